@@ -1,0 +1,26 @@
+// Nesting and size limits that stand between a document and the engine's stack or memory.
+// Each has its reason; a walk over file data that reaches one stops with ERR_CORRUPT.
+#pragma once
+
+#include <cstdint>
+
+namespace zq::limits {
+
+/// Compound files: a directory walk deeper than this is a damaged or hostile tree
+/// (real files nest storages two or three deep).
+constexpr int kStorageDepth = 32;
+
+/// Compound files: directory entries are red-black tree nodes; more than this many is damage.
+constexpr int kStorageEntries = 1 << 20;
+
+/// Property sets: sections and properties beyond this are not in any real file.
+constexpr int kPropertySets = 16;
+constexpr int kPropertiesPerSet = 4096;
+
+/// A single decoded picture may not exceed this many pixels (64 Mpixel, 256 MiB as RGBA).
+constexpr int64_t kImagePixels = int64_t{1} << 26;
+
+/// Numbers in documents: decimal exponents beyond this are already 0 or infinity.
+constexpr int kDecimalExponent = 400;
+
+}  // namespace zq::limits

@@ -1,0 +1,161 @@
+#include "base/platform/memory.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace zq {
+namespace {
+
+// The engine's live bytes, counted exactly at every alloc, realloc and free; the budget is measured
+// against this rather than the process heap, which also holds the host's and mmapped blocks.
+std::atomic<uint64_t> g_in_use{0};
+std::atomic<uint64_t> g_ceiling{USABLE_SPACE_DEFAULT};
+std::atomic<int64_t> g_fail_countdown{0};
+
+struct Slot {
+  LowMemCallback callback = nullptr;
+  void* user = nullptr;
+  int running = 0;  // dispatches into this slot now in progress
+};
+
+// Callbacks are dispatched under this mutex only long enough to pin the slot; the callback itself
+// runs unlocked, and removal waits until the slot's running count drops to zero.
+std::mutex g_slots_mutex;
+std::condition_variable_any* g_slots_idle() {
+  static std::condition_variable_any cv;
+  return &cv;
+}
+Slot g_slots[LOWMEM_CALLBACK_MAX];
+int g_slots_used = 0;
+std::atomic<int> g_call_counter{0};
+thread_local bool t_dispatching = false;
+
+bool InjectedFailure() {
+  int64_t left = g_fail_countdown.load(std::memory_order_relaxed);
+  while (left > 0) {
+    if (g_fail_countdown.compare_exchange_weak(left, left - 1)) return left == 1;
+  }
+  return false;
+}
+
+bool Fits(size_t size) {
+  return g_in_use.load(std::memory_order_relaxed) + size <= g_ceiling.load(std::memory_order_relaxed);
+}
+
+int Dispatch(size_t size) {
+  if (t_dispatching) return 0;  // a callback that allocates may not dispatch again
+  t_dispatching = true;
+  const int counter = ++g_call_counter;
+  int result = 0;
+  for (int i = 0; i < LOWMEM_CALLBACK_MAX; ++i) {
+    LowMemCallback callback;
+    void* user;
+    {
+      std::lock_guard<std::mutex> hold(g_slots_mutex);
+      if (i >= g_slots_used) break;
+      callback = g_slots[i].callback;
+      user = g_slots[i].user;
+      if (!callback) continue;
+      ++g_slots[i].running;
+    }
+    result |= callback(user, counter, size);
+    {
+      std::lock_guard<std::mutex> hold(g_slots_mutex);
+      if (--g_slots[i].running == 0) g_slots_idle()->notify_all();
+    }
+  }
+  t_dispatching = false;
+  return result;
+}
+
+constexpr int kAttempts = 5;
+
+}  // namespace
+
+void* ext_alloc(void* /*app*/, size_t size) {
+  if (InjectedFailure()) return nullptr;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (Fits(size)) {
+      if (void* block = std::malloc(size)) {
+        g_in_use += malloc_usable_size(block);
+        return block;
+      }
+    }
+    if (!Dispatch(size)) return nullptr;
+  }
+  return nullptr;
+}
+
+void* ext_re_alloc(void* app, void* block, size_t size) {
+  if (!block) return ext_alloc(app, size);
+  if (InjectedFailure()) return nullptr;
+  const size_t old_size = malloc_usable_size(block);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (size <= old_size || Fits(size - old_size)) {
+      if (void* grown = std::realloc(block, size)) {
+        g_in_use += malloc_usable_size(grown);
+        g_in_use -= old_size;
+        return grown;
+      }
+    }
+    if (!Dispatch(size)) return nullptr;
+  }
+  return nullptr;
+}
+
+void ext_free(void* /*app*/, void* block) {
+  if (!block) return;
+  g_in_use -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void ext_init_useable_space() { ext_set_useable_space(USABLE_SPACE_DEFAULT); }
+
+void ext_set_useable_space(uint32_t bytes) { g_ceiling = g_in_use.load() + bytes; }
+
+uint32_t get_useable_space() {
+  const uint64_t in_use = g_in_use.load(), ceiling = g_ceiling.load();
+  const uint64_t left = ceiling > in_use ? ceiling - in_use : 0;
+  return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
+}
+
+uint64_t ext_bytes_in_use() { return g_in_use.load(); }
+
+void clean_cb_lowmemory(void* user) {
+  std::unique_lock<std::mutex> hold(g_slots_mutex);
+  for (int i = 0; i < g_slots_used; ++i) {
+    if (g_slots[i].user != user || !g_slots[i].callback) continue;
+    g_slots[i].callback = nullptr;
+    g_slots_idle()->wait(hold, [i] { return g_slots[i].running == 0; });
+    g_slots[i].user = nullptr;
+    return;
+  }
+}
+
+void set_cb_lowmemory(LowMemCallback callback, void* user) {
+  clean_cb_lowmemory(user);
+  if (!callback) return;
+  std::lock_guard<std::mutex> hold(g_slots_mutex);
+  for (int i = 0; i < g_slots_used; ++i) {
+    if (!g_slots[i].callback && g_slots[i].running == 0) {
+      g_slots[i].user = user;
+      g_slots[i].callback = callback;
+      return;
+    }
+  }
+  if (g_slots_used < LOWMEM_CALLBACK_MAX) {
+    g_slots[g_slots_used].user = user;
+    g_slots[g_slots_used].callback = callback;
+    ++g_slots_used;
+  }
+}
+
+namespace testing {
+void FailAllocationAfter(int64_t n) { g_fail_countdown = n; }
+}  // namespace testing
+
+}  // namespace zq
