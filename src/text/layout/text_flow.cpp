@@ -127,12 +127,17 @@ void TextFlow::NewPage(TextFlowHost& host, int* err) {
   page->baseline = kind_ == TextFlowKind::kUpper ? 0 : config_.baseline;
   page->width = config_.width;
   page->height = kind_ == TextFlowKind::kPages ? config_.height : config_.top + config_.bottom;
-  page_ = std::move(page);
+  Owned<_TEXT_LINE_INFO> block = _TEXT_LINE_INFO::New(app(), config_.block_capacity, err);
+  if (*err) return;
+  page->LinkAt_End(std::move(block));
   y_ = 0;
-  NewBlock(err);
-  if (*err || kind_ != TextFlowKind::kReflow) return;
-  reflow_page_ = page_.get();
-  host.TakePage(std::move(page_), err);
+  if (kind_ != TextFlowKind::kReflow) {
+    page_ = std::move(page);
+    return;
+  }
+  reflow_page_ = page.get();
+  host.TakePage(std::move(page), err);
+  if (*err) reflow_page_ = nullptr;  // the host did not keep it
 }
 
 void TextFlow::NewBlock(int* err) {
