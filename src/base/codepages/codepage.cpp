@@ -8,8 +8,7 @@ namespace {
 using codepages::DoubleByteTable;
 using codepages::SingleByteTable;
 
-constexpr char16_t kIdeographicSpace = 0x3000;
-constexpr char16_t kUndefined = 0xFFFE;
+constexpr uint16_t kIdeographicSpace = 0x3000;
 
 const DoubleByteTable* DoubleByte(int codepage) {
   switch (codepage) {
@@ -63,9 +62,9 @@ const SingleByteTable* SingleByte(int codepage) {
 /// Collects units, counting them all and storing those that fit.
 class UnitSink {
  public:
-  UnitSink(char16_t* out, int size) : out_(size > 0 ? out : nullptr), size_(size) {}
+  UnitSink(uint16_t* out, int size) : out_(size > 0 ? out : nullptr), size_(size) {}
   bool Full() const { return out_ && written_ >= size_; }
-  void Put(char16_t unit) {
+  void Put(uint16_t unit) {
     if (!out_) {
       ++written_;
     } else if (written_ < size_) {
@@ -78,7 +77,7 @@ class UnitSink {
   }
 
  private:
-  char16_t* out_;
+  uint16_t* out_;
   int size_;
   int written_ = 0;
 };
@@ -90,12 +89,12 @@ int Length(const uint8_t* bytes, int count) {
   return n;
 }
 
-void DecodeDoubleByte(const DoubleByteTable& table, const uint8_t* bytes, int count, char16_t replacement,
+void DecodeDoubleByte(const DoubleByteTable& table, const uint8_t* bytes, int count, uint16_t replacement,
                       UnitSink* sink) {
   for (int i = 0; i < count && !sink->Full();) {
     const uint8_t b = bytes[i++];
     const int row = table.lead_row[b];
-    char16_t unit;
+    uint16_t unit;
     if (row < 0) {
       unit = table.rows[0][b];
     } else if (i < count) {
@@ -118,7 +117,7 @@ void DecodeJohab(const uint8_t* bytes, int count, UnitSink* sink, int size) {
   }
 }
 
-int EncodeUnit(int codepage, char16_t unit) {
+int EncodeUnit(int codepage, uint16_t unit) {
   if (const DoubleByteTable* table = DoubleByte(codepage)) {
     const int row = table->reverse_row[unit >> 8];
     if (row < 0) return unit;
@@ -161,10 +160,10 @@ int DecodeUtf8(const uint8_t* bytes, int count, UnitSink* sink) {
     i += extra + 1;
     if (code >= 0x10000) {
       code -= 0x10000;
-      sink->Put(static_cast<char16_t>(0xD800 + (code >> 10)));
-      sink->Put(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+      sink->Put(static_cast<uint16_t>(0xD800 + (code >> 10)));
+      sink->Put(static_cast<uint16_t>(0xDC00 + (code & 0x3FF)));
     } else {
-      sink->Put(static_cast<char16_t>(code));
+      sink->Put(static_cast<uint16_t>(code));
     }
   }
   return sink->Finish();
@@ -219,8 +218,8 @@ int ext_codepage(int charset) {
   }
 }
 
-int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, char16_t* out, int size,
-                         char16_t replacement) {
+int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, uint16_t* out, int size,
+                         uint16_t replacement) {
   if (!bytes) return 0;
   count = Length(bytes, count);
   if (!replacement) replacement = kIdeographicSpace;
@@ -234,7 +233,7 @@ int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, char16_t
   } else if (codepage == CODEPAGE_LATIN1 || codepage == CODEPAGE_SYMBOL) {
     for (int i = 0; i < count && !sink.Full(); ++i) {
       const uint8_t b = bytes[i];
-      sink.Put(codepage == CODEPAGE_LATIN1 || b == '=' ? b : static_cast<char16_t>(0xF000 | b));
+      sink.Put(codepage == CODEPAGE_LATIN1 || b == '=' ? b : static_cast<uint16_t>(0xF000 | b));
     }
   } else if (codepage == CODEPAGE_JOHAB) {
     DecodeJohab(bytes, count, &sink, out ? size : 0);
@@ -244,13 +243,13 @@ int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, char16_t
   return sink.Finish();
 }
 
-int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int offset, int count, char16_t* out, int size,
-                         char16_t replacement) {
+int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int offset, int count, uint16_t* out, int size,
+                         uint16_t replacement) {
   if (!bytes || offset < 0) return 0;
   return ext_bytestr_2_unistr(codepage, bytes + offset, count, out, size, replacement);
 }
 
-int ext_unistr_2_bytestr(int codepage, const char16_t* units, int count, uint8_t* out, int size) {
+int ext_unistr_2_bytestr(int codepage, const uint16_t* units, int count, uint8_t* out, int size) {
   if (!units) return 0;
   if (count < 0) {
     count = 0;
@@ -270,15 +269,15 @@ int ext_unistr_2_bytestr(int codepage, const char16_t* units, int count, uint8_t
   return at;
 }
 
-int ext_local_2_unicode(const uint8_t* bytes, int count, char16_t* out, int size) {
+int ext_local_2_unicode(const uint8_t* bytes, int count, uint16_t* out, int size) {
   return ext_bytestr_2_unistr(CODEPAGE_LOCAL, bytes, count, out, size, kIdeographicSpace);
 }
 
-int ext_unicode_2_local(const char16_t* units, int count, uint8_t* out, int size) {
+int ext_unicode_2_local(const uint16_t* units, int count, uint8_t* out, int size) {
   return ext_unistr_2_bytestr(CODEPAGE_LOCAL, units, count, out, size);
 }
 
-int ext_filename_2_unicode(const uint8_t* name, int count, char16_t* out, int size) {
+int ext_filename_2_unicode(const uint8_t* name, int count, uint16_t* out, int size) {
   if (!name) return 0;
   count = Length(name, count);
   if (!IsUtf8(name, count)) return ext_local_2_unicode(name, count, out, size);
@@ -286,28 +285,22 @@ int ext_filename_2_unicode(const uint8_t* name, int count, char16_t* out, int si
   return DecodeUtf8(name, count, &sink);
 }
 
-int ext_uni_2_local_char(char16_t unit) {
+int ext_uni_2_local_char(uint16_t unit) {
   const DoubleByteTable& table = codepages::kCp949;
   const int row = table.reverse_row[unit >> 8];
   return row < 0 ? 0 : table.reverse[row][unit & 0xFF];
 }
 
-char16_t ext_local_2_uni_char(int code) {
+uint16_t ext_local_2_uni_char(int code) {
   if (code <= 0) return 0;
   uint8_t bytes[4];
   int n = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
     if (n || (code >> shift) & 0xFF || shift == 0) bytes[n++] = static_cast<uint8_t>(code >> shift);
   }
-  char16_t units[4];
+  uint16_t units[4];
   const int got = ext_bytestr_2_unistr(CODEPAGE_LOCAL, bytes, n, units, 4, 0xFFFF);
   return got == 1 && units[0] != 0xFFFF ? units[0] : 0;
-}
-
-char16_t ext_cp1252_char(uint8_t byte) {
-  if (byte < 0x80) return byte;
-  const char16_t unit = codepages::kCp1252.high[byte - 0x80];
-  return unit == kUndefined ? byte : unit;
 }
 
 int ext_bytestr_2_unistr_ablelen(int codepage, const uint8_t* bytes, int offset, int count) {

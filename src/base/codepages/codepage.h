@@ -46,24 +46,22 @@ int ext_codepage(int charset);
 /// Converts `count` bytes (-1: up to the first zero byte) into at most `size` units; returns the
 /// units written, or with a null `out` (or `size` 0) the units the bytes give. A zero unit follows
 /// when room remains. `replacement` stands for an unconvertible pair; 0 means U+3000.
-int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, char16_t* out, int size,
-                         char16_t replacement);
-int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int offset, int count, char16_t* out, int size,
-                         char16_t replacement);
+int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int count, uint16_t* out, int size,
+                         uint16_t replacement);
+int ext_bytestr_2_unistr(int codepage, const uint8_t* bytes, int offset, int count, uint16_t* out, int size,
+                         uint16_t replacement);
 /// Converts `count` units (-1: up to the zero unit) into bytes; returns the bytes, 0 when `out` is
 /// too small, or with a null `out` the bytes needed. A zero byte follows when room remains.
-int ext_unistr_2_bytestr(int codepage, const char16_t* units, int count, uint8_t* out, int size);
+int ext_unistr_2_bytestr(int codepage, const uint16_t* units, int count, uint8_t* out, int size);
 
-int ext_local_2_unicode(const uint8_t* bytes, int count, char16_t* out, int size);
-int ext_unicode_2_local(const char16_t* units, int count, uint8_t* out, int size);
+int ext_local_2_unicode(const uint8_t* bytes, int count, uint16_t* out, int size);
+int ext_unicode_2_local(const uint16_t* units, int count, uint8_t* out, int size);
 /// A file name: UTF-8 when it is valid UTF-8, else the local code page.
-int ext_filename_2_unicode(const uint8_t* name, int count, char16_t* out, int size);
+int ext_filename_2_unicode(const uint8_t* name, int count, uint16_t* out, int size);
 /// The local bytes of one unit packed into an int, first byte highest; 0 when it does not convert.
-int ext_uni_2_local_char(char16_t unit);
+int ext_uni_2_local_char(uint16_t unit);
 /// The unit of one local character given as packed bytes; 0 when it is not exactly one unit.
-char16_t ext_local_2_uni_char(int code);
-/// The unit of a byte in code page 1252; undefined bytes stay themselves.
-char16_t ext_cp1252_char(uint8_t byte);
+uint16_t ext_local_2_uni_char(int code);
 
 /// How many of `count` bytes from `offset` form whole characters: a double-byte lead in the last
 /// position is left for the next block.
@@ -77,6 +75,6 @@ int ext_detector_codepage(const uint8_t* bytes, int offset, int length, int* con
 
 /// Converts HWP 2.x/3.0 character codes (-1: up to a zero code) into at most `capacity` - 1 units;
 /// the output is zero-filled first. Codes without a known mapping give U+25A0.
-int ext_hstr_2_unistr(const uint16_t* codes, int length, char16_t* out, int capacity);
+int ext_hstr_2_unistr(const uint16_t* codes, int length, uint16_t* out, int capacity);
 
 }  // namespace zq

@@ -8,7 +8,7 @@
 namespace zq {
 namespace {
 
-constexpr char16_t kUnknown = 0x25A0;
+constexpr uint16_t kUnknown = 0x25A0;
 constexpr int kNone = -1;    // a field value that is no modern jamo
 constexpr int kSymbol = -2;  // the medial values that mark a symbol code
 constexpr int kFill = 95;    // the initial "fill": no initial consonant
@@ -33,17 +33,17 @@ constexpr int Final(int field) {
   return kNone;
 }
 
-char16_t Hangul(uint16_t code) {
+uint16_t Hangul(uint16_t code) {
   const int i = Initial((code >> 10) & 31), m = Medial((code >> 5) & 31), f = Final(code & 31);
   if (m == kSymbol || i == kNone || m == kNone || f == kNone) return kUnknown;
-  if (i <= 18 && m >= 1 && f >= 0) return static_cast<char16_t>(0xAC00 + i * 588 + (m - 1) * 28 + f);
-  if (i <= 18 && m == 0 && f == 0) return static_cast<char16_t>(0x1100 + i);
-  if (i == kFill && f == 0 && m >= 1) return static_cast<char16_t>(0x1160 + m);
-  if (i == kFill && m == 0 && f >= 1) return static_cast<char16_t>(0x11A7 + f);
+  if (i <= 18 && m >= 1 && f >= 0) return static_cast<uint16_t>(0xAC00 + i * 588 + (m - 1) * 28 + f);
+  if (i <= 18 && m == 0 && f == 0) return static_cast<uint16_t>(0x1100 + i);
+  if (i == kFill && f == 0 && m >= 1) return static_cast<uint16_t>(0x1160 + m);
+  if (i == kFill && m == 0 && f >= 1) return static_cast<uint16_t>(0x11A7 + f);
   return kUnknown;
 }
 
-char16_t Convert(uint16_t code) {
+uint16_t Convert(uint16_t code) {
   if (code < codepages::kHwpGeneralCount) return codepages::kHwpGeneral[code];
   if (code < 0x4000) return kUnknown;
   if (code < 0x8000) {
@@ -55,7 +55,7 @@ char16_t Convert(uint16_t code) {
 
 }  // namespace
 
-int ext_hstr_2_unistr(const uint16_t* codes, int length, char16_t* out, int capacity) {
+int ext_hstr_2_unistr(const uint16_t* codes, int length, uint16_t* out, int capacity) {
   if (!out || capacity <= 0) return 0;
   for (int i = 0; i < capacity; ++i) out[i] = 0;
   if (!codes) return 0;

@@ -8,16 +8,19 @@
 namespace zq {
 namespace {
 
-std::u16string Decode(int codepage, std::vector<uint8_t> bytes, char16_t replacement = 0) {
-  char16_t out[64];
+std::u16string Decode(int codepage, std::vector<uint8_t> bytes, uint16_t replacement = 0) {
+  uint16_t out[64];
   const int n =
       ext_bytestr_2_unistr(codepage, bytes.data(), static_cast<int>(bytes.size()), out, 64, replacement);
-  return std::u16string(out, n);
+  return std::u16string(out, out + n);
 }
+
+std::vector<uint16_t> Units(const std::u16string& text) { return {text.begin(), text.end()}; }
 
 std::vector<uint8_t> Encode(int codepage, const std::u16string& text) {
   std::vector<uint8_t> out(text.size() * 2 + 1);
-  const int n = ext_unistr_2_bytestr(codepage, text.data(), static_cast<int>(text.size()), out.data(),
+  const std::vector<uint16_t> units = Units(text);
+  const int n = ext_unistr_2_bytestr(codepage, units.data(), static_cast<int>(units.size()), out.data(),
                                      static_cast<int>(out.size()));
   out.resize(n);
   return out;
@@ -61,7 +64,7 @@ TEST(CodepageTest, DecodesEveryTable) {
 
 TEST(CodepageTest, CountsTerminatesAndEncodes) {
   const uint8_t bytes[] = {0xB0, 0xA1, 0x41, 0};
-  char16_t out[3] = {1, 1, 1};
+  uint16_t out[3] = {1, 1, 1};
   EXPECT_EQ(ext_bytestr_2_unistr(949, bytes, -1, out, 3, 0), 2);
   EXPECT_EQ(out[2], 0);
   EXPECT_EQ(ext_bytestr_2_unistr(949, bytes, -1, nullptr, 0, 0), 2);
@@ -69,14 +72,13 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
 
   EXPECT_EQ(Encode(949, u"\uAC00\u20ACA"), (std::vector<uint8_t>{0xB0, 0xA1, 0xA2, 0xE6, 'A'}));
   uint8_t small[2];
-  EXPECT_EQ(ext_unistr_2_bytestr(949, u"\uAC00A", 2, small, 2), 0);  // one byte short
-  EXPECT_EQ(ext_unistr_2_bytestr(949, u"\uAC00A", 2, nullptr, 0), 3);
+  const std::vector<uint16_t> two = Units(u"\uAC00A");
+  EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, small, 2), 0);  // one byte short
+  EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, nullptr, 0), 3);
   EXPECT_EQ(Encode(1252, u"\u20ACa"), (std::vector<uint8_t>{0x80, 'a'}));
   EXPECT_EQ(ext_uni_2_local_char(0xAC00), 0xB0A1);
   EXPECT_EQ(ext_local_2_uni_char(0xB0A1), 0xAC00);
   EXPECT_EQ(ext_local_2_uni_char(0x41), u'A');
-  EXPECT_EQ(ext_cp1252_char(0x95), 0x2022);
-  EXPECT_EQ(ext_cp1252_char(0x81), 0x81);
   EXPECT_EQ(ext_codepage(177), 862);
   EXPECT_EQ(ext_codepage(130), CODEPAGE_JOHAB);
   EXPECT_EQ(ext_support_codepage(1252), 0);
@@ -84,7 +86,7 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
   // File names: UTF-8 first, else the local code page.
   const uint8_t utf8[] = {0xED, 0x95, 0x9C, 0xF0, 0x9F, 0x98, 0x80};
   EXPECT_EQ(ext_filename_2_unicode(utf8, 7, out, 3), 3);
-  EXPECT_EQ(std::u16string(out, 3), u"\uD55C\U0001F600");
+  EXPECT_EQ(std::u16string(out, out + 3), u"\uD55C\U0001F600");
 }
 
 TEST(CodepageTest, AbleLengthKeepsCharactersWhole) {
@@ -155,9 +157,9 @@ TEST(DetectorTest, ResumesAcrossBlocksWithoutLosingCharacters) {
 
 TEST(HwpTextTest, ConvertsCodesOfEveryRange) {
   const uint16_t codes[] = {0x0041, 0x3401, 0x4CC4, 0x8861, 0x8841, 0x3900, 0x0083, 0x1F01, 0};
-  char16_t out[16];
+  uint16_t out[16];
   EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 16), 8);
-  EXPECT_EQ(std::u16string(out, 9), std::u16string(u"A\u3000\u4E00\uAC00\u1100\u25A0\u2018\u3041", 9));
+  EXPECT_EQ(std::u16string(out, out + 9), std::u16string(u"A\u3000\u4E00\uAC00\u1100\u25A0\u2018\u3041", 9));
   EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 1), 0);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(ext_hstr_2_unistr(codes, 2, out, 16), 2);
