@@ -189,6 +189,8 @@ int ext_support_codepage(int codepage) {
 
 int ext_is_user_codepage(int codepage) { return ext_support_codepage(codepage); }
 
+int ext_has_codepage_table(int codepage) { return DoubleByte(codepage) || SingleByte(codepage) ? 1 : 0; }
+
 int ext_codepage(int charset) {
   switch (charset) {
     case 0:

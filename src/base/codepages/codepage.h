@@ -40,6 +40,8 @@ int ext_get_local_codepage();
 /// 1 for the code pages the plain-text reader converts by table: 720, 775, 932, 936, 949, 950.
 int ext_support_codepage(int codepage);
 int ext_is_user_codepage(int codepage);
+/// 1 for every code page converted through a table, the Windows single-byte pages included.
+int ext_has_codepage_table(int codepage);
 /// The code page of a Windows character-set number.
 int ext_codepage(int charset);
 
