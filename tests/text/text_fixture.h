@@ -27,7 +27,9 @@ class Runs {
       if (!first_) {
         first_ = run;
       } else {
-        first_->Last()->LinkNext(run);
+        _TEXT_STRING* last = first_->Last();
+        run->SetStartOffset(last->StartOffset() + last->Length());
+        last->LinkNext(run);
       }
     }
   }

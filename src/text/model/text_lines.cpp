@@ -23,11 +23,6 @@ void _TEXT_LINE_INFO::Construct(int capacity, int* err) {
   items_.Reserve(capacity_, err);
 }
 
-_TEXT_LINE_INFO::~_TEXT_LINE_INFO() {
-  // Free what follows in a loop, so a long chain never nests destructors.
-  Delete_LineInfos(std::move(next_));
-}
-
 void _TEXT_LINE_INFO::AddItem(_TEXT_STRING* run, int offset, int count, int height, int* err) {
   if (Full()) return Fail(err, ERR_FAILED);
   if (!items_.Add({run, offset, count}, err)) return;

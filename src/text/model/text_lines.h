@@ -28,7 +28,8 @@ class _TEXT_LINE_INFO final : public _BASE_CLASS {
     return Make<_TEXT_LINE_INFO>(app, err, capacity);
   }
   void Construct(int capacity, int* err);
-  ~_TEXT_LINE_INFO() override;
+  // Frees what follows in a loop, so a long chain never nests destructors.
+  ~_TEXT_LINE_INFO() override { Delete_LineInfos(std::move(next_)); }
 
   /// Appends a line and adds `height` to the total; ERR_FAILED when the block is full.
   void AddItem(_TEXT_STRING* run, int offset, int count, int height, int* err);
