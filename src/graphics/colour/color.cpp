@@ -22,7 +22,7 @@ struct Layout {
   bool bigEndian;
 };
 
-constexpr Layout kLayouts[COLOR_TYPE_MAX + 1] = {
+constexpr Layout kLayouts[COLOR_TYPE_COUNT + 1] = {
     {0, 0, Kind::Gray, -1, -1, -1, -1, -1, Word::RGB565, false},
     {COLOR_GRAY, 1, Kind::Gray, 0, 0, 0, -1, -1, Word::RGB565, false},
     {COLOR_AGRAY, 2, Kind::Gray, 0, 0, 0, 1, -1, Word::RGB565, false},
@@ -169,12 +169,12 @@ constexpr auto MakeFactories(std::integer_sequence<int, kTypes...>) {
   return std::array<Factory, sizeof...(kTypes)>{&MakeFormat<kTypes + 1>...};
 }
 
-constexpr auto kFactories = MakeFactories(std::make_integer_sequence<int, COLOR_TYPE_MAX>());
+constexpr auto kFactories = MakeFactories(std::make_integer_sequence<int, COLOR_TYPE_COUNT>());
 
 }  // namespace
 
 Ref<_Color> _Color::New(void* app, int type, int* err) {
-  if (type < 1 || type > COLOR_TYPE_MAX) return Fail(err, ERR_NO_MEMORY, Ref<_Color>());
+  if (type < 1 || type > COLOR_TYPE_COUNT) return Fail(err, ERR_NO_MEMORY, Ref<_Color>());
   return kFactories[type - 1](app, err);
 }
 

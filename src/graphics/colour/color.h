@@ -30,8 +30,10 @@ enum COLOR_TYPE : int {
   COLOR_ARGB32 = 14,    // A, R, G, B
   COLOR_BGRO32 = 15,    // B, G, R, object byte
   COLOR_GRAYO = 16,     // gray, object byte
-  COLOR_TYPE_MAX = 16,
 };
+
+/// How many pixel formats there are.
+constexpr int COLOR_TYPE_COUNT = 16;
 
 /// Object marks: what kind of drawing wrote a pixel, kept by the formats with an object byte.
 enum ObjectMark : unsigned char {

@@ -16,23 +16,19 @@
 namespace zq {
 
 /// Bits of a point's flag byte.
-enum PATH_FLAG : uint8_t {
-  PATH_START = 1,   // first point of a sub-path
-  PATH_END = 2,     // last point of a sub-path (moves to each newly appended point)
-  PATH_CLOSED = 4,  // start and last point of a closed sub-path
-  PATH_KIND_MASK = 0xF8,
-};
+constexpr uint8_t PATH_START = 1;   // first point of a sub-path
+constexpr uint8_t PATH_END = 2;     // last point of a sub-path (moves to each newly appended point)
+constexpr uint8_t PATH_CLOSED = 4;  // start and last point of a closed sub-path
+constexpr uint8_t PATH_KIND_MASK = 0xF8;
 
 /// What a point is (flag & PATH_KIND_MASK).
-enum PATH_KIND : uint8_t {
-  PATH_KIND_LINE = 0,              // end of a segment; also a start and the end of a curve or arc
-  PATH_KIND_CURVE = 8,             // a control point of a cubic Bezier (two, then the end point)
-  PATH_KIND_ARC = 16,              // centre of a clockwise circular arc to the next point
-  PATH_KIND_REVERSE_ARC = 32,      // the same arc, emitted from its end back to its start
-  PATH_KIND_ELLIPSE = 48,          // centre, first axis end, second axis end, then a parameter point
-  PATH_KIND_REVERSE_ELLIPSE = 64,  // the same elliptical arc run backwards
-  PATH_KIND_PARAM = 0xF0,          // not a coordinate: x = start angle, y = end angle (tenths of a degree)
-};
+constexpr uint8_t PATH_KIND_LINE = 0;          // end of a segment; also a start and the end of a curve or arc
+constexpr uint8_t PATH_KIND_CURVE = 8;         // a control point of a cubic Bezier (two, then the end point)
+constexpr uint8_t PATH_KIND_ARC = 16;          // centre of a clockwise circular arc to the next point
+constexpr uint8_t PATH_KIND_REVERSE_ARC = 32;  // the same arc, emitted from its end back to its start
+constexpr uint8_t PATH_KIND_ELLIPSE = 48;      // centre, first and second axis ends, a parameter point
+constexpr uint8_t PATH_KIND_REVERSE_ELLIPSE = 64;  // the same elliptical arc run backwards
+constexpr uint8_t PATH_KIND_PARAM = 0xF0;  // not a coordinate: x = start, y = end angle (tenths of a degree)
 
 /// The flag byte of the parameter point that ends an ellipse element.
 constexpr uint8_t PATH_PARAM_END = 0xF2;
@@ -163,8 +159,7 @@ class PathOf : public _REF_CLASS {
     for (Chunk* c = first_; c && walked < count_; c = c->next) {
       const int n = c->capacity < count_ - walked ? c->capacity : count_ - walked;
       for (int i = 0; i < n; ++i)
-        if (c->flags[i] != PATH_PARAM_END && PathKind(c->flags[i]) != PATH_KIND_PARAM)
-          f(c->x[i], c->y[i], c->flags[i]);
+        if (PathKind(c->flags[i]) != PATH_KIND_PARAM) f(c->x[i], c->y[i], c->flags[i]);
       walked += n;
     }
   }

@@ -1,0 +1,622 @@
+#include "host/handle/viewer_handle.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/platform/android.h"
+
+namespace zq {
+namespace {
+
+std::atomic<int> g_live_handles{0};
+
+/// Copies `length` bytes (the whole string when length < 1) into `out` with a terminator.
+void CopyText(const char* text, int length, int limit, Array<char>* out, int* err) {
+  out->Clear();
+  if (!text) return;
+  size_t count = length > 0 ? static_cast<size_t>(length) : strnlen(text, static_cast<size_t>(limit));
+  if (count > static_cast<size_t>(limit)) count = static_cast<size_t>(limit);
+  out->Append(std::span<const char>(text, count), err);
+  if (!*err) out->Add('\0', err);
+  if (*err) out->Free();
+}
+
+}  // namespace
+
+int LiveHandles() { return g_live_handles.load(); }
+
+void S_VIEWER::Construct(int* err) {
+  fonts_.SetApp(app());
+  temporary_.SetApp(app());
+  date_format_.SetApp(app());
+  makers_.SetApp(app());
+  page_thread_ = Make<Page_Creater>(app(), err);
+  if (*err) return;
+  set_cb_lowmemory(&LowMemoryCallback, this);
+  ++g_live_handles;
+  zqlog("Creating Viewer success - handle[%p]", static_cast<void*>(this));
+}
+
+void S_VIEWER::destruct() {
+  clean_cb_lowmemory(this);
+  zqlog("Deleting Viewer - handle[%p]", static_cast<void*>(this));
+  int err = 0;
+  CloseFile(&err);
+  page_thread_ = nullptr;
+  ReleaseReserve();
+  --g_live_handles;
+}
+
+// ---- Settings.
+
+void S_VIEWER::SetColorType(int type, int* err) {
+  if (type < ZQ_COLOR_MIN || type > ZQ_COLOR_MAX) return Fail(err, ERR_BAD_ARGUMENT);
+  color_type_ = type;
+  *err = 0;
+}
+
+void S_VIEWER::SetDisplayDPI(int dpi, int* err) {
+  dpi_ = std::clamp(dpi, kMinDpi, kMaxDpi);
+  *err = 0;
+}
+
+void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
+  *err = 0;
+  CopyText(fonts, length, INT32_MAX / 2, &fonts_, err);
+}
+
+void S_VIEWER::SetTemporary(const char* directory, int* err) {
+  *err = 0;
+  CopyText(directory, 0, kTemporaryMax, &temporary_, err);
+}
+
+void S_VIEWER::SetLocale(const char* code, int* err) {
+  *err = 0;
+  int locale = kLocaleOther;
+  if (code && strnlen(code, 20) > 1) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const char a = lower(code[0]), b = lower(code[1]);
+    constexpr struct {
+      char first, second;
+      int locale;
+    } kLocales[] = {{'k', 'o', 1}, {'j', 'a', 2}, {'z', 'h', 3}, {'e', 'n', 4}};
+    for (const auto& entry : kLocales) {
+      if (entry.first == a && entry.second == b) locale = entry.locale;
+    }
+  }
+  locale_ = locale;
+  zqlog("'[%p]S_VIEWER::SetLocale(%s)' => (%d)", static_cast<void*>(this), code ? code : "", locale);
+  // Number formats in use by a slice are replaced between slices only.
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetLocale(locale);
+    gate_.Leave();
+  }
+}
+
+void S_VIEWER::SetDateFormat(const uint16_t* format, int* err) {
+  *err = 0;
+  date_format_.Clear();
+  if (format) {
+    int count = 0;
+    while (count < kDateFormatMax && format[count]) ++count;
+    date_format_.Append(std::span<const uint16_t>(format, count), err);
+    if (!*err) date_format_.Add(0, err);
+    if (*err) return date_format_.Free();
+  }
+  if (Ref<HostDocument> doc = Document(); doc && !date_format_.Empty()) {
+    BeginHostSlice();
+    doc->SetDateFormat(date_format_.Data());
+    gate_.Leave();
+  }
+}
+
+void S_VIEWER::SetPrintOption(int option, int* err) {
+  *err = 0;
+  print_option_ = option;
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetPrintOption(option);
+    gate_.Leave();
+  }
+}
+
+void S_VIEWER::SetBackground(int show, int* err) {
+  *err = 0;
+  background_ = show;
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetBackground(show & 0xFF);
+    gate_.Leave();
+  }
+}
+
+// ---- Opening and closing.
+
+void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callbacks, int* err) {
+  CloseFile(err);
+  *err = 0;
+  {
+    Lock hold(reserve_mutex_);
+    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
+    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
+  }
+  Ref<HostDocument> doc = OpenDocument(app(), source, err);
+  if (*err) return;
+  if (!ApplySettings(doc.get(), err)) return;
+  {
+    Lock hold(doc_mutex_);
+    doc_ = doc;
+  }
+  // A page layout the family refuses keeps the document open, without a loading thread.
+  if (*err) return;
+  callbacks_ = callbacks;
+  last_percent_ = 0;
+  image_memory_reported_ = false;
+  pending_page_count_ = 0;
+  pending_password_ = false;
+  page_thread_->SetPageUpdated(callbacks.updated, callbacks.user);
+  page_thread_->SetLoadingEnded(false);
+  doc->SetEvents(this);
+  {
+    Lock hold(state_mutex_);
+    stop_ = false;
+    paused_ = false;
+    password_wait_ = false;
+  }
+  if (!loader_.Start(&LoadingBody, this)) {
+    ReleaseDocument();
+    *err = ERR_THREAD_CREATE;
+  }
+  if (source.path) {
+    zqlog("[%p][%p]open - %s result[%08x]", static_cast<void*>(this), static_cast<void*>(doc.get()),
+          source.path, static_cast<unsigned>(*err));
+  }
+}
+
+bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
+  *err = 0;
+  if (!fonts_.Empty()) {
+    doc->SetFontPath(fonts_.Data(), err);
+    if (*err) return false;
+  }
+  if (!temporary_.Empty()) doc->SetTemporary(temporary_.Data(), err);
+  *err = 0;
+  if (!date_format_.Empty()) doc->SetDateFormat(date_format_.Data());
+  if (locale_ != kLocaleNeverSet) doc->SetLocale(locale_);
+  doc->SetBackground(background_ & 0xFF);
+  doc->SetPrintOption(print_option_);
+  doc->SetImageMaxSize(image_max_);
+  doc->SetPageLayout(layout_, err);
+  return true;
+}
+
+void S_VIEWER::CloseFile(int* err) {
+  ReleaseIdleThread();
+  // No render may start while the document goes: the makers are refused until it is gone.
+  page_thread_->Cancel(false);
+  makers_.BeginClose();
+  ReleaseDocument();
+  page_thread_->Cancel(false);
+  makers_.EndClose();
+  *err = 0;
+}
+
+void S_VIEWER::ReleaseDocument() {
+  Ref<HostDocument> doc;
+  {
+    Lock hold(doc_mutex_);
+    doc = std::move(doc_);
+  }
+  if (doc) doc->SetEvents(nullptr);
+  oom_reports_ = 0;
+  image_memory_reported_ = false;
+  callbacks_ = HostCallbacks();
+  page_thread_->SetPageUpdated(nullptr, nullptr);
+  last_percent_ = 0;
+}
+
+Ref<HostDocument> S_VIEWER::Document() const {
+  Lock hold(doc_mutex_);
+  return doc_;
+}
+
+// ---- The loading thread.
+
+void S_VIEWER::LoadingBody(void* self) { static_cast<S_VIEWER*>(self)->RunLoading(); }
+
+void S_VIEWER::RunLoading() {
+  const int generation = loading_generation_.load();
+  Ref<HostDocument> doc = Document();
+  if (!doc) return;
+  for (;;) {
+    {
+      Lock hold(state_mutex_);
+      while (!stop_ && (paused_ || password_wait_)) state_changed_.Wait(state_mutex_);
+      if (stop_) break;
+    }
+    gate_.EnterLoader();
+    if (stop_) {
+      gate_.Leave();
+      break;
+    }
+    int status = 0;
+    doc->IdleSlice(kSlice, &status);
+    status &= ~ERR_FLAG_MASK;
+    gate_.Leave();
+    Report(status);
+    // A callback that closed or reopened the document has ended this thread's document.
+    if (loading_generation_.load() != generation || doc->IsReadingFinished()) break;
+  }
+  if (loading_generation_.load() == generation) {
+    page_thread_->SetLoadingEnded(true);
+    page_thread_->AnnounceReadyPages(doc.get());
+  }
+}
+
+void S_VIEWER::ReleaseIdleThread() {
+  {
+    Lock hold(state_mutex_);
+    stop_ = true;
+    ++loading_generation_;
+    state_changed_.NotifyAll();
+  }
+  if (Ref<HostDocument> doc = Document()) doc->RaiseStop();
+  loader_.Join();
+  Lock hold(state_mutex_);
+  stop_ = false;
+  paused_ = false;
+  password_wait_ = false;
+}
+
+void S_VIEWER::BeginHostSlice() {
+  if (Ref<HostDocument> doc = Document()) doc->RaiseStop();
+  gate_.EnterHost();
+}
+
+void S_VIEWER::BreakLoading(bool pause) {
+  Lock hold(state_mutex_);
+  paused_ = pause;
+  state_changed_.NotifyAll();
+}
+
+void S_VIEWER::PageCountChanged(int count) {
+  int previous = pending_page_count_.load();
+  while (count > previous && !pending_page_count_.compare_exchange_weak(previous, count)) {
+  }
+}
+
+void S_VIEWER::PasswordNeeded() {
+  if (!callbacks_.password) return;
+  {
+    Lock hold(state_mutex_);
+    password_wait_ = true;
+  }
+  pending_password_ = true;
+}
+
+void S_VIEWER::DeliverDocumentEvents() {
+  if (const int count = pending_page_count_.exchange(0); count > 0 && callbacks_.page_count) {
+    callbacks_.page_count(callbacks_.user, count);
+  }
+  if (pending_password_.exchange(false) && callbacks_.password) callbacks_.password(callbacks_.user);
+}
+
+void S_VIEWER::Report(int status) {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return;
+  if (status == ERR_PASSWORD_REQUIRED && doc->SupportEncrypt() && callbacks_.password) status = 0;
+  ErrorHandling(&status);
+  DeliverDocumentEvents();
+  if (callbacks_.load) {
+    const int percent = ReadingPercent(1);
+    const bool finished = doc->IsReadingFinished();
+    if (finished && !image_memory_reported_ && (doc->ImageState() & 2)) {
+      image_memory_reported_ = true;
+      status |= ERR_NO_MEMORY;
+    }
+    if (finished || percent != last_percent_ || status) {
+      last_percent_ = percent;
+      callbacks_.load(callbacks_.user, percent, finished, status);
+    }
+  }
+  page_thread_->AnnounceReadyPages(doc.get());
+}
+
+void S_VIEWER::StopLoading(int kind, int* err) {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return Fail(err, ERR_FAILED);
+  ReleaseReserve();
+  BeginHostSlice();
+  doc->StopLoading(kind, err);
+  gate_.Leave();
+}
+
+void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
+  Ref<HostDocument> doc = Document();
+  if (!doc) {
+    Lock hold(state_mutex_);
+    password_wait_ = false;
+    return;
+  }
+  BeginHostSlice();
+  doc->SetPassword(text, length, err);
+  gate_.Leave();
+  if (*err) return;
+  Lock hold(state_mutex_);
+  password_wait_ = false;
+  state_changed_.NotifyAll();
+}
+
+void S_VIEWER::SheetPrint(int sheet, int* err) {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return Fail(err, ERR_FAILED);
+  page_thread_->Cancel(true);
+  makers_.BeginClose();
+  makers_.EndClose();
+  BeginHostSlice();
+  doc->SheetPrint(sheet, err);
+  // Without a loading thread the caller's thread reads the sheet to the end.
+  if (!*err && !loader_.Running()) {
+    while (!doc->IsReadingFinished()) {
+      doc->IdleSlice(kSlice, err);
+      *err &= ~ERR_FLAG_MASK;
+      if (*err == ERR_CONTINUE) *err = 0;
+      if (*err) break;
+    }
+  }
+  gate_.Leave();
+}
+
+// ---- Memory.
+
+void S_VIEWER::ReleaseReserve() {
+  Lock hold(reserve_mutex_);
+  if (reserve_) ext_free(app(), reserve_);
+  reserve_ = nullptr;
+}
+
+int S_VIEWER::LowMemoryCallback(void* self, int counter, size_t size) {
+  auto* handle = static_cast<S_VIEWER*>(self);
+  // The reserve goes first; the document's own swapping belongs to its family.
+  Lock hold(handle->reserve_mutex_);
+  if (!handle->reserve_) return 0;
+  ext_free(handle->app(), handle->reserve_);
+  handle->reserve_ = nullptr;
+  return 1;
+}
+
+void S_VIEWER::ErrorHandling(int* err) {
+  if ((*err & 0x07FFFFFF) == ERR_NO_MEMORY) {
+    ReleaseReserve();
+    if (Ref<HostDocument> doc = Document()) {
+      BeginHostSlice();
+      doc->LowMemory();
+      gate_.Leave();
+    }
+    if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
+  }
+  if (*err == ERR_CONTINUE) *err = 0;
+}
+
+// ---- Queries.
+
+int S_VIEWER::PageCount() const {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return 0;
+  const int count = doc->PageCount();
+  return count > 0 && !doc->IsLayoutDone() ? count - 1 : count;
+}
+
+int S_VIEWER::ReadingPercent(int monotonic) const {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return 0;
+  const int percent = doc->LoadingPercent((monotonic & 0xFF) != 0);
+  return percent >= 100 && !doc->IsLayoutDone() ? 99 : percent;
+}
+
+int S_VIEWER::FileType() const {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return 0;
+  constexpr struct {
+    int viewer, file;
+  } kTypes[] = {{3, 1}, {259, 2}, {7, 3}, {263, 4}, {5, 5}, {261, 6}, {16, 7}, {32, 8}, {4096, 9}};
+  for (const auto& entry : kTypes) {
+    if (entry.viewer == doc->ViewerType()) return entry.file;
+  }
+  return 0;
+}
+
+int S_VIEWER::IsPortrait(int page) const {
+  Ref<HostDocument> doc = Document();
+  int width, height;
+  if (!doc || !doc->PageSize(page, &width, &height)) return -1;
+  return height >= width ? 1 : 0;
+}
+
+bool S_VIEWER::IsRotated(HostDocument* doc, int page) const {
+  int width, height;
+  return portrait_ && doc->PageSize(page, &width, &height) && width > height;
+}
+
+namespace {
+/// Document units (1/600 inch) to pixels at `zoom` percent, truncated.
+int ToViewPixel(int dpi, double zoom, int size) {
+  return static_cast<int>(size * (dpi * zoom / 100.0 / 600.0));
+}
+}  // namespace
+
+void S_VIEWER::PageImageSize(int page, int zoom, int* width, int* height, int* err) const {
+  Ref<HostDocument> doc = Document();
+  if (!doc) return Fail(err, ERR_FAILED);
+  int page_width, page_height;
+  if (!doc->PageSize(page, &page_width, &page_height) || zoom < 1 || zoom > 1000 || !width || !height) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
+  *err = 0;
+  *width = ToViewPixel(dpi_, zoom, page_width);
+  *height = ToViewPixel(dpi_, zoom, page_height);
+  if (portrait_ && page_width > page_height) std::swap(*width, *height);
+}
+
+// ---- Page images.
+
+int S_VIEWER::BytesPerPixel(int color_type) const {
+  if (color_type == 1) return 1;
+  if ((color_type >= 2 && color_type <= 8) || color_type == 16) return 2;
+  if (color_type == 9 || color_type == 10) return 3;
+  return 4;
+}
+
+double S_VIEWER::FitZoom(int page_width, int page_height, int fit_width, int fit_height, bool rotated) const {
+  const double dpi = dpi_;
+  const int w100 = std::max(1, static_cast<int>(std::max(page_width, 1) * dpi * 100 / 600));
+  const int h100 = std::max(1, static_cast<int>(std::max(page_height, 1) * dpi * 100 / 600));
+  if (rotated) std::swap(fit_width, fit_height);
+  const double zx = fit_width * 10000.0 / w100, zy = fit_height * 10000.0 / h100;
+  return std::min(zx, zy);
+}
+
+void S_VIEWER::CreatePageImage(int page, int zoom, int x, int y, int width, int height, int stride,
+                               void* pixels, ZqImageCallback callback, void* user, int* err) {
+  if (!pixels) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<HostDocument> doc = Document();
+  if (!doc) return Fail(err, ERR_FAILED);
+  int page_width, page_height;
+  if (zoom < 1 || zoom > 1000 || page < 1 || page > doc->PageCount() || width < 1 || height < 1 ||
+      stride < width * BytesPerPixel(color_type_) || !doc->PageSize(page, &page_width, &page_height)) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
+  PageRequest request;
+  request.page = page;
+  request.zoom = zoom;
+  request.dpi = dpi_;
+  request.width = width;
+  request.height = height;
+  request.stride = stride;
+  request.pixels = pixels;
+  request.color_type = color_type_;
+  request.rotated = IsRotated(doc.get(), page);
+  request.x = x;
+  request.y = request.rotated ? ToViewPixel(dpi_, zoom, page_width) - (height + y) : y;
+  page_thread_->Create(doc, request, callback, user, err);
+}
+
+void S_VIEWER::CancelPageImage(int* err) {
+  if (!Document()) return Fail(err, ERR_FAILED);
+  page_thread_->Cancel(false);
+  *err = 0;
+}
+
+void S_VIEWER::RenderSync(SyncRequest sync, int* err) {
+  if (!sync.pixels) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<HostDocument> doc = Document();
+  if (!doc) return Fail(err, ERR_FAILED);
+  int page_width, page_height;
+  if (sync.page < 1 || sync.page > doc->PageCount() || !doc->PageSize(sync.page, &page_width, &page_height)) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
+  PageRequest request;
+  request.page = sync.page;
+  request.dpi = dpi_;
+  request.color_type = sync.color_type > 0 ? sync.color_type : color_type_.load();
+  if (request.color_type > ZQ_COLOR_MAX) return Fail(err, ERR_BAD_ARGUMENT);
+  request.anti_alias = sync.anti_alias;
+  request.rotated = IsRotated(doc.get(), sync.page);
+  request.pixels = sync.pixels;
+  request.stride = sync.stride;
+  if (sync.fit_width > 0) {
+    request.zoom = FitZoom(page_width, page_height, sync.fit_width, sync.fit_height, request.rotated);
+    request.x = sync.x;
+    request.y = sync.y;
+    request.width = sync.width;
+    request.height = sync.height;
+    if (sync.out_width) {
+      // The size drawn is the fitted page, turned once when it is presented as portrait.
+      const double scale = dpi_ * request.zoom / 100.0;
+      int width = static_cast<int>(std::max(page_width, 1) * scale / 600);
+      int height = static_cast<int>(std::max(page_height, 1) * scale / 600);
+      if (request.rotated) std::swap(width, height);
+      request.width = *sync.out_width = width;
+      request.height = *sync.out_height = height;
+      request.x = request.y = 0;
+    }
+  } else {
+    if (!(sync.zoom >= 1.0 && sync.zoom <= 1000.0)) return Fail(err, ERR_BAD_ARGUMENT);
+    request.zoom = sync.zoom;
+    request.x = sync.x;
+    request.width = sync.width;
+    request.height = sync.height;
+    request.y = request.rotated ? ToViewPixel(dpi_, sync.zoom, page_width) - (sync.height + sync.y) : sync.y;
+  }
+  if (request.width < 1 || request.height < 1 ||
+      int64_t{request.stride} < int64_t{request.width} * BytesPerPixel(request.color_type)) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
+  Ref<pageImageMaker> maker = makers_.Take(err);
+  if (!maker) return;
+  maker->Render(doc.get(), request, err);
+  makers_.Give(std::move(maker));
+}
+
+void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width,
+                              int height, void* pixels, int stride, int* err) {
+  if (!path || !pixels || width < 1 || height < 1) return Fail(err, ERR_BAD_ARGUMENT);
+  CloseFile(err);
+  DocumentSource source;
+  source.path = path;
+  source.encoding = encoding;
+  *err = 0;
+  {
+    Lock hold(reserve_mutex_);
+    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
+    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
+  }
+  Ref<HostDocument> doc = OpenDocument(app(), source, err);
+  if (*err) return;
+  if (!ApplySettings(doc.get(), err)) return;
+  {
+    Lock hold(doc_mutex_);
+    doc_ = doc;
+  }
+  if (*err) return;
+  // Read on the caller's thread until page 1 is final or reading ends.
+  while (!doc->IsReadingFinished() && PageCount() <= 1) {
+    {
+      HostSlice hold(gate_);
+      doc->IdleSlice(kSlice, err);
+    }
+    *err &= ~ERR_FLAG_MASK;
+    if (*err == ERR_CONTINUE) *err = 0;
+    if (*err) return;
+  }
+  if (PageCount() < 1) return Fail(err, ERR_FAILED);
+  int w100, h100;
+  PageImageSize(1, 100, &w100, &h100, err);
+  if (*err) return;
+  const double dpi = dpi_;
+  const int a = static_cast<int>(w100 * dpi * 100 / 600), b = static_cast<int>(h100 * dpi * 100 / 600);
+  const double zoom = std::min(width * 10000.0 / std::max(a, 1), height * 10000.0 / std::max(b, 1));
+  const double d = dpi * zoom / 100;
+  // The page, already turned by PageImageSize, is centred and clamped to the buffer.
+  const int w = std::min(width, static_cast<int>(w100 * d / 600));
+  const int h = std::min(height, static_cast<int>(h100 * d / 600));
+  if (w < 1 || h < 1) return Fail(err, ERR_FAILED);
+  const int x = (width - w) / 2, y = (height - h) / 2;
+  const int type = color_type >= ZQ_COLOR_MIN && color_type <= ZQ_COLOR_MAX ? color_type : -1;
+  SyncRequest sync;
+  sync.page = 1;
+  sync.fit_width = w;
+  sync.fit_height = h;
+  sync.width = w;
+  sync.height = h;
+  sync.color_type = type;
+  sync.anti_alias = anti_alias;
+  sync.stride = stride;
+  sync.pixels =
+      static_cast<uint8_t*>(pixels) + int64_t{x} * BytesPerPixel(type < 0 ? 4 : type) + int64_t{y} * stride;
+  if (type < 0) return Fail(err, ERR_BAD_ARGUMENT);
+  RenderSync(sync, err);
+}
+
+}  // namespace zq

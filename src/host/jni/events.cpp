@@ -1,0 +1,154 @@
+#include "host/jni/host_block.h"
+
+namespace zq {
+namespace {
+
+constexpr const char* kHostClass = "com/zqvirola/zqlib";
+
+JniHandle* Block(void* user) { return static_cast<JniHandle*>(user); }
+
+/// What one poll delivers, taken out of the block under its mutex.
+struct Delivery {
+  bool count = false;
+  int count_value = 0;
+  bool load = false;
+  int percent = 0, finished = 0, load_status = 0;
+  bool password = false;
+  bool updated = false;
+  int updated_page = 0;
+  bool image = false;
+  int image_page = -1, image_undrawn = 0, image_status = 0;
+};
+
+Delivery TakeEvents(HostEvents& events) {
+  Delivery out;
+  if (!events.paused) {
+    if (events.count_pending) {
+      out.count = true;
+      out.count_value = ++events.counts_delivered;
+      events.count_pending = events.counts_delivered < events.latest_count;
+    }
+    // A finished report waits until every page count is delivered.
+    if (events.load_pending && (!events.count_pending || !events.load_finished)) {
+      out.load = true;
+      out.percent = events.load_percent;
+      out.finished = events.load_finished;
+      out.load_status = events.load_status;
+      events.load_status = 0;
+      events.load_pending = false;
+    }
+    if (events.password_pending) {
+      out.password = true;
+      events.password_pending = false;
+    }
+    if (events.updated_count > 0) {
+      out.updated = true;
+      out.updated_page = events.updated[--events.updated_count];
+    }
+  }
+  if (events.image_pending) {
+    out.image = true;
+    out.image_page = events.image_page;
+    out.image_undrawn = events.image_undrawn;
+    out.image_status = events.image_status;
+    events.image_status = 0;
+    events.image_pending = false;
+  }
+  return out;
+}
+
+/// A static method of the host class, or null (and no pending exception) when it is missing.
+jmethodID Method(JNIEnv* env, jclass host, const char* name, const char* signature) {
+  jmethodID method = env->GetStaticMethodID(host, name, signature);
+  if (!method) env->ExceptionClear();
+  return method;
+}
+
+}  // namespace
+
+void QueueLoadEvent(void* user, int percent, int finished, int status) {
+  JniHandle* block = Block(user);
+  Lock hold(block->mutex);
+  block->events.load_percent = percent;
+  block->events.load_finished = finished;
+  block->events.load_status |= status;
+  block->events.load_pending = true;
+}
+
+void QueuePageCountEvent(void* user, int count) {
+  JniHandle* block = Block(user);
+  Lock hold(block->mutex);
+  if (count > 0 && count > block->events.latest_count) {
+    block->events.latest_count = count;
+    block->events.count_pending = true;
+  }
+}
+
+void QueuePasswordEvent(void* user) {
+  JniHandle* block = Block(user);
+  Lock hold(block->mutex);
+  block->events.password_pending = true;
+}
+
+void QueueUpdatedPage(void* user, int page) {
+  if (page == -1) return;
+  JniHandle* block = Block(user);
+  Lock hold(block->mutex);
+  if (block->events.updated_count < HostEvents::kUpdatedMax) {
+    block->events.updated[block->events.updated_count++] = page;
+  }
+}
+
+void QueueImageEvent(void* user, int page, int undrawn, int status) {
+  JniHandle* block = Block(user);
+  Lock hold(block->mutex);
+  if (page != -1) {
+    block->events.image_page = page;
+    block->events.image_undrawn = undrawn;
+  }
+  block->events.image_status |= status;
+  block->events.image_pending = true;
+}
+
+void ResetEvents(JniHandle* block) {
+  Lock hold(block->mutex);
+  block->events = HostEvents();
+}
+
+void UnpinPixels(JNIEnv* env, JniHandle* block) {
+  if (!block->pinned.array) return;
+  env->ReleaseIntArrayElements(block->pinned.array, block->pinned.elements, 0);
+  env->DeleteGlobalRef(block->pinned.array);
+  block->pinned = PinnedPixels();
+}
+
+void DeliverEvents(JNIEnv* env, JniHandle* block) {
+  Delivery d;
+  {
+    Lock hold(block->mutex);
+    d = TakeEvents(block->events);
+  }
+  if (!d.count && !d.load && !d.password && !d.updated && !d.image) return;
+  // The request has ended: its pixels go back to Java before the host hears of them.
+  if (d.image) UnpinPixels(env, block);
+  jclass host = env->FindClass(kHostClass);
+  if (!host) {
+    env->ExceptionClear();
+    return;
+  }
+  // Each call stops delivery when the host's method throws; the exception stays for the caller.
+  auto call = [&](const char* name, const char* signature, auto... args) {
+    if (env->ExceptionCheck()) return;
+    if (jmethodID method = Method(env, host, name, signature)) {
+      env->CallStaticVoidMethod(host, method, static_cast<jint>(args)...);
+    }
+  };
+  if (d.count) call("cbpgcount", "(I)V", d.count_value);
+  if (d.load) call("cbload", "(III)V", d.percent, d.finished, d.load_status);
+  if (d.password) call("cbpassword", "()V");
+  if (d.updated) call("cbupdated", "(I)V", d.updated_page);
+  if (d.image) call("cbimage", "(III)V", d.image_page, d.image_undrawn, d.image_status);
+  env->DeleteLocalRef(host);
+}
+
+}  // namespace zq

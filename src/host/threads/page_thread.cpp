@@ -1,0 +1,145 @@
+#include "host/threads/page_thread.h"
+
+#include <algorithm>
+
+namespace zq {
+namespace {
+// Set on a page thread while it runs its image callback: a Create or Cancel made from there must
+// not wait for the request lock that a host thread joining this very thread may hold.
+thread_local bool t_in_image_callback = false;
+}  // namespace
+
+void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback,
+                          void* user, int* err) {
+  Mutex* serial = t_in_image_callback ? nullptr : &request_mutex_;
+  if (serial) serial->lock();
+  CancelLocked(false);
+  *err = 0;
+  Ref<PageJob> job = doc->CreatePageJob(request, err);
+  if (!*err && !job) *err = ERR_FAILED;
+  if (!*err) {
+    Lock hold(lock_);
+    job_ = job;
+    doc_ = doc;
+    page_ = request.page;
+    callback_ = callback;
+    user_ = user;
+    killed_ = false;
+  }
+  if (!*err && !thread_.Start(&Body, this)) {
+    Lock hold(lock_);
+    job_.reset();
+    doc_.reset();
+    page_ = -1;
+    *err = ERR_THREAD_CREATE;
+  }
+  if (serial) serial->unlock();
+}
+
+void Page_Creater::Cancel(bool clear_watched) {
+  if (t_in_image_callback) return CancelLocked(clear_watched);
+  Lock hold(request_mutex_);
+  CancelLocked(clear_watched);
+}
+
+void Page_Creater::CancelLocked(bool clear_watched) {
+  killed_ = true;
+  {
+    Lock hold(lock_);
+    if (job_) job_->Stop();
+  }
+  thread_.Join();
+  killed_ = false;
+  if (clear_watched) {
+    Lock hold(watch_mutex_);
+    watched_.Clear();
+  }
+}
+
+void Page_Creater::Body(void* self) { static_cast<Page_Creater*>(self)->Run(); }
+
+void Page_Creater::Run() {
+  Ref<PageJob> job;
+  Ref<HostDocument> doc;
+  int page;
+  {
+    Lock hold(lock_);
+    job = job_;
+    doc = doc_;
+    page = page_;
+  }
+  int status = 0;
+  bool finished = false;
+  while (!killed_) {
+    const bool more = job->Step(&status);
+    if (status == ERR_INTERRUPTED) status = 0;
+    if (status) break;
+    if (!more) {
+      finished = true;
+      break;
+    }
+  }
+  const bool undrawn = finished && job->HasUndrawn();
+  if (!finished) status |= ERR_PAGE_INCOMPLETE;
+  if (finished) Watch(doc.get(), page, undrawn);
+  ZqImageCallback callback;
+  void* user;
+  {
+    Lock hold(lock_);
+    job_.reset();
+    doc_.reset();
+    callback = callback_;
+    user = user_;
+    page_ = -1;
+  }
+  job.reset();
+  if (finished && undrawn && loading_ended_) AnnounceReadyPages(doc.get());
+  // No lock is held while the host hears of the result, and nothing of this object is touched
+  // afterwards: the callback may cancel, restart or close.
+  if (callback && (finished || status)) {
+    t_in_image_callback = true;
+    callback(user, finished ? page : -1, undrawn, status);
+    t_in_image_callback = false;
+  }
+}
+
+void Page_Creater::Watch(HostDocument* doc, int page, bool undrawn) {
+  Lock hold(watch_mutex_);
+  doc->NoteUndrawnPage(page, undrawn);
+  int* at = std::find(watched_.begin(), watched_.end(), page);
+  if (undrawn && at == watched_.end()) {
+    int err = 0;
+    watched_.Add(page, &err);  // a page that cannot be watched is simply not announced
+  } else if (!undrawn && at != watched_.end()) {
+    watched_.RemoveAt(static_cast<int>(at - watched_.begin()));
+  }
+}
+
+void Page_Creater::AnnounceReadyPages(HostDocument* doc) {
+  if (!doc) return;
+  constexpr int kBatch = 16;
+  int ready[kBatch];
+  int count;
+  ZqPageUpdatedCallback updated;
+  void* user;
+  do {
+    count = 0;
+    {
+      Lock hold(watch_mutex_);
+      updated = updated_;
+      user = updated_user_;
+      for (int i = 0; i < watched_.Size() && count < kBatch;) {
+        if (!doc->IsPageRedrawable(watched_[i])) {
+          ++i;
+          continue;
+        }
+        doc->NoteUndrawnPage(watched_[i], false);
+        ready[count++] = watched_[i];
+        watched_.RemoveAt(i);
+      }
+    }
+    for (int i = 0; i < count && updated; ++i) updated(user, ready[i]);
+  } while (count == kBatch);
+}
+
+}  // namespace zq

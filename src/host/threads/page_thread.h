@@ -1,0 +1,67 @@
+// The asynchronous page renderer: one request at a time, drawn on a thread of its own and ended
+// by the image callback. It also watches pages that were drawn with parts missing and announces
+// them once those parts are ready.
+#pragma once
+
+#include <atomic>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "base/platform/mutex.h"
+#include "host/handle/document.h"
+#include "host/threads/thread.h"
+#include "zqviewer.h"
+
+namespace zq {
+
+class Page_Creater final : public _BASE_CLASS {
+ public:
+  void Construct(int* err) {
+    watched_.SetApp(app());
+    *err = 0;
+  }
+  ~Page_Creater() override { Cancel(true); }
+
+  /// Ends any earlier request, then starts drawing `request`; `callback` ends it.
+  void Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback, void* user,
+              int* err);
+  /// Ends the running request (its callback reports ERR_PAGE_INCOMPLETE) and waits for its thread.
+  /// Called from the request's own callback, the thread is left to end by itself.
+  void Cancel(bool clear_watched);
+  bool HasRequest() const { return thread_.Running(); }
+
+  void SetPageUpdated(ZqPageUpdatedCallback callback, void* user) {
+    Lock hold(watch_mutex_);
+    updated_ = callback;
+    updated_user_ = user;
+  }
+  /// Tells the host about every watched page that can now be drawn whole.
+  void AnnounceReadyPages(HostDocument* doc);
+  /// Once loading has ended nothing becomes ready later: pages are then announced when watched.
+  void SetLoadingEnded(bool ended) { loading_ended_ = ended; }
+
+ private:
+  static void Body(void* self);
+  void Run();
+  void Watch(HostDocument* doc, int page, bool undrawn);
+
+  void CancelLocked(bool clear_watched);
+
+  Mutex request_mutex_;  // serialises Create and Cancel from host threads
+  Thread thread_;
+  Mutex lock_;  // guards job_ between the page thread and Cancel
+  Ref<PageJob> job_;
+  Ref<HostDocument> doc_;
+  std::atomic<bool> killed_{false};
+  int page_ = -1;
+  ZqImageCallback callback_ = nullptr;
+  void* user_ = nullptr;
+
+  Mutex watch_mutex_;  // the watched pages and the document's record of undrawn pages
+  Array<int> watched_;
+  ZqPageUpdatedCallback updated_ = nullptr;
+  void* updated_user_ = nullptr;
+  std::atomic<bool> loading_ended_{false};
+};
+
+}  // namespace zq

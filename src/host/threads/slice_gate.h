@@ -1,0 +1,53 @@
+// The handle's slice lock: one holder at a time, and a waiting host call goes before the loading
+// thread's next turn (a plain mutex would let the loading thread take it again at once).
+#pragma once
+
+#include "base/platform/mutex.h"
+
+namespace zq {
+
+class SliceGate {
+ public:
+  /// A host call or a host-driven slice. Raise the document's stop flag first, so that a running
+  /// slice ends at its next check.
+  void EnterHost() {
+    Lock hold(mutex_);
+    ++hosts_waiting_;
+    while (busy_) free_.Wait(mutex_);
+    --hosts_waiting_;
+    busy_ = true;
+  }
+
+  /// The loading thread, before a slice: waits while a host call holds or wants the lock.
+  void EnterLoader() {
+    Lock hold(mutex_);
+    while (busy_ || hosts_waiting_ > 0) free_.Wait(mutex_);
+    busy_ = true;
+  }
+
+  void Leave() {
+    Lock hold(mutex_);
+    busy_ = false;
+    free_.NotifyAll();
+  }
+
+ private:
+  Mutex mutex_;
+  CondVar free_;
+  int hosts_waiting_ = 0;
+  bool busy_ = false;
+};
+
+/// Holds the slice lock for a host call's scope.
+class [[nodiscard]] HostSlice {
+ public:
+  explicit HostSlice(SliceGate& gate) : gate_(gate) { gate_.EnterHost(); }
+  ~HostSlice() { gate_.Leave(); }
+  HostSlice(const HostSlice&) = delete;
+  HostSlice& operator=(const HostSlice&) = delete;
+
+ private:
+  SliceGate& gate_;
+};
+
+}  // namespace zq

@@ -1,0 +1,35 @@
+// A worker thread that its creator owns: started once, joined by the creator.
+#pragma once
+
+#include <pthread.h>
+
+namespace zq {
+
+class Thread {
+ public:
+  using Body = void (*)(void* arg);
+
+  Thread() = default;
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+  ~Thread() { Join(); }
+
+  /// Starts `body(arg)`; false when the system has no thread to give.
+  bool Start(Body body, void* arg);
+  /// Waits for the thread to end. From the thread itself (its own callback closing it) the thread
+  /// is detached instead and ends by itself once its body returns.
+  void Join();
+  bool Running() const { return started_; }
+  bool IsCurrent() const { return started_ && pthread_equal(pthread_self(), id_); }
+
+ private:
+  static void* Trampoline(void* self);
+
+  pthread_t id_{};
+  bool started_ = false;
+  // Read by the new thread before its body runs; a restart comes only after a join.
+  Body body_ = nullptr;
+  void* arg_ = nullptr;
+};
+
+}  // namespace zq
