@@ -28,7 +28,7 @@ void _TEXT_STRING::CharType_Compare(int kind, int* err) {
     return;
   }
   // Bytes asked to hold UTF-16: widen every character already held.
-  Array<char16_t> widened(app());
+  Array<uint16_t> widened(app());
   widened.Reserve(bytes_.Capacity() > bytes_.Size() ? bytes_.Capacity() : bytes_.Size(), err);
   if (*err) return;
   for (uint8_t b : bytes_) widened.Add(b, err);
@@ -37,7 +37,7 @@ void _TEXT_STRING::CharType_Compare(int kind, int* err) {
   kind_ = TEXT_STORAGE_UTF16;
 }
 
-void _TEXT_STRING::AddUniStr(std::span<const char16_t> units, int* err) {
+void _TEXT_STRING::AddUniStr(std::span<const uint16_t> units, int* err) {
   CharType_Compare(TEXT_STORAGE_UTF16, err);
   if (!*err) units_.Append(units, err);
 }

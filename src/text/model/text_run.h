@@ -36,6 +36,9 @@ class _TEXT_STRING final : public _REF_CLASS {
   /// The character at `i` (0 outside the run).
   char16_t GetAt(int i) const;
   int Kind() const { return kind_; }
+  /// The storage itself, for the font engine: bytes or UTF-16 units by `Kind`.
+  const uint8_t* Bytes() const { return bytes_.Data(); }
+  const uint16_t* Units() const { return units_.Data(); }
 
   /// The measured advance of character `i` at font size 10000; 0 before measuring or outside.
   int WidthAt(int i) const { return i >= 0 && i < widths_.Size() ? widths_[i] : 0; }
@@ -53,7 +56,7 @@ class _TEXT_STRING final : public _REF_CLASS {
 
   /// Makes the storage able to hold characters of `kind`; bytes become UTF-16 when asked.
   void CharType_Compare(int kind, int* err);
-  void AddUniStr(std::span<const char16_t> units, int* err);
+  void AddUniStr(std::span<const uint16_t> units, int* err);
   void AddAsciiStr(std::span<const uint8_t> bytes, int* err);
 
   /// Index of the run's first character in the whole document.
@@ -83,7 +86,7 @@ class _TEXT_STRING final : public _REF_CLASS {
   int start_offset_ = 0;
   int kind_ = TEXT_STORAGE_NONE;
   Array<uint8_t> bytes_;
-  Array<char16_t> units_;
+  Array<uint16_t> units_;
   Array<uint16_t> widths_;
   _TEXT_STRING* prev_ = nullptr;
   Ref<_TEXT_STRING> next_;
