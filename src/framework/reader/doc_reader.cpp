@@ -12,10 +12,11 @@ void _DOC_READER::DocConstruct(int* err) {
   file_name_.SetApp(app());
   directory_.SetApp(app());
   text_boxes_ = _EXT_TEXT_READER::New(app(), err);
+  if (*err) return;
+  images_ = _IMG_PARSE::New(app(), err);
 }
 
 void _DOC_READER::destruct() {
-  if (images_) images_->Dispose();
   images_ = nullptr;
   text_boxes_ = nullptr;
   if (viewer_) viewer_->SetDocReader(nullptr);
@@ -28,11 +29,6 @@ void _DOC_READER::SetViewer(_VIEWER* viewer) {
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_ = Ref<_VIEWER>(viewer);
   if (viewer) viewer->SetDocReader(this);
-}
-
-void _DOC_READER::SetImageLoader(ImageLoaderQueue* loader) {
-  if (images_ && images_ != loader) images_->Dispose();
-  images_ = loader;
 }
 
 // ---- The idle slice ------------------------------------------------------------------------
@@ -151,13 +147,13 @@ bool _DOC_READER::IsReadingFinished() {
   return !images_ || images_->IsEmpty();
 }
 
-bool _DOC_READER::HasImage() { return images_ && !images_->IsEmpty(); }
+bool _DOC_READER::HasImage() { return (viewer_ && viewer_->HasImage()) || (images_ && !images_->IsEmpty()); }
 
 // ---- Stopping ------------------------------------------------------------------------------
 
 void _DOC_READER::LowMem_Process() {
   low_memory_.store(true);
-  if (images_) images_->SetStop();
+  if (images_) images_->Stop();
   if (text_boxes_) text_boxes_->SetStop();
   if (viewer_) viewer_->LowMem_Process();
 }
@@ -166,7 +162,7 @@ void _DOC_READER::StopLoading(int kind, int* err) {
   working_.store(true);
   *err = ERR_OK;
   auto stop_images = [this] {
-    if (images_) images_->SetStop();
+    if (images_) images_->Stop();
   };
   auto stop_boxes = [this] {
     if (text_boxes_) text_boxes_->SetStop();
