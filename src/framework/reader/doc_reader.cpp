@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/io/file.h"
+#include "framework/jobs/draw_progress.h"
 #include "framework/jobs/slice_clock.h"
 #include "framework/viewer/viewer.h"
 
@@ -117,6 +119,52 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
   MarkLayoutDoneWhenStuck();
   working_.store(false);
   *err = flags | (*err == ERR_CONTINUE ? ERR_OK : *err);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job) return Fail(err, ERR_FAILED, false);
+  DocumentLock::Hold hold(lock_);
+  job->Progress(err);
+  return *err == ERR_OK && job->IsDoing();
+}
+
+bool _DOC_READER::NoteDrawnPage(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job || !viewer_) return false;
+  DocumentLock::Hold hold(lock_);
+  Ref<_PAGE_UnDrawedImages> record = job->Create_PageUnDrawed(err, 1);
+  if (*err) return false;
+  if (!record) {
+    if (viewer_->UndrawnPages()) viewer_->UndrawnPages()->RemovePage(job->page);
+    return false;
+  }
+  viewer_->AddUndrawedPage(record.get(), err);
+  return true;
+}
+
+int _DOC_READER::CreateImageReader(const char* path, int* err) {
+  if (!viewer_ || !viewer_->Images() || !images_) return Fail(err, ERR_FAILED, 0);
+  Ref<_File> file = F_File::Open(app(), path, err);
+  if (*err) return 0;
+  const int32_t length = file->GetFileLength(err);
+  if (*err) return 0;
+  if (length <= 0) return Fail(err, ERR_CORRUPT, 0);
+  Array<uint8_t> bytes(app());
+  bytes.Resize(length, err);
+  if (*err) return 0;
+  file->ReadFully(0, bytes.Data(), length, err);
+  if (*err) return 0;
+  const int id = next_image_id_--;
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer_->Images(), id, _IMG_DECODER::ImageFileType(path), bytes.Span(), err);
+  if (*err) return 0;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (*err) return 0;
+  images_->AddItem(item.get(), err);
+  return *err ? 0 : id;
 }
 
 // ---- Figures -------------------------------------------------------------------------------

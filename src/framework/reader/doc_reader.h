@@ -26,6 +26,7 @@ class _DC;
 class _PATH;
 class _DRAW_ITEM;
 class _TEXT_STYLE;
+class _DRAW_PROGRESS;
 
 /// Jobs that `ProcessPriority` names for a turn.
 enum IdleJob : int {
@@ -94,6 +95,15 @@ class _DOC_READER : public _REF_CLASS {
   bool IsStopRaised() const { return stop_.load(); }
   bool IsWorking() const { return working_.load(); }
 
+  // ---- Drawing on the host's threads -----------------------------------------------------------
+
+  /// One step of a page drawing, holding the document lock (a drawing goes before the loading
+  /// thread's next turn). True while the drawing has more to do.
+  bool DrawStep(_DRAW_PROGRESS* job, int* err);
+  /// After a drawing has ended: keeps the record of what the page skipped, for redrawing, or
+  /// forgets the record of a page now drawn whole. True when the page is incomplete.
+  bool NoteDrawnPage(_DRAW_PROGRESS* job, int* err);
+
   // ---- Progress figures ---------------------------------------------------------------------------
 
   /// 0-100; never decreasing when `monotonic`.
@@ -122,8 +132,8 @@ class _DOC_READER : public _REF_CLASS {
   /// The background picture loader; families queue their pictures here.
   _IMG_PARSE* ImageLoader() const { return images_.get(); }
   bool HasImage();
-  /// Ids for stand-alone pictures: -4, -5, -6 ...
-  int NextImageId() { return next_image_id_--; }
+  /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
+  int CreateImageReader(const char* path, int* err);
 
   // ---- Password, file name, host ------------------------------------------------------------------
 
