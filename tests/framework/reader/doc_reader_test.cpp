@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/fake_family.h"
+
+namespace zq {
+namespace {
+
+using testing_support::FakeImageQueue;
+using testing_support::FakeReader;
+
+Ref<FakeReader> NewReader() {
+  int err = 0;
+  return FakeReader::New(nullptr, &err);
+}
+
+std::u16string Text(const Array<uint16_t>& a) { return std::u16string(a.begin(), a.end()); }
+
+TEST(DocReader, PercentageIsMonotonicOnlyWhenAsked) {
+  auto reader = NewReader();
+  EXPECT_EQ(reader->LoadingPercent(1), 0);  // total 0
+  reader->SetTotalBytes(200);
+  reader->AddProcessedBytes(100);
+  EXPECT_EQ(reader->LoadingPercent(1), 50);
+  reader->AddProcessedBytes(-50);  // a family that recounts
+  EXPECT_EQ(reader->LoadingPercent(0), 25);
+  EXPECT_EQ(reader->LoadingPercent(1), 50);
+  reader->AddProcessedBytes(150);
+  EXPECT_EQ(reader->LoadingPercent(0), 100);
+}
+
+TEST(DocReader, StopKinds) {
+  struct Row {
+    int kind;
+    int status;
+    int stop_reading;
+    int stop_aligning;
+    bool images_stopped;
+  } rows[] = {
+      {STOP_IMAGES, ERR_OK, 0, 0, true},
+      {STOP_ALL, ERR_OK, 1, 1, true},
+      {STOP_READ_AND_LAYOUT, ERR_OK, 1, 1, false},
+      {5, ERR_BAD_ARGUMENT, 0, 0, false},
+  };
+  for (const Row& row : rows) {
+    auto reader = NewReader();
+    FakeImageQueue queue;
+    reader->SetImageLoader(&queue);
+    int err = 0;
+    reader->StopLoading(row.kind, &err);
+    EXPECT_EQ(err, row.status) << row.kind;
+    EXPECT_EQ(reader->stop_reading, row.stop_reading) << row.kind;
+    EXPECT_EQ(reader->fake_viewer()->stop_aligning, row.stop_aligning) << row.kind;
+    EXPECT_EQ(queue.stopped, row.images_stopped) << row.kind;
+    EXPECT_FALSE(reader->IsWorking());
+    reader->SetImageLoader(nullptr);
+  }
+}
+
+TEST(DocReader, Password) {
+  auto reader = NewReader();
+  const uint16_t text[] = {'p', 'w', 0, 'x'};
+  int err = 0;
+  reader->SetPasswordString(text, 4, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(Text(reader->Password()), u"pw");
+  reader->SetPasswordString(text, 0, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_FALSE(reader->HasPassword());
+}
+
+TEST(DocReader, FileNameAndDirectory) {
+  struct Row {
+    const char* path;
+    std::u16string name;
+    std::u16string directory;
+  } rows[] = {
+      {"/a.doc", u"a.doc", u"/"},
+      {"a.doc", u"a.doc", u""},
+      {"/x/y/", u"", u"/x/y"},
+      {"c:\\docs\\b.xls", u"b.xls", u"c:\\docs"},
+      {"/d/\xed\x95\x9c.txt", u"\ud55c.txt", u"/d"},
+  };
+  for (const Row& row : rows) {
+    auto reader = NewReader();
+    int err = 0;
+    reader->SetFileName(row.path, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(Text(reader->FileName()), row.name) << row.path;
+    EXPECT_EQ(Text(reader->Directory()), row.directory) << row.path;
+  }
+}
+
+TEST(DocReader, AQueuedPictureKeepsReadingUnfinished) {
+  auto reader = NewReader();
+  FakeImageQueue queue;
+  queue.results = {ERR_CONTINUE};
+  reader->SetImageLoader(&queue);
+  reader->Viewer()->SetAlignDone();
+  EXPECT_FALSE(reader->IsReadingFinished());
+  EXPECT_TRUE(reader->HasImage());
+  queue.results.clear();
+  EXPECT_TRUE(reader->IsReadingFinished());
+  reader->SetImageLoader(nullptr);
+}
+
+TEST(DocReader, LowMemoryStopsBackgroundWorkAndLayout) {
+  auto reader = NewReader();
+  FakeImageQueue queue;
+  reader->SetImageLoader(&queue);
+  reader->LowMem_Process();
+  EXPECT_TRUE(queue.stopped);
+  EXPECT_TRUE(reader->IsLowMemory());
+  EXPECT_TRUE(reader->Viewer()->IsLowMemory());
+  EXPECT_EQ(reader->fake_viewer()->stop_aligning, 1);
+  reader->SetImageLoader(nullptr);
+}
+
+}  // namespace
+}  // namespace zq
