@@ -303,6 +303,43 @@ TEST(DeviceTest, WideLinesCapsAndJoins) {
   EXPECT_FALSE(c.Painted(30, 30));
 }
 
+TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
+  int err = 0;
+  // A double line 20 wide along a straight line: two 2-pixel strokes centred 8.4 pixels to each side,
+  // rows 10-12 and 27-29.
+  Canvas c(60, 40);
+  c.dc->SetSolidPalette(kRed, 0);
+  _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+  style->Close();
+  style->width = 20;
+  style->compound = LINE_DOUBLE;
+  style->cap = CAP_FLAT;
+  Ref<_PATH> line = Poly({{10, 20}, {50, 20}}, false);
+  c.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Row(28, 5, 55), std::string(5, '.') + std::string(41, '#') + std::string(5, '.'));
+  std::string column;
+  for (int y = 8; y <= 32; ++y) column += c.Painted(30, y) ? '#' : '.';
+  EXPECT_EQ(column, "..###..............###...");
+  // Along a rectangle the passes are scaled about its centre; a flat shape takes the straight offset.
+  Canvas d(120, 80);
+  d.dc->SetSolidPalette(kRed, 0);
+  style = d.dc->DCLineStyle();
+  style->Close();
+  style->width = 10;
+  style->compound = LINE_TRIPLE;
+  Ref<_PATH> rect = Rect(10, 10, 110, 60);
+  d.dc->DrawLine(rect.get(), 0, 0, &err, 0);
+  EXPECT_TRUE(d.Painted(60, 10));  // the middle stroke
+  EXPECT_TRUE(d.Painted(60, 6));   // the outer pass
+  EXPECT_TRUE(d.Painted(60, 14));  // the inner pass
+  EXPECT_FALSE(d.Painted(60, 30));
+  Ref<_PATH> flat = Poly({{10, 70}, {50, 70}, {100, 70}}, false);
+  d.dc->DrawLine(flat.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(d.Painted(60, 74));
+  EXPECT_TRUE(d.GuardsIntact());
+}
+
 TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   int err = 0;
   Canvas c(100, 10);
