@@ -76,6 +76,7 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, small, 2), 0);  // one byte short
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, nullptr, 0), 3);
   EXPECT_EQ(Encode(1252, u"\u20ACa"), (std::vector<uint8_t>{0x80, 'a'}));
+  EXPECT_EQ(Encode(949, u"\u0E01\u0100"), (std::vector<uint8_t>{' ', ' '}));  // no stray bytes
   EXPECT_EQ(ext_uni_2_local_char(0xAC00), 0xB0A1);
   EXPECT_EQ(ext_local_2_uni_char(0xB0A1), 0xAC00);
   EXPECT_EQ(ext_local_2_uni_char(0x41), u'A');
