@@ -160,12 +160,10 @@ class JpegCodec final : public RasterCodec {
 
 }  // namespace
 
+// The start-of-image marker and the next marker's lead byte decide; a damaged header then fails
+// in the codec with status 1.
 bool IsJpeg(std::span<const uint8_t> data) {
-  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8) return false;
-  JpegState state{};
-  const bool ok = OpenJpeg(&state, data);
-  CloseJpeg(&state);
-  return ok;
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 Owned<_Decoder> NewJpegCodec(void* app, uint32_t limit, std::span<const uint8_t> data, _Image* target,
