@@ -21,7 +21,7 @@ class Runs {
     int err = 0;
     for (const std::u16string& piece : pieces) {
       Ref<_TEXT_STRING> run = _TEXT_STRING::New(nullptr, TEXT_STORAGE_UTF16, 16, &err);
-      run->AddUniStr({piece.data(), piece.size()}, &err);
+      run->AddUniStr({reinterpret_cast<const uint16_t*>(piece.data()), piece.size()}, &err);
       run->Create_Widths([](char16_t) { return kAdvance; }, &err);
       EXPECT_EQ(err, 0);
       if (!first_) {

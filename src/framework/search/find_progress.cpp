@@ -60,6 +60,11 @@ void _FIND_PROGRESS::FindCancel(int* err) {
   Reset();
 }
 
+void _FIND_PROGRESS::DoStart(int* err) {
+  Lock hold(mutex_);
+  *err = IsFindable() ? ERR_OK : ERR_FAILED;
+}
+
 void _FIND_PROGRESS::DoProgress(int* err) {
   Lock hold(mutex_);
   if (!IsFindable()) return Fail(err, ERR_FAILED);

@@ -33,7 +33,7 @@ class _FIND_PROGRESS : public _IDLE_PROGRESS {
 
   /// Stops the job under its mutex.
   void Stop() override;
-  void DoStart(int* err) override { *err = IsFindable() ? ERR_OK : ERR_FAILED; }
+  void DoStart(int* err) override;
   void DoProgress(int* err) override;
 
   virtual void SetBeginPosition(int* err) { *err = ERR_FAILED; }

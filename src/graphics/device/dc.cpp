@@ -2,6 +2,8 @@
 
 namespace zq {
 
+_NULL_DC::~_NULL_DC() = default;
+
 _DC::_DC() { double_trans_.Init(zoom_, dpi_); }
 
 void _DC::Construct(int* err) {

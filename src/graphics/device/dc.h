@@ -291,6 +291,7 @@ class _DC : public _REF_CLASS {
 class _NULL_DC final : public _DC {
  public:
   static Ref<_NULL_DC> New(void* app, int* err) { return Make<_NULL_DC>(app, err); }
+  ~_NULL_DC() override;
 };
 
 }  // namespace zq

@@ -543,6 +543,10 @@ void PathOf<T>::ExpRotate(T cx, T cy, int tenths) {
 template class PathOf<int>;
 template class PathOf<float>;
 
+// Out of line, so that the class's virtual table lives with its template's.
+_PATH::~_PATH() = default;
+_F_PATH::~_F_PATH() = default;
+
 Ref<_PATH> _PATH::New(void* app, int n, int* err) {
   Ref<_PATH> path = New(app, err);
   if (path) path->SetSize(n, err);

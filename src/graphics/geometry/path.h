@@ -196,6 +196,7 @@ extern template class PathOf<float>;
 /// An outline in document units.
 class _PATH final : public PathOf<int> {
  public:
+  ~_PATH() override;
   static Ref<_PATH> New(void* app, int* err) { return Make<_PATH>(app, err); }
   static Ref<_PATH> New(void* app, int n, int* err);
   /// A copy of every point in one chunk, with no open sub-path.
@@ -215,6 +216,7 @@ class _PATH final : public PathOf<int> {
 /// An outline in float device pixels (wide-line outlines, arrow heads, emphasis marks).
 class _F_PATH final : public PathOf<float> {
  public:
+  ~_F_PATH() override;
   static Ref<_F_PATH> New(void* app, int* err) { return Make<_F_PATH>(app, err); }
   static Ref<_F_PATH> New(void* app, int n, int* err);
   Ref<_F_PATH> Clone(int* err) const;

@@ -14,7 +14,7 @@ TEST(TextRunTest, BytesWidenToUtf16AndKeepEarlierCharacters) {
   const uint8_t bytes[] = {'a', 0xE9, 'b'};
   run->AddAsciiStr(bytes, &err);
   EXPECT_EQ(run->Kind(), TEXT_STORAGE_BYTES);
-  const char16_t more[] = {u'\uAC00'};
+  const uint16_t more[] = {0xAC00};
   run->AddUniStr(more, &err);
   ASSERT_EQ(err, 0);
   EXPECT_EQ(run->Kind(), TEXT_STORAGE_UTF16);
