@@ -20,6 +20,10 @@ constexpr int kPropertiesPerSet = 4096;
 /// A single decoded picture may not exceed this many pixels (64 Mpixel, 256 MiB as RGBA).
 constexpr int64_t kImagePixels = int64_t{1} << 26;
 
+/// A picture in a file may not claim more than this many pixels (256 Mpixel): decoding more would
+/// hold a loading turn for minutes even when the result is reduced to the size limit.
+constexpr int64_t kImageSourcePixels = int64_t{1} << 28;
+
 /// Numbers in documents: decimal exponents beyond this are already 0 or infinity.
 constexpr int kDecimalExponent = 400;
 

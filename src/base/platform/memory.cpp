@@ -43,7 +43,9 @@ bool InjectedFailure() {
 }
 
 bool Fits(size_t size) {
-  return g_in_use.load(std::memory_order_relaxed) + size <= g_ceiling.load(std::memory_order_relaxed);
+  const uint64_t in_use = g_in_use.load(std::memory_order_relaxed);
+  const uint64_t ceiling = g_ceiling.load(std::memory_order_relaxed);
+  return in_use <= ceiling && size <= ceiling - in_use;  // no wrap-around for huge requests
 }
 
 int Dispatch(size_t size) {
@@ -92,6 +94,7 @@ void* ext_alloc(void* /*app*/, size_t size) {
 
 void* ext_re_alloc(void* app, void* block, size_t size) {
   if (!block) return ext_alloc(app, size);
+  if (size == 0) size = 1;  // realloc to 0 would free the block behind the caller's back
   if (InjectedFailure()) return nullptr;
   const size_t old_size = malloc_usable_size(block);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

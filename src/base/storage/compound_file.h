@@ -1,0 +1,208 @@
+// The compound-file reader: the 512-byte-sector structured storage that the binary Office formats
+// and HWP 5.0 live in, read only.
+//
+// Opening reads the header, the whole FAT, the mini FAT and the directory once; each stream keeps
+// the list of its sectors, so reads at any offset cost no chain walk. Nothing a file says is
+// trusted: a sector outside the file, a chain longer than the file or a directory entry met twice
+// in one storage's tree is `ERR_CORRUPT`, and a stream is never longer than the file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/containers/array.h"
+#include "base/io/file.h"
+#include "base/objects/object.h"
+
+namespace zq {
+
+class _RootStorage;
+class _Stream;
+class _StgPrtyFinder;
+
+enum StorageEntryType : uint8_t {
+  STGTY_EMPTY = 0,
+  STGTY_STORAGE = 1,
+  STGTY_STREAM = 2,
+  STGTY_ROOT = 5,
+};
+
+/// Entry names are compared exactly, case included, up to this many UTF-16 units.
+constexpr int kStorageNameMax = 32;
+/// Streams shorter than this live in the mini stream.
+constexpr uint32_t kMiniStreamCutoff = 4096;
+
+/// One directory entry as the file gives it.
+struct StorageEntry {
+  char16_t name[kStorageNameMax + 1] = {};
+  uint8_t name_length = 0;  // units before the terminator
+  uint8_t type = STGTY_EMPTY;
+  int32_t left = -1;
+  int32_t right = -1;
+  int32_t child = -1;
+  int32_t start = -2;
+  uint32_t size = 0;         // already capped at the file length
+  bool size_capped = false;  // the file stated more than it holds
+
+  std::u16string_view Name() const { return {name, name_length}; }
+};
+
+/// One directory entry handed to a caller.
+class _StgPrty final : public _REF_CLASS {
+ public:
+  void Construct(int index, const StorageEntry& entry, int* err) {
+    index_ = index;
+    entry_ = entry;
+    *err = ERR_OK;
+  }
+  int Index() const { return index_; }
+  std::u16string_view GetName() const { return entry_.Name(); }
+  uint8_t Type() const { return entry_.type; }
+  bool IsStream() const { return entry_.type == STGTY_STREAM; }
+  bool IsStorage() const { return entry_.type == STGTY_STORAGE; }
+  uint32_t Size() const { return entry_.size; }
+  const StorageEntry& Entry() const { return entry_; }
+
+ private:
+  int index_ = -1;
+  StorageEntry entry_;
+};
+
+/// A storage node: the root or a child storage.
+class _Storage : public _REF_CLASS {
+ public:
+  void Construct(_RootStorage* root, int entry, int* err);
+
+  /// The child storage called `name`; `ERR_NOT_FOUND` when there is none or it is a stream.
+  Ref<_Storage> OpenStorage(std::u16string_view name, int* err);
+  /// The child stream called `name`; `ERR_NOT_FOUND` when there is none or it is a storage.
+  Ref<_Stream> OpenStream(std::u16string_view name, int* err);
+  /// The stream of an entry found by a finder.
+  Ref<_Stream> OpenStream(const _StgPrty& entry, int* err);
+  /// The child stream whose name up to its first "." is `stem` (a picture of unknown kind).
+  Ref<_Stream> OpenStream_TitleName(std::u16string_view stem, int* err);
+  /// A walk over the children, in the order of their sibling tree.
+  Owned<_StgPrtyFinder> CreatePrtyFinder(int* err);
+
+  /// The children's entry numbers in tree order; built once, `ERR_CORRUPT` for a looping tree.
+  const Array<int32_t>* Children(int* err);
+
+  _RootStorage* Root() const { return root_; }
+  int Entry() const { return entry_; }
+  int LastFound() const { return found_; }
+  /// Bytes read from the file so far and its length, for reading progress.
+  int64_t ReadingBytes() const;
+  int64_t FileLength() const;
+
+ protected:
+  _RootStorage* root_ = nullptr;
+  Ref<_RootStorage> hold_;  // empty for the root itself
+  int entry_ = -1;
+  int found_ = -1;
+
+ private:
+  int FindChild(std::u16string_view name, bool stem_only, int* err);
+  Array<int32_t> children_;
+  bool listed_ = false;
+};
+
+/// An open compound file.
+class _RootStorage final : public _Storage {
+ public:
+  static bool IsStorageMagic(const uint8_t* data, int32_t length);
+  static Ref<_RootStorage> OpenStorageFile(void* app, _File* file, int* err);
+  static Ref<_RootStorage> OpenStorageFile(void* app, const char* path, int* err);
+
+  void Construct(_File* file, int* err);
+
+  const StorageEntry* EntryAt(int index) const {
+    return index >= 0 && index < entries_.Size() ? &entries_[index] : nullptr;
+  }
+  int EntryCount() const { return entries_.Size(); }
+  int64_t BytesRead() const { return bytes_read_; }
+  int64_t Length() const { return length_; }
+
+  /// The sectors of the big chain from `start` that hold `bytes`; `ERR_CORRUPT` for a chain that
+  /// leaves the file or loops.
+  void BigChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
+  void MiniChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
+  /// Reads up to `count` bytes at `offset` of big sector `sector`; returns what the file holds.
+  int32_t ReadSector(int32_t sector, int32_t offset, uint8_t* buffer, int32_t count, int* err);
+  /// Reads up to `count` bytes at `offset` of mini sector `sector`.
+  int32_t ReadMiniSector(int32_t sector, int32_t offset, uint8_t* buffer, int32_t count, int* err);
+
+ private:
+  void ReadHeader(int* err);
+  void LoadFat(int* err);
+  void LoadMiniFat(int* err);
+  void LoadDirectory(int* err);
+  void FindRootEntry(int* err);
+  /// Reads the whole big chain from `start` (at most `limit` sectors) into `out`.
+  void ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, int* err);
+
+  Ref<_File> file_;
+  int64_t length_ = 0;
+  int32_t sector_count_ = 0;  // sectors the file holds, a partial last one included
+  uint32_t fat_sectors_ = 0;
+  int32_t first_directory_ = -2;
+  int32_t first_mini_fat_ = -2;
+  int32_t first_difat_ = -2;
+  uint32_t difat_header_[109] = {};
+  Array<int32_t> fat_;
+  Array<int32_t> mini_fat_;
+  Array<int32_t> mini_stream_;  // big sectors of the mini stream
+  int64_t mini_stream_size_ = 0;
+  Array<StorageEntry> entries_;
+  int64_t bytes_read_ = 0;
+};
+
+/// An open stream, a seekable byte sequence of known size.
+class _Stream final : public _REF_CLASS {
+ public:
+  void Construct(_RootStorage* root, const StorageEntry& entry, int* err);
+
+  /// Reads up to `count` bytes from the position, never past the size; advances the position.
+  int32_t Read(uint8_t* buffer, int32_t offset, int32_t count, int* err);
+  int32_t Read(uint8_t* buffer, int32_t count, int* err) { return Read(buffer, 0, count, err); }
+  /// Moves the position (0 from the start, 1 from the position, 2 from the size); a target
+  /// outside 0..size is `ERR_FAILED` and leaves the position.
+  int32_t Seek(int32_t offset, int whence, int* err);
+  /// A little-endian value at `offset` from the start; -1 on failure.
+  int32_t ReadAt_short(int32_t offset, int* err);
+  int32_t ReadAt_int(int32_t offset, int* err);
+  /// The whole stream.
+  void ReadAll(Array<uint8_t>* out, int* err);
+
+  int32_t Size() const { return size_; }
+  int32_t Position() const { return position_; }
+  int64_t BytesRead() const { return bytes_read_; }
+  /// The part of the name after its last ".", upper-cased; empty when there is none.
+  std::string_view Extension() const { return {extension_, extension_length_}; }
+
+ private:
+  Ref<_RootStorage> root_;
+  Array<int32_t> sectors_;
+  bool mini_ = false;
+  int32_t size_ = 0;
+  int32_t position_ = 0;
+  int64_t bytes_read_ = 0;
+  char extension_[kStorageNameMax] = {};
+  size_t extension_length_ = 0;
+};
+
+/// An in-order walk over the children of one storage.
+class _StgPrtyFinder final : public _BASE_CLASS {
+ public:
+  void Construct(_Storage* storage, int* err);
+  /// The first child's entry number without taking it; `more` tells whether there is one.
+  int EnumFirst(bool* more) const;
+  /// The next child; `more` tells whether others follow. Past the end: `ERR_FAILED`.
+  Ref<_StgPrty> EnumNext(bool* more, int* err);
+
+ private:
+  Ref<_Storage> storage_;
+  const Array<int32_t>* children_ = nullptr;
+  int next_ = 0;
+};
+
+}  // namespace zq

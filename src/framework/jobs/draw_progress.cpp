@@ -1,0 +1,142 @@
+#include "framework/jobs/draw_progress.h"
+
+#include "framework/jobs/slice_clock.h"
+#include "framework/reader/doc_reader.h"
+#include "framework/viewer/styles.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
+
+namespace zq {
+
+void _DRAW_Hcy::DeleteHcy(_DRAW_Hcy* node) {
+  while (node) {
+    _DRAW_Hcy* parent = node->parent_;
+    node->Release();
+    node = parent;
+  }
+}
+
+_FontLib* _DRAW_Hcy::FontLib(_VIEWER* viewer, _DC* dc) {
+  if (dc && dc->FontLib()) return dc->FontLib();
+  return viewer ? viewer->FontEngine() : nullptr;
+}
+
+void _DRAW_Hcy::SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
+                             char flag, int* err, int extra) {
+  if (!viewer || !style) return Fail(err, ERR_FAILED);
+  _FontLib* own = dc ? dc->FontLib() : nullptr;
+  if (!own) return viewer->SetFontStyle(dc, style, text, direction, flag, err, extra);
+  Owned<_FontStyle> font = _FontStyle::New(viewer->app(), err);
+  if (*err) return;
+  style->ToFontStyle(viewer, dc, font.get(), text, flag, err, extra);
+  if (*err) return;
+  const _CHAR_WIDTH_ALGORISM* policy = viewer->QueryCharWidthAlgorism(direction, err);
+  if (*err) return;
+  own->SetFontStyle(font.get(), err, policy, nullptr);
+}
+
+void _DRAW_PROGRESS::Construct(_VIEWER* viewer, _DC* dc, int* err) {
+  viewer_ = viewer;
+  reader_ = viewer ? viewer->DocReader() : nullptr;
+  dc_ = Ref<_DC>(dc);
+  *err = ERR_OK;
+}
+
+void _DRAW_PROGRESS::destruct() {
+  _IDLE_PROGRESS::destruct();  // DoEnd frees the tree
+  viewer_ = nullptr;
+  reader_ = nullptr;
+  dc_.reset();
+  clip_path_.reset();
+}
+
+void _DRAW_PROGRESS::SetDC(_DC* dc) { dc_ = Ref<_DC>(dc); }
+
+_Color* _DRAW_PROGRESS::DeviceColor() const { return dc_ ? dc_->DeviceColor() : nullptr; }
+
+void _DRAW_PROGRESS::SetClipPath(_PATH* path) {
+  if (path && path->Length() > 0) {
+    clip_path_ = Ref<_PATH>(path);
+    clip_on_ = true;
+  } else {
+    clip_path_.reset();
+    clip_on_ = false;
+  }
+}
+
+bool _DRAW_PROGRESS::HasImageUndrawed() const { return dc_ && dc_->HasImageUndrawed(); }
+bool _DRAW_PROGRESS::HasTxboxUndrawed() const { return dc_ && dc_->HasTxboxUndrawed(); }
+bool _DRAW_PROGRESS::IsReDrawable() { return dc_ && dc_->isReDrawable(); }
+
+bool _DRAW_PROGRESS::IsUserKilled() const {
+  return watch_stop && viewer_ && viewer_->IsUserKillIdleProgress();
+}
+
+void _DRAW_PROGRESS::SetRoot(_DRAW_Hcy* root) {
+  _DRAW_Hcy::DeleteHcy(current_);
+  current_ = root;
+}
+
+void _DRAW_PROGRESS::Stop() {
+  _IDLE_PROGRESS::Stop();
+  stopped_.store(true);
+  if (dc_ && stop_device) dc_->Stop();
+}
+
+void _DRAW_PROGRESS::DoStart(int* err) {
+  if (!dc_) return Fail(err, ERR_FAILED);
+  *err = ERR_OK;
+  dc_->Start();
+}
+
+void _DRAW_PROGRESS::DoProgress(int* err) {
+  stopped_.store(false);
+  *err = ERR_OK;
+  if (!current_) return;
+  const uint32_t start = SliceMillis();
+  if (!reader_ && viewer_) reader_ = viewer_->DocReader();
+  work_counter_ = 0;
+  while (current_) {
+    current_ = current_->DoDraw(dc_.get(), &work_counter_, err);
+    if (stopped_.load()) {
+      *err = ERR_INTERRUPTED;
+      return;
+    }
+    if (*err != ERR_OK) break;
+    if (SliceMillis() - start > static_cast<uint32_t>(kStepMillis)) break;
+    if (IsUserKilled()) {
+      *err = ERR_INTERRUPTED;
+      return;
+    }
+    ++work_counter_;
+  }
+  if (current_) {
+    if (*err == ERR_OK) *err = ERR_CONTINUE;
+  } else if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+  }
+}
+
+void _DRAW_PROGRESS::DoEnd() {
+  _DRAW_Hcy::DeleteHcy(current_);
+  current_ = nullptr;
+}
+
+void _DRAW_PROGRESS::DoFinishedOK() {
+  if (IsReDrawable()) Start();
+}
+
+Ref<_PAGE_UnDrawedImages> _DRAW_PROGRESS::Create_PageUnDrawed(int* err, char usePage) {
+  *err = ERR_OK;
+  if (!dc_) return nullptr;
+  // A complete page needs no record (the device's isUnDrawed means complete).
+  if (dc_->isUnDrawed()) return nullptr;
+  Ref<_UN_DRAW_ID_LIST> pictures;
+  Ref<_UN_DRAW_ID_LIST> boxes;
+  dc_->TakeUndrawnLists(&pictures, &boxes, err);
+  if (*err || (!pictures && !boxes)) return nullptr;
+  return _PAGE_UnDrawedImages::New(app(), usePage ? page : alternate_page, pictures.get(), boxes.get(), err);
+}
+
+}  // namespace zq

@@ -1,0 +1,348 @@
+#include "framework/reader/doc_reader.h"
+
+#include <algorithm>
+
+#include "base/io/file.h"
+#include "framework/jobs/draw_progress.h"
+#include "framework/jobs/slice_clock.h"
+#include "framework/viewer/viewer.h"
+
+namespace zq {
+
+void _DOC_READER::DocConstruct(int* err) {
+  password_.SetApp(app());
+  file_name_.SetApp(app());
+  directory_.SetApp(app());
+  text_boxes_ = _EXT_TEXT_READER::New(app(), err);
+  if (*err) return;
+  images_ = _IMG_PARSE::New(app(), err);
+}
+
+void _DOC_READER::destruct() {
+  images_ = nullptr;
+  text_boxes_ = nullptr;
+  if (viewer_) viewer_->SetDocReader(nullptr);
+  viewer_.reset();
+  password_hook_ = nullptr;
+  owner_ = nullptr;
+}
+
+void _DOC_READER::SetViewer(_VIEWER* viewer) {
+  if (viewer_) viewer_->SetDocReader(nullptr);
+  viewer_ = Ref<_VIEWER>(viewer);
+  if (viewer) viewer->SetDocReader(this);
+}
+
+// ---- The idle slice ------------------------------------------------------------------------
+
+int _DOC_READER::ProcessPriority(int) {
+  if (read_boost_ > 0) {
+    --read_boost_;
+    return IDLE_JOB_READ;
+  }
+  switch (turn_counter_++ % 4) {
+    case 0:
+      return IDLE_JOB_READ;
+    case 1:
+      return IDLE_JOB_TEXTBOX;
+    case 2:
+      return IDLE_JOB_VIEWER;
+    default:
+      if (images_ && !images_->IsEmpty()) return IDLE_JOB_IMAGE;
+      if (align_done_.load()) processed_bytes_.store(total_bytes_.load());
+      return IDLE_JOB_READ;
+  }
+}
+
+void _DOC_READER::RunJob(int job, int* flags, int* err) {
+  *err = ERR_OK;
+  switch (job) {
+    case IDLE_JOB_READ:
+      if (IsReadingEnded()) return;
+      Reading(err);
+      // A step that fails ends reading: loading must still finish.
+      if (*err != ERR_OK && *err != ERR_CONTINUE) SetReadingEnded();
+      return;
+    case IDLE_JOB_VIEWER:
+      if (!viewer_) return;
+      viewer_->DoProgress(err);
+      *flags |= *err & ERR_FLAG_MASK;
+      *err &= ~ERR_FLAG_MASK;
+      return;
+    case IDLE_JOB_TEXTBOX:
+      if (text_boxes_) text_boxes_->DoProgress(err);
+      return;
+    case IDLE_JOB_IMAGE:
+      if (!images_) return;
+      images_->DoProgress(err);
+      if (*err != ERR_OK) {
+        // A picture that cannot be decoded never ends loading.
+        if (viewer_)
+          viewer_->AddImageState((*err & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_FAILED);
+        *err = ERR_OK;
+      }
+      return;
+    case IDLE_JOB_DRAW:
+      if (viewer_) viewer_->DrawProgress(err);
+      return;
+    default:
+      return;
+  }
+}
+
+bool _DOC_READER::IsReadingEnded() const {
+  if (reading_ended_.load()) return true;
+  return viewer_ && (viewer_->DocFlags() & DOC_FLAG_READ_DONE);
+}
+
+void _DOC_READER::MarkLayoutDoneWhenStuck() {
+  if (!viewer_ || align_done_.load() || viewer_->IsAlignDone()) return;
+  if (IsReadingEnded() && !viewer_->IsAligning()) viewer_->SetAlignDone();
+}
+
+void _DOC_READER::IdleProgress(int slice, int* err) {
+  stop_.store(false);
+  working_.store(true);
+  const uint32_t budget =
+      std::min(static_cast<uint32_t>(slice < 0 ? 0 : slice) * 2 / 3, static_cast<uint32_t>(kMaxSliceMillis));
+  *err = ERR_OK;
+  const uint32_t start = SliceMillis();
+  int flags = 0;
+  for (int turn = 0; turn < kMaxTurns; ++turn) {
+    if (stop_.load() || lock_.HasWaiters()) break;
+    Clean_IngBytes();
+    RunJob(ProcessPriority(turn), &flags, err);
+    Add_IngBytes();
+    if (*err != ERR_OK && *err != ERR_CONTINUE) break;
+    if (SliceMillis() - start >= budget) break;
+  }
+  MarkLayoutDoneWhenStuck();
+  working_.store(false);
+  *err = flags | (*err == ERR_CONTINUE ? ERR_OK : *err);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job) return Fail(err, ERR_FAILED, false);
+  DocumentLock::Hold hold(lock_);
+  job->Progress(err);
+  return *err == ERR_OK && job->IsDoing();
+}
+
+bool _DOC_READER::NoteDrawnPage(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job || !viewer_) return false;
+  DocumentLock::Hold hold(lock_);
+  Ref<_PAGE_UnDrawedImages> record = job->Create_PageUnDrawed(err, 1);
+  if (*err) return false;
+  if (!record) {
+    if (viewer_->UndrawnPages()) viewer_->UndrawnPages()->RemovePage(job->page);
+    return false;
+  }
+  viewer_->AddUndrawedPage(record.get(), err);
+  return true;
+}
+
+int _DOC_READER::CreateImageReader(const char* path, int* err) {
+  if (!viewer_ || !viewer_->Images() || !images_) return Fail(err, ERR_FAILED, 0);
+  Ref<_File> file = F_File::Open(app(), path, err);
+  if (*err) return 0;
+  const int32_t length = file->GetFileLength(err);
+  if (*err) return 0;
+  if (length <= 0) return Fail(err, ERR_CORRUPT, 0);
+  Array<uint8_t> bytes(app());
+  bytes.Resize(length, err);
+  if (*err) return 0;
+  file->ReadFully(0, bytes.Data(), length, err);
+  if (*err) return 0;
+  const int id = next_image_id_--;
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer_->Images(), id, _IMG_DECODER::ImageFileType(path), bytes.Span(), err);
+  if (*err) return 0;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (*err) return 0;
+  images_->AddItem(item.get(), err);
+  return *err ? 0 : id;
+}
+
+// ---- Figures -------------------------------------------------------------------------------
+
+int _DOC_READER::LoadingPercent(char monotonic) {
+  const int64_t total = total_bytes_.load();
+  const int64_t done = processed_bytes_.load();
+  if (total <= 0) return 0;
+  if (done >= total) {
+    last_percent_.store(100);
+    return 100;
+  }
+  const int p = static_cast<int>(std::max<int64_t>(done, 0) * 100 / total);
+  int last = last_percent_.load();
+  while (p > last && !last_percent_.compare_exchange_weak(last, p)) {
+  }
+  return monotonic ? std::max(last, p) : p;
+}
+
+void _DOC_READER::SetAlignDone() {
+  align_done_.store(true);
+  if (!images_ || images_->IsEmpty()) processed_bytes_.store(total_bytes_.load());
+}
+
+bool _DOC_READER::IsReadingFinished() {
+  if (!viewer_ || !(viewer_->DocFlags() & DOC_FLAG_ALIGN_DONE)) return false;
+  if (text_boxes_ && !text_boxes_->IsEmpty()) return false;
+  return !images_ || images_->IsEmpty();
+}
+
+bool _DOC_READER::HasImage() { return (viewer_ && viewer_->HasImage()) || (images_ && !images_->IsEmpty()); }
+
+// ---- Stopping ------------------------------------------------------------------------------
+
+void _DOC_READER::LowMem_Process() {
+  low_memory_.store(true);
+  if (images_) images_->Stop();
+  if (text_boxes_) text_boxes_->SetStop();
+  if (viewer_) viewer_->LowMem_Process();
+}
+
+void _DOC_READER::StopLoading(int kind, int* err) {
+  working_.store(true);
+  *err = ERR_OK;
+  auto stop_images = [this] {
+    if (images_) images_->Stop();
+  };
+  auto stop_boxes = [this] {
+    if (text_boxes_) text_boxes_->SetStop();
+  };
+  auto drop_images = [this] {
+    if (viewer_) viewer_->DeleteAllImage();
+  };
+  auto stop_layout = [this, err] {
+    if (viewer_) viewer_->StopAligning(err);
+  };
+  switch (kind) {
+    case STOP_IMAGES:
+      stop_images();
+      break;
+    case STOP_IMAGES_AND_DROP:
+      stop_images();
+      drop_images();
+      break;
+    case STOP_ALL:
+      stop_boxes();
+      stop_images();
+      StopReading();
+      stop_layout();
+      break;
+    case STOP_ALL_AND_DROP:
+      drop_images();
+      stop_boxes();
+      StopReading();
+      stop_images();
+      stop_layout();
+      break;
+    case STOP_READ_AND_LAYOUT:
+      StopReading();
+      stop_layout();
+      break;
+    default:
+      *err = ERR_BAD_ARGUMENT;
+      break;
+  }
+  working_.store(false);
+}
+
+// ---- Password and file name ----------------------------------------------------------------
+
+void _DOC_READER::SetPasswordString(const uint16_t* text, int count, int* err) {
+  password_.Clear();
+  has_password_ = false;
+  if (count <= 0 || !text) return Fail(err, ERR_BAD_ARGUMENT);
+  int n = 0;
+  while (n < count && text[n] != 0) ++n;
+  *err = ERR_OK;
+  password_.Append(std::span<const uint16_t>(text, static_cast<size_t>(n)), err);
+  if (*err) return;
+  has_password_ = true;
+}
+
+void _DOC_READER::SetFileName(const char* path, int* err) {
+  *err = ERR_OK;
+  file_name_.Clear();
+  directory_.Clear();
+  if (!path) return;
+  constexpr int kMaxPath = 2048;
+  Array<uint16_t> wide(app());
+  // Paths are UTF-8; each byte sequence becomes its code units.
+  for (int i = 0; path[i] && i < kMaxPath;) {
+    const unsigned char b = static_cast<unsigned char>(path[i]);
+    uint32_t cp = b;
+    int n = 1;
+    if (b >= 0xC0 && b < 0xE0)
+      cp = b & 0x1F, n = 2;
+    else if (b >= 0xE0 && b < 0xF0)
+      cp = b & 0x0F, n = 3;
+    else if (b >= 0xF0 && b < 0xF8)
+      cp = b & 0x07, n = 4;
+    else if (b >= 0x80)
+      n = 1, cp = 0xFFFD;
+    int k = 1;
+    for (; k < n; ++k) {
+      const unsigned char c = static_cast<unsigned char>(path[i + k]);
+      if ((c & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (k < n) cp = 0xFFFD, n = k;
+    i += n;
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      wide.Add(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)), err);
+      if (!*err) wide.Add(static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), err);
+    } else {
+      wide.Add(static_cast<uint16_t>(cp > 0xFFFF ? 0xFFFD : cp), err);
+    }
+    if (*err) return;
+  }
+  int sep = wide.Size() - 1;
+  while (sep >= 0 && wide[sep] != '/' && wide[sep] != '\\') --sep;
+  const std::span<const uint16_t> all = wide.Span();
+  if (sep + 1 < wide.Size()) file_name_.Append(all.subspan(static_cast<size_t>(sep + 1)), err);
+  if (*err) return;
+  if (sep == 0)
+    directory_.Append(all.subspan(0, 1), err);
+  else if (sep > 0)
+    directory_.Append(all.subspan(0, static_cast<size_t>(sep)), err);
+  if (*err) file_name_.Clear();
+}
+
+// ---- Forwarded to the viewer ---------------------------------------------------------------
+
+int _DOC_READER::ViewerType() { return viewer_ ? viewer_->ViewerType() : VIEWER_TYPE_NONE; }
+void _DOC_READER::CreatDrawer(_DC* dc, int* err) {
+  if (!viewer_) return Fail(err, ERR_FAILED);
+  viewer_->CreatDrawer(dc, err);
+}
+void _DOC_READER::SetFontPath(const char* paths, int* err) {
+  if (!viewer_) return Fail(err, ERR_FAILED);
+  viewer_->SetFontPath(paths, err);
+}
+bool _DOC_READER::SupportFindFlag(int flags) { return viewer_ && viewer_->SupportFindFlag(flags); }
+bool _DOC_READER::IsFindActived() { return viewer_ && viewer_->IsFindActived(); }
+int _DOC_READER::FindedCount() { return viewer_ ? viewer_->FindedCount() : 0; }
+void _DOC_READER::SetFindResultColor(int colour, int opacity) {
+  if (viewer_) viewer_->SetFindResultColor(colour, opacity);
+}
+void _DOC_READER::EventSetPage(int page, int* err) {
+  if (!viewer_) return Fail(err, ERR_FAILED);
+  viewer_->EventSetPage(page, err);
+}
+void _DOC_READER::EventPaint(_PATH* clip, int* err) {
+  if (!viewer_) return Fail(err, ERR_FAILED);
+  viewer_->EventPaint(clip, err);
+}
+bool _DOC_READER::ISEnableEventID(int event) { return viewer_ && viewer_->ISEnableEventID(event); }
+void _DOC_READER::SetCbPagecount(void (*callback)(void*, int), void* user) {
+  if (viewer_) viewer_->SetCbPagecount(callback, user);
+}
+
+}  // namespace zq

@@ -1,0 +1,144 @@
+#include "graphics/font/font_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/status.h"
+
+namespace zq {
+namespace {
+
+constexpr int kBuckets = 20;
+constexpr int kMaxFilePath = 1024;
+
+/// One font file, open for the life of the process and read by offset.
+struct FontFile {
+  FontFile* next = nullptr;
+  uint32_t hash = 0;
+  char path[kMaxFilePath] = {};
+  int fd = -1;
+  FT_StreamRec stream = {};
+};
+
+unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto* file = static_cast<FontFile*>(stream->descriptor.pointer);
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: non-zero means failure
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = pread(file->fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+void CloseNothing(FT_Stream) {}
+
+/// The process-wide state; its destructor at exit closes the files.
+struct FontGlobals {
+  Mutex mutex;
+  FT_Library library = nullptr;
+  bool tried = false;
+  FontFile* buckets[kBuckets] = {};
+
+  ~FontGlobals() {
+    for (FontFile*& head : buckets) {
+      while (FontFile* f = head) {
+        head = f->next;
+        if (f->fd >= 0) close(f->fd);
+        std::free(f);
+      }
+    }
+  }
+};
+
+FontGlobals& Globals() {
+  static FontGlobals globals;
+  return globals;
+}
+
+uint32_t PathHash(const char* path) {
+  uint32_t h = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(path); *p; ++p) h = h * 16 + *p;
+  return h;
+}
+
+FontFile* FindOrOpenFile(const char* path, int* err) {
+  FontGlobals& g = Globals();
+  const uint32_t hash = PathHash(path);
+  FontFile*& head = g.buckets[hash % kBuckets];
+  for (FontFile* f = head; f; f = f->next)
+    if (f->hash == hash && std::strcmp(f->path, path) == 0) return f;
+  const size_t length = std::strlen(path);
+  if (length >= kMaxFilePath) return Fail(err, ERR_FONT_FILE, nullptr);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(err, ERR_FONT_FILE, nullptr);
+  struct stat st;
+  // Process-wide records outlive every handle's budget, as FreeType's own memory does.
+  auto* f = static_cast<FontFile*>(std::calloc(1, sizeof(FontFile)));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f) {
+    close(fd);
+    std::free(f);
+    return Fail(err, ERR_FONT_FILE, nullptr);
+  }
+  f->hash = hash;
+  std::memcpy(f->path, path, length + 1);
+  f->fd = fd;
+  f->stream.size = static_cast<unsigned long>(st.st_size);
+  f->stream.descriptor.pointer = f;
+  f->stream.read = ReadFile;
+  f->stream.close = CloseNothing;
+  f->next = head;
+  head = f;
+  return f;
+}
+
+void ChooseCharmap(FT_Face face) {
+  if (face->charmap || face->num_charmaps <= 0) return;
+  static constexpr FT_Encoding kPreferred[] = {FT_ENCODING_BIG5,    FT_ENCODING_PRC,
+                                               FT_ENCODING_SJIS,    FT_ENCODING_MS_SYMBOL,
+                                               FT_ENCODING_UNICODE, FT_ENCODING_WANSUNG};
+  for (int i = 0; i < face->num_charmaps; ++i) {
+    for (FT_Encoding e : kPreferred) {
+      if (face->charmaps[i]->encoding == e) {
+        FT_Select_Charmap(face, e);
+        return;
+      }
+    }
+  }
+  FT_Select_Charmap(face, face->charmaps[0]->encoding);
+}
+
+}  // namespace
+
+Mutex& FontMutex() { return Globals().mutex; }
+
+FT_Library FontLibrary() {
+  FontGlobals& g = Globals();
+  if (!g.tried) {
+    g.tried = true;
+    if (FT_Init_FreeType(&g.library) != 0) g.library = nullptr;
+  }
+  return g.library;
+}
+
+FT_Face OpenFontFace(const char* path, int* err) {
+  FT_Library library = FontLibrary();
+  if (!library) return Fail(err, ERR_FONT_ENGINE, nullptr);
+  FontFile* file = FindOrOpenFile(path, err);
+  if (!file) return nullptr;
+  FT_Open_Args args = {};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &file->stream;
+  FT_Face face = nullptr;
+  if (FT_Open_Face(library, &args, 0, &face) != 0) return Fail(err, ERR_FONT_FILE, nullptr);
+  ChooseCharmap(face);
+  return face;
+}
+
+}  // namespace zq

@@ -1,0 +1,23 @@
+// What FreeType holds for the whole process: the library, the table of open font files and the one
+// lock around every FreeType call of every engine. Files are opened once per process, read by
+// offset, shared by every face and engine, and closed only at exit.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "base/platform/mutex.h"
+
+namespace zq {
+
+/// The lock held around all FreeType work.
+Mutex& FontMutex();
+
+/// The FreeType library, created on first use; null when it cannot be had. Call under the lock.
+FT_Library FontLibrary();
+
+/// Opens face 0 of the font file at `path` over the shared file, with a character map chosen.
+/// Call under the lock. Status 2048 without a library, 4096 when the file or face cannot be had.
+FT_Face OpenFontFace(const char* path, int* err);
+
+}  // namespace zq

@@ -1,0 +1,209 @@
+#include "graphics/image/decoder.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "base/io/byte_cursor.h"
+#include "graphics/image/codecs/codec_base.h"
+#include "graphics/image/image_registry.h"
+
+namespace zq {
+namespace {
+
+std::atomic<_IMG_DECODER::MetafileMaker> g_metafile_maker{nullptr};
+
+constexpr int kBmpFileHeader = 14;
+
+// Where a BMP file says its rows start; -1 when the field cannot be right.
+int BmpBitsOffset(std::span<const uint8_t> data) {
+  ByteCursor in(data);
+  in.Skip(10);
+  const uint32_t offset = in.U32();
+  return in.Ok() && offset >= kBmpFileHeader + 40 && offset < data.size() ? static_cast<int>(offset) : -1;
+}
+
+}  // namespace
+
+void _IMG_DECODER::SetMetafileMaker(MetafileMaker maker) { g_metafile_maker.store(maker); }
+
+Ref<_IMG_DECODER> _IMG_DECODER::New(void* app, _Image_Registry* registry, int id, int type,
+                                    std::span<const uint8_t> data, int* err) {
+  Ref<_IMG_DECODER> job;
+  switch (type) {
+    case IMAGE_FILE_RASTER:
+      job = Make<_EXT_DECODER>(app, err);
+      break;
+    case IMAGE_FILE_DIB:
+      job = Make<_DIB_DECODER>(app, err);
+      break;
+    case IMAGE_FILE_BMP:
+      job = Make<_BMP_DECODER>(app, err);
+      break;
+    case IMAGE_FILE_EMF:
+    case IMAGE_FILE_WMF:
+    case IMAGE_FILE_EMF_FILE:
+    case IMAGE_FILE_WMF_FILE:
+      if (MetafileMaker maker = g_metafile_maker.load()) {
+        job = maker(app, type, err);
+        break;
+      }
+      [[fallthrough]];
+    default:
+      return Fail(err, ERR_BAD_ARGUMENT, Ref<_IMG_DECODER>());
+  }
+  if (*err) return nullptr;
+  job->SetSource(registry, id, data, err);
+  if (*err) return nullptr;
+  return job;
+}
+
+int _IMG_DECODER::ImageFileType(const char* path) {
+  const char* dot = path ? std::strrchr(path, '.') : nullptr;
+  if (!dot) return IMAGE_FILE_RASTER;
+  const char* ext = dot + 1;
+  if (std::strlen(ext) >= 5) return IMAGE_FILE_RASTER;
+  if (strcasecmp(ext, "wmf") == 0) return IMAGE_FILE_WMF_FILE;
+  if (strcasecmp(ext, "emf") == 0) return IMAGE_FILE_EMF_FILE;
+  if (strcasecmp(ext, "bmp") == 0) return IMAGE_FILE_BMP;
+  if (strcasecmp(ext, "dib") == 0) return IMAGE_FILE_DIB;
+  return IMAGE_FILE_RASTER;
+}
+
+void _IMG_DECODER::SetSource(_Image_Registry* registry, int id, std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  registry_ = registry;
+  id_ = id;
+  data_.SetApp(app());
+  data_.Clear();
+  data_.Append(data, err);
+  if (*err) Fail(err, ERR_NO_IMAGE_MEMORY);
+}
+
+ImageUse _IMG_DECODER::FindRegistered() {
+  if (reload_ || id_ < 0 || !registry_) return {};
+  return registry_->FindImage(id_);
+}
+
+void _IMG_DECODER::FinishWithImage(_Image* image, int* err) {
+  step_ = kDone;
+  Ref<_IMG_IMAGE_ITEM> item = _IMG_IMAGE_ITEM::New(app(), image, err);
+  if (*err) return;
+  draw_item_ = std::move(item);
+}
+
+void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
+  step_ = kDone;
+  *err = ERR_OK;
+  if (image->Width() == 0 || image->Height() == 0) return;
+  if (!reload_ && registry_ && id_ >= 0) {
+    image->SetId(id_);
+    image->SetSourceType(source_type);
+    registry_->AddImage(image, err);
+    if (*err) return;
+  }
+  FinishWithImage(image, err);
+}
+
+// Steps shared by the raster jobs: 0 reuses a picture registered under the id, else decodes.
+enum JobStep : int { kStepStart = 0, kStepDecode = 101 };
+
+void _EXT_DECODER::SetImage(_Image* image) {
+  target_ = Ref<_Image>(image);
+  reload_ = image != nullptr;
+}
+
+void _EXT_DECODER::destruct() {
+  codec_.reset();
+  target_.reset();
+}
+
+void _EXT_DECODER::DoProgress(int* err) {
+  *err = ERR_OK;
+  if (step_ == kStepStart) {
+    if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
+    if (!target_) {
+      target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
+      if (*err) return void(step_ = kDone);
+    }
+    const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
+    codec_ = _Decoder::New(app(), limit, data_.Span(), target_.get(), err);
+    if (*err) return void(step_ = kDone);
+    step_ = kStepDecode;
+    return Fail(err, ERR_CONTINUE);
+  }
+  if (step_ != kStepDecode) return;
+  codec_->Decoding(err);
+  if (*err == ERR_CONTINUE) return;
+  step_ = kDone;
+  if (*err) return;
+  const int source_type = codec_->Type();
+  codec_.reset();
+  data_.Free();
+  Ref<_Image> image = std::move(target_);
+  RegisterAndFinish(image.get(), source_type, err);
+}
+
+void _DIB_DECODER::SetImage(_Image* image) {
+  target_ = Ref<_Image>(image);
+  reload_ = image != nullptr;
+}
+
+void _DIB_DECODER::destruct() {
+  codec_.reset();
+  target_.reset();
+}
+
+void _DIB_DECODER::DoProgress(int* err) {
+  *err = ERR_OK;
+  if (step_ == kStepStart) {
+    if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
+    step_ = kDone;
+    if (!target_) {
+      target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
+      if (*err) return;
+    }
+    int bits_offset = bits_offset_;
+    if (Type() == IMAGE_FILE_BMP && bits_offset < 0) bits_offset = BmpBitsOffset(data_.Span());
+    const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
+    codec_ = _Decoder::NewDib(app(), limit, data_.Span(), header_offset_, bits_offset, use_alpha_,
+                              target_.get(), err);
+    if (*err || !codec_) return;  // a header this decoder does not read is no picture, no error
+    step_ = kStepDecode;
+    return Fail(err, ERR_CONTINUE);
+  }
+  if (step_ != kStepDecode) return;
+  codec_->Decoding(err);
+  if (*err == ERR_CONTINUE) return;
+  step_ = kDone;
+  if (*err) return;
+  codec_.reset();
+  data_.Free();
+  Ref<_Image> image = std::move(target_);
+  RegisterAndFinish(image.get(), IMAGE_SOURCE_NONE, err);
+}
+
+Owned<_Decoder> _Decoder::New(void* app, uint32_t limit, std::span<const uint8_t> data, _Image* target,
+                              int* err) {
+  if (IsJpeg(data)) return NewJpegCodec(app, limit, data, target, err);
+  if (IsPng(data)) return NewPngCodec(app, limit, data, target, err);
+  if (IsGif(data)) return NewGifCodec(app, limit, data, target, err);
+  if (IsTiff(data)) return NewTiffCodec(app, limit, data, target, err);
+  if (IsBmp(data)) {
+    Owned<_Decoder> dib = NewDib(app, limit, data, kBmpFileHeader, BmpBitsOffset(data), false, target, err);
+    if (!*err && !dib) Fail(err, ERR_NOT_SUPPORTED);
+    return dib;
+  }
+  return Fail(err, ERR_NOT_SUPPORTED, Owned<_Decoder>());
+}
+
+int _Decoder::GetImageType(std::span<const uint8_t> data) {
+  if (IsJpeg(data)) return IMAGE_SOURCE_JPEG;
+  if (IsPng(data)) return IMAGE_SOURCE_PNG;
+  if (IsGif(data)) return IMAGE_SOURCE_GIF;
+  if (IsTiff(data)) return IMAGE_SOURCE_TIFF;
+  if (IsBmp(data)) return IMAGE_SOURCE_BMP;
+  return IMAGE_SOURCE_NONE;
+}
+
+}  // namespace zq

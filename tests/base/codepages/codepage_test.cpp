@@ -1,0 +1,169 @@
+#include "base/codepages/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zq {
+namespace {
+
+std::u16string Decode(int codepage, std::vector<uint8_t> bytes, uint16_t replacement = 0) {
+  uint16_t out[64];
+  const int n =
+      ext_bytestr_2_unistr(codepage, bytes.data(), static_cast<int>(bytes.size()), out, 64, replacement);
+  return std::u16string(out, out + n);
+}
+
+std::vector<uint16_t> Units(const std::u16string& text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> Encode(int codepage, const std::u16string& text) {
+  std::vector<uint8_t> out(text.size() * 2 + 1);
+  const std::vector<uint16_t> units = Units(text);
+  const int n = ext_unistr_2_bytestr(codepage, units.data(), static_cast<int>(units.size()), out.data(),
+                                     static_cast<int>(out.size()));
+  out.resize(n);
+  return out;
+}
+
+TEST(CodepageTest, DecodesEveryTable) {
+  const struct {
+    int codepage;
+    std::vector<uint8_t> bytes;
+    std::u16string text;
+  } cases[] = {
+      {949, {0xB0, 0xA1, 0x41}, u"\uAC00A"},
+      {949, {0xC9, 0xA1}, u"\u3000\u3000"},  // the user-defined lead is no lead
+      {949, {0x5C}, u"\\"},
+      {932, {0xB1, 0x82, 0xA0}, u"\uFF71\u3042"},
+      {932, {0xF0, 0x40}, u"\u3000@"},  // nor is 932's
+      {932, {0x81, 0x5F}, u"\uFF3C"},
+      {936, {0x80, 0xC4, 0xE3}, u"\u20AC\u4F60"},
+      {950, {0xA4, 0x40}, u"\u4E00"},
+      {950, {0xC6, 0xA1}, u"\u3000"},
+      {1252, {0x80, 0x93, 0x81}, u"\u20AC\u201C\uFFFE"},
+      {0, {0x96}, u"\u2013"},
+      {32769, {0x99}, u"\u2122"},
+      {1250, {0x8A}, u"\u0160"},
+      {1251, {0xC0}, u"\u0410"},
+      {874, {0xA1}, u"\u0E01"},
+      {1256, {0xC7}, u"\u0627"},
+      {720, {0x81, 0xC1, 0x80}, u"\u067E\u0621\uFFFE"},
+      {775, {0x80, 0xB5, 0x81}, u"\u20AC\u00B5\uFFFE"},
+      {CODEPAGE_LATIN1, {0xE9}, u"\u00E9"},
+      {CODEPAGE_SYMBOL, {0x41, '='}, u"\uF041="},
+      {862, {0x41}, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codepage);
+    EXPECT_EQ(Decode(c.codepage, c.bytes), c.text);
+  }
+  // A lead byte in the last place gives the replacement without reading beyond the range.
+  EXPECT_EQ(Decode(949, {0x41, 0xB0}, u'?'), u"A?");
+}
+
+TEST(CodepageTest, CountsTerminatesAndEncodes) {
+  const uint8_t bytes[] = {0xB0, 0xA1, 0x41, 0};
+  uint16_t out[3] = {1, 1, 1};
+  EXPECT_EQ(ext_bytestr_2_unistr(949, bytes, -1, out, 3, 0), 2);
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(ext_bytestr_2_unistr(949, bytes, -1, nullptr, 0, 0), 2);
+  EXPECT_EQ(ext_bytestr_2_unistr(949, bytes, 2, -1, out, 3, 0), 1);
+
+  EXPECT_EQ(Encode(949, u"\uAC00\u20ACA"), (std::vector<uint8_t>{0xB0, 0xA1, 0xA2, 0xE6, 'A'}));
+  uint8_t small[2];
+  const std::vector<uint16_t> two = Units(u"\uAC00A");
+  EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, small, 2), 0);  // one byte short
+  EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, nullptr, 0), 3);
+  EXPECT_EQ(Encode(1252, u"\u20ACa"), (std::vector<uint8_t>{0x80, 'a'}));
+  EXPECT_EQ(ext_uni_2_local_char(0xAC00), 0xB0A1);
+  EXPECT_EQ(ext_local_2_uni_char(0xB0A1), 0xAC00);
+  EXPECT_EQ(ext_local_2_uni_char(0x41), u'A');
+  EXPECT_EQ(ext_codepage(177), 862);
+  EXPECT_EQ(ext_codepage(130), CODEPAGE_JOHAB);
+  EXPECT_EQ(ext_support_codepage(1252), 0);
+
+  // File names: UTF-8 first, else the local code page.
+  const uint8_t utf8[] = {0xED, 0x95, 0x9C, 0xF0, 0x9F, 0x98, 0x80};
+  EXPECT_EQ(ext_filename_2_unicode(utf8, 7, out, 3), 3);
+  EXPECT_EQ(std::u16string(out, out + 3), u"\uD55C\U0001F600");
+}
+
+TEST(CodepageTest, AbleLengthKeepsCharactersWhole) {
+  const uint8_t korean[] = {0x41, 0xB0, 0xA1, 0xB0};
+  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 0, 4), 3);
+  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 0, 3), 3);
+  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 1, 2), 2);
+  const uint8_t katakana[] = {0xB1, 0xB2, 0x82};
+  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(932, katakana, 0, 3), 2);
+  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(720, korean, 0, 4), 4);
+}
+
+// Feeds a whole text to the detector in blocks, as the plain-text reader does.
+int Detect(const std::vector<uint8_t>& text, int* certain = nullptr, int* left = nullptr) {
+  int state[kDetectorStateSize] = {};
+  int candidates = -1, codepage = CODEPAGE_UNDECIDED, at = 0, sure = 0;
+  while (at < static_cast<int>(text.size()) && !sure) {
+    const int block = std::min<int>(4096, static_cast<int>(text.size()) - at);
+    int consumed = 0;
+    sure = ext_detector_codepage(text.data(), at, block, &consumed, &codepage, &candidates, state);
+    at += consumed;
+  }
+  if (certain) *certain = sure;
+  if (left) *left = candidates;
+  return codepage;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(DetectorTest, TellsCodePagesOfRealSentences) {
+  const std::u16string korean =
+      u"\uC548\uB155\uD558\uC138\uC694, \uC5EC\uB7EC\uBD84. "
+      u"\uC624\uB298\uC740 \uB0A0\uC528\uAC00 \uC88B\uC2B5\uB2C8\uB2E4.";
+  const std::u16string japanese =
+      u"\u3053\u3093\u306B\u3061\u306F\u3001\u4E16\u754C\u3002"
+      u"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059\u3002";
+  int certain = 0, left = 0;
+  // Hangul pairs are valid in 936 and 950 too: equal counts leave the choice to the reader's
+  // default, but the candidates that cannot read the text are gone.
+  EXPECT_EQ(Detect(Encode(949, korean), &certain, &left), CODEPAGE_UNDECIDED);
+  EXPECT_TRUE(left & DETECT_949);
+  EXPECT_FALSE(left & (DETECT_UTF8 | DETECT_932));
+  // Kana in 932 are not all valid 936 or 950 pairs.
+  Detect(Encode(932, japanese), &certain, &left);
+  EXPECT_TRUE(left & DETECT_932);
+  EXPECT_FALSE(left & (DETECT_UTF8 | DETECT_950));
+  // One curly apostrophe in English text is UTF-8, not Chinese.
+  EXPECT_EQ(Detect(Bytes("It\xE2\x80\x99s a fine day, and that\xE2\x80\x99s all.")), CODEPAGE_UTF8);
+  // An emoji is a four-byte sequence, still UTF-8.
+  EXPECT_EQ(Detect(Bytes("Party time \xF0\x9F\x8E\x89 caf\xC3\xA9 na\xC3\xAFve")), CODEPAGE_UTF8);
+  EXPECT_EQ(Detect(Bytes("\xEF\xBB\xBFhello"), &certain), CODEPAGE_UTF8);
+  EXPECT_EQ(certain, 1);
+  EXPECT_EQ(Detect(Bytes("\xFF\xFEh\0i"), &certain), CODEPAGE_UTF16LE);
+  EXPECT_EQ(Detect(Bytes("plain ASCII text only"), &certain), CODEPAGE_UNDECIDED);
+  EXPECT_EQ(certain, 0);
+}
+
+TEST(DetectorTest, ResumesAcrossBlocksWithoutLosingCharacters) {
+  // Korean text long enough for several blocks, with a pair cut at every block end.
+  std::vector<uint8_t> text = {'x'};
+  const std::vector<uint8_t> word = Encode(949, u"\uD55C\uAD6D\uC5B4 ");
+  while (text.size() < 20000) text.insert(text.end(), word.begin(), word.end());
+  int left = 0;
+  Detect(text, nullptr, &left);
+  EXPECT_TRUE(left & DETECT_949);
+  EXPECT_FALSE(left & DETECT_UTF8);
+}
+
+TEST(HwpTextTest, ConvertsCodesOfEveryRange) {
+  const uint16_t codes[] = {0x0041, 0x3401, 0x4CC4, 0x8861, 0x8841, 0x3900, 0x0083, 0x1F01, 0};
+  uint16_t out[16];
+  EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 16), 8);
+  EXPECT_EQ(std::u16string(out, out + 9), std::u16string(u"A\u3000\u4E00\uAC00\u1100\u25A0\u2018\u3041", 9));
+  EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 1), 0);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(ext_hstr_2_unistr(codes, 2, out, 16), 2);
+}
+
+}  // namespace
+}  // namespace zq

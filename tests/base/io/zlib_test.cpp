@@ -1,0 +1,82 @@
+#include "base/io/zlib.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <vector>
+
+namespace zq {
+namespace {
+
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int window_bits) {
+  z_stream z = {};
+  deflateInit2(&z, 9, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(data.size() + 1024);
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+std::vector<uint8_t> Text(size_t size) {
+  std::vector<uint8_t> data(size);
+  for (size_t i = 0; i < size; ++i) data[i] = "the tail of the data "[i % 21];
+  return data;
+}
+
+// Highly compressible data is consumed long before its output is out: the tail must still come.
+TEST(ZLibTest, InflatesTheTailAfterTheInputIsUsedUp) {
+  const std::vector<uint8_t> data = Text(100000);
+  const std::vector<uint8_t> packed = Compress(data, -15);
+  int err = 0;
+  Owned<_ZLib> zlib = _ZLib::NewZLib(nullptr, -15, &err);
+  ASSERT_TRUE(zlib);
+  zlib->Set_InBytes(packed.data(), static_cast<int32_t>(packed.size()));
+  std::vector<uint8_t> out;
+  uint8_t chunk[1000];
+  do {
+    const int32_t got = zlib->Inflate(chunk, sizeof chunk, &err);
+    out.insert(out.end(), chunk, chunk + got);
+  } while (err == ERR_CONTINUE);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(out, data);
+  EXPECT_EQ(zlib->Total_InBytes(), static_cast<int32_t>(packed.size()));
+  EXPECT_EQ(zlib->Inflate(chunk, sizeof chunk, &err), 0);
+  EXPECT_EQ(err, 0);
+}
+
+TEST(ZLibTest, DamagedDataFails) {
+  std::vector<uint8_t> packed = Compress(Text(5000), MAX_WBITS);
+  packed[packed.size() - 2] ^= 0xFF;  // the checksum
+  int err = 0;
+  Owned<_ZLib> zlib = _ZLib::NewZLib(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+  std::vector<uint8_t> out(10000);
+  zlib->Inflate(out.data(), 10000, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {
+  const std::vector<uint8_t> data = Text(5000);
+  const std::vector<uint8_t> packed = Compress(data, MAX_WBITS);
+  int err = 0;
+  Ref<_ZLIB_DATA_READER> reader =
+      _ZLIB_DATA_READER::New(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->Seek(0, &err), 0);
+  std::vector<uint8_t> out(10000);
+  EXPECT_EQ(reader->Read(out.data(), 0, 10000, &err), 5000);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
+  EXPECT_EQ(reader->Seek(4500, &err), 4500);  // inside the last buffer
+  EXPECT_EQ(reader->Read(out.data(), 0, 10, &err), 10);
+  EXPECT_EQ(out[0], data[4500]);
+  EXPECT_EQ(reader->Seek(100, &err), -1);  // before it
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+}  // namespace
+}  // namespace zq

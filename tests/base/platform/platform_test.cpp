@@ -1,0 +1,182 @@
+#include "base/platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/geometry/rect.h"
+#include "base/numbers/date_time.h"
+#include "base/platform/memory.h"
+
+namespace zq {
+namespace {
+
+struct Calls {
+  std::vector<int> counters;
+  std::vector<intptr_t> users;
+  int answer = 1;
+};
+Calls g_calls;
+
+int Record(void* user, int counter, size_t) {
+  g_calls.counters.push_back(counter);
+  g_calls.users.push_back(reinterpret_cast<intptr_t>(user));
+  return g_calls.answer;
+}
+
+void* User(intptr_t n) { return reinterpret_cast<void*>(n); }
+
+class BudgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = Calls(); }
+  void TearDown() override {
+    for (intptr_t u = 1; u <= 12; ++u) clean_cb_lowmemory(User(u));
+    ext_init_useable_space();
+  }
+};
+
+TEST_F(BudgetTest, ShortfallDispatchesAndFreedBytesComeBack) {
+  ext_set_useable_space(1000);
+  void* first = ext_alloc(nullptr, 600);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ext_alloc(nullptr, 600), nullptr);  // no callback: one dispatch, then null
+  ext_free(nullptr, first);
+  void* second = ext_alloc(nullptr, 600);
+  EXPECT_NE(second, nullptr);
+  ext_free(nullptr, second);
+
+  // A callback that always claims success is asked five times, with a rising counter.
+  set_cb_lowmemory(Record, User(1));
+  EXPECT_EQ(ext_alloc(nullptr, 5000), nullptr);
+  ASSERT_EQ(g_calls.counters.size(), 5u);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(g_calls.counters[i], g_calls.counters[0] + i);
+  // One that cannot release anything ends the request at once.
+  g_calls = Calls();
+  g_calls.answer = 0;
+  EXPECT_EQ(ext_alloc(nullptr, 5000), nullptr);
+  EXPECT_EQ(g_calls.counters.size(), 1u);
+  // A huge request cannot wrap around the budget.
+  EXPECT_EQ(ext_alloc(nullptr, SIZE_MAX - 8), nullptr);
+
+  // Growing a block in place is charged its growth only.
+  void* block = ext_alloc(nullptr, 500);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(ext_re_alloc(nullptr, block, 5000), nullptr);  // the old block stays valid
+  void* same = ext_re_alloc(nullptr, block, 0);
+  EXPECT_NE(same, nullptr);
+  ext_free(nullptr, same);
+}
+
+TEST_F(BudgetTest, TenSlotsAndAFreedSlotIsReused) {
+  for (intptr_t u = 1; u <= 11; ++u) set_cb_lowmemory(Record, User(u));
+  ext_set_useable_space(0);
+  g_calls.answer = 0;
+  EXPECT_EQ(ext_alloc(nullptr, 64), nullptr);
+  EXPECT_EQ(g_calls.users.size(), 10u);  // the eleventh got no slot
+  clean_cb_lowmemory(User(3));
+  set_cb_lowmemory(Record, User(12));
+  g_calls = Calls();
+  g_calls.answer = 0;
+  EXPECT_EQ(ext_alloc(nullptr, 64), nullptr);
+  ASSERT_EQ(g_calls.users.size(), 10u);
+  EXPECT_EQ(g_calls.users[2], 12);  // in the third slot, where user 3 was
+}
+
+TEST(PlatformTest, MutexesTickCountAndFiles) {
+  EXPECT_EQ(vorn_lock_mutex(nullptr), 0);
+  EXPECT_EQ(vorn_unlock_mutex(nullptr), 0);
+  vorn_delete_mutex(nullptr, nullptr);
+  int err = -1;
+  Mutex* mutex = vorn_create_mutex(nullptr, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(vorn_lock_mutex(mutex), 0);
+  EXPECT_EQ(vorn_unlock_mutex(mutex), 0);
+  vorn_delete_mutex(nullptr, mutex);
+  testing::FailAllocationAfter(1);
+  EXPECT_EQ(vorn_create_mutex(nullptr, &err), nullptr);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+
+  // Processor time: sleeping does not advance it.
+  const uint32_t before = ext_gettickcount();
+  usleep(60 * 1000);
+  EXPECT_LT(ext_gettickcount() - before, 40u);
+
+  char dir[] = "/tmp/zq_platform_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/f";
+  std::fclose(std::fopen(file.c_str(), "wb"));
+  EXPECT_EQ(ext_is_exists(file.c_str()), 1);
+  EXPECT_EQ(ext_is_exists(dir), 0);  // a directory is no file
+  EXPECT_EQ(ext_delete_file(file.c_str()), 0);
+  EXPECT_EQ(ext_delete_file(file.c_str()), -1);
+  EXPECT_EQ(ext_is_exists(file.c_str()), 0);
+  rmdir(dir);
+
+  std::string long_name(200, 'p');
+  ext_asset_name(long_name.c_str());
+  EXPECT_EQ(std::string(ext_asset_path()), long_name.substr(0, 119));
+
+  EXPECT_FALSE(std::signbit(ext_fabs(-0.0)));
+  EXPECT_EQ(ext_isfinite(NAN), 0);
+  EXPECT_EQ(ext_isfinite(1.0), 1);
+}
+
+class LocalZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+TEST_F(LocalZone, FileTimesAndCalendarFields) {
+  int err = 0;
+  const uint64_t epoch = 116444736000000000ull;
+  Owned<_DateTime> date = _DateTime::FileTime(nullptr, epoch >> 32, epoch & 0xFFFFFFFF, &err);
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->year, 1970);
+  EXPECT_EQ(date->month, 1);
+  EXPECT_EQ(date->day, 1);
+  EXPECT_EQ(date->weekday, 5);
+  EXPECT_EQ(date->hour, 0);
+
+  Owned<_DateTime> leap = _DateTime::FileTime(nullptr, 2023, 2, 29, 10, 0, 0, &err);
+  ASSERT_TRUE(leap);
+  EXPECT_EQ(leap->month, 3);
+  EXPECT_EQ(leap->day, 1);
+  Owned<_DateTime> wrapped = _DateTime::FileTime(nullptr, 2023, 13, 1, 0, 59, 60, &err);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->year, 2024);
+  EXPECT_EQ(wrapped->month, 1);
+  EXPECT_EQ(wrapped->hour, 1);
+  EXPECT_EQ(wrapped->minute, 0);
+
+  // A date the platform cannot hold: no object, status 0.
+  err = -1;
+  EXPECT_FALSE(_DateTime::FileTime(nullptr, 0x7FFFFFFF, 0x7FFFFFFF, 31, 0, 0, 0, &err));
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(_DateTime::GetDate(nullptr, &err));
+}
+
+TEST(GeometryTest, ClipToClampsEachEdge) {
+  int err = 0;
+  Owned<_RECT> frame = _RECT::New(nullptr, 0, 0, 30, 30, &err);
+  Owned<_RECT> inside = _RECT::New(nullptr, 10, 10, 50, 50, &err);
+  inside->ClipTo(*frame);
+  EXPECT_EQ(inside->right, 30);
+  EXPECT_EQ(inside->left, 10);
+  Owned<_RECT> outside = _RECT::New(nullptr, 40, 40, 60, 60, &err);
+  outside->ClipTo(*frame);
+  EXPECT_EQ(outside->left, 30);
+  EXPECT_EQ(outside->bottom, 30);
+  outside->id = 4;
+  EXPECT_EQ(_RECT::New(nullptr, *outside, &err)->id, -1);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,225 @@
+#include "base/storage/compound_file.h"
+#include "base/storage/stream_data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "support/compound_file_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::CompoundFileBuilder;
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 9));
+  return bytes;
+}
+
+Ref<_RootStorage> Open(const std::vector<uint8_t>& bytes, int* err) {
+  Ref<_File> file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, err);
+  EXPECT_EQ(*err, 0);
+  return _RootStorage::OpenStorageFile(nullptr, file.get(), err);
+}
+
+std::vector<uint8_t> ReadWhole(_Stream* stream, int* err) {
+  Array<uint8_t> data;
+  stream->ReadAll(&data, err);
+  return std::vector<uint8_t>(data.begin(), data.end());
+}
+
+TEST(CompoundFileTest, ReadsStreamsOnBothSidesOfTheMiniCutoff) {
+  CompoundFileBuilder builder;
+  const struct {
+    std::u16string path;
+    size_t size;
+  } streams[] = {{u"WordDocument", 4096},     {u"small", 4095},
+                 {u"1Table", 70000},          {u"Pictures/one.png", 100},
+                 {u"Pictures/two.emf", 5000}, {u"empty", 0}};
+  for (const auto& s : streams) builder.AddStream(s.path, Pattern(s.size, s.size & 0xFF));
+  const std::vector<uint8_t> bytes = builder.Build();
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_EQ(err, 0);
+  for (const auto& s : streams) {
+    SCOPED_TRACE(std::string(s.path.begin(), s.path.end()));
+    _Storage* parent = root.get();
+    Ref<_Storage> pictures;
+    std::u16string name = s.path;
+    if (name.starts_with(u"Pictures/")) {
+      pictures = root->OpenStorage(u"Pictures", &err);
+      ASSERT_EQ(err, 0);
+      parent = pictures.get();
+      name = name.substr(9);
+    }
+    Ref<_Stream> stream = parent->OpenStream(name, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(stream->Size(), static_cast<int32_t>(s.size));
+    EXPECT_EQ(ReadWhole(stream.get(), &err), Pattern(s.size, s.size & 0xFF));
+    EXPECT_EQ(err, 0);
+  }
+  // Names are exact: case matters, and a storage is not a stream.
+  EXPECT_FALSE(root->OpenStream(u"worddocument", &err));
+  EXPECT_EQ(err, ERR_NOT_FOUND);
+  EXPECT_FALSE(root->OpenStream(u"Pictures", &err));
+  EXPECT_EQ(err, ERR_NOT_FOUND);
+  EXPECT_GT(root->ReadingBytes(), 70000);
+}
+
+TEST(CompoundFileTest, SeeksBackwardsAndReadsAtOffsets) {
+  CompoundFileBuilder builder;
+  const std::vector<uint8_t> data = Pattern(20000, 3);
+  builder.AddStream(u"big", data);
+  int err = 0;
+  const std::vector<uint8_t> bytes = builder.Build();
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> stream = root->OpenStream(u"big", &err);
+  ASSERT_EQ(err, 0);
+  uint8_t buffer[700];
+  for (int32_t at : {15000, 100, 511, 19990, 0}) {
+    EXPECT_EQ(stream->Seek(at, SEEK_FROM_START, &err), at);
+    const int32_t got = stream->Read(buffer, 700, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(got, std::min<int32_t>(700, 20000 - at));
+    EXPECT_TRUE(std::equal(buffer, buffer + got, data.begin() + at));
+  }
+  EXPECT_EQ(stream->ReadAt_int(4, &err),
+            int32_t(data[4] | data[5] << 8 | data[6] << 16 | uint32_t(data[7]) << 24));
+  EXPECT_EQ(stream->Seek(20001, SEEK_FROM_START, &err), 8);  // unchanged
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(CompoundFileTest, FindsPictureByStemAndWalksChildrenInOrder) {
+  CompoundFileBuilder builder;
+  builder.AddStream(u"BIN0001.jpg", "jpeg").AddStream(u"b", "1").AddStream(u"a", "2");
+  builder.AddStream(u"ccc", "3");
+  int err = 0;
+  const std::vector<uint8_t> bytes = builder.Build();
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> picture = root->OpenStream_TitleName(u"BIN0001", &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(picture->Extension(), "JPG");
+  EXPECT_FALSE(root->OpenStream_TitleName(u"BIN000", &err));
+  EXPECT_EQ(err, ERR_NOT_FOUND);
+
+  Owned<_StgPrtyFinder> finder = root->CreatePrtyFinder(&err);
+  ASSERT_EQ(err, 0);
+  std::vector<std::u16string> names;
+  bool more = false;
+  finder->EnumFirst(&more);
+  while (more) {
+    Ref<_StgPrty> entry = finder->EnumNext(&more, &err);
+    ASSERT_EQ(err, 0);
+    names.emplace_back(entry->GetName());
+  }
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"a", u"b", u"ccc", u"BIN0001.jpg"}));
+  EXPECT_FALSE(finder->EnumNext(&more, &err));
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(CompoundFileTest, ReachesFatSectorsThroughTheDifat) {
+  // More than 109 FAT sectors: about 7 MB of data.
+  CompoundFileBuilder builder;
+  const std::vector<uint8_t> data = Pattern(110 * 128 * 512, 9);
+  builder.AddStream(u"huge", data);
+  int err = 0;
+  const std::vector<uint8_t> bytes = builder.Build();
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_EQ(err, 0);
+  Ref<_Stream> stream = root->OpenStream(u"huge", &err);
+  ASSERT_EQ(err, 0);
+  uint8_t tail[1000];
+  stream->Seek(-1000, SEEK_FROM_END, &err);
+  EXPECT_EQ(stream->Read(tail, 1000, &err), 1000);
+  EXPECT_TRUE(std::equal(tail, tail + 1000, data.end() - 1000));
+}
+
+// Damage of every kind the reader must survive with a status, never a crash or a hang.
+TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
+  enum Damage { kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot };
+  for (Damage damage : {kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot}) {
+    SCOPED_TRACE(damage);
+    CompoundFileBuilder builder;
+    builder.AddStream(u"a", Pattern(9000, 1)).AddStream(u"b", "x").AddStream(u"c", "y");
+    std::vector<uint8_t> bytes = builder.Build();
+    const int32_t start = builder.StartSector(u"a");
+    switch (damage) {
+      case kLoop:
+        CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 3), start);
+        break;
+      case kOutside:
+        CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 1), 0x7FFFFFF0);
+        break;
+      case kHugeSize:
+        CompoundFileBuilder::PutU32(bytes, builder.DirectoryEntryOffset(builder.EntryIndex(u"a")) + 120,
+                                    0xFFFFFF00);
+        break;
+      case kDirectoryCycle: {
+        // The root's child tree: make a leaf point back at the top of the tree.
+        const int top = bytes[builder.DirectoryEntryOffset(0) + 76];
+        for (int i = 1; i <= 3; ++i) {
+          const size_t at = builder.DirectoryEntryOffset(i);
+          if (i != top) CompoundFileBuilder::PutU32(bytes, at + 68, top);
+        }
+        break;
+      }
+      case kShortHeader:
+        bytes.resize(300);
+        break;
+      case kBigSectors:
+        CompoundFileBuilder::PutU16(bytes, 30, 12);
+        break;
+      case kNoRoot:
+        bytes[builder.DirectoryEntryOffset(0) + 66] = 1;
+        break;
+    }
+    int err = 0;
+    Ref<_RootStorage> root = Open(bytes, &err);
+    if (root) {
+      Ref<_Stream> stream = root->OpenStream(u"a", &err);
+      if (stream) {
+        // A capped size: the stream is never longer than the file, and reading it ends.
+        EXPECT_LE(stream->Size(), static_cast<int32_t>(bytes.size()));
+        ReadWhole(stream.get(), &err);
+      }
+    }
+    EXPECT_EQ(err, ERR_CORRUPT);
+  }
+}
+
+TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {
+  std::vector<uint8_t> bytes(1024, 'x');
+  int err = 0;
+  EXPECT_FALSE(Open(bytes, &err));
+  EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
+  EXPECT_FALSE(_RootStorage::IsStorageMagic(bytes.data(), 1024));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(StreamDataReaderTest, ReadsAWindowOfAStream) {
+  testing::CompoundFileBuilder builder;
+  builder.AddStream(u"Pictures", Pattern(6000, 5));
+  const std::vector<uint8_t> bytes = builder.Build();
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> stream = root->OpenStream(u"Pictures", &err);
+  Ref<_STREAM_DATA_READER> reader = _STREAM_DATA_READER::New(nullptr, stream.get(), 5000, 2000, &err);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->DataLength(), 2000);
+  uint8_t out[3000];
+  EXPECT_EQ(reader->Read(out, 0, 3000, &err), 1000);  // the stream ends first
+  EXPECT_EQ(out[0], Pattern(6000, 5)[5000]);
+  EXPECT_EQ(reader->Seek(2000, &err), 2000);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,131 @@
+#include "framework/jobs/draw_progress.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/fake_family.h"
+
+namespace zq {
+namespace {
+
+using testing_support::FakeReader;
+
+// Draws `pieces` pieces, one per call; may skip a picture or raise the reader's stop flag.
+class PieceNode final : public _DRAW_Hcy {
+ public:
+  _DRAW_Hcy* DoDraw(_DC* dc, int*, int* err) override {
+    *err = ERR_OK;
+    ++*drawn;
+    if (skip_picture) dc->AddImageUndrawID(skip_picture, err);
+    if (reader) reader->SetStopFlag();
+    if (--pieces > 0) return this;
+    _DRAW_Hcy* parent = Parent();
+    Release();
+    return parent;
+  }
+  int pieces = 1;
+  int* drawn = nullptr;
+  int skip_picture = 0;
+  _DOC_READER* reader = nullptr;
+};
+
+class PageJob final : public _DRAW_PROGRESS {
+ public:
+  void DoStart(int* err) override {
+    _DRAW_PROGRESS::DoStart(err);
+    if (*err) return;
+    Owned<PieceNode> root = Make<PieceNode>(app(), err);
+    if (*err) return;
+    root->pieces = pieces;
+    root->drawn = &drawn;
+    root->skip_picture = skip_picture;
+    root->reader = reader_to_stop;
+    SetRoot(root.release());
+  }
+  int pieces = 3;
+  int drawn = 0;
+  int skip_picture = 0;
+  _DOC_READER* reader_to_stop = nullptr;
+};
+
+struct Fixture {
+  Fixture() {
+    reader = FakeReader::New(nullptr, &err);
+    dc = _NULL_DC::New(nullptr, &err);
+    job = Make<PageJob>(nullptr, &err, static_cast<_VIEWER*>(reader->Viewer()), static_cast<_DC*>(dc.get()));
+  }
+  int Drive() {
+    int e = 0;
+    for (int i = 0; i < 100 && job->IsDoing(); ++i) {
+      job->Progress(&e);
+      if (e) break;
+    }
+    return e;
+  }
+  int err = 0;
+  Ref<FakeReader> reader;
+  Ref<_NULL_DC> dc;
+  Ref<PageJob> job;
+};
+
+TEST(DrawProgress, DrawsTheWholeTreeAndFinishes) {
+  Fixture f;
+  f.job->Start();
+  EXPECT_EQ(f.Drive(), ERR_OK);
+  EXPECT_TRUE(f.job->IsDone());
+  EXPECT_EQ(f.job->drawn, 3);
+  int err = 0;
+  EXPECT_EQ(f.job->Create_PageUnDrawed(&err, 1), nullptr);  // complete page
+}
+
+TEST(DrawProgress, NoDeviceFails) {
+  Fixture f;
+  f.job->SetDC(nullptr);
+  f.job->Start();
+  EXPECT_EQ(f.Drive(), ERR_FAILED);
+  EXPECT_TRUE(f.job->IsFail());
+}
+
+TEST(DrawProgress, SkippedPictureMakesARecordAndRedrawsWhenReady) {
+  Fixture f;
+  f.job->pieces = 1;
+  f.job->page = 2;
+  f.job->skip_picture = 42;
+  f.job->Start();
+  EXPECT_EQ(f.Drive(), ERR_OK);
+  EXPECT_TRUE(f.job->HasImageUndrawed());
+  int err = 0;
+  Ref<_PAGE_UnDrawedImages> record = f.job->Create_PageUnDrawed(&err, 1);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Page(), 2);
+  EXPECT_TRUE(record->HasImageUndrawed());
+}
+
+TEST(DrawProgress, ReaderStopFlagInterruptsOnlyWatchingJobs) {
+  for (bool watch : {true, false}) {
+    Fixture f;
+    f.job->watch_stop = watch;
+    f.job->reader_to_stop = f.reader.get();
+    f.job->Start();
+    int err = 0;
+    f.job->Progress(&err);  // start
+    f.job->Progress(&err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(f.job->drawn, watch ? 1 : 3) << watch;
+    EXPECT_EQ(f.job->IsDone(), !watch);
+  }
+}
+
+TEST(DrawProgress, StopEndsTheStepAndTheJob) {
+  Fixture f;
+  f.job->Start();
+  int err = 0;
+  f.job->Progress(&err);
+  f.job->Stop();
+  f.job->Progress(&err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(f.job->drawn, 0);
+  EXPECT_EQ(f.job->ProgressType(), PROGRESS_STOPPED);
+}
+
+}  // namespace
+}  // namespace zq

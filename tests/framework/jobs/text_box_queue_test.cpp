@@ -1,0 +1,58 @@
+#include "framework/jobs/text_box_queue.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+// Finishes after `steps` turns.
+class Box final : public _TEXT_ReaderItem {
+ public:
+  void DoProgress(int* err) override {
+    ++runs;
+    *err = ERR_OK;
+    if (runs >= steps) Finish();
+  }
+  int steps = 1;
+  int runs = 0;
+};
+
+Ref<Box> NewBox(int steps) {
+  int err = 0;
+  Ref<Box> b = Make<Box>(nullptr, &err);
+  b->steps = steps;
+  return b;
+}
+
+TEST(TextBoxQueue, RunsTheFirstItemUntilItFinishes) {
+  int err = 0;
+  Owned<_EXT_TEXT_READER> queue = _EXT_TEXT_READER::New(nullptr, &err);
+  queue->DoProgress(&err);  // empty: nothing
+  EXPECT_EQ(err, ERR_OK);
+  auto first = NewBox(2);
+  auto second = NewBox(1);
+  queue->Add(first, &err);
+  queue->Add(second, &err);
+  queue->DoProgress(&err);
+  EXPECT_EQ(first->runs, 1);
+  EXPECT_EQ(second->runs, 0);
+  EXPECT_EQ(queue->Count(), 2);
+  queue->DoProgress(&err);
+  EXPECT_EQ(queue->Count(), 1);
+  queue->DoProgress(&err);
+  EXPECT_TRUE(queue->IsEmpty());
+  EXPECT_EQ(second->runs, 1);
+}
+
+TEST(TextBoxQueue, StopEmptiesTheQueueInOneTurn) {
+  int err = 0;
+  Owned<_EXT_TEXT_READER> queue = _EXT_TEXT_READER::New(nullptr, &err);
+  for (int i = 0; i < 3; ++i) queue->Add(NewBox(5), &err);
+  queue->SetStop();
+  queue->DoProgress(&err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(queue->IsEmpty());
+}
+
+}  // namespace
+}  // namespace zq

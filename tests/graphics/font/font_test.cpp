@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "graphics/font/char_width.h"
+#include "graphics/font/freetype_lib.h"
+#include "recording_dc.h"
+
+namespace zq {
+namespace {
+
+const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+const char* kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+bool Exists(const char* path) { return access(path, R_OK) == 0; }
+
+#define NEED_FONTS(...)               \
+  for (const char* f : {__VA_ARGS__}) \
+    if (!Exists(f)) GTEST_SKIP() << "packaged font missing: " << f;
+
+Owned<_FreetypeLib> Engine(const std::string& list) {
+  int err = 0;
+  Owned<_FreetypeLib> e = _FreetypeLib::NewFontLib(nullptr, &err);
+  EXPECT_EQ(err, 0);
+  e->SetFontPath(list.c_str(), &err);
+  EXPECT_EQ(err, 0);
+  return e;
+}
+
+Owned<_FontStyle> Style(int size) {
+  int err = 0;
+  Owned<_FontStyle> s = _FontStyle::New(nullptr, &err);
+  s->size = size;
+  return s;
+}
+
+int Apply(_FontLib* e, _FontStyle* s) {
+  int err = 0;
+  const int changed = e->SetFontStyle(s, &err, nullptr, nullptr);
+  EXPECT_EQ(err, 0);
+  return changed;
+}
+
+TEST(FontList, BracketsSeparatorsAndFilesThatAreNotFonts) {
+  NEED_FONTS(kSans, kSerif, kMono);
+  int err = 0;
+  Owned<_FreetypeLib> e = Engine(std::string(kSans) + ";[" + kSerif + "];" + kMono);
+  e->OpenFont(&err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(e->FontCount(), 2);
+  EXPECT_STREQ(e->FontPathAt(0), kSans);
+  EXPECT_STREQ(e->FontPathAt(1), kMono);
+
+  Owned<_FreetypeLib> one = Engine(std::string(";;") + kSans + ";;");
+  one->OpenFont(&err);
+  EXPECT_EQ(one->FontCount(), 1);
+
+  char junk[] = "/tmp/zq-not-a-fontXXXXXX";
+  const int fd = mkstemp(junk);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "not a font at all", 17), 17);
+  close(fd);
+  Owned<_FreetypeLib> bad = Engine(junk);
+  bad->OpenFont(&err);
+  EXPECT_EQ(err, ERR_FONT_FILE);
+  Owned<_FreetypeLib> mixed = Engine(std::string(junk) + ";" + kSans);
+  mixed->OpenFont(&err);
+  EXPECT_EQ(err, 0);
+  ASSERT_EQ(mixed->FontCount(), 1);
+  EXPECT_STREQ(mixed->FontPathAt(0), kSans);
+  unlink(junk);
+
+  Owned<_FreetypeLib> none = Engine("/no/such/font.ttf");
+  Owned<_FontStyle> s = Style(600);
+  EXPECT_EQ(none->SetFontStyle(s.get(), &err, nullptr, nullptr), 0);
+  EXPECT_EQ(err, ERR_FONT_FILE);
+
+  // Another engine takes the opened fonts.
+  Owned<_FreetypeLib> copy = Engine("");
+  copy->SetFont(e.get(), &err);
+  EXPECT_EQ(err, 0);
+  copy->OpenFont(&err);
+  EXPECT_EQ(copy->FontCount(), 2);
+}
+
+TEST(FontList, LateFallbackMovesToTheEleventhPlace) {
+  NEED_FONTS(kSans, kNanum);
+  std::string list;
+  for (int i = 0; i < 12; ++i) list += std::string(kSans) + ";";
+  list += kNanum;
+  Owned<_FreetypeLib> e = Engine(list);
+  int err = 0;
+  e->OpenFont(&err);
+  ASSERT_EQ(e->FontCount(), 13);
+  EXPECT_NE(e->Get_Char_Index(0xAC00), 0u);
+  EXPECT_STREQ(e->FontPathAt(10), kNanum);
+  EXPECT_STREQ(e->FontPathAt(12), kSans);
+}
+
+TEST(FontMetrics, SizesWidthPercentAndSpaces) {
+  NEED_FONTS(kSans);
+  Owned<_FreetypeLib> e = Engine(kSans);
+  Owned<_FontStyle> s = Style(600);
+  s->position = FONT_SUPERSCRIPT;
+  s->widthPercent = 0;
+  Apply(e.get(), s.get());
+  EXPECT_EQ(e->EffectiveSize(), 390);
+  const float a390 = e->CharWidth('A');
+  s->position = FONT_NORMAL;
+  Apply(e.get(), s.get());
+  const float a600 = e->CharWidth('A');
+  EXPECT_NEAR(a390 / a600, 0.65f, 0.001f);
+  s->widthPercent = 900;  // limited to 600
+  Apply(e.get(), s.get());
+  EXPECT_NEAR(e->CharWidth('A'), 6 * a600, 0.01f);
+
+  s->widthPercent = 50;
+  Apply(e.get(), s.get());
+  e->SetSpaceSpacing(10);
+  EXPECT_FLOAT_EQ(e->CharWidth(' '), 80.0f);
+  e->SetSpaceSpacing(0);
+  s->widthPercent = 100;
+  s->spacing = 5;
+  Apply(e.get(), s.get());
+  EXPECT_FLOAT_EQ(e->CharWidth(0x3000), 605.0f);
+  EXPECT_FLOAT_EQ(e->CharWidth(0x2003), 605.0f);
+  // A combining mark keeps its zero advance, spacing or not; a control character measures 0.
+  EXPECT_FLOAT_EQ(e->CharWidth(0x0301), 0.0f);
+  EXPECT_FLOAT_EQ(e->CharWidth(9), 0.0f);
+  EXPECT_FLOAT_EQ(e->CharWidth(0x0E31), 0.0f);
+  // A missing glyph measures as the first font's glyph 0.
+  EXPECT_GT(e->CharWidth(0xAC00), 5.0f);
+
+  s->spacing = 0;
+  s->capitals = FONT_SMALL_CAPS;
+  Apply(e.get(), s.get());
+  EXPECT_NEAR(e->CharWidth('a'), a600 * 0.84f, 0.01f);
+  s->capitals = FONT_ALL_CAPS;
+  Apply(e.get(), s.get());
+  EXPECT_FLOAT_EQ(e->CharWidth('a'), a600);
+  EXPECT_GT(e->BaseLine(), 0);
+  EXPECT_EQ(e->CharHeight(), 600);
+}
+
+TEST(FontMetrics, WidthCacheSurvivesStyleChanges) {
+  NEED_FONTS(kSans);
+  Owned<_FreetypeLib> e = Engine(kSans);
+  Owned<_FontStyle> s = Style(600);
+  EXPECT_EQ(Apply(e.get(), s.get()), 1);
+  const uint16_t text[] = {'H', 'e', 'l', 'l', 'o'};
+  const float w600 = e->CharWidths(text, 0, 5);
+  const int64_t measured = e->WidthsMeasured();
+  EXPECT_EQ(measured, 4);
+  EXPECT_EQ(Apply(e.get(), s.get()), 0);  // the same style costs nothing
+  s->size = 300;
+  s->bold = 1;
+  s->colour = 0x123456;
+  EXPECT_EQ(Apply(e.get(), s.get()), 1);
+  EXPECT_NEAR(e->CharWidths(text, 0, 5), w600 / 2, 0.01f);
+  EXPECT_EQ(e->WidthsMeasured(), measured);
+  // A new transform measures again.
+  s->italic = 1;
+  Apply(e.get(), s.get());
+  e->CharWidths(text, 0, 5);
+  EXPECT_GT(e->WidthsMeasured(), measured);
+}
+
+TEST(FontStyle, MatrixNamesAndEquality) {
+  int err = 0;
+  Owned<_FontStyle> a = _FontStyle::New(nullptr, &err);
+  Owned<_FontStyle> b = _FontStyle::New(nullptr, &err);
+  const double p[4] = {1, 2, 2, 4}, q[4] = {1, 0, 0, 1};
+  a->SetMatrix(p, q);
+  EXPECT_EQ(a->matrix[0], 0.01);
+  EXPECT_EQ(a->matrix[3], 0.01);
+  EXPECT_FALSE(a->isEqual(b.get()));
+  const uint16_t name[] = {'A', 'r', 'i', 'a', 'l', 0};
+  a->SetFontName(name, &err);
+  a->ToStyle(b.get(), &err);
+  EXPECT_TRUE(a->isEqual(b.get()));
+  b->SetFontName(nullptr, &err);
+  EXPECT_FALSE(a->isEqual(b.get()));
+  a->AddExtStyle(4);
+  EXPECT_EQ(a->effects, 0);
+  a->AddExtStyle(FONT_EFFECT_SHADOW);
+  EXPECT_EQ(a->effects, 1);
+}
+
+struct Drawn {
+  Owned<_FreetypeLib> engine;
+  Owned<_FontStyle> style;
+  Ref<RecordingDC> dc;
+};
+
+Drawn Prepare(const char* font, int size) {
+  Drawn d{Engine(font), Style(size), nullptr};
+  int err = 0;
+  d.dc = Make<RecordingDC>(nullptr, &err);
+  d.dc->Setup();
+  Apply(d.engine.get(), d.style.get());
+  return d;
+}
+
+TEST(TextDrawing, HorizontalRunMovesThePenAndSkipsControls) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 60);
+  d.style->colour = 0x0000FF;
+  Apply(d.engine.get(), d.style.get());
+  const uint16_t text[] = {'A', '\t', 'b', 'c'};
+  int err = 0;
+  const float result = d.engine->DrawText_Unicode(d.dc.get(), 100, 200, text, 0, 4, 7, &err, 1);
+  EXPECT_EQ(err, 0);
+  const float widths = d.engine->CharWidth('A') + d.engine->CharWidth('b') + d.engine->CharWidth('c');
+  EXPECT_NEAR(result, -(widths + 3 * 7), 0.01f);
+  ASSERT_EQ(d.dc->calls.size(), 3u);
+  EXPECT_EQ(d.dc->glyphColour, 0x0000FF);
+  // Left to right along the baseline, tops above it.
+  EXPECT_LT(d.dc->calls[0].x, d.dc->calls[1].x);
+  EXPECT_LT(d.dc->calls[1].x, d.dc->calls[2].x);
+  for (const auto& c : d.dc->calls) {
+    EXPECT_EQ(c.kind, 'h');
+    EXPECT_LT(c.y, 200);
+    EXPECT_GT(c.y + c.rows, 190);
+  }
+
+  // Right to left: the pen moves left first and the result is the positive width.
+  d.dc->calls.clear();
+  d.engine->SetRightToLeft(1);
+  const float back = d.engine->DrawText_Unicode(d.dc.get(), 1000, 200, text, 0, 4, 0, &err, 0);
+  EXPECT_NEAR(back, widths, 0.01f);
+  ASSERT_EQ(d.dc->calls.size(), 3u);
+  EXPECT_GT(d.dc->calls[0].x, d.dc->calls[1].x);
+  EXPECT_LT(d.dc->calls[0].x + d.dc->calls[0].w, 1001);
+}
+
+TEST(TextDrawing, SuperscriptAndTinySizes) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 600);
+  const uint16_t x[] = {'x'};
+  int err = 0;
+  d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 1, 0, &err, 0);
+  const RecordingDC::Call normal = d.dc->calls.at(0);
+  d.style->position = FONT_SUPERSCRIPT;
+  Apply(d.engine.get(), d.style.get());
+  d.dc->calls.clear();
+  d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 1, 0, &err, 0);
+  const RecordingDC::Call raised = d.dc->calls.at(0);
+  EXPECT_LT(raised.rows, normal.rows);
+  // Drawn at 390 on a baseline 270 higher.
+  EXPECT_NEAR(raised.y + raised.rows, 1000 - 270, 3);
+
+  Drawn tiny = Prepare(kSans, 1);
+  const int64_t before = tiny.engine->GlyphsRendered();
+  tiny.engine->DrawText_Unicode(tiny.dc.get(), 0, 100, x, 0, 1, 0, &err, 0);
+  ASSERT_EQ(tiny.dc->calls.size(), 1u);
+  EXPECT_EQ(tiny.dc->calls[0].w, 1);
+  EXPECT_EQ(tiny.engine->GlyphsRendered(), before);
+}
+
+TEST(TextDrawing, EffectsDrawGhostsAndBoldCopies) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 20);
+  const uint16_t h[] = {'H'};
+  int err = 0;
+  struct Case {
+    int effects;
+    bool bold;
+    std::vector<int> colours;  // -1 the text colour
+  };
+  const Case cases[] = {
+      {FONT_EFFECT_SHADOW, false, {0xA0A0A0, -1}},
+      {FONT_EFFECT_SHADOW, true, {0xA0A0A0, 0xA0A0A0, -1, -1}},
+      {FONT_EFFECT_OUTLINE, false, {-1, -1, -1, -1, 0xFFFFFF}},
+      {FONT_EFFECT_EMBOSS, false, {0xA0A0A0, -1}},
+      {FONT_EFFECT_ENGRAVE, false, {0xA0A0A0, -1}},
+      {0, true, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effects);
+    d.style->effects = c.effects;
+    d.style->bold = c.bold;
+    Apply(d.engine.get(), d.style.get());
+    d.dc->calls.clear();
+    d.engine->DrawText_Unicode(d.dc.get(), 100, 100, h, 0, 1, 0, &err, 0);
+    ASSERT_EQ(d.dc->calls.size(), c.colours.size());
+    for (size_t i = 0; i < c.colours.size(); ++i) EXPECT_EQ(d.dc->calls[i].colour, c.colours[i]);
+  }
+  // Shadow on a glyph of at most 30 rows sits 2 pixels down and right.
+  d.style->effects = FONT_EFFECT_SHADOW;
+  d.style->bold = 0;
+  Apply(d.engine.get(), d.style.get());
+  d.dc->calls.clear();
+  d.engine->DrawText_Unicode(d.dc.get(), 100, 100, h, 0, 1, 0, &err, 0);
+  EXPECT_FLOAT_EQ(d.dc->calls[0].x - d.dc->calls[1].x, 2);
+  EXPECT_FLOAT_EQ(d.dc->calls[0].y - d.dc->calls[1].y, 2);
+  // Emphasis marks: only an exact mark effect draws one.
+  d.style->effects = FONT_EFFECT_DOT_MARK;
+  Apply(d.engine.get(), d.style.get());
+  d.dc->calls.clear();
+  d.engine->DrawText_Unicode(d.dc.get(), 100, 100, h, 0, 1, 0, &err, 0);
+  EXPECT_EQ(d.dc->calls.at(0).mark, 1);
+}
+
+TEST(TextDrawing, VerticalAndTurnedRuns) {
+  NEED_FONTS(kSans, kNanum);
+  Drawn d = Prepare((std::string(kSans) + ";" + kNanum).c_str(), 100);
+  int err = 0;
+  Owned<_CHAR_WIDTH_ALGORISM> ea = _CHAR_WIDTH_ALGORISM::New(nullptr, CHAR_WIDTH_EA_VERT, &err);
+  d.engine->SetFontStyle(d.style.get(), &err, ea.get(), nullptr);
+  const uint16_t mixed[] = {'A', 0xAC00, 'B'};
+  const float down = d.engine->VertDrawText_Unicode(d.dc.get(), 500, 100, mixed, 0, 3, 0, &err, 0);
+  ASSERT_EQ(d.dc->calls.size(), 3u);
+  EXPECT_EQ(d.dc->calls[0].kind, 'r');  // Latin turns
+  EXPECT_EQ(d.dc->calls[1].kind, 'h');  // Hangul stands
+  EXPECT_EQ(d.dc->calls[2].kind, 'r');
+  EXPECT_LT(d.dc->calls[0].y, d.dc->calls[1].y);
+  EXPECT_LT(d.dc->calls[1].y, d.dc->calls[2].y);
+  // Turned characters advance by their width, the upright one by one em.
+  EXPECT_NEAR(down, -(d.engine->CharWidth('A') + 100 + d.engine->CharWidth('B')), 0.01f);
+
+  d.dc->calls.clear();
+  d.engine->Vert_Center_DrawText_Unicode(d.dc.get(), 500, 100, mixed, 1, 1, 0, &err, 0);
+  ASSERT_EQ(d.dc->calls.size(), 1u);
+  const auto& c = d.dc->calls[0];
+  EXPECT_NEAR(c.x + c.w / 2.0f, 500, 4);  // centred on the line
+
+  d.dc->calls.clear();
+  const uint16_t up[] = {'A', 'B'};
+  const float result = d.engine->Rotate270_DrawText_Unicode(d.dc.get(), 500, 1000, up, 0, 2, 0, &err, 0);
+  ASSERT_EQ(d.dc->calls.size(), 2u);
+  EXPECT_EQ(d.dc->calls[0].kind, 'l');
+  EXPECT_GT(d.dc->calls[0].y, d.dc->calls[1].y);  // going up
+  EXPECT_NEAR(result, d.engine->CharWidth('A') + d.engine->CharWidth('B'), 0.01f);
+  EXPECT_LT(d.dc->calls[0].y, 1000);
+}
+
+TEST(TextDrawing, WarmCacheDrawsWithoutFreeType) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 60);
+  const unsigned char text[] = "The quick brown fox jumps over the lazy dog";
+  const int n = sizeof text - 1;
+  int err = 0;
+  d.engine->DrawText_Ascii(d.dc.get(), 0, 100, text, 0, n, 0, &err, 0);
+  const int64_t cold = d.engine->GlyphsRendered();
+  EXPECT_GT(cold, 20);
+  const size_t first = d.dc->calls.size();
+  d.style->colour = 0x00FF00;  // a new style with the same size keeps the glyphs
+  Apply(d.engine.get(), d.style.get());
+  d.engine->DrawText_Ascii(d.dc.get(), 0, 300, text, 0, n, 0, &err, 0);
+  EXPECT_EQ(d.engine->GlyphsRendered(), cold);
+  EXPECT_EQ(d.dc->calls.size(), 2 * first);
+
+  // Characters outside the device are measured but not loaded.
+  Drawn far = Prepare(kSans, 60);
+  far.engine->DrawText_Ascii(far.dc.get(), 0, -5000, text, 0, n, 0, &err, 0);
+  EXPECT_EQ(far.engine->GlyphsRendered(), 0);
+  EXPECT_TRUE(far.dc->calls.empty());
+
+  // Single characters: the byte 133 draws the ellipsis.
+  d.dc->calls.clear();
+  d.engine->DrawChar(d.dc.get(), 100, 100, 0, 0, 133, &err);
+  ASSERT_EQ(d.dc->calls.size(), 1u);
+  EXPECT_GT(d.dc->calls[0].w, d.dc->calls[0].rows);
+  d.engine->DrawChar(d.dc.get(), 100.5f, 100.0f, 'x', &err);
+  EXPECT_EQ(d.dc->calls.size(), 2u);
+}
+
+TEST(WidthPolicy, TypesAndRotation) {
+  int err = 0;
+  EXPECT_FALSE(_CHAR_WIDTH_ALGORISM::New(nullptr, 0, &err));
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(_CHAR_WIDTH_ALGORISM::New(nullptr, 10, &err));
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  struct Case {
+    int type, reported;
+    uint16_t ch;
+    int rotate;
+  };
+  const Case cases[] = {
+      {1, 1, 'A', 0},    {2, 2, 0x3042, 1}, {3, 2, 0x3042, 0}, {3, 2, 'A', 1}, {4, 7, 'A', 0},
+      {5, 5, 0xAC00, 0}, {5, 5, 'A', 1},    {6, 6, '7', 2},    {6, 6, 'A', 1}, {6, 6, 0x3042, 0},
+      {7, 7, 'A', 0},    {8, 8, 0x7F, 1},   {8, 8, 0x80, 0},   {9, 8, 'A', 0},
+  };
+  for (const Case& c : cases) {
+    Owned<_CHAR_WIDTH_ALGORISM> p = _CHAR_WIDTH_ALGORISM::New(nullptr, c.type, &err);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Type(), c.reported) << c.type;
+    EXPECT_EQ(p->RotateMode(c.ch), c.rotate) << c.type << " " << c.ch;
+  }
+  for (int t : {2, 3, 4, 5, 6, 9}) EXPECT_TRUE(_CHAR_WIDTH_ALGORISM::IsVertical(t));
+  for (int t : {0, 1, 7, 8, 11}) EXPECT_FALSE(_CHAR_WIDTH_ALGORISM::IsVertical(t));
+}
+
+TEST(WidthPolicy, AdvancesFromTheFontEngine) {
+  NEED_FONTS(kSans);
+  Owned<_FreetypeLib> e = Engine(kSans);
+  Owned<_FontStyle> s = Style(600);
+  Apply(e.get(), s.get());
+  int err = 0;
+  Owned<_CHAR_WIDTH_ALGORISM> hwp = _CHAR_WIDTH_ALGORISM::New(nullptr, CHAR_WIDTH_HWP_VERT, &err);
+  EXPECT_FLOAT_EQ(hwp->CharWidth(e.get(), 'A'), e->CharWidth('A'));
+  EXPECT_FLOAT_EQ(hwp->CharWidth(e.get(), 0xAC00), 600.0f);
+  Owned<_CHAR_WIDTH_ALGORISM> xls = _CHAR_WIDTH_ALGORISM::New(nullptr, CHAR_WIDTH_VERT_XLS, &err);
+  EXPECT_FLOAT_EQ(xls->CharWidth(e.get(), 'i'), 600.0f);
+  EXPECT_EQ(xls->BaseLine(e.get()), 600);
+  Owned<_CHAR_WIDTH_ALGORISM> horz = _CHAR_WIDTH_ALGORISM::New(nullptr, CHAR_WIDTH_HORZ, &err);
+  EXPECT_EQ(horz->BaseLine(e.get()), e->BaseLine());
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,69 @@
+// A device that records the glyph calls it gets, for font tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "graphics/device/dc.h"
+
+namespace zq {
+
+class RecordingDC final : public _DC {
+ public:
+  struct Call {
+    char kind;  // 'h' upright, 'r' turned 90, 'l' turned 270
+    float x, y;
+    int w, rows;
+    int colour;  // -1 the glyph fill source's
+    int mark;
+  };
+
+  /// 600 dpi at 100%: one document unit is one pixel.
+  RecordingDC() {
+    width_ = 4000;
+    height_ = 4000;
+  }
+  void Setup(int dpi = 600) {
+    int err = 0;
+    SetDevideDPI(dpi, &err);
+    SetDeviceZoom(100, &err);
+  }
+
+  void SetGlyphPalette(int colour) override { glyphColour = colour; }
+  void DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                 float my, float mr, int* err) override {
+    Add('h', x, y, w, h, -1, mark, err);
+  }
+  void DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                 float my, float mr, int colour, int* err) override {
+    Add('h', x, y, w, h, colour, mark, err);
+  }
+  void DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                       float my, float mr, int* err) override {
+    Add('r', x, y, w, h, -1, mark, err);
+  }
+  void DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                       float my, float mr, int colour, int* err) override {
+    Add('r', x, y, w, h, colour, mark, err);
+  }
+  void DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int* err) override {
+    Add('l', x, y, w, h, -1, mark, err);
+  }
+  void DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int colour, int* err) override {
+    Add('l', x, y, w, h, colour, mark, err);
+  }
+
+  std::vector<Call> calls;
+  int glyphColour = -2;
+  int64_t coverage = 0;  // sum of the coverage bytes drawn, so blank glyphs show
+
+ private:
+  void Add(char kind, float x, float y, int w, int h, int colour, int mark, int* err) {
+    calls.push_back({kind, x, y, w, h, colour, mark});
+    *err = 0;
+  }
+};
+
+}  // namespace zq

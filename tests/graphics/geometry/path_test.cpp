@@ -1,0 +1,148 @@
+#include "graphics/geometry/path.h"
+
+#include <gtest/gtest.h>
+
+namespace zq {
+namespace {
+
+Ref<_PATH> NewPath() {
+  int err = 0;
+  Ref<_PATH> p = _PATH::New(nullptr, &err);
+  EXPECT_EQ(err, 0);
+  return p;
+}
+
+std::vector<int> Flags(const _PATH& p) {
+  std::vector<int> out;
+  for (int i = 0; i < p.Length(); ++i) out.push_back(p.FlagAt(i));
+  return out;
+}
+
+TEST(PathTest, SubPathFlagsAndClosing) {
+  int err = 0;
+  Ref<_PATH> p = NewPath();
+  p->LineTo(1, 1, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(p->Length(), 0);
+
+  p->MoveTo(10, 10, &err);
+  p->MoveTo(20, 20, &err);  // replaces a lone start point
+  EXPECT_EQ(p->Length(), 1);
+  EXPECT_EQ(p->XAt(0), 20);
+  p->LineTo(30, 20, &err);
+  p->MoveTo(0, 0, &err);
+  p->LineTo(5, 0, &err);
+  EXPECT_EQ(Flags(*p), (std::vector<int>{1, 2, 1, 2}));
+
+  Ref<_PATH> q = NewPath();
+  q->MoveTo(5, 5, &err);
+  q->Close(&err);  // a lone start point gets a closing point
+  EXPECT_EQ(Flags(*q), (std::vector<int>{5, 6}));
+
+  Ref<_PATH> r = NewPath();
+  r->MoveTo(0, 0, &err);
+  r->LineTo(10, 0, &err);
+  r->LineTo(10, 10, &err);
+  r->LineTo(0, 10, &err);
+  r->Close(&err);
+  EXPECT_EQ(r->Length(), 5);
+  EXPECT_TRUE(r->IsRectangle());
+  r->Move(7, -3);
+  EXPECT_TRUE(r->IsRectangle());
+
+  Ref<_PATH> s = NewPath();
+  s->MoveTo(0, 0, &err);
+  s->LineTo(10, 0, &err);
+  s->LineTo(10, 10, &err);
+  s->LineTo(0, 10, &err);
+  s->LineTo(0, 0, &err);
+  s->Close(&err);  // already back at the start: only the marks
+  EXPECT_EQ(s->Length(), 5);
+  EXPECT_TRUE(s->IsRectangle());
+}
+
+TEST(PathTest, EllipseParameterPointIsSkippedByBounds) {
+  int err = 0;
+  Ref<_PATH> p = NewPath();
+  p->MoveTo(100, 70, &err);
+  p->EllipseTo(100, 100, 50, 30, 0, 3600, &err);
+  ASSERT_EQ(p->Length(), 5);
+  EXPECT_EQ(p->FlagAt(4), PATH_PARAM_END);
+  EXPECT_EQ(p->XAt(4), 0);
+  EXPECT_EQ(p->YAt(4), 3600);
+  int l, t, r, b;
+  p->QueryBoundrect(l, t, r, b);
+  EXPECT_EQ(l, 50);
+  EXPECT_EQ(t, 70);
+  EXPECT_EQ(r, 100);
+  EXPECT_EQ(b, 100);
+  p->Move(1000, 1000);  // parameters stay angles
+  EXPECT_EQ(p->XAt(4), 0);
+  EXPECT_EQ(p->YAt(4), 3600);
+}
+
+TEST(PathTest, ChunksGrowWithoutMovingPointsAndCopiesKeepOrder) {
+  int err = 0;
+  Ref<_PATH> p = NewPath();
+  p->MoveTo(0, 0, &err);
+  for (int i = 1; i < 1000; ++i) p->LineTo(i, -i, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(p->Length(), 1000);
+  int walked = 0, chunks = 0;
+  p->ForEachChunk([&](const _PATH::Chunk& c, int n) {
+    EXPECT_EQ(c.first, walked);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(c.x[i], walked + i);
+    walked += n;
+    ++chunks;
+  });
+  EXPECT_EQ(walked, 1000);
+  EXPECT_GT(chunks, 1);
+
+  Ref<_PATH> copy = p->Clone(&err);
+  ASSERT_TRUE(copy);
+  Ref<_PATH> into = _PATH::New(nullptr, 1200, &err);
+  into->SetPath(p.get());
+  Ref<_PATH> small = _PATH::New(nullptr, 10, &err);
+  small->SetPath(p.get());  // too small: stays empty
+  EXPECT_EQ(small->Length(), 0);
+  for (int i : {0, 255, 256, 999}) {
+    EXPECT_EQ(copy->XAt(i), i);
+    EXPECT_EQ(into->YAt(i), -i);
+  }
+
+  Ref<_PATH> merged = NewPath();
+  merged->MoveTo(-5, -5, &err);
+  merged->Merge(*copy);
+  EXPECT_EQ(copy->Length(), 0);
+  EXPECT_EQ(merged->Length(), 1001);
+  EXPECT_EQ(merged->XAt(1000), 999);
+}
+
+TEST(PathTest, TransformsUseWideProductsAndTurnClockwise) {
+  int err = 0;
+  Ref<_PATH> p = NewPath();
+  p->MoveTo(21600, 10800, &err);
+  p->SizeTo(600, 300);
+  EXPECT_EQ(p->XAt(0), 600);
+  EXPECT_EQ(p->YAt(0), 150);
+
+  Ref<_PATH> big = NewPath();
+  big->MoveTo(2000000000, 1, &err);
+  big->Sizing(2000000000, 1, 1000000000, 1);  // the product needs 64 bits
+  EXPECT_EQ(big->XAt(0), 1000000000);
+
+  Ref<_PATH> q = NewPath();
+  q->MoveTo(200, 50, &err);  // (w, h / 2) of a 200 x 100 box
+  q->Transform(0, 0, 200, 100, 90, false, false);
+  EXPECT_NEAR(q->XAt(0), 100, 1);
+  EXPECT_NEAR(q->YAt(0), 150, 1);
+
+  Ref<_F_PATH> f = _F_PATH::New(nullptr, &err);
+  f->MoveTo(200, 50, &err);
+  f->Transform(0, 0, 200, 100, 90, false, true);  // flip first, then turn
+  EXPECT_NEAR(f->XAt(0), 100, 1e-3);
+  EXPECT_NEAR(f->YAt(0), -50, 1e-3);
+}
+
+}  // namespace
+}  // namespace zq
