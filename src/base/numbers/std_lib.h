@@ -183,6 +183,23 @@ class _StdLib {
   static uint32_t DarkColor(uint32_t colour) { return GrayColor(colour, 192); }
   static uint32_t LightColor(uint32_t colour) { return GrayColor(colour, 290); }
 
+  // ---- numbers to text; plain ASCII or UTF-16, no locale ("." point, "," groups)
+
+  /// The text of `number` in a list or page numbering style, written as UTF-16 from `position`
+  /// without a terminator; answers its length. A null buffer only measures.
+  static int number_format(int style, int number, uint16_t* buffer, int position);
+  /// Decimal text of `n` from `position`; answers the position after it.
+  static int numtostr(char* bytes, int position, int n);
+  /// The same, followed by a 0 byte that is not counted.
+  static int int2str(char* chars, int position, int n);
+  /// `n` (unsigned) in base 26 with A-Z as digits: 0 is A, 26 is BA.
+  static int numtoletter(char* bytes, int position, uint32_t n);
+  /// Fixed-point text with `decimals` places (15 significant digits, half up); `trim` drops
+  /// trailing fraction zeros and a bare point. Answers the position after the text.
+  static int doubletostr(char* bytes, int position, double value, int decimals, bool trim);
+  /// The longest text `doubletostr` writes.
+  static constexpr int kMaxDoubleText = 1 + 309 + 1 + 308 + 1;
+
  private:
   template <class T>
   static int CountTo(const T* s, int at, int max) {

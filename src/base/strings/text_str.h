@@ -165,6 +165,28 @@ class _TEXT_STR : public _BASE_CLASS {
   void MakeUpper();
   void MakeLower();
 
+  // ---- numbers as text (no locale: "." point, "," groups)
+
+  /// Fixed-point text with `decimals` places; `trim` drops trailing fraction zeros.
+  void AddNum(double value, int decimals, int* err, bool trim = false);
+  /// The same with a comma after every third integer digit.
+  void AddNum_UseComma(double value, int decimals, int* err, bool trim = false);
+  /// General format, 15 significant digits: fixed, or d.ddddddddddddddE+ddd beyond 1e+-14.
+  void AddENum(double value, int* err, bool trim = false);
+  void AddInt(int n, int* err);
+  /// Base 26 with A-Z as digits.
+  void AddLetter(int n, int* err);
+  /// Lower-case hexadecimal of `n` (unsigned), padded with zeros to `digits`.
+  void AddHex(int n, int digits, int* err);
+  /// Parses a number from [start, start + n) (-1: to the end); `*end` receives the index after it.
+  double DoubleNum(int start, int n, int* end) const;
+  /// Integer digits of a value: 1 below 10.
+  static int NumStringLen(double value);
+  static double NumValue(double value);
+  static double DecimalValue(double value) { return value - NumValue(value); }
+  /// The rounding term for `k` decimals.
+  static double MakeValue(double value, int k);
+
  protected:
   explicit _TEXT_STR(int width) : width_(width) {}
   _TEXT_STR() = default;

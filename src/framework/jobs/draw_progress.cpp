@@ -2,7 +2,10 @@
 
 #include "framework/jobs/slice_clock.h"
 #include "framework/reader/doc_reader.h"
+#include "framework/viewer/styles.h"
 #include "framework/viewer/viewer.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
 
 namespace zq {
 
@@ -12,6 +15,25 @@ void _DRAW_Hcy::DeleteHcy(_DRAW_Hcy* node) {
     node->Release();
     node = parent;
   }
+}
+
+_FontLib* _DRAW_Hcy::FontLib(_VIEWER* viewer, _DC* dc) {
+  if (dc && dc->FontLib()) return dc->FontLib();
+  return viewer ? viewer->FontEngine() : nullptr;
+}
+
+void _DRAW_Hcy::SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
+                             char flag, int* err, int extra) {
+  if (!viewer || !style) return Fail(err, ERR_FAILED);
+  _FontLib* own = dc ? dc->FontLib() : nullptr;
+  if (!own) return viewer->SetFontStyle(dc, style, text, direction, flag, err, extra);
+  Owned<_FontStyle> font = _FontStyle::New(viewer->app(), err);
+  if (*err) return;
+  style->ToFontStyle(viewer, dc, font.get(), text, flag, err, extra);
+  if (*err) return;
+  const _CHAR_WIDTH_ALGORISM* policy = viewer->QueryCharWidthAlgorism(direction, err);
+  if (*err) return;
+  own->SetFontStyle(font.get(), err, policy, nullptr);
 }
 
 void _DRAW_PROGRESS::Construct(_VIEWER* viewer, _DC* dc, int* err) {

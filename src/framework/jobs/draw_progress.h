@@ -13,6 +13,8 @@ namespace zq {
 class _VIEWER;
 class _DOC_READER;
 class _PAGE_UnDrawedImages;
+class _CHAR_STYLE;
+class _TEXT_STYLE;
 
 /// One node of a drawing tree. `DoDraw` draws one piece and returns the node to go on with, as
 /// layout nodes do: itself, a child, its parent when finished (freeing itself first through
@@ -44,6 +46,13 @@ class _DRAW_Hcy : public _BASE_CLASS {
   /// Releases `node` and each ancestor, in a loop.
   static void DeleteHcy(_DRAW_Hcy* node);
   static bool IsEvenPage(int page) { return page % 2 == 0; }
+  /// The device's own font engine when it has one (page renderers give each device one), else
+  /// the viewer's.
+  static _FontLib* FontLib(_VIEWER* viewer, _DC* dc);
+  /// Selects the font of a character style on `dc`: on the device's own engine with a style of
+  /// the drawing's own, else on the viewer's engine under its font mutex.
+  static void SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
+                           char flag, int* err, int extra);
   /// The page-layout frame drawn around a page; the base draws nothing.
   virtual void Draw_PageLayout(void*, _DC*, int, int, int, int, int* err) { *err = ERR_OK; }
 

@@ -76,6 +76,14 @@ class _Palette : public _REF_CLASS {
   virtual void SetGlyphPixel(int x, int y, unsigned char* buf, int off, int coverage) {}
   /// Writes the run x1..x2 (both included) of row y; `off` addresses pixel x1.
   virtual void SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) {}
+  /// Blends `count` pixels of row y from x on by their coverage bytes (0 leaves a pixel alone);
+  /// `off` addresses pixel x. The same pixels as `SetGlyphPixel` for each, in one call.
+  virtual void SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                              int count) {
+    const int step = format_ ? format_->ColorBytes() : 0;
+    for (int i = 0; i < count; ++i, off += step)
+      if (coverage[i]) SetGlyphPixel(x + i, y, buf, off, coverage[i]);
+  }
   /// Called before each fill with the device's anti-alias switch.
   virtual void Init(char antialias) {}
   /// Gives back the picture the source holds locked.
@@ -159,6 +167,9 @@ class _ColorPalette final : public _Palette {
   void SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) override {
     copy_->Color2Colors(pixel_, buf, off, x2 - x1 + 1, obj);
   }
+  /// Body text lands here: byte formats blend in place, without a call per pixel.
+  void SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                      int count) override;
 
  private:
   unsigned char pixel_[4] = {};

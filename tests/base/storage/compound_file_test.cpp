@@ -1,4 +1,5 @@
 #include "base/storage/compound_file.h"
+#include "base/storage/stream_data_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,28 @@ TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {
   EXPECT_FALSE(Open(bytes, &err));
   EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
   EXPECT_FALSE(_RootStorage::IsStorageMagic(bytes.data(), 1024));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(StreamDataReaderTest, ReadsAWindowOfAStream) {
+  testing::CompoundFileBuilder builder;
+  builder.AddStream(u"Pictures", Pattern(6000, 5));
+  const std::vector<uint8_t> bytes = builder.Build();
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> stream = root->OpenStream(u"Pictures", &err);
+  Ref<_STREAM_DATA_READER> reader = _STREAM_DATA_READER::New(nullptr, stream.get(), 5000, 2000, &err);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->DataLength(), 2000);
+  uint8_t out[3000];
+  EXPECT_EQ(reader->Read(out, 0, 3000, &err), 1000);  // the stream ends first
+  EXPECT_EQ(out[0], Pattern(6000, 5)[5000]);
+  EXPECT_EQ(reader->Seek(2000, &err), 2000);
 }
 
 }  // namespace
