@@ -74,6 +74,8 @@ void _TEXT_DOC::Reading(int* err) {
 }
 
 void _TEXT_DOC::Detect(int* err) {
+  // Nothing can be shown before the text is converted: let reading take the next turns too.
+  AddReadBoost(kReadTurnsBeforeText);
   detector_->Progress(err);
   if (*err == ERR_CONTINUE) return;
   if (*err) return ReadingFail();
@@ -86,6 +88,7 @@ void _TEXT_DOC::Detect(int* err) {
 }
 
 void _TEXT_DOC::Convert(int* err) {
+  if (!layout_started_) AddReadBoost(kReadTurnsBeforeText);
   converter_->Progress(err);
   Add_IngBytes();
   if (*err == ERR_CONTINUE) {

@@ -192,6 +192,26 @@ TEST_F(TextDocTest, ShortAndFailingFilesEndLoadingAndKeepWhatWasRead) {
   }
 }
 
+TEST_F(TextDocTest, DamagedBytesNeverStopLoading) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    const int length = 1 + round * 701 % 20000;
+    // Mix plausible starts (marks of each encoding) with random bytes.
+    const char* starts[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "+AGE"};
+    bytes += starts[round % 5];
+    for (int i = 0; i < length; ++i) bytes += static_cast<char>(round % 3 == 0 ? next() : next() % 0x90);
+    Loaded l = LoadBytes(bytes);
+    ASSERT_TRUE(l.doc);
+    EXPECT_EQ(l.status, 0) << round;
+    EXPECT_GE(l.doc->TextViewer()->PageCount(), 1) << round;
+  }
+}
+
 TEST_F(TextDocTest, ContentTestAndPathTest) {
   int err = 0;
   for (auto [bytes, text] :
