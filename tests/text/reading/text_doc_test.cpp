@@ -212,6 +212,27 @@ TEST_F(TextDocTest, DamagedBytesNeverStopLoading) {
   }
 }
 
+TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += "some words on a line\n";
+  for (int n = 1; n < 400; n += 3) {
+    int err = 0;
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<int32_t>(bytes.size()), false, &err);
+    Owned<_FontLib> font = Make<FixedFont>(nullptr, &err);
+    zq::testing::FailAllocationAfter(n);
+    Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, std::move(font), &err);
+    for (int i = 0; doc && i < 10000 && !doc->IsReadingFinished(); ++i) {
+      DocumentLock::Turn turn(doc->DocLock());
+      doc->IdleProgress(100, &err);
+    }
+    zq::testing::FailAllocationAfter(0);
+    if (doc) {
+      EXPECT_TRUE(doc->IsReadingFinished()) << n;
+    }
+  }
+}
+
 TEST_F(TextDocTest, ContentTestAndPathTest) {
   int err = 0;
   for (auto [bytes, text] :
