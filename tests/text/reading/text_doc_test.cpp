@@ -233,6 +233,30 @@ TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
   }
 }
 
+TEST_F(TextDocTest, LaysOutWithTheHostsFonts) {
+  const std::string bytes = "The quick brown fox jumps over the lazy dog.\nSecond line";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, nullptr, &err);
+  ASSERT_EQ(err, 0);
+  doc->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  ASSERT_EQ(err, 0);
+  for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_TRUE(doc->IsReadingFinished());
+  EXPECT_EQ(PageLines(doc->TextViewer(), 1).size(), 2u);
+  TextPageLines* lines = doc->TextViewer()->PageLines(1);
+  ASSERT_TRUE(lines);
+  EXPECT_GT(lines->line_height, 50);  // 9.1 pt at 600 units an inch is 76 units of em
+  const _TEXT_STRING* run = doc->TextViewer()->FirstRun();
+  EXPECT_GT(run->WidthAt(0), run->WidthAt(1) / 2);
+  EXPECT_GT(run->WidthAt(1), 0);
+  EXPECT_GT(run->WidthAt(3), 0);  // a space has an advance too
+}
+
 TEST_F(TextDocTest, ContentTestAndPathTest) {
   int err = 0;
   for (auto [bytes, text] :
