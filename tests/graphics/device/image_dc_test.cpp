@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/geometry/xy_translate.h"
+#include "graphics/image/image.h"
 
 namespace zq {
 namespace {
@@ -521,6 +522,43 @@ TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
   EXPECT_EQ(t.Red(1, 2), 11);
   EXPECT_EQ(t.Red(2, 0), 0);
   (void)err;
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DeviceTest, PictureSourcesSampleTheImageAndMissingPicturesShowGrey) {
+  int err = 0;
+  // A 4 x 4 picture, left half red and right half blue, stretched over the box.
+  unsigned char pixels[64];
+  for (int i = 0; i < 16; ++i) {
+    const bool left = i % 4 < 2;
+    pixels[i * 4] = left ? 255 : 0, pixels[i * 4 + 1] = 0, pixels[i * 4 + 2] = left ? 0 : 255,
+               pixels[i * 4 + 3] = 255;
+  }
+  Ref<_Image> image = _Image::Wrap(nullptr, IMAGE_FORMAT_RGBA, 4, 4, 16, pixels, &err);
+  ASSERT_TRUE(image);
+  Canvas c(40, 40);
+  c.dc->SetDrawXYHint(0, 0, 40, 0, 0, 40);
+  c.dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);
+  c.dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);  // reselecting keeps the picture
+  Ref<_PATH> all = Rect(0, 0, 39, 39);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(c.Pixel(3, 20)[0], 255);
+  EXPECT_EQ(c.Pixel(3, 20)[2], 0);
+  EXPECT_EQ(c.Pixel(36, 20)[2], 255);
+  EXPECT_EQ(c.Pixel(36, 20)[0], 0);
+  // No picture: the grey of a missing one, at transparency 105 over black.
+  Canvas d(10, 10);
+  d.dc->SetPicturePalette(nullptr, nullptr, 0, 0, 0, 0, 0);
+  Ref<_PATH> r = Rect(0, 0, 9, 9);
+  d.dc->DrawFill(r.get(), 0, 0, &err, 0);
+  EXPECT_EQ(d.Red(3, 3), 0x81 * (255 - 105) / 255);
+  EXPECT_TRUE(c.GuardsIntact());
 }
 
 }  // namespace
