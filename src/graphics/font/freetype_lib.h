@@ -47,6 +47,9 @@ class _FreetypeLib final : public _FontLib {
   /// The advance of `ch` in 26.6 pixels at the measuring size.
   int getWidth(uint16_t ch);
 
+  using _FontLib::BaseLine;
+  using _FontLib::CharHeight;
+  using _FontLib::CharWidth;
   float CharWidth(uint16_t ch) override;
   int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM* policy,
                    const void* key) override;

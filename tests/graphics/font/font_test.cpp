@@ -227,6 +227,12 @@ TEST(TextDrawing, HorizontalRunMovesThePenAndSkipsControls) {
     EXPECT_GT(c.y + c.rows, 190);
   }
 
+  // Device measures go through the device's transform (one unit is one pixel here).
+  EXPECT_FLOAT_EQ(d.engine->CharWidth(d.dc.get(), 'A'), d.engine->CharWidth('A'));
+  d.dc->SetDeviceZoom(50, &err);
+  EXPECT_NEAR(d.engine->CharHeight(d.dc.get()), 30.0f, 0.01f);
+  d.dc->SetDeviceZoom(100, &err);
+
   // Right to left: the pen moves left first and the result is the positive width.
   d.dc->calls.clear();
   d.engine->SetRightToLeft(1);
