@@ -563,3 +563,46 @@ TEST(DeviceTest, PictureSourcesSampleTheImageAndMissingPicturesShowGrey) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+class WhiteBackground final : public _BACKGROUND_FILL {
+ public:
+  void SetFillPalette(_DC* dc, _VIEWER*, int, int* err) override {
+    *err = 0;
+    dc->SetSolidPalette(0xFFFFFF, 0);
+  }
+};
+
+TEST(DeviceTest, ClipResetsAndTheBackgroundMark) {
+  int err = 0;
+  Canvas c(100, 50, COLOR_BGRO32);
+  c.dc->ResetClip(0);
+  EXPECT_EQ(c.dc->Clip()->right, 99);
+  EXPECT_EQ(c.dc->Clip()->bottom, 49);
+  c.dc->ResetClip(1);
+  EXPECT_EQ(c.dc->Clip()->right, 100);
+  EXPECT_EQ(c.dc->Clip()->bottom, 50);
+  EXPECT_EQ(c.dc->InsertClip(0, 0, 10, 10, &err), 0);
+  EXPECT_EQ(c.dc->InsertClip(0, 0, 5, 5, &err), 1);
+  c.dc->ResetClip_UsePath(nullptr, &err);
+  EXPECT_EQ(c.dc->Clip()->level, -1);
+  EXPECT_EQ(c.dc->Clip()->right, 99);
+
+  // A white fill chosen while the background is drawn marks its pixels as background.
+  WhiteBackground background;
+  c.dc->SetBackgroundFillStyle(&background, 0, 0, 100, 50);
+  EXPECT_EQ(c.dc->SetBackgroundPalette(nullptr, &err), 1);
+  EXPECT_TRUE(c.dc->WhiteBackground());
+  Ref<_PATH> r = Rect(0, 0, 9, 9);
+  c.dc->DrawFill(r.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(5, 5)[3], MARK_BACKGROUND);
+  c.dc->SetSolidPalette(0xFFFFFF, 0);  // outside the background: an ordinary fill
+  EXPECT_FALSE(c.dc->WhiteBackground());
+  c.dc->DrawFill(r.get(), 20, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(25, 5)[3], MARK_FILL);
+}
+
+}  // namespace
+}  // namespace zq
