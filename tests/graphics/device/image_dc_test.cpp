@@ -405,6 +405,20 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
   EXPECT_TRUE(c.Painted(80, 20 - 15));   // the head's wide base
   EXPECT_FALSE(c.Painted(60, 20 - 15));  // the line itself is 4 wide
   EXPECT_TRUE(c.Painted(50, 21));
+  // A start arrow longer than the first segments walks over them.
+  Canvas w(120, 40);
+  w.dc->SetSolidPalette(kRed, 0);
+  w.dc->DCLineStyle()->Close();
+  w.dc->DCLineStyle()->width = 4;
+  w.dc->DCLineStyle()->cap = CAP_FLAT;
+  w.dc->DCLineStyle()->start_arrow = ARROW_TRIANGLE;
+  Ref<_PATH> bent = Poly({{10, 20}, {14, 20}, {18, 20}, {110, 20}}, false);
+  w.dc->DrawLine(bent.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(w.Painted(12, 20));       // the tip
+  EXPECT_TRUE(w.Painted(30, 20 - 10));  // the head's base, 24 wide
+  EXPECT_TRUE(w.Painted(100, 21));      // the rest of the line
+  EXPECT_FALSE(w.Painted(100, 26));
   const int kinds[] = {ARROW_NOTCHED,         ARROW_DIAMOND,      ARROW_OVAL,         ARROW_OPEN, ARROW_RECT,
                        ARROW_DIAMOND_OUTLINE, ARROW_OVAL_OUTLINE, ARROW_RECT_OUTLINE, 42};
   for (int kind : kinds) {
