@@ -620,3 +620,105 @@ TEST(DeviceTest, ClipResetsAndTheBackgroundMark) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Random outlines, styles and clips from a fixed seed: whatever they are, the guards stay intact.
+TEST(DeviceTest, RandomDrawingNeverLeavesTheBuffer) {
+  uint64_t state = 12345;
+  auto next = [&](int lo, int hi) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return lo + static_cast<int>((state >> 33) % static_cast<uint64_t>(hi - lo + 1));
+  };
+  auto coord = [&]() {
+    switch (next(0, 3)) {
+      case 0:
+        return next(-2000000000, 2000000000);
+      default:
+        return next(-20, 60);
+    }
+  };
+  int err = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int type = next(1, 16);
+    Canvas c(next(1, 37), next(1, 23), type, next(0, 5));
+    c.dc->ResetClip(static_cast<char>(next(0, 1)));
+    for (int op = 0; op < 25; ++op) {
+      Ref<_PATH> p = _PATH::New(nullptr, &err);
+      p->MoveTo(coord(), coord(), &err);
+      for (int k = next(1, 6); k > 0; --k) {
+        switch (next(0, 4)) {
+          case 0:
+            p->CurveTo(coord(), coord(), coord(), coord(), coord(), coord(), &err);
+            break;
+          case 1:
+            p->ArcTo(coord(), coord(), coord(), coord(), &err);
+            break;
+          case 2:
+            p->EllipseTo(coord(), coord(), next(0, 80), next(0, 80), next(-5000, 5000), next(-5000, 5000),
+                         &err);
+            break;
+          default:
+            p->LineTo(coord(), coord(), &err);
+        }
+      }
+      if (next(0, 1)) p->Close(&err);
+      const int colour = next(0, 0xFFFFFF);
+      switch (next(0, 3)) {
+        case 0:
+          c.dc->SetSolidPalette(colour, next(0, 255));
+          break;
+        case 1:
+          c.dc->SetInvertPalette();
+          break;
+        case 2: {
+          const HatchBitmap hatch = _HATCH_PATTERN::Get(next(0, 70));
+          c.dc->SetHatchPalette(hatch.cells, hatch.w, hatch.h, colour, next(0, 1) ? HATCH_NO_COLOR : 0, 0);
+          break;
+        }
+        default:
+          c.dc->SetGlyphPalette(colour);
+      }
+      _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+      style->Close();
+      style->width = next(0, 30);
+      style->cap = next(0, 3);
+      style->join = next(0, 3);
+      style->compound = next(0, 5);
+      style->start_arrow = next(0, 10);
+      style->end_arrow = next(0, 10);
+      style->start_arrow_width = next(0, 3);
+      style->end_arrow_length = next(0, 3);
+      style->dash_offset = next(-100, 100);
+      for (int d = next(0, 4); d > 0; --d) style->AddDashing(next(0, 12), &err);
+      switch (next(0, 7)) {
+        case 0:
+          c.dc->InsertClip(coord(), coord(), coord(), coord(), &err);
+          break;
+        case 1:
+          c.dc->InsertClipPath(0, 0, p.get(), static_cast<char>(next(0, 1)), &err);
+          break;
+        case 2:
+          c.dc->ReleaseClip(next(-1, 3));
+          break;
+        default:
+          break;
+      }
+      const char aa = static_cast<char>(next(0, 1));
+      c.dc->DrawFill(p.get(), next(-5, 5), next(-5, 5), &err, aa);
+      c.dc->DrawLine(p.get(), next(-5, 5), next(-5, 5), &err, aa);
+      c.dc->DrawSimpleLine(p.get(), 0, 0, &err);
+      unsigned char glyph[9 * 7];
+      for (unsigned char& g : glyph) g = static_cast<unsigned char>(next(0, 255));
+      c.dc->DrawGlyph(static_cast<float>(coord()), static_cast<float>(coord()), glyph, 9, 7, 9, next(0, 2), 5,
+                      5, static_cast<float>(next(0, 6)), &err);
+      c.dc->DrawRotateGlyph(coord(), coord(), glyph, 9, 7, 9, 0, 0, 0, 0, &err);
+      if (next(0, 3) == 0) c.dc->Set_Glyph_Rotate(next(-4000, 4000), coord(), coord());
+    }
+    ASSERT_TRUE(c.GuardsIntact()) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace zq
