@@ -629,7 +629,8 @@ TEST(DeviceTest, RandomDrawingNeverLeavesTheBuffer) {
   uint64_t state = 12345;
   auto next = [&](int lo, int hi) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return lo + static_cast<int>((state >> 33) % static_cast<uint64_t>(hi - lo + 1));
+    const uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo + 1);
+    return static_cast<int>(lo + static_cast<int64_t>((state >> 33) % span));
   };
   auto coord = [&]() {
     switch (next(0, 3)) {
