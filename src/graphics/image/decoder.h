@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/containers/array.h"
+#include "base/io/data_reader.h"
 #include "base/objects/object.h"
 #include "graphics/image/draw_item.h"
 #include "graphics/image/image.h"
@@ -24,6 +25,9 @@ class _IMG_DECODER : public _REF_CLASS {
   /// no job decodes, 12 when the copy cannot be had.
   static Ref<_IMG_DECODER> New(void* app, _Image_Registry* registry, int id, int type,
                                std::span<const uint8_t> data, int* err);
+  /// The same over a byte source (a stream window, a file), read 8,192 bytes a step.
+  static Ref<_IMG_DECODER> New(void* app, _Image_Registry* registry, int id, int type, _DATA_READER* reader,
+                               int* err);
   /// The `IMAGE_FILE_TYPE` of a picture file by its extension.
   static int ImageFileType(const char* path);
 
@@ -52,6 +56,9 @@ class _IMG_DECODER : public _REF_CLASS {
  protected:
   static constexpr int kDone = -1;
 
+  /// Reads the next block from the byte source into the job's bytes; true (status 2) while more
+  /// remain. Jobs over bytes in memory have nothing to read.
+  bool Gather(int* err);
   /// A use of the picture already registered under the job's id (none when reloading).
   ImageUse FindRegistered();
   /// Ends the job with the draw item of `image`.
@@ -63,6 +70,7 @@ class _IMG_DECODER : public _REF_CLASS {
 
   int step_ = 0;
   Array<uint8_t> data_;
+  Ref<_DATA_READER> reader_;
   _Image_Registry* registry_ = nullptr;
   int id_ = -1;
   bool reload_ = false;

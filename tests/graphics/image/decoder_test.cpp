@@ -363,3 +363,38 @@ TEST_F(DecoderTest, EveryAllocationFailureGivesAStatusAndNoLeak) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, JobsReadTheirSourceInBlocks) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  registry->SetSizeLimit(0);
+  std::vector<uint8_t> rgba(200 * 150 * 4);
+  std::mt19937 random(3);
+  for (uint8_t& b : rgba) b = static_cast<uint8_t>(random());
+  const test::Bytes png = test::MakePng(200, 150, rgba);
+  ASSERT_GT(png.size(), 3 * 8192u);
+  // The picture sits in a larger buffer, as a stream inside a document does.
+  test::Bytes document(100, 0xAB);
+  document.insert(document.end(), png.begin(), png.end());
+  Ref<_BUFFER_DATA_READER> reader =
+      _BUFFER_DATA_READER::New(nullptr, document.data(), 100, static_cast<int32_t>(png.size()), &err);
+  ASSERT_EQ(err, 0);
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(nullptr, registry.get(), 3, IMAGE_FILE_RASTER, reader.get(), &err);
+  ASSERT_EQ(err, 0);
+  int steps = 0;
+  do {
+    job->DoProgress(&err);
+    ++steps;
+  } while (err == ERR_CONTINUE && steps < 10000);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(steps, 4);
+  ASSERT_TRUE(job->Image());
+  EXPECT_EQ(std::memcmp(job->Image()->Row(149), &rgba[149 * 200 * 4], 200 * 4), 0);
+}
+
+}  // namespace
+}  // namespace zq
