@@ -210,7 +210,7 @@ void _DIB_DECODER::DoProgress(int* err) {
     if (Type() == IMAGE_FILE_BMP && bits_offset < 0) bits_offset = BmpBitsOffset(data_.Span());
     const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
     codec_ = _Decoder::NewDib(app(), limit, data_.Span(), header_offset_, bits_offset, use_alpha_,
-                              target_.get(), err);
+                              target_.get(), err, core_header_);
     if (*err || !codec_) return;  // a header this decoder does not read is no picture, no error
     step_ = kStepDecode;
     return Fail(err, ERR_CONTINUE);
@@ -224,6 +224,17 @@ void _DIB_DECODER::DoProgress(int* err) {
   data_.Free();
   Ref<_Image> image = std::move(target_);
   RegisterAndFinish(image.get(), IMAGE_SOURCE_NONE, err);
+}
+
+Ref<_XLS_BACKGROUND_DECODER> _XLS_BACKGROUND_DECODER::New(void* app, _Image_Registry* registry, int id,
+                                                          std::span<const uint8_t> data, int* err) {
+  Ref<_XLS_BACKGROUND_DECODER> job = Make<_XLS_BACKGROUND_DECODER>(app, err);
+  if (*err) return nullptr;
+  job->SetLayout(0, -1);
+  job->core_header_ = true;
+  job->SetSource(registry, id, data, err);
+  if (*err) return nullptr;
+  return job;
 }
 
 Owned<_Decoder> _Decoder::New(void* app, uint32_t limit, std::span<const uint8_t> data, _Image* target,

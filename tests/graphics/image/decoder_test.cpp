@@ -398,3 +398,43 @@ TEST(DecoderReaderTest, JobsReadTheirSourceInBlocks) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, SheetBackgroundsReadACoreHeader) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  auto core = [](int bits) {
+    test::Bytes b;
+    test::Put32(b, 12);
+    test::Put16(b, 1);
+    test::Put16(b, 2);
+    test::Put16(b, 1);
+    test::Put16(b, bits);
+    const test::Bytes rows = {0, 0, 255, 0, 0, 255, 0, 0};  // bottom row red, top row green
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+  };
+  for (int bits : {24, 8}) {
+    Ref<_XLS_BACKGROUND_DECODER> job =
+        _XLS_BACKGROUND_DECODER::New(nullptr, registry.get(), 10 + bits, core(bits), &err);
+    ASSERT_EQ(err, 0);
+    int steps = 0;
+    do {
+      job->DoProgress(&err);
+    } while (err == ERR_CONTINUE && ++steps < 100);
+    EXPECT_EQ(err, 0);
+    if (bits == 8) {
+      EXPECT_FALSE(job->Image());  // palettes are not read from a core header
+      continue;
+    }
+    ASSERT_TRUE(job->Image());
+    EXPECT_EQ(job->Type(), 5);
+    EXPECT_EQ(job->Image()->Row(0)[1], 255);
+    EXPECT_EQ(job->Image()->Row(1)[0], 255);
+  }
+}
+
+}  // namespace
+}  // namespace zq
