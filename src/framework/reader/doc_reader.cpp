@@ -16,11 +16,14 @@ void _DOC_READER::DocConstruct(int* err) {
   text_boxes_ = _EXT_TEXT_READER::New(app(), err);
   if (*err) return;
   images_ = _IMG_PARSE::New(app(), err);
+  if (*err) return;
+  summary_ = _Summary_Info::New(app(), err);
 }
 
 void _DOC_READER::destruct() {
   images_ = nullptr;
   text_boxes_ = nullptr;
+  summary_.reset();
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_.reset();
   password_hook_ = nullptr;

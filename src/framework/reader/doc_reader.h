@@ -15,6 +15,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/storage/property_set.h"
 #include "framework/jobs/text_box_queue.h"
 #include "framework/reader/document_lock.h"
 #include "graphics/image/image_loader.h"
@@ -132,6 +133,8 @@ class _DOC_READER : public _REF_CLASS {
   /// The background picture loader; families queue their pictures here.
   _IMG_PARSE* ImageLoader() const { return images_.get(); }
   bool HasImage();
+  /// The document's properties, which the family reader fills.
+  _Summary_Info* SummaryInfo() const { return summary_.get(); }
   /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
   int CreateImageReader(const char* path, int* err);
 
@@ -176,6 +179,7 @@ class _DOC_READER : public _REF_CLASS {
   Ref<_VIEWER> viewer_;
   Owned<_EXT_TEXT_READER> text_boxes_;
   Owned<_IMG_PARSE> images_;
+  Ref<_Summary_Info> summary_;
   Array<uint16_t> password_;
   bool has_password_ = false;
   std::atomic<bool> working_{false};
