@@ -130,7 +130,11 @@ bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job) return Fail(err, ERR_FAILED, false);
   DocumentLock::Hold hold(lock_);
-  job->Progress(err);
+  // A page that layout may still change is drawn whole, so that no turn changes it halfway.
+  const bool whole = viewer_ && !viewer_->IsPageFinal(job->page);
+  do {
+    job->Progress(err);
+  } while (whole && *err == ERR_OK && job->IsDoing());
   return *err == ERR_OK && job->IsDoing();
 }
 

@@ -99,7 +99,8 @@ class _DOC_READER : public _REF_CLASS {
   // ---- Drawing on the host's threads -----------------------------------------------------------
 
   /// One step of a page drawing, holding the document lock (a drawing goes before the loading
-  /// thread's next turn). True while the drawing has more to do.
+  /// thread's next turn); a page that layout may still change is drawn whole in that hold.
+  /// True while the drawing has more to do.
   bool DrawStep(_DRAW_PROGRESS* job, int* err);
   /// After a drawing has ended: keeps the record of what the page skipped, for redrawing, or
   /// forgets the record of a page now drawn whole. True when the page is incomplete.

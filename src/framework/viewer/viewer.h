@@ -135,6 +135,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// The allocator is short: swaps one picture that is not in use out; 1 when it did.
   virtual int LowMemory(unsigned int, int);
   virtual void SetCurPageIndex(int page);
+  /// Whether layout can no longer change `page`: drawings of other pages are drawn in one hold
+  /// of the document lock. The base: layout has finished, or a later page exists.
+  virtual bool IsPageFinal(int page) { return IsAlignDone() || page < PageCount(); }
 
   // ---- The host's family settings and queries; neutral for families they do not concern -----
 
