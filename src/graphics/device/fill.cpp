@@ -1,6 +1,10 @@
 // Filling: paths become spans of device pixels, spans are clipped once per row and handed to the
 // fill source; the anti-aliased mode samples every pixel on a 4 x 4 grid.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/numbers/saturate.h"
 
 #include "graphics/device/image_dc.h"
 #include "graphics/device/point_maps.h"
@@ -22,9 +26,35 @@ void _IMAGE_DC::HorizonFill(int y, int x0, int x1, unsigned char mark, int* err)
   x1 = std::min({x1, clip_->right, width_ - 1});
   if (x0 > x1) return;
   unsigned char* row = Row(y);
-  if (!clip_->HasItems()) return palette_->SetPixels(x0, x1, y, row, x0 * pixel_bytes_, mark);
+  if (!clip_->HasItems()) return WriteRun(x0, x1, y, row, mark);
   clip_->VisibleSpans(y, x0, x1, spans_, scratch_, err);
-  for (const RegionSpan& s : spans_) palette_->SetPixels(s.x0, s.x1, y, row, s.x0 * pixel_bytes_, mark);
+  for (const RegionSpan& s : spans_) WriteRun(s.x0, s.x1, y, row, mark);
+}
+
+void _IMAGE_DC::WriteRun(int x0, int x1, int y, unsigned char* row, unsigned char mark) {
+  // Opaque solid colour in a 4-byte format: the pixel is a 32-bit pattern, written directly.
+  if (pixel_bytes_ == 4 && palette_ == solid_source_.get() &&
+      solid_source_->ColorCopy() == byte_copy_.get()) {
+    unsigned char pixel[4];
+    std::memcpy(pixel, solid_source_->Pixel(), 4);
+    color_->SetObject(pixel, mark);
+    uint32_t pattern;
+    std::memcpy(&pattern, pixel, 4);
+    unsigned char* p = row + static_cast<ptrdiff_t>(x0) * 4;
+    const size_t total = (static_cast<size_t>(x1) - x0 + 1) * 4;
+    // A 64-byte block of the pattern, then copies of it.
+    uint32_t block[16];
+    for (uint32_t& b : block) b = pattern;
+    size_t done = std::min(total, sizeof(block));
+    std::memcpy(p, block, done);
+    while (done < total) {
+      const size_t step = std::min(done, total - done);
+      std::memcpy(p + done, p, step);
+      done += step;
+    }
+    return;
+  }
+  palette_->SetPixels(x0, x1, y, row, x0 * pixel_bytes_, mark);
 }
 
 void _IMAGE_DC::AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* err) {
@@ -42,7 +72,7 @@ void _IMAGE_DC::AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* er
       // Fully covered pixels go as one run.
       int end = x;
       while (end + 1 <= x1 && aa_->Coverage(end + 1) == 16) ++end;
-      palette_->SetPixels(x, end, y, row, x * pixel_bytes_, mark);
+      WriteRun(x, end, y, row, mark);
       x = end + 1;
       continue;
     }
@@ -98,11 +128,23 @@ void _IMAGE_DC::DrawFill(_PATH* path, int x, int y, int* err, char antiAlias) {
 void _IMAGE_DC::DrawFill(_PATH* path, int x, int y, const _XY_TRANSLATE* map, int* err, char antiAlias) {
   *err = ERR_OK;
   if (stopped_ || !palette_ || palette_->IsNull() || !path) return;
-  if (path->IsRectangle()) antiAlias = 0;
+  const bool rectangle = path->IsRectangle();
   const DocPointMap points(*this, x, y, map);
   fill_path_->MakeDCPath(*path, 1, &points, err);
   if (*err) return;
-  DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
+  if (!rectangle) return DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
+  // An axis rectangle covers the rows and columns of its bounds, as the scanner would find them.
+  float fl, ft, fr, fb;
+  fill_path_->BoundRect(fl, ft, fr, fb);
+  int l = Saturate(std::floor(double{fl})), t = Saturate(std::floor(double{ft}));
+  int r = Saturate(std::floor(double{fr})), b = Saturate(std::floor(double{fb}));
+  if (no_hint_) palette_->SetDrawXYHint(l, t, r, t, l, b);
+  palette_->Init(0);
+  if (!DeviceTestClip(l, t, ClampToInt(int64_t{r} - l + 1), ClampToInt(int64_t{b} - t + 1)) ||
+      !VisibleRows(t, b))
+    return;
+  const unsigned char mark = Mark();
+  for (int row = t; row <= b && !*err; ++row) HorizonFill(row, l, r, mark, err);
 }
 
 void _IMAGE_DC::Draw_DeviceFill(_PATH* path, int* err) { DrawDeviceFill(path, 1, 0, err); }

@@ -156,6 +156,8 @@ class _IMAGE_DC final : public _DC {
   /// Writes the visible part of the span x0..x1 of row y through the fill source.
   void HorizonFill(int y, int x0, int x1, unsigned char mark, int* err);
   void AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* err);
+  /// One run of the fill source, already clipped.
+  void WriteRun(int x0, int x1, int y, unsigned char* row, unsigned char mark);
   /// Anti-aliased rows of the scanned path (already scaled by 4) within rows t..b.
   void AARows(int t, int b, unsigned char mark, int* err);
   /// Rows of the clip box and the buffer within t..b; false when none.
