@@ -21,6 +21,20 @@ bool _TEXT_DOC::IsTextString(_File* file, int* err) {
   return !*err && test.IsText();
 }
 
+Ref<_TEXT_DOC> _TEXT_DOC::Open(void* app, const char* path, const uint8_t* data, int64_t length, int encoding,
+                               int* err) {
+  Ref<_File> file;
+  if (path) {
+    file = F_File::Open(app, path, err);
+  } else {
+    if (!data || length < 0 || length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, Ref<_TEXT_DOC>());
+    file = Mem_File::Open(app, data, static_cast<int32_t>(length), false, err);
+    if (!*err && !IsTextString(file.get(), err) && !*err) *err = ERR_UNKNOWN_FORMAT;
+  }
+  if (*err) return nullptr;
+  return OpenFile(app, file.get(), encoding > 0 ? encoding : -1, nullptr, err);
+}
+
 void _TEXT_DOC::Construct(_File* file, int hint, Owned<_FontLib> font, int* err) {
   file_ = Ref<_File>(file);
   codepage_ = hint;

@@ -313,6 +313,14 @@ TEST_F(TextDocTest, ContentTestAndPathTest) {
     EXPECT_EQ(_TEXT_DOC::IsTextString(file.get(), &err), text);
     EXPECT_EQ(file->GetCurPosition(&err), 0);
   }
+  const uint8_t binary[] = {'a', 1, 2, 3};
+  EXPECT_FALSE(_TEXT_DOC::Open(nullptr, nullptr, binary, sizeof binary, 0, &err));
+  EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
+  const uint8_t text[] = {'o', 'k', '\n'};
+  EXPECT_TRUE(_TEXT_DOC::Open(nullptr, nullptr, text, sizeof text, 0, &err));
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(_TEXT_DOC::Open(nullptr, "/nonexistent/file.txt", nullptr, 0, 0, &err));
+  EXPECT_EQ(err, ERR_FILE_OPEN);
   EXPECT_TRUE(_TEXT_DOC::IsTextFile("NOTES.TXT"));
   EXPECT_FALSE(_TEXT_DOC::IsTextFile("a.txt.bak"));
 }
