@@ -141,7 +141,10 @@ void _TEXT_DOC::ReadingFail() {
   detector_ = nullptr;
   viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
   SetReadingEnded();
-  // Without a layout job nothing else would ever mark layout done, and loading would not end.
+  // What was converted stays viewable; without a layout job nothing else would ever mark layout
+  // done, and loading would not end.
+  int err = ERR_OK;
+  if (viewer_->HasText()) AlignStartOnce(&err);
   if (!viewer_->IsAligning()) viewer_->SetAlignDone();
 }
 
