@@ -152,6 +152,7 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
   if (*err) return;
   callbacks_ = callbacks;
   last_percent_ = 0;
+  finished_reported_ = false;
   image_memory_reported_ = false;
   pending_page_count_ = 0;
   pending_password_ = false;
@@ -193,12 +194,12 @@ bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
 
 void S_VIEWER::CloseFile(int* err) {
   ReleaseIdleThread();
-  // No render may start while the document goes: the makers are refused until it is gone.
-  page_thread_->Cancel(false);
+  // No render may start while the document goes: requests are refused until it is gone.
+  page_thread_->BeginClose();
   makers_.BeginClose();
   ReleaseDocument();
-  page_thread_->Cancel(false);
   makers_.EndClose();
+  page_thread_->EndClose();
   *err = 0;
 }
 
@@ -246,7 +247,12 @@ void S_VIEWER::RunLoading() {
     gate_.Leave();
     Report(status);
     // A callback that closed or reopened the document has ended this thread's document.
-    if (loading_generation_.load() != generation || doc->IsReadingFinished()) break;
+    if (loading_generation_.load() != generation) break;
+    if (doc->IsReadingFinished()) {
+      // Reading may have ended inside the last report (a callback that cancelled loading).
+      if (!finished_reported_) Report(0);
+      break;
+    }
   }
   if (loading_generation_.load() == generation) {
     page_thread_->SetLoadingEnded(true);
@@ -317,6 +323,7 @@ void S_VIEWER::Report(int status) {
     }
     if (finished || percent != last_percent_ || status) {
       last_percent_ = percent;
+      finished_reported_ = finished;
       callbacks_.load(callbacks_.user, percent, finished, status);
     }
   }
@@ -510,6 +517,17 @@ void S_VIEWER::CancelPageImage(int* err) {
 
 void S_VIEWER::RenderSync(SyncRequest sync, int* err) {
   if (!sync.pixels) return Fail(err, ERR_BAD_ARGUMENT);
+  // The maker comes first: closing waits for it, so the document is let go before closing ends.
+  Ref<pageImageMaker> maker = makers_.Take(err);
+  if (!maker) {
+    if (*err == ERR_FAILED || Document()) return;
+    return Fail(err, ERR_FAILED);
+  }
+  RenderWith(maker.get(), sync, err);
+  makers_.Give(std::move(maker));
+}
+
+void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
   Ref<HostDocument> doc = Document();
   if (!doc) return Fail(err, ERR_FAILED);
   int page_width, page_height;
@@ -553,10 +571,7 @@ void S_VIEWER::RenderSync(SyncRequest sync, int* err) {
       int64_t{request.stride} < int64_t{request.width} * BytesPerPixel(request.color_type)) {
     return Fail(err, ERR_BAD_ARGUMENT);
   }
-  Ref<pageImageMaker> maker = makers_.Take(err);
-  if (!maker) return;
   maker->Render(doc.get(), request, err);
-  makers_.Give(std::move(maker));
 }
 
 void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width,

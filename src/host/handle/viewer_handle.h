@@ -129,6 +129,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   int BytesPerPixel(int color_type) const;
   double FitZoom(int page_width, int page_height, int fit_width, int fit_height, bool rotated) const;
   bool IsRotated(HostDocument* doc, int page) const;
+  void RenderWith(pageImageMaker* maker, SyncRequest sync, int* err);
 
   // Settings.
   std::atomic<int> color_type_{kDefaultColorType};
@@ -158,7 +159,8 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   bool password_wait_ = false;  // under state_mutex_
   std::atomic<int> pending_page_count_{0};
   std::atomic<bool> pending_password_{false};
-  int last_percent_ = 0;  // the loading thread's
+  int last_percent_ = 0;            // the loading thread's
+  bool finished_reported_ = false;  // the loading thread's
   std::atomic<int> oom_reports_{0};
   bool image_memory_reported_ = false;  // the loading thread's
 

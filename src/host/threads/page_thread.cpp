@@ -14,8 +14,8 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
   Mutex* serial = t_in_image_callback ? nullptr : &request_mutex_;
   if (serial) serial->lock();
   CancelLocked(false);
-  *err = 0;
-  Ref<PageJob> job = doc->CreatePageJob(request, err);
+  *err = closing_ ? ERR_FAILED : 0;
+  Ref<PageJob> job = *err ? nullptr : doc->CreatePageJob(request, err);
   if (!*err && !job) *err = ERR_FAILED;
   if (!*err) {
     Lock hold(lock_);
@@ -40,6 +40,17 @@ void Page_Creater::Cancel(bool clear_watched) {
   if (t_in_image_callback) return CancelLocked(clear_watched);
   Lock hold(request_mutex_);
   CancelLocked(clear_watched);
+}
+
+void Page_Creater::BeginClose() {
+  Lock hold(request_mutex_);
+  closing_ = true;
+  CancelLocked(false);
+}
+
+void Page_Creater::EndClose() {
+  Lock hold(request_mutex_);
+  closing_ = false;
 }
 
 void Page_Creater::CancelLocked(bool clear_watched) {

@@ -28,7 +28,9 @@ class Page_Creater final : public _BASE_CLASS {
   /// Ends the running request (its callback reports ERR_PAGE_INCOMPLETE) and waits for its thread.
   /// Called from the request's own callback, the thread is left to end by itself.
   void Cancel(bool clear_watched);
-  bool HasRequest() const { return thread_.Running(); }
+  /// Ends the running request and refuses new ones until EndClose.
+  void BeginClose();
+  void EndClose();
 
   void SetPageUpdated(ZqPageUpdatedCallback callback, void* user) {
     Lock hold(watch_mutex_);
@@ -47,7 +49,8 @@ class Page_Creater final : public _BASE_CLASS {
 
   void CancelLocked(bool clear_watched);
 
-  Mutex request_mutex_;  // serialises Create and Cancel from host threads
+  Mutex request_mutex_;   // serialises Create and Cancel from host threads
+  bool closing_ = false;  // under request_mutex_
   Thread thread_;
   Mutex lock_;  // guards job_ between the page thread and Cancel
   Ref<PageJob> job_;

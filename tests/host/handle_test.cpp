@@ -1,0 +1,162 @@
+// The handle through the C interface: settings, detection, queries and page-image arguments.
+#include <cstring>
+
+#include "host/detect/detect.h"
+#include "support.h"
+
+namespace zq::test {
+namespace {
+
+TEST_F(HostTest, SettingsAreCheckedAndClamped) {
+  int status = -1;
+  _SetColorType(viewer_, 0, &status);
+  EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
+  _SetColorType(viewer_, 17, &status);
+  EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
+  _SetColorType(viewer_, 16, &status);
+  EXPECT_EQ(status, 0);
+
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+  int width = 0, height = 0;
+  for (auto [dpi, want] : {std::pair{10, 50}, {5000, 1440}, {96, 96}}) {
+    _SetDisplayDPI(viewer_, dpi, &status);
+    _PageImageSize(viewer_, 1, 100, &width, &height, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(width, fake::kPortraitWidth * want / 600) << dpi;
+  }
+  for (int zoom : {0, 1001}) {
+    _PageImageSize(viewer_, 1, zoom, &width, &height, &status);
+    EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT) << zoom;
+  }
+  _PageImageSize(viewer_, 2, 100, &width, &height, &status);
+  EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
+  _PageImageSize(viewer_, 1, 100, nullptr, &height, &status);
+  EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
+}
+
+TEST_F(HostTest, PortraitPresentationTurnsLandscapePagesOnce) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+  int status = -1, width = 0, height = 0;
+  _SetPortrait(viewer_, 1, &status);
+  _PageImageSize(viewer_, 2, 100, &width, &height, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(width, height);
+  EXPECT_EQ(_IsPortrait(viewer_, 2), 0);
+  EXPECT_EQ(_IsPortrait(viewer_, 3), -1);
+
+  // Fitting a landscape page presented as portrait writes back the turned size.
+  width = 200;
+  height = 200;
+  std::vector<uint32_t> pixels(200 * 200);
+  _Create_PageImage_WidthSize(viewer_, 2, &width, &height, 800, pixels.data(), &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(width, height);
+  EXPECT_LE(height, 200);
+}
+
+TEST_F(HostTest, QueriesWithoutADocument) {
+  int status = -1;
+  EXPECT_EQ(_PageCount(viewer_), 0);
+  EXPECT_EQ(_PageTotalCount(viewer_), -1);
+  EXPECT_EQ(_ReadingPercent(viewer_, 1), 0);
+  EXPECT_EQ(_FileType(viewer_), 0);
+  EXPECT_EQ(_IsPortrait(viewer_, 1), -1);
+  EXPECT_EQ(_GetCellString(viewer_, 0, 0, 0, nullptr, 0), -1);
+  EXPECT_EQ(_GetExcelSheetName(viewer_, 0, nullptr, nullptr), -1);
+  int width, height;
+  _PageImageSize(viewer_, 1, 100, &width, &height, &status);
+  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  _CancelLoading(viewer_, &status);
+  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  _Cancel_PageImage(viewer_, &status);
+  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  uint32_t pixel;
+  _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, &pixel, &status);
+  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, nullptr, &status);
+  EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
+  status = 77;
+  _SetPassword(viewer_, nullptr, 0, &status);
+  EXPECT_EQ(status, 77) << "without a document the status is left alone";
+}
+
+TEST_F(HostTest, OlderInterfaceReportsNotSupported) {
+  int status = 0;
+  _DoLoading(nullptr, &status);
+  EXPECT_EQ(status, ZQ_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(_GetFamilyName(0, nullptr, 0, 0, &status), 0);
+  EXPECT_EQ(status, ZQ_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(_IsBuiltinFamily(), 0);
+  _SetLogFile(nullptr, &status);
+  EXPECT_EQ(status, -3);
+}
+
+TEST(Detection, SignaturesInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> start;
+    int at;
+    const char* path;
+    Signature want;
+  };
+  const std::vector<uint8_t> hwp30 = [] {
+    std::vector<uint8_t> bytes(30);
+    std::memcpy(bytes.data(), "HWP Document File V3.00 \x1A\x01\x02\x03\x04\x05", 30);
+    return bytes;
+  }();
+  const Case cases[] = {
+      {"compound", {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}, 0, "a.txt", Signature::kCompound},
+      {"pdf after other bytes", {'%', 'P', 'D', 'F', '-', '1', '.', '4'}, 500, "a.doc", Signature::kPdf},
+      {"pdf named xps", {'%', 'P', 'D', 'F', '-', '1', '.', '7'}, 0, "a.xps", Signature::kPdf},
+      {"pdf version 0", {'%', 'P', 'D', 'F', '-', '0', '.', '0'}, 0, "a.bin", Signature::kNone},
+      {"jpeg", {0xFF, 0xD8}, 0, "a.txt", Signature::kPicture},
+      {"tiff", {'M', 'M', 0, 0x2A}, 0, nullptr, Signature::kPicture},
+      {"xps by name", {'x'}, 0, "A.XPS", Signature::kXps},
+      {"zip named txt", {'P', 'K', 3, 4}, 0, "a.txt", Signature::kZip},
+      {"hwp 3.0", hwp30, 0, "a.hwp", Signature::kHwp30},
+      {"text by name", {'h', 'i'}, 0, "NOTES.TXT", Signature::kText},
+      {"text from a buffer", {'h', 'i'}, 0, nullptr, Signature::kText},
+      {"other name", {'h', 'i'}, 0, "notes.md", Signature::kNone},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> head(kDetectBytes);
+    std::copy(c.start.begin(), c.start.end(), head.begin() + c.at);
+    EXPECT_EQ(DetectSignature(head, c.path), c.want) << c.name;
+  }
+}
+
+TEST_F(HostTest, UnbuiltFamiliesAndForeignFilesAreUnknown) {
+  int status = -1;
+  Events events;
+  // The fake takes only its own files: a text file of another kind has no reader.
+  EXPECT_EQ(Open("plain words", &events), ZQ_ERR_UNKNOWN_FORMAT);
+  const std::string pdf = WriteFile("doc.pdf", "%PDF-1.4\n");
+  _OpenFile(viewer_, const_cast<char*>(pdf.c_str()), 0, nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+  EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+  const std::string missing = ::testing::TempDir() + "no-such-file.txt";
+  _OpenFile(viewer_, const_cast<char*>(missing.c_str()), 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+            &status);
+  EXPECT_EQ(status, ZQ_ERR_FILE_OPEN);
+  EXPECT_EQ(_PageCount(viewer_), 0);
+}
+
+TEST_F(HostTest, OpensFromABuffer) {
+  static const char kText[] = "FAKE pages=2 slices=2";
+  Events events;
+  int status = -1;
+  _OpenFileFromBuffer(viewer_, reinterpret_cast<unsigned char*>(const_cast<char*>(kText)), sizeof kText - 1,
+                      0, &Events::Load, &Events::Count, nullptr, nullptr, &events, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+  EXPECT_EQ(_PageCount(viewer_), 2);
+  EXPECT_EQ(_ReadingPercent(viewer_, 1), 100);
+  EXPECT_EQ(_IsReadingFinished(viewer_), 1);
+  EXPECT_EQ(_FileType(viewer_), 8);
+}
+
+}  // namespace
+}  // namespace zq::test

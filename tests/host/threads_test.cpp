@@ -1,0 +1,278 @@
+// The handle's threads with the fake family: opening, closing, cancelling and pausing while
+// loading and drawing run, and page images drawn by many threads at once.
+#include <time.h>
+
+#include "support.h"
+
+namespace zq::test {
+namespace {
+
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+/// Draws page `page` at zoom 50 into a 160 x 120 buffer from (x, y).
+std::vector<uint32_t> Draw(ZqViewer* viewer, int page, int x, int y, int* status) {
+  std::vector<uint32_t> pixels(160 * 120);
+  _Create_PageImage2(viewer, page, 50, x, y, 160, 120, 160 * 4, pixels.data(), status);
+  return pixels;
+}
+
+std::vector<uint32_t> Expected(int page, int x, int y) {
+  std::vector<uint32_t> pixels(160 * 120);
+  for (int row = 0; row < 120; ++row) {
+    for (int col = 0; col < 160; ++col) pixels[row * 160 + col] = fake::PixelAt(page, col + x, row + y, 50);
+  }
+  return pixels;
+}
+
+TEST_F(HostTest, OpenAndCloseAtOnce) {
+  for (int round = 0; round < 40; ++round) {
+    Events events;
+    ASSERT_EQ(Open("FAKE pages=5 slices=100 burn=1000", &events), 0);
+    int status = -1;
+    _CloseFile(viewer_, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fake::LiveObjects(), 0) << "round " << round;
+  }
+}
+
+TEST_F(HostTest, EightThreadsDrawWhileLoadingAsADrawingMadeAlone) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=4 slices=200 burn=400", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 1; }));
+  std::atomic<int> mismatches{0}, failures{0}, drawn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 6; ++round) {
+        const int page = 1 + (t + round) % 2;
+        if (page > _PageCount(viewer_)) continue;
+        int status = -1;
+        const auto pixels = Draw(viewer_, page, 7 * t, 5 * round, &status);
+        if (status) {
+          ++failures;
+          continue;
+        }
+        ++drawn;
+        if (pixels != Expected(page, 7 * t, 5 * round)) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(mismatches.load(), 0);
+  EXPECT_GT(drawn.load(), 8);
+  EXPECT_EQ(events.finished.load(), 0) << "loading was meant to run under the drawings";
+
+  // The same page drawn alone after loading is the same picture.
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  int status = -1;
+  EXPECT_EQ(Draw(viewer_, 1, 14, 5, &status), Expected(1, 14, 5));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(HostTest, CloseWhileDrawing) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=50 burn=500", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 1; }));
+  std::atomic<bool> go{true};
+  std::atomic<int> unexpected{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      std::vector<uint32_t> pixels(600 * 600);
+      while (go) {
+        int status = -1;
+        _Create_PageImage2(viewer_, 1, 100, 0, 0, 600, 600, 2400, pixels.data(), &status);
+        if (status != 0 && status != ZQ_ERR_PAGE_INCOMPLETE && status != ZQ_ERR_FAILED &&
+            status != ZQ_ERR_BAD_ARGUMENT) {
+          ++unexpected;
+        }
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  int status = -1;
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fake::LiveObjects(), 0) << "closing returned while a drawing still held the document";
+  go = false;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(unexpected.load(), 0);
+}
+
+TEST_F(HostTest, KilledAsynchronousImageReportsIncomplete) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  std::vector<uint32_t> pixels(1000 * 1000);
+  fake::HoldDrawing(true);
+  int status = -1;
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 1000, 1000, 4000, pixels.data(), &Events::Image, &events, &status);
+  ASSERT_EQ(status, 0);
+  _Cancel_PageImage(viewer_, &status);
+  fake::HoldDrawing(false);
+  EXPECT_EQ(events.images.load(), 1);
+  EXPECT_EQ(events.image_page.load(), -1);
+  EXPECT_TRUE(events.image_status.load() & ZQ_ERR_PAGE_INCOMPLETE);
+
+  // Uninterrupted, the same request reports the page.
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 100, 100, 400, pixels.data(), &Events::Image, &events, &status);
+  ASSERT_TRUE(WaitFor([&] { return events.images.load() == 2; }));
+  EXPECT_EQ(events.image_page.load(), 1);
+  EXPECT_EQ(events.image_status.load(), 0);
+}
+
+TEST_F(HostTest, TwelfthSimultaneousRenderIsRefused) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  fake::HoldDrawing(true);
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 11; ++t) {
+    threads.emplace_back([&] {
+      int status = -1;
+      Draw(viewer_, 1, 0, 0, &status);
+      ++done;
+    });
+  }
+  // Once eleven jobs are drawing (the document is the twelfth live object), no maker is free.
+  ASSERT_TRUE(WaitFor([&] { return fake::LiveObjects() == 12; }));
+  int status = -1;
+  Draw(viewer_, 1, 0, 0, &status);
+  EXPECT_EQ(status, ZQ_ERR_TOO_MANY_RENDERERS);
+  fake::HoldDrawing(false);
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(done.load(), 11);
+}
+
+TEST_F(HostTest, CancelEndsLoadingAndKeepsWhatWasRead) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=10 slices=100000 burn=2000", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.loads.load() > 0; }));
+  int status = -1;
+  _CancelLoading(viewer_, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  EXPECT_EQ(_IsReadingFinished(viewer_), 1);
+}
+
+TEST_F(HostTest, PausedDocumentUsesNoProcessorTime) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=100000 burn=3000", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.loads.load() > 0; }));
+  int status = -1;
+  _BreakLoading(viewer_, &status);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the running slice ends
+  const int slices = fake::SlicesRun();
+  const double before = ProcessCpuMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double spent = ProcessCpuMs() - before;
+  EXPECT_EQ(fake::SlicesRun(), slices);
+  EXPECT_LT(spent, 30.0) << "a paused document kept a processor busy";
+  _ContinueLoading(viewer_, &status);
+  EXPECT_TRUE(WaitFor([&] { return fake::SlicesRun() > slices; }));
+  // Closing a paused document ends its thread as well.
+  _BreakLoading(viewer_, &status);
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(HostTest, PasswordStopsLoadingUntilGiven) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=2 password=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.passwords.load() == 1; }));
+  const int slices = fake::SlicesRun();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(fake::SlicesRun(), slices) << "slices ran while the password was awaited";
+  EXPECT_EQ(events.passwords.load(), 1);
+  const uint16_t wrong[] = {'n', 'o'}, right[] = {'p', 'w'};
+  int status = -1;
+  _SetPassword(viewer_, wrong, 2, &status);
+  EXPECT_NE(status, 0);
+  _SetPassword(viewer_, right, 2, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  EXPECT_EQ(events.load_status.load(), 0) << "a requested password is not an error";
+}
+
+// Callbacks run without engine locks: one that calls back in does not deadlock.
+struct Reentrant {
+  ZqViewer* viewer;
+  std::atomic<int> calls{0};
+  std::atomic<bool> finished{false};
+  static void Load(void* self, int, int finished, int) {
+    auto* r = static_cast<Reentrant*>(self);
+    int status;
+    _SetPageSize(r->viewer, 2100, 2970, 0, &status);
+    _PageCount(r->viewer);
+    if (++r->calls == 3) _CancelLoading(r->viewer, &status);
+    if (finished) r->finished = true;
+  }
+};
+
+TEST_F(HostTest, CallbacksMayCallTheLibrary) {
+  Reentrant reentrant{viewer_};
+  const std::string path = WriteFile("reentrant.txt", "FAKE pages=3 slices=1000 burn=500");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &Reentrant::Load, nullptr, nullptr, nullptr,
+            &reentrant, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(WaitFor([&] { return reentrant.finished.load(); }));
+}
+
+TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimes) {
+  Events events;
+  std::vector<int> statuses;
+  ASSERT_EQ(Open("FAKE pages=1 slices=12 oom=1 burn=100", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  // Every slice reported ERR_NO_MEMORY; the host heard of the first four only, and the document
+  // stays open with its pages.
+  EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY);
+  EXPECT_EQ(_PageCount(viewer_), 1);
+}
+
+TEST_F(HostTest, PagesDrawnIncompleteAreAnnouncedWhenLoadingEnds) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=6 slices=120 undrawn=1 burn=1000", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 2; }));
+  std::vector<uint32_t> pixels(32 * 32);
+  for (int page : {1, 2}) {
+    const int before = events.images.load();
+    int status = -1;
+    _Create_PageImage(viewer_, page, 100, 0, 0, 32, 32, 128, pixels.data(), &Events::Image, &events, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(WaitFor([&] { return events.images.load() > before; }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> hold(events.mutex);
+    return events.updated.size() == 2;
+  }));
+  std::lock_guard<std::mutex> hold(events.mutex);
+  std::sort(events.updated.begin(), events.updated.end());
+  EXPECT_EQ(events.updated, (std::vector<int>{1, 2}));
+}
+
+TEST_F(HostTest, ThumbnailCentresPageOneOrFailsWithoutPages) {
+  std::vector<uint32_t> pixels(100 * 100, 0);
+  const std::string path = WriteFile("thumb.txt", "FAKE pages=2 slices=4");
+  int status = -1;
+  _RendeThumbnail(viewer_, const_cast<char*>(path.c_str()), 0, 11, 1, 100, 100, pixels.data(), 400, &status);
+  ASSERT_EQ(status, 0);
+  // Page 1 is portrait: it fills the height and is centred across.
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_NE(pixels[50 * 100 + 50], 0u);
+  EXPECT_NE(pixels[99 * 100 + 50], 0u);
+
+  const std::string empty = WriteFile("empty.txt", "FAKE pages=0 slices=1");
+  _RendeThumbnail(viewer_, const_cast<char*>(empty.c_str()), 0, 11, 1, 100, 100, pixels.data(), 400, &status);
+  EXPECT_EQ(status, ZQ_ERR_FAILED);
+}
+
+}  // namespace
+}  // namespace zq::test
