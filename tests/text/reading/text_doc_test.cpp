@@ -301,6 +301,34 @@ TEST_F(TextDocTest, DrawsItsTextIntoAPicture) {
   EXPECT_EQ(pixels[(500 * kWidth + 500) * 4 + 1], 255);  // the page was filled white
 }
 
+TEST_F(TextDocTest, StoppingWhileConvertingKeepsThePagesLaidOut) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 20000; ++i) bytes += "a line of text\n";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, Make<FixedFont>(nullptr, &err), &err);
+  for (int i = 0; i < 1000 && doc->TextViewer()->PageCount() < 2; ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_GE(doc->TextViewer()->PageCount(), 2);
+  ASSERT_FALSE(doc->IsReadingFinished());
+  {
+    DocumentLock::Hold hold(doc->DocLock());
+    doc->StopReading();
+  }
+  for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  EXPECT_TRUE(doc->IsReadingFinished());
+  const int pages = doc->TextViewer()->PageCount();
+  EXPECT_GE(pages, 2);
+  EXPECT_LT(pages, 20000 / 50);
+  EXPECT_EQ(PageLines(doc->TextViewer(), 1).front(), u"a line of text\n");
+}
+
 TEST_F(TextDocTest, ContentTestAndPathTest) {
   int err = 0;
   for (auto [bytes, text] :
