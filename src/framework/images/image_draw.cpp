@@ -5,6 +5,7 @@
 #include "graphics/device/line_style.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
+#include "graphics/metafile/player.h"
 
 namespace zq {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // Text heights outside this range are damage; they draw at the default size.
 constexpr int kDefaultTextHeight = 83;
 constexpr int kMaxTextHeight = 8533;
+
+// Metafile pictures decode through the picture jobs wherever pictures are drawn.
+[[maybe_unused]] const bool kMetafileJobs = (InstallMetafileJobs(), true);
 
 // Crop values are fractions of the picture in 1/2300.
 int CropOf(int64_t pixels, int size) {
