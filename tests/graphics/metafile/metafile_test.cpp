@@ -407,7 +407,7 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   ASSERT_TRUE(t->font);
   EXPECT_EQ(t->font->char_set, 2);
   ASSERT_EQ(t->text.Size(), 1);
-  EXPECT_EQ(t->text[0], 'x');
+  EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
 }
 
 }  // namespace
