@@ -194,8 +194,8 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   _FontLib* fonts = dc->FontLib() ? dc->FontLib() : viewer_ ? viewer_->FontEngine() : nullptr;
   if (!fonts) return;
   int height = kDefaultTextHeight;
-  if (item->font && item->font->height > 0) {
-    height = ClampToInt(int64_t{item->font->height} * map_->y_num / map_->y_den);
+  if (item->font && item->height > 0) {
+    height = ClampToInt(int64_t{item->height} * map_->y_num / map_->y_den);
     if (height < 1 || height > kMaxTextHeight) height = kDefaultTextHeight;
   }
   int percent = item->font && item->font->width > 0 ? item->font->width : 100;

@@ -39,6 +39,7 @@ void _Image_Registry::destruct() {
   images_.Free();
   recordings_.Free();
   names_.Free();
+  metafile_objects_.reset();
 }
 
 void _Image_Registry::AddImage(_Image* image, int* err) {
@@ -113,6 +114,16 @@ _REF_CLASS* _Image_Registry::FindRecording(int id) {
 int _Image_Registry::RecordingCount() {
   Hold hold(this);
   return recordings_.Size();
+}
+
+_REF_CLASS* _Image_Registry::MetafileObjects() {
+  Hold hold(this);
+  return metafile_objects_.get();
+}
+
+void _Image_Registry::SetMetafileObjects(Ref<_REF_CLASS> pool) {
+  Hold hold(this);
+  metafile_objects_ = std::move(pool);
 }
 
 void _Image_Registry::AddImageName(std::span<const uint16_t> name, int id, int* err) {
