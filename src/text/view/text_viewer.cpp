@@ -163,6 +163,20 @@ int _TEXT_VIEWER::ToDocUnits(int pixels) {
   return static_cast<int>(static_cast<int64_t>(pixels) * 600 / dpi);
 }
 
+// The reflow page is drawn at 100 percent whatever the zoom: its size is given so that the view's
+// conversion at the zoom lands on its device pixels.
+int _TEXT_VIEWER::Page_Width(int page) {
+  const int units = _VIEWER::Page_Width(page);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
+int _TEXT_VIEWER::Page_Height(int page, char any) {
+  const int units = _VIEWER::Page_Height(page, any);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
 // ---- Layout -------------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
