@@ -240,6 +240,8 @@ void _TEXT_VIEWER::TakeLaidOutPage(Owned<TextPageLines> lines, int* err) {
   page->height = raw->height;
   AddPage(Owned<_PAGE_STYLE>(std::move(page)), err);
   if (*err) return;
+  // A restart could not move to page 1 while there were no pages.
+  if (PageCount() == 1) SetCurPageIndex(1);
   if (view_mode_ == TEXT_VIEW_PAGE) {
     // The host sees one page less until layout has finished.
     cbPagecount(PageCount() - 1);

@@ -261,6 +261,7 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   ASSERT_EQ(err, 0);
   Run();
   ASSERT_EQ(viewer_->PageCount(), 1);
+  EXPECT_EQ(viewer_->CurrentPage(), 1);
   TextPageLines* lines = viewer_->PageLines(1);
   ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
   TextLinePlace place;
