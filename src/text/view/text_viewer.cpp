@@ -356,7 +356,8 @@ void _TEXT_VIEWER::AlignProgress(int* err) {
     return;
   }
   align_job_->Progress(err);
-  if (*err == ERR_CONTINUE || *err == ERR_INTERRUPTED) return;
+  if (*err == ERR_INTERRUPTED) *err = ERR_CONTINUE;  // cut short by the stop flag: it goes on later
+  if (*err == ERR_CONTINUE) return;
   if (align_job_->IsDoing()) return;
   // Finished, or failed: the pages made so far stay and the count is final.
   const int status = align_job_->IsFail() ? *err : ERR_OK;
