@@ -40,7 +40,16 @@ void _TEXT_STR::AddENum(double value, int* err, bool trim) {
   int exponent = magnitude == 0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
   uint64_t digits = 0;
   if (magnitude != 0) {
-    const double scaled = magnitude * std::pow(10.0, 14 - exponent);
+    // Scaled to fifteen integer digits; in two steps for the smallest numbers, whose power of
+    // ten alone would overflow.
+    double scaled = magnitude;
+    int power = 14 - exponent;
+    if (power > 300) {
+      scaled *= 1e300;
+      power -= 300;
+    }
+    scaled *= std::pow(10.0, power);
+    if (!(scaled < 1e16)) scaled = 1e16 - 1;
     digits = static_cast<uint64_t>(std::floor(scaled + 0.5));
     if (digits >= 1000000000000000ull) {
       digits = (digits + 5) / 10;

@@ -6,6 +6,7 @@
 #include "base/objects/object.h"
 #include "framework/jobs/idle_progress.h"
 #include "graphics/device/dc.h"
+#include "graphics/device/image_dc.h"
 #include "graphics/geometry/path.h"
 
 namespace zq {
@@ -98,6 +99,16 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   /// The reader's stop flag, when this job watches it (page renderers do not).
   bool IsUserKilled() const;
 
+  /// Portrait presentation of a landscape page: a family's `DoStart` calls `StartPortrait` when
+  /// the rotated flag is set; the page is drawn on a turned device of the same kind, and its
+  /// pixels are turned into the real device when the drawing ends.
+  void StartPortrait(int* err);
+  void EndPortrait(int* err);
+  void SetPortraitDc();
+  void ReleasePortraitDc();
+  /// Copies `source` into `target` turned 90 degrees counter-clockwise.
+  static void PortraitImage(_IMAGE_DC* source, _IMAGE_DC* target);
+
   void SetRoot(_DRAW_Hcy* root);
   _DRAW_Hcy* CurrentNode() const { return current_; }
   int* WorkCounter() { return &work_counter_; }
@@ -126,6 +137,8 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   int work_counter_ = 0;
   bool clip_on_ = false;
   Ref<_PATH> clip_path_;
+  Ref<_IMAGE_DC> portrait_dc_;  // the turned device while a landscape page is drawn upright
+  Ref<_DC> saved_dc_;           // the real device meanwhile
 };
 
 }  // namespace zq

@@ -62,6 +62,7 @@ void _VIEWER::destruct() {
   images_.reset();
   current_policy_.store(nullptr);
   for (auto& policy : width_policies_) policy.reset();
+  freetype_ = nullptr;
   font_lib_.reset();
   font_style_.reset();
 }
@@ -401,7 +402,18 @@ void _VIEWER::LowMem_Process() {
   StopAligning(&ignored);
 }
 
-void _VIEWER::SetFontPath(const char*, int* err) { *err = ERR_OK; }
+void _VIEWER::SetFontPath(const char* paths, int* err) {
+  *err = ERR_OK;
+  Lock hold(font_mutex_);
+  if (!font_lib_) {
+    Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(app(), err);
+    if (*err) return;
+    freetype_ = engine.get();
+    font_lib_ = std::move(engine);
+  }
+  // An engine that a family installed keeps its own font list.
+  if (freetype_) freetype_->SetFontPath(paths, err);
+}
 
 _CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
   *err = ERR_OK;
@@ -419,6 +431,7 @@ _CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
 
 void _VIEWER::SetFontEngine(Owned<_FontLib> engine) {
   Lock hold(font_mutex_);
+  freetype_ = nullptr;
   font_lib_ = std::move(engine);
 }
 

@@ -18,6 +18,7 @@
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
+#include "graphics/font/freetype_lib.h"
 #include "graphics/image/image_loader.h"
 #include "graphics/image/image_registry.h"
 
@@ -301,7 +302,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
 
   // ---- Fonts (the font mutex is held around each) ----------------------------------------------
 
-  /// Installs the font engine that measures and draws for the viewer's own drawing.
+  /// Installs the font engine that measures and draws for the viewer's own drawing. Without one,
+  /// `SetFontPath` makes a FreeType engine over the host's font files.
   void SetFontEngine(Owned<_FontLib> engine);
   _FontLib* FontEngine() const { return font_lib_.get(); }
   _FontStyle* CurrentFontStyle() const { return font_style_.get(); }
@@ -349,6 +351,7 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   std::atomic<_CHAR_WIDTH_ALGORISM*> current_policy_{nullptr};
   Owned<_Image_Registry> images_;
   Owned<_FontLib> font_lib_;
+  _FreetypeLib* freetype_ = nullptr;  // font_lib_ when the viewer made it over the host's fonts
   Owned<_FontStyle> font_style_;
   Ref<_FIND_PROGRESS> find_job_;
   int find_colour_ = 0xFFFFFF;

@@ -137,50 +137,46 @@ Ref<_ColorPalette> _ColorPalette::New(void* app, _Color* format, int colour, int
   return p;
 }
 
-void _ColorPalette::SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
-                                   int count) {
-  // Channel offsets of the byte formats; others go pixel by pixel.
-  int r, g, b, alpha = -1, mark = -1, bytes;
-  switch (format_->ColorType()) {
-    case COLOR_RGB24:
-      r = 0, g = 1, b = 2, bytes = 3;
-      break;
-    case COLOR_BGR24:
-      r = 2, g = 1, b = 0, bytes = 3;
-      break;
-    case COLOR_RGBA32:
-      r = 0, g = 1, b = 2, alpha = 3, bytes = 4;
-      break;
-    case COLOR_ABGR32:
-      r = 3, g = 2, b = 1, alpha = 0, bytes = 4;
-      break;
-    case COLOR_BGRA32:
-      r = 2, g = 1, b = 0, alpha = 3, bytes = 4;
-      break;
-    case COLOR_ARGB32:
-      r = 1, g = 2, b = 3, alpha = 0, bytes = 4;
-      break;
-    case COLOR_BGRO32:
-      r = 2, g = 1, b = 0, mark = 3, bytes = 4;
-      break;
-    default:
-      return _Palette::SetGlyphPixels(x, y, buf, off, coverage, count);
-  }
-  if (copy_->Type() == _ColorCopy::COPY_OPACITY || copy_->SrcColor() != format_.get())
-    return _Palette::SetGlyphPixels(x, y, buf, off, coverage, count);
+void _ColorPalette::SetColor(int colour) {
+  _Color::ColorToRGB(colour, quad_);
+  quad_[3] = 255;
+  format_->RGB2Color(quad_, 0, pixel_, 0);
   unsigned char q[4];
   format_->Color2RGB(pixel_, 0, q, 0);
-  const int s[3] = {q[0], q[1], q[2]};
-  unsigned char* p = buf + off;
-  for (int i = 0; i < count; ++i, p += bytes) {
-    const int k = coverage[i];
-    if (!k) continue;
-    p[r] = static_cast<unsigned char>(p[r] + (s[0] - p[r]) * k / 255);
-    p[g] = static_cast<unsigned char>(p[g] + (s[1] - p[g]) * k / 255);
-    p[b] = static_cast<unsigned char>(p[b] + (s[2] - p[b]) * k / 255);
-    if (alpha >= 0) p[alpha] = 255;
-    if (mark >= 0) p[mark] = MARK_GLYPH;
+  colour_[0] = q[0], colour_[1] = q[1], colour_[2] = q[2];
+  switch (format_->ColorType()) {
+    case COLOR_RGB24:
+      layout_ = {0, 1, 2, -1, -1, 3};
+      break;
+    case COLOR_BGR24:
+      layout_ = {2, 1, 0, -1, -1, 3};
+      break;
+    case COLOR_RGBA32:
+      layout_ = {0, 1, 2, 3, -1, 4};
+      break;
+    case COLOR_ABGR32:
+      layout_ = {3, 2, 1, 0, -1, 4};
+      break;
+    case COLOR_BGRA32:
+      layout_ = {2, 1, 0, 3, -1, 4};
+      break;
+    case COLOR_ARGB32:
+      layout_ = {1, 2, 3, 0, -1, 4};
+      break;
+    case COLOR_BGRO32:
+      layout_ = {2, 1, 0, -1, 3, 4};
+      break;
+    default:
+      layout_ = Layout{};
+      break;
   }
+}
+
+void _ColorPalette::SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                                   int count) {
+  if (!Direct()) return _Palette::SetGlyphPixels(x, y, buf, off, coverage, count);
+  unsigned char* p = buf + off;
+  for (int i = 0; i < count; ++i, p += layout_.bytes) BlendGlyph(p, coverage[i]);
 }
 
 Ref<_HatchPalette> _HatchPalette::New(void* app, _Color* format, const unsigned char* bitmap, int w, int h,

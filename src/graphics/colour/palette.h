@@ -136,11 +136,7 @@ class _ColorPalette final : public _Palette {
 
   void Construct(_Color* format, int* err) { SetDestColor(format); }
 
-  void SetColor(int colour) {
-    _Color::ColorToRGB(colour, quad_);
-    quad_[3] = 255;
-    format_->RGB2Color(quad_, 0, pixel_, 0);
-  }
+  void SetColor(int colour);
   int GetColor() const { return _Color::RGBToColor(quad_); }
   /// The colour word of the device pixel at buf + off.
   int GetPixel(const unsigned char* buf, int off) {
@@ -162,6 +158,7 @@ class _ColorPalette final : public _Palette {
     copy_->Color2AlphaColor(pixel_, 0, buf, off, alpha, obj);
   }
   void SetGlyphPixel(int x, int y, unsigned char* buf, int off, int coverage) override {
+    if (Direct()) return BlendGlyph(buf + off, coverage);
     copy_->Color2GlyphColor(pixel_, 0, buf, off, coverage);
   }
   void SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) override {
@@ -172,8 +169,28 @@ class _ColorPalette final : public _Palette {
                       int count) override;
 
  private:
+  /// Channel offsets of the byte formats, for glyph blends without a call per pixel.
+  struct Layout {
+    signed char r = -1, g = -1, b = -1, a = -1, mark = -1, bytes = 0;
+  };
+  /// Whether glyph pixels can be blended in place: a byte format and a plain copy from it.
+  bool Direct() const {
+    return layout_.bytes && copy_->Type() != _ColorCopy::COPY_OPACITY && copy_->SrcColor() == format_.get();
+  }
+  void BlendGlyph(unsigned char* p, int k) const {
+    if (k <= 0) return;
+    if (k > 255) k = 255;
+    p[layout_.r] = static_cast<unsigned char>(p[layout_.r] + (colour_[0] - p[layout_.r]) * k / 255);
+    p[layout_.g] = static_cast<unsigned char>(p[layout_.g] + (colour_[1] - p[layout_.g]) * k / 255);
+    p[layout_.b] = static_cast<unsigned char>(p[layout_.b] + (colour_[2] - p[layout_.b]) * k / 255);
+    if (layout_.a >= 0) p[layout_.a] = 255;
+    if (layout_.mark >= 0) p[layout_.mark] = MARK_GLYPH;
+  }
+
   unsigned char pixel_[4] = {};
   unsigned char quad_[4] = {0, 0, 0, 255};
+  int colour_[3] = {};  // the colour as its pixel reads back, for in-place blends
+  Layout layout_;
 };
 
 /// A repeating two-colour bitmap: one byte per cell, non-zero meaning foreground.

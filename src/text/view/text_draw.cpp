@@ -223,6 +223,7 @@ void _TEXT_DRAW_PROGRESS::DoStart(int* err) {
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
+  text_viewer_->SetPageIncomplete(false);
   const bool reflow = text_viewer_->ViewMode() != TEXT_VIEW_PAGE;
   const double job_zoom = zoom > 0 ? zoom : text_viewer_->Zoom();
   dc->SetDeviceZoom(reflow ? 100.0 : job_zoom, err);

@@ -21,6 +21,12 @@ constexpr int kCaptureLines = 3;
 void _TEXT_VIEWER::Construct(Owned<_FontLib> font, int* err) {
   DocConstruct(err);
   if (*err) return;
+  if (!font) {
+    Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(app(), err);
+    if (*err) return;
+    freetype_ = engine.get();
+    font = std::move(engine);
+  }
   font_ = std::move(font);
   font_style_ = _FontStyle::New(app(), err);
   if (*err) return;
@@ -33,6 +39,13 @@ void _TEXT_VIEWER::destruct() {
   _TEXT_STRING::Delete_Strings(std::move(first_run_));
   last_run_ = nullptr;
   _VIEWER::destruct();
+}
+
+void _TEXT_VIEWER::SetFontPath(const char* paths, int* err) {
+  *err = ERR_OK;
+  if (!freetype_) return;
+  Lock hold(FontMutex());
+  freetype_->SetFontPath(paths, err);
 }
 
 // ---- Text ---------------------------------------------------------------------------------------

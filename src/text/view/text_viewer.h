@@ -10,14 +10,14 @@
 #include "framework/viewer/viewer.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
+#include "graphics/font/freetype_lib.h"
 #include "text/layout/text_flow.h"
 #include "text/model/text_lines.h"
 #include "text/model/text_run.h"
 #include "text/view/line_walk.h"
+#include "text/view/text_jobs.h"
 
 namespace zq {
-
-class _TEXT_ALIGN_PROGRESS;
 
 enum TextViewMode : int { TEXT_VIEW_PAGE = 0, TEXT_VIEW_REFLOW = 1 };
 
@@ -47,7 +47,8 @@ class _TEXT_VIEWER final : public _VIEWER {
   static constexpr int kDefaultReflowMargin = 2;
   static constexpr int kMaxFontSize = 10000;
 
-  /// `font` measures for layout and draws on devices without a font engine of their own.
+  /// `font` measures for layout and draws on devices without a font engine of their own; null
+  /// makes an engine over the host's font list (`SetFontPath`).
   static Ref<_TEXT_VIEWER> New(void* app, Owned<_FontLib> font, int* err) {
     return Make<_TEXT_VIEWER>(app, err, std::move(font));
   }
@@ -56,6 +57,7 @@ class _TEXT_VIEWER final : public _VIEWER {
 
   // ---- _VIEWER
   int ViewerType() override { return VIEWER_TYPE_TEXT; }
+  void SetFontPath(const char* paths, int* err) override;
   void DoProgress(int* err) override;
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;
@@ -159,6 +161,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   TextFindRect find_rect_;
   Owned<_FontStyle> font_style_;
   Owned<_FontLib> font_;
+  _FreetypeLib* freetype_ = nullptr;  // `font_` when the viewer made it
   _TEXT_STRING* target_run_ = nullptr;
   int target_offset_ = -1;
   bool target_pending_ = false;

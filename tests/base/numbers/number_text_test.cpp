@@ -154,6 +154,9 @@ TEST(TextNumbersTest, AppendsAndParses) {
       {-INFINITY, false, "-INF"},
       {0.1 + 0.2, true, "0.3"},
       {123456789012345.0, false, "123456789012345"},
+      {5e-324, true, "4.94065645841247E-324"},
+      {1.7976931348623157e308, false, "1.79769313486232E+308"},
+      {999999999999999.9, true, "1E+015"},
   };
   for (const General& g : general)
     EXPECT_EQ(num([&](_TEXT_STR* t) { t->AddENum(g.value, &err, g.trim); }), g.text) << g.value;

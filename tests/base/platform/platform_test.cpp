@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/geometry/rect.h"
@@ -84,6 +87,49 @@ TEST_F(BudgetTest, TenSlotsAndAFreedSlotIsReused) {
   EXPECT_EQ(ext_alloc(nullptr, 64), nullptr);
   ASSERT_EQ(g_calls.users.size(), 10u);
   EXPECT_EQ(g_calls.users[2], 12);  // in the third slot, where user 3 was
+}
+
+// A callback that allocates does not dispatch again on its own thread.
+std::atomic<int> g_nested{0};
+int AllocatingCallback(void*, int, size_t size) {
+  ++g_nested;
+  void* block = ext_alloc(nullptr, size);  // still short: must fail, not recurse
+  EXPECT_EQ(block, nullptr);
+  return 0;
+}
+
+TEST_F(BudgetTest, ACallbackThatAllocatesDoesNotDispatchAgain) {
+  set_cb_lowmemory(AllocatingCallback, User(1));
+  ext_set_useable_space(0);
+  g_nested = 0;
+  EXPECT_EQ(ext_alloc(nullptr, 64), nullptr);
+  EXPECT_EQ(g_nested, 1);
+}
+
+std::atomic<int> g_stage{0};
+int BlockingCallback(void*, int, size_t) {
+  g_stage = 1;
+  while (g_stage == 1) std::this_thread::yield();  // held until the test lets go
+  return 0;
+}
+
+TEST_F(BudgetTest, RemovalWaitsForARunningCallback) {
+  set_cb_lowmemory(BlockingCallback, User(1));
+  ext_set_useable_space(0);
+  g_stage = 0;
+  std::thread allocating([] { EXPECT_EQ(ext_alloc(nullptr, 64), nullptr); });
+  while (g_stage == 0) std::this_thread::yield();
+  std::atomic<bool> removed{false};
+  std::thread closing([&] {
+    clean_cb_lowmemory(User(1));
+    removed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(removed);  // the handle may not go while its callback runs
+  g_stage = 2;
+  closing.join();
+  allocating.join();
+  EXPECT_TRUE(removed);
 }
 
 TEST(PlatformTest, MutexesTickCountAndFiles) {

@@ -86,7 +86,7 @@ TEST(PropertySetTest, ReadsStringsDatesAndCountsInTheSetsCodePage) {
       u"\x0005SummaryInformation",
       PropertySet({Text(4, "Caf\xE9"), Int(1, 2, 949), Text(2, "\xC7\xD1\xB1\xDB"), Int(15, 3, -5),
                    Int(16, 3, 1200), Property{12, 64, {0x00, 0x80, 0x3E, 0xD5, 0xDE, 0xB1, 0x9D, 0x01}},
-                   Text(3, "stops here\0hidden")}));
+                   Text(3, std::string("stops here\0hidden", 17))}));
   builder.AddStream(
       u"\x0005"
       u"DocumentSummaryInformation",

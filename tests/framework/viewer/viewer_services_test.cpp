@@ -5,6 +5,7 @@
 
 #include "framework/fake_family.h"
 #include "framework/viewer/styles.h"
+#include "graphics/device/image_dc.h"
 #include "graphics/geometry/path.h"
 
 namespace zq {
@@ -106,6 +107,61 @@ TEST(StyleBases, TransformRectWithoutAChain) {
   EXPECT_EQ((std::vector<int>{t->left, t->top, t->width, t->height}), (std::vector<int>{0, 0, 100, 50}));
   EXPECT_EQ((std::vector<int>{t->x1, t->y1, t->x4, t->y4, t->x2, t->y2}),
             (std::vector<int>{0, 0, 100, 0, 0, 50}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// An engine that records the sizes it is set to.
+class CountingEngine final : public _FontLib {
+ public:
+  float CharWidth(uint16_t) override { return 1; }
+  int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM* policy,
+                   const void* key) override {
+    sizes.push_back(style->size);
+    policies.push_back(policy);
+    return _FontLib::SetFontStyle(style, err, policy, key);
+  }
+  std::vector<int> sizes;
+  std::vector<const _CHAR_WIDTH_ALGORISM*> policies;
+};
+
+class SizedCharStyle final : public _CHAR_STYLE {
+ public:
+  void ToFontStyle(_VIEWER*, _DC*, _FontStyle* font, _TEXT_STYLE*, char, int* err, int) override {
+    font->size = size;
+    *err = ERR_OK;
+  }
+  int size = 240;
+};
+
+TEST(ViewerServices, FontsGoToTheDevicesOwnEngineWhenItHasOne) {
+  int err = 0;
+  auto v = FakeViewer::New(nullptr, &err);
+  Owned<CountingEngine> shared = Make<CountingEngine>(nullptr, &err);
+  CountingEngine* viewer_engine = shared.get();
+  v->SetFontEngine(std::move(shared));
+  Ref<SizedCharStyle> style = Make<SizedCharStyle>(nullptr, &err);
+
+  Ref<_IMAGE_DC> plain = _IMAGE_DC::NewDC(nullptr, 4, 4, 11, &err);
+  _DRAW_Hcy::SetFontStyle(v.get(), plain.get(), style.get(), nullptr, 1, 0, &err, 0);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(viewer_engine->sizes, std::vector<int>{240});
+  EXPECT_EQ(_DRAW_Hcy::FontLib(v.get(), plain.get()), viewer_engine);
+
+  Owned<CountingEngine> own = Make<CountingEngine>(nullptr, &err);
+  Ref<_IMAGE_DC> renderer = _IMAGE_DC::NewDC(nullptr, 4, 4, 11, &err);
+  renderer->SetFontLib(own.get());
+  style->size = 300;
+  _DRAW_Hcy::SetFontStyle(v.get(), renderer.get(), style.get(), nullptr, 2, 0, &err, 0);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(own->sizes, std::vector<int>{300});
+  EXPECT_EQ(own->policies[0], v->QueryCharWidthAlgorism(2, &err));
+  EXPECT_EQ(viewer_engine->sizes.size(), 1u);  // the shared engine was not touched
+  EXPECT_EQ(_DRAW_Hcy::FontLib(v.get(), renderer.get()), own.get());
 }
 
 }  // namespace

@@ -84,10 +84,16 @@ TEST(FillSource, GlyphSpansMatchSinglePixelsInEveryFormat) {
     const int bytes = f->ColorBytes();
     std::vector<unsigned char> span(13 * bytes), single(13 * bytes);
     for (size_t i = 0; i < span.size(); ++i) span[i] = single[i] = static_cast<unsigned char>(i * 37);
+    std::vector<unsigned char> one = span;
     p->SetGlyphPixels(0, 0, span.data(), 0, coverage, 13);
-    for (int i = 0; i < 13; ++i)
-      if (coverage[i]) p->SetGlyphPixel(i, 0, single.data(), i * bytes, coverage[i]);
+    // The in-place blends give what the copy operator gives.
+    for (int i = 0; i < 13; ++i) {
+      if (!coverage[i]) continue;
+      p->SetGlyphPixel(i, 0, one.data(), i * bytes, coverage[i]);
+      p->ColorCopy()->Color2GlyphColor(p->Pixel(), 0, single.data(), i * bytes, coverage[i]);
+    }
     EXPECT_EQ(span, single);
+    EXPECT_EQ(one, single);
   }
 }
 

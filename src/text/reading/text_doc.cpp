@@ -1,0 +1,134 @@
+#include "text/reading/text_doc.h"
+
+#include "text/reading/text_detect.h"
+
+namespace zq {
+
+bool _TEXT_DOC::IsTextFile(const char* path) { return IsTextPath(path); }
+
+bool _TEXT_DOC::IsTextString(_File* file, int* err) {
+  constexpr int kBlock = 4096;
+  uint8_t block[kBlock];
+  file->Seek(0, SEEK_FROM_START, err);
+  if (*err) return false;
+  TextContentTest test;
+  for (;;) {
+    const int got = file->Read(block, kBlock, err);
+    if (*err) return false;
+    if (got <= 0 || !test.Feed({block, static_cast<size_t>(got)})) break;
+  }
+  file->Seek(0, SEEK_FROM_START, err);
+  return !*err && test.IsText();
+}
+
+void _TEXT_DOC::Construct(_File* file, int hint, Owned<_FontLib> font, int* err) {
+  file_ = Ref<_File>(file);
+  codepage_ = hint;
+  DocConstruct(err);
+  if (*err) return;
+  const int32_t length = file->GetFileLength(err);
+  if (*err) return;
+  AddTotalBytes(length > 0 ? length : 0);
+  Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(app(), std::move(font), err);
+  if (*err) return;
+  viewer_ = viewer.get();
+  SetViewer(viewer.get());
+  state_ = kStart;
+}
+
+void _TEXT_DOC::destruct() {
+  converter_ = nullptr;
+  detector_ = nullptr;
+  file_.reset();
+  viewer_ = nullptr;
+  _DOC_READER::destruct();
+}
+
+void _TEXT_DOC::LowMem_Process() {
+  _DOC_READER::LowMem_Process();
+  ReadingFail();
+}
+
+void _TEXT_DOC::Add_IngBytes() {
+  if (converter_) AddProcessedBytes(converter_->TakeReadBytes());
+}
+
+void _TEXT_DOC::Reading(int* err) {
+  *err = ERR_OK;
+  switch (state_) {
+    case kStart:
+      detector_ = _CHARSET_DETECTOR::New(app(), file_.get(), codepage_, err);
+      if (*err) return ReadingFail();
+      state_ = kDetecting;
+      *err = ERR_CONTINUE;
+      return;
+    case kDetecting:
+      return Detect(err);
+    case kConverting:
+      return Convert(err);
+    case kCreated:
+    case kDone:
+    case kFailed:
+      return;
+  }
+}
+
+void _TEXT_DOC::Detect(int* err) {
+  // Nothing can be shown before the text is converted: let reading take the next turns too.
+  AddReadBoost(kReadTurnsBeforeText);
+  detector_->Progress(err);
+  if (*err == ERR_CONTINUE) return;
+  if (*err) return ReadingFail();
+  codepage_ = detector_->Result();
+  detector_ = nullptr;
+  converter_ = _TEXT_CHAR_CONVERT::New(app(), viewer_, file_.get(), codepage_, kSubstitute, err);
+  if (*err) return ReadingFail();
+  state_ = kConverting;
+  *err = ERR_CONTINUE;
+}
+
+void _TEXT_DOC::Convert(int* err) {
+  if (!layout_started_) AddReadBoost(kReadTurnsBeforeText);
+  converter_->Progress(err);
+  Add_IngBytes();
+  if (*err == ERR_CONTINUE) {
+    int status = ERR_OK;
+    if (viewer_->HasText()) AlignStartOnce(&status);
+    if (status) {
+      *err = status;
+      return ReadingFail();
+    }
+    return;
+  }
+  if (*err) return ReadingFail();
+  converter_ = nullptr;
+  AlignStartOnce(err);
+  if (*err) return ReadingFail();
+  ReadingDone();
+}
+
+void _TEXT_DOC::AlignStartOnce(int* err) {
+  *err = ERR_OK;
+  if (layout_started_) return;
+  layout_started_ = true;
+  viewer_->AlignStart(err);
+}
+
+void _TEXT_DOC::ReadingDone() {
+  state_ = kDone;
+  viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
+  SetReadingEnded();
+}
+
+void _TEXT_DOC::ReadingFail() {
+  if (state_ == kFailed || state_ == kDone || !viewer_) return;
+  state_ = kFailed;
+  converter_ = nullptr;
+  detector_ = nullptr;
+  viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
+  SetReadingEnded();
+  // Without a layout job nothing else would ever mark layout done, and loading would not end.
+  if (!viewer_->IsAligning()) viewer_->SetAlignDone();
+}
+
+}  // namespace zq

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/io/file.h"
+#include "base/platform/memory.h"
+#include "text/reading/text_doc.h"
+
+namespace zq {
+namespace {
+
+class FixedFont final : public _FontLib {
+ public:
+  float CharWidth(uint16_t) override { return static_cast<float>(CharSize()) / 2; }
+  int CharHeight() override { return CharSize(); }
+  int BaseLine() override { return CharSize() * 4 / 5; }
+};
+
+// A file whose reads fail, or come up short, after `good` bytes.
+class BrokenFile final : public _File {
+ public:
+  void Construct(std::string bytes, int good, int claimed, int failure, int* err) {
+    bytes_ = std::move(bytes);
+    good_ = good;
+    claimed_ = claimed;
+    failure_ = failure;
+    *err = ERR_OK;
+  }
+  int32_t Read(uint8_t* buffer, int32_t count, int* err) override {
+    *err = ERR_OK;
+    if (position_ >= good_) {
+      if (failure_) *err = failure_;
+      return 0;
+    }
+    const int n = std::min<int>(count, std::min<int>(good_, static_cast<int>(bytes_.size())) - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  int32_t Seek(int32_t offset, int, int* err) override {
+    *err = ERR_OK;
+    position_ = offset;
+    return offset;
+  }
+  int32_t GetFileLength(int* err) override {
+    *err = ERR_OK;
+    return claimed_;
+  }
+
+ private:
+  std::string bytes_;
+  int good_ = 0, claimed_ = 0, failure_ = 0, position_ = 0;
+};
+
+struct Loaded {
+  Ref<_TEXT_DOC> doc;
+  int status = 0;
+};
+
+Loaded Load(_File* file, int hint = -1) {
+  Loaded out;
+  int err = 0;
+  out.doc = _TEXT_DOC::OpenFile(nullptr, file, hint, Make<FixedFont>(nullptr, &err), &err);
+  if (err) {
+    out.status = err;
+    return out;
+  }
+  for (int i = 0; i < 100000 && !out.doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(out.doc->DocLock());
+    out.doc->IdleProgress(100, &err);
+    if (err & ~ERR_FLAG_MASK) out.status = err;
+  }
+  EXPECT_TRUE(out.doc->IsReadingFinished());
+  return out;
+}
+
+Loaded LoadBytes(const std::string& bytes, int hint = -1) {
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  EXPECT_EQ(err, 0);
+  return Load(file.get(), hint);
+}
+
+std::u16string AllText(_TEXT_VIEWER* viewer) {
+  std::u16string s;
+  for (const _TEXT_STRING* r = viewer->FirstRun(); r; r = r->Next())
+    for (int i = 0; i < r->Length(); ++i) s += r->GetAt(i);
+  return s;
+}
+
+std::vector<std::u16string> PageLines(_TEXT_VIEWER* viewer, int page) {
+  std::vector<std::u16string> out;
+  TextPageLines* lines = viewer->PageLines(page);
+  for (const _TEXT_LINE_INFO* b = lines ? lines->First() : nullptr; b; b = b->Next()) {
+    for (int i = 0; i < b->Count(); ++i) {
+      const _TEXT_LINE_ITEM& line = *b->ItemAt(i);
+      std::u16string s;
+      int index = line.offset, left = line.count;
+      for (const _TEXT_STRING* r = line.run; r && left > 0; r = r->Next(), index = 0)
+        for (; index < r->Length() && left > 0; ++index, --left) s += r->GetAt(index);
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+class TextDocTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(ext_bytes_in_use(), before_); }
+  uint64_t before_ = ext_bytes_in_use();
+};
+
+TEST_F(TextDocTest, Utf8SentencesWithoutAMarkAreReadAsUtf8) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln, sch\xC3\xB6nen Tag noch!\n",
+       u"Grüße aus Köln, schönen Tag noch!\n"},
+      {"Party tonight \xF0\x9F\x8E\x89 see you there\r\n", u"Party tonight \U0001F389 see you there\n"},
+      {"\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94 \xEC\x84\xB8\xEA\xB3\x84",
+       u"안녕하세요 세계"},
+      {"\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C\xE3\x80\x82", u"你好，世界。"},
+  };
+  for (const Case& c : cases) {
+    Loaded l = LoadBytes(c.bytes);
+    ASSERT_TRUE(l.doc);
+    EXPECT_EQ(l.doc->CodePage(), 65001) << c.bytes;
+    EXPECT_EQ(AllText(l.doc->TextViewer()), c.text) << c.bytes;
+  }
+}
+
+TEST_F(TextDocTest, LastLineWithoutLineFeedKeepsItsLastWord) {
+  Loaded l = LoadBytes("hello world");
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.status, 0);
+  EXPECT_EQ(l.doc->TextViewer()->PageCount(), 1);
+  EXPECT_EQ(PageLines(l.doc->TextViewer(), 1), (std::vector<std::u16string>{u"hello world"}));
+}
+
+TEST_F(TextDocTest, EmptyFileHasOneEmptyPage) {
+  Loaded l = LoadBytes("");
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.doc->TextViewer()->PageCount(), 1);
+  EXPECT_TRUE(PageLines(l.doc->TextViewer(), 1).empty());
+}
+
+TEST_F(TextDocTest, CarriageReturnAtABlockEndStillGivesOneLineFeed) {
+  std::string bytes(4095, 'a');
+  bytes += "\r\nb\r\rc";
+  Loaded l = LoadBytes(bytes);
+  ASSERT_TRUE(l.doc);
+  const std::u16string text = AllText(l.doc->TextViewer());
+  EXPECT_EQ(text, std::u16string(4095, u'a') + u"\nb\n\nc");
+  EXPECT_GT(l.doc->TextViewer()->PageCount(), 1);
+}
+
+TEST_F(TextDocTest, ControlBytesBecomeNul) {
+  Loaded l = LoadBytes(std::string("a\x07z", 3));
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(AllText(l.doc->TextViewer()), std::u16string(u"a\0z", 3));
+}
+
+TEST_F(TextDocTest, ShortAndFailingFilesEndLoadingAndKeepWhatWasRead) {
+  // A byte-order mark settles detection at once, so the failures below hit the conversion.
+  std::string text = "\xEF\xBB\xBF";
+  for (int i = 0; i < 2000; ++i) text += "word ";
+  struct Case {
+    int good;
+    int claimed;
+    int failure;
+    int status;
+    size_t chars;
+  };
+  const Case cases[] = {
+      {6000, 10000, 0, 0, 5997},                      // shorter than it says: a read of 0 ends it
+      {9000, 10000, ERR_CORRUPT, ERR_CORRUPT, 8997},  // a read error after three blocks
+      {0, 10000, ERR_CORRUPT, ERR_CORRUPT, 0},        // fails before the first run exists
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<BrokenFile> file = Make<BrokenFile>(nullptr, &err, text, c.good, c.claimed, c.failure);
+    Loaded l = Load(file.get());
+    ASSERT_TRUE(l.doc);
+    EXPECT_EQ(l.status, c.status) << c.good;
+    EXPECT_TRUE(l.doc->TextViewer()->IsAlignDone()) << c.good;
+    EXPECT_EQ(AllText(l.doc->TextViewer()).size(), c.chars) << c.good;
+  }
+}
+
+TEST_F(TextDocTest, DamagedBytesNeverStopLoading) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    const int length = 1 + round * 701 % 20000;
+    // Mix plausible starts (marks of each encoding) with random bytes.
+    const char* starts[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "+AGE"};
+    bytes += starts[round % 5];
+    for (int i = 0; i < length; ++i) bytes += static_cast<char>(round % 3 == 0 ? next() : next() % 0x90);
+    Loaded l = LoadBytes(bytes);
+    ASSERT_TRUE(l.doc);
+    EXPECT_EQ(l.status, 0) << round;
+    EXPECT_GE(l.doc->TextViewer()->PageCount(), 1) << round;
+  }
+}
+
+TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes += "some words on a line\n";
+  for (int n = 1; n < 400; n += 3) {
+    int err = 0;
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<int32_t>(bytes.size()), false, &err);
+    Owned<_FontLib> font = Make<FixedFont>(nullptr, &err);
+    zq::testing::FailAllocationAfter(n);
+    Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, std::move(font), &err);
+    for (int i = 0; doc && i < 10000 && !doc->IsReadingFinished(); ++i) {
+      DocumentLock::Turn turn(doc->DocLock());
+      doc->IdleProgress(100, &err);
+    }
+    zq::testing::FailAllocationAfter(0);
+    if (doc) {
+      EXPECT_TRUE(doc->IsReadingFinished()) << n;
+    }
+  }
+}
+
+TEST_F(TextDocTest, LaysOutWithTheHostsFonts) {
+  const std::string bytes = "The quick brown fox jumps over the lazy dog.\nSecond line";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, nullptr, &err);
+  ASSERT_EQ(err, 0);
+  doc->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  ASSERT_EQ(err, 0);
+  for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_TRUE(doc->IsReadingFinished());
+  EXPECT_EQ(PageLines(doc->TextViewer(), 1).size(), 2u);
+  TextPageLines* lines = doc->TextViewer()->PageLines(1);
+  ASSERT_TRUE(lines);
+  EXPECT_GT(lines->line_height, 50);  // 9.1 pt at 600 units an inch is 76 units of em
+  const _TEXT_STRING* run = doc->TextViewer()->FirstRun();
+  EXPECT_GT(run->WidthAt(0), run->WidthAt(1) / 2);
+  EXPECT_GT(run->WidthAt(1), 0);
+  EXPECT_GT(run->WidthAt(3), 0);  // a space has an advance too
+}
+
+TEST_F(TextDocTest, ContentTestAndPathTest) {
+  int err = 0;
+  for (auto [bytes, text] :
+       std::vector<std::pair<std::string, bool>>{{"plain\ttext\r\n", true},
+                                                 {std::string("\xFF\xFE\x01\x02", 4), true},
+                                                 {std::string(5000, 'a') + "\x07", false},
+                                                 {std::string("nul\0ok", 6), true}}) {
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<int32_t>(bytes.size()), false, &err);
+    EXPECT_EQ(_TEXT_DOC::IsTextString(file.get(), &err), text);
+    EXPECT_EQ(file->GetCurPosition(&err), 0);
+  }
+  EXPECT_TRUE(_TEXT_DOC::IsTextFile("NOTES.TXT"));
+  EXPECT_FALSE(_TEXT_DOC::IsTextFile("a.txt.bak"));
+}
+
+}  // namespace
+}  // namespace zq
