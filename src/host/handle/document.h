@@ -32,6 +32,8 @@ struct PageRequest {
   int color_type = 11;
   int anti_alias = -1;   // -1: the device's default
   bool rotated = false;  // a landscape page presented as portrait
+  /// The renderer's own font engine, kept between its drawings; the document fills it once.
+  Owned<_BASE_CLASS>* engine = nullptr;
 };
 
 /// A drawing of one page: driven by one thread, stopped from any.
