@@ -177,6 +177,51 @@ int Decide(int set, const State& st, int* codepage) {
   return 0;
 }
 
+// Whether every candidate would only pass ASCII in this block: one look for all of them.
+bool AsciiFrom(const uint8_t* b, int length, int set, const State& st) {
+  int from = length;
+  for (int s = 0; s < kSlots; ++s) {
+    if ((set & (1 << s)) && st.resume[s] < from) from = st.resume[s] > 0 ? st.resume[s] : 0;
+  }
+  for (int i = from; i < length; ++i) {
+    if (b[i] >= 0x80) return false;
+  }
+  return true;
+}
+
+// What the scanners do over ASCII: the pair and UTF-8 scanners stop before the last byte, the
+// single-byte ones at the end; runs of consecutive characters are broken.
+void SkipAscii(int length, int set, State& st) {
+  for (int s = 0; s < kSlots; ++s) {
+    if (!(set & (1 << s))) continue;
+    const bool single = s == k720 || s == k775;
+    const int end = single ? length : (length - 1 > 0 ? length - 1 : 0);
+    const int at = st.resume[s] > 0 ? st.resume[s] : 0;
+    if (at >= end) continue;
+    if (s < kRunSlots) st.run[s] = 0;
+    st.resume[s] = end;
+  }
+}
+
+void Scan(const uint8_t* b, int length, int* set, State& st) {
+  for (int s = 0; s < kSlots; ++s) {
+    if (!(*set & (1 << s))) continue;
+    const Slot slot = static_cast<Slot>(s);
+    int at = st.resume[s] > 0 ? st.resume[s] : 0;
+    if (at > length) at = length;
+    bool ok;
+    if (slot == kUtf8) {
+      ok = ScanUtf8(b, length, &at, st);
+    } else if (slot == k720 || slot == k775) {
+      ok = ScanSingleByte(slot, b, length, &at, st);
+    } else {
+      ok = ScanDoubleByte(slot, b, length, &at, st);
+    }
+    st.resume[s] = at;
+    if (!ok) *set &= ~(1 << s);
+  }
+}
+
 }  // namespace
 
 int ext_detector_codepage(const uint8_t* bytes, int offset, int length, int* consumed, int* codepage,
@@ -207,21 +252,10 @@ int ext_detector_codepage(const uint8_t* bytes, int offset, int length, int* con
     }
   }
   int set = *candidates & DETECT_ALL;
-  for (int s = 0; s < kSlots; ++s) {
-    if (!(set & (1 << s))) continue;
-    const Slot slot = static_cast<Slot>(s);
-    int at = st.resume[s] > 0 ? st.resume[s] : 0;
-    if (at > length) at = length;
-    bool ok;
-    if (slot == kUtf8) {
-      ok = ScanUtf8(b, length, &at, st);
-    } else if (slot == k720 || slot == k775) {
-      ok = ScanSingleByte(slot, b, length, &at, st);
-    } else {
-      ok = ScanDoubleByte(slot, b, length, &at, st);
-    }
-    st.resume[s] = at;
-    if (!ok) set &= ~(1 << s);
+  if (AsciiFrom(b, length, set, st)) {
+    SkipAscii(length, set, st);
+  } else {
+    Scan(b, length, &set, st);
   }
   const int result = Decide(set, st, codepage);
   *candidates = set;

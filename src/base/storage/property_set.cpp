@@ -178,12 +178,13 @@ void _Summary_Reader::ParseStorage(_Storage* storage, _Summary_Info* info, int* 
     bool document_summary;
   } streams[] = {{kSummaryName, false}, {kDocumentSummaryName, true}};
   for (const auto& which : streams) {
+    // Properties are never worth a document: a stream that is absent or damaged is skipped.
     Ref<_Stream> stream = storage->OpenStream(which.name, err);
-    if (*err == ERR_NOT_FOUND) {
+    if (*err == ERR_NO_MEMORY) return;
+    if (*err) {
       *err = ERR_OK;
       continue;
     }
-    if (*err) return;
     Parsing(stream.get(), info, err, which.document_summary);
     if (*err) return;
   }

@@ -58,7 +58,7 @@ class _Summary_Reader final : public _BASE_CLASS {
 
   /// Reads one stream: the summary stream, or with `document_summary` the document summary stream.
   void Parsing(_Stream* stream, _Summary_Info* info, int* err, bool document_summary);
-  /// Reads both streams of `storage` that exist; a missing one is no error.
+  /// Reads both streams of `storage` that exist; a missing or damaged one is no error.
   void ParseStorage(_Storage* storage, _Summary_Info* info, int* err);
   void Close();
   void destruct() override { Close(); }

@@ -16,11 +16,14 @@ void _DOC_READER::DocConstruct(int* err) {
   text_boxes_ = _EXT_TEXT_READER::New(app(), err);
   if (*err) return;
   images_ = _IMG_PARSE::New(app(), err);
+  if (*err) return;
+  summary_ = _Summary_Info::New(app(), err);
 }
 
 void _DOC_READER::destruct() {
   images_ = nullptr;
   text_boxes_ = nullptr;
+  summary_.reset();
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_.reset();
   password_hook_ = nullptr;
@@ -127,7 +130,11 @@ bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job) return Fail(err, ERR_FAILED, false);
   DocumentLock::Hold hold(lock_);
-  job->Progress(err);
+  // A page that layout may still change is drawn whole, so that no turn changes it halfway.
+  const bool whole = viewer_ && !viewer_->IsPageFinal(job->page);
+  do {
+    job->Progress(err);
+  } while (whole && *err == ERR_OK && job->IsDoing());
   return *err == ERR_OK && job->IsDoing();
 }
 

@@ -15,7 +15,7 @@ constexpr int kBlobHeader = 14;
 constexpr int kInflateChunk = 1 << 16;
 
 // Job steps.
-enum Step : int { kStepStart = 0, kStepInflate = 1, kStepParse = 101 };
+enum Step : int { kStepStart = 0, kStepRead = 2, kStepInflate = 1, kStepParse = 101 };
 
 Ref<_EMF_BRUSH> SolidBrush(void* app, int style, int colour, int* err) {
   return _EMF_BRUSH::New(app, style, colour, 0, nullptr, err);
@@ -59,6 +59,12 @@ void _EMF_BASE_DECODER::DoProgress(int* err) {
           return;
         }
       }
+      step_ = kStepRead;
+      [[fallthrough]];
+    }
+    case kStepRead: {
+      if (Gather(err)) return;
+      if (*err) return void(step_ = kDone);
       if (!file_ && data_.Size() < kBlobHeader) return void((step_ = kDone, Fail(err, ERR_CORRUPT)));
       step_ = file_ ? kStepParse : kStepInflate;
       if (file_) Prepare(err);

@@ -21,13 +21,12 @@ constexpr int kCaptureLines = 3;
 void _TEXT_VIEWER::Construct(Owned<_FontLib> font, int* err) {
   DocConstruct(err);
   if (*err) return;
-  if (!font) {
-    Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(app(), err);
+  if (font) {
+    SetFontEngine(std::move(font));
+  } else {
+    _VIEWER::SetFontPath(nullptr, err);  // an engine over the host's fonts, which come later
     if (*err) return;
-    freetype_ = engine.get();
-    font = std::move(engine);
   }
-  font_ = std::move(font);
   font_style_ = _FontStyle::New(app(), err);
   if (*err) return;
   font_style_->SetDefault(DefaultFontSize(), 0);
@@ -39,13 +38,6 @@ void _TEXT_VIEWER::destruct() {
   _TEXT_STRING::Delete_Strings(std::move(first_run_));
   last_run_ = nullptr;
   _VIEWER::destruct();
-}
-
-void _TEXT_VIEWER::SetFontPath(const char* paths, int* err) {
-  *err = ERR_OK;
-  if (!freetype_) return;
-  Lock hold(FontMutex());
-  freetype_->SetFontPath(paths, err);
 }
 
 // ---- Text ---------------------------------------------------------------------------------------
@@ -70,10 +62,11 @@ void _TEXT_VIEWER::Link_String(Ref<_TEXT_STRING> run) {
 // ---- Settings -----------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::ApplyFont(int size, int* err) {
-  if (!font_) return Fail(err, ERR_FONT_ENGINE);
+  _FontLib* font = FontEngine();
+  if (!font) return Fail(err, ERR_FONT_ENGINE);
   const int stored = font_style_->size;
   if (size > 0) font_style_->size = size;
-  font_->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
+  font->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
   font_style_->size = stored;
 }
 
@@ -180,8 +173,8 @@ void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
     Lock hold(FontMutex());
     ApplyFont(kMeasureSize, err);
     if (*err) return;
-    height = font_->CharHeight();
-    baseline = font_->BaseLine();
+    height = FontEngine()->CharHeight();
+    baseline = FontEngine()->BaseLine();
   }
   c->line.scale = scale;
   c->line_height = static_cast<int>(std::max(1, static_cast<int>(scale * height)) * 1.2);
@@ -218,7 +211,7 @@ void _TEXT_VIEWER::MeasureRun(_TEXT_STRING* run, int* err) {
   Lock hold(FontMutex());
   ApplyFont(kMeasureSize, err);
   if (*err) return;
-  _FontLib* font = font_.get();
+  _FontLib* font = FontEngine();
   run->Create_Widths([font](char16_t ch) { return ch < 32 ? 0.0f : font->CharWidth(ch); }, err);
 }
 

@@ -10,7 +10,6 @@
 #include "framework/viewer/viewer.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
-#include "graphics/font/freetype_lib.h"
 #include "text/layout/text_flow.h"
 #include "text/model/text_lines.h"
 #include "text/model/text_run.h"
@@ -57,7 +56,6 @@ class _TEXT_VIEWER final : public _VIEWER {
 
   // ---- _VIEWER
   int ViewerType() override { return VIEWER_TYPE_TEXT; }
-  void SetFontPath(const char* paths, int* err) override;
   void DoProgress(int* err) override;
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;
@@ -93,7 +91,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   /// Applies the font of the text to the viewer's font engine with `size` (when above 0).
   /// The caller holds `FontMutex()`.
   void ApplyFont(int size, int* err);
-  _FontLib* Font() const { return font_.get(); }
+  _FontLib* Font() const { return FontEngine(); }
   /// The font style at `size`, for a device's own font engine.
   void CopyFontStyle(_FontStyle* dst, int size, int* err) const;
 
@@ -160,8 +158,6 @@ class _TEXT_VIEWER final : public _VIEWER {
   int find_page_ = -1;
   TextFindRect find_rect_;
   Owned<_FontStyle> font_style_;
-  Owned<_FontLib> font_;
-  _FreetypeLib* freetype_ = nullptr;  // `font_` when the viewer made it
   _TEXT_STRING* target_run_ = nullptr;
   int target_offset_ = -1;
   bool target_pending_ = false;

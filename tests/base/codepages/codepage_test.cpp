@@ -152,6 +152,12 @@ TEST(DetectorTest, ResumesAcrossBlocksWithoutLosingCharacters) {
   Detect(text, nullptr, &left);
   EXPECT_TRUE(left & DETECT_949);
   EXPECT_FALSE(left & DETECT_UTF8);
+  // Blocks of plain ASCII first (passed over for all candidates at once) change nothing.
+  std::vector<uint8_t> late = text;
+  late.insert(late.begin(), 10001, 'a');
+  EXPECT_EQ(Detect(late, nullptr, &left), 949);
+  EXPECT_TRUE(left & DETECT_949);
+  EXPECT_FALSE(left & DETECT_UTF8);
 }
 
 TEST(HwpTextTest, ConvertsCodesOfEveryRange) {

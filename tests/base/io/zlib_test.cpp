@@ -72,3 +72,33 @@ TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ZLibTest, DeflatesRawDataThatInflatesBack) {
+  const std::vector<uint8_t> data = Text(20000);
+  int err = 0;
+  Owned<_ZLib> deflater = _ZLib::CreateZLib(nullptr, &err);
+  ASSERT_TRUE(deflater);
+  std::vector<uint8_t> packed(30000);
+  int32_t left = static_cast<int32_t>(data.size());
+  int32_t size = deflater->Deflate(data.data(), &left, packed.data(), 30000, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(left, 0);
+  int32_t none = 0;
+  size += deflater->CloseDeflate(nullptr, &none, packed.data() + size, 30000 - size, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(_ZLib::zcrc32(0, reinterpret_cast<const uint8_t*>("abc"), 0, 3), 0x352441C2u);
+
+  Owned<_ZLib> inflater = _ZLib::NewZLib(nullptr, -15, &err);
+  inflater->Set_InBytes(packed.data(), size);
+  std::vector<uint8_t> out(25000);
+  EXPECT_EQ(inflater->Inflate(out.data(), 25000, &err), 20000);
+  EXPECT_EQ(err, 0);
+  out.resize(20000);
+  EXPECT_EQ(out, data);
+}
+
+}  // namespace
+}  // namespace zq

@@ -137,3 +137,32 @@ TEST(PropertySetTest, MissingStreamsLeaveEverythingEmpty) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(PropertySetTest, ADamagedStreamIsSkipped) {
+  CompoundFileBuilder builder;
+  std::vector<uint8_t> set = PropertySet({Text(2, "lost")});
+  set.resize(6000, 0);  // in big sectors
+  builder.AddStream(u"\x0005SummaryInformation", set);
+  builder.AddStream(
+      u"\x0005"
+      u"DocumentSummaryInformation",
+      PropertySet({Int(5, 3, 9)}));
+  std::vector<uint8_t> bytes = builder.Build();
+  const int32_t start = builder.StartSector(u"\x0005SummaryInformation");
+  CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start), 0x7FFFFFF0);
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, file.get(), &err);
+  Ref<_Summary_Info> info = _Summary_Info::New(nullptr, &err);
+  Owned<_Summary_Reader> reader = _Summary_Reader::New(nullptr, &err);
+  reader->ParseStorage(root.get(), info.get(), &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(info->Title());
+  EXPECT_EQ(info->line_count, 9);
+}
+
+}  // namespace
+}  // namespace zq
