@@ -98,6 +98,10 @@ class HostDocument : public _REF_CLASS {
   virtual int SheetName(int sheet, uint16_t* name, int* info) const { return -1; }
   virtual int CellString(int sheet, int column, int row, uint16_t* text, int size) const { return -2; }
 
+  /// The allocator ran short (on any thread, perhaps inside a slice): writes pictures not in use
+  /// to swap files. Takes no document lock. Non-zero when memory was released.
+  virtual int ReleaseMemory(unsigned count, size_t size) { return 0; }
+
   // ---- Drawing, from the page threads; takes no slice lock.
   virtual Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) = 0;
   /// Whether a page drawn with missing parts can now be drawn whole.

@@ -251,6 +251,10 @@ class ReaderDocument final : public HostDocument {
     return viewer_->GetCellString(sheet, column, row, text, size);
   }
 
+  int ReleaseMemory(unsigned count, size_t size) override {
+    return viewer_->LowMemory(count, static_cast<int>(size > INT32_MAX ? INT32_MAX : size));
+  }
+
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {
     return Make<ReaderPageJob>(app(), err, reader_.get(), request, fonts_.Empty() ? nullptr : fonts_.Data());
   }
