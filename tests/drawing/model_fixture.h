@@ -6,6 +6,7 @@
 
 #include "drawing/model/draw_object.h"
 #include "drawing/records/drawobj_reader.h"
+#include "drawing/records/shape_maker.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/device/line_style.h"
