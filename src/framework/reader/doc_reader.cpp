@@ -16,11 +16,14 @@ void _DOC_READER::DocConstruct(int* err) {
   text_boxes_ = _EXT_TEXT_READER::New(app(), err);
   if (*err) return;
   images_ = _IMG_PARSE::New(app(), err);
+  if (*err) return;
+  summary_ = _Summary_Info::New(app(), err);
 }
 
 void _DOC_READER::destruct() {
   images_ = nullptr;
   text_boxes_ = nullptr;
+  summary_.reset();
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_.reset();
   password_hook_ = nullptr;
@@ -60,8 +63,9 @@ void _DOC_READER::RunJob(int job, int* flags, int* err) {
     case IDLE_JOB_READ:
       if (IsReadingEnded()) return;
       Reading(err);
-      // A step that fails ends reading: loading must still finish.
-      if (*err != ERR_OK && *err != ERR_CONTINUE) SetReadingEnded();
+      // A step that fails would fail again on the same bytes: it ends reading, so that loading
+      // still finishes with what was read. A password request only pauses reading.
+      if (*err != ERR_OK && *err != ERR_CONTINUE && *err != ERR_PASSWORD_REQUIRED) SetReadingEnded();
       return;
     case IDLE_JOB_VIEWER:
       if (!viewer_) return;
@@ -127,7 +131,11 @@ bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job) return Fail(err, ERR_FAILED, false);
   DocumentLock::Hold hold(lock_);
-  job->Progress(err);
+  // A page that layout may still change is drawn whole, so that no turn changes it halfway.
+  const bool whole = viewer_ && !viewer_->IsPageFinal(job->page);
+  do {
+    job->Progress(err);
+  } while (whole && *err == ERR_OK && job->IsDoing());
   return *err == ERR_OK && job->IsDoing();
 }
 

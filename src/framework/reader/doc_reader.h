@@ -15,6 +15,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/storage/property_set.h"
 #include "framework/jobs/text_box_queue.h"
 #include "framework/reader/document_lock.h"
 #include "graphics/image/image_loader.h"
@@ -98,7 +99,8 @@ class _DOC_READER : public _REF_CLASS {
   // ---- Drawing on the host's threads -----------------------------------------------------------
 
   /// One step of a page drawing, holding the document lock (a drawing goes before the loading
-  /// thread's next turn). True while the drawing has more to do.
+  /// thread's next turn); a page that layout may still change is drawn whole in that hold.
+  /// True while the drawing has more to do.
   bool DrawStep(_DRAW_PROGRESS* job, int* err);
   /// After a drawing has ended: keeps the record of what the page skipped, for redrawing, or
   /// forgets the record of a page now drawn whole. True when the page is incomplete.
@@ -132,6 +134,8 @@ class _DOC_READER : public _REF_CLASS {
   /// The background picture loader; families queue their pictures here.
   _IMG_PARSE* ImageLoader() const { return images_.get(); }
   bool HasImage();
+  /// The document's properties, which the family reader fills.
+  _Summary_Info* SummaryInfo() const { return summary_.get(); }
   /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
   int CreateImageReader(const char* path, int* err);
 
@@ -176,6 +180,7 @@ class _DOC_READER : public _REF_CLASS {
   Ref<_VIEWER> viewer_;
   Owned<_EXT_TEXT_READER> text_boxes_;
   Owned<_IMG_PARSE> images_;
+  Ref<_Summary_Info> summary_;
   Array<uint16_t> password_;
   bool has_password_ = false;
   std::atomic<bool> working_{false};

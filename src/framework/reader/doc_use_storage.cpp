@@ -46,3 +46,16 @@ Ref<_Stream> _DOC_USE_STORAGE::OpenStream(std::u16string_view name, int* err) {
 }
 
 }  // namespace zq
+
+namespace zq {
+
+void _DOC_USE_STORAGE::ReadSummary(int* err) {
+  *err = ERR_OK;
+  if (!storage_ || !SummaryInfo()) return;
+  Owned<_Summary_Reader> reader = _Summary_Reader::New(app(), err);
+  if (*err) return;
+  reader->ParseStorage(storage_.get(), SummaryInfo(), err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // properties are optional
+}
+
+}  // namespace zq

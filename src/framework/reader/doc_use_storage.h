@@ -19,6 +19,10 @@ enum ReadingPhase : int {
 
 class _DOC_USE_STORAGE : public _DOC_READER {
  public:
+  /// The two property-set streams of a compound file.
+  static constexpr std::u16string_view c_SummaryInfo = u"\u0005SummaryInformation";
+  static constexpr std::u16string_view c_DocumentSummaryInfo = u"\u0005DocumentSummaryInformation";
+
   void destruct() override;
 
   /// `DocConstruct`; the family makes its record reader itself.
@@ -43,6 +47,9 @@ class _DOC_USE_STORAGE : public _DOC_READER {
   void OpenMainStream(const _StgPrty& entry, int* err);
   /// A named stream; null with status 0 when it is missing (only a shortage of memory stays).
   Ref<_Stream> OpenStream(std::u16string_view name, int* err);
+  /// Reads the document properties of the storage into `SummaryInfo()`; missing streams are no
+  /// error, damaged ones leave what could be read.
+  void ReadSummary(int* err);
 
   _Storage* Storage() const { return storage_.get(); }
   _Stream* MainStream() const { return main_stream_.get(); }

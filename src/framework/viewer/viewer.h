@@ -15,6 +15,8 @@
 #include "framework/jobs/draw_progress.h"
 #include "framework/search/find_progress.h"
 #include "framework/viewer/pages.h"
+#include "graphics/colour/palette.h"
+#include "graphics/colour/shade_palette.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
@@ -56,6 +58,21 @@ enum DocFlag : int {
   DOC_FLAG_READ_DONE = 1,
   DOC_FLAG_DRAWABLE = 2,
   DOC_FLAG_ALIGN_DONE = 4,
+};
+
+/// A gradient fill of the binary drawing records, as the drawing layer reads it from a fill style.
+struct ShadeFill {
+  int type = 7;   // 4-7; anything else is taken as 7
+  int angle = 0;  // 16.16 degrees
+  int focus = 0;  // passed through: focus, focus x and focus y of the gradient
+  int focus_x = 0;
+  int focus_y = 0;
+  int colour = 0;  // colour words, resolved through the device's colour table
+  int back_colour = 0;
+  const int* stops = nullptr;  // (colour word, 16.16 position) pairs
+  int stop_count = 0;
+  int opacity = 0x10000;  // 16.16
+  int back_opacity = 0x10000;
 };
 
 /// Process-wide viewer slots; a slot numbers the swap files of a viewer's images.
@@ -135,6 +152,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// The allocator is short: swaps one picture that is not in use out; 1 when it did.
   virtual int LowMemory(unsigned int, int);
   virtual void SetCurPageIndex(int page);
+  /// Whether layout can no longer change `page`: drawings of other pages are drawn in one hold
+  /// of the document lock. The base: layout has finished, or a later page exists.
+  virtual bool IsPageFinal(int page) { return IsAlignDone() || page < PageCount(); }
 
   // ---- The host's family settings and queries; neutral for families they do not concern -----
 
@@ -186,6 +206,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   void DeleteAllPages();
   /// Hides every page until `DeleteAllPages` (pagination restarts).
   void HideAllPages();
+  /// A page's size in document units; false when there is no such page.
+  bool PageSize(int page, int* width, int* height);
   /// The page count as the host polls it, without any lock.
   int PolledPageCount() const { return polled_pages_.load(std::memory_order_acquire); }
   Mutex& PageMutex() { return page_mutex_; }
@@ -315,6 +337,16 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   int CharWidthAlgorismType();
   void SetCharWidthAlgorism(int type, int* err);
   _CHAR_WIDTH_ALGORISM* CurrentWidthPolicy() const { return current_policy_.load(); }
+
+  /// A hatch fill source in the device's pixel format made from a pattern picture and two
+  /// colours; the use of the picture ends with the call. Null with the status on failure.
+  Ref<_HatchPalette> MakeHatchPalette(_DC* dc, ImageUse pattern, int foreground, int background, int* err);
+  /// The same for the picture with `id`; null (status 0) when there is none.
+  Ref<_HatchPalette> MakeHatchPalette(_DC* dc, int id, int foreground, int background, int* err);
+  /// A gradient fill source in the device's pixel format; null with the status on failure.
+  Ref<_ShadePalette> MakeShadePalette(_DC* dc, const ShadeFill& fill, char rotate, int* err);
+  /// The direction, in tenths of a degree, that a fill angle (16.16 degrees) draws in.
+  static int ShadeDirection(int angle_16_16);
 
   /// The character to draw for a bullet of a symbol font; others unchanged.
   static int TransBulletChar(const uint16_t* font_name, int name_length, int ch);

@@ -58,6 +58,39 @@ Ref<_IMG_DECODER> _IMG_DECODER::New(void* app, _Image_Registry* registry, int id
   return job;
 }
 
+Ref<_IMG_DECODER> _IMG_DECODER::New(void* app, _Image_Registry* registry, int id, int type,
+                                    _DATA_READER* reader, int* err) {
+  if (!reader) return Fail(err, ERR_BAD_ARGUMENT, Ref<_IMG_DECODER>());
+  Ref<_IMG_DECODER> job = New(app, registry, id, type, std::span<const uint8_t>(), err);
+  if (*err) return nullptr;
+  job->reader_ = Ref<_DATA_READER>(reader);
+  reader->Seek(0, err);
+  if (*err) return nullptr;
+  const int32_t length = reader->DataLength();
+  if (length <= 0) return Fail(err, ERR_CORRUPT, Ref<_IMG_DECODER>());
+  job->data_.Reserve(length, err);
+  if (*err) return Fail(err, ERR_NO_IMAGE_MEMORY, Ref<_IMG_DECODER>());
+  return job;
+}
+
+bool _IMG_DECODER::Gather(int* err) {
+  *err = ERR_OK;
+  if (!reader_) return false;
+  constexpr int kBlock = 8192;
+  const int at = data_.Size();
+  const int want = data_.Capacity() - at < kBlock ? data_.Capacity() - at : kBlock;
+  if (want > 0) {
+    data_.Resize(at + want, err);  // within the reserved block: never allocates
+    const int32_t got = reader_->Read(data_.Data(), at, want, err);
+    if (*err) return false;
+    data_.Resize(at + (got > 0 ? got : 0), err);
+    // A source that ends early ends the bytes there.
+    if (got > 0 && data_.Size() < data_.Capacity()) return Fail(err, ERR_CONTINUE, true);
+  }
+  reader_.reset();
+  return false;
+}
+
 int _IMG_DECODER::ImageFileType(const char* path) {
   const char* dot = path ? std::strrchr(path, '.') : nullptr;
   if (!dot) return IMAGE_FILE_RASTER;
@@ -106,7 +139,7 @@ void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
 }
 
 // Steps shared by the raster jobs: 0 reuses a picture registered under the id, else decodes.
-enum JobStep : int { kStepStart = 0, kStepDecode = 101 };
+enum JobStep : int { kStepStart = 0, kStepRead = 1, kStepDecode = 101 };
 
 void _EXT_DECODER::SetImage(_Image* image) {
   target_ = Ref<_Image>(image);
@@ -122,6 +155,11 @@ void _EXT_DECODER::DoProgress(int* err) {
   *err = ERR_OK;
   if (step_ == kStepStart) {
     if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
+    step_ = kStepRead;
+  }
+  if (step_ == kStepRead) {
+    if (Gather(err)) return;
+    if (*err) return void(step_ = kDone);
     if (!target_) {
       target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
       if (*err) return void(step_ = kDone);
@@ -158,7 +196,12 @@ void _DIB_DECODER::DoProgress(int* err) {
   *err = ERR_OK;
   if (step_ == kStepStart) {
     if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
+    step_ = kStepRead;
+  }
+  if (step_ == kStepRead) {
+    if (Gather(err)) return;
     step_ = kDone;
+    if (*err) return;
     if (!target_) {
       target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
       if (*err) return;
@@ -167,7 +210,7 @@ void _DIB_DECODER::DoProgress(int* err) {
     if (Type() == IMAGE_FILE_BMP && bits_offset < 0) bits_offset = BmpBitsOffset(data_.Span());
     const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
     codec_ = _Decoder::NewDib(app(), limit, data_.Span(), header_offset_, bits_offset, use_alpha_,
-                              target_.get(), err);
+                              target_.get(), err, core_header_);
     if (*err || !codec_) return;  // a header this decoder does not read is no picture, no error
     step_ = kStepDecode;
     return Fail(err, ERR_CONTINUE);
@@ -181,6 +224,17 @@ void _DIB_DECODER::DoProgress(int* err) {
   data_.Free();
   Ref<_Image> image = std::move(target_);
   RegisterAndFinish(image.get(), IMAGE_SOURCE_NONE, err);
+}
+
+Ref<_XLS_BACKGROUND_DECODER> _XLS_BACKGROUND_DECODER::New(void* app, _Image_Registry* registry, int id,
+                                                          std::span<const uint8_t> data, int* err) {
+  Ref<_XLS_BACKGROUND_DECODER> job = Make<_XLS_BACKGROUND_DECODER>(app, err);
+  if (*err) return nullptr;
+  job->SetLayout(0, -1);
+  job->core_header_ = true;
+  job->SetSource(registry, id, data, err);
+  if (*err) return nullptr;
+  return job;
 }
 
 Owned<_Decoder> _Decoder::New(void* app, uint32_t limit, std::span<const uint8_t> data, _Image* target,

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/containers/array.h"
+#include "base/io/data_reader.h"
 #include "base/objects/object.h"
 #include "graphics/image/draw_item.h"
 #include "graphics/image/image.h"
@@ -24,6 +25,9 @@ class _IMG_DECODER : public _REF_CLASS {
   /// no job decodes, 12 when the copy cannot be had.
   static Ref<_IMG_DECODER> New(void* app, _Image_Registry* registry, int id, int type,
                                std::span<const uint8_t> data, int* err);
+  /// The same over a byte source (a stream window, a file), read 8,192 bytes a step.
+  static Ref<_IMG_DECODER> New(void* app, _Image_Registry* registry, int id, int type, _DATA_READER* reader,
+                               int* err);
   /// The `IMAGE_FILE_TYPE` of a picture file by its extension.
   static int ImageFileType(const char* path);
 
@@ -52,6 +56,9 @@ class _IMG_DECODER : public _REF_CLASS {
  protected:
   static constexpr int kDone = -1;
 
+  /// Reads the next block from the byte source into the job's bytes; true (status 2) while more
+  /// remain. Jobs over bytes in memory have nothing to read.
+  bool Gather(int* err);
   /// A use of the picture already registered under the job's id (none when reloading).
   ImageUse FindRegistered();
   /// Ends the job with the draw item of `image`.
@@ -63,6 +70,7 @@ class _IMG_DECODER : public _REF_CLASS {
 
   int step_ = 0;
   Array<uint8_t> data_;
+  Ref<_DATA_READER> reader_;
   _Image_Registry* registry_ = nullptr;
   int id_ = -1;
   bool reload_ = false;
@@ -101,6 +109,9 @@ class _DIB_DECODER : public _IMG_DECODER {
     bits_offset_ = bits_offset;
   }
 
+ protected:
+  bool core_header_ = false;
+
  private:
   Owned<_Decoder> codec_;
   Ref<_Image> target_;
@@ -114,6 +125,15 @@ class _BMP_DECODER final : public _DIB_DECODER {
   int Type() const override { return IMAGE_FILE_BMP; }
 };
 
+/// Sheet backgrounds of spreadsheets: a BITMAPCOREHEADER at the start, then the rows.
+class _XLS_BACKGROUND_DECODER final : public _DIB_DECODER {
+ public:
+  static constexpr int kType = 5;
+  static Ref<_XLS_BACKGROUND_DECODER> New(void* app, _Image_Registry* registry, int id,
+                                          std::span<const uint8_t> data, int* err);
+  int Type() const override { return kType; }
+};
+
 /// A codec: decodes one picture from memory into a target image in steps, reducing pictures
 /// beyond the size limit by box averaging while it decodes.
 class _Decoder : public _BASE_CLASS {
@@ -123,9 +143,10 @@ class _Decoder : public _BASE_CLASS {
   static Owned<_Decoder> New(void* app, uint32_t limit, std::span<const uint8_t> data, _Image* target,
                              int* err);
   /// The DIB codec with its header at `header_offset` and rows at `bits_offset` (-1 after the
-  /// palette). A header it does not decode gives no codec and status 0.
+  /// palette). A header it does not decode gives no codec and status 0. `core`: a 12-byte
+  /// BITMAPCOREHEADER (16, 24 or 32 bits) in place of the info header.
   static Owned<_Decoder> NewDib(void* app, uint32_t limit, std::span<const uint8_t> data, int header_offset,
-                                int bits_offset, bool alpha, _Image* target, int* err);
+                                int bits_offset, bool alpha, _Image* target, int* err, bool core = false);
   /// The `IMAGE_SOURCE_TYPE` that the content shows, or -1.
   static int GetImageType(std::span<const uint8_t> data);
   /// The output size of a width x height picture under `limit`.

@@ -95,3 +95,18 @@ TEST(DocUseStorage, MissingStreamIsNoError) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DocUseStorage, SummaryWithoutPropertyStreamsIsNoError) {
+  Fixture f;
+  int err = 99;
+  f.reader->ReadSummary(&err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_NE(f.reader->SummaryInfo(), nullptr);
+  EXPECT_EQ(f.reader->SummaryInfo()->Title(), nullptr);
+}
+
+}  // namespace
+}  // namespace zq

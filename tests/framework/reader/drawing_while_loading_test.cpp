@@ -91,6 +91,25 @@ TEST(DrawingWhileLoading, EightDrawersAndTheLoadingThreadShareTheDocumentLock) {
   EXPECT_EQ(reader->Viewer()->PolledPageCount(), 300);
 }
 
+TEST(DrawingWhileLoading, APageLayoutMayStillChangeIsDrawnInOneStep) {
+  int err = 0;
+  Ref<FakeReader> reader = FakeReader::New(nullptr, &err);
+  reader->fake_viewer()->StartLayout(1000, &err);  // about 400 pages per layout step
+  for (int i = 0; i < 3 && reader->Viewer()->PageCount() < 1; ++i) {
+    reader->fake_viewer()->DoProgress(&err);
+  }
+  ASSERT_FALSE(reader->Viewer()->IsAlignDone());
+  const int last = reader->Viewer()->PageCount();
+  Ref<CountJob> open_page = NewJob(reader.get(), last, 0);
+  EXPECT_FALSE(reader->DrawStep(open_page.get(), &err));  // all 20 pieces in one hold
+  EXPECT_TRUE(open_page->IsDone());
+
+  Ref<CountJob> final_page = NewJob(reader.get(), 0, 0);  // before the first page: final
+  int steps = 0;
+  while (reader->DrawStep(final_page.get(), &err)) ++steps;
+  EXPECT_GE(steps, 1);  // started, then drawn in steps
+}
+
 TEST(DrawingWhileLoading, IncompletePagesAreKeptUntilTheirPicturesAreReady) {
   int err = 0;
   Ref<FakeReader> reader = FakeReader::New(nullptr, &err);

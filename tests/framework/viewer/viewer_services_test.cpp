@@ -166,3 +166,60 @@ TEST(ViewerServices, FontsGoToTheDevicesOwnEngineWhenItHasOne) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ViewerServices, ShadeDirections) {
+  struct Row {
+    int degrees_16_16;
+    int tenths;
+  } rows[] = {
+      {45 * 65536, 2250}, {180 * 65536, 0},    {90 * 65536, 2700}, {0, 0},
+      {30 * 65536, 2250}, {100 * 65536, 2700}, {210 * 65536, 450}, {340 * 65536, 0},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(_VIEWER::ShadeDirection(row.degrees_16_16), row.tenths) << row.degrees_16_16;
+}
+
+TEST(ViewerServices, ShadePaletteForTheDevicesFormat) {
+  int err = 0;
+  auto v = FakeViewer::New(nullptr, &err);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 8, 11, &err);
+  ShadeFill fill;
+  fill.type = 99;  // unknown kinds draw as 7
+  fill.colour = 0x0000FF;
+  fill.back_colour = 0xFF0000;
+  Ref<_ShadePalette> shade = v->MakeShadePalette(dc.get(), fill, 0, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_NE(shade, nullptr);
+  EXPECT_EQ(v->MakeShadePalette(nullptr, fill, 0, &err), nullptr);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ViewerServices, HatchFromAPatternPicture) {
+  int err = 0;
+  auto v = FakeViewer::New(nullptr, &err);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 8, 11, &err);
+  Ref<_Image> pattern = _Image::New(nullptr, IMAGE_FORMAT_GRAY, 2, 2, &err);
+  ASSERT_EQ(err, ERR_OK);
+  pattern->SetId(9);
+  v->Images()->AddImage(pattern.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  Ref<_HatchPalette> hatch = v->MakeHatchPalette(dc.get(), 9, 0x0000FF, 0xFFFFFF, &err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_NE(hatch, nullptr);
+  EXPECT_EQ(hatch->Width(), 2);
+  EXPECT_EQ(hatch->Foreground(), 0x0000FF);
+  EXPECT_EQ(v->MakeHatchPalette(dc.get(), 10, 0, 0, &err), nullptr);  // no such picture
+  EXPECT_EQ(err, ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq

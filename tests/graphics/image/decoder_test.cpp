@@ -363,3 +363,110 @@ TEST_F(DecoderTest, EveryAllocationFailureGivesAStatusAndNoLeak) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, JobsReadTheirSourceInBlocks) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  registry->SetSizeLimit(0);
+  std::vector<uint8_t> rgba(200 * 150 * 4);
+  std::mt19937 random(3);
+  for (uint8_t& b : rgba) b = static_cast<uint8_t>(random());
+  const test::Bytes png = test::MakePng(200, 150, rgba);
+  ASSERT_GT(png.size(), 3 * 8192u);
+  // The picture sits in a larger buffer, as a stream inside a document does.
+  test::Bytes document(100, 0xAB);
+  document.insert(document.end(), png.begin(), png.end());
+  Ref<_BUFFER_DATA_READER> reader =
+      _BUFFER_DATA_READER::New(nullptr, document.data(), 100, static_cast<int32_t>(png.size()), &err);
+  ASSERT_EQ(err, 0);
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(nullptr, registry.get(), 3, IMAGE_FILE_RASTER, reader.get(), &err);
+  ASSERT_EQ(err, 0);
+  int steps = 0;
+  do {
+    job->DoProgress(&err);
+    ++steps;
+  } while (err == ERR_CONTINUE && steps < 10000);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(steps, 4);
+  ASSERT_TRUE(job->Image());
+  EXPECT_EQ(std::memcmp(job->Image()->Row(149), &rgba[149 * 200 * 4], 200 * 4), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, SheetBackgroundsReadACoreHeader) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  auto core = [](int bits) {
+    test::Bytes b;
+    test::Put32(b, 12);
+    test::Put16(b, 1);
+    test::Put16(b, 2);
+    test::Put16(b, 1);
+    test::Put16(b, bits);
+    const test::Bytes rows = {0, 0, 255, 0, 0, 255, 0, 0};  // bottom row red, top row green
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+  };
+  for (int bits : {24, 8}) {
+    Ref<_XLS_BACKGROUND_DECODER> job =
+        _XLS_BACKGROUND_DECODER::New(nullptr, registry.get(), 10 + bits, core(bits), &err);
+    ASSERT_EQ(err, 0);
+    int steps = 0;
+    do {
+      job->DoProgress(&err);
+    } while (err == ERR_CONTINUE && ++steps < 100);
+    EXPECT_EQ(err, 0);
+    if (bits == 8) {
+      EXPECT_FALSE(job->Image());  // palettes are not read from a core header
+      continue;
+    }
+    ASSERT_TRUE(job->Image());
+    EXPECT_EQ(job->Type(), 5);
+    EXPECT_EQ(job->Image()->Row(0)[1], 255);
+    EXPECT_EQ(job->Image()->Row(1)[0], 255);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, AbsurdSizesGiveStatus12WithoutAllocating) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  registry->SetSizeLimit(0);
+  // A JPEG whose frame header claims 65500 x 65500 pixels.
+  test::Bytes jpeg = test::MakeJpeg(8, 8, std::vector<uint8_t>(8 * 8 * 3, 9));
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 0xFF;
+      jpeg[i + 6] = jpeg[i + 8] = 0xDC;
+      break;
+    }
+  }
+  const test::Bytes gif =
+      test::MakeGif(65535, 65535, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, 0, 0, 1, 1, test::GifLzw(2, {1}), 2);
+  const uint64_t before = ext_bytes_in_use();
+  const test::Bytes* pictures[] = {&jpeg, &gif};
+  for (const test::Bytes* picture : pictures) {
+    Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, registry.get(), 1, IMAGE_FILE_RASTER, *picture, &err);
+    job->DoProgress(&err);
+    EXPECT_EQ(err, ERR_NO_IMAGE_MEMORY);
+    EXPECT_FALSE(job->Image());
+  }
+  EXPECT_EQ(ext_bytes_in_use(), before);
+}
+
+}  // namespace
+}  // namespace zq

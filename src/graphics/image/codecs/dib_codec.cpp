@@ -9,25 +9,33 @@ namespace zq {
 namespace {
 
 constexpr int kInfoHeaderSize = 40;
+constexpr int kCoreHeaderSize = 12;
 constexpr int kStepBytes = 16384;
 
 class DibCodec final : public RasterCodec {
  public:
   /// Reads the header; `*accepted` is false (and the status 0) for a header it does not decode.
   void Construct(uint32_t limit, std::span<const uint8_t> data, int header_offset, int bits_offset,
-                 bool alpha, _Image* target, bool* accepted, int* err) {
+                 bool alpha, bool core, _Image* target, bool* accepted, int* err) {
     Bind(limit, data, target);
     *accepted = false;
     ByteCursor in(data);
     in.Seek(static_cast<size_t>(header_offset));
     const int64_t header_size = in.U32();
-    const int32_t width = in.I32(), height = in.I32();
-    const int planes = in.U16();
-    bits_ = in.U16();
-    const uint32_t compression = in.U32();
-    in.Skip(12);
-    const uint32_t colours_used = in.U32();
-    if (!in.Ok() || header_size < kInfoHeaderSize) return;
+    int32_t width, height;
+    int planes;
+    uint32_t compression = 0, colours_used = 0;
+    if (core) {
+      // BITMAPCOREHEADER: 16-bit sizes, direct colours only.
+      width = in.U16(), height = in.U16(), planes = in.U16(), bits_ = in.U16();
+      if (!in.Ok() || header_size < kCoreHeaderSize || (bits_ != 16 && bits_ != 24 && bits_ != 32)) return;
+    } else {
+      width = in.I32(), height = in.I32(), planes = in.U16(), bits_ = in.U16();
+      compression = in.U32();
+      in.Skip(12);
+      colours_used = in.U32();
+      if (!in.Ok() || header_size < kInfoHeaderSize) return;
+    }
     if (compression != 0 || planes != 1 || width == 0 || height == 0 || width == INT32_MIN ||
         height == INT32_MIN)
       return;
@@ -125,10 +133,10 @@ bool IsBmp(std::span<const uint8_t> data) {
 }
 
 Owned<_Decoder> _Decoder::NewDib(void* app, uint32_t limit, std::span<const uint8_t> data, int header_offset,
-                                 int bits_offset, bool alpha, _Image* target, int* err) {
+                                 int bits_offset, bool alpha, _Image* target, int* err, bool core) {
   bool accepted = false;
   Owned<_Decoder> codec =
-      Make<DibCodec>(app, err, limit, data, header_offset, bits_offset, alpha, target, &accepted);
+      Make<DibCodec>(app, err, limit, data, header_offset, bits_offset, alpha, core, target, &accepted);
   if (*err || !accepted) return nullptr;
   return codec;
 }
