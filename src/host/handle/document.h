@@ -63,6 +63,8 @@ class HostDocument : public _REF_CLASS {
   virtual void StopLoading(int kind, int* err) = 0;
   /// Memory ran short: stop optional work and layout, keep what was read.
   virtual void LowMemory() = 0;
+  /// Makes the family's drawer over a device of the handle's pixel format and DPI.
+  virtual void CreateDrawer(int color_type, int dpi, int* err) { *err = 0; }
   virtual void SetPassword(const uint16_t* text, int length, int* err) { *err = 1; }
   virtual void SetFontPath(const char* fonts, int* err) { *err = 0; }
   virtual void SetTemporary(const char* directory, int* err) { *err = 0; }

@@ -181,6 +181,8 @@ bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
     doc->SetFontPath(fonts_.Data(), err);
     if (*err) return false;
   }
+  doc->CreateDrawer(color_type_, dpi_, err);
+  if (*err) return false;
   if (!temporary_.Empty()) doc->SetTemporary(temporary_.Data(), err);
   *err = 0;
   if (!date_format_.Empty()) doc->SetDateFormat(date_format_.Data());
