@@ -46,17 +46,28 @@ void _IMAGE_DC::GlyphRows(int x0, int y0, int rows, int cols, const unsigned cha
     }
     unsigned char* row = Row(y);
     for (const RegionSpan& s : spans_) {
-      for (int x = s.x0; x <= s.x1; ++x) {
-        const int k = x - x0;
-        int coverage;
-        if (orientation == GLYPH_UPRIGHT)
-          coverage = GlyphCoverage(bits, pitch, i, k);
-        else if (orientation == GLYPH_TURN_90)
-          coverage = GlyphCoverage(bits, pitch, h - 1 - k, i);
-        else
-          coverage = GlyphCoverage(bits, pitch, k, w - 1 - i);
-        if (coverage) palette_->SetGlyphPixel(x, y, row, x * pixel_bytes_, coverage);
+      const int count = s.x1 - s.x0 + 1, k0 = s.x0 - x0;
+      const unsigned char* coverage;
+      if (orientation == GLYPH_UPRIGHT && anti_alias_text) {
+        // Upright grey glyphs hand their bitmap row straight to the source.
+        coverage = bits + static_cast<ptrdiff_t>(i) * pitch + k0;
+      } else {
+        glyph_row_.Resize(count, err);
+        if (*err) return;
+        for (int n = 0; n < count; ++n) {
+          const int k = k0 + n;
+          int c;
+          if (orientation == GLYPH_UPRIGHT)
+            c = GlyphCoverage(bits, pitch, i, k);
+          else if (orientation == GLYPH_TURN_90)
+            c = GlyphCoverage(bits, pitch, h - 1 - k, i);
+          else
+            c = GlyphCoverage(bits, pitch, k, w - 1 - i);
+          glyph_row_[n] = static_cast<unsigned char>(c);
+        }
+        coverage = glyph_row_.Data();
       }
+      palette_->SetGlyphPixels(s.x0, y, row, s.x0 * pixel_bytes_, coverage, count);
     }
   }
 }

@@ -241,6 +241,7 @@ class _IMAGE_DC final : public _DC {
   float glyph_cx_ = 0, glyph_cy_ = 0, glyph_sin_ = 0, glyph_cos_ = 1;
   Owned<_AA_BUFFER> aa_;
   Array<RegionSpan> spans_, scratch_;
+  Array<unsigned char> glyph_row_;  // one row of glyph coverage, turned or unpacked
   bool host_buffer_ = false;
   bool stopped_ = false;
   Mutex buffer_lock_;
