@@ -125,37 +125,34 @@ void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int 
   if (!*err) Draw_Emphasis_Mark(mark, mx, my, mr, err);
 }
 
-// The coloured forms draw through the glyph colour source and put the current source back.
+// The coloured forms draw through the glyph colour source and put the current source back; the
+// current source stays attached meanwhile, so a picture keeps its pixels.
 
-void _IMAGE_DC::DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark,
-                          float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
+_Palette* _IMAGE_DC::UseGlyphColour(int colour) {
   _Palette* kept = palette_;
   glyph_source_->SetColor(colour);
   glyph_source_->SetColorCopy(byte_copy_.get());
   palette_ = glyph_source_.get();
+  return kept;
+}
+
+void _IMAGE_DC::DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int colour, int* err) {
+  _Palette* kept = UseGlyphColour(colour);
   DrawGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                 float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
-  _Palette* kept = palette_;
-  glyph_source_->SetColor(colour);
-  glyph_source_->SetColorCopy(byte_copy_.get());
-  palette_ = glyph_source_.get();
+  _Palette* kept = UseGlyphColour(colour);
   DrawRotateGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                    float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
-  _Palette* kept = palette_;
-  glyph_source_->SetColor(colour);
-  glyph_source_->SetColorCopy(byte_copy_.get());
-  palette_ = glyph_source_.get();
+  _Palette* kept = UseGlyphColour(colour);
   DrawRotate270Glyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }

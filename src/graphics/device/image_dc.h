@@ -202,6 +202,8 @@ class _IMAGE_DC final : public _DC {
                  int w, int h, int* err);
   void RotatedGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int* err);
   int GlyphCoverage(const unsigned char* bits, int pitch, int row, int col) const;
+  /// Selects the glyph colour source in `colour`; answers the source to put back.
+  _Palette* UseGlyphColour(int colour);
 
   void CopyPixmap(const unsigned char* pixels, int w, int h, int stride, const unsigned char* marks,
                   bool rgbFirst, bool portrait);
