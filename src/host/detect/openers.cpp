@@ -4,10 +4,38 @@
 #include "base/storage/compound_file.h"
 #include "host/detect/storage_filter.h"
 #include "host/handle/reader_document.h"
+#include "pdf/reader/pdf_doc.h"
 #include "text/reading/text_doc.h"
 
 namespace zq {
 namespace {
+
+/// The file of a source: opened on its path, or over the caller's bytes.
+Ref<_File> SourceFile(void* app, const DocumentSource& source, int* err) {
+  if (source.path) return F_File::Open(app, source.path, err);
+  if (source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  return Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+}
+
+/// PDF, XPS and stand-alone pictures go to the PDF family's engine, by the handler's name.
+Ref<_DOC_READER> OpenPdfFamily(void* app, const DocumentSource& source, std::span<const uint8_t> head,
+                               int* err) {
+  const char* type = "pdf";
+  if (!_PDF_DOC::IsPDFMagic(head)) {
+    if (head[0] == 0x89) {
+      type = "png";
+    } else if (head[0] == 0xFF) {
+      type = "jpeg";
+    } else if (head[0] == 'M' || head[0] == 'I') {
+      type = "tiff";
+    } else {
+      type = "xps";
+    }
+  }
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  return _PDF_DOC::OpenFile(app, file.get(), type, err);
+}
 
 /// Plain text: a path must end in ".txt"; a buffer must pass the family's content test.
 Ref<_DOC_READER> OpenText(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
@@ -38,7 +66,8 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
 
 // One line per family; a signature without one gives ERR_UNKNOWN_FORMAT.
 constexpr Opener kBuiltIn[] = {
-    {Signature::kCompound, &ReaderOpener<&OpenCompound>},
+    {Signature::kCompound, &ReaderOpener<&OpenCompound>}, {Signature::kPdf, &ReaderOpener<&OpenPdfFamily>},
+    {Signature::kPicture, &ReaderOpener<&OpenPdfFamily>}, {Signature::kXps, &ReaderOpener<&OpenPdfFamily>},
     {Signature::kText, &ReaderOpener<&OpenText>},
 };
 
