@@ -14,7 +14,6 @@ constexpr uint8_t kCompoundMagic[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 
 constexpr uint32_t kZipLocalHeader = 0x04034B50;
 constexpr uint8_t kHwpTail[] = {0x1A, 1, 2, 3, 4, 5};
 constexpr int kHwpHeader = 30;
-constexpr int kHwp30Bytes = 160;  // an HWP 3.0 header is followed by its document info
 constexpr int kHwp30InfoByte = 153;
 
 bool StartsWith(std::span<const uint8_t> head, std::span<const uint8_t> magic) {

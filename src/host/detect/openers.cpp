@@ -17,26 +17,6 @@ Ref<_File> SourceFile(void* app, const DocumentSource& source, int* err) {
   return Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
 }
 
-/// PDF, XPS and stand-alone pictures go to the PDF family's engine, by the handler's name.
-Ref<_DOC_READER> OpenPdfFamily(void* app, const DocumentSource& source, std::span<const uint8_t> head,
-                               int* err) {
-  const char* type = "pdf";
-  if (!_PDF_DOC::IsPDFMagic(head)) {
-    if (head[0] == 0x89) {
-      type = "png";
-    } else if (head[0] == 0xFF) {
-      type = "jpeg";
-    } else if (head[0] == 'M' || head[0] == 'I') {
-      type = "tiff";
-    } else {
-      type = "xps";
-    }
-  }
-  Ref<_File> file = SourceFile(app, source, err);
-  if (*err) return nullptr;
-  return _PDF_DOC::OpenFile(app, file.get(), type, err);
-}
-
 /// Plain text: a path must end in ".txt"; a buffer must pass the family's content test.
 Ref<_DOC_READER> OpenText(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
   if (source.path && !_TEXT_DOC::IsTextFile(source.path)) return nullptr;
@@ -58,10 +38,23 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
   return OpenStorageReader(app, storage.get(), err);
 }
 
+/// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
+template <const char* kTypeName>
+Ref<_DOC_READER> OpenPdf(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  return _PDF_DOC::OpenFile(app, file.get(), kTypeName, err);
+}
+constexpr char kPdfType[] = "pdf";
+constexpr char kPictureType[] = "jpeg";
+constexpr char kXpsType[] = "xps";
+
 // One line per family; a signature without one gives ERR_UNKNOWN_FORMAT.
 constexpr Opener kBuiltIn[] = {
-    {Signature::kCompound, &ReaderOpener<&OpenCompound>}, {Signature::kPdf, &ReaderOpener<&OpenPdfFamily>},
-    {Signature::kPicture, &ReaderOpener<&OpenPdfFamily>}, {Signature::kXps, &ReaderOpener<&OpenPdfFamily>},
+    {Signature::kCompound, &ReaderOpener<&OpenCompound>},
+    {Signature::kPdf, &ReaderOpener<&OpenPdf<kPdfType>>},
+    {Signature::kPicture, &ReaderOpener<&OpenPdf<kPictureType>>},
+    {Signature::kXps, &ReaderOpener<&OpenPdf<kXpsType>>},
     {Signature::kText, &ReaderOpener<&OpenText>},
 };
 
