@@ -244,7 +244,7 @@ void _pdfInternal::destruct() {
   fz_context* ctx = engine_->ctx;
   {
     Lock hold(document_mutex_);
-    if (slots_) {
+    if (ctx && slots_) {
       for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
     }
     if (ctx) {
