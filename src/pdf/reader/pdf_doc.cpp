@@ -183,7 +183,6 @@ void _PDF_DOC::Reading(int* err) {
       if (!*err) *err = ERR_ENCRYPTED;
       return;
     case kStartLayout:
-      engine_->PreparePages();
       viewer_->AlignStart(err);
       if (*err) return ReadingFail();
       ReadingDone();
