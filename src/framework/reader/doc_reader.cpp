@@ -63,8 +63,9 @@ void _DOC_READER::RunJob(int job, int* flags, int* err) {
     case IDLE_JOB_READ:
       if (IsReadingEnded()) return;
       Reading(err);
-      // A step that fails ends reading: loading must still finish.
-      if (*err != ERR_OK && *err != ERR_CONTINUE) SetReadingEnded();
+      // A step that fails would fail again on the same bytes: it ends reading, so that loading
+      // still finishes with what was read. A password request only pauses reading.
+      if (*err != ERR_OK && *err != ERR_CONTINUE && *err != ERR_PASSWORD_REQUIRED) SetReadingEnded();
       return;
     case IDLE_JOB_VIEWER:
       if (!viewer_) return;

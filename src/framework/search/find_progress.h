@@ -24,7 +24,8 @@ enum FindFlag : int {
 ///
 /// Families implement `SetBeginPosition` (place the start), `DoFindProgress` (search a bounded
 /// amount of text: `ERR_FOUND` at a match, `ERR_NOT_FOUND` at the end, `ERR_CONTINUE` otherwise),
-/// `SetFindEnd` and `IsFindEnded`.
+/// `SetFindEnd` and `IsFindEnded`; these run with the job's mutex held, so they never call
+/// `Stop`, `FindBegin` or `FindCancel` themselves.
 class _FIND_PROGRESS : public _IDLE_PROGRESS {
  public:
   static constexpr int kMaxTextLength = 1023;

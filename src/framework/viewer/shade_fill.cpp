@@ -1,5 +1,6 @@
 #include "base/numbers/std_lib.h"
 #include "framework/viewer/viewer.h"
+#include "graphics/colour/color.h"
 
 namespace zq {
 
@@ -22,6 +23,25 @@ int _VIEWER::ShadeDirection(int angle_16_16) {
   for (const Sector& s : kSectors)
     if (tenths >= s.first && tenths <= s.last) return s.to;
   return 0;
+}
+
+Ref<_HatchPalette> _VIEWER::MakeHatchPalette(_DC* dc, ImageUse pattern, int foreground, int background,
+                                             int* err) {
+  if (!dc || !pattern || !pattern->HasPixels()) return Fail(err, ERR_FAILED, Ref<_HatchPalette>());
+  Ref<_HatchPalette> hatch = _HatchPalette::New(app(), dc->DeviceColor(), err);
+  if (*err) return nullptr;
+  Ref<_Color> format = _Color::New(app(), pattern->Format(), err);
+  if (*err) return nullptr;
+  hatch->CreateHatch(pattern->Pixels(), pattern->Stride(), pattern->Width(), pattern->Height(), format.get(),
+                     foreground, background, err);
+  return *err ? nullptr : hatch;
+}
+
+Ref<_HatchPalette> _VIEWER::MakeHatchPalette(_DC* dc, int id, int foreground, int background, int* err) {
+  *err = ERR_OK;
+  ImageUse pattern = FindImage(id);
+  if (!pattern) return nullptr;
+  return MakeHatchPalette(dc, std::move(pattern), foreground, background, err);
 }
 
 Ref<_ShadePalette> _VIEWER::MakeShadePalette(_DC* dc, const ShadeFill& fill, char rotate, int* err) {

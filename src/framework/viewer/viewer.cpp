@@ -98,6 +98,15 @@ _PAGE_STYLE* _VIEWER::GetPage(int page) {
   return pages_->GetPage(page == -1 ? current_page_ : page);
 }
 
+bool _VIEWER::PageSize(int page, int* width, int* height) {
+  Lock hold(page_mutex_);
+  const _PAGE_STYLE* p = pages_ ? pages_->GetPage(page) : nullptr;
+  if (!p) return false;
+  *width = p->width;
+  *height = p->height;
+  return true;
+}
+
 int _VIEWER::PageNumber(int page) {
   Lock hold(page_mutex_);
   if (!pages_) return 0;

@@ -15,6 +15,7 @@
 #include "framework/jobs/draw_progress.h"
 #include "framework/search/find_progress.h"
 #include "framework/viewer/pages.h"
+#include "graphics/colour/palette.h"
 #include "graphics/colour/shade_palette.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
@@ -205,6 +206,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   void DeleteAllPages();
   /// Hides every page until `DeleteAllPages` (pagination restarts).
   void HideAllPages();
+  /// A page's size in document units; false when there is no such page.
+  bool PageSize(int page, int* width, int* height);
   /// The page count as the host polls it, without any lock.
   int PolledPageCount() const { return polled_pages_.load(std::memory_order_acquire); }
   Mutex& PageMutex() { return page_mutex_; }
@@ -335,6 +338,11 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   void SetCharWidthAlgorism(int type, int* err);
   _CHAR_WIDTH_ALGORISM* CurrentWidthPolicy() const { return current_policy_.load(); }
 
+  /// A hatch fill source in the device's pixel format made from a pattern picture and two
+  /// colours; the use of the picture ends with the call. Null with the status on failure.
+  Ref<_HatchPalette> MakeHatchPalette(_DC* dc, ImageUse pattern, int foreground, int background, int* err);
+  /// The same for the picture with `id`; null (status 0) when there is none.
+  Ref<_HatchPalette> MakeHatchPalette(_DC* dc, int id, int foreground, int background, int* err);
   /// A gradient fill source in the device's pixel format; null with the status on failure.
   Ref<_ShadePalette> MakeShadePalette(_DC* dc, const ShadeFill& fill, char rotate, int* err);
   /// The direction, in tenths of a degree, that a fill angle (16.16 degrees) draws in.

@@ -24,11 +24,8 @@ class ReaderPageJob final : public PageJob {
     dc_ = _IMAGE_DC::NewDC_User(app(), request.pixels, request.stride, request.width, request.height,
                                 request.color_type, err);
     if (*err) return;
-    font_ = _FreetypeLib::NewFontLib(app(), err);
+    dc_->SetFontLib(Engine(request, fonts, err));
     if (*err) return;
-    if (fonts) font_->SetFontPath(fonts, err);
-    if (*err) return;
-    dc_->SetFontLib(font_.get());
     dc_->SetPosTrans(request.dpi * request.zoom <= kFloatTransformLimit ? 1 : 0);
     dc_->SetDevideDPI(request.dpi, err);
     if (*err) return;
@@ -60,6 +57,23 @@ class ReaderPageJob final : public PageJob {
     dc_.reset();
     font_ = nullptr;
     reader_.reset();
+  }
+
+  /// The renderer's engine, made over the host's fonts on its first drawing.
+  _FreetypeLib* Engine(const PageRequest& request, const char* fonts, int* err) {
+    // Only this class fills the renderer's slot, always with a _FreetypeLib.
+    if (request.engine && *request.engine) return static_cast<_FreetypeLib*>(request.engine->get());
+    Owned<_FreetypeLib> made = _FreetypeLib::NewFontLib(app(), err);
+    if (*err) return nullptr;
+    if (fonts) made->SetFontPath(fonts, err);
+    if (*err) return nullptr;
+    _FreetypeLib* engine = made.get();
+    if (request.engine) {
+      *request.engine = std::move(made);
+    } else {
+      font_ = std::move(made);
+    }
+    return engine;
   }
 
   bool Step(int* err) override {
@@ -235,6 +249,10 @@ class ReaderDocument final : public HostDocument {
   int CellString(int sheet, int column, int row, uint16_t* text, int size) const override {
     DocumentLock::Hold hold(reader_->DocLock());
     return viewer_->GetCellString(sheet, column, row, text, size);
+  }
+
+  int ReleaseMemory(unsigned count, size_t size) override {
+    return viewer_->LowMemory(count, static_cast<int>(size > INT32_MAX ? INT32_MAX : size));
   }
 
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {

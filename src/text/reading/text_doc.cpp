@@ -21,6 +21,20 @@ bool _TEXT_DOC::IsTextString(_File* file, int* err) {
   return !*err && test.IsText();
 }
 
+Ref<_TEXT_DOC> _TEXT_DOC::Open(void* app, const char* path, const uint8_t* data, int64_t length, int encoding,
+                               int* err) {
+  Ref<_File> file;
+  if (path) {
+    file = F_File::Open(app, path, err);
+  } else {
+    if (!data || length < 0 || length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, Ref<_TEXT_DOC>());
+    file = Mem_File::Open(app, data, static_cast<int32_t>(length), false, err);
+    if (!*err && !IsTextString(file.get(), err) && !*err) *err = ERR_UNKNOWN_FORMAT;
+  }
+  if (*err) return nullptr;
+  return OpenFile(app, file.get(), encoding > 0 ? encoding : -1, nullptr, err);
+}
+
 void _TEXT_DOC::Construct(_File* file, int hint, Owned<_FontLib> font, int* err) {
   file_ = Ref<_File>(file);
   codepage_ = hint;
@@ -127,7 +141,10 @@ void _TEXT_DOC::ReadingFail() {
   detector_ = nullptr;
   viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
   SetReadingEnded();
-  // Without a layout job nothing else would ever mark layout done, and loading would not end.
+  // What was converted stays viewable; without a layout job nothing else would ever mark layout
+  // done, and loading would not end.
+  int err = ERR_OK;
+  if (viewer_->HasText()) AlignStartOnce(&err);
   if (!viewer_->IsAligning()) viewer_->SetAlignDone();
 }
 

@@ -19,6 +19,11 @@ class _TEXT_DOC final : public _DOC_READER {
   /// but tab, line feed, carriage return and NUL. The file is read from its start.
   static bool IsTextString(_File* file, int* err);
 
+  /// Opens a text document from `path`, or from the buffer `data` (which must outlive it) when
+  /// there is no path; a buffer that fails the content test gives ERR_UNKNOWN_FORMAT. `encoding`
+  /// is the host's code page for text without a byte-order mark (0 or -1: none).
+  static Ref<_TEXT_DOC> Open(void* app, const char* path, const uint8_t* data, int64_t length, int encoding,
+                             int* err);
   /// Opens `file` with the host's code page `hint` (-1 none); `font` measures and draws the text
   /// (null: an engine over the host's font list).
   static Ref<_TEXT_DOC> OpenFile(void* app, _File* file, int hint, Owned<_FontLib> font, int* err) {

@@ -21,13 +21,12 @@ constexpr int kCaptureLines = 3;
 void _TEXT_VIEWER::Construct(Owned<_FontLib> font, int* err) {
   DocConstruct(err);
   if (*err) return;
-  if (!font) {
-    Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(app(), err);
+  if (font) {
+    SetFontEngine(std::move(font));
+  } else {
+    _VIEWER::SetFontPath(nullptr, err);  // an engine over the host's fonts, which come later
     if (*err) return;
-    freetype_ = engine.get();
-    font = std::move(engine);
   }
-  font_ = std::move(font);
   font_style_ = _FontStyle::New(app(), err);
   if (*err) return;
   font_style_->SetDefault(DefaultFontSize(), 0);
@@ -39,13 +38,6 @@ void _TEXT_VIEWER::destruct() {
   _TEXT_STRING::Delete_Strings(std::move(first_run_));
   last_run_ = nullptr;
   _VIEWER::destruct();
-}
-
-void _TEXT_VIEWER::SetFontPath(const char* paths, int* err) {
-  *err = ERR_OK;
-  if (!freetype_) return;
-  Lock hold(FontMutex());
-  freetype_->SetFontPath(paths, err);
 }
 
 // ---- Text ---------------------------------------------------------------------------------------
@@ -70,10 +62,11 @@ void _TEXT_VIEWER::Link_String(Ref<_TEXT_STRING> run) {
 // ---- Settings -----------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::ApplyFont(int size, int* err) {
-  if (!font_) return Fail(err, ERR_FONT_ENGINE);
+  _FontLib* font = FontEngine();
+  if (!font) return Fail(err, ERR_FONT_ENGINE);
   const int stored = font_style_->size;
   if (size > 0) font_style_->size = size;
-  font_->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
+  font->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
   font_style_->size = stored;
 }
 
@@ -170,6 +163,20 @@ int _TEXT_VIEWER::ToDocUnits(int pixels) {
   return static_cast<int>(static_cast<int64_t>(pixels) * 600 / dpi);
 }
 
+// The reflow page is drawn at 100 percent whatever the zoom: its size is given so that the view's
+// conversion at the zoom lands on its device pixels.
+int _TEXT_VIEWER::Page_Width(int page) {
+  const int units = _VIEWER::Page_Width(page);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
+int _TEXT_VIEWER::Page_Height(int page, char any) {
+  const int units = _VIEWER::Page_Height(page, any);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
 // ---- Layout -------------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
@@ -180,8 +187,8 @@ void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
     Lock hold(FontMutex());
     ApplyFont(kMeasureSize, err);
     if (*err) return;
-    height = font_->CharHeight();
-    baseline = font_->BaseLine();
+    height = FontEngine()->CharHeight();
+    baseline = FontEngine()->BaseLine();
   }
   c->line.scale = scale;
   c->line_height = static_cast<int>(std::max(1, static_cast<int>(scale * height)) * 1.2);
@@ -218,7 +225,7 @@ void _TEXT_VIEWER::MeasureRun(_TEXT_STRING* run, int* err) {
   Lock hold(FontMutex());
   ApplyFont(kMeasureSize, err);
   if (*err) return;
-  _FontLib* font = font_.get();
+  _FontLib* font = FontEngine();
   run->Create_Widths([font](char16_t ch) { return ch < 32 ? 0.0f : font->CharWidth(ch); }, err);
 }
 
@@ -233,6 +240,8 @@ void _TEXT_VIEWER::TakeLaidOutPage(Owned<TextPageLines> lines, int* err) {
   page->height = raw->height;
   AddPage(Owned<_PAGE_STYLE>(std::move(page)), err);
   if (*err) return;
+  // A restart could not move to page 1 while there were no pages.
+  if (PageCount() == 1) SetCurPageIndex(1);
   if (view_mode_ == TEXT_VIEW_PAGE) {
     // The host sees one page less until layout has finished.
     cbPagecount(PageCount() - 1);
@@ -347,7 +356,8 @@ void _TEXT_VIEWER::AlignProgress(int* err) {
     return;
   }
   align_job_->Progress(err);
-  if (*err == ERR_CONTINUE || *err == ERR_INTERRUPTED) return;
+  if (*err == ERR_INTERRUPTED) *err = ERR_CONTINUE;  // cut short by the stop flag: it goes on later
+  if (*err == ERR_CONTINUE) return;
   if (align_job_->IsDoing()) return;
   // Finished, or failed: the pages made so far stay and the count is final.
   const int status = align_job_->IsFail() ? *err : ERR_OK;

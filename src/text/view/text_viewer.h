@@ -10,7 +10,6 @@
 #include "framework/viewer/viewer.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
-#include "graphics/font/freetype_lib.h"
 #include "text/layout/text_flow.h"
 #include "text/model/text_lines.h"
 #include "text/model/text_run.h"
@@ -57,7 +56,6 @@ class _TEXT_VIEWER final : public _VIEWER {
 
   // ---- _VIEWER
   int ViewerType() override { return VIEWER_TYPE_TEXT; }
-  void SetFontPath(const char* paths, int* err) override;
   void DoProgress(int* err) override;
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;
@@ -72,6 +70,8 @@ class _TEXT_VIEWER final : public _VIEWER {
   int EventScrollPos(int x, int y) override;
   void EventZoom(double zoom, int* err) override;
   void EventSetFontSize(int size, int* err) override;
+  int Page_Width(int page) override;
+  int Page_Height(int page, char any) override;
   bool IsThumbnailable(int) override { return view_mode_ != TEXT_VIEW_REFLOW; }
   Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
   void SetTextViewMode(int mode, int reflow_width) override;
@@ -93,7 +93,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   /// Applies the font of the text to the viewer's font engine with `size` (when above 0).
   /// The caller holds `FontMutex()`.
   void ApplyFont(int size, int* err);
-  _FontLib* Font() const { return font_.get(); }
+  _FontLib* Font() const { return FontEngine(); }
   /// The font style at `size`, for a device's own font engine.
   void CopyFontStyle(_FontStyle* dst, int size, int* err) const;
 
@@ -160,8 +160,6 @@ class _TEXT_VIEWER final : public _VIEWER {
   int find_page_ = -1;
   TextFindRect find_rect_;
   Owned<_FontStyle> font_style_;
-  Owned<_FontLib> font_;
-  _FreetypeLib* freetype_ = nullptr;  // `font_` when the viewer made it
   _TEXT_STRING* target_run_ = nullptr;
   int target_offset_ = -1;
   bool target_pending_ = false;

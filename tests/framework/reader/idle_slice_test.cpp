@@ -72,6 +72,19 @@ TEST(IdleSlice, FailingReadEndsTheSliceAndLoadingStillFinishes) {
   EXPECT_EQ(reader->reads, 1);
 }
 
+TEST(IdleSlice, APasswordRequestOnlyPausesReading) {
+  auto reader = NewReader();
+  reader->fail_at = 0;
+  reader->fail_with = ERR_PASSWORD_REQUIRED;
+  int err = 0;
+  reader->IdleProgress(100, &err);
+  EXPECT_EQ(err, ERR_PASSWORD_REQUIRED);
+  EXPECT_FALSE(reader->IsReadingFinished());
+  reader->fail_at = -1;  // the password was right
+  reader->IdleProgress(100, &err);
+  EXPECT_GT(reader->reads, 1);
+}
+
 TEST(IdleSlice, LayoutDoneWaitsForARunningLayoutJob) {
   auto reader = NewReader();
   reader->steps = 1;

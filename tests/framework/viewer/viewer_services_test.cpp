@@ -199,3 +199,27 @@ TEST(ViewerServices, ShadePaletteForTheDevicesFormat) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(ViewerServices, HatchFromAPatternPicture) {
+  int err = 0;
+  auto v = FakeViewer::New(nullptr, &err);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 8, 11, &err);
+  Ref<_Image> pattern = _Image::New(nullptr, IMAGE_FORMAT_GRAY, 2, 2, &err);
+  ASSERT_EQ(err, ERR_OK);
+  pattern->SetId(9);
+  v->Images()->AddImage(pattern.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  Ref<_HatchPalette> hatch = v->MakeHatchPalette(dc.get(), 9, 0x0000FF, 0xFFFFFF, &err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_NE(hatch, nullptr);
+  EXPECT_EQ(hatch->Width(), 2);
+  EXPECT_EQ(hatch->Foreground(), 0x0000FF);
+  EXPECT_EQ(v->MakeHatchPalette(dc.get(), 10, 0, 0, &err), nullptr);  // no such picture
+  EXPECT_EQ(err, ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq

@@ -74,6 +74,10 @@ TEST(Viewer, RowsOfTwoPages) {
   EXPECT_EQ(v->Page_Height(3, 0), 30);
   EXPECT_EQ(v->Page_Width(3), 200);  // right edge of page 4
   EXPECT_EQ(v->TotalPageNumber(), 5);
+  int w = 0, h = 0;
+  EXPECT_TRUE(v->PageSize(2, &w, &h));
+  EXPECT_EQ(h, 50);
+  EXPECT_FALSE(v->PageSize(6, &w, &h));
 }
 
 TEST(Viewer, PageSizeFlagGivesTheLongSide) {

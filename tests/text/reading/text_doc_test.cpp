@@ -5,6 +5,8 @@
 
 #include "base/io/file.h"
 #include "base/platform/memory.h"
+#include "graphics/colour/color.h"
+#include "graphics/device/image_dc.h"
 #include "text/reading/text_doc.h"
 
 namespace zq {
@@ -134,6 +136,25 @@ TEST_F(TextDocTest, Utf8SentencesWithoutAMarkAreReadAsUtf8) {
   }
 }
 
+TEST_F(TextDocTest, DoubleByteCharactersAcrossBlockEndsAndBadUtf8Bytes) {
+  // 949: one byte, then pairs, so that a pair straddles the end of the first 4096-byte block.
+  std::string korean = "a";
+  for (int i = 0; i < 2100; ++i) korean += "\xB0\xA1";  // U+AC00
+  Loaded l = LoadBytes(korean, 949);
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.doc->CodePage(), 949);
+  EXPECT_EQ(AllText(l.doc->TextViewer()), u"a" + std::u16string(2100, u'\uAC00'));
+  // A stray continuation, a lead without its continuation and a sequence cut by the end of the
+  // file: one replacement for each byte, and the line feed after a lead stays a line feed.
+  Loaded u = LoadBytes(
+      "\xEF\xBB\xBF"
+      "a\x80"
+      "b\xC3\n"
+      "c\xE2\x82");
+  ASSERT_TRUE(u.doc);
+  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc\uFFFD\uFFFD");
+}
+
 TEST_F(TextDocTest, LastLineWithoutLineFeedKeepsItsLastWord) {
   Loaded l = LoadBytes("hello world");
   ASSERT_TRUE(l.doc);
@@ -257,6 +278,76 @@ TEST_F(TextDocTest, LaysOutWithTheHostsFonts) {
   EXPECT_GT(run->WidthAt(3), 0);  // a space has an advance too
 }
 
+TEST_F(TextDocTest, DrawsItsTextIntoAPicture) {
+  const std::string bytes = "HHHHHHHHHH\n\nHHHHHHHHHH";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, nullptr, &err);
+  doc->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  // The page at 96 dpi and 100 percent: 816 x 1056 pixels, the text from (96, 96).
+  constexpr int kWidth = 816, kHeight = 1056;
+  std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0);
+  Ref<_IMAGE_DC> dc =
+      _IMAGE_DC::NewDC_User(nullptr, pixels.data(), kWidth * 4, kWidth, kHeight, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  Ref<_DRAW_PROGRESS> job = doc->TextViewer()->Create_DrawProgress(&err);
+  job->SetDC(dc.get());
+  job->page = 1;
+  job->zoom = 100;
+  job->x_origin = 0;
+  job->y_origin = 0;
+  job->Start();
+  for (int i = 0; i < 1000 && job->IsDoing(); ++i) {
+    DocumentLock::Hold hold(doc->DocLock());
+    job->Progress(&err);
+  }
+  ASSERT_TRUE(job->IsDone());
+  auto dark = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += pixels[(y * kWidth + x) * 4] < 128;
+    return n;
+  };
+  EXPECT_EQ(dark(0, 0, kWidth, 90), 0);                  // the top margin is white
+  EXPECT_GT(dark(96, 96, 200, 112), 50);                 // the first line's letters
+  EXPECT_EQ(dark(96, 113, 400, 128), 0);                 // the empty line
+  EXPECT_GT(dark(96, 130, 200, 146), 50);                // the third line
+  EXPECT_EQ(pixels[(500 * kWidth + 500) * 4 + 1], 255);  // the page was filled white
+}
+
+TEST_F(TextDocTest, StoppingWhileConvertingKeepsThePagesLaidOut) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 20000; ++i) bytes += "a line of text\n";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, Make<FixedFont>(nullptr, &err), &err);
+  for (int i = 0; i < 1000 && doc->TextViewer()->PageCount() < 2; ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_GE(doc->TextViewer()->PageCount(), 2);
+  ASSERT_FALSE(doc->IsReadingFinished());
+  {
+    DocumentLock::Hold hold(doc->DocLock());
+    doc->StopReading();
+  }
+  for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  EXPECT_TRUE(doc->IsReadingFinished());
+  const int pages = doc->TextViewer()->PageCount();
+  EXPECT_GE(pages, 2);
+  EXPECT_LT(pages, 20000 / 50);
+  EXPECT_EQ(PageLines(doc->TextViewer(), 1).front(), u"a line of text\n");
+}
+
 TEST_F(TextDocTest, ContentTestAndPathTest) {
   int err = 0;
   for (auto [bytes, text] :
@@ -269,6 +360,14 @@ TEST_F(TextDocTest, ContentTestAndPathTest) {
     EXPECT_EQ(_TEXT_DOC::IsTextString(file.get(), &err), text);
     EXPECT_EQ(file->GetCurPosition(&err), 0);
   }
+  const uint8_t binary[] = {'a', 1, 2, 3};
+  EXPECT_FALSE(_TEXT_DOC::Open(nullptr, nullptr, binary, sizeof binary, 0, &err));
+  EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
+  const uint8_t text[] = {'o', 'k', '\n'};
+  EXPECT_TRUE(_TEXT_DOC::Open(nullptr, nullptr, text, sizeof text, 0, &err));
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(_TEXT_DOC::Open(nullptr, "/nonexistent/file.txt", nullptr, 0, 0, &err));
+  EXPECT_EQ(err, ERR_FILE_OPEN);
   EXPECT_TRUE(_TEXT_DOC::IsTextFile("NOTES.TXT"));
   EXPECT_FALSE(_TEXT_DOC::IsTextFile("a.txt.bak"));
 }

@@ -63,7 +63,8 @@ class TestDC final : public _DC {
 
 class TextViewerTest : public ::testing::Test {
  protected:
-  void Open(const std::vector<std::u16string>& pieces, int mode = TEXT_VIEW_PAGE, int reflow_width = 0) {
+  void Open(const std::vector<std::u16string>& pieces, int mode = TEXT_VIEW_PAGE, int reflow_width = 0,
+            bool complete = true) {
     int err = 0;
     Owned<_FontLib> font = Make<FakeFont>(nullptr, &err);
     ASSERT_EQ(err, 0);
@@ -76,10 +77,14 @@ class TextViewerTest : public ::testing::Test {
       run->AddUniStr({reinterpret_cast<const uint16_t*>(piece.data()), piece.size()}, &err);
       viewer_->Link_String(run);
     }
-    viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
+    if (complete) viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
     viewer_->AlignStart(&err);
     ASSERT_EQ(err, 0);
-    Run();
+    if (complete) {
+      Run();
+    } else {
+      for (int i = 0; i < 100; ++i) viewer_->DoProgress(&err);
+    }
   }
 
   // Runs the viewer's slices until nothing is left to do.
@@ -157,6 +162,11 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   // 601 units of room, 45.5 a character: 13 characters, broken after a space.
   EXPECT_EQ(lines[0], u"a b c d e f g ");
   EXPECT_TRUE(viewer_->PageLines(1)->complete);
+  // The page's size in device pixels, as drawn (at 100 percent): 100 px wide.
+  EXPECT_EQ(viewer_->CurPageWidth(), 100);
+  viewer_->EventZoom(50, &err);
+  Run();
+  EXPECT_EQ(viewer_->CurPageWidth(), 100);
 }
 
 TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
@@ -251,6 +261,7 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   ASSERT_EQ(err, 0);
   Run();
   ASSERT_EQ(viewer_->PageCount(), 1);
+  EXPECT_EQ(viewer_->CurrentPage(), 1);
   TextPageLines* lines = viewer_->PageLines(1);
   ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
   TextLinePlace place;
@@ -259,6 +270,33 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   // Scroll positions are device pixels in reflow mode.
   EXPECT_EQ(viewer_->ScrollY(), top * 96 / 600);
   EXPECT_GT(viewer_->ScrollY(), 0);
+}
+
+TEST_F(TextViewerTest, DrawingWaitsForLayoutToFillTheReflowPage) {
+  // The converter has not finished: layout stops before the last run.
+  Open({u"one\ntwo\n", u"three\n", u"four"}, TEXT_VIEW_REFLOW, 400, false);
+  ASSERT_EQ(viewer_->PageCount(), 1);
+  EXPECT_EQ(Lines(1).size(), 3u);
+  int err = 0;
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  Ref<_DRAW_PROGRESS> job = viewer_->Create_DrawProgress(&err);
+  job->SetDC(dc.get());
+  job->page = 1;
+  job->zoom = 100;
+  job->x_origin = 0;
+  job->y_origin = 0;
+  FakeFont::drawn.clear();
+  job->Start();
+  for (int i = 0; i < 10; ++i) job->Progress(&err);
+  EXPECT_TRUE(job->IsDoing());
+  EXPECT_TRUE(viewer_->PageIncomplete());
+  EXPECT_EQ(FakeFont::drawn.size(), 3u);
+  viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
+  Run();
+  for (int i = 0; i < 10 && job->IsDoing(); ++i) job->Progress(&err);
+  EXPECT_TRUE(job->IsDone());
+  ASSERT_EQ(FakeFont::drawn.size(), 4u);
+  EXPECT_EQ(FakeFont::drawn[3].text, u"four");
 }
 
 TEST_F(TextViewerTest, CapturesTheFirstLinesOfAPage) {
