@@ -59,7 +59,7 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
        PACKAGE_WORKBOOK,
        0},
       {"empty application", App("<Application/>"), {"word/document.xml"}, PACKAGE_WORD, 0},
-      {"damaged properties", App("<Application>&bad;</Application>"), {"word/document.xml"}, PACKAGE_WORD, 0},
+      {"damaged properties", App("<Application>&#0;</Application>"), {"word/document.xml"}, PACKAGE_WORD, 0},
       {"not XML", "\x01\x02", {"word/document.xml"}, PACKAGE_WORD, 0},
       {"none of the three", "", {"content.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT},
   };
@@ -107,7 +107,7 @@ TEST(DocumentProperties, CoreAndExtendedPartsFillTheRecord) {
 
 TEST(DocumentProperties, DamagedOrEmptyPartsLeaveTheOtherOneRead) {
   for (const char* core :
-       {"<cp:coreProperties/>", "<cp:coreProperties><dc:title>&bad;</dc:title>", "garbage"}) {
+       {"<cp:coreProperties/>", "<cp:coreProperties><dc:title>&#0;</dc:title>", "garbage"}) {
     PackageBuilder builder;
     builder.Add("docProps/core.xml", core).Add("docProps/app.xml", App("<Lines>7</Lines>"));
     auto package = OpenPackage(builder.Build());
