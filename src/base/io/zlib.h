@@ -43,6 +43,8 @@ class _ZLib final : public _BASE_CLASS {
 
   /// Input bytes consumed since the last `Set_InBytes`.
   int32_t Total_InBytes() const;
+  /// Whether zlib has reported the end of the compressed data (not merely the end of the input).
+  bool StreamEnded() const { return ended_; }
   int32_t SourcePosition() const { return Total_InBytes(); }
 
   static uint32_t zcrc32(uint32_t crc, const uint8_t* data, int32_t offset, int32_t length);
