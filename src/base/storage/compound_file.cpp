@@ -231,7 +231,8 @@ void _RootStorage::LoadFat(int* err) {
       const int64_t slot = (k - kHeaderDifat) % kDifatPerSector;
       if (slot == 0) {
         if (k > kHeaderDifat) {
-          ByteCursor link(block + kDifatPerSector * 4, 4);
+          ByteCursor link(block, sizeof block);  // the last entry links to the next DIFAT sector
+          link.Seek(kDifatPerSector * 4);
           difat_sector = link.I32();
         }
         if (++hops > sector_count_) return Fail(err, ERR_CORRUPT);
@@ -239,7 +240,8 @@ void _RootStorage::LoadFat(int* err) {
           return Fail(err, ERR_CORRUPT);
         }
       }
-      ByteCursor entry(block + slot * 4, 4);
+      ByteCursor entry(block, sizeof block);
+      entry.Seek(static_cast<size_t>(slot) * 4);
       fat_sector = entry.I32();
     }
     uint8_t fat_block[kSectorSize];
@@ -303,8 +305,10 @@ void _RootStorage::LoadDirectory(int* err) {
   if (count > limits::kStorageEntries) count = limits::kStorageEntries;
   entries_.Resize(count, err);
   if (*err) return;
+  ByteCursor in(bytes.Data(), static_cast<size_t>(bytes.Size()));
   for (int i = 0; i < count; ++i) {
-    ByteCursor in(bytes.Data() + i * kEntrySize, kEntrySize);
+    const size_t base = static_cast<size_t>(i) * kEntrySize;
+    in.Seek(base);
     StorageEntry& entry = entries_[i];
     char16_t units[kStorageNameMax];
     for (char16_t& unit : units) unit = in.U16();
@@ -320,7 +324,7 @@ void _RootStorage::LoadDirectory(int* err) {
     entry.left = in.I32();
     entry.right = in.I32();
     entry.child = in.I32();
-    in.Seek(116);
+    in.Seek(base + 116);
     entry.start = in.I32();
     const uint32_t size = in.U32();
     entry.size_capped = size > length_;

@@ -562,6 +562,21 @@ _EMF_ITEM_IMAGE* _EMF_BASE_DECODER::CreateImageItem(int dl, int dt, int dr, int 
   return raw;
 }
 
+Ref<_Image> _EMF_BASE_DECODER::DecodePattern(std::span<const uint8_t> dib, int* err) {
+  *err = ERR_OK;
+  if (dib.empty()) return nullptr;
+  Ref<_IMG_DECODER> job = _IMG_DECODER::New(app(), registry_, -1, IMAGE_FILE_DIB, dib, err);
+  if (job) {
+    static_cast<_DIB_DECODER*>(job.get())->SetLayout(0, -1);
+    // A brush's picture is small and wanted by the next records: decoded within this one.
+    do job->DoProgress(err);
+    while (*err == ERR_CONTINUE);
+  }
+  if (*err == ERR_NO_IMAGE_MEMORY || *err == ERR_NO_MEMORY) return nullptr;
+  *err = ERR_OK;
+  return job && job->Image() && job->Image()->HasPixels() ? Ref<_Image>(job->Image()) : nullptr;
+}
+
 namespace {
 Ref<_IMG_DECODER> MakeMetafileJob(void* app, int type, int* err) {
   const bool file = type == IMAGE_FILE_EMF_FILE || type == IMAGE_FILE_WMF_FILE;

@@ -102,6 +102,9 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   /// `bits_offset`, -1 after its palette) the record loop waits for the bitmap to decode.
   _EMF_ITEM_IMAGE* CreateImageItem(int dl, int dt, int dr, int db, int sx, int sy, int sw, int sh, int rop,
                                    std::span<const uint8_t> dib, int bits_offset, int* err);
+  /// The picture of a pattern brush's packed DIB, decoded at once; null when it does not decode
+  /// (only a shortage of memory leaves a status).
+  Ref<_Image> DecodePattern(std::span<const uint8_t> dib, int* err);
 
  protected:
   enum ParseState { kHeader = 0, kRecords = 1, kWaitBitmap = 2, kEnded = -1 };
@@ -199,7 +202,8 @@ class _WMF_DECODER final : public _EMF_BASE_DECODER {
   bool Checker(int* err) override;
 };
 
-/// Installs the metafile jobs into `_IMG_DECODER::New`.
+/// Installs the metafile jobs into `_IMG_DECODER::New`; each viewer calls it when it is made, and a
+/// second call changes nothing.
 void InstallMetafileJobs();
 
 // Template members.

@@ -14,7 +14,6 @@ constexpr uint8_t kPngMagic[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kZipLocalHeader = 0x04034B50;
 constexpr uint8_t kHwpTail[] = {0x1A, 1, 2, 3, 4, 5};
 constexpr int kHwpHeader = 30;
-constexpr int kHwp30Bytes = 160;  // an HWP 3.0 header is followed by its document info
 constexpr int kHwp30InfoByte = 153;
 constexpr int kPdfSearch = 1019;  // "%PDF-" may be preceded by other bytes
 

@@ -4,6 +4,7 @@
 #include "base/storage/compound_file.h"
 #include "host/detect/storage_filter.h"
 #include "host/handle/reader_document.h"
+#include "pdf/reader/pdf_doc.h"
 #include "text/reading/text_doc.h"
 
 namespace zq {
@@ -36,9 +37,26 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
   return OpenStorageReader(app, storage.get(), err);
 }
 
+/// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
+template <const char* kTypeName>
+Ref<_DOC_READER> OpenPdf(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  if (!source.path && source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  Ref<_File> file = source.path
+                        ? F_File::Open(app, source.path, err)
+                        : Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+  if (*err) return nullptr;
+  return _PDF_DOC::OpenFile(app, file.get(), kTypeName, err);
+}
+constexpr char kPdfType[] = "pdf";
+constexpr char kPictureType[] = "jpeg";
+constexpr char kXpsType[] = "xps";
+
 // One line per family; a signature without one gives ERR_UNKNOWN_FORMAT.
 constexpr Opener kBuiltIn[] = {
     {Signature::kCompound, &ReaderOpener<&OpenCompound>},
+    {Signature::kPdf, &ReaderOpener<&OpenPdf<kPdfType>>},
+    {Signature::kPicture, &ReaderOpener<&OpenPdf<kPictureType>>},
+    {Signature::kXps, &ReaderOpener<&OpenPdf<kXpsType>>},
     {Signature::kText, &ReaderOpener<&OpenText>},
 };
 

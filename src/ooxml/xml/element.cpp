@@ -157,9 +157,7 @@ Ref<_XML_Element_Tag> _XML_Element_Tag::Clone(int* err) const {
   return copy;
 }
 
-_STRING* _XML_Element_Value::Text(int* err) {
-  return text_.Make(app(), bytes_.Span(), decoding_, err);
-}
+_STRING* _XML_Element_Value::Text(int* err) { return text_.Make(app(), bytes_.Span(), decoding_, err); }
 
 bool _XML_Element_Value::IsBlank() const {
   for (uint8_t byte : bytes_)

@@ -35,7 +35,8 @@ class _XML_Buffer_Reader final : public _XML_Reader {
 class _XML_ZLib_Reader final : public _XML_Reader {
  public:
   /// `text_length` is the length of the inflated text, as its creator knows it.
-  static Ref<_XML_ZLib_Reader> New(void* app, const uint8_t* data, int32_t length, int64_t text_length, int* err) {
+  static Ref<_XML_ZLib_Reader> New(void* app, const uint8_t* data, int32_t length, int64_t text_length,
+                                   int* err) {
     return Make<_XML_ZLib_Reader>(app, err, data, length, text_length);
   }
   void Construct(const uint8_t* data, int32_t length, int64_t text_length, int* err);

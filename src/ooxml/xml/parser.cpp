@@ -22,9 +22,10 @@ struct ByteClasses {
   bool name_end[256] = {};
   bool text_special[256] = {};
   constexpr ByteClasses() {
-    for (const char c : {' ', '\t', '\n', '\r', '/', '>', '=', '"', '\'', '<', '?'})
+    // A NUL is no character of XML: it ends a name (which then fails) and fails a text.
+    for (const char c : {' ', '\t', '\n', '\r', '/', '>', '=', '"', '\'', '<', '?', '\0'})
       name_end[static_cast<uint8_t>(c)] = true;
-    for (const char c : {'<', '&', '\r'}) text_special[static_cast<uint8_t>(c)] = true;
+    for (const char c : {'<', '&', '\r', '\0'}) text_special[static_cast<uint8_t>(c)] = true;
   }
 };
 constexpr ByteClasses kClasses;
@@ -38,7 +39,8 @@ void PutCodePoint(uint32_t code, int decoding, Array<uint8_t>* out, int* err) {
   } else if (code < 0x80) {
     bytes[0] = static_cast<uint8_t>(code), n = 1;
   } else if (code < 0x800) {
-    bytes[0] = static_cast<uint8_t>(0xC0 | code >> 6), bytes[1] = static_cast<uint8_t>(0x80 | (code & 0x3F)), n = 2;
+    bytes[0] = static_cast<uint8_t>(0xC0 | code >> 6), bytes[1] = static_cast<uint8_t>(0x80 | (code & 0x3F)),
+    n = 2;
   } else if (code < 0x10000) {
     bytes[0] = static_cast<uint8_t>(0xE0 | code >> 12);
     bytes[1] = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
@@ -153,8 +155,8 @@ bool _XML_Parse::Fill(int* err) {
     buffer_ = grown;
     capacity_ *= 2;
   }
-  const int32_t got =
-      reader_->Read(buffer_, static_cast<int32_t>(end_of_data_), static_cast<int32_t>(capacity_ - end_of_data_), err);
+  const int32_t got = reader_->Read(buffer_, static_cast<int32_t>(end_of_data_),
+                                    static_cast<int32_t>(capacity_ - end_of_data_), err);
   if (*err) return false;
   if (got <= 0) {
     eof_ = true;
@@ -202,14 +204,16 @@ _XML_Parse::Outcome _XML_Parse::Declaration(int* err) {
           const char* close = buffer_[at] == '?' ? "?>" : ">";
           const int64_t length = static_cast<int64_t>(std::strlen(close));
           if (end_of_data_ - at < length) return kNeedMore;
-          return std::memcmp(buffer_ + at, close, static_cast<size_t>(length)) == 0 ? at + length
-                                                                                  : Fail(err, ERR_CORRUPT, kBroken);
+          return std::memcmp(buffer_ + at, close, static_cast<size_t>(length)) == 0
+                     ? at + length
+                     : Fail(err, ERR_CORRUPT, kBroken);
         }
         _XML_Element_Tag::Attr attr{};
         attr.name_at = static_cast<uint32_t>(scratch_->bytes_.Size());
         const int64_t name_end = Name(at, nullptr, err);
         if (name_end < 0) return name_end;
-        scratch_->bytes_.Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(name_end - at)), err);
+        scratch_->bytes_.Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(name_end - at)),
+                                err);
         attr.name_length = static_cast<uint32_t>(name_end - at);
         at = name_end;
         while (at < end_of_data_ && IsBlank(buffer_[at])) ++at;
@@ -236,7 +240,8 @@ _XML_Parse::Outcome _XML_Parse::Declaration(int* err) {
   const std::string_view encoding = scratch_->AttrView("encoding");
   encoding_.Clear();
   for (const char c : encoding) {
-    const uint8_t lower = c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : static_cast<uint8_t>(c);
+    const uint8_t lower =
+        c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : static_cast<uint8_t>(c);
     encoding_.Add(lower, err);
   }
   decoding_ = encoding.empty() || Encoding() == "utf-8" ? XML_DECODING_UTF8 : XML_DECODING_BYTES;
@@ -301,7 +306,8 @@ bool _XML_Parse::SkipPast(const char* terminator, int length, int* err) {
   for (;;) {
     const int64_t have = end_of_data_ - pos_;
     if (have >= length) {
-      const void* found = memmem(buffer_ + pos_, static_cast<size_t>(have), terminator, static_cast<size_t>(length));
+      const void* found =
+          memmem(buffer_ + pos_, static_cast<size_t>(have), terminator, static_cast<size_t>(length));
       if (found) {
         pos_ = static_cast<const uint8_t*>(found) - buffer_ + length;
         return true;
@@ -379,8 +385,8 @@ int64_t _XML_Parse::Entity(int64_t at, Array<uint8_t>* out, int* err) {
   while (end < end_of_data_ && end - start <= kEntityChars && buffer_[end] != ';') ++end;
   if (end >= end_of_data_) return eof_ ? Fail(err, ERR_FAILED, kBroken) : kNeedMore;
   if (buffer_[end] != ';') return Fail(err, ERR_FAILED, kBroken);
-  const uint32_t code =
-      ReferenceValue(std::string_view(reinterpret_cast<const char*>(buffer_ + start), static_cast<size_t>(end - start)));
+  const uint32_t code = ReferenceValue(
+      std::string_view(reinterpret_cast<const char*>(buffer_ + start), static_cast<size_t>(end - start)));
   if (code == 0) return Fail(err, ERR_FAILED, kBroken);  // no entity is defined beyond the five
   PutCodePoint(code, decoding_, out, err);
   return *err ? kBroken : end + 1;
@@ -536,6 +542,7 @@ _XML_Parse::Outcome _XML_Parse::Text(int* err) {
       if (*err) return kFailed;
       at = run;
       if (at >= end_of_data_ || buffer_[at] == '<') break;
+      if (buffer_[at] == 0) return Fail(err, ERR_FAILED, kFailed);
       if (buffer_[at] == '\r') {
         if (at + 1 >= end_of_data_ && !eof_) break;  // a line feed may follow in the next block
         if (at + 1 >= end_of_data_ || buffer_[at + 1] != '\n') out.Add('\n', err);
@@ -578,7 +585,8 @@ _XML_Parse::Outcome _XML_Parse::CData(int* err) {
   for (;;) {
     const int64_t have = end_of_data_ - pos_;
     const void* found = have >= 3 ? memmem(buffer_ + pos_, static_cast<size_t>(have), "]]>", 3) : nullptr;
-    const int64_t take = found ? static_cast<const uint8_t*>(found) - (buffer_ + pos_) : (have > 2 ? have - 2 : 0);
+    const int64_t take =
+        found ? static_cast<const uint8_t*>(found) - (buffer_ + pos_) : (have > 2 ? have - 2 : 0);
     out.Append(std::span<const uint8_t>(buffer_ + pos_, static_cast<size_t>(take)), err);
     if (*err) return kFailed;
     pos_ += take;

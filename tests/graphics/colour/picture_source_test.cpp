@@ -67,6 +67,11 @@ TEST(PictureSource, PlainPlacementAndFlips) {
   EXPECT_EQ(page.At(0, 3), kC);
   EXPECT_EQ(page.At(3, 3), kD);
   EXPECT_EQ(page.Mark(1, 1), MARK_PICTURE);
+  // Each picture pixel takes an equal share of the box, not only its far edge.
+  EXPECT_EQ(page.At(1, 0), kA);
+  EXPECT_EQ(page.At(2, 0), kB);
+  EXPECT_EQ(page.At(1, 2), kC);
+  EXPECT_EQ(page.At(2, 2), kD);
 
   // Flipped vertically: the second axis points up.
   p->SetDrawXYHint(0, 3, 3, 3, 0, 0);
@@ -134,7 +139,7 @@ TEST(PictureSource, SmoothingAveragesExactly) {
   p->SetDrawXYHint(0, 0, 2, 0, 0, 2);
   page.Fill(p.get(), pic.format.get(), 1);
   EXPECT_EQ(page.At(1, 1), 0xFFFFFF);
-  EXPECT_EQ(page.At(0, 0) & 0xFF, 255 * 8 / 9);  // one black pixel of a 3 x 3 sample
+  EXPECT_EQ(page.At(0, 0) & 0xFF, 255 * 15 / 16);  // one black pixel of a 4 x 4 sample
 }
 
 TEST(PictureSource, TextureWrapsAndMaskSelects) {
@@ -167,7 +172,8 @@ TEST(PictureSource, TextureWrapsAndMaskSelects) {
   Page simple(5, 1);
   simple.Fill(s.get(), pic.format.get());
   EXPECT_EQ(simple.At(0, 0), kA);
-  EXPECT_EQ(simple.At(4, 0), kB);  // the last column is reached at the box's far edge
+  EXPECT_EQ(simple.At(2, 0), kB);
+  EXPECT_EQ(simple.At(4, 0), kC);  // each column an equal share: the last one ends the box
 }
 
 }  // namespace

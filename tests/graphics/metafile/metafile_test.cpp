@@ -449,5 +449,35 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
 }
 
+TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
+  // A 2 x 2 one-bit packed DIB: header, black and white palette, two padded rows (bottom first).
+  const std::initializer_list<int> brush = {5, 0, 40, 0, 2, 0, 2, 0, 1, 1,      0,      0,      0, 0,      0,
+                                            0, 0, 0,  2, 0, 0, 0, 0, 0, 0xFFFF, 0x00FF, 0x0080, 0, 0x0040, 0};
+  Wmf wmf(false);
+  wmf.Record(0x020C, {100, 100}).Record(0x0142, brush).Record(0x012D, {0}).Record(0x041B, {100, 100, 0, 0});
+  _EMF_DRAW* d = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 1);
+  _EMF_BRUSH* b = DrawAt(d, 0)->brush.get();
+  ASSERT_TRUE(b && b->pattern);
+  EXPECT_EQ(b->style, BS_DIBPATTERN);
+  ASSERT_EQ(b->pattern->Width(), 2);
+  ASSERT_EQ(b->pattern->Height(), 2);
+  // Top row: set bit first, so white then black; the bottom row the other way round.
+  EXPECT_EQ(b->pattern->Row(0)[0], 0);
+  EXPECT_EQ(b->pattern->Row(0)[4], 255);
+  EXPECT_EQ(b->pattern->Row(1)[0], 255);
+
+  // A brush whose bitmap is cut short has no picture and paints its colour; the picture goes on.
+  Wmf cut(false);
+  cut.Record(0x0142, {5, 0, 40, 0, 2, 0}).Record(0x012D, {0}).Record(0x041B, {100, 100, 0, 0});
+  d = Play(cut.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 1);
+  EXPECT_FALSE(DrawAt(d, 0)->brush->pattern);
+}
+
 }  // namespace
 }  // namespace zq

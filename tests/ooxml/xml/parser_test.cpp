@@ -21,7 +21,8 @@ struct Case {
 TEST(XmlParser, DeliversWellFormedPartsWhole) {
   const Case cases[] = {
       {"<a/>", "<a/>"},
-      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a x=\"1\"><b/></a>", "<a x=1><b/></a>"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a x=\"1\"><b/></a>",
+       "<a x=1><b/></a>"},
       {"\xEF\xBB\xBF<a/>", "<a/>"},
       // Blanks between tags are layout; an element's own text is delivered whole.
       {"<a>\n  <b>  x</b>\n</a>", "<a><b>'  x'</b></a>"},
@@ -50,12 +51,12 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
 TEST(XmlParser, MalformedPartsGiveAStatus) {
   const Case cases[] = {
       {"text", "!1"},
-      {"<a>&nbsp;</a>", "<a>!1"},       // no entity is defined beyond the five
+      {"<a>&nbsp;</a>", "<a>!1"},  // no entity is defined beyond the five
       {"<a>&#0;</a>", "<a>!1"},
       {"<a>&#X41;</a>", "<a>!1"},
       {"<a>&#x110000;</a>", "<a>!1"},
       {"<a>&amp</a>", "<a>!1"},
-      {"<a x=\"1", "!1"},                // cut inside a value
+      {"<a x=\"1", "!1"},  // cut inside a value
       {"<a x>", "<a x=>"},
       {"<a x y=1 =>", "!256"},
       {"<a><b x=\"1\" ?></a>", "<a>!1"},
@@ -88,8 +89,8 @@ TEST(XmlParser, AllocatesNothingPerTagInTheSteadyState) {
   xml += "</sheetData>";
   int err = 0;
   Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
-  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(nullptr, reinterpret_cast<const uint8_t*>(xml.data()),
-                                                           static_cast<int64_t>(xml.size()), &err);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
   parser->Begin(reader.get(), &err);
   auto step = [&] {
     parser->Parsing(&err);
@@ -107,8 +108,8 @@ TEST(XmlParser, AnItemKeptByAHolderIsNotOverwritten) {
   int err = 0;
   const std::string xml = "<a><b x=\"1\"/><b x=\"2\"/></a>";
   Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
-  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(nullptr, reinterpret_cast<const uint8_t*>(xml.data()),
-                                                           static_cast<int64_t>(xml.size()), &err);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
   parser->Begin(reader.get(), &err);
   parser->Parsing(&err);
   parser->Parsing(&err);
@@ -127,8 +128,8 @@ TEST(XmlParser, IsTagFollowsThePrefixRule) {
   int err = 0;
   const std::string xml = "<r><a:off/><off/><p:off/><dgm:off/></r>";
   Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
-  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(nullptr, reinterpret_cast<const uint8_t*>(xml.data()),
-                                                           static_cast<int64_t>(xml.size()), &err);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
   parser->Begin(reader.get(), &err);
   parser->Parsing(&err);
   std::string prefixed, plain;

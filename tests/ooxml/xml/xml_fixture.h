@@ -60,8 +60,8 @@ inline std::string Trace(_XML_Parse* parser) {
 inline std::string TraceOf(const std::string& xml) {
   int err = 0;
   Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
-  Ref<_XML_Buffer_Reader> reader =
-      _XML_Buffer_Reader::New(nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
   parser->Begin(reader.get(), &err);
   if (err) return "!" + std::to_string(err);
   return Trace(parser.get());
