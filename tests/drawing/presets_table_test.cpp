@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "drawing/presets/path_maker.h"
 #include "graphics/colour/color.h"
 #include "graphics/device/image_dc.h"
@@ -141,6 +142,24 @@ TEST(PresetTableTest, ExtremeAdjustValuesAndBoxesStayFiniteAndDrawable) {
           dc->DrawLine(path.get(), 4, 4, &err, 1);
           ASSERT_EQ(err, 0) << type << "/" << mode;
         }
+      }
+    }
+  }
+}
+
+TEST(PresetTableTest, RunningOutOfMemoryGivesNoPathAndStatus4) {
+  for (int type = 1; type <= 256; ++type) {
+    if (!_PATH_Maker::UsePath(type)) continue;
+    for (int n = 1; n <= 3; ++n) {
+      PresetShape shape;
+      shape.type = type, shape.width = 100, shape.height = 100;
+      int err = 0;
+      testing::FailAllocationAfter(n);
+      Ref<_PATH> path = _PATH_Maker::MakePath(nullptr, shape, nullptr, PATH_MODE_FILL, &err);
+      testing::FailAllocationAfter(0);
+      ASSERT_TRUE(err == ERR_OK || err == ERR_NO_MEMORY) << type << " " << err;
+      if (err) {
+        EXPECT_FALSE(path) << type;
       }
     }
   }
