@@ -16,8 +16,22 @@ Ref<_PATH> Polygon(Build& b, std::initializer_list<Pt> points) {
 /// The point at angle `a` and radius `r` about the centre.
 Pt Around(V r, V a) { return OnEllipse(C, C, r, r, a); }
 
-/// A frame W x 21600 of the box's proportions: lengths along both axes in the same unit.
-V FrameWidth(const Build& b) { return Clamp(b.W() * S / b.H(), 1, S * 4096); }
+/// A frame of the box's proportions whose shorter side is 21600, so that lengths along both axes
+/// are in the same unit (1/21600 of the shorter side); the path is scaled to the square at the end.
+struct Proportional {
+  V w, h;
+  V X(V x) const { return x * S / w; }
+  V Y(V y) const { return y * S / h; }
+  void Finish(Pen& p) const {
+    if (p) p.path()->Sizing(ClampToInt(w), ClampToInt(h), ClampToInt(S), ClampToInt(S));
+  }
+};
+
+Proportional FrameOf(const Build& b) {
+  constexpr V kLimit = S * 4096;  // very flat boxes
+  if (b.W() >= b.H()) return {Clamp(b.W() * S / b.H(), 1, kLimit), S};
+  return {S, Clamp(b.H() * S / b.W(), 1, kLimit)};
+}
 
 V Ooxml(V v, double factor) { return Saturate<int64_t>(v * factor); }
 
@@ -310,48 +324,52 @@ Ref<_PATH> ArrowCallout(Build& b) {
 // ---- Office Open XML arrows
 
 Ref<_PATH> QuadArrow2(Build& b) {
-  const V W = FrameWidth(b), Q = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, Q = W / 2, M = H / 2;
   const V dx2 = Min(Ooxml(b.Adj(2, 22500), 0.216), C);
   const V x1 = Min(Ooxml(b.Adj(3, 22500), 0.216), C - dx2);
   const V dx3 = Min(Ooxml(b.Adj(1, 22500), 0.108), dx2);
   Pen p(b, 25);
   p.Poly(
-      {{Q, 0}, {Q + dx2, x1},     {Q + dx3, x1},     {Q + dx3, C - dx3}, {W - x1, C - dx3}, {W - x1, C - dx2},
-       {W, C}, {W - x1, C + dx2}, {W - x1, C + dx3}, {Q + dx3, C + dx3}, {Q + dx3, S - x1}, {Q + dx2, S - x1},
-       {Q, S}, {Q - dx2, S - x1}, {Q - dx3, S - x1}, {Q - dx3, C + dx3}, {x1, C + dx3},     {x1, C + dx2},
-       {0, C}, {x1, C - dx2},     {x1, C - dx3},     {Q - dx3, C - dx3}, {Q - dx3, x1},     {Q - dx2, x1}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = x1 * S / W;
-  b.Text(left, C - dx3, S - 2 * left, 2 * dx3);
+      {{Q, 0}, {Q + dx2, x1},     {Q + dx3, x1},     {Q + dx3, M - dx3}, {W - x1, M - dx3}, {W - x1, M - dx2},
+       {W, M}, {W - x1, M + dx2}, {W - x1, M + dx3}, {Q + dx3, M + dx3}, {Q + dx3, H - x1}, {Q + dx2, H - x1},
+       {Q, H}, {Q - dx2, H - x1}, {Q - dx3, H - x1}, {Q - dx3, M + dx3}, {x1, M + dx3},     {x1, M + dx2},
+       {0, M}, {x1, M - dx2},     {x1, M - dx3},     {Q - dx3, M - dx3}, {Q - dx3, x1},     {Q - dx2, x1}});
+  fr.Finish(p);
+  const V left = fr.X(x1);
+  b.Text(left, fr.Y(M - dx3), S - 2 * left, fr.Y(2 * dx3));
   return p.Done();
 }
 
 Ref<_PATH> QuadArrowCallout2(Build& b) {
-  const V W = FrameWidth(b), L = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, L = W / 2, M = H / 2;
   const V u = Min(Ooxml(b.Adj(2, 18515), 0.216), C);
   const V a = Min(Ooxml(b.Adj(3, 18515), 0.216), C - u);
   const V k = Min(Ooxml(b.Adj(4, 48123), 0.108), C - a);
   const V m = Min(Ooxml(b.Adj(1, 18515), 0.108), u);
-  const V K = W * k / S;
+  // The box keeps the frame's proportions: k across the height, K across the width.
+  const V K = W * k / H;
   Pen p(b, 33);
-  p.Poly({{L, 0},         {L + u, a},     {L + m, a},     {L + m, C - k}, {L + K, C - k}, {L + K, C - m},
-          {W - a, C - m}, {W - a, C - u}, {W, C},         {W - a, C + u}, {W - a, C + m}, {L + K, C + m},
-          {L + K, C + k}, {L + m, C + k}, {L + m, S - a}, {L + u, S - a}, {L, S},         {L - u, S - a},
-          {L - m, S - a}, {L - m, C + k}, {L - K, C + k}, {L - K, C + m}, {a, C + m},     {a, C + u},
-          {0, C},         {a, C - u},     {a, C - m},     {L - K, C - m}, {L - K, C - k}, {L - m, C - k},
+  p.Poly({{L, 0},         {L + u, a},     {L + m, a},     {L + m, M - k}, {L + K, M - k}, {L + K, M - m},
+          {W - a, M - m}, {W - a, M - u}, {W, M},         {W - a, M + u}, {W - a, M + m}, {L + K, M + m},
+          {L + K, M + k}, {L + m, M + k}, {L + m, H - a}, {L + u, H - a}, {L, H},         {L - u, H - a},
+          {L - m, H - a}, {L - m, M + k}, {L - K, M + k}, {L - K, M + m}, {a, M + m},     {a, M + u},
+          {0, M},         {a, M - u},     {a, M - m},     {L - K, M - m}, {L - K, M - k}, {L - m, M - k},
           {L - m, a},     {L - u, a}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = (L - K) * S / W;
-  b.Text(left, C - k, S - 2 * left, 2 * k);
+  fr.Finish(p);
+  const V left = fr.X(L - K);
+  b.Text(left, fr.Y(M - k), S - 2 * left, fr.Y(2 * k));
   return p.Done();
 }
 
 Ref<_PATH> LeftRightUpArrow2(Build& b) {
-  const V W = FrameWidth(b), L = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, L = W / 2;
   const V u = Min(Ooxml(b.Adj(2, 25000), 0.216), C);
   const V a = Min(Ooxml(b.Adj(3, 25000), 0.216), C - u);
   const V m = Min(Ooxml(b.Adj(1, 25000), 0.108), u);
-  const V D = S - u;
+  const V D = H - u;
   Pen p(b, 18);
   p.Poly({{L, 0},
           {L + u, a},
@@ -360,19 +378,19 @@ Ref<_PATH> LeftRightUpArrow2(Build& b) {
           {W - a, D - m},
           {W - a, D - u},
           {W, D},
-          {W - a, S},
+          {W - a, H},
           {W - a, D + m},
           {a, D + m},
-          {a, S},
+          {a, H},
           {0, D},
           {a, D - u},
           {a, D - m},
           {L - m, D - m},
           {L - m, a},
           {L - u, a}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = a * S / W;
-  b.Text(left, D - m, S - 2 * left, 2 * m);
+  fr.Finish(p);
+  const V left = fr.X(a);
+  b.Text(left, fr.Y(D - m), S - 2 * left, fr.Y(2 * m));
   return p.Done();
 }
 
@@ -381,9 +399,10 @@ Ref<_PATH> BentArrow2(Build& b) {
   b.Short(Ooxml(b.Adj(1, 25000), 0.216), tx, ty);
   const V hw = Ooxml(b.Adj(2, 25000), 0.216), hl = Ooxml(b.Adj(3, 25000), 0.216);
   b.Short(Ooxml(b.Adj(4, 43750), 0.216), bx, by);
-  const V ys = hw / 2 + ty / 2, yt = ys - ty;
+  // The head is 2 hw high with its tip on the shaft's centre line, hw from the top.
+  const V ys = hw + ty / 2, yt = ys - ty;
   Pen p(b, 24);
-  p.Poly({{S, hw / 2}, {S - hl, hw}, {S - hl, ys}}, false);
+  p.Poly({{S, hw}, {S - hl, 2 * hw}, {S - hl, ys}}, false);
   p.RArc(bx, by, bx - tx, by - ys, 2700, 0, true);
   p.Lines({{tx, S}, {0, S}});
   p.Arc(bx, by, bx, by - yt, 2700, 0, true);

@@ -312,7 +312,8 @@ Ref<_PATH> _PATH_Maker::MakePath(void* app, PresetShape& shape, const _GEOMETRY_
   if (!p || !p->builder || mode < 0 || mode >= kPathModeCount) return nullptr;
   Build b{app, shape, geo, mode, p->param, err};
   Ref<_PATH> path = p->builder(b);
-  if (*err) return nullptr;
+  // A facet that collapses to nothing (a bevel without depth) is no path at all.
+  if (*err || !path || path->Length() == 0) return nullptr;
   return path;
 }
 
