@@ -308,6 +308,17 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
       return;
     }
   }
+  // While the cache has room the page stays loaded for its first drawing; once it is full,
+  // layout measures outside it, so that it never evicts the pages being drawn.
+  for (int i = 0; i < slot_count_; ++i) {
+    if (slots_[i].page) continue;
+    Slot* slot = FindOrLoad(index, false, err);
+    if (*err) return;
+    const fz_irect box = PageBox(slot->bounds);
+    *width = box.x1 - box.x0;
+    *height = box.y1 - box.y0;
+    return;
+  }
   fz_page* volatile page = nullptr;
   fz_irect box{};
   fz_var(box);
