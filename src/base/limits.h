@@ -31,4 +31,8 @@ constexpr int kXmlDepth = 512;
 /// Numbers in documents: decimal exponents beyond this are already 0 or infinity.
 constexpr int kDecimalExponent = 400;
 
+/// Drawings: groups of shapes may nest this deep. Placing, sizing, cloning, drawing and freeing a
+/// tree recurse once per level; real documents nest a handful of levels.
+constexpr int kGroupDepth = 64;
+
 }  // namespace zq::limits

@@ -14,9 +14,6 @@ namespace {
 constexpr int kDefaultTextHeight = 83;
 constexpr int kMaxTextHeight = 8533;
 
-// Metafile pictures decode through the picture jobs wherever pictures are drawn.
-[[maybe_unused]] const bool kMetafileJobs = (InstallMetafileJobs(), true);
-
 // Crop values are fractions of the picture in 1/2300.
 int CropOf(int64_t pixels, int size) {
   if (size <= 0 || pixels <= 0) return 0;
@@ -166,7 +163,8 @@ void _EMF_DRAW_Hcy::DrawItem(_DC* dc, _EMF_ITEM_BASE* item, int* err) {
 
 void _EMF_DRAW_Hcy::DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err) {
   if (item->HasBrush() && item->brush->Paints()) {
-    dc->SetSolidPalette(item->brush->colour, transparency_);
+    SetBrushPalette(dc, *item->brush, transparency_, err);
+    if (*err) return;
     dc->DrawFill(item->path.get(), left_, top_, map_.get(), err, 1);
     if (*err) return;
   }
@@ -186,6 +184,22 @@ void _EMF_DRAW_Hcy::DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err) {
   }
   dc->SetSolidPalette(item->pen->colour, transparency_);
   dc->DrawLine(item->path.get(), left_, top_, map_.get(), err, 1);
+}
+
+void _EMF_DRAW_Hcy::SetBrushPalette(_DC* dc, const _EMF_BRUSH& brush, int transparency, int* err) {
+  *err = ERR_OK;
+  if (brush.pattern && viewer_ && (brush.style == BS_DIBPATTERN || brush.style == BS_DIBPATTERNPT)) {
+    // Black pattern pixels paint white and all others the brush colour, as pattern fills do.
+    ImageUse pattern = viewer_->UseImage(brush.pattern.get());
+    if (pattern) {
+      Ref<_HatchPalette> hatch =
+          viewer_->MakeHatchPalette(dc, std::move(pattern), brush.colour, 0xFFFFFF, err);
+      if (hatch) return dc->SetPalette(hatch.get(), transparency);
+      if (*err != ERR_FAILED) return;
+      *err = ERR_OK;
+    }
+  }
+  dc->SetSolidPalette(brush.colour, transparency);
 }
 
 void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
@@ -264,7 +278,8 @@ void _EMF_DRAW_Hcy::DrawImage(_DC* dc, _EMF_ITEM_IMAGE* item, int* err) {
     dc->SetPicturePalette(viewer_, use.get(), transparency_, CropOf(sx, w), CropOf(sy, h), CropOf(right, w),
                           CropOf(bottom, h));
   } else {
-    dc->SetSolidPalette(item->brush->colour, item->Opacity(transparency_));
+    SetBrushPalette(dc, *item->brush, item->Opacity(transparency_), err);
+    if (*err) return;
   }
   dc->DrawFill(path_.get(), 0, 0, err, 0);
   if (use) dc->SetNullPalette();

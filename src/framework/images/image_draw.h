@@ -67,6 +67,8 @@ class _EMF_DRAW_Hcy final : public _IMG_DRAW_Hcy {
   void DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err);
   void DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err);
   void DrawImage(_DC* dc, _EMF_ITEM_IMAGE* item, int* err);
+  /// Selects the fill source of a painting brush at `transparency`.
+  void SetBrushPalette(_DC* dc, const _EMF_BRUSH& brush, int transparency, int* err);
 
   _EMF_DRAW* drawing_ = nullptr;
   Owned<_XY_TRANSLATE> map_;

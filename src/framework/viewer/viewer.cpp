@@ -4,6 +4,7 @@
 
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/styles.h"
+#include "graphics/metafile/player.h"
 
 namespace zq {
 
@@ -40,6 +41,8 @@ void _VIEWER::DocConstruct(int* err) {
   font_style_ = _FontStyle::New(app(), err);
   if (*err) return;
   images_ = _Image_Registry::New(app(), this, err);
+  // Every picture job comes from a viewer's registry, so metafile jobs are in place before any.
+  InstallMetafileJobs();
 }
 
 void _VIEWER::ReleaseSlot() {

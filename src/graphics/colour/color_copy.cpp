@@ -22,6 +22,11 @@ void _ColorCopy::Color2AlphaColor(const unsigned char* src, int srcOff, unsigned
 void _ColorCopy::RGB2AlphaColor(const unsigned char* quad, unsigned char* dst, int dstOff, int alpha,
                                 unsigned char obj) {
   if (alpha <= 0) return;
+  if (alpha >= 255) {
+    // A full-weight blend is the source itself: no need to read the destination back.
+    dstQuad_[0] = quad[0], dstQuad_[1] = quad[1], dstQuad_[2] = quad[2], dstQuad_[3] = 255;
+    return Rgb2Color(dstQuad_, dst, dstOff, obj);
+  }
   dst_->Color2RGB(dst, dstOff, dstQuad_, 0);
   Blend(quad, dstQuad_, alpha > 255 ? 255 : alpha);
   Rgb2Color(dstQuad_, dst, dstOff, obj);

@@ -32,6 +32,12 @@ class _ColorCopy : public _REF_CLASS {
   virtual void Color2Colors(const unsigned char* src, unsigned char* dst, int dstOff, int count,
                             unsigned char obj) {}
   virtual void Rgb2Color(const unsigned char* quad, unsigned char* dst, int dstOff, unsigned char obj) {}
+  /// `Rgb2Color` for `count` quads (4 bytes each) into consecutive pixels from dst + dstOff.
+  virtual void Rgbs2Colors(const unsigned char* quads, unsigned char* dst, int dstOff, int count,
+                           unsigned char obj) {
+    const int bytes = dst_->ColorBytes();
+    for (int i = 0; i < count; ++i, dstOff += bytes) Rgb2Color(quads + i * 4, dst, dstOff, obj);
+  }
   /// The opacity-weighted alpha; unchanged for the operators without opacity.
   virtual int Alpha(int a) const { return a; }
 
@@ -91,6 +97,10 @@ class _ColorByteCopy final : public _ColorCopy {
   void Color2Colors(const unsigned char* src, unsigned char* dst, int dstOff, int count,
                     unsigned char obj) override;
   void Rgb2Color(const unsigned char* quad, unsigned char* dst, int dstOff, unsigned char obj) override;
+  void Rgbs2Colors(const unsigned char* quads, unsigned char* dst, int dstOff, int count,
+                   unsigned char obj) override {
+    dst_->RGBs2Colors(quads, count, dst, dstOff, obj);
+  }
 
  private:
   int bytes_ = -1;

@@ -1,6 +1,7 @@
 #include "graphics/colour/picture_palette.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zq {
 namespace {
@@ -43,6 +44,7 @@ void _PictureBase::WriteGlyphSample(unsigned char* buf, int off, int coverage, b
 
 void _PicturePalette::SetImage(const PicturePixels& picture) {
   _PictureBase::SetImage(picture);
+  columnsValid_ = false;
   alpha_ = picture_.format && picture_.format->IsAlphaByte();
 }
 
@@ -178,6 +180,7 @@ int64_t _PicturePalette::Axis::Stretch(int64_t u) const {
 
 void _PicturePalette::Init(char smooth) {
   smooth_ = smooth != 0;
+  columnsValid_ = false;
   frame_.Place(hint_);
   visible_ = HasImage() && frame_.w > 0 && frame_.h > 0 && ax_.Place(mode_, picture_.width, frame_.w) &&
              ay_.Place(mode_, picture_.height, frame_.h);
@@ -185,8 +188,11 @@ void _PicturePalette::Init(char smooth) {
 
 bool _PicturePalette::Sample(const Axis& a, int64_t u, int* s, int* width) const {
   if (mode_ == MODE_STRETCH && (u = a.Stretch(u)) < 0) return false;
-  int64_t p = (a.extent * u) >> 16;
-  int64_t w = ((a.extent * (u + a.step)) >> 16) - p;
+  // Scaled by the pixel count, not the extent: the extent (count less one) would give the last
+  // pixel only at the far edge, so a 2 x 2 picture would show almost only its first pixel.
+  const int64_t count = int64_t{a.extent} + 1;
+  int64_t p = (count * u) >> 16;
+  int64_t w = ((count * (u + a.step)) >> 16) - p;
   p = std::clamp<int64_t>(p, 0, a.extent) + a.offset;
   if (p < 0 || p > a.last) return false;
   if (p + w >= a.last) w = a.last - p;
@@ -213,33 +219,112 @@ void _PicturePalette::Average(int sx, int sy, int wx, int wy) {
   for (int c = 0; c < 4; ++c) quad_[c] = static_cast<unsigned char>(sum[c] / n);
 }
 
+bool _PicturePalette::SampleAxis(const Axis& a, int64_t u, int* s, int* width) const {
+  if (mode_ == MODE_CROP) {
+    if ((u >> 16) < a.inset) return false;
+    u -= int64_t{a.inset} << 16;
+  }
+  return Sample(a, Fraction(u, a.box), s, width);
+}
+
+void _PicturePalette::Fetch(int sx, int sy, int wx, int wy) {
+  if (!smooth_ || (wx < 2 && wy < 2))
+    Read(sx, sy);
+  else
+    Average(sx, sy, wx, wy);
+}
+
 int _PicturePalette::GetImagePixel(int x, int y) {
   quad_[3] = 0;
   if (!visible_) return 0;
   int64_t u, v;
   frame_.Project(x, y, &u, &v);
-  if (mode_ == MODE_CROP) {
-    if ((u >> 16) < ax_.inset || (v >> 16) < ay_.inset) return 0;
-    u -= int64_t{ax_.inset} << 16;
-    v -= int64_t{ay_.inset} << 16;
-  }
-  u = Fraction(u, ax_.box);
-  v = Fraction(v, ay_.box);
   int sx, sy, wx, wy;
-  if (!Sample(ax_, u, &sx, &wx) || !Sample(ay_, v, &sy, &wy)) return 0;
-  if (!smooth_ || (wx < 2 && wy < 2))
-    Read(sx, sy);
-  else
-    Average(sx, sy, wx, wy);
+  if (!SampleAxis(ax_, u, &sx, &wx) || !SampleAxis(ay_, v, &sy, &wy)) return 0;
+  Fetch(sx, sy, wx, wy);
   return quad_[3];
 }
 
 void _PicturePalette::SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) {
   const int step = format_->ColorBytes();
-  for (int x = x1; x <= x2; ++x, off += step) {
-    GetImagePixel(x, y);
-    WriteSample(buf, off, alpha_);
+  if (!visible_ || frame_.sin != 0) {
+    for (int x = x1; x <= x2; ++x, off += step) {
+      GetImagePixel(x, y);
+      WriteSample(buf, off, alpha_);
+    }
+    return;
   }
+  // An upright box: the picture row is the same for the whole run, and the picture columns are the
+  // same for every row, so they are worked out once per run of columns.
+  int64_t u, v;
+  frame_.Project(x1, y, &u, &v);
+  int sy, wy;
+  const bool row = SampleAxis(ay_, v, &sy, &wy);
+  const ColumnSample* columns = Columns(x1, x2, u);
+  int err = 0;
+  quads_.SetApp(app());
+  quads_.Resize(std::min(x2 - x1 + 1, kQuadBatch) * 4, &err);
+  if (!columns || err) {
+    // Without room for the column table or the quads, pixel by pixel.
+    for (int x = x1; x <= x2; ++x, off += step) {
+      GetImagePixel(x, y);
+      WriteSample(buf, off, alpha_);
+    }
+    return;
+  }
+  const unsigned char* source = row ? picture_.pixels + int64_t{sy} * picture_.stride : nullptr;
+  for (int start = 0, n = x2 - x1 + 1; start < n; start += kQuadBatch, off += kQuadBatch * step) {
+    const int count = std::min(kQuadBatch, n - start);
+    const ColumnSample* c = columns + start;
+    unsigned char* q = quads_.Data();
+    // Single picture pixels of one row, read together; averaged samples and transparent ones
+    // (outside the picture) one by one.
+    bool plain = source != nullptr;
+    for (int i = 0; i < count && plain; ++i) plain = c[i].sx >= 0 && (!smooth_ || (c[i].wx < 2 && wy < 2));
+    if (plain) {
+      picture_.format->PixelsToRGB(source, columnOffsets_.Data() + start, count, q);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        quad_[3] = 0;
+        if (source && c[i].sx >= 0) Fetch(c[i].sx, sy, c[i].wx, wy);
+        std::memcpy(q + i * 4, quad_, 4);
+      }
+    }
+    // An opaque sample, or any visible one of a picture without alpha, is written as it stands;
+    // runs of them go in one call.
+    int i = 0;
+    while (i < count) {
+      int end = i;
+      while (end < count && (q[end * 4 + 3] == 255 || (!alpha_ && q[end * 4 + 3] != 0)))
+        q[end++ * 4 + 3] = 255;
+      if (end > i) copy_->Rgbs2Colors(q + i * 4, buf, off + i * step, end - i, MARK_PICTURE);
+      if (end == count) break;
+      std::memcpy(quad_, q + end * 4, 4);
+      WriteSample(buf, off + end * step, alpha_);
+      i = end + 1;
+    }
+  }
+}
+
+const _PicturePalette::ColumnSample* _PicturePalette::Columns(int x1, int x2, int64_t u) {
+  if (columnsValid_ && columnsX1_ == x1 && columns_.Size() == x2 - x1 + 1) return columns_.Data();
+  columnsValid_ = false;
+  int err = 0;
+  columns_.SetApp(app());
+  columns_.Resize(x2 - x1 + 1, &err);
+  if (err) return nullptr;  // sampled pixel by pixel instead
+  columnOffsets_.SetApp(app());
+  columnOffsets_.Resize(x2 - x1 + 1, &err);
+  if (err) return nullptr;
+  const int bytes = picture_.format->ColorBytes();
+  for (int i = 0; i < columns_.Size(); ++i, u += frame_.cos) {
+    ColumnSample& c = columns_[i];
+    if (!SampleAxis(ax_, u, &c.sx, &c.wx)) c.sx = -1;
+    columnOffsets_[i] = c.sx >= 0 ? c.sx * bytes : 0;
+  }
+  columnsValid_ = true;
+  columnsX1_ = x1;
+  return columns_.Data();
 }
 
 int _SimplePicturePalette::GetImagePixel(int x, int y) {
@@ -247,8 +332,9 @@ int _SimplePicturePalette::GetImagePixel(int x, int y) {
   if (!HasImage() || frame_.w <= 0 || frame_.h <= 0) return 0;
   const int64_t u = std::clamp<int64_t>((int64_t{x} - frame_.x0) * kUnit / frame_.w, 0, kUnit);
   const int64_t v = std::clamp<int64_t>((int64_t{y} - frame_.y0) * kUnit / frame_.h, 0, kUnit);
-  const int sx = static_cast<int>(((picture_.width - 1) * u) >> 16);
-  const int sy = static_cast<int>(((picture_.height - 1) * v) >> 16);
+  // Scaled by the pixel count, so each picture pixel covers an equal share of the box.
+  const int sx = static_cast<int>(std::min<int64_t>((picture_.width * u) >> 16, picture_.width - 1));
+  const int sy = static_cast<int>(std::min<int64_t>((picture_.height * v) >> 16, picture_.height - 1));
   Read(sx, sy);
   return quad_[3];
 }

@@ -7,6 +7,7 @@
 // while it draws and gives it back when the source is detached (`unLockImage` forgets the pixels).
 #pragma once
 
+#include "base/containers/array.h"
 #include "graphics/colour/box_frame.h"
 #include "graphics/colour/palette.h"
 
@@ -109,9 +110,27 @@ class _PicturePalette final : public _PictureBase {
   };
 
   bool Sample(const Axis& a, int64_t u, int* s, int* width) const;
+  /// The picture pixels under box position u (16.16 device pixels along the axis of `a`).
+  bool SampleAxis(const Axis& a, int64_t u, int* s, int* width) const;
+  /// Reads or averages the sample into the quad.
+  void Fetch(int sx, int sy, int wx, int wy);
   void Average(int sx, int sy, int wx, int wy);
 
+  /// The picture columns of one device column of an upright box; sx -1 where it is transparent.
+  struct ColumnSample {
+    int sx = -1, wx = 0;
+  };
+  /// The column samples of device columns x1..x2 (u at x1), kept while the next runs span the
+  /// same columns; null when they cannot be kept.
+  const ColumnSample* Columns(int x1, int x2, int64_t u);
+
   Axis ax_, ay_;
+  Array<ColumnSample> columns_;
+  Array<int> columnOffsets_;              // byte offsets of the columns' pixels in a picture row
+  static constexpr int kQuadBatch = 256;  // quads written per call
+  Array<unsigned char> quads_;
+  int columnsX1_ = 0;
+  bool columnsValid_ = false;
   int params_[3] = {0, 50, 50};
   bool alpha_ = false;
   bool smooth_ = false;

@@ -46,17 +46,28 @@ void _IMAGE_DC::GlyphRows(int x0, int y0, int rows, int cols, const unsigned cha
     }
     unsigned char* row = Row(y);
     for (const RegionSpan& s : spans_) {
-      for (int x = s.x0; x <= s.x1; ++x) {
-        const int k = x - x0;
-        int coverage;
-        if (orientation == GLYPH_UPRIGHT)
-          coverage = GlyphCoverage(bits, pitch, i, k);
-        else if (orientation == GLYPH_TURN_90)
-          coverage = GlyphCoverage(bits, pitch, h - 1 - k, i);
-        else
-          coverage = GlyphCoverage(bits, pitch, k, w - 1 - i);
-        if (coverage) palette_->SetGlyphPixel(x, y, row, x * pixel_bytes_, coverage);
+      const int count = s.x1 - s.x0 + 1, k0 = s.x0 - x0;
+      const unsigned char* coverage;
+      if (orientation == GLYPH_UPRIGHT && anti_alias_text) {
+        // Upright grey glyphs hand their bitmap row straight to the source.
+        coverage = bits + static_cast<ptrdiff_t>(i) * pitch + k0;
+      } else {
+        glyph_row_.Resize(count, err);
+        if (*err) return;
+        for (int n = 0; n < count; ++n) {
+          const int k = k0 + n;
+          int c;
+          if (orientation == GLYPH_UPRIGHT)
+            c = GlyphCoverage(bits, pitch, i, k);
+          else if (orientation == GLYPH_TURN_90)
+            c = GlyphCoverage(bits, pitch, h - 1 - k, i);
+          else
+            c = GlyphCoverage(bits, pitch, k, w - 1 - i);
+          glyph_row_[n] = static_cast<unsigned char>(c);
+        }
+        coverage = glyph_row_.Data();
       }
+      palette_->SetGlyphPixels(s.x0, y, row, s.x0 * pixel_bytes_, coverage, count);
     }
   }
 }
@@ -114,37 +125,34 @@ void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int 
   if (!*err) Draw_Emphasis_Mark(mark, mx, my, mr, err);
 }
 
-// The coloured forms draw through the glyph colour source and put the current source back.
+// The coloured forms draw through the glyph colour source and put the current source back; the
+// current source stays attached meanwhile, so a picture keeps its pixels.
 
-void _IMAGE_DC::DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark,
-                          float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
+_Palette* _IMAGE_DC::UseGlyphColour(int colour) {
   _Palette* kept = palette_;
   glyph_source_->SetColor(colour);
   glyph_source_->SetColorCopy(byte_copy_.get());
   palette_ = glyph_source_.get();
+  return kept;
+}
+
+void _IMAGE_DC::DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int colour, int* err) {
+  _Palette* kept = UseGlyphColour(colour);
   DrawGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                 float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
-  _Palette* kept = palette_;
-  glyph_source_->SetColor(colour);
-  glyph_source_->SetColorCopy(byte_copy_.get());
-  palette_ = glyph_source_.get();
+  _Palette* kept = UseGlyphColour(colour);
   DrawRotateGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                    float mx, float my, float mr, int colour, int* err) {
-  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
-  _Palette* kept = palette_;
-  glyph_source_->SetColor(colour);
-  glyph_source_->SetColorCopy(byte_copy_.get());
-  palette_ = glyph_source_.get();
+  _Palette* kept = UseGlyphColour(colour);
   DrawRotate270Glyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
   palette_ = kept;
 }

@@ -202,6 +202,8 @@ class _IMAGE_DC final : public _DC {
                  int w, int h, int* err);
   void RotatedGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int* err);
   int GlyphCoverage(const unsigned char* bits, int pitch, int row, int col) const;
+  /// Selects the glyph colour source in `colour`; answers the source to put back.
+  _Palette* UseGlyphColour(int colour);
 
   void CopyPixmap(const unsigned char* pixels, int w, int h, int stride, const unsigned char* marks,
                   bool rgbFirst, bool portrait);
@@ -241,6 +243,7 @@ class _IMAGE_DC final : public _DC {
   float glyph_cx_ = 0, glyph_cy_ = 0, glyph_sin_ = 0, glyph_cos_ = 1;
   Owned<_AA_BUFFER> aa_;
   Array<RegionSpan> spans_, scratch_;
+  Array<unsigned char> glyph_row_;  // one row of glyph coverage, turned or unpacked
   bool host_buffer_ = false;
   bool stopped_ = false;
   Mutex buffer_lock_;

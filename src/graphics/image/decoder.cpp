@@ -141,58 +141,17 @@ void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
 // Steps shared by the raster jobs: 0 reuses a picture registered under the id, else decodes.
 enum JobStep : int { kStepStart = 0, kStepRead = 1, kStepDecode = 101 };
 
-void _EXT_DECODER::SetImage(_Image* image) {
+void _CODEC_JOB::SetImage(_Image* image) {
   target_ = Ref<_Image>(image);
   reload_ = image != nullptr;
 }
 
-void _EXT_DECODER::destruct() {
+void _CODEC_JOB::destruct() {
   codec_.reset();
   target_.reset();
 }
 
-void _EXT_DECODER::DoProgress(int* err) {
-  *err = ERR_OK;
-  if (step_ == kStepStart) {
-    if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
-    step_ = kStepRead;
-  }
-  if (step_ == kStepRead) {
-    if (Gather(err)) return;
-    if (*err) return void(step_ = kDone);
-    if (!target_) {
-      target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
-      if (*err) return void(step_ = kDone);
-    }
-    const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
-    codec_ = _Decoder::New(app(), limit, data_.Span(), target_.get(), err);
-    if (*err) return void(step_ = kDone);
-    step_ = kStepDecode;
-    return Fail(err, ERR_CONTINUE);
-  }
-  if (step_ != kStepDecode) return;
-  codec_->Decoding(err);
-  if (*err == ERR_CONTINUE) return;
-  step_ = kDone;
-  if (*err) return;
-  const int source_type = codec_->Type();
-  codec_.reset();
-  data_.Free();
-  Ref<_Image> image = std::move(target_);
-  RegisterAndFinish(image.get(), source_type, err);
-}
-
-void _DIB_DECODER::SetImage(_Image* image) {
-  target_ = Ref<_Image>(image);
-  reload_ = image != nullptr;
-}
-
-void _DIB_DECODER::destruct() {
-  codec_.reset();
-  target_.reset();
-}
-
-void _DIB_DECODER::DoProgress(int* err) {
+void _CODEC_JOB::DoProgress(int* err) {
   *err = ERR_OK;
   if (step_ == kStepStart) {
     if (ImageUse found = FindRegistered()) return FinishWithImage(found.get(), err);
@@ -206,12 +165,9 @@ void _DIB_DECODER::DoProgress(int* err) {
       target_ = _Image::New(app(), IMAGE_FORMAT_RGBA, err);
       if (*err) return;
     }
-    int bits_offset = bits_offset_;
-    if (Type() == IMAGE_FILE_BMP && bits_offset < 0) bits_offset = BmpBitsOffset(data_.Span());
     const uint32_t limit = registry_ ? registry_->SizeLimit() : _Image_Registry::kDefaultSizeLimit;
-    codec_ = _Decoder::NewDib(app(), limit, data_.Span(), header_offset_, bits_offset, use_alpha_,
-                              target_.get(), err, core_header_);
-    if (*err || !codec_) return;  // a header this decoder does not read is no picture, no error
+    codec_ = MakeCodec(limit, target_.get(), err);
+    if (*err || !codec_) return;
     step_ = kStepDecode;
     return Fail(err, ERR_CONTINUE);
   }
@@ -220,10 +176,25 @@ void _DIB_DECODER::DoProgress(int* err) {
   if (*err == ERR_CONTINUE) return;
   step_ = kDone;
   if (*err) return;
+  const int source_type = SourceType(*codec_);
   codec_.reset();
   data_.Free();
   Ref<_Image> image = std::move(target_);
-  RegisterAndFinish(image.get(), IMAGE_SOURCE_NONE, err);
+  RegisterAndFinish(image.get(), source_type, err);
+}
+
+Owned<_Decoder> _EXT_DECODER::MakeCodec(uint32_t limit, _Image* target, int* err) {
+  return _Decoder::New(app(), limit, data_.Span(), target, err);
+}
+
+int _EXT_DECODER::SourceType(const _Decoder& codec) const { return codec.Type(); }
+
+Owned<_Decoder> _DIB_DECODER::MakeCodec(uint32_t limit, _Image* target, int* err) {
+  int bits_offset = bits_offset_;
+  if (Type() == IMAGE_FILE_BMP && bits_offset < 0) bits_offset = BmpBitsOffset(data_.Span());
+  // A header this decoder does not read is no picture, no error.
+  return _Decoder::NewDib(app(), limit, data_.Span(), header_offset_, bits_offset, use_alpha_, target, err,
+                          core_header_);
 }
 
 Ref<_XLS_BACKGROUND_DECODER> _XLS_BACKGROUND_DECODER::New(void* app, _Image_Registry* registry, int id,

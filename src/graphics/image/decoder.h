@@ -79,29 +79,43 @@ class _IMG_DECODER : public _REF_CLASS {
   Ref<_IMG_DRAW_ITEM> draw_item_;
 };
 
-/// Raster pictures whose codec is found by content: JPEG, PNG, GIF, TIFF, and BMP files.
-class _EXT_DECODER final : public _IMG_DECODER {
+/// The jobs that run one codec over the whole picture: reuse the registered picture, or gather the
+/// bytes, make the codec, decode in steps and register the result.
+class _CODEC_JOB : public _IMG_DECODER {
  public:
-  int Type() const override { return IMAGE_FILE_RASTER; }
   void DoProgress(int* err) override;
   void SetImage(_Image* image) override;
-  void SetUseAlpha(bool) override {}
   void destruct() override;
+
+ protected:
+  /// The codec over the gathered bytes, decoding into `target`; null without a status when the
+  /// bytes are no picture of this job.
+  virtual Owned<_Decoder> MakeCodec(uint32_t limit, _Image* target, int* err) = 0;
+  /// The source kind the picture is registered with.
+  virtual int SourceType(const _Decoder& codec) const = 0;
 
  private:
   Owned<_Decoder> codec_;
   Ref<_Image> target_;
 };
 
+/// Raster pictures whose codec is found by content: JPEG, PNG, GIF, TIFF, and BMP files.
+class _EXT_DECODER final : public _CODEC_JOB {
+ public:
+  int Type() const override { return IMAGE_FILE_RASTER; }
+  void SetUseAlpha(bool) override {}
+
+ private:
+  Owned<_Decoder> MakeCodec(uint32_t limit, _Image* target, int* err) override;
+  int SourceType(const _Decoder& codec) const override;
+};
+
 /// Device-independent bitmaps: a BITMAPINFOHEADER at `header offset` (14 by default, after a
 /// BMP file header; 0 inside metafiles), its palette, then the rows.
-class _DIB_DECODER : public _IMG_DECODER {
+class _DIB_DECODER : public _CODEC_JOB {
  public:
   int Type() const override { return IMAGE_FILE_DIB; }
-  void DoProgress(int* err) override;
   void SetUseAlpha(bool alpha) override { use_alpha_ = alpha; }
-  void SetImage(_Image* image) override;
-  void destruct() override;
 
   /// Where the info header starts, and where the pixel rows start (-1: after the palette).
   void SetLayout(int header_offset, int bits_offset) {
@@ -113,8 +127,9 @@ class _DIB_DECODER : public _IMG_DECODER {
   bool core_header_ = false;
 
  private:
-  Owned<_Decoder> codec_;
-  Ref<_Image> target_;
+  Owned<_Decoder> MakeCodec(uint32_t limit, _Image* target, int* err) override;
+  int SourceType(const _Decoder&) const override { return IMAGE_SOURCE_NONE; }
+
   bool use_alpha_ = false;
   int header_offset_ = 14;
   int bits_offset_ = -1;

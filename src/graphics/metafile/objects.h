@@ -52,7 +52,8 @@ class _EMF_BRUSH final : public _EMF_OBJECT {
   }
   int Type() const override { return EMF_OBJECT_BRUSH; }
   bool IsNull() const { return style == BS_NULL; }
-  /// Styles that paint: solid, and hatches and patterns, which paint their colour solid.
+  /// Styles that paint: solid, hatches (which paint their colour solid) and patterns (their picture
+  /// as a two-colour pattern when they have one, else their colour).
   bool Paints() const {
     return style == BS_SOLID || style == BS_HATCHED || style == BS_PATTERN || style == BS_DIBPATTERN ||
            style == BS_DIBPATTERNPT;

@@ -102,6 +102,9 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   /// `bits_offset`, -1 after its palette) the record loop waits for the bitmap to decode.
   _EMF_ITEM_IMAGE* CreateImageItem(int dl, int dt, int dr, int db, int sx, int sy, int sw, int sh, int rop,
                                    std::span<const uint8_t> dib, int bits_offset, int* err);
+  /// The picture of a pattern brush's packed DIB, decoded at once; null when it does not decode
+  /// (only a shortage of memory leaves a status).
+  Ref<_Image> DecodePattern(std::span<const uint8_t> dib, int* err);
 
  protected:
   enum ParseState { kHeader = 0, kRecords = 1, kWaitBitmap = 2, kEnded = -1 };
@@ -116,6 +119,9 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
 
   /// The draw item the next figure goes into (`filled` for fills, else a line).
   _PATH* UseDrawItem(bool filled, int* err);
+  /// Starts a figure at the current position unless `path` continues from it: after a move, on an
+  /// empty path, or after a closed figure.
+  void StartAtCurrent(_PATH* path, int* err);
   void EndDrawItem() { current_ = nullptr; }
   void Prepare(int* err);
   void DoParse(int* err);
@@ -199,7 +205,8 @@ class _WMF_DECODER final : public _EMF_BASE_DECODER {
   bool Checker(int* err) override;
 };
 
-/// Installs the metafile jobs into `_IMG_DECODER::New`.
+/// Installs the metafile jobs into `_IMG_DECODER::New`; each viewer calls it when it is made, and a
+/// second call changes nothing.
 void InstallMetafileJobs();
 
 // Template members.
@@ -208,9 +215,7 @@ void _EMF_BASE_DECODER::Poly(bool filled, bool closed, bool from_current, int co
   _PATH* path = UseDrawItem(filled, err);
   if (*err) return;
   int x = 0, y = 0;
-  if (from_current) {
-    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
-  }
+  if (from_current) StartAtCurrent(path, err);
   for (int i = 0; i < count && !*err; ++i) {
     next(i, &x, &y);
     if (i == 0 && !from_current) {
@@ -226,11 +231,12 @@ void _EMF_BASE_DECODER::Poly(bool filled, bool closed, bool from_current, int co
 
 template <class Next>
 void _EMF_BASE_DECODER::PolyBezier(bool from_current, int count, Next next, int* err) {
-  _PATH* path = UseDrawItem(true, err);
+  // Beziers are only stroked.
+  _PATH* path = UseDrawItem(false, err);
   if (*err) return;
   int i = 0, x = 0, y = 0;
   if (from_current) {
-    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+    StartAtCurrent(path, err);
   } else if (count > 0) {
     next(i++, &x, &y);
     path->MoveTo(x, y, err);

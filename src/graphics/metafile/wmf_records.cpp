@@ -374,8 +374,10 @@ int _WMF_DECODER::ParseItem(int* err) {
     case META_DIBCREATEPATTERNBRUSH: {
       if (words < 5) return bad();
       const int style = r.U16(), usage = r.U16();
-      // The pattern is kept as the brush's colour: hatch fills of metafiles paint solid.
-      Ref<_EMF_BRUSH> brush = _EMF_BRUSH::New(app(), style, s.text_colour, usage, nullptr, err);
+      // The packed DIB follows; a brush whose picture does not decode paints its colour.
+      Ref<_Image> pattern = DecodePattern(r.Rest(), err);
+      if (*err) return 0;
+      Ref<_EMF_BRUSH> brush = _EMF_BRUSH::New(app(), style, s.text_colour, usage, pattern.get(), err);
       if (!*err) AddObject(std::move(brush), -1, err);
       break;
     }

@@ -40,8 +40,17 @@ class RecordingDC final : public _DC {
     calls.push_back("mapped fill " + std::to_string(map->X(l) + x) + "," + std::to_string(map->Y(t) + y) +
                     "," + std::to_string(map->X(r) + x) + "," + std::to_string(map->Y(b) + y));
   }
+  void SetPalette(_Palette* palette, int transparency) override {
+    calls.push_back("source " + std::to_string(palette->Type()) + " " + std::to_string(transparency));
+  }
+  _Color* DeviceColor() override {
+    int err = 0;
+    if (!format) format = _Color::New(nullptr, COLOR_RGBA32, &err);
+    return format.get();
+  }
   std::vector<std::string> calls;
   int uses_while_set = 0;
+  Ref<_Color> format;
 };
 
 Ref<_Image> Picture(_VIEWER* viewer, int id, int width, int height) {
@@ -146,6 +155,33 @@ TEST(ImageDrawTest, MetafileReplayFitsTheBoundsIntoTheBoxOneItemPerCall) {
   EXPECT_EQ(dc->calls[3], "mapped fill 1000,2000,1500,2500");
   EXPECT_EQ(dc->calls[4], "solid 65280 100");
   EXPECT_EQ(dc->calls[5], "fill 1000,2000,1500,2500");
+}
+
+TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, false, &err);
+  Ref<_Image> pattern = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 8, 8, &err);
+  ASSERT_EQ(err, 0);
+  Ref<_Image> empty = _Image::New(nullptr, IMAGE_FORMAT_RGBA, &err);
+  for (_Image* picture : {pattern.get(), empty.get()}) {
+    Owned<_EMF_ITEM_DRAW> shape = _EMF_ITEM_DRAW::New(nullptr, &err);
+    shape->brush = _EMF_BRUSH::New(nullptr, BS_DIBPATTERN, 0x0000FF, 0, picture, &err);
+    shape->path->MoveTo(0, 0, &err);
+    shape->path->LineTo(100, 100, &err);
+    drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(shape)), &err);
+  }
+  drawing->CalcBoundRect(false);
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 100, 100, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  ASSERT_GE(dc->calls.size(), 4u);
+  EXPECT_EQ(dc->calls[0], "source " + std::to_string(PALETTE_HATCH) + " 0");
+  EXPECT_EQ(dc->calls[2], "solid 255 0");  // no pixels: the brush colour
+  EXPECT_EQ(pattern->UseCount(), 0);
 }
 
 }  // namespace
