@@ -290,9 +290,8 @@ void _RootStorage::ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, 
   const int64_t bytes = limit * kSectorSize;
   BigChain(start, bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes), &sectors, err);
   if (*err) return;
-  out->Resize(sectors.Size() * kSectorSize, err);
+  out->Resize(sectors.Size() * kSectorSize, err);  // zero-filled: a short last sector reads as zeros
   if (*err) return;
-  std::memset(out->Data(), 0, static_cast<size_t>(out->Size()));
   for (int i = 0; i < sectors.Size() && !*err; ++i) {
     ReadSector(sectors[i], 0, out->Data() + i * kSectorSize, kSectorSize, err);
   }
