@@ -10,13 +10,17 @@
 namespace zq {
 namespace {
 
+/// The file of a source: opened on its path, or over the caller's bytes.
+Ref<_File> SourceFile(void* app, const DocumentSource& source, int* err) {
+  if (source.path) return F_File::Open(app, source.path, err);
+  if (source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  return Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+}
+
 /// Plain text: a path must end in ".txt"; a buffer must pass the family's content test.
 Ref<_DOC_READER> OpenText(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
   if (source.path && !_TEXT_DOC::IsTextFile(source.path)) return nullptr;
-  if (!source.path && source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
-  Ref<_File> file = source.path
-                        ? F_File::Open(app, source.path, err)
-                        : Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+  Ref<_File> file = SourceFile(app, source, err);
   if (*err) return nullptr;
   if (!source.path && !_TEXT_DOC::IsTextString(file.get(), err)) return nullptr;
   if (*err) return nullptr;
@@ -27,10 +31,7 @@ Ref<_DOC_READER> OpenText(void* app, const DocumentSource& source, std::span<con
 
 /// Compound files: the storage filter picks the family by the names of the root's streams.
 Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
-  if (!source.path && source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
-  Ref<_File> file = source.path
-                        ? F_File::Open(app, source.path, err)
-                        : Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+  Ref<_File> file = SourceFile(app, source, err);
   if (*err) return nullptr;
   Ref<_RootStorage> storage = _RootStorage::OpenStorageFile(app, file.get(), err);
   if (*err) return nullptr;
@@ -40,10 +41,7 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
 /// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
 template <const char* kTypeName>
 Ref<_DOC_READER> OpenPdf(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
-  if (!source.path && source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
-  Ref<_File> file = source.path
-                        ? F_File::Open(app, source.path, err)
-                        : Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+  Ref<_File> file = SourceFile(app, source, err);
   if (*err) return nullptr;
   return _PDF_DOC::OpenFile(app, file.get(), kTypeName, err);
 }

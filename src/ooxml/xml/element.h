@@ -159,6 +159,8 @@ class _XML_Element_Value final : public _XML_Element {
   bool IsString(std::string_view text) const { return View() == text; }
   /// Only spaces, tabs and line ends.
   bool IsBlank() const;
+  /// How the bytes become characters (`XML_DECODING`).
+  int Decoding() const { return decoding_; }
 
  private:
   friend class _XML_Parse;

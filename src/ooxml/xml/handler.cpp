@@ -50,6 +50,19 @@ _XML_Prog_Hcy* _XML_Prog_Hcy::Start_NoDefinition(_XML_Element_Tag* tag, int* err
   return Begin_Child(skip_, tag, err);
 }
 
+void _XML_Text_Hcy::Text(_XML_Element_Value* text, int* err) {
+  decoding_ = text->Decoding();
+  const std::string_view view = text->View();
+  bytes_.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(view.data()), view.size()), err);
+}
+
+Ref<_STRING> _XML_Text_Hcy::NewString(int* err) const {
+  *err = ERR_OK;
+  if (bytes_.Empty()) return nullptr;
+  XmlTextCache cache;
+  return Ref<_STRING>(cache.Make(app(), bytes_.Span(), decoding_, err));
+}
+
 _XML_Prog_Hcy* _XML_Tag_Hcy::Progress(_XML_Element* item, int* err) {
   *err = ERR_OK;
   if (item->Depth() < Depth()) return Fail(err, ERR_CORRUPT, this);

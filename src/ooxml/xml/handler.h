@@ -63,6 +63,29 @@ class _XML_Prog_Hcy : public _REF_CLASS {
   Ref<_XML_Tag_Hcy> skip_;
 };
 
+/// Collects the text of one element (children are skipped, their text with them).
+class _XML_Text_Hcy final : public _XML_Prog_Hcy {
+ public:
+  static Ref<_XML_Text_Hcy> New(void* app, int* err) { return Make<_XML_Text_Hcy>(app, err); }
+  void Construct(int* err) { bytes_.SetApp(app()); }
+  void Begin() { bytes_.Clear(); }
+  void Close() override { bytes_.Clear(); }
+
+  /// The raw text (UTF-8 of the part).
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(bytes_.Data()), static_cast<size_t>(bytes_.Size())};
+  }
+  /// The text as a new string of its own; null for an empty text or a shortage.
+  Ref<_STRING> NewString(int* err) const;
+
+ protected:
+  void Text(_XML_Element_Value* text, int* err) override;
+
+ private:
+  Array<uint8_t> bytes_;
+  int decoding_ = XML_DECODING_UTF8;
+};
+
 /// Passes over one element and all it holds: one handler for a subtree of any depth.
 class _XML_Tag_Hcy final : public _XML_Prog_Hcy {
  public:

@@ -385,10 +385,18 @@ int64_t _XML_Parse::Entity(int64_t at, Array<uint8_t>* out, int* err) {
   while (end < end_of_data_ && end - start <= kEntityChars && buffer_[end] != ';') ++end;
   if (end >= end_of_data_) return eof_ ? Fail(err, ERR_FAILED, kBroken) : kNeedMore;
   if (buffer_[end] != ';') return Fail(err, ERR_FAILED, kBroken);
-  const uint32_t code = ReferenceValue(
-      std::string_view(reinterpret_cast<const char*>(buffer_ + start), static_cast<size_t>(end - start)));
-  if (code == 0) return Fail(err, ERR_FAILED, kBroken);  // no entity is defined beyond the five
-  PutCodePoint(code, decoding_, out, err);
+  const std::string_view name(reinterpret_cast<const char*>(buffer_ + start),
+                              static_cast<size_t>(end - start));
+  const uint32_t code = ReferenceValue(name);
+  if (code != 0) {
+    PutCodePoint(code, decoding_, out, err);
+  } else if (!name.empty() && name[0] != '#') {
+    // An entity that a document type declares is never expanded (nor fetched): the reference
+    // stays as written, so that the part, a "billion laughs" one too, reads on.
+    out->Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(end + 1 - at)), err);
+  } else {
+    return Fail(err, ERR_FAILED, kBroken);
+  }
   return *err ? kBroken : end + 1;
 }
 

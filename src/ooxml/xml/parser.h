@@ -4,8 +4,9 @@
 // It keeps the chain of open tags and one buffer of part text, so a part of any size is read in
 // constant memory, and it reuses its items, so the steady state allocates nothing. Names keep
 // their prefixes; no namespace is resolved. Comments, processing instructions and document type
-// declarations are passed over wherever they stand; no entity is defined and nothing outside the
-// part is ever read. CDATA sections are character data.
+// declarations are passed over wherever they stand. Only the five predefined entities and numeric
+// references are decoded: a reference to any other entity stays in the text as written, and
+// nothing outside the part is ever read. CDATA sections are character data.
 //
 // White space: a run of blanks between tags is dropped, but an element's own text is delivered
 // whole, blanks included ("<a:t>\t</a:t>" gives a tab). Nesting deeper than `limits::kXmlDepth`

@@ -7,7 +7,6 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 }
 
 // The engine's try blocks are setjmp/longjmp: nothing with a destructor is created inside them,
@@ -112,8 +111,8 @@ struct PdfEngineState {
   fz_locks_context locks;
   fz_context* ctx = nullptr;
   fz_document* doc = nullptr;
-  pdf_document* pdf = nullptr;  // the same document when it is a PDF
-  bool page_tree = false;
+  // The engine's page-tree map would spare each page load a walk of the tree, but in this
+  // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
 };
 
@@ -144,7 +143,6 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
     stream = fz_new_stream(ctx, &engine->stream, &StreamNext, &StreamDrop);
     stream->seek = &StreamSeek;
     engine->doc = fz_open_document_with_stream(ctx, type_name, stream);
-    engine->pdf = pdf_specifics(ctx, engine->doc);
   }
   fz_always(ctx) { fz_drop_stream(ctx, stream); }
   fz_catch(ctx) { failure = ReadFailure(fz_caught(ctx)); }
@@ -244,14 +242,10 @@ void _pdfInternal::destruct() {
   fz_context* ctx = engine_->ctx;
   {
     Lock hold(document_mutex_);
-    if (slots_) {
+    if (ctx && slots_) {
       for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
     }
     if (ctx) {
-      fz_try(ctx) {
-        if (engine_->page_tree) pdf_drop_page_tree(ctx, engine_->pdf);
-      }
-      fz_catch(ctx) {}
       fz_drop_document(ctx, engine_->doc);
       fz_drop_context(ctx);
     }
@@ -298,18 +292,6 @@ int _pdfInternal::PageCount(int* err) {
   fz_try(ctx) { count = fz_count_pages(ctx, engine_->doc); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
   return *err ? 0 : std::max(count, 0);
-}
-
-void _pdfInternal::PreparePages() {
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
-  if (!engine_->pdf || engine_->page_tree) return;
-  // Without the tree every page load walks the page tree; a failure only loses that speed.
-  fz_try(ctx) {
-    pdf_load_page_tree(ctx, engine_->pdf);
-    engine_->page_tree = true;
-  }
-  fz_catch(ctx) {}
 }
 
 void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {

@@ -73,8 +73,6 @@ class _pdfInternal final : public _BASE_CLASS {
   bool Authenticate(const char* utf8, int* err);
   /// The number of pages; an engine failure is mapped as a failed read (never a count of 0).
   int PageCount(int* err);
-  /// Prepares the page tree once, so that loading page n does not walk the tree each time.
-  void PreparePages();
   /// A page's size in document units (bounds scaled by 600 / 72, rounded outwards), measured
   /// without the cache.
   void MeasurePage(int index, int* width, int* height, int* err);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pdf/fonts/host_fonts.h"
+
 namespace zq {
 namespace {
 
@@ -143,6 +145,8 @@ void _PDF_DOC::Reading(int* err) {
   *err = ERR_OK;
   switch (state_.load()) {
     case kOpened:
+      // Once a process, the host's fonts join the registry (the flag is set without fonts too).
+      extInitGlobalFontsOnce(viewer_->FontPathList());
       state_.store(kCheckPassword);
       *err = ERR_CONTINUE;
       return;
@@ -179,7 +183,6 @@ void _PDF_DOC::Reading(int* err) {
       if (!*err) *err = ERR_ENCRYPTED;
       return;
     case kStartLayout:
-      engine_->PreparePages();
       viewer_->AlignStart(err);
       if (*err) return ReadingFail();
       ReadingDone();

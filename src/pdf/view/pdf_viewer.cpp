@@ -25,6 +25,15 @@ void _PDF_VIEWER::SetEngine(_pdfInternal* engine) {
   }
 }
 
+void _PDF_VIEWER::SetFontPath(const char* paths, int* err) {
+  _VIEWER::SetFontPath(paths, err);
+  if (*err) return;
+  font_paths_.SetApp(app());
+  font_paths_.Clear();
+  for (const char* at = paths; at && *at && !*err; ++at) font_paths_.Add(*at, err);
+  if (!*err && !font_paths_.Empty()) font_paths_.Add('\0', err);
+}
+
 // ---- Layout --------------------------------------------------------------------------------------
 
 void _PDF_VIEWER::AlignStart(int* err) {

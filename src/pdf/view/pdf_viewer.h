@@ -106,6 +106,10 @@ class _PDF_VIEWER final : public _VIEWER {
   _pdfInternal* Engine() const { return engine_; }
 
   int ViewerType() override { return VIEWER_TYPE_PDF; }
+  /// Also keeps the list for the host font registry.
+  void SetFontPath(const char* paths, int* err) override;
+  /// The host's font files as last set; null without.
+  const char* FontPathList() const { return font_paths_.Empty() ? nullptr : font_paths_.Data(); }
   void DoProgress(int* err) override;
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;
@@ -136,6 +140,7 @@ class _PDF_VIEWER final : public _VIEWER {
   void CalcFindBlock();
 
   _pdfInternal* engine_ = nullptr;
+  Array<char> font_paths_{nullptr};
   Ref<_PDF_ALIGN_PROGRESS> align_job_;
   bool layout_reported_ = false;
   Owned<_PDF_FINDER_BLOCK> find_block_;

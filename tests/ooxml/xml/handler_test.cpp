@@ -133,7 +133,7 @@ TEST(XmlHandlers, APartIsReadInStepsOfAboutEightKilobytes) {
 TEST(XmlHandlers, AParseErrorEndsThePartWithItsStatus) {
   int err = 0;
   Ref<ListReader> reader =
-      Make<ListReader>(nullptr, &err, std::string("<list><item>a</item><item>&bad;</item>"));
+      Make<ListReader>(nullptr, &err, std::string("<list><item>a</item><item>&#0;</item>"));
   reader->ReadToEnd(&err);
   EXPECT_EQ(err, ERR_FAILED);
   EXPECT_EQ(reader->List()->log, "[:a]");

@@ -33,6 +33,9 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       {"<a><![CDATA[x<y&z]]></a>", "<a>'x<y&z'</a>"},
       {"<!--c--><a><!--x--><?pi do?><b/><!----></a><!-- end -->", "<a><b/></a>"},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM \"http://example.com/e\">]><a>&lt;</a>", "<a>'<'</a>"},
+      // Declared entities are neither fetched nor expanded: the reference stays as written.
+      {"<!DOCTYPE l [<!ENTITY l \"lol\"><!ENTITY l1 \"&l;&l;&l;\">]><a v=\"&l1;\">&l1;&nbsp;</a>",
+       "<a v=&l1;>'&l1;&nbsp;'</a>"},
       // References: the five names, decimal and hexadecimal, beyond the basic plane too.
       {"<a v=\"&quot;&amp;&apos;\">1 &lt; 2 &gt; &#233;&#x20AC;&#x1F600;</a>", "<a v=\"&'>'1 < 2 > é€😀'</a>"},
       // Four-byte UTF-8 and ill-formed bytes.
@@ -51,7 +54,6 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
 TEST(XmlParser, MalformedPartsGiveAStatus) {
   const Case cases[] = {
       {"text", "!1"},
-      {"<a>&nbsp;</a>", "<a>!1"},  // no entity is defined beyond the five
       {"<a>&#0;</a>", "<a>!1"},
       {"<a>&#X41;</a>", "<a>!1"},
       {"<a>&#x110000;</a>", "<a>!1"},
