@@ -94,6 +94,20 @@ TEST(StyleFill, NullFillsAndPresetPatterns) {
   EXPECT_EQ(FillPatternOf(63).width, 0);  // drawn solid
 }
 
+TEST(StyleFill, MissingPicturesMakeThePageWaitButNoPictureDoesNot) {
+  Env env;
+  int err = ERR_OK;
+  Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(nullptr, &err);
+  fill->fill_type = FILL_PICTURE;
+  fill->blip = -1;  // the Open XML readers' "no picture"
+  fill->SetFillPalette(env.dc.get(), env.viewer.get(), 1, &err, nullptr);
+  EXPECT_EQ(env.dc->empty_blip, 1);
+  EXPECT_FALSE(env.dc->HasImageUndrawed());
+  fill->blip = 0x0F000003;
+  fill->SetFillPalette(env.dc.get(), env.viewer.get(), 1, &err, nullptr);
+  EXPECT_TRUE(env.dc->HasImageUndrawed());
+}
+
 TEST(StyleFill, BackgroundFillOfTheBackgroundItselfDoesNotRecurse) {
   class Background final : public _BACKGROUND_FILL {
    public:
