@@ -109,6 +109,24 @@ TEST(RecordsWalker, SheetPolicyMakesShapesInsideTheDrawingGroupTopLevel) {
   EXPECT_EQ(d.reader->objects[1]->id, 8);
 }
 
+TEST(RecordsWalker, WordPolicyMakesSiblingGroupsTwoObjects) {
+  OfficeArtBuilder b;
+  b.Begin(kDg).Begin(kSpgr);
+  b.Begin(kSp).GroupBox(0, 0, 100, 100).Shape(0, 1, 5).End();
+  for (int g = 0; g < 2; ++g) {
+    b.Begin(kSpgr).Begin(kSp).GroupBox(0, 0, 10, 10).Shape(0, 10 + g, 3).ChildAnchor(0, 0, 50, 50).End();
+    b.Begin(kSp).Shape(1, 20 + g, 2).ChildAnchor(0, 0, 5, 5).End().End();
+  }
+  b.End().End();
+  int err = ERR_OK;
+  Drawing d = Read(b.Bytes(), _MS_DRAWOBJ_NEW_ALGORITHM::New(nullptr, &err));
+  ASSERT_EQ(d.status, ERR_OK);
+  ASSERT_EQ(d.reader->objects.size(), 3u);  // the drawing's own shape, then the two groups
+  EXPECT_EQ(d.reader->objects[1]->id, 10);
+  EXPECT_EQ(d.reader->objects[2]->id, 11);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(d.reader->objects[2].get())->ChildCount(), 1);
+}
+
 TEST(RecordsWalker, GroupContainerWithoutOwnShapeLeavesNoPendingGroup) {
   OfficeArtBuilder b;
   b.Begin(kDg).Begin(kSpgr);
