@@ -9,13 +9,19 @@ namespace zq {
 namespace {
 
 // The compared values from the insets to the next shape, with their mask bits.
-#define ZQ_TEXT_FIELDS(F)                                                                                 \
-  F(inset_left, TEXT_MASK_LEFT)                                                                           \
-  F(inset_top, TEXT_MASK_TOP) F(inset_right, TEXT_MASK_RIGHT) F(inset_bottom, TEXT_MASK_BOTTOM)           \
-      F(wrap, TEXT_MASK_WRAP) F(font_scale, TEXT_MASK_FONT_SCALE) F(host_value, TEXT_MASK_HOST_VALUE)     \
-          F(anchor, TEXT_MASK_ANCHOR) F(flow, TEXT_MASK_FLOW) F(font_direction, TEXT_MASK_FONT_DIRECTION) \
-              F(direction, TEXT_MASK_DIRECTION) F(fit_shape, TEXT_MASK_FIT_SHAPE)                         \
-                  F(booleans, TEXT_MASK_BOOLEANS) F(next_shape, TEXT_MASK_NEXT_SHAPE)
+// clang-format off
+#define ZQ_TEXT_FIELDS(F) \
+  F(inset_left, TEXT_MASK_LEFT) \
+  F(inset_top, TEXT_MASK_TOP) \
+  F(inset_right, TEXT_MASK_RIGHT) \
+  F(inset_bottom, TEXT_MASK_BOTTOM) \
+  F(wrap, TEXT_MASK_WRAP) \
+  F(font_scale, TEXT_MASK_FONT_SCALE) \
+  F(host_value, TEXT_MASK_HOST_VALUE) \
+  F(anchor, TEXT_MASK_ANCHOR) \
+  F(flow, TEXT_MASK_FLOW) F(font_direction, TEXT_MASK_FONT_DIRECTION) F(direction, TEXT_MASK_DIRECTION) \
+      F(fit_shape, TEXT_MASK_FIT_SHAPE) F(booleans, TEXT_MASK_BOOLEANS) F(next_shape, TEXT_MASK_NEXT_SHAPE)
+// clang-format on
 
 struct TextField {
   int* value;
