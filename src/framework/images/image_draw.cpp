@@ -212,8 +212,8 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
     height = ClampToInt(int64_t{item->height} * map_->y_num / map_->y_den);
     if (height < 1 || height > kMaxTextHeight) height = kDefaultTextHeight;
   }
-  int percent = item->font && item->font->width > 0 ? item->font->width : 100;
-  percent = Saturate(percent * (map_->ratio > 0 ? map_->ratio : 1.0f));
+  // The font's width is in logical units, not a percentage: only the mapping's aspect widens text.
+  int percent = Saturate(100 * (map_->ratio > 0 ? map_->ratio : 1.0f));
   if (percent < 10 || percent > 200) percent = 100;
   Owned<_FontStyle> style = _FontStyle::New(app(), err);
   if (*err) return;

@@ -48,10 +48,16 @@ class RecordingDC final : public _DC {
     if (!format) format = _Color::New(nullptr, COLOR_RGBA32, &err);
     return format.get();
   }
+  _FontLib* FontLib() override { return fonts; }
   std::vector<std::string> calls;
   int uses_while_set = 0;
   Ref<_Color> format;
+  _FontLib* fonts = nullptr;
 };
+
+int FirstTextFontHeight(_EMF_DRAW* drawing) {
+  return static_cast<_EMF_ITEM_TEXT*>(drawing->items[0].get())->font->height;
+}
 
 Ref<_Image> Picture(_VIEWER* viewer, int id, int width, int height) {
   int err = 0;
@@ -155,6 +161,51 @@ TEST(ImageDrawTest, MetafileReplayFitsTheBoundsIntoTheBoxOneItemPerCall) {
   EXPECT_EQ(dc->calls[3], "mapped fill 1000,2000,1500,2500");
   EXPECT_EQ(dc->calls[4], "solid 65280 100");
   EXPECT_EQ(dc->calls[5], "fill 1000,2000,1500,2500");
+}
+
+// Keeps the last style the picture nodes set, and the runs they draw.
+class RecordingFonts final : public _FontLib {
+ public:
+  float CharWidth(uint16_t) override { return 10.0f; }
+  int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM*, const void*) override {
+    *err = ERR_OK;
+    size = style->size;
+    percent = style->widthPercent;
+    return 1;
+  }
+  float DrawText_Unicode(_DC*, float, int, const uint16_t*, int, int count, int, int* err, char) override {
+    *err = ERR_OK;
+    runs += count;
+    return -10.0f * count;
+  }
+  int size = 0, percent = 0, runs = 0;
+};
+
+TEST(ImageDrawTest, MetafileTextKeepsItsMappedHeightAndIgnoresTheFontWidth) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, false, &err);
+  Owned<_EMF_ITEM_TEXT> text = _EMF_ITEM_TEXT::New(nullptr, &err);
+  text->font = _EMF_FONT::New(nullptr, &err);
+  text->font->height = 1000;
+  text->font->width = 40;  // logical units: no percentage
+  text->height = 200;
+  for (uint16_t c : {'a', 'b'}) text->text.Add(c, &err);
+  text->left = 0, text->top = 0, text->right = 1000, text->bottom = 1000;
+  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(text)), &err);
+  drawing->CalcBoundRect(false);
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  Owned<RecordingFonts> fonts = Make<RecordingFonts>(nullptr, &err);
+  dc->fonts = fonts.get();
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 1000, 1000, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(fonts->runs, 2);
+  EXPECT_EQ(fonts->size, 200);  // the item's mapped height, over a box the size of the bounds
+  EXPECT_EQ(fonts->percent, 100);
+  EXPECT_EQ(FirstTextFontHeight(drawing.get()), 1000);  // the shared font is not rewritten
 }
 
 TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {
