@@ -335,16 +335,19 @@ int _WMF_DECODER::ParseItem(int* err) {
         const int py = r.I16(), px = r.I16();
         const int64_t length = r.I16();
         const int options = r.U16();
-        const int64_t needed = (options & 4) + (length + 1) / 2 + 7;
+        // An opaque (2) or clipped (4) string has its rectangle before the characters.
+        const int64_t rectangle = (options & 6) ? 4 : 0;
+        const int64_t needed = rectangle + (length + 1) / 2 + 7;
         if (words < needed) return bad();
         if (length <= 0) break;
-        if (options & 4) r.Skip(8);
+        r.Skip(2 * rectangle);
         ByteCursor bytes = r.Sub((length + 1) / 2 * 2);
         AppendBytes(bytes, length, s.code_page, &text, err);
         x = X(px, py), y = Y(px, py);
       }
       if (*err) return 0;
-      if (pending_move_) x = ClampToInt(int64_t{x} + s.cur_x), y = ClampToInt(int64_t{y} + s.cur_y);
+      // With the update-position bit the text starts at the current position instead.
+      if (s.text_align & TEXT_UPDATE_POSITION) x = s.cur_x, y = s.cur_y;
       CreateTextItem(text.Span(), x, y, nullptr, err);
       break;
     }
