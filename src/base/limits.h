@@ -24,7 +24,15 @@ constexpr int64_t kImagePixels = int64_t{1} << 26;
 /// hold a loading turn for minutes even when the result is reduced to the size limit.
 constexpr int64_t kImageSourcePixels = int64_t{1} << 28;
 
+/// XML parts: elements open inside each other. Real parts nest a few dozen deep (nested tables
+/// and groups included); the open chain and the handlers that follow it must stay small.
+constexpr int kXmlDepth = 512;
+
 /// Numbers in documents: decimal exponents beyond this are already 0 or infinity.
 constexpr int kDecimalExponent = 400;
+
+/// Drawings: groups of shapes may nest this deep. Placing, sizing, cloning, drawing and freeing a
+/// tree recurse once per level; real documents nest a handful of levels.
+constexpr int kGroupDepth = 64;
 
 }  // namespace zq::limits

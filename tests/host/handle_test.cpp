@@ -110,8 +110,12 @@ TEST(Detection, SignaturesInOrder) {
   }();
   const Case cases[] = {
       {"compound", {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}, 0, "a.txt", Signature::kCompound},
-      {"pdf after other bytes", {'%', 'P', 'D', 'F', '-', '1', '.', '4'}, 500, "a.doc", Signature::kPdf},
-      {"pdf named xps", {'%', 'P', 'D', 'F', '-', '1', '.', '7'}, 0, "a.xps", Signature::kPdf},
+      {"pdf after other bytes",
+       {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'},
+       500,
+       "a.doc",
+       Signature::kPdf},
+      {"pdf named xps", {'%', 'P', 'D', 'F', '-', '1', '.', '7', '\n'}, 0, "a.xps", Signature::kPdf},
       {"pdf version 0", {'%', 'P', 'D', 'F', '-', '0', '.', '0'}, 0, "a.bin", Signature::kNone},
       {"jpeg", {0xFF, 0xD8}, 0, "a.txt", Signature::kPicture},
       {"tiff", {'M', 'M', 0, 0x2A}, 0, nullptr, Signature::kPicture},

@@ -41,7 +41,7 @@ TEST_F(HostTest, OpenAndCloseAtOnce) {
 
 TEST_F(HostTest, EightThreadsDrawWhileLoadingAsADrawingMadeAlone) {
   Events events;
-  ASSERT_EQ(Open("FAKE pages=4 slices=200 burn=400", &events), 0);
+  ASSERT_EQ(Open("FAKE pages=40 slices=4000 burn=400", &events), 0);
   ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 1; }));
   std::atomic<int> mismatches{0}, failures{0}, drawn{0};
   std::vector<std::thread> threads;
@@ -68,6 +68,8 @@ TEST_F(HostTest, EightThreadsDrawWhileLoadingAsADrawingMadeAlone) {
   EXPECT_EQ(events.finished.load(), 0) << "loading was meant to run under the drawings";
 
   // The same page drawn alone after loading is the same picture.
+  int cancel = -1;
+  _CancelLoading(viewer_, &cancel);
   ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
   int status = -1;
   EXPECT_EQ(Draw(viewer_, 1, 14, 5, &status), Expected(1, 14, 5));

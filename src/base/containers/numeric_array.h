@@ -76,7 +76,7 @@ class NumericArray : public _BASE_CLASS {
 
   /// The sum of `n` elements from `first`; 0 unless the run lies inside the array.
   Sum GetPlus(int first, int n) const {
-    if (n < 1 || first < 0 || first + n > Count()) return Sum(0);
+    if (!Inside(first, n)) return Sum(0);
     Sum sum = Sum(0);
     for (int i = first; i < first + n; ++i) sum = Wrap(sum, items_[i]);
     return sum;
@@ -100,8 +100,7 @@ class NumericArray : public _BASE_CLASS {
   }
 
   void RemoveAt(int first, int n) {
-    if (n < 1 || first < 0 || first + n > Count()) return;
-    items_.RemoveRange(first, n);
+    if (Inside(first, n)) items_.RemoveRange(first, n);
   }
 
   /// Empties the array, keeping blocks of up to 2048 elements for the next fill.
@@ -124,6 +123,9 @@ class NumericArray : public _BASE_CLASS {
 
  private:
   static constexpr int kKeptBlock = 2048;
+
+  /// Whether the run of `n` from `first` lies inside the array (without overflowing).
+  bool Inside(int first, int n) const { return n >= 1 && first >= 0 && int64_t{first} + n <= Count(); }
 
   // Integer sums wrap around as 32-bit values; float sums are plain.
   static Sum Wrap(Sum sum, T value) {

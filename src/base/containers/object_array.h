@@ -80,7 +80,7 @@ class PointerArray : public _BASE_CLASS {
 
   /// Lets go of `n` items from `index`; nothing unless the whole run lies inside the array.
   void RemoveItems(int index, int n) {
-    if (n < 1 || index < 0 || index + n > Count()) return;
+    if (n < 1 || index < 0 || int64_t{index} + n > Count()) return;
     for (int i = index; i < index + n; ++i) Drop(items_[i]);
     items_.RemoveRange(index, n);
   }

@@ -151,21 +151,8 @@ int32_t Mem_File::Read(uint8_t* buffer, int32_t count, int* err) {
 }
 
 int32_t Mem_File::Seek(int32_t offset, int whence, int* err) {
-  int64_t target;
-  switch (whence) {
-    case SEEK_FROM_START:
-      target = offset;
-      break;
-    case SEEK_FROM_CURRENT:
-      target = int64_t{position_} + offset;
-      break;
-    case SEEK_FROM_END:
-      target = int64_t{length_} + offset;
-      break;
-    default:
-      return Fail(err, ERR_FAILED, -1);
-  }
-  if (target < 0 || target > length_) return Fail(err, ERR_FAILED, -1);
+  const int64_t target = SeekTarget(offset, whence, position_, length_);
+  if (target < 0) return Fail(err, ERR_FAILED, -1);
   position_ = static_cast<int32_t>(target);
   *err = ERR_OK;
   return position_;

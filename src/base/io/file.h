@@ -13,6 +13,15 @@ namespace zq {
 
 enum SeekFrom : int { SEEK_FROM_START = 0, SEEK_FROM_CURRENT = 1, SEEK_FROM_END = 2 };
 
+/// Where a seek of `offset` from `whence` lands in a byte sequence of `size` at `position`; -1 for
+/// a target outside 0..size or an unknown `whence`.
+inline int64_t SeekTarget(int32_t offset, int whence, int32_t position, int32_t size) {
+  const int64_t bases[] = {0, position, size};
+  if (whence < SEEK_FROM_START || whence > SEEK_FROM_END) return -1;
+  const int64_t target = bases[whence] + offset;
+  return target >= 0 && target <= size ? target : -1;
+}
+
 /// An abstract random-access file. The base operations do nothing and report success.
 class _File : public _REF_CLASS {
  public:

@@ -10,45 +10,34 @@ namespace {
 voidpf ZAlloc(voidpf app, uInt items, uInt size) { return ext_alloc(app, static_cast<size_t>(items) * size); }
 void ZFree(voidpf app, voidpf block) { ext_free(app, block); }
 
+constexpr int kDeflateLevel = 9;
+
 }  // namespace
 
-void _ZLib::Init(Kind kind, int window_bits, int* err) {
+void _ZLib::Construct(Kind kind, int window_bits, int* err) {
   stream_ = static_cast<z_stream*>(ext_alloc(app(), sizeof(z_stream)));
   if (!stream_) return Fail(err, ERR_NO_MEMORY);
+  const int result = Start(kind, window_bits);
+  if (result != Z_OK) return Fail(err, result == Z_MEM_ERROR ? ERR_NO_MEMORY : ERR_FAILED);
+}
+
+int _ZLib::Start(Kind kind, int window_bits) {
   std::memset(stream_, 0, sizeof(z_stream));
   stream_->zalloc = ZAlloc;
   stream_->zfree = ZFree;
   stream_->opaque = app();
-  const int result = kind == kInflate ? inflateInit2(stream_, window_bits)
-                                      : deflateInit2(stream_, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  if (result != Z_OK) {
-    ext_free(app(), stream_);
-    stream_ = nullptr;
-    return Fail(err, result == Z_MEM_ERROR ? ERR_NO_MEMORY : ERR_FAILED);
-  }
-  kind_ = kind;
-  *err = ERR_OK;
-}
-
-Owned<_ZLib> _ZLib::NewZLib(void* app, int window_bits, int* err) {
-  Owned<_ZLib> zlib = Make<_ZLib>(app, err);
-  if (!zlib) return zlib;
-  zlib->Init(kInflate, window_bits, err);
-  if (*err) zlib.reset();
-  return zlib;
+  const int result =
+      kind == kInflate ? inflateInit2(stream_, window_bits)
+                       : deflateInit2(stream_, kDeflateLevel, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY);
+  kind_ = result == Z_OK ? kind : kNone;
+  ended_ = false;
+  consumed_base_ = 0;
+  return result;
 }
 
 Owned<_ZLib> _ZLib::NewZLib(void* app, const uint8_t* data, int32_t length, int* err) {
   Owned<_ZLib> zlib = NewZLib(app, MAX_WBITS, err);
   if (zlib) zlib->Set_InBytes(data, length);
-  return zlib;
-}
-
-Owned<_ZLib> _ZLib::CreateZLib(void* app, int* err) {
-  Owned<_ZLib> zlib = Make<_ZLib>(app, err);
-  if (!zlib) return zlib;
-  zlib->Init(kDeflate, -15, err);
-  if (*err) zlib.reset();
   return zlib;
 }
 
@@ -106,15 +95,7 @@ int _ZLib::InitInflate(int window_bits) {
   if (!stream_) return Z_STREAM_ERROR;
   if (kind_ == kInflate) inflateEnd(stream_);
   if (kind_ == kDeflate) deflateEnd(stream_);
-  std::memset(stream_, 0, sizeof(z_stream));
-  stream_->zalloc = ZAlloc;
-  stream_->zfree = ZFree;
-  stream_->opaque = app();
-  const int result = inflateInit2(stream_, window_bits);
-  kind_ = result == Z_OK ? kInflate : kNone;
-  ended_ = false;
-  consumed_base_ = 0;
-  return result;
+  return Start(kInflate, window_bits);
 }
 
 int32_t _ZLib::Run(const uint8_t* input, int32_t* input_left, uint8_t* output, int32_t size, int flush,

@@ -15,12 +15,16 @@ namespace zq {
 
 class _ZLib final : public _BASE_CLASS {
  public:
+  enum Kind { kNone = -1, kInflate = 0, kDeflate = 1 };
+
   /// An inflating stream with `window_bits` (negative: raw deflate) and no input yet.
-  static Owned<_ZLib> NewZLib(void* app, int window_bits, int* err);
+  static Owned<_ZLib> NewZLib(void* app, int window_bits, int* err) {
+    return Make<_ZLib>(app, err, kInflate, window_bits);
+  }
   /// An inflating stream over the zlib-wrapped buffer `data`, which the caller keeps alive.
   static Owned<_ZLib> NewZLib(void* app, const uint8_t* data, int32_t length, int* err);
   /// A raw deflating stream at level 9.
-  static Owned<_ZLib> CreateZLib(void* app, int* err);
+  static Owned<_ZLib> CreateZLib(void* app, int* err) { return Make<_ZLib>(app, err, kDeflate, -15); }
 
   /// The next input; the consumed count starts again at 0.
   void Set_InBytes(const uint8_t* data, int32_t length);
@@ -39,15 +43,18 @@ class _ZLib final : public _BASE_CLASS {
 
   /// Input bytes consumed since the last `Set_InBytes`.
   int32_t Total_InBytes() const;
+  /// Whether zlib has reported the end of the compressed data (not merely the end of the input).
+  bool StreamEnded() const { return ended_; }
   int32_t SourcePosition() const { return Total_InBytes(); }
 
   static uint32_t zcrc32(uint32_t crc, const uint8_t* data, int32_t offset, int32_t length);
 
+  void Construct(Kind kind, int window_bits, int* err);
   void destruct() override;
 
  private:
-  enum Kind { kNone = -1, kInflate = 0, kDeflate = 1 };
-  void Init(Kind kind, int window_bits, int* err);
+  /// (Re)initialises the stream; returns zlib's result.
+  int Start(Kind kind, int window_bits);
   int32_t Run(const uint8_t* input, int32_t* input_left, uint8_t* output, int32_t size, int flush, int* err);
 
   z_stream_s* stream_ = nullptr;

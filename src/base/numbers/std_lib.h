@@ -153,6 +153,13 @@ class _StdLib {
   /// after the number, or after the spaces and sign when there were no digits.
   template <class T>
   static double ParseDecimal(const T* s, int at, int n, int* end);
+  /// `value` times ten to the `exponent` (divided with `down`), one power at a time and never
+  /// beyond 0 or infinity, so that a document's huge exponent costs little.
+  static double ScaleByTen(double value, int exponent, bool down) {
+    for (int k = 0; k < exponent && value != 0 && value - value == 0; ++k)
+      value = down ? value / 10 : value * 10;
+    return value;
+  }
   static int ciphercnt(int n);
   static double cipher_value(double base, int count);
   static int double2int(double x);
@@ -250,8 +257,7 @@ double _StdLib::ParseDecimal(const T* s, int at, int n, int* end) {
     int exponent = 0;
     for (; isdigit(ch(i)); ++i)
       if (exponent < limits::kDecimalExponent) exponent = exponent * 10 + (ch(i) - '0');
-    // Beyond a few hundred powers the value is already 0 or infinite: stop there.
-    for (int k = 0; k < exponent && value != 0 && value - value == 0; ++k) value *= negative ? 0.1 : 10;
+    value = ScaleByTen(value, exponent, negative);
   }
   if (end) *end = i;
   return value * sign;

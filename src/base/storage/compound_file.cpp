@@ -231,7 +231,8 @@ void _RootStorage::LoadFat(int* err) {
       const int64_t slot = (k - kHeaderDifat) % kDifatPerSector;
       if (slot == 0) {
         if (k > kHeaderDifat) {
-          ByteCursor link(block + kDifatPerSector * 4, 4);
+          ByteCursor link(block, sizeof block);  // the last entry links to the next DIFAT sector
+          link.Seek(kDifatPerSector * 4);
           difat_sector = link.I32();
         }
         if (++hops > sector_count_) return Fail(err, ERR_CORRUPT);
@@ -239,7 +240,8 @@ void _RootStorage::LoadFat(int* err) {
           return Fail(err, ERR_CORRUPT);
         }
       }
-      ByteCursor entry(block + slot * 4, 4);
+      ByteCursor entry(block, sizeof block);
+      entry.Seek(static_cast<size_t>(slot) * 4);
       fat_sector = entry.I32();
     }
     uint8_t fat_block[kSectorSize];
@@ -303,8 +305,10 @@ void _RootStorage::LoadDirectory(int* err) {
   if (count > limits::kStorageEntries) count = limits::kStorageEntries;
   entries_.Resize(count, err);
   if (*err) return;
+  ByteCursor in(bytes.Data(), static_cast<size_t>(bytes.Size()));
   for (int i = 0; i < count; ++i) {
-    ByteCursor in(bytes.Data() + i * kEntrySize, kEntrySize);
+    const size_t base = static_cast<size_t>(i) * kEntrySize;
+    in.Seek(base);
     StorageEntry& entry = entries_[i];
     char16_t units[kStorageNameMax];
     for (char16_t& unit : units) unit = in.U16();
@@ -320,7 +324,7 @@ void _RootStorage::LoadDirectory(int* err) {
     entry.left = in.I32();
     entry.right = in.I32();
     entry.child = in.I32();
-    in.Seek(116);
+    in.Seek(base + 116);
     entry.start = in.I32();
     const uint32_t size = in.U32();
     entry.size_capped = size > length_;
@@ -427,47 +431,28 @@ int32_t _Stream::Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) 
 }
 
 int32_t _Stream::Seek(int32_t offset, int whence, int* err) {
-  int64_t target;
-  switch (whence) {
-    case SEEK_FROM_START:
-      target = offset;
-      break;
-    case SEEK_FROM_CURRENT:
-      target = int64_t{position_} + offset;
-      break;
-    case SEEK_FROM_END:
-      target = int64_t{size_} + offset;
-      break;
-    default:
-      return Fail(err, ERR_FAILED, position_);
-  }
-  if (target < 0 || target > size_) return Fail(err, ERR_FAILED, position_);
+  const int64_t target = SeekTarget(offset, whence, position_, size_);
+  if (target < 0) return Fail(err, ERR_FAILED, position_);
   position_ = static_cast<int32_t>(target);
   *err = ERR_OK;
   return position_;
 }
 
-int32_t _Stream::ReadAt_short(int32_t offset, int* err) {
-  uint8_t bytes[2];
-  if (Seek(offset, SEEK_FROM_START, err) < 0 || *err) return -1;
-  if (Read(bytes, 2, err) != 2) {
-    if (!*err) *err = ERR_CORRUPT;
-    return -1;
-  }
-  ByteCursor in(bytes, 2);
-  return in.I16();
-}
-
-int32_t _Stream::ReadAt_int(int32_t offset, int* err) {
+int64_t _Stream::ReadAt(int32_t offset, int width, int* err) {
   uint8_t bytes[4];
   if (Seek(offset, SEEK_FROM_START, err) < 0 || *err) return -1;
-  if (Read(bytes, 4, err) != 4) {
+  if (Read(bytes, width, err) != width) {
     if (!*err) *err = ERR_CORRUPT;
     return -1;
   }
-  ByteCursor in(bytes, 4);
-  return in.I32();
+  ByteCursor in(bytes, static_cast<size_t>(width));
+  return width == 2 ? in.I16() : in.I32();
 }
+
+int32_t _Stream::ReadAt_short(int32_t offset, int* err) {
+  return static_cast<int32_t>(ReadAt(offset, 2, err));
+}
+int32_t _Stream::ReadAt_int(int32_t offset, int* err) { return static_cast<int32_t>(ReadAt(offset, 4, err)); }
 
 void _Stream::ReadAll(Array<uint8_t>* out, int* err) {
   out->Resize(size_, err);

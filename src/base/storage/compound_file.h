@@ -180,6 +180,9 @@ class _Stream final : public _REF_CLASS {
   std::string_view Extension() const { return {extension_, extension_length_}; }
 
  private:
+  /// A signed little-endian value of 2 or 4 bytes at `offset`.
+  int64_t ReadAt(int32_t offset, int width, int* err);
+
   Ref<_RootStorage> root_;
   Array<int32_t> sectors_;
   bool mini_ = false;

@@ -41,6 +41,33 @@ bool IsStringKey(uint32_t key) {
   return (key >= 2 && key <= 13) || key == 18 || key == kCategory || key == kStatus;
 }
 
+// Where each kept property goes.
+constexpr struct {
+  Key key;
+  void (_Summary_Info::*set)(Ref<_STRING>);
+} kStrings[] = {
+    {kTitle, &_Summary_Info::SetTitle},       {kSubject, &_Summary_Info::SetSubject},
+    {kAuthor, &_Summary_Info::SetAuthor},     {kKeywords, &_Summary_Info::SetKeyword},
+    {kComments, &_Summary_Info::SetComments}, {kLastAuthor, &_Summary_Info::SetLasterAuthor},
+    {kCategory, &_Summary_Info::SetCategory}, {kStatus, &_Summary_Info::SetState},
+};
+constexpr struct {
+  Key key;
+  void (_Summary_Info::*set)(Owned<_DateTime>);
+} kDates[] = {
+    {kLastPrinted, &_Summary_Info::SetLastPrintDate},
+    {kCreated, &_Summary_Info::SetCreateDate},
+    {kLastSaved, &_Summary_Info::SetLastSaveDate},
+};
+constexpr struct {
+  Key key;
+  int32_t _Summary_Info::*count;
+} kCounts[] = {
+    {kWordCount, &_Summary_Info::word_count},
+    {kCharCount, &_Summary_Info::char_count},
+    {kLineCount, &_Summary_Info::line_count},
+};
+
 }  // namespace
 
 void _Summary_Reader::Close() {
@@ -48,13 +75,13 @@ void _Summary_Reader::Close() {
   codepage_ = -1;
 }
 
-Ref<_STRING> _Summary_Reader::ReadString(const uint8_t* bytes, int32_t count, int* err) {
+Ref<_STRING> _Summary_Reader::ReadString(std::span<const uint8_t> bytes, int* err) {
   // The counted length includes a terminating zero, and damaged files put more zeros inside.
-  int32_t length = 0;
+  size_t length = 0;
   if (codepage_ == CODEPAGE_UTF16LE) {
-    while (length + 1 < count && (bytes[length] || bytes[length + 1])) length += 2;
+    while (length + 1 < bytes.size() && (bytes[length] || bytes[length + 1])) length += 2;
   } else {
-    while (length < count && bytes[length]) ++length;
+    while (length < bytes.size() && bytes[length]) ++length;
   }
   if (!converter_) {
     converter_ = _CHARSET_CONVERT::New(app(), codepage_, '?', err);
@@ -62,14 +89,64 @@ Ref<_STRING> _Summary_Reader::ReadString(const uint8_t* bytes, int32_t count, in
   }
   Ref<_STRING> text = _STRING::New(app(), _TEXT_STR::kUnicode, err);
   if (*err) return nullptr;
-  int32_t at = 0;
-  while (at < length) {
-    const int32_t next = converter_->Convert(bytes, at, length - at, true, text.get(), err);
+  const int32_t end = static_cast<int32_t>(length);
+  for (int32_t at = 0; at < end;) {
+    const int32_t next = converter_->Convert(bytes.data(), at, end - at, true, text.get(), err);
     if (*err) return nullptr;
     if (next <= at) break;
     at = next;
   }
   return text;
+}
+
+void _Summary_Reader::ReadProperty(uint32_t key, ByteCursor value, _Summary_Info* info, int* err) {
+  const uint16_t type = value.U16();
+  value.Skip(2);
+  if (!value.Ok()) return;
+  if ((key == kCodepage || key == kDocCodepage) && type == VT_I2) {
+    const int codepage = value.U16();
+    if (value.Ok() && codepage != codepage_) {
+      codepage_ = codepage;
+      converter_.reset();  // the next string makes the converter of the new code page
+    }
+  } else if (IsStringKey(key) && type == VT_LPSTR) {
+    const uint32_t length = value.U32();
+    if (!value.Has(length)) return;  // a string longer than the stream: skipped
+    Ref<_STRING> text = ReadString(value.Bytes(length), err);
+    for (const auto& to : kStrings) {
+      if (to.key == key) (info->*to.set)(std::move(text));
+    }
+  } else if (IsStringKey(key) && type == VT_FILETIME) {
+    const uint32_t low = value.U32();
+    const uint32_t high = value.U32();
+    if (!value.Ok()) return;
+    for (const auto& to : kDates) {
+      if (to.key == key) (info->*to.set)(_DateTime::FileTime(app(), high, low, err));
+    }
+  } else if (type == VT_I4) {
+    const int32_t number = value.I32();
+    if (!value.Ok() || number < 0) return;
+    for (const auto& to : kCounts) {
+      if (to.key == key) info->*to.count = number;
+    }
+  }
+}
+
+void _Summary_Reader::ReadSet(ByteCursor set, uint32_t id_offset, _Summary_Info* info, int* err) {
+  set.Skip(4);  // the set's size
+  int64_t count = set.U32();
+  if (!set.Ok()) return;
+  if (count > static_cast<int64_t>(set.Left() / kPropertyEntrySize)) count = set.Left() / kPropertyEntrySize;
+  if (count > limits::kPropertiesPerSet) count = limits::kPropertiesPerSet;
+  for (int64_t p = 0; p < count && !*err; ++p) {
+    const uint32_t key = set.U32() + id_offset;
+    const uint32_t offset = set.U32();
+    if (!set.Ok()) return;
+    if (offset > set.Size()) continue;
+    ByteCursor value = set;
+    value.Seek(offset);
+    ReadProperty(key, value, info, err);
+  }
 }
 
 void _Summary_Reader::Parsing(_Stream* stream, _Summary_Info* info, int* err, bool document_summary) {
@@ -96,77 +173,9 @@ void _Summary_Reader::Parsing(_Stream* stream, _Summary_Info* info, int* err, bo
     const uint32_t set_offset = in.U32();
     if (!in.Ok()) return;
     if (set_offset > in.Size()) continue;
-    ByteCursor set(data.Data() + set_offset, in.Size() - set_offset);
-    set.Skip(4);  // the set's size
-    int64_t count = set.U32();
-    if (!set.Ok()) return;
-    if (count > static_cast<int64_t>(set.Left() / kPropertyEntrySize)) {
-      count = set.Left() / kPropertyEntrySize;
-    }
-    if (count > limits::kPropertiesPerSet) count = limits::kPropertiesPerSet;
-    for (int64_t p = 0; p < count && !*err; ++p) {
-      const uint32_t key = set.U32() + id_offset;
-      const uint32_t offset = set.U32();
-      if (!set.Ok()) break;
-      if (offset > set.Size()) continue;
-      ByteCursor value(data.Data() + set_offset + offset, set.Size() - offset);
-      const uint16_t type = value.U16();
-      value.Skip(2);
-      if (!value.Ok()) continue;
-      if ((key == kCodepage || key == kDocCodepage) && type == VT_I2) {
-        const int codepage = value.U16();
-        if (value.Ok() && codepage != codepage_) {
-          codepage_ = codepage;
-          converter_.reset();
-        }
-      } else if (IsStringKey(key) && type == VT_LPSTR) {
-        const uint32_t length = value.U32();
-        if (!value.Has(length)) continue;  // a string longer than the stream: skipped
-        Ref<_STRING> text = ReadString(value.Bytes(length).data(), static_cast<int32_t>(length), err);
-        switch (key) {
-          case kTitle:
-            info->SetTitle(std::move(text));
-            break;
-          case kSubject:
-            info->SetSubject(std::move(text));
-            break;
-          case kAuthor:
-            info->SetAuthor(std::move(text));
-            break;
-          case kKeywords:
-            info->SetKeyword(std::move(text));
-            break;
-          case kComments:
-            info->SetComments(std::move(text));
-            break;
-          case kLastAuthor:
-            info->SetLasterAuthor(std::move(text));
-            break;
-          case kCategory:
-            info->SetCategory(std::move(text));
-            break;
-          case kStatus:
-            info->SetState(std::move(text));
-            break;
-          default:
-            break;
-        }
-      } else if (IsStringKey(key) && type == VT_FILETIME) {
-        const uint32_t low = value.U32();
-        const uint32_t high = value.U32();
-        if (!value.Ok() || (key != kLastPrinted && key != kCreated && key != kLastSaved)) continue;
-        Owned<_DateTime> date = _DateTime::FileTime(app(), high, low, err);
-        if (key == kLastPrinted) info->SetLastPrintDate(std::move(date));
-        if (key == kCreated) info->SetCreateDate(std::move(date));
-        if (key == kLastSaved) info->SetLastSaveDate(std::move(date));
-      } else if ((key == kWordCount || key == kCharCount || key == kLineCount) && type == VT_I4) {
-        const int32_t number = value.I32();
-        if (!value.Ok() || number < 0) continue;
-        if (key == kWordCount) info->word_count = number;
-        if (key == kCharCount) info->char_count = number;
-        if (key == kLineCount) info->line_count = number;
-      }
-    }
+    ByteCursor set = in;
+    set.Seek(set_offset);
+    ReadSet(set.Sub(set.Left()), id_offset, info, err);
   }
 }
 

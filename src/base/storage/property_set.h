@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/codepages/charset_convert.h"
+#include "base/io/byte_cursor.h"
 #include "base/numbers/date_time.h"
 #include "base/objects/object.h"
 #include "base/storage/compound_file.h"
@@ -64,7 +66,10 @@ class _Summary_Reader final : public _BASE_CLASS {
   void destruct() override { Close(); }
 
  private:
-  Ref<_STRING> ReadString(const uint8_t* bytes, int32_t count, int* err);
+  /// One property set; `set` starts at the set, where its property offsets count from.
+  void ReadSet(ByteCursor set, uint32_t id_offset, _Summary_Info* info, int* err);
+  void ReadProperty(uint32_t key, ByteCursor value, _Summary_Info* info, int* err);
+  Ref<_STRING> ReadString(std::span<const uint8_t> bytes, int* err);
 
   int codepage_ = -1;
   Owned<_CHARSET_CONVERT> converter_;

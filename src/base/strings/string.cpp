@@ -2,35 +2,13 @@
 
 namespace zq {
 
-Ref<_STRING> _STRING::New(void* app, Owned<_TEXT_STR> text, int* err) {
-  Ref<_STRING> string = Make<_STRING>(app, err);
-  if (string) string->text_ = std::move(text);
-  return string;  // on failure `text` goes with this scope
-}
-
-Ref<_STRING> _STRING::New(void* app, const uint16_t* units, int n, int* err) {
-  Owned<_UNI_STR> text = _UNI_STR::New(app, units, 0, n, err);
-  if (!text) return nullptr;
-  return New(app, Owned<_TEXT_STR>(std::move(text)), err);
-}
-
-Ref<_STRING> _STRING::New(void* app, const uint8_t* bytes, int offset, int n, int kind, int* err) {
-  Owned<_TEXT_STR> text = _TEXT_STR::New(app, bytes, offset, n, kind, err);
-  if (!text) return nullptr;
-  return New(app, std::move(text), err);
-}
-
-Ref<_STRING> _STRING::New(void* app, const _STRING* source, int* err, int start, int n) {
+void _STRING::Construct(const _STRING* source, int start, int n, int* err) {
   const _TEXT_STR* from = source ? source->text_.get() : nullptr;
-  Ref<_STRING> string = New(app, from ? from->Type() : _TEXT_STR::kAscii, err);
-  if (!string || !from) return string;
+  Construct(from ? from->Type() : int{_TEXT_STR::kAscii}, err);
+  if (*err || !from) return;
   if (start < 0) start = 0;
   if (n == -1) n = from->Length() - start;
-  if (n > 0) {
-    string->text_->AddString(from, start, n, err);
-    if (*err) return nullptr;
-  }
-  return string;
+  if (n > 0) text_->AddString(from, start, n, err);
 }
 
 Ref<_STRING> _STRING::Clone(int* err, bool terminate) const {

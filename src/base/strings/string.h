@@ -13,15 +13,29 @@ class _STRING final : public _REF_CLASS {
   /// An empty text: bytes for kind 1, UTF-16 otherwise.
   static Ref<_STRING> New(void* app, int kind, int* err) { return Make<_STRING>(app, err, kind); }
   /// Adopts `text`; when the string cannot be made the text is deleted, as it was handed over.
-  static Ref<_STRING> New(void* app, Owned<_TEXT_STR> text, int* err);
+  static Ref<_STRING> New(void* app, Owned<_TEXT_STR> text, int* err) {
+    return Make<_STRING>(app, err, std::move(text));
+  }
   /// UTF-16 units (-1: up to a 0 unit, at most 4096).
-  static Ref<_STRING> New(void* app, const uint16_t* units, int n, int* err);
+  static Ref<_STRING> New(void* app, const uint16_t* units, int n, int* err) {
+    return Make<_STRING>(app, err, units, n);
+  }
   /// Bytes up to `n` or a 0 byte for kind 1, UTF-16LE from `n` bytes otherwise.
-  static Ref<_STRING> New(void* app, const uint8_t* bytes, int offset, int n, int kind, int* err);
+  static Ref<_STRING> New(void* app, const uint8_t* bytes, int offset, int n, int kind, int* err) {
+    return Make<_STRING>(app, err, bytes, offset, n, kind);
+  }
   /// `n` characters of `source` from `start` (-1: to its end), in the source's kind.
-  static Ref<_STRING> New(void* app, const _STRING* source, int* err, int start, int n);
+  static Ref<_STRING> New(void* app, const _STRING* source, int* err, int start, int n) {
+    return Make<_STRING>(app, err, source, start, n);
+  }
 
   void Construct(int kind, int* err) { text_ = _TEXT_STR::New(app(), kind, err); }
+  void Construct(Owned<_TEXT_STR> text, int* err) { text_ = std::move(text); }
+  void Construct(const uint16_t* units, int n, int* err) { text_ = _UNI_STR::New(app(), units, 0, n, err); }
+  void Construct(const uint8_t* bytes, int offset, int n, int kind, int* err) {
+    text_ = _TEXT_STR::New(app(), bytes, offset, n, kind, err);
+  }
+  void Construct(const _STRING* source, int start, int n, int* err);
 
   int key = -1;
 

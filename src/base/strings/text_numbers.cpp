@@ -144,9 +144,7 @@ double _TEXT_STR::DoubleNum(int start, int n, int* end) const {
     int exponent = 0;
     for (; _StdLib::isdigit(ch(i)); ++i)
       if (exponent < limits::kDecimalExponent) exponent = exponent * 10 + (ch(i) - '0');
-    // A document's exponent can be huge: stop once the value is 0 or infinite.
-    for (int k = 0; k < exponent && value != 0 && value - value == 0; ++k)
-      value = down ? value / 10 : value * 10;
+    value = _StdLib::ScaleByTen(value, exponent, down);
   }
   if (end) *end = i;
   return negative ? -value : value;

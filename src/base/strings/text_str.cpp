@@ -46,38 +46,29 @@ Owned<_TEXT_STR> _TEXT_STR::New(void* app, const uint8_t* bytes, int offset, int
   return _UNI_STR::New(app, bytes, offset, count, err);
 }
 
-Owned<_UNI_STR> _UNI_STR::New(void* app, const uint16_t* units, int start, int n, int* err) {
+void _UNI_STR::Construct(const uint16_t* units, int start, int n, int* err) {
   if (start < 0) start = 0;
   if (n == -1) n = TerminatedLength(units, kMaxTerminated);
-  Owned<_UNI_STR> text = New(app, err);
-  if (!text) return text;
-  text->SetSize(n, err);
-  if (*err) return nullptr;
-  for (int i = 0; i < n && units[start + i] != 0; ++i) text->Put(text->length_++, units[start + i]);
-  return text;
+  SetSize(n, err);
+  if (*err || !units) return;
+  for (int i = 0; i < n && units[start + i] != 0; ++i) Put(length_++, units[start + i]);
 }
 
-Owned<_UNI_STR> _UNI_STR::New(void* app, const uint8_t* bytes, int offset, int byte_count, int* err) {
+void _UNI_STR::Construct(const uint8_t* bytes, int offset, int byte_count, int* err) {
   const int n = byte_count > 0 ? byte_count / 2 : 0;
-  Owned<_UNI_STR> text = New(app, err);
-  if (!text) return text;
-  text->SetSize(n, err);
-  if (*err) return nullptr;
+  SetSize(n, err);
+  if (*err || !bytes) return;
   for (int i = 0; i < n; ++i) {
     const int unit = _StdLib::byte2wchar(bytes, offset + 2 * i);
     if (unit == 0) break;
-    text->Put(text->length_++, unit);
+    Put(length_++, unit);
   }
-  return text;
 }
 
-Owned<_ASCII_STR> _ASCII_STR::New(void* app, const uint8_t* bytes, int offset, int n, int* err) {
-  Owned<_ASCII_STR> text = New(app, err);
-  if (!text) return text;
-  text->SetSize(n, err);
-  if (*err) return nullptr;
-  for (int i = 0; i < n && bytes[offset + i] != 0; ++i) text->Put(text->length_++, bytes[offset + i]);
-  return text;
+void _ASCII_STR::Construct(const uint8_t* bytes, int offset, int n, int* err) {
+  SetSize(n, err);
+  if (*err || !bytes) return;
+  for (int i = 0; i < n && bytes[offset + i] != 0; ++i) Put(length_++, bytes[offset + i]);
 }
 
 const char* _ASCII_STR::AString() {

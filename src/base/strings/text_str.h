@@ -219,9 +219,15 @@ class _UNI_STR final : public _TEXT_STR {
 
   static Owned<_UNI_STR> New(void* app, int* err) { return Make<_UNI_STR>(app, err); }
   /// `n` units from `start` (-1: up to a 0 unit, at most 4096), stopping at a 0 unit.
-  static Owned<_UNI_STR> New(void* app, const uint16_t* units, int start, int n, int* err);
+  static Owned<_UNI_STR> New(void* app, const uint16_t* units, int start, int n, int* err) {
+    return Make<_UNI_STR>(app, err, units, start, n);
+  }
   /// Little-endian units from `byte_count` bytes, stopping at a 0 unit.
-  static Owned<_UNI_STR> New(void* app, const uint8_t* bytes, int offset, int byte_count, int* err);
+  static Owned<_UNI_STR> New(void* app, const uint8_t* bytes, int offset, int byte_count, int* err) {
+    return Make<_UNI_STR>(app, err, bytes, offset, byte_count);
+  }
+  void Construct(const uint16_t* units, int start, int n, int* err);
+  void Construct(const uint8_t* bytes, int offset, int byte_count, int* err);
 
   /// A zeroed block of `n` units for outside code to fill; `releasePointer` then sets the length.
   uint16_t* getPointer(int n, int* err);
@@ -234,7 +240,10 @@ class _ASCII_STR final : public _TEXT_STR {
 
   static Owned<_ASCII_STR> New(void* app, int* err) { return Make<_ASCII_STR>(app, err); }
   /// Up to `n` bytes from `offset`, stopping at a 0 byte.
-  static Owned<_ASCII_STR> New(void* app, const uint8_t* bytes, int offset, int n, int* err);
+  static Owned<_ASCII_STR> New(void* app, const uint8_t* bytes, int offset, int n, int* err) {
+    return Make<_ASCII_STR>(app, err, bytes, offset, n);
+  }
+  void Construct(const uint8_t* bytes, int offset, int n, int* err);
 
   /// The text as a zero-terminated byte string (null while there is no block).
   const char* AString();

@@ -146,6 +146,7 @@ class _SimplePicturePalette final : public _PictureBase {
     return Make<_SimplePicturePalette>(app, err, format);
   }
   void Construct(_Color* format, int* err) { SetDestColor(format); }
+  using _PictureBase::SetImage;
   void SetImage(const PicturePixels& picture, char useAlpha) {
     _PictureBase::SetImage(picture);
     useAlpha_ = useAlpha && picture_.format && picture_.format->IsAlphaByte();
@@ -210,6 +211,7 @@ class _MaskPalette final : public _PictureBase {
     return Make<_MaskPalette>(app, err, format);
   }
   void Construct(_Color* format, int* err) { SetDestColor(format); }
+  using _PictureBase::SetImage;
   /// The mask's bytes are read directly: `mask.format` may be null.
   void SetImage(const unsigned char* mask, int width, int height, int stride, int colour, char invert);
   /// 1 when the mask selects device pixel (x, y).

@@ -5,18 +5,16 @@
 
 #include "base/io/byte_cursor.h"
 #include "host/detect/openers.h"
+#include "pdf/reader/pdf_doc.h"
 
 namespace zq {
 namespace {
 
 constexpr uint8_t kCompoundMagic[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr uint8_t kPngMagic[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kZipLocalHeader = 0x04034B50;
 constexpr uint8_t kHwpTail[] = {0x1A, 1, 2, 3, 4, 5};
 constexpr int kHwpHeader = 30;
-constexpr int kHwp30Bytes = 160;  // an HWP 3.0 header is followed by its document info
 constexpr int kHwp30InfoByte = 153;
-constexpr int kPdfSearch = 1019;  // "%PDF-" may be preceded by other bytes
 
 bool StartsWith(std::span<const uint8_t> head, std::span<const uint8_t> magic) {
   return head.size() >= magic.size() && std::memcmp(head.data(), magic.data(), magic.size()) == 0;
@@ -29,23 +27,6 @@ bool IsHwpHeader(std::span<const uint8_t> head, const char* version) {
   if (text <= 0 || text + static_cast<int>(sizeof kHwpTail) != kHwpHeader) return false;
   std::memcpy(expected + text, kHwpTail, sizeof kHwpTail);
   return head.size() >= kHwpHeader && std::memcmp(head.data(), expected, kHwpHeader) == 0;
-}
-
-bool IsPdf(std::span<const uint8_t> head) {
-  for (int at = 0; at < kPdfSearch && at + 8 <= static_cast<int>(head.size()); ++at) {
-    if (std::memcmp(head.data() + at, "%PDF-", 5) != 0) continue;
-    // The version ("1.4", "2.0") must start with a digit other than 0.
-    const uint8_t major = head[at + 5];
-    if (major >= '1' && major <= '9') return true;
-  }
-  return false;
-}
-
-bool IsPicture(std::span<const uint8_t> head) {
-  if (StartsWith(head, kPngMagic)) return true;
-  if (head[0] == 0xFF && head[1] == 0xD8) return true;
-  if (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 0x2A) return true;
-  return head[0] == 'I' && head[1] == 'I' && head[2] == 0x2A && head[3] == 0;
 }
 
 bool HasExtension(const char* path, const char* extension) {
@@ -80,9 +61,9 @@ void ReadHead(const DocumentSource& source, uint8_t* head, int* err) {
 Signature DetectSignature(std::span<const uint8_t> head, const char* path) {
   if (head.size() < static_cast<size_t>(kDetectBytes)) return Signature::kNone;
   if (StartsWith(head, kCompoundMagic)) return Signature::kCompound;
-  if (IsPdf(head)) return Signature::kPdf;
-  if (IsPicture(head)) return Signature::kPicture;
-  if (HasExtension(path, ".xps")) return Signature::kXps;
+  if (_PDF_DOC::IsPDFMagic(head)) return Signature::kPdf;
+  if (_PDF_DOC::IsImageMagic(head)) return Signature::kPicture;
+  if (path && _PDF_DOC::IsXps(path)) return Signature::kXps;
   ByteCursor cursor(head);
   if (cursor.U32() == kZipLocalHeader) return Signature::kZip;
   if (IsHwpHeader(head, "3.00") && head[kHwp30InfoByte] < 80) return Signature::kHwp30;

@@ -1,11 +1,61 @@
 #include "host/detect/openers.h"
 
+#include "base/io/file.h"
+#include "base/storage/compound_file.h"
+#include "host/detect/storage_filter.h"
+#include "host/handle/reader_document.h"
+#include "pdf/reader/pdf_doc.h"
+#include "text/reading/text_doc.h"
+
 namespace zq {
 namespace {
 
-// One line per family, as each is built: {Signature::kText, &OpenTextDocument}, ...
+/// The file of a source: opened on its path, or over the caller's bytes.
+Ref<_File> SourceFile(void* app, const DocumentSource& source, int* err) {
+  if (source.path) return F_File::Open(app, source.path, err);
+  if (source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  return Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);
+}
+
+/// Plain text: a path must end in ".txt"; a buffer must pass the family's content test.
+Ref<_DOC_READER> OpenText(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  if (source.path && !_TEXT_DOC::IsTextFile(source.path)) return nullptr;
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  if (!source.path && !_TEXT_DOC::IsTextString(file.get(), err)) return nullptr;
+  if (*err) return nullptr;
+  // The host's code page is only a fallback; 0 means none.
+  const int hint = source.encoding > 0 ? source.encoding : -1;
+  return _TEXT_DOC::OpenFile(app, file.get(), hint, nullptr, err);
+}
+
+/// Compound files: the storage filter picks the family by the names of the root's streams.
+Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  Ref<_RootStorage> storage = _RootStorage::OpenStorageFile(app, file.get(), err);
+  if (*err) return nullptr;
+  return OpenStorageReader(app, storage.get(), err);
+}
+
+/// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
+template <const char* kTypeName>
+Ref<_DOC_READER> OpenPdf(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  return _PDF_DOC::OpenFile(app, file.get(), kTypeName, err);
+}
+constexpr char kPdfType[] = "pdf";
+constexpr char kPictureType[] = "jpeg";
+constexpr char kXpsType[] = "xps";
+
+// One line per family; a signature without one gives ERR_UNKNOWN_FORMAT.
 constexpr Opener kBuiltIn[] = {
-    {Signature::kNone, nullptr},
+    {Signature::kCompound, &ReaderOpener<&OpenCompound>},
+    {Signature::kPdf, &ReaderOpener<&OpenPdf<kPdfType>>},
+    {Signature::kPicture, &ReaderOpener<&OpenPdf<kPictureType>>},
+    {Signature::kXps, &ReaderOpener<&OpenPdf<kXpsType>>},
+    {Signature::kText, &ReaderOpener<&OpenText>},
 };
 
 std::span<const Opener> g_testing;

@@ -2,6 +2,7 @@
 // for most, passes the status through the handle's error handling.
 #include <cstring>
 
+#include "base/platform/platform.h"
 #include "host/handle/viewer_handle.h"
 #include "zqviewer.h"
 
@@ -171,7 +172,9 @@ void _SetTemporary(ZqViewer* viewer, char* directory, int* status) {
 
 void _SetUseableSpace(ZqViewer*, unsigned int bytes) { zq::ext_set_useable_space(bytes); }
 
-void _SetApkFileName(void*, char*) {}
+void _SetApkFileName(void*, char* name) {
+  if (name) zq::ext_asset_name(name);
+}
 
 // ---- Documents.
 

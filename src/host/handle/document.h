@@ -32,6 +32,8 @@ struct PageRequest {
   int color_type = 11;
   int anti_alias = -1;   // -1: the device's default
   bool rotated = false;  // a landscape page presented as portrait
+  /// The renderer's own font engine, kept between its drawings; the document fills it once.
+  Owned<_BASE_CLASS>* engine = nullptr;
 };
 
 /// A drawing of one page: driven by one thread, stopped from any.
@@ -63,6 +65,8 @@ class HostDocument : public _REF_CLASS {
   virtual void StopLoading(int kind, int* err) = 0;
   /// Memory ran short: stop optional work and layout, keep what was read.
   virtual void LowMemory() = 0;
+  /// Makes the family's drawer over a device of the handle's pixel format and DPI.
+  virtual void CreateDrawer(int color_type, int dpi, int* err) { *err = 0; }
   virtual void SetPassword(const uint16_t* text, int length, int* err) { *err = 1; }
   virtual void SetFontPath(const char* fonts, int* err) { *err = 0; }
   virtual void SetTemporary(const char* directory, int* err) { *err = 0; }
@@ -93,6 +97,10 @@ class HostDocument : public _REF_CLASS {
   virtual int SheetCount() const { return 0; }
   virtual int SheetName(int sheet, uint16_t* name, int* info) const { return -1; }
   virtual int CellString(int sheet, int column, int row, uint16_t* text, int size) const { return -2; }
+
+  /// The allocator ran short (on any thread, perhaps inside a slice): writes pictures not in use
+  /// to swap files. Takes no document lock. Non-zero when memory was released.
+  virtual int ReleaseMemory(unsigned count, size_t size) { return 0; }
 
   // ---- Drawing, from the page threads; takes no slice lock.
   virtual Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) = 0;

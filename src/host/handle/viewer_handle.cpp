@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/platform/android.h"
+#include "base/platform/platform.h"
 
 namespace zq {
 namespace {
@@ -32,6 +32,8 @@ void S_VIEWER::Construct(int* err) {
   makers_.SetApp(app());
   page_thread_ = Make<Page_Creater>(app(), err);
   if (*err) return;
+  ext_tickcount_init();
+  ext_init_useable_space();
   set_cb_lowmemory(&LowMemoryCallback, this);
   ++g_live_handles;
   zqlog("Creating Viewer success - handle[%p]", static_cast<void*>(this));
@@ -67,7 +69,9 @@ void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
 
 void S_VIEWER::SetTemporary(const char* directory, int* err) {
   *err = 0;
+  has_temporary_ = false;
   CopyText(directory, 0, kTemporaryMax, &temporary_, err);
+  has_temporary_ = !temporary_.Empty();
 }
 
 void S_VIEWER::SetLocale(const char* code, int* err) {
@@ -181,6 +185,8 @@ bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
     doc->SetFontPath(fonts_.Data(), err);
     if (*err) return false;
   }
+  doc->CreateDrawer(color_type_, dpi_, err);
+  if (*err) return false;
   if (!temporary_.Empty()) doc->SetTemporary(temporary_.Data(), err);
   *err = 0;
   if (!date_format_.Empty()) doc->SetDateFormat(date_format_.Data());
@@ -385,12 +391,10 @@ void S_VIEWER::ReleaseReserve() {
 
 int S_VIEWER::LowMemoryCallback(void* self, int counter, size_t size) {
   auto* handle = static_cast<S_VIEWER*>(self);
-  // The reserve goes first; the document's own swapping belongs to its family.
-  Lock hold(handle->reserve_mutex_);
-  if (!handle->reserve_) return 0;
-  ext_free(handle->app(), handle->reserve_);
-  handle->reserve_ = nullptr;
-  return 1;
+  // Pictures not in use go to swap files when the host gave a directory for them.
+  if (!handle->has_temporary_) return 0;
+  Ref<HostDocument> doc = handle->Document();
+  return doc ? doc->ReleaseMemory(static_cast<unsigned>(counter), size) : 0;
 }
 
 void S_VIEWER::ErrorHandling(int* err) {

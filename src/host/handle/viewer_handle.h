@@ -141,6 +141,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   unsigned image_max_ = kDefaultImageMax;
   Array<char> fonts_;
   Array<char> temporary_;
+  std::atomic<bool> has_temporary_{false};  // read by the allocator's callback on any thread
   Array<uint16_t> date_format_;
   PageLayout layout_;
 

@@ -57,6 +57,29 @@ Delivery TakeEvents(HostEvents& events) {
   return out;
 }
 
+/// Puts back what a poll took out but could not deliver (a callback threw), keeping anything
+/// recorded since.
+void PutBack(HostEvents& events, const Delivery& d) {
+  if (d.load && !events.load_pending) {
+    events.load_percent = d.percent;
+    events.load_finished = d.finished;
+    events.load_pending = true;
+  }
+  events.load_status |= d.load ? d.load_status : 0;
+  events.password_pending |= d.password;
+  if (d.updated && events.updated_count < HostEvents::kUpdatedMax) {
+    events.updated[events.updated_count++] = d.updated_page;
+  }
+  if (d.image) {
+    if (!events.image_pending) {
+      events.image_page = d.image_page;
+      events.image_undrawn = d.image_undrawn;
+    }
+    events.image_status |= d.image_status;
+    events.image_pending = true;
+  }
+}
+
 /// A static method of the host class, or null (and no pending exception) when it is missing.
 jmethodID Method(JNIEnv* env, jclass host, const char* name, const char* signature) {
   jmethodID method = env->GetStaticMethodID(host, name, signature);
@@ -136,19 +159,25 @@ void DeliverEvents(JNIEnv* env, JniHandle* block) {
     env->ExceptionClear();
     return;
   }
-  // Each call stops delivery when the host's method throws; the exception stays for the caller.
-  auto call = [&](const char* name, const char* signature, auto... args) {
-    if (env->ExceptionCheck()) return;
+  // A method that throws ends the poll: the exception stays for the caller, and what was not
+  // delivered yet waits for the next poll.
+  auto call = [&](bool* pending, const char* name, const char* signature, auto... args) {
+    if (!*pending || env->ExceptionCheck()) return;
+    *pending = false;
     if (jmethodID method = Method(env, host, name, signature)) {
       env->CallStaticVoidMethod(host, method, static_cast<jint>(args)...);
     }
   };
-  if (d.count) call("cbpgcount", "(I)V", d.count_value);
-  if (d.load) call("cbload", "(III)V", d.percent, d.finished, d.load_status);
-  if (d.password) call("cbpassword", "()V");
-  if (d.updated) call("cbupdated", "(I)V", d.updated_page);
-  if (d.image) call("cbimage", "(III)V", d.image_page, d.image_undrawn, d.image_status);
+  call(&d.count, "cbpgcount", "(I)V", d.count_value);
+  call(&d.load, "cbload", "(III)V", d.percent, d.finished, d.load_status);
+  call(&d.password, "cbpassword", "()V");
+  call(&d.updated, "cbupdated", "(I)V", d.updated_page);
+  call(&d.image, "cbimage", "(III)V", d.image_page, d.image_undrawn, d.image_status);
   env->DeleteLocalRef(host);
+  if (d.load || d.password || d.updated || d.image) {
+    Lock hold(block->mutex);
+    PutBack(block->events, d);
+  }
 }
 
 }  // namespace zq

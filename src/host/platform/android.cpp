@@ -1,22 +1,12 @@
 #include "host/platform/android.h"
 
-#include <cstdarg>
-
 #ifdef __ANDROID__
 #include <android/bitmap.h>
-#include <android/log.h>
 #endif
 
 namespace zq {
 
 #ifdef __ANDROID__
-
-void zqlog(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  __android_log_vprint(ANDROID_LOG_DEBUG, "zqViewer", format, args);
-  va_end(args);
-}
 
 int BitmapGetInfo(JNIEnv* env, jobject bitmap, BitmapInfo* info) {
   AndroidBitmapInfo real{};
@@ -36,8 +26,6 @@ int BitmapLockPixels(JNIEnv* env, jobject bitmap, void** pixels) {
 int BitmapUnlockPixels(JNIEnv* env, jobject bitmap) { return AndroidBitmap_unlockPixels(env, bitmap); }
 
 #else
-
-void zqlog(const char*, ...) {}
 
 // Off Android a bitmap is any object with int fields "width", "height", "format" and a direct
 // ByteBuffer field "pixels" of at least 4 x width x height bytes (the tests' bitmap class).

@@ -1,5 +1,6 @@
-// The few Android calls the library makes, behind a layer of its own: the real ones under
-// __ANDROID__, and elsewhere a log that stays silent and bitmap calls over the tests' bitmap class.
+// The Android bitmap calls the library makes, behind a layer of its own: the real ones under
+// __ANDROID__, elsewhere calls over the tests' bitmap class. (The log is the platform layer's
+// `zqlog`.)
 #pragma once
 
 #include <jni.h>
@@ -7,9 +8,6 @@
 #include <cstdint>
 
 namespace zq {
-
-/// Writes one debug message to the platform log (Android only; elsewhere nothing is printed).
-void zqlog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// The bitmap formats the library knows.
 constexpr int32_t kBitmapFormatRgba8888 = 1;

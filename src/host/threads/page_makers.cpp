@@ -2,8 +2,10 @@
 
 namespace zq {
 
-void pageImageMaker::Render(HostDocument* doc, const PageRequest& request, int* err) {
+void pageImageMaker::Render(HostDocument* doc, const PageRequest& given, int* err) {
   *err = 0;
+  PageRequest request = given;
+  request.engine = &engine_;
   Ref<PageJob> job = doc->CreatePageJob(request, err);
   if (*err) return;
   if (!job) return Fail(err, ERR_FAILED);

@@ -26,6 +26,7 @@ class pageImageMaker final : public _REF_CLASS {
   friend class PageMakerPool;
   Mutex lock_;  // guards job_ between the drawing thread and KillProgress
   Ref<PageJob> job_;
+  Owned<_BASE_CLASS> engine_;  // the maker's font engine, reused while it stays in the pool
   std::atomic<bool> killed_{false};
   bool in_use_ = false;  // under the pool's mutex
 };

@@ -15,7 +15,9 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
   if (serial) serial->lock();
   CancelLocked(false);
   *err = closing_ ? ERR_FAILED : 0;
-  Ref<PageJob> job = *err ? nullptr : doc->CreatePageJob(request, err);
+  PageRequest own = request;
+  own.engine = &engine_;
+  Ref<PageJob> job = *err ? nullptr : doc->CreatePageJob(own, err);
   if (!*err && !job) *err = ERR_FAILED;
   if (!*err) {
     Lock hold(lock_);
@@ -46,6 +48,7 @@ void Page_Creater::BeginClose() {
   Lock hold(request_mutex_);
   closing_ = true;
   CancelLocked(false);
+  engine_ = nullptr;  // the next document may have other fonts
 }
 
 void Page_Creater::EndClose() {

@@ -55,6 +55,7 @@ class Page_Creater final : public _BASE_CLASS {
   Mutex lock_;  // guards job_ between the page thread and Cancel
   Ref<PageJob> job_;
   Ref<HostDocument> doc_;
+  Owned<_BASE_CLASS> engine_;  // the page thread's font engine, kept while a document is open
   std::atomic<bool> killed_{false};
   int page_ = -1;
   ZqImageCallback callback_ = nullptr;

@@ -2,6 +2,8 @@
 // thread's next turn (a plain mutex would let the loading thread take it again at once).
 #pragma once
 
+#include <atomic>
+
 #include "base/platform/mutex.h"
 
 namespace zq {
@@ -11,17 +13,19 @@ class SliceGate {
   /// A host call or a host-driven slice. Raise the document's stop flag first, so that a running
   /// slice ends at its next check.
   void EnterHost() {
+    // Counted before the mutex is taken: a loading thread that keeps retaking the mutex still
+    // sees the call and waits for it.
+    hosts_waiting_.fetch_add(1);
     Lock hold(mutex_);
-    ++hosts_waiting_;
     while (busy_) free_.Wait(mutex_);
-    --hosts_waiting_;
+    hosts_waiting_.fetch_sub(1);
     busy_ = true;
   }
 
   /// The loading thread, before a slice: waits while a host call holds or wants the lock.
   void EnterLoader() {
     Lock hold(mutex_);
-    while (busy_ || hosts_waiting_ > 0) free_.Wait(mutex_);
+    while (busy_ || hosts_waiting_.load() > 0) free_.Wait(mutex_);
     busy_ = true;
   }
 
@@ -34,7 +38,7 @@ class SliceGate {
  private:
   Mutex mutex_;
   CondVar free_;
-  int hosts_waiting_ = 0;
+  std::atomic<int> hosts_waiting_{0};
   bool busy_ = false;
 };
 

@@ -1,5 +1,6 @@
-// Reads every stream of the readable compound documents of the shared corpus, when it is there
-// (ZQ_CORPUS names its folder; by default ../shared/corpus beside the checkout).
+// Reads every stream of the readable compound documents of a corpus of real files. Unit tests do
+// not depend on files outside the tree, so this runs only when ZQ_CORPUS names the corpus folder
+// (the one with cases.jsonl and files/).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,9 +57,8 @@ void ReadTree(_Storage* storage, int depth, const std::string& file, Tally* tall
 
 TEST(CorpusStreamsTest, ReadsEveryStreamToItsStatedLength) {
   const char* env = std::getenv("ZQ_CORPUS");
-  const std::filesystem::path root =
-      env ? std::filesystem::path(env)
-          : std::filesystem::path(__FILE__).parent_path() / "../../../../../shared/corpus";
+  if (!env) GTEST_SKIP() << "ZQ_CORPUS is not set";
+  const std::filesystem::path root(env);
   std::ifstream cases(root / "cases.jsonl");
   if (!cases) GTEST_SKIP() << "no corpus at " << root;
   Tally tally;
@@ -84,6 +84,7 @@ TEST(CorpusStreamsTest, ReadsEveryStreamToItsStatedLength) {
     }
     ReadTree(storage.get(), 0, name, &tally);
   }
+  ext_init_useable_space();
   std::printf("compound files %d, streams %d, bytes %lld, failures %d, sizes beyond the file %d\n",
               tally.files, tally.streams, static_cast<long long>(tally.bytes), tally.failures,
               tally.oversized);

@@ -212,6 +212,23 @@ public final class HostTest implements zqlib.Listener {
     zqlib.JniFileThumbnail(handle, plain, 0, new Bitmap(64, 64, Bitmap.RGB_565), 64, 64, st);
     expectStatus(16, "thumbnail into RGB_565");
 
+    // A callback that throws ends that poll: the exception reaches the caller, and the events
+    // not yet delivered come with the next polls.
+    zqlib.setListener(new Thrower(this));
+    open(write(dir, "thrown.txt", "FAKE pages=2 slices=2"));
+    int thrown = 0;
+    long end = System.nanoTime() + 20_000_000_000L;
+    while (loadFinished != 1 && System.nanoTime() < end) {
+      try {
+        zqlib.JniSensorCallbacks(handle);
+      } catch (IllegalStateException expected) {
+        thrown++;
+      }
+      Thread.sleep(1);
+    }
+    check(thrown > 0 && loadFinished == 1, "delivery after a throwing callback");
+    zqlib.setListener(this);
+
     zqlib.JniCloseFile(handle, st);
     expectStatus(0, "close");
     check(zqlib.JniGetPageCount(handle) == 0, "closed");
@@ -219,6 +236,29 @@ public final class HostTest implements zqlib.Listener {
     expectStatus(64, "unknown format");
     zqlib.JniDeleteViewer(handle, st);
     expectStatus(0, "delete");
+  }
+
+  /** Throws on every page count, passes the rest on. */
+  private static final class Thrower implements zqlib.Listener {
+    private final HostTest inner;
+
+    Thrower(HostTest inner) {
+      this.inner = inner;
+    }
+
+    public void onPageCount(int count) {
+      throw new IllegalStateException("page " + count);
+    }
+
+    public void onLoad(int percent, int finished, int status) {
+      inner.onLoad(percent, finished, status);
+    }
+
+    public void onPassword() {}
+
+    public void onUpdated(int page) {}
+
+    public void onImage(int page, int undrawn, int status) {}
   }
 
   public static void main(String[] args) throws Exception {

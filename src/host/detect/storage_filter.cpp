@@ -1,0 +1,79 @@
+#include "host/detect/storage_filter.h"
+
+#include "base/storage/compound_file.h"
+#include "framework/reader/doc_reader.h"
+
+namespace zq {
+namespace {
+
+// One line per stream name; a family adds its opener to its line once it is built.
+constexpr StorageOpener kStorageOpeners[] = {
+    {u"WordDocument", StreamRole::kMain, nullptr},
+    {u"Workbook", StreamRole::kMain, nullptr},
+    {u"PowerPoint Document", StreamRole::kMain, nullptr},
+    {u"Book", StreamRole::kMainOrLater, nullptr},
+    {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
+    {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},
+};
+
+const StorageOpener* Find(std::span<const StorageOpener> openers, std::u16string_view name) {
+  for (const StorageOpener& opener : openers) {
+    if (opener.name == name) return &opener;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, int* err) {
+  return OpenStorageReader(app, storage, kStorageOpeners, err);
+}
+
+Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const StorageOpener> openers,
+                                   int* err) {
+  Owned<_StgPrtyFinder> finder = storage->CreatePrtyFinder(err);
+  if (*err) return nullptr;
+  bool more = false;
+  finder->EnumFirst(&more);
+  if (!more) return Fail(err, ERR_FAILED, nullptr);  // an empty storage
+  Ref<_DOC_READER> reader;
+  int status = ERR_UNKNOWN_FORMAT;
+  while (more) {
+    int step = 0;
+    Ref<_StgPrty> entry = finder->EnumNext(&more, &step);
+    if (step) {
+      status = step;
+      break;
+    }
+    if (entry->Type() != STGTY_STREAM) continue;
+    const StorageOpener* opener = Find(openers, entry->GetName());
+    if (!opener) continue;
+    if (opener->role == StreamRole::kEncrypted) {
+      reader.reset();
+      status = ERR_PASSWORD_REQUIRED;
+      break;
+    }
+    if (opener->role == StreamRole::kChecked) {
+      if (!opener->accepts || !opener->open) continue;
+      const bool accepted = opener->accepts(app, storage, entry.get(), &step);
+      if (step) {
+        status = step;
+        break;
+      }
+      if (!accepted) continue;
+    }
+    reader.reset();
+    // A family that is not built yet ends the walk as an unknown format.
+    step = ERR_UNKNOWN_FORMAT;
+    if (opener->open) reader = opener->open(app, storage, entry.get(), &step);
+    status = step;
+    if (opener->role != StreamRole::kMainOrLater || status) break;
+  }
+  // A walk that ends without a reader never reports success.
+  if (!reader && status == 0) status = ERR_UNKNOWN_FORMAT;
+  if (status) return Fail(err, status, nullptr);
+  *err = 0;
+  return reader;
+}
+
+}  // namespace zq

@@ -1,0 +1,79 @@
+#include "ooxml/document/package_family.h"
+
+#include "ooxml/package/entry_reader.h"
+#include "ooxml/xml/names.h"
+
+namespace zq {
+namespace {
+
+struct Application {
+  std::string_view name;
+  int family;
+};
+constexpr Application kApplications[] = {
+    {"Microsoft Office Word", PACKAGE_WORD},
+    {"Microsoft Office Outlook", PACKAGE_WORD},
+    {"Microsoft Office PowerPoint", PACKAGE_PRESENTATION},
+    {"Microsoft PowerPoint", PACKAGE_PRESENTATION},
+    {"Microsoft Excel", PACKAGE_WORKBOOK},
+};
+
+int FamilyOfApplication(std::string_view name) {
+  for (const Application& application : kApplications)
+    if (application.name == name) return application.family;
+  return PACKAGE_UNDECIDED;
+}
+
+/// Walks the part to its "Application" element and answers the family its text names.
+int ReadApplication(_XML_Parse* parser, int* err) {
+  for (;;) {
+    parser->Parsing(err);
+    if (*err || parser->IsEnd()) return PACKAGE_UNDECIDED;
+    _XML_Element_Tag* tag = AsTag(parser->CurElement());
+    if (!tag || tag->IsEndTag() || !tag->IsTag(_XML_CStr::c_Application)) continue;
+    if (tag->IsEmptyTag()) return PACKAGE_UNDECIDED;
+    parser->Parsing(err);
+    _XML_Element_Value* text = *err ? nullptr : AsValue(parser->CurElement());
+    return text ? FamilyOfApplication(text->View()) : PACKAGE_UNDECIDED;
+  }
+}
+
+}  // namespace
+
+std::string_view _MS2007Filter::MainPart(int family) {
+  switch (family) {
+    case PACKAGE_WORD:
+      return c_word_document;
+    case PACKAGE_PRESENTATION:
+      return c_ppt_presentation;
+    case PACKAGE_WORKBOOK:
+      return c_xl_workbook;
+    default:
+      return {};
+  }
+}
+
+int _MS2007Filter::Doc_Type(void* app, _ZIP_READER* archive, int* err) {
+  *err = ERR_OK;
+  _ZIP_Stream* entry = archive->Stream(c_app_properties);
+  if (!entry) return PACKAGE_UNDECIDED;
+  Ref<_XML_Parse> parser = _XML_Parse::New(app, err);
+  int family = PACKAGE_UNDECIDED;
+  if (!*err) BeginPart(parser.get(), entry, true, err);
+  if (!*err) family = ReadApplication(parser.get(), err);
+  // Damaged properties leave the family to the main parts; only memory is worth a status.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return *err ? PACKAGE_UNDECIDED : family;
+}
+
+int _MS2007Filter::Family(void* app, _ZIP_READER* archive, int* err) {
+  const int named = Doc_Type(app, archive, err);
+  if (*err) return PACKAGE_UNDECIDED;
+  if (named != PACKAGE_UNDECIDED)
+    return archive->Stream(MainPart(named)) ? named : Fail(err, ERR_UNKNOWN_FORMAT, int{PACKAGE_UNDECIDED});
+  for (const int family : {PACKAGE_PRESENTATION, PACKAGE_WORD, PACKAGE_WORKBOOK})
+    if (archive->Stream(MainPart(family))) return family;
+  return Fail(err, ERR_UNKNOWN_FORMAT, int{PACKAGE_UNDECIDED});
+}
+
+}  // namespace zq

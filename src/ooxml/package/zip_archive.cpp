@@ -1,0 +1,202 @@
+#include "ooxml/package/zip_archive.h"
+
+#include <cstring>
+
+#include "base/io/byte_cursor.h"
+
+namespace zq {
+namespace {
+
+constexpr uint32_t kEndSignature = 0x06054B50;
+constexpr uint32_t kCentralSignature = 0x02014B50;
+constexpr uint32_t kLocalSignature = 0x04034B50;
+constexpr int kEndRecordSize = 22;
+constexpr int kCentralRecordSize = 46;
+constexpr int kLocalHeaderSize = 30;
+
+/// Host systems of the version-made-by field whose attributes say what a directory is.
+enum ZipHost : int { kHostDos = 0, kHostUnix = 3, kHostNtfs = 10, kHostVfat = 14, kHostOsx = 19 };
+
+bool IsDirectory(int host, uint32_t attributes, std::span<const uint8_t> name) {
+  if (!name.empty() && (name.back() == '/' || name.back() == '\\')) return true;
+  if (host == kHostUnix || host == kHostOsx) return ((attributes >> 16) & 0170000) == 0040000;
+  if (host == kHostDos || host == kHostNtfs || host == kHostVfat) return (attributes & 0x10) != 0;
+  return false;
+}
+
+}  // namespace
+
+bool ZipPathKey::operator==(const ZipPathKey& other) const {
+  return size == other.size && (size == 0 || std::memcmp(data, other.data, size) == 0);
+}
+
+uint64_t KeyHash<ZipPathKey>::operator()(const ZipPathKey& key) const {
+  uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a over the whole path
+  for (uint32_t i = 0; i < key.size; ++i) hash = (hash ^ key.data[i]) * 0x100000001b3ULL;
+  return hash;
+}
+
+void AppendCanonicalPath(std::string_view path, Array<uint8_t>* out, int* err) {
+  size_t at = 0;
+  while (at <= path.size() && !*err) {
+    size_t end = at;
+    while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
+    const std::string_view component = path.substr(at, end - at);
+    if (!component.empty() && component != ".") {
+      if (!out->Empty()) out->Add('/', err);
+      out->Append(
+          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(component.data()), component.size()),
+          err);
+    }
+    at = end + 1;
+  }
+}
+
+std::string_view _ZIP_Stream::Name() const {
+  const std::string_view path = Path();
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+int64_t _ZIP_Stream::DataOffset(int* err) {
+  *err = ERR_OK;
+  if (Encrypted()) return Fail(err, ERR_NOT_SUPPORTED, int64_t{-1});
+  if (method_ != ZIP_METHOD_STORED && method_ != ZIP_METHOD_DEFLATED)
+    return Fail(err, ERR_NOT_SUPPORTED, int64_t{-1});
+  if (data_offset_ >= 0) return data_offset_;
+  const int64_t length = archive_->FileLength();
+  if (local_offset_ + kLocalHeaderSize > length) return Fail(err, ERR_CORRUPT, int64_t{-1});
+  uint8_t header[kLocalHeaderSize];
+  archive_->File()->ReadFully(local_offset_, header, kLocalHeaderSize, err);
+  if (*err) return -1;
+  ByteCursor in(header, sizeof header);
+  const uint32_t signature = in.U32();
+  in.Skip(2);
+  const int flags = in.U16();
+  const int method = in.U16();
+  in.Skip(4);
+  const uint32_t crc = in.U32();
+  const uint32_t compressed = in.U32();
+  const uint32_t uncompressed = in.U32();
+  const int name_length = in.U16();
+  const int extra_length = in.U16();
+  bool agrees = signature == kLocalSignature && (flags & 0xF) == (flags_ & 0xF) && method == method_;
+  if (agrees && !(flags_ & kFlagDataDescriptor))
+    agrees = crc == crc_ && compressed == compressed_size_ && uncompressed == uncompressed_size_;
+  const int64_t data = local_offset_ + kLocalHeaderSize + name_length + extra_length;
+  if (!agrees || data + compressed_size_ > length) return Fail(err, ERR_CORRUPT, int64_t{-1});
+  data_offset_ = data;
+  return data_offset_;
+}
+
+void _ZIP_READER::AddConsumed(int64_t bytes) {
+  const int64_t now = consumed_.load(std::memory_order_relaxed);
+  if (bytes > 0 && now < file_length_)
+    consumed_.store(now + bytes < file_length_ ? now + bytes : file_length_, std::memory_order_relaxed);
+}
+
+void _ZIP_READER::Construct(_File* file, int* err) {
+  if (!file) return Fail(err, ERR_BAD_ARGUMENT);
+  file_ = Ref<_File>(file);
+  entries_.SetApp(app());
+  by_path_.SetApp(app());
+  file_length_ = file->GetFileLength(err);
+  if (*err) return;
+  if (file_length_ < kEndRecordSize) return Fail(err, ERR_CORRUPT);
+  int64_t directory_offset = 0, directory_size = 0;
+  int total = 0;
+  ReadEndRecord(&directory_offset, &directory_size, &total, err);
+  if (!*err) ReadDirectory(directory_offset, directory_size, total, err);
+}
+
+void _ZIP_READER::ReadEndRecord(int64_t* directory_offset, int64_t* directory_size, int* total, int* err) {
+  const int64_t window =
+      file_length_ < kEndRecordSize + kMaxComment ? file_length_ : kEndRecordSize + kMaxComment;
+  uint8_t tail[kEndRecordSize + kMaxComment];
+  const int64_t base = file_length_ - window;
+  file_->ReadFully(base, tail, static_cast<int32_t>(window), err);
+  if (*err) return;
+  // The last record whose comment ends inside the file is the end record.
+  int64_t found = -1;
+  for (int64_t at = window - kEndRecordSize; at >= 0 && found < 0; --at) {
+    ByteCursor in(tail + at, static_cast<size_t>(window - at));
+    if (in.U32() != kEndSignature) continue;
+    in.Seek(20);
+    if (in.U16() <= window - at - kEndRecordSize) found = at;
+  }
+  if (found < 0) return Fail(err, ERR_CORRUPT);
+  end_record_offset_ = base + found;
+  ByteCursor in(tail + found, kEndRecordSize);
+  in.Skip(4);
+  const uint32_t disk = in.U16(), directory_disk = in.U16(), disk_entries = in.U16(), entries = in.U16();
+  const uint32_t size = in.U32(), offset = in.U32();
+  if (disk == 0xFFFF || directory_disk == 0xFFFF || disk_entries == 0xFFFF || entries == 0xFFFF ||
+      size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
+    return Fail(err, ERR_NOT_SUPPORTED);  // zip64
+  if (int64_t{offset} + size > end_record_offset_ || entries == 0) return Fail(err, ERR_CORRUPT);
+  if (int64_t{entries} * kCentralRecordSize > size) return Fail(err, ERR_CORRUPT);
+  *directory_offset = offset;
+  *directory_size = size;
+  *total = static_cast<int>(entries);
+}
+
+void _ZIP_READER::ReadDirectory(int64_t offset, int64_t size, int total, int* err) {
+  Array<uint8_t> directory(app());
+  directory.Resize(static_cast<int>(size), err);
+  if (*err) return;
+  file_->ReadFully(offset, directory.Data(), static_cast<int32_t>(size), err);
+  if (*err) return;
+  entries_.Reserve(total, err);
+  ByteCursor in(directory.Span());
+  for (int i = 0; i < total && !*err; ++i) {
+    if (!in.Has(kCentralRecordSize) || in.U32() != kCentralSignature) return Fail(err, ERR_CORRUPT);
+    in.Skip(1);  // version made by: the version, then the host system
+    const int host = in.U8();
+    in.Skip(2);
+    const int flags = in.U16();
+    const int method = in.U16();
+    in.Skip(4);
+    const uint32_t crc = in.U32();
+    const uint32_t compressed = in.U32();
+    const uint32_t uncompressed = in.U32();
+    const int name_length = in.U16(), extra_length = in.U16(), comment_length = in.U16();
+    in.Skip(4);
+    const uint32_t attributes = in.U32();
+    const uint32_t local_offset = in.U32();
+    const std::span<const uint8_t> name = in.Bytes(name_length);
+    in.Skip(extra_length);
+    in.Skip(comment_length);
+    if (!in.Ok()) return Fail(err, ERR_CORRUPT);
+    if (name.empty() || IsDirectory(host, attributes, name)) continue;  // folders exist through their entries
+    if (int64_t{local_offset} >= end_record_offset_) return Fail(err, ERR_CORRUPT);
+
+    Ref<_ZIP_Stream> entry = Make<_ZIP_Stream>(app(), err);
+    if (*err) return;
+    entry->archive_ = this;
+    entry->path_.SetApp(app());
+    AppendCanonicalPath(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()),
+                        &entry->path_, err);
+    if (*err) return;
+    entry->method_ = method;
+    entry->flags_ = flags;
+    entry->crc_ = crc;
+    entry->compressed_size_ = compressed;
+    entry->uncompressed_size_ = uncompressed;
+    entry->local_offset_ = local_offset;
+    const ZipPathKey key{entry->path_.Data(), static_cast<uint32_t>(entry->path_.Size())};
+    if (key.size == 0 || by_path_.Contains(key)) continue;  // the first of two equal paths stands
+    by_path_.Put(key, entries_.Size(), err);
+    if (!*err) entries_.Add(std::move(entry), err);
+  }
+}
+
+_ZIP_Stream* _ZIP_READER::Stream(std::string_view path) const {
+  Array<uint8_t> canonical(app());
+  int err = ERR_OK;
+  AppendCanonicalPath(path, &canonical, &err);
+  if (err) return nullptr;
+  const int* index = by_path_.Find(ZipPathKey{canonical.Data(), static_cast<uint32_t>(canonical.Size())});
+  return index ? entries_[*index].get() : nullptr;
+}
+
+}  // namespace zq

@@ -1,0 +1,577 @@
+#include "pdf/bridge/pdf_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+// The engine's try blocks are setjmp/longjmp: nothing with a destructor is created inside them,
+// nothing returns out of them, and locals they change are marked with fz_var.
+
+namespace zq {
+namespace {
+
+static_assert(FZ_LOCK_MAX <= 4, "one mutex for each of the engine's locks");
+
+constexpr int kStreamBuffer = 8192;
+constexpr uint32_t kMinStore = 3u << 20;  // the store never gets less than 3 MB
+constexpr double kStoreShare = 0.4;       // of the memory that may still be allocated
+constexpr uint32_t kFinalScavenge = 819200;
+constexpr float kPointScale = _pdfInternal::kPageUnit / 72.0f;
+
+// Inside the engine's allocator hooks: a shortage seen from there must not come back into the
+// engine (it holds its allocation lock and scavenges by itself).
+thread_local int tl_in_engine_alloc = 0;
+// Requests that the allocator refused on this thread, to tell a shortage from other errors that
+// the engine swallowed while replaying.
+thread_local unsigned tl_refused = 0;
+
+void* EngineMalloc(void* app, size_t size) {
+  if (size > std::numeric_limits<uint32_t>::max()) {
+    ++tl_refused;
+    return nullptr;
+  }
+  ++tl_in_engine_alloc;
+  void* block = ext_alloc(app, size);
+  --tl_in_engine_alloc;
+  if (!block) ++tl_refused;
+  return block;
+}
+
+void* EngineRealloc(void* app, void* old, size_t size) {
+  if (size > std::numeric_limits<uint32_t>::max()) {
+    ++tl_refused;
+    return nullptr;
+  }
+  ++tl_in_engine_alloc;
+  void* block = ext_re_alloc(app, old, size);
+  --tl_in_engine_alloc;
+  if (!block && size) ++tl_refused;
+  return block;
+}
+
+void EngineFree(void* app, void* block) { ext_free(app, block); }
+
+void Quiet(void*, const char*) {}
+
+int ReadFailure(int code) { return code == FZ_ERROR_MEMORY ? ERR_NO_MEMORY : ERR_CORRUPT; }
+int RenderFailure(int code) {
+  if (code == FZ_ERROR_MEMORY) return ERR_NO_MEMORY;
+  if (code == FZ_ERROR_ABORT) return ERR_INTERRUPTED;
+  return ERR_FAILED;
+}
+
+/// The engine reads the document file through this.
+struct FileStream {
+  _File* file;
+  int64_t length;
+  unsigned char buffer[kStreamBuffer];
+};
+
+int StreamNext(fz_context* ctx, fz_stream* stm, size_t) {
+  auto* state = static_cast<FileStream*>(stm->state);
+  int err = ERR_OK;
+  const int32_t got = state->file->Read(state->buffer, kStreamBuffer, &err);
+  if (err) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read document file");
+  stm->rp = state->buffer;
+  stm->wp = state->buffer + (got > 0 ? got : 0);
+  stm->pos += got > 0 ? got : 0;
+  if (got <= 0) return EOF;
+  return *stm->rp++;
+}
+
+void StreamSeek(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
+  auto* state = static_cast<FileStream*>(stm->state);
+  int64_t target = offset;
+  if (whence == SEEK_CUR) target = stm->pos - (stm->wp - stm->rp) + offset;
+  if (whence == SEEK_END) target = state->length + offset;
+  // The memory file refuses a position past its end; the engine only needs to read nothing there.
+  target = std::clamp<int64_t>(target, 0, state->length);
+  int err = ERR_OK;
+  if (state->file->Seek(static_cast<int32_t>(target), SEEK_FROM_START, &err) < 0 || err)
+    fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek in document file");
+  stm->pos = target;
+  stm->rp = stm->wp = state->buffer;
+}
+
+void StreamDrop(fz_context*, void*) {}  // the bridge owns the state
+
+fz_irect PageBox(fz_rect bounds) {
+  return fz_round_rect(fz_transform_rect(bounds, fz_scale(kPointScale, kPointScale)));
+}
+
+}  // namespace
+
+struct PdfEngineState {
+  fz_alloc_context alloc;
+  fz_locks_context locks;
+  fz_context* ctx = nullptr;
+  fz_document* doc = nullptr;
+  // The engine's page-tree map would spare each page load a walk of the tree, but in this
+  // version it loses memory even when released as documented; the walk is cheap for real files.
+  FileStream stream;
+};
+
+struct PdfBandPixels {
+  fz_context* ctx = nullptr;  // the drawing's clone
+  fz_pixmap* pixmap = nullptr;
+};
+
+struct _pdfInternal::Slot {
+  int index = -1;
+  uint32_t used = 0;  // the use clock when last asked for
+  fz_page* page = nullptr;
+  fz_rect bounds{};
+  fz_display_list* contents = nullptr;  // attached only when recorded whole
+  fz_display_list* annotations = nullptr;
+};
+
+namespace {
+
+/// Opens the document over the file stream; the failure mapped as a read.
+int OpenDocument(PdfEngineState* engine, const char* type_name) {
+  fz_context* ctx = engine->ctx;
+  fz_stream* volatile stream = nullptr;
+  int failure = ERR_OK;
+  fz_var(failure);
+  fz_try(ctx) {
+    fz_register_document_handlers(ctx);
+    stream = fz_new_stream(ctx, &engine->stream, &StreamNext, &StreamDrop);
+    stream->seek = &StreamSeek;
+    engine->doc = fz_open_document_with_stream(ctx, type_name, stream);
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stream); }
+  fz_catch(ctx) { failure = ReadFailure(fz_caught(ctx)); }
+  return failure;
+}
+
+/// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
+/// rendering. The pixmap stays with `pixels` either way.
+int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* annotations, fz_irect box,
+           fz_matrix ctm, bool anti_alias, PdfCancel* cancel, fz_cookie* cookie) {
+  fz_context* clone = pixels->ctx;
+  const fz_rect scissor = fz_rect_from_irect(box);
+  fz_device* volatile device = nullptr;
+  int failure = ERR_OK;
+  fz_var(failure);
+  fz_try(clone) {
+    fz_set_aa_level(clone, anti_alias ? 8 : 0);
+    pixels->pixmap = fz_new_pixmap_with_bbox(clone, fz_device_rgb(clone), box, nullptr, 1);
+    fz_clear_pixmap_with_value(clone, pixels->pixmap, 255);
+    device = fz_new_draw_device(clone, fz_identity, pixels->pixmap);
+    // The cancel flag becomes the cookie's abort field, which the engine reads as it goes.
+    if (cancel && cancel->Raised()) cookie->abort = 1;
+    if (contents) fz_run_display_list(clone, contents, device, ctm, scissor, cookie);
+    if (annotations && !cookie->abort) fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
+    fz_close_device(clone, device);
+  }
+  fz_always(clone) {
+    fz_drop_device(clone, device);
+    fz_drop_display_list(clone, contents);
+    fz_drop_display_list(clone, annotations);
+  }
+  fz_catch(clone) { failure = RenderFailure(fz_caught(clone)); }
+  return failure;
+}
+
+/// The page's text through the engine's text device; null with the failure mapped as rendering.
+fz_stext_page* ExtractText(fz_context* ctx, fz_page* page, fz_rect bounds, fz_matrix ctm, int* failure) {
+  fz_stext_page* volatile text = nullptr;
+  fz_device* volatile device = nullptr;
+  fz_try(ctx) {
+    text = fz_new_stext_page(ctx, fz_transform_rect(bounds, ctm));
+    device = fz_new_stext_device(ctx, text, nullptr);
+    fz_run_page(ctx, page, device, ctm, nullptr);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, device); }
+  fz_catch(ctx) {
+    fz_drop_stext_page(ctx, text);
+    text = nullptr;
+    *failure = RenderFailure(fz_caught(ctx));
+  }
+  return text;
+}
+
+}  // namespace
+
+// ---- Opening and closing ---------------------------------------------------------------------
+
+void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
+  file_ = Ref<_File>(file);
+  if (!file) return Fail(err, ERR_FAILED);
+  auto* engine = static_cast<PdfEngineState*>(ext_alloc(app(), sizeof(PdfEngineState)));
+  if (!engine) return Fail(err, ERR_NO_MEMORY);
+  engine_ = ::new (engine) PdfEngineState();
+  auto* slots = static_cast<Slot*>(ext_alloc(app(), sizeof(Slot) * kSlotCount));
+  if (!slots) return Fail(err, ERR_NO_MEMORY);
+  for (int i = 0; i < kSlotCount; ++i) ::new (slots + i) Slot();
+  slots_ = slots;
+
+  engine->alloc = {app(), &EngineMalloc, &EngineRealloc, &EngineFree};
+  engine->locks = {this,
+                   [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].lock(); },
+                   [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].unlock(); }};
+  const uint32_t usable = get_useable_space();
+  const size_t store = usable > kMinStore ? static_cast<size_t>(usable * kStoreShare) : kMinStore;
+  engine->ctx = fz_new_context(&engine->alloc, &engine->locks, store);
+  if (!engine->ctx) return Fail(err, ERR_NO_MEMORY);
+  fz_context* ctx = engine->ctx;
+  fz_set_error_callback(ctx, &Quiet, nullptr);
+  fz_set_warning_callback(ctx, &Quiet, nullptr);
+
+  int file_err = ERR_OK;
+  const int32_t length = file->GetFileLength(&file_err);
+  if (file_err) return Fail(err, file_err);
+  file->Seek(0, SEEK_FROM_START, &file_err);
+  engine->stream.file = file;
+  engine->stream.length = length;
+
+  Lock hold(document_mutex_);
+  const int failure = OpenDocument(engine, type_name);
+  if (failure) return Fail(err, failure);
+  *err = ERR_OK;
+}
+
+void _pdfInternal::destruct() {
+  if (!engine_) return;
+  fz_context* ctx = engine_->ctx;
+  {
+    Lock hold(document_mutex_);
+    if (ctx && slots_) {
+      for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
+    }
+    if (ctx) {
+      fz_drop_document(ctx, engine_->doc);
+      fz_drop_context(ctx);
+    }
+  }
+  ext_free(app(), slots_);
+  slots_ = nullptr;
+  engine_->~PdfEngineState();
+  ext_free(app(), engine_);
+  engine_ = nullptr;
+  file_.reset();
+}
+
+// ---- Document --------------------------------------------------------------------------------
+
+bool _pdfInternal::NeedsPassword(int* err) {
+  *err = ERR_OK;
+  Lock hold(document_mutex_);
+  fz_context* ctx = engine_->ctx;
+  int needs = 0;
+  fz_var(needs);
+  fz_try(ctx) { needs = fz_needs_password(ctx, engine_->doc); }
+  fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  return needs != 0;
+}
+
+bool _pdfInternal::Authenticate(const char* utf8, int* err) {
+  *err = ERR_OK;
+  Lock hold(document_mutex_);
+  fz_context* ctx = engine_->ctx;
+  int result = 0;
+  fz_var(result);
+  // Any non-zero answer is an acceptance (1 none needed; 2, 4 and 6 say which password matched).
+  fz_try(ctx) { result = fz_authenticate_password(ctx, engine_->doc, utf8); }
+  fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  return result != 0;
+}
+
+int _pdfInternal::PageCount(int* err) {
+  *err = ERR_OK;
+  Lock hold(document_mutex_);
+  fz_context* ctx = engine_->ctx;
+  int count = 0;
+  fz_var(count);
+  fz_try(ctx) { count = fz_count_pages(ctx, engine_->doc); }
+  fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  return *err ? 0 : std::max(count, 0);
+}
+
+void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
+  *err = ERR_OK;
+  *width = *height = 0;
+  Lock hold(document_mutex_);
+  fz_context* ctx = engine_->ctx;
+  // A page already in the cache answers at once.
+  for (int i = 0; i < slot_count_; ++i) {
+    if (slots_[i].index == index && slots_[i].page) {
+      const fz_irect box = PageBox(slots_[i].bounds);
+      *width = box.x1 - box.x0;
+      *height = box.y1 - box.y0;
+      return;
+    }
+  }
+  fz_page* volatile page = nullptr;
+  fz_irect box{};
+  fz_var(box);
+  fz_try(ctx) {
+    page = fz_load_page(ctx, engine_->doc, index);
+    box = PageBox(fz_bound_page(ctx, page));
+  }
+  fz_always(ctx) { fz_drop_page(ctx, page); }
+  fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  if (*err) return;
+  *width = box.x1 - box.x0;
+  *height = box.y1 - box.y0;
+}
+
+// ---- The page cache (under the document mutex) ---------------------------------------------------
+
+void _pdfInternal::EmptySlot(Slot* slot) {
+  fz_context* ctx = engine_->ctx;
+  // Drawings that replay a list hold their own reference to it.
+  fz_drop_display_list(ctx, slot->contents);
+  fz_drop_display_list(ctx, slot->annotations);
+  fz_drop_page(ctx, slot->page);
+  *slot = Slot();
+}
+
+_pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* err) {
+  *err = ERR_OK;
+  Slot* slot = nullptr;
+  for (int i = 0; i < slot_count_ && !slot; ++i)
+    if (slots_[i].index == index && slots_[i].page) slot = slots_ + i;
+  if (!slot) {
+    // The empty slot, else the one asked for longest ago. No slot is ever held beyond the
+    // document mutex, so any slot may go.
+    slot = slots_;
+    for (int i = 0; i < slot_count_; ++i) {
+      if (!slots_[i].page) {
+        slot = slots_ + i;
+        break;
+      }
+      if (slots_[i].used < slot->used) slot = slots_ + i;
+    }
+    EmptySlot(slot);
+    fz_context* ctx = engine_->ctx;
+    fz_page* volatile page = nullptr;
+    fz_rect bounds{};
+    fz_var(bounds);
+    fz_try(ctx) {
+      page = fz_load_page(ctx, engine_->doc, index);
+      bounds = fz_bound_page(ctx, page);
+    }
+    fz_catch(ctx) {
+      fz_drop_page(ctx, page);
+      *err = ReadFailure(fz_caught(ctx));
+    }
+    if (*err) return nullptr;
+    slot->page = page;
+    slot->bounds = bounds;
+    slot->index = index;
+  }
+  slot->used = ++use_clock_;
+  if (with_lists && !slot->contents) RecordLists(slot, err);
+  return *err ? nullptr : slot;
+}
+
+void _pdfInternal::RecordLists(Slot* slot, int* err) {
+  fz_context* ctx = engine_->ctx;
+  fz_display_list* volatile contents = nullptr;
+  fz_display_list* volatile annotations = nullptr;
+  fz_device* volatile device = nullptr;
+  fz_try(ctx) {
+    contents = fz_new_display_list(ctx, slot->bounds);
+    device = fz_new_list_device(ctx, contents);
+    fz_run_page_contents(ctx, slot->page, device, fz_identity, nullptr);
+    fz_close_device(ctx, device);
+    fz_drop_device(ctx, device);
+    device = nullptr;
+    annotations = fz_new_display_list(ctx, slot->bounds);
+    device = fz_new_list_device(ctx, annotations);
+    // Widgets too, or form fields vanish.
+    fz_run_page_annots(ctx, slot->page, device, fz_identity, nullptr);
+    fz_run_page_widgets(ctx, slot->page, device, fz_identity, nullptr);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, device); }
+  fz_catch(ctx) {
+    // A list that failed half-way is never attached: a later drawing records it again.
+    fz_drop_display_list(ctx, contents);
+    fz_drop_display_list(ctx, annotations);
+    contents = nullptr;
+    annotations = nullptr;
+    *err = RenderFailure(fz_caught(ctx));
+  }
+  if (*err) return;
+  slot->contents = contents;
+  slot->annotations = annotations;
+}
+
+int _pdfInternal::SlotCountForTesting() {
+  Lock hold(document_mutex_);
+  return slot_count_;
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void PdfBand::destruct() {
+  if (!pixels_) return;
+  fz_drop_pixmap(pixels_->ctx, pixels_->pixmap);
+  fz_drop_context(pixels_->ctx);
+  ext_free(app(), pixels_);
+  pixels_ = nullptr;
+}
+
+Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height, int x, int y, int width,
+                                      int height, bool anti_alias, PdfCancel* cancel, int* err) {
+  *err = ERR_OK;
+  if (width < 1 || height < 1 || page_width < 1 || page_height < 1) return Fail(err, ERR_FAILED, nullptr);
+  Owned<PdfBand> band = Make<PdfBand>(app(), err);
+  if (*err) return nullptr;
+  auto* pixels = static_cast<PdfBandPixels*>(ext_alloc(app(), sizeof(PdfBandPixels)));
+  if (!pixels) return Fail(err, ERR_NO_MEMORY, nullptr);
+  band->pixels_ = ::new (pixels) PdfBandPixels();
+
+  // Under the document mutex: the page, its lists (with a reference of this drawing) and a clone
+  // of the main context for the replay.
+  fz_display_list* contents = nullptr;
+  fz_display_list* annotations = nullptr;
+  fz_rect bounds{};
+  {
+    Lock hold(document_mutex_);
+    Slot* slot = FindOrLoad(index, true, err);
+    if (*err) return nullptr;
+    fz_context* ctx = engine_->ctx;
+    contents = fz_keep_display_list(ctx, slot->contents);
+    annotations = fz_keep_display_list(ctx, slot->annotations);
+    bounds = slot->bounds;
+    pixels->ctx = fz_clone_context(ctx);
+    if (!pixels->ctx) {
+      fz_drop_display_list(ctx, contents);
+      fz_drop_display_list(ctx, annotations);
+      return Fail(err, ERR_NO_MEMORY, nullptr);
+    }
+  }
+
+  fz_context* clone = pixels->ctx;
+  const fz_irect page_box = PageBox(bounds);
+  const float sx =
+      static_cast<float>(page_width) / static_cast<float>(std::max(1, page_box.x1 - page_box.x0));
+  const float sy =
+      static_cast<float>(page_height) / static_cast<float>(std::max(1, page_box.y1 - page_box.y0));
+  fz_matrix ctm = fz_translate(-bounds.x0, -bounds.y0);
+  ctm = fz_concat(ctm, fz_scale(kPointScale * sx, kPointScale * sy));
+  const fz_irect box = {x, y, x + width, y + height};
+
+  fz_cookie cookie{};
+  const unsigned refused_before = tl_refused;
+  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, cancel, &cookie);
+  if (!failure && cancel && cancel->Raised()) failure = ERR_INTERRUPTED;
+  // The replay swallows errors such as a picture that could not be decoded for want of memory.
+  if (!failure && cookie.errors > 0 && tl_refused != refused_before) failure = ERR_NO_MEMORY;
+  if (failure) return Fail(err, failure, nullptr);
+  band->samples_ = fz_pixmap_samples(clone, pixels->pixmap);
+  band->width_ = fz_pixmap_width(clone, pixels->pixmap);
+  band->height_ = fz_pixmap_height(clone, pixels->pixmap);
+  band->stride_ = static_cast<int>(fz_pixmap_stride(clone, pixels->pixmap));
+  return band;
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+namespace {
+
+PdfBox BoxOf(fz_rect r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+/// Copies the engine's text page into plain arrays; false on a shortage.
+bool CopyText(fz_stext_page* text, PdfTextPage* out, int* err) {
+  for (fz_stext_block* block = text->first_block; block; block = block->next) {
+    if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+    PdfTextBlock entry{out->lines.Size(), 0};
+    for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+      PdfTextLine row{out->units.Size(), 0, out->blocks.Size(), BoxOf(line->bbox)};
+      for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+        const PdfBox box = BoxOf(fz_rect_from_quad(ch->quad));
+        const uint32_t c = ch->c < 0 ? 0xFFFD : static_cast<uint32_t>(ch->c);
+        if (c > 0xFFFF && c <= 0x10FFFF) {
+          out->units.Add({static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10)), box}, err);
+          if (!*err) out->units.Add({static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)), box}, err);
+        } else {
+          out->units.Add({static_cast<uint16_t>(c > 0xFFFF ? 0xFFFD : c), box}, err);
+        }
+        if (*err) return false;
+      }
+      row.unit_count = out->units.Size() - row.first_unit;
+      out->lines.Add(row, err);
+      if (*err) return false;
+      ++entry.line_count;
+    }
+    out->blocks.Add(entry, err);
+    if (*err) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Owned<PdfTextPage> _pdfInternal::LoadPageText(int index, int* err) {
+  Owned<PdfTextPage> out = Make<PdfTextPage>(app(), err);
+  if (*err) return nullptr;
+  Lock hold(document_mutex_);
+  Slot* slot = FindOrLoad(index, false, err);
+  if (*err) return nullptr;
+  fz_context* ctx = engine_->ctx;
+  int failure = ERR_OK;
+  const fz_matrix ctm =
+      fz_concat(fz_translate(-slot->bounds.x0, -slot->bounds.y0), fz_scale(kPointScale, kPointScale));
+  fz_stext_page* text = ExtractText(ctx, slot->page, slot->bounds, ctm, &failure);
+  if (!failure && !CopyText(text, out.get(), err)) failure = *err;
+  if (text) fz_drop_stext_page(ctx, text);
+  if (failure) return Fail(err, failure, nullptr);
+  *err = ERR_OK;
+  return out;
+}
+
+int _pdfInternal::CaptureFirstLine(int index, uint16_t* buffer, int capacity, int* err) {
+  Owned<PdfTextPage> text = LoadPageText(index, err);
+  if (*err) return 0;
+  for (const PdfTextLine& line : text->lines) {
+    if (line.unit_count == 0) continue;
+    int written = 0;
+    for (int i = 0; i < line.unit_count; ++i) {
+      if (buffer && written >= capacity) break;
+      if (buffer) buffer[written] = text->units[line.first_unit + i].unit;
+      ++written;
+    }
+    return written;
+  }
+  return 0;
+}
+
+// ---- Memory ----------------------------------------------------------------------------------
+
+bool _pdfInternal::LowMemory(uint32_t bytes) {
+  // Inside the engine's allocation the engine holds its allocation lock: it scavenges by itself.
+  if (tl_in_engine_alloc || !engine_) return false;
+  if (!document_mutex_.try_lock()) return false;
+  fz_context* ctx = engine_->ctx;
+  int phase = 0;
+  bool freed = fz_store_scavenge_external(ctx, bytes, &phase) != 0;
+  for (int i = 0; i < slot_count_ && !freed; ++i) {
+    if (!slots_[i].page) continue;
+    EmptySlot(slots_ + i);
+    freed = true;
+  }
+  document_mutex_.unlock();
+  return freed;
+}
+
+void _pdfInternal::LowMem_Process() {
+  if (!engine_) return;
+  Lock hold(document_mutex_);
+  fz_context* ctx = engine_->ctx;
+  int phase = 0;
+  fz_store_scavenge_external(ctx, kFinalScavenge, &phase);
+  for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
+  slot_count_ = 1;
+}
+
+}  // namespace zq

@@ -1,0 +1,122 @@
+// The one door to the PDF engine. It gives the engine the engine's allocator, its locks and a
+// stream over the document file; opens the document; answers the password questions; keeps a
+// small cache of loaded pages with their display lists; draws a band of a page into RGBA pixels;
+// and copies a page's text into plain arrays. Nothing outside this folder sees an engine type.
+//
+// Threads: the engine's main context and its document are single-threaded, so every call that
+// touches them holds the document mutex. Only the replay of display lists runs outside it, in a
+// clone of the main context made for that one drawing (clones share the store and glyph cache).
+// The engine's own locks are `kEngineLocks` mutexes indexed by the engine's lock id.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "base/io/file.h"
+#include "base/objects/object.h"
+#include "base/platform/mutex.h"
+#include "pdf/bridge/pdf_text.h"
+
+namespace zq {
+
+struct PdfEngineState;  // the engine's objects, defined with the engine calls
+struct PdfBandPixels;
+
+/// The pixels of one drawn band: RGBA, top row first. Frees the engine's pixmap and the drawing's
+/// context when it goes.
+class PdfBand final : public _BASE_CLASS {
+ public:
+  void destruct() override;
+  const unsigned char* Samples() const { return samples_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return stride_; }
+
+ private:
+  friend class _pdfInternal;
+  PdfBandPixels* pixels_ = nullptr;
+  const unsigned char* samples_ = nullptr;
+  int width_ = 0, height_ = 0, stride_ = 0;
+};
+
+/// Asks a running drawing to stop early; the drawing's owner keeps it, any thread raises it.
+class PdfCancel {
+ public:
+  void Raise() { raised_.store(1); }
+  void Clear() { raised_.store(0); }
+  bool Raised() const { return raised_.load() != 0; }
+  std::atomic<int>* Flag() { return &raised_; }
+
+ private:
+  std::atomic<int> raised_{0};
+};
+
+class _pdfInternal final : public _BASE_CLASS {
+ public:
+  /// Pages kept loaded with their display lists.
+  static constexpr int kSlotCount = 10;
+  /// Document units per inch; a page point is 600 / 72 units.
+  static constexpr float kPageUnit = 600.0f;
+
+  /// Opens `file` in the engine; `type_name` ("pdf", "xps", "jpeg") picks the engine's handler.
+  /// A document the engine cannot open: `ERR_CORRUPT`.
+  static Owned<_pdfInternal> Open(void* app, _File* file, const char* type_name, int* err) {
+    return Make<_pdfInternal>(app, err, file, type_name);
+  }
+  void Construct(_File* file, const char* type_name, int* err);
+  void destruct() override;
+
+  // ---- Document ---------------------------------------------------------------------------
+
+  bool NeedsPassword(int* err);
+  /// Whether the engine accepts `utf8` (zero-terminated) as the user or owner password.
+  bool Authenticate(const char* utf8, int* err);
+  /// The number of pages; an engine failure is mapped as a failed read (never a count of 0).
+  int PageCount(int* err);
+  /// A page's size in document units (bounds scaled by 600 / 72, rounded outwards), measured
+  /// without the cache.
+  void MeasurePage(int index, int* width, int* height, int* err);
+
+  // ---- Drawing ----------------------------------------------------------------------------
+
+  /// Draws the box (x, y, width, height) of page `index`, which is drawn `page_width` by
+  /// `page_height` device pixels in all. Null with a status on failure: `ERR_NO_MEMORY` when the
+  /// engine ran out, `ERR_FAILED` for other engine failures, `ERR_INTERRUPTED` when cancelled.
+  Owned<PdfBand> DrawBand(int index, int page_width, int page_height, int x, int y, int width, int height,
+                          bool anti_alias, PdfCancel* cancel, int* err);
+
+  // ---- Text -------------------------------------------------------------------------------
+
+  /// The text of page `index` in document units relative to the page's top-left corner.
+  Owned<PdfTextPage> LoadPageText(int index, int* err);
+  /// Up to `capacity` UTF-16 units of the page's first line with text into `buffer` (null only
+  /// counts); the number of units of that line written or counted.
+  int CaptureFirstLine(int index, uint16_t* buffer, int capacity, int* err);
+
+  // ---- Memory -----------------------------------------------------------------------------
+
+  /// The allocator is short of `bytes`: frees engine store memory or a cached page. False when
+  /// nothing could be freed, and always inside the engine's own allocation (the engine then
+  /// scavenges by itself) or while another thread uses the document.
+  bool LowMemory(uint32_t bytes);
+  /// Memory ran out for good: frees the store and every cached page, and keeps one slot.
+  void LowMem_Process();
+
+  int SlotCountForTesting();
+
+ private:
+  struct Slot;
+  Slot* FindOrLoad(int index, bool with_lists, int* err);
+  void RecordLists(Slot* slot, int* err);
+  void EmptySlot(Slot* slot);
+
+  Ref<_File> file_;
+  PdfEngineState* engine_ = nullptr;
+  Mutex document_mutex_;
+  Mutex engine_locks_[4];
+  int slot_count_ = kSlotCount;
+  Slot* slots_ = nullptr;  // kSlotCount entries, under the document mutex
+  uint32_t use_clock_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,185 @@
+#include "framework/reader/doc_reader.h"
+#include "pdf/view/pdf_viewer.h"
+
+namespace zq {
+namespace {
+
+/// Lets the document lock go for the replay of display lists, which touches nothing of the
+/// model: other drawings and the loading thread go on meanwhile. Every drawing step runs under
+/// the lock, so it is taken again before the step goes on.
+class [[nodiscard]] OutsideDocumentLock {
+ public:
+  explicit OutsideDocumentLock(_DOC_READER* reader) : lock_(reader ? &reader->DocLock() : nullptr) {
+    if (lock_) lock_->Release();
+  }
+  ~OutsideDocumentLock() {
+    if (lock_) lock_->Acquire();
+  }
+  OutsideDocumentLock(const OutsideDocumentLock&) = delete;
+  OutsideDocumentLock& operator=(const OutsideDocumentLock&) = delete;
+
+ private:
+  DocumentLock* lock_;
+};
+
+}  // namespace
+
+// ---- The drawing job ---------------------------------------------------------------------------
+
+void _PDF_DRAW_PROGRESS::Construct(_PDF_VIEWER* viewer, _DC* dc, int* err) {
+  pdf_viewer_ = viewer;
+  _DRAW_PROGRESS::Construct(viewer, dc, err);
+  if (*err) return;
+  drawer_ = Make<_Divide_Drawer>(app(), err);
+}
+
+void _PDF_DRAW_PROGRESS::destruct() {
+  _DRAW_PROGRESS::destruct();
+  drawer_ = nullptr;
+}
+
+void _PDF_DRAW_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  _DRAW_PROGRESS::DoStart(err);
+  if (*err) return;
+  _DC* dc = DeviceDC();
+  if (zoom > 0) {
+    dc->SetDeviceZoom(zoom, err);
+    if (*err) return;
+  }
+  dc->origin_x = x_origin;
+  dc->origin_y = y_origin;
+  drawer_->Reset(this);
+  SetRoot(drawer_.get());
+}
+
+void _PDF_DRAW_PROGRESS::Start() {
+  cancel_.Clear();
+  if (drawer_) drawer_->Reset(this);
+  _DRAW_PROGRESS::Start();
+}
+
+void _PDF_DRAW_PROGRESS::Stop() {
+  _DRAW_PROGRESS::Stop();
+  if (drawer_) drawer_->End();
+  cancel_.Raise();
+}
+
+// ---- Bands -------------------------------------------------------------------------------------
+
+void _Divide_Drawer::BandLayout(int width, int height, int* count, int* rows) {
+  const uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * 4 * static_cast<uint32_t>(height);
+  *count = bytes == 0 ? 1 : static_cast<int>((bytes - 1) / kMaxBandBytes + 1);
+  *rows = height / *count;
+  if (int64_t{*rows} * *count < height) ++*rows;
+}
+
+void _Divide_Drawer::Initialize(_DC* dc, int* err) {
+  if (!dc || dc->Width() < 1 || dc->Height() < 1) return Fail(err, ERR_FAILED);
+  device_width_ = dc->Width();
+  device_height_ = dc->Height();
+  raster_ = dc->getDCType() == DC_TYPE_IMAGE;
+  if (raster_) {
+    BandLayout(device_width_, device_height_, &band_count_, &band_rows_);
+  } else {
+    band_count_ = 1;
+    band_rows_ = device_height_;
+  }
+  band_ = 0;
+  y_origin_ = job_->y_origin;
+  _PDF_VIEWER* viewer = job_->PdfViewer();
+  const auto* page = static_cast<const _PDF_VIEW_PAGE*>(viewer->GetPage(job_->page));
+  if (!page || !viewer->Engine()) return Fail(err, ERR_FAILED);
+  engine_index_ = page->engine_index;
+  page_x_ = page->left;
+  page_y_ = page->top;
+  page_width_ = dc->ToDevicePixel(page->width);
+  page_height_ = dc->ToDevicePixel(page->height);
+  if (page_width_ < 1 || page_height_ < 1) return Fail(err, ERR_FAILED);
+  state_ = kDrawing;
+}
+
+void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
+  band_dc_.reset();
+  if (!raster_) {  // only raster devices take engine pixels
+    ++band_;
+    return;
+  }
+  auto* device = static_cast<_IMAGE_DC*>(dc);
+  const int first_row = band_ * band_rows_;
+  const int rows = std::min(band_rows_, device_height_ - first_row);
+  Ref<_IMAGE_DC> band =
+      _IMAGE_DC::NewDC_User(app(), device->Bits() + static_cast<ptrdiff_t>(first_row) * device->WidthBytes(),
+                            device->WidthBytes(), device_width_, rows, device->ColorType(), err);
+  if (*err) return;
+  band->SetFontLib(device->FontLib());
+  band->SetDevideDPI(device->Dpi(), err);
+  if (*err) return;
+  band->SetDeviceZoom(device->Zoom(), err);
+  if (*err) return;
+  band->origin_x = job_->x_origin;
+  band->origin_y = y_origin_;
+  y_origin_ -= band_rows_;
+  ++band_;
+
+  // The band's box on the drawn page. In portrait mode the page is drawn turned: the device's
+  // rows are the page's columns, and the turned copy puts the page's right edge at the top, so
+  // the band's last row shows the lowest page column of the band.
+  int x = -band->origin_x, y = -band->origin_y, w = device_width_, h = rows;
+  const bool portrait = job_->rotated;
+  if (portrait) {
+    x = page_width_ + job_->y_origin - first_row - rows;
+    y = -job_->x_origin;
+    w = rows;
+    h = device_width_;
+  }
+  Owned<PdfBand> pixels;
+  {
+    OutsideDocumentLock outside(job_->Reader());
+    pixels = job_->PdfViewer()->Engine()->DrawBand(engine_index_, page_width_, page_height_, x, y, w, h,
+                                                   device->anti_alias_fill, job_->Cancel(), err);
+  }
+  if (*err) return;
+  if (portrait)
+    band->Set_PortraitPixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(),
+                                    nullptr);
+  else
+    band->Set_PixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(), nullptr);
+  band_dc_ = Ref<_DC>(band.get());
+}
+
+void _Divide_Drawer::DrawFindBlock(_DC* dc, int* err) {
+  *err = ERR_OK;
+  _PDF_VIEWER* viewer = job_->PdfViewer();
+  const _PDF_FINDER_BLOCK* block = viewer->FindBlock();
+  if (!block || block->page != job_->page || !block->Path() || job_->rotated) return;
+  viewer->Draw_FindBlock(dc, block->Path(), page_x_, page_y_, err);
+}
+
+_DRAW_Hcy* _Divide_Drawer::DoDraw(_DC* dc, int*, int* err) {
+  *err = ERR_OK;
+  if (state_ == kEnded) return nullptr;
+  if (state_ == kNotStarted) {
+    Initialize(dc, err);
+    if (*err) {
+      state_ = kEnded;
+      return nullptr;
+    }
+  }
+  if (band_ >= band_count_) {
+    DrawFindBlock(dc, err);
+    band_dc_.reset();
+    state_ = kEnded;
+    return nullptr;
+  }
+  DrawNextBand(dc, err);
+  if (*err) {
+    // Bands drawn before stay on the device.
+    band_dc_.reset();
+    state_ = kEnded;
+    return nullptr;
+  }
+  return this;
+}
+
+}  // namespace zq

@@ -1,0 +1,75 @@
+#include "framework/jobs/slice_clock.h"
+#include "framework/reader/doc_reader.h"
+#include "pdf/view/pdf_viewer.h"
+
+namespace zq {
+namespace {
+
+/// Measures one page per step and adds it to the viewer. The count is asked once: the engine
+/// answers it from the page tree.
+class _PDF_PageAligner final : public _ALIGN_Hcy {
+ public:
+  /// A step yields to a waiting drawing or host call, or after this long.
+  static constexpr uint32_t kStepMillis = 20;
+
+  void Construct(_PDF_VIEWER* viewer, int* err) {
+    viewer_ = viewer;
+    *err = ERR_OK;
+  }
+
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override {
+    *err = ERR_OK;
+    _pdfInternal* engine = viewer_->Engine();
+    if (!engine) return Fail(err, ERR_FAILED, this);
+    if (count_ < 0) {
+      const uint32_t start = SliceMillis();
+      count_ = engine->PageCount(err);
+      if (*err) return this;
+      started_ = start;
+    }
+    if (next_ >= count_) {
+      _ALIGN_Hcy* parent = Parent();
+      Release(this);
+      return parent;
+    }
+    Owned<_PDF_VIEW_PAGE> page = Make<_PDF_VIEW_PAGE>(viewer_->app(), err);
+    if (*err) return this;
+    engine->MeasurePage(next_, &page->width, &page->height, err);
+    if (*err) return this;
+    page->page_number = next_ + 1;
+    page->engine_index = next_;
+    viewer_->AddPage(std::move(page), err);
+    if (*err) return this;
+    ++next_;
+    viewer_->SetLoadedPage(next_);
+    // Each page holds the engine for a moment; let a waiting drawing in between.
+    _DOC_READER* reader = viewer_->DocReader();
+    if ((reader && reader->DocLock().HasWaiters()) || SliceMillis() - started_ > kStepMillis) {
+      *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
+      started_ = SliceMillis();
+    }
+    return this;
+  }
+
+ private:
+  _PDF_VIEWER* viewer_ = nullptr;
+  int count_ = -1;
+  int next_ = 0;
+  uint32_t started_ = 0;
+};
+
+}  // namespace
+
+void _PDF_ALIGN_PROGRESS::Construct(_PDF_VIEWER* viewer, int* err) {
+  pdf_viewer_ = viewer;
+  _ALIGN_PROGRESS::Construct(viewer, err);
+}
+
+void _PDF_ALIGN_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  Owned<_PDF_PageAligner> root = Make<_PDF_PageAligner>(app(), err, pdf_viewer_);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+}  // namespace zq

@@ -1,0 +1,90 @@
+// The built families through the C interface: plain text opens from a path and a buffer, loads
+// to the end, and its pages draw through the adapter and the page makers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/detect/openers.h"
+#include "support.h"
+#include "zqviewer.h"
+
+namespace zq::test {
+namespace {
+
+struct Loaded {
+  std::atomic<int> finished{0};
+  std::atomic<int> status{0};
+  static void Load(void* self, int, int finished, int status) {
+    auto* loaded = static_cast<Loaded*>(self);
+    loaded->status |= status;
+    if (finished) loaded->finished = 1;
+  }
+};
+
+class TextFamily : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetOpenersForTesting({});
+    int status = -1;
+    viewer_ = _CreateViewer(nullptr, &status);
+    ASSERT_EQ(status, 0);
+    // Text is laid out with the host's fonts (fonts-dejavu-core is a build dependency).
+    _SetFontPath(viewer_, kFont, &status);
+    ASSERT_EQ(status, 0);
+  }
+  static constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  void TearDown() override {
+    int status = -1;
+    _DeleteViewer(viewer_, &status);
+  }
+  void ExpectDrawable() {
+    ASSERT_TRUE(WaitFor([&] { return loaded_.finished.load() == 1; }));
+    EXPECT_EQ(loaded_.status.load(), 0);
+    ASSERT_GE(_PageCount(viewer_), 1);
+    EXPECT_EQ(_FileType(viewer_), 8);
+    int status = -1, width = 0, height = 0;
+    _PageImageSize(viewer_, 1, 50, &width, &height, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(width, 10);
+    std::vector<uint32_t> pixels(size_t(width) * height, 0);
+    _Create_PageImage2(viewer_, 1, 50, 0, 0, width, height, width * 4, pixels.data(), &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(pixels[pixels.size() / 2], 0u) << "the page background was not drawn";
+  }
+
+  ZqViewer* viewer_ = nullptr;
+  Loaded loaded_;
+};
+
+TEST_F(TextFamily, OpensFromAPathAndDraws) {
+  const std::string path = WriteFile("words.txt", "hello world\nsecond line\n");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &Loaded::Load, nullptr, nullptr, nullptr, &loaded_,
+            &status);
+  ASSERT_EQ(status, 0);
+  ExpectDrawable();
+}
+
+TEST_F(TextFamily, OpensFromABufferAndRefusesBinaryBytes) {
+  static const unsigned char kText[] = "plain words in a buffer";
+  int status = -1;
+  _OpenFileFromBuffer(viewer_, const_cast<unsigned char*>(kText), sizeof kText - 1, 0, &Loaded::Load, nullptr,
+                      nullptr, nullptr, &loaded_, &status);
+  ASSERT_EQ(status, 0);
+  ExpectDrawable();
+
+  static const unsigned char kBinary[] = {1, 2, 3, 0x1B, 0x7F, 5, 6, 7};
+  _OpenFileFromBuffer(viewer_, const_cast<unsigned char*>(kBinary), sizeof kBinary, 0, nullptr, nullptr,
+                      nullptr, nullptr, nullptr, &status);
+  EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+  const std::string other = WriteFile("words.md", "hello");
+  _OpenFile(viewer_, const_cast<char*>(other.c_str()), 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+            &status);
+  EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../package/package_fixture.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/image/image_types.h"
+#include "ooxml/document/package_family.h"
+#include "ooxml/document/properties.h"
+#include "ooxml/document/zip_doc_reader.h"
+#include "support/package_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::OpenPackage;
+using testing::PackageBuilder;
+
+std::string App(const std::string& inner) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Properties "
+         "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">" +
+         inner + "</Properties>";
+}
+
+TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
+  struct Case {
+    const char* what;
+    std::string app;  // empty: no app properties
+    std::vector<const char*> parts;
+    int family;
+    int status;
+  };
+  const Case cases[] = {
+      {"named word",
+       App("<Application>Microsoft Office Word</Application>"),
+       {"word/document.xml"},
+       PACKAGE_WORD,
+       0},
+      {"named sheet",
+       App("<Application>Microsoft Excel</Application>"),
+       {"xl/workbook.xml"},
+       PACKAGE_WORKBOOK,
+       0},
+      {"named slides",
+       App("<Application>Microsoft Office PowerPoint</Application>"),
+       {"ppt/presentation.xml"},
+       PACKAGE_PRESENTATION,
+       0},
+      {"no properties", "", {"xl/workbook.xml"}, PACKAGE_WORKBOOK, 0},
+      {"presentation first", "", {"word/document.xml", "ppt/presentation.xml"}, PACKAGE_PRESENTATION, 0},
+      {"named but missing",
+       App("<Application>Microsoft Office Word</Application>"),
+       {"xl/workbook.xml"},
+       PACKAGE_UNDECIDED,
+       ERR_UNKNOWN_FORMAT},
+      {"another program",
+       App("<Application>Microsoft Office Word Viewer</Application>"),
+       {"xl/workbook.xml"},
+       PACKAGE_WORKBOOK,
+       0},
+      {"empty application", App("<Application/>"), {"word/document.xml"}, PACKAGE_WORD, 0},
+      {"damaged properties", App("<Application>&#0;</Application>"), {"word/document.xml"}, PACKAGE_WORD, 0},
+      {"not XML", "\x01\x02", {"word/document.xml"}, PACKAGE_WORD, 0},
+      {"none of the three", "", {"content.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT},
+  };
+  for (const Case& c : cases) {
+    PackageBuilder builder;
+    if (!c.app.empty()) builder.Add("docProps/app.xml", c.app);
+    for (const char* part : c.parts) builder.Add(part, "<x/>");
+    auto package = OpenPackage(builder.Build());
+    ASSERT_EQ(package.status, 0) << c.what;
+    int err = 0;
+    EXPECT_EQ(_MS2007Filter::Family(nullptr, package.archive.get(), &err), c.family) << c.what;
+    EXPECT_EQ(err, c.status) << c.what;
+  }
+}
+
+TEST(DocumentProperties, CoreAndExtendedPartsFillTheRecord) {
+  PackageBuilder builder;
+  builder
+      .Add("docProps/core.xml",
+           "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:title>Tit\xC3\xA9</dc:title><dc:subject/>"
+           "<dc:creator>Ann</dc:creator><x:unknown><dc:title>no</dc:title></x:unknown>"
+           "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2011-03-04T05:06:07Z</dcterms:created>"
+           "<dcterms:modified>20110304</dcterms:modified></cp:coreProperties>")
+      .Add("docProps/app.xml", App("<Words>-1</Words><Lines>12</Lines><Characters>345x</Characters>"));
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Ref<_Summary_Info> info = _Summary_Info::New(nullptr, &err);
+  Ref<_SUMMARY_PARSE> parser = _SUMMARY_PARSE::New(nullptr, &err);
+  parser->Read(package.archive.get(), info.get(), &err);
+  EXPECT_EQ(err, 0);
+  ASSERT_NE(info->Title(), nullptr);
+  EXPECT_EQ(info->Title()->Length(), 4);
+  EXPECT_EQ(info->Title()->GetAt(3), 0xE9);
+  EXPECT_EQ(info->Subject(), nullptr);
+  EXPECT_EQ(info->Author()->Length(), 3);
+  ASSERT_NE(info->CreateDate(), nullptr);
+  EXPECT_EQ(info->CreateDate()->year, 2011);
+  EXPECT_EQ(info->CreateDate()->month, 3);
+  EXPECT_EQ(info->CreateDate()->day, 4);
+  EXPECT_EQ(info->LastSaveDate(), nullptr);  // no 'T' and no separators: nothing stored
+  EXPECT_EQ(info->word_count, -1);
+  EXPECT_EQ(info->line_count, 12);
+  EXPECT_EQ(info->char_count, 345);
+}
+
+TEST(DocumentProperties, DamagedOrEmptyPartsLeaveTheOtherOneRead) {
+  for (const char* core :
+       {"<cp:coreProperties/>", "<cp:coreProperties><dc:title>&#0;</dc:title>", "garbage"}) {
+    PackageBuilder builder;
+    builder.Add("docProps/core.xml", core).Add("docProps/app.xml", App("<Lines>7</Lines>"));
+    auto package = OpenPackage(builder.Build());
+    int err = 0;
+    Ref<_Summary_Info> info = _Summary_Info::New(nullptr, &err);
+    Ref<_SUMMARY_PARSE> parser = _SUMMARY_PARSE::New(nullptr, &err);
+    parser->Read(package.archive.get(), info.get(), &err);
+    EXPECT_EQ(err, 0) << core;
+    EXPECT_EQ(info->line_count, 7) << core;
+  }
+}
+
+TEST(PackagePictures, AreKeyedByEntryAndTypedByExtension) {
+  PackageBuilder builder;
+  builder.Add("word/media/image1.png", "a")
+      .Add("ppt/media/image1.png", "b")
+      .Add("m/image1.WMF", "w")
+      .Add("m/image2.emf", "e")
+      .Add("m/noext", "n");
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Owned<_XML_IMAGE_LIST> list = _XML_IMAGE_LIST::New(nullptr, &err);
+  _ZIP_READER* archive = package.archive.get();
+  _XML_IMAGE_ITEM* first =
+      list->Add(_XML_IMAGE_ITEM::New(nullptr, archive->Stream("word/media/image1.png"), 1, &err), &err);
+  _XML_IMAGE_ITEM* second =
+      list->Add(_XML_IMAGE_ITEM::New(nullptr, archive->Stream("ppt/media/image1.png"), 2, &err), &err);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(list->Add(_XML_IMAGE_ITEM::New(nullptr, archive->Stream("word/media/image1.png"), 3, &err), &err),
+            first);
+  EXPECT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Find(archive->Stream("ppt/media/image1.png"))->ImageId(), 2);
+  const std::pair<const char*, int> types[] = {{"m/image1.WMF", IMAGE_FILE_WMF_FILE},
+                                               {"m/image2.emf", IMAGE_FILE_EMF_FILE},
+                                               {"word/media/image1.png", IMAGE_FILE_RASTER},
+                                               {"m/noext", IMAGE_FILE_RASTER}};
+  for (const auto& [path, type] : types)
+    EXPECT_EQ(_XML_IMAGE_ITEM::New(nullptr, archive->Stream(path), 9, &err)->ImageType(), type) << path;
+}
+
+/// A family reader that reads one header step and one body step.
+class TwoStepReader final : public _DOC_USE_ZIP_READER {
+ public:
+  void Construct(_ZIP_READER* archive, int* err) {
+    ZipConstruct(archive, err);
+    if (!*err) BeginReading();
+  }
+  void Reading_Header(int* err) override {
+    BeginBody();
+    *err = ERR_CONTINUE;
+  }
+  void Reading_Body(int* err) override { ReadingDone(); }
+};
+
+TEST(ZipDocReader, ReadsPropertiesThenTheFamilysPhases) {
+  PackageBuilder builder;
+  builder.Add("docProps/app.xml", App("<Words>5</Words>")).Add("word/document.xml", "<w:document/>");
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Ref<TwoStepReader> reader = Make<TwoStepReader>(nullptr, &err, package.archive.get());
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(reader->Phase(), ZIP_PHASE_SUMMARY);
+  EXPECT_EQ(reader->TotalBytes(), package.archive->FileLength());
+  std::vector<int> phases;
+  for (int i = 0; i < 5 && reader->Phase() != ZIP_PHASE_DONE; ++i) {
+    reader->Reading(&err);
+    phases.push_back(reader->Phase());
+  }
+  EXPECT_EQ(phases, (std::vector<int>{ZIP_PHASE_HEADER, ZIP_PHASE_BODY, ZIP_PHASE_DONE}));
+  EXPECT_EQ(reader->SummaryInfo()->word_count, 5);
+  reader->StopReading();
+  EXPECT_EQ(reader->Phase(), ZIP_PHASE_DONE);  // an ended reading stays as it ended
+  reader->Set_User_Flag(7);
+  EXPECT_NE(reader->UserFlag(), 7);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,216 @@
+#include "ooxml/package/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "package_fixture.h"
+#include "support/package_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::OpenPackage;
+using testing::PackageBuilder;
+using testing::ReadEntry;
+
+std::string Sample(size_t size) {
+  std::string text;
+  for (size_t i = 0; text.size() < size; ++i)
+    text += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></c>";
+  text.resize(size);
+  return text;
+}
+
+TEST(ZipArchive, ReadsStoredAndDeflatedEntriesBack) {
+  const std::string big = Sample(300000);
+  PackageBuilder builder;
+  builder.Add("word/document.xml", big).Add("word/media/image1.png", "PNGDATA", false).Add("empty.xml", "");
+  auto package = OpenPackage(builder.Build());
+  ASSERT_EQ(package.status, 0);
+  EXPECT_EQ(package.archive->Count(), 3);
+  for (int32_t block : {1, 4096, 1 << 20}) {
+    int err = 0;
+    EXPECT_EQ(ReadEntry(package.archive->Stream("word/document.xml"), &err, block), big);
+    EXPECT_EQ(err, 0);
+  }
+  int err = 0;
+  EXPECT_EQ(ReadEntry(package.archive->Stream("word/media/image1.png"), &err), "PNGDATA");
+  EXPECT_EQ(ReadEntry(package.archive->Stream("empty.xml"), &err), "");
+  EXPECT_EQ(err, 0);
+}
+
+TEST(ZipArchive, FindsEntriesByTheirWholePath) {
+  PackageBuilder builder;
+  builder.AddDirectory("word/")
+      .Add("word\\media\\a.png", "a")
+      .Add("ppt/media/a.png", "b")
+      .Add("Dir", "not a folder")
+      .AddDirectory("unixdir", 3, 0040755u << 16)
+      .AddDirectory("dosdir", 0, 0x10);
+  auto package = OpenPackage(builder.Build());
+  ASSERT_EQ(package.status, 0);
+  _ZIP_READER* archive = package.archive.get();
+  EXPECT_EQ(archive->Count(), 3);  // directory records add nothing
+  ASSERT_NE(archive->Stream("word/media/a.png"), nullptr);
+  EXPECT_EQ(archive->Stream("./word//media/a.png"), archive->Stream("word/media/a.png"));
+  EXPECT_EQ(archive->Stream("word\\media\\a.png"), archive->Stream("word/media/a.png"));
+  EXPECT_NE(archive->Stream("ppt/media/a.png"), archive->Stream("word/media/a.png"));
+  EXPECT_EQ(archive->Stream("Word/media/a.png"), nullptr);  // case-sensitive
+  EXPECT_EQ(archive->Stream("word"), nullptr);
+  EXPECT_EQ(archive->Stream("unixdir"), nullptr);
+  EXPECT_NE(archive->Stream("Dir"), nullptr);
+  EXPECT_EQ(archive->Stream("word/media/a.png")->Name(), "a.png");
+}
+
+TEST(ZipArchive, RefusesDamagedAndUnsupportedArchives) {
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<uint8_t>&, const PackageBuilder&);
+    int status;
+  };
+  const Case cases[] = {
+      {"no damage", [](std::vector<uint8_t>&, const PackageBuilder&) {}, 0},
+      {"too short", [](std::vector<uint8_t>& b, const PackageBuilder&) { b.resize(21); }, ERR_CORRUPT},
+      {"no end record", [](std::vector<uint8_t>& b, const PackageBuilder& p) { b[p.EndRecordOffset()] = 0; },
+       ERR_CORRUPT},
+      {"zero entries",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.EndRecordOffset() + 10, 0);
+       },
+       ERR_CORRUPT},
+      {"zip64 count",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.EndRecordOffset() + 10, 0xFFFF);
+       },
+       ERR_NOT_SUPPORTED},
+      {"zip64 offset",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU32(b, p.EndRecordOffset() + 16, 0xFFFFFFFF);
+       },
+       ERR_NOT_SUPPORTED},
+      {"directory past the end record",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU32(b, p.EndRecordOffset() + 16, 0x7FFFFFF0);
+       },
+       ERR_CORRUPT},
+      {"more entries than the directory holds",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.EndRecordOffset() + 10, 3);
+       },
+       ERR_CORRUPT},
+      {"bad central signature",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) { b[p.CentralRecordOffset(1)] = 'X'; },
+       ERR_CORRUPT},
+      {"name running out of the directory",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.CentralRecordOffset(1) + 28, 900);
+       },
+       ERR_CORRUPT},
+  };
+  for (const Case& c : cases) {
+    PackageBuilder builder;
+    builder.Add("a.xml", "<a/>").Add("b.xml", "<b/>");
+    std::vector<uint8_t> bytes = builder.Build();
+    c.damage(bytes, builder);
+    EXPECT_EQ(OpenPackage(bytes).status, c.status) << c.what;
+  }
+}
+
+TEST(ZipArchive, FindsTheEndRecordBehindACommentOfUpTo129Bytes) {
+  for (const auto& [length, status] : {std::pair{0, 0}, {129, 0}, {130, ERR_CORRUPT}}) {
+    PackageBuilder builder;
+    builder.Add("a.xml", "<a/>").Comment(std::string(static_cast<size_t>(length), 'c'));
+    EXPECT_EQ(OpenPackage(builder.Build()).status, status) << length;
+  }
+}
+
+TEST(ZipArchive, EntriesThatCannotBeReadGiveTheirStatusAndLeaveTheOthers) {
+  struct Case {
+    const char* what;
+    PackageBuilder::Entry entry;
+    int status;
+  };
+  auto entry = [](auto change) {
+    PackageBuilder::Entry e;
+    e.path = "x.xml";
+    e.data = Sample(100000);
+    change(e);
+    return e;
+  };
+  const Case cases[] = {
+      {"plain", entry([](auto&) {}), 0},
+      {"data descriptor", entry([](auto& e) { e.data_descriptor = true; }), 0},
+      {"encrypted", entry([](auto& e) { e.flags = 1; }), ERR_NOT_SUPPORTED},
+      {"method 12", entry([](auto& e) { e.method = 12; }), ERR_NOT_SUPPORTED},
+      {"cut-off deflate data", entry([](auto& e) { e.cut = 20; }), ERR_FAILED},
+      {"more data than declared", entry([](auto& e) { e.declared_size = 5000; }), ERR_CORRUPT},
+  };
+  for (const Case& c : cases) {
+    PackageBuilder builder;
+    builder.Add(c.entry).Add("ok.xml", "<ok/>");
+    auto package = OpenPackage(builder.Build());
+    ASSERT_EQ(package.status, 0) << c.what;
+    int err = 0;
+    const std::string data = ReadEntry(package.archive->Stream("x.xml"), &err);
+    EXPECT_EQ(err, c.status) << c.what;
+    if (!c.status) {
+      EXPECT_EQ(data, c.entry.data) << c.what;
+    }
+    EXPECT_EQ(ReadEntry(package.archive->Stream("ok.xml"), &err), "<ok/>") << c.what;
+    EXPECT_EQ(err, 0);
+  }
+}
+
+TEST(ZipArchive, LocalHeadersAreCheckedAgainstTheDirectory) {
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    bool wide;
+  };
+  const Case cases[] = {
+      {"signature", 0, 0x12345678, true},
+      {"method", 8, 0, false},
+      {"compressed size", 18, 3, true},
+      {"offset of the data outside the file", 26, 0xFFFF, false},
+  };
+  for (const Case& c : cases) {
+    PackageBuilder builder;
+    builder.Add("x.xml", "<x/>").Add("ok.xml", "<ok/>");
+    std::vector<uint8_t> bytes = builder.Build();
+    if (c.wide)
+      PackageBuilder::PutU32(bytes, builder.LocalHeaderOffset(0) + c.at, c.value);
+    else
+      PackageBuilder::PutU16(bytes, builder.LocalHeaderOffset(0) + c.at, static_cast<uint16_t>(c.value));
+    auto package = OpenPackage(bytes);
+    ASSERT_EQ(package.status, 0);
+    int err = 0;
+    ReadEntry(package.archive->Stream("x.xml"), &err);
+    EXPECT_EQ(err, ERR_CORRUPT) << c.what;
+  }
+}
+
+TEST(ZipArchive, ADeflatedEntrySeeksBackByReadingAgain) {
+  const std::string text = Sample(50000);
+  PackageBuilder builder;
+  builder.Add("p.bin", text);
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Ref<_ZIP_DATA_READER> reader = _ZIP_DATA_READER::New(nullptr, package.archive->Stream("p.bin"), true, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(reader->DataLength(), 50000);
+  uint8_t bytes[16];
+  for (int32_t at : {40000, 123, 0, 49990}) {
+    EXPECT_EQ(reader->Seek(at, &err), at);
+    EXPECT_EQ(reader->Read(bytes, 0, 10, &err), 10);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 10), text.substr(static_cast<size_t>(at), 10));
+  }
+  EXPECT_EQ(reader->Seek(50001, &err), -1);
+  EXPECT_NE(err, 0);
+  EXPECT_GT(package.archive->ConsumedBytes(), 0);
+  EXPECT_LE(package.archive->ConsumedBytes(), package.archive->FileLength());
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,62 @@
+// Writes small PDF files by hand: pages of a given size with their content streams, Helvetica as
+// font F1, a correct cross-reference table.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zq::testing {
+
+struct PdfPageSpec {
+  int width = 612, height = 792;  // points
+  std::string content;            // the page's content stream
+};
+
+inline std::string BuildPdf(const std::vector<PdfPageSpec>& pages) {
+  std::vector<std::string> objects;  // object n is objects[n - 1]
+  const int count = static_cast<int>(pages.size());
+  // 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
+  std::string kids;
+  for (int i = 0; i < count; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < count; ++i) {
+    const PdfPageSpec& p = pages[i];
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p.width) + " " +
+                      std::to_string(p.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                      std::to_string(5 + 2 * i) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" + p.content +
+                      "\nendstream");
+  }
+  std::string out = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(out.size());
+    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    out += line;
+  }
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+/// Text at (x, y) points from the bottom-left corner, 24 points high.
+inline std::string TextAt(int x, int y, const std::string& text) {
+  return "BT /F1 24 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + text + ") Tj ET\n";
+}
+
+/// A black rectangle, in points from the bottom-left corner.
+inline std::string BlackBox(int x, int y, int w, int h) {
+  return "0 0 0 rg " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+         std::to_string(h) + " re f\n";
+}
+
+}  // namespace zq::testing

@@ -1,0 +1,156 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pdf_support.h"
+
+namespace zq::testing {
+namespace {
+
+std::vector<uint8_t> Head(const std::string& text) {
+  std::vector<uint8_t> head(text.begin(), text.end());
+  head.resize(1024, 0);
+  return head;
+}
+
+TEST(PdfRecognition, SignatureAndVersion) {
+  struct Case {
+    std::string head;
+    bool pdf;
+  } cases[] = {
+      {"%PDF-1.4\n", true},
+      {std::string(20, 'x') + "%PDF-1.7\r\n", true},
+      {"%PDF-x.y\n", false},
+      {"%PDF-1.4", false},                  // no end before the end of the head
+      {"%PDF-1.a\n... %PDF-1.4\n", false},  // judged by the first occurrence only
+      {"junk", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> head(c.head.begin(), c.head.end());
+    EXPECT_EQ(_PDF_DOC::IsPDFMagic(head), c.pdf) << c.head;
+  }
+  // The magic in the last five bytes of the head has no version.
+  std::vector<uint8_t> tail(1024, ' ');
+  std::memcpy(tail.data() + 1019, "%PDF-", 5);
+  EXPECT_FALSE(_PDF_DOC::IsPDFMagic(tail));
+  const std::vector<uint8_t> v = Head("%PDF-1.4\n");
+  EXPECT_DOUBLE_EQ(_PDF_DOC::PDFVersion(v, 0), 1.4);
+}
+
+TEST(PdfRecognition, PicturesAndXps) {
+  EXPECT_TRUE(_PDF_DOC::IsImageMagic(Head("\x89PNG\r\n\x1a\n")));
+  EXPECT_TRUE(_PDF_DOC::IsImageMagic(Head("\xFF\xD8\xFF")));
+  EXPECT_TRUE(_PDF_DOC::IsImageMagic(Head(std::string("MM\0\x2A", 4))));
+  EXPECT_TRUE(_PDF_DOC::IsImageMagic(Head(std::string("II\x2A\0", 4))));
+  EXPECT_FALSE(_PDF_DOC::IsImageMagic(Head("GIF89a")));
+  EXPECT_TRUE(_PDF_DOC::IsXps("/docs/A.XPS"));
+  EXPECT_FALSE(_PDF_DOC::IsXps("/docs/a.xpsx"));
+  EXPECT_FALSE(_PDF_DOC::IsXps(nullptr));
+}
+
+TEST(PdfReader, LaysOutEveryPageWithItsSize) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({{612, 792, ""}, {792, 612, ""}, {72, 144, ""}}), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(LoadAll(pdf.doc.get()), 0);
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kDone);
+  _VIEWER* viewer = pdf.doc->Viewer();
+  ASSERT_EQ(viewer->PageCount(), 3);
+  EXPECT_EQ(viewer->TotalPageFigure(), 3);
+  const int sizes[3][2] = {{5100, 6600}, {6600, 5100}, {600, 1200}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(viewer->GetPage(i + 1)->width, sizes[i][0]);
+    EXPECT_EQ(viewer->GetPage(i + 1)->height, sizes[i][1]);
+  }
+  EXPECT_EQ(pdf.doc->LoadingPercent(1), 100);
+}
+
+TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
+  int err = 0;
+  OpenedPdf garbage = OpenPdf("%PDF-1.4\n" + std::string(300, '\x01'), &err);
+  if (err == 0) {
+    // The engine may repair a file into an empty one; then reading must still end.
+    LoadAll(garbage.doc.get());
+    EXPECT_TRUE(garbage.doc->IsReadingFinished());
+  } else {
+    EXPECT_EQ(err, ERR_CORRUPT);
+  }
+  // A page tree whose kid is no page: the count or the page fails, never an empty success.
+  std::string tree = BuildPdf({{612, 792, ""}, {612, 792, ""}});
+  const size_t at = tree.find("/Type /Page /Parent");
+  ASSERT_NE(at, std::string::npos);
+  tree.replace(at, 10, "/Type /Xyz");
+  OpenedPdf broken = OpenPdf(tree, &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(broken.doc.get());
+  EXPECT_TRUE(broken.doc->IsReadingFinished());
+}
+
+TEST(PdfReader, DrawsThePageInBands) {
+  int err = 0;
+  // A black box over the top-left quarter of a 200 x 200 point page.
+  OpenedPdf pdf = OpenPdf(BuildPdf({{200, 200, BlackBox(0, 100, 100, 100)}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  Picture picture = DrawPage(pdf.doc.get(), 1, 100, 200, 200);
+  ASSERT_EQ(picture.status, 0);
+  EXPECT_TRUE(picture.IsDark(10, 10));
+  EXPECT_TRUE(picture.IsDark(90, 90));
+  EXPECT_TRUE(picture.IsWhite(150, 150));
+  EXPECT_TRUE(picture.IsWhite(150, 10));
+  EXPECT_TRUE(picture.IsWhite(10, 150));
+  // An offset buffer shows the page shifted.
+  Picture shifted = DrawPage(pdf.doc.get(), 1, 100, 100, 100, 50, 50);
+  ASSERT_EQ(shifted.status, 0);
+  EXPECT_TRUE(shifted.IsDark(10, 10));
+  EXPECT_TRUE(shifted.IsWhite(80, 80));
+  // A page drawn bigger than 5 MB goes in several bands, in order.
+  Picture big = DrawPage(pdf.doc.get(), 1, 800, 1600, 1600);
+  ASSERT_EQ(big.status, 0);
+  EXPECT_TRUE(big.IsDark(10, 10));
+  EXPECT_TRUE(big.IsDark(790, 790));
+  EXPECT_TRUE(big.IsWhite(810, 810));
+  EXPECT_TRUE(big.IsWhite(1590, 10));
+  EXPECT_TRUE(big.IsWhite(10, 1590));
+  // A missing page fails.
+  EXPECT_NE(DrawPage(pdf.doc.get(), 2, 100, 10, 10).status, 0);
+}
+
+TEST(PdfReader, PortraitDrawingTurnsThePageAndKeepsBandsInOrder) {
+  int err = 0;
+  // Black over the left half of a wide page; turned, the page's right edge is at the top.
+  OpenedPdf pdf = OpenPdf(BuildPdf({{400, 200, BlackBox(0, 0, 200, 200)}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  for (double zoom : {100.0, 700.0}) {  // 700: several bands
+    const int w = static_cast<int>(200 * zoom / 100), h = static_cast<int>(400 * zoom / 100);
+    Picture turned = DrawPage(pdf.doc.get(), 1, zoom, w, h, 0, 0, true);
+    ASSERT_EQ(turned.status, 0);
+    EXPECT_TRUE(turned.IsWhite(w / 2, h / 10)) << zoom;
+    EXPECT_TRUE(turned.IsWhite(w / 2, h / 2 - h / 20)) << zoom;
+    EXPECT_TRUE(turned.IsDark(w / 2, h / 2 + h / 20)) << zoom;
+    EXPECT_TRUE(turned.IsDark(w / 2, h - 2)) << zoom;
+  }
+}
+
+TEST(PdfReader, BandLayout) {
+  int count = 0, rows = 0;
+  _Divide_Drawer::BandLayout(1000, 1310, &count, &rows);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(rows, 1310);
+  _Divide_Drawer::BandLayout(1000, 1311, &count, &rows);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(rows, 656);
+}
+
+TEST(PdfReader, EmptyDocumentReadsToTheEnd) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({}), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 0);
+}
+
+}  // namespace
+}  // namespace zq::testing

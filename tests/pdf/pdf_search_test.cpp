@@ -1,0 +1,116 @@
+#include <string>
+
+#include "pdf_support.h"
+
+namespace zq::testing {
+namespace {
+
+/// Runs the search job until it reports; the status flags it ended with.
+int RunFind(_PDF_DOC* doc) {
+  _VIEWER* viewer = doc->Viewer();
+  for (int i = 0; i < 10000; ++i) {
+    int err = 0;
+    DocumentLock::Hold hold(doc->DocLock());
+    viewer->FindProgress(&err);
+    if (err) return err;
+    if (!viewer->IsdoFinding()) return 0;
+  }
+  return -1;
+}
+
+int Find(_PDF_DOC* doc, const std::u16string& text, int flags) {
+  int err = 0;
+  {
+    DocumentLock::Hold hold(doc->DocLock());
+    doc->Viewer()->EventFindBegin(reinterpret_cast<const uint16_t*>(text.data()),
+                                  static_cast<int>(text.size()), flags, &err, 0);
+  }
+  if (err) return err;
+  return RunFind(doc);
+}
+
+int FindNext(_PDF_DOC* doc) {
+  int err = 0;
+  {
+    DocumentLock::Hold hold(doc->DocLock());
+    doc->Viewer()->EventFindNext(&err);
+  }
+  if (err) return err;
+  return RunFind(doc);
+}
+
+class PdfSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<PdfPageSpec> pages;
+    pages.push_back({612, 792, TextAt(72, 700, "alpha beta") + TextAt(72, 600, "gamma")});
+    pages.push_back({612, 792, TextAt(72, 700, "Hello world") + TextAt(72, 650, "second line")});
+    pages.push_back({612, 792, TextAt(72, 700, "worldwide")});
+    int err = 0;
+    pdf_ = OpenPdf(BuildPdf(pages), &err);
+    ASSERT_EQ(err, 0);
+    LoadAll(pdf_.doc.get());
+    viewer_ = pdf_.doc->PdfViewer();
+  }
+  OpenedPdf pdf_;
+  _PDF_VIEWER* viewer_ = nullptr;
+};
+
+TEST_F(PdfSearch, FindsAcrossPagesAndWrapsAround) {
+  EXPECT_EQ(Find(pdf_.doc.get(), u"world", 0), ERR_FOUND);
+  ASSERT_NE(viewer_->FindBlock(), nullptr);
+  EXPECT_EQ(viewer_->FindBlock()->page, 2);
+  EXPECT_EQ(viewer_->FindBlock()->RectCount(), 1);
+  EXPECT_EQ(viewer_->CurrentPage(), 2);
+  // "world" in "Hello world": right of "Hello", on the line 92 points from the top.
+  EXPECT_GT(viewer_->FindBlock()->left, 72 * 600 / 72 + 500);
+  EXPECT_NEAR(viewer_->FindBlock()->bottom, (792 - 700) * 600 / 72, 150);
+  EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FOUND);
+  EXPECT_EQ(viewer_->FindBlock()->page, 3);
+  EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FIND_END);
+}
+
+TEST_F(PdfSearch, WholeWordsEndAtSpacesAndLineEnds) {
+  const int kWord = FIND_FLAG_WHOLE_WORD;
+  EXPECT_EQ(Find(pdf_.doc.get(), u"world", kWord), ERR_FOUND);
+  EXPECT_EQ(viewer_->FindBlock()->page, 2);
+  EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FIND_END);  // not "worldwide"
+  // The first word of a line and the last one are whole words.
+  EXPECT_EQ(Find(pdf_.doc.get(), u"alpha", kWord), ERR_FOUND);
+  EXPECT_EQ(Find(pdf_.doc.get(), u"gamma", kWord), ERR_FOUND);
+  EXPECT_EQ(Find(pdf_.doc.get(), u"alp", kWord), ERR_NOT_FOUND);
+}
+
+TEST_F(PdfSearch, FlagsCaseAndWildcards) {
+  EXPECT_EQ(Find(pdf_.doc.get(), u"HELLO", 0), ERR_FOUND);
+  EXPECT_EQ(Find(pdf_.doc.get(), u"HELLO", FIND_FLAG_MATCH_CASE), ERR_NOT_FOUND);
+  EXPECT_EQ(Find(pdf_.doc.get(), u"w?rld", FIND_FLAG_WILDCARD), ERR_FOUND);
+  EXPECT_EQ(Find(pdf_.doc.get(), u"\uFF48ello", 0), ERR_FOUND);  // a full-width h
+  EXPECT_TRUE(viewer_->SupportFindFlag(FIND_FLAG_WHOLE_WORD));
+  EXPECT_FALSE(viewer_->SupportFindFlag(FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE));
+}
+
+TEST_F(PdfSearch, MatchOverTwoLinesHasARectangleEach) {
+  // Lines join without a space: "worldsecond".
+  EXPECT_EQ(Find(pdf_.doc.get(), u"worldsecond", 0), ERR_FOUND);
+  EXPECT_EQ(viewer_->FindBlock()->RectCount(), 2);
+  int err = 0;
+  DocumentLock::Hold hold(pdf_.doc->DocLock());
+  viewer_->EventFindClose(&err);
+  EXPECT_EQ(viewer_->FindBlock()->page, -1);
+}
+
+TEST_F(PdfSearch, CapturesTheFirstLine) {
+  uint16_t buffer[32] = {};
+  int err = 0;
+  DocumentLock::Hold hold(pdf_.doc->DocLock());
+  EXPECT_EQ(viewer_->CapturePageFirstLine(2, buffer, 5, &err), 5);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer), 5), u"Hello");
+  EXPECT_EQ(viewer_->CapturePageFirstLine(2, nullptr, 0, &err), 11);
+  viewer_->CapturePageFirstLine(9, buffer, 5, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace zq::testing

@@ -1,0 +1,50 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "pdf_support.h"
+
+namespace zq::testing {
+namespace {
+
+// Several threads draw pages while layout of a long file goes on, and while each other draws the
+// same pages: every picture is the page drawn alone.
+TEST(PdfThreads, DrawingWhileLoading) {
+  std::vector<PdfPageSpec> pages;
+  for (int i = 0; i < 400; ++i)
+    pages.push_back({200, 200, BlackBox(0, 100, 100, 100) + TextAt(10, 20, "Page " + std::to_string(i + 1))});
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(pages), &err);
+  ASSERT_EQ(err, 0);
+  _PDF_DOC* doc = pdf.doc.get();
+
+  std::thread loader([doc] { LoadAll(doc, 1000000); });
+  std::atomic<int> drawn{0}, wrong{0};
+  std::vector<std::thread> drawers;
+  for (int t = 0; t < 6; ++t) {
+    drawers.emplace_back([&, t] {
+      for (int round = 0; round < 25;) {
+        const int laid_out = doc->Viewer()->PolledPageCount();
+        if (laid_out == 0) {
+          std::this_thread::yield();
+          continue;
+        }
+        ++round;
+        // Mostly the pages layout has just made, sometimes the same page as another thread.
+        const int page = (round % 3 == 0) ? 1 : 1 + (laid_out * (t + 1) / 7 + round) % laid_out;
+        Picture picture = DrawPage(doc, page, 50, 100, 100);
+        if (picture.status != 0 || !picture.IsDark(10, 10) || !picture.IsWhite(90, 30)) ++wrong;
+        ++drawn;
+      }
+    });
+  }
+  for (std::thread& d : drawers) d.join();
+  loader.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(drawn, 6 * 25);
+  EXPECT_EQ(doc->Viewer()->PageCount(), 400);
+  EXPECT_TRUE(doc->IsReadingFinished());
+}
+
+}  // namespace
+}  // namespace zq::testing
