@@ -481,9 +481,10 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   fonts.Record(0x020E, {3, 2});  // viewport extent (y, x)
   fonts.Record(0x02FB, {12, 0, 0, 0, 400, 0, 0, 0, 0, 'S' | 'y' << 8, 'm' | 'b' << 8, 'o' | 'l' << 8, 0});
   fonts.Record(0x012D, {0});
-  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});  // clipped: the rectangle is skipped
-  fonts.Record(0x012E, {6});                            // centred
-  fonts.Record(0x0A32, {0, 0, 1, 2, 1, 2, 3, 4, 'y'});  // opaque: a rectangle as well
+  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});       // clipped: the rectangle is skipped
+  fonts.Record(0x012E, {6});                                 // centred
+  fonts.Record(0x0A32, {0, 0, 1, 2, 1, 2, 3, 4, 'y'});       // opaque: a rectangle as well
+  fonts.Record(0x0A32, {0, 0, 2, 0, 'a' | 'b' << 8, 7, 9});  // two characters and their advances
   _EMF_DRAW* f = Play(fonts.Finish(), IMAGE_FILE_WMF_FILE);
   ASSERT_EQ(status_, 0);
   auto* t = static_cast<_EMF_ITEM_TEXT*>(f->items[0].get());
@@ -491,7 +492,11 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->font->char_set, 2);
   ASSERT_EQ(t->text.Size(), 1);
   EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
-  ASSERT_EQ(f->items.Size(), 2);
+  ASSERT_EQ(f->items.Size(), 3);
+  auto* spaced = static_cast<_EMF_ITEM_TEXT*>(f->items[2].get());
+  ASSERT_EQ(spaced->dx.Size(), 2);
+  EXPECT_LT(spaced->dx[0], spaced->dx[1]);
+  EXPECT_GT(spaced->dx[0], 0);
   auto* opaque = static_cast<_EMF_ITEM_TEXT*>(f->items[1].get());
   ASSERT_EQ(opaque->text.Size(), 1);
   EXPECT_EQ(opaque->text[0], 0xF000 + 'y');
