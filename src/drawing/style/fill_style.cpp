@@ -62,8 +62,10 @@ _EMF_DRAW* FindMetafile(_VIEWER* viewer, int id) {
   return static_cast<_EMF_DRAW*>(viewer->Images()->FindRecording(id));
 }
 
+// A picture that has not arrived yet makes the page wait for it; 0 and -1 mean no picture at all
+// (the Open XML readers use -1), which nothing waits for.
 void MissingPicture(_DC* dc, int id, _Image* given, int* err) {
-  if (!given) dc->AddImageUndrawID(id, err);
+  if (!given && id != 0 && id != -1) dc->AddImageUndrawID(id, err);
 }
 
 }  // namespace
@@ -307,7 +309,7 @@ void _MS_BLIP_FILL_STYLE::SetFillPalette(_DC* dc, _VIEWER* viewer, int shapeType
   if (IsNull(viewer)) return dc->SetNullPalette();
   ImageUse use = image && blip == 1 ? viewer->UseImage(image) : viewer->FindImage(blip);
   if (!use) {
-    if (!image) dc->AddImageUndrawID(blip, err);
+    MissingPicture(dc, blip, image, err);
     return dc->EmptyBlipPalette();
   }
   dc->SetPicturePalette(viewer, use.get(), 0, viewer->crop_unit(crop_left), viewer->crop_unit(crop_top),
