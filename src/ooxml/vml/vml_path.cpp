@@ -24,6 +24,8 @@ struct StringChars {
 };
 
 constexpr int64_t kCoordinateLimit = INT32_MAX;
+// Point lists are in twips; a VML pixel is 0.7825 point, as for every VML length.
+constexpr xml_number::LengthScale kTwips = {1440, 15.65};
 
 int32_t Clamp(int64_t v) { return ClampToInt(v); }
 
@@ -150,16 +152,16 @@ class Reader {
       ++pos_;
     }
     double value = xml_number::LeadingNumber({number, n});
-    static constexpr struct {
-      char first, second;
-      double twips;
-    } kUnits[] = {{'p', 't', 20}, {'i', 'n', 1440}, {'c', 'm', 1440 / 2.54}, {'m', 'm', 1440 / 25.4}};
-    for (const auto& unit : kUnits)
-      if (text_[pos_] == unit.first && text_[pos_ + 1] == unit.second) {
-        value *= unit.twips;
-        pos_ += 2;
-        break;
-      }
+    // A unit is two letters right after the number; anything else is left to the separator.
+    const int first = text_[pos_], second = text_[pos_ + 1];
+    const char letters[2] = {static_cast<char>(first), static_cast<char>(second)};
+    const bool ascii = first > 0 && first < 128 && second > 0 && second < 128;
+    const xml_number::LengthUnit unit =
+        ascii ? xml_number::UnitOf({letters, 2}) : xml_number::LengthUnit::kOther;
+    if (unit != xml_number::LengthUnit::kOther) {
+      value = *xml_number::ScaleLength(value, unit, kTwips);
+      pos_ += 2;
+    }
     Separator(end);
     return xml_number::TruncateLength(value);
   }
