@@ -156,6 +156,11 @@ class FormatColor final : public _Color {
     if constexpr (L.obj >= 0) pixel[L.obj] = value;
   }
 
+  void PixelsToRGB(const unsigned char* row, const int* offsets, int count,
+                   unsigned char* quads) const override {
+    for (int i = 0; i < count; ++i) FormatColor::Color2RGB(row, offsets[i], quads, i * 4);
+  }
+
   void RGBs2Colors(const unsigned char* quads, int count, unsigned char* buf, int off,
                    unsigned char obj) const override {
     for (int i = 0; i < count; ++i, off += L.bytes) {

@@ -91,6 +91,12 @@ class _Color : public _REF_CLASS {
   virtual void Inverts(unsigned char* buf, int off, int count) const {}
   /// Stores the object byte of the pixel at `pixel` (formats 15 and 16 only).
   virtual void SetObject(unsigned char* pixel, unsigned char value) const {}
+  /// Reads the pixels at byte offsets `offsets` of `row` into `count` quads (4 bytes each): the same
+  /// as `Color2RGB` per pixel, without a call per pixel.
+  virtual void PixelsToRGB(const unsigned char* row, const int* offsets, int count,
+                           unsigned char* quads) const {
+    for (int i = 0; i < count; ++i) Color2RGB(row, offsets[i], quads, i * 4);
+  }
   /// Writes `count` quads (4 bytes each) as consecutive pixels from buf + off, each with object
   /// byte `obj`: the same as `RGB2Color` and `SetObject` per pixel, without a call per pixel.
   virtual void RGBs2Colors(const unsigned char* quads, int count, unsigned char* buf, int off,

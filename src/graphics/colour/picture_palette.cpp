@@ -1,6 +1,7 @@
 #include "graphics/colour/picture_palette.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zq {
 namespace {
@@ -260,37 +261,49 @@ void _PicturePalette::SetPixels(int x1, int x2, int y, unsigned char* buf, int o
   int sy, wy;
   const bool row = SampleAxis(ay_, v, &sy, &wy);
   const ColumnSample* columns = Columns(x1, x2, u);
-  // Opaque samples gather in a row of quads and are written together.
   int err = 0;
   quads_.SetApp(app());
   quads_.Resize(std::min(x2 - x1 + 1, kQuadBatch) * 4, &err);
-  const int batch = err ? 0 : quads_.Size() / 4;
-  int pending = 0, pendingOff = off;
-  auto flush = [&] {
-    if (pending) copy_->Rgbs2Colors(quads_.Data(), buf, pendingOff, pending, MARK_PICTURE);
-    pending = 0;
-  };
-  for (int x = x1; x <= x2; ++x, off += step, u += frame_.cos) {
-    quad_[3] = 0;
-    ColumnSample c;
-    if (columns)
-      c = columns[x - x1];
-    else if (!SampleAxis(ax_, u, &c.sx, &c.wx))
-      c.sx = -1;
-    if (row && c.sx >= 0) Fetch(c.sx, sy, c.wx, wy);
-    // An opaque sample, or any visible one of a picture without alpha, is written as it stands.
-    const bool opaque = quad_[3] == 255 || (!alpha_ && quad_[3] != 0);
-    if (!opaque || !batch) {
-      flush();
+  if (!columns || err) {
+    // Without room for the column table or the quads, pixel by pixel.
+    for (int x = x1; x <= x2; ++x, off += step) {
+      GetImagePixel(x, y);
       WriteSample(buf, off, alpha_);
-      continue;
     }
-    if (pending == batch) flush();
-    if (!pending) pendingOff = off;
-    unsigned char* q = quads_.Data() + pending++ * 4;
-    q[0] = quad_[0], q[1] = quad_[1], q[2] = quad_[2], q[3] = 255;
+    return;
   }
-  flush();
+  const unsigned char* source = row ? picture_.pixels + int64_t{sy} * picture_.stride : nullptr;
+  for (int start = 0, n = x2 - x1 + 1; start < n; start += kQuadBatch, off += kQuadBatch * step) {
+    const int count = std::min(kQuadBatch, n - start);
+    const ColumnSample* c = columns + start;
+    unsigned char* q = quads_.Data();
+    // Single picture pixels of one row, read together; averaged samples and transparent ones
+    // (outside the picture) one by one.
+    bool plain = source != nullptr;
+    for (int i = 0; i < count && plain; ++i) plain = c[i].sx >= 0 && (!smooth_ || (c[i].wx < 2 && wy < 2));
+    if (plain) {
+      picture_.format->PixelsToRGB(source, columnOffsets_.Data() + start, count, q);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        quad_[3] = 0;
+        if (source && c[i].sx >= 0) Fetch(c[i].sx, sy, c[i].wx, wy);
+        std::memcpy(q + i * 4, quad_, 4);
+      }
+    }
+    // An opaque sample, or any visible one of a picture without alpha, is written as it stands;
+    // runs of them go in one call.
+    int i = 0;
+    while (i < count) {
+      int end = i;
+      while (end < count && (q[end * 4 + 3] == 255 || (!alpha_ && q[end * 4 + 3] != 0)))
+        q[end++ * 4 + 3] = 255;
+      if (end > i) copy_->Rgbs2Colors(q + i * 4, buf, off + i * step, end - i, MARK_PICTURE);
+      if (end == count) break;
+      std::memcpy(quad_, q + end * 4, 4);
+      WriteSample(buf, off + end * step, alpha_);
+      i = end + 1;
+    }
+  }
 }
 
 const _PicturePalette::ColumnSample* _PicturePalette::Columns(int x1, int x2, int64_t u) {
@@ -300,9 +313,14 @@ const _PicturePalette::ColumnSample* _PicturePalette::Columns(int x1, int x2, in
   columns_.SetApp(app());
   columns_.Resize(x2 - x1 + 1, &err);
   if (err) return nullptr;  // sampled pixel by pixel instead
-  for (ColumnSample& c : columns_) {
+  columnOffsets_.SetApp(app());
+  columnOffsets_.Resize(x2 - x1 + 1, &err);
+  if (err) return nullptr;
+  const int bytes = picture_.format->ColorBytes();
+  for (int i = 0; i < columns_.Size(); ++i, u += frame_.cos) {
+    ColumnSample& c = columns_[i];
     if (!SampleAxis(ax_, u, &c.sx, &c.wx)) c.sx = -1;
-    u += frame_.cos;
+    columnOffsets_[i] = c.sx >= 0 ? c.sx * bytes : 0;
   }
   columnsValid_ = true;
   columnsX1_ = x1;

@@ -126,6 +126,7 @@ class _PicturePalette final : public _PictureBase {
 
   Axis ax_, ay_;
   Array<ColumnSample> columns_;
+  Array<int> columnOffsets_;              // byte offsets of the columns' pixels in a picture row
   static constexpr int kQuadBatch = 256;  // quads written per call
   Array<unsigned char> quads_;
   int columnsX1_ = 0;

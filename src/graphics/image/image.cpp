@@ -100,7 +100,7 @@ void _Image::Close() {
 }
 
 bool _Image::SwapName(const char* prefix, char* out, int size) const {
-  if (!prefix) return false;
+  if (!prefix || number_ < 0) return false;  // only registered pictures have a swap file
   const int written = std::snprintf(out, static_cast<size_t>(size), "%s%d", prefix, number_);
   return written > 0 && written < size;
 }

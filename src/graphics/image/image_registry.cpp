@@ -75,6 +75,9 @@ void _Image_Registry::AddImage(_Image* image, int* err) {
 
 ImageUse _Image_Registry::UseLocked(_Image* image) {
   if (!image) return {};
+  // A picture never registered (a metafile's bitmap) is held only by its owner: the cache, which
+  // holds no references, must not keep it, and it has no swap file of its own.
+  if (image->Number() < 0) return image->HasPixels() ? ImageUse::Take(image) : ImageUse();
   // The use is taken first, so that the cache cannot choose this picture while it reloads.
   ImageUse use = ImageUse::Take(image);
   if (!cache_->AddCache(image)) return {};

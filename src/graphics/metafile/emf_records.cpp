@@ -311,7 +311,7 @@ int _EMF_DECODER::ParseItem(int* err) {
       if (count <= 0 || 28 + (small ? 5 : 9) * count > size) return bad();
       ByteCursor points = r.Sub((small ? 4 : 8) * count);
       ByteCursor types = r.Sub(count);
-      _PATH* path = UseDrawItem(true, err);
+      _PATH* path = UseDrawItem(false, err);  // only stroked
       if (*err) return 0;
       int x = 0, y = 0;
       for (int64_t i = 0; i < count && !*err;) {
@@ -400,7 +400,8 @@ int _EMF_DECODER::ParseItem(int* err) {
       if (type == EMR_INTERSECTCLIPRECT) IntersectClipRect(l, t, rr, b, err);
       if (type == EMR_ELLIPSE) Ellipse(l, t, rr, b, err);
       if (type == EMR_RECTANGLE) Rectangle(l, t, rr, b, err);
-      if (type == EMR_ROUNDRECT) RoundRectangle(l, t, rr, b, (rr - l) / 5, (b - t) / 5, err);
+      if (type == EMR_ROUNDRECT)
+        RoundRectangle(l, t, rr, b, ClampToInt((int64_t{rr} - l) / 5), ClampToInt((int64_t{b} - t) / 5), err);
       break;
     }
     case EMR_SCALEVIEWPORTEXTEX:

@@ -257,6 +257,13 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
   return raw->path.get();
 }
 
+void _EMF_BASE_DECODER::StartAtCurrent(_PATH* path, int* err) {
+  // Inside a path bracket a move starts the next figure; ...TO records continue the open one.
+  if (pending_move_ || path->Length() == 0 || !path->IsCurrentPoint())
+    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+  pending_move_ = false;
+}
+
 void _EMF_BASE_DECODER::MoveTo(int x, int y) {
   EndDrawItem();
   dc_.cur_x = x, dc_.cur_y = y;
@@ -266,7 +273,7 @@ void _EMF_BASE_DECODER::MoveTo(int x, int y) {
 void _EMF_BASE_DECODER::LineTo(int x, int y, int* err) {
   _PATH* path = UseDrawItem(false, err);
   if (*err) return;
-  if (path->Length() == 0 || !path->IsCurrentPoint()) path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+  StartAtCurrent(path, err);
   if (!*err) path->LineTo(x, y, err);
   dc_.cur_x = x, dc_.cur_y = y;
   pending_move_ = false;
@@ -298,9 +305,9 @@ void _EMF_BASE_DECODER::RoundRectangle(int l, int t, int r, int b, int rx, int r
   if (*err) return;
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
-  rx = rx < 0 ? -rx : rx, ry = ry < 0 ? -ry : ry;
-  if (rx > (r - l) / 2) rx = (r - l) / 2;
-  if (ry > (b - t) / 2) ry = (b - t) / 2;
+  rx = rx < 0 ? ClampToInt(-int64_t{rx}) : rx, ry = ry < 0 ? ClampToInt(-int64_t{ry}) : ry;
+  rx = static_cast<int>(std::min<int64_t>(rx, (int64_t{r} - l) / 2));
+  ry = static_cast<int>(std::min<int64_t>(ry, (int64_t{b} - t) / 2));
   // Four quarter ellipses joined by the straight sides, clockwise from the top edge.
   path->MoveTo(l + rx, t, err);
   if (!*err) path->LineTo(r - rx, t, err);
@@ -316,7 +323,8 @@ void _EMF_BASE_DECODER::RoundRectangle(int l, int t, int r, int b, int rx, int r
 
 void _EMF_BASE_DECODER::Arc(ArcKind kind, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
                             int* err) {
-  _PATH* path = UseDrawItem(true, err);
+  // Arcs are only stroked; chords and pies are closed and filled.
+  _PATH* path = UseDrawItem(kind == kChord || kind == kPie, err);
   if (*err) return;
   const int rx = Div(int64_t{r} - l, 2), ry = Div(int64_t{b} - t, 2);
   const int cx = ClampToInt(int64_t{l} + rx), cy = ClampToInt(int64_t{t} + ry);
@@ -327,7 +335,7 @@ void _EMF_BASE_DECODER::Arc(ArcKind kind, int l, int t, int r, int b, int x1, in
     path->MoveTo(cx, cy, err);
     if (!*err) path->LineTo(px(a1), py(a1), err);
   } else if (kind == kArcTo) {
-    if (path->Length() == 0 || !path->IsCurrentPoint()) path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+    StartAtCurrent(path, err);
     if (!*err) path->LineTo(px(a1), py(a1), err);
   } else {
     path->MoveTo(px(a1), py(a1), err);

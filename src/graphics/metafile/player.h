@@ -119,6 +119,9 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
 
   /// The draw item the next figure goes into (`filled` for fills, else a line).
   _PATH* UseDrawItem(bool filled, int* err);
+  /// Starts a figure at the current position unless `path` continues from it: after a move, on an
+  /// empty path, or after a closed figure.
+  void StartAtCurrent(_PATH* path, int* err);
   void EndDrawItem() { current_ = nullptr; }
   void Prepare(int* err);
   void DoParse(int* err);
@@ -212,9 +215,7 @@ void _EMF_BASE_DECODER::Poly(bool filled, bool closed, bool from_current, int co
   _PATH* path = UseDrawItem(filled, err);
   if (*err) return;
   int x = 0, y = 0;
-  if (from_current) {
-    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
-  }
+  if (from_current) StartAtCurrent(path, err);
   for (int i = 0; i < count && !*err; ++i) {
     next(i, &x, &y);
     if (i == 0 && !from_current) {
@@ -230,11 +231,12 @@ void _EMF_BASE_DECODER::Poly(bool filled, bool closed, bool from_current, int co
 
 template <class Next>
 void _EMF_BASE_DECODER::PolyBezier(bool from_current, int count, Next next, int* err) {
-  _PATH* path = UseDrawItem(true, err);
+  // Beziers are only stroked.
+  _PATH* path = UseDrawItem(false, err);
   if (*err) return;
   int i = 0, x = 0, y = 0;
   if (from_current) {
-    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+    StartAtCurrent(path, err);
   } else if (count > 0) {
     next(i++, &x, &y);
     path->MoveTo(x, y, err);

@@ -130,6 +130,51 @@ TEST(PictureSource, CropAndStretch) {
   EXPECT_EQ(mirrored.At(6, 0), 0);
 }
 
+TEST(PictureSource, RunsWriteWhatSinglePixelsWrite) {
+  // A picture with opaque, half and fully transparent pixels, through each mode and smoothing.
+  int err = 0;
+  Ref<_Color> rgba = _Color::New(nullptr, COLOR_RGBA32, &err);
+  std::vector<unsigned char> bytes(7 * 5 * 4);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+  for (size_t i = 3; i < bytes.size(); i += 4) bytes[i] = i % 12 == 3 ? 0 : i % 12 == 7 ? 128 : 255;
+  const PicturePixels pixels{bytes.data(), 7, 5, 7 * 4, rgba.get()};
+  struct Case {
+    int mode;  // 0 plain, 1 crop, 2 stretch
+    int e[4];
+    char smooth;
+  };
+  const Case cases[] = {{0, {0, 0, 0, 0}, 0},
+                        {0, {0, 0, 0, 0}, 1},
+                        {1, {500, 300, -400, 0}, 0},
+                        {1, {-300, 0, 700, -200}, 1},
+                        {2, {20000, 0, 10000, 5000}, 0},
+                        {2, {-30000, 10000, 60000, 50000}, 1}};
+  for (const Case& c : cases) {
+    Page runs(23, 9), singles(23, 9);
+    Ref<_Color> dest = runs.format;
+    Ref<_ColorCopy> copy = _ColorCopy::New(nullptr, rgba.get(), dest.get(), 0, &err);
+    Ref<_PicturePalette> p = _PicturePalette::New(nullptr, dest.get(), &err);
+    p->SetColorCopy(copy.get());
+    for (int pass = 0; pass < 2; ++pass) {
+      Page& page = pass ? singles : runs;
+      p->Close();
+      p->SetImage(pixels);
+      if (c.mode == 1) p->SetCrop(c.e[0], c.e[1], c.e[2], c.e[3]);
+      if (c.mode == 2) p->SetStretch(c.e[0], c.e[1], c.e[2], c.e[3]);
+      p->SetDrawXYHint(1, 1, 21, 1, 1, 8);
+      p->Init(c.smooth);
+      for (int y = 0; y < page.h; ++y) {
+        if (pass == 0) {
+          p->SetPixels(0, page.w - 1, y, page.px.data(), y * page.w * 4, MARK_FILL);
+        } else {
+          for (int x = 0; x < page.w; ++x) p->SetPixel(x, y, page.px.data(), (y * page.w + x) * 4, MARK_FILL);
+        }
+      }
+    }
+    EXPECT_EQ(runs.px, singles.px) << "mode " << c.mode << " smooth " << int(c.smooth);
+  }
+}
+
 TEST(PictureSource, SmoothingAveragesExactly) {
   std::vector<int> white(64, 0xFFFFFF);
   white[0] = 0;

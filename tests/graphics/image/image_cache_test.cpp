@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,34 @@ TEST(ImageRegistryTest, UsesKeepPicturesInMemoryAndLowMemorySwapsTheOthers) {
   EXPECT_EQ(rmdir(dir.c_str()), 0);
 }
 
+TEST(ImageRegistryTest, UnregisteredPicturesStayOutOfTheCacheAndAreNeverSwapped) {
+  const std::string dir = TempDir();
+  Owner owner;
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, &owner, &err);
+  registry->SetTemporary(dir.c_str(), 2, &err);
+  registry->Cache()->BuildTable(2, &err);
+  ASSERT_EQ(err, 0);
+  // Metafile bitmaps have no id: each use leaves them out of the table, so none is swapped out
+  // under another's name or kept after its owner lets it go.
+  std::vector<Ref<_Image>> bitmaps;
+  for (int i = 0; i < 4; ++i) {
+    bitmaps.push_back(Picture(-1, 8, 8, static_cast<uint8_t>(i + 1)));
+    ImageUse use = registry->UseImage(bitmaps.back().get());
+    ASSERT_TRUE(use);
+  }
+  for (int i = 0; i < 10; ++i) registry->LowMemory();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(bitmaps[static_cast<size_t>(i)]->HasPixels()) << i;
+    EXPECT_EQ(bitmaps[static_cast<size_t>(i)]->Pixels()[0], i + 1);
+    EXPECT_FALSE(bitmaps[static_cast<size_t>(i)]->SaveTemporary(dir.c_str()));
+  }
+  bitmaps.clear();  // freed while the registry lives on: nothing may point at them
+  for (int i = 0; i < 10; ++i) registry->LowMemory();
+  registry.reset();
+  EXPECT_EQ(rmdir(dir.c_str()), 0);
+}
+
 TEST(ImageCacheTest, AddCacheMovesToFrontAndEvictsOnlyUnused) {
   const std::string dir = TempDir();
   int err = 0;
@@ -239,16 +270,6 @@ TEST(ImageCacheTest, AddCacheMovesToFrontAndEvictsOnlyUnused) {
   for (auto& image : images) image->DeleteTemporary(cache->Prefix());
   rmdir(dir.c_str());
 }
-
-}  // namespace
-}  // namespace zq
-
-#include <atomic>
-#include <thread>
-#include <vector>
-
-namespace zq {
-namespace {
 
 TEST(ImageRegistryTest, PicturesInUseStayWhileOtherThreadsSwap) {
   const std::string dir = TempDir();

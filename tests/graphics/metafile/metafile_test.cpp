@@ -191,6 +191,37 @@ TEST_F(MetafileTest, PolyRecordsAndTheirChecks) {
   EXPECT_EQ(status_, ERR_CORRUPT);
 }
 
+TEST_F(MetafileTest, BracketFiguresStartAtMovesAndStrokedRecordsAreLineItems) {
+  auto starts = [](_PATH* p) {
+    int n = 0;
+    for (int i = 0; i < p->Length(); ++i) n += (p->FlagAt(i) & PATH_START) != 0;
+    return n;
+  };
+  Emf emf;
+  emf.Record(39, {1, 0, 0x123456, 0}).Record(37, {1});  // a brush that filled items would take
+  emf.Record(59, {})
+      .Record(27, {0, 0})
+      .Record(54, {10, 0})
+      .Poly(5, {20, 0, 20, 10, 10, 10})  // a Bezier that goes on from the line
+      .Record(27, {50, 50})              // a move: the next figure
+      .Record(54, {60, 50})
+      .Record(60, {})
+      .Record(64, {0, 0, 0, 0});
+  emf.Poly(2, {0, 0, 1, 1, 2, 2, 3, 3});
+  emf.Record(45, {0, 0, 100, 100, 100, 50, 50, 0});  // an arc: stroked only
+  emf.Record(47, {0, 0, 100, 100, 100, 50, 50, 0});  // a pie: filled
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 3);
+  _EMF_ITEM_DRAW* bracket = DrawAt(d, 0);
+  EXPECT_EQ(starts(bracket->path.get()), 2);
+  EXPECT_EQ(bracket->path->XAt(bracket->path->Length() - 2), 50);
+  EXPECT_FALSE(DrawAt(d, 1)->brush);  // the Bezier and the arc share one line item
+  ASSERT_TRUE(DrawAt(d, 2)->brush);
+  EXPECT_EQ(DrawAt(d, 2)->brush->colour, 0x123456);
+}
+
 TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
   Emf emf;
   emf.Record(38, {1, 0, 1, 0, 0x11})
