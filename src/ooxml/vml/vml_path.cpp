@@ -27,8 +27,6 @@ constexpr int64_t kCoordinateLimit = INT32_MAX;
 // Point lists are in twips; a VML pixel is 0.7825 point, as for every VML length.
 constexpr xml_number::LengthScale kTwips = {1440, 15.65};
 
-int32_t Clamp(int64_t v) { return ClampToInt(v); }
-
 // The reader of one text. `x_end_` and `y_end_` say that the last x or y value was not followed
 // by a comma: a y value without one ends its command, an x value without one ends the text.
 template <class Chars>
@@ -72,7 +70,7 @@ class Reader {
         do {
           int32_t x, y;
           if (!Pair(&x, &y)) return false;
-          command == 'r' ? Line(Clamp(int64_t{cx_} + x), Clamp(int64_t{cy_} + y)) : Line(x, y);
+          command == 'r' ? Line(ClampToInt(int64_t{cx_} + x), ClampToInt(int64_t{cy_} + y)) : Line(x, y);
         } while (!y_end_ && !*err_);
         return true;
       case 'c':
@@ -85,8 +83,8 @@ class Reader {
           }
           if (command == 'v')
             for (int i = 0; i < 6; i += 2) {
-              p[i] = Clamp(int64_t{cx_} + p[i]);
-              p[i + 1] = Clamp(int64_t{cy_} + p[i + 1]);
+              p[i] = ClampToInt(int64_t{cx_} + p[i]);
+              p[i + 1] = ClampToInt(int64_t{cy_} + p[i + 1]);
             }
           Curve(p);
         } while (!y_end_ && !*err_);
@@ -96,8 +94,8 @@ class Reader {
         do {
           int32_t dx, dy;
           if (!Pair(&dx, &dy)) return false;
-          x = Clamp(x + dx);
-          y = Clamp(y + dy);
+          x = ClampToInt(x + dx);
+          y = ClampToInt(y + dy);
         } while (!y_end_);
         Move(static_cast<int32_t>(x), static_cast<int32_t>(y));
         return true;
