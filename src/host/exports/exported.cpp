@@ -43,6 +43,12 @@ void Unsupported(int* status) {
 }
 
 }  // namespace
+
+int SheetNameInto(ZqViewer* viewer, int sheet, uint16_t* name, int capacity, int* info) {
+  return Query(viewer, -1,
+               [&](S_VIEWER*, HostDocument* doc) { return doc->SheetName(sheet, name, capacity, info); });
+}
+
 }  // namespace zq
 
 using zq::ERR_BAD_ARGUMENT;
@@ -284,8 +290,7 @@ int _GetExcelSheetCount(ZqViewer* viewer) {
 }
 
 int _GetExcelSheetName(ZqViewer* viewer, int sheet, uint16_t* name, int* info) {
-  return zq::Query(viewer, -1,
-                   [&](S_VIEWER*, HostDocument* doc) { return doc->SheetName(sheet, name, info); });
+  return zq::SheetNameInto(viewer, sheet, name, INT32_MAX, info);
 }
 
 int _GetCellString(ZqViewer* viewer, int sheet, int column, int row, uint16_t* text, int size) {

@@ -95,7 +95,8 @@ class HostDocument : public _REF_CLASS {
   virtual int SupportEncrypt() const { return 0; }
   virtual int ImageState() const { return 0; }
   virtual int SheetCount() const { return 0; }
-  virtual int SheetName(int sheet, uint16_t* name, int* info) const { return -1; }
+  /// The sheet's name length; at most `capacity` units of it are copied into `name`.
+  virtual int SheetName(int sheet, uint16_t* name, int capacity, int* info) const { return -1; }
   virtual int CellString(int sheet, int column, int row, uint16_t* text, int size) const { return -2; }
 
   /// The allocator ran short (on any thread, perhaps inside a slice): writes pictures not in use

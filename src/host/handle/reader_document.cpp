@@ -1,5 +1,7 @@
 #include "host/handle/reader_document.h"
 
+#include <algorithm>
+
 #include "framework/jobs/draw_progress.h"
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/pages.h"
@@ -242,9 +244,19 @@ class ReaderDocument final : public HostDocument {
     DocumentLock::Hold hold(reader_->DocLock());
     return viewer_->GetSheetCount();
   }
-  int SheetName(int sheet, uint16_t* name, int* info) const override {
+  int SheetName(int sheet, uint16_t* name, int capacity, int* info) const override {
     DocumentLock::Hold hold(reader_->DocLock());
-    return viewer_->GetSheetName(sheet, name, info);
+    const int length = viewer_->GetSheetName(sheet, nullptr, info);
+    if (length <= 0 || !name || capacity < 1) return length;
+    if (length <= capacity) return viewer_->GetSheetName(sheet, name, nullptr);
+    // Names from a workbook can be longer than the caller's room: copy through a whole one.
+    Array<uint16_t> whole(app());
+    int err = 0;
+    whole.Resize(length, &err);
+    if (err) return -1;
+    viewer_->GetSheetName(sheet, whole.Data(), nullptr);
+    std::copy_n(whole.Data(), capacity, name);
+    return length;
   }
   int CellString(int sheet, int column, int row, uint16_t* text, int size) const override {
     DocumentLock::Hold hold(reader_->DocLock());

@@ -94,7 +94,7 @@ void S_VIEWER::SetLocale(const char* code, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetLocale(locale);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -111,7 +111,7 @@ void S_VIEWER::SetDateFormat(const uint16_t* format, int* err) {
   if (Ref<HostDocument> doc = Document(); doc && !date_format_.Empty()) {
     BeginHostSlice();
     doc->SetDateFormat(date_format_.Data());
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -121,7 +121,7 @@ void S_VIEWER::SetPrintOption(int option, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetPrintOption(option);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -131,7 +131,7 @@ void S_VIEWER::SetBackground(int show, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetBackground(show & 0xFF);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -242,15 +242,15 @@ void S_VIEWER::RunLoading() {
       while (!stop_ && (paused_ || password_wait_)) state_changed_.Wait(state_mutex_);
       if (stop_) break;
     }
-    gate_.EnterLoader();
+    gate_.AcquireForLoading();
     if (stop_) {
-      gate_.Leave();
+      gate_.Release();
       break;
     }
     int status = 0;
     doc->IdleSlice(kSlice, &status);
     status &= ~ERR_FLAG_MASK;
-    gate_.Leave();
+    gate_.Release();
     Report(status);
     // A callback that closed or reopened the document has ended this thread's document.
     if (loading_generation_.load() != generation) break;
@@ -283,7 +283,7 @@ void S_VIEWER::ReleaseIdleThread() {
 
 void S_VIEWER::BeginHostSlice() {
   if (Ref<HostDocument> doc = Document()) doc->RaiseStop();
-  gate_.EnterHost();
+  gate_.Acquire();
 }
 
 void S_VIEWER::BreakLoading(bool pause) {
@@ -342,7 +342,7 @@ void S_VIEWER::StopLoading(int kind, int* err) {
   ReleaseReserve();
   BeginHostSlice();
   doc->StopLoading(kind, err);
-  gate_.Leave();
+  gate_.Release();
 }
 
 void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
@@ -354,7 +354,7 @@ void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
   }
   BeginHostSlice();
   doc->SetPassword(text, length, err);
-  gate_.Leave();
+  gate_.Release();
   if (*err) return;
   Lock hold(state_mutex_);
   password_wait_ = false;
@@ -378,7 +378,7 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
       if (*err) break;
     }
   }
-  gate_.Leave();
+  gate_.Release();
 }
 
 // ---- Memory.
@@ -403,7 +403,7 @@ void S_VIEWER::ErrorHandling(int* err) {
     if (Ref<HostDocument> doc = Document()) {
       BeginHostSlice();
       doc->LowMemory();
-      gate_.Leave();
+      gate_.Release();
     }
     if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
   }
@@ -602,7 +602,7 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   // Read on the caller's thread until page 1 is final or reading ends.
   while (!doc->IsReadingFinished() && PageCount() <= 1) {
     {
-      HostSlice hold(gate_);
+      DocumentLock::Hold hold(gate_);
       doc->IdleSlice(kSlice, err);
     }
     *err &= ~ERR_FLAG_MASK;

@@ -11,11 +11,11 @@
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "base/platform/mutex.h"
+#include "framework/reader/document_lock.h"
 #include "host/detect/detect.h"
 #include "host/handle/document.h"
 #include "host/threads/page_makers.h"
 #include "host/threads/page_thread.h"
-#include "host/threads/slice_gate.h"
 #include "host/threads/thread.h"
 #include "zqviewer.h"
 
@@ -64,7 +64,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void ChangeLayout(Change change, int* err) {
     BeginHostSlice();
     change(layout_);
-    gate_.Leave();
+    gate_.Release();
     *err = 0;
   }
 
@@ -151,7 +151,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   HostCallbacks callbacks_;
 
   // Loading.
-  SliceGate gate_;
+  DocumentLock gate_;  // the slice lock: host calls go before the loading thread's next slice
   Thread loader_;
   Mutex state_mutex_;
   CondVar state_changed_;
@@ -176,5 +176,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
 
 /// Live handles in the process.
 int LiveHandles();
+
+/// `_GetExcelSheetName` for callers whose buffer has a known size (the JNI layer): at most
+/// `capacity` units are written; the result is the whole name's length.
+int SheetNameInto(ZqViewer* viewer, int sheet, uint16_t* name, int capacity, int* info);
 
 }  // namespace zq
