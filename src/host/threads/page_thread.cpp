@@ -87,7 +87,8 @@ void Page_Creater::Run() {
   while (!killed_) {
     const bool more = job->Step(&status);
     if (status == ERR_INTERRUPTED) status = 0;
-    if (status) break;
+    // A stopped job may end its walk early and look done: only an unkilled end is finished.
+    if (status || killed_) break;
     if (!more) {
       finished = true;
       break;

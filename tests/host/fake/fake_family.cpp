@@ -40,7 +40,8 @@ class FakePageJob final : public PageJob {
   bool Step(int* err) override {
     *err = 0;
     while (g_hold && !stopped_) usleep(500);
-    if (stopped_) return true;
+    // Like a real drawing walk, a stopped job ends at once and looks done.
+    if (stopped_) return false;
     constexpr int kRowsPerStep = 4;
     auto* base = static_cast<uint8_t*>(request_.pixels);
     const int end = row_ + kRowsPerStep < request_.height ? row_ + kRowsPerStep : request_.height;
