@@ -559,6 +559,9 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
       int width = static_cast<int>(std::max(page_width, 1) * scale / 600);
       int height = static_cast<int>(std::max(page_height, 1) * scale / 600);
       if (request.rotated) std::swap(width, height);
+      // The zoom is rounded up a little by the truncated page size; never outgrow the room asked.
+      width = std::min(width, sync.fit_width);
+      height = std::min(height, sync.fit_height);
       request.width = *sync.out_width = width;
       request.height = *sync.out_height = height;
       request.x = request.y = 0;
