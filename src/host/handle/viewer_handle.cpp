@@ -139,21 +139,9 @@ void S_VIEWER::SetBackground(int show, int* err) {
 
 void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callbacks, int* err) {
   CloseFile(err);
-  *err = 0;
-  {
-    Lock hold(reserve_mutex_);
-    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
-    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
-  }
-  Ref<HostDocument> doc = OpenDocument(app(), source, err);
-  if (*err) return;
-  if (!ApplySettings(doc.get(), err)) return;
-  {
-    Lock hold(doc_mutex_);
-    doc_ = doc;
-  }
+  Ref<HostDocument> doc = InstallDocument(source, err);
   // A page layout the family refuses keeps the document open, without a loading thread.
-  if (*err) return;
+  if (!doc || *err) return;
   callbacks_ = callbacks;
   last_percent_ = 0;
   finished_reported_ = false;
@@ -177,6 +165,21 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
     zqlog("[%p][%p]open - %s result[%08x]", static_cast<void*>(this), static_cast<void*>(doc.get()),
           source.path, static_cast<unsigned>(*err));
   }
+}
+
+Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, int* err) {
+  *err = 0;
+  {
+    Lock hold(reserve_mutex_);
+    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
+    if (!reserve_) return Fail(err, ERR_NO_MEMORY, Ref<HostDocument>());
+  }
+  Ref<HostDocument> doc = OpenDocument(app(), source, err);
+  if (*err) return nullptr;
+  if (!ApplySettings(doc.get(), err)) return nullptr;
+  Lock hold(doc_mutex_);
+  doc_ = doc;
+  return doc;
 }
 
 bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
@@ -588,20 +591,8 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   DocumentSource source;
   source.path = path;
   source.encoding = encoding;
-  *err = 0;
-  {
-    Lock hold(reserve_mutex_);
-    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
-    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
-  }
-  Ref<HostDocument> doc = OpenDocument(app(), source, err);
-  if (*err) return;
-  if (!ApplySettings(doc.get(), err)) return;
-  {
-    Lock hold(doc_mutex_);
-    doc_ = doc;
-  }
-  if (*err) return;
+  Ref<HostDocument> doc = InstallDocument(source, err);
+  if (!doc || *err) return;
   // Read on the caller's thread until page 1 is final or reading ends.
   while (!doc->IsReadingFinished() && PageCount() <= 1) {
     {

@@ -122,6 +122,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void BeginHostSlice();
   void Report(int status);
   void DeliverDocumentEvents();
+  /// Takes the reserve block, opens `source` and makes it the handle's document; null when it
+  /// cannot be opened. A page layout the family refuses keeps the document and sets the status.
+  Ref<HostDocument> InstallDocument(const DocumentSource& source, int* err);
   /// False when the document cannot be used; a refused page layout only sets the status.
   bool ApplySettings(HostDocument* doc, int* err);
   void ReleaseReserve();
