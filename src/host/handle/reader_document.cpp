@@ -270,14 +270,24 @@ class ReaderDocument final : public HostDocument {
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {
     return Make<ReaderPageJob>(app(), err, reader_.get(), request, fonts_.Empty() ? nullptr : fonts_.Data());
   }
-  bool IsPageRedrawable(int page) const override {
-    DocumentLock::Hold hold(reader_->DocLock());
-    return viewer_->UndrawnPages() && viewer_->UndrawnPages()->IsReDrawable(page);
+  // The undrawn-page manager has its own lock; none of these takes the document's.
+  void WatchPage(int page, bool watch) override {
+    _PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages();
+    if (!undrawn) return;
+    int err = 0;
+    if (watch) {
+      undrawn->WatchPage(page, &err);  // a page that cannot be watched is simply not announced
+    } else {
+      undrawn->UnwatchPage(page);
+    }
   }
-  void NoteUndrawnPage(int page, bool undrawn) override {
-    if (undrawn) return;  // the drawing recorded it already
-    DocumentLock::Hold hold(reader_->DocLock());
-    if (viewer_->UndrawnPages()) viewer_->UndrawnPages()->RemovePage(page);
+  void UnwatchAllPages() override {
+    if (_PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages()) undrawn->UnwatchAll();
+  }
+  void TakeReadyPages(Array<int>* ready, bool loading_ended) override {
+    int err = 0;
+    if (_PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages())
+      undrawn->TakeReadyPages(ready, loading_ended, &err);
   }
 
  private:

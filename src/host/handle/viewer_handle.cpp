@@ -367,7 +367,8 @@ void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
 void S_VIEWER::SheetPrint(int sheet, int* err) {
   Ref<HostDocument> doc = Document();
   if (!doc) return Fail(err, ERR_FAILED);
-  page_thread_->Cancel(true);
+  page_thread_->Cancel();
+  doc->UnwatchAllPages();  // the sheet's pages are laid out anew
   makers_.BeginClose();
   makers_.EndClose();
   BeginHostSlice();
@@ -518,7 +519,7 @@ void S_VIEWER::CreatePageImage(int page, int zoom, int x, int y, int width, int 
 
 void S_VIEWER::CancelPageImage(int* err) {
   if (!Document()) return Fail(err, ERR_FAILED);
-  page_thread_->Cancel(false);
+  page_thread_->Cancel();
   *err = 0;
 }
 

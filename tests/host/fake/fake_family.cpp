@@ -3,8 +3,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace zq::fake {
 namespace {
@@ -140,7 +143,23 @@ class FakeDocument final : public HostDocument {
     if (request.page < 1 || request.page > pages_) return Fail(err, ERR_BAD_ARGUMENT, Ref<PageJob>());
     return Make<FakePageJob>(app(), err, request, spec_.undrawn && !finished_);
   }
-  bool IsPageRedrawable(int) const override { return finished_; }
+  // The fake's missing parts are ready once loading has finished.
+  void WatchPage(int page, bool watch) override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    watched_.erase(std::remove(watched_.begin(), watched_.end(), page), watched_.end());
+    if (watch) watched_.push_back(page);
+  }
+  void UnwatchAllPages() override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    watched_.clear();
+  }
+  void TakeReadyPages(Array<int>* ready, bool) override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    if (!finished_) return;
+    int err = 0;
+    for (int page : watched_) ready->Add(page, &err);
+    watched_.clear();
+  }
 
  private:
   Spec spec_;
@@ -153,6 +172,8 @@ class FakeDocument final : public HostDocument {
   bool password_ok_ = false;
   std::atomic<int> low_memory_{0};
   int locale_ = -2;
+  std::mutex watch_mutex_;
+  std::vector<int> watched_;
 };
 
 }  // namespace
