@@ -17,6 +17,7 @@
 #include "base/containers/hash_list.h"
 #include "base/objects/object.h"
 #include "drawing/model/shape_type.h"
+#include "drawing/presets/path_maker.h"
 #include "drawing/style/shape_styles.h"
 #include "framework/jobs/draw_progress.h"
 #include "framework/viewer/styles.h"
@@ -27,7 +28,6 @@ namespace zq {
 
 class _VIEWER;
 class _DOC_READER;
-class _GEOMETRY_STYLE;
 class _MS_CALLOUT_STYLE;
 class _MS_SHADOW_STYLE;
 class _DRAW_GROUP;
@@ -182,6 +182,8 @@ class _DRAW_ITEM final : public _DRAW_BASE {
   void MakePath(int dropGeometry, int* err);
   /// The custom outline, or the line or rectangle of shapes without a preset.
   void SetDefaultPath(int* err);
+  /// The same path as a new one, without storing it, and the mode it belongs to (drawing uses it).
+  Ref<_PATH> BuildDefaultPath(int* mode, int* err) const;
   /// Copies the placed corners from the transform.
   void SetXY();
   /// Grows the box to fit laid-out text (auto-fit shapes).
@@ -236,7 +238,6 @@ class _DRAW_ITEM final : public _DRAW_BASE {
 
  private:
   void CopyItem(const _DRAW_ITEM& source, int* err);
-  Ref<_PATH> TransformedCopy(const _PATH& path, bool sized, int* err);
 
   Ref<_DRAW_CHART> chart_;
   Ref<_LINE_STYLE> line_;

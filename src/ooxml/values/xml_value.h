@@ -21,6 +21,9 @@ constexpr int kColorNone = -1;
 /// 4-9 accent1-6, 10 hlink, 11 folHlink, 501 the placeholder colour).
 constexpr int kThemeColorToken = 0x08000000;
 constexpr int kThemePlaceholderSlot = 501;
+/// The same bits in a spreadsheet font, border or fill colour: 0x08000000 + a palette index,
+/// which the workbook's colour table resolves at drawing time.
+constexpr int kPaletteColorToken = 0x08000000;
 
 constexpr int RgbColor(int r, int g, int b) { return r | g << 8 | b << 16; }
 

@@ -51,6 +51,14 @@ class PdfCancel {
   std::atomic<int> raised_{0};
 };
 
+/// A caller's buffer that the engine may draw into straight away: 4-byte pixels, red, green, blue
+/// (or blue, green, red) and an opaque alpha, rows `stride` bytes apart.
+struct PdfTarget {
+  unsigned char* pixels = nullptr;
+  int stride = 0;
+  bool bgr = false;
+};
+
 class _pdfInternal final : public _BASE_CLASS {
  public:
   /// Pages kept loaded with their display lists.
@@ -82,8 +90,9 @@ class _pdfInternal final : public _BASE_CLASS {
   /// Draws the box (x, y, width, height) of page `index`, which is drawn `page_width` by
   /// `page_height` device pixels in all. Null with a status on failure: `ERR_NO_MEMORY` when the
   /// engine ran out, `ERR_FAILED` for other engine failures, `ERR_INTERRUPTED` when cancelled.
+  /// With a `target` the band is drawn into it, and the result's samples are the target's.
   Owned<PdfBand> DrawBand(int index, int page_width, int page_height, int x, int y, int width, int height,
-                          bool anti_alias, PdfCancel* cancel, int* err);
+                          bool anti_alias, PdfCancel* cancel, const PdfTarget* target, int* err);
 
   // ---- Text -------------------------------------------------------------------------------
 

@@ -1,0 +1,56 @@
+// `_XML_X_Value`: converters of SpreadsheetML values into the codes and units of the spreadsheet
+// model, mostly those that a binary workbook stores (border styles, alignments, error values).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "ooxml/values/xml_value.h"
+
+namespace zq {
+
+class _XML_Element_Tag;
+
+/// A SpreadsheetML colour element ("fgColor", "color", a border side's colour) before the theme
+/// is asked: automatic, a palette token, a plain colour or a theme slot, with an optional tint.
+struct XlsColorRef {
+  enum Kind { kAuto, kIndexed, kRgb, kTheme };
+  Kind kind = kAuto;
+  int value = kColorAuto;      // the colour, the palette token or the theme slot
+  std::optional<double> tint;  // only for plain and theme colours
+};
+
+class _XML_X_Value : public _XML_Value {
+ public:
+  /// ARGB hex of 8 digits (the alpha is dropped), 6 or 3 hex digits with or without '#', or one
+  /// of the sixteen HTML names and "auto", matched whole.
+  static int RGBColor(AttrText text, int dflt);
+  /// What a colour element says: "auto" true, then "indexed", "rgb", "theme"; for a font colour
+  /// (`font`) theme slot 1 is the automatic text colour.
+  static XlsColorRef XlsColorOf(const _XML_Element_Tag* tag, bool font);
+
+  static int ToUnderline(AttrText text, int dflt);
+  static int ToFontVAlign(AttrText text, int dflt);
+  /// The border styles of binary workbooks, 1 thin to 13 slant dash-dot; 0 for other text.
+  static int ToBorderStyle(AttrText text, int dflt);
+  static int ToHAlignment(AttrText text, int dflt);
+  static int ToVAlignment(AttrText text, int dflt);
+  static int ToPhoneticAlign(AttrText text, int dflt);
+  static int ToPhoneticType(AttrText text, int dflt);
+  static int ToSheetState(AttrText text, int dflt);
+  static int ToPrintError(AttrText text, int dflt);
+  static int ToOrientation(AttrText text, int dflt);
+
+  /// Points to twips: row heights and font sizes.
+  static int RowUnit(AttrText text, int dflt);
+  static int XlsFontSize(AttrText text, int dflt);
+  /// A CSS length in pixels at `dpi`; a bare number or an unknown unit is the number itself.
+  static int DpiUnit(AttrText text, int dpi, int dflt);
+
+  /// The error code of a cell error text or number; #VALUE! (15) for anything else.
+  static int XlsError(AttrText text);
+  /// The text of an error code; "#N/A" for every code without one.
+  static std::string_view XlsErrorStr(int code);
+};
+
+}  // namespace zq

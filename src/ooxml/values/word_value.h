@@ -1,0 +1,100 @@
+// `_XML_W_Value`: converters of WordprocessingML values, and of the VML objects of word-processing
+// and spreadsheet documents, into the codes and units of the Word model.
+//
+// Most codes are those that a binary Word document stores for the same property. The converters
+// without a default answer their vocabulary's fixed value for an absent attribute as well.
+#pragma once
+
+#include <array>
+
+#include "ooxml/values/xml_value.h"
+
+namespace zq {
+
+class _XML_W_Value : public _XML_Value {
+ public:
+  // ---- paragraphs and frames (no default)
+
+  /// Line spacing: "atLeast" 1, "exact" 2, else 0 (auto).
+  static int ToRule(AttrText text);
+  /// Frame anchors: horizontal "page" 2, "column"/"text" 0, else 1 (margin); vertical "page" 1,
+  /// "text" 2, else 0 (margin).
+  static int hAnchor(AttrText text);
+  static int vAnchor(AttrText text);
+  static int TextWrapping(AttrText text);
+  /// Frame positions: 0 or a negative position code.
+  static int xAlign(AttrText text);
+  static int yAlign(AttrText text);
+  static bool isxAlign(int code);
+  static bool isyAlign(int code);
+  static int RubyAlign(AttrText text);
+  /// Paragraph justification, WordprocessingML and DrawingML names: left 0, centre 1, right 2,
+  /// justified 3 (also for other text), distributed 4, then the kashida and Thai forms.
+  static int ParaAlign(AttrText text);
+
+  // ---- borders, shading, tabs and characters
+
+  static int ToBrcType(AttrText text, int dflt);
+  static int ToShdType(AttrText text, int dflt);
+  static int ToTabLeader(AttrText text, int dflt);
+  static int ToTabType(AttrText text, int dflt);
+  static int ToBracket(AttrText text, int dflt);
+  static int ToEmphasis(AttrText text, int dflt);
+  static int ToHighlight(AttrText text, int dflt);
+  static int ToUnderline(AttrText text, int dflt);
+  static int ToVerticalAlign(AttrText text, int dflt);
+
+  // ---- numbering
+
+  static int ToNumberFormat(AttrText text, int dflt);
+  static int ToNumberRestart(AttrText text, int dflt);
+  static int ToNumberPosition(AttrText text, int dflt);
+  static int ToChapterSeparator(AttrText text, int dflt);
+  static int ToLevelType(AttrText text, int dflt);
+  static int ToLevelSuffix(AttrText text, int dflt);
+
+  // ---- sections, headers, breaks and fields
+
+  static int ToHeaderType(AttrText text, int dflt);
+  static int ToPageOrientation(AttrText text, int dflt);
+  static int ToTextFlow(AttrText text, int dflt);
+  static int ToSecMark(AttrText text, int dflt);
+  static int ToVTextAlign(AttrText text, int dflt);
+  static int ToDocGrid(AttrText text, int dflt);
+  /// The control character that a break puts into the text: column 14, page 12, line 11.
+  static int ToBreakChar(AttrText text, int dflt);
+  /// The field characters: begin 19, separate 20, end 21.
+  static int ToFieldChar(AttrText text, int dflt);
+
+  // ---- tables and cells
+
+  static int ToTableOverlap(AttrText text, int dflt);
+  static int vAlign(AttrText text, int dflt);
+
+  // ---- drawings and VML objects
+
+  static int ToPosHorizontal(AttrText text, int dflt);
+  static int ToPosVertical(AttrText text, int dflt);
+  static int ToPosHorizontalRel(AttrText text, int dflt);
+  static int ToPosVerticalRel(AttrText text, int dflt);
+  static int ToAnchorX(AttrText text, int dflt);
+  static int ToAnchorY(AttrText text, int dflt);
+  static int ToWrapType(AttrText text, int dflt);
+  static int ToWrapSide(AttrText text, int dflt);
+  static int ToJoinStyle(AttrText text, int dflt);
+  static int ToRelative(AttrText text, int dflt);
+
+  // ---- lengths
+
+  /// A VML line width with an optional unit, in EMU; `dflt` for an unknown unit.
+  static int ToLineWidth(AttrText text, int dflt);
+  /// One piece of a VML text-box inset, in 1/900000 inch; 0 when absent or of an unknown unit.
+  static int ToTxbxMargin(AttrText piece);
+  /// The four comma-separated pieces of a VML "inset" (left, top, right, bottom); a piece that
+  /// is missing or empty keeps its entry of `insets`.
+  static void ToTxbxMargins(AttrText list, std::array<int, 4>& insets);
+  /// An integer of EMU in twips (635 EMU each); 0 when absent.
+  static int ToUnit(AttrText text);
+};
+
+}  // namespace zq
