@@ -163,6 +163,8 @@ TEST(PresetBuildersTest, PolygonsClampAndKeepCornersSquare) {
   EXPECT_EQ(SubPaths(Make(23, 0).path.get()), 2);
   EXPECT_EQ(Make(8, 0, {4500}).shape.text[0], 2083);
   EXPECT_EQ(Make(8, 0, {7200}).shape.text[0], 3333);
+  // The default pie runs clockwise from 3 o'clock to 12 o'clock and back through the centre.
+  EXPECT_EQ(Corners(Make(230).path.get()), (Corners_t{{S, C}, {C, 0}, {C, C}, {S, C}}));
   // The right triangle's text lies inside it.
   Made m = Make(6);
   EXPECT_EQ(m.shape.text[2], 5000);

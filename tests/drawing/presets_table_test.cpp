@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,46 @@ TEST(PresetTableTest, ExtremeAdjustValuesAndBoxesStayFiniteAndDrawable) {
           ASSERT_EQ(err, 0) << type << "/" << mode;
           dc->DrawLine(path.get(), 4, 4, &err, 1);
           ASSERT_EQ(err, 0) << type << "/" << mode;
+        }
+      }
+    }
+  }
+}
+
+TEST(PresetTableTest, RandomAdjustValuesAndBoxesNeverFail) {
+  // A fixed sequence, so that a failure names a reproducible case.
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<uint32_t>(state >> 32);
+  };
+  const auto value = [&]() -> int {
+    switch (next() % 4) {
+      case 0:
+        return static_cast<int>(next() % 130000) - 30000;  // around the square and the Open XML range
+      case 1:
+        return static_cast<int>(next());  // anything
+      case 2:
+        return c_AdjNotSet;
+      default:
+        return static_cast<int>(next() % 43201) - 10800;
+    }
+  };
+  for (int type = 1; type <= 256; ++type) {
+    if (!_PATH_Maker::UsePath(type)) continue;
+    for (int round = 0; round < 40; ++round) {
+      int err = 0;
+      Ref<_GEOMETRY_STYLE> geo = _GEOMETRY_STYLE::New(nullptr, &err);
+      for (int n = 1; n <= _GEOMETRY_STYLE::kAdjustCount; ++n) geo->SetAdjust(n, value());
+      geo->SetGeometryBox(0, 0, value(), value());
+      PresetShape shape;
+      shape.type = type, shape.width = static_cast<int>(next() % 5000),
+      shape.height = static_cast<int>(next() % 5000);
+      for (int mode = 0; mode < kPathModeCount; ++mode) {
+        Ref<_PATH> path = _PATH_Maker::MakePath(nullptr, shape, geo.get(), mode, &err);
+        ASSERT_EQ(err, 0) << type << " round " << round << " mode " << mode;
+        if (path) {
+          ASSERT_GT(path->Length(), 0);
         }
       }
     }

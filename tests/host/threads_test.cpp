@@ -128,6 +128,27 @@ TEST_F(HostTest, KilledAsynchronousImageReportsIncomplete) {
   EXPECT_EQ(events.image_status.load(), 0);
 }
 
+TEST_F(HostTest, RenderKilledByClosingReportsIncomplete) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  fake::HoldDrawing(true);
+  std::atomic<int> status{-1};
+  std::thread render([&] {
+    int own = -1;
+    Draw(viewer_, 1, 0, 0, &own);
+    status = own;
+  });
+  // The document and the job are alive: the render is drawing.
+  ASSERT_TRUE(WaitFor([&] { return fake::LiveObjects() == 2; }));
+  int closed = -1;
+  _CloseFile(viewer_, &closed);
+  fake::HoldDrawing(false);
+  render.join();
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(status.load(), ZQ_ERR_PAGE_INCOMPLETE) << "half a picture was reported drawn";
+}
+
 TEST_F(HostTest, TwelfthSimultaneousRenderIsRefused) {
   Events events;
   ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
@@ -169,12 +190,12 @@ TEST_F(HostTest, PausedDocumentUsesNoProcessorTime) {
   ASSERT_TRUE(WaitFor([&] { return events.loads.load() > 0; }));
   int status = -1;
   _BreakLoading(viewer_, &status);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the running slice ends
+  // The slice running at the pause may still end (one slice, 3 ms of processor time); none after.
   const int slices = fake::SlicesRun();
   const double before = ProcessCpuMs();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double spent = ProcessCpuMs() - before;
-  EXPECT_EQ(fake::SlicesRun(), slices);
+  EXPECT_LE(fake::SlicesRun(), slices + 1);
   EXPECT_LT(spent, 30.0) << "a paused document kept a processor busy";
   _ContinueLoading(viewer_, &status);
   EXPECT_TRUE(WaitFor([&] { return fake::SlicesRun() > slices; }));

@@ -37,60 +37,59 @@ V Ooxml(V v, double factor) { return Saturate<int64_t>(v * factor); }
 
 }  // namespace
 
-// ---- straight arrows
+// ---- straight arrows and arrow callouts: each family is built pointing right (or left and
+// right), then turned and mirrored into place.
 
-Ref<_PATH> Arrow(Build& b) {
-  const V h = b.Adj(1, 16200), a = b.Adj(2, 5400);
+namespace {
+
+/// How a variant is placed from the right-pointing construction.
+struct Placing {
+  int type;
+  bool transpose, mirrorX, mirrorY;
+};
+
+/// Turns and mirrors the finished path and text of the variant `type`.
+Ref<_PATH> Place(Build& b, Ref<_PATH> path, std::initializer_list<Placing> placings) {
+  for (const Placing& p : placings) {
+    if (p.type != b.shape.type) continue;
+    if (path) Reshape(path.get(), p.transpose, p.mirrorX, p.mirrorY);
+    ReshapeText(b.shape, p.transpose, p.mirrorX, p.mirrorY);
+  }
+  return path;
+}
+
+/// Whether `type` measures its head from the far side (left and up), as a mirror image does.
+bool Mirrored(int type) { return type == 66 || type == 68 || type == 77 || type == 79; }
+
+}  // namespace
+
+Ref<_PATH> PointedArrow(Build& b) {
+  // The head's base along the arrow (from the tail's side after mirroring), the shaft's edge.
+  const int type = b.shape.type;
+  const V def = type == 13 || type == 67 ? 16200 : 5400;
+  const V h = Mirrored(type) ? S - b.Adj(1, def) : b.Adj(1, def), a = b.Adj(2, 5400);
   b.Text(0, a, S - (S - h) / 2, S - 2 * a);
-  return Polygon(b, {{h, 0}, {S, C}, {h, S}, {h, S - a}, {0, S - a}, {0, a}, {h, a}});
+  return Place(b, Polygon(b, {{h, 0}, {S, C}, {h, S}, {h, S - a}, {0, S - a}, {0, a}, {h, a}}),
+               {{66, false, true, false}, {67, true, false, false}, {68, true, false, true}});
 }
 
-Ref<_PATH> LeftArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 5400);
-  b.Text(h / 2, a, S - h / 2, S - 2 * a);
-  return Polygon(b, {{h, 0}, {h, a}, {S, a}, {S, S - a}, {h, S - a}, {h, S}, {0, C}});
-}
-
-Ref<_PATH> UpArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 5400);
-  b.Text(a, h / 2, S - 2 * a, S - h / 2);
-  return Polygon(b, {{0, h}, {C, 0}, {S, h}, {S - a, h}, {S - a, S}, {a, S}, {a, h}});
-}
-
-Ref<_PATH> DownArrow(Build& b) {
-  const V h = b.Adj(1, 16200), a = b.Adj(2, 5400);
-  b.Text(a, 0, S - 2 * a, S - h / 2);
-  return Polygon(b, {{0, h}, {a, h}, {a, 0}, {S - a, 0}, {S - a, h}, {S, h}, {C, S}});
-}
-
-Ref<_PATH> LeftRightArrow(Build& b) {
-  const V h = b.Adj(1, 4320), a = b.Adj(2, 5400);
+Ref<_PATH> DoubleArrow(Build& b) {
+  // Up-down is left-right turned, with the roles of its two values exchanged.
+  const bool upDown = b.shape.type == 70;
+  const V h = upDown ? b.Adj(2, 4320) : b.Adj(1, 4320), a = upDown ? b.Adj(1, 5400) : b.Adj(2, 5400);
   b.Text(h / 2, a, S - h, S - 2 * a);
-  return Polygon(b, {{0, C},
-                     {h, 0},
-                     {h, a},
-                     {S - h, a},
-                     {S - h, 0},
-                     {S, C},
-                     {S - h, S},
-                     {S - h, S - a},
-                     {h, S - a},
-                     {h, S}});
-}
-
-Ref<_PATH> UpDownArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 4320);
-  b.Text(h, a / 2, S - 2 * h, S - a);
-  return Polygon(b, {{C, 0},
-                     {S, a},
-                     {S - h, a},
-                     {S - h, S - a},
-                     {S, S - a},
-                     {C, S},
-                     {0, S - a},
-                     {h, S - a},
-                     {h, a},
-                     {0, a}});
+  return Place(b,
+               Polygon(b, {{0, C},
+                           {h, 0},
+                           {h, a},
+                           {S - h, a},
+                           {S - h, 0},
+                           {S, C},
+                           {S - h, S},
+                           {S - h, S - a},
+                           {h, S - a},
+                           {h, S}}),
+               {{70, true, false, false}});
 }
 
 Ref<_PATH> QuadArrow(Build& b) {
@@ -203,122 +202,64 @@ Ref<_PATH> UturnArrow(Build& b) {
 // ---- arrow callouts: a box with arrows; adj1 the box edge, adj2 the head's half-width offset,
 // adj3 the head's base, adj4 the shaft's offset.
 
+namespace {
+
+Ref<_PATH> QuadArrowCallout(Build& b) {
+  const V d = b.Adj(1, 5400), a = b.Adj(2, 8100), h = b.Adj(3, 2700), p = b.Adj(4, 9450);
+  b.Text(d, d, S - 2 * d, S - 2 * d);
+  return Polygon(
+      b, {{d, d},         {p, d},         {p, h},         {a, h},         {C, 0},         {S - a, h},
+          {S - p, h},     {S - p, d},     {S - d, d},     {S - d, p},     {S - h, p},     {S - h, a},
+          {S, C},         {S - h, S - a}, {S - h, S - p}, {S - d, S - p}, {S - d, S - d}, {S - p, S - d},
+          {S - p, S - h}, {S - a, S - h}, {C, S},         {a, S - h},     {p, S - h},     {p, S - d},
+          {d, S - d},     {d, S - p},     {h, S - p},     {h, S - a},     {0, C},         {h, a},
+          {h, p},         {d, p}});
+}
+
+}  // namespace
+
 Ref<_PATH> ArrowCallout(Build& b) {
-  struct Defaults {
-    int type;
-    V d, a, h, p;
-  };
-  static constexpr Defaults kDefaults[] = {{77, 7200, 5400, 3600, 8100}, {78, 14400, 5400, 18000, 8100},
-                                           {79, 7200, 5400, 3600, 8100}, {80, 14400, 5400, 18000, 8100},
-                                           {81, 5400, 5400, 2700, 8100}, {82, 5400, 5400, 2700, 8100},
-                                           {83, 5400, 8100, 2700, 9450}};
-  const Defaults* def = &kDefaults[0];
-  for (const Defaults& k : kDefaults)
-    if (k.type == b.shape.type) def = &k;
-  const V d = b.Adj(1, def->d), a = b.Adj(2, def->a), h = b.Adj(3, def->h), p = b.Adj(4, def->p);
-  switch (b.shape.type) {
-    case 78:
-      b.Text(0, 0, d, S);
-      return Polygon(b, {{0, 0},
-                         {d, 0},
-                         {d, p},
-                         {h, p},
-                         {h, a},
-                         {S, C},
-                         {h, S - a},
-                         {h, S - p},
-                         {d, S - p},
-                         {d, S},
-                         {0, S}});
-    case 77:
-      b.Text(d, 0, S - d, S);
-      return Polygon(b, {{d, 0},
-                         {S, 0},
-                         {S, S},
-                         {d, S},
-                         {d, S - p},
-                         {h, S - p},
-                         {h, S - a},
-                         {0, C},
-                         {h, a},
-                         {h, p},
-                         {d, p}});
-    case 79:
-      b.Text(0, d, S, S - d);
-      return Polygon(b, {{0, d},
-                         {p, d},
-                         {p, h},
-                         {a, h},
-                         {C, 0},
-                         {S - a, h},
-                         {S - p, h},
-                         {S - p, d},
-                         {S, d},
-                         {S, S},
-                         {0, S}});
-    case 80:
-      b.Text(0, 0, S, d);
-      return Polygon(b, {{0, 0},
-                         {S, 0},
-                         {S, d},
-                         {S - p, d},
-                         {S - p, h},
-                         {S - a, h},
-                         {C, S},
-                         {a, h},
-                         {p, h},
-                         {p, d},
-                         {0, d}});
-    case 81:
-      b.Text(d, 0, S - 2 * d, S);
-      return Polygon(b, {{d, 0},
-                         {S - d, 0},
-                         {S - d, p},
-                         {S - h, p},
-                         {S - h, a},
-                         {S, C},
-                         {S - h, S - a},
-                         {S - h, S - p},
-                         {S - d, S - p},
-                         {S - d, S},
-                         {d, S},
-                         {d, S - p},
-                         {h, S - p},
-                         {h, S - a},
-                         {0, C},
-                         {h, a},
-                         {h, p},
-                         {d, p}});
-    case 82:
-      b.Text(0, d, S, S - 2 * d);
-      return Polygon(b, {{0, d},
-                         {p, d},
-                         {p, h},
-                         {a, h},
-                         {C, 0},
-                         {S - a, h},
-                         {S - p, h},
-                         {S - p, d},
-                         {S, d},
-                         {S, S - d},
-                         {S - p, S - d},
-                         {S - p, S - h},
-                         {S - a, S - h},
-                         {C, S},
-                         {a, S - h},
-                         {p, S - h},
-                         {p, S - d},
-                         {0, S - d}});
-    default:
-      b.Text(d, d, S - 2 * d, S - 2 * d);
-      return Polygon(
-          b, {{d, d},         {p, d},         {p, h},         {a, h},         {C, 0},         {S - a, h},
-              {S - p, h},     {S - p, d},     {S - d, d},     {S - d, p},     {S - h, p},     {S - h, a},
-              {S, C},         {S - h, S - a}, {S - h, S - p}, {S - d, S - p}, {S - d, S - d}, {S - p, S - d},
-              {S - p, S - h}, {S - a, S - h}, {C, S},         {a, S - h},     {p, S - h},     {p, S - d},
-              {d, S - d},     {d, S - p},     {h, S - p},     {h, S - a},     {0, C},         {h, a},
-              {h, p},         {d, p}});
+  const int type = b.shape.type;
+  if (type == 83) return QuadArrowCallout(b);
+  // Right and left (and, turned, down and up) share one construction; left-right and up-down another.
+  const bool one = type <= 80;
+  const V def = one ? (type == 78 || type == 80 ? 14400 : 7200) : 5400;
+  const V defBase = one ? (type == 78 || type == 80 ? 18000 : 3600) : 2700;
+  V d = b.Adj(1, def), h = b.Adj(3, defBase);
+  const V a = b.Adj(2, 5400), p = b.Adj(4, 8100);
+  if (Mirrored(type)) d = S - d, h = S - h;
+  Ref<_PATH> path;
+  if (one) {
+    b.Text(0, 0, d, S);
+    path = Polygon(
+        b,
+        {{0, 0}, {d, 0}, {d, p}, {h, p}, {h, a}, {S, C}, {h, S - a}, {h, S - p}, {d, S - p}, {d, S}, {0, S}});
+  } else {
+    b.Text(d, 0, S - 2 * d, S);
+    path = Polygon(b, {{d, 0},
+                       {S - d, 0},
+                       {S - d, p},
+                       {S - h, p},
+                       {S - h, a},
+                       {S, C},
+                       {S - h, S - a},
+                       {S - h, S - p},
+                       {S - d, S - p},
+                       {S - d, S},
+                       {d, S},
+                       {d, S - p},
+                       {h, S - p},
+                       {h, S - a},
+                       {0, C},
+                       {h, a},
+                       {h, p},
+                       {d, p}});
   }
+  return Place(b, std::move(path),
+               {{77, false, true, false},
+                {79, true, false, true},
+                {80, true, false, false},
+                {82, true, false, false}});
 }
 
 // ---- Office Open XML arrows
