@@ -278,6 +278,35 @@ TEST_F(HostTest, CallbacksMayCallTheLibrary) {
   EXPECT_TRUE(WaitFor([&] { return reentrant.finished.load(); }));
 }
 
+// A page-count callback that opens the document again hands loading to a new thread.
+struct Reopen {
+  ZqViewer* viewer;
+  std::string path;
+  std::atomic<int> opens{0};
+  std::atomic<bool> finished{false};
+  static void Count(void* self, int) {
+    auto* r = static_cast<Reopen*>(self);
+    if (r->opens++ > 0) return;
+    int status = -1;
+    _OpenFile(r->viewer, const_cast<char*>(r->path.c_str()), 0, &Load, &Count, nullptr, nullptr, r, &status);
+  }
+  static void Load(void* self, int, int finished, int) {
+    if (finished) static_cast<Reopen*>(self)->finished = true;
+  }
+};
+
+TEST_F(HostTest, CallbackMayReopenTheDocument) {
+  Reopen reopen{viewer_, WriteFile("reopen.txt", "FAKE pages=4 slices=40 burn=300")};
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(reopen.path.c_str()), 0, &Reopen::Load, &Reopen::Count, nullptr,
+            nullptr, &reopen, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return reopen.finished.load(); }));
+  EXPECT_GE(reopen.opens.load(), 2);
+  EXPECT_EQ(_PageCount(viewer_), 4);
+  EXPECT_EQ(fake::Faults(), 0);
+}
+
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimes) {
   Events events;
   std::vector<int> statuses;
