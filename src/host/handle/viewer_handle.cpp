@@ -60,6 +60,12 @@ void S_VIEWER::SetColorType(int type, int* err) {
 void S_VIEWER::SetDisplayDPI(int dpi, int* err) {
   dpi_ = std::clamp(dpi, kMinDpi, kMaxDpi);
   *err = 0;
+  // The open document's drawer device follows at once, between slices.
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetDrawerDpi(dpi_, err);
+    gate_.Release();
+  }
 }
 
 void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
