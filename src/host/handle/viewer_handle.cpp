@@ -60,6 +60,12 @@ void S_VIEWER::SetColorType(int type, int* err) {
 void S_VIEWER::SetDisplayDPI(int dpi, int* err) {
   dpi_ = std::clamp(dpi, kMinDpi, kMaxDpi);
   *err = 0;
+  // The open document's drawer device follows at once, between slices.
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetDrawerDpi(dpi_, err);
+    gate_.Release();
+  }
 }
 
 void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
@@ -254,12 +260,12 @@ void S_VIEWER::RunLoading() {
     doc->IdleSlice(kSlice, &status);
     status &= ~ERR_FLAG_MASK;
     gate_.Release();
-    Report(status);
+    Report(status, generation);
     // A callback that closed or reopened the document has ended this thread's document.
     if (loading_generation_.load() != generation) break;
     if (doc->IsReadingFinished()) {
       // Reading may have ended inside the last report (a callback that cancelled loading).
-      if (!finished_reported_) Report(0);
+      if (!finished_reported_) Report(0, generation);
       break;
     }
   }
@@ -317,12 +323,15 @@ void S_VIEWER::DeliverDocumentEvents() {
   if (pending_password_.exchange(false) && callbacks_.password) callbacks_.password(callbacks_.user);
 }
 
-void S_VIEWER::Report(int status) {
+void S_VIEWER::Report(int status, int generation) {
   Ref<HostDocument> doc = Document();
   if (!doc) return;
   if (status == ERR_PASSWORD_REQUIRED && doc->SupportEncrypt() && callbacks_.password) status = 0;
   ErrorHandling(&status);
   DeliverDocumentEvents();
+  // A callback that closed or reopened the document has handed the loading state to another
+  // thread: this one touches none of it again.
+  if (loading_generation_.load() != generation) return;
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
