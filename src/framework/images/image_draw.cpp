@@ -14,6 +14,9 @@ namespace {
 constexpr int kDefaultTextHeight = 83;
 constexpr int kMaxTextHeight = 8533;
 
+// The raster operation that keeps the destination unchanged.
+constexpr int kRopDestination = 0x00AA0029;
+
 // Crop values are fractions of the picture in 1/2300.
 int CropOf(int64_t pixels, int size) {
   if (size <= 0 || pixels <= 0) return 0;
@@ -212,8 +215,8 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
     height = ClampToInt(int64_t{item->height} * map_->y_num / map_->y_den);
     if (height < 1 || height > kMaxTextHeight) height = kDefaultTextHeight;
   }
-  int percent = item->font && item->font->width > 0 ? item->font->width : 100;
-  percent = Saturate(percent * (map_->ratio > 0 ? map_->ratio : 1.0f));
+  // The font's width is in logical units, not a percentage: only the mapping's aspect widens text.
+  int percent = Saturate(100 * (map_->ratio > 0 ? map_->ratio : 1.0f));
   if (percent < 10 || percent > 200) percent = 100;
   Owned<_FontStyle> style = _FontStyle::New(app(), err);
   if (*err) return;
@@ -230,6 +233,17 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   dc->SetSolidPalette(item->colour, 0);
   float x = static_cast<float>(int64_t{map_->X(item->x)} + left_);
   const int y = ClampToInt(int64_t{map_->Y(item->y)} + top_);
+  if (item->align == TEXT_ALIGN_RIGHT || item->align == TEXT_ALIGN_CENTRE) {
+    // Right or centred on its start point: shifted by the width it will take.
+    double width = 0;
+    if (item->dx.Empty()) {
+      width = fonts->CharWidths(item->text.Data(), 0, item->text.Size());
+    } else {
+      for (int i = 0; i < item->text.Size() && i < item->dx.Size(); ++i)
+        width += static_cast<double>(item->dx[i]) * map_->y_num / map_->y_den;
+    }
+    x -= static_cast<float>(item->align == TEXT_ALIGN_RIGHT ? width : width / 2);
+  }
   if (item->dx.Empty()) {
     fonts->DrawText_Unicode(dc, x, y, item->text.Data(), 0, item->text.Size(), 0, err, 0);
   } else {
@@ -244,7 +258,9 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
 
 void _EMF_DRAW_Hcy::DrawImage(_DC* dc, _EMF_ITEM_IMAGE* item, int* err) {
   *err = ERR_OK;
-  if (!item->image && (!item->brush || !item->brush->Paints())) return;
+  // Without a bitmap: nothing to paint without a brush, nor for the raster operation that
+  // leaves the destination as it is.
+  if (!item->image && (!item->brush || !item->brush->Paints() || item->rop == kRopDestination)) return;
   int cx[4] = {item->left, item->right, item->right, item->left};
   int cy[4] = {item->top, item->top, item->bottom, item->bottom};
   if (item->has_matrix) {

@@ -106,7 +106,7 @@ int _7IndexColor::Color(int colour, char background) {
   if (colour == -1) return -1;
   switch (ColorTagOf(colour)) {
     case COLOR_TAG_TRANSFORMED:
-      return viewer_->TransColor(ColorTagValue(colour));
+      return viewer_->TransColor(this, ColorTagValue(colour));
     case COLOR_TAG_INDEX: {
       const int n = ColorTagValue(colour);
       return n == STYLE_COLOR_INDEX ? StyleColor() : IndexColor(n);

@@ -27,6 +27,8 @@ constexpr int DEFAULT_PALETTE_SIZE = 66;
 /// The default spreadsheet palette, colour words (0x00BBGGRR).
 extern const int c_ColorPalette[DEFAULT_PALETTE_SIZE];
 
+class _IndexColor;
+
 /// What a family's viewer lends its colour table: its palette and its computed colours.
 class _ColorSource {
  public:
@@ -34,6 +36,9 @@ class _ColorSource {
   virtual int IndexColor(int index) = 0;
   /// The computed colour `n`; `n` itself when unknown.
   virtual int TransColor(int n) { return n; }
+  /// The computed colour `n` as `table` resolves the colours it is computed from (the colour
+  /// map of the slide being drawn, say).
+  virtual int TransColor(_IndexColor* table, int n) { return TransColor(n); }
 
  protected:
   ~_ColorSource() = default;

@@ -5,6 +5,8 @@
 // y1 - y0 + 1 rows. Bands never overlap in rows and are kept in ascending order.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include "base/containers/array.h"
@@ -57,16 +59,25 @@ class _REGION_LINE {
   /// Clears, in the anti-aliasing buffer's four sub-rows, the sub-samples of columns x0..x1 outside
   /// the band's spans.
   void ClipAALine(_AA_BUFFER& buffer, int x0, int x1) const;
+  /// Maps the band; a mirroring map leaves it in ascending order all the same.
   template <class Map>
   void Transform(const Map& map) {
     for (RegionSpan& s : spans_) {
       s.x0 = map.X(s.x0);
       s.x1 = map.X(s.x1);
+      if (s.x0 > s.x1) std::swap(s.x0, s.x1);
     }
-    x_min = spans_.Empty() ? -1 : spans_[0].x0;
-    x_max = spans_.Empty() ? -1 : spans_.Last().x1;
+    if (spans_.Size() > 1 && spans_[0].x0 > spans_.Last().x0) std::reverse(spans_.begin(), spans_.end());
+    if (spans_.Empty()) {
+      x_min = map.X(x_min), x_max = map.X(x_max);
+      if (x_min > x_max) std::swap(x_min, x_max);
+    } else {
+      x_min = spans_[0].x0;
+      x_max = spans_.Last().x1;
+    }
     y0 = map.Y(y0);
     y1 = map.Y(y1);
+    if (y0 > y1) std::swap(y0, y1);
   }
 
   int y0 = -1, y1 = -1;
@@ -104,9 +115,11 @@ class _REGION final : public _REF_CLASS {
   bool TestSpan(int x0, int x1, int y) const;
   void ClipAALine(_AA_BUFFER& buffer, int x0, int x1, int y) const;
   void Offset(int dx, int dy);
+  /// Maps every band; bands that a mirroring map reversed are put back in ascending order.
   template <class Map>
   void Transform(const Map& map) {
     for (_REGION_LINE& line : lines_) line.Transform(map);
+    if (lines_.Size() > 1 && lines_[0].y0 > lines_.Last().y0) std::reverse(lines_.begin(), lines_.end());
     CalcBoundRect();
   }
   /// A new region in device pixels.

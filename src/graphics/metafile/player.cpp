@@ -159,6 +159,7 @@ void _EMF_BASE_DECODER::DoParse(int* err) {
     }
     record_start_ = next_record_;
     in_.Seek(record_start_);
+    ++record_;
     const int units = ParseItem(err);
     if (*err) return void(parse_state_ = kEnded);
     // Every record moves on by its declared size; one that claims none is damage.
@@ -239,7 +240,7 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
   if (_EMF_ITEM_DRAW* item = current_) {
     const bool same = item->clip.get() == (filled ? dc_.clip.get() : nullptr) && item->pen == dc_.pen &&
                       item->fill_mode == dc_.fill_mode && item->transform == CurrentTransform() &&
-                      (filled ? item->brush == dc_.brush : !item->brush);
+                      (filled ? item->brush == dc_.brush && current_record_ == record_ : !item->brush);
     if (same) return item->path.get();
   }
   Owned<_EMF_ITEM_DRAW> item = _EMF_ITEM_DRAW::New(app(), err);
@@ -254,6 +255,7 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
   _EMF_ITEM_DRAW* raw = item.get();
   if (!drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err)) return nullptr;
   current_ = raw;
+  current_record_ = record_;
   return raw->path.get();
 }
 
@@ -313,11 +315,11 @@ void _EMF_BASE_DECODER::RoundRectangle(int l, int t, int r, int b, int rx, int r
   if (!*err) path->LineTo(r - rx, t, err);
   if (!*err) path->EllipseTo(r - rx, t + ry, rx, ry, 0, 900, err);
   if (!*err) path->LineTo(r, b - ry, err);
-  if (!*err) path->EllipseTo(r - rx, b - ry, rx, ry, 900, 900, err);
+  if (!*err) path->EllipseTo(r - rx, b - ry, rx, ry, 900, 1800, err);
   if (!*err) path->LineTo(l + rx, b, err);
-  if (!*err) path->EllipseTo(l + rx, b - ry, rx, ry, 1800, 900, err);
+  if (!*err) path->EllipseTo(l + rx, b - ry, rx, ry, 1800, 2700, err);
   if (!*err) path->LineTo(l, t + ry, err);
-  if (!*err) path->EllipseTo(l + rx, t + ry, rx, ry, 2700, 900, err);
+  if (!*err) path->EllipseTo(l + rx, t + ry, rx, ry, 2700, 3600, err);
   if (!*err) path->Close(err);
 }
 
@@ -515,8 +517,9 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
     item->left = item->right = x;
     item->top = item->bottom = y;
   }
-  // The start of the baseline by the text alignment: top (0), baseline (24), bottom (8),
-  // and the centre of the box for 6.
+  // The start of the baseline by the vertical alignment bits: top (0), baseline (24), bottom (8).
+  // The horizontal bits go with the item: the text is measured when it is drawn.
+  item->align = dc_.text_align & TEXT_ALIGN_MASK;
   const int h = item->font ? (item->font->height < 0 ? -item->font->height : item->font->height) : 0;
   item->height = h;
   const int ascent = Saturate(h * 0.82);
@@ -525,9 +528,6 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   switch (dc_.text_align & 0x18) {
     case 0:
       item->y = ClampToInt(int64_t{item->top} + ascent);
-      if ((dc_.text_align & 6) == 6 && item->bottom > item->top)
-        item->y =
-            ClampToInt(int64_t{item->top} + (int64_t{item->bottom} - item->top) / 2 + Saturate(h * 0.41));
       break;
     case 8:
       item->y = ClampToInt(int64_t{item->bottom > item->top ? item->bottom : item->top} - h + ascent);

@@ -147,6 +147,10 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   Ref<_EMF_PEN> stock_pens_[3];
   Ref<_EMF_FONT> default_font_;
   _EMF_ITEM_DRAW* current_ = nullptr;  // owned by the drawing
+  // Filled figures share an item only within one record (the polygons of a poly-polygon): merged
+  // across records, overlaps of opposite direction would leave holes and cover outlines.
+  int64_t record_ = 0;           // the number of the record being read
+  int64_t current_record_ = -1;  // the record that made `current_`
   Ref<_PATH> bracket_;
   bool in_bracket_ = false;
   Ref<_IMG_DECODER> embedded_;

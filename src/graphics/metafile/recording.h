@@ -44,6 +44,17 @@ class _EMF_ITEM_DRAW final : public _EMF_ITEM_BASE {
   Ref<_PATH> path;
 };
 
+/// Horizontal text alignment bits of the metafile state; the text is shifted by its measured
+/// width when it is drawn.
+enum TextAlign : int {
+  TEXT_ALIGN_LEFT = 0,
+  TEXT_ALIGN_RIGHT = 2,
+  TEXT_ALIGN_CENTRE = 6,
+  TEXT_ALIGN_MASK = 6
+};
+/// The alignment bit that starts text at the current position.
+constexpr int TEXT_UPDATE_POSITION = 1;
+
 class _EMF_ITEM_TEXT final : public _EMF_ITEM_BASE {
  public:
   static Owned<_EMF_ITEM_TEXT> New(void* app, int* err) { return Make<_EMF_ITEM_TEXT>(app, err); }
@@ -60,6 +71,7 @@ class _EMF_ITEM_TEXT final : public _EMF_ITEM_BASE {
   int colour = 0;
   int x = 0, y = 0;   // start of the baseline
   int height = 0;     // the font's height in the drawing's space; 0 without a font
+  int align = 0;      // horizontal text alignment: TEXT_ALIGN_LEFT, _RIGHT or _CENTRE
   Array<int32_t> dx;  // advance after each character; empty for none
 };
 

@@ -323,6 +323,7 @@ int _WMF_DECODER::ParseItem(int* err) {
     case META_TEXTOUT:
     case META_EXTTEXTOUT: {
       Array<uint16_t> text(app());
+      Array<int32_t> spacing(app());
       int x, y;
       if (function == META_TEXTOUT) {
         const int64_t length = r.I16();
@@ -335,17 +336,26 @@ int _WMF_DECODER::ParseItem(int* err) {
         const int py = r.I16(), px = r.I16();
         const int64_t length = r.I16();
         const int options = r.U16();
-        const int64_t needed = (options & 4) + (length + 1) / 2 + 7;
+        // An opaque (2) or clipped (4) string has its rectangle before the characters.
+        const int64_t rectangle = (options & 6) ? 4 : 0;
+        const int64_t needed = rectangle + (length + 1) / 2 + 7;
         if (words < needed) return bad();
         if (length <= 0) break;
-        if (options & 4) r.Skip(8);
+        r.Skip(2 * rectangle);
         ByteCursor bytes = r.Sub((length + 1) / 2 * 2);
         AppendBytes(bytes, length, s.code_page, &text, err);
         x = X(px, py), y = Y(px, py);
+        // The advances of the characters may follow, one word each.
+        if (length >= 2 && words - needed >= length) {
+          spacing.Reserve(static_cast<int>(length), err);
+          for (int64_t i = 0; i < length && !*err; ++i) spacing.Add(W(r.I16()), err);
+        }
       }
       if (*err) return 0;
-      if (pending_move_) x = ClampToInt(int64_t{x} + s.cur_x), y = ClampToInt(int64_t{y} + s.cur_y);
-      CreateTextItem(text.Span(), x, y, nullptr, err);
+      // With the update-position bit the text starts at the current position instead.
+      if (s.text_align & TEXT_UPDATE_POSITION) x = s.cur_x, y = s.cur_y;
+      _EMF_ITEM_TEXT* item = CreateTextItem(text.Span(), x, y, nullptr, err);
+      if (item && !spacing.Empty()) item->dx.Append(spacing.Span(), err);
       break;
     }
     case META_SELECTCLIPREGION: {

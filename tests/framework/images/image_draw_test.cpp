@@ -48,10 +48,16 @@ class RecordingDC final : public _DC {
     if (!format) format = _Color::New(nullptr, COLOR_RGBA32, &err);
     return format.get();
   }
+  _FontLib* FontLib() override { return fonts; }
   std::vector<std::string> calls;
   int uses_while_set = 0;
   Ref<_Color> format;
+  _FontLib* fonts = nullptr;
 };
+
+int FirstTextFontHeight(_EMF_DRAW* drawing) {
+  return static_cast<_EMF_ITEM_TEXT*>(drawing->items[0].get())->font->height;
+}
 
 Ref<_Image> Picture(_VIEWER* viewer, int id, int width, int height) {
   int err = 0;
@@ -129,12 +135,15 @@ TEST(ImageDrawTest, MetafileReplayFitsTheBoundsIntoTheBoxOneItemPerCall) {
     shape->path->LineTo(500 * i, 700, &err);
     drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(shape)), &err);
   }
-  // A brush block whose raster operation ends in 0x29 paints at transparency 100.
-  Owned<_EMF_ITEM_IMAGE> block = _EMF_ITEM_IMAGE::New(nullptr, &err);
-  block->left = -500, block->top = -300, block->right = 500, block->bottom = 700;
-  block->brush = _EMF_BRUSH::New(nullptr, BS_SOLID, 0x00FF00, 0, nullptr, &err);
-  block->rop = 0x00AA0029;
-  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(block)), &err);
+  // A brush block whose raster operation ends in 0x29 paints at transparency 100, except the one
+  // that leaves the destination alone.
+  for (int rop : {0x00AA0029, 0x00EA0029}) {
+    Owned<_EMF_ITEM_IMAGE> block = _EMF_ITEM_IMAGE::New(nullptr, &err);
+    block->left = -500, block->top = -300, block->right = 500, block->bottom = 700;
+    block->brush = _EMF_BRUSH::New(nullptr, BS_SOLID, 0x00FF00, 0, nullptr, &err);
+    block->rop = rop;
+    drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(block)), &err);
+  }
   drawing->CalcBoundRect(false);
   EXPECT_EQ(drawing->left, -500);
   Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
@@ -148,13 +157,72 @@ TEST(ImageDrawTest, MetafileReplayFitsTheBoundsIntoTheBoxOneItemPerCall) {
     current = current->DoDraw(dc.get(), &counter, &err);
     ++calls;
   }
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(calls, 4);
   ASSERT_EQ(dc->calls.size(), 6u);
   EXPECT_EQ(dc->calls[0], "solid 255 0");  // a hatched brush paints solid
   EXPECT_EQ(dc->calls[1], "mapped fill 1000,2000,1250,2500");
   EXPECT_EQ(dc->calls[3], "mapped fill 1000,2000,1500,2500");
   EXPECT_EQ(dc->calls[4], "solid 65280 100");
   EXPECT_EQ(dc->calls[5], "fill 1000,2000,1500,2500");
+}
+
+// Keeps the last style the picture nodes set, and the runs they draw.
+class RecordingFonts final : public _FontLib {
+ public:
+  float CharWidth(uint16_t) override { return 10.0f; }
+  int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM*, const void*) override {
+    *err = ERR_OK;
+    size = style->size;
+    percent = style->widthPercent;
+    return 1;
+  }
+  float DrawText_Unicode(_DC*, float x, int, const uint16_t*, int, int count, int, int* err, char) override {
+    *err = ERR_OK;
+    if (!runs) first_x = x;
+    runs += count;
+    return -10.0f * count;
+  }
+  int size = 0, percent = 0, runs = 0;
+  float first_x = 0;
+};
+
+TEST(ImageDrawTest, MetafileTextKeepsItsMappedHeightAndIgnoresTheFontWidth) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, false, &err);
+  Owned<_EMF_ITEM_TEXT> text = _EMF_ITEM_TEXT::New(nullptr, &err);
+  text->font = _EMF_FONT::New(nullptr, &err);
+  text->font->height = 1000;
+  text->font->width = 40;  // logical units: no percentage
+  text->height = 200;
+  for (uint16_t c : {'a', 'b'}) text->text.Add(c, &err);
+  text->left = 0, text->top = 0, text->right = 1000, text->bottom = 1000;
+  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(text)), &err);
+  drawing->CalcBoundRect(false);
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  Owned<RecordingFonts> fonts = Make<RecordingFonts>(nullptr, &err);
+  dc->fonts = fonts.get();
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 1000, 1000, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(fonts->runs, 2);
+  EXPECT_EQ(fonts->size, 200);  // the item's mapped height, over a box the size of the bounds
+  EXPECT_EQ(fonts->percent, 100);
+  EXPECT_EQ(FirstTextFontHeight(drawing.get()), 1000);  // the shared font is not rewritten
+  EXPECT_FLOAT_EQ(fonts->first_x, 0.0f);
+
+  // Centred and right-aligned text is shifted by its measured width (10 per character here).
+  const float starts[] = {-10.0f, -20.0f};
+  const int aligns[] = {TEXT_ALIGN_CENTRE, TEXT_ALIGN_RIGHT};
+  for (int k = 0; k < 2; ++k) {
+    static_cast<_EMF_ITEM_TEXT*>(drawing->items[0].get())->align = aligns[k];
+    fonts->runs = 0;
+    RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 1000, 1000, nullptr, &err), dc.get(),
+            &counter, &err);
+    EXPECT_FLOAT_EQ(fonts->first_x, starts[k]) << k;
+  }
 }
 
 TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {

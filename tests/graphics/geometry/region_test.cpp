@@ -55,6 +55,22 @@ TEST(RegionTest, CombinationsOfTwoOverlappingSquares) {
   }
 }
 
+TEST(RegionTest, MirroringMapsKeepBandsAndSpansAscending) {
+  struct Mirror {
+    int X(int x) const { return 100 - x; }
+    int Y(int y) const { return 50 - y; }
+  };
+  int err = 0;
+  Ref<_REGION> r = Box(0, 0, 10, 10);
+  r->OrRegion(*Box(20, 0, 30, 10), &err);
+  r->OrRegion(*Box(0, 20, 5, 30), &err);
+  ASSERT_EQ(Bands(*r), "0-10:0-10,20-30;20-30:0-5;");
+  r->Transform(Mirror{});
+  EXPECT_EQ(Bands(*r), "20-30:95-100;40-50:70-80,90-100;");
+  EXPECT_TRUE(r->Test(75, 45));
+  EXPECT_FALSE(r->Test(85, 45));
+}
+
 TEST(RegionTest, ShortcutsAndBandMerging) {
   int err = 0;
   Ref<_REGION> x = Box(0, 0, 10, 10);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/geometry/dc_path.h"
+#include "graphics/geometry/scanner.h"
 #include "graphics/image/image_registry.h"
 #include "graphics/metafile/player.h"
 
@@ -208,12 +210,20 @@ TEST_F(MetafileTest, BracketFiguresStartAtMovesAndStrokedRecordsAreLineItems) {
       .Record(60, {})
       .Record(64, {0, 0, 0, 0});
   emf.Poly(2, {0, 0, 1, 1, 2, 2, 3, 3});
-  emf.Record(45, {0, 0, 100, 100, 100, 50, 50, 0});  // an arc: stroked only
-  emf.Record(47, {0, 0, 100, 100, 100, 50, 50, 0});  // a pie: filled
+  emf.Record(45, {0, 0, 100, 100, 100, 50, 50, 0});             // an arc: stroked only
+  emf.Record(47, {0, 0, 100, 100, 100, 50, 50, 0});             // a pie: filled
+  emf.Record(43, {0, 0, 50, 50}).Record(43, {10, 10, 60, 60});  // each filled record its own item
+  // One poly-polygon: its two polygons stay one figure set.
+  emf.Begin(8);
+  for (int i = 0; i < 4; ++i) emf.I32(0);
+  emf.I32(2).I32(6).I32(3).I32(3);
+  for (int v : {0, 0, 10, 0, 10, 10, 2, 2, 8, 2, 8, 8}) emf.I32(v);
+  emf.End();
   _EMF_DRAW* d = Play(emf.Finish());
   ASSERT_EQ(status_, 0);
   ASSERT_TRUE(d);
-  ASSERT_EQ(d->items.Size(), 3);
+  ASSERT_EQ(d->items.Size(), 6);
+  EXPECT_EQ(starts(DrawAt(d, 5)->path.get()), 2);
   _EMF_ITEM_DRAW* bracket = DrawAt(d, 0);
   EXPECT_EQ(starts(bracket->path.get()), 2);
   EXPECT_EQ(bracket->path->XAt(bracket->path->Length() - 2), 50);
@@ -358,8 +368,8 @@ TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
   _EMF_DRAW* d = Play(file);
   ASSERT_EQ(status_, 0);
   EXPECT_GT(steps_, 3);
-  ASSERT_EQ(d->items.Size(), 1);  // one brush, pen and clip: one item
-  EXPECT_EQ(DrawAt(d, 0)->path->Length(), 3000 * 5);
+  ASSERT_EQ(d->items.Size(), 3000);  // filled records never merge
+  EXPECT_EQ(DrawAt(d, 2999)->path->Length(), 5);
   // The same metafile as a document blob: a 14-byte header, then zlib.
   uLongf packed_size = compressBound(file.size());
   Bytes blob(14 + packed_size, 0);
@@ -367,7 +377,7 @@ TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
   blob.resize(14 + packed_size);
   _EMF_DRAW* again = Play(blob, IMAGE_FILE_EMF);
   ASSERT_EQ(status_, 0);
-  EXPECT_EQ(DrawAt(again, 0)->path->Length(), 3000 * 5);
+  EXPECT_EQ(again->items.Size(), 3000);
   EXPECT_FALSE(Play(Bytes(10, 0), IMAGE_FILE_EMF));
   EXPECT_EQ(status_, ERR_CORRUPT);
 }
@@ -443,24 +453,27 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
         .Record(0x01F0, {0})
         .Record(0x02FC, {0, 0x00FF, 0, 0})  // brush: index 0 again
         .Record(0x012D, {0})
-        .Record(0x041B, {200, 100, 0, 0})              // rectangle (bottom, right, top, left)
-        .Record(0x0214, {10, 5})                       // move to (5, 10)
-        .Record(0x0521, {2, 'h' | 'i' << 8, 20, 30});  // "hi" at (30, 20), plus the position
+        .Record(0x041B, {200, 100, 0, 0})             // rectangle (bottom, right, top, left)
+        .Record(0x0214, {10, 5})                      // move to (5, 10)
+        .Record(0x0521, {2, 'h' | 'i' << 8, 20, 30})  // "hi" at (30, 20): a move does not shift it
+        .Record(0x012E, {1})                          // text from the current position on
+        .Record(0x0521, {1, 'x', 20, 30});
     return wmf.Finish();
   };
   _EMF_DRAW* d = Play(build(true), IMAGE_FILE_WMF_FILE);
   ASSERT_EQ(status_, 0);
   ASSERT_TRUE(d);
   EXPECT_TRUE(d->wmf);
-  ASSERT_EQ(d->items.Size(), 2);
+  ASSERT_EQ(d->items.Size(), 3);
   _EMF_ITEM_DRAW* rect = DrawAt(d, 0);
   EXPECT_EQ(rect->pen->colour, 0xFF);
   EXPECT_EQ(rect->brush->colour, 0xFF);
   EXPECT_EQ(rect->path->XAt(1), 21600);  // the window maps onto 0..21600
   EXPECT_EQ(rect->path->YAt(2), 21600);
   auto* text = static_cast<_EMF_ITEM_TEXT*>(d->items[1].get());
-  EXPECT_EQ(text->left, (30 * 21600) / 100 + (5 * 21600) / 100);
+  EXPECT_EQ(text->left, (30 * 21600) / 100);
   EXPECT_EQ(text->text.Size(), 2);
+  EXPECT_EQ(static_cast<_EMF_ITEM_TEXT*>(d->items[2].get())->left, (5 * 21600) / 100);
   _EMF_DRAW* plain = Play(build(false), IMAGE_FILE_WMF_FILE);
   ASSERT_EQ(status_, 0);
   EXPECT_EQ(plain->right, d->right);
@@ -470,7 +483,10 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   fonts.Record(0x020E, {3, 2});  // viewport extent (y, x)
   fonts.Record(0x02FB, {12, 0, 0, 0, 400, 0, 0, 0, 0, 'S' | 'y' << 8, 'm' | 'b' << 8, 'o' | 'l' << 8, 0});
   fonts.Record(0x012D, {0});
-  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});  // clipped: the rectangle is skipped
+  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});       // clipped: the rectangle is skipped
+  fonts.Record(0x012E, {6});                                 // centred
+  fonts.Record(0x0A32, {0, 0, 1, 2, 1, 2, 3, 4, 'y'});       // opaque: a rectangle as well
+  fonts.Record(0x0A32, {0, 0, 2, 0, 'a' | 'b' << 8, 7, 9});  // two characters and their advances
   _EMF_DRAW* f = Play(fonts.Finish(), IMAGE_FILE_WMF_FILE);
   ASSERT_EQ(status_, 0);
   auto* t = static_cast<_EMF_ITEM_TEXT*>(f->items[0].get());
@@ -478,6 +494,16 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->font->char_set, 2);
   ASSERT_EQ(t->text.Size(), 1);
   EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
+  ASSERT_EQ(f->items.Size(), 3);
+  auto* spaced = static_cast<_EMF_ITEM_TEXT*>(f->items[2].get());
+  ASSERT_EQ(spaced->dx.Size(), 2);
+  EXPECT_LT(spaced->dx[0], spaced->dx[1]);
+  EXPECT_GT(spaced->dx[0], 0);
+  auto* opaque = static_cast<_EMF_ITEM_TEXT*>(f->items[1].get());
+  ASSERT_EQ(opaque->text.Size(), 1);
+  EXPECT_EQ(opaque->text[0], 0xF000 + 'y');
+  EXPECT_EQ(opaque->align, TEXT_ALIGN_CENTRE);
+  EXPECT_EQ(t->align, TEXT_ALIGN_LEFT);
 }
 
 TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
@@ -508,6 +534,30 @@ TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   ASSERT_TRUE(d);
   ASSERT_EQ(d->items.Size(), 1);
   EXPECT_FALSE(DrawAt(d, 0)->brush->pattern);
+}
+
+TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
+  Emf emf;
+  emf.Record(39, {1, 0, 0x123456, 0}).Record(37, {1});
+  emf.Record(44, {0, 0, 100, 100, 40, 40});  // corners of radius 20
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 1);
+  int err = 0;
+  Ref<_DC_PATH> flat = _DC_PATH::New(nullptr, &err);
+  flat->MakeDCPath(*DrawAt(d, 0)->path, 1, nullptr, &err);
+  flat->Sort();
+  Owned<DC_PATH_SCANNER> scanner = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+  ASSERT_EQ(err, 0);
+  // Near the bottom and the top, a quarter ellipse reaches well beyond a corner cut straight across.
+  for (int y : {5, 95}) {
+    scanner->ScanPath(flat.get(), 0);
+    int x0 = 0, x1 = 0, low = 1000, high = -1000;
+    while (scanner->NextHorizon(y, x0, x1, &err)) low = std::min(low, x0), high = std::max(high, x1);
+    EXPECT_LT(low, 10) << "row " << y;
+    EXPECT_GT(high, 90) << "row " << y;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "ooxml/viewer/ooxml_viewer.h"
+
+#include "graphics/image/image_loader.h"
+#include "ooxml/values/xml_value.h"
+
+namespace zq {
+
+int _7_Color::Trans(int colour) const {
+  for (const ColorTrans& t : transforms_) colour = colour_math::Apply(t.code, colour, t.value);
+  return colour;
+}
+
+int _7_Color::Color(_IndexColor* table) const { return Trans(table ? table->IndexColor(base_) : -1); }
+
+void _7_VIEWER::Construct_2007(int* err) {
+  MSConstruct(err);
+  if (*err) return;
+  images_ = _XML_IMAGE_LIST::New(app(), err);
+  trans_.SetApp(app());
+}
+
+void _7_VIEWER::destruct() {
+  rships_.reset();
+  images_.reset();
+  theme_.reset();
+  {
+    Lock hold(trans_mutex_);
+    trans_.Free();
+  }
+  _MS_VIEWER::destruct();
+}
+
+int _7_VIEWER::RelationBlipID(_ZIP_Stream* entry, int* err) {
+  *err = ERR_OK;
+  if (!entry || !images_) return 0;
+  if (_XML_IMAGE_ITEM* known = images_->Find(entry)) return known->ImageId();
+  Ref<_XML_IMAGE_ITEM> item = _XML_IMAGE_ITEM::New(app(), entry, next_image_id_, err);
+  _XML_IMAGE_ITEM* listed = *err ? nullptr : images_->Add(std::move(item), err);
+  if (!listed) {
+    if (!*err) *err = ERR_NO_MEMORY;
+    AddImageState(IMAGE_STATE_NO_MEMORY);
+    return 0;
+  }
+  ++next_image_id_;
+  const int id = listed->ImageId();
+  if (package_reader_) {
+    package_reader_->CreateImageDecoder(listed, err);
+    if (*err) AddImageState(*err & ERR_NO_MEMORY ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
+  }
+  return id;
+}
+
+int _7_VIEWER::RelationBlipID(std::string_view id, int* err) {
+  *err = ERR_OK;
+  _ZIP_Stream* entry = rships_ ? rships_->RelationshipStream(id) : nullptr;
+  return entry ? RelationBlipID(entry, err) : 0;
+}
+
+int _7_VIEWER::ThemeColor(int n) {
+  const _ColorScheme* scheme = theme_ ? theme_->ColorScheme() : nullptr;
+  // The placeholder colour is the style colour of whoever draws: it stays a token.
+  if (!scheme || n == kThemePlaceholderSlot) return kThemeColorToken | n;
+  return scheme->Color(n);
+}
+
+int _7_VIEWER::Theme_Color(int token, int variant) {
+  const _ColorScheme* scheme = theme_ ? theme_->ColorScheme() : nullptr;
+  return scheme ? scheme->Theme_Color(token, variant) : -1;
+}
+
+int _7_VIEWER::IndexColor(int index) {
+  const _ColorScheme* scheme = theme_ ? theme_->ColorScheme() : nullptr;
+  return scheme ? scheme->Color(index) : -1;
+}
+
+int _7_VIEWER::Add_TransColor(_7_Color* colour, int* err) {
+  *err = ERR_OK;
+  Lock hold(trans_mutex_);
+  const int id = trans_.Size();
+  if (id > 0xFFFFFF) return -1;
+  trans_.Add(Ref<_7_Color>(colour), err);
+  if (*err) return -1;
+  trans_count_.store(trans_.Size(), std::memory_order_release);
+  return kTransColorToken | id;
+}
+
+int _7_VIEWER::TransColor(_IndexColor* table, int id, int fallback) {
+  Ref<_7_Color> colour;
+  {
+    Lock hold(trans_mutex_);
+    if (id < 0 || id >= trans_.Size()) return fallback;
+    colour = trans_[id];
+  }
+  return colour->Color(table);
+}
+
+}  // namespace zq
