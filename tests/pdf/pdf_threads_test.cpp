@@ -11,7 +11,7 @@ namespace {
 // Several threads draw pages while layout of a long file goes on, and while each other draws the
 // same pages: every picture is the page drawn alone.
 TEST(PdfThreads, DrawingWhileLoading) {
-  std::vector<PdfPageSpec> pages;
+  std::vector<PdfTestPage> pages;
   for (int i = 0; i < 400; ++i)
     pages.push_back({200, 200, BlackBox(0, 100, 100, 100) + TextAt(10, 20, "Page " + std::to_string(i + 1))});
   int err = 0;
