@@ -144,6 +144,22 @@ TEST(TextFlowTest, PageEndsWithTheLineThatCrossesTheBottom) {
   EXPECT_TRUE(host.pages[1]->complete);
 }
 
+TEST(TextFlowTest, PageTallerThanOneBlockTakesMoreBlocks) {
+  // A page of a tall size set by the host holds more lines than one block.
+  Runs runs({u"1\n2\n3\n4\n5"});
+  FakeHost host;
+  int err = 0;
+  TextFlowConfig config = PageConfig(1000);
+  config.block_capacity = 2;
+  Owned<TextFlow> flow =
+      TextFlow::New(nullptr, TextFlowKind::kPages, config, runs.First(), nullptr, -1, &err);
+  RunToEnd(*flow, host, 10);
+  ASSERT_EQ(host.pages.Size(), 1);
+  EXPECT_EQ(testtext::PageText(*host.pages[0]),
+            (std::vector<std::u16string>{u"1\n", u"2\n", u"3\n", u"4\n", u"5"}));
+  EXPECT_EQ(host.pages[0]->BlocksHeight(), 50);
+}
+
 TEST(TextFlowTest, EmptyTextGivesOnePageInBothModes) {
   for (TextFlowKind kind : {TextFlowKind::kPages, TextFlowKind::kReflow}) {
     Runs runs({u""});
