@@ -80,6 +80,11 @@ TEST(LineBreakerTest, LineEndingAtTheEndOfARunStartsTheNextLineInTheNextRun) {
 TEST(LineBreakerTest, TabsMoveToTheNextStopOnlyInPageMode) {
   EXPECT_EQ(TextTabPos(0), 333);
   EXPECT_EQ(TextTabPos(333), 666);
+  // Advances in floating point land on the same stops, and a line of millions of tabs, which never
+  // breaks, goes on past what an int holds.
+  for (float x : {0.0f, 1.5f, 332.9f, 333.0f, 665.99994f, 1000.25f})
+    EXPECT_EQ(TextTabPos(x), static_cast<float>(TextTabPos(static_cast<int>(x)))) << x;
+  EXPECT_GT(TextTabPos(3.0e9f), 3.0e9f);
   for (bool stops : {true, false}) {
     Runs runs({u"a\tb"});
     TextLineBreaker breaker;
