@@ -117,7 +117,11 @@ ZQ_API void _SetApkFileName(void* unused, char* name);
 
 /**
  * Opens a document (closing any open one) and starts loading it. `encoding` is the code page to
- * assume for plain text without a byte-order mark. The callbacks may be null.
+ * assume for plain text without a byte-order mark. The callbacks may be null. Statuses:
+ * ZQ_ERR_BAD_ARGUMENT (no path), ZQ_ERR_FILE_OPEN, ZQ_ERR_UNKNOWN_FORMAT, ZQ_ERR_OLD_FILE_VERSION,
+ * ZQ_ERR_CORRUPT, ZQ_ERR_PASSWORD_REQUIRED or ZQ_ERR_ENCRYPTED (refused encrypted documents),
+ * ZQ_ERR_NO_MEMORY, ZQ_ERR_NO_VIEWER_SLOT, ZQ_ERR_THREAD_CREATE. Later failures of loading reach
+ * the load callback; what was read stays viewable.
  */
 ZQ_API void _OpenFile(ZqViewer* viewer, char* path, int encoding, ZqLoadCallback load,
                       ZqPageCountCallback page_count, ZqPasswordCallback password,
@@ -166,16 +170,30 @@ ZQ_API int _IsPortrait(ZqViewer* viewer, int page);
 ZQ_API void _PageImageSize(ZqViewer* viewer, int page, int zoom, int* width, int* height, int* status);
 /** Sheets of a workbook; 0 for other documents. */
 ZQ_API int _GetExcelSheetCount(ZqViewer* viewer);
-/** Copies a sheet's name into `name` and returns its length; -1 for other documents. */
+/**
+ * Returns the length of a sheet's name (sheet -1: the current one) and copies the name (UTF-16,
+ * no terminator) into `name` when it is not null: call with a null `name` first to learn the room
+ * it needs. `info`, when not null, receives the sheet's kind (high byte) and visibility (low byte).
+ * -1 without such a sheet, without a document, or for documents other than workbooks.
+ */
 ZQ_API int _GetExcelSheetName(ZqViewer* viewer, int sheet, uint16_t* name, int* info);
 /** Copies a cell's text (at most `size` units); -2 for other documents, -1 without one. */
 ZQ_API int _GetCellString(ZqViewer* viewer, int sheet, int column, int row, uint16_t* text, int size);
 
-/* ---- Page images; rows top first, `stride` bytes apart ---- */
+/*
+ * ---- Page images; rows top first, `stride` bytes apart ----
+ *
+ * Statuses: ZQ_ERR_FAILED without a document; ZQ_ERR_BAD_ARGUMENT for a page that is not laid out,
+ * a zoom outside 1-1000, an empty size, a null buffer or a stride below width x pixel size;
+ * ZQ_ERR_TOO_MANY_RENDERERS while eleven images of the handle are drawing; ZQ_ERR_PAGE_INCOMPLETE
+ * when closing (or cancelling, for the asynchronous request) stopped the drawing; and what the
+ * document's drawing reports (ZQ_ERR_NO_MEMORY, ZQ_ERR_FONT_ENGINE, ...).
+ */
 
 /**
  * Draws a page asynchronously at `zoom`, the part at (x, y) of size width x height; `callback`
- * ends the request. The buffer stays in use until then, or until _Cancel_PageImage.
+ * ends the request. The buffer stays in use until then, or until _Cancel_PageImage. The callback
+ * may ask for the next image; it gets ZQ_ERR_BUSY when a host call is ending requests just then.
  */
 ZQ_API void _Create_PageImage(ZqViewer* viewer, int page, int zoom, int x, int y, int width, int height,
                               int stride, void* pixels, ZqImageCallback callback, void* user, int* status);

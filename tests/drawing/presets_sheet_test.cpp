@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,8 +112,17 @@ TEST(PresetSheetTest, EveryPresetDrawsPlainMirroredAndTurned) {
     ++drawn;
   }
   EXPECT_GT(drawn, 180);
-  if (const char* folder = std::getenv("ZQ_PRESET_SHEET"))
+  if (const char* folder = std::getenv("ZQ_PRESET_SHEET")) {
     WritePng(std::string(folder) + "/presets.png", dc->Bits(), kWidth, kHeight, dc->WidthBytes());
+    // Close-ups: five rows of five shapes each.
+    for (int part = 0; part < 12; ++part) {
+      const int x0 = (part % 2) * kWidth / 2, y0 = (part / 2) * 5 * kCellH;
+      const int h = std::min(5 * kCellH, kHeight - y0);
+      WritePng(std::string(folder) + "/part" + std::to_string(part) + ".png",
+               dc->Bits() + static_cast<size_t>(y0) * dc->WidthBytes() + x0 * 4, kWidth / 2, h,
+               dc->WidthBytes());
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,57 @@ TEST_F(HostTest, KilledAsynchronousImageReportsIncomplete) {
   EXPECT_EQ(events.image_status.load(), 0);
 }
 
+TEST_F(HostTest, RenderKilledByClosingReportsIncomplete) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  fake::HoldDrawing(true);
+  std::atomic<int> status{-1};
+  std::thread render([&] {
+    int own = -1;
+    Draw(viewer_, 1, 0, 0, &own);
+    status = own;
+  });
+  // The document and the job are alive: the render is drawing.
+  ASSERT_TRUE(WaitFor([&] { return fake::LiveObjects() == 2; }));
+  int closed = -1;
+  _CloseFile(viewer_, &closed);
+  fake::HoldDrawing(false);
+  render.join();
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(status.load(), ZQ_ERR_PAGE_INCOMPLETE) << "half a picture was reported drawn";
+}
+
+// An image callback that asks for the next image, while the host closes the document.
+struct Chain {
+  ZqViewer* viewer;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(64 * 64);
+  std::atomic<int> images{0};
+  static void Image(void* self, int page, int, int status) {
+    auto* chain = static_cast<Chain*>(self);
+    ++chain->images;
+    if (status) return;
+    int again = -1;
+    _Create_PageImage(chain->viewer, page % 2 + 1, 100, 0, 0, 64, 64, 256, chain->pixels.data(), &Image,
+                      chain, &again);
+  }
+};
+
+TEST_F(HostTest, ImageCallbackMayRequestTheNextImageWhileTheHostCloses) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  Chain chain{viewer_};
+  int status = -1;
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 64, 64, 256, chain.pixels.data(), &Chain::Image, &chain, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return chain.images.load() >= 20; }));
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fake::LiveObjects(), 0) << "a request outlived its document";
+  EXPECT_EQ(fake::Faults(), 0);
+}
+
 TEST_F(HostTest, TwelfthSimultaneousRenderIsRefused) {
   Events events;
   ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
@@ -169,12 +220,12 @@ TEST_F(HostTest, PausedDocumentUsesNoProcessorTime) {
   ASSERT_TRUE(WaitFor([&] { return events.loads.load() > 0; }));
   int status = -1;
   _BreakLoading(viewer_, &status);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the running slice ends
+  // The slice running at the pause may still end (one slice, 3 ms of processor time); none after.
   const int slices = fake::SlicesRun();
   const double before = ProcessCpuMs();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double spent = ProcessCpuMs() - before;
-  EXPECT_EQ(fake::SlicesRun(), slices);
+  EXPECT_LE(fake::SlicesRun(), slices + 1);
   EXPECT_LT(spent, 30.0) << "a paused document kept a processor busy";
   _ContinueLoading(viewer_, &status);
   EXPECT_TRUE(WaitFor([&] { return fake::SlicesRun() > slices; }));
@@ -225,6 +276,35 @@ TEST_F(HostTest, CallbacksMayCallTheLibrary) {
             &reentrant, &status);
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(WaitFor([&] { return reentrant.finished.load(); }));
+}
+
+// A page-count callback that opens the document again hands loading to a new thread.
+struct Reopen {
+  ZqViewer* viewer;
+  std::string path;
+  std::atomic<int> opens{0};
+  std::atomic<bool> finished{false};
+  static void Count(void* self, int) {
+    auto* r = static_cast<Reopen*>(self);
+    if (r->opens++ > 0) return;
+    int status = -1;
+    _OpenFile(r->viewer, const_cast<char*>(r->path.c_str()), 0, &Load, &Count, nullptr, nullptr, r, &status);
+  }
+  static void Load(void* self, int, int finished, int) {
+    if (finished) static_cast<Reopen*>(self)->finished = true;
+  }
+};
+
+TEST_F(HostTest, CallbackMayReopenTheDocument) {
+  Reopen reopen{viewer_, WriteFile("reopen.txt", "FAKE pages=4 slices=40 burn=300")};
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(reopen.path.c_str()), 0, &Reopen::Load, &Reopen::Count, nullptr,
+            nullptr, &reopen, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return reopen.finished.load(); }));
+  EXPECT_GE(reopen.opens.load(), 2);
+  EXPECT_EQ(_PageCount(viewer_), 4);
+  EXPECT_EQ(fake::Faults(), 0);
 }
 
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimes) {

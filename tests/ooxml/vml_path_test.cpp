@@ -88,6 +88,7 @@ TEST(VmlPathTest, PointListsInTwips) {
       {"0,0,1in,2.54cm,25.4mm,-10", 3, {{0, 0, L}, {1440, 1440, L}, {1440, -10, L}}},
       {"0,0,10,10,", 2, {{0, 0, L}, {10, 10, L}}},
       {"5,5 6,6", 1, {{5, 5, L}}},
+      {"1pc,10px", 1, {{240, 156, L}}},
   };
   for (const Case& c : cases) {
     int err = 0;
@@ -99,6 +100,12 @@ TEST(VmlPathTest, PointListsInTwips) {
   int err = 0;
   EXPECT_EQ(_V_PATH_Parse::ParsePoints("1,2,3", nullptr, &err), 0);  // ends after an x
   EXPECT_EQ(_V_PATH_Parse::ParsePoints("", nullptr, &err), 0);
+  EXPECT_EQ(_V_PATH_Parse::ParsePoints("1em,1em", nullptr, &err), 0);
+  // A character beyond ASCII is no unit letter, whatever its low byte.
+  int err2 = 0;
+  Ref<_STRING> wide = _STRING::New(nullptr, 2, &err2);
+  for (int ch : {int{'1'}, 0x170, int{'t'}, int{','}, int{'2'}}) wide->Add(ch, &err2);
+  EXPECT_EQ(_V_PATH_Parse::ParsePoints(wide.get(), nullptr, &err), 0);
 }
 
 TEST(VmlPathTest, BuildersKeepTheTextsAndRefuseNothing) {

@@ -133,6 +133,30 @@ TEST(PdfReader, PortraitDrawingTurnsThePageAndKeepsBandsInOrder) {
   }
 }
 
+TEST(PdfReader, PixelFormatsKeepTheirByteOrder) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({{100, 100, "1 0 0 rg 0 0 100 100 re f\n"}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  // Four-byte formats the engine writes in place, and one that goes through the device's copy.
+  struct Case {
+    int type;
+    int red_byte;
+  } cases[] = {{COLOR_RGBA32, 0}, {COLOR_BGRA32, 2}, {COLOR_BGRO32, 2}};
+  for (const Case& c : cases) {
+    Picture picture = DrawPage(pdf.doc.get(), 1, 100, 50, 50, 0, 0, false, c.type);
+    ASSERT_EQ(picture.status, 0) << c.type;
+    const uint8_t* p = picture.At(25, 25);
+    for (int b = 0; b < 4; ++b) {
+      const bool alpha = b == 3;  // or the object byte of the background
+      if (alpha || b == c.red_byte)
+        EXPECT_EQ(p[b], 255) << c.type << " byte " << b;
+      else
+        EXPECT_EQ(p[b], 0) << c.type << " byte " << b;
+    }
+  }
+}
+
 TEST(PdfReader, BandLayout) {
   int count = 0, rows = 0;
   _Divide_Drawer::BandLayout(1000, 1310, &count, &rows);

@@ -53,15 +53,14 @@ struct Picture {
 
 /// Draws `page` at `zoom` percent and 72 dpi into a `width` x `height` picture at offset (x, y).
 inline Picture DrawPage(_PDF_DOC* doc, int page, double zoom, int width, int height, int x = 0, int y = 0,
-                        bool rotated = false) {
+                        bool rotated = false, int colour_type = 11 /* R, G, B, A */) {
   Picture picture;
   picture.width = width;
   picture.height = height;
   picture.pixels.assign(static_cast<size_t>(width) * height * 4, 0x55);
   int err = 0;
-  constexpr int kRgba = 11;  // R, G, B, A
   Ref<_IMAGE_DC> dc =
-      _IMAGE_DC::NewDC_User(nullptr, picture.pixels.data(), width * 4, width, height, kRgba, &err);
+      _IMAGE_DC::NewDC_User(nullptr, picture.pixels.data(), width * 4, width, height, colour_type, &err);
   if (err) {
     picture.status = err;
     return picture;

@@ -95,6 +95,10 @@ void DecodeDoubleByte(const DoubleByteTable& table, const uint8_t* bytes, int co
     const uint8_t b = bytes[i++];
     const int row = table.lead_row[b];
     uint16_t unit;
+    if (b == 0) {
+      sink->Put(0);  // the table's 0 marks a hole, but the byte 0 is the character 0
+      continue;
+    }
     if (row < 0) {
       unit = table.rows[0][b];
     } else if (i < count) {

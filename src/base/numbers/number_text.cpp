@@ -155,24 +155,16 @@ void WithUnits(Out& out, int n, const uint16_t* digits, const uint16_t* units) {
   if (n % 10) out.Put(digits[n % 10]);
 }
 
+// Styles written as plain decimal digits: single ones and runs.
+constexpr int kDecimalStyles[] = {0, 12, 13, 15, 16, 17, 19, 23, 58, 59, 1000, 1002};
+constexpr struct { int first, last; } kDecimalStyleRuns[] = {{26, 40}, {45, 56}, {2001, 2016}};
+
 bool IsDecimalStyle(int style) {
-  switch (style) {
-    case 0:
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-    case 17:
-    case 19:
-    case 23:
-    case 58:
-    case 59:
-    case 1000:
-    case 1002:
-      return true;
-    default:
-      return (style >= 26 && style <= 40) || (style >= 45 && style <= 56) || (style >= 2001 && style <= 2016);
-  }
+  for (int decimal : kDecimalStyles)
+    if (style == decimal) return true;
+  for (const auto& run : kDecimalStyleRuns)
+    if (style >= run.first && style <= run.last) return true;
+  return false;
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ const Array<int32_t>* _Storage::Children(int* err) {
   descend(self->child);
   while (!*err && !stack.Empty()) {
     const int32_t at = stack.Pop();
-    children_.Add(at, err);
+    if (!root_->Adopt(at, entry_)) Fail(err, ERR_CORRUPT);
+    if (!*err) children_.Add(at, err);
     if (!*err) descend(root_->EntryAt(at)->right);
   }
   if (*err) {
@@ -289,9 +290,8 @@ void _RootStorage::ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, 
   const int64_t bytes = limit * kSectorSize;
   BigChain(start, bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes), &sectors, err);
   if (*err) return;
-  out->Resize(sectors.Size() * kSectorSize, err);
+  out->Resize(sectors.Size() * kSectorSize, err);  // zero-filled: a short last sector reads as zeros
   if (*err) return;
-  std::memset(out->Data(), 0, static_cast<size_t>(out->Size()));
   for (int i = 0; i < sectors.Size() && !*err; ++i) {
     ReadSector(sectors[i], 0, out->Data() + i * kSectorSize, kSectorSize, err);
   }
@@ -337,10 +337,21 @@ void _RootStorage::FindRootEntry(int* err) {
     const StorageEntry& entry = entries_[i];
     if (entry.name_length > 0 && entry.type == STGTY_ROOT) {
       entry_ = i;
+      parents_.SetApp(app());
+      parents_.Resize(entries_.Size(), err);
+      if (*err) return;
+      for (int32_t& parent : parents_) parent = -1;
+      parents_[i] = i;  // no storage may list the root
       return;
     }
   }
   Fail(err, ERR_CORRUPT);
+}
+
+bool _RootStorage::Adopt(int32_t child, int32_t parent) {
+  if (child < 0 || child >= parents_.Size()) return false;
+  if (parents_[child] == -1) parents_[child] = parent;
+  return parents_[child] == parent;
 }
 
 void _RootStorage::LoadMiniFat(int* err) {

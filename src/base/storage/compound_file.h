@@ -119,6 +119,9 @@ class _RootStorage final : public _Storage {
     return index >= 0 && index < entries_.Size() ? &entries_[index] : nullptr;
   }
   int EntryCount() const { return entries_.Size(); }
+  /// Records that storage `parent` lists entry `child`; false when another storage already does
+  /// (or `child` is the root), which would let storages nest in each other for ever.
+  bool Adopt(int32_t child, int32_t parent);
   int64_t BytesRead() const { return bytes_read_; }
   int64_t Length() const { return length_; }
 
@@ -153,6 +156,7 @@ class _RootStorage final : public _Storage {
   Array<int32_t> mini_stream_;  // big sectors of the mini stream
   int64_t mini_stream_size_ = 0;
   Array<StorageEntry> entries_;
+  Array<int32_t> parents_;  // the storage that lists each entry, -1 while none has
   int64_t bytes_read_ = 0;
 };
 

@@ -28,6 +28,30 @@ class _SHAPE_PAGE_Hcy : public _DRAW_Hcy {
   static _SHAPE_PAGE_Hcy* Find(_DRAW_Hcy* node);
 };
 
+/// The drawing of one shape in stages, shared by the shape step and the group step.
+struct ShapeRun {
+  enum Stage : int {
+    kStart = 0,
+    kVisible = 1,
+    kFrame = 2,
+    kFill = 3,
+    kAfterMetafile = 4,
+    kTextAndLine = 5,
+    kDone = 6
+  };
+  _DRAW_ITEM* item = nullptr;
+  _DRAW_CHART* chart = nullptr;  // resolved by the step; the model is not written while drawing
+  int x = 0, y = 0;              // origin
+  int stage = kStart;
+  int clip = 0;
+  /// The visibility test starts at the origin itself (top-level shapes of Word pages, whose
+  /// origin is the shape's position).
+  bool origin_is_box = false;
+  /// One stage. Answers a node to run before the next stage: a chart that replaces the shape
+  /// (stage then `kDone`) or a metafile clipped to the fill path (stage `kAfterMetafile`).
+  Owned<_DRAW_Hcy> Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, int* counter, int* err);
+};
+
 /// Draws one shape at (origin + its box).
 class _DRAW_ITEM_Hcy : public _DRAW_Hcy {
  public:
@@ -39,15 +63,8 @@ class _DRAW_ITEM_Hcy : public _DRAW_Hcy {
   virtual _DRAW_CHART* Chart(_DRAW_ITEM* item) { return item->Chart(); }
 
  protected:
-  friend class _DRAW_GROUP_Hcy;
   _MS_VIEWER* viewer_ = nullptr;
-  _DRAW_ITEM* item_ = nullptr;  // borrowed: the model outlives the drawing
-  int x_ = 0, y_ = 0;
-  int stage_ = 0;
-  int clip_ = 0;
-
- private:
-  _DRAW_Hcy* Done();
+  ShapeRun run_;
 };
 
 /// Draws the children of a group one after another.
@@ -65,12 +82,11 @@ class _DRAW_GROUP_Hcy : public _DRAW_Hcy {
 
  protected:
   _MS_VIEWER* viewer_ = nullptr;
-  _DRAW_GROUP* group_ = nullptr;
+  _DRAW_GROUP* group_ = nullptr;  // borrowed: the model outlives the drawing
   int x_ = 0, y_ = 0;
   int next_ = 0;
-  int stage_ = 0;
-  int clip_ = 0;
-  _DRAW_ITEM* child_ = nullptr;
+  bool in_child_ = false;
+  ShapeRun run_;
 };
 
 // The drawing operations of a shape at (x, y); each answers whether it drew.

@@ -92,7 +92,7 @@ Ref<_PATH> Round1Rect(Build& b) {
 }
 
 /// Four corner arcs, clockwise from the top-left; `diagonal` pairs opposite corners.
-Ref<_PATH> RoundCorners(Build& b, bool diagonal) {
+static Ref<_PATH> RoundCorners(Build& b, bool diagonal) {
   const V a = b.Adj(1, 4000), c = b.Adj(2, 0);
   V ax, ay, bx, by;
   b.Short(a, ax, ay);
@@ -125,7 +125,7 @@ Ref<_PATH> Snip1Rect(Build& b) {
   return p.Done();
 }
 
-Ref<_PATH> SnipCorners(Build& b, V defA, V defB, bool diagonal) {
+static Ref<_PATH> SnipCorners(Build& b, V defA, V defB, bool diagonal) {
   V ax, ay, bx, by;
   b.Short(b.Adj(1, defA), ax, ay);
   b.Short(b.Adj(2, defB), bx, by);
@@ -291,7 +291,7 @@ Ref<_PATH> Frame(Build& b) {
 }
 
 /// The bars of `HalfFrame` and `Corner`: the one across the longer side keeps its thickness.
-void FrameBars(Build& b, V& bar, V& side) {
+static void FrameBars(Build& b, V& bar, V& side) {
   if (b.W() > b.H())
     side = side * b.H() / b.W();
   else
@@ -345,7 +345,7 @@ Ref<_PATH> Donut(Build& b) {
   return p.Done();
 }
 
-Ref<_PATH> PieOrChord(Build& b, V def1, bool toCentre) {
+static Ref<_PATH> PieOrChord(Build& b, V def1, bool toCentre) {
   const V a1 = b.Raw(1, def1) / 6000 + 900, a2 = b.Raw(2, 16200000) / 6000 + 900;
   Pen p(b, 10);
   p.Arc(C, C, C, C, a1, a2, false);

@@ -16,67 +16,80 @@ Ref<_PATH> Polygon(Build& b, std::initializer_list<Pt> points) {
 /// The point at angle `a` and radius `r` about the centre.
 Pt Around(V r, V a) { return OnEllipse(C, C, r, r, a); }
 
-/// A frame W x 21600 of the box's proportions: lengths along both axes in the same unit.
-V FrameWidth(const Build& b) { return Clamp(b.W() * S / b.H(), 1, S * 4096); }
+/// A frame of the box's proportions whose shorter side is 21600, so that lengths along both axes
+/// are in the same unit (1/21600 of the shorter side); the path is scaled to the square at the end.
+struct Proportional {
+  V w, h;
+  V X(V x) const { return x * S / w; }
+  V Y(V y) const { return y * S / h; }
+  void Finish(Pen& p) const {
+    if (p) p.path()->Sizing(ClampToInt(w), ClampToInt(h), ClampToInt(S), ClampToInt(S));
+  }
+};
+
+Proportional FrameOf(const Build& b) {
+  constexpr V kLimit = S * 4096;  // very flat boxes
+  if (b.W() >= b.H()) return {Clamp(b.W() * S / b.H(), 1, kLimit), S};
+  return {S, Clamp(b.H() * S / b.W(), 1, kLimit)};
+}
 
 V Ooxml(V v, double factor) { return Saturate<int64_t>(v * factor); }
 
 }  // namespace
 
-// ---- straight arrows
+// ---- straight arrows and arrow callouts: each family is built pointing right (or left and
+// right), then turned and mirrored into place.
 
-Ref<_PATH> Arrow(Build& b) {
-  const V h = b.Adj(1, 16200), a = b.Adj(2, 5400);
+namespace {
+
+/// How a variant is placed from the right-pointing construction.
+struct Placing {
+  int type;
+  bool transpose, mirrorX, mirrorY;
+};
+
+/// Turns and mirrors the finished path and text of the variant `type`.
+Ref<_PATH> Place(Build& b, Ref<_PATH> path, std::initializer_list<Placing> placings) {
+  for (const Placing& p : placings) {
+    if (p.type != b.shape.type) continue;
+    if (path) Reshape(path.get(), p.transpose, p.mirrorX, p.mirrorY);
+    ReshapeText(b.shape, p.transpose, p.mirrorX, p.mirrorY);
+  }
+  return path;
+}
+
+/// Whether `type` measures its head from the far side (left and up), as a mirror image does.
+bool Mirrored(int type) { return type == 66 || type == 68 || type == 77 || type == 79; }
+
+}  // namespace
+
+Ref<_PATH> PointedArrow(Build& b) {
+  // The head's base along the arrow (from the tail's side after mirroring), the shaft's edge.
+  const int type = b.shape.type;
+  const V def = type == 13 || type == 67 ? 16200 : 5400;
+  const V h = Mirrored(type) ? S - b.Adj(1, def) : b.Adj(1, def), a = b.Adj(2, 5400);
   b.Text(0, a, S - (S - h) / 2, S - 2 * a);
-  return Polygon(b, {{h, 0}, {S, C}, {h, S}, {h, S - a}, {0, S - a}, {0, a}, {h, a}});
+  return Place(b, Polygon(b, {{h, 0}, {S, C}, {h, S}, {h, S - a}, {0, S - a}, {0, a}, {h, a}}),
+               {{66, false, true, false}, {67, true, false, false}, {68, true, false, true}});
 }
 
-Ref<_PATH> LeftArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 5400);
-  b.Text(h / 2, a, S - h / 2, S - 2 * a);
-  return Polygon(b, {{h, 0}, {h, a}, {S, a}, {S, S - a}, {h, S - a}, {h, S}, {0, C}});
-}
-
-Ref<_PATH> UpArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 5400);
-  b.Text(a, h / 2, S - 2 * a, S - h / 2);
-  return Polygon(b, {{0, h}, {C, 0}, {S, h}, {S - a, h}, {S - a, S}, {a, S}, {a, h}});
-}
-
-Ref<_PATH> DownArrow(Build& b) {
-  const V h = b.Adj(1, 16200), a = b.Adj(2, 5400);
-  b.Text(a, 0, S - 2 * a, S - h / 2);
-  return Polygon(b, {{0, h}, {a, h}, {a, 0}, {S - a, 0}, {S - a, h}, {S, h}, {C, S}});
-}
-
-Ref<_PATH> LeftRightArrow(Build& b) {
-  const V h = b.Adj(1, 4320), a = b.Adj(2, 5400);
+Ref<_PATH> DoubleArrow(Build& b) {
+  // Up-down is left-right turned, with the roles of its two values exchanged.
+  const bool upDown = b.shape.type == 70;
+  const V h = upDown ? b.Adj(2, 4320) : b.Adj(1, 4320), a = upDown ? b.Adj(1, 5400) : b.Adj(2, 5400);
   b.Text(h / 2, a, S - h, S - 2 * a);
-  return Polygon(b, {{0, C},
-                     {h, 0},
-                     {h, a},
-                     {S - h, a},
-                     {S - h, 0},
-                     {S, C},
-                     {S - h, S},
-                     {S - h, S - a},
-                     {h, S - a},
-                     {h, S}});
-}
-
-Ref<_PATH> UpDownArrow(Build& b) {
-  const V h = b.Adj(1, 5400), a = b.Adj(2, 4320);
-  b.Text(h, a / 2, S - 2 * h, S - a);
-  return Polygon(b, {{C, 0},
-                     {S, a},
-                     {S - h, a},
-                     {S - h, S - a},
-                     {S, S - a},
-                     {C, S},
-                     {0, S - a},
-                     {h, S - a},
-                     {h, a},
-                     {0, a}});
+  return Place(b,
+               Polygon(b, {{0, C},
+                           {h, 0},
+                           {h, a},
+                           {S - h, a},
+                           {S - h, 0},
+                           {S, C},
+                           {S - h, S},
+                           {S - h, S - a},
+                           {h, S - a},
+                           {h, S}}),
+               {{70, true, false, false}});
 }
 
 Ref<_PATH> QuadArrow(Build& b) {
@@ -189,169 +202,115 @@ Ref<_PATH> UturnArrow(Build& b) {
 // ---- arrow callouts: a box with arrows; adj1 the box edge, adj2 the head's half-width offset,
 // adj3 the head's base, adj4 the shaft's offset.
 
+namespace {
+
+Ref<_PATH> QuadArrowCallout(Build& b) {
+  const V d = b.Adj(1, 5400), a = b.Adj(2, 8100), h = b.Adj(3, 2700), p = b.Adj(4, 9450);
+  b.Text(d, d, S - 2 * d, S - 2 * d);
+  return Polygon(
+      b, {{d, d},         {p, d},         {p, h},         {a, h},         {C, 0},         {S - a, h},
+          {S - p, h},     {S - p, d},     {S - d, d},     {S - d, p},     {S - h, p},     {S - h, a},
+          {S, C},         {S - h, S - a}, {S - h, S - p}, {S - d, S - p}, {S - d, S - d}, {S - p, S - d},
+          {S - p, S - h}, {S - a, S - h}, {C, S},         {a, S - h},     {p, S - h},     {p, S - d},
+          {d, S - d},     {d, S - p},     {h, S - p},     {h, S - a},     {0, C},         {h, a},
+          {h, p},         {d, p}});
+}
+
+}  // namespace
+
 Ref<_PATH> ArrowCallout(Build& b) {
-  struct Defaults {
-    int type;
-    V d, a, h, p;
-  };
-  static constexpr Defaults kDefaults[] = {{77, 7200, 5400, 3600, 8100}, {78, 14400, 5400, 18000, 8100},
-                                           {79, 7200, 5400, 3600, 8100}, {80, 14400, 5400, 18000, 8100},
-                                           {81, 5400, 5400, 2700, 8100}, {82, 5400, 5400, 2700, 8100},
-                                           {83, 5400, 8100, 2700, 9450}};
-  const Defaults* def = &kDefaults[0];
-  for (const Defaults& k : kDefaults)
-    if (k.type == b.shape.type) def = &k;
-  const V d = b.Adj(1, def->d), a = b.Adj(2, def->a), h = b.Adj(3, def->h), p = b.Adj(4, def->p);
-  switch (b.shape.type) {
-    case 78:
-      b.Text(0, 0, d, S);
-      return Polygon(b, {{0, 0},
-                         {d, 0},
-                         {d, p},
-                         {h, p},
-                         {h, a},
-                         {S, C},
-                         {h, S - a},
-                         {h, S - p},
-                         {d, S - p},
-                         {d, S},
-                         {0, S}});
-    case 77:
-      b.Text(d, 0, S - d, S);
-      return Polygon(b, {{d, 0},
-                         {S, 0},
-                         {S, S},
-                         {d, S},
-                         {d, S - p},
-                         {h, S - p},
-                         {h, S - a},
-                         {0, C},
-                         {h, a},
-                         {h, p},
-                         {d, p}});
-    case 79:
-      b.Text(0, d, S, S - d);
-      return Polygon(b, {{0, d},
-                         {p, d},
-                         {p, h},
-                         {a, h},
-                         {C, 0},
-                         {S - a, h},
-                         {S - p, h},
-                         {S - p, d},
-                         {S, d},
-                         {S, S},
-                         {0, S}});
-    case 80:
-      b.Text(0, 0, S, d);
-      return Polygon(b, {{0, 0},
-                         {S, 0},
-                         {S, d},
-                         {S - p, d},
-                         {S - p, h},
-                         {S - a, h},
-                         {C, S},
-                         {a, h},
-                         {p, h},
-                         {p, d},
-                         {0, d}});
-    case 81:
-      b.Text(d, 0, S - 2 * d, S);
-      return Polygon(b, {{d, 0},
-                         {S - d, 0},
-                         {S - d, p},
-                         {S - h, p},
-                         {S - h, a},
-                         {S, C},
-                         {S - h, S - a},
-                         {S - h, S - p},
-                         {S - d, S - p},
-                         {S - d, S},
-                         {d, S},
-                         {d, S - p},
-                         {h, S - p},
-                         {h, S - a},
-                         {0, C},
-                         {h, a},
-                         {h, p},
-                         {d, p}});
-    case 82:
-      b.Text(0, d, S, S - 2 * d);
-      return Polygon(b, {{0, d},
-                         {p, d},
-                         {p, h},
-                         {a, h},
-                         {C, 0},
-                         {S - a, h},
-                         {S - p, h},
-                         {S - p, d},
-                         {S, d},
-                         {S, S - d},
-                         {S - p, S - d},
-                         {S - p, S - h},
-                         {S - a, S - h},
-                         {C, S},
-                         {a, S - h},
-                         {p, S - h},
-                         {p, S - d},
-                         {0, S - d}});
-    default:
-      b.Text(d, d, S - 2 * d, S - 2 * d);
-      return Polygon(
-          b, {{d, d},         {p, d},         {p, h},         {a, h},         {C, 0},         {S - a, h},
-              {S - p, h},     {S - p, d},     {S - d, d},     {S - d, p},     {S - h, p},     {S - h, a},
-              {S, C},         {S - h, S - a}, {S - h, S - p}, {S - d, S - p}, {S - d, S - d}, {S - p, S - d},
-              {S - p, S - h}, {S - a, S - h}, {C, S},         {a, S - h},     {p, S - h},     {p, S - d},
-              {d, S - d},     {d, S - p},     {h, S - p},     {h, S - a},     {0, C},         {h, a},
-              {h, p},         {d, p}});
+  const int type = b.shape.type;
+  if (type == 83) return QuadArrowCallout(b);
+  // Right and left (and, turned, down and up) share one construction; left-right and up-down another.
+  const bool one = type <= 80;
+  const V def = one ? (type == 78 || type == 80 ? 14400 : 7200) : 5400;
+  const V defBase = one ? (type == 78 || type == 80 ? 18000 : 3600) : 2700;
+  V d = b.Adj(1, def), h = b.Adj(3, defBase);
+  const V a = b.Adj(2, 5400), p = b.Adj(4, 8100);
+  if (Mirrored(type)) d = S - d, h = S - h;
+  Ref<_PATH> path;
+  if (one) {
+    b.Text(0, 0, d, S);
+    path = Polygon(
+        b,
+        {{0, 0}, {d, 0}, {d, p}, {h, p}, {h, a}, {S, C}, {h, S - a}, {h, S - p}, {d, S - p}, {d, S}, {0, S}});
+  } else {
+    b.Text(d, 0, S - 2 * d, S);
+    path = Polygon(b, {{d, 0},
+                       {S - d, 0},
+                       {S - d, p},
+                       {S - h, p},
+                       {S - h, a},
+                       {S, C},
+                       {S - h, S - a},
+                       {S - h, S - p},
+                       {S - d, S - p},
+                       {S - d, S},
+                       {d, S},
+                       {d, S - p},
+                       {h, S - p},
+                       {h, S - a},
+                       {0, C},
+                       {h, a},
+                       {h, p},
+                       {d, p}});
   }
+  return Place(b, std::move(path),
+               {{77, false, true, false},
+                {79, true, false, true},
+                {80, true, false, false},
+                {82, true, false, false}});
 }
 
 // ---- Office Open XML arrows
 
 Ref<_PATH> QuadArrow2(Build& b) {
-  const V W = FrameWidth(b), Q = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, Q = W / 2, M = H / 2;
   const V dx2 = Min(Ooxml(b.Adj(2, 22500), 0.216), C);
   const V x1 = Min(Ooxml(b.Adj(3, 22500), 0.216), C - dx2);
   const V dx3 = Min(Ooxml(b.Adj(1, 22500), 0.108), dx2);
   Pen p(b, 25);
   p.Poly(
-      {{Q, 0}, {Q + dx2, x1},     {Q + dx3, x1},     {Q + dx3, C - dx3}, {W - x1, C - dx3}, {W - x1, C - dx2},
-       {W, C}, {W - x1, C + dx2}, {W - x1, C + dx3}, {Q + dx3, C + dx3}, {Q + dx3, S - x1}, {Q + dx2, S - x1},
-       {Q, S}, {Q - dx2, S - x1}, {Q - dx3, S - x1}, {Q - dx3, C + dx3}, {x1, C + dx3},     {x1, C + dx2},
-       {0, C}, {x1, C - dx2},     {x1, C - dx3},     {Q - dx3, C - dx3}, {Q - dx3, x1},     {Q - dx2, x1}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = x1 * S / W;
-  b.Text(left, C - dx3, S - 2 * left, 2 * dx3);
+      {{Q, 0}, {Q + dx2, x1},     {Q + dx3, x1},     {Q + dx3, M - dx3}, {W - x1, M - dx3}, {W - x1, M - dx2},
+       {W, M}, {W - x1, M + dx2}, {W - x1, M + dx3}, {Q + dx3, M + dx3}, {Q + dx3, H - x1}, {Q + dx2, H - x1},
+       {Q, H}, {Q - dx2, H - x1}, {Q - dx3, H - x1}, {Q - dx3, M + dx3}, {x1, M + dx3},     {x1, M + dx2},
+       {0, M}, {x1, M - dx2},     {x1, M - dx3},     {Q - dx3, M - dx3}, {Q - dx3, x1},     {Q - dx2, x1}});
+  fr.Finish(p);
+  const V left = fr.X(x1);
+  b.Text(left, fr.Y(M - dx3), S - 2 * left, fr.Y(2 * dx3));
   return p.Done();
 }
 
 Ref<_PATH> QuadArrowCallout2(Build& b) {
-  const V W = FrameWidth(b), L = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, L = W / 2, M = H / 2;
   const V u = Min(Ooxml(b.Adj(2, 18515), 0.216), C);
   const V a = Min(Ooxml(b.Adj(3, 18515), 0.216), C - u);
   const V k = Min(Ooxml(b.Adj(4, 48123), 0.108), C - a);
   const V m = Min(Ooxml(b.Adj(1, 18515), 0.108), u);
-  const V K = W * k / S;
+  // The box keeps the frame's proportions: k across the height, K across the width.
+  const V K = W * k / H;
   Pen p(b, 33);
-  p.Poly({{L, 0},         {L + u, a},     {L + m, a},     {L + m, C - k}, {L + K, C - k}, {L + K, C - m},
-          {W - a, C - m}, {W - a, C - u}, {W, C},         {W - a, C + u}, {W - a, C + m}, {L + K, C + m},
-          {L + K, C + k}, {L + m, C + k}, {L + m, S - a}, {L + u, S - a}, {L, S},         {L - u, S - a},
-          {L - m, S - a}, {L - m, C + k}, {L - K, C + k}, {L - K, C + m}, {a, C + m},     {a, C + u},
-          {0, C},         {a, C - u},     {a, C - m},     {L - K, C - m}, {L - K, C - k}, {L - m, C - k},
+  p.Poly({{L, 0},         {L + u, a},     {L + m, a},     {L + m, M - k}, {L + K, M - k}, {L + K, M - m},
+          {W - a, M - m}, {W - a, M - u}, {W, M},         {W - a, M + u}, {W - a, M + m}, {L + K, M + m},
+          {L + K, M + k}, {L + m, M + k}, {L + m, H - a}, {L + u, H - a}, {L, H},         {L - u, H - a},
+          {L - m, H - a}, {L - m, M + k}, {L - K, M + k}, {L - K, M + m}, {a, M + m},     {a, M + u},
+          {0, M},         {a, M - u},     {a, M - m},     {L - K, M - m}, {L - K, M - k}, {L - m, M - k},
           {L - m, a},     {L - u, a}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = (L - K) * S / W;
-  b.Text(left, C - k, S - 2 * left, 2 * k);
+  fr.Finish(p);
+  const V left = fr.X(L - K);
+  b.Text(left, fr.Y(M - k), S - 2 * left, fr.Y(2 * k));
   return p.Done();
 }
 
 Ref<_PATH> LeftRightUpArrow2(Build& b) {
-  const V W = FrameWidth(b), L = W / 2;
+  const Proportional fr = FrameOf(b);
+  const V W = fr.w, H = fr.h, L = W / 2;
   const V u = Min(Ooxml(b.Adj(2, 25000), 0.216), C);
   const V a = Min(Ooxml(b.Adj(3, 25000), 0.216), C - u);
   const V m = Min(Ooxml(b.Adj(1, 25000), 0.108), u);
-  const V D = S - u;
+  const V D = H - u;
   Pen p(b, 18);
   p.Poly({{L, 0},
           {L + u, a},
@@ -360,19 +319,19 @@ Ref<_PATH> LeftRightUpArrow2(Build& b) {
           {W - a, D - m},
           {W - a, D - u},
           {W, D},
-          {W - a, S},
+          {W - a, H},
           {W - a, D + m},
           {a, D + m},
-          {a, S},
+          {a, H},
           {0, D},
           {a, D - u},
           {a, D - m},
           {L - m, D - m},
           {L - m, a},
           {L - u, a}});
-  if (p) p.path()->Sizing(ClampToInt(W), ClampToInt(S), ClampToInt(S), ClampToInt(S));
-  const V left = a * S / W;
-  b.Text(left, D - m, S - 2 * left, 2 * m);
+  fr.Finish(p);
+  const V left = fr.X(a);
+  b.Text(left, fr.Y(D - m), S - 2 * left, fr.Y(2 * m));
   return p.Done();
 }
 
@@ -381,9 +340,10 @@ Ref<_PATH> BentArrow2(Build& b) {
   b.Short(Ooxml(b.Adj(1, 25000), 0.216), tx, ty);
   const V hw = Ooxml(b.Adj(2, 25000), 0.216), hl = Ooxml(b.Adj(3, 25000), 0.216);
   b.Short(Ooxml(b.Adj(4, 43750), 0.216), bx, by);
-  const V ys = hw / 2 + ty / 2, yt = ys - ty;
+  // The head is 2 hw high with its tip on the shaft's centre line, hw from the top.
+  const V ys = hw + ty / 2, yt = ys - ty;
   Pen p(b, 24);
-  p.Poly({{S, hw / 2}, {S - hl, hw}, {S - hl, ys}}, false);
+  p.Poly({{S, hw}, {S - hl, 2 * hw}, {S - hl, ys}}, false);
   p.RArc(bx, by, bx - tx, by - ys, 2700, 0, true);
   p.Lines({{tx, S}, {0, S}});
   p.Arc(bx, by, bx, by - yt, 2700, 0, true);

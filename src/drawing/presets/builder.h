@@ -165,12 +165,8 @@ Ref<_PATH> Ribbon(Build&);         // 53, 54
 Ref<_PATH> EllipseRibbon(Build&);  // 107, 108
 
 // Block arrows and arrow callouts.
-Ref<_PATH> Arrow(Build&);
-Ref<_PATH> LeftArrow(Build&);
-Ref<_PATH> UpArrow(Build&);
-Ref<_PATH> DownArrow(Build&);
-Ref<_PATH> LeftRightArrow(Build&);
-Ref<_PATH> UpDownArrow(Build&);
+Ref<_PATH> PointedArrow(Build&);  // 13, 66-68: right, left, down and up
+Ref<_PATH> DoubleArrow(Build&);   // 69, 70: left-right and up-down
 Ref<_PATH> QuadArrow(Build&);
 Ref<_PATH> LeftRightUpArrow(Build&);
 Ref<_PATH> LeftUpArrow(Build&);

@@ -93,10 +93,12 @@ void Pen::Lines(std::initializer_list<Pt> points) {
 
 void Pen::RawArc(V cx, V cy, V rx, V ry, V a1, V a2, bool reverse) {
   if (!*this) return;
+  // The centre and the two axis ends (top, left), each saturated on its own.
+  const int x1 = I(cx), y1 = I(cy), x2 = I(cx), y2 = I(cy - ry), x3 = I(cx - rx), y3 = I(cy);
   if (reverse)
-    path_->ReverseEllipseTo(I(cx), I(cy), I(rx), I(ry), I(a1), I(a2), err_);
+    path_->ReverseEllipseTo(x1, y1, x2, y2, x3, y3, I(a1), I(a2), err_);
   else
-    path_->EllipseTo(I(cx), I(cy), I(rx), I(ry), I(a1), I(a2), err_);
+    path_->EllipseTo(x1, y1, x2, y2, x3, y3, I(a1), I(a2), err_);
 }
 
 void Pen::Ellipse(V x, V y, V w, V h, bool reverse) {

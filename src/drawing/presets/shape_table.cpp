@@ -31,7 +31,7 @@ constexpr Preset kPresets[] = {
     {10, "octagon", Octagon, 0},
     {11, "plus", Plus, 0},
     {12, "", Star, 0},
-    {13, "rightArrow", Arrow, 0},
+    {13, "rightArrow", PointedArrow, 0},
     {15, "homePlate", HomePlate, 0},
     {16, "cube", Cube, 0},
     {18, "star5", Seal5, 0},
@@ -74,11 +74,11 @@ constexpr Preset kPresets[] = {
     {63, "wedgeEllipseCallout", WedgeEllipseCallout, 0},
     {64, "wave", Wave, 0},
     {65, "foldedCorner", FoldedCorner, 0},
-    {66, "leftArrow", LeftArrow, 0},
-    {67, "downArrow", DownArrow, 0},
-    {68, "upArrow", UpArrow, 0},
-    {69, "leftRightArrow", LeftRightArrow, 0},
-    {70, "upDownArrow", UpDownArrow, 0},
+    {66, "leftArrow", PointedArrow, 0},
+    {67, "downArrow", PointedArrow, 0},
+    {68, "upArrow", PointedArrow, 0},
+    {69, "leftRightArrow", DoubleArrow, 0},
+    {70, "upDownArrow", DoubleArrow, 0},
     {71, "irregularSeal1", IrregularSeal1, 0},
     {72, "irregularSeal2", IrregularSeal2, 0},
     {73, "lightningBolt", LightningBolt, 0},
@@ -312,7 +312,8 @@ Ref<_PATH> _PATH_Maker::MakePath(void* app, PresetShape& shape, const _GEOMETRY_
   if (!p || !p->builder || mode < 0 || mode >= kPathModeCount) return nullptr;
   Build b{app, shape, geo, mode, p->param, err};
   Ref<_PATH> path = p->builder(b);
-  if (*err) return nullptr;
+  // A facet that collapses to nothing (a bevel without depth) is no path at all.
+  if (*err || !path || path->Length() == 0) return nullptr;
   return path;
 }
 

@@ -45,9 +45,9 @@ struct BlipType {
   int kind = 0;  // IMAGE_FILE_TYPE; 0 not a picture
 };
 
-/// Recognises the blip record at the start of `record`. Records held in memory are checked
-/// whole; `limit` clamps the picture window of records whose data runs past the bytes at hand
-/// (stream records): the window never passes it.
-bool TestBlipType(std::span<const uint8_t> record, size_t limit, BlipType* type);
+/// Recognises the blip record at the start of `record`. A record held in memory must lie whole in
+/// `record`; with `clamp` (records read from a stream, which may be cut short) the picture window
+/// is clamped to the bytes at hand instead.
+bool TestBlipType(std::span<const uint8_t> record, bool clamp, BlipType* type);
 
 }  // namespace zq

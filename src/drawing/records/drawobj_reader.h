@@ -69,7 +69,8 @@ class _PPT_PAGE_NEW_ALGORITHM final : public _DRAWOBJ_NEW_ALGORITHM {
 
 class _DRAWOBJ_READER : public _BASE_CLASS {
  public:
-  static Owned<_DRAWOBJ_READER> New(void* app, int* err) { return Make<_DRAWOBJ_READER>(app, err); }
+  static Owned<_DRAWOBJ_READER> New(void* app, int* err);
+  _DRAWOBJ_READER();
   /// Subclasses made with `Make` get this run for them.
   void Construct(int* err);
   ~_DRAWOBJ_READER() override;

@@ -18,23 +18,29 @@ namespace zq {
 namespace {
 
 // The property fields from fill type to the stretch rectangle, with their mask bits.
-#define ZQ_FILL_FIELDS(F)                                                                                 \
-  F(fill_type, FILL_MASK_TYPE)                                                                            \
-  F(colour, FILL_MASK_COLOR) F(opacity, FILL_MASK_OPACITY) F(back_colour, FILL_MASK_BACK_COLOR)           \
-      F(back_opacity, FILL_MASK_BACK_OPACITY) F(blip, FILL_MASK_BLIP) F(angle, FILL_MASK_ANGLE)           \
-          F(focus, FILL_MASK_FOCUS) F(to_left, FILL_MASK_TO_LEFT) F(to_top, FILL_MASK_TO_TOP)             \
-              F(to_right, FILL_MASK_TO_RIGHT) F(to_bottom, FILL_MASK_TO_BOTTOM)                           \
-                  F(rect_left, FILL_MASK_RECT_LEFT) F(rect_top, FILL_MASK_RECT_TOP)                       \
-                      F(rect_right, FILL_MASK_RECT_RIGHT) F(rect_bottom, FILL_MASK_RECT_BOTTOM)           \
-                          F(size_type, FILL_MASK_SIZE_TYPE) F(shade_preset, FILL_MASK_SHADE_PRESET)       \
-                              F(origin_x, FILL_MASK_ORIGIN) F(origin_y, FILL_MASK_ORIGIN)                 \
-                                  F(shade_type, FILL_MASK_SHADE_TYPE) F(booleans, FILL_MASK_BOOLEANS)     \
-                                      F(pattern, FILL_MASK_PATTERN) F(crop[0], FILL_MASK_CROP)            \
-                                          F(crop[1], FILL_MASK_CROP) F(crop[2], FILL_MASK_CROP)           \
-                                              F(crop[3], FILL_MASK_CROP) F(stretch[0], FILL_MASK_STRETCH) \
-                                                  F(stretch[1], FILL_MASK_STRETCH)                        \
-                                                      F(stretch[2], FILL_MASK_STRETCH)                    \
-                                                          F(stretch[3], FILL_MASK_STRETCH)
+// clang-format off
+#define ZQ_FILL_FIELDS(F) \
+  F(fill_type, FILL_MASK_TYPE) \
+  F(colour, FILL_MASK_COLOR) \
+  F(opacity, FILL_MASK_OPACITY) \
+  F(back_colour, FILL_MASK_BACK_COLOR) \
+  F(back_opacity, FILL_MASK_BACK_OPACITY) \
+  F(blip, FILL_MASK_BLIP) \
+  F(angle, FILL_MASK_ANGLE) \
+  F(focus, FILL_MASK_FOCUS) \
+  F(to_left, FILL_MASK_TO_LEFT) \
+  F(to_top, FILL_MASK_TO_TOP) \
+  F(to_right, FILL_MASK_TO_RIGHT) \
+  F(to_bottom, FILL_MASK_TO_BOTTOM) F(rect_left, FILL_MASK_RECT_LEFT) F(rect_top, FILL_MASK_RECT_TOP) \
+      F(rect_right, FILL_MASK_RECT_RIGHT) F(rect_bottom, FILL_MASK_RECT_BOTTOM) \
+          F(size_type, FILL_MASK_SIZE_TYPE) F(shade_preset, FILL_MASK_SHADE_PRESET) \
+              F(origin_x, FILL_MASK_ORIGIN) F(origin_y, FILL_MASK_ORIGIN) \
+                  F(shade_type, FILL_MASK_SHADE_TYPE) F(booleans, FILL_MASK_BOOLEANS) \
+                      F(pattern, FILL_MASK_PATTERN) F(crop[0], FILL_MASK_CROP) F(crop[1], FILL_MASK_CROP) \
+                          F(crop[2], FILL_MASK_CROP) F(crop[3], FILL_MASK_CROP) \
+                              F(stretch[0], FILL_MASK_STRETCH) F(stretch[1], FILL_MASK_STRETCH) \
+                                  F(stretch[2], FILL_MASK_STRETCH) F(stretch[3], FILL_MASK_STRETCH)
+// clang-format on
 
 struct FillField {
   int* value;
@@ -56,8 +62,10 @@ _EMF_DRAW* FindMetafile(_VIEWER* viewer, int id) {
   return static_cast<_EMF_DRAW*>(viewer->Images()->FindRecording(id));
 }
 
+// A picture that has not arrived yet makes the page wait for it; 0 and -1 mean no picture at all
+// (the Open XML readers use -1), which nothing waits for.
 void MissingPicture(_DC* dc, int id, _Image* given, int* err) {
-  if (!given) dc->AddImageUndrawID(id, err);
+  if (!given && id != 0 && id != -1) dc->AddImageUndrawID(id, err);
 }
 
 }  // namespace
@@ -301,7 +309,7 @@ void _MS_BLIP_FILL_STYLE::SetFillPalette(_DC* dc, _VIEWER* viewer, int shapeType
   if (IsNull(viewer)) return dc->SetNullPalette();
   ImageUse use = image && blip == 1 ? viewer->UseImage(image) : viewer->FindImage(blip);
   if (!use) {
-    if (!image) dc->AddImageUndrawID(blip, err);
+    MissingPicture(dc, blip, image, err);
     return dc->EmptyBlipPalette();
   }
   dc->SetPicturePalette(viewer, use.get(), 0, viewer->crop_unit(crop_left), viewer->crop_unit(crop_top),

@@ -19,11 +19,19 @@ int OpacityToTransparency(int64_t opacity) {
 namespace {
 
 // The fields from line type to boolean word, in order.
-#define ZQ_LINE_FIELDS(F)                                                                                  \
-  F(line_type)                                                                                             \
-  F(colour) F(back_colour) F(width) F(opacity) F(compound) F(dashing) F(start_arrow) F(end_arrow)          \
-      F(start_arrow_width) F(start_arrow_length) F(end_arrow_width) F(end_arrow_length) F(join) F(end_cap) \
-          F(fill_blip) F(booleans)
+// clang-format off
+#define ZQ_LINE_FIELDS(F) \
+  F(line_type) \
+  F(colour) \
+  F(back_colour) \
+  F(width) \
+  F(opacity) \
+  F(compound) \
+  F(dashing) \
+  F(start_arrow) \
+  F(end_arrow) F(start_arrow_width) F(start_arrow_length) F(end_arrow_width) F(end_arrow_length) F(join) \
+      F(end_cap) F(fill_blip) F(booleans)
+// clang-format on
 
 // Mask bit of each property, in the order of ZQ_LINE_FIELDS (booleans last).
 constexpr uint32_t kLineBits[] = {

@@ -2,6 +2,7 @@
 
 #include "base/io/byte_cursor.h"
 #include "drawing/style/style_hash.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/viewer.h"
 
@@ -9,13 +10,19 @@ namespace zq {
 namespace {
 
 // The compared values from the insets to the next shape, with their mask bits.
-#define ZQ_TEXT_FIELDS(F)                                                                                 \
-  F(inset_left, TEXT_MASK_LEFT)                                                                           \
-  F(inset_top, TEXT_MASK_TOP) F(inset_right, TEXT_MASK_RIGHT) F(inset_bottom, TEXT_MASK_BOTTOM)           \
-      F(wrap, TEXT_MASK_WRAP) F(font_scale, TEXT_MASK_FONT_SCALE) F(host_value, TEXT_MASK_HOST_VALUE)     \
-          F(anchor, TEXT_MASK_ANCHOR) F(flow, TEXT_MASK_FLOW) F(font_direction, TEXT_MASK_FONT_DIRECTION) \
-              F(direction, TEXT_MASK_DIRECTION) F(fit_shape, TEXT_MASK_FIT_SHAPE)                         \
-                  F(booleans, TEXT_MASK_BOOLEANS) F(next_shape, TEXT_MASK_NEXT_SHAPE)
+// clang-format off
+#define ZQ_TEXT_FIELDS(F) \
+  F(inset_left, TEXT_MASK_LEFT) \
+  F(inset_top, TEXT_MASK_TOP) \
+  F(inset_right, TEXT_MASK_RIGHT) \
+  F(inset_bottom, TEXT_MASK_BOTTOM) \
+  F(wrap, TEXT_MASK_WRAP) \
+  F(font_scale, TEXT_MASK_FONT_SCALE) \
+  F(host_value, TEXT_MASK_HOST_VALUE) \
+  F(anchor, TEXT_MASK_ANCHOR) \
+  F(flow, TEXT_MASK_FLOW) F(font_direction, TEXT_MASK_FONT_DIRECTION) F(direction, TEXT_MASK_DIRECTION) \
+      F(fit_shape, TEXT_MASK_FIT_SHAPE) F(booleans, TEXT_MASK_BOOLEANS) F(next_shape, TEXT_MASK_NEXT_SHAPE)
+// clang-format on
 
 struct TextField {
   int* value;
@@ -106,6 +113,12 @@ int _MS_TEXT_STYLE::CenterLine() {
 int _MS_TEXT_STYLE::FontScale(int size) {
   if (font_scale == -1) return size;
   return static_cast<int>(static_cast<float>(size) * static_cast<float>(font_scale) / 100000.0f);
+}
+
+int _MS_TEXT_STYLE::NextShapeId(_VIEWER* viewer) const {
+  if (next_shape != 0 || !next_text_box_ || !viewer) return next_shape;
+  const int id = static_cast<_MS_VIEWER*>(viewer)->NextShapeId(next_text_box_.get());
+  return id == -1 ? 0 : id;
 }
 
 void _MS_TEXT_STYLE::SetNextTxbox(_STRING* name) {

@@ -1,7 +1,9 @@
 #include "framework/reader/doc_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/codepages/codepage.h"
 #include "base/io/file.h"
 #include "framework/jobs/draw_progress.h"
 #include "framework/jobs/slice_clock.h"
@@ -281,36 +283,14 @@ void _DOC_READER::SetFileName(const char* path, int* err) {
   directory_.Clear();
   if (!path) return;
   constexpr int kMaxPath = 2048;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(path);
+  const int count = static_cast<int>(strnlen(path, kMaxPath));
+  // UTF-8 when the path is valid UTF-8, else the local code page.
+  const int units = ext_filename_2_unicode(bytes, count, nullptr, 0);
   Array<uint16_t> wide(app());
-  // Paths are UTF-8; each byte sequence becomes its code units.
-  for (int i = 0; path[i] && i < kMaxPath;) {
-    const unsigned char b = static_cast<unsigned char>(path[i]);
-    uint32_t cp = b;
-    int n = 1;
-    if (b >= 0xC0 && b < 0xE0)
-      cp = b & 0x1F, n = 2;
-    else if (b >= 0xE0 && b < 0xF0)
-      cp = b & 0x0F, n = 3;
-    else if (b >= 0xF0 && b < 0xF8)
-      cp = b & 0x07, n = 4;
-    else if (b >= 0x80)
-      n = 1, cp = 0xFFFD;
-    int k = 1;
-    for (; k < n; ++k) {
-      const unsigned char c = static_cast<unsigned char>(path[i + k]);
-      if ((c & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (k < n) cp = 0xFFFD, n = k;
-    i += n;
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      wide.Add(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)), err);
-      if (!*err) wide.Add(static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), err);
-    } else {
-      wide.Add(static_cast<uint16_t>(cp > 0xFFFF ? 0xFFFD : cp), err);
-    }
-    if (*err) return;
-  }
+  wide.Resize(units + 1, err);  // room for the terminator the conversion adds
+  if (*err) return;
+  wide.Resize(ext_filename_2_unicode(bytes, count, wide.Data(), units + 1), err);
   int sep = wide.Size() - 1;
   while (sep >= 0 && wide[sep] != '/' && wide[sep] != '\\') --sep;
   const std::span<const uint16_t> all = wide.Span();

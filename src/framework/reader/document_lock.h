@@ -1,7 +1,7 @@
-// The one lock of a document. Every loading turn, every drawing step and every host query of
-// the model runs under it. A host call or a drawing that waits goes before the loading thread's
-// next turn: the loading thread takes the lock only when nobody else waits, and its slice ends
-// between turns as soon as someone does.
+// The one lock of a document (and of the handle's slices, which use the same class). Every
+// loading turn, every drawing step and every host query of the model runs under it. A host call or a drawing
+// that waits goes before the loading thread's next turn: the loading thread takes the lock only when nobody
+// else waits, and its slice ends between turns as soon as someone does.
 #pragma once
 
 #include <atomic>
@@ -18,8 +18,10 @@ class DocumentLock {
 
   /// For host calls and drawing steps: goes before the loading thread.
   void Acquire() {
-    Lock hold(mutex_);
+    // Counted before the mutex is taken: a loading thread that keeps retaking the mutex still
+    // sees the waiter and lets it go first.
     waiting_.fetch_add(1);
+    Lock hold(mutex_);
     while (held_) free_.Wait(mutex_);
     waiting_.fetch_sub(1);
     held_ = true;

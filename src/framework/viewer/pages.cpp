@@ -97,6 +97,13 @@ void _PAGE_UnDrawed_Manager::WatchPage(int page, int* err) {
   watched_.Add(page, err);
 }
 
+void _PAGE_UnDrawed_Manager::UnwatchPage(int page) {
+  Lock hold(mutex_);
+  for (int i = 0; i < watched_.Size(); ++i) {
+    if (watched_[i] == page) return watched_.RemoveAt(i);
+  }
+}
+
 void _PAGE_UnDrawed_Manager::UnwatchAll() {
   Lock hold(mutex_);
   watched_.Clear();

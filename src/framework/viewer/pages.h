@@ -132,6 +132,8 @@ class _PAGE_UnDrawed_Manager final : public _REF_CLASS {
 
   /// The host waits for `page` to become drawable again.
   void WatchPage(int page, int* err);
+  /// A page drawn whole again is no longer awaited.
+  void UnwatchPage(int page);
   void UnwatchAll();
   /// Moves every watched page that can be drawn again into `ready` (ascending), forgetting its
   /// record and its watch. When `loading_ended`, watched pages with no record left are also

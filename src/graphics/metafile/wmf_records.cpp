@@ -323,6 +323,7 @@ int _WMF_DECODER::ParseItem(int* err) {
     case META_TEXTOUT:
     case META_EXTTEXTOUT: {
       Array<uint16_t> text(app());
+      Array<int32_t> spacing(app());
       int x, y;
       if (function == META_TEXTOUT) {
         const int64_t length = r.I16();
@@ -344,11 +345,17 @@ int _WMF_DECODER::ParseItem(int* err) {
         ByteCursor bytes = r.Sub((length + 1) / 2 * 2);
         AppendBytes(bytes, length, s.code_page, &text, err);
         x = X(px, py), y = Y(px, py);
+        // The advances of the characters may follow, one word each.
+        if (length >= 2 && words - needed >= length) {
+          spacing.Reserve(static_cast<int>(length), err);
+          for (int64_t i = 0; i < length && !*err; ++i) spacing.Add(W(r.I16()), err);
+        }
       }
       if (*err) return 0;
       // With the update-position bit the text starts at the current position instead.
       if (s.text_align & TEXT_UPDATE_POSITION) x = s.cur_x, y = s.cur_y;
-      CreateTextItem(text.Span(), x, y, nullptr, err);
+      _EMF_ITEM_TEXT* item = CreateTextItem(text.Span(), x, y, nullptr, err);
+      if (item && !spacing.Empty()) item->dx.Append(spacing.Span(), err);
       break;
     }
     case META_SELECTCLIPREGION: {

@@ -18,15 +18,23 @@ struct StatusWord {
   int local = 0;
 };
 
-/// Runs `body` with the handle and passes the status through error handling.
+/// Runs `body` with the handle, or reports ERR_BAD_ARGUMENT without one.
 template <class Body>
-void Handled(ZqViewer* viewer, int* status, Body body) {
+void Checked(ZqViewer* viewer, int* status, Body body) {
   StatusWord err(status);
   *err.at = 0;
   S_VIEWER* handle = H(viewer);
   if (!handle) return Fail(err.at, ERR_BAD_ARGUMENT);
   body(handle, err.at);
-  handle->ErrorHandling(err.at);
+}
+
+/// As Checked, and passes the status through the handle's error handling.
+template <class Body>
+void Handled(ZqViewer* viewer, int* status, Body body) {
+  Checked(viewer, status, [&](S_VIEWER* handle, int* err) {
+    body(handle, err);
+    handle->ErrorHandling(err);
+  });
 }
 
 template <class Result, class Body>
@@ -43,6 +51,12 @@ void Unsupported(int* status) {
 }
 
 }  // namespace
+
+int SheetNameInto(ZqViewer* viewer, int sheet, uint16_t* name, int capacity, int* info) {
+  return Query(viewer, -1,
+               [&](S_VIEWER*, HostDocument* doc) { return doc->SheetName(sheet, name, capacity, info); });
+}
+
 }  // namespace zq
 
 using zq::ERR_BAD_ARGUMENT;
@@ -68,9 +82,7 @@ void _DeleteViewer(ZqViewer* viewer, int* status) {
 // ---- Settings.
 
 void _SetColorType(ZqViewer* viewer, int type, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->SetColorType(type, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) { h->SetColorType(type, err); });
 }
 
 void _SetDisplayDPI(ZqViewer* viewer, int dpi, int* status) {
@@ -98,76 +110,70 @@ void _SetExcelDefaultDateformat(ZqViewer* viewer, const uint16_t* format, int* s
 }
 
 void _SetExcelPrintOption(ZqViewer* viewer, int option, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->SetPrintOption(option, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) { h->SetPrintOption(option, err); });
 }
 
 void _SetPageSize(ZqViewer* viewer, int width, int height, int landscape, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->ChangeLayout(
-      [&](zq::PageLayout& layout) {
-        layout.width = width;
-        layout.height = height;
-        layout.landscape = landscape;
-      },
-      err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->ChangeLayout(
+        [&](zq::PageLayout& layout) {
+          layout.width = width;
+          layout.height = height;
+          layout.landscape = landscape;
+        },
+        err);
+  });
 }
 
 void _SetPageMargin(ZqViewer* viewer, int left, int top, int right, int bottom, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->ChangeLayout(
-      [&](zq::PageLayout& layout) {
-        layout.left = left;
-        layout.top = top;
-        layout.right = right;
-        layout.bottom = bottom;
-      },
-      err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->ChangeLayout(
+        [&](zq::PageLayout& layout) {
+          layout.left = left;
+          layout.top = top;
+          layout.right = right;
+          layout.bottom = bottom;
+        },
+        err);
+  });
 }
 
 void _SetExcelPageFit(ZqViewer* viewer, int fit, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->ChangeLayout([&](zq::PageLayout& layout) { layout.fit = fit; }, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->ChangeLayout([&](zq::PageLayout& layout) { layout.fit = fit; }, err);
+  });
 }
 
 void _SetExcelPageScale(ZqViewer* viewer, double scale, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->ChangeLayout([&](zq::PageLayout& layout) { layout.scale = scale; }, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->ChangeLayout([&](zq::PageLayout& layout) { layout.scale = scale; }, err);
+  });
 }
 
 void _SetExcelPageCenter(ZqViewer* viewer, int horizontal, int vertical, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->ChangeLayout(
-      [&](zq::PageLayout& layout) {
-        layout.center_h = horizontal;
-        layout.center_v = vertical;
-      },
-      err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->ChangeLayout(
+        [&](zq::PageLayout& layout) {
+          layout.center_h = horizontal;
+          layout.center_v = vertical;
+        },
+        err);
+  });
 }
 
 void _SetShowBackground(ZqViewer* viewer, int show, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->SetBackground(show, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) { h->SetBackground(show, err); });
 }
 
 void _SetPortrait(ZqViewer* viewer, int on, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->SetPortrait(on);
-  *err.at = 0;
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->SetPortrait(on);
+    *err = 0;
+  });
 }
 
 void _SetTemporary(ZqViewer* viewer, char* directory, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->SetTemporary(directory, err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) { h->SetTemporary(directory, err); });
 }
 
 void _SetUseableSpace(ZqViewer*, unsigned int bytes) { zq::ext_set_useable_space(bytes); }
@@ -216,20 +222,21 @@ void _StopPageLoading(ZqViewer* viewer, int* status) {
 }
 
 void _BreakLoading(ZqViewer* viewer, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->BreakLoading(true);
-  *err.at = 0;
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->BreakLoading(true);
+    *err = 0;
+  });
 }
 
 void _ContinueLoading(ZqViewer* viewer, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->BreakLoading(false);
-  *err.at = 0;
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) {
+    h->BreakLoading(false);
+    *err = 0;
+  });
 }
 
 void _SetPassword(ZqViewer* viewer, const uint16_t* text, int length, int* status) {
+  // Without a document the status is left as the caller had it.
   zq::StatusWord err(status);
   if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
   zq::H(viewer)->SetPassword(text, length, err.at);
@@ -284,8 +291,7 @@ int _GetExcelSheetCount(ZqViewer* viewer) {
 }
 
 int _GetExcelSheetName(ZqViewer* viewer, int sheet, uint16_t* name, int* info) {
-  return zq::Query(viewer, -1,
-                   [&](S_VIEWER*, HostDocument* doc) { return doc->SheetName(sheet, name, info); });
+  return zq::SheetNameInto(viewer, sheet, name, INT32_MAX, info);
 }
 
 int _GetCellString(ZqViewer* viewer, int sheet, int column, int row, uint16_t* text, int size) {
@@ -354,7 +360,7 @@ void _Create_PageImage_WidthSize(ZqViewer* viewer, int page, int* width, int* he
     request.out_height = &fitted_height;
     const int given_width = *width, given_height = *height;
     h->RenderSync(request, err);
-    if (fitted_width > 0 && fitted_width <= given_width + 1 && fitted_height <= given_height + 1) {
+    if (fitted_width > 0 && fitted_width <= given_width && fitted_height <= given_height) {
       *width = fitted_width;
       *height = fitted_height;
     }
@@ -402,9 +408,7 @@ void _RendePage_withSize(ZqViewer* viewer, int page, int fit_width, int fit_heig
 }
 
 void _Cancel_PageImage(ZqViewer* viewer, int* status) {
-  zq::StatusWord err(status);
-  if (!viewer) return zq::Fail(err.at, ERR_BAD_ARGUMENT);
-  zq::H(viewer)->CancelPageImage(err.at);
+  zq::Checked(viewer, status, [&](S_VIEWER* h, int* err) { h->CancelPageImage(err); });
 }
 
 void _RendeThumbnail(ZqViewer* viewer, char* path, int encoding, int color_type, int anti_alias, int width,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/containers/array.h"
 #include "base/objects/object.h"
 
 namespace zq {
@@ -67,6 +68,8 @@ class HostDocument : public _REF_CLASS {
   virtual void LowMemory() = 0;
   /// Makes the family's drawer over a device of the handle's pixel format and DPI.
   virtual void CreateDrawer(int color_type, int dpi, int* err) { *err = 0; }
+  /// The drawer device's DPI, changed while the document is open.
+  virtual void SetDrawerDpi(int dpi, int* err) { *err = 0; }
   virtual void SetPassword(const uint16_t* text, int length, int* err) { *err = 1; }
   virtual void SetFontPath(const char* fonts, int* err) { *err = 0; }
   virtual void SetTemporary(const char* directory, int* err) { *err = 0; }
@@ -95,7 +98,8 @@ class HostDocument : public _REF_CLASS {
   virtual int SupportEncrypt() const { return 0; }
   virtual int ImageState() const { return 0; }
   virtual int SheetCount() const { return 0; }
-  virtual int SheetName(int sheet, uint16_t* name, int* info) const { return -1; }
+  /// The sheet's name length; at most `capacity` units of it are copied into `name`.
+  virtual int SheetName(int sheet, uint16_t* name, int capacity, int* info) const { return -1; }
   virtual int CellString(int sheet, int column, int row, uint16_t* text, int size) const { return -2; }
 
   /// The allocator ran short (on any thread, perhaps inside a slice): writes pictures not in use
@@ -104,10 +108,14 @@ class HostDocument : public _REF_CLASS {
 
   // ---- Drawing, from the page threads; takes no slice lock.
   virtual Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) = 0;
-  /// Whether a page drawn with missing parts can now be drawn whole.
-  virtual bool IsPageRedrawable(int page) const { return false; }
-  /// Records a page drawn with missing parts, or forgets one that was drawn whole.
-  virtual void NoteUndrawnPage(int page, bool undrawn) {}
+  /// Watches a page drawn with missing parts (`watch`), or forgets one drawn whole. The
+  /// document keeps the watched pages beside its record of what each one misses, under one lock.
+  virtual void WatchPage(int page, bool watch) {}
+  /// Forgets every watched page (its pages are laid out anew).
+  virtual void UnwatchAllPages() {}
+  /// Moves the watched pages that can now be drawn whole into `ready`; once loading has ended, a
+  /// watched page with nothing recorded as missing is ready too.
+  virtual void TakeReadyPages(Array<int>* ready, bool loading_ended) {}
 };
 
 }  // namespace zq

@@ -1,5 +1,7 @@
 #include "host/handle/reader_document.h"
 
+#include <algorithm>
+
 #include "framework/jobs/draw_progress.h"
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/pages.h"
@@ -128,6 +130,12 @@ class ReaderDocument final : public HostDocument {
     DocumentLock::Hold hold(reader_->DocLock());
     reader_->CreatDrawer(drawer_dc_.get(), err);
   }
+  void SetDrawerDpi(int dpi, int* err) override {
+    *err = 0;
+    if (!drawer_dc_) return;
+    DocumentLock::Hold hold(reader_->DocLock());
+    drawer_dc_->SetDevideDPI(dpi, err);
+  }
   void IdleSlice(int slice, int* err) override {
     DocumentLock::Turn turn(reader_->DocLock());
     reader_->IdleProgress(slice, err);
@@ -242,9 +250,19 @@ class ReaderDocument final : public HostDocument {
     DocumentLock::Hold hold(reader_->DocLock());
     return viewer_->GetSheetCount();
   }
-  int SheetName(int sheet, uint16_t* name, int* info) const override {
+  int SheetName(int sheet, uint16_t* name, int capacity, int* info) const override {
     DocumentLock::Hold hold(reader_->DocLock());
-    return viewer_->GetSheetName(sheet, name, info);
+    const int length = viewer_->GetSheetName(sheet, nullptr, info);
+    if (length <= 0 || !name || capacity < 1) return length;
+    if (length <= capacity) return viewer_->GetSheetName(sheet, name, nullptr);
+    // Names from a workbook can be longer than the caller's room: copy through a whole one.
+    Array<uint16_t> whole(app());
+    int err = 0;
+    whole.Resize(length, &err);
+    if (err) return -1;
+    viewer_->GetSheetName(sheet, whole.Data(), nullptr);
+    std::copy_n(whole.Data(), capacity, name);
+    return length;
   }
   int CellString(int sheet, int column, int row, uint16_t* text, int size) const override {
     DocumentLock::Hold hold(reader_->DocLock());
@@ -258,14 +276,24 @@ class ReaderDocument final : public HostDocument {
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {
     return Make<ReaderPageJob>(app(), err, reader_.get(), request, fonts_.Empty() ? nullptr : fonts_.Data());
   }
-  bool IsPageRedrawable(int page) const override {
-    DocumentLock::Hold hold(reader_->DocLock());
-    return viewer_->UndrawnPages() && viewer_->UndrawnPages()->IsReDrawable(page);
+  // The undrawn-page manager has its own lock; none of these takes the document's.
+  void WatchPage(int page, bool watch) override {
+    _PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages();
+    if (!undrawn) return;
+    int err = 0;
+    if (watch) {
+      undrawn->WatchPage(page, &err);  // a page that cannot be watched is simply not announced
+    } else {
+      undrawn->UnwatchPage(page);
+    }
   }
-  void NoteUndrawnPage(int page, bool undrawn) override {
-    if (undrawn) return;  // the drawing recorded it already
-    DocumentLock::Hold hold(reader_->DocLock());
-    if (viewer_->UndrawnPages()) viewer_->UndrawnPages()->RemovePage(page);
+  void UnwatchAllPages() override {
+    if (_PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages()) undrawn->UnwatchAll();
+  }
+  void TakeReadyPages(Array<int>* ready, bool loading_ended) override {
+    int err = 0;
+    if (_PAGE_UnDrawed_Manager* undrawn = viewer_->UndrawnPages())
+      undrawn->TakeReadyPages(ready, loading_ended, &err);
   }
 
  private:

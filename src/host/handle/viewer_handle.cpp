@@ -60,6 +60,12 @@ void S_VIEWER::SetColorType(int type, int* err) {
 void S_VIEWER::SetDisplayDPI(int dpi, int* err) {
   dpi_ = std::clamp(dpi, kMinDpi, kMaxDpi);
   *err = 0;
+  // The open document's drawer device follows at once, between slices.
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetDrawerDpi(dpi_, err);
+    gate_.Release();
+  }
 }
 
 void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
@@ -94,7 +100,7 @@ void S_VIEWER::SetLocale(const char* code, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetLocale(locale);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -111,7 +117,7 @@ void S_VIEWER::SetDateFormat(const uint16_t* format, int* err) {
   if (Ref<HostDocument> doc = Document(); doc && !date_format_.Empty()) {
     BeginHostSlice();
     doc->SetDateFormat(date_format_.Data());
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -121,7 +127,7 @@ void S_VIEWER::SetPrintOption(int option, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetPrintOption(option);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -131,7 +137,7 @@ void S_VIEWER::SetBackground(int show, int* err) {
   if (Ref<HostDocument> doc = Document()) {
     BeginHostSlice();
     doc->SetBackground(show & 0xFF);
-    gate_.Leave();
+    gate_.Release();
   }
 }
 
@@ -139,21 +145,9 @@ void S_VIEWER::SetBackground(int show, int* err) {
 
 void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callbacks, int* err) {
   CloseFile(err);
-  *err = 0;
-  {
-    Lock hold(reserve_mutex_);
-    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
-    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
-  }
-  Ref<HostDocument> doc = OpenDocument(app(), source, err);
-  if (*err) return;
-  if (!ApplySettings(doc.get(), err)) return;
-  {
-    Lock hold(doc_mutex_);
-    doc_ = doc;
-  }
+  Ref<HostDocument> doc = InstallDocument(source, err);
   // A page layout the family refuses keeps the document open, without a loading thread.
-  if (*err) return;
+  if (!doc || *err) return;
   callbacks_ = callbacks;
   last_percent_ = 0;
   finished_reported_ = false;
@@ -177,6 +171,21 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
     zqlog("[%p][%p]open - %s result[%08x]", static_cast<void*>(this), static_cast<void*>(doc.get()),
           source.path, static_cast<unsigned>(*err));
   }
+}
+
+Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, int* err) {
+  *err = 0;
+  {
+    Lock hold(reserve_mutex_);
+    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
+    if (!reserve_) return Fail(err, ERR_NO_MEMORY, Ref<HostDocument>());
+  }
+  Ref<HostDocument> doc = OpenDocument(app(), source, err);
+  if (*err) return nullptr;
+  if (!ApplySettings(doc.get(), err)) return nullptr;
+  Lock hold(doc_mutex_);
+  doc_ = doc;
+  return doc;
 }
 
 bool S_VIEWER::ApplySettings(HostDocument* doc, int* err) {
@@ -242,21 +251,21 @@ void S_VIEWER::RunLoading() {
       while (!stop_ && (paused_ || password_wait_)) state_changed_.Wait(state_mutex_);
       if (stop_) break;
     }
-    gate_.EnterLoader();
+    gate_.AcquireForLoading();
     if (stop_) {
-      gate_.Leave();
+      gate_.Release();
       break;
     }
     int status = 0;
     doc->IdleSlice(kSlice, &status);
     status &= ~ERR_FLAG_MASK;
-    gate_.Leave();
-    Report(status);
+    gate_.Release();
+    Report(status, generation);
     // A callback that closed or reopened the document has ended this thread's document.
     if (loading_generation_.load() != generation) break;
     if (doc->IsReadingFinished()) {
       // Reading may have ended inside the last report (a callback that cancelled loading).
-      if (!finished_reported_) Report(0);
+      if (!finished_reported_) Report(0, generation);
       break;
     }
   }
@@ -283,7 +292,7 @@ void S_VIEWER::ReleaseIdleThread() {
 
 void S_VIEWER::BeginHostSlice() {
   if (Ref<HostDocument> doc = Document()) doc->RaiseStop();
-  gate_.EnterHost();
+  gate_.Acquire();
 }
 
 void S_VIEWER::BreakLoading(bool pause) {
@@ -314,12 +323,15 @@ void S_VIEWER::DeliverDocumentEvents() {
   if (pending_password_.exchange(false) && callbacks_.password) callbacks_.password(callbacks_.user);
 }
 
-void S_VIEWER::Report(int status) {
+void S_VIEWER::Report(int status, int generation) {
   Ref<HostDocument> doc = Document();
   if (!doc) return;
   if (status == ERR_PASSWORD_REQUIRED && doc->SupportEncrypt() && callbacks_.password) status = 0;
   ErrorHandling(&status);
   DeliverDocumentEvents();
+  // A callback that closed or reopened the document has handed the loading state to another
+  // thread: this one touches none of it again.
+  if (loading_generation_.load() != generation) return;
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
@@ -342,7 +354,7 @@ void S_VIEWER::StopLoading(int kind, int* err) {
   ReleaseReserve();
   BeginHostSlice();
   doc->StopLoading(kind, err);
-  gate_.Leave();
+  gate_.Release();
 }
 
 void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
@@ -354,7 +366,7 @@ void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
   }
   BeginHostSlice();
   doc->SetPassword(text, length, err);
-  gate_.Leave();
+  gate_.Release();
   if (*err) return;
   Lock hold(state_mutex_);
   password_wait_ = false;
@@ -364,7 +376,8 @@ void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
 void S_VIEWER::SheetPrint(int sheet, int* err) {
   Ref<HostDocument> doc = Document();
   if (!doc) return Fail(err, ERR_FAILED);
-  page_thread_->Cancel(true);
+  page_thread_->Cancel();
+  doc->UnwatchAllPages();  // the sheet's pages are laid out anew
   makers_.BeginClose();
   makers_.EndClose();
   BeginHostSlice();
@@ -378,7 +391,7 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
       if (*err) break;
     }
   }
-  gate_.Leave();
+  gate_.Release();
 }
 
 // ---- Memory.
@@ -403,7 +416,7 @@ void S_VIEWER::ErrorHandling(int* err) {
     if (Ref<HostDocument> doc = Document()) {
       BeginHostSlice();
       doc->LowMemory();
-      gate_.Leave();
+      gate_.Release();
     }
     if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
   }
@@ -515,7 +528,7 @@ void S_VIEWER::CreatePageImage(int page, int zoom, int x, int y, int width, int 
 
 void S_VIEWER::CancelPageImage(int* err) {
   if (!Document()) return Fail(err, ERR_FAILED);
-  page_thread_->Cancel(false);
+  page_thread_->Cancel();
   *err = 0;
 }
 
@@ -559,6 +572,9 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
       int width = static_cast<int>(std::max(page_width, 1) * scale / 600);
       int height = static_cast<int>(std::max(page_height, 1) * scale / 600);
       if (request.rotated) std::swap(width, height);
+      // The zoom is rounded up a little by the truncated page size; never outgrow the room asked.
+      width = std::min(width, sync.fit_width);
+      height = std::min(height, sync.fit_height);
       request.width = *sync.out_width = width;
       request.height = *sync.out_height = height;
       request.x = request.y = 0;
@@ -585,24 +601,12 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   DocumentSource source;
   source.path = path;
   source.encoding = encoding;
-  *err = 0;
-  {
-    Lock hold(reserve_mutex_);
-    if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
-    if (!reserve_) return Fail(err, ERR_NO_MEMORY);
-  }
-  Ref<HostDocument> doc = OpenDocument(app(), source, err);
-  if (*err) return;
-  if (!ApplySettings(doc.get(), err)) return;
-  {
-    Lock hold(doc_mutex_);
-    doc_ = doc;
-  }
-  if (*err) return;
+  Ref<HostDocument> doc = InstallDocument(source, err);
+  if (!doc || *err) return;
   // Read on the caller's thread until page 1 is final or reading ends.
   while (!doc->IsReadingFinished() && PageCount() <= 1) {
     {
-      HostSlice hold(gate_);
+      DocumentLock::Hold hold(gate_);
       doc->IdleSlice(kSlice, err);
     }
     *err &= ~ERR_FLAG_MASK;

@@ -11,11 +11,11 @@
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "base/platform/mutex.h"
+#include "framework/reader/document_lock.h"
 #include "host/detect/detect.h"
 #include "host/handle/document.h"
 #include "host/threads/page_makers.h"
 #include "host/threads/page_thread.h"
-#include "host/threads/slice_gate.h"
 #include "host/threads/thread.h"
 #include "zqviewer.h"
 
@@ -64,7 +64,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void ChangeLayout(Change change, int* err) {
     BeginHostSlice();
     change(layout_);
-    gate_.Leave();
+    gate_.Release();
     *err = 0;
   }
 
@@ -120,8 +120,12 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void RunLoading();
   void ReleaseIdleThread();
   void BeginHostSlice();
-  void Report(int status);
+  /// Hands what a slice did to the host, for the loading thread of `generation`.
+  void Report(int status, int generation);
   void DeliverDocumentEvents();
+  /// Takes the reserve block, opens `source` and makes it the handle's document; null when it
+  /// cannot be opened. A page layout the family refuses keeps the document and sets the status.
+  Ref<HostDocument> InstallDocument(const DocumentSource& source, int* err);
   /// False when the document cannot be used; a refused page layout only sets the status.
   bool ApplySettings(HostDocument* doc, int* err);
   void ReleaseReserve();
@@ -151,7 +155,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   HostCallbacks callbacks_;
 
   // Loading.
-  SliceGate gate_;
+  DocumentLock gate_;  // the slice lock: host calls go before the loading thread's next slice
   Thread loader_;
   Mutex state_mutex_;
   CondVar state_changed_;
@@ -176,5 +180,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
 
 /// Live handles in the process.
 int LiveHandles();
+
+/// `_GetExcelSheetName` for callers whose buffer has a known size (the JNI layer): at most
+/// `capacity` units are written; the result is the whole name's length.
+int SheetNameInto(ZqViewer* viewer, int sheet, uint16_t* name, int capacity, int* info);
 
 }  // namespace zq

@@ -20,16 +20,28 @@ struct Delivery {
   int image_page = -1, image_undrawn = 0, image_status = 0;
 };
 
-Delivery TakeEvents(HostEvents& events) {
+/// The host class's callbacks; a missing one is null.
+struct Methods {
+  jmethodID count = nullptr, load = nullptr, password = nullptr, updated = nullptr, image = nullptr;
+};
+
+bool AnyPending(const HostEvents& events) {
+  return events.count_pending || events.load_pending || events.password_pending || events.updated_count > 0 ||
+         events.image_pending;
+}
+
+/// Takes out what the host's methods can receive. An event whose method is missing stays
+/// pending, except an updated page, which is popped and lost.
+Delivery TakeEvents(HostEvents& events, const Methods& methods) {
   Delivery out;
   if (!events.paused) {
-    if (events.count_pending) {
+    if (events.count_pending && methods.count) {
       out.count = true;
       out.count_value = ++events.counts_delivered;
       events.count_pending = events.counts_delivered < events.latest_count;
     }
     // A finished report waits until every page count is delivered.
-    if (events.load_pending && (!events.count_pending || !events.load_finished)) {
+    if (events.load_pending && methods.load && (!events.count_pending || !events.load_finished)) {
       out.load = true;
       out.percent = events.load_percent;
       out.finished = events.load_finished;
@@ -37,16 +49,16 @@ Delivery TakeEvents(HostEvents& events) {
       events.load_status = 0;
       events.load_pending = false;
     }
-    if (events.password_pending) {
+    if (events.password_pending && methods.password) {
       out.password = true;
       events.password_pending = false;
     }
     if (events.updated_count > 0) {
-      out.updated = true;
+      out.updated = methods.updated != nullptr;
       out.updated_page = events.updated[--events.updated_count];
     }
   }
-  if (events.image_pending) {
+  if (events.image_pending && methods.image) {
     out.image = true;
     out.image_page = events.image_page;
     out.image_undrawn = events.image_undrawn;
@@ -146,33 +158,41 @@ void UnpinPixels(JNIEnv* env, JniHandle* block) {
 }
 
 void DeliverEvents(JNIEnv* env, JniHandle* block) {
-  Delivery d;
   {
     Lock hold(block->mutex);
-    d = TakeEvents(block->events);
+    if (!AnyPending(block->events)) return;
   }
-  if (!d.count && !d.load && !d.password && !d.updated && !d.image) return;
-  // The request has ended: its pixels go back to Java before the host hears of them.
-  if (d.image) UnpinPixels(env, block);
+  // Java is looked up and called with no lock of ours held.
   jclass host = env->FindClass(kHostClass);
   if (!host) {
     env->ExceptionClear();
     return;
   }
+  Methods methods;
+  methods.count = Method(env, host, "cbpgcount", "(I)V");
+  methods.load = Method(env, host, "cbload", "(III)V");
+  methods.password = Method(env, host, "cbpassword", "()V");
+  methods.updated = Method(env, host, "cbupdated", "(I)V");
+  methods.image = Method(env, host, "cbimage", "(III)V");
+  Delivery d;
+  {
+    Lock hold(block->mutex);
+    d = TakeEvents(block->events, methods);
+  }
+  // The request has ended: its pixels go back to Java before the host hears of them.
+  if (d.image) UnpinPixels(env, block);
   // A method that throws ends the poll: the exception stays for the caller, and what was not
   // delivered yet waits for the next poll.
-  auto call = [&](bool* pending, const char* name, const char* signature, auto... args) {
+  auto call = [&](bool* pending, jmethodID method, auto... args) {
     if (!*pending || env->ExceptionCheck()) return;
     *pending = false;
-    if (jmethodID method = Method(env, host, name, signature)) {
-      env->CallStaticVoidMethod(host, method, static_cast<jint>(args)...);
-    }
+    env->CallStaticVoidMethod(host, method, static_cast<jint>(args)...);
   };
-  call(&d.count, "cbpgcount", "(I)V", d.count_value);
-  call(&d.load, "cbload", "(III)V", d.percent, d.finished, d.load_status);
-  call(&d.password, "cbpassword", "()V");
-  call(&d.updated, "cbupdated", "(I)V", d.updated_page);
-  call(&d.image, "cbimage", "(III)V", d.image_page, d.image_undrawn, d.image_status);
+  call(&d.count, methods.count, d.count_value);
+  call(&d.load, methods.load, d.percent, d.finished, d.load_status);
+  call(&d.password, methods.password);
+  call(&d.updated, methods.updated, d.updated_page);
+  call(&d.image, methods.image, d.image_page, d.image_undrawn, d.image_status);
   env->DeleteLocalRef(host);
   if (d.load || d.password || d.updated || d.image) {
     Lock hold(block->mutex);

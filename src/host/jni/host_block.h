@@ -55,7 +55,8 @@ void QueueImageEvent(void* user, int page, int undrawn, int status);
 void ResetEvents(JniHandle* block);
 
 /// Delivers what is recorded: page counts (one per poll), the load report, the password
-/// request, one updated page, and the image report, which also arrives while paused.
+/// request, one updated page, and the image report, which also arrives while paused. Events
+/// whose method the host class lacks wait for a class that has it (an updated page is lost).
 void DeliverEvents(JNIEnv* env, JniHandle* block);
 
 /// Copies the pinned pixel array back to Java and unpins it.

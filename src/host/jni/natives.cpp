@@ -2,11 +2,13 @@
 // lengths, in 64-bit arithmetic), calls one exported function and writes the status back.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #include "base/status.h"
+#include "host/handle/viewer_handle.h"
 #include "host/jni/host_block.h"
 #include "host/platform/android.h"
 #include "zqviewer.h"
@@ -170,16 +172,14 @@ jint GetExcelSheetName(JNIEnv* env, jclass, jlong handle, jint sheet, jcharArray
   if (!v || !name) return -1;
   IntArray info_out(env, info);
   if (!info_out.Holds(1)) return -1;
-  // The viewer writes into a buffer of ours; only what fits the Java array is copied over.
-  uint16_t buffer[kSheetNameMax + 1] = {};
-  const int length = _GetExcelSheetName(v, sheet, buffer, reinterpret_cast<int*>(info_out.get()));
+  // The viewer writes into a buffer of ours, never more than it holds; only what fits the Java
+  // array is copied over.
+  uint16_t buffer[kSheetNameMax] = {};
+  const int length = SheetNameInto(v, sheet, buffer, kSheetNameMax, reinterpret_cast<int*>(info_out.get()));
   if (length < 0) return length;
   const jsize room = env->GetArrayLength(name);
-  const jsize copy = static_cast<jsize>(length < room ? length : room);
-  if (copy > 0) {
-    env->SetCharArrayRegion(name, 0, copy > kSheetNameMax ? kSheetNameMax : copy,
-                            reinterpret_cast<const jchar*>(buffer));
-  }
+  const int copy = std::min({length, static_cast<int>(room), kSheetNameMax});
+  if (copy > 0) env->SetCharArrayRegion(name, 0, copy, reinterpret_cast<const jchar*>(buffer));
   return length;
 }
 

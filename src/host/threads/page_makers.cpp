@@ -18,11 +18,12 @@ void pageImageMaker::Render(HostDocument* doc, const PageRequest& given, int* er
     const bool more = job->Step(err);
     if (*err == ERR_INTERRUPTED) *err = 0;
     if (*err) break;
-    if (!more) break;
+    // A stopped job may end its walk early and look done: a kill always means half a picture.
     if (killed_) {
       *err = ERR_PAGE_INCOMPLETE;
       break;
     }
+    if (!more) break;
   }
   Lock hold(lock_);
   job_.reset();

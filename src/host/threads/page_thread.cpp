@@ -1,19 +1,25 @@
 #include "host/threads/page_thread.h"
 
-#include <algorithm>
-
 namespace zq {
 namespace {
-// Set on a page thread while it runs its image callback: a Create or Cancel made from there must
-// not wait for the request lock that a host thread joining this very thread may hold.
+// Set on a page thread while it runs its image callback.
 thread_local bool t_in_image_callback = false;
 }  // namespace
 
+bool Page_Creater::LockRequests() {
+  if (!t_in_image_callback) {
+    request_mutex_.lock();
+    return true;
+  }
+  // From the image callback: a host thread that holds the request lock is joining this very
+  // thread, and its call supersedes this one; waiting for it would never end.
+  return request_mutex_.try_lock();
+}
+
 void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback,
                           void* user, int* err) {
-  Mutex* serial = t_in_image_callback ? nullptr : &request_mutex_;
-  if (serial) serial->lock();
-  CancelLocked(false);
+  if (!LockRequests()) return Fail(err, ERR_BUSY);
+  CancelLocked();
   *err = closing_ ? ERR_FAILED : 0;
   PageRequest own = request;
   own.engine = &engine_;
@@ -35,19 +41,19 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
     page_ = -1;
     *err = ERR_THREAD_CREATE;
   }
-  if (serial) serial->unlock();
+  request_mutex_.unlock();
 }
 
-void Page_Creater::Cancel(bool clear_watched) {
-  if (t_in_image_callback) return CancelLocked(clear_watched);
-  Lock hold(request_mutex_);
-  CancelLocked(clear_watched);
+void Page_Creater::Cancel() {
+  if (!LockRequests()) return;
+  CancelLocked();
+  request_mutex_.unlock();
 }
 
 void Page_Creater::BeginClose() {
   Lock hold(request_mutex_);
   closing_ = true;
-  CancelLocked(false);
+  CancelLocked();
   engine_ = nullptr;  // the next document may have other fonts
 }
 
@@ -56,7 +62,7 @@ void Page_Creater::EndClose() {
   closing_ = false;
 }
 
-void Page_Creater::CancelLocked(bool clear_watched) {
+void Page_Creater::CancelLocked() {
   killed_ = true;
   {
     Lock hold(lock_);
@@ -64,10 +70,6 @@ void Page_Creater::CancelLocked(bool clear_watched) {
   }
   thread_.Join();
   killed_ = false;
-  if (clear_watched) {
-    Lock hold(watch_mutex_);
-    watched_.Clear();
-  }
 }
 
 void Page_Creater::Body(void* self) { static_cast<Page_Creater*>(self)->Run(); }
@@ -87,7 +89,8 @@ void Page_Creater::Run() {
   while (!killed_) {
     const bool more = job->Step(&status);
     if (status == ERR_INTERRUPTED) status = 0;
-    if (status) break;
+    // A stopped job may end its walk early and look done: only an unkilled end is finished.
+    if (status || killed_) break;
     if (!more) {
       finished = true;
       break;
@@ -95,7 +98,7 @@ void Page_Creater::Run() {
   }
   const bool undrawn = finished && job->HasUndrawn();
   if (!finished) status |= ERR_PAGE_INCOMPLETE;
-  if (finished) Watch(doc.get(), page, undrawn);
+  if (finished) doc->WatchPage(page, undrawn);
   ZqImageCallback callback;
   void* user;
   {
@@ -117,43 +120,22 @@ void Page_Creater::Run() {
   }
 }
 
-void Page_Creater::Watch(HostDocument* doc, int page, bool undrawn) {
-  Lock hold(watch_mutex_);
-  doc->NoteUndrawnPage(page, undrawn);
-  int* at = std::find(watched_.begin(), watched_.end(), page);
-  if (undrawn && at == watched_.end()) {
-    int err = 0;
-    watched_.Add(page, &err);  // a page that cannot be watched is simply not announced
-  } else if (!undrawn && at != watched_.end()) {
-    watched_.RemoveAt(static_cast<int>(at - watched_.begin()));
-  }
-}
-
 void Page_Creater::AnnounceReadyPages(HostDocument* doc) {
   if (!doc) return;
-  constexpr int kBatch = 16;
-  int ready[kBatch];
-  int count;
+  Array<int> ready(app());
+  doc->TakeReadyPages(&ready, loading_ended_);
+  if (ready.Empty()) return;
   ZqPageUpdatedCallback updated;
   void* user;
-  do {
-    count = 0;
-    {
-      Lock hold(watch_mutex_);
-      updated = updated_;
-      user = updated_user_;
-      for (int i = 0; i < watched_.Size() && count < kBatch;) {
-        if (!doc->IsPageRedrawable(watched_[i])) {
-          ++i;
-          continue;
-        }
-        doc->NoteUndrawnPage(watched_[i], false);
-        ready[count++] = watched_[i];
-        watched_.RemoveAt(i);
-      }
-    }
-    for (int i = 0; i < count && updated; ++i) updated(user, ready[i]);
-  } while (count == kBatch);
+  {
+    Lock hold(updated_mutex_);
+    updated = updated_;
+    user = updated_user_;
+  }
+  // No lock is held while the host hears of the pages.
+  for (int page : ready) {
+    if (updated) updated(user, page);
+  }
 }
 
 }  // namespace zq

@@ -16,28 +16,25 @@ namespace zq {
 
 class Page_Creater final : public _BASE_CLASS {
  public:
-  void Construct(int* err) {
-    watched_.SetApp(app());
-    *err = 0;
-  }
-  ~Page_Creater() override { Cancel(true); }
+  void Construct(int* err) { *err = 0; }
+  ~Page_Creater() override { Cancel(); }
 
   /// Ends any earlier request, then starts drawing `request`; `callback` ends it.
   void Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback, void* user,
               int* err);
   /// Ends the running request (its callback reports ERR_PAGE_INCOMPLETE) and waits for its thread.
   /// Called from the request's own callback, the thread is left to end by itself.
-  void Cancel(bool clear_watched);
+  void Cancel();
   /// Ends the running request and refuses new ones until EndClose.
   void BeginClose();
   void EndClose();
 
   void SetPageUpdated(ZqPageUpdatedCallback callback, void* user) {
-    Lock hold(watch_mutex_);
+    Lock hold(updated_mutex_);
     updated_ = callback;
     updated_user_ = user;
   }
-  /// Tells the host about every watched page that can now be drawn whole.
+  /// Tells the host about every watched page that can now be drawn whole (the document keeps them).
   void AnnounceReadyPages(HostDocument* doc);
   /// Once loading has ended nothing becomes ready later: pages are then announced when watched.
   void SetLoadingEnded(bool ended) { loading_ended_ = ended; }
@@ -45,11 +42,11 @@ class Page_Creater final : public _BASE_CLASS {
  private:
   static void Body(void* self);
   void Run();
-  void Watch(HostDocument* doc, int page, bool undrawn);
+  /// Takes the request lock; false from the image callback while a host call holds it.
+  bool LockRequests();
+  void CancelLocked();
 
-  void CancelLocked(bool clear_watched);
-
-  Mutex request_mutex_;   // serialises Create and Cancel from host threads
+  Mutex request_mutex_;   // serialises Create and Cancel, from host threads and the image callback
   bool closing_ = false;  // under request_mutex_
   Thread thread_;
   Mutex lock_;  // guards job_ between the page thread and Cancel
@@ -61,8 +58,7 @@ class Page_Creater final : public _BASE_CLASS {
   ZqImageCallback callback_ = nullptr;
   void* user_ = nullptr;
 
-  Mutex watch_mutex_;  // the watched pages and the document's record of undrawn pages
-  Array<int> watched_;
+  Mutex updated_mutex_;  // the page-updated callback, set by host threads
   ZqPageUpdatedCallback updated_ = nullptr;
   void* updated_user_ = nullptr;
   std::atomic<bool> loading_ended_{false};

@@ -76,4 +76,12 @@ int _MS2007Filter::Family(void* app, _ZIP_READER* archive, int* err) {
   return Fail(err, ERR_UNKNOWN_FORMAT, int{PACKAGE_UNDECIDED});
 }
 
+Ref<_ZIP_READER> _MS2007Filter::OpenPackage(void* app, _File* file, int* family, int* err) {
+  *family = PACKAGE_UNDECIDED;
+  Ref<_ZIP_READER> archive = _ZIP_READER::Open(app, file, err);
+  if (*err) return nullptr;
+  *family = Family(app, archive.get(), err);
+  return *err ? nullptr : archive;
+}
+
 }  // namespace zq

@@ -32,6 +32,10 @@ class _MS2007Filter final {
   /// `ERR_UNKNOWN_FORMAT` when the named family's main part is missing or there is none.
   static int Family(void* app, _ZIP_READER* archive, int* err);
 
+  /// Opens the package in `file` and decides its family (`*family`); null with the status of the
+  /// archive or of `Family` when it is no package the families read.
+  static Ref<_ZIP_READER> OpenPackage(void* app, _File* file, int* family, int* err);
+
   /// The main part of a family.
   static std::string_view MainPart(int family);
 };

@@ -24,8 +24,8 @@ struct StringChars {
 };
 
 constexpr int64_t kCoordinateLimit = INT32_MAX;
-
-int32_t Clamp(int64_t v) { return ClampToInt(v); }
+// Point lists are in twips; a VML pixel is 0.7825 point, as for every VML length.
+constexpr xml_number::LengthScale kTwips = {1440, 15.65};
 
 // The reader of one text. `x_end_` and `y_end_` say that the last x or y value was not followed
 // by a comma: a y value without one ends its command, an x value without one ends the text.
@@ -70,7 +70,7 @@ class Reader {
         do {
           int32_t x, y;
           if (!Pair(&x, &y)) return false;
-          command == 'r' ? Line(Clamp(int64_t{cx_} + x), Clamp(int64_t{cy_} + y)) : Line(x, y);
+          command == 'r' ? Line(ClampToInt(int64_t{cx_} + x), ClampToInt(int64_t{cy_} + y)) : Line(x, y);
         } while (!y_end_ && !*err_);
         return true;
       case 'c':
@@ -83,8 +83,8 @@ class Reader {
           }
           if (command == 'v')
             for (int i = 0; i < 6; i += 2) {
-              p[i] = Clamp(int64_t{cx_} + p[i]);
-              p[i + 1] = Clamp(int64_t{cy_} + p[i + 1]);
+              p[i] = ClampToInt(int64_t{cx_} + p[i]);
+              p[i + 1] = ClampToInt(int64_t{cy_} + p[i + 1]);
             }
           Curve(p);
         } while (!y_end_ && !*err_);
@@ -94,8 +94,8 @@ class Reader {
         do {
           int32_t dx, dy;
           if (!Pair(&dx, &dy)) return false;
-          x = Clamp(x + dx);
-          y = Clamp(y + dy);
+          x = ClampToInt(x + dx);
+          y = ClampToInt(y + dy);
         } while (!y_end_);
         Move(static_cast<int32_t>(x), static_cast<int32_t>(y));
         return true;
@@ -150,16 +150,16 @@ class Reader {
       ++pos_;
     }
     double value = xml_number::LeadingNumber({number, n});
-    static constexpr struct {
-      char first, second;
-      double twips;
-    } kUnits[] = {{'p', 't', 20}, {'i', 'n', 1440}, {'c', 'm', 1440 / 2.54}, {'m', 'm', 1440 / 25.4}};
-    for (const auto& unit : kUnits)
-      if (text_[pos_] == unit.first && text_[pos_ + 1] == unit.second) {
-        value *= unit.twips;
-        pos_ += 2;
-        break;
-      }
+    // A unit is two letters right after the number; anything else is left to the separator.
+    const int first = text_[pos_], second = text_[pos_ + 1];
+    const char letters[2] = {static_cast<char>(first), static_cast<char>(second)};
+    const bool ascii = first > 0 && first < 128 && second > 0 && second < 128;
+    const xml_number::LengthUnit unit =
+        ascii ? xml_number::UnitOf({letters, 2}) : xml_number::LengthUnit::kOther;
+    if (unit != xml_number::LengthUnit::kOther) {
+      value = *xml_number::ScaleLength(value, unit, kTwips);
+      pos_ += 2;
+    }
     Separator(end);
     return xml_number::TruncateLength(value);
   }

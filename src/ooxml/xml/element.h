@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -31,6 +32,53 @@ enum XML_ELEMENT_TYPE : int {
   XML_ELEMENT_BASE = 0,
   XML_ELEMENT_TAG = 2,
   XML_ELEMENT_VALUE = 3,
+};
+
+/// The bytes of an item: a block that grows once and is then written over, so that the short
+/// names and values of the steady state are copied with no allocation and no clearing.
+class XmlBytes {
+ public:
+  void SetApp(void* app) { block_.SetApp(app); }
+  int Size() const { return used_; }
+  bool Empty() const { return used_ == 0; }
+  const uint8_t* Data() const { return block_.Data(); }
+  uint8_t* Data() { return block_.Data(); }
+  std::span<const uint8_t> Span() const { return {block_.Data(), static_cast<size_t>(used_)}; }
+  uint8_t operator[](int i) const { return block_[i]; }
+  const uint8_t* begin() const { return block_.Data(); }
+  const uint8_t* end() const { return block_.Data() + used_; }
+  void Clear() { used_ = 0; }
+  void Resize(int size, int* err) {
+    if (Room(size - used_, err)) used_ = size;
+  }
+  void Add(uint8_t byte, int* err) {
+    if (Room(1, err)) block_[used_++] = byte;
+  }
+  void Append(const uint8_t* bytes, int64_t n, int* err) {
+    if (n <= 0 || !Room(n, err)) return;
+    uint8_t* to = block_.Data() + used_;
+    if (n <= 16) {
+      for (int64_t i = 0; i < n; ++i) to[i] = bytes[i];
+    } else {
+      std::memcpy(to, bytes, static_cast<size_t>(n));
+    }
+    used_ += static_cast<int>(n);
+  }
+  void Append(std::span<const uint8_t> bytes, int* err) {
+    Append(bytes.data(), static_cast<int64_t>(bytes.size()), err);
+  }
+
+ private:
+  bool Room(int64_t n, int* err) {
+    const int64_t want = int64_t{used_} + n;
+    if (want <= block_.Size()) return true;
+    if (want > INT32_MAX / 2) return Fail(err, ERR_NO_MEMORY, false);
+    const int64_t grown = block_.Size() * 2 > want ? block_.Size() * 2 : (want < 64 ? 64 : want);
+    block_.Resize(static_cast<int>(grown), err);
+    return !*err;
+  }
+  Array<uint8_t> block_;  // its size is the room; `used_` the bytes in use
+  int used_ = 0;
 };
 
 /// Decodes part bytes into a `_STRING` of one byte per character when they are plain ASCII (or
@@ -133,7 +181,7 @@ class _XML_Element_Tag final : public _XML_Element {
     empty_ = false;
   }
 
-  Array<uint8_t> bytes_;  // the name, then each attribute's name and value
+  XmlBytes bytes_;  // the name, then each attribute's name and value
   Array<Attr> attrs_;
   Array<XmlTextCache> values_;  // one per attribute slot, made on request
   XmlTextCache name_text_;
@@ -164,7 +212,7 @@ class _XML_Element_Value final : public _XML_Element {
 
  private:
   friend class _XML_Parse;
-  Array<uint8_t> bytes_;
+  XmlBytes bytes_;
   XmlTextCache text_;
   int decoding_ = XML_DECODING_UTF8;
 };

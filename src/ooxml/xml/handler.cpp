@@ -5,6 +5,7 @@ namespace zq {
 _XML_Prog_Hcy* _XML_Prog_Hcy::Enter(_XML_Prog_Hcy* parent, _XML_Element_Tag* tag, int* err) {
   parent_ = parent;
   depth_ = tag->Depth();
+  child_.reset();  // what a part that failed left below this handler
   if (*err) return this;
   return tag->IsEmptyTag() ? Finish(err) : this;
 }

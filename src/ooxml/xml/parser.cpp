@@ -21,16 +21,23 @@ constexpr bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' ||
 struct ByteClasses {
   bool name_end[256] = {};
   bool text_special[256] = {};
+  bool value_special[256] = {};  // both quotes and what a quoted value decodes
   constexpr ByteClasses() {
     // A NUL is no character of XML: it ends a name (which then fails) and fails a text.
     for (const char c : {' ', '\t', '\n', '\r', '/', '>', '=', '"', '\'', '<', '?', '\0'})
       name_end[static_cast<uint8_t>(c)] = true;
     for (const char c : {'<', '&', '\r', '\0'}) text_special[static_cast<uint8_t>(c)] = true;
+    for (const char c : {'"', '\'', '&', '\n', '\r'}) value_special[static_cast<uint8_t>(c)] = true;
   }
 };
 constexpr ByteClasses kClasses;
 
-void PutCodePoint(uint32_t code, int decoding, Array<uint8_t>* out, int* err) {
+/// Appends a run of part text.
+inline void AppendRun(XmlBytes* out, const uint8_t* bytes, int64_t n, int* err) {
+  out->Append(bytes, n, err);
+}
+
+void PutCodePoint(uint32_t code, int decoding, XmlBytes* out, int* err) {
   uint8_t bytes[4];
   int n;
   if (decoding != XML_DECODING_UTF8) {
@@ -283,7 +290,7 @@ void _XML_Parse::Parsing(int* err) {
 }
 
 _XML_Parse::Outcome _XML_Parse::Markup(int* err) {
-  if (!Ensure(2, err)) return *err ? kFailed : Fail(err, ERR_FAILED, kFailed);
+  if (end_of_data_ - pos_ < 2 && !Ensure(2, err)) return *err ? kFailed : Fail(err, ERR_FAILED, kFailed);
   const uint8_t second = buffer_[pos_ + 1];
   if (second == '/') return Tag(true, err);
   if (second == '?') {
@@ -347,7 +354,10 @@ bool _XML_Parse::SkipDoctype(int* err) {
 }
 
 _XML_Element_Tag* _XML_Parse::Slot(int depth, int* err) {
-  if (slots_.Size() <= depth) {
+  if (depth < slots_.Size()) {
+    _XML_Element_Tag* tag = slots_[depth].get();
+    if (tag && tag->RefCount() == 1) return tag;  // the parser's own: written over
+  } else {
     slots_.Resize(depth + 1, err);
     if (*err) return nullptr;
   }
@@ -367,19 +377,20 @@ void _XML_Parse::Deliver(_XML_Element* item, int depth) {
 
 int64_t _XML_Parse::Name(int64_t at, _XML_Element_Tag* tag, int* err) {
   const int64_t start = at;
-  while (at < end_of_data_ && !kClasses.name_end[buffer_[at]]) ++at;
+  int64_t colon = -1;
+  for (; at < end_of_data_ && !kClasses.name_end[buffer_[at]]; ++at)
+    if (buffer_[at] == ':' && colon < 0) colon = at - start;
   if (at >= end_of_data_) return kNeedMore;
   if (at == start) return Fail(err, ERR_FAILED, kBroken);
   if (!tag) return at;
-  tag->bytes_.Append(std::span<const uint8_t>(buffer_ + start, static_cast<size_t>(at - start)), err);
+  AppendRun(&tag->bytes_, buffer_ + start, at - start, err);
   if (*err) return kBroken;
   tag->name_length_ = static_cast<uint32_t>(at - start);
-  const void* colon = std::memchr(buffer_ + start, ':', static_cast<size_t>(at - start));
-  tag->colon_ = colon ? static_cast<int>(static_cast<const uint8_t*>(colon) - (buffer_ + start)) : -1;
+  tag->colon_ = static_cast<int>(colon);
   return at;
 }
 
-int64_t _XML_Parse::Entity(int64_t at, Array<uint8_t>* out, int* err) {
+int64_t _XML_Parse::Entity(int64_t at, XmlBytes* out, int* err) {
   const int64_t start = at + 1;
   int64_t end = start;
   while (end < end_of_data_ && end - start <= kEntityChars && buffer_[end] != ';') ++end;
@@ -402,7 +413,7 @@ int64_t _XML_Parse::Entity(int64_t at, Array<uint8_t>* out, int* err) {
 
 int64_t _XML_Parse::AttrValue(int64_t at, _XML_Element_Tag* tag, int* err) {
   if (at >= end_of_data_) return kNeedMore;
-  Array<uint8_t>& out = tag->bytes_;
+  XmlBytes& out = tag->bytes_;
   const uint8_t quote = buffer_[at];
   if (quote != '"' && quote != '\'') {
     const int64_t start = at;
@@ -410,18 +421,17 @@ int64_t _XML_Parse::AttrValue(int64_t at, _XML_Element_Tag* tag, int* err) {
            buffer_[at] != '<')
       ++at;
     if (at >= end_of_data_) return kNeedMore;
-    out.Append(std::span<const uint8_t>(buffer_ + start, static_cast<size_t>(at - start)), err);
+    AppendRun(&out, buffer_ + start, at - start, err);
     return *err ? kBroken : at;
   }
   ++at;
   for (;;) {
     int64_t run = at;
-    while (run < end_of_data_) {
-      const uint8_t c = buffer_[run];
-      if (c == quote || c == '&' || c == '\n' || c == '\r') break;
+    // Runs to the next quote, reference or line end; the other quote is part of the value.
+    while (run < end_of_data_ && (!kClasses.value_special[buffer_[run]] ||
+                                  (buffer_[run] != quote && (buffer_[run] == '"' || buffer_[run] == '\''))))
       ++run;
-    }
-    out.Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(run - at)), err);
+    AppendRun(&out, buffer_ + at, run - at, err);
     if (*err) return kBroken;
     if (run >= end_of_data_) return kNeedMore;
     const uint8_t c = buffer_[run];
@@ -478,7 +488,7 @@ _XML_Parse::Outcome _XML_Parse::Tag(bool end_tag, int* err) {
         at = name_end;
         break;
       }
-      tag->bytes_.Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(name_end - at)), err);
+      AppendRun(&tag->bytes_, buffer_ + at, name_end - at, err);
       if (*err) {
         at = kBroken;
         break;
@@ -534,7 +544,7 @@ _XML_Parse::Outcome _XML_Parse::Text(int* err) {
     value_ = _XML_Element_Value::New(app(), err);
     if (*err) return kFailed;
   }
-  Array<uint8_t>& out = value_->bytes_;
+  XmlBytes& out = value_->bytes_;
   out.Clear();
   value_->decoding_ = decoding_;
   bool blank = true;
@@ -542,11 +552,9 @@ _XML_Parse::Outcome _XML_Parse::Text(int* err) {
     int64_t at = pos_;
     while (at < end_of_data_) {
       int64_t run = at;
-      while (run < end_of_data_ && !kClasses.text_special[buffer_[run]]) {
-        blank = blank && IsBlank(buffer_[run]);
-        ++run;
-      }
-      out.Append(std::span<const uint8_t>(buffer_ + at, static_cast<size_t>(run - at)), err);
+      while (run < end_of_data_ && !kClasses.text_special[buffer_[run]]) ++run;
+      for (int64_t i = at; blank && i < run; ++i) blank = IsBlank(buffer_[i]);
+      AppendRun(&out, buffer_ + at, run - at, err);
       if (*err) return kFailed;
       at = run;
       if (at >= end_of_data_ || buffer_[at] == '<') break;
@@ -587,7 +595,7 @@ _XML_Parse::Outcome _XML_Parse::CData(int* err) {
     value_ = _XML_Element_Value::New(app(), err);
     if (*err) return kFailed;
   }
-  Array<uint8_t>& out = value_->bytes_;
+  XmlBytes& out = value_->bytes_;
   out.Clear();
   value_->decoding_ = decoding_;
   for (;;) {
@@ -595,7 +603,7 @@ _XML_Parse::Outcome _XML_Parse::CData(int* err) {
     const void* found = have >= 3 ? memmem(buffer_ + pos_, static_cast<size_t>(have), "]]>", 3) : nullptr;
     const int64_t take =
         found ? static_cast<const uint8_t*>(found) - (buffer_ + pos_) : (have > 2 ? have - 2 : 0);
-    out.Append(std::span<const uint8_t>(buffer_ + pos_, static_cast<size_t>(take)), err);
+    AppendRun(&out, buffer_ + pos_, take, err);
     if (*err) return kFailed;
     pos_ += take;
     if (found) {
@@ -604,7 +612,7 @@ _XML_Parse::Outcome _XML_Parse::CData(int* err) {
     }
     if (!Fill(err)) {
       if (*err) return kFailed;
-      out.Append(std::span<const uint8_t>(buffer_ + pos_, static_cast<size_t>(end_of_data_ - pos_)), err);
+      AppendRun(&out, buffer_ + pos_, end_of_data_ - pos_, err);
       pos_ = end_of_data_;
       break;
     }

@@ -68,7 +68,7 @@ class _XML_Parse final : public _REF_CLASS {
   bool SkipDoctype(int* err);
   int64_t Name(int64_t at, _XML_Element_Tag* tag, int* err);
   int64_t AttrValue(int64_t at, _XML_Element_Tag* tag, int* err);
-  int64_t Entity(int64_t at, Array<uint8_t>* out, int* err);
+  int64_t Entity(int64_t at, XmlBytes* out, int* err);
   _XML_Element_Tag* Slot(int depth, int* err);
   void Deliver(_XML_Element* item, int depth);
 

@@ -1,7 +1,6 @@
 #include "pdf/bridge/pdf_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -152,7 +151,7 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
 /// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
 /// rendering. The pixmap stays with `pixels` either way.
 int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* annotations, fz_irect box,
-           fz_matrix ctm, bool anti_alias, PdfCancel* cancel, fz_cookie* cookie) {
+           fz_matrix ctm, bool anti_alias, const PdfTarget* target, fz_cookie* cookie) {
   fz_context* clone = pixels->ctx;
   const fz_rect scissor = fz_rect_from_irect(box);
   fz_device* volatile device = nullptr;
@@ -160,13 +159,20 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
   fz_var(failure);
   fz_try(clone) {
     fz_set_aa_level(clone, anti_alias ? 8 : 0);
-    pixels->pixmap = fz_new_pixmap_with_bbox(clone, fz_device_rgb(clone), box, nullptr, 1);
+    if (target) {
+      fz_colorspace* space = target->bgr ? fz_device_bgr(clone) : fz_device_rgb(clone);
+      pixels->pixmap = fz_new_pixmap_with_data(clone, space, box.x1 - box.x0, box.y1 - box.y0, nullptr, 1,
+                                               target->stride, target->pixels);
+      pixels->pixmap->x = box.x0;
+      pixels->pixmap->y = box.y0;
+    } else {
+      pixels->pixmap = fz_new_pixmap_with_bbox(clone, fz_device_rgb(clone), box, nullptr, 1);
+    }
     fz_clear_pixmap_with_value(clone, pixels->pixmap, 255);
     device = fz_new_draw_device(clone, fz_identity, pixels->pixmap);
-    // The cancel flag becomes the cookie's abort field, which the engine reads as it goes.
-    if (cancel && cancel->Raised()) cookie->abort = 1;
     if (contents) fz_run_display_list(clone, contents, device, ctm, scissor, cookie);
-    if (annotations && !cookie->abort) fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
+    if (annotations && !std::atomic_ref<int>(cookie->abort).load())
+      fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
     fz_close_device(clone, device);
   }
   fz_always(clone) {
@@ -308,6 +314,17 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
       return;
     }
   }
+  // While the cache has room the page stays loaded for its first drawing; once it is full,
+  // layout measures outside it, so that it never evicts the pages being drawn.
+  for (int i = 0; i < slot_count_; ++i) {
+    if (slots_[i].page) continue;
+    Slot* slot = FindOrLoad(index, false, err);
+    if (*err) return;
+    const fz_irect box = PageBox(slot->bounds);
+    *width = box.x1 - box.x0;
+    *height = box.y1 - box.y0;
+    return;
+  }
   fz_page* volatile page = nullptr;
   fz_irect box{};
   fz_var(box);
@@ -421,7 +438,8 @@ void PdfBand::destruct() {
 }
 
 Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height, int x, int y, int width,
-                                      int height, bool anti_alias, PdfCancel* cancel, int* err) {
+                                      int height, bool anti_alias, PdfCancel* cancel, const PdfTarget* target,
+                                      int* err) {
   *err = ERR_OK;
   if (width < 1 || height < 1 || page_width < 1 || page_height < 1) return Fail(err, ERR_FAILED, nullptr);
   Owned<PdfBand> band = Make<PdfBand>(app(), err);
@@ -463,7 +481,10 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
 
   fz_cookie cookie{};
   const unsigned refused_before = tl_refused;
-  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, cancel, &cookie);
+  // A stop raised meanwhile sets the cookie's abort field, which the engine reads as it goes.
+  if (cancel) cancel->Attach(&cookie.abort);
+  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, target, &cookie);
+  if (cancel) cancel->Attach(nullptr);
   if (!failure && cancel && cancel->Raised()) failure = ERR_INTERRUPTED;
   // The replay swallows errors such as a picture that could not be decoded for want of memory.
   if (!failure && cookie.errors > 0 && tl_refused != refused_before) failure = ERR_NO_MEMORY;

@@ -133,17 +133,22 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
     w = rows;
     h = device_width_;
   }
+  // Upright bands of the 4-byte formats that the engine writes itself are drawn in place.
+  PdfTarget target{band->Bits(), band->WidthBytes(), device->ColorType() == COLOR_BGRA32};
+  const bool in_place =
+      !portrait && (device->ColorType() == COLOR_RGBA32 || device->ColorType() == COLOR_BGRA32);
   Owned<PdfBand> pixels;
   {
     OutsideDocumentLock outside(job_->Reader());
     pixels = job_->PdfViewer()->Engine()->DrawBand(engine_index_, page_width_, page_height_, x, y, w, h,
-                                                   device->anti_alias_fill, job_->Cancel(), err);
+                                                   device->anti_alias_fill, job_->Cancel(),
+                                                   in_place ? &target : nullptr, err);
   }
   if (*err) return;
   if (portrait)
     band->Set_PortraitPixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(),
                                     nullptr);
-  else
+  else if (!in_place)
     band->Set_PixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(), nullptr);
   band_dc_ = Ref<_DC>(band.get());
 }

@@ -140,11 +140,13 @@ TEST(CompoundFileTest, ReachesFatSectorsThroughTheDifat) {
 
 // Damage of every kind the reader must survive with a status, never a crash or a hang.
 TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
-  enum Damage { kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot };
-  for (Damage damage : {kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot}) {
+  enum Damage { kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting };
+  for (Damage damage :
+       {kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting}) {
     SCOPED_TRACE(damage);
     CompoundFileBuilder builder;
     builder.AddStream(u"a", Pattern(9000, 1)).AddStream(u"b", "x").AddStream(u"c", "y");
+    builder.AddStream(u"S/T/z", "z");
     std::vector<uint8_t> bytes = builder.Build();
     const int32_t start = builder.StartSector(u"a");
     switch (damage) {
@@ -176,10 +178,21 @@ TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
       case kNoRoot:
         bytes[builder.DirectoryEntryOffset(0) + 66] = 1;
         break;
+      case kNesting:
+        // T lists its own parent S as its child: S/T/S/T/... would never end.
+        CompoundFileBuilder::PutU32(bytes, builder.DirectoryEntryOffset(builder.EntryIndex(u"S/T")) + 76,
+                                    builder.EntryIndex(u"S"));
+        break;
     }
     int err = 0;
     Ref<_RootStorage> root = Open(bytes, &err);
-    if (root) {
+    if (root && damage == kNesting) {
+      Ref<_Storage> s = root->OpenStorage(u"S", &err);
+      ASSERT_EQ(err, 0);
+      Ref<_Storage> t = s->OpenStorage(u"T", &err);
+      ASSERT_EQ(err, 0);
+      t->OpenStorage(u"S", &err);
+    } else if (root) {
       Ref<_Stream> stream = root->OpenStream(u"a", &err);
       if (stream) {
         // A capped size: the stream is never longer than the file, and reading it ends.

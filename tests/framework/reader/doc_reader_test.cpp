@@ -80,6 +80,7 @@ TEST(DocReader, FileNameAndDirectory) {
       {"/x/y/", u"", u"/x/y"},
       {"c:\\docs\\b.xls", u"b.xls", u"c:\\docs"},
       {"/d/\xed\x95\x9c.txt", u"\ud55c.txt", u"/d"},
+      {"/d/\xc7\xd1.txt", u"\ud55c.txt", u"/d"},  // not UTF-8: the local code page
   };
   for (const Row& row : rows) {
     auto reader = NewReader();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/geometry/dc_path.h"
+#include "graphics/geometry/scanner.h"
 #include "graphics/image/image_registry.h"
 #include "graphics/metafile/player.h"
 
@@ -481,9 +483,10 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   fonts.Record(0x020E, {3, 2});  // viewport extent (y, x)
   fonts.Record(0x02FB, {12, 0, 0, 0, 400, 0, 0, 0, 0, 'S' | 'y' << 8, 'm' | 'b' << 8, 'o' | 'l' << 8, 0});
   fonts.Record(0x012D, {0});
-  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});  // clipped: the rectangle is skipped
-  fonts.Record(0x012E, {6});                            // centred
-  fonts.Record(0x0A32, {0, 0, 1, 2, 1, 2, 3, 4, 'y'});  // opaque: a rectangle as well
+  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});       // clipped: the rectangle is skipped
+  fonts.Record(0x012E, {6});                                 // centred
+  fonts.Record(0x0A32, {0, 0, 1, 2, 1, 2, 3, 4, 'y'});       // opaque: a rectangle as well
+  fonts.Record(0x0A32, {0, 0, 2, 0, 'a' | 'b' << 8, 7, 9});  // two characters and their advances
   _EMF_DRAW* f = Play(fonts.Finish(), IMAGE_FILE_WMF_FILE);
   ASSERT_EQ(status_, 0);
   auto* t = static_cast<_EMF_ITEM_TEXT*>(f->items[0].get());
@@ -491,7 +494,11 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->font->char_set, 2);
   ASSERT_EQ(t->text.Size(), 1);
   EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
-  ASSERT_EQ(f->items.Size(), 2);
+  ASSERT_EQ(f->items.Size(), 3);
+  auto* spaced = static_cast<_EMF_ITEM_TEXT*>(f->items[2].get());
+  ASSERT_EQ(spaced->dx.Size(), 2);
+  EXPECT_LT(spaced->dx[0], spaced->dx[1]);
+  EXPECT_GT(spaced->dx[0], 0);
   auto* opaque = static_cast<_EMF_ITEM_TEXT*>(f->items[1].get());
   ASSERT_EQ(opaque->text.Size(), 1);
   EXPECT_EQ(opaque->text[0], 0xF000 + 'y');
@@ -527,6 +534,30 @@ TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   ASSERT_TRUE(d);
   ASSERT_EQ(d->items.Size(), 1);
   EXPECT_FALSE(DrawAt(d, 0)->brush->pattern);
+}
+
+TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
+  Emf emf;
+  emf.Record(39, {1, 0, 0x123456, 0}).Record(37, {1});
+  emf.Record(44, {0, 0, 100, 100, 40, 40});  // corners of radius 20
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 1);
+  int err = 0;
+  Ref<_DC_PATH> flat = _DC_PATH::New(nullptr, &err);
+  flat->MakeDCPath(*DrawAt(d, 0)->path, 1, nullptr, &err);
+  flat->Sort();
+  Owned<DC_PATH_SCANNER> scanner = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+  ASSERT_EQ(err, 0);
+  // Near the bottom and the top, a quarter ellipse reaches well beyond a corner cut straight across.
+  for (int y : {5, 95}) {
+    scanner->ScanPath(flat.get(), 0);
+    int x0 = 0, x1 = 0, low = 1000, high = -1000;
+    while (scanner->NextHorizon(y, x0, x1, &err)) low = std::min(low, x0), high = std::max(high, x1);
+    EXPECT_LT(low, 10) << "row " << y;
+    EXPECT_GT(high, 90) << "row " << y;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace zq::fake {
 namespace {
@@ -40,7 +43,8 @@ class FakePageJob final : public PageJob {
   bool Step(int* err) override {
     *err = 0;
     while (g_hold && !stopped_) usleep(500);
-    if (stopped_) return true;
+    // Like a real drawing walk, a stopped job ends at once and looks done.
+    if (stopped_) return false;
     constexpr int kRowsPerStep = 4;
     auto* base = static_cast<uint8_t*>(request_.pixels);
     const int end = row_ + kRowsPerStep < request_.height ? row_ + kRowsPerStep : request_.height;
@@ -139,7 +143,23 @@ class FakeDocument final : public HostDocument {
     if (request.page < 1 || request.page > pages_) return Fail(err, ERR_BAD_ARGUMENT, Ref<PageJob>());
     return Make<FakePageJob>(app(), err, request, spec_.undrawn && !finished_);
   }
-  bool IsPageRedrawable(int) const override { return finished_; }
+  // The fake's missing parts are ready once loading has finished.
+  void WatchPage(int page, bool watch) override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    watched_.erase(std::remove(watched_.begin(), watched_.end(), page), watched_.end());
+    if (watch) watched_.push_back(page);
+  }
+  void UnwatchAllPages() override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    watched_.clear();
+  }
+  void TakeReadyPages(Array<int>* ready, bool) override {
+    std::lock_guard<std::mutex> hold(watch_mutex_);
+    if (!finished_) return;
+    int err = 0;
+    for (int page : watched_) ready->Add(page, &err);
+    watched_.clear();
+  }
 
  private:
   Spec spec_;
@@ -152,6 +172,8 @@ class FakeDocument final : public HostDocument {
   bool password_ok_ = false;
   std::atomic<int> low_memory_{0};
   int locale_ = -2;
+  std::mutex watch_mutex_;
+  std::vector<int> watched_;
 };
 
 }  // namespace

@@ -75,6 +75,20 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
   }
 }
 
+TEST(PackageFamily, OpensAPackageFileWithItsFamily) {
+  std::vector<uint8_t> bytes = testing::MinimalPackage("ppt/presentation.xml", "Microsoft Office PowerPoint");
+  int err = 0, family = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_ZIP_READER> archive = _MS2007Filter::OpenPackage(nullptr, file.get(), &family, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(family, PACKAGE_PRESENTATION);
+  ASSERT_NE(archive, nullptr);
+  bytes = testing::MinimalPackage("content.xml");
+  file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+  EXPECT_EQ(_MS2007Filter::OpenPackage(nullptr, file.get(), &family, &err), nullptr);
+  EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
+}
+
 TEST(DocumentProperties, CoreAndExtendedPartsFillTheRecord) {
   PackageBuilder builder;
   builder

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codepages/charset_convert.h"
 #include "base/io/file.h"
 #include "base/platform/memory.h"
 #include "graphics/colour/color.h"
@@ -184,6 +185,18 @@ TEST_F(TextDocTest, ControlBytesBecomeNul) {
   Loaded l = LoadBytes(std::string("a\x07z", 3));
   ASSERT_TRUE(l.doc);
   EXPECT_EQ(AllText(l.doc->TextViewer()), std::u16string(u"a\0z", 3));
+  // Through a code-page table as well: NUL and other control bytes are U+0000, while a pair that
+  // has no character is still the ideographic space.
+  int err = 0;
+  Owned<_CHARSET_CONVERT> converter = _CHARSET_CONVERT::New(nullptr, 949, 0, &err);
+  Owned<_TEXT_STR> run = converter ? converter->Create_String(&err) : nullptr;
+  ASSERT_TRUE(run);
+  const uint8_t bytes[] = {'a', 0, 0, 0x07, 0xB0, 0xA1, 'z', 0xC9, 0xA1};
+  EXPECT_EQ(converter->Convert(bytes, 0, sizeof bytes, true, run.get(), &err), 9);
+  EXPECT_EQ(err, 0);
+  std::u16string text;
+  for (int i = 0; i < run->Length(); ++i) text += static_cast<char16_t>(run->GetAt(i));
+  EXPECT_EQ(text, std::u16string(u"a\0\0\0\uAC00z\u3000\u3000", 8));
 }
 
 TEST_F(TextDocTest, ShortAndFailingFilesEndLoadingAndKeepWhatWasRead) {

@@ -1,0 +1,235 @@
+// The drawing steps of shapes on a recording device, under a page drawer that keeps hit areas.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "drawing/paint/draw_steps.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/line_style.h"
+#include "drawing/style/text_style.h"
+#include "model_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::RecordingDC;
+using testing_support::TestViewer;
+
+class TestPage final : public _SHAPE_PAGE_Hcy {
+ public:
+  void Construct(int* err) { links = _MS_HLINK_LIST::New(nullptr, err); }
+  _DRAW_Hcy* DoDraw(_DC*, int*, int*) override { return nullptr; }
+  _DRAW_Hcy* Release() override { return nullptr; }  // the test owns it
+  void AddShapeLink(_MS_Hyperlink* link, int l, int t, int r, int b, int* err) override {
+    links->AddOnce(link, l, t, r, b, err);
+  }
+  Owned<_MS_HLINK_LIST> links;
+};
+
+struct Scene {
+  Ref<TestViewer> viewer;
+  Ref<RecordingDC> dc;
+  Owned<TestPage> page;
+};
+
+Scene MakeScene() {
+  Scene s;
+  int err = ERR_OK;
+  s.viewer = TestViewer::New(&err);
+  s.dc = Make<RecordingDC>(nullptr, &err);
+  s.page = Make<TestPage>(nullptr, &err);
+  return s;
+}
+
+Ref<_DRAW_ITEM> Rectangle(Scene& s, int x, int y) {
+  int err = ERR_OK;
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+  item->SetShapeType(1);
+  item->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(s.viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+  item->SetLineStyle(static_cast<_LINE_STYLE*>(s.viewer->DefaultStyle(MS_STYLE_LINE)));
+  item->SetFillStyle(static_cast<_FILL_STYLE*>(s.viewer->DefaultStyle(MS_STYLE_FILL)));
+  item->MapRectBound(s.viewer.get(), nullptr, x, y, 100, 50, &err, 0);
+  EXPECT_EQ(err, ERR_OK);
+  return item;
+}
+
+// Runs the step of `object` to its end; the number of calls.
+int Draw(Scene& s, _DRAW_BASE* object, int* counter = nullptr) {
+  int err = ERR_OK, work = 0;
+  Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), object, 0, 0, &err);
+  EXPECT_EQ(err, ERR_OK);
+  node->SetParent(s.page.get());
+  _DRAW_Hcy* current = node.release();
+  int calls = 0;
+  while (current && current != s.page.get() && calls < 1000) {
+    current = current->DoDraw(s.dc.get(), &work, &err);
+    EXPECT_EQ(err, ERR_OK);
+    ++calls;
+  }
+  EXPECT_EQ(current, s.page.get());
+  if (counter) *counter = work;
+  return calls;
+}
+
+TEST(PaintSteps, ShapeIsFilledThenStrokedOneStageAtATime) {
+  Scene s = MakeScene();
+  Ref<_DRAW_ITEM> item = Rectangle(s, 10, 20);
+  int counter = 0;
+  EXPECT_GE(Draw(s, item.get(), &counter), 5);
+  EXPECT_EQ(s.dc->fills, 1);
+  EXPECT_EQ(s.dc->lines, 1);
+  EXPECT_EQ(s.dc->last_colour, 0x000000);  // the line's colour came last
+  EXPECT_GE(counter, 1);
+}
+
+TEST(PaintSteps, ShapesOutsideTheClipAreDroppedUnlessTheirTextReachesIn) {
+  Scene s = MakeScene();
+  s.dc->visible = 0;
+  Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+  Draw(s, item.get());
+  EXPECT_EQ(s.dc->fills, 0);
+
+  // A device whose clip holds only what lies left of x = -10.
+  class LeftDC final : public _DC {
+   public:
+    int TestClip(int x, int, int, int) override { return x < -10; }
+    void DrawFill(_PATH*, int, int, int* err, char) override {
+      *err = ERR_OK;
+      ++fills;
+    }
+    int fills = 0;
+  };
+  int err = ERR_OK;
+  Ref<LeftDC> left = Make<LeftDC>(nullptr, &err);
+  item->content_width = 300;  // text overflowing the box on both sides
+  Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &err);
+  node->SetParent(s.page.get());
+  int work = 0;
+  for (_DRAW_Hcy* n = node.release(); n && n != s.page.get();) n = n->DoDraw(left.get(), &work, &err);
+  EXPECT_EQ(left->fills, 1);
+}
+
+TEST(PaintSteps, GroupDrawsVisibleChildrenInOrderAndSkipsHiddenOnes) {
+  Scene s = MakeScene();
+  int err = ERR_OK;
+  Ref<_DRAW_GROUP> group = _DRAW_GROUP::New(nullptr, &err);
+  group->SetRectBound(0, 0, 300, 100);
+  for (int i = 0; i < 3; ++i) {
+    auto* item = static_cast<_DRAW_ITEM*>(group->CreateObject(false, 1, &err));
+    item->SetShapeType(1);
+    item->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(s.viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+    item->SetFillStyle(static_cast<_FILL_STYLE*>(s.viewer->DefaultStyle(MS_STYLE_FILL)));
+    item->SetRectBound(100 * i, 0, 100 * i + 100, 100);
+    item->hidden = i == 1;
+  }
+  group->MapRectBound(s.viewer.get(), nullptr, 0, 0, 300, 100, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  Draw(s, group.get());
+  EXPECT_EQ(s.dc->fills, 2);
+  // A hidden group is not drawn at all.
+  Ref<_MS_GROUPSHAPE_STYLE> hidden = _MS_GROUPSHAPE_STYLE::New(nullptr, s.viewer.get(), &err);
+  hidden->booleans = _MS_GROUPSHAPE_STYLE::kHidden;
+  group->ChildAt(0)->SetGroupShapeStyle(hidden.get());
+  s.dc->fills = 0;
+  Draw(s, group.get());
+  EXPECT_EQ(s.dc->fills, 1);
+}
+
+TEST(PaintSteps, HyperlinkAreaIsRegisteredOncePerPage) {
+  Scene s = MakeScene();
+  int err = ERR_OK;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  Ref<_STRING> target = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>("http://a"), 0, 8, 1, &err);
+  link->Set_Target(target.get(), 0);
+  Ref<_DRAW_ITEM> item = Rectangle(s, 10, 20);
+  item->SetHyperlink(link.get());
+  Draw(s, item.get());
+  Draw(s, item.get());
+  ASSERT_EQ(s.page->links->Count(), 1);
+  EXPECT_NE(s.page->links->Find(50, 40), nullptr);
+  EXPECT_EQ(s.page->links->Find(500, 40), nullptr);
+}
+
+TEST(PaintSteps, RenderersDrawOneShapeAtOnceWithoutChangingIt) {
+  Scene s = MakeScene();
+  int err = ERR_OK;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  Ref<_STRING> target = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>("http://a"), 0, 8, 1, &err);
+  link->Set_Target(target.get(), 0);
+  Ref<_DRAW_ITEM> item = Rectangle(s, 10, 20);
+  item->SetHyperlink(link.get());
+  _PATH* before = item->Path();
+  std::vector<std::thread> renderers;
+  std::atomic<int> fills{0};
+  for (int t = 0; t < 4; ++t) {
+    renderers.emplace_back([&] {
+      int status = ERR_OK;
+      Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &status);
+      for (int i = 0; i < 200; ++i) {
+        Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &status);
+        node->SetParent(s.page.get());
+        int work = 0;
+        for (_DRAW_Hcy* n = node.release(); n && n != s.page.get();) n = n->DoDraw(dc.get(), &work, &status);
+      }
+      fills += dc->fills;
+    });
+  }
+  for (std::thread& r : renderers) r.join();
+  EXPECT_EQ(fills.load(), 800);
+  EXPECT_EQ(s.page->links->Count(), 1);
+  EXPECT_EQ(item->Path(), before);
+}
+
+TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
+  Scene s = MakeScene();
+  Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+  item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
+  Draw(s, item.get());
+  EXPECT_EQ(s.dc->empty_blip, 1);
+  EXPECT_EQ(s.dc->fills, 1);
+  EXPECT_EQ(s.dc->lines, 0);
+
+  struct Chart final : _DRAW_CHART {
+    bool IsDrawable() override { return true; }
+    Owned<_DRAW_Hcy> NewDrawNode(_VIEWER*, int, int, int w, int, int* err) override {
+      *err = ERR_OK;
+      width = w;
+      return nullptr;  // nothing to draw in this test
+    }
+    int width = 0;
+  };
+  int err = ERR_OK;
+  Ref<Chart> chart = Make<Chart>(nullptr, &err);
+  item->SetChart(chart.get());
+  s.dc->fills = 0;
+  Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &err);
+  node->SetParent(s.page.get());
+  int work = 0;
+  EXPECT_EQ(node.release()->DoDraw(s.dc.get(), &work, &err), s.page.get());
+  EXPECT_EQ(chart->width, 100);
+  EXPECT_EQ(s.dc->fills, 0);
+}
+
+TEST(PaintSteps, WordArtNeedsFourPoints) {
+  Scene s = MakeScene();
+  int err = ERR_OK;
+  Ref<_MS_GEOTEXT_STYLE> text = _MS_GEOTEXT_STYLE::New(nullptr, &err);
+  const uint16_t units[] = {'A', 'B'};
+  text->SetTextString(units, &err);
+  Ref<_PATH> line = _PATH::New(nullptr, &err);
+  line->MoveTo(0, 0, &err);
+  line->LineTo(100, 0, &err);
+  Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+  // A two-point path spans no cell: nothing is drawn and nothing is read past its end.
+  s.viewer->DrawGeoText(s.dc.get(), item.get(), text.get(), 0, 0, line.get(), 0, &err);
+  EXPECT_EQ(err, ERR_OK);
+  int x = -1, y = -1;
+  _MS_VIEWER::getXY(line.get(), &x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+}  // namespace
+}  // namespace zq

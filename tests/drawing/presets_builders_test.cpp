@@ -1,0 +1,219 @@
+// Outlines of single presets and the primitives they are built from, checked on their points.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "drawing/presets/path_maker.h"
+
+namespace zq {
+namespace {
+
+constexpr int S = c_GeoSize, C = c_GeoSize / 2;
+
+struct Point {
+  int x, y;
+  uint8_t flag;
+  bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+/// The coordinate points of a path (arc parameters left out).
+std::vector<Point> Points(const _PATH* path) {
+  std::vector<Point> out;
+  if (!path) return out;
+  for (int i = 0; i < path->Length(); ++i)
+    if (PathKind(path->FlagAt(i)) != PATH_KIND_PARAM)
+      out.push_back({path->XAt(i), path->YAt(i), path->FlagAt(i)});
+  return out;
+}
+
+/// The points that lie on the outline: line ends and curve ends, not centres or control points.
+std::vector<std::pair<int, int>> Corners(const _PATH* path) {
+  std::vector<std::pair<int, int>> out;
+  for (const Point& p : Points(path))
+    if (PathKind(p.flag) == PATH_KIND_LINE) out.push_back({p.x, p.y});
+  return out;
+}
+
+int SubPaths(const _PATH* path) {
+  int n = 0;
+  for (const Point& p : Points(path)) n += (p.flag & PATH_START) != 0;
+  return n;
+}
+
+struct Made {
+  Ref<_PATH> path;
+  PresetShape shape;
+  int err = 0;
+};
+
+Made Make(int type, int mode = 0, std::initializer_list<int> adjust = {}, int w = 1000, int h = 1000) {
+  Made m;
+  Ref<_GEOMETRY_STYLE> geo = _GEOMETRY_STYLE::New(nullptr, &m.err);
+  int n = 1;
+  for (int v : adjust) geo->SetAdjust(n++, v);
+  m.shape.type = type, m.shape.width = w, m.shape.height = h;
+  m.path = _PATH_Maker::MakePath(nullptr, m.shape, geo.get(), mode, &m.err);
+  return m;
+}
+
+using Corners_t = std::vector<std::pair<int, int>>;
+
+TEST(PresetPrimitivesTest, EllipsesRoundRectanglesCurvesAndBevels) {
+  int err = 0;
+  Ref<_PATH> p = _PATH::New(nullptr, &err);
+  _PATH_Maker::EllipseTo(p.get(), 0, 0, S, S, &err);
+  std::vector<Point> pts = Points(p.get());
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(pts.front().x, C);
+  EXPECT_EQ(pts.front().y, 0);
+  EXPECT_EQ(pts[1].x, C);  // the centre
+  EXPECT_EQ(pts[1].y, C);
+  EXPECT_EQ(p->XAt(p->Length() - 2), 0);  // angles 0 to 3600: a full clockwise turn from the top
+  EXPECT_EQ(p->YAt(p->Length() - 2), 3600);
+  EXPECT_TRUE(pts.back().flag & PATH_CLOSED);
+
+  p = _PATH::New(nullptr, &err);
+  _PATH_Maker::RoundRectangleTo(p.get(), 0, 0, 100, 50, 10, 10, &err);
+  Corners_t corners = Corners(p.get());
+  EXPECT_EQ(corners.front(), std::pair(0, 10));
+  EXPECT_EQ(corners[1], std::pair(10, 0));  // the first arc ends on the top edge
+  EXPECT_EQ(corners.back(), std::pair(0, 10));
+  EXPECT_TRUE(Points(p.get()).back().flag & PATH_CLOSED);
+
+  EXPECT_EQ(_PATH_Maker::Calc_Ellipse(0, S, 500), 500);
+  EXPECT_EQ(_PATH_Maker::Calc_Ellipse(C, S, 1000), 866);
+  EXPECT_EQ(_PATH_Maker::Calc_Ellipse(S, S, 1000), 0);
+  EXPECT_EQ(_PATH_Maker::Calc_Ellipse(5, 0, 1000), 1000);
+
+  // From 350 degrees to 10 degrees the one-Bezier arc sweeps clockwise over the top.
+  p = _PATH::New(nullptr, &err);
+  const int x1 = C - 1875, x2 = C + 1875, y = 164;
+  _PATH_Maker::Arc_CurveTo(p.get(), 0, 0, S, S, x1, y, x2, y, false, &err);
+  pts = Points(p.get());
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_LT(pts[1].x, C);
+  EXPECT_GT(pts[2].x, C);
+  EXPECT_LT(pts[1].y, 0);
+  EXPECT_LT(pts[2].y, 0);
+
+  for (int mode : {3, 4, 5}) {
+    p = _PATH::New(nullptr, &err);
+    _PATH_Maker::BevelTo(p.get(), 0, 0, mode, &err, S, S);
+    EXPECT_EQ(p->Length(), 0) << mode;
+  }
+  p = _PATH::New(nullptr, &err);
+  _PATH_Maker::BevelTo(p.get(), 0, 0, 0, &err, S, S);
+  EXPECT_EQ(SubPaths(p.get()), 1);
+  EXPECT_TRUE(p->IsRectangle());
+}
+
+TEST(PresetBuildersTest, ConnectorsAndArcs) {
+  Made m = Make(35, 1);
+  EXPECT_EQ(Corners(m.path.get()), (Corners_t{{0, 0}, {C, 0}, {C, C}, {S, C}, {S, S}}));
+  EXPECT_FALSE(Make(35, 0).path);  // a connector has no outline
+  EXPECT_EQ(Make(35, 0).err, 0);
+  // Every curved connector runs from the top-left to the bottom-right corner; the two-point one
+  // is a single quarter arc.
+  for (int type = 37; type <= 40; ++type) {
+    m = Make(type, 1);
+    Corners_t c = Corners(m.path.get());
+    ASSERT_FALSE(c.empty()) << type;
+    EXPECT_EQ(c.front(), std::pair(0, 0)) << type;
+    EXPECT_EQ(c.back(), std::pair(S, S)) << type;
+  }
+  EXPECT_EQ(Corners(Make(37, 1).path.get()).size(), 2u);
+  // The arcs: nothing as an outline; the OfficeArt arc is the quarter circle about (0, 21600), the
+  // Office Open XML one the quarter from 12 to 3 o'clock.
+  m = Make(19, 0);
+  EXPECT_FALSE(m.path);
+  EXPECT_EQ(m.err, 0);
+  EXPECT_EQ(Corners(Make(19, 1).path.get()), (Corners_t{{0, 0}, {S, S}}));
+  EXPECT_EQ(Corners(Make(250, 1).path.get()), (Corners_t{{C, 0}, {S, C}}));
+  Corners_t closed = Corners(Make(250, 2).path.get());
+  EXPECT_EQ(closed[2], std::pair(C, C));
+}
+
+TEST(PresetBuildersTest, CalloutsAndWedges) {
+  // Callout1's leader starts below-left of the box, like its siblings.
+  Made m = Make(41, 1);
+  EXPECT_EQ(Corners(m.path.get()).front(), std::pair(-8280, 24300));
+  EXPECT_FALSE(Make(41, 0).path);
+  EXPECT_FALSE(Make(47, 2).path);  // a border callout's box is its outline
+  EXPECT_TRUE(Make(47, 0).path);
+  // An accent callout's outline is the bar at the leader's last x.
+  EXPECT_EQ(Corners(Make(46, 0).path.get()), (Corners_t{{23400, 0}, {23400, S}}));
+  // A wedge callout with its tip inside the box is the plain box.
+  m = Make(61, 0, {C, C});
+  for (auto [x, y] : Corners(m.path.get()))
+    EXPECT_TRUE(x == 0 || x == S || y == 0 || y == S) << x << "," << y;
+  // With the tip below, the bottom edge carries it.
+  Corners_t c = Corners(Make(61, 0).path.get());
+  EXPECT_NE(std::find(c.begin(), c.end(), std::pair(1350, 25920)), c.end());
+}
+
+TEST(PresetBuildersTest, PolygonsClampAndKeepCornersSquare) {
+  EXPECT_EQ(Corners(Make(9, 0, {12000}).path.get()), Corners(Make(9, 0, {C}).path.get()));
+  // An octagon in a box twice as wide as high keeps its corners square.
+  Corners_t c = Corners(Make(10, 0, {}, 2000, 1000).path.get());
+  EXPECT_EQ(c[0], std::pair(3163, 0));
+  EXPECT_EQ(c[2], std::pair(S, 6326));
+  // A donut without thickness, or all thickness, has no hole.
+  EXPECT_EQ(SubPaths(Make(23, 0, {0}).path.get()), 1);
+  EXPECT_EQ(SubPaths(Make(23, 0, {C}).path.get()), 1);
+  EXPECT_EQ(SubPaths(Make(23, 0).path.get()), 2);
+  EXPECT_EQ(Make(8, 0, {4500}).shape.text[0], 2083);
+  EXPECT_EQ(Make(8, 0, {7200}).shape.text[0], 3333);
+  // The default pie runs clockwise from 3 o'clock to 12 o'clock and back through the centre.
+  EXPECT_EQ(Corners(Make(230).path.get()), (Corners_t{{S, C}, {C, 0}, {C, C}, {S, C}}));
+  // The right triangle's text lies inside it.
+  Made m = Make(6);
+  EXPECT_EQ(m.shape.text[2], 5000);
+  EXPECT_EQ(m.shape.text[3], 3333);
+  EXPECT_LE(m.shape.text[1] + m.shape.text[3], c_TextRectScale);
+  // The sort symbol's fill region leaves the text rectangle alone.
+  m = Make(126, 2);
+  EXPECT_TRUE(m.path);
+  EXPECT_FALSE(m.shape.text_set);
+  // The cube's fill region starts at the outline's corner.
+  EXPECT_EQ(Corners(Make(16, 2, {}, 1000, 2000).path.get()).front(), std::pair(0, 2700));
+  // A half frame with a top bar of half the height is one triangle.
+  EXPECT_EQ(Corners(Make(217, 0, {C}).path.get()), (Corners_t{{0, 0}, {S, 0}, {0, S}, {0, 0}}));
+}
+
+TEST(PresetBuildersTest, StarsSymbolsAndShadedFacets) {
+  // A four-point star with full depth collapses its inner points onto the centre.
+  Corners_t c = Corners(Make(187, 0, {C}).path.get());
+  EXPECT_EQ(c[1], std::pair(C, C));
+  EXPECT_EQ(Make(184, 0, {C}).shape.text[2], 100);
+  // An equals sign with the thickest bars has no gap.
+  c = Corners(Make(224, 0, {100000}).path.get());
+  EXPECT_EQ(c[2].second, c[5].second);
+  // Star rings close on their first outer point.
+  for (int type : {58, 59, 60, 92, 242, 243, 244, 245}) {
+    c = Corners(Make(type).path.get());
+    EXPECT_EQ(c.front(), c.back()) << type;
+  }
+  // A bevel without depth has only its outline; its facets are no paths.
+  EXPECT_TRUE(Make(84, 0, {0}).path);
+  for (int mode : {3, 4, 5}) {
+    Made m = Make(84, mode, {0});
+    EXPECT_FALSE(m.path) << mode;
+    EXPECT_EQ(m.err, 0);
+  }
+  // The mirrored curved arrows are the right arrow's mirror image (the head's base measured from
+  // the other side), and the down arrow its transpose.
+  int l1, t1, r1, b1, l2, t2, r2, b2;
+  Make(102, 0).path->QueryBoundrect(l1, t1, r1, b1);
+  Make(103, 0).path->QueryBoundrect(l2, t2, r2, b2);
+  EXPECT_EQ(l2, S - r1);
+  EXPECT_EQ(r2, S - l1);
+  EXPECT_EQ(t2, t1);
+  Make(105, 0).path->QueryBoundrect(l2, t2, r2, b2);
+  EXPECT_EQ(l2, t1);
+  EXPECT_EQ(b2, r1);
+  EXPECT_TRUE(Make(102, 2).shape.facets_below);
+  EXPECT_FALSE(Make(103, 2).shape.facets_below);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,83 @@
+// Parts made to exhaust a reader: each ends with a status, soon and in little memory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../package/package_fixture.h"
+#include "base/platform/memory.h"
+#include "ooxml/package/entry_reader.h"
+#include "ooxml/xml/memory_readers.h"
+#include "support/deflate.h"
+#include "support/package_builder.h"
+#include "xml_fixture.h"
+
+namespace zq {
+namespace {
+
+/// Parses the entry to its end; answers the status and the most memory held on the way.
+int ParseEntry(_ZIP_Stream* entry, uint64_t* peak) {
+  int err = 0;
+  Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
+  BeginPart(parser.get(), entry, false, &err);
+  const uint64_t base = ext_bytes_in_use();
+  *peak = 0;
+  while (!err && !parser->IsEnd()) {
+    parser->Parsing(&err);
+    const uint64_t now = ext_bytes_in_use();
+    if (now > base && now - base > *peak) *peak = now - base;
+  }
+  return err;
+}
+
+TEST(HostileParts, BombsAndDeepNestingEndWithAStatusInLittleMemory) {
+  struct Case {
+    const char* what;
+    std::string head;
+    char fill;
+    size_t repeat;
+    int status;
+  };
+  const Case cases[] = {
+      {"zeros in a text", "<a>", '\0', size_t{1} << 26, ERR_FAILED},
+      {"zeros before the root", "", '\0', size_t{1} << 24, ERR_FAILED},
+      {"a run of markup openings", "", '<', size_t{1} << 24, ERR_FAILED},
+  };
+  for (const Case& c : cases) {
+    testing::PackageBuilder::Entry entry;
+    entry.path = "bomb.xml";
+    entry.data = c.head + std::string(c.repeat, c.fill);
+    testing::PackageBuilder builder;
+    builder.Add(entry);
+    auto package = testing::OpenPackage(builder.Build());
+    ASSERT_EQ(package.status, 0) << c.what;
+    uint64_t peak = 0;
+    EXPECT_EQ(ParseEntry(package.archive->Stream("bomb.xml"), &peak), c.status) << c.what;
+    EXPECT_LT(peak, 1u << 20) << c.what;
+  }
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  testing::PackageBuilder builder;
+  builder.Add("deep.xml", deep);
+  auto package = testing::OpenPackage(builder.Build());
+  uint64_t peak = 0;
+  EXPECT_EQ(ParseEntry(package.archive->Stream("deep.xml"), &peak), ERR_CORRUPT);
+  EXPECT_LT(peak, 1u << 20);
+}
+
+TEST(HostileParts, ZlibTextInMemoryReadsToItsEndOrFails) {
+  const std::string xml = "<tableStyles><tableStyle name=\"x\"/></tableStyles>";
+  const std::vector<uint8_t> packed = testing::Deflate(std::vector<uint8_t>(xml.begin(), xml.end()), 15);
+  for (const auto& [cut, trace] :
+       {std::pair<size_t, std::string>{0, "<tableStyles><tableStyle name=x/></tableStyles>"}, {6, "!1"}}) {
+    int err = 0;
+    Ref<_XML_ZLib_Reader> reader =
+        _XML_ZLib_Reader::New(nullptr, packed.data(), static_cast<int32_t>(packed.size() - cut),
+                              static_cast<int64_t>(xml.size()), &err);
+    Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
+    parser->Begin(reader.get(), &err);
+    EXPECT_EQ(err ? "!" + std::to_string(err) : testing::Trace(parser.get()), trace) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace zq
