@@ -1,7 +1,5 @@
 #include "ooxml/drawingml/shape_properties.h"
 
-#include <type_traits>
-
 #include "base/numbers/saturate.h"
 #include "drawing/style/shape_styles.h"
 #include "ooxml/drawingml/dml_names.h"
@@ -245,15 +243,7 @@ template <class H>
 _XML_Prog_Hcy* _A_ShapePrty_Hcy::BeginFill(Ref<H>* slot, _XML_Element_Tag* tag, int* err) {
   seen_ |= kFill;
   if (tag->IsEmptyTag()) return this;  // an empty fill element sets nothing
-  if (!*slot) *slot = H::New(app(), viewer_, err);
-  if (*err) return this;
-  if constexpr (std::is_same_v<H, _7_SolidFill_Hcy>) {
-    (*slot)->Begin();
-  } else {
-    (*slot)->Begin(tag, err);
-    if (*err) return this;
-  }
-  return Begin_Child(*slot, tag, err);
+  return Begin_Child(PrepareFill(app(), viewer_, slot, tag, err), tag, err);
 }
 
 _XML_Prog_Hcy* _A_ShapePrty_Hcy::BeginGeometry(_XML_Element_Tag* tag, int* err) {
