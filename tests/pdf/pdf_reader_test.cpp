@@ -45,6 +45,8 @@ TEST(PdfRecognition, PicturesAndXps) {
   EXPECT_FALSE(_PDF_DOC::IsImageMagic(Head("GIF89a")));
   EXPECT_TRUE(_PDF_DOC::IsXps("/docs/A.XPS"));
   EXPECT_FALSE(_PDF_DOC::IsXps("/docs/a.xpsx"));
+  EXPECT_TRUE(_PDF_DOC::IsXps("a.xps"));
+  EXPECT_FALSE(_PDF_DOC::IsXps(".xps"));
   EXPECT_FALSE(_PDF_DOC::IsXps(nullptr));
 }
 
