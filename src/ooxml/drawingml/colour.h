@@ -77,6 +77,9 @@ class _7_SolidFill_Hcy final : public _7_Color_Hcy {
   static Ref<_7_SolidFill_Hcy> New(void* app, _7_VIEWER* viewer, int* err) {
     return Make<_7_SolidFill_Hcy>(app, err, viewer);
   }
+  using _7_Color_Hcy::Begin;
+  /// The same begin as every fill handler's.
+  void Begin(_XML_Element_Tag*, int* err) { Begin(); }
   void Close() override;
   /// The fill, once the element has ended.
   _MS_FILL_STYLE* Fill() const { return fill_.get(); }

@@ -97,4 +97,13 @@ class _7_PatFill_Hcy final : public _7_Fill_Hcy {
   bool foreground_ = false;
 };
 
+/// Makes the fill handler in `slot` on first use and begins it on `tag`; null on failure.
+template <class H>
+Ref<H> PrepareFill(void* app, _7_VIEWER* viewer, Ref<H>* slot, _XML_Element_Tag* tag, int* err) {
+  if (!*slot) *slot = H::New(app, viewer, err);
+  if (*err) return nullptr;
+  (*slot)->Begin(tag, err);
+  return *err ? nullptr : *slot;
+}
+
 }  // namespace zq
