@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers/date_time.h"
 #include "sheet/format/builtin_formats.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/format/number_format.h"
@@ -265,6 +266,14 @@ TEST_F(FormatTest, BooleansErrorsAndHelpers) {
     fmt_->ValueString(x, &err);
     EXPECT_EQ(Utf8(fmt_->Units()), text) << x;
   }
+
+  _DateTime clock;
+  clock.year = 2024, clock.month = 2, clock.day = 9, clock.hour = 0, clock.minute = 5;
+  fmt_->Close();
+  fmt_->AddDate(clock, &err);
+  fmt_->Add(' ', &err);
+  fmt_->AddTime(clock, &err);
+  EXPECT_EQ(Utf8(fmt_->Units()), "2024-02-09 12:05 AM");
 
   const auto code = Utf16("0.0;(0.0)");
   fmt_->FormatString(-2.25, code, &err);

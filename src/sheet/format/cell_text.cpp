@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/numbers/date_time.h"
 #include "base/numbers/std_lib.h"
 
 namespace zq {
@@ -189,6 +190,22 @@ void _XLS_FMT_STR::MakeColumnHeaderString(int column, int* err) {
     if (c < 26) break;
   }
   while (n > 0 && !*err) Add(letters[--n], err);
+}
+
+void _XLS_FMT_STR::AddDate(const _DateTime& time, int* err) {
+  AddInt(time.year, 1, err);
+  Add('-', err);
+  AddInt(time.month, 2, err);
+  Add('-', err);
+  AddInt(time.day, 2, err);
+}
+
+void _XLS_FMT_STR::AddTime(const _DateTime& time, int* err) {
+  AddInt(time.hour % 12 == 0 ? 12 : time.hour % 12, 2, err);
+  Add(':', err);
+  AddInt(time.minute, 2, err);
+  Add(' ', err);
+  AddUnits(AmPmName(time.hour >= 12, false), err);
 }
 
 std::span<const uint16_t> _XLS_FMT_STR::MonthName(int month, int form) {

@@ -81,6 +81,9 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   void FormatString(double value, std::span<const uint16_t> code, int* err);
   void SetBoolString(bool value, int* err);
   void SetErrorString(int code, int* err);
+  /// A clock reading as page headers show it: year-mm-dd, or hh:mm AM/PM on the 12-hour clock.
+  void AddDate(const _DateTime& time, int* err);
+  void AddTime(const _DateTime& time, int* err);
   /// The letters of a 0-based column: A..Z, AA.. ZZ, AAA..
   void MakeColumnHeaderString(int column, int* err);
 
