@@ -192,7 +192,8 @@ ZQ_API int _GetCellString(ZqViewer* viewer, int sheet, int column, int row, uint
 
 /**
  * Draws a page asynchronously at `zoom`, the part at (x, y) of size width x height; `callback`
- * ends the request. The buffer stays in use until then, or until _Cancel_PageImage.
+ * ends the request. The buffer stays in use until then, or until _Cancel_PageImage. The callback
+ * may ask for the next image; it gets ZQ_ERR_BUSY when a host call is ending requests just then.
  */
 ZQ_API void _Create_PageImage(ZqViewer* viewer, int page, int zoom, int x, int y, int width, int height,
                               int stride, void* pixels, ZqImageCallback callback, void* user, int* status);

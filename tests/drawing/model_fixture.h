@@ -29,8 +29,10 @@ class TestViewer final : public _MS_VIEWER {
     *err = ERR_OK;
     ++bookmarks;
   }
+  int NextShapeId(_STRING*) override { return named_shape; }
   bool rotate_toggle = false;
   bool has_text = false;
+  int named_shape = -1;
   int bookmarks = 0;
 };
 

@@ -90,6 +90,24 @@ TEST(ModelObjects, TurnedShapesSwapTheirSidesWhenTheViewerAsks) {
   EXPECT_EQ(BoxOf(item.get()), (Box{0, 0, 400, 200}));
 }
 
+TEST(ModelObjects, MirrorFirstEqualsTurningTheOtherWay) {
+  auto corners = [](int rotation, bool mirror_first) {
+    int err = ERR_OK;
+    Ref<_MS_TRANSFORM_STYLE> t = _MS_TRANSFORM_STYLE::New(nullptr, &err);
+    t->SetRotation(rotation);
+    t->SetFlipH(true);
+    t->mirror_first = mirror_first;
+    t->left = 0, t->top = 0, t->width = 200, t->height = 100;
+    Ref<_PATH> path = _PATH::New(nullptr, &err);
+    path->MoveTo(0, 0, &err);
+    path->LineTo(200, 0, &err);
+    t->TransformPath(path.get());
+    return std::vector<int>{path->XAt(0), path->YAt(0), path->XAt(1), path->YAt(1)};
+  };
+  EXPECT_EQ(corners(30, true), corners(330, false));
+  EXPECT_NE(corners(30, true), corners(30, false));
+}
+
 TEST(ModelObjects, FlatCustomOutlineStaysInsideItsShape) {
   int err = ERR_OK;
   Ref<TestViewer> viewer = TestViewer::New(&err);

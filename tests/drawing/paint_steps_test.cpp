@@ -1,6 +1,9 @@
 // The drawing steps of shapes on a recording device, under a page drawer that keeps hit areas.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "drawing/paint/draw_steps.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
@@ -147,6 +150,36 @@ TEST(PaintSteps, HyperlinkAreaIsRegisteredOncePerPage) {
   ASSERT_EQ(s.page->links->Count(), 1);
   EXPECT_NE(s.page->links->Find(50, 40), nullptr);
   EXPECT_EQ(s.page->links->Find(500, 40), nullptr);
+}
+
+TEST(PaintSteps, RenderersDrawOneShapeAtOnceWithoutChangingIt) {
+  Scene s = MakeScene();
+  int err = ERR_OK;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  Ref<_STRING> target = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>("http://a"), 0, 8, 1, &err);
+  link->Set_Target(target.get(), 0);
+  Ref<_DRAW_ITEM> item = Rectangle(s, 10, 20);
+  item->SetHyperlink(link.get());
+  _PATH* before = item->Path();
+  std::vector<std::thread> renderers;
+  std::atomic<int> fills{0};
+  for (int t = 0; t < 4; ++t) {
+    renderers.emplace_back([&] {
+      int status = ERR_OK;
+      Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &status);
+      for (int i = 0; i < 200; ++i) {
+        Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &status);
+        node->SetParent(s.page.get());
+        int work = 0;
+        for (_DRAW_Hcy* n = node.release(); n && n != s.page.get();) n = n->DoDraw(dc.get(), &work, &status);
+      }
+      fills += dc->fills;
+    });
+  }
+  for (std::thread& r : renderers) r.join();
+  EXPECT_EQ(fills.load(), 800);
+  EXPECT_EQ(s.page->links->Count(), 1);
+  EXPECT_EQ(item->Path(), before);
 }
 
 TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {

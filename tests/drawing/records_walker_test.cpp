@@ -109,6 +109,24 @@ TEST(RecordsWalker, SheetPolicyMakesShapesInsideTheDrawingGroupTopLevel) {
   EXPECT_EQ(d.reader->objects[1]->id, 8);
 }
 
+TEST(RecordsWalker, WordPolicyMakesSiblingGroupsTwoObjects) {
+  OfficeArtBuilder b;
+  b.Begin(kDg).Begin(kSpgr);
+  b.Begin(kSp).GroupBox(0, 0, 100, 100).Shape(0, 1, 5).End();
+  for (int g = 0; g < 2; ++g) {
+    b.Begin(kSpgr).Begin(kSp).GroupBox(0, 0, 10, 10).Shape(0, 10 + g, 3).ChildAnchor(0, 0, 50, 50).End();
+    b.Begin(kSp).Shape(1, 20 + g, 2).ChildAnchor(0, 0, 5, 5).End().End();
+  }
+  b.End().End();
+  int err = ERR_OK;
+  Drawing d = Read(b.Bytes(), _MS_DRAWOBJ_NEW_ALGORITHM::New(nullptr, &err));
+  ASSERT_EQ(d.status, ERR_OK);
+  ASSERT_EQ(d.reader->objects.size(), 3u);  // the drawing's own shape, then the two groups
+  EXPECT_EQ(d.reader->objects[1]->id, 10);
+  EXPECT_EQ(d.reader->objects[2]->id, 11);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(d.reader->objects[2].get())->ChildCount(), 1);
+}
+
 TEST(RecordsWalker, GroupContainerWithoutOwnShapeLeavesNoPendingGroup) {
   OfficeArtBuilder b;
   b.Begin(kDg).Begin(kSpgr);
@@ -267,6 +285,56 @@ TEST(RecordsWalker, DamagedStreams) {
     Drawing d = Read(c.bytes);
     EXPECT_EQ(d.status, c.status);
     EXPECT_EQ(d.reader->objects.size(), c.objects);
+  }
+}
+
+// Every byte of a rich drawing changed in turn, and cut at every length: the walk ends, with or
+// without a status, and what it made can be placed and drawn.
+TEST(RecordsWalker, MutatedDrawingsNeverBreakTheReader) {
+  OfficeArtBuilder b;
+  b.Begin(kDg).Begin(kSpgr);
+  b.Begin(kSp).GroupBox(0, 0, 1000, 1000).Shape(0, 1, 5).End();
+  b.Begin(kSp).Shape(0, 2, 2).ChildAnchor(0, 0, 500, 500);
+  b.Properties(
+      {{0x145, 0, OfficeArtBuilder::Array16({0, 0, 100, 0, 50, 100, 0, 0}, 0xFFF0, 4)},
+       {0x146, 0, OfficeArtBuilder::Array16({0x4000, 0x0002, 0x6001, static_cast<int16_t>(0x8000)}, 2, 4)},
+       {0x0C0, 0, OfficeArtBuilder::Utf16("Hi")},
+       {0x186, 0, OfficeArtBuilder::Blip(0x46A, std::vector<uint8_t>(40, 0xFF))},
+       {0x197, 0, std::vector<uint8_t>(22, 1)},
+       {0x004, 45 << 16}});
+  b.End();
+  b.Begin(kSpgr).Begin(kSp).GroupBox(0, 0, 10, 10).Shape(0, 3).ChildAnchor(500, 500, 1000, 1000).End();
+  b.Begin(kSp).Shape(202, 4).ChildAnchor(1, 1, 9, 9).Properties({{0x080, 9}, {0x1C0, 0xFF}}).End().End();
+  b.End().End();
+  const std::vector<uint8_t> good = b.Bytes();
+  {
+    Drawing d = Read(good);
+    ASSERT_EQ(d.status, ERR_OK);
+    ASSERT_EQ(d.reader->objects.size(), 1u);
+    auto* group = static_cast<_DRAW_GROUP*>(d.reader->objects[0].get());
+    ASSERT_EQ(group->ChildCount(), 2);
+    auto* freeform = static_cast<_DRAW_ITEM*>(group->ChildAt(0));
+    EXPECT_TRUE(freeform->IsGeoText());
+    EXPECT_EQ(freeform->Rotate(), 45);
+    ASSERT_NE(freeform->GeometryStyle()->ClientPath(), nullptr);
+    EXPECT_EQ(static_cast<_DRAW_GROUP*>(group->ChildAt(1))->ChildCount(), 1);
+  }
+  auto exercise = [&](const std::vector<uint8_t>& bytes) {
+    Drawing d = Read(bytes);
+    for (const Ref<_DRAW_BASE>& object : d.reader->objects) {
+      int status = ERR_OK;
+      object->MapRectBound(d.viewer.get(), nullptr, 0, 0, 5000, 5000, &status, 0);
+      object->IsEmptyDrawing(d.viewer.get());
+      Ref<_DRAW_BASE> copy = object->Clone(&status);
+    }
+  };
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}, static_cast<uint8_t>(good[i] + 1)}) {
+      std::vector<uint8_t> bytes = good;
+      bytes[i] = value;
+      exercise(bytes);
+    }
+    exercise(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(i)));
   }
 }
 

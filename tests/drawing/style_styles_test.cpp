@@ -187,6 +187,15 @@ TEST(StyleText, AnchorsFlowsScalesAndFit) {
   EXPECT_TRUE(text->IsFitTextToShape());
   text->booleans = 0x00000002;
   EXPECT_FALSE(text->IsFitTextToShape());
+
+  // The next text box's shape comes from the viewer by name and is not written into the style.
+  Env env;
+  Ref<_STRING> name = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>("Box 2"), 0, 5, 1, &err);
+  text->SetNextTxbox(name.get());
+  EXPECT_EQ(text->NextShapeId(env.viewer.get()), 0);
+  env.viewer->named_shape = 42;
+  EXPECT_EQ(text->NextShapeId(env.viewer.get()), 42);
+  EXPECT_EQ(text->next_shape, 0);
 }
 
 TEST(StyleAnchors, CellRowsAreUnsignedAndSlideAnchorsByLength) {

@@ -149,6 +149,36 @@ TEST_F(HostTest, RenderKilledByClosingReportsIncomplete) {
   EXPECT_EQ(status.load(), ZQ_ERR_PAGE_INCOMPLETE) << "half a picture was reported drawn";
 }
 
+// An image callback that asks for the next image, while the host closes the document.
+struct Chain {
+  ZqViewer* viewer;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(64 * 64);
+  std::atomic<int> images{0};
+  static void Image(void* self, int page, int, int status) {
+    auto* chain = static_cast<Chain*>(self);
+    ++chain->images;
+    if (status) return;
+    int again = -1;
+    _Create_PageImage(chain->viewer, page % 2 + 1, 100, 0, 0, 64, 64, 256, chain->pixels.data(), &Image,
+                      chain, &again);
+  }
+};
+
+TEST_F(HostTest, ImageCallbackMayRequestTheNextImageWhileTheHostCloses) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  Chain chain{viewer_};
+  int status = -1;
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 64, 64, 256, chain.pixels.data(), &Chain::Image, &chain, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return chain.images.load() >= 20; }));
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fake::LiveObjects(), 0) << "a request outlived its document";
+  EXPECT_EQ(fake::Faults(), 0);
+}
+
 TEST_F(HostTest, TwelfthSimultaneousRenderIsRefused) {
   Events events;
   ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
@@ -248,6 +278,35 @@ TEST_F(HostTest, CallbacksMayCallTheLibrary) {
   EXPECT_TRUE(WaitFor([&] { return reentrant.finished.load(); }));
 }
 
+// A page-count callback that opens the document again hands loading to a new thread.
+struct Reopen {
+  ZqViewer* viewer;
+  std::string path;
+  std::atomic<int> opens{0};
+  std::atomic<bool> finished{false};
+  static void Count(void* self, int) {
+    auto* r = static_cast<Reopen*>(self);
+    if (r->opens++ > 0) return;
+    int status = -1;
+    _OpenFile(r->viewer, const_cast<char*>(r->path.c_str()), 0, &Load, &Count, nullptr, nullptr, r, &status);
+  }
+  static void Load(void* self, int, int finished, int) {
+    if (finished) static_cast<Reopen*>(self)->finished = true;
+  }
+};
+
+TEST_F(HostTest, CallbackMayReopenTheDocument) {
+  Reopen reopen{viewer_, WriteFile("reopen.txt", "FAKE pages=4 slices=40 burn=300")};
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(reopen.path.c_str()), 0, &Reopen::Load, &Reopen::Count, nullptr,
+            nullptr, &reopen, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return reopen.finished.load(); }));
+  EXPECT_GE(reopen.opens.load(), 2);
+  EXPECT_EQ(_PageCount(viewer_), 4);
+  EXPECT_EQ(fake::Faults(), 0);
+}
+
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimes) {
   Events events;
   std::vector<int> statuses;
@@ -291,6 +350,15 @@ TEST_F(HostTest, ThumbnailCentresPageOneOrFailsWithoutPages) {
   EXPECT_EQ(pixels[0], 0u);
   EXPECT_NE(pixels[50 * 100 + 50], 0u);
   EXPECT_NE(pixels[99 * 100 + 50], 0u);
+
+  // A format the buffer cannot be, or a stride short of its width, is refused before anything is drawn.
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  for (auto [type, stride] : {std::pair{0, 400}, {17, 400}, {11, 396}}) {
+    _RendeThumbnail(viewer_, const_cast<char*>(path.c_str()), 0, type, 1, 100, 100, pixels.data(), stride,
+                    &status);
+    EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT) << type << " " << stride;
+  }
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), 100 * 100);
 
   const std::string empty = WriteFile("empty.txt", "FAKE pages=0 slices=1");
   _RendeThumbnail(viewer_, const_cast<char*>(empty.c_str()), 0, 11, 1, 100, 100, pixels.data(), 400, &status);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "base/platform/memory.h"
 #include "pdf_support.h"
 
@@ -29,6 +31,43 @@ TEST(PdfMemory, EveryAllocationMayFail) {
     }
     ::zq::testing::FailAllocationAfter(0);
   }
+}
+
+}  // namespace
+}  // namespace zq::testing
+
+namespace zq::testing {
+namespace {
+
+// Short of memory, the cached pages go; when memory ran out for good, reading ends, the cache
+// keeps one slot and what was laid out stays viewable.
+TEST(PdfMemory, LowMemoryGivesUpCachedPages) {
+  std::vector<PdfTestPage> pages(12, {200, 200, BlackBox(0, 100, 100, 100)});
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(pages), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _pdfInternal* engine = pdf.doc->Engine();
+  ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 100, 200, 200).status, 0);
+  EXPECT_EQ(pdf.doc->Viewer()->LowMemory(0, 1 << 20), 1);
+  EXPECT_EQ(engine->SlotCountForTesting(), _pdfInternal::kSlotCount);
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  EXPECT_EQ(engine->SlotCountForTesting(), 1);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  for (int page : {12, 3, 12}) {
+    Picture picture = DrawPage(pdf.doc.get(), page, 100, 200, 200);
+    ASSERT_EQ(picture.status, 0) << page;
+    EXPECT_TRUE(picture.IsDark(10, 10));
+  }
+  // With nothing cached, there is nothing to give.
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  EXPECT_FALSE(engine->LowMemory(1 << 20));
 }
 
 }  // namespace

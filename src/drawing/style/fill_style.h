@@ -117,6 +117,11 @@ class _MS_FILL_STYLE final : public _FILL_STYLE {
   void UpdateMasterStyle(const _MS_FILL_STYLE* master, int* err);
   void MergeMasterStyle(const _MS_FILL_STYLE* master, int* err);
   Ref<_MS_FILL_STYLE> Clone(int* err) const;
+  /// Whether a reader set anything on the style (styles of other kinds always count).
+  static bool IsChanged(_FILL_STYLE* style) {
+    if (!style) return false;
+    return style->Type() != FILL_STYLE_MS || static_cast<_MS_FILL_STYLE*>(style)->mask != 0;
+  }
 
   /// The gradient of this fill as the framework's gradient builder reads it; `stops` must stay
   /// alive while the result is used.

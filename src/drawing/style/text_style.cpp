@@ -2,6 +2,7 @@
 
 #include "base/io/byte_cursor.h"
 #include "drawing/style/style_hash.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/viewer.h"
 
@@ -112,6 +113,12 @@ int _MS_TEXT_STYLE::CenterLine() {
 int _MS_TEXT_STYLE::FontScale(int size) {
   if (font_scale == -1) return size;
   return static_cast<int>(static_cast<float>(size) * static_cast<float>(font_scale) / 100000.0f);
+}
+
+int _MS_TEXT_STYLE::NextShapeId(_VIEWER* viewer) const {
+  if (next_shape != 0 || !next_text_box_ || !viewer) return next_shape;
+  const int id = static_cast<_MS_VIEWER*>(viewer)->NextShapeId(next_text_box_.get());
+  return id == -1 ? 0 : id;
 }
 
 void _MS_TEXT_STYLE::SetNextTxbox(_STRING* name) {

@@ -57,6 +57,9 @@ class _MS_TEXT_STYLE final : public _TEXT_STYLE {
   /// Names the text box that continues this one.
   void SetNextTxbox(_STRING* name);
   _STRING* NextTxbox() const { return next_text_box_.get(); }
+  /// The id of the shape that continues the text: the stored one, else the one the viewer knows
+  /// by the next text box's name; 0 for none. Nothing is written: the style is shared.
+  int NextShapeId(_VIEWER* viewer) const;
   /// Takes what the master sets and this style does not (never the text id).
   void UpdateMasterStyle(const _MS_TEXT_STYLE* master);
   Ref<_MS_TEXT_STYLE> Clone(int* err) const;

@@ -315,11 +315,11 @@ void _EMF_BASE_DECODER::RoundRectangle(int l, int t, int r, int b, int rx, int r
   if (!*err) path->LineTo(r - rx, t, err);
   if (!*err) path->EllipseTo(r - rx, t + ry, rx, ry, 0, 900, err);
   if (!*err) path->LineTo(r, b - ry, err);
-  if (!*err) path->EllipseTo(r - rx, b - ry, rx, ry, 900, 900, err);
+  if (!*err) path->EllipseTo(r - rx, b - ry, rx, ry, 900, 1800, err);
   if (!*err) path->LineTo(l + rx, b, err);
-  if (!*err) path->EllipseTo(l + rx, b - ry, rx, ry, 1800, 900, err);
+  if (!*err) path->EllipseTo(l + rx, b - ry, rx, ry, 1800, 2700, err);
   if (!*err) path->LineTo(l, t + ry, err);
-  if (!*err) path->EllipseTo(l + rx, t + ry, rx, ry, 2700, 900, err);
+  if (!*err) path->EllipseTo(l + rx, t + ry, rx, ry, 2700, 3600, err);
   if (!*err) path->Close(err);
 }
 

@@ -360,7 +360,7 @@ void _Create_PageImage_WidthSize(ZqViewer* viewer, int page, int* width, int* he
     request.out_height = &fitted_height;
     const int given_width = *width, given_height = *height;
     h->RenderSync(request, err);
-    if (fitted_width > 0 && fitted_width <= given_width + 1 && fitted_height <= given_height + 1) {
+    if (fitted_width > 0 && fitted_width <= given_width && fitted_height <= given_height) {
       *width = fitted_width;
       *height = fitted_height;
     }

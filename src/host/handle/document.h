@@ -68,6 +68,8 @@ class HostDocument : public _REF_CLASS {
   virtual void LowMemory() = 0;
   /// Makes the family's drawer over a device of the handle's pixel format and DPI.
   virtual void CreateDrawer(int color_type, int dpi, int* err) { *err = 0; }
+  /// The drawer device's DPI, changed while the document is open.
+  virtual void SetDrawerDpi(int dpi, int* err) { *err = 0; }
   virtual void SetPassword(const uint16_t* text, int length, int* err) { *err = 1; }
   virtual void SetFontPath(const char* fonts, int* err) { *err = 0; }
   virtual void SetTemporary(const char* directory, int* err) { *err = 0; }

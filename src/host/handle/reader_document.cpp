@@ -130,6 +130,12 @@ class ReaderDocument final : public HostDocument {
     DocumentLock::Hold hold(reader_->DocLock());
     reader_->CreatDrawer(drawer_dc_.get(), err);
   }
+  void SetDrawerDpi(int dpi, int* err) override {
+    *err = 0;
+    if (!drawer_dc_) return;
+    DocumentLock::Hold hold(reader_->DocLock());
+    drawer_dc_->SetDevideDPI(dpi, err);
+  }
   void IdleSlice(int slice, int* err) override {
     DocumentLock::Turn turn(reader_->DocLock());
     reader_->IdleProgress(slice, err);

@@ -60,6 +60,12 @@ void S_VIEWER::SetColorType(int type, int* err) {
 void S_VIEWER::SetDisplayDPI(int dpi, int* err) {
   dpi_ = std::clamp(dpi, kMinDpi, kMaxDpi);
   *err = 0;
+  // The open document's drawer device follows at once, between slices.
+  if (Ref<HostDocument> doc = Document()) {
+    BeginHostSlice();
+    doc->SetDrawerDpi(dpi_, err);
+    gate_.Release();
+  }
 }
 
 void S_VIEWER::SetFontPath(const char* fonts, int length, int* err) {
@@ -254,12 +260,12 @@ void S_VIEWER::RunLoading() {
     doc->IdleSlice(kSlice, &status);
     status &= ~ERR_FLAG_MASK;
     gate_.Release();
-    Report(status);
+    Report(status, generation);
     // A callback that closed or reopened the document has ended this thread's document.
     if (loading_generation_.load() != generation) break;
     if (doc->IsReadingFinished()) {
       // Reading may have ended inside the last report (a callback that cancelled loading).
-      if (!finished_reported_) Report(0);
+      if (!finished_reported_) Report(0, generation);
       break;
     }
   }
@@ -317,12 +323,15 @@ void S_VIEWER::DeliverDocumentEvents() {
   if (pending_password_.exchange(false) && callbacks_.password) callbacks_.password(callbacks_.user);
 }
 
-void S_VIEWER::Report(int status) {
+void S_VIEWER::Report(int status, int generation) {
   Ref<HostDocument> doc = Document();
   if (!doc) return;
   if (status == ERR_PASSWORD_REQUIRED && doc->SupportEncrypt() && callbacks_.password) status = 0;
   ErrorHandling(&status);
   DeliverDocumentEvents();
+  // A callback that closed or reopened the document has handed the loading state to another
+  // thread: this one touches none of it again.
+  if (loading_generation_.load() != generation) return;
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
@@ -587,7 +596,11 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
 
 void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width,
                               int height, void* pixels, int stride, int* err) {
-  if (!path || !pixels || width < 1 || height < 1) return Fail(err, ERR_BAD_ARGUMENT);
+  // The whole buffer is checked here: the page goes to an offset inside it.
+  if (!path || !pixels || width < 1 || height < 1 || color_type < ZQ_COLOR_MIN || color_type > ZQ_COLOR_MAX ||
+      int64_t{stride} < int64_t{width} * BytesPerPixel(color_type)) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
   CloseFile(err);
   DocumentSource source;
   source.path = path;
@@ -617,19 +630,16 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   const int h = std::min(height, static_cast<int>(h100 * d / 600));
   if (w < 1 || h < 1) return Fail(err, ERR_FAILED);
   const int x = (width - w) / 2, y = (height - h) / 2;
-  const int type = color_type >= ZQ_COLOR_MIN && color_type <= ZQ_COLOR_MAX ? color_type : -1;
   SyncRequest sync;
   sync.page = 1;
   sync.fit_width = w;
   sync.fit_height = h;
   sync.width = w;
   sync.height = h;
-  sync.color_type = type;
+  sync.color_type = color_type;
   sync.anti_alias = anti_alias;
   sync.stride = stride;
-  sync.pixels =
-      static_cast<uint8_t*>(pixels) + int64_t{x} * BytesPerPixel(type < 0 ? 4 : type) + int64_t{y} * stride;
-  if (type < 0) return Fail(err, ERR_BAD_ARGUMENT);
+  sync.pixels = static_cast<uint8_t*>(pixels) + int64_t{x} * BytesPerPixel(color_type) + int64_t{y} * stride;
   RenderSync(sync, err);
 }
 

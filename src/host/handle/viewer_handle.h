@@ -120,7 +120,8 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void RunLoading();
   void ReleaseIdleThread();
   void BeginHostSlice();
-  void Report(int status);
+  /// Hands what a slice did to the host, for the loading thread of `generation`.
+  void Report(int status, int generation);
   void DeliverDocumentEvents();
   /// Takes the reserve block, opens `source` and makes it the handle's document; null when it
   /// cannot be opened. A page layout the family refuses keeps the document and sets the status.

@@ -2,15 +2,23 @@
 
 namespace zq {
 namespace {
-// Set on a page thread while it runs its image callback: a Create or Cancel made from there must
-// not wait for the request lock that a host thread joining this very thread may hold.
+// Set on a page thread while it runs its image callback.
 thread_local bool t_in_image_callback = false;
 }  // namespace
 
+bool Page_Creater::LockRequests() {
+  if (!t_in_image_callback) {
+    request_mutex_.lock();
+    return true;
+  }
+  // From the image callback: a host thread that holds the request lock is joining this very
+  // thread, and its call supersedes this one; waiting for it would never end.
+  return request_mutex_.try_lock();
+}
+
 void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback,
                           void* user, int* err) {
-  Mutex* serial = t_in_image_callback ? nullptr : &request_mutex_;
-  if (serial) serial->lock();
+  if (!LockRequests()) return Fail(err, ERR_BUSY);
   CancelLocked();
   *err = closing_ ? ERR_FAILED : 0;
   PageRequest own = request;
@@ -33,13 +41,13 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
     page_ = -1;
     *err = ERR_THREAD_CREATE;
   }
-  if (serial) serial->unlock();
+  request_mutex_.unlock();
 }
 
 void Page_Creater::Cancel() {
-  if (t_in_image_callback) return CancelLocked();
-  Lock hold(request_mutex_);
+  if (!LockRequests()) return;
   CancelLocked();
+  request_mutex_.unlock();
 }
 
 void Page_Creater::BeginClose() {

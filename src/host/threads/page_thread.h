@@ -42,9 +42,11 @@ class Page_Creater final : public _BASE_CLASS {
  private:
   static void Body(void* self);
   void Run();
+  /// Takes the request lock; false from the image callback while a host call holds it.
+  bool LockRequests();
   void CancelLocked();
 
-  Mutex request_mutex_;   // serialises Create and Cancel from host threads
+  Mutex request_mutex_;   // serialises Create and Cancel, from host threads and the image callback
   bool closing_ = false;  // under request_mutex_
   Thread thread_;
   Mutex lock_;  // guards job_ between the page thread and Cancel

@@ -58,7 +58,8 @@ int _7_VIEWER::RelationBlipID(std::string_view id, int* err) {
 
 int _7_VIEWER::ThemeColor(int n) {
   const _ColorScheme* scheme = theme_ ? theme_->ColorScheme() : nullptr;
-  if (!scheme) return kThemeColorToken | n;
+  // The placeholder colour is the style colour of whoever draws: it stays a token.
+  if (!scheme || n == kThemePlaceholderSlot) return kThemeColorToken | n;
   return scheme->Color(n);
 }
 

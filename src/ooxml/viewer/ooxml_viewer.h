@@ -18,6 +18,8 @@
 #include "graphics/colour/index_color.h"
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/package/relationships.h"
+#include "ooxml/values/presentation_value.h"
+#include "ooxml/values/xml_value.h"
 #include "ooxml/viewer/colour_transforms.h"
 #include "ooxml/viewer/theme.h"
 #include "ooxml/xml/handler.h"

@@ -1,7 +1,6 @@
 #include "pdf/bridge/pdf_engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -152,7 +151,7 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
 /// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
 /// rendering. The pixmap stays with `pixels` either way.
 int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* annotations, fz_irect box,
-           fz_matrix ctm, bool anti_alias, PdfCancel* cancel, const PdfTarget* target, fz_cookie* cookie) {
+           fz_matrix ctm, bool anti_alias, const PdfTarget* target, fz_cookie* cookie) {
   fz_context* clone = pixels->ctx;
   const fz_rect scissor = fz_rect_from_irect(box);
   fz_device* volatile device = nullptr;
@@ -171,10 +170,9 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
     }
     fz_clear_pixmap_with_value(clone, pixels->pixmap, 255);
     device = fz_new_draw_device(clone, fz_identity, pixels->pixmap);
-    // The cancel flag becomes the cookie's abort field, which the engine reads as it goes.
-    if (cancel && cancel->Raised()) cookie->abort = 1;
     if (contents) fz_run_display_list(clone, contents, device, ctm, scissor, cookie);
-    if (annotations && !cookie->abort) fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
+    if (annotations && !std::atomic_ref<int>(cookie->abort).load())
+      fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
     fz_close_device(clone, device);
   }
   fz_always(clone) {
@@ -483,7 +481,10 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
 
   fz_cookie cookie{};
   const unsigned refused_before = tl_refused;
-  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, cancel, target, &cookie);
+  // A stop raised meanwhile sets the cookie's abort field, which the engine reads as it goes.
+  if (cancel) cancel->Attach(&cookie.abort);
+  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, target, &cookie);
+  if (cancel) cancel->Attach(nullptr);
   if (!failure && cancel && cancel->Raised()) failure = ERR_INTERRUPTED;
   // The replay swallows errors such as a picture that could not be decoded for want of memory.
   if (!failure && cookie.errors > 0 && tl_refused != refused_before) failure = ERR_NO_MEMORY;

@@ -39,16 +39,28 @@ class PdfBand final : public _BASE_CLASS {
   int width_ = 0, height_ = 0, stride_ = 0;
 };
 
-/// Asks a running drawing to stop early; the drawing's owner keeps it, any thread raises it.
+/// Asks a drawing to stop, from any thread: the replay running at the time ends early and a
+/// band not yet replayed is not drawn. The drawing's owner keeps it.
 class PdfCancel {
  public:
-  void Raise() { raised_.store(1); }
+  void Raise() {
+    Lock hold(mutex_);
+    raised_.store(1);
+    if (abort_) std::atomic_ref<int>(*abort_).store(1);
+  }
   void Clear() { raised_.store(0); }
   bool Raised() const { return raised_.load() != 0; }
-  std::atomic<int>* Flag() { return &raised_; }
+  /// The engine's abort field of the replay that runs now; null when it has ended.
+  void Attach(int* abort) {
+    Lock hold(mutex_);
+    abort_ = abort;
+    if (abort_ && raised_.load()) std::atomic_ref<int>(*abort_).store(1);
+  }
 
  private:
+  Mutex mutex_;
   std::atomic<int> raised_{0};
+  int* abort_ = nullptr;
 };
 
 /// A caller's buffer that the engine may draw into straight away: 4-byte pixels, red, green, blue

@@ -81,8 +81,11 @@ class _TEXT_STRING final : public _REF_CLASS {
 
  private:
   void Bind() { widths_.SetApp(app()); }
-  // Widths are kept in 16 bits; at size 10000 a real glyph stays far below the limit.
-  static uint16_t ClampWidth(double w) { return w <= 0 ? 0 : w >= 65535 ? 65535 : static_cast<uint16_t>(w); }
+  // Widths are kept in 16 bits; at size 10000 a real glyph stays far below the limit. A width that
+  // is no number measures 0.
+  static uint16_t ClampWidth(double w) {
+    return !(w > 0) ? 0 : w >= 65535 ? 65535 : static_cast<uint16_t>(w);
+  }
 
   int start_offset_ = 0;
   Owned<_TEXT_STR> storage_;

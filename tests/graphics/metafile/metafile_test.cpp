@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/geometry/dc_path.h"
+#include "graphics/geometry/scanner.h"
 #include "graphics/image/image_registry.h"
 #include "graphics/metafile/player.h"
 
@@ -532,6 +534,30 @@ TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   ASSERT_TRUE(d);
   ASSERT_EQ(d->items.Size(), 1);
   EXPECT_FALSE(DrawAt(d, 0)->brush->pattern);
+}
+
+TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
+  Emf emf;
+  emf.Record(39, {1, 0, 0x123456, 0}).Record(37, {1});
+  emf.Record(44, {0, 0, 100, 100, 40, 40});  // corners of radius 20
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 1);
+  int err = 0;
+  Ref<_DC_PATH> flat = _DC_PATH::New(nullptr, &err);
+  flat->MakeDCPath(*DrawAt(d, 0)->path, 1, nullptr, &err);
+  flat->Sort();
+  Owned<DC_PATH_SCANNER> scanner = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+  ASSERT_EQ(err, 0);
+  // Near the bottom and the top, a quarter ellipse reaches well beyond a corner cut straight across.
+  for (int y : {5, 95}) {
+    scanner->ScanPath(flat.get(), 0);
+    int x0 = 0, x1 = 0, low = 1000, high = -1000;
+    while (scanner->NextHorizon(y, x0, x1, &err)) low = std::min(low, x0), high = std::max(high, x1);
+    EXPECT_LT(low, 10) << "row " << y;
+    EXPECT_GT(high, 90) << "row " << y;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "drawing/style/shape_styles.h"
+#include "drawingml_fixture.h"
+#include "ooxml/drawingml/shape_properties.h"
+
+namespace zq {
+namespace {
+
+using testing::Rgb;
+
+constexpr int kNotSet = c_AdjNotSet;
+
+struct Shape {
+  Ref<testing::TestViewer> viewer;
+  Ref<_DRAW_ITEM> item;
+  int font_colour = 0;
+};
+
+// Reads `<wps:spPr>` then an optional `<wps:style>` into a new shape.
+Shape ReadShape(const std::string& props, const std::string& style = "", int type = VIEWER_TYPE_DOCX) {
+  Shape s;
+  int err = 0;
+  s.viewer = testing::TestViewer::New(&err, type);
+  s.item = _DRAW_ITEM::New(nullptr, &err);
+  Ref<_A_ShapePrty_Hcy> prty = _A_ShapePrty_Hcy::New(nullptr, s.viewer.get(), &err);
+  EXPECT_EQ(testing::ReadFragment("<wps:spPr>" + props + "</wps:spPr>",
+                                  [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+                                    prty->Begin(s.item.get(), tag, e);
+                                    return prty.get();
+                                  }),
+            0);
+  if (!style.empty()) {
+    Ref<_A_ShapeStyle_Hcy> st = _A_ShapeStyle_Hcy::New(nullptr, s.viewer.get(), &err);
+    EXPECT_EQ(testing::ReadFragment("<wps:style>" + style + "</wps:style>",
+                                    [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+                                      st->Begin(s.item.get(), tag, e);
+                                      return st.get();
+                                    }),
+              0);
+    s.font_colour = st->FontColour();
+  }
+  return s;
+}
+
+_MS_FILL_STYLE* MsFill(const Shape& s) {
+  _FILL_STYLE* f = s.item->FillStyle();
+  return f && f->Type() == FILL_STYLE_MS ? static_cast<_MS_FILL_STYLE*>(f) : nullptr;
+}
+
+TEST(DrawingMLShape, DefaultFillAndNoFill) {
+  const char* red = R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  // A line preset without fill: none.
+  Shape line = ReadShape(R"(<a:prstGeom prst="line"/>)");
+  EXPECT_EQ(line.item->shape_type, 20);
+  EXPECT_TRUE(!line.item->FillStyle() || line.item->FillStyle()->IsNull(line.viewer.get()));
+  // noFill after solidFill is ignored; solidFill after noFill is not applied over it.
+  Shape solid_then_none = ReadShape(std::string(red) + "<a:noFill/>");
+  ASSERT_TRUE(MsFill(solid_then_none));
+  EXPECT_EQ(MsFill(solid_then_none)->colour, Rgb(255, 0, 0));
+  EXPECT_FALSE(MsFill(solid_then_none)->IsNull(solid_then_none.viewer.get()));
+  Shape none_then_solid = ReadShape(std::string("<a:noFill/>") + red);
+  ASSERT_TRUE(MsFill(none_then_solid));
+  EXPECT_TRUE(MsFill(none_then_solid)->IsNull(none_then_solid.viewer.get()));
+  // An empty fill element sets nothing.
+  Shape empty = ReadShape(R"(<a:prstGeom prst="rect"/><a:solidFill/>)");
+  EXPECT_FALSE(empty.item->FillStyle());
+}
+
+TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
+  const char* refs = R"(<a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef>)"
+                     R"(<a:fillRef idx="3"><a:schemeClr val="accent2"/></a:fillRef>)"
+                     R"(<a:effectRef idx="0"/><a:fontRef idx="minor"><a:prstClr val="white"/></a:fontRef>)";
+  Shape themed = ReadShape(R"(<a:prstGeom prst="rect"/>)", refs);
+  ASSERT_TRUE(themed.item->FillStyle());
+  ASSERT_EQ(themed.item->FillStyle()->Type(), FILL_STYLE_THEME);
+  auto* fill = static_cast<_STYLE_COLOR_FillStyle*>(themed.item->FillStyle());
+  EXPECT_EQ(fill->theme_index, 2);
+  EXPECT_EQ(fill->style_colour, 0x08000005);
+  EXPECT_EQ(themed.font_colour, 0xFFFFFF);
+  ASSERT_EQ(themed.item->LineStyle()->Type(), LINE_STYLE_COLOR);
+
+  // An explicit fill stays; an outline giving only its width is drawn over the theme line.
+  Shape explicit_fill =
+      ReadShape(R"(<a:prstGeom prst="rect"/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill>)"
+                R"(<a:ln w="12700"/>)",
+                refs);
+  ASSERT_TRUE(MsFill(explicit_fill));
+  EXPECT_EQ(MsFill(explicit_fill)->colour, Rgb(0, 255, 0));
+  // An empty a:ln edits only a line the shape has: here the theme's line alone.
+  ASSERT_EQ(explicit_fill.item->LineStyle()->Type(), LINE_STYLE_COLOR);
+  EXPECT_FALSE(static_cast<_STYLE_COLOR_LineStyle*>(explicit_fill.item->LineStyle())->UpdatedStyle());
+  Shape width_only =
+      ReadShape(R"(<a:prstGeom prst="rect"/><a:ln w="12700"><a:prstDash val="dash"/></a:ln>)", refs);
+  ASSERT_EQ(width_only.item->LineStyle()->Type(), LINE_STYLE_COLOR);
+  auto* line = static_cast<_STYLE_COLOR_LineStyle*>(width_only.item->LineStyle());
+  ASSERT_TRUE(line->UpdatedStyle());
+  EXPECT_EQ(line->UpdatedStyle()->width, 12700);
+  EXPECT_EQ(line->theme_index, 1);
+
+  // A free-form without a fill element takes the theme's fill; an explicit noFill keeps none.
+  Shape freeform = ReadShape(
+      R"(<a:custGeom><a:pathLst><a:path w="10" h="10"><a:lnTo><a:pt x="10" y="10"/></a:lnTo></a:path></a:pathLst></a:custGeom>)",
+      refs);
+  ASSERT_TRUE(freeform.item->FillStyle());
+  EXPECT_EQ(freeform.item->FillStyle()->Type(), FILL_STYLE_THEME);
+  Shape told_none = ReadShape(R"(<a:prstGeom prst="rect"/><a:noFill/>)", refs);
+  ASSERT_TRUE(MsFill(told_none));
+  EXPECT_TRUE(MsFill(told_none)->IsNull(told_none.viewer.get()));
+  Shape line_ref = ReadShape(R"(<a:prstGeom prst="line"/>)", refs);
+  EXPECT_TRUE(!line_ref.item->FillStyle() || line_ref.item->FillStyle()->Type() != FILL_STYLE_THEME);
+  // idx 0 refers to nothing.
+  Shape zero = ReadShape(R"(<a:prstGeom prst="rect"/>)",
+                         R"(<a:fillRef idx="0"><a:srgbClr val="000000"/></a:fillRef>)");
+  EXPECT_FALSE(zero.item->FillStyle());
+}
+
+TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
+  Shape s = ReadShape(
+      R"(<a:xfrm rot="5400000" flipH="1"><a:off x="10" y="20"/><a:ext cx="300" cy="400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"/><a:ln w="25400" cap="flat" cmpd="dbl"><a:solidFill><a:srgbClr val="0000FF"/></a:solidFill>)"
+      R"(<a:round/><a:headEnd type="triangle" w="lg"/></a:ln>)");
+  ASSERT_TRUE(s.item->TransformStyle());
+  EXPECT_EQ(s.item->TransformStyle()->rotation, 90);
+  EXPECT_TRUE(s.item->ShapeFlag(SHAPE_FLAG_FLIP_H));
+  EXPECT_FALSE(s.item->ShapeFlag(SHAPE_FLAG_FLIP_V));
+  auto* line = static_cast<_MS_LINE_STYLE*>(s.item->LineStyle());
+  ASSERT_TRUE(line && line->Type() == LINE_STYLE_MS);
+  EXPECT_EQ(line->width, 25400);
+  EXPECT_EQ(line->colour, Rgb(0, 0, 255));
+  EXPECT_EQ(line->join, 2);
+  EXPECT_TRUE(line->mask & LINE_MASK_START_ARROW);
+
+  int err = 0;
+  Ref<_7_TextPrty_Hcy> body = _7_TextPrty_Hcy::New(nullptr, s.viewer.get(), &err);
+  ASSERT_EQ(
+      testing::ReadFragment(
+          R"(<a:bodyPr lIns="91440" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="62500"/></a:bodyPr>)",
+          [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+            body->Begin(tag, e);
+            return body.get();
+          }),
+      0);
+  ASSERT_TRUE(body->TextStyle());
+  EXPECT_EQ(body->TextStyle()->inset_left, 90000);
+  EXPECT_EQ(body->TextStyle()->inset_top, 45000);
+  EXPECT_EQ(body->TextStyle()->anchor, 4);
+  EXPECT_EQ(body->TextStyle()->font_scale, 62500);
+  EXPECT_TRUE(body->TextStyle()->IsFitTextToShape());
+}
+
+TEST(DrawingMLGeometry, GuidesConvertPerPresetFamily) {
+  struct Case {
+    const char* prst;
+    const char* guides;
+    int cx, cy;
+    int out1, out2, out3;
+  } cases[] = {
+      {"roundRect", R"(<a:gd name="adj" fmla="val 16667"/>)", 10, 10, 3600, kNotSet, kNotSet},
+      {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 200, 100, 2700, kNotSet, kNotSet},
+      {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 100, 200, 5400, kNotSet, kNotSet},
+      {"parallelogram", R"(<a:gd name="adj" fmla="val 150000"/>)", 100, 100, 21600, kNotSet, kNotSet},
+      {"rightArrow", R"(<a:gd name="adj1" fmla="val 50000"/><a:gd name="adj2" fmla="val 50000"/>)", 9, 9,
+       10800, 5400, kNotSet},
+      {"ribbon", "", 10, 10, 5400, 3600, kNotSet},
+      {"ribbon2", "", 10, 10, 5400, 18000, kNotSet},
+      {"wave", "", 10, 10, 2700, 10800, kNotSet},
+      {"actionButtonHome", "", 10, 10, 0, kNotSet, kNotSet},
+      {"curvedRightArrow", R"(<a:gd name="adj2" fmla="val 50000"/>)", 100, 100, 10800, 16200, kNotSet},
+      {"pie", R"(<a:gd name="adj1" fmla="val 5400000"/>)", 10, 10, 5400000, kNotSet, kNotSet},
+      {"rect", R"(<a:gd name="adj10" fmla="val 5"/><a:gd name="adj" fmla="pin 0 1 2"/><a:gd fmla="val 4"/>)",
+       1, 1, kNotSet, kNotSet, kNotSet},
+      {"callout1", R"(<a:gd name="adj1" fmla="val 1000"/><a:gd name="adj4" fmla="val 2000"/>)", 1, 1, 432,
+       kNotSet, kNotSet},
+  };
+  for (const Case& c : cases) {
+    const std::string xml = std::string(R"(<a:xfrm><a:ext cx=")") + std::to_string(c.cx) + R"(" cy=")" +
+                            std::to_string(c.cy) + R"("/></a:xfrm><a:prstGeom prst=")" + c.prst +
+                            R"("><a:avLst>)" + c.guides + "</a:avLst></a:prstGeom>";
+    Shape s = ReadShape(xml);
+    _GEOMETRY_STYLE* g = s.item->GeometryStyle();
+    ASSERT_TRUE(g) << c.prst;
+    EXPECT_EQ(g->Adjust(1), c.out1) << c.prst << " " << c.guides;
+    EXPECT_EQ(g->Adjust(2), c.out2) << c.prst << " " << c.guides;
+    EXPECT_EQ(g->Adjust(3), c.out3) << c.prst << " " << c.guides;
+  }
+}
+
+TEST(DrawingMLGeometry, CustomPathsShareOneBox) {
+  Shape s = ReadShape(R"(<a:custGeom><a:pathLst>
+      <a:path w="100" h="100"><a:lnTo><a:pt x="100" y="100"/></a:lnTo><a:close/></a:path>
+      <a:path/>
+      <a:path w="200" h="50"><a:moveTo><a:pt x="200" y="50"/></a:moveTo>
+        <a:arcTo wR="1" hR="1" stAng="0" swAng="1"/>
+        <a:quadBezTo><a:pt x="200" y="0"/><a:pt x="0" y="0"/></a:quadBezTo></a:path>
+    </a:pathLst></a:custGeom>)");
+  _GEOMETRY_STYLE* g = s.item->GeometryStyle();
+  ASSERT_TRUE(g && g->ClientPath());
+  EXPECT_EQ(g->Right(), 200);
+  EXPECT_EQ(g->Bottom(), 100);
+  _PATH* path = g->ClientPath();
+  // The first path starts at (0, 0) and is scaled to 200 x 100.
+  EXPECT_EQ(path->XAt(0), 0);
+  EXPECT_EQ(path->YAt(0), 0);
+  EXPECT_EQ(path->XAt(1), 200);
+  EXPECT_EQ(path->YAt(1), 100);
+  // The second is scaled in height; its quadratic became a cubic.
+  int64_t last = path->Length() - 1;
+  EXPECT_EQ(path->XAt(static_cast<int>(last)), 0);
+  EXPECT_EQ(path->YAt(static_cast<int>(last - 3)), 100);
+  EXPECT_EQ(path->FlagAt(static_cast<int>(last - 1)) & PATH_KIND_MASK, PATH_KIND_CURVE);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "drawingml_fixture.h"
+#include "ooxml/viewer/colour_transforms.h"
+#include "ooxml/viewer/ooxml_viewer.h"
+
+namespace zq {
+namespace {
+
+using testing::Rgb;
+namespace cm = colour_math;
+
+TEST(ColourTransforms, ChannelTintShadeAndGrey) {
+  struct Case {
+    const char* what;
+    int got, want;
+  } cases[] = {
+      {"tint 100000 leaves", cm::Tint(Rgb(10, 20, 30), 100000), Rgb(10, 20, 30)},
+      {"shade 100000 leaves", cm::Shade(Rgb(10, 20, 30), 100000), Rgb(10, 20, 30)},
+      {"tint of black", cm::Tint(0, 50000), Rgb(127, 127, 127)},
+      {"grey of red", cm::Gray(Rgb(255, 0, 0)), Rgb(77, 77, 77)},
+      {"complement", cm::Complement(Rgb(18, 52, 86)), Rgb(237, 203, 169)},
+      {"inverse", cm::Inverse(Rgb(18, 52, 86)), Rgb(237, 203, 169)},
+      {"hue offset 180", cm::HueOffset(Rgb(255, 0, 0), 10800000), Rgb(0, 255, 255)},
+      {"lum mod 0", cm::LumModulation(Rgb(40, 80, 120), 0), 0},
+      {"lum off 100000", cm::LumOffset(Rgb(40, 80, 120), 100000), Rgb(255, 255, 255)},
+      {"tint colour black", cm::TintColor(0, 0.5), Rgb(127, 127, 127)},
+      {"tint colour white", cm::TintColor(0xFFFFFF, -0.5), Rgb(127, 127, 127)},
+      // File values are not trusted: products never wrap and channels clamp.
+      {"huge red mod", cm::ChannelModulation(Rgb(200, 1, 2), 0, 2000000000), Rgb(255, 1, 2)},
+      {"huge shade", cm::Shade(Rgb(200, 100, 50), 2147483647), Rgb(255, 255, 255)},
+      {"negative offset", cm::ChannelOffset(Rgb(200, 1, 2), 1, -2147483647), Rgb(200, 0, 2)},
+      {"grey lum above 1 stays white", cm::Lum(Rgb(128, 128, 128), 300000), Rgb(255, 255, 255)},
+      {"colour lum far above 1", cm::Lum(Rgb(200, 10, 10), 2000000000), Rgb(255, 255, 255)},
+      {"no bits above the colour", cm::Tint(static_cast<int>(0x04123456), 100000), 0x123456},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(ViewerBase, ThemeColoursAndTokens) {
+  int err = 0;
+  Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(viewer->ThemeColor(4), 0x08000004);  // no theme: the token, resolved when drawing
+  Ref<_Theme> theme = _Theme::New(nullptr, &err);
+  Ref<_ColorScheme> scheme = _ColorScheme::New(nullptr, &err);
+  scheme->SetSlot(SCHEME_ACCENT1, Rgb(79, 129, 189));
+  scheme->SetSlot(SCHEME_DK1, 0);
+  scheme->SetSlot(SCHEME_LT1, 0xFFFFFF);
+  theme->SetColorScheme(scheme.get());
+  viewer->Set_Theme(theme.get());
+  EXPECT_EQ(viewer->ThemeColor(4), Rgb(79, 129, 189));
+  EXPECT_EQ(viewer->ThemeColor(5), -1);  // accent2 never set
+  EXPECT_EQ(viewer->ThemeColor(501), 0x080001F5);
+  EXPECT_EQ(scheme->Color(0), 0xFFFFFF);                              // lt1
+  EXPECT_EQ(scheme->Color(0x18000000), 0);                            // dk1
+  EXPECT_EQ(viewer->Theme_Color(0x18000000, 1), Rgb(127, 127, 127));  // black, lighter
+  EXPECT_EQ(viewer->Theme_Color(0x18000001, 5), Rgb(127, 127, 127));  // white, darker
+  EXPECT_EQ(viewer->Theme_Color(0x18000004, 0), Rgb(79, 129, 189));
+  EXPECT_EQ(viewer->Theme_Color(4, 0), -1);
+}
+
+class SchemeTable final : public _7IndexColor {
+ public:
+  void Construct(_ColorSource* viewer, int accent, int* err) {
+    _7IndexColor::Construct(viewer, err);
+    accent_ = accent;
+  }
+  int IndexColor(int index) override { return index == 4 ? accent_ : -1; }
+
+ private:
+  int accent_ = -1;
+};
+
+TEST(ViewerBase, TransformedColoursResolveUnderEachTable) {
+  int err = 0;
+  Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
+  Ref<_7_Color> colour = _7_Color::New(nullptr, 4, &err);
+  colour->AddTrans(COLOR_TRANS_LUM_MOD, 50000, &err);
+  const int token = viewer->Add_TransColor(colour.get(), &err);
+  EXPECT_EQ(token, kTransColorToken);
+  Ref<SchemeTable> white = Make<SchemeTable>(nullptr, &err, viewer.get(), 0xFFFFFF);
+  Ref<SchemeTable> red = Make<SchemeTable>(nullptr, &err, viewer.get(), Rgb(255, 0, 0));
+  EXPECT_EQ(white->Color(token, 0), Rgb(127, 127, 127));
+  EXPECT_EQ(red->Color(token, 0), Rgb(127, 0, 0));
+  EXPECT_EQ(viewer->TransColor(white.get(), 7, 99), 99);  // unknown id: the fallback
+  // Without a table the base is -1: every channel 255, then transformed.
+  EXPECT_EQ(viewer->TransColor(nullptr, 0, 0), Rgb(127, 127, 127));
+}
+
+}  // namespace
+}  // namespace zq
