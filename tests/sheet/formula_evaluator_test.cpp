@@ -111,7 +111,7 @@ Expect E(int code) { return {Expect::kError, double(code), {}}; }
 Expect Keep() { return {Expect::kKeep, 0, {}}; }
 
 // Row 0 holds the inputs: A1 -3, B1 2.5, C1 "hello wORLD", D1 5, E1 2, F1 0, G1 "abcdef",
-// H1 43521.75 (2019-02-25 18:00, a Monday), I1 -1, J1 "a-b-c", K1 1234.5, L1 empty, M1 1.1.
+// H1 43521.75 (2019-02-25 18:00, a Monday), I1 -1, J1 "a-b-c", K1 1234.5, L1 empty, M1 1.1, N1 200.
 void Inputs(FakeCells* cells) {
   cells->Number(0, 0, -3);
   cells->Number(0, 1, 2.5);
@@ -125,6 +125,7 @@ void Inputs(FakeCells* cells) {
   cells->Text(0, 9, u"a-b-c");
   cells->Number(0, 10, 1234.5);
   cells->Number(0, 12, 1.1);
+  cells->Number(0, 13, 200);
 }
 
 TEST(FormulaEvaluatorTest, FunctionsByTable) {
@@ -145,7 +146,8 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"ASIN out of range", {Ref(0, 4), Fn(98)}, E(CELL_ERROR_NUM)},
       {"COMBIN(5, 2)", {Ref(0, 3), Num(2), Fn(276)}, N(10)},
       {"COMBIN(2, 5)", {Ref(0, 4), Num(5), Fn(276)}, E(CELL_ERROR_NUM)},
-      {"COMBIN above 170", {Ref(0, 4), Num(200), Num(3), Fn(276)}, Keep()},  // 3 arguments: not a call
+      {"COMBIN above 170", {Ref(0, 13), Num(3), Fn(276)}, N(1313400)},
+      {"COMBIN with three arguments is no call", {Ref(0, 4), Num(200), Num(3), Fn(276)}, Keep()},
       {"CEILING(2.5, 1)", {Ref(0, 1), Num(1), Fn(288)}, N(3)},
       {"CEILING(-2.5, -1)", {Num(-2.5), Ref(0, 8), Fn(288)}, N(-3)},
       {"CEILING(-3, -2.5)", {Ref(0, 0), Num(-2.5), Fn(288)}, N(-5)},
