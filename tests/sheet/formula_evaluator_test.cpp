@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "sheet/format/cell_text.h"
 #include "sheet/formula/evaluator.h"
 
 namespace zq {
@@ -71,14 +72,16 @@ class FakeCells final : public FormulaCells {
     *value = it->second.plain;
     if (sheet == 0 && !other_complete) value->final = false;
   }
+  // Number texts come from the cell-text formatter, as in the workbook.
   Ref<_STRING> ValueString(double value, int* err) override {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return S(std::u16string(text.begin(), text.end()));
+    formatter_->Close();
+    formatter_->ValueString(value, err);
+    return Result(err);
   }
   Ref<_STRING> FormatString(double value, const _STRING* code, int* err) override {
-    return S(u"[" + U(code) + u"]" + U(ValueString(value, err).get()));
+    formatter_->Close();
+    formatter_->FormatString(value, {(*code)->Units(), static_cast<size_t>(code->Length())}, err);
+    return Result(err);
   }
   bool Date1904() const override { return false; }
   double OpeningTime() const override { return 45000.75; }
@@ -86,6 +89,14 @@ class FakeCells final : public FormulaCells {
   bool other_complete = true;
 
  private:
+  Ref<_STRING> Result(int* err) {
+    const std::span<const uint16_t> units = formatter_->Units();
+    return _STRING::New(nullptr, units.data(), static_cast<int>(units.size()), err);
+  }
+  Owned<_XLS_FMT_STR> formatter_ = [] {
+    int err = 0;
+    return _XLS_FMT_STR::New(nullptr, &err);
+  }();
   Cell& Put(int sheet, int row, int col) {
     Cell& cell = cells_[{sheet, row, col}];
     cell.plain.type = FormulaValue::kNumber;
@@ -188,7 +199,8 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"DOLLAR(1234.5, -2)", {Ref(0, 10), Num(-2), FnV(13, 2)}, T(u"\\1,200")},
       {"DOLLAR(1250, -2) rounds half up", {Num(1250), Num(-2), FnV(13, 2)}, T(u"\\1,300")},
       {"TEXT of a text cell", {Ref(0, 2), Str(u"0.00"), Fn(48)}, T(u"hello wORLD")},
-      {"TEXT of a number", {Ref(0, 1), Str(u"0.00"), Fn(48)}, T(u"[0.00]2.5")},
+      {"TEXT of a number", {Ref(0, 1), Str(u"0.00"), Fn(48)}, T(u"2.50")},
+      {"TEXT with a date format", {Ref(0, 7), Str(u"yyyy-mm-dd hh:mm"), Fn(48)}, T(u"2019-02-25 18:00")},
       {"TEXT with an empty format cell", {Ref(0, 1), Ref(0, 11), Fn(48)}, T(u"")},
       {"T of a number", {Ref(0, 3), Fn(130)}, T(u"")},
       {"CODE", {Ref(0, 6), Fn(121)}, N(97)},
