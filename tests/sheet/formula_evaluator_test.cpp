@@ -287,6 +287,13 @@ TEST(FormulaEvaluatorTest, FormulasThatAreNotSingleCallsKeepTheirResult) {
   EXPECT_EQ(cell.value, 77);
 }
 
+TEST(FormulaEvaluatorTest, ErrorTexts) {
+  EXPECT_STREQ(CellErrorText(CELL_ERROR_DIV0), "#DIV/0!");
+  EXPECT_STREQ(CellErrorText(CELL_ERROR_NA), "#N/A");
+  EXPECT_EQ(CellErrorText(CELL_ERROR_NONE), nullptr);
+  EXPECT_EQ(CellErrorText(8), nullptr);
+}
+
 TEST(FormulaEvaluatorTest, AreasMeetTheFormulaCellsRowOrColumn) {
   FakeCells cells;
   cells.Number(0, 0, -1);

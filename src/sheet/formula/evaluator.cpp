@@ -535,6 +535,27 @@ Result Calculate(Call& call, int number, int n) {
 
 }  // namespace
 
+const char* CellErrorText(int code) {
+  switch (code) {
+    case CELL_ERROR_NULL:
+      return "#NULL!";
+    case CELL_ERROR_DIV0:
+      return "#DIV/0!";
+    case CELL_ERROR_VALUE:
+      return "#VALUE!";
+    case CELL_ERROR_REF:
+      return "#REF!";
+    case CELL_ERROR_NAME:
+      return "#NAME?";
+    case CELL_ERROR_NUM:
+      return "#NUM!";
+    case CELL_ERROR_NA:
+      return "#N/A";
+    default:
+      return nullptr;
+  }
+}
+
 bool FormulaCell::CanEvaluate(const _XLS_EXPRESSIONS* formula) {
   const FunctionShape* shape = nullptr;
   return formula && !formula->HasCalculater() && CallCount(formula, &shape) >= 0;
