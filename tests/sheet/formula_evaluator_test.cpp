@@ -189,6 +189,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"SUBSTITUTE instance 0", {Ref(0, 9), Str(u"-"), Str(u"+"), Num(0), FnV(120, 4)}, E(CELL_ERROR_VALUE)},
       {"CONCATENATE", {Ref(0, 6), Str(u"-"), Ref(0, 3), Ref(0, 11), FnV(336, 4)}, T(u"abcdef-5")},
       {"CONCATENATE of 31 arguments", {FnV(336, 31)}, Keep()},
+      {"ROMAN of a cell", {Ref(0, 3), FnV(354, 1)}, T(u"V")},
       {"ROMAN(4000)", {Num(4000), FnV(354, 1)}, E(CELL_ERROR_VALUE)},
       {"ROMAN(499, FALSE)", {Num(499), FormulaToken::Bool(false), FnV(354, 2)}, T(u"CDIC")},
       {"ROMAN(499, TRUE)", {Num(499), FormulaToken::Bool(true), FnV(354, 2)}, T(u"CDXCIX")},

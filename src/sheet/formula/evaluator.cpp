@@ -437,6 +437,14 @@ Result Calculate(Call& call, int number, int n) {
       Ref<_STRING> text = call.String(0, true);
       return done(Result::Number(_Calc_Func::Code(text.get())));
     }
+    case F_ROMAN: {
+      const double x = call.Value(0);
+      int form = 0;
+      if (n >= 2) form = call.ValueType(1) == FormulaValue::kBool ? (call.Bool(1) ? 0 : 4) : call.IntValue(1);
+      if (call.Stopped()) return {};
+      if (x < 0 || x > 3999 || form < 0 || form > 4) return Result::Error(CELL_ERROR_VALUE);
+      return Result::Text(_Calc_Func::RomanString(app, static_cast<int>(x), form, err));
+    }
     case F_CONCATENATE: {
       Ref<_STRING> joined = _STRING::New(app, 2, err);
       for (int i = 0; i < n && !call.Stopped(); ++i) {
@@ -517,16 +525,6 @@ Result Calculate(Call& call, int number, int n) {
       if (n >= 4 && instance < 1) return Result::Error(CELL_ERROR_VALUE);
       return Result::Text(
           _Calc_Func::SubstituteString(app, text.get(), old_part.get(), new_part.get(), instance, err));
-    }
-    case F_ROMAN: {
-      // `text` was not needed: ROMAN reads a number.
-      text.reset();
-      const double x = call.Value(0);
-      int form = 0;
-      if (n >= 2) form = call.ValueType(1) == FormulaValue::kBool ? (call.Bool(1) ? 0 : 4) : call.IntValue(1);
-      if (call.Stopped()) return {};
-      if (x < 0 || x > 3999 || form < 0 || form > 4) return Result::Error(CELL_ERROR_VALUE);
-      return Result::Text(_Calc_Func::RomanString(app, static_cast<int>(x), form, err));
     }
     default:
       return {};
