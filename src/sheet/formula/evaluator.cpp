@@ -126,6 +126,7 @@ int CallCount(const _XLS_EXPRESSIONS* formula, const FunctionShape** shape_out) 
 // Round half away from zero to a multiple of 10^places (places > 0).
 double NumRound(double x, int places) {
   const double scale = std::pow(10.0, places);
+  if (!std::isfinite(scale)) return 0;
   const double w = std::floor(std::fabs(x) / scale + 0.5) * scale;
   return x < 0 ? -w : w;
 }
@@ -189,7 +190,9 @@ class Call {
   double Value(int i) {
     if (Stopped()) return 0;
     const FormulaToken& t = Arg(i);
-    if (t.Type() == PTG_NUM || t.Type() == PTG_INT || t.Type() == PTG_BOOL) return t.Number();
+    if (t.Type() == PTG_NUM || t.Type() == PTG_INT || t.Type() == PTG_BOOL) {
+      return std::isfinite(t.Number()) ? t.Number() : Uncovered();
+    }
     if (t.Type() == PTG_STR) return Uncovered();
     FormulaValue v;
     if (!ReadCell(t, false, &v)) return 0;
@@ -281,7 +284,7 @@ Result MoneyText(Call& call, double x, int decimals, const char* before_negative
                  const char* after_negative, bool commas) {
   if (decimals > 127) return Result::Error(CELL_ERROR_VALUE);
   if (decimals < 0) {
-    x = NumRound(x, -decimals);
+    x = NumRound(x, decimals < -400 ? 400 : -decimals);  // beyond 10^308 everything rounds to 0
     decimals = 0;
   }
   int* err = call.Err();
