@@ -62,6 +62,15 @@ TEST(PresentCharStyle, RecordFieldsAndColours) {
   EXPECT_FALSE(unset->Has(PPT_CF_COLOUR));
 }
 
+TEST(PresentColour, DeviceForm) {
+  EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::Scheme(3)), 0x08000003);
+  EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::Rgb(0)), 0);  // black is a colour
+  EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::Rgb(0x123456)), 0x123456);
+  EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::kUnset), -1);
+  int err = 0;
+  EXPECT_EQ(_PPT_CHAR_STYLE::New(nullptr, &err)->Color(nullptr), -1);
+}
+
 TEST(PresentCharStyle, TruncatedRecordKeepsWhatWasRead) {
   int err = 0;
   auto style = _PPT_CHAR_STYLE::New(nullptr, &err);

@@ -1,5 +1,7 @@
 #include "present/text/styles.h"
 
+#include "graphics/device/dc.h"
+
 namespace zq {
 
 namespace ppt_colour {
@@ -175,6 +177,23 @@ Ref<_CHAR_STYLE> _PPT_CHAR_STYLE::CloneAs(int* err) {
 }
 
 Ref<_CHAR_STYLE> _PPT_CHAR_STYLE::Clone(int* err) { return CloneAs<_PPT_CHAR_STYLE>(err); }
+
+int _PPT_CHAR_STYLE::Color(_DC* dc) const {
+  const int value = ppt_colour::ToDevice(colour);
+  return dc && value != -1 ? dc->Color(value, 0) : -1;
+}
+
+int _PPT_CHAR_STYLE::UnderLineColor(_DC* dc) const {
+  if (!dc) return -1;
+  const int value = ppt_colour::ToDevice(underline_colour);
+  return value == -1 ? Color(dc) : dc->Color(value, 0);
+}
+
+int _PPT_CHAR_STYLE_7::Color(_DC* dc) const {
+  if (!dc) return -1;
+  if (hyperlink) return dc->Color(static_cast<int>(0x0800000Au), 0);
+  return _PPT_CHAR_STYLE::Color(dc);
+}
 
 void _PPT_CHAR_STYLE::Set_Hyperlink(_MS_Hyperlink* link) {
   hyperlink = Ref<_MS_Hyperlink>(link);

@@ -23,6 +23,12 @@ constexpr uint32_t Rgb(uint32_t bgr) { return 0xFE000000u | (bgr & 0xFFFFFFu); }
 constexpr uint32_t Scheme(int index) { return static_cast<uint32_t>(index & 0xFF) << 24; }
 constexpr bool IsScheme(uint32_t c) { return (c >> 24) < 0xFE; }
 constexpr int SchemeIndex(uint32_t c) { return static_cast<int>(c >> 24); }
+/// The device's form: 0x08000000 | index for a scheme entry, the plain colour, -1 for none.
+constexpr int ToDevice(uint32_t c) {
+  return c == kUnset   ? -1
+         : IsScheme(c) ? static_cast<int>(0x08000000u | (c >> 24))
+                       : static_cast<int>(c & 0xFFFFFFu);
+}
 /// A colour word as a .ppt record stores it, in this model's form; `ok` is false for one that
 /// names nothing (0xFF or an index beyond the scheme).
 uint32_t FromRecord(uint32_t raw, bool* ok);
@@ -84,6 +90,10 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   /// The drawn size in document units; shifted text is drawn at 65 percent.
   int FontSize_UseIss() const { return position != 0 ? size * 650 / 12000 : size / 12; }
   bool Has(uint32_t bits) const { return (presence & bits) != 0; }
+  /// The text colour on `dc`; -1 without a device or colour.
+  virtual int Color(_DC* dc) const;
+  /// The underline colour on `dc`, the text colour when it has none of its own.
+  int UnderLineColor(_DC* dc) const;
 
   uint32_t style_bits = 0;
   int font = -1;
@@ -122,6 +132,8 @@ class _PPT_CHAR_STYLE_7 final : public _PPT_CHAR_STYLE {
   void CopyFrom(const _PPT_CHAR_STYLE* other, int mode) override;
   void Close() override;
   Ref<_CHAR_STYLE> Clone(int* err) override;
+  /// Linked text takes the scheme's hyperlink colour.
+  int Color(_DC* dc) const override;
   void SetGradientFill(_STYLE_ITEM* fill);
   bool UseTextColor() const { return !gradient; }
 
