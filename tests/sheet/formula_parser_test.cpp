@@ -113,6 +113,19 @@ TEST(FormulaParserTest, AreaFieldsAndThreeDimensionalCopies) {
   EXPECT_EQ(copy.LastCol(), 3);
   EXPECT_EQ(copy.Relative(), FormulaToken::kFirstRowRelative | FormulaToken::kLastRowRelative);
   EXPECT_FALSE(Parse({0x24, 0, 0, 0, 0})->GetArea3D(&copy));
+
+  // A derived area gives its original only when asked for it.
+  int err = 0;
+  Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(nullptr, 1, &err);
+  link->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, 0, 9, 1, 1, 4), &err);
+  link->SetOriginal(0, FormulaToken::CellRef(PTG_REF3D, 0, 3, 2, 5), &err);
+  ASSERT_TRUE(link->GetArea3D(&copy));
+  EXPECT_EQ(copy.Sheet(), 4);
+  EXPECT_EQ(copy.LastRow(), 9);
+  ASSERT_TRUE(link->GetArea3D(&copy, true));
+  EXPECT_EQ(copy.Sheet(), 5);
+  EXPECT_EQ(copy.FirstRow(), 3);
+  EXPECT_EQ(copy.LastCol(), 2);
 }
 
 TEST(FormulaParserTest, AttributesRemovedButSumKept) {
@@ -128,6 +141,19 @@ TEST(FormulaParserTest, AttributesRemovedButSumKept) {
   EXPECT_FALSE(f->HasCalculater());
   EXPECT_TRUE(Parse({0x24, 0, 0, 0, 0, 0x1E, 1, 0, 0x0B})->HasCalculater());
   EXPECT_FALSE(Parse({0x24, 0, 0, 0, 0, 0x1E, 1, 0, 0x07})->HasCalculater());  // power is no mark
+}
+
+TEST(FormulaParserTest, ShortageOfMemoryIsReportedAndFreesEverything) {
+  const std::vector<uint8_t> bytes = {0x17, 2, 0, 'a', 'b', 0x24, 0, 0, 0, 0, 0x1E, 1, 0, 0x42, 3, 0x78, 0};
+  const uint64_t before = ext_bytes_in_use();
+  for (int n = 1; n < 8; ++n) {
+    testing::FailAllocationAfter(n);
+    int err = 0;
+    Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, std::span<const uint8_t>(bytes), &err);
+    testing::FailAllocationAfter(0);
+    EXPECT_TRUE(f ? err == 0 && f->Count() == 4 : err == ERR_NO_MEMORY) << n;
+  }
+  EXPECT_EQ(ext_bytes_in_use(), before);
 }
 
 TEST(FormulaParserTest, EveryByteStreamEnds) {

@@ -11,6 +11,7 @@
 
 #include "base/containers/array.h"
 #include "word/model/line_record.h"
+#include "word/model/lists.h"
 #include "word/model/para_style.h"
 #include "word/model/runs.h"
 
@@ -116,6 +117,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   /// Space before in document units.
   int Dyabefore() const { return _W_PARA_STYLE::dyaBeforeOf(this, ParaStyle()); }
 
+  void SetNumbering(Ref<_W_Numbering> numbering) { numbering_ = std::move(numbering); }
+  _W_Numbering* Numbering() const { return numbering_.get(); }
+
   // Bar tabs, filled by layout.
   void AllocBarPos(int n, int* err);
   void SetBarPos(int i, int pos) {
@@ -147,6 +151,7 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   int32_t first_offset_ = -1;
   int32_t end_offset_ = -1;
   int32_t length_ = 0;
+  Ref<_W_Numbering> numbering_;
   Array<int32_t> bar_pos_;
   _W_LINE_CHAIN lines_;
 };
@@ -173,8 +178,9 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   void AppendRun(_W_BASE_CHAR* run);
   /// Links `para` (in no chain) at the end of the paragraph chain and takes a reference on it.
   void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
-  /// Splits text run `run` at `at` (when `at` > 0 or `force`): a new run of the same kind and
-  /// properties, CP -1, takes [at, length) and follows it. Answers the new run, else `run`.
+  /// Splits text run `run` of this story at `at` (when `at` > 0 or `force`): a new run of the
+  /// same kind and properties, CP -1, takes [at, length) and follows it. Answers the new run, else
+  /// `run`. ERR_FAILED for a run that a paragraph holds already: readers split before assigning.
   _W_BASE_CHAR* BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force);
 
  private:

@@ -1,0 +1,458 @@
+#include "ooxml/smartart/smartart.h"
+
+#include <cstring>
+
+#include "base/limits.h"
+#include "drawing/style/shape_styles.h"
+#include "ooxml/drawingml/dml_names.h"
+#include "ooxml/values/tag_attr.h"
+#include "ooxml/xml/memory_readers.h"
+
+namespace zq {
+namespace {
+
+constexpr std::string_view kDataModelExt = "dsp:dataModelExt";
+constexpr std::string_view c_dsp_drawing = "dsp:drawing";
+constexpr std::string_view c_dsp_spTree = "dsp:spTree";
+constexpr std::string_view c_dsp_grpSp = "dsp:grpSp";
+constexpr std::string_view c_dsp_grpSpPr = "dsp:grpSpPr";
+constexpr std::string_view c_dsp_sp = "dsp:sp";
+constexpr std::string_view c_dsp_pic = "dsp:pic";
+constexpr std::string_view c_dsp_cxnSp = "dsp:cxnSp";
+constexpr std::string_view c_dsp_graphicFrame = "dsp:graphicFrame";
+constexpr std::string_view c_dsp_spPr = "dsp:spPr";
+constexpr std::string_view c_dsp_style = "dsp:style";
+constexpr std::string_view c_dsp_txBody = "dsp:txBody";
+constexpr std::string_view c_dsp_blipFill = "dsp:blipFill";
+constexpr std::string_view c_dsp_xfrm = "dsp:xfrm";
+constexpr std::string_view c_dsp_oleObj = "dsp:oleObj";
+constexpr std::string_view c_a_graphic = "a:graphic";
+constexpr std::string_view c_a_graphicData = "a:graphicData";
+
+constexpr int kEmuPerInch = 914400;
+constexpr int kUnitsPerInch = 600;
+constexpr int kFilledBooleans = 0x120012;  // the filled switches with their use bits
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+int ToUnits(int emu) { return static_cast<int>(int64_t{emu} * kUnitsPerInch / kEmuPerInch); }
+
+template <class H>
+Ref<H> Prepare(void* app, _7_VIEWER* viewer, Ref<H>* slot, int* err) {
+  if (!*slot) *slot = Make<H>(app, err, viewer);
+  return *err ? nullptr : *slot;
+}
+
+}  // namespace
+
+// ---- finding the drawing part
+
+void _SMART_ART_FINDER::Construct(_7_VIEWER* viewer, int* err) {
+  viewer_ = viewer;
+  buffer_.SetApp(app());
+  buffer_.Resize(kBlock, err);
+}
+
+void _SMART_ART_FINDER::Close() {
+  reader_.reset();
+  fill_ = 0;
+  done_ = true;
+}
+
+void _SMART_ART_FINDER::Begin(_ZIP_Stream* dataPart, int* err) {
+  Close();
+  found_.reset();
+  if (!dataPart) return Fail(err, ERR_FAILED);
+  reader_ = _ZIP_Stream_Reader::New(app(), dataPart, false, err);
+  done_ = *err != ERR_OK;
+}
+
+void _SMART_ART_FINDER::ReadTag(int from, int to, int* err) {
+  Ref<_XML_Parse> parser = _XML_Parse::New(app(), err);
+  if (*err) return;
+  Ref<_XML_Buffer_Reader> bytes = _XML_Buffer_Reader::New(app(), buffer_.Data() + from, to - from, err);
+  if (!*err) parser->Begin(bytes.get(), err);
+  if (!*err) parser->Parsing(err);
+  _XML_Element_Tag* tag = *err ? nullptr : AsTag(parser->CurElement());
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a damaged element names nothing
+  if (!tag || !tag->IsTag(kDataModelExt) || !viewer_) return;
+  found_ = Ref<_Rship>(viewer_->Relationship(tag->AttrView("relId")));
+}
+
+int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
+  const uint8_t* b = buffer_.Data();
+  const int n = static_cast<int>(kDataModelExt.size());
+  for (int i = 0; i < fill_; ++i) {
+    if (b[i] != '<') continue;
+    int j = i + 1;
+    while (j < fill_ && IsBlank(b[j])) ++j;
+    if (j + n > fill_) {
+      if (at_end) continue;  // too close to the end of the part to be the element
+      return i;              // wait for the next block
+    }
+    if (std::memcmp(b + j, kDataModelExt.data(), static_cast<size_t>(n)) != 0) continue;
+    const void* close = std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n));
+    if (!close) {
+      if (at_end) continue;
+      return i;
+    }
+    ReadTag(i, static_cast<int>(static_cast<const uint8_t*>(close) - b) + 1, err);
+    done_ = true;
+    return fill_;
+  }
+  return fill_;
+}
+
+void _SMART_ART_FINDER::Parsing(int* err) {
+  *err = ERR_OK;
+  if (done_ || !reader_) return;
+  const int got = reader_->Read(buffer_.Data(), fill_, kBlock - fill_, err);
+  if (*err) {
+    Close();
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    return;
+  }
+  fill_ += got;
+  const bool at_end = got == 0;
+  int keep = Scan(at_end, err);
+  if (*err || done_) return Close();
+  if (at_end) {
+    Close();
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    return;
+  }
+  // A '<' that waits for more bytes is kept; one that fills the whole block is no element.
+  if (keep == 0 && fill_ == kBlock) keep = 1;
+  std::memmove(buffer_.Data(), buffer_.Data() + keep, static_cast<size_t>(fill_ - keep));
+  fill_ -= keep;
+  *err = ERR_CONTINUE;
+}
+
+// ---- groups
+
+void _SArt_GroupShape_Hcy::Begin(int level, int ox, int oy, int* err) {
+  Close();
+  group_ = _DRAW_GROUP::New(app(), err);
+  if (*err) return;
+  if (viewer_) group_->id = viewer_->NextShapeID();
+  level_ = level;
+  parent_x_ = ox, parent_y_ = oy;
+}
+
+void _SArt_GroupShape_Hcy::Close() {
+  group_.reset();
+  origin_x_ = origin_y_ = child_cx_ = child_cy_ = 0;
+  if (properties_) properties_->Close();
+  if (shape_) shape_->Close();
+  if (frame_) frame_->Close();
+  if (child_group_) child_group_->Close();
+}
+
+_XML_Prog_Hcy* _SArt_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (tag->IsTag(c_dsp_graphicFrame)) {
+    Ref<_SArt_Ole_Hcy> frame = Prepare(app(), viewer_, &frame_, err);
+    if (frame) frame->Begin(origin_x_, origin_y_, err);
+    return Begin_Child(std::move(frame), tag, err);
+  }
+  if (tag->IsTag(c_dsp_sp) || tag->IsTag(c_dsp_pic) || tag->IsTag(c_dsp_cxnSp)) {
+    Ref<_SArt_Shape_Hcy> shape = Prepare(app(), viewer_, &shape_, err);
+    if (shape) shape->Begin(origin_x_, origin_y_, err);
+    return Begin_Child(std::move(shape), tag, err);
+  }
+  if (tag->IsTag(c_dsp_grpSpPr)) {
+    if (!properties_) properties_ = _A_ShapePrty_Hcy::New(app(), viewer_, err);
+    if (*err) return this;
+    properties_->Begin(group_.get(), tag, err);
+    return Begin_Child(properties_, tag, err);
+  }
+  if (tag->IsTag(c_dsp_grpSp) && level_ + 1 < limits::kGroupDepth) {
+    Ref<_SArt_GroupShape_Hcy> child = Prepare(app(), viewer_, &child_group_, err);
+    if (child) child->Begin(level_ + 1, origin_x_, origin_y_, err);
+    return Begin_Child(std::move(child), tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _SArt_GroupShape_Hcy::Update_Properties() {
+  const _7_Trans_Hcy* t = properties_->Transform();
+  if (!t || !(t->set & (_7_Trans_Hcy::kOffset | _7_Trans_Hcy::kExtent))) return;
+  origin_x_ = properties_->CoordOriginX();
+  origin_y_ = properties_->CoordOriginY();
+  group_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
+                   t->cy);
+  if (t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
+  group_->Move(-origin_x_, -origin_y_);  // children linked before the properties
+}
+
+void _SArt_GroupShape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == properties_.get()) {
+    Update_Properties();
+    properties_->Close();
+  } else if (child == shape_.get()) {
+    Add_ChildShape(shape_->Shape(), err);
+    shape_->Close();
+  } else if (child == frame_.get()) {
+    Add_ChildShape(frame_->Shape(), err);
+    frame_->Close();
+  } else if (child == child_group_.get()) {
+    Add_ChildShape(child_group_->Group(), err);
+    child_group_->Close();
+  }
+}
+
+void _SArt_GroupShape_Hcy::Add_ChildShape(_DRAW_BASE* shape, int* err) {
+  if (!shape || !group_) return;
+  group_->LinkObject(shape, 1, err);
+  if (*err == ERR_CORRUPT) *err = ERR_OK;  // nested too deep: the shape is left out
+  if (level_ != 0 || *err) return;
+  // The tree's box grows to hold every child.
+  const int w = std::max(group_->frame_width, ClampToInt(int64_t{shape->frame_x} + shape->frame_width));
+  const int h = std::max(group_->frame_height, ClampToInt(int64_t{shape->frame_y} + shape->frame_height));
+  group_->SetFrame(group_->frame_x, group_->frame_y, w, h);
+}
+
+void _SArt_GroupShape_Hcy::Update_Position() {
+  if (!group_ || child_cx_ == 0 || child_cy_ == 0) return;
+  if (level_ == 0) {
+    const int x = ToUnits(group_->frame_x), y = ToUnits(group_->frame_y);
+    const int w = ToUnits(group_->frame_width), h = ToUnits(group_->frame_height);
+    group_->SetFrame(group_->frame_x, group_->frame_y, child_cx_, child_cy_);
+    group_->Sizing(w, h);
+    group_->SetFrame(x, y, w, h);
+    return;
+  }
+  const int w = group_->frame_width, h = group_->frame_height;
+  if (w == child_cx_ && h == child_cy_) return;
+  group_->SetFrame(group_->frame_x, group_->frame_y, child_cx_, child_cy_);
+  group_->Sizing(w, h);
+}
+
+void _SArt_GroupShape_Hcy::End(int* err) { Update_Position(); }
+
+// ---- shapes
+
+void _SArt_Shape_Hcy::Begin(int ox, int oy, int* err) {
+  Close();
+  shape_ = _DRAW_ITEM::New(app(), err);
+  if (*err) return;
+  if (viewer_) shape_->id = viewer_->NextShapeID();
+  parent_x_ = ox, parent_y_ = oy;
+}
+
+void _SArt_Shape_Hcy::Close() {
+  shape_.reset();
+  picture_fill_.reset();
+  font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
+  if (properties_) properties_->Close();
+  if (style_) style_->Close();
+  if (picture_) picture_->Close();
+}
+
+_XML_Prog_Hcy* _SArt_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!shape_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (tag->IsTag(c_dsp_spPr)) {
+    if (!properties_) properties_ = _A_ShapePrty_Hcy::New(app(), viewer_, err);
+    if (*err) return this;
+    properties_->Begin(shape_.get(), tag, err);
+    return Begin_Child(properties_, tag, err);
+  }
+  if (tag->IsTag(c_dsp_style)) {
+    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), viewer_, err);
+    if (*err) return this;
+    style_->Begin(shape_.get(), tag, err);
+    return Begin_Child(style_, tag, err);
+  }
+  if (tag->IsTag(c_dsp_txBody) && viewer_) {
+    if (!text_) text_ = viewer_->NewTextBodyHandler(err);
+    if (*err || !text_) return Start_NoDefinition(tag, err);
+    text_->Begin(shape_.get(), tag, font_colour_, err);
+    return Begin_Child(text_, tag, err);
+  }
+  if (tag->IsTag(c_dsp_blipFill))
+    return Begin_Child(PrepareFill(app(), viewer_, &picture_, tag, err), tag, err);
+  return Start_NoDefinition(tag, err);
+}
+
+void _SArt_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == properties_.get()) {
+    if (const _7_Trans_Hcy* t = properties_->Transform(); t && (t->set & _7_Trans_Hcy::kOffset)) {
+      shape_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
+                       t->cy);
+    }
+    properties_->Close();
+  } else if (child == style_.get()) {
+    if (style_->FontColour() != _A_ShapeStyle_Hcy::kNoFontColour) font_colour_ = style_->FontColour();
+    style_->Close();
+  } else if (child == picture_.get()) {
+    picture_fill_ = Ref<_FILL_STYLE>(picture_->Fill());
+    picture_->Close();
+  }
+}
+
+void _SArt_Shape_Hcy::End(int* err) {
+  if (!shape_) return;
+  if (picture_fill_) shape_->SetFillStyle(picture_fill_.get());
+  if (_FILL_STYLE* fill = shape_->FillStyle(); fill && fill->Type() == FILL_STYLE_MS) {
+    _MS_FILL_STYLE* ms = static_cast<_MS_FILL_STYLE*>(fill);
+    if (picture_fill_) {
+      ms->booleans = kFilledBooleans;
+      ms->mask |= FILL_MASK_BOOLEANS;
+    } else if (ms->mask == 0) {
+      ms->booleans = 0;
+    }
+  }
+  if (_LINE_STYLE* line = shape_->LineStyle(); line && line->Type() == LINE_STYLE_MS) {
+    _MS_LINE_STYLE* ms = static_cast<_MS_LINE_STYLE*>(line);
+    if (ms->mask == 0) ms->booleans = 0;
+  }
+}
+
+// ---- graphic frames
+
+void _SArt_Ole_Hcy::Begin(int ox, int oy, int* err) {
+  Close();
+  shape_ = _DRAW_ITEM::New(app(), err);
+  if (*err) return;
+  if (viewer_) shape_->id = viewer_->NextShapeID();
+  parent_x_ = ox, parent_y_ = oy;
+}
+
+void _SArt_Ole_Hcy::Close() {
+  shape_.reset();
+  blip_.reset();
+  x_ = y_ = cx_ = cy_ = 0;
+  if (trans_) trans_->Close();
+}
+
+_XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!shape_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (tag->IsTag(c_dsp_xfrm)) {
+    if (!trans_) trans_ = _7_Trans_Hcy::New(app(), err);
+    if (*err) return this;
+    trans_->Begin(tag, err);
+    return Begin_Child(trans_, tag, err);
+  }
+  if (tag->IsTag(c_a_graphic))
+    return Begin_Child(PrepareNested(app(), &nested_[kGraphic], this, kGraphic, err), tag, err);
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _SArt_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
+  if (which == kGraphic && tag->IsTag(c_a_graphicData)) {
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    if (tag->IsEmptyTag()) return at;
+    return at->Child(PrepareNested(app(), &nested_[kGraphicData], this, kGraphicData, err), tag, err);
+  }
+  if (which == kGraphicData && tag->IsTag(c_dsp_oleObj) && !blip_ && viewer_) {
+    blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
+    if (*err) return at;
+    blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  }
+  return at->Skip(tag, err);
+}
+
+void _SArt_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != trans_.get()) return;
+  x_ = ClampToInt(int64_t{trans_->x} - parent_x_);
+  y_ = ClampToInt(int64_t{trans_->y} - parent_y_);
+  cx_ = trans_->cx, cy_ = trans_->cy;
+  trans_->Close();
+}
+
+void _SArt_Ole_Hcy::End(int* err) {
+  if (!shape_) return;
+  shape_->SetFrame(x_, y_, cx_, cy_);
+  if (blip_) shape_->SetFillStyle(blip_.get());
+  if (shape_->FillStyle()) return;
+  Ref<_MS_BLIP_FILL_STYLE> none = _MS_BLIP_FILL_STYLE::New(app(), err);
+  if (*err) return;
+  none->blip = -1;
+  shape_->SetFillStyle(none.get());
+}
+
+// ---- the drawing part
+
+void _SArt_Drawing_Hcy::Close() {
+  result_.reset();
+  if (tree_) tree_->Close();
+}
+
+_XML_Prog_Hcy* _SArt_Drawing_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!tag->IsTag(c_dsp_spTree) || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  Ref<_SArt_GroupShape_Hcy> tree = Prepare(app(), viewer_, &tree_, err);
+  if (tree) tree->Begin(0, 0, 0, err);
+  return Begin_Child(std::move(tree), tag, err);
+}
+
+void _SArt_Drawing_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != tree_.get()) return;
+  if (!result_ && tree_->Group()) result_ = Ref<_DRAW_GROUP>(tree_->Group());
+  tree_->Close();
+}
+
+void _SMART_ART_PARSE::Construct(_7_VIEWER* viewer, int* err) {
+  viewer_ = viewer;
+  finder_ = _SMART_ART_FINDER::New(app(), viewer, err);
+  if (!*err) drawing_ = _XML_Rship_Parse::New(app(), err);
+  if (!*err) root_ = Make<_SArt_Drawing_Hcy>(app(), err, viewer);
+}
+
+void _SMART_ART_PARSE::Close() {
+  ResetLoop();
+  if (finder_) finder_->Close();
+  if (drawing_) drawing_->Close();
+  if (root_) root_->Close();
+  shape_.reset();
+  state_ = kIdle;
+}
+
+void _SMART_ART_PARSE::Begin(_Rship* dataRelationship, int* err) {
+  Close();
+  _ZIP_Stream* data = viewer_ ? viewer_->RelationshipStream(dataRelationship) : nullptr;
+  if (!data) return Fail(err, ERR_FAILED);
+  finder_->Begin(data, err);
+  if (!*err) state_ = kFinding;
+}
+
+void _SMART_ART_PARSE::StartDrawing(int* err) {
+  _ZIP_Stream* part = viewer_->RelationshipStream(finder_->Found());
+  finder_->Close();
+  if (!part) return;  // the drawing part is missing: no shape
+  drawing_->Begin(part, err);
+  if (!*err) state_ = kReading;
+}
+
+void _SMART_ART_PARSE::Progress(int* err) {
+  *err = ERR_OK;
+  if (state_ == kFinding) {
+    finder_->Parsing(err);
+    if (*err == ERR_CONTINUE) return;
+    if (!*err && finder_->Found()) StartDrawing(err);
+    if (*err || state_ != kReading) {
+      state_ = kIdle;
+      return;
+    }
+    return Fail(err, ERR_CONTINUE);
+  }
+  if (state_ != kReading) return;
+  {
+    // The drawing part's pictures are its own relationships.
+    ScopedRelationship scope(viewer_, drawing_.get());
+    _XML_Part_Reader::Progress(err);
+  }
+  if (*err != ERR_CONTINUE) {
+    if (!*err && !shape_) shape_ = root_->TakeGroup();
+    state_ = kIdle;
+  }
+}
+
+_XML_Prog_Hcy* _SMART_ART_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
+  if (!tag->IsTag(c_dsp_drawing) || tag->IsEmptyTag()) return nullptr;
+  root_->Close();
+  return root_.get();
+}
+
+void _SMART_ART_PARSE::Root_Ended(int* err) { shape_ = root_->TakeGroup(); }
+
+}  // namespace zq

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "base/io/file.h"
+#include "drawingml_fixture.h"
+#include "ooxml/smartart/smartart.h"
+#include "support/package_builder.h"
+
+namespace zq {
+namespace {
+
+/// Records the text bodies it is handed.
+class TextBody final : public _7_TextBody_Hcy {
+ public:
+  void Begin(_DRAW_ITEM* shape, _XML_Element_Tag*, int colour, int*) override {
+    ++count;
+    last_colour = colour;
+  }
+  int count = 0;
+  int last_colour = 0;
+};
+
+class DiagramViewer final : public _7_VIEWER {
+ public:
+  int ViewerType() override { return VIEWER_TYPE_PPTX; }
+  Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override {
+    if (!body) body = Make<TextBody>(app(), err);
+    return body;
+  }
+  int NextShapeID() override { return next_id++; }
+  Ref<TextBody> body;
+  int next_id = 100;
+};
+
+constexpr const char* kDrawing = R"(<dsp:drawing><dsp:spTree>
+  <dsp:nvGrpSpPr/><dsp:grpSpPr/>
+  <dsp:sp><dsp:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="300" cy="400"/></a:xfrm><a:prstGeom prst="rect"/></dsp:spPr>
+    <dsp:style><a:fontRef idx="minor"><a:srgbClr val="FFFFFF"/></a:fontRef></dsp:style>
+    <dsp:txBody><a:p/></dsp:txBody></dsp:sp>
+  <dsp:grpSp><dsp:grpSpPr><a:xfrm><a:off x="500" y="500"/><a:ext cx="1000" cy="1000"/>
+      <a:chOff x="500" y="500"/><a:chExt cx="2000" cy="2000"/></a:xfrm></dsp:grpSpPr>
+    <dsp:sp><dsp:spPr><a:xfrm><a:off x="1000" y="2000"/><a:ext cx="200" cy="100"/></a:xfrm>
+      <a:prstGeom prst="ellipse"/></dsp:spPr></dsp:sp>
+  </dsp:grpSp>
+</dsp:spTree></dsp:drawing>)";
+
+struct Diagram {
+  std::vector<uint8_t> bytes;
+  Ref<_ZIP_READER> archive;
+  Ref<_XML_Rship_Parse> host;
+  Ref<DiagramViewer> viewer;
+  Ref<_SMART_ART_PARSE> parse;
+  int status = -1;
+  int steps = 0;
+};
+
+Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawing) {
+  Diagram d;
+  testing::PackageBuilder builder;
+  builder.Add("ppt/slides/slide1.xml", "<p:sld/>");
+  builder.Add("ppt/slides/_rels/slide1.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Target="../diagrams/data1.xml" Type="x"/>)"
+              R"(<Relationship Id="rId9" Target="../diagrams/drawing1.xml" Type="x"/></Relationships>)");
+  builder.Add("ppt/diagrams/data1.xml", data);
+  builder.Add("ppt/diagrams/drawing1.xml", drawing);
+  d.bytes = builder.Build();
+  int err = 0;
+  Ref<_File> file =
+      Mem_File::Open(nullptr, d.bytes.data(), static_cast<int32_t>(d.bytes.size()), false, &err);
+  d.archive = _ZIP_READER::Open(nullptr, file.get(), &err);
+  d.host = _XML_Rship_Parse::New(nullptr, &err);
+  d.host->Begin(d.archive->Stream("ppt/slides/slide1.xml"), &err);
+  d.viewer = Make<DiagramViewer>(nullptr, &err);
+  d.viewer->Construct_2007(&err);
+  d.viewer->SetRelationship(d.host.get());
+  d.parse = _SMART_ART_PARSE::New(nullptr, d.viewer.get(), &err);
+  d.parse->Begin(d.host->Relationship("rId1"), &err);
+  if (err) {
+    d.status = err;
+    return d;
+  }
+  do {
+    d.parse->Progress(&err);
+    ++d.steps;
+  } while (err == ERR_CONTINUE && d.steps < 10000);
+  d.status = err;
+  return d;
+}
+
+std::string DataPart(size_t padding, const std::string& tail) {
+  return "<dgm:dataModel>" + std::string(padding, ' ') + "<x/>" + tail + "</dgm:dataModel>";
+}
+
+TEST(SmartArtDrawing, FindsTheDrawingAcrossBlocks) {
+  // Within the first block, beyond it, and split across the boundary of two blocks.
+  for (size_t padding : {size_t{10}, size_t{20000}, size_t{8192 - 30}}) {
+    Diagram d = ReadDiagram(DataPart(padding, R"(<dsp:dataModelExt relId="rId9" minVer="x"/>)"));
+    EXPECT_EQ(d.status, 0) << padding;
+    ASSERT_TRUE(d.parse->Shape()) << padding;
+    EXPECT_EQ(d.viewer->CurrentRelationship(), d.host.get());  // the host's table is back
+  }
+}
+
+TEST(SmartArtDrawing, EndsWithoutTheElement) {
+  struct Case {
+    std::string data;
+    bool unsupported;
+  } cases[] = {
+      {DataPart(100, ""), true},
+      {DataPart(100, R"(<dsp:dataModelExt relId="rId7"/>)"), false},   // names no relationship
+      {"<dgm:dataModel>" + std::string(9000, ' ') + "<dsp:da", true},  // a '<' near the end
+      {"<a>" + std::string(20000, '<'), true},                         // no step without progress
+  };
+  for (const Case& c : cases) {
+    Diagram d = ReadDiagram(c.data);
+    EXPECT_EQ(d.status, 0);
+    EXPECT_FALSE(d.parse->Shape());
+    EXPECT_LT(d.steps, 100);
+    EXPECT_EQ((d.viewer->ImageState() & IMAGE_STATE_UNSUPPORTED) != 0, c.unsupported);
+  }
+}
+
+TEST(SmartArtDrawing, ShapesPlacedInTheirGroups) {
+  Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"));
+  ASSERT_EQ(d.status, 0);
+  ASSERT_TRUE(d.parse->Shape() && d.parse->Shape()->IsGroup());
+  auto* tree = static_cast<_DRAW_GROUP*>(d.parse->Shape());
+  ASSERT_EQ(tree->ChildCount(), 2);
+  _DRAW_BASE* first = tree->ChildAt(0);
+  EXPECT_EQ(first->frame_x, 100);
+  EXPECT_EQ(first->frame_width, 300);
+  EXPECT_EQ(first->id, 101);  // the tree took 100
+  // The presentation's text-body handler read the text, with the style's font colour.
+  ASSERT_TRUE(d.viewer->body);
+  EXPECT_EQ(d.viewer->body->count, 1);
+  EXPECT_EQ(d.viewer->body->last_colour, 0xFFFFFF);
+  // No fill and no line given: neither is drawn.
+  auto* item = static_cast<_DRAW_ITEM*>(first);
+  EXPECT_TRUE(!item->LineStyle() || item->LineStyle()->IsNull(d.viewer.get()));
+  EXPECT_TRUE(!item->FillStyle() || item->FillStyle()->IsNull(d.viewer.get()));
+
+  auto* group = static_cast<_DRAW_GROUP*>(tree->ChildAt(1));
+  ASSERT_TRUE(group->IsGroup());
+  EXPECT_EQ(group->frame_x, 500);
+  EXPECT_EQ(group->frame_width, 1000);
+  ASSERT_EQ(group->ChildCount(), 1);
+  // Offset (1000, 2000) less the child offset (500, 500), then scaled by 1000 / 2000.
+  _DRAW_BASE* inner = group->ChildAt(0);
+  EXPECT_EQ(inner->frame_x, 250);
+  EXPECT_EQ(inner->frame_y, 750);
+  EXPECT_EQ(inner->frame_width, 100);
+  // The tree's box holds every child.
+  EXPECT_EQ(tree->frame_width, 1500);
+  EXPECT_EQ(tree->frame_height, 1500);
+}
+
+TEST(SmartArtDrawing, AbsentDataPartFails) {
+  int err = 0;
+  Ref<DiagramViewer> viewer = Make<DiagramViewer>(nullptr, &err);
+  viewer->Construct_2007(&err);
+  Ref<_SMART_ART_PARSE> parse = _SMART_ART_PARSE::New(nullptr, viewer.get(), &err);
+  parse->Begin(nullptr, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+}  // namespace
+}  // namespace zq
