@@ -51,6 +51,12 @@ struct HwpLineStyle {
   int EndArrowSize() const { return (properties >> 26) & 0xF; }
   bool StartArrowFilled() const { return properties & (1u << 30); }
   bool EndArrowFilled() const { return properties & (1u << 31); }
+
+  /// Arrowhead width and length classes (0-2) of a size 0-8; 1 for other sizes.
+  static int ArrowWidth(int size) { return size >= 0 && size <= 8 ? size % 3 : 1; }
+  static int ArrowLength(int size) { return size >= 0 && size <= 8 ? size / 3 : 1; }
+  /// The device's arrowhead for a file's arrow kind; kinds 4-6 have an open and a filled form.
+  static int ArrowType(int kind, bool filled);
 };
 
 // Each reads what its record holds; fields a short record lacks keep their defaults.

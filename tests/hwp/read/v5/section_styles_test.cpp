@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hwp/model/doc_info.h"
+
 #include "support/hwp_builder.h"
 
 namespace zq {
@@ -62,6 +64,37 @@ TEST(HwpSectionStyles, NoteShapesPageBordersAndLinesReadTheirFields) {
   EXPECT_TRUE(style.EndArrowFilled());
   EXPECT_FALSE(style.StartArrowFilled());
   EXPECT_TRUE(c.AtEnd());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(HwpStyleMaps, NumberShapesLineWeightsAndArrowheads) {
+  const std::pair<int, int> formats[] = {{0, 0},   {1, 18},    {2, 1},     {8, 24},
+                                         {12, 41}, {15, 3001}, {16, 3002}, {17, 0}};
+  for (const auto& [shape, format] : formats) EXPECT_EQ(HwpNumberFormat(shape), format) << shape;
+  EXPECT_EQ(HwpLineWeight(6), 1);
+  EXPECT_EQ(HwpLineWeight(7), 5);
+  EXPECT_EQ(HwpLineWeight(10), 11);
+  EXPECT_EQ(HwpLineWeight(13), 7);
+  EXPECT_EQ(HwpLineStyle::ArrowWidth(4), 1);
+  EXPECT_EQ(HwpLineStyle::ArrowLength(7), 2);
+  EXPECT_EQ(HwpLineStyle::ArrowLength(9), 1);
+  // An end arrow of kind 4 is filled by its own bit alone.
+  HwpLineStyle line;
+  line.properties = (4u << 16) | (1u << 30);
+  EXPECT_EQ(HwpLineStyle::ArrowType(line.EndArrow(), line.EndArrowFilled()), 7);
+  line.properties |= 1u << 31;
+  EXPECT_EQ(HwpLineStyle::ArrowType(line.EndArrow(), line.EndArrowFilled()), 3);
+  EXPECT_EQ(HwpLineStyle::ArrowType(9, true), 0);
+  HwpCharShape shape;
+  shape.base_size = 1200;
+  EXPECT_EQ(shape.HeightForScript(), 100);
+  shape.properties = 1u << 16;
+  EXPECT_EQ(shape.HeightForScript(), 65);
 }
 
 }  // namespace
