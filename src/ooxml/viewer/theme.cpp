@@ -1,6 +1,5 @@
 #include "ooxml/viewer/theme.h"
 
-
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/viewer/colour_transforms.h"
 
