@@ -17,6 +17,16 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) lists_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) lfos_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   sections_.SetApp(app());
+  footnotes_.SetApp(app());
+  endnotes_.SetApp(app());
+  comments_.SetApp(app());
+  bookmark_names_.SetApp(app());
+  text_box_shapes_.SetApp(app());
+  if (!*err) dop_ = _W_DOP::New(app(), err);
+  if (!*err) dttm_ = _ARRAY_HASH_LIST::New(app(), err);
+  if (!*err) bookmarks_ = _W_BOOKMARK::New(app(), err);
+  if (!*err) text_boxes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) notes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) base_char_ = _W_CHAR_STYLE::New(app(), err);
   if (!*err) base_para_ = _W_PARA_STYLE::New(app(), err);
 }
