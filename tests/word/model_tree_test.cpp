@@ -301,3 +301,52 @@ TEST(WordTree, ARowHeldElsewhereKeepsItsCells) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Builds a document with a paragraph, a run, a section and an interned table row; answers the
+// first failing status.
+int BuildSmallDocument() {
+  int err = ERR_OK;
+  testing_support::DocSource source;
+  Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+  if (err) return err;
+  Ref<_W_TEXT_CHAR> run =
+      _W_TEXT_CHAR::NewEmpty(nullptr, Ref<_W_CHAR_STYLE>(doc->BaseCStyle()), &err, kStrUnicode);
+  if (err) return err;
+  for (char c : std::string("Hello\r")) {
+    run->AddChar(c, &err);
+    if (err) return err;
+  }
+  doc->Story(kStoryMain)->AppendRun(run.get());
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(doc->BasePStyle()), &err);
+  if (err) return err;
+  para->AssignText(run.get(), 0, -1);
+  doc->Story(kStoryMain)->AppendPara(para.get());
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  if (err) return err;
+  table->InsertCell(0, 2, 500, &err);
+  if (err) return err;
+  Ref<_W_SEC_SHEET> section = _W_SEC_SHEET::New(nullptr, &err);
+  if (err) return err;
+  doc->AddSection(section, &err);
+  return err;
+}
+
+TEST(WordTree, BuildingUnderAllocationFailuresReportsAndFreesCleanly) {
+  int failures = 0;
+  for (int n = 1; n < 200; ++n) {
+    testing::FailAllocationAfter(n);
+    const int status = BuildSmallDocument();
+    testing::FailAllocationAfter(0);
+    if (status == ERR_OK) break;
+    EXPECT_EQ(status, ERR_NO_MEMORY) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 10);
+  EXPECT_EQ(BuildSmallDocument(), ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq
