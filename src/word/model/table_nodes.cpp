@@ -6,8 +6,27 @@ namespace zq {
 
 Ref<_W_TABLE_PARA> _W_TABLE_PARA::New(void* app, Ref<_W_PARA_STYLE> props, int* err) {
   Ref<_W_TABLE_PARA> row = Make<_W_TABLE_PARA>(app, err);
-  if (row) row->SetParaStyle(std::move(props));
-  return row;
+  if (!row) return row;
+  row->SetParaStyle(std::move(props));
+  row->objects_ = _W_SPEC_DRAW_ARRAY::New(app, err);
+  return *err ? nullptr : row;
+}
+
+void _W_TABLE_PARA::AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top,
+                                   int* err) {
+  *err = ERR_OK;
+  if (!page_objects) return;
+  for (int i = 0; i < objects_->Count();) {
+    _W_SPEC_DRAW_ITEM* item = objects_->At(i);
+    if (item->y < top || item->y >= top + height) {
+      ++i;
+      continue;
+    }
+    page_objects->Add(item, err);
+    if (*err) return;
+    item->Move(dx, y - top);
+    objects_->RemoveAt(i);
+  }
 }
 
 void _W_TABLE_PARA::AppendCell(_W_CELL_PARA* cell) { cells_.Append(cell); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "word/model/paragraphs.h"
+#include "word/model/positioned.h"
 #include "word/model/records.h"
 #include "word/model/table_style.h"
 
@@ -44,6 +45,14 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
   _W_TABLE_PARA* PrevTablePara() const;
   _W_TABLE_PARA* NextTablePara() const;
 
+  /// The row's floating objects, made with the row.
+  _W_SPEC_DRAW_ARRAY* Objects() const { return objects_.get(); }
+  void SetTable(Ref<_W_TABLE> table) { table_ = std::move(table); }
+  _W_TABLE* Table() const { return table_.get(); }
+  /// Moves every floating object whose top lies in [top, top + height) by (dx, y - top) onto
+  /// `page_objects` and out of the row; an add failure stops.
+  void AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top, int* err);
+
   // Row line records, document units.
   void AddLine(Owned<_W_LINE_REC> line) { lines_.Append(std::move(line)); }
   _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
@@ -60,6 +69,8 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
  private:
   WParaChain cells_;
   _W_LINE_CHAIN lines_;
+  Ref<_W_SPEC_DRAW_ARRAY> objects_;
+  Ref<_W_TABLE> table_;
 };
 
 class _W_CELL_PARA final : public _W_BASE_PARA {
