@@ -47,3 +47,17 @@ void _HWP_DocInfo::Construct(int* err) {
 }
 
 }  // namespace zq
+
+namespace zq {
+
+int HwpNumberFormat(int shape) {
+  static constexpr int kFormats[16] = {18, 1, 2, 3, 4, 3, 4, 24, 24, 25, 25, 41, 44, 44, 3001, 3002};
+  return shape >= 1 && shape <= 16 ? kFormats[shape - 1] : 0;
+}
+
+int HwpLineWeight(int kind) {
+  static constexpr int kWeights[7] = {5, 7, 11, 11, 11, 7, 7};
+  return kind >= 7 && kind <= 13 ? kWeights[kind - 7] : 1;
+}
+
+}  // namespace zq

@@ -75,6 +75,9 @@ struct HwpFill {
   int32_t PosAt(int i) const;
 };
 
+/// The drawn width of a border line kind whose pattern needs more than one stroke.
+int HwpLineWeight(int kind);
+
 struct HwpBorderFill {
   uint16_t properties = 0;
   HwpLine sides[4];  // left, right, top, bottom
@@ -100,6 +103,10 @@ struct HwpCharShape {
   bool Bold() const { return properties & 2; }
   /// 1 superscript, 2 subscript, 0 neither.
   int ScriptType() const { return (properties & (1u << 15)) ? 1 : (properties & (1u << 16)) ? 2 : 0; }
+  /// The height in 1/600 inch; super- and subscripts are drawn smaller.
+  int32_t HeightForScript() const {
+    return ScriptType() ? static_cast<int32_t>(int64_t{base_size} * 650 / 12000) : base_size / 12;
+  }
   bool operator==(const HwpCharShape& other) const;
 };
 
@@ -122,6 +129,9 @@ struct HwpNumberLevel {
   /// The number shape (bits 5 and up).
   int Shape() const { return static_cast<uint16_t>(properties >> 5); }
 };
+
+/// The number-format code of an HWP number shape (numberings and notes); 0 for unknown shapes.
+int HwpNumberFormat(int shape);
 
 struct HwpNumbering {
   HwpNumberLevel levels[kHwpNumberLevels];

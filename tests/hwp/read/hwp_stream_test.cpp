@@ -1,4 +1,5 @@
 #include "hwp/read/hwp_stream.h"
+#include "hwp/read/hwp_data_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,37 @@ TEST(HwpStream, PictureKindFollowsTheStreamExtension) {
     Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, f.get(), &err);
     Ref<_Stream> stream = root->OpenStream(name, &err);
     EXPECT_EQ(_HWP_UnCompress_Strm::New(nullptr, stream.get(), &err)->ImageType(), kind);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(HwpDataReader, SeeksForwardAlwaysAndBackOnlyWhereTheStreamCan) {
+  const std::vector<uint8_t> data = Pattern(9000);
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    OneStream file(compressed ? testing::Deflate(data) : data);
+    int err = ERR_OK;
+    Ref<_HWP_DATA_READER> reader =
+        _HWP_DATA_READER::New(nullptr, (compressed ? file.Inflating() : file.Plain()).get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(reader->DataLength(), 9000);
+    uint8_t b[4] = {};
+    EXPECT_EQ(reader->Seek(5000, &err), 5000);
+    EXPECT_EQ(reader->Read(b, 1, 2, &err), 2);
+    EXPECT_EQ(b[1], data[5000]);
+    EXPECT_EQ(b[2], data[5001]);
+    EXPECT_EQ(reader->Seek(4999, &err), compressed ? 4999 : -1);
+    EXPECT_EQ(err, compressed ? ERR_OK : ERR_FAILED);
+    err = ERR_OK;
+    EXPECT_EQ(reader->Seek(10, &err), -1);  // behind the current block
+    EXPECT_EQ(err, ERR_FAILED);
+    err = ERR_OK;
+    EXPECT_EQ(reader->Seek(9001, &err), -1);
   }
 }
 

@@ -1,21 +1,9 @@
 #include "hwp/read/v5/doc_info_reader.h"
 
+#include "hwp/read/record_fields.h"
+
 namespace zq {
 namespace {
-
-// Reads a fixed field when the record still holds it; otherwise the field keeps its default.
-// Early files end several records before fields that later versions added.
-template <class T>
-void Take(ByteCursor& c, T* field) {
-  if (!c.Has(sizeof(T))) return;
-  if constexpr (sizeof(T) == 1) {
-    *field = static_cast<T>(c.U8());
-  } else if constexpr (sizeof(T) == 2) {
-    *field = static_cast<T>(c.U16());
-  } else {
-    *field = static_cast<T>(c.U32());
-  }
-}
 
 void TakeLine(ByteCursor& c, HwpLine* line) {
   Take(c, &line->kind);

@@ -87,7 +87,8 @@ void _H50_F_Reader::SecDataReader(int index, int* err) {
   const int n = MakeName(name, "Section", static_cast<uint32_t>(index), 10, 1);
   int status = ERR_OK;
   Ref<_Stream> stream = body_->OpenStream(std::u16string_view(name, n), &status);
-  if (status || !stream) return Fail(err, ERR_FAILED);
+  if (status == ERR_NOT_FOUND || (!status && !stream)) return Fail(err, ERR_FAILED);
+  if (status) return Fail(err, status);  // a damaged stream says so
   Ref<_HWP_Stream> wrapped = CreateHwpStrm(stream.get(), err);
   if (*err) return;
   records_->Start(wrapped.get(), err);
