@@ -1,7 +1,9 @@
 // Word model: stories, runs, paragraph slices, lines and nested tables.
 #include <gtest/gtest.h>
 
+#include <vector>
 #include "base/platform/memory.h"
+
 #include "model_fixture.h"
 
 namespace zq {
@@ -346,6 +348,60 @@ TEST(WordTree, BuildingUnderAllocationFailuresReportsAndFreesCleanly) {
   }
   EXPECT_GT(failures, 10);
   EXPECT_EQ(BuildSmallDocument(), ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordTree, VerticalMergesFindTheirTopAndEnd) {
+  Doc d;
+  int err = ERR_OK;
+  Ref<_W_TC> restart = _W_TC::New(nullptr, &err);
+  restart->f.fVertMerge = restart->f.fVertRestart = 1;
+  Ref<_W_TC> cont = _W_TC::New(nullptr, &err);
+  cont->f.fVertMerge = 1;
+  // Column 0: a merge over rows 0-2; column 1: a restart in row 3 that nothing continues.
+  std::vector<_W_TABLE_PARA*> rows;
+  for (int r = 0; r < 4; ++r) {
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 2, r * 10);
+    d.main->AppendPara(row.get());
+    rows.push_back(row.get());
+  }
+  rows[0]->BeginCell()->SetTC(restart);
+  rows[1]->BeginCell()->SetTC(cont);
+  rows[2]->BeginCell()->SetTC(cont);
+  rows[3]->EndCell()->SetTC(restart);
+
+  EXPECT_EQ(rows[2]->VertTopCell(rows[2]->BeginCell()), rows[0]->BeginCell());
+  EXPECT_EQ(rows[1]->VertTopCell(rows[1]->BeginCell()), rows[0]->BeginCell());  // from the cache path too
+  EXPECT_EQ(rows[0]->VertTopCell(rows[0]->BeginCell()), rows[0]->BeginCell());
+  EXPECT_TRUE(rows[0]->IsMergeContinued(rows[0]->BeginCell()));
+  EXPECT_TRUE(rows[1]->IsMergeContinued(rows[1]->BeginCell()));
+  EXPECT_FALSE(rows[2]->IsMergeContinued(rows[2]->BeginCell()));
+  EXPECT_FALSE(rows[3]->IsMergeContinued(rows[3]->EndCell()));  // a one-row merge is a plain cell
+  EXPECT_EQ(rows[3]->VertTopCell(rows[3]->BeginCell()), rows[3]->BeginCell());
+}
+
+TEST(WordTree, LongMergesClimbWithoutRecursion) {
+  Doc d;
+  int err = ERR_OK;
+  Ref<_W_TC> restart = _W_TC::New(nullptr, &err);
+  restart->f.fVertMerge = restart->f.fVertRestart = 1;
+  Ref<_W_TC> cont = _W_TC::New(nullptr, &err);
+  cont->f.fVertMerge = 1;
+  _W_TABLE_PARA* first = nullptr;
+  _W_TABLE_PARA* last = nullptr;
+  for (int r = 0; r < 20000; ++r) {
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 1, r);
+    row->BeginCell()->SetTC(r == 0 ? restart : cont);
+    d.main->AppendPara(row.get());
+    if (!first) first = row.get();
+    last = row.get();
+  }
+  EXPECT_EQ(last->VertTopCell(last->BeginCell()), first->BeginCell());
 }
 
 }  // namespace

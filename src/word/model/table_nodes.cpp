@@ -85,6 +85,47 @@ _W_TABLE_PARA* _W_TABLE_PARA::NextTablePara() const {
   return const_cast<_W_TABLE_PARA*>(row);
 }
 
+namespace {
+
+// The cell of `row` that starts where `cell` of `from` starts.
+_W_CELL_PARA* SameEdge(const _W_TABLE_PARA* row, const _W_TABLE_PARA* from, const _W_CELL_PARA* cell) {
+  if (!row || !from->TableStyle()) return nullptr;
+  return row->CellPara_DxaCenterAt(from->TableStyle()->DxaCenterAt(cell->column));
+}
+
+}  // namespace
+
+_W_CELL_PARA* _W_TABLE_PARA::VertTopCell(_W_CELL_PARA* cell) const {
+  if (!cell || !cell->IsVertMerged() || cell->IsVertRestart()) return cell;
+  if (cell->vert_top_) return cell->vert_top_;
+  // Climb while the cells above continue the merge, stopping at a cached answer or the top.
+  _W_CELL_PARA* top = cell;
+  const _W_TABLE_PARA* row = this;
+  for (;;) {
+    const _W_TABLE_PARA* up = row->PrevTablePara();
+    _W_CELL_PARA* above = SameEdge(up, row, top);
+    if (!above || !above->IsVertMerged()) break;
+    if (above->IsVertRestart()) {
+      top = above;
+      break;
+    }
+    if (above->vert_top_) {
+      top = above->vert_top_;
+      break;
+    }
+    top = above;
+    row = up;
+  }
+  cell->vert_top_ = top;
+  return top;
+}
+
+bool _W_TABLE_PARA::IsMergeContinued(const _W_CELL_PARA* cell) const {
+  if (!cell || !cell->IsVertMerged()) return false;
+  const _W_CELL_PARA* below = SameEdge(NextTablePara(), this, cell);
+  return below && below->IsVertMerged() && !below->IsVertRestart();
+}
+
 void _W_TABLE_PARA::DeleteLines(int y) {
   lines_.KeepAbove(y);
   height = lines_.Empty() ? 0 : y;
