@@ -23,6 +23,8 @@ class _W_SOURCE {
  public:
   /// Whether the reader still adds text to the document.
   virtual bool IsCurrentReading() const = 0;
+  /// Whether the format names fonts by name (.docx) rather than by font-table id (.doc).
+  virtual bool NamesFonts() const = 0;
   /// Whether a border record means "no border given here", so that the table's applies. .doc
   /// files answer this for type 0 only: a nil border removes the line.
   virtual bool IsBrcStyleNone(const _W_BRC& brc) const = 0;
@@ -95,6 +97,16 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
   _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
 
+  // Font table of .doc files: face names by font id.
+  void AddFont(int id, Ref<_STRING> name, int* err) { fonts_.Put(id, std::move(name), err); }
+  _STRING* FontAt(int id) const {
+    const Ref<_STRING>* name = fonts_.Find(id);
+    return name ? name->get() : nullptr;
+  }
+  /// The face a run's properties ask for in `script` (0 East Asian, 1 other, 2 symbol); none when
+  /// the document names none, so that the default face applies.
+  const _STRING* FaceName(const _W_CHAR_STYLE& props, int script) const;
+
   /// Properties of text that states none: defaults until a reader sets its own.
   _W_CHAR_STYLE* BaseCStyle() const { return base_char_.get(); }
   _W_PARA_STYLE* BasePStyle() const { return base_para_.get(); }
@@ -125,6 +137,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   WBookmarkNames bookmark_names_;
   WTextBoxShapes text_box_shapes_;
   Ref<_ID_HASH_LIST> text_boxes_, notes_;
+  HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;
 };
