@@ -161,7 +161,7 @@ int32_t _HWP_Compressed_Strm::Query_DataLength(int* err) {
     if (*err) return -1;
     if (out_len_ == 0) break;
     total += out_len_;
-    if (total > budget || total > INT32_MAX) return Fail(err, ERR_NO_MEMORY, -1);
+    if (total > budget || total > INT32_MAX) return Fail(err, ERR_CORRUPT, -1);
   }
   Restart(err);
   return *err ? -1 : static_cast<int32_t>(total);

@@ -72,8 +72,8 @@ class _HWP_Compressed_Strm final : public _HWP_Stream {
   int32_t Skip(int32_t length, int* err) override;
   int64_t CurPosition() const override { return before_ + out_pos_; }
   /// Inflates the whole stream once to count it, then starts again at the beginning. Allowed only
-  /// before anything is read. A stream that inflates beyond the memory budget (a deflate bomb) is
-  /// refused with `ERR_NO_MEMORY` rather than counted to the end.
+  /// before anything is read. A stream that inflates beyond the memory budget (a deflate bomb)
+  /// is not counted to its end but refused as unusable, `ERR_CORRUPT`.
   int32_t Query_DataLength(int* err) override;
   /// Back within the current output block only.
   bool Backword(int32_t length) override;

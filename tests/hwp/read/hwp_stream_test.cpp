@@ -165,7 +165,7 @@ TEST(HwpCompressedStream, MovesBackWithinItsBlockAndCountsItsLengthOnlyWithinThe
   ext_set_useable_space(8u << 20);
   err = ERR_OK;
   EXPECT_EQ(bomb.Inflating()->Query_DataLength(&err), -1);
-  EXPECT_EQ(err, ERR_NO_MEMORY);
+  EXPECT_EQ(err, ERR_CORRUPT);
   ext_init_useable_space();
 }
 
