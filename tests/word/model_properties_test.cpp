@@ -347,3 +347,39 @@ TEST(WordStyleSheet, EntriesCloneTheirBase) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordDocument, ListsAndSectionsAreFoundByTheirKeys) {
+  int err = ERR_OK;
+  testing_support::DocSource source;
+  Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+  Ref<_W_LIST_SHEET> list = _W_LIST_SHEET::New(nullptr, -5, &err);  // list ids are any 32 bits
+  doc->AddList(list.get());
+  Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+  lfo->lsid = -5;
+  doc->AddLfo(lfo.get());
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  EXPECT_EQ(doc->ListOf(props.get()), nullptr);
+  props->ilfo = 1;
+  ASSERT_EQ(doc->ListOf(props.get()), lfo.get());
+  EXPECT_EQ(lfo->ListSheet(), list.get());
+  props->ilfo = 2;
+  EXPECT_EQ(doc->ListOf(props.get()), nullptr);
+
+  for (int start : {0, 100, 250}) {
+    Ref<_W_SEC_SHEET> s = _W_SEC_SHEET::New(nullptr, &err);
+    s->start_cp = start;
+    s->end_cp = start == 250 ? 400 : (start == 0 ? 100 : 250);
+    doc->AddSection(s, &err);
+  }
+  EXPECT_EQ(doc->SectionOfCp(0), doc->SectionAt(0));
+  EXPECT_EQ(doc->SectionOfCp(249), doc->SectionAt(1));
+  EXPECT_EQ(doc->SectionOfCp(250), doc->SectionAt(2));
+  EXPECT_EQ(doc->SectionOfCp(400), nullptr);
+  EXPECT_EQ(doc->SectionOfCp(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
