@@ -274,11 +274,11 @@ int _HWP_R_Reader::ReadHeader(int* err) {
     ByteCursor more(extra, 4);
     size = more.U32();
   }
-  // The data arrives in pieces and the buffer grows with what actually came, so a size word
+  // The data arrives in chunks and the buffer grows with what actually came, so a size word
   // larger than the stream costs no more than the stream.
-  constexpr int32_t kPiece = 1 << 16;
+  constexpr int32_t kChunk = 1 << 16;
   while (data_.Size() < size) {
-    const int64_t want64 = size - data_.Size() < kPiece ? size - data_.Size() : kPiece;
+    const int64_t want64 = size - data_.Size() < kChunk ? size - data_.Size() : kChunk;
     const int32_t want = static_cast<int32_t>(want64);
     const int32_t old = data_.Size();
     if (int64_t{old} + want > INT32_MAX) return Fail(err, ERR_CORRUPT, -1);
