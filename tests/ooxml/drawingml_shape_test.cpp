@@ -113,6 +113,9 @@ TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
   Shape zero = ReadShape(R"(<a:prstGeom prst="rect"/>)",
                          R"(<a:fillRef idx="0"><a:srgbClr val="000000"/></a:fillRef>)");
   EXPECT_FALSE(zero.item->FillStyle());
+  Shape lowest = ReadShape(R"(<a:prstGeom prst="rect"/>)",
+                           R"(<a:fillRef idx="-2147483648"><a:srgbClr val="000000"/></a:fillRef>)");
+  EXPECT_FALSE(lowest.item->FillStyle());
 }
 
 TEST(DrawingMLShape, PlacementOutlineAndTextBody) {

@@ -57,6 +57,9 @@ TEST(ViewerBase, ThemeColoursAndTokens) {
   EXPECT_EQ(viewer->Theme_Color(0x18000000, 1), Rgb(127, 127, 127));  // black, lighter
   EXPECT_EQ(viewer->Theme_Color(0x18000001, 5), Rgb(127, 127, 127));  // white, darker
   EXPECT_EQ(viewer->Theme_Color(0x18000004, 0), Rgb(79, 129, 189));
+  // A coloured slot: 80 % lighter (L' = 0.2 L + 0.8) and 50 % darker (L' = 0.5 L).
+  EXPECT_EQ(viewer->Theme_Color(0x18000004, 1), Rgb(219, 229, 241));
+  EXPECT_EQ(viewer->Theme_Color(0x18000004, 5), Rgb(36, 64, 97));
   EXPECT_EQ(viewer->Theme_Color(4, 0), -1);
 }
 
