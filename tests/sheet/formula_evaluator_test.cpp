@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "sheet/format/cell_text.h"
 #include "sheet/formula/evaluator.h"
 
 namespace zq {
@@ -71,14 +72,16 @@ class FakeCells final : public FormulaCells {
     *value = it->second.plain;
     if (sheet == 0 && !other_complete) value->final = false;
   }
+  // Number texts come from the cell-text formatter, as in the workbook.
   Ref<_STRING> ValueString(double value, int* err) override {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return S(std::u16string(text.begin(), text.end()));
+    formatter_->Close();
+    formatter_->ValueString(value, err);
+    return Result(err);
   }
   Ref<_STRING> FormatString(double value, const _STRING* code, int* err) override {
-    return S(u"[" + U(code) + u"]" + U(ValueString(value, err).get()));
+    formatter_->Close();
+    formatter_->FormatString(value, {(*code)->Units(), static_cast<size_t>(code->Length())}, err);
+    return Result(err);
   }
   bool Date1904() const override { return false; }
   double OpeningTime() const override { return 45000.75; }
@@ -86,6 +89,14 @@ class FakeCells final : public FormulaCells {
   bool other_complete = true;
 
  private:
+  Ref<_STRING> Result(int* err) {
+    const std::span<const uint16_t> units = formatter_->Units();
+    return _STRING::New(nullptr, units.data(), static_cast<int>(units.size()), err);
+  }
+  Owned<_XLS_FMT_STR> formatter_ = [] {
+    int err = 0;
+    return _XLS_FMT_STR::New(nullptr, &err);
+  }();
   Cell& Put(int sheet, int row, int col) {
     Cell& cell = cells_[{sheet, row, col}];
     cell.plain.type = FormulaValue::kNumber;
@@ -178,6 +189,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"SUBSTITUTE instance 0", {Ref(0, 9), Str(u"-"), Str(u"+"), Num(0), FnV(120, 4)}, E(CELL_ERROR_VALUE)},
       {"CONCATENATE", {Ref(0, 6), Str(u"-"), Ref(0, 3), Ref(0, 11), FnV(336, 4)}, T(u"abcdef-5")},
       {"CONCATENATE of 31 arguments", {FnV(336, 31)}, Keep()},
+      {"ROMAN of a cell", {Ref(0, 3), FnV(354, 1)}, T(u"V")},
       {"ROMAN(4000)", {Num(4000), FnV(354, 1)}, E(CELL_ERROR_VALUE)},
       {"ROMAN(499, FALSE)", {Num(499), FormulaToken::Bool(false), FnV(354, 2)}, T(u"CDIC")},
       {"ROMAN(499, TRUE)", {Num(499), FormulaToken::Bool(true), FnV(354, 2)}, T(u"CDXCIX")},
@@ -186,9 +198,13 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"DOLLAR(-1234)", {Num(-1234), FnV(13, 1)}, T(u"-\\1,234")},
       {"USDOLLAR(-1234.5, 1)", {Num(-1234.5), Num(1), FnV(204, 2)}, T(u"($1,234.5)")},
       {"DOLLAR(1234.5, -2)", {Ref(0, 10), Num(-2), FnV(13, 2)}, T(u"\\1,200")},
+      {"FIXED of a huge number with many decimals", {Num(1e300), Num(127), FnV(14, 2)}, T(u"*")},
+      {"FIXED with 128 decimals", {Num(1), Num(128), FnV(14, 2)}, E(CELL_ERROR_VALUE)},
+      {"DOLLAR rounding to 10^400", {Num(1250), Num(-400), FnV(13, 2)}, T(u"\\0")},
       {"DOLLAR(1250, -2) rounds half up", {Num(1250), Num(-2), FnV(13, 2)}, T(u"\\1,300")},
       {"TEXT of a text cell", {Ref(0, 2), Str(u"0.00"), Fn(48)}, T(u"hello wORLD")},
-      {"TEXT of a number", {Ref(0, 1), Str(u"0.00"), Fn(48)}, T(u"[0.00]2.5")},
+      {"TEXT of a number", {Ref(0, 1), Str(u"0.00"), Fn(48)}, T(u"2.50")},
+      {"TEXT with a date format", {Ref(0, 7), Str(u"yyyy-mm-dd hh:mm"), Fn(48)}, T(u"2019-02-25 18:00")},
       {"TEXT with an empty format cell", {Ref(0, 1), Ref(0, 11), Fn(48)}, T(u"")},
       {"T of a number", {Ref(0, 3), Fn(130)}, T(u"")},
       {"CODE", {Ref(0, 6), Fn(121)}, N(97)},
@@ -215,7 +231,9 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
         break;
       case Expect::kText:
         ASSERT_EQ(v.type, FormulaValue::kText) << c.what;
-        if (c.expect.text.size() > 100) {
+        if (c.expect.text == u"*") {
+          EXPECT_GT(U(v.text.get()).size(), 300u) << c.what;
+        } else if (c.expect.text.size() > 100) {
           EXPECT_EQ(U(v.text.get()).size(), c.expect.text.size()) << c.what;
         } else {
           EXPECT_EQ(U(v.text.get()), c.expect.text) << c.what;
@@ -273,6 +291,72 @@ TEST(FormulaEvaluatorTest, FormulasThatAreNotSingleCallsKeepTheirResult) {
   EXPECT_FALSE(FormulaCell::CanEvaluate(cell.formula.get()));
   cell.CalcFuncValue(&cells, 5, 1, 0, &err);
   EXPECT_EQ(cell.value, 77);
+}
+
+TEST(FormulaEvaluatorTest, EveryFunctionTakesEveryKindOfArgument) {
+  // Each function with up to four arguments drawn from constants and cells of every kind, odd
+  // values included: the result is a value, an error code or the stored value, never a fault.
+  const int functions[] = {13,  14,  18,  24,  30,  31,  48,  65,  66,  67,  68,  69,  70,  71,  72,
+                           73,  74,  97,  98,  99,  111, 112, 113, 114, 115, 116, 118, 119, 120, 121,
+                           130, 162, 204, 207, 208, 209, 210, 214, 215, 220, 221, 276, 288, 336, 354};
+  auto pool = [](int i) {
+    switch (i) {
+      case 0:
+        return Ref(0, 0);  // -3
+      case 1:
+        return Ref(0, 2);  // text
+      case 2:
+        return Ref(0, 11);  // empty
+      case 3:
+        return Ref(1, 0);  // huge
+      case 4:
+        return Ref(1, 1);  // boolean
+      case 5:
+        return Ref(1, 2);  // error
+      case 6:
+        return Num(NAN);
+      case 7:
+        return Num(-1e300);
+      case 8:
+        return Num(3999.5);
+      case 9:
+        return Str(u"\uAC00b");
+      case 10:
+        return FormulaToken::Bool(true);
+      case 11:
+        return FormulaToken::AreaRef(PTG_AREA, 2, 0, 0, 0, 9);
+      default:
+        return FormulaToken::Int(65535);
+    }
+  };
+  int evaluated = 0;
+  for (int number : functions) {
+    for (int n = 0; n <= 4; ++n) {
+      for (int combo = 0; combo < 13 * 13; ++combo) {
+        FakeCells cells;
+        Inputs(&cells);
+        cells.Number(1, 0, 1.7e308);
+        cells.Number(1, 1, 1);
+        cells.Number(1, 2, 7);
+        std::vector<FormulaToken> tokens;
+        for (int i = 0; i < n; ++i) tokens.push_back(pool((combo / (i % 2 ? 13 : 1) + i) % 13));
+        tokens.push_back(FnV(number, n));
+        FormulaCell* cell = cells.Formula(5, 1, std::move(tokens), 77);
+        int err = 0;
+        cell->CalcFuncValue(&cells, 5, 1, 0, &err);
+        ASSERT_TRUE(err == 0 || err == ERR_FORMULA_VALUE) << number;
+        if (cell->value != 77 || cell->value_type == FormulaValue::kText || cell->IsError()) ++evaluated;
+      }
+    }
+  }
+  EXPECT_GT(evaluated, 1000);
+}
+
+TEST(FormulaEvaluatorTest, ErrorTexts) {
+  EXPECT_STREQ(CellErrorText(CELL_ERROR_DIV0), "#DIV/0!");
+  EXPECT_STREQ(CellErrorText(CELL_ERROR_NA), "#N/A");
+  EXPECT_EQ(CellErrorText(CELL_ERROR_NONE), nullptr);
+  EXPECT_EQ(CellErrorText(8), nullptr);
 }
 
 TEST(FormulaEvaluatorTest, AreasMeetTheFormulaCellsRowOrColumn) {

@@ -113,6 +113,19 @@ TEST(FormulaParserTest, AreaFieldsAndThreeDimensionalCopies) {
   EXPECT_EQ(copy.LastCol(), 3);
   EXPECT_EQ(copy.Relative(), FormulaToken::kFirstRowRelative | FormulaToken::kLastRowRelative);
   EXPECT_FALSE(Parse({0x24, 0, 0, 0, 0})->GetArea3D(&copy));
+
+  // A derived area gives its original only when asked for it.
+  int err = 0;
+  Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(nullptr, 1, &err);
+  link->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, 0, 9, 1, 1, 4), &err);
+  link->SetOriginal(0, FormulaToken::CellRef(PTG_REF3D, 0, 3, 2, 5), &err);
+  ASSERT_TRUE(link->GetArea3D(&copy));
+  EXPECT_EQ(copy.Sheet(), 4);
+  EXPECT_EQ(copy.LastRow(), 9);
+  ASSERT_TRUE(link->GetArea3D(&copy, true));
+  EXPECT_EQ(copy.Sheet(), 5);
+  EXPECT_EQ(copy.FirstRow(), 3);
+  EXPECT_EQ(copy.LastCol(), 2);
 }
 
 TEST(FormulaParserTest, AttributesRemovedButSumKept) {

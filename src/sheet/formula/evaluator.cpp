@@ -126,6 +126,7 @@ int CallCount(const _XLS_EXPRESSIONS* formula, const FunctionShape** shape_out) 
 // Round half away from zero to a multiple of 10^places (places > 0).
 double NumRound(double x, int places) {
   const double scale = std::pow(10.0, places);
+  if (!std::isfinite(scale)) return 0;
   const double w = std::floor(std::fabs(x) / scale + 0.5) * scale;
   return x < 0 ? -w : w;
 }
@@ -189,7 +190,9 @@ class Call {
   double Value(int i) {
     if (Stopped()) return 0;
     const FormulaToken& t = Arg(i);
-    if (t.Type() == PTG_NUM || t.Type() == PTG_INT || t.Type() == PTG_BOOL) return t.Number();
+    if (t.Type() == PTG_NUM || t.Type() == PTG_INT || t.Type() == PTG_BOOL) {
+      return std::isfinite(t.Number()) ? t.Number() : Uncovered();
+    }
     if (t.Type() == PTG_STR) return Uncovered();
     FormulaValue v;
     if (!ReadCell(t, false, &v)) return 0;
@@ -281,7 +284,7 @@ Result MoneyText(Call& call, double x, int decimals, const char* before_negative
                  const char* after_negative, bool commas) {
   if (decimals > 127) return Result::Error(CELL_ERROR_VALUE);
   if (decimals < 0) {
-    x = NumRound(x, -decimals);
+    x = NumRound(x, decimals < -400 ? 400 : -decimals);  // beyond 10^308 everything rounds to 0
     decimals = 0;
   }
   int* err = call.Err();
@@ -437,6 +440,14 @@ Result Calculate(Call& call, int number, int n) {
       Ref<_STRING> text = call.String(0, true);
       return done(Result::Number(_Calc_Func::Code(text.get())));
     }
+    case F_ROMAN: {
+      const double x = call.Value(0);
+      int form = 0;
+      if (n >= 2) form = call.ValueType(1) == FormulaValue::kBool ? (call.Bool(1) ? 0 : 4) : call.IntValue(1);
+      if (call.Stopped()) return {};
+      if (x < 0 || x > 3999 || form < 0 || form > 4) return Result::Error(CELL_ERROR_VALUE);
+      return Result::Text(_Calc_Func::RomanString(app, static_cast<int>(x), form, err));
+    }
     case F_CONCATENATE: {
       Ref<_STRING> joined = _STRING::New(app, 2, err);
       for (int i = 0; i < n && !call.Stopped(); ++i) {
@@ -518,22 +529,33 @@ Result Calculate(Call& call, int number, int n) {
       return Result::Text(
           _Calc_Func::SubstituteString(app, text.get(), old_part.get(), new_part.get(), instance, err));
     }
-    case F_ROMAN: {
-      // `text` was not needed: ROMAN reads a number.
-      text.reset();
-      const double x = call.Value(0);
-      int form = 0;
-      if (n >= 2) form = call.ValueType(1) == FormulaValue::kBool ? (call.Bool(1) ? 0 : 4) : call.IntValue(1);
-      if (call.Stopped()) return {};
-      if (x < 0 || x > 3999 || form < 0 || form > 4) return Result::Error(CELL_ERROR_VALUE);
-      return Result::Text(_Calc_Func::RomanString(app, static_cast<int>(x), form, err));
-    }
     default:
       return {};
   }
 }
 
 }  // namespace
+
+const char* CellErrorText(int code) {
+  switch (code) {
+    case CELL_ERROR_NULL:
+      return "#NULL!";
+    case CELL_ERROR_DIV0:
+      return "#DIV/0!";
+    case CELL_ERROR_VALUE:
+      return "#VALUE!";
+    case CELL_ERROR_REF:
+      return "#REF!";
+    case CELL_ERROR_NAME:
+      return "#NAME?";
+    case CELL_ERROR_NUM:
+      return "#NUM!";
+    case CELL_ERROR_NA:
+      return "#N/A";
+    default:
+      return nullptr;
+  }
+}
 
 bool FormulaCell::CanEvaluate(const _XLS_EXPRESSIONS* formula) {
   const FunctionShape* shape = nullptr;

@@ -28,6 +28,10 @@ enum CellError : uint8_t {
   CELL_ERROR_NONE = 255,
 };
 
+/// The text a cell shows for a BIFF error code: "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?",
+/// "#NUM!" or "#N/A"; null for any other code.
+const char* CellErrorText(int code);
+
 /// One cell as a formula reads it.
 struct FormulaValue {
   enum Type : int { kEmpty = 0, kNumber = 1, kBool = 2, kError = 3, kText = 4 };

@@ -275,11 +275,31 @@ int _XLS_LINKED_DATA::FindFormulaIndex(int kind, int from) {
   return -1;
 }
 
-bool _XLS_LINKED_DATA::GetArea3D(FormulaToken* area) const {
+void _XLS_LINKED_DATA::SetOriginal(int index, FormulaToken original, int* err) {
+  *err = ERR_OK;
+  originals_.SetApp(app());
+  for (Derived& d : originals_) {
+    if (d.index == index) {
+      d.original = std::move(original);
+      return;
+    }
+  }
+  originals_.Add(Derived{index, std::move(original)}, err);
+}
+
+const FormulaToken* _XLS_LINKED_DATA::Original(int index) const {
+  for (const Derived& d : originals_) {
+    if (d.index == index) return &d.original;
+  }
+  return nullptr;
+}
+
+bool _XLS_LINKED_DATA::GetArea3D(FormulaToken* area, bool prefer_original) const {
   const FormulaToken* found = nullptr;
-  for (const FormulaToken& t : tokens_) {
-    if (t.Type() == PTG_AREA3D) {
-      found = &t;
+  for (int i = 0; i < tokens_.Size(); ++i) {
+    if (tokens_[i].Type() == PTG_AREA3D) {
+      found = &tokens_[i];
+      if (prefer_original && Original(i)) found = Original(i);
       break;
     }
   }

@@ -41,8 +41,14 @@ class _XLS_LINKED_DATA : public _REF_CLASS {
   int FindFormulaIndex(int kind, int from);
   const FormulaToken* FindFormula(int kind, int from) { return At(FindFormulaIndex(kind, from)); }
   /// Copies the first 3-D area (else the first 3-D cell, as a one-cell area) into `area`;
-  /// false when the formula has neither.
-  bool GetArea3D(FormulaToken* area) const;
+  /// false when the formula has neither. With `prefer_original`, a 3-D area that keeps the token
+  /// it was derived from gives that token instead.
+  bool GetArea3D(FormulaToken* area, bool prefer_original = false) const;
+  /// Keeps `original` as the token from which the token at `index` was derived (chart links of
+  /// Office Open XML keep their source reference so).
+  void SetOriginal(int index, FormulaToken original, int* err);
+  /// The token kept for `index`, or null.
+  const FormulaToken* Original(int index) const;
 
   int id = -1;
   uint8_t reference_type = 0;
@@ -50,7 +56,13 @@ class _XLS_LINKED_DATA : public _REF_CLASS {
   int format_index = -1;
 
  protected:
+  struct Derived {
+    int index;
+    FormulaToken original;
+  };
+
   Array<FormulaToken> tokens_;
+  Array<Derived> originals_;  // rare: only chart links have them
   bool cut_short_ = false;
 };
 

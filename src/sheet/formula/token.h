@@ -178,4 +178,7 @@ class FormulaToken {
   uint8_t flags_ = 0;
 };
 
+// A formula keeps one token per operand and operator; many cells carry formulas.
+static_assert(sizeof(FormulaToken) <= 56);
+
 }  // namespace zq

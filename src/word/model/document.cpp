@@ -14,6 +14,9 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) paras_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) tables_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) styles_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) lists_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) lfos_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  sections_.SetApp(app());
   if (!*err) base_char_ = _W_CHAR_STYLE::New(app(), err);
   if (!*err) base_para_ = _W_PARA_STYLE::New(app(), err);
 }
@@ -57,6 +60,28 @@ _W_CHAR_STYLE* _W_DOCUMENT::QueryCStyle(const _W_BASE_PARA* para) const {
     if (props && !props->fSpec) return const_cast<_W_CHAR_STYLE*>(props);
   }
   return base_char_.get();
+}
+
+_W_LIST_LFO* _W_DOCUMENT::ListOf(const _W_PARA_STYLE* props) const {
+  if (!props || props->ilfo <= 0) return nullptr;
+  _W_LIST_LFO* lfo = LfoAt(props->ilfo);
+  if (lfo && !lfo->ListSheet()) lfo->SetList(ListAt(lfo->lsid));
+  return lfo;
+}
+
+_W_SEC_SHEET* _W_DOCUMENT::SectionOfCp(int cp) const {
+  int low = 0, high = sections_.Size() - 1;
+  while (low <= high) {
+    const int mid = low + (high - low) / 2;
+    const _W_SEC_SHEET* s = sections_[mid].get();
+    if (cp < s->start_cp)
+      high = mid - 1;
+    else if (cp >= s->end_cp)
+      low = mid + 1;
+    else
+      return sections_[mid].get();
+  }
+  return nullptr;
 }
 
 }  // namespace zq

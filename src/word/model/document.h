@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "base/containers/hash_list.h"
+#include "word/model/lists.h"
 #include "word/model/paragraphs.h"
 #include "word/model/records.h"
+#include "word/model/sections.h"
 #include "word/model/style_sheet.h"
 
 namespace zq {
@@ -58,6 +60,23 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   void AddStyle(_W_STYLE_SHEET* style) { styles_->AddItem(style); }
   _W_STYLE_SHEET* StyleAt(int istd) const { return static_cast<_W_STYLE_SHEET*>(styles_->FindItem(istd)); }
 
+  // Lists by list id, overrides by their 1-based `ilfo`.
+  void AddList(_W_LIST_SHEET* list) { lists_->AddItem(list); }
+  _W_LIST_SHEET* ListAt(int lsid) const { return static_cast<_W_LIST_SHEET*>(lists_->FindItem(lsid)); }
+  void AddLfo(_W_LIST_LFO* lfo) { lfos_->AddItem(lfo); }
+  _W_LIST_LFO* LfoAt(int ilfo) const { return static_cast<_W_LIST_LFO*>(lfos_->FindItem(ilfo)); }
+  /// The override a paragraph's properties name, with its list looked up; none when not listed.
+  _W_LIST_LFO* ListOf(const _W_PARA_STYLE* props) const;
+
+  // Sections in document order.
+  void AddSection(Ref<_W_SEC_SHEET> section, int* err) { sections_.Add(std::move(section), err); }
+  int SectionCount() const { return sections_.Size(); }
+  _W_SEC_SHEET* SectionAt(int i) const {
+    return i >= 0 && i < sections_.Size() ? sections_[i].get() : nullptr;
+  }
+  /// The section whose CP range holds `cp`; binary search over the ordered sections.
+  _W_SEC_SHEET* SectionOfCp(int cp) const;
+
   /// Properties of text that states none: defaults until a reader sets its own.
   _W_CHAR_STYLE* BaseCStyle() const { return base_char_.get(); }
   _W_PARA_STYLE* BasePStyle() const { return base_para_.get(); }
@@ -77,6 +96,8 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   Owned<_ARRAY_HASH_LIST> brc_, shd_, tc_, tcd_;
   Owned<_HASH_LIST> chars_, paras_, tables_;
   Ref<_ID_HASH_LIST> styles_;
+  Ref<_ID_HASH_LIST> lists_, lfos_;
+  Array<Ref<_W_SEC_SHEET>> sections_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;
 };

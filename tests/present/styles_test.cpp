@@ -1,0 +1,270 @@
+#include "present/text/styles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace zq {
+namespace {
+
+// Little-endian record bytes built field by field.
+struct Bytes {
+  std::vector<uint8_t> data;
+  Bytes& u16(int v) {
+    data.push_back(static_cast<uint8_t>(v));
+    data.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  Bytes& u32(uint32_t v) { return u16(static_cast<int>(v & 0xFFFF)).u16(static_cast<int>(v >> 16)); }
+  Bytes& add(const Bytes& other) {
+    data.insert(data.end(), other.data.begin(), other.data.end());
+    return *this;
+  }
+  ByteCursor cursor() const { return ByteCursor(data.data(), data.size()); }
+};
+
+TEST(PresentCharStyle, RecordFieldsAndColours) {
+  int err = 0;
+  auto style = _PPT_CHAR_STYLE::New(nullptr, &err);
+  // Mask bit 0x1 with the value's italic bit: both bold and italic are taken whole.
+  Bytes rec;
+  rec.u32(0x1 | 0x10000 | 0x20000 | 0x40000 | 0x80000).u16(0x3).u16(7).u16(24).u32(0xFE000000u).u16(30);
+  ByteCursor in = rec.cursor();
+  style->Parse(in, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(style->style_bits, PPT_BOLD | PPT_ITALIC);
+  EXPECT_EQ(style->font, 7);
+  EXPECT_EQ(style->size, 2400);
+  // Plain black stays a colour, not a scheme entry.
+  EXPECT_FALSE(ppt_colour::IsScheme(style->colour));
+  EXPECT_EQ(style->colour & 0xFFFFFF, 0u);
+  EXPECT_EQ(style->FontSize_UseIss(), 130);
+  style->position = 0;
+  EXPECT_EQ(style->FontSize_UseIss(), 200);
+  EXPECT_EQ(style->presence, PPT_CF_STYLE | PPT_CF_FONT | PPT_CF_SIZE | PPT_CF_COLOUR | PPT_CF_POSITION);
+
+  // Scheme index 3 whatever the low bytes hold; 0xFF names nothing and is not present.
+  auto other = _PPT_CHAR_STYLE::New(nullptr, &err);
+  Bytes scheme;
+  scheme.u32(0x40000).u32(0x03123456u);
+  ByteCursor sin = scheme.cursor();
+  other->Parse(sin, &err);
+  EXPECT_EQ(other->colour, ppt_colour::Scheme(3));
+  auto unset = _PPT_CHAR_STYLE::New(nullptr, &err);
+  Bytes none;
+  none.u32(0x40000).u32(0xFF000000u);
+  ByteCursor nin = none.cursor();
+  unset->Parse(nin, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(unset->Has(PPT_CF_COLOUR));
+}
+
+TEST(PresentCharStyle, TruncatedRecordKeepsWhatWasRead) {
+  int err = 0;
+  auto style = _PPT_CHAR_STYLE::New(nullptr, &err);
+  Bytes rec;
+  rec.u32(0x10000 | 0x20000).u16(4);  // the size is missing
+  ByteCursor in = rec.cursor();
+  style->Parse(in, &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
+  EXPECT_EQ(style->font, 4);
+  EXPECT_EQ(style->size, 1000);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(PresentCharStyle, MergeTakesOnlyPresentFieldsAndSingleBits) {
+  int err = 0;
+  auto base = _PPT_CHAR_STYLE::New(nullptr, &err);
+  base->style_bits = PPT_BOLD | PPT_UNDERLINE;
+  base->size = 1800;
+  base->font = 2;
+  auto over = _PPT_CHAR_STYLE::New(nullptr, &err);
+  over->style_bits = PPT_ITALIC;  // bold is clear here but only italic is present
+  over->presence = PPT_CF_ITALIC | PPT_CF_SIZE;
+  over->size = 3200;
+  over->font = 9;
+  Ref<_PPT_CHAR_STYLE> merged = base->Merge_Create(over.get(), &err);
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->style_bits, PPT_BOLD | PPT_UNDERLINE | PPT_ITALIC);
+  EXPECT_EQ(merged->size, 3200);
+  EXPECT_EQ(merged->font, 2);
+  EXPECT_EQ(base->size, 1800);  // the original is untouched
+
+  merged->CopyFrom(base.get(), 2);
+  EXPECT_EQ(merged->size, 450);
+  merged->Close();
+  EXPECT_EQ(merged->presence, 0u);
+  EXPECT_EQ(merged->size, 1000);
+
+  auto open_xml = _PPT_CHAR_STYLE_7::New(nullptr, &err);
+  EXPECT_EQ(open_xml->colour, ppt_colour::kUnset);
+  Ref<_CHAR_STYLE> clone = open_xml->Clone(&err);
+  EXPECT_EQ(static_cast<_PPT_CHAR_STYLE*>(clone.get())->colour, ppt_colour::kUnset);
+}
+
+TEST(PresentParaStyle, StandardRecordInFileOrder) {
+  int err = 0;
+  auto style = _PPT_PARA_STYLE::New(nullptr, &err);
+  // Margin, indent, default tab, tab stops, font alignment, wrap flags, direction; the unused
+  // bit 0x200 has no field.
+  Bytes rec;
+  rec.u32(0x1 | 0x200 | 0x100 | 0x400 | 0x800 | 0x1000 | 0x8000 | 0x100000 | 0x10000 | 0x40000 | 0x200000)
+      .u16(0x1)
+      .u16(1)      // centred
+      .u16(20000)  // line spacing beyond the limit
+      .u16(144)    // margin
+      .u16(72)     // indent
+      .u16(288)    // default tab
+      .u16(2)
+      .u16(100)
+      .u16(0)
+      .u16(300)
+      .u16(2)
+      .u16(0)    // font alignment
+      .u16(0x2)  // word wrap
+      .u16(0);   // direction
+  ByteCursor in = rec.cursor();
+  style->Parse(0, in, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(style->has_bullet, 1);
+  EXPECT_EQ(style->alignment, 1);
+  EXPECT_EQ(style->line_spacing, 13200);
+  EXPECT_EQ(style->margin_left, 144);
+  EXPECT_EQ(style->indent, 72);
+  EXPECT_EQ(style->default_tab, 576);  // 1/1152 inch
+  ASSERT_EQ(style->tabs.Count(), 2);
+  EXPECT_EQ(_PPT_TABS::Position(style->tabs.stops[0]), 200);
+  EXPECT_EQ(_PPT_TABS::Position(style->tabs.stops[1]), 600);
+  EXPECT_EQ(_PPT_TABS::Kind(style->tabs.stops[1]), 2);
+  EXPECT_EQ(style->word_wrap, 1);
+}
+
+TEST(PresentParaStyle, LimitsAndAbsoluteBulletSize) {
+  int err = 0;
+  auto style = _PPT_PARA_STYLE::New(nullptr, &err);
+  style->line_spacing = 90;
+  Bytes rec;
+  rec.u32(0x40 | 0x1000 | 0x2000).u16(-12 & 0xFFFF).u16(-5 & 0xFFFF).u16(40);
+  ByteCursor in = rec.cursor();
+  style->Parse(0, in, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(style->line_spacing, 90);  // negative values are ignored
+  EXPECT_EQ(style->space_before, 40);
+  EXPECT_EQ(static_cast<uint32_t>(style->bullet_size), 0x80000000u | 1200u);
+
+  Bytes cut;
+  cut.u32(0x800);
+  ByteCursor cin = cut.cursor();
+  style->Parse(0, cin, &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
+}
+
+TEST(PresentTabs, MergeTakesTheSecondAtEqualPositions) {
+  _PPT_TABS a, b, out;
+  int err = 0;
+  a.AddTabItem(100, 0, &err);
+  a.AddTabItem(300, 0, &err);
+  b.AddTabItem(200, 1, &err);
+  b.AddTabItem(300, 2, &err);
+  out.MergeTabs(&a, &b, &err);
+  ASSERT_EQ(out.Count(), 3);
+  EXPECT_EQ(_PPT_TABS::Position(out.stops[0]), 100);
+  EXPECT_EQ(_PPT_TABS::Position(out.stops[1]), 200);
+  EXPECT_EQ(_PPT_TABS::Position(out.stops[2]), 300);
+  EXPECT_EQ(_PPT_TABS::Kind(out.stops[2]), 2);
+  out.MergeTabs(nullptr, &a, &err);
+  EXPECT_EQ(out.Count(), 2);
+  out.MergeTabs(nullptr, nullptr, &err);
+  EXPECT_EQ(out.Count(), 0);
+}
+
+// One level of a master style: paragraph mask and fields, then character mask and fields.
+Bytes Level(uint32_t pmask, std::initializer_list<int> pfields, uint32_t cmask,
+            std::initializer_list<int> cfields) {
+  Bytes b;
+  b.u32(pmask);
+  for (int f : pfields) b.u16(f);
+  b.u32(cmask);
+  for (int f : cfields) b.u16(f);
+  return b;
+}
+
+TEST(PresentMasterStyle, LevelsStartFromThePreviousLevel) {
+  int err = 0;
+  auto list = _PPT_STYLE_LIST::New(nullptr, &err);
+  Bytes rec;
+  rec.u16(3)
+      .add(Level(0x1000, {80}, 0x20000, {32}))  // first level: spacing 80, 32 pt
+      .add(Level(0x800, {2}, 0, {}))            // right aligned, size from level 0
+      .add(Level(0, {}, 0x20000, {20}));        // alignment from level 1
+  ByteCursor in = rec.cursor();
+  _PPT_STYLE* body = list->NewStyleItem(nullptr, 1, in, &err);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(err, 0);
+  ASSERT_TRUE(body->Level(2));
+  EXPECT_EQ(body->Level(1)->chars->size, 3200);
+  EXPECT_EQ(body->Level(1)->para->line_spacing, 80);
+  EXPECT_EQ(body->Level(2)->para->alignment, 2);
+  EXPECT_EQ(body->Level(2)->chars->size, 2000);
+  EXPECT_EQ(body->Level(3), nullptr);
+  EXPECT_EQ(list->Find(1), body);
+}
+
+TEST(PresentMasterStyle, DerivedKeysStartFromTheParentBody) {
+  int err = 0;
+  auto master = _PPT_STYLE_LIST::New(nullptr, &err);
+  Bytes body;
+  body.u16(2).add(Level(0, {}, 0x20000, {28})).add(Level(0, {}, 0x20000, {24}));
+  ByteCursor bin = body.cursor();
+  ASSERT_TRUE(master->NewStyleItem(nullptr, 1, bin, &err));
+
+  // Centred, half and quarter body of a slide list all start from the master's body levels.
+  for (int key : {5, 7, 8}) {
+    auto slide = _PPT_STYLE_LIST::New(nullptr, &err);
+    Bytes rec;
+    rec.u16(1).u16(1).add(Level(0x800, {1}, 0, {}));  // level number 1 only
+    ByteCursor in = rec.cursor();
+    _PPT_STYLE* style = slide->NewStyleItem(master.get(), key, in, &err);
+    ASSERT_TRUE(style) << key;
+    ASSERT_TRUE(style->Level(1));
+    EXPECT_EQ(style->Level(0), nullptr);
+    EXPECT_EQ(style->Level(1)->chars->size, 2400) << key;
+    EXPECT_EQ(style->Level(1)->para->alignment, 1);
+  }
+  // Without a parent list, a key-5 style of the same list takes its body.
+  Bytes rec;
+  rec.u16(1).u16(0).add(Level(0, {}, 0, {}));
+  ByteCursor in = rec.cursor();
+  _PPT_STYLE* centred = master->NewStyleItem(nullptr, 5, in, &err);
+  ASSERT_TRUE(centred);
+  EXPECT_EQ(centred->Level(0)->chars->size, 2800);
+}
+
+TEST(PresentMasterStyle, BadRecordsAreDroppedQuietly) {
+  int err = 0;
+  auto list = _PPT_STYLE_LIST::New(nullptr, &err);
+  const std::vector<Bytes> bad = {
+      Bytes().u16(0),                           // no level
+      Bytes().u16(6),                           // too many
+      Bytes().u16(2).add(Level(0, {}, 0, {})),  // second level missing
+      Bytes().u16(1).u32(0),                    // character record missing
+      Bytes(),                                  // empty
+  };
+  for (const Bytes& rec : bad) {
+    ByteCursor in = rec.cursor();
+    EXPECT_EQ(list->NewStyleItem(nullptr, 0, in, &err), nullptr);
+    EXPECT_EQ(err, 0);
+  }
+  Bytes numbered;
+  numbered.u16(1).u16(9).add(Level(0, {}, 0, {}));  // level number beyond the table
+  ByteCursor in = numbered.cursor();
+  EXPECT_EQ(list->NewStyleItem(nullptr, 5, in, &err), nullptr);
+  EXPECT_EQ(list->Count(), 0);
+}
+
+}  // namespace
+}  // namespace zq
