@@ -34,7 +34,7 @@ TEST(WordBookmarks, QueriesStepThroughConsecutiveCpsAndJumpAnywhere) {
 
 TEST(WordBookmarks, NamesAreFoundByText) {
   int err = ERR_OK;
-  WBookmarkNames names(nullptr);
+  WBookmarkNames names;
   names.Add(Name("_Toc1"), &err);
   names.Add(Name("Intro"), &err);
   EXPECT_TRUE(names.FindBookmark(Name("Intro").get()));
@@ -44,7 +44,7 @@ TEST(WordBookmarks, NamesAreFoundByText) {
 
 TEST(WordTextBoxes, ShapesByFullIdReplaceTheirNamesakes) {
   int err = ERR_OK;
-  WTextBoxShapes shapes(nullptr);
+  WTextBoxShapes shapes;
   Ref<_DRAW_ITEM> a = _DRAW_ITEM::New(nullptr, &err);
   a->id = 0x10005;
   Ref<_DRAW_ITEM> b = _DRAW_ITEM::New(nullptr, &err);
@@ -76,6 +76,30 @@ TEST(WordNotes, OwningNotesFreeTheirContent) {
   borrowed->AppendPara(kept.get());  // a borrowing note takes nothing
   EXPECT_EQ(kept->RefCount(), 1);
   EXPECT_EQ(borrowed->Last(), kept.get());
+}
+
+TEST(WordNotes, ReferencesAndCommentsByCp) {
+  int err = ERR_OK;
+  WNoteTable notes;
+  notes.Add(WNoteRef{.cp = 40}, &err);
+  notes.Add(WNoteRef{.cp = 7}, &err);
+  notes.Add(WNoteRef{.cp = 90, .number = 12}, &err);
+  notes.Add(WNoteRef{.cp = 95}, &err);
+  ASSERT_NE(notes.Find(7), nullptr);
+  EXPECT_EQ(notes.Find(40)->number, 1);  // running numbers in the order read
+  EXPECT_EQ(notes.Find(7)->number, 2);
+  EXPECT_EQ(notes.Find(95)->number, 3);
+  EXPECT_EQ(notes.Find(8), nullptr);
+
+  WCommentTable comments;
+  Ref<_W_ANT> c = _W_ANT::New(nullptr, &err);
+  c->cp = 5;
+  c->id = 2;
+  comments.Add(c, &err);
+  comments.AddIdItem(c, &err);
+  EXPECT_EQ(comments.Find(5), c.get());
+  EXPECT_EQ(comments.takeIdItem(2).get(), c.get());
+  EXPECT_EQ(comments.takeIdItem(2).get(), nullptr);
 }
 
 }  // namespace

@@ -115,3 +115,30 @@ TEST(WordPositioned, FloatingTableGrowsRowByRow) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordPositioned, RowPiecesHandTheirObjectsToThePage) {
+  int err = ERR_OK;
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, nullptr, &err);
+  ASSERT_NE(row->Objects(), nullptr);
+  Ref<ZObject> high = ZObject::New(0), low = ZObject::New(0);
+  high->y = 10;
+  low->y = 300;
+  row->Objects()->Add(high.get(), &err);
+  row->Objects()->Add(low.get(), &err);
+  Ref<_W_SPEC_DRAW_ARRAY> page = _W_SPEC_DRAW_ARRAY::New(nullptr, &err);
+  row->AbsoluteObject(page.get(), 200, 50, 1000, 0, &err);  // the piece [0, 200) lands at y 1000
+  ASSERT_EQ(page->Count(), 1);
+  EXPECT_EQ(page->At(0), high.get());
+  EXPECT_EQ(high->x, 50);
+  EXPECT_EQ(high->y, 1010);
+  EXPECT_EQ(row->Objects()->Count(), 1);
+  row->AbsoluteObject(page.get(), 200, 0, 2000, 200, &err);
+  EXPECT_EQ(low->y, 2100);
+  EXPECT_EQ(row->Objects()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -33,7 +33,46 @@ bool HwpCharShape::operator==(const HwpCharShape& o) const {
   return true;
 }
 
+uint32_t HwpCharShape::Hash() const {
+  uint32_t h = 2166136261u;
+  auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+  mix(static_cast<uint32_t>(base_size));
+  mix(properties);
+  mix(text_colour);
+  mix(underline_colour);
+  mix(shade_colour);
+  mix(shadow_colour);
+  mix(static_cast<uint8_t>(shadow_x) | (static_cast<uint8_t>(shadow_y) << 8));
+  for (int i = 0; i < kHwpScripts; ++i) {
+    mix(faces[i] | (static_cast<uint32_t>(ratios[i]) << 16) | (static_cast<uint32_t>(sizes[i]) << 24));
+    mix(static_cast<uint8_t>(spacings[i]) | (static_cast<uint32_t>(static_cast<uint8_t>(offsets[i])) << 8));
+  }
+  return h;
+}
+
+int _HWP_DocInfo::InternCharShape(const HwpCharShape& shape, int* err) {
+  if (!char_shapes_indexed_) {
+    // Index what the readers have put in the table so far, once.
+    for (int i = 0; i < char_shapes.Size() && !*err; ++i) {
+      uint32_t key = char_shapes[i].Hash();
+      while (char_shape_index_.Find(key)) ++key;
+      char_shape_index_.Put(key, i, err);
+    }
+    if (*err) return -1;
+    char_shapes_indexed_ = true;
+  }
+  // Each probe passes one entry of the index, so the walk ends.
+  uint32_t key = shape.Hash();
+  for (const int32_t* at = char_shape_index_.Find(key); at; at = char_shape_index_.Find(++key))
+    if (char_shapes[*at] == shape) return *at;
+  const int index = char_shapes.Size();
+  if (!char_shapes.Add(shape, err)) return -1;
+  char_shape_index_.Put(key, index, err);
+  return *err ? -1 : index;
+}
+
 void _HWP_DocInfo::Construct(int* err) {
+  char_shape_index_.SetApp(app());
   void* a = app();
   bin_items.SetApp(a);
   for (auto& group : faces) group.SetApp(a);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "base/containers/hash_map.h"
 #include "base/objects/object.h"
 #include "base/strings/string.h"
 
@@ -108,6 +109,8 @@ struct HwpCharShape {
     return ScriptType() ? static_cast<int32_t>(int64_t{base_size} * 650 / 12000) : base_size / 12;
   }
   bool operator==(const HwpCharShape& other) const;
+  /// A hash of the fields `==` compares.
+  uint32_t Hash() const;
 };
 
 struct HwpTab {
@@ -185,6 +188,10 @@ class _HWP_DocInfo final : public _BASE_CLASS {
   Array<HwpParaShape> para_shapes;
   Array<HwpStyle> styles;
 
+  /// The index of a character shape equal to `shape`, appending it when the table has none. The
+  /// older formats give every run its own shape; this keeps one entry per distinct shape.
+  int InternCharShape(const HwpCharShape& shape, int* err);
+
   int32_t ContentCount(int i) const { return i >= 0 && i < kHwpCounts ? counts[i] : 0; }
   /// Lookups answer null for an id outside the table; the reader's defaults apply then.
   const HwpBinItem* BinItem(int number) const { return bin_items.At(number - 1); }
@@ -195,6 +202,11 @@ class _HWP_DocInfo final : public _BASE_CLASS {
   const HwpNumbering* NumberingAt(int id) const { return numberings.At(id - 1); }
   const HwpBullet* BulletAt(int id) const { return bullets.At(id - 1); }
   const HwpStyle* StyleAt(int id) const { return styles.At(id); }
+
+ private:
+  // Shape hash (probed linearly past collisions) to table index, for interning.
+  HashMap<uint32_t, int32_t> char_shape_index_;
+  bool char_shapes_indexed_ = false;
 };
 
 }  // namespace zq

@@ -43,41 +43,59 @@ int32_t _HWP_UnCompress_Strm::Skip(int32_t length, int* err) {
 
 // ---- raw deflate ----
 
-void _HWP_Compressed_Strm::Construct(_Stream* source, int* err) {
-  if (!source) return Fail(err, ERR_BAD_ARGUMENT);
-  source_ = Ref<_Stream>(source);
-  out_ = static_cast<uint8_t*>(ext_alloc(app(), kBlock));
-  in_ = static_cast<uint8_t*>(ext_alloc(app(), kBlock));
+void _HWP_Inflating::Begin(int32_t offset, int32_t left, int* err) {
+  if (!out_) out_ = static_cast<uint8_t*>(ext_alloc(app(), kBlock));
+  if (!in_) in_ = static_cast<uint8_t*>(ext_alloc(app(), kBlock));
   if (!out_ || !in_) return Fail(err, ERR_NO_MEMORY);
-  Restart(err);
-}
-
-void _HWP_Compressed_Strm::destruct() {
-  ext_free(app(), out_);
-  ext_free(app(), in_);
-  out_ = in_ = nullptr;
-}
-
-void _HWP_Compressed_Strm::Restart(int* err) {
   zlib_ = _ZLib::NewZLib(app(), -15, err);
   if (*err) return;
   before_ = 0;
   out_len_ = out_pos_ = 0;
   ended_ = false;
   in_len_ = in_used_ = 0;
-  source_offset_ = 0;
-  source_left_ = source_->Size();
+  source_offset_ = offset;
+  source_left_ = left > 0 ? left : 0;
 }
 
-void _HWP_Compressed_Strm::Inflate(int* err) {
+void _HWP_Inflating::destruct() {
+  ext_free(app(), out_);
+  ext_free(app(), in_);
+  out_ = in_ = nullptr;
+}
+
+void _HWP_Compressed_Strm::Construct(_Stream* source, int* err) {
+  if (!source) return Fail(err, ERR_BAD_ARGUMENT);
+  source_ = Ref<_Stream>(source);
+  Begin(0, source->Size(), err);
+}
+
+int32_t _HWP_Compressed_Strm::ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) {
+  source_->Seek(offset, 0, err);
+  return *err ? 0 : source_->Read(data, count, err);
+}
+
+void _HWP30_Compressed::Construct(_File* file, int* err) {
+  if (!file) return Fail(err, ERR_BAD_ARGUMENT);
+  file_ = Ref<_File>(file);
+  const int32_t at = file->GetCurPosition(err);
+  const int32_t length = *err ? 0 : file->GetFileLength(err);
+  if (*err) return;
+  Begin(at, length - at, err);
+}
+
+int32_t _HWP30_Compressed::ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) {
+  file_->Seek(offset, 0, err);
+  return *err ? 0 : file_->Read(data, count, err);
+}
+
+void _HWP_Inflating::Inflate(int* err) {
   before_ += out_len_;
   out_len_ = out_pos_ = 0;
   if (ended_) return;
   for (;;) {
     if (in_used_ >= in_len_ && source_left_ > 0) {
       const int32_t want = source_left_ < kBlock ? source_left_ : kBlock;
-      source_->Seek(source_offset_, 0, err);
-      const int32_t got = *err ? 0 : source_->Read(in_, want, err);
+      const int32_t got = ReadSource(source_offset_, in_, want, err);
       if (*err || got <= 0) {
         ended_ = true;
         if (!*err) *err = ERR_CORRUPT;
@@ -115,7 +133,7 @@ void _HWP_Compressed_Strm::Inflate(int* err) {
   }
 }
 
-int32_t _HWP_Compressed_Strm::Read(uint8_t* data, int32_t length, int* err) {
+int32_t _HWP_Inflating::Read(uint8_t* data, int32_t length, int* err) {
   int32_t done = 0;
   while (done < length) {
     if (out_pos_ >= out_len_) {
@@ -131,7 +149,7 @@ int32_t _HWP_Compressed_Strm::Read(uint8_t* data, int32_t length, int* err) {
   return done;
 }
 
-int32_t _HWP_Compressed_Strm::Skip(int32_t length, int* err) {
+int32_t _HWP_Inflating::Skip(int32_t length, int* err) {
   int32_t done = 0;
   while (done < length) {
     if (out_pos_ >= out_len_) {
@@ -161,10 +179,63 @@ int32_t _HWP_Compressed_Strm::Query_DataLength(int* err) {
     if (*err) return -1;
     if (out_len_ == 0) break;
     total += out_len_;
-    if (total > budget || total > INT32_MAX) return Fail(err, ERR_NO_MEMORY, -1);
+    if (total > budget || total > INT32_MAX) return Fail(err, ERR_CORRUPT, -1);
   }
-  Restart(err);
+  Begin(0, source_->Size(), err);
   return *err ? -1 : static_cast<int32_t>(total);
+}
+
+// ---- 2.x/3.0 bodies ----
+
+void _HWP30_UnCompress::Construct(_File* file, int* err) {
+  if (!file) return Fail(err, ERR_BAD_ARGUMENT);
+  file_ = Ref<_File>(file);
+  offset_ = file->GetCurPosition(err);
+  const int32_t length = *err ? 0 : file->GetFileLength(err);
+  left_ = length > offset_ ? length - offset_ : 0;
+}
+
+int32_t _HWP30_UnCompress::Read(uint8_t* data, int32_t length, int* err) {
+  if (length <= 0 || left_ <= 0) return 0;
+  if (length > left_) length = left_;
+  file_->Seek(offset_, 0, err);
+  const int32_t got = *err ? 0 : file_->Read(data, length, err);
+  if (*err || got <= 0) return 0;
+  offset_ += got;
+  left_ -= got;
+  position_ += got;
+  return got;
+}
+
+int32_t _HWP30_UnCompress::Skip(int32_t length, int* err) {
+  if (length <= 0 || left_ <= 0) return 0;
+  if (length > left_) length = left_;
+  offset_ += length;
+  left_ -= length;
+  position_ += length;
+  return length;
+}
+
+void _HWP30_ImageFile::Construct(_HWP_Stream* body, int32_t length, int* err) {
+  if (!body || length < 0) return Fail(err, ERR_BAD_ARGUMENT);
+  body_ = Ref<_HWP_Stream>(body);
+  start_ = body->CurPosition();
+  length_ = length;
+}
+
+int32_t _HWP30_ImageFile::Left() const {
+  const int64_t left = length_ - (body_->CurPosition() - start_);
+  return left > 0 ? static_cast<int32_t>(left) : 0;
+}
+
+int32_t _HWP30_ImageFile::Read(uint8_t* data, int32_t length, int* err) {
+  const int32_t left = Left();
+  return body_->Read(data, length < left ? length : left, err);
+}
+
+int32_t _HWP30_ImageFile::Skip(int32_t length, int* err) {
+  const int32_t left = Left();
+  return body_->Skip(length < left ? length : left, err);
 }
 
 // ---- records ----
@@ -203,11 +274,11 @@ int _HWP_R_Reader::ReadHeader(int* err) {
     ByteCursor more(extra, 4);
     size = more.U32();
   }
-  // The data arrives in pieces and the buffer grows with what actually came, so a size word
+  // The data arrives in chunks and the buffer grows with what actually came, so a size word
   // larger than the stream costs no more than the stream.
-  constexpr int32_t kPiece = 1 << 16;
+  constexpr int32_t kChunk = 1 << 16;
   while (data_.Size() < size) {
-    const int64_t want64 = size - data_.Size() < kPiece ? size - data_.Size() : kPiece;
+    const int64_t want64 = size - data_.Size() < kChunk ? size - data_.Size() : kChunk;
     const int32_t want = static_cast<int32_t>(want64);
     const int32_t old = data_.Size();
     if (int64_t{old} + want > INT32_MAX) return Fail(err, ERR_CORRUPT, -1);

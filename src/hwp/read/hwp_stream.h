@@ -31,6 +31,8 @@ class _HWP_Stream : public _REF_CLASS {
   virtual int32_t Query_DataLength(int* err) = 0;
   /// Moves back `length` bytes; false when that is not possible.
   virtual bool Backword(int32_t length) { return false; }
+  /// For streams over a whole 2.x/3.0 file: the file offset up to which it has been consumed.
+  virtual int64_t IngBytes() const { return 0; }
 
   /// The picture kind from the source stream's extension.
   int ImageType() const;
@@ -57,32 +59,26 @@ class _HWP_UnCompress_Strm final : public _HWP_Stream {
   int32_t position_ = 0;
 };
 
-/// A raw-deflate compound-file stream, inflated in 4096-byte blocks.
-class _HWP_Compressed_Strm final : public _HWP_Stream {
+/// Raw deflate from a source, inflated in 4096-byte blocks. Each source read positions the source
+/// first, so that other readers of the same file do not disturb it.
+class _HWP_Inflating : public _HWP_Stream {
  public:
   static constexpr int32_t kBlock = 4096;
 
-  static Ref<_HWP_Compressed_Strm> New(void* app, _Stream* source, int* err) {
-    return Make<_HWP_Compressed_Strm>(app, err, source);
-  }
-  void Construct(_Stream* source, int* err);
   void destruct() override;
 
   int32_t Read(uint8_t* data, int32_t length, int* err) override;
   int32_t Skip(int32_t length, int* err) override;
   int64_t CurPosition() const override { return before_ + out_pos_; }
-  /// Inflates the whole stream once to count it, then starts again at the beginning. Allowed only
-  /// before anything is read. A stream that inflates beyond the memory budget (a deflate bomb) is
-  /// refused with `ERR_NO_MEMORY` rather than counted to the end.
-  int32_t Query_DataLength(int* err) override;
-  /// Back within the current output block only.
-  bool Backword(int32_t length) override;
 
   /// Produces the next output block.
   void Inflate(int* err);
 
- private:
-  void Restart(int* err);
+ protected:
+  /// Takes the blocks and starts inflating `left` source bytes from `offset`.
+  void Begin(int32_t offset, int32_t left, int* err);
+  /// Reads up to `count` source bytes at `offset`.
+  virtual int32_t ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) = 0;
 
   Owned<_ZLib> zlib_;
   uint8_t* out_ = nullptr;
@@ -95,6 +91,82 @@ class _HWP_Compressed_Strm final : public _HWP_Stream {
   int32_t in_used_ = 0;  // bytes of the input block the inflater has taken
   int32_t source_offset_ = 0;
   int32_t source_left_ = 0;
+};
+
+/// A raw-deflate compound-file stream of a 5.0 file.
+class _HWP_Compressed_Strm final : public _HWP_Inflating {
+ public:
+  static Ref<_HWP_Compressed_Strm> New(void* app, _Stream* source, int* err) {
+    return Make<_HWP_Compressed_Strm>(app, err, source);
+  }
+  void Construct(_Stream* source, int* err);
+
+  /// Inflates the whole stream once to count it, then starts again at the beginning. Allowed only
+  /// before anything is read. A stream that inflates beyond the memory budget (a deflate bomb)
+  /// is not counted to its end but refused as unusable, `ERR_CORRUPT`.
+  int32_t Query_DataLength(int* err) override;
+  /// Back within the current output block only.
+  bool Backword(int32_t length) override;
+
+ private:
+  int32_t ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) override;
+};
+
+/// The raw-deflate body of a 3.0 file, from the file position at construction to its end.
+class _HWP30_Compressed final : public _HWP_Inflating {
+ public:
+  static Ref<_HWP30_Compressed> New(void* app, _File* file, int* err) {
+    return Make<_HWP30_Compressed>(app, err, file);
+  }
+  void Construct(_File* file, int* err);
+  int32_t Query_DataLength(int* err) override { return 0; }
+  int64_t IngBytes() const override { return source_offset_; }
+
+ private:
+  int32_t ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) override;
+  Ref<_File> file_;
+};
+
+/// The plain body of a 2.x/3.0 file, from the file position at construction to its end.
+class _HWP30_UnCompress final : public _HWP_Stream {
+ public:
+  static Ref<_HWP30_UnCompress> New(void* app, _File* file, int* err) {
+    return Make<_HWP30_UnCompress>(app, err, file);
+  }
+  void Construct(_File* file, int* err);
+
+  int32_t Read(uint8_t* data, int32_t length, int* err) override;
+  int32_t Skip(int32_t length, int* err) override;
+  int64_t CurPosition() const override { return position_; }
+  int32_t Query_DataLength(int* err) override { return 0; }
+  int64_t IngBytes() const override { return offset_; }
+
+ private:
+  Ref<_File> file_;
+  int32_t offset_ = 0;  // file offset of the next byte
+  int32_t left_ = 0;
+  int32_t position_ = 0;
+};
+
+/// A window of a given length over another stream (a picture inside a 3.0 body), starting at that
+/// stream's position at construction.
+class _HWP30_ImageFile final : public _HWP_Stream {
+ public:
+  static Ref<_HWP30_ImageFile> New(void* app, _HWP_Stream* body, int32_t length, int* err) {
+    return Make<_HWP30_ImageFile>(app, err, body, length);
+  }
+  void Construct(_HWP_Stream* body, int32_t length, int* err);
+
+  int32_t Read(uint8_t* data, int32_t length, int* err) override;
+  int32_t Skip(int32_t length, int* err) override;
+  int64_t CurPosition() const override { return body_->CurPosition() - start_; }
+  int32_t Query_DataLength(int* err) override { return length_; }
+
+ private:
+  int32_t Left() const;
+  Ref<_HWP_Stream> body_;
+  int64_t start_ = 0;
+  int32_t length_ = 0;
 };
 
 /// Cuts a stream into records.

@@ -27,7 +27,7 @@ class _W_TXTBOX_INFO final : public _ID_HASH_ITEM {
 /// The shapes that carry text boxes, by shape id.
 class WTextBoxShapes {
  public:
-  explicit WTextBoxShapes(void* app) : items_(app) {}
+  void SetApp(void* app) { items_.SetApp(app); }
   _DRAW_ITEM* FindItem(int id) const;
   /// Replaces a shape with the same id.
   void AddItem(_DRAW_ITEM* item, int* err);
@@ -69,12 +69,15 @@ class _W_BOOKMARK final : public _BASE_CLASS {
 /// The set of bookmark names, for hyperlinks that name one.
 class WBookmarkNames {
  public:
-  explicit WBookmarkNames(void* app) : app_(app), buckets_(app) {}
+  void SetApp(void* app) {
+    app_ = app;
+    buckets_.SetApp(app);
+  }
   void Add(Ref<_STRING> name, int* err);
   bool FindBookmark(const _STRING* name) const;
 
  private:
-  void* app_;
+  void* app_ = nullptr;
   HashMap<uint32_t, Array<Ref<_STRING>>> buckets_;
 };
 

@@ -165,7 +165,7 @@ TEST(HwpCompressedStream, MovesBackWithinItsBlockAndCountsItsLengthOnlyWithinThe
   ext_set_useable_space(8u << 20);
   err = ERR_OK;
   EXPECT_EQ(bomb.Inflating()->Query_DataLength(&err), -1);
-  EXPECT_EQ(err, ERR_NO_MEMORY);
+  EXPECT_EQ(err, ERR_CORRUPT);
   ext_init_useable_space();
 }
 
@@ -215,6 +215,47 @@ TEST(HwpDataReader, SeeksForwardAlwaysAndBackOnlyWhereTheStreamCan) {
     EXPECT_EQ(err, ERR_FAILED);
     err = ERR_OK;
     EXPECT_EQ(reader->Seek(9001, &err), -1);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(Hwp30Body, PlainAndCompressedBodiesStartAtTheFilePositionAndWindowsStopAtTheirLength) {
+  const std::vector<uint8_t> body = Pattern(6000);
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "compressed" : "plain");
+    std::vector<uint8_t> bytes(128, 0xEE);  // the header before the body
+    const std::vector<uint8_t> stored = compressed ? testing::Deflate(body) : body;
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+    int err = ERR_OK;
+    Ref<_File> file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+    file->Seek(128, 0, &err);
+    Ref<_HWP_Stream> s = compressed ? Ref<_HWP_Stream>(_HWP30_Compressed::New(nullptr, file.get(), &err))
+                                    : Ref<_HWP_Stream>(_HWP30_UnCompress::New(nullptr, file.get(), &err));
+    ASSERT_EQ(err, ERR_OK);
+    uint8_t b[8];
+    ASSERT_EQ(s->Read(b, 8, &err), 8);
+    EXPECT_EQ(b[5], body[5]);
+    file->Seek(0, 0, &err);  // another reader of the file moves it; the body does not care
+    EXPECT_EQ(s->Skip(992, &err), 992);
+    EXPECT_GT(s->IngBytes(), 128);
+    // A picture of 100 bytes inside the body.
+    Ref<_HWP30_ImageFile> picture = _HWP30_ImageFile::New(nullptr, s.get(), 100, &err);
+    std::vector<uint8_t> out(300);
+    EXPECT_EQ(picture->Read(out.data(), 300, &err), 100);
+    EXPECT_EQ(out[0], body[1000]);
+    EXPECT_EQ(out[99], body[1099]);
+    EXPECT_EQ(picture->CurPosition(), 100);
+    EXPECT_EQ(picture->Read(out.data(), 1, &err), 0);
+    EXPECT_EQ(picture->Query_DataLength(&err), 100);
+    EXPECT_EQ(s->Skip(100000, &err), 6000 - 1100);
+    EXPECT_EQ(s->Read(b, 1, &err), 0);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(s->IngBytes(), static_cast<int64_t>(bytes.size()));
   }
 }
 

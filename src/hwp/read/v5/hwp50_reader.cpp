@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "base/io/byte_cursor.h"
+#include "framework/reader/doc_reader.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/image/decoder.h"
+#include "graphics/image/image_loader.h"
+#include "hwp/read/hwp_data_reader.h"
 #include "hwp/read/v5/doc_info_reader.h"
 
 namespace zq {
@@ -107,6 +112,28 @@ Ref<_HWP_Stream> _H50_F_Reader::OpenEmbedStream(int number, int* err) {
   const bool inflate = mode == 1 || (mode == 0 && compressed_);
   if (inflate) return _HWP_Compressed_Strm::New(app(), stream.get(), err);
   return _HWP_UnCompress_Strm::New(app(), stream.get(), err);
+}
+
+void _H50_F_Reader::Create_ImageLoader(int number, _VIEWER* viewer, int* err) {
+  if (!viewer) return Fail(err, ERR_BAD_ARGUMENT);
+  _DOC_READER* doc = viewer->DocReader();
+  if (!doc || !doc->ImageLoader()) return Fail(err, ERR_FAILED);
+  int status = ERR_OK;
+  Ref<_HWP_Stream> stream = OpenEmbedStream(number, &status);
+  Ref<_HWP_DATA_READER> data;
+  Ref<_IMG_DECODER> job;
+  Ref<_IMG_PARSE_ITEM> item;
+  if (!status && stream) data = _HWP_DATA_READER::New(app(), stream.get(), &status);
+  if (!status && data)
+    job = _IMG_DECODER::New(app(), viewer->Images(), number, stream->ImageType(), data.get(), &status);
+  if (!status && job) item = _IMG_PARSE_ITEM::New(app(), job.get(), &status);
+  if (!status && item) doc->ImageLoader()->AddItem(item.get(), &status);
+  if (!status && item) return;
+  if (status == ERR_NO_MEMORY) {
+    viewer->AddImageState(IMAGE_STATE_NO_MEMORY);
+    return Fail(err, status);
+  }
+  viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
 }
 
 }  // namespace zq

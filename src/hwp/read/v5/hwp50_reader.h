@@ -10,6 +10,8 @@
 
 namespace zq {
 
+class _VIEWER;
+
 class _H50_F_Reader final : public _BASE_CLASS {
  public:
   /// Sections beyond this index are not looked for.
@@ -37,6 +39,12 @@ class _H50_F_Reader final : public _BASE_CLASS {
   /// The stream of BinData item `number` (1-based), honouring the item's own compression bits;
   /// null with status 0 when the item or its stream is missing.
   Ref<_HWP_Stream> OpenEmbedStream(int number, int* err);
+
+  /// Queues the decoding of BinData item `number` with the document's image loader, under that
+  /// number as its image id. A picture that cannot be had (missing, a link, damaged, or inflating
+  /// beyond the memory budget) only sets the viewer's image state, so that loading goes on; only
+  /// an allocation failure reaches the status.
+  void Create_ImageLoader(int number, _VIEWER* viewer, int* err);
 
   _HWP_R_Reader* Records() const { return records_.get(); }
   _HWP_DocInfo* Info() const { return info_.get(); }

@@ -11,6 +11,9 @@
 
 #include "base/io/file.h"
 #include "base/platform/memory.h"
+#include "framework/reader/doc_reader.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/image/image_loader.h"
 #include "hwp/read/v5/doc_info_reader.h"
 #include "support/deflate.h"
 #include "support/hwp_builder.h"
@@ -240,6 +243,20 @@ TEST(Hwp50Reader, EveryTruncationOfTheDocInfoEndsWithAStatus) {
   }
 }
 
+TEST(Hwp50Reader, DamagedBytesAnywhereInTheDocInfoEndReading) {
+  // Every byte in turn set to 0xFF: sizes, counts, string lengths and tags all go wrong somewhere.
+  const std::vector<uint8_t> whole = FullDocInfo().Build();
+  for (size_t at = 0; at < whole.size(); ++at) {
+    std::vector<uint8_t> damaged = whole;
+    damaged[at] = 0xFF;
+    Opened doc(HwpFileBuilder().Compressed(false).DocInfo(damaged).Section(Paragraph()).Build());
+    int err = ERR_OK;
+    doc.reader->CheckHeader(&err);
+    doc.reader->ReadDocInfo(&err);
+    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT) << at << " " << err;
+  }
+}
+
 TEST(Hwp50Reader, PicturesHonourTheirItemsCompressionBits) {
   const std::vector<uint8_t> raw(3000, 0x5A);
   const std::vector<uint8_t> packed = testing::Deflate(raw);
@@ -273,6 +290,44 @@ TEST(Hwp50Reader, PicturesHonourTheirItemsCompressionBits) {
     EXPECT_FALSE(doc.reader->OpenEmbedStream(9, &err));
     EXPECT_EQ(err, ERR_OK);
   }
+}
+
+class PictureViewer final : public _VIEWER {};
+class PictureDoc final : public _DOC_READER {};
+
+TEST(Hwp50Reader, PicturesThatCannotBeHadOnlyMarkTheImageState) {
+  // Item 1 is a picture, 2 has no stream, 3 is a link, 4 inflates far beyond the budget.
+  HwpDocInfoBuilder info;
+  info.BinItem(0x0001, 1, u"png").BinItem(0x0001, 2, u"png").BinItem(0x0000, 0, u"x.png");
+  info.BinItem(0x0001, 4, u"png");
+  Opened file(HwpFileBuilder()
+                  .DocInfo(info.Build())
+                  .Section(Paragraph())
+                  .Picture(u"BIN0001.png", testing::Deflate(std::vector<uint8_t>(300, 0x89)))
+                  .Picture(u"BIN0004.png", testing::Deflate(std::vector<uint8_t>(32u << 20, 0)))
+                  .Build());
+  int err = ERR_OK;
+  file.reader->CheckHeader(&err);
+  file.reader->ReadDocInfo(&err);
+  Ref<PictureViewer> viewer = Make<PictureViewer>(nullptr, &err);
+  viewer->DocConstruct(&err);
+  Ref<PictureDoc> doc = Make<PictureDoc>(nullptr, &err);
+  doc->DocConstruct(&err);
+  doc->SetViewer(viewer.get());
+  ASSERT_EQ(err, ERR_OK);
+  file.reader->Create_ImageLoader(1, viewer.get(), &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(doc->ImageLoader()->Count(), 1);
+  EXPECT_EQ(viewer->ImageState(), 0);
+  ext_set_useable_space(4u << 20);
+  for (int number : {2, 3, 4, 7}) {
+    file.reader->Create_ImageLoader(number, viewer.get(), &err);
+    EXPECT_EQ(err, ERR_OK) << number;
+  }
+  ext_init_useable_space();
+  EXPECT_EQ(doc->ImageLoader()->Count(), 1);
+  EXPECT_EQ(viewer->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+  doc->SetViewer(nullptr);
 }
 
 // Reads the header, the DocInfo and the record structure of every section of the corpus's HWP 5.0

@@ -99,3 +99,32 @@ TEST(HwpStyleMaps, NumberShapesLineWeightsAndArrowheads) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(HwpDocInfoTables, CharacterShapesAreInternedWhereverTheEqualOneLies) {
+  int err = ERR_OK;
+  Owned<_HWP_DocInfo> info = _HWP_DocInfo::New(nullptr, &err);
+  HwpCharShape first;
+  first.base_size = 1000;
+  info->char_shapes.Add(first, &err);  // as a reader adds them
+  for (int i = 0; i < 40; ++i) {
+    HwpCharShape other;
+    other.base_size = 1100 + i;
+    EXPECT_EQ(info->InternCharShape(other, &err), i + 1);
+  }
+  EXPECT_EQ(info->InternCharShape(first, &err), 0);  // 40 shapes back
+  HwpCharShape bold = first;
+  bold.properties = 2;
+  EXPECT_EQ(info->InternCharShape(bold, &err), 41);
+  EXPECT_EQ(info->InternCharShape(bold, &err), 41);
+  HwpCharShape spaced = first;
+  spaced.spacings[3] = -5;
+  EXPECT_EQ(info->InternCharShape(spaced, &err), 42);
+  EXPECT_EQ(info->char_shapes.Size(), 43);
+  EXPECT_EQ(err, ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq
