@@ -135,6 +135,19 @@ TEST(PaintSteps, GroupDrawsVisibleChildrenInOrderAndSkipsHiddenOnes) {
   s.dc->fills = 0;
   Draw(s, group.get());
   EXPECT_EQ(s.dc->fills, 1);
+  // So is a top-level group hidden by its own byte or bit, and its link area stays out.
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  Ref<_STRING> target = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>("http://a"), 0, 8, 1, &err);
+  link->Set_Target(target.get(), 0);
+  group->SetHyperlink(link.get());
+  for (int by_bit = 0; by_bit < 2; ++by_bit) {
+    group->hidden = !by_bit;
+    group->SetGroupShapeStyle(by_bit ? hidden.get() : nullptr);
+    s.dc->fills = 0;
+    Draw(s, group.get());
+    EXPECT_EQ(s.dc->fills, 0) << by_bit;
+    EXPECT_EQ(s.page->links->Count(), 0) << by_bit;
+  }
 }
 
 TEST(PaintSteps, HyperlinkAreaIsRegisteredOncePerPage) {

@@ -113,6 +113,9 @@ TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
   Shape zero = ReadShape(R"(<a:prstGeom prst="rect"/>)",
                          R"(<a:fillRef idx="0"><a:srgbClr val="000000"/></a:fillRef>)");
   EXPECT_FALSE(zero.item->FillStyle());
+  Shape lowest = ReadShape(R"(<a:prstGeom prst="rect"/>)",
+                           R"(<a:fillRef idx="-2147483648"><a:srgbClr val="000000"/></a:fillRef>)");
+  EXPECT_FALSE(lowest.item->FillStyle());
 }
 
 TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
@@ -209,6 +212,37 @@ TEST(DrawingMLGeometry, CustomPathsShareOneBox) {
   EXPECT_EQ(path->XAt(static_cast<int>(last)), 0);
   EXPECT_EQ(path->YAt(static_cast<int>(last - 3)), 100);
   EXPECT_EQ(path->FlagAt(static_cast<int>(last - 1)) & PATH_KIND_MASK, PATH_KIND_CURVE);
+}
+
+// Hostile numbers in every place of shape properties that computes with them: each is read
+// without overflow (the sanitizer builds abort on any) and leaves a usable shape.
+TEST(DrawingMLShape, HostileNumbersAreReadSafely) {
+  for (const char* n : {"-2147483648", "2147483647", "99999999999999999999", "-1", "0"}) {
+    SCOPED_TRACE(n);
+    const std::string v = n;
+    const std::string props = R"(<a:xfrm rot=")" + v + R"(" flipH=")" + v + R"("><a:off x=")" + v +
+                              R"(" y=")" + v + R"("/><a:ext cx=")" + v + R"(" cy=")" + v + R"("/></a:xfrm>)" +
+                              R"(<a:prstGeom prst="rightArrow"><a:avLst><a:gd name="adj1" fmla="val )" + v +
+                              R"("/><a:gd name="adj2" fmla="val )" + v + R"("/></a:avLst></a:prstGeom>)" +
+                              R"(<a:gradFill><a:gsLst><a:gs pos=")" + v +
+                              R"("><a:srgbClr val="FF0000"><a:alpha val=")" + v + R"("/><a:lumMod val=")" +
+                              v + R"("/><a:hueOff val=")" + v +
+                              R"("/></a:srgbClr></a:gs></a:gsLst><a:lin ang=")" + v + R"("/></a:gradFill>)" +
+                              R"(<a:ln w=")" + v + R"("><a:solidFill><a:hslClr hue=")" + v + R"(" sat=")" +
+                              v + R"(" lum=")" + v + R"("/></a:solidFill></a:ln>)";
+    Shape s = ReadShape(props, R"(<a:lnRef idx=")" + v + R"("><a:schemeClr val="accent1"/></a:lnRef>)");
+    ASSERT_TRUE(s.item->GeometryStyle());
+    ASSERT_TRUE(s.item->FillStyle());
+    ASSERT_TRUE(s.item->LineStyle());
+    const std::string path =
+        R"(<a:custGeom><a:pathLst><a:path w=")" + v + R"(" h=")" + v + R"("><a:moveTo><a:pt x=")" + v +
+        R"(" y=")" + v + R"("/></a:moveTo><a:quadBezTo><a:pt x="-2147483648" y="2147483647"/><a:pt x=")" + v +
+        R"(" y=")" + v + R"("/></a:quadBezTo></a:path><a:path w="1" h="1"><a:lnTo><a:pt x=")" + v +
+        R"(" y="1"/></a:lnTo></a:path></a:pathLst></a:custGeom>)";
+    Shape free = ReadShape(path);
+    ASSERT_TRUE(free.item->GeometryStyle());
+    EXPECT_TRUE(free.item->GeometryStyle()->ClientPath());
+  }
 }
 
 }  // namespace

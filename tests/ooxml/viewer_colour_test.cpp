@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "drawingml_fixture.h"
+#include "ooxml/values/sheet_value.h"
 #include "ooxml/viewer/colour_transforms.h"
 #include "ooxml/viewer/ooxml_viewer.h"
+#include "ooxml/xml/memory_readers.h"
+#include "ooxml/xml/parser.h"
 
 namespace zq {
 namespace {
@@ -57,6 +60,9 @@ TEST(ViewerBase, ThemeColoursAndTokens) {
   EXPECT_EQ(viewer->Theme_Color(0x18000000, 1), Rgb(127, 127, 127));  // black, lighter
   EXPECT_EQ(viewer->Theme_Color(0x18000001, 5), Rgb(127, 127, 127));  // white, darker
   EXPECT_EQ(viewer->Theme_Color(0x18000004, 0), Rgb(79, 129, 189));
+  // A coloured slot: 80 % lighter (L' = 0.2 L + 0.8) and 50 % darker (L' = 0.5 L).
+  EXPECT_EQ(viewer->Theme_Color(0x18000004, 1), Rgb(219, 229, 241));
+  EXPECT_EQ(viewer->Theme_Color(0x18000004, 5), Rgb(36, 64, 97));
   EXPECT_EQ(viewer->Theme_Color(4, 0), -1);
 }
 
@@ -86,6 +92,53 @@ TEST(ViewerBase, TransformedColoursResolveUnderEachTable) {
   EXPECT_EQ(viewer->TransColor(white.get(), 7, 99), 99);  // unknown id: the fallback
   // Without a table the base is -1: every channel 255, then transformed.
   EXPECT_EQ(viewer->TransColor(nullptr, 0, 0), Rgb(127, 127, 127));
+}
+
+// The colour of the first tag of `xml` as a workbook's fill (or font) colour.
+int SheetColour(_7_VIEWER* viewer, const std::string& xml, bool font) {
+  int err = 0;
+  Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err);
+  parser->Begin(reader.get(), &err);
+  parser->Parsing(&err);
+  EXPECT_EQ(err, 0);
+  const _XML_Element_Tag* tag = AsTag(parser->CurElement());
+  return font ? _XML_X_Value::XlsTextColor(viewer, tag) : _XML_X_Value::XlsColor(viewer, tag);
+}
+
+TEST(ViewerBase, SheetColoursAskTheThemeAndTint) {
+  int err = 0;
+  Ref<testing::TestViewer> bare = testing::TestViewer::New(&err);
+  // Without a theme a slot stays a token, and a token is never tinted into a colour.
+  EXPECT_EQ(SheetColour(bare.get(), R"(<color theme="4" tint="0.5"/>)", false), 0x08000004);
+  Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
+  Ref<_Theme> theme = _Theme::New(nullptr, &err);
+  Ref<_ColorScheme> scheme = _ColorScheme::New(nullptr, &err);
+  scheme->SetSlot(SCHEME_ACCENT1, Rgb(79, 129, 189));
+  scheme->SetSlot(SCHEME_DK1, 0);
+  scheme->SetSlot(SCHEME_LT1, 0xFFFFFF);
+  theme->SetColorScheme(scheme.get());
+  viewer->Set_Theme(theme.get());
+  const struct {
+    const char* xml;
+    bool font;
+    int want;
+  } cases[] = {
+      {R"(<fgColor indexed="64" tint="0.5"/>)", false, 0x08000040},  // palette: no tint
+      {R"(<fgColor rgb="FF00FF00"/>)", false, Rgb(0, 255, 0)},
+      {R"(<fgColor rgb="FF000000" tint="0.5"/>)", false, Rgb(127, 127, 127)},
+      {R"(<fgColor auto="1" rgb="FF00FF00"/>)", false, kColorAuto},
+      {R"(<fgColor/>)", false, kColorAuto},
+      {R"(<color theme="4"/>)", false, Rgb(79, 129, 189)},
+      {R"(<color theme="0" tint="-0.5"/>)", false, Rgb(127, 127, 127)},
+      {R"(<color theme="1"/>)", false, 0},          // dk1
+      {R"(<color theme="1"/>)", true, kColorAuto},  // a font's text colour
+      {R"(<color theme="0"/>)", true, 0xFFFFFF},
+      {R"(<color theme="99" tint="0.5"/>)", false, -1},  // no such slot, and nothing to tint
+  };
+  for (const auto& c : cases) EXPECT_EQ(SheetColour(viewer.get(), c.xml, c.font), c.want) << c.xml;
+  EXPECT_EQ(_XML_X_Value::XlsColor(viewer.get(), nullptr), kColorAuto);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ class DocSource final : public _W_SOURCE {
  public:
   bool IsCurrentReading() const override { return reading; }
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
+  bool NamesFonts() const override { return names_fonts; }
   bool reading = false;
+  bool names_fonts = false;
 };
 
 /// A text run of `text` (ASCII) at `cp`, appended to `story`.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "framework/viewer/viewer.h"
+#include "graphics/font/font_style.h"
 #include "model_fixture.h"
 
 namespace zq {
@@ -343,6 +345,104 @@ TEST(WordStyleSheet, EntriesCloneTheirBase) {
   doc->AddStyle(heading.get());
   EXPECT_EQ(doc->StyleAt(1), heading.get());
   EXPECT_EQ(doc->StyleAt(7), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordDocument, ListsAndSectionsAreFoundByTheirKeys) {
+  int err = ERR_OK;
+  testing_support::DocSource source;
+  Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+  Ref<_W_LIST_SHEET> list = _W_LIST_SHEET::New(nullptr, -5, &err);  // list ids are any 32 bits
+  doc->AddList(list.get());
+  Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+  lfo->lsid = -5;
+  doc->AddLfo(lfo.get());
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  EXPECT_EQ(doc->ListOf(props.get()), nullptr);
+  props->ilfo = 1;
+  ASSERT_EQ(doc->ListOf(props.get()), lfo.get());
+  EXPECT_EQ(lfo->ListSheet(), list.get());
+  props->ilfo = 2;
+  EXPECT_EQ(doc->ListOf(props.get()), nullptr);
+
+  for (int start : {0, 100, 250}) {
+    Ref<_W_SEC_SHEET> s = _W_SEC_SHEET::New(nullptr, &err);
+    s->start_cp = start;
+    s->end_cp = start == 250 ? 400 : (start == 0 ? 100 : 250);
+    doc->AddSection(s, &err);
+  }
+  EXPECT_EQ(doc->SectionOfCp(0), doc->SectionAt(0));
+  EXPECT_EQ(doc->SectionOfCp(249), doc->SectionAt(1));
+  EXPECT_EQ(doc->SectionOfCp(250), doc->SectionAt(2));
+  EXPECT_EQ(doc->SectionOfCp(400), nullptr);
+  EXPECT_EQ(doc->SectionOfCp(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class WordViewer final : public _VIEWER {
+ public:
+  int ViewerType() override { return 3; }
+  _W_DOCUMENT* WordDocument() override { return doc; }
+  _W_DOCUMENT* doc = nullptr;
+};
+
+std::u16string FaceOf(const _FontStyle& font) {
+  std::u16string s;
+  for (uint16_t u : font.Name()) s += static_cast<char16_t>(u);
+  return s;
+}
+
+TEST(WordCharStyle, FontStyleTakesEffectsSizeAndTheFaceByFormat) {
+  int err = ERR_OK;
+  testing_support::DocSource source;
+  Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+  Ref<WordViewer> viewer = Make<WordViewer>(nullptr, &err);
+  viewer->doc = doc.get();
+  doc->AddFont(1, Name("Arial"), &err);
+  doc->AddFont(2, Name("MS Mincho"), &err);
+  Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+
+  Ref<_W_CHAR_STYLE> c = _W_CHAR_STYLE::New(nullptr, &err);
+  c->fOutline = c->fEmboss = 1;
+  c->fBold = 0x81;  // bit 0 is what counts
+  c->kcd = 2;
+  c->ftcAscii = 1;
+  c->ftcFE = 2;
+  c->ftcOther = 9;
+  c->hps = 24;
+  c->dxaSpace = 144;
+  c->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, 1, &err, -1);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(font->effects, 19 + 512);
+  EXPECT_EQ(font->bold, 1);
+  EXPECT_EQ(font->size, 100);
+  EXPECT_EQ(font->spacing, 60);
+  EXPECT_EQ(FaceOf(*font), u"Arial");
+  c->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, 0, &err, 50);
+  EXPECT_EQ(FaceOf(*font), u"MS Mincho");
+  EXPECT_EQ(font->size, 50);
+
+  c->ftcAscii = c->ftcFE = 7;  // no id in the table
+  c->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, 1, &err, -1);
+  EXPECT_EQ(FaceOf(*font), u"Times New Roman");
+
+  source.names_fonts = true;  // .docx: by name, East Asian first for East Asian text
+  c->SetAsciiFontName(Name("Calibri"));
+  c->SetEastAsiaFontName(Name("SimSun"));
+  c->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, 0, &err, -1);
+  EXPECT_EQ(FaceOf(*font), u"SimSun");
+  c->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, 2, &err, -1);  // no symbol font: as text
+  EXPECT_EQ(FaceOf(*font), u"Calibri");
 }
 
 }  // namespace

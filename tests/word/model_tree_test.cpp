@@ -1,7 +1,9 @@
 // Word model: stories, runs, paragraph slices, lines and nested tables.
 #include <gtest/gtest.h>
 
+#include <vector>
 #include "base/platform/memory.h"
+
 #include "model_fixture.h"
 
 namespace zq {
@@ -297,6 +299,109 @@ TEST(WordTree, ARowHeldElsewhereKeepsItsCells) {
   d.doc = nullptr;
   ASSERT_NE(row->BeginCell(), nullptr);
   EXPECT_EQ(row->BeginCell()->NextCell()->column, 1);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Builds a document with a paragraph, a run, a section and an interned table row; answers the
+// first failing status.
+int BuildSmallDocument() {
+  int err = ERR_OK;
+  testing_support::DocSource source;
+  Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+  if (err) return err;
+  Ref<_W_TEXT_CHAR> run =
+      _W_TEXT_CHAR::NewEmpty(nullptr, Ref<_W_CHAR_STYLE>(doc->BaseCStyle()), &err, kStrUnicode);
+  if (err) return err;
+  for (char c : std::string("Hello\r")) {
+    run->AddChar(c, &err);
+    if (err) return err;
+  }
+  doc->Story(kStoryMain)->AppendRun(run.get());
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(doc->BasePStyle()), &err);
+  if (err) return err;
+  para->AssignText(run.get(), 0, -1);
+  doc->Story(kStoryMain)->AppendPara(para.get());
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  if (err) return err;
+  table->InsertCell(0, 2, 500, &err);
+  if (err) return err;
+  Ref<_W_SEC_SHEET> section = _W_SEC_SHEET::New(nullptr, &err);
+  if (err) return err;
+  doc->AddSection(section, &err);
+  return err;
+}
+
+TEST(WordTree, BuildingUnderAllocationFailuresReportsAndFreesCleanly) {
+  int failures = 0;
+  for (int n = 1; n < 200; ++n) {
+    testing::FailAllocationAfter(n);
+    const int status = BuildSmallDocument();
+    testing::FailAllocationAfter(0);
+    if (status == ERR_OK) break;
+    EXPECT_EQ(status, ERR_NO_MEMORY) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 10);
+  EXPECT_EQ(BuildSmallDocument(), ERR_OK);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordTree, VerticalMergesFindTheirTopAndEnd) {
+  Doc d;
+  int err = ERR_OK;
+  Ref<_W_TC> restart = _W_TC::New(nullptr, &err);
+  restart->f.fVertMerge = restart->f.fVertRestart = 1;
+  Ref<_W_TC> cont = _W_TC::New(nullptr, &err);
+  cont->f.fVertMerge = 1;
+  // Column 0: a merge over rows 0-2; column 1: a restart in row 3 that nothing continues.
+  std::vector<_W_TABLE_PARA*> rows;
+  for (int r = 0; r < 4; ++r) {
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 2, r * 10);
+    d.main->AppendPara(row.get());
+    rows.push_back(row.get());
+  }
+  rows[0]->BeginCell()->SetTC(restart);
+  rows[1]->BeginCell()->SetTC(cont);
+  rows[2]->BeginCell()->SetTC(cont);
+  rows[3]->EndCell()->SetTC(restart);
+
+  EXPECT_EQ(rows[2]->VertTopCell(rows[2]->BeginCell()), rows[0]->BeginCell());
+  EXPECT_EQ(rows[1]->VertTopCell(rows[1]->BeginCell()), rows[0]->BeginCell());  // from the cache path too
+  EXPECT_EQ(rows[0]->VertTopCell(rows[0]->BeginCell()), rows[0]->BeginCell());
+  EXPECT_TRUE(rows[0]->IsMergeContinued(rows[0]->BeginCell()));
+  EXPECT_TRUE(rows[1]->IsMergeContinued(rows[1]->BeginCell()));
+  EXPECT_FALSE(rows[2]->IsMergeContinued(rows[2]->BeginCell()));
+  EXPECT_FALSE(rows[3]->IsMergeContinued(rows[3]->EndCell()));  // a one-row merge is a plain cell
+  EXPECT_EQ(rows[3]->VertTopCell(rows[3]->BeginCell()), rows[3]->BeginCell());
+}
+
+TEST(WordTree, LongMergesClimbWithoutRecursion) {
+  Doc d;
+  int err = ERR_OK;
+  Ref<_W_TC> restart = _W_TC::New(nullptr, &err);
+  restart->f.fVertMerge = restart->f.fVertRestart = 1;
+  Ref<_W_TC> cont = _W_TC::New(nullptr, &err);
+  cont->f.fVertMerge = 1;
+  _W_TABLE_PARA* first = nullptr;
+  _W_TABLE_PARA* last = nullptr;
+  for (int r = 0; r < 20000; ++r) {
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 1, r);
+    row->BeginCell()->SetTC(r == 0 ? restart : cont);
+    d.main->AppendPara(row.get());
+    if (!first) first = row.get();
+    last = row.get();
+  }
+  EXPECT_EQ(last->VertTopCell(last->BeginCell()), first->BeginCell());
 }
 
 }  // namespace

@@ -201,6 +201,12 @@ _DRAW_Hcy* _DRAW_GROUP_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
     if (node) node->SetParent(this);
     return node ? node.release() : this;
   }
+  // A group drawn on its own (a top-level one) tests its hidden state as a parent tests a child's.
+  if (next_ == 0 && group_->IsHidden()) {
+    _DRAW_Hcy* parent = Parent();
+    Release();
+    return parent;
+  }
   _DRAW_BASE* child = group_->ChildAt(next_);
   if (!child) {
     RegisterShapeLink(group_, this, viewer_, x_, y_, err);

@@ -61,7 +61,7 @@ void _MS_Hyperlink::Set_Target(_STRING* text, int kind) {
   kind_ = !text ? HLINK_TARGET_NONE : kind != 0 ? kind : Classify(text);
 }
 
-void _MS_Hyperlink::Reading(_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
+void _MS_Hyperlink::Reading(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
   ByteCursor in(data);
   if (!in.Has(24)) return;
@@ -115,7 +115,7 @@ void _MS_Hyperlink::Reading(_VIEWER* viewer, std::span<const uint8_t> data, int*
     Ref<_STRING> location = MakeText(app(), text, 2, err);
     if (*err) return;
     Set_Target(location.get(), HLINK_TARGET_LOCATION);
-    if (viewer) static_cast<_MS_VIEWER*>(viewer)->AddBookmark(location.get(), err);
+    if (viewer) viewer->AddBookmark(location.get(), err);
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace zq {
 
-class _VIEWER;
+class _MS_VIEWER;
 
 enum HLINK_TARGET_TYPE : int {
   HLINK_TARGET_NONE = 0,
@@ -31,7 +31,7 @@ class _MS_Hyperlink final : public _REF_CLASS {
   void Set_Action(_STRING* text) { action_ = Ref<_STRING>(text); }
   /// Decodes a stored hyperlink object. Malformed data ends quietly without a target; a location
   /// is also told to the viewer as a bookmark (`_MS_VIEWER::AddBookmark`).
-  void Reading(_VIEWER* viewer, std::span<const uint8_t> data, int* err);
+  void Reading(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err);
 
   _STRING* Target() const { return target_.get(); }
   _STRING* Action() const { return action_.get(); }

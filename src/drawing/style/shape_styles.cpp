@@ -127,7 +127,7 @@ int _MS_GROUPSHAPE_STYLE::Compare(_HASH_ITEM* item) {
   return SameValues(a, b);
 }
 
-void _MS_GROUPSHAPE_STYLE::NewHLShape(_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
+void _MS_GROUPSHAPE_STYLE::NewHLShape(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
   if (data.empty()) return Fail(err, ERR_CORRUPT);
   if (!hyperlink_) {

@@ -65,7 +65,7 @@ class _MS_GROUPSHAPE_STYLE final : public _GROUP_SHAPE_STYLE {
   static constexpr int kHidden = 0x2;
   bool IsHidden() const { return booleans & kHidden; }
   /// Reads the hyperlink property (status 256 when it is empty or runs past the data).
-  void NewHLShape(_VIEWER* viewer, std::span<const uint8_t> data, int* err);
+  void NewHLShape(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err);
   void SetHyperlink(_MS_Hyperlink* link) { hyperlink_ = Ref<_MS_Hyperlink>(link); }
   _MS_Hyperlink* Hyperlink() const { return hyperlink_.get(); }
 

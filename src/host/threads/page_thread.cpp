@@ -7,13 +7,26 @@ thread_local bool t_in_image_callback = false;
 }  // namespace
 
 bool Page_Creater::LockRequests() {
+  Lock hold(gate_mutex_);
   if (!t_in_image_callback) {
-    request_mutex_.lock();
+    ++hosts_waiting_;
+    while (busy_) gate_idle_.Wait(gate_mutex_);
+    --hosts_waiting_;
+    busy_ = host_holds_ = true;
     return true;
   }
-  // From the image callback: a host thread that holds the request lock is joining this very
-  // thread, and its call supersedes this one; waiting for it would never end.
-  return request_mutex_.try_lock();
+  // From the image callback: a host call with the turn may be joining this very thread, and
+  // its call supersedes this one. Another callback's request only needs to finish.
+  while (busy_ && !host_holds_ && hosts_waiting_ == 0) gate_idle_.Wait(gate_mutex_);
+  if (busy_ || hosts_waiting_ > 0) return false;
+  busy_ = true;
+  return true;
+}
+
+void Page_Creater::UnlockRequests() {
+  Lock hold(gate_mutex_);
+  busy_ = host_holds_ = false;
+  gate_idle_.NotifyAll();
 }
 
 void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqImageCallback callback,
@@ -41,25 +54,29 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
     page_ = -1;
     *err = ERR_THREAD_CREATE;
   }
-  request_mutex_.unlock();
+  UnlockRequests();
 }
 
 void Page_Creater::Cancel() {
   if (!LockRequests()) return;
   CancelLocked();
-  request_mutex_.unlock();
+  UnlockRequests();
 }
 
+// A close from the image callback itself finds the turn taken only by a host call that is
+// closing as well, and must not wait for it.
 void Page_Creater::BeginClose() {
-  Lock hold(request_mutex_);
+  const bool turn = LockRequests();
   closing_ = true;
   CancelLocked();
   engine_ = nullptr;  // the next document may have other fonts
+  if (turn) UnlockRequests();
 }
 
 void Page_Creater::EndClose() {
-  Lock hold(request_mutex_);
+  const bool turn = LockRequests();
   closing_ = false;
+  if (turn) UnlockRequests();
 }
 
 void Page_Creater::CancelLocked() {

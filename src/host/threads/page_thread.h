@@ -42,12 +42,21 @@ class Page_Creater final : public _BASE_CLASS {
  private:
   static void Body(void* self);
   void Run();
-  /// Takes the request lock; false from the image callback while a host call holds it.
+  /// Takes the turn to change the request. Host calls wait for it; the image callback waits only
+  /// for another callback's request, and answers false while a host call holds or awaits the turn.
   bool LockRequests();
+  void UnlockRequests();
   void CancelLocked();
 
-  Mutex request_mutex_;   // serialises Create and Cancel, from host threads and the image callback
-  bool closing_ = false;  // under request_mutex_
+  // The turn that serialises Create and Cancel, from host threads and the image callback. A host
+  // call that has it may be joining the very thread whose callback asks, so a callback never
+  // waits behind a host call.
+  Mutex gate_mutex_;
+  CondVar gate_idle_;
+  bool busy_ = false;        // someone has the turn
+  bool host_holds_ = false;  // ... and it is a host call
+  int hosts_waiting_ = 0;    // host calls waiting for the turn
+  bool closing_ = false;     // read and written with the turn
   Thread thread_;
   Mutex lock_;  // guards job_ between the page thread and Cancel
   Ref<PageJob> job_;

@@ -14,9 +14,11 @@ bool Thread::Start(Body body, void* arg) {
   Join();
   body_ = body;
   arg_ = arg;
-  if (pthread_create(&id_, nullptr, Trampoline, this) != 0) return false;
+  // Set before the thread runs: its own callback may restart it and must find it started.
   started_ = true;
-  return true;
+  if (pthread_create(&id_, nullptr, Trampoline, this) == 0) return true;
+  started_ = false;
+  return false;
 }
 
 void Thread::Join() {

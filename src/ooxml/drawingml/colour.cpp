@@ -52,30 +52,6 @@ bool IsUnary(int code) {
 
 int ClampOpacity(int64_t alpha) { return static_cast<int>(std::clamp<int64_t>(alpha, 0, kOpaque)); }
 
-// Quantum of an HSL channel: rounded, limited to 0-255.
-int Quantum(double x) { return x <= 0 ? 0 : x >= 255 ? 255 : static_cast<int>(x + 0.5); }
-
-double HslChannel(double m1, double m2, double t) {
-  if (t < 0) t += 1;
-  if (t > 1) t -= 1;
-  if (6 * t < 1) return m1 + (m2 - m1) * 6 * t;
-  if (2 * t < 1) return m2;
-  if (3 * t < 2) return m1 + (m2 - m1) * (2.0 / 3 - t) * 6;
-  return m1;
-}
-
-int HslColour(double hue, double sat, double lum) {
-  const double h = hue / 21600000, l = lum / 100000, s = sat / 100000;
-  if (s == 0) {
-    const int g = Quantum(l * 255);
-    return RgbColor(g, g, g);
-  }
-  const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-  const double m1 = 2 * l - m2;
-  return RgbColor(Quantum(255 * HslChannel(m1, m2, h + 1.0 / 3)), Quantum(255 * HslChannel(m1, m2, h)),
-                  Quantum(255 * HslChannel(m1, m2, h - 1.0 / 3)));
-}
-
 int ScRgbChannel(const _XML_Element_Tag* tag, std::string_view name) {
   return static_cast<int>(int64_t{_XML_Value::ToInt(AttrOf(tag, name), 0)} * 255 / 100000) & 0xFF;
 }
@@ -127,8 +103,9 @@ bool _7_Color_Hcy::ReadColour(_XML_Element_Tag* tag, int* err) {
   } else if (tag->IsTag(c_a_hslClr)) {
     const AttrText hue = AttrOf(tag, "hue"), sat = AttrOf(tag, "sat"), lum = AttrOf(tag, "lum");
     if (hue && sat && lum) {
-      colour_ = HslColour(xml_number::LeadingNumber(*hue), xml_number::LeadingNumber(*sat),
-                          xml_number::LeadingNumber(*lum));
+      colour_ = colour_math::FromHslRounded(xml_number::LeadingNumber(*hue) / 21600000,
+                                            xml_number::LeadingNumber(*sat) / 100000,
+                                            xml_number::LeadingNumber(*lum) / 100000);
     }
   } else if (tag->IsTag(c_a_sysClr)) {
     if (const AttrText last = AttrOf(tag, "lastClr")) colour_ = _XML_Value::ToColor(last, -1);

@@ -394,7 +394,8 @@ _XML_Prog_Hcy* _A_ShapeStyle_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
                    : tag->IsTag(c_a_fontRef) ? kFontRef
                                              : kNone;
   if (kind == kNone || tag->IsEmptyTag() || !item_) return Start_NoDefinition(tag, err);
-  const int index = _XML_Value::ToInt(AttrOf(tag, "idx"), 0) - 1;
+  const int idx = _XML_Value::ToInt(AttrOf(tag, "idx"), 0);
+  const int index = idx > 0 ? idx - 1 : -1;  // 0, a negative or no index refers to nothing
   (kind == kFillRef ? fill_index_ : kind == kLineRef ? line_index_ : font_index_) = index;
   if (!colour_) colour_ = _7_Color_Hcy::New(app(), viewer_, err);
   if (*err) return this;

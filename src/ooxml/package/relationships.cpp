@@ -132,15 +132,8 @@ void _XML_Rship_Parse::Begin(_ZIP_Stream* part, int* err) {
 
 void _XML_Rship_Parse::ReadRelationships(_ZIP_Stream* part, int* err) {
   *err = ERR_OK;
-  // "folder/name" has its relationships in "folder/_rels/name.rels".
-  const std::string_view path = part->Path();
-  const std::string_view folder = FolderOf(path);
   Array<uint8_t> rels(app());
-  Copy(folder, &rels, err);
-  if (!folder.empty()) rels.Add('/', err);
-  Copy("_rels/", &rels, err);
-  Copy(part->Name(), &rels, err);
-  Copy(".rels", &rels, err);
+  Make_Rship_Path(part->Path(), &rels, err);
   if (*err) return;
   _ZIP_Stream* entry = part->Archive()->Stream(
       std::string_view(reinterpret_cast<const char*>(rels.Data()), static_cast<size_t>(rels.Size())));
@@ -158,6 +151,18 @@ void _XML_Rship_Parse::ReadRelationships(_ZIP_Stream* part, int* err) {
     if (!*err) AddRelationship(std::move(relationship), err);
   }
   parser_->Close();
+}
+
+void _XML_Rship_Parse::Make_Rship_Path(std::string_view part_path, Array<uint8_t>* out, int* err) {
+  out->Clear();
+  const std::string_view folder = FolderOf(part_path);
+  const size_t slash = part_path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? part_path : part_path.substr(slash + 1);
+  Copy(folder, out, err);
+  if (!folder.empty()) out->Add('/', err);
+  Copy("_rels/", out, err);
+  Copy(name, out, err);
+  Copy(".rels", out, err);
 }
 
 void _XML_Rship_Parse::AddRelationship(Ref<_Rship> relationship, int* err) {

@@ -95,6 +95,8 @@ class _XML_Rship_Parse : public _REF_CLASS {
   /// Resolves a path relative to the part's folder ("/..." from the package root); ".." climbs
   /// and "." or empty components are passed over. Null when it leaves the package or names nothing.
   _ZIP_Stream* Stream(std::string_view path) const;
+  /// The path of the relationships part of the part at `part_path`: "folder/_rels/name.rels".
+  static void Make_Rship_Path(std::string_view part_path, Array<uint8_t>* out, int* err);
   /// Adds a relationship (readers that add the pictures of a VML drawing); a known Id stays.
   void AddRelationship(Ref<_Rship> relationship, int* err);
 

@@ -135,6 +135,7 @@ void _ZIP_READER::ReadEndRecord(int64_t* directory_offset, int64_t* directory_si
     return Fail(err, ERR_NOT_SUPPORTED);  // zip64
   if (int64_t{offset} + size > end_record_offset_ || entries == 0) return Fail(err, ERR_CORRUPT);
   if (int64_t{entries} * kCentralRecordSize > size) return Fail(err, ERR_CORRUPT);
+  if (size > INT32_MAX) return Fail(err, ERR_NOT_SUPPORTED);  // read whole into one block
   *directory_offset = offset;
   *directory_size = size;
   *total = static_cast<int>(entries);
@@ -190,7 +191,33 @@ void _ZIP_READER::ReadDirectory(int64_t offset, int64_t size, int total, int* er
   }
 }
 
+namespace {
+
+/// Whether `path` is written as the map keeps it: '/' between non-empty components, none ".".
+bool IsCanonical(std::string_view path) {
+  if (path.empty()) return false;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t end = at;
+    while (end < path.size() && path[end] != '/' && path[end] != '\\') ++end;
+    if (end < path.size() && path[end] == '\\') return false;
+    const std::string_view component = path.substr(at, end - at);
+    if (component.empty() || component == ".") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 _ZIP_Stream* _ZIP_READER::Stream(std::string_view path) const {
+  // A lookup allocates nothing when the path is already canonical (as nearly every one is), so
+  // that a memory shortage never makes an entry look absent.
+  if (path.size() <= UINT32_MAX && IsCanonical(path)) {
+    const int* index = by_path_.Find(
+        ZipPathKey{reinterpret_cast<const uint8_t*>(path.data()), static_cast<uint32_t>(path.size())});
+    return index ? entries_[*index].get() : nullptr;
+  }
   Array<uint8_t> canonical(app());
   int err = ERR_OK;
   AppendCanonicalPath(path, &canonical, &err);

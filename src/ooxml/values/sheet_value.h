@@ -10,6 +10,7 @@
 namespace zq {
 
 class _XML_Element_Tag;
+class _7_VIEWER;
 
 /// A SpreadsheetML colour element ("fgColor", "color", a border side's colour) before the theme
 /// is asked: automatic, a palette token, a plain colour or a theme slot, with an optional tint.
@@ -28,6 +29,11 @@ class _XML_X_Value : public _XML_Value {
   /// What a colour element says: "auto" true, then "indexed", "rgb", "theme"; for a font colour
   /// (`font`) theme slot 1 is the automatic text colour.
   static XlsColorRef XlsColorOf(const _XML_Element_Tag* tag, bool font);
+  /// The colour of a fill, border or colour-list element: a theme slot asked of the viewer's
+  /// theme, a tint applied to plain and theme colours; automatic without a tag.
+  static int XlsColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag);
+  /// The same for a font, whose theme slot 1 is the automatic text colour.
+  static int XlsTextColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag);
 
   static int ToUnderline(AttrText text, int dflt);
   static int ToFontVAlign(AttrText text, int dflt);

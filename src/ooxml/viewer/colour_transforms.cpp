@@ -72,6 +72,33 @@ int FromHsl(float h, float s, float l) {
   return Pack(HueToRgb(m1, m2, h + 120), HueToRgb(m1, m2, h), HueToRgb(m1, m2, h - 120));
 }
 
+namespace {
+
+// A channel 0-255 of the double-precision composition, rounded.
+int Quantum(double x) { return x <= 0 ? 0 : x >= 255 ? 255 : static_cast<int>(x + 0.5); }
+
+double TurnChannel(double m1, double m2, double t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (6 * t < 1) return m1 + (m2 - m1) * 6 * t;
+  if (2 * t < 1) return m2;
+  if (3 * t < 2) return m1 + (m2 - m1) * (2.0 / 3 - t) * 6;
+  return m1;
+}
+
+}  // namespace
+
+int FromHslRounded(double h, double s, double l) {
+  if (s == 0) {
+    const int grey = Quantum(l * 255);
+    return Pack(grey, grey, grey);
+  }
+  const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+  const double m1 = 2 * l - m2;
+  return Pack(Quantum(255 * TurnChannel(m1, m2, h + 1.0 / 3)), Quantum(255 * TurnChannel(m1, m2, h)),
+              Quantum(255 * TurnChannel(m1, m2, h - 1.0 / 3)));
+}
+
 int Complement(int c) { return Pack(255 - R(c), 255 - G(c), 255 - B(c)); }
 int Inverse(int c) { return Complement(c); }
 

@@ -45,6 +45,9 @@ namespace colour_math {
 Hsl ToHsl(int colour);
 /// The colour of (h, s, l); s = 0 gives the grey of l. Channels are clamped.
 int FromHsl(float h, float s, float l);
+/// The colour of (h in turns, s, l) in double precision, each channel rounded: the composition
+/// of a colour given in HSL by the document itself.
+int FromHslRounded(double hue_turns, double s, double l);
 /// One channel of the composition, before it is scaled to 0-255.
 float HueToRgbValue(float m1, float m2, float hue);
 /// The channel 0-255 of the composition.

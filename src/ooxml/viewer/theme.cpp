@@ -1,7 +1,5 @@
 #include "ooxml/viewer/theme.h"
 
-#include <algorithm>
-
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/viewer/colour_transforms.h"
 
@@ -20,12 +18,6 @@ constexpr int kSlotOfMapToken[12] = {SCHEME_DK1,     SCHEME_LT1,     SCHEME_DK2,
 constexpr float kBlackSteps[5] = {0.5f, 0.35f, 0.25f, 0.15f, 0.05f};
 constexpr float kWhiteSteps[5] = {-0.05f, -0.15f, -0.25f, -0.35f, -0.5f};
 constexpr float kColourSteps[5] = {0.8f, 0.6f, 0.4f, -0.25f, -0.5f};
-
-// The composition of the colour pickers: a channel above 1 is cut to 1 before scaling.
-int PickerChannel(float m1, float m2, float hue) {
-  const float x = std::min(colour_math::HueToRgbValue(m1, m2, hue), 1.0f);
-  return std::max(0, static_cast<int>(x * 255)) & 0xFF;
-}
 
 }  // namespace
 
@@ -53,14 +45,7 @@ int _ColorScheme::Theme_Color(int token, int variant) const {
     f = steps[variant - 1];
   }
   const float l = f >= 0 ? hsl.l * (1 - f) + f : hsl.l * (1 + f);
-  if (hsl.s == 0) {
-    const int grey = std::clamp(static_cast<int>(l * 255), 0, 255);
-    return grey | grey << 8 | grey << 16;
-  }
-  const float m2 = l <= 0.5f ? l * (1 + hsl.s) : l + hsl.s - l * hsl.s;
-  const float m1 = 2 * l - m2;
-  return PickerChannel(m1, m2, hsl.h + 120) | PickerChannel(m1, m2, hsl.h) << 8 |
-         PickerChannel(m1, m2, hsl.h - 120) << 16;
+  return colour_math::FromHsl(hsl.h, hsl.s, l);
 }
 
 void _FontScheme::Construct(std::string_view key, _STRING* typeface, int* err) {

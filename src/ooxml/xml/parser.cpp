@@ -162,15 +162,21 @@ bool _XML_Parse::Fill(int* err) {
     buffer_ = grown;
     capacity_ *= 2;
   }
-  const int32_t got = reader_->Read(buffer_, static_cast<int32_t>(end_of_data_),
-                                    static_cast<int32_t>(capacity_ - end_of_data_), err);
-  if (*err) return false;
-  if (got <= 0) {
-    eof_ = true;
-    return false;
+  // The buffer is filled whole: a token that runs past it is scanned again from its start after
+  // each refill, so refills must at least double what it holds or a long token costs quadratic
+  // time (sources deliver as little as one inflated block per call).
+  const int64_t before = end_of_data_;
+  while (end_of_data_ < capacity_) {
+    const int32_t got = reader_->Read(buffer_, static_cast<int32_t>(end_of_data_),
+                                      static_cast<int32_t>(capacity_ - end_of_data_), err);
+    if (*err) return false;
+    if (got <= 0) {
+      eof_ = true;
+      break;
+    }
+    end_of_data_ += got;
   }
-  end_of_data_ += got;
-  return true;
+  return end_of_data_ > before;
 }
 
 bool _XML_Parse::Ensure(int64_t count, int* err) {

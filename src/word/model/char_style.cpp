@@ -3,7 +3,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "framework/viewer/viewer.h"
 #include "graphics/colour/index_color.h"
+#include "graphics/device/dc.h"
+#include "graphics/font/font_style.h"
+#include "word/model/document.h"
 #include "word/model/field_hash.h"
 
 namespace zq {
@@ -67,6 +71,49 @@ int _W_CHAR_STYLE::FontSize_UseIss() const {
   int half_points = hps;
   if (iss == 1 || iss == 2) half_points = half_points * 650 / 1000;
   return half_points * 600 / 144;
+}
+
+namespace {
+constexpr char16_t kDefaultFace[] = u"Times New Roman";
+}
+
+void _W_CHAR_STYLE::ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char script,
+                                int* err, int size) {
+  *err = ERR_OK;
+  if (!font) return;
+  font->position = iss == 1 ? FONT_SUPERSCRIPT : (iss == 2 ? FONT_SUBSCRIPT : FONT_NORMAL);
+  font->bold = fBold & 1;
+  font->italic = fItalic & 1;
+  int effects = fOutline ? 2 : 0;
+  if (fShadow) effects += 1;
+  if (fEmboss)
+    effects = 19;
+  else if (fImprint)
+    effects = 35;
+  if (fVanish) effects += 0x40;
+  if (kcd) effects += kcd == 1 ? 256 : 512;
+  font->effects = effects;
+  font->colour = Color(dc ? dc->IndexColorTable() : nullptr);
+  if (size == -1) {
+    size = hps * 600 / 144;
+    if (text) size = text->FontScale(size);
+  }
+  font->size = size;
+  font->capitals = fSmallCaps ? FONT_SMALL_CAPS : (fCaps ? FONT_ALL_CAPS : FONT_NO_CAPS);
+  font->widthPercent = wCharScale;
+  font->spacing = dxaSpace ? dxaSpace * 600 / 1440 : 0;
+
+  const _W_DOCUMENT* doc = viewer ? viewer->WordDocument() : nullptr;
+  if (!doc) return;  // not a Word viewer: the face stays as it is
+  const _STRING* face = doc->FaceName(*this, script);
+  if (face && face->Text() && face->Length() > 0) {
+    uint16_t units[_FontStyle::kMaxNameLength];
+    const int n = face->Text()->CopyToWStr(
+        units, 0, face->Length() < _FontStyle::kMaxNameLength ? face->Length() : _FontStyle::kMaxNameLength);
+    font->SetFontName(units, n, err);
+  } else {
+    font->SetFontName(reinterpret_cast<const uint16_t*>(kDefaultFace), sizeof(kDefaultFace) / 2 - 1, err);
+  }
 }
 
 }  // namespace zq

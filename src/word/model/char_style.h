@@ -134,6 +134,11 @@ class _W_CHAR_STYLE final : public _CHAR_STYLE, public WCharFields {
   bool IsPictureBullet() const { return (pbiGrf & 1) != 0; }
   bool IsReference() const { return fVanish && fSpec && rsidProp; }
 
+  /// Fills `font` for measuring or drawing: style bits, colour, size, capitals, spacing and the
+  /// face. `script` is 0 East Asian, 1 other text, 2 a symbol; `size` -1 takes the record's.
+  void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char script, int* err,
+                   int size) override;
+
   const WCharFields& Fields() const { return *this; }
 
   uint32_t grfSet = 0;

@@ -14,6 +14,20 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) paras_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) tables_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) styles_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) lists_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) lfos_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  sections_.SetApp(app());
+  fonts_.SetApp(app());
+  footnotes_.SetApp(app());
+  endnotes_.SetApp(app());
+  comments_.SetApp(app());
+  bookmark_names_.SetApp(app());
+  text_box_shapes_.SetApp(app());
+  if (!*err) dop_ = _W_DOP::New(app(), err);
+  if (!*err) dttm_ = _ARRAY_HASH_LIST::New(app(), err);
+  if (!*err) bookmarks_ = _W_BOOKMARK::New(app(), err);
+  if (!*err) text_boxes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) notes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) base_char_ = _W_CHAR_STYLE::New(app(), err);
   if (!*err) base_para_ = _W_PARA_STYLE::New(app(), err);
 }
@@ -57,6 +71,47 @@ _W_CHAR_STYLE* _W_DOCUMENT::QueryCStyle(const _W_BASE_PARA* para) const {
     if (props && !props->fSpec) return const_cast<_W_CHAR_STYLE*>(props);
   }
   return base_char_.get();
+}
+
+const _STRING* _W_DOCUMENT::FaceName(const _W_CHAR_STYLE& props, int script) const {
+  if (source_ && source_->NamesFonts()) {
+    if (script == 2 && props.SymFontName()) return props.SymFontName();
+    const _STRING* east = props.EastAsiaFontName();
+    const _STRING* ascii = props.AsciiFontName();
+    const _STRING* first = script == 0 ? east : ascii;
+    const _STRING* second = script == 0 ? ascii : east;
+    return first ? first : (second ? second : props.HAnsiFontName());
+  }
+  const int16_t by_script[3][4] = {{props.ftcFE, props.ftcAscii, props.ftcOther, -1},
+                                   {props.ftcAscii, props.ftcFE, props.ftcOther, -1},
+                                   {props.ftcSym, props.ftcAscii, props.ftcFE, props.ftcOther}};
+  const int row = script >= 0 && script <= 2 ? script : 1;
+  for (int16_t id : by_script[row])
+    if (id >= 0)
+      if (const _STRING* name = FontAt(id)) return name;
+  return nullptr;
+}
+
+_W_LIST_LFO* _W_DOCUMENT::ListOf(const _W_PARA_STYLE* props) const {
+  if (!props || props->ilfo <= 0) return nullptr;
+  _W_LIST_LFO* lfo = LfoAt(props->ilfo);
+  if (lfo && !lfo->ListSheet()) lfo->SetList(ListAt(lfo->lsid));
+  return lfo;
+}
+
+_W_SEC_SHEET* _W_DOCUMENT::SectionOfCp(int cp) const {
+  int low = 0, high = sections_.Size() - 1;
+  while (low <= high) {
+    const int mid = low + (high - low) / 2;
+    const _W_SEC_SHEET* s = sections_[mid].get();
+    if (cp < s->start_cp)
+      high = mid - 1;
+    else if (cp >= s->end_cp)
+      low = mid + 1;
+    else
+      return sections_[mid].get();
+  }
+  return nullptr;
 }
 
 }  // namespace zq

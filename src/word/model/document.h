@@ -7,8 +7,13 @@
 #include <cstdint>
 
 #include "base/containers/hash_list.h"
+#include "word/model/anchors_notes.h"
+#include "word/model/document_properties.h"
+#include "word/model/lists.h"
+#include "word/model/notes_bookmarks.h"
 #include "word/model/paragraphs.h"
 #include "word/model/records.h"
+#include "word/model/sections.h"
 #include "word/model/style_sheet.h"
 
 namespace zq {
@@ -18,6 +23,8 @@ class _W_SOURCE {
  public:
   /// Whether the reader still adds text to the document.
   virtual bool IsCurrentReading() const = 0;
+  /// Whether the format names fonts by name (.docx) rather than by font-table id (.doc).
+  virtual bool NamesFonts() const = 0;
   /// Whether a border record means "no border given here", so that the table's applies. .doc
   /// files answer this for type 0 only: a nil border removes the line.
   virtual bool IsBrcStyleNone(const _W_BRC& brc) const = 0;
@@ -58,6 +65,48 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   void AddStyle(_W_STYLE_SHEET* style) { styles_->AddItem(style); }
   _W_STYLE_SHEET* StyleAt(int istd) const { return static_cast<_W_STYLE_SHEET*>(styles_->FindItem(istd)); }
 
+  // Lists by list id, overrides by their 1-based `ilfo`.
+  void AddList(_W_LIST_SHEET* list) { lists_->AddItem(list); }
+  _W_LIST_SHEET* ListAt(int lsid) const { return static_cast<_W_LIST_SHEET*>(lists_->FindItem(lsid)); }
+  void AddLfo(_W_LIST_LFO* lfo) { lfos_->AddItem(lfo); }
+  _W_LIST_LFO* LfoAt(int ilfo) const { return static_cast<_W_LIST_LFO*>(lfos_->FindItem(ilfo)); }
+  /// The override a paragraph's properties name, with its list looked up; none when not listed.
+  _W_LIST_LFO* ListOf(const _W_PARA_STYLE* props) const;
+
+  // Sections in document order.
+  void AddSection(Ref<_W_SEC_SHEET> section, int* err) { sections_.Add(std::move(section), err); }
+  int SectionCount() const { return sections_.Size(); }
+  _W_SEC_SHEET* SectionAt(int i) const {
+    return i >= 0 && i < sections_.Size() ? sections_[i].get() : nullptr;
+  }
+  /// The section whose CP range holds `cp`; binary search over the ordered sections.
+  _W_SEC_SHEET* SectionOfCp(int cp) const;
+
+  // Document settings and the position-keyed registries.
+  _W_DOP* Dop() const { return dop_.get(); }
+  int AddDttm(_W_DTTM* dttm, int* err) { return dttm_->AddItem(dttm, err); }
+  _W_DTTM* DttmAt(int index) const { return static_cast<_W_DTTM*>(dttm_->ItemAt(index)); }
+  WNoteTable& Footnotes() { return footnotes_; }
+  WNoteTable& Endnotes() { return endnotes_; }
+  WCommentTable& Comments() { return comments_; }
+  _W_BOOKMARK* Bookmarks() const { return bookmarks_.get(); }
+  WBookmarkNames& BookmarkNames() { return bookmark_names_; }
+  WTextBoxShapes& TextBoxShapes() { return text_box_shapes_; }
+  void AddTextBox(_W_TXTBOX_INFO* info) { text_boxes_->AddItem(info); }
+  _W_TXTBOX_INFO* TextBoxAt(int id) const { return static_cast<_W_TXTBOX_INFO*>(text_boxes_->FindItem(id)); }
+  void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
+  _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
+
+  // Font table of .doc files: face names by font id.
+  void AddFont(int id, Ref<_STRING> name, int* err) { fonts_.Put(id, std::move(name), err); }
+  _STRING* FontAt(int id) const {
+    const Ref<_STRING>* name = fonts_.Find(id);
+    return name ? name->get() : nullptr;
+  }
+  /// The face a run's properties ask for in `script` (0 East Asian, 1 other, 2 symbol); none when
+  /// the document names none, so that the default face applies.
+  const _STRING* FaceName(const _W_CHAR_STYLE& props, int script) const;
+
   /// Properties of text that states none: defaults until a reader sets its own.
   _W_CHAR_STYLE* BaseCStyle() const { return base_char_.get(); }
   _W_PARA_STYLE* BasePStyle() const { return base_para_.get(); }
@@ -77,6 +126,18 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   Owned<_ARRAY_HASH_LIST> brc_, shd_, tc_, tcd_;
   Owned<_HASH_LIST> chars_, paras_, tables_;
   Ref<_ID_HASH_LIST> styles_;
+  Ref<_ID_HASH_LIST> lists_, lfos_;
+  Array<Ref<_W_SEC_SHEET>> sections_;
+  Owned<_W_DOP> dop_;
+  Owned<_ARRAY_HASH_LIST> dttm_;
+  WNoteTable footnotes_;
+  WNoteTable endnotes_;
+  WCommentTable comments_;
+  Owned<_W_BOOKMARK> bookmarks_;
+  WBookmarkNames bookmark_names_;
+  WTextBoxShapes text_box_shapes_;
+  Ref<_ID_HASH_LIST> text_boxes_, notes_;
+  HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;
 };

@@ -84,6 +84,21 @@ void _W_TEXT_CHAR::DeleteString(int from, int to) {
   if (from < widths_.Size()) widths_.RemoveRange(from, (to < widths_.Size() ? to : widths_.Size()) - from);
 }
 
+_W_SPEC_DRAW_ITEM* _W_SPEC_CHAR::QueryObject(int cp) const {
+  for (_W_SPEC_DRAW_ITEM* o = objects_.get(); o; o = o->NextLinked())
+    if (o->key == cp) return o;
+  return nullptr;
+}
+
+void _W_SPEC_CHAR::AddLinkObj(_W_SPEC_DRAW_ITEM* object, int cp) {
+  if (!object || object->key != -1) return;
+  object->key = cp;
+  if (objects_)
+    objects_->Link(Ref<_W_SPEC_DRAW_ITEM>(object));
+  else
+    objects_ = Ref<_W_SPEC_DRAW_ITEM>(object);
+}
+
 Ref<_W_TAB_CHAR> _W_TAB_CHAR::New(void* app, const _W_TAB_CHAR& source, int* err) {
   Ref<_W_TAB_CHAR> run = New(app, Ref<_W_CHAR_STYLE>(source.CharStyle()), -1, err);
   if (!run) return run;

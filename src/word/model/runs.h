@@ -10,6 +10,7 @@
 #include "base/strings/string.h"
 #include "base/strings/text_str.h"
 #include "word/model/char_style.h"
+#include "word/model/positioned.h"
 
 namespace zq {
 
@@ -131,6 +132,15 @@ class _W_SPEC_CHAR final : public _W_BASE_CHAR {
   int Type() const override { return kRunSpec; }
   bool IsComplateAlign() const override { return aligned != -1; }
   void Set_ComplateAligned() override { aligned = 0; }
+
+  /// The anchored object keyed by `cp`, or none.
+  _W_SPEC_DRAW_ITEM* QueryObject(int cp) const;
+  /// Attaches an object that has no key yet under `cp`; an object with a key is left alone.
+  void AddLinkObj(_W_SPEC_DRAW_ITEM* object, int cp);
+  _W_SPEC_DRAW_ITEM* FirstObject() const { return objects_.get(); }
+
+ private:
+  Ref<_W_SPEC_DRAW_ITEM> objects_;
 };
 
 /// Alignment, reference and leader of an absolute tab.

@@ -6,8 +6,27 @@ namespace zq {
 
 Ref<_W_TABLE_PARA> _W_TABLE_PARA::New(void* app, Ref<_W_PARA_STYLE> props, int* err) {
   Ref<_W_TABLE_PARA> row = Make<_W_TABLE_PARA>(app, err);
-  if (row) row->SetParaStyle(std::move(props));
-  return row;
+  if (!row) return row;
+  row->SetParaStyle(std::move(props));
+  row->objects_ = _W_SPEC_DRAW_ARRAY::New(app, err);
+  return *err ? nullptr : row;
+}
+
+void _W_TABLE_PARA::AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top,
+                                   int* err) {
+  *err = ERR_OK;
+  if (!page_objects) return;
+  for (int i = 0; i < objects_->Count();) {
+    _W_SPEC_DRAW_ITEM* item = objects_->At(i);
+    if (item->y < top || item->y >= top + height) {
+      ++i;
+      continue;
+    }
+    page_objects->Add(item, err);
+    if (*err) return;
+    item->Move(dx, y - top);
+    objects_->RemoveAt(i);
+  }
 }
 
 void _W_TABLE_PARA::AppendCell(_W_CELL_PARA* cell) { cells_.Append(cell); }
@@ -64,6 +83,47 @@ _W_TABLE_PARA* _W_TABLE_PARA::NextTablePara() const {
   const auto* row = static_cast<const _W_TABLE_PARA*>(next);
   if (!TableStyle() || !row->TableStyle() || !TableStyle()->IsSameCells(*row->TableStyle())) return nullptr;
   return const_cast<_W_TABLE_PARA*>(row);
+}
+
+namespace {
+
+// The cell of `row` that starts where `cell` of `from` starts.
+_W_CELL_PARA* SameEdge(const _W_TABLE_PARA* row, const _W_TABLE_PARA* from, const _W_CELL_PARA* cell) {
+  if (!row || !from->TableStyle()) return nullptr;
+  return row->CellPara_DxaCenterAt(from->TableStyle()->DxaCenterAt(cell->column));
+}
+
+}  // namespace
+
+_W_CELL_PARA* _W_TABLE_PARA::VertTopCell(_W_CELL_PARA* cell) const {
+  if (!cell || !cell->IsVertMerged() || cell->IsVertRestart()) return cell;
+  if (cell->vert_top_) return cell->vert_top_;
+  // Climb while the cells above continue the merge, stopping at a cached answer or the top.
+  _W_CELL_PARA* top = cell;
+  const _W_TABLE_PARA* row = this;
+  for (;;) {
+    const _W_TABLE_PARA* up = row->PrevTablePara();
+    _W_CELL_PARA* above = SameEdge(up, row, top);
+    if (!above || !above->IsVertMerged()) break;
+    if (above->IsVertRestart()) {
+      top = above;
+      break;
+    }
+    if (above->vert_top_) {
+      top = above->vert_top_;
+      break;
+    }
+    top = above;
+    row = up;
+  }
+  cell->vert_top_ = top;
+  return top;
+}
+
+bool _W_TABLE_PARA::IsMergeContinued(const _W_CELL_PARA* cell) const {
+  if (!cell || !cell->IsVertMerged()) return false;
+  const _W_CELL_PARA* below = SameEdge(NextTablePara(), this, cell);
+  return below && below->IsVertMerged() && !below->IsVertRestart();
 }
 
 void _W_TABLE_PARA::DeleteLines(int y) {

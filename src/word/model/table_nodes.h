@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "word/model/paragraphs.h"
+#include "word/model/positioned.h"
 #include "word/model/records.h"
 #include "word/model/table_style.h"
 
@@ -44,6 +45,21 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
   _W_TABLE_PARA* PrevTablePara() const;
   _W_TABLE_PARA* NextTablePara() const;
 
+  /// The top cell of the vertical merge that `cell` continues (the cell itself when it continues
+  /// none); cached per cell, so walking a table down costs one step per row.
+  _W_CELL_PARA* VertTopCell(_W_CELL_PARA* cell) const;
+  /// Whether the row below continues the vertical merge of `cell`. A merge that no row continues
+  /// is laid out as an ordinary cell.
+  bool IsMergeContinued(const _W_CELL_PARA* cell) const;
+
+  /// The row's floating objects, made with the row.
+  _W_SPEC_DRAW_ARRAY* Objects() const { return objects_.get(); }
+  void SetTable(Ref<_W_TABLE> table) { table_ = std::move(table); }
+  _W_TABLE* Table() const { return table_.get(); }
+  /// Moves every floating object whose top lies in [top, top + height) by (dx, y - top) onto
+  /// `page_objects` and out of the row; an add failure stops.
+  void AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top, int* err);
+
   // Row line records, document units.
   void AddLine(Owned<_W_LINE_REC> line) { lines_.Append(std::move(line)); }
   _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
@@ -60,6 +76,8 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
  private:
   WParaChain cells_;
   _W_LINE_CHAIN lines_;
+  Ref<_W_SPEC_DRAW_ARRAY> objects_;
+  Ref<_W_TABLE> table_;
 };
 
 class _W_CELL_PARA final : public _W_BASE_PARA {
@@ -92,6 +110,10 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
   _W_LINE_REC* GetEndLineInfo(int y) const { return lines_.LineContaining(y); }
 
+  /// Part of a vertical merge, as its top or as a continuation.
+  bool IsVertMerged() const { return tc_ && tc_->f.fVertMerge; }
+  bool IsVertRestart() const { return tc_ && tc_->f.fVertMerge && tc_->f.fVertRestart; }
+
   int32_t column = -1;  // first grid column; -1 marks the end of the row's cells
   int32_t span = -1;    // columns covered; -1 not known; 0 merged into a neighbour
   int32_t x_offset = -1;
@@ -116,9 +138,11 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   WParaChain* Children() override { return &content_; }
 
  private:
+  friend class _W_TABLE_PARA;
   WParaChain content_;
   _W_LINE_CHAIN lines_;
   Ref<_W_TC> tc_;
+  mutable _W_CELL_PARA* vert_top_ = nullptr;  // cache of `VertTopCell`, a cell of the same table
 };
 
 }  // namespace zq

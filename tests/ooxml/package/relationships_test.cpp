@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "package_fixture.h"
 #include "support/package_builder.h"
 
@@ -68,6 +71,15 @@ TEST(Relationships, APartWithoutRelationshipsHasAnEmptyTable) {
   EXPECT_EQ(err, 0);
   EXPECT_EQ(part->Count(), 0);
   EXPECT_EQ(part->Stream("workbook.xml"), package.archive->Stream("xl/workbook.xml"));
+  // Readers that open a part's relationships themselves find them where the part reader does.
+  for (const auto& [path, rels] :
+       {std::pair{"xl/drawings/vmlDrawing1.vml", "xl/drawings/_rels/vmlDrawing1.vml.rels"},
+        {"doc.xml", "_rels/doc.xml.rels"}}) {
+    Array<uint8_t> made;
+    _XML_Rship_Parse::Make_Rship_Path(path, &made, &err);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(made.Data()), static_cast<size_t>(made.Size())),
+              rels);
+  }
 }
 
 TEST(Relationships, TypeCodesComeFromTheLastSegmentUnderAKnownRoot) {

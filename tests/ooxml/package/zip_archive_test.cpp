@@ -214,3 +214,49 @@ TEST(ZipArchive, ADeflatedEntrySeeksBackByReadingAgain) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Every allocation of opening and reading an entry in turn fails: the read either completes or
+// reports the shortage, never a damaged entry or a bad argument.
+TEST(ZipArchive, AShortageWhileReadingAnEntryIsReportedAsSuch) {
+  const std::string text = Sample(60000);
+  PackageBuilder builder;
+  builder.Add("x.xml", text).Add("s.xml", text, false);
+  const std::vector<uint8_t> bytes = builder.Build();
+  for (const char* path : {"x.xml", "s.xml"}) {
+    bool completed = false;
+    for (int64_t n = 1; n < 200 && !completed; ++n) {
+      auto package = OpenPackage(bytes);
+      ASSERT_EQ(package.status, 0);
+      int err = 0;
+      testing::FailAllocationAfter(n);
+      const std::string data = ReadEntry(package.archive->Stream(path), &err, 4096);
+      testing::FailAllocationAfter(0);
+      ASSERT_TRUE(err == ERR_OK || err == ERR_NO_MEMORY) << path << " allocation " << n << ": " << err;
+      completed = err == ERR_OK && data == text;
+    }
+    EXPECT_TRUE(completed) << path;
+  }
+  // The same while a picture decoder seeks back, which inflates the entry again.
+  bool completed = false;
+  for (int64_t n = 1; n < 200 && !completed; ++n) {
+    auto package = OpenPackage(bytes);
+    int err = 0;
+    testing::FailAllocationAfter(n);
+    Ref<_ZIP_DATA_READER> reader =
+        _ZIP_DATA_READER::New(nullptr, package.archive->Stream("x.xml"), false, &err);
+    uint8_t bytes_read[64];
+    if (!err && reader->Seek(50000, &err) == 50000) reader->Seek(10, &err);
+    const int32_t got = err ? 0 : reader->Read(bytes_read, 0, 20, &err);
+    testing::FailAllocationAfter(0);
+    ASSERT_TRUE(err == ERR_OK || err == ERR_NO_MEMORY) << "allocation " << n << ": " << err;
+    completed = err == ERR_OK && got == 20 &&
+                std::string(reinterpret_cast<char*>(bytes_read), 20) == text.substr(10, 20);
+  }
+  EXPECT_TRUE(completed);
+}
+
+}  // namespace
+}  // namespace zq

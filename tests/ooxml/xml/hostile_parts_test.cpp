@@ -1,6 +1,9 @@
 // Parts made to exhaust a reader: each ends with a status, soon and in little memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
 
 #include "../package/package_fixture.h"
@@ -77,6 +80,49 @@ TEST(HostileParts, ZlibTextInMemoryReadsToItsEndOrFails) {
     parser->Begin(reader.get(), &err);
     EXPECT_EQ(err ? "!" + std::to_string(err) : testing::Trace(parser.get()), trace) << cut;
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Delivers its text a few hundred bytes per call, as an inflater may.
+class TrickleReader final : public _XML_Reader {
+ public:
+  void Construct(const std::string* text, int* err) { text_ = text; }
+  int32_t Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) override {
+    *err = ERR_OK;
+    const int64_t left = static_cast<int64_t>(text_->size()) - at_;
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>({left, count, 300}));
+    std::memcpy(buffer + offset, text_->data() + at_, static_cast<size_t>(n));
+    at_ += n;
+    return n;
+  }
+  int64_t CurPosition() const override { return at_; }
+
+ private:
+  const std::string* text_ = nullptr;
+  int64_t at_ = 0;
+};
+
+// A tag far longer than the parser's buffer, from a source that delivers little at a time, is
+// read in time proportional to its length (each refill makes room for twice as much).
+TEST(HostileParts, AHugeTagFromATrickleIsReadInLinearTime) {
+  const std::string value(6 << 20, 'v');
+  const std::string xml = "<a x=\"" + value + "\"/>";
+  int err = 0;
+  Ref<TrickleReader> reader = Make<TrickleReader>(nullptr, &err, &xml);
+  Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
+  const auto start = std::chrono::steady_clock::now();
+  parser->Begin(reader.get(), &err);
+  parser->Parsing(&err);
+  ASSERT_EQ(err, 0);
+  _XML_Element_Tag* tag = AsTag(parser->CurElement());
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->AttrView("x").size(), value.size());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST(XmlParser, AllocatesNothingPerTagInTheSteadyState) {
   };
   for (int items = 0; items < 200 && !err; ++items) step();  // warm: slots and strings exist
   const uint64_t before = ext_bytes_in_use();
+  testing::FailAllocationAfter(1);  // any allocation from here on fails the part
   while (!err && !parser->IsEnd()) step();
+  testing::FailAllocationAfter(0);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(ext_bytes_in_use(), before);
 }

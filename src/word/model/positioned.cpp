@@ -1,0 +1,136 @@
+#include "word/model/positioned.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "word/model/table_nodes.h"
+
+namespace zq {
+
+static_assert(std::has_unique_object_representations_v<WPictureFields>);
+
+void _W_SPEC_DRAW_ITEM::destruct() {
+  // Free the chain of linked objects in a loop.
+  Ref<_W_SPEC_DRAW_ITEM> next = std::move(next_linked_);
+  while (next && next->RefCount() == 1) {
+    Ref<_W_SPEC_DRAW_ITEM> after = std::move(next->next_linked_);
+    next = std::move(after);
+  }
+}
+
+void _W_SPEC_DRAW_ITEM::Link(Ref<_W_SPEC_DRAW_ITEM> item) {
+  _W_SPEC_DRAW_ITEM* last = this;
+  while (last->next_linked_) last = last->next_linked_.get();
+  last->next_linked_ = std::move(item);
+}
+
+void _W_SPEC_DRAW_ARRAY::Add(_W_SPEC_DRAW_ITEM* item, int* err) {
+  *err = ERR_OK;
+  if (!item) return;
+  items_.SetApp(app());
+  const int z = item->ZOrder();
+  if (z < 1) {
+    items_.Add(Ref<_W_SPEC_DRAW_ITEM>(item), err);
+    return;
+  }
+  // After every object of lower or equal z-order, before the first higher one.
+  int at = items_.Size();
+  for (int i = 0; i < items_.Size(); ++i)
+    if (items_[i]->ZOrder() > z) {
+      at = i;
+      break;
+    }
+  items_.Insert(at, Ref<_W_SPEC_DRAW_ITEM>(item), err);
+}
+
+void _W_SPEC_DRAW_ARRAY::Add(const _W_SPEC_DRAW_ARRAY& other, int* err) {
+  *err = ERR_OK;
+  for (int i = 0; i < other.Count() && !*err; ++i) Add(other.At(i), err);
+}
+
+int _W_PICTURE_STYLE::Compare(_HASH_ITEM* other) {
+  const WPictureFields& o = *static_cast<const _W_PICTURE_STYLE*>(other);
+  return std::memcmp(static_cast<const WPictureFields*>(this), &o, sizeof(WPictureFields)) == 0 ? 0 : -1;
+}
+
+int _W_PICTURE_STYLE::Width() const { return static_cast<int>(int64_t{dxaGoal} * mx / 1000 * 600 / 1440); }
+int _W_PICTURE_STYLE::Height() const { return static_cast<int>(int64_t{dyaGoal} * my / 1000 * 600 / 1440); }
+
+Ref<_W_KEEP_PARA> _W_KEEP_PARA::New(void* app, _W_BASE_PARA* para, int x, int y, int width, int height,
+                                    int xcode, int ycode, int* err) {
+  Ref<_W_KEEP_PARA> item = Make<_W_KEEP_PARA>(app, err);
+  if (!item) return item;
+  item->para_ = para;
+  item->x = item->draw_x = x;
+  item->y = item->draw_y = y;
+  item->width = width;
+  item->height = height;
+  item->xcode = xcode;
+  item->ycode = ycode;
+  if (para) item->key = para->first_cp;
+  return item;
+}
+
+void _W_KEEP_PARA::Move(int dx, int dy) {
+  _W_SPEC_DRAW_ITEM::Move(dx, dy);
+  for (int side = 0; side < 2; ++side) {
+    if (alt_x[side] != -1) alt_x[side] += dx;
+    if (alt_y[side] != -1) alt_y[side] += dy;
+  }
+}
+
+int _W_KEEP_PARA::XPos(int side) const {
+  const bool alt = xcode == kPosInsideX || xcode == kPosOutsideX;
+  return alt && alt_x[side ? 1 : 0] != -1 ? alt_x[side ? 1 : 0] : x;
+}
+
+int _W_KEEP_PARA::YPos(int side) const {
+  const bool alt = ycode == kPosInsideY || ycode == kPosOutsideY;
+  return alt && alt_y[side ? 1 : 0] != -1 ? alt_y[side ? 1 : 0] : y;
+}
+
+Ref<_W_TABLE> _W_TABLE::New(void* app, _W_TABLE_PARA* row, int x, int y, int width, int xcode, int ycode,
+                            int* err) {
+  Ref<_W_TABLE> item = Make<_W_TABLE>(app, err);
+  if (!item) return item;
+  item->first_ = item->last_ = row;
+  item->x = item->draw_x = x;
+  item->y = item->draw_y = y;
+  item->width = width;
+  item->xcode = xcode;
+  item->ycode = ycode;
+  if (row) {
+    item->key = row->first_cp;
+    item->height = row->height > 0 ? row->height : 0;
+  }
+  return item;
+}
+
+void _W_TABLE::Move(int dx, int dy) {
+  _W_SPEC_DRAW_ITEM::Move(dx, dy);
+  for (int32_t& a : alt_x)
+    if (a != -1) a += dx;
+}
+
+void _W_TABLE::SetEndTable(_W_TABLE_PARA* row) {
+  if (!row || row == last_) return;
+  last_ = row;
+  if (row->height > 0) height += row->height;
+}
+
+bool _W_TABLE::HasPara(const _W_BASE_PARA* row) const {
+  for (const _W_BASE_PARA* p = first_; p; p = p->Next()) {
+    if (p == row) return true;
+    if (p == last_) break;
+  }
+  return false;
+}
+
+int _W_TABLE::EndPos() const { return last_ && last_->height > 0 ? last_->height : 0; }
+
+int _W_TABLE::XPos(int side) const {
+  const bool alt = xcode == kPosInsideX || xcode == kPosOutsideX;
+  return alt && alt_x[side ? 1 : 0] != -1 ? alt_x[side ? 1 : 0] : x;
+}
+
+}  // namespace zq

@@ -1,0 +1,157 @@
+// Boxes that Word layout places instead of text: the base of pictures and drawings anchored on a
+// special character, framed paragraphs and floating tables, and the arrays that hold floating
+// objects in z-order.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "framework/viewer/styles.h"
+
+namespace zq {
+
+class _W_BASE_PARA;
+class _W_TABLE_PARA;
+
+enum WObjectType : int {
+  kObjBase = 0,
+  kObjPicture = 1,
+  kObjDraw = 2,
+  kObjEmbedDraw = 3,
+  kObjTable = 4,
+  kObjKeepPara = 5
+};
+
+class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
+ public:
+  void destruct() override;
+
+  virtual int Type() const { return kObjBase; }
+  /// Placed by position rather than in the line.
+  virtual bool PosAbsolute() const { return false; }
+  virtual bool BehindText() const { return false; }
+  /// Text flows around it.
+  virtual bool WrapObject() const { return false; }
+  virtual bool IsOverlap() const { return false; }
+  virtual bool IsPageIn() const { return true; }
+  virtual int WrapFlag() const { return 0; }
+  virtual int ZOrder() const { return 0; }
+  virtual int WrapMargin() const { return 0; }
+  virtual void Move(int dx, int dy) {
+    x += dx;
+    y += dy;
+  }
+
+  /// Next object anchored on the same special run.
+  _W_SPEC_DRAW_ITEM* NextLinked() const { return next_linked_.get(); }
+  /// Appends `item` to the chain that starts here.
+  void Link(Ref<_W_SPEC_DRAW_ITEM> item);
+
+  int32_t key = -1;  // CP of the anchoring character
+  int32_t draw_x = 0, draw_y = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  int32_t descent = 0;
+  int32_t font_size = 0;
+  int32_t layout_word = -1;
+  int32_t layout_word2 = 0;
+
+ private:
+  Ref<_W_SPEC_DRAW_ITEM> next_linked_;
+};
+
+/// Floating objects of a row, a header or footer set or a page, in ascending z-order.
+class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
+ public:
+  static Ref<_W_SPEC_DRAW_ARRAY> New(void* app, int* err) { return Make<_W_SPEC_DRAW_ARRAY>(app, err); }
+
+  /// An object with z-order below 1 goes to the end; others keep the order ascending.
+  void Add(_W_SPEC_DRAW_ITEM* item, int* err);
+  /// Adds every object of `other` in its order; stops at the first failure.
+  void Add(const _W_SPEC_DRAW_ARRAY& other, int* err);
+  void RemoveAt(int i) {
+    if (i >= 0 && i < items_.Size()) items_.RemoveAt(i);
+  }
+  int Count() const { return items_.Size(); }
+  _W_SPEC_DRAW_ITEM* At(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
+
+ private:
+  Array<Ref<_W_SPEC_DRAW_ITEM>> items_;
+};
+
+/// The picture header of a .doc picture.
+struct WPictureFields {
+  int32_t reserved[4] = {};
+  int32_t dxaGoal = 0, dyaGoal = 0;  // natural size, twips
+  int32_t mx = 0, my = 0;            // scale, 1/1000
+  int32_t dxaCropLeft = 0, dyaCropTop = 0, dxaCropRight = 0, dyaCropBottom = 0;
+  int16_t mm = 0, xExt = 0, yExt = 0, hMF = 0;
+  int16_t reserved16[2] = {};
+  uint8_t flags = 0;
+  uint8_t pad_[3] = {};
+};
+
+class _W_PICTURE_STYLE final : public _STYLE_ITEM, public WPictureFields {
+ public:
+  static Ref<_W_PICTURE_STYLE> New(void* app, int* err) { return Make<_W_PICTURE_STYLE>(app, err); }
+  int HashKey() override { return mm; }
+  int Compare(_HASH_ITEM* other) override;
+  /// The scaled size in document units.
+  int Width() const;
+  int Height() const;
+};
+
+/// A framed paragraph placed by its position.
+class _W_KEEP_PARA final : public _W_SPEC_DRAW_ITEM {
+ public:
+  static Ref<_W_KEEP_PARA> New(void* app, _W_BASE_PARA* para, int x, int y, int width, int height, int xcode,
+                               int ycode, int* err);
+  int Type() const override { return kObjKeepPara; }
+  bool PosAbsolute() const override { return true; }
+  bool WrapObject() const override { return wrap == 1; }
+  void Move(int dx, int dy) override;
+  bool HasPara(const _W_BASE_PARA* p) const { return p == para_; }
+  _W_BASE_PARA* Para() const { return para_; }
+  /// Position on the given page side: the alternate one for the inside and outside codes.
+  int XPos(int side) const;
+  int YPos(int side) const;
+
+  int32_t xcode = -1, ycode = -1;
+  uint8_t wrap = 0;  // 1: text wraps around the frame (the .doc `wr`, not keep-with-next)
+  int32_t alt_x[2] = {-1, -1};
+  int32_t alt_y[2] = {-1, -1};
+
+ private:
+  _W_BASE_PARA* para_ = nullptr;  // lives in its story
+};
+
+/// A floating table: a run of rows placed as one box.
+class _W_TABLE final : public _W_SPEC_DRAW_ITEM {
+ public:
+  static Ref<_W_TABLE> New(void* app, _W_TABLE_PARA* row, int x, int y, int width, int xcode, int ycode,
+                           int* err);
+  int Type() const override { return kObjTable; }
+  bool PosAbsolute() const override { return true; }
+  bool WrapObject() const override { return true; }
+  void Move(int dx, int dy) override;
+  /// The table now ends with `row`, whose laid-out height joins the box.
+  void SetEndTable(_W_TABLE_PARA* row);
+  /// Whether `row` lies between the first and the last row.
+  bool HasPara(const _W_BASE_PARA* row) const;
+  int EndPos() const;
+  int XPos(int side) const;
+  _W_TABLE_PARA* FirstRow() const { return first_; }
+  _W_TABLE_PARA* LastRow() const { return last_; }
+
+  int32_t xcode = -1, ycode = -1;
+  int32_t alt_x[2] = {-1, -1};
+
+ private:
+  _W_TABLE_PARA* first_ = nullptr;  // live in their story
+  _W_TABLE_PARA* last_ = nullptr;
+};
+
+/// Position codes of the inside and outside of facing pages.
+constexpr int kPosInsideX = -16, kPosOutsideX = -12, kPosInsideY = -20, kPosOutsideY = -16;
+
+}  // namespace zq

@@ -1,0 +1,121 @@
+#include "hwp_builder.h"
+
+#include "compound_file_builder.h"
+#include "deflate.h"
+
+namespace zq::testing {
+
+std::vector<uint8_t> HwpRecord(int tag, int level, const std::vector<uint8_t>& data) {
+  HwpFields out;
+  const bool extended = data.size() >= 0xFFF;
+  const uint32_t size = extended ? 0xFFF : static_cast<uint32_t>(data.size());
+  out.U32(static_cast<uint32_t>(tag & 0x3FF) | (static_cast<uint32_t>(level & 0x3FF) << 10) | (size << 20));
+  if (extended) out.U32(static_cast<uint32_t>(data.size()));
+  out.bytes.insert(out.bytes.end(), data.begin(), data.end());
+  return out.bytes;
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::BinItem(uint16_t properties, uint16_t id, const std::u16string& ext) {
+  HwpFields f;
+  f.U16(properties);
+  if (properties & 0xF) f.U16(id);
+  f.Str(ext);
+  return Add(0, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::Face(int script, const std::u16string& name) {
+  HwpFields f;
+  f.U8(0).Str(name);
+  return Add(1 + script, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::CharShape(int32_t base_size, uint32_t properties, uint32_t colour) {
+  HwpFields f;
+  for (int i = 0; i < 7; ++i) f.U16(0);
+  for (int i = 0; i < 7; ++i) f.U8(100);
+  for (int i = 0; i < 7; ++i) f.U8(0);
+  for (int i = 0; i < 7; ++i) f.U8(100);
+  for (int i = 0; i < 7; ++i) f.U8(0);
+  f.U32(static_cast<uint32_t>(base_size)).U32(properties).U8(10).U8(10);
+  f.U32(colour).U32(0).U32(0xFFFFFFFF).U32(0xB2B2B2).U16(2).U16(0);
+  return Add(9, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::Tabs(uint32_t properties,
+                                           const std::vector<std::pair<int32_t, uint8_t>>& tabs) {
+  HwpFields f;
+  f.U32(properties).U32(static_cast<uint32_t>(tabs.size()));
+  for (const auto& [position, kind] : tabs) f.U32(static_cast<uint32_t>(position)).U8(kind).U8(0).U16(0);
+  return Add(10, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::Numbering(const std::u16string& format, uint16_t start) {
+  HwpFields f;
+  for (int level = 0; level < 7; ++level) {
+    f.U32(static_cast<uint32_t>(level + 1) << 5).U16(0).U16(50).U32(0xFFFFFFFF);
+    f.Str(format);
+  }
+  f.U16(start);
+  return Add(11, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::Bullet(uint16_t character) {
+  HwpFields f;
+  f.U32(0).U16(0).U16(50).U32(0xFFFFFFFF).U16(character);
+  return Add(12, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::ParaShape(uint32_t properties, int32_t left, int32_t indent,
+                                                uint16_t tabs) {
+  HwpFields f;
+  f.U32(properties).U32(static_cast<uint32_t>(left)).U32(0).U32(static_cast<uint32_t>(indent));
+  f.U32(0).U32(0).U32(160).U16(tabs).U16(0).U16(1);
+  f.U16(0).U16(0).U16(0).U16(0).U32(0);
+  return Add(13, f.bytes);
+}
+
+HwpDocInfoBuilder& HwpDocInfoBuilder::Style(const std::u16string& local, const std::u16string& english,
+                                            uint16_t para, int32_t char_shape) {
+  HwpFields f;
+  f.Str(local).Str(english).U8(0).U8(0).U16(0x412).U16(para).U32(static_cast<uint32_t>(char_shape));
+  return Add(14, f.bytes);
+}
+
+std::vector<uint8_t> HwpDocInfoBuilder::Build() const {
+  std::vector<uint8_t> out;
+  auto put = [&out](const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
+  HwpFields props;
+  props.U16(sections_);
+  for (int i = 0; i < 6; ++i) props.U16(1);
+  props.U32(0).U32(0).U32(0);
+  put(HwpRecord(16, 0, props.bytes));
+  HwpFields ids;
+  for (int i = 0; i < 15; ++i)
+    ids.U32(static_cast<uint32_t>(forced_set_[i] ? forced_[i] : static_cast<int32_t>(records_[i].size())));
+  put(HwpRecord(17, 0, ids.bytes));
+  const int tags[15] = {18, 19, 19, 19, 19, 19, 19, 19, 20, 21, 22, 23, 24, 25, 26};
+  for (int table = 0; table < 15; ++table)
+    for (const auto& data : records_[table]) put(HwpRecord(tags[table], 1, data));
+  return out;
+}
+
+std::vector<uint8_t> HwpFileBuilder::Build() const {
+  CompoundFileBuilder file;
+  std::vector<uint8_t> header(256, 0);
+  for (size_t i = 0; i < signature_.size() && i < 32; ++i) header[i] = static_cast<uint8_t>(signature_[i]);
+  CompoundFileBuilder::PutU32(header, 32, 0x05000300);
+  CompoundFileBuilder::PutU32(header, 36, (compressed_ ? 1u : 0u) | (password_ ? 2u : 0u));
+  file.AddStream(u"FileHeader", header);
+  auto pack = [this](const std::vector<uint8_t>& data) { return compressed_ ? Deflate(data) : data; };
+  file.AddStream(u"DocInfo", pack(doc_info_));
+  if (body_) {
+    file.AddStorage(u"BodyText");
+    for (size_t i = 0; i < sections_.size(); ++i)
+      file.AddStream(u"BodyText/Section" + std::u16string(1, static_cast<char16_t>(u'0' + i)),
+                     pack(sections_[i]));
+  }
+  for (const auto& [name, data] : pictures_) file.AddStream(u"BinData/" + name, data);
+  return file.Build();
+}
+
+}  // namespace zq::testing
