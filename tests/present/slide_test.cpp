@@ -283,6 +283,28 @@ TEST(PresentSlide, HeadersAndFootersFollowTheDocument) {
   EXPECT_EQ(err, 0);
 }
 
+TEST(PresentSlide, LinkAreasAreRecordedOncePerSlide) {
+  int err = 0;
+  auto slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
+  auto link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  auto no_target = _MS_Hyperlink::New(nullptr, &err);
+  for (int drawing = 0; drawing < 3; ++drawing) {
+    auto area = _MS_HLink::New(nullptr, link.get(), &err);
+    area->AddRect(100, 100, 200, 150, &err);
+    slide->AddHyperlink(area.get(), &err);
+    slide->AddHyperlink(_MS_HLink::New(nullptr, no_target.get(), &err).get(), &err);
+  }
+  EXPECT_EQ(slide->HyperlinkCount(), 1);
+  EXPECT_TRUE(slide->IsHasHyperlink(link.get()));
+  EXPECT_FALSE(slide->IsHasHyperlink(no_target.get()));
+  ASSERT_TRUE(slide->Hyperlink(150, 120, 0, 0));
+  EXPECT_EQ(slide->Hyperlink(150, 120, 0, 0)->Hyperlink(), link.get());
+  EXPECT_EQ(slide->Hyperlink(300, 120, 10, 10), nullptr);
+  EXPECT_EQ(err, 0);
+}
+
 TEST(PresentSlide, OpenXmlPlaceholderMatching) {
   int err = 0;
   auto master = _PPT_MASTER_SLIDE::New(nullptr, nullptr, 0, &err);

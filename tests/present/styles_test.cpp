@@ -253,6 +253,33 @@ TEST(PresentMasterStyle, DerivedKeysStartFromTheParentBody) {
   EXPECT_EQ(centred->Level(0)->chars->size, 2800);
 }
 
+TEST(PresentMasterStyle, ExtraPropertiesApplyLevelByLevel) {
+  int err = 0;
+  auto list = _PPT_STYLE_LIST::New(nullptr, &err);
+  Bytes body;
+  body.u16(2).add(Level(0, {}, 0, {})).add(Level(0, {}, 0, {}));
+  ByteCursor bin = body.cursor();
+  _PPT_STYLE* style = list->NewStyleItem(nullptr, 1, bin, &err);
+  ASSERT_TRUE(style);
+  Bytes extra;
+  extra.u16(2).u32(0x800000).u16(5).u32(0);   // level 0: bullet picture 5
+  extra.u32(0x3000000).u16(1).u16(2).u16(4);  // level 1: numbered, scheme 2 from 4
+  extra.u32(0x100000).u32(77);                // and its extra run id
+  ByteCursor in = extra.cursor();
+  style->MasterStyle9Atom(in);
+  EXPECT_EQ(style->Level(0)->para->bullet_picture, 5);
+  EXPECT_EQ(style->Level(1)->para->has_numbering, 1u);
+  EXPECT_EQ(style->Level(1)->para->numbering_scheme, 2u);
+  EXPECT_EQ(style->Level(1)->para->numbering_start, 4u);
+  EXPECT_EQ(style->Level(1)->chars->run_id, 77u);
+
+  Bytes tiny;  // under 10 bytes: ignored
+  tiny.u16(1).u32(0x800000).u16(9);
+  ByteCursor tin = tiny.cursor();
+  style->MasterStyle9Atom(tin);
+  EXPECT_EQ(style->Level(0)->para->bullet_picture, 5);
+}
+
 TEST(PresentMasterStyle, BadRecordsAreDroppedQuietly) {
   int err = 0;
   auto list = _PPT_STYLE_LIST::New(nullptr, &err);

@@ -76,6 +76,7 @@ void _SlidePersistAtom::Read(std::span<const uint8_t> record, int* err) {
 void _PPT_SLIDE::Setup(_SlidePersistAtom* persist, int number, int* err) {
   scheme.SetApp(app());
   shapes_.SetApp(app());
+  links_.SetApp(app());
   persist_ = Ref<_SlidePersistAtom>(persist);
   if (persist) slide_id = persist->slide_id;
   instance = number;
@@ -85,6 +86,7 @@ void _PPT_SLIDE::Setup(_SlidePersistAtom* persist, int number, int* err) {
 void _PPT_SLIDE::destruct() {
   shapes_.Clear();
   scheme.Free();
+  links_.Free();
   styles_.reset();
   background_.reset();
   headers_.reset();
@@ -163,6 +165,47 @@ _PPT_HdFooters* _PPT_SLIDE::HeaderFooter(_PPT_HdFooters* document) {
     headers_->format_id = document ? document->format_id : 0;
   }
   return headers_.get();
+}
+
+void _PPT_SLIDE::MasterStyle9Atom(int type, std::span<const uint8_t> record) {
+  _PPT_STYLE* style = styles_ ? styles_->Find(type) : nullptr;
+  if (!style) return;
+  ByteCursor in(record.data(), record.size());
+  style->MasterStyle9Atom(in);
+}
+
+bool _PPT_SLIDE::HasLinkLocked(const _MS_Hyperlink* link) const {
+  for (const auto& area : links_) {
+    if (area->Hyperlink() == link) return true;
+  }
+  return false;
+}
+
+void _PPT_SLIDE::AddHyperlink(_MS_HLink* link, int* err) {
+  if (!link || !link->Hyperlink() || !link->Hyperlink()->Target()) return;
+  Lock lock(links_mutex_);
+  if (HasLinkLocked(link->Hyperlink())) return;
+  links_.Insert(0, Ref<_MS_HLink>(link), err);
+}
+
+bool _PPT_SLIDE::IsHasHyperlink(const _MS_Hyperlink* link) const {
+  Lock lock(links_mutex_);
+  return HasLinkLocked(link);
+}
+
+_MS_HLink* _PPT_SLIDE::Hyperlink(int x, int y, int w, int h) const {
+  Lock lock(links_mutex_);
+  const int right = static_cast<int>(std::min<int64_t>(int64_t{x} + w, INT32_MAX));
+  const int bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + h, INT32_MAX));
+  for (const auto& area : links_) {
+    if (area->IsIn(x, y, right, bottom)) return area.get();
+  }
+  return nullptr;
+}
+
+int _PPT_SLIDE::HyperlinkCount() const {
+  Lock lock(links_mutex_);
+  return links_.Size();
 }
 
 bool _PPT_SLIDE::IsMasterStyle(const _CLIENT_DATA* data) {

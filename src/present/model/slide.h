@@ -8,6 +8,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/platform/mutex.h"
 #include "base/strings/string.h"
 #include "drawing/model/draw_object.h"
 #include "drawing/style/hyperlink.h"
@@ -200,6 +201,18 @@ class _PPT_SLIDE : public _PAGE_STYLE {
   /// Among the shapes with text, the topmost; the first wins a tie.
   _PPT_DRAW_ITEM* QueryFirstTextbox() const;
 
+  /// Extra master text properties for the style of that text type, if the slide has it.
+  void MasterStyle9Atom(int type, std::span<const uint8_t> record);
+
+  /// Records the hit areas of a link found while drawing. Every drawing of the slide finds its
+  /// links again, so a hyperlink already recorded, or one without a target, is not added;
+  /// renderers may call this at the same time.
+  void AddHyperlink(_MS_HLink* link, int* err);
+  bool IsHasHyperlink(const _MS_Hyperlink* link) const;
+  /// The first recorded link whose areas meet the box, or null.
+  _MS_HLink* Hyperlink(int x, int y, int w, int h) const;
+  int HyperlinkCount() const;
+
   void SetBackgroundDraw(_PPT_DRAW_ITEM* item) { background_ = Ref<_PPT_DRAW_ITEM>(item); }
   _PPT_DRAW_ITEM* Background() const { return background_.get(); }
   const _PPT_DRAW_ARRAY& Shapes() const { return shapes_; }
@@ -223,8 +236,12 @@ class _PPT_SLIDE : public _PAGE_STYLE {
   void AddPlaced(_DRAW_BASE* object, int left, int top, int width, int height, bool ppt, bool place,
                  _VIEWER* viewer, int* err);
 
+  bool HasLinkLocked(const _MS_Hyperlink* link) const;
+
   _PPT_DRAW_ARRAY shapes_;
   Ref<_PPT_STYLE_LIST> styles_;
+  mutable Mutex links_mutex_;
+  Array<Ref<_MS_HLink>> links_;
   Ref<_PPT_DRAW_ITEM> background_;
   Ref<_PPT_HdFooters> headers_;
   Ref<_SlidePersistAtom> persist_;
