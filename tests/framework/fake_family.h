@@ -127,25 +127,24 @@ class FakeReader final : public _DOC_READER {
   std::function<void()> read_hook;
 };
 
-/// A picture queue for the idle slice: each turn pops one entry and reports its status.
-class FakeImageQueue final : public ImageLoaderQueue {
+/// A picture job that reports the given statuses, one per step.
+class ScriptedDecoder final : public _IMG_DECODER {
  public:
   void DoProgress(int* err) override {
-    ++turns;
-    *err = ERR_OK;
-    if (results.empty()) return;
-    *err = results.front();
-    results.erase(results.begin());
+    *err = results.empty() ? ERR_OK : results.front();
+    if (!results.empty()) results.erase(results.begin());
   }
-  bool IsEmpty() const override { return results.empty(); }
-  void SetStop() override { stopped = true; }
-  void Dispose() override { disposed = true; }
-
   std::vector<int> results;
-  int turns = 0;
-  bool stopped = false;
-  bool disposed = false;
 };
+
+/// Queues one picture job on the reader whose steps report `results`.
+inline void QueuePicture(_DOC_READER* reader, std::vector<int> results) {
+  int err = 0;
+  Ref<ScriptedDecoder> job = Make<ScriptedDecoder>(nullptr, &err);
+  job->results = std::move(results);
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(nullptr, job.get(), &err);
+  reader->ImageLoader()->AddItem(item.get(), &err);
+}
 
 inline _ALIGN_Hcy* PageNode::DoAlign(int*, int* err) {
   *err = ERR_OK;

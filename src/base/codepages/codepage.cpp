@@ -119,8 +119,10 @@ void DecodeJohab(const uint8_t* bytes, int count, UnitSink* sink, int size) {
 
 int EncodeUnit(int codepage, uint16_t unit) {
   if (const DoubleByteTable* table = DoubleByte(codepage)) {
+    // A unit the code page cannot hold becomes a space, whether or not its block has a row:
+    // written unchanged it would put stray bytes, even zeros, into the text.
     const int row = table->reverse_row[unit >> 8];
-    if (row < 0) return unit;
+    if (row < 0) return ' ';
     const uint16_t code = table->reverse[row][unit & 0xFF];
     return code ? code : ' ';
   }

@@ -76,7 +76,9 @@ int ext_detector_codepage(const uint8_t* bytes, int offset, int length, int* con
                           int* candidates, int* state);
 
 /// Converts HWP 2.x/3.0 character codes (-1: up to a zero code) into at most `capacity` - 1 units;
-/// the output is zero-filled first. Codes without a known mapping give U+25A0.
+/// the output is zero-filled first. Known are ASCII, the symbols, kana and Hanja that KS X 1001
+/// has, and modern Hangul; old Hangul, the word processor's extra symbols and its private
+/// characters are not, and they give U+25A0, as every code without a mapping does.
 int ext_hstr_2_unistr(const uint16_t* codes, int length, uint16_t* out, int capacity);
 
 }  // namespace zq

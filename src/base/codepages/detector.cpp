@@ -162,16 +162,16 @@ int Decide(int set, const State& st, int* codepage) {
     *codepage = CODEPAGE_UTF8;
     return 0;
   }
+  // The double-byte candidate with the most characters; a tie goes to the first in the order
+  // 949, 932, 936, 950, so that Japanese text valid in 936 as well is not left to a default that
+  // cannot read it.
+  int best = -1;
   for (int s = k949; s <= k950; ++s) {
-    if (!plausible[s]) continue;
-    bool beats_all = true;
-    for (int o = k949; o <= k950; ++o) {
-      if (o != s && plausible[o] && st.count[o] >= st.count[s]) beats_all = false;
-    }
-    if (beats_all) {
-      *codepage = kCodepage[s];
-      return 0;
-    }
+    if (plausible[s] && (best < 0 || st.count[s] > st.count[best])) best = s;
+  }
+  if (best >= 0) {
+    *codepage = kCodepage[best];
+    return 0;
   }
   if (plausible[k775]) *codepage = 775;
   return 0;

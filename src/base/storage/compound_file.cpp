@@ -61,6 +61,7 @@ const Array<int32_t>* _Storage::Children(int* err) {
   Array<int32_t> stack(app());
   seen.Resize(count, err);
   if (*err) return nullptr;
+  seen[entry_] = 1;  // a storage among its own children would nest for ever
   auto descend = [&](int32_t at) {
     while (at != -1 && !*err) {
       if (at < 0 || at >= count || seen[at]) return Fail(err, ERR_CORRUPT);
@@ -400,6 +401,13 @@ int32_t _Stream::Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) 
       break;
     }
     int32_t take = block - inner;
+    // Consecutive sectors are read in one go.
+    int32_t through = index;
+    while (!mini_ && take < want - done && through + 1 < sectors_.Size() &&
+           sectors_[through + 1] == sectors_[through] + 1) {
+      ++through;
+      take += block;
+    }
     if (take > want - done) take = want - done;
     const int32_t got = mini_
                             ? root_->ReadMiniSector(sectors_[index], inner, buffer + offset + done, take, err)

@@ -1,8 +1,15 @@
 #include "framework/jobs/draw_progress.h"
 
+#include <cstring>
+#include <utility>
+
 #include "framework/jobs/slice_clock.h"
 #include "framework/reader/doc_reader.h"
+#include "framework/viewer/styles.h"
 #include "framework/viewer/viewer.h"
+#include "graphics/device/image_dc.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
 
 namespace zq {
 
@@ -12,6 +19,25 @@ void _DRAW_Hcy::DeleteHcy(_DRAW_Hcy* node) {
     node->Release();
     node = parent;
   }
+}
+
+_FontLib* _DRAW_Hcy::FontLib(_VIEWER* viewer, _DC* dc) {
+  if (dc && dc->FontLib()) return dc->FontLib();
+  return viewer ? viewer->FontEngine() : nullptr;
+}
+
+void _DRAW_Hcy::SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
+                             char flag, int* err, int extra) {
+  if (!viewer || !style) return Fail(err, ERR_FAILED);
+  _FontLib* own = dc ? dc->FontLib() : nullptr;
+  if (!own) return viewer->SetFontStyle(dc, style, text, direction, flag, err, extra);
+  Owned<_FontStyle> font = _FontStyle::New(viewer->app(), err);
+  if (*err) return;
+  style->ToFontStyle(viewer, dc, font.get(), text, flag, err, extra);
+  if (*err) return;
+  const _CHAR_WIDTH_ALGORISM* policy = viewer->QueryCharWidthAlgorism(direction, err);
+  if (*err) return;
+  own->SetFontStyle(font.get(), err, policy, nullptr);
 }
 
 void _DRAW_PROGRESS::Construct(_VIEWER* viewer, _DC* dc, int* err) {
@@ -25,6 +51,7 @@ void _DRAW_PROGRESS::destruct() {
   _IDLE_PROGRESS::destruct();  // DoEnd frees the tree
   viewer_ = nullptr;
   reader_ = nullptr;
+  ReleasePortraitDc();
   dc_.reset();
   clip_path_.reset();
 }
@@ -94,9 +121,62 @@ void _DRAW_PROGRESS::DoProgress(int* err) {
   } else if (*err == ERR_CONTINUE) {
     *err = ERR_OK;
   }
+  if (!current_ && *err == ERR_OK) EndPortrait(err);
+}
+
+void _DRAW_PROGRESS::StartPortrait(int* err) {
+  if (portrait_dc_ || !dc_) return Fail(err, ERR_FAILED);
+  Ref<_IMAGE_DC> turned = _IMAGE_DC::NewDC(app(), dc_->Height(), dc_->Width(), dc_->ColorType(), err);
+  if (*err) return;
+  turned->SetDevideDPI(dc_->Dpi(), err);
+  if (*err) return;
+  turned->SetPosTrans(dc_->Zoom() * dc_->Dpi() <= 30000.0);
+  turned->SetFontLib(dc_->FontLib());
+  turned->anti_alias_fill = dc_->anti_alias_fill;
+  turned->anti_alias_text = dc_->anti_alias_text;
+  portrait_dc_ = std::move(turned);
+  SetPortraitDc();
+  std::swap(x_origin, y_origin);
+}
+
+void _DRAW_PROGRESS::SetPortraitDc() {
+  if (!portrait_dc_ || saved_dc_) return;
+  saved_dc_ = dc_;
+  dc_ = Ref<_DC>(portrait_dc_.get());
+}
+
+void _DRAW_PROGRESS::ReleasePortraitDc() {
+  if (saved_dc_) dc_ = std::move(saved_dc_);
+  saved_dc_.reset();
+  portrait_dc_.reset();
+}
+
+void _DRAW_PROGRESS::EndPortrait(int* err) {
+  *err = ERR_OK;
+  if (!portrait_dc_) return;
+  if (saved_dc_ && saved_dc_->getDCType() == DC_TYPE_IMAGE)
+    PortraitImage(portrait_dc_.get(), static_cast<_IMAGE_DC*>(saved_dc_.get()));
+  ReleasePortraitDc();
+}
+
+void _DRAW_PROGRESS::PortraitImage(_IMAGE_DC* source, _IMAGE_DC* target) {
+  const int b = source->PixelBytes();
+  if (b <= 0 || b != target->PixelBytes() || !source->Bits() || !target->Bits()) return;
+  const int h = target->Height();
+  for (int y = 0; y < h; ++y) {
+    const int sx = h - 1 - y;
+    if (sx < 0 || sx >= source->Width()) continue;
+    unsigned char* row = target->Bits() + static_cast<ptrdiff_t>(y) * target->WidthBytes();
+    for (int x = 0; x < target->Width() && x < source->Height(); ++x) {
+      const unsigned char* from =
+          source->Bits() + static_cast<ptrdiff_t>(x) * source->WidthBytes() + static_cast<ptrdiff_t>(sx) * b;
+      std::memcpy(row + static_cast<ptrdiff_t>(x) * b, from, static_cast<size_t>(b));
+    }
+  }
 }
 
 void _DRAW_PROGRESS::DoEnd() {
+  ReleasePortraitDc();
   _DRAW_Hcy::DeleteHcy(current_);
   current_ = nullptr;
 }

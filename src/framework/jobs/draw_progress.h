@@ -6,6 +6,7 @@
 #include "base/objects/object.h"
 #include "framework/jobs/idle_progress.h"
 #include "graphics/device/dc.h"
+#include "graphics/device/image_dc.h"
 #include "graphics/geometry/path.h"
 
 namespace zq {
@@ -13,6 +14,8 @@ namespace zq {
 class _VIEWER;
 class _DOC_READER;
 class _PAGE_UnDrawedImages;
+class _CHAR_STYLE;
+class _TEXT_STYLE;
 
 /// One node of a drawing tree. `DoDraw` draws one piece and returns the node to go on with, as
 /// layout nodes do: itself, a child, its parent when finished (freeing itself first through
@@ -44,6 +47,13 @@ class _DRAW_Hcy : public _BASE_CLASS {
   /// Releases `node` and each ancestor, in a loop.
   static void DeleteHcy(_DRAW_Hcy* node);
   static bool IsEvenPage(int page) { return page % 2 == 0; }
+  /// The device's own font engine when it has one (page renderers give each device one), else
+  /// the viewer's.
+  static _FontLib* FontLib(_VIEWER* viewer, _DC* dc);
+  /// Selects the font of a character style on `dc`: on the device's own engine with a style of
+  /// the drawing's own, else on the viewer's engine under its font mutex.
+  static void SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
+                           char flag, int* err, int extra);
   /// The page-layout frame drawn around a page; the base draws nothing.
   virtual void Draw_PageLayout(void*, _DC*, int, int, int, int, int* err) { *err = ERR_OK; }
 
@@ -89,6 +99,16 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   /// The reader's stop flag, when this job watches it (page renderers do not).
   bool IsUserKilled() const;
 
+  /// Portrait presentation of a landscape page: a family's `DoStart` calls `StartPortrait` when
+  /// the rotated flag is set; the page is drawn on a turned device of the same kind, and its
+  /// pixels are turned into the real device when the drawing ends.
+  void StartPortrait(int* err);
+  void EndPortrait(int* err);
+  void SetPortraitDc();
+  void ReleasePortraitDc();
+  /// Copies `source` into `target` turned 90 degrees counter-clockwise.
+  static void PortraitImage(_IMAGE_DC* source, _IMAGE_DC* target);
+
   void SetRoot(_DRAW_Hcy* root);
   _DRAW_Hcy* CurrentNode() const { return current_; }
   int* WorkCounter() { return &work_counter_; }
@@ -117,6 +137,8 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   int work_counter_ = 0;
   bool clip_on_ = false;
   Ref<_PATH> clip_path_;
+  Ref<_IMAGE_DC> portrait_dc_;  // the turned device while a landscape page is drawn upright
+  Ref<_DC> saved_dc_;           // the real device meanwhile
 };
 
 }  // namespace zq

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/io/file.h"
+#include "framework/jobs/draw_progress.h"
 #include "framework/jobs/slice_clock.h"
 #include "framework/viewer/viewer.h"
 
@@ -12,10 +14,11 @@ void _DOC_READER::DocConstruct(int* err) {
   file_name_.SetApp(app());
   directory_.SetApp(app());
   text_boxes_ = _EXT_TEXT_READER::New(app(), err);
+  if (*err) return;
+  images_ = _IMG_PARSE::New(app(), err);
 }
 
 void _DOC_READER::destruct() {
-  if (images_) images_->Dispose();
   images_ = nullptr;
   text_boxes_ = nullptr;
   if (viewer_) viewer_->SetDocReader(nullptr);
@@ -28,11 +31,6 @@ void _DOC_READER::SetViewer(_VIEWER* viewer) {
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_ = Ref<_VIEWER>(viewer);
   if (viewer) viewer->SetDocReader(this);
-}
-
-void _DOC_READER::SetImageLoader(ImageLoaderQueue* loader) {
-  if (images_ && images_ != loader) images_->Dispose();
-  images_ = loader;
 }
 
 // ---- The idle slice ------------------------------------------------------------------------
@@ -123,6 +121,52 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
   *err = flags | (*err == ERR_CONTINUE ? ERR_OK : *err);
 }
 
+// ---- Drawing -------------------------------------------------------------------------------
+
+bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job) return Fail(err, ERR_FAILED, false);
+  DocumentLock::Hold hold(lock_);
+  job->Progress(err);
+  return *err == ERR_OK && job->IsDoing();
+}
+
+bool _DOC_READER::NoteDrawnPage(_DRAW_PROGRESS* job, int* err) {
+  *err = ERR_OK;
+  if (!job || !viewer_) return false;
+  DocumentLock::Hold hold(lock_);
+  Ref<_PAGE_UnDrawedImages> record = job->Create_PageUnDrawed(err, 1);
+  if (*err) return false;
+  if (!record) {
+    if (viewer_->UndrawnPages()) viewer_->UndrawnPages()->RemovePage(job->page);
+    return false;
+  }
+  viewer_->AddUndrawedPage(record.get(), err);
+  return true;
+}
+
+int _DOC_READER::CreateImageReader(const char* path, int* err) {
+  if (!viewer_ || !viewer_->Images() || !images_) return Fail(err, ERR_FAILED, 0);
+  Ref<_File> file = F_File::Open(app(), path, err);
+  if (*err) return 0;
+  const int32_t length = file->GetFileLength(err);
+  if (*err) return 0;
+  if (length <= 0) return Fail(err, ERR_CORRUPT, 0);
+  Array<uint8_t> bytes(app());
+  bytes.Resize(length, err);
+  if (*err) return 0;
+  file->ReadFully(0, bytes.Data(), length, err);
+  if (*err) return 0;
+  const int id = next_image_id_--;
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer_->Images(), id, _IMG_DECODER::ImageFileType(path), bytes.Span(), err);
+  if (*err) return 0;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (*err) return 0;
+  images_->AddItem(item.get(), err);
+  return *err ? 0 : id;
+}
+
 // ---- Figures -------------------------------------------------------------------------------
 
 int _DOC_READER::LoadingPercent(char monotonic) {
@@ -151,13 +195,13 @@ bool _DOC_READER::IsReadingFinished() {
   return !images_ || images_->IsEmpty();
 }
 
-bool _DOC_READER::HasImage() { return images_ && !images_->IsEmpty(); }
+bool _DOC_READER::HasImage() { return (viewer_ && viewer_->HasImage()) || (images_ && !images_->IsEmpty()); }
 
 // ---- Stopping ------------------------------------------------------------------------------
 
 void _DOC_READER::LowMem_Process() {
   low_memory_.store(true);
-  if (images_) images_->SetStop();
+  if (images_) images_->Stop();
   if (text_boxes_) text_boxes_->SetStop();
   if (viewer_) viewer_->LowMem_Process();
 }
@@ -166,7 +210,7 @@ void _DOC_READER::StopLoading(int kind, int* err) {
   working_.store(true);
   *err = ERR_OK;
   auto stop_images = [this] {
-    if (images_) images_->SetStop();
+    if (images_) images_->Stop();
   };
   auto stop_boxes = [this] {
     if (text_boxes_) text_boxes_->SetStop();

@@ -17,6 +17,7 @@
 #include "base/objects/object.h"
 #include "framework/jobs/text_box_queue.h"
 #include "framework/reader/document_lock.h"
+#include "graphics/image/image_loader.h"
 
 namespace zq {
 
@@ -25,6 +26,7 @@ class _DC;
 class _PATH;
 class _DRAW_ITEM;
 class _TEXT_STYLE;
+class _DRAW_PROGRESS;
 
 /// Jobs that `ProcessPriority` names for a turn.
 enum IdleJob : int {
@@ -34,19 +36,6 @@ enum IdleJob : int {
   IDLE_JOB_TEXTBOX = 3,
   IDLE_JOB_IMAGE = 4,
   IDLE_JOB_DRAW = 5,
-};
-
-/// The queue of picture decoders that loading works through (the image loader fills it in).
-class ImageLoaderQueue {
- public:
-  virtual void DoProgress(int* err) = 0;
-  virtual bool IsEmpty() const = 0;
-  virtual void SetStop() = 0;
-  /// Frees the queue; the reader calls it once, when it is destroyed.
-  virtual void Dispose() = 0;
-
- protected:
-  ~ImageLoaderQueue() = default;
 };
 
 /// How `StopLoading` stops.
@@ -106,6 +95,15 @@ class _DOC_READER : public _REF_CLASS {
   bool IsStopRaised() const { return stop_.load(); }
   bool IsWorking() const { return working_.load(); }
 
+  // ---- Drawing on the host's threads -----------------------------------------------------------
+
+  /// One step of a page drawing, holding the document lock (a drawing goes before the loading
+  /// thread's next turn). True while the drawing has more to do.
+  bool DrawStep(_DRAW_PROGRESS* job, int* err);
+  /// After a drawing has ended: keeps the record of what the page skipped, for redrawing, or
+  /// forgets the record of a page now drawn whole. True when the page is incomplete.
+  bool NoteDrawnPage(_DRAW_PROGRESS* job, int* err);
+
   // ---- Progress figures ---------------------------------------------------------------------------
 
   /// 0-100; never decreasing when `monotonic`.
@@ -131,12 +129,11 @@ class _DOC_READER : public _REF_CLASS {
   void SetViewer(_VIEWER* viewer);
   _VIEWER* Viewer() const { return viewer_.get(); }
   _EXT_TEXT_READER* TextBoxQueue() const { return text_boxes_.get(); }
-  /// Takes the picture queue (disposed with the reader).
-  void SetImageLoader(ImageLoaderQueue* loader);
-  ImageLoaderQueue* ImageLoader() const { return images_; }
+  /// The background picture loader; families queue their pictures here.
+  _IMG_PARSE* ImageLoader() const { return images_.get(); }
   bool HasImage();
-  /// Ids for stand-alone pictures: -4, -5, -6 ...
-  int NextImageId() { return next_image_id_--; }
+  /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
+  int CreateImageReader(const char* path, int* err);
 
   // ---- Password, file name, host ------------------------------------------------------------------
 
@@ -178,7 +175,7 @@ class _DOC_READER : public _REF_CLASS {
 
   Ref<_VIEWER> viewer_;
   Owned<_EXT_TEXT_READER> text_boxes_;
-  ImageLoaderQueue* images_ = nullptr;  // owned; disposed in destruct
+  Owned<_IMG_PARSE> images_;
   Array<uint16_t> password_;
   bool has_password_ = false;
   std::atomic<bool> working_{false};

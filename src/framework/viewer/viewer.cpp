@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/reader/doc_reader.h"
+#include "framework/viewer/styles.h"
 
 namespace zq {
 
@@ -35,6 +36,10 @@ void _VIEWER::DocConstruct(int* err) {
   undrawn_ = _PAGE_UnDrawed_Manager::New(app(), err);
   if (*err) return;
   undrawn_thumbnails_ = _PAGE_UnDrawed_Manager::New(app(), err);
+  if (*err) return;
+  font_style_ = _FontStyle::New(app(), err);
+  if (*err) return;
+  images_ = _Image_Registry::New(app(), this, err);
 }
 
 void _VIEWER::ReleaseSlot() {
@@ -53,6 +58,13 @@ void _VIEWER::destruct() {
   undrawn_thumbnails_.reset();
   pages_.reset();
   page_info_.reset();
+  if (images_) images_->DeleteSavedTemporary();
+  images_.reset();
+  current_policy_.store(nullptr);
+  for (auto& policy : width_policies_) policy.reset();
+  freetype_ = nullptr;
+  font_lib_.reset();
+  font_style_.reset();
 }
 
 // ---- Reader --------------------------------------------------------------------------------
@@ -342,8 +354,8 @@ void _VIEWER::SetFindResultColor(int colour, int opacity) {
 void _VIEWER::SetSelectionPalette(_DC* dc) {
   if (find_opacity_ == -1)
     dc->SetInvertPalette();
-  else  // the device takes a transparency: 0 opaque
-    dc->SetSolidPalette(find_colour_, 255 - find_opacity_ * 255 / 100);
+  else  // the setting is a transparency in percent (100 draws nothing), as the device takes it
+    dc->SetSolidPalette(find_colour_, find_opacity_ * 255 / 100);
 }
 
 void _VIEWER::Draw_FindBlock(_DC* dc, _PATH* path, int x, int y, int* err) {
@@ -390,12 +402,91 @@ void _VIEWER::LowMem_Process() {
   StopAligning(&ignored);
 }
 
-void _VIEWER::SetFontPath(const char*, int* err) { *err = ERR_OK; }
-
-_CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int, int* err) {
+void _VIEWER::SetFontPath(const char* paths, int* err) {
   *err = ERR_OK;
-  return nullptr;
+  Lock hold(font_mutex_);
+  if (!font_lib_) {
+    Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(app(), err);
+    if (*err) return;
+    freetype_ = engine.get();
+    font_lib_ = std::move(engine);
+  }
+  // An engine that a family installed keeps its own font list.
+  if (freetype_) freetype_->SetFontPath(paths, err);
 }
+
+_CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
+  *err = ERR_OK;
+  if (type < 0 || type > 7) return nullptr;
+  // Types 0 and 1 share the horizontal policy; 4 and 7 share one, made as whichever came first.
+  static constexpr int kField[8] = {0, 0, 1, 2, 3, 4, 5, 3};
+  const int made_as = type == 0 ? 1 : type;
+  Lock hold(policy_mutex_);  // drawers on several threads ask at once
+  Owned<_CHAR_WIDTH_ALGORISM>& field = width_policies_[kField[type]];
+  if (!field) field = _CHAR_WIDTH_ALGORISM::New(app(), made_as, err);
+  return field.get();
+}
+
+// ---- Fonts ---------------------------------------------------------------------------------
+
+void _VIEWER::SetFontEngine(Owned<_FontLib> engine) {
+  Lock hold(font_mutex_);
+  freetype_ = nullptr;
+  font_lib_ = std::move(engine);
+}
+
+void _VIEWER::SetFontStyle(_DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int type, char flag, int* err,
+                           int extra) {
+  Lock hold(font_mutex_);
+  if (!style || !font_style_) return Fail(err, ERR_FAILED);
+  style->ToFontStyle(this, dc, font_style_.get(), text, flag, err, extra);
+  if (*err) return;
+  _CHAR_WIDTH_ALGORISM* policy = QueryCharWidthAlgorism(type, err);
+  if (*err) return;
+  if (!font_lib_) return Fail(err, ERR_FONT_ENGINE);
+  font_lib_->SetFontStyle(font_style_.get(), err, policy, nullptr);
+}
+
+int _VIEWER::DescenderHeight(_CHAR_STYLE* style, int* err) {
+  Lock hold(font_mutex_);
+  if (!style || !font_style_ || !font_lib_) return Fail(err, ERR_FAILED, 0);
+  style->ToFontStyle(this, nullptr, font_style_.get(), nullptr, 0, err, -1);
+  if (*err) return 0;
+  font_lib_->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
+  if (*err) return 0;
+  return font_lib_->CharHeight() - font_lib_->BaseLine();
+}
+
+int _VIEWER::CharWidthAlgorismType() {
+  const _CHAR_WIDTH_ALGORISM* policy = current_policy_.load();
+  return policy ? policy->Type() : 0;
+}
+
+void _VIEWER::SetCharWidthAlgorism(int type, int* err) {
+  *err = ERR_OK;
+  if (type == CharWidthAlgorismType()) return;
+  current_policy_.store(QueryCharWidthAlgorism(type, err));
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+
+void _VIEWER::DeleteAllImage() {
+  if (images_) images_->DeleteAllImage();
+}
+
+void _VIEWER::updateUnDrawed(_PAGE_UnDrawedImages* record) {
+  _UN_DRAW_ID_LIST* pictures = record ? record->Pictures() : nullptr;
+  if (!pictures || !images_) return;
+  for (int i = 0; i < pictures->UnDrawedCount(); ++i)
+    if (images_->HasImage(pictures->IdAt(i))) pictures->SetDrawable(pictures->IdAt(i));
+}
+
+void _VIEWER::SetTemporary(const char* dir, int* err) {
+  *err = ERR_OK;
+  if (images_) images_->SetTemporary(dir, slot_, err);
+}
+
+int _VIEWER::LowMemory(unsigned int, int) { return images_ ? images_->LowMemory() : 0; }
 
 // ---- Undrawn pages -------------------------------------------------------------------------
 

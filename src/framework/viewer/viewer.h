@@ -15,15 +15,18 @@
 #include "framework/jobs/draw_progress.h"
 #include "framework/search/find_progress.h"
 #include "framework/viewer/pages.h"
+#include "graphics/font/char_width.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
+#include "graphics/font/freetype_lib.h"
+#include "graphics/image/image_loader.h"
+#include "graphics/image/image_registry.h"
 
 namespace zq {
 
 class _DC;
 class _PATH;
 class _Color;
-class _FontLib;
-class _FontStyle;
-class _CHAR_WIDTH_ALGORISM;
 class _DOC_READER;
 class _DRAW_ITEM;
 class _TEXT_STYLE;
@@ -55,18 +58,12 @@ enum DocFlag : int {
   DOC_FLAG_ALIGN_DONE = 4,
 };
 
-enum ImageState : int {
-  IMAGE_STATE_PICTURE_FAILED = 1,
-  IMAGE_STATE_NO_MEMORY = 2,
-  IMAGE_STATE_FAILED = 4,
-};
-
 /// Process-wide viewer slots; a slot numbers the swap files of a viewer's images.
 constexpr int VIEWER_SLOT_MAX = 10;
 
 using PageCountCallback = void (*)(void* user, int count);
 
-class _VIEWER : public _REF_CLASS {
+class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
  public:
   /// The second construction step of every family's `New`: takes a slot and makes what the
   /// viewer owns. `ERR_NO_VIEWER_SLOT` when ten viewers are alive.
@@ -115,13 +112,13 @@ class _VIEWER : public _REF_CLASS {
   virtual bool RotatedShapeToggle() { return false; }
   /// Memory ran short: stop layout; what is laid out stays viewable.
   virtual void LowMem_Process();
-  virtual void DeleteAllImage() {}
+  virtual void DeleteAllImage();
   virtual bool IsFindActived();
   virtual bool IsdoFinding();
   virtual int Theme_Color(int, int) { return -1; }
   virtual _IndexColor* getIndexColor() { return nullptr; }
   /// Marks the ids of `record` that are ready now (the image registry knows).
-  virtual void updateUnDrawed(_PAGE_UnDrawedImages*) {}
+  virtual void updateUnDrawed(_PAGE_UnDrawedImages* record);
   virtual void SetFontPath(const char* paths, int* err);
   virtual int PageCount();
   virtual int EventScrollPos(int x, int y);
@@ -134,8 +131,9 @@ class _VIEWER : public _REF_CLASS {
     return nullptr;
   }
   virtual _CHAR_WIDTH_ALGORISM* QueryCharWidthAlgorism(int type, int* err);
-  virtual void SetTemporary(const char*, int* err) { *err = ERR_OK; }
-  virtual int LowMemory(unsigned int, int) { return 0; }
+  virtual void SetTemporary(const char* dir, int* err);
+  /// The allocator is short: swaps one picture that is not in use out; 1 when it did.
+  virtual int LowMemory(unsigned int, int);
   virtual void SetCurPageIndex(int page);
 
   // ---- The host's family settings and queries; neutral for families they do not concern -----
@@ -271,15 +269,16 @@ class _VIEWER : public _REF_CLASS {
   void AddImageState(int bits) { image_state_.fetch_or(bits); }
   bool IsLowMemory() const { return low_memory_.load(); }
   int Slot() const { return slot_; }
-  void SetImageSizeLimit(int bytes) { image_size_limit_ = bytes; }
-  int ImageSizeLimit() const { return image_size_limit_; }
+  void SetImageSizeLimit(int bytes) {
+    if (images_) images_->SetSizeLimit(static_cast<uint32_t>(bytes));
+  }
 
   // ---- Undrawn pages ------------------------------------------------------------------------
 
   void AddUndrawedPage(_PAGE_UnDrawedImages* record, int* err);
   void AddUndrawedThumbnail(_PAGE_UnDrawedImages* record, int* err);
   void SetTxtboxDrawable(int id);
-  void SetImageDrawable(int id);
+  void SetImageDrawable(int id) override;
   bool HasTxboxUndrawed();
   bool HasImageUndrawed();
   _PAGE_UnDrawed_Manager* UndrawnPages() const { return undrawn_.get(); }
@@ -293,6 +292,32 @@ class _VIEWER : public _REF_CLASS {
   void setPageScale(double scale, int* err);
   void setPageCenter(int horizontal, int vertical, int* err);
   _USER_PAGE_INFO* UserPageInfo() const { return page_info_.get(); }
+
+  // ---- Pictures -----------------------------------------------------------------------------
+
+  _Image_Registry* Images() const { return images_.get(); }
+  ImageUse FindImage(int id) { return images_ ? images_->FindImage(id) : ImageUse(); }
+  ImageUse UseImage(_Image* image) { return images_ ? images_->UseImage(image) : ImageUse(); }
+  bool HasImage() { return images_ && images_->ImageCount() > 0; }
+
+  // ---- Fonts (the font mutex is held around each) ----------------------------------------------
+
+  /// Installs the font engine that measures and draws for the viewer's own drawing. Without one,
+  /// `SetFontPath` makes a FreeType engine over the host's font files.
+  void SetFontEngine(Owned<_FontLib> engine);
+  _FontLib* FontEngine() const { return font_lib_.get(); }
+  _FontStyle* CurrentFontStyle() const { return font_style_.get(); }
+  /// Lets the character style fill the font style and sets the engine with it and the width
+  /// policy of `type`.
+  void SetFontStyle(_DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int type, char flag, int* err, int extra);
+  /// The engine's descent for a character style, in document units; 0 on failure.
+  int DescenderHeight(_CHAR_STYLE* style, int* err);
+  int CharWidthAlgorismType();
+  void SetCharWidthAlgorism(int type, int* err);
+  _CHAR_WIDTH_ALGORISM* CurrentWidthPolicy() const { return current_policy_.load(); }
+
+  /// The character to draw for a bullet of a symbol font; others unchanged.
+  static int TransBulletChar(const uint16_t* font_name, int name_length, int ch);
 
   // ---- Shared locks of the families' drawers -------------------------------------------------
 
@@ -322,21 +347,25 @@ class _VIEWER : public _REF_CLASS {
   int page_arrangement_ = 1;
   std::atomic<int> total_page_figure_{-1};
   std::atomic<int> image_state_{0};
-  _CHAR_WIDTH_ALGORISM* width_policies_[6] = {};
+  Owned<_CHAR_WIDTH_ALGORISM> width_policies_[6];
+  std::atomic<_CHAR_WIDTH_ALGORISM*> current_policy_{nullptr};
+  Owned<_Image_Registry> images_;
+  Owned<_FontLib> font_lib_;
+  _FreetypeLib* freetype_ = nullptr;  // font_lib_ when the viewer made it over the host's fonts
+  Owned<_FontStyle> font_style_;
   Ref<_FIND_PROGRESS> find_job_;
   int find_colour_ = 0xFFFFFF;
-  int find_opacity_ = -1;
+  int find_opacity_ = -1;  // -1 inverts; 0-100 percent of transparency, 100 draws nothing
   Ref<_PAGE_UnDrawed_Manager> undrawn_;
   Ref<_PAGE_UnDrawed_Manager> undrawn_thumbnails_;
   bool view_changed_ = false;
-  int image_size_limit_ = 0;
   std::atomic<bool> drawing_suspended_{false};
   std::atomic<bool> low_memory_{false};
   int last_page_count_ = 0;
   PageCountCallback page_count_cb_ = nullptr;
   void* page_count_user_ = nullptr;
   int slot_ = -1;
-  Mutex font_mutex_;
+  Mutex font_mutex_;  // the font engine and the font style
   Mutex layout_mutex_;
   Mutex background_mutex_;
   Mutex page_mutex_;

@@ -137,6 +137,48 @@ Ref<_ColorPalette> _ColorPalette::New(void* app, _Color* format, int colour, int
   return p;
 }
 
+void _ColorPalette::SetColor(int colour) {
+  _Color::ColorToRGB(colour, quad_);
+  quad_[3] = 255;
+  format_->RGB2Color(quad_, 0, pixel_, 0);
+  unsigned char q[4];
+  format_->Color2RGB(pixel_, 0, q, 0);
+  colour_[0] = q[0], colour_[1] = q[1], colour_[2] = q[2];
+  switch (format_->ColorType()) {
+    case COLOR_RGB24:
+      layout_ = {0, 1, 2, -1, -1, 3};
+      break;
+    case COLOR_BGR24:
+      layout_ = {2, 1, 0, -1, -1, 3};
+      break;
+    case COLOR_RGBA32:
+      layout_ = {0, 1, 2, 3, -1, 4};
+      break;
+    case COLOR_ABGR32:
+      layout_ = {3, 2, 1, 0, -1, 4};
+      break;
+    case COLOR_BGRA32:
+      layout_ = {2, 1, 0, 3, -1, 4};
+      break;
+    case COLOR_ARGB32:
+      layout_ = {1, 2, 3, 0, -1, 4};
+      break;
+    case COLOR_BGRO32:
+      layout_ = {2, 1, 0, -1, 3, 4};
+      break;
+    default:
+      layout_ = Layout{};
+      break;
+  }
+}
+
+void _ColorPalette::SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                                   int count) {
+  if (!Direct()) return _Palette::SetGlyphPixels(x, y, buf, off, coverage, count);
+  unsigned char* p = buf + off;
+  for (int i = 0; i < count; ++i, p += layout_.bytes) BlendGlyph(p, coverage[i]);
+}
+
 Ref<_HatchPalette> _HatchPalette::New(void* app, _Color* format, const unsigned char* bitmap, int w, int h,
                                       int fg, int bg, int opacity, int* err) {
   Ref<_HatchPalette> p = New(app, format, err);

@@ -76,6 +76,14 @@ class _Palette : public _REF_CLASS {
   virtual void SetGlyphPixel(int x, int y, unsigned char* buf, int off, int coverage) {}
   /// Writes the run x1..x2 (both included) of row y; `off` addresses pixel x1.
   virtual void SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) {}
+  /// Blends `count` pixels of row y from x on by their coverage bytes (0 leaves a pixel alone);
+  /// `off` addresses pixel x. The same pixels as `SetGlyphPixel` for each, in one call.
+  virtual void SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                              int count) {
+    const int step = format_ ? format_->ColorBytes() : 0;
+    for (int i = 0; i < count; ++i, off += step)
+      if (coverage[i]) SetGlyphPixel(x + i, y, buf, off, coverage[i]);
+  }
   /// Called before each fill with the device's anti-alias switch.
   virtual void Init(char antialias) {}
   /// Gives back the picture the source holds locked.
@@ -128,11 +136,7 @@ class _ColorPalette final : public _Palette {
 
   void Construct(_Color* format, int* err) { SetDestColor(format); }
 
-  void SetColor(int colour) {
-    _Color::ColorToRGB(colour, quad_);
-    quad_[3] = 255;
-    format_->RGB2Color(quad_, 0, pixel_, 0);
-  }
+  void SetColor(int colour);
   int GetColor() const { return _Color::RGBToColor(quad_); }
   /// The colour word of the device pixel at buf + off.
   int GetPixel(const unsigned char* buf, int off) {
@@ -154,15 +158,39 @@ class _ColorPalette final : public _Palette {
     copy_->Color2AlphaColor(pixel_, 0, buf, off, alpha, obj);
   }
   void SetGlyphPixel(int x, int y, unsigned char* buf, int off, int coverage) override {
+    if (Direct()) return BlendGlyph(buf + off, coverage);
     copy_->Color2GlyphColor(pixel_, 0, buf, off, coverage);
   }
   void SetPixels(int x1, int x2, int y, unsigned char* buf, int off, unsigned char obj) override {
     copy_->Color2Colors(pixel_, buf, off, x2 - x1 + 1, obj);
   }
+  /// Body text lands here: byte formats blend in place, without a call per pixel.
+  void SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
+                      int count) override;
 
  private:
+  /// Channel offsets of the byte formats, for glyph blends without a call per pixel.
+  struct Layout {
+    signed char r = -1, g = -1, b = -1, a = -1, mark = -1, bytes = 0;
+  };
+  /// Whether glyph pixels can be blended in place: a byte format and a plain copy from it.
+  bool Direct() const {
+    return layout_.bytes && copy_->Type() != _ColorCopy::COPY_OPACITY && copy_->SrcColor() == format_.get();
+  }
+  void BlendGlyph(unsigned char* p, int k) const {
+    if (k <= 0) return;
+    if (k > 255) k = 255;
+    p[layout_.r] = static_cast<unsigned char>(p[layout_.r] + (colour_[0] - p[layout_.r]) * k / 255);
+    p[layout_.g] = static_cast<unsigned char>(p[layout_.g] + (colour_[1] - p[layout_.g]) * k / 255);
+    p[layout_.b] = static_cast<unsigned char>(p[layout_.b] + (colour_[2] - p[layout_.b]) * k / 255);
+    if (layout_.a >= 0) p[layout_.a] = 255;
+    if (layout_.mark >= 0) p[layout_.mark] = MARK_GLYPH;
+  }
+
   unsigned char pixel_[4] = {};
   unsigned char quad_[4] = {0, 0, 0, 255};
+  int colour_[3] = {};  // the colour as its pixel reads back, for in-place blends
+  Layout layout_;
 };
 
 /// A repeating two-colour bitmap: one byte per cell, non-zero meaning foreground.

@@ -1,5 +1,7 @@
 #include "graphics/colour/shade_palette.h"
 
+#include "graphics/colour/box_frame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,26 +14,6 @@ constexpr int kHalf = _ShadeBase::kScale / 2;
 int Rev(int p) { return _ShadeBase::kScale - p; }
 int Tent(int p) { return p <= kHalf ? 2 * p : 2 * (_ShadeBase::kScale - p); }
 int Valley(int p) { return p <= kHalf ? 2 * (kHalf - p) : 2 * (p - kHalf); }
-
-/// An angle in tenths of a degree brought into 0-3599.
-int NormalAngle(int64_t a) {
-  const int64_t r = a % 3600;
-  return static_cast<int>(r < 0 ? r + 3600 : r);
-}
-
-/// The direction from (x1, y1) to (x2, y2) in tenths of a degree, 0 up, turning clockwise.
-int Direction(int x1, int y1, int x2, int y2) {
-  const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
-  if (dx == 0 && dy == 0) return 0;
-  int f;
-  if (dx == 0) {
-    f = dy > 0 ? 900 : 2700;
-  } else {
-    f = static_cast<int>(std::atan(dy / dx) * 1800 / std::numbers::pi);
-    if (dx < 0) f += 1800;
-  }
-  return NormalAngle(int64_t{f} + 900);
-}
 
 /// The shape a focus gives a linear position: 0 p, 1 Rev, 2 Tent, 3 Valley.
 enum Shape { P, R, T, V };
@@ -111,20 +93,10 @@ int _ShadeBase::TableColor(int index) const {
 }
 
 void _ShadeBase::Init(char antialias) {
-  const int x0 = hint_[0], y0 = hint_[1], x1 = hint_[2], y1 = hint_[3], x2 = hint_[4], y2 = hint_[5];
-  w_ = distance(x0, y0, x1, y1);
-  h_ = distance(x0, y0, x2, y2);
-  const int a = NormalAngle(4500 - int64_t{Direction(x0, y0, x1, y1)});
-  const double radians = a * std::numbers::pi / 1800;
-  // The engine's sine turns the other way: angles run clockwise in y-down space.
-  sin_ = static_cast<int>(-std::sin(radians) * kUnit);
-  cos_ = static_cast<int>(std::cos(radians) * kUnit);
-  // The second axis decides which way v runs: a box whose second axis lies on the
-  // counter-clockwise side of its first is mirrored.
-  const int64_t cross = (int64_t{x1} - x0) * (int64_t{y2} - y0) - (int64_t{y1} - y0) * (int64_t{x2} - x0);
-  vSign_ = cross < 0 ? -1 : 1;
-  originX_ = x0;
-  originY_ = y0;
+  BoxFrame frame;
+  frame.Place(hint_);
+  w_ = frame.w, h_ = frame.h, sin_ = frame.sin, cos_ = frame.cos, vSign_ = frame.vSign;
+  originX_ = frame.x0, originY_ = frame.y0;
 }
 
 int _ShadeBase::GetShade(int x, int y) {

@@ -1,5 +1,7 @@
 #include "graphics/device/dc.h"
 
+#include "graphics/colour/index_color.h"
+
 namespace zq {
 
 _NULL_DC::~_NULL_DC() = default;
@@ -15,6 +17,7 @@ void _DC::Construct(int* err) {
 void _DC::destruct() {
   images_.reset();
   boxes_.reset();
+  releaseIndexColor();
   background_ = nullptr;
 }
 
@@ -116,5 +119,35 @@ int _DC::SetBackgroundPalette(_VIEWER* viewer, int* err) {
   drawing_background_ = was;
   return 1;
 }
+
+// Document colour table.
+
+void _DC::setIndexColor(_IndexColor* table, char takeRef) {
+  releaseIndexColor();
+  colour_table_ = table;
+  if (table && takeRef) {
+    table->AddRef();
+    owns_colour_table_ = true;
+  }
+}
+
+void _DC::releaseIndexColor() {
+  if (colour_table_ && owns_colour_table_) colour_table_->Release();
+  colour_table_ = nullptr;
+  owns_colour_table_ = false;
+}
+
+int _DC::Color(int value, char flag) { return colour_table_ ? colour_table_->Color(value, flag) : value; }
+int _DC::IndexColor(int index) { return colour_table_ ? colour_table_->IndexColor(index) : -1; }
+int _DC::XlsIndexColor(int index) { return colour_table_ ? colour_table_->XlsIndexColor(index) : -1; }
+int _DC::AutoColor(char kind) { return colour_table_ ? colour_table_->AutoColor(kind) : -1; }
+int _DC::FaceIndexColor(int index) { return colour_table_ ? colour_table_->FaceIndexColor(index) : -1; }
+void _DC::Set_Style_Color(int colour) {
+  if (colour_table_) colour_table_->Set_Style_Color(colour);
+}
+void _DC::SetBackColor(int colour) {
+  if (colour_table_) colour_table_->SetBackColor(colour);
+}
+int _DC::BackColor() { return colour_table_ ? colour_table_->BackColor() : -1; }
 
 }  // namespace zq

@@ -155,12 +155,11 @@ void _DC_PATH::AddArc(float sx, float sy, float cx, float cy, float ex, float ey
   // Clockwise on a y-down page is increasing angle; an end on the start runs the whole circle.
   while (sweep <= 1e-12) sweep += 2 * kPi;
   const double r = std::max(rs, re);
-  int pieces = 1;
-  if (r > flatness_) {
-    const double theta = 2 * std::acos(1 - flatness_ / r);
-    pieces = static_cast<int>(std::min<double>(kArcPieces, std::ceil(sweep / theta)));
-    if (pieces < 1) pieces = 1;
-  }
+  // Chords within the flatness, and never fewer than eight to a circle, so small arcs stay round.
+  double theta = kPi / 4;
+  if (r > flatness_) theta = std::min(theta, 2 * std::acos(1 - flatness_ / r));
+  int pieces = static_cast<int>(std::min<double>(kArcPieces, std::ceil(sweep / theta)));
+  if (pieces < 1) pieces = 1;
   float px = sx, py = sy;
   for (int i = 1; i <= pieces && !*err; ++i) {
     float nx = ex, ny = ey;
@@ -346,6 +345,26 @@ void _DC_PATH::ScaleAbout(float cx, float cy, float sx, float sy) {
       left_ = std::min(left_, l), right_ = std::max(right_, r);
       top_ = std::min(top_, t), bottom_ = std::max(bottom_, b);
     }
+  }
+}
+
+void _DC_PATH::OrientSubPaths() {
+  const int n = items_.Size();
+  for (int first = 0; first < n;) {
+    int last = first;
+    while (last < n - 1 && !(items_[last].flags & SEG_LAST) && !(items_[last + 1].flags & SEG_FIRST)) ++last;
+    double area = 0;
+    for (int i = first; i <= last; ++i)
+      area += double{items_[i].x0} * items_[i].y1 - double{items_[i].x1} * items_[i].y0;
+    if (area < 0) {
+      for (int i = first; i <= last; ++i) {
+        tag_DC_PATH_ITEM& s = items_[i];
+        std::swap(s.x0, s.x1);
+        std::swap(s.y0, s.y1);
+        Restep(s);
+      }
+    }
+    first = last + 1;
   }
 }
 

@@ -84,6 +84,8 @@ class _DC_PATH final : public _REF_CLASS {
   /// Moves every segment by (dx, dy), or scales it about (cx, cy); slopes are recomputed.
   void Offset(float dx, float dy);
   void ScaleAbout(float cx, float cy, float sx, float sy);
+  /// Turns every sub-path to the same sense (positive area), so figures of a stroke add up.
+  void OrientSubPaths();
 
  private:
   template <class T>

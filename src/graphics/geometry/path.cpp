@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/numbers/saturate.h"
-#include "graphics/geometry/angles.h"
+#include "base/numbers/std_lib.h"
 
 namespace zq {
 namespace {
@@ -500,9 +500,8 @@ void PathOf<T>::SizeTo2(T w, T h, T left, T top, T right, T bottom) {
 
 template <class T>
 void PathOf<T>::Transform(T dx, T dy, T w, T h, int angle, bool flipV, bool flipH, int) {
-  int a = angle % 360;
-  if (a < 0) a += 360;
-  const float sn = ExpAngleSin(a * 10), cs = ExpAngleCos(a * 10);
+  const int a = _StdLib::angle(angle);
+  const float sn = static_cast<float>(_StdLib::angle2sin(a)), cs = static_cast<float>(_StdLib::angle2cos(a));
   const double hw = static_cast<double>(w) * 0.5, hh = static_cast<double>(h) * 0.5;
   ForEachPoint([&](T& x, T& y, uint8_t) {
     double px = x, py = y;
@@ -530,9 +529,10 @@ void PathOf<T>::Transform(T dx, T dy, T w, T h, int angle, bool flipV, bool flip
 
 template <class T>
 void PathOf<T>::ExpRotate(T cx, T cy, int tenths) {
-  const int a = ExpAngle(tenths);
+  const int a = _StdLib::exp_angle(tenths);
   if (a == 0) return;
-  const float sn = ExpAngleSin(a), cs = ExpAngleCos(a);
+  const float sn = static_cast<float>(_StdLib::exp_angle2sin(a));
+  const float cs = static_cast<float>(_StdLib::exp_angle2cos(a));
   ForEachPoint([&](T& x, T& y, uint8_t) {
     const double X = static_cast<double>(x) - cx, Y = static_cast<double>(y) - cy;
     x = Narrow<T>(cs * X + sn * Y + cx);

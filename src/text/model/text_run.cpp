@@ -5,49 +5,34 @@ namespace zq {
 void _TEXT_STRING::Construct(int kind, int capacity, int* err) {
   Bind();
   CharType_Compare(kind, err);
-  if (*err || capacity <= 0) return;
-  if (kind_ == TEXT_STORAGE_BYTES) {
-    bytes_.Reserve(capacity, err);
-  } else {
-    units_.Reserve(capacity, err);
-  }
-}
-
-int _TEXT_STRING::Length() const { return kind_ == TEXT_STORAGE_BYTES ? bytes_.Size() : units_.Size(); }
-
-char16_t _TEXT_STRING::GetAt(int i) const {
-  if (kind_ == TEXT_STORAGE_BYTES) return i >= 0 && i < bytes_.Size() ? bytes_[i] : 0;
-  return i >= 0 && i < units_.Size() ? units_[i] : 0;
+  if (!*err && capacity > 0) storage_->SetSize(capacity, err);
 }
 
 void _TEXT_STRING::CharType_Compare(int kind, int* err) {
   if (kind != TEXT_STORAGE_BYTES) kind = TEXT_STORAGE_UTF16;
-  if (kind_ == TEXT_STORAGE_UTF16 || kind_ == kind) return;
-  if (kind_ == TEXT_STORAGE_NONE) {
-    kind_ = kind;
-    return;
-  }
-  // Bytes asked to hold UTF-16: widen every character already held.
-  Array<uint16_t> widened(app());
-  widened.Reserve(bytes_.Capacity() > bytes_.Size() ? bytes_.Capacity() : bytes_.Size(), err);
+  const int have = Kind();
+  if (have == TEXT_STORAGE_UTF16 || have == kind) return;
+  Owned<_TEXT_STR> storage = _TEXT_STR::New(app(), kind, err);
   if (*err) return;
-  for (uint8_t b : bytes_) widened.Add(b, err);
-  units_ = std::move(widened);
-  bytes_.Free();
-  kind_ = TEXT_STORAGE_UTF16;
+  if (storage_) {
+    // Bytes asked to hold UTF-16: widen every character already held.
+    storage->SetSize(
+        storage_->BufferSize() > storage_->Length() ? storage_->BufferSize() : storage_->Length(), err);
+    if (!*err) storage->AddString(storage_.get(), err);
+    if (*err) return;
+  }
+  storage_ = std::move(storage);
 }
 
 void _TEXT_STRING::AddUniStr(std::span<const uint16_t> units, int* err) {
   CharType_Compare(TEXT_STORAGE_UTF16, err);
-  if (!*err) units_.Append(units, err);
+  if (!*err && !units.empty()) storage_->AddUniStr(units.data(), 0, err, static_cast<int>(units.size()));
 }
 
 void _TEXT_STRING::AddAsciiStr(std::span<const uint8_t> bytes, int* err) {
   CharType_Compare(TEXT_STORAGE_BYTES, err);
-  if (*err) return;
-  if (kind_ == TEXT_STORAGE_BYTES) return bytes_.Append(bytes, err);
-  units_.Reserve(units_.Size() + static_cast<int>(bytes.size()), err);
-  for (size_t i = 0; i < bytes.size() && !*err; ++i) units_.Add(bytes[i], err);
+  if (*err || bytes.empty()) return;
+  storage_->AddAsciiStr(reinterpret_cast<const char*>(bytes.data()), 0, err, static_cast<int>(bytes.size()));
 }
 
 _TEXT_STRING* _TEXT_STRING::First() {

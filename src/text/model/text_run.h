@@ -10,6 +10,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/strings/text_str.h"
 
 namespace zq {
 
@@ -32,13 +33,17 @@ class _TEXT_STRING final : public _REF_CLASS {
   void Construct(int* /*err*/) { Bind(); }
   void Construct(int kind, int capacity, int* err);
 
-  int Length() const;
+  int Length() const { return storage_ ? storage_->Length() : 0; }
   /// The character at `i` (0 outside the run).
-  char16_t GetAt(int i) const;
-  int Kind() const { return kind_; }
+  char16_t GetAt(int i) const { return storage_ ? static_cast<char16_t>(storage_->GetAt(i)) : 0; }
+  int Kind() const { return storage_ ? storage_->Type() : TEXT_STORAGE_NONE; }
   /// The storage itself, for the font engine: bytes or UTF-16 units by `Kind`.
-  const uint8_t* Bytes() const { return bytes_.Data(); }
-  const uint16_t* Units() const { return units_.Data(); }
+  const uint8_t* Bytes() const { return storage_ ? storage_->Bytes() : nullptr; }
+  const uint16_t* Units() const { return storage_ ? storage_->Units() : nullptr; }
+  /// The characters, for converters that append to them directly.
+  _TEXT_STR* Storage() const { return storage_.get(); }
+  /// Takes `storage` as the run's characters (a converter's fresh run).
+  void SetStorage(Owned<_TEXT_STR> storage) { storage_ = std::move(storage); }
 
   /// The measured advance of character `i` at font size 10000; 0 before measuring or outside.
   int WidthAt(int i) const { return i >= 0 && i < widths_.Size() ? widths_[i] : 0; }
@@ -75,18 +80,12 @@ class _TEXT_STRING final : public _REF_CLASS {
   static void Delete_Strings(Ref<_TEXT_STRING> run);
 
  private:
-  void Bind() {
-    bytes_.SetApp(app());
-    units_.SetApp(app());
-    widths_.SetApp(app());
-  }
+  void Bind() { widths_.SetApp(app()); }
   // Widths are kept in 16 bits; at size 10000 a real glyph stays far below the limit.
   static uint16_t ClampWidth(double w) { return w <= 0 ? 0 : w >= 65535 ? 65535 : static_cast<uint16_t>(w); }
 
   int start_offset_ = 0;
-  int kind_ = TEXT_STORAGE_NONE;
-  Array<uint8_t> bytes_;
-  Array<uint16_t> units_;
+  Owned<_TEXT_STR> storage_;
   Array<uint16_t> widths_;
   _TEXT_STRING* prev_ = nullptr;
   Ref<_TEXT_STRING> next_;

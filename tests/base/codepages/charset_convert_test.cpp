@@ -94,3 +94,53 @@ TEST(CharsetConvertTest, FillsSharedStringsAndMakesRunsOfItsStorage) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Random bytes through every converter and the detector, in blocks of random sizes: everything
+// is consumed, nothing is read beyond the bytes given.
+TEST(CharsetConvertTest, RandomBytesInEveryEncoding) {
+  uint32_t seed = 777;
+  auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 8; };
+  for (int codepage : {949, 932, 936, 950, 720, 775, 1252, 874, CODEPAGE_UTF16LE, CODEPAGE_UTF16BE,
+                       CODEPAGE_UTF7, CODEPAGE_UTF8, CODEPAGE_JOHAB, -1}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<uint8_t> bytes(1 + next() % 9000);
+      for (uint8_t& b : bytes) b = static_cast<uint8_t>(next());
+      int err = 0;
+      Owned<_CHARSET_CONVERT> converter = _CHARSET_CONVERT::New(nullptr, codepage, '?', &err);
+      Owned<_TEXT_STR> run = converter->Create_String(&err);
+      int at = 0;
+      while (at < static_cast<int>(bytes.size())) {
+        // Each call sees only what it may read: a copy of exactly the bytes available.
+        const int available = std::min<int>(1 + next() % 5000, static_cast<int>(bytes.size()) - at);
+        std::vector<uint8_t> window(bytes.begin() + at, bytes.begin() + at + available);
+        const bool last = at + available == static_cast<int>(bytes.size());
+        const int taken = converter->Convert(window.data(), 0, available, last, run.get(), &err);
+        ASSERT_EQ(err, 0);
+        ASSERT_LE(taken, available);
+        if (taken == 0 && last) break;  // an odd byte of UTF-16 at the end
+        at += taken;
+      }
+      EXPECT_GE(at + 1, static_cast<int>(bytes.size()));
+
+      int state[kDetectorStateSize] = {}, candidates = -1, found = 0, used = 0;
+      for (int pos = 0; pos < static_cast<int>(bytes.size()); pos += used) {
+        const int length = std::min<int>(4096, static_cast<int>(bytes.size()) - pos);
+        std::vector<uint8_t> block(bytes.begin() + pos, bytes.begin() + pos + length);
+        if (ext_detector_codepage(block.data(), 0, length, &used, &found, &candidates, state)) break;
+        ASSERT_GT(used, 0);
+      }
+      std::vector<uint16_t> codes(bytes.size() / 2);
+      for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+      std::vector<uint16_t> out(codes.size() + 1);
+      ext_hstr_2_unistr(codes.data(), static_cast<int>(codes.size()), out.data(),
+                        static_cast<int>(out.size()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq

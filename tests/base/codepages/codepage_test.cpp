@@ -76,6 +76,7 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, small, 2), 0);  // one byte short
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, nullptr, 0), 3);
   EXPECT_EQ(Encode(1252, u"\u20ACa"), (std::vector<uint8_t>{0x80, 'a'}));
+  EXPECT_EQ(Encode(949, u"\u0E01\u0100"), (std::vector<uint8_t>{' ', ' '}));  // no stray bytes
   EXPECT_EQ(ext_uni_2_local_char(0xAC00), 0xB0A1);
   EXPECT_EQ(ext_local_2_uni_char(0xB0A1), 0xAC00);
   EXPECT_EQ(ext_local_2_uni_char(0x41), u'A');
@@ -124,15 +125,13 @@ TEST(DetectorTest, TellsCodePagesOfRealSentences) {
       u"\u3053\u3093\u306B\u3061\u306F\u3001\u4E16\u754C\u3002"
       u"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059\u3002";
   int certain = 0, left = 0;
-  // Hangul pairs are valid in 936 and 950 too: equal counts leave the choice to the reader's
-  // default, but the candidates that cannot read the text are gone.
-  EXPECT_EQ(Detect(Encode(949, korean), &certain, &left), CODEPAGE_UNDECIDED);
-  EXPECT_TRUE(left & DETECT_949);
+  // Hangul pairs are valid in 936 and 950 too, kana pairs in 936: equal counts go to the first
+  // candidate in order, never to one that cannot read the text.
+  EXPECT_EQ(Detect(Encode(949, korean), &certain, &left), 949);
+  EXPECT_EQ(certain, 0);
   EXPECT_FALSE(left & (DETECT_UTF8 | DETECT_932));
-  // Kana in 932 are not all valid 936 or 950 pairs.
-  Detect(Encode(932, japanese), &certain, &left);
-  EXPECT_TRUE(left & DETECT_932);
-  EXPECT_FALSE(left & (DETECT_UTF8 | DETECT_950));
+  EXPECT_EQ(Detect(Encode(932, japanese), &certain, &left), 932);
+  EXPECT_FALSE(left & (DETECT_949 | DETECT_950));
   // One curly apostrophe in English text is UTF-8, not Chinese.
   EXPECT_EQ(Detect(Bytes("It\xE2\x80\x99s a fine day, and that\xE2\x80\x99s all.")), CODEPAGE_UTF8);
   // An emoji is a four-byte sequence, still UTF-8.

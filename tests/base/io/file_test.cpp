@@ -51,6 +51,13 @@ TEST(FFileTest, RefusesDirectoriesAndReportsFailedWrites) {
   uint8_t back[4];
   EXPECT_EQ(file->Read(back, 4, &err), 4);
   EXPECT_EQ(back[3], 6);
+  // 2 GiB or more does not fit the engine's 32-bit positions: refused, not misread.
+  std::error_code error;
+  std::filesystem::resize_file(path, uint64_t{1} << 31, error);
+  if (!error) {
+    EXPECT_FALSE(F_File::Open(nullptr, path.c_str(), &err));
+    EXPECT_EQ(err, ERR_FILE_OPEN);
+  }
   std::remove(path.c_str());
 
   // A full disk is a failure, not a silent short write.

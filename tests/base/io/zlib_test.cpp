@@ -5,21 +5,13 @@
 
 #include <vector>
 
+#include "support/deflate.h"
+
 namespace zq {
 namespace {
 
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, int window_bits) {
-  z_stream z = {};
-  deflateInit2(&z, 9, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(data.size() + 1024);
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
+  return testing::Deflate(data, window_bits);
 }
 
 std::vector<uint8_t> Text(size_t size) {

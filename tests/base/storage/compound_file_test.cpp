@@ -1,4 +1,5 @@
 #include "base/storage/compound_file.h"
+#include "base/storage/stream_data_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,82 @@ TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {
   EXPECT_FALSE(Open(bytes, &err));
   EXPECT_EQ(err, ERR_UNKNOWN_FORMAT);
   EXPECT_FALSE(_RootStorage::IsStorageMagic(bytes.data(), 1024));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(StreamDataReaderTest, ReadsAWindowOfAStream) {
+  testing::CompoundFileBuilder builder;
+  builder.AddStream(u"Pictures", Pattern(6000, 5));
+  const std::vector<uint8_t> bytes = builder.Build();
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> stream = root->OpenStream(u"Pictures", &err);
+  Ref<_STREAM_DATA_READER> reader = _STREAM_DATA_READER::New(nullptr, stream.get(), 5000, 2000, &err);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->DataLength(), 2000);
+  uint8_t out[3000];
+  EXPECT_EQ(reader->Read(out, 0, 3000, &err), 1000);  // the stream ends first
+  EXPECT_EQ(out[0], Pattern(6000, 5)[5000]);
+  EXPECT_EQ(reader->Seek(2000, &err), 2000);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Walks and reads everything a damaged file still offers; must end, whatever the status.
+void ReadEverything(_Storage* storage, int depth) {
+  int err = 0;
+  Owned<_StgPrtyFinder> finder = storage->CreatePrtyFinder(&err);
+  if (!finder) return;
+  bool more = false;
+  finder->EnumFirst(&more);
+  while (more) {
+    Ref<_StgPrty> entry = finder->EnumNext(&more, &err);
+    if (!entry) return;
+    if (entry->IsStorage() && depth < 8) {
+      if (Ref<_Storage> child = storage->OpenStorage(entry->GetName(), &err)) {
+        ReadEverything(child.get(), depth + 1);
+      }
+    } else if (Ref<_Stream> stream = storage->OpenStream(*entry, &err)) {
+      Array<uint8_t> data;
+      stream->ReadAll(&data, &err);
+      EXPECT_LE(stream->Size(), static_cast<int32_t>(storage->FileLength()));
+    }
+  }
+}
+
+TEST(CompoundFileTest, SurvivesRandomDamageAndTruncation) {
+  testing::CompoundFileBuilder builder;
+  builder.AddStream(u"WordDocument", Pattern(9000, 1)).AddStream(u"1Table", Pattern(300, 2));
+  builder.AddStream(u"ObjectPool/_1/\x0001Ole", Pattern(20, 3));
+  builder.AddStream(u"ObjectPool/_1/CONTENTS", Pattern(5000, 4));
+  const std::vector<uint8_t> good = builder.Build();
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345; };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = good;
+    if (round % 10 == 0) {
+      bytes.resize(512 + (next() >> 8) % (good.size() - 512));
+    } else {
+      for (int k = 0, n = 1 + (next() >> 8) % 8; k < n; ++k) {
+        // Mostly the header, FAT and directory, where damage changes the structure.
+        const size_t regions[] = {0, builder.FatEntryOffset(0), builder.DirectoryEntryOffset(0),
+                                  (next() >> 8) % bytes.size()};
+        const size_t at = std::min(bytes.size() - 1, regions[next() >> 30] + (next() >> 8) % 512);
+        bytes[at] = static_cast<uint8_t>(next() >> 16);
+      }
+    }
+    int err = 0;
+    if (Ref<_RootStorage> root = Open(bytes, &err)) ReadEverything(root.get(), 0);
+  }
 }
 
 }  // namespace

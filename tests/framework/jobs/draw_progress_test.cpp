@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fake_family.h"
+#include "graphics/device/image_dc.h"
 
 namespace zq {
 namespace {
@@ -125,6 +126,70 @@ TEST(DrawProgress, StopEndsTheStepAndTheJob) {
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(f.job->drawn, 0);
   EXPECT_EQ(f.job->ProgressType(), PROGRESS_STOPPED);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Marks the top-right pixel of the device it draws on.
+class CornerNode final : public _DRAW_Hcy {
+ public:
+  _DRAW_Hcy* DoDraw(_DC* dc, int*, int* err) override {
+    *err = ERR_OK;
+    auto* image = static_cast<_IMAGE_DC*>(dc);
+    width = image->Width();
+    height = image->Height();
+    unsigned char* px = image->Bits() + (image->Width() - 1) * image->PixelBytes();
+    px[0] = 0x12;
+    px[1] = 0x34;
+    Release();
+    return nullptr;
+  }
+  int width = 0, height = 0;
+};
+
+class RotatedJob final : public _DRAW_PROGRESS {
+ public:
+  void DoStart(int* err) override {
+    DoEnd();
+    if (rotated) {
+      StartPortrait(err);
+      if (*err) return;
+    }
+    _DRAW_PROGRESS::DoStart(err);
+    if (*err) return;
+    Owned<CornerNode> node = Make<CornerNode>(app(), err);
+    if (*err) return;
+    SetRoot(node.release());
+  }
+};
+
+TEST(DrawProgress, LandscapePageDrawnTurnedFillsAPortraitTarget) {
+  int err = 0;
+  Ref<testing_support::FakeReader> reader = testing_support::FakeReader::New(nullptr, &err);
+  Ref<_IMAGE_DC> target = _IMAGE_DC::NewDC(nullptr, 50, 100, 11, &err);
+  ASSERT_EQ(err, ERR_OK);
+  Ref<RotatedJob> job = Make<RotatedJob>(nullptr, &err, static_cast<_VIEWER*>(reader->Viewer()),
+                                         static_cast<_DC*>(target.get()));
+  job->rotated = true;
+  job->Start();
+  for (int i = 0; i < 10 && job->IsDoing(); ++i) job->Progress(&err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_TRUE(job->IsDone());
+  EXPECT_EQ(job->DeviceDC(), target.get());  // the real device is back
+  EXPECT_EQ(target->Bits()[0], 0x12);        // its top-left pixel is the page's top-right
+  EXPECT_EQ(target->Bits()[1], 0x34);
+
+  int again = 0;
+  job->StartPortrait(&again);
+  EXPECT_EQ(again, ERR_OK);
+  job->StartPortrait(&again);
+  EXPECT_EQ(again, ERR_FAILED);  // the first turned device stays
+  job->ReleasePortraitDc();
+  EXPECT_EQ(job->DeviceDC(), target.get());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace zq {
 namespace {
 
-using testing_support::FakeImageQueue;
 using testing_support::FakeReader;
+using testing_support::QueuePicture;
 
 Ref<FakeReader> NewReader() {
   int err = 0;
@@ -36,7 +36,7 @@ TEST(DocReader, StopKinds) {
     int status;
     int stop_reading;
     int stop_aligning;
-    bool images_stopped;
+    bool images_stopped;  // the queue is dropped at its next turn
   } rows[] = {
       {STOP_IMAGES, ERR_OK, 0, 0, true},
       {STOP_ALL, ERR_OK, 1, 1, true},
@@ -45,16 +45,15 @@ TEST(DocReader, StopKinds) {
   };
   for (const Row& row : rows) {
     auto reader = NewReader();
-    FakeImageQueue queue;
-    reader->SetImageLoader(&queue);
+    QueuePicture(reader.get(), {ERR_CONTINUE, ERR_CONTINUE});
     int err = 0;
     reader->StopLoading(row.kind, &err);
     EXPECT_EQ(err, row.status) << row.kind;
     EXPECT_EQ(reader->stop_reading, row.stop_reading) << row.kind;
     EXPECT_EQ(reader->fake_viewer()->stop_aligning, row.stop_aligning) << row.kind;
-    EXPECT_EQ(queue.stopped, row.images_stopped) << row.kind;
     EXPECT_FALSE(reader->IsWorking());
-    reader->SetImageLoader(nullptr);
+    reader->ImageLoader()->DoProgress(&err);
+    EXPECT_EQ(reader->ImageLoader()->IsEmpty(), row.images_stopped) << row.kind;
   }
 }
 
@@ -94,27 +93,25 @@ TEST(DocReader, FileNameAndDirectory) {
 
 TEST(DocReader, AQueuedPictureKeepsReadingUnfinished) {
   auto reader = NewReader();
-  FakeImageQueue queue;
-  queue.results = {ERR_CONTINUE};
-  reader->SetImageLoader(&queue);
+  QueuePicture(reader.get(), {ERR_OK});
   reader->Viewer()->SetAlignDone();
   EXPECT_FALSE(reader->IsReadingFinished());
   EXPECT_TRUE(reader->HasImage());
-  queue.results.clear();
+  int err = 0;
+  reader->ImageLoader()->DoProgress(&err);
   EXPECT_TRUE(reader->IsReadingFinished());
-  reader->SetImageLoader(nullptr);
 }
 
 TEST(DocReader, LowMemoryStopsBackgroundWorkAndLayout) {
   auto reader = NewReader();
-  FakeImageQueue queue;
-  reader->SetImageLoader(&queue);
+  QueuePicture(reader.get(), {ERR_CONTINUE});
   reader->LowMem_Process();
-  EXPECT_TRUE(queue.stopped);
+  int err = 0;
+  reader->ImageLoader()->DoProgress(&err);
+  EXPECT_TRUE(reader->ImageLoader()->IsEmpty());
   EXPECT_TRUE(reader->IsLowMemory());
   EXPECT_TRUE(reader->Viewer()->IsLowMemory());
   EXPECT_EQ(reader->fake_viewer()->stop_aligning, 1);
-  reader->SetImageLoader(nullptr);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace zq {
 namespace {
 
-using testing_support::FakeImageQueue;
 using testing_support::FakeReader;
+using testing_support::QueuePicture;
 
 Ref<FakeReader> NewReader() {
   int err = 0;
@@ -46,16 +46,15 @@ TEST(IdleSlice, SearchFlagsOfTheViewerPassThrough) {
 
 TEST(IdleSlice, PictureFailuresBecomeImageStateBits) {
   auto reader = NewReader();
-  auto* queue = new FakeImageQueue;
-  queue->results = {ERR_NO_IMAGE_MEMORY, ERR_CORRUPT};
-  reader->SetImageLoader(queue);
+  QueuePicture(reader.get(), {ERR_NO_IMAGE_MEMORY});
+  QueuePicture(reader.get(), {ERR_CONTINUE, ERR_CORRUPT});
   int err = 0;
-  for (int i = 0; i < 8 && queue->turns < 2; ++i) reader->IdleProgress(100, &err);
-  EXPECT_EQ(err, ERR_OK);
+  for (int i = 0; i < 8 && !reader->ImageLoader()->IsEmpty(); ++i) {
+    reader->IdleProgress(100, &err);
+    EXPECT_EQ(err, ERR_OK);
+  }
+  EXPECT_TRUE(reader->ImageLoader()->IsEmpty());
   EXPECT_EQ(reader->Viewer()->ImageState(), IMAGE_STATE_NO_MEMORY | IMAGE_STATE_FAILED);
-  reader.reset();
-  EXPECT_TRUE(queue->disposed);
-  delete queue;
 }
 
 TEST(IdleSlice, FailingReadEndsTheSliceAndLoadingStillFinishes) {

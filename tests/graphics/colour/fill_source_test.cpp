@@ -72,6 +72,31 @@ TEST(FillSource, SolidNullAndInvert) {
   EXPECT_EQ(solid->RefCount(), 1);
 }
 
+TEST(FillSource, GlyphSpansMatchSinglePixelsInEveryFormat) {
+  unsigned char coverage[13];
+  for (int i = 0; i < 13; ++i) coverage[i] = static_cast<unsigned char>(i * 23 % 256);
+  coverage[3] = 255;
+  for (int type = 1; type <= COLOR_TYPE_COUNT; ++type) {
+    SCOPED_TRACE(type);
+    int err = 0;
+    Ref<_Color> f = _Color::New(nullptr, type, &err);
+    Ref<_ColorPalette> p = _ColorPalette::New(nullptr, f.get(), 0x3366CC, 0, &err);
+    const int bytes = f->ColorBytes();
+    std::vector<unsigned char> span(13 * bytes), single(13 * bytes);
+    for (size_t i = 0; i < span.size(); ++i) span[i] = single[i] = static_cast<unsigned char>(i * 37);
+    std::vector<unsigned char> one = span;
+    p->SetGlyphPixels(0, 0, span.data(), 0, coverage, 13);
+    // The in-place blends give what the copy operator gives.
+    for (int i = 0; i < 13; ++i) {
+      if (!coverage[i]) continue;
+      p->SetGlyphPixel(i, 0, one.data(), i * bytes, coverage[i]);
+      p->ColorCopy()->Color2GlyphColor(p->Pixel(), 0, single.data(), i * bytes, coverage[i]);
+    }
+    EXPECT_EQ(span, single);
+    EXPECT_EQ(one, single);
+  }
+}
+
 TEST(FillSource, HatchRepeatsFromItsOriginAndHonoursNoBackground) {
   Canvas c(16, 8);
   int err = 0;

@@ -1,0 +1,270 @@
+#include "framework/images/image_draw.h"
+
+#include "base/numbers/saturate.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/device/line_style.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
+
+namespace zq {
+namespace {
+
+// Text heights outside this range are damage; they draw at the default size.
+constexpr int kDefaultTextHeight = 83;
+constexpr int kMaxTextHeight = 8533;
+
+// Crop values are fractions of the picture in 1/2300.
+int CropOf(int64_t pixels, int size) {
+  if (size <= 0 || pixels <= 0) return 0;
+  return ClampToInt(pixels * _IMG_DRAW_Option::kCropUnit / size);
+}
+
+}  // namespace
+
+Owned<_IMG_DRAW_Hcy> _IMG_DRAW_Hcy::New(void* app, _VIEWER* viewer, _IMG_DRAW_ITEM* item, int left, int top,
+                                        int width, int height, _IMG_DRAW_Option* option, int* err) {
+  if (!viewer) return Fail(err, ERR_BAD_ARGUMENT, Owned<_IMG_DRAW_Hcy>());
+  Owned<_IMG_DRAW_Hcy> node;
+  if (!item) {
+    node = Make<_NULL_IMAGE_DRAW_Hcy>(app, err);
+  } else if (item->Type() == IMG_DRAW_ITEM_IMAGE) {
+    Owned<_IMAGE_DRAW_Hcy> picture = Make<_IMAGE_DRAW_Hcy>(app, err);
+    if (picture) picture->image = viewer->UseImage(DrawItemImage(item));
+    // A picture whose pixels cannot be brought back draws as missing.
+    if (picture && !picture->image) {
+      node = Make<_NULL_IMAGE_DRAW_Hcy>(app, err);
+    } else {
+      node = std::move(picture);
+    }
+  } else if (item->Type() == IMG_DRAW_ITEM_EMF) {
+    node = _EMF_DRAW_Hcy::New(app, viewer, DrawItemRecording(item), 0, err);
+  } else {
+    return Fail(err, ERR_BAD_ARGUMENT, Owned<_IMG_DRAW_Hcy>());
+  }
+  if (*err) return nullptr;
+  node->viewer_ = viewer;
+  node->SetOption(option);
+  node->SetBox(left, top, width, height);
+  return node;
+}
+
+void _IMG_DRAW_Hcy::BoxPath(int* err) {
+  *err = ERR_OK;
+  if (!path_) {
+    path_ = _PATH::New(app(), 5, err);
+    if (*err) return;
+  }
+  path_->SetZeroLength();
+  const int right = ClampToInt(int64_t{left_} + width_), bottom = ClampToInt(int64_t{top_} + height_);
+  path_->MoveTo(left_, top_, err);
+  if (!*err) path_->LineTo(right, top_, err);
+  if (!*err) path_->LineTo(right, bottom, err);
+  if (!*err) path_->LineTo(left_, bottom, err);
+  if (!*err) path_->Close(err);
+}
+
+_DRAW_Hcy* _IMAGE_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  if (dc->TestClip(left_, top_, width_, height_)) {
+    BoxPath(err);
+    if (*err) return Finish();
+    const int* crop = option_ ? option_->crop : nullptr;
+    dc->SetClientXYHint();
+    dc->SetPicturePalette(viewer_, image.get(), 0, crop ? crop[0] : 0, crop ? crop[1] : 0, crop ? crop[2] : 0,
+                          crop ? crop[3] : 0);
+    dc->DrawFill(path_.get(), 0, 0, err, 0);
+    ++*counter;
+    // The device holds the picture only for this fill; the source goes before the use does.
+    dc->SetNullPalette();
+  }
+  return Finish();
+}
+
+_DRAW_Hcy* _NULL_IMAGE_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  if (dc->TestClip(left_, top_, width_, height_)) {
+    BoxPath(err);
+    if (*err) return Finish();
+    dc->EmptyBlipPalette();
+    dc->DrawFill(path_.get(), 0, 0, err, 0);
+    ++*counter;
+  }
+  return Finish();
+}
+
+Owned<_EMF_DRAW_Hcy> _EMF_DRAW_Hcy::New(void* app, _VIEWER* viewer, _EMF_DRAW* drawing, int transparency,
+                                        int* err) {
+  if (!drawing) return Fail(err, ERR_BAD_ARGUMENT, Owned<_EMF_DRAW_Hcy>());
+  Owned<_EMF_DRAW_Hcy> node = Make<_EMF_DRAW_Hcy>(app, err);
+  if (*err) return nullptr;
+  node->viewer_ = viewer;
+  node->drawing_ = drawing;
+  node->transparency_ = transparency;
+  node->path_ = _PATH::New(app, 5, err);
+  if (*err) return nullptr;
+  return node;
+}
+
+_DRAW_Hcy* _EMF_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  if (state_ == kStart) {
+    state_ = kDone;
+    if (dc->TestClip(left_, top_, width_, height_)) {
+      const _EMF_DRAW& d = *drawing_;
+      // EMF places its bounds' corner at the box's origin; WMF its origin (0, 0).
+      const int64_t sw = d.wmf ? d.right : int64_t{d.right} - d.left;
+      const int64_t sh = d.wmf ? d.bottom : int64_t{d.bottom} - d.top;
+      map_ = _XY_TRANSLATE::New(app(), d.wmf ? 0 : -d.left, d.wmf ? 0 : -d.top, width_, height_,
+                                sw < 1 ? 1 : ClampToInt(sw), sh < 1 ? 1 : ClampToInt(sh), err, !d.wmf);
+      if (*err) return Finish();
+      next_ = 0;
+      state_ = kItems;
+    }
+  }
+  if (state_ == kItems) {
+    if (next_ < drawing_->items.Size()) {
+      DrawItem(dc, drawing_->items[next_++].get(), err);
+      *counter += dc->DrawCost();
+      if (*err) state_ = kDone;
+      if (next_ < drawing_->items.Size() && state_ == kItems) return this;
+    }
+    state_ = kDone;
+  }
+  return Finish();
+}
+
+void _EMF_DRAW_Hcy::DrawItem(_DC* dc, _EMF_ITEM_BASE* item, int* err) {
+  *err = ERR_OK;
+  int level = -1;
+  if (item->clip && item->clip->Clips()) {
+    if (item->clip->region) {
+      level = dc->InsertClipRegion(left_, top_, map_.get(), item->clip->region.get(), err);
+    } else {
+      level = dc->InsertClipPath(left_, top_, map_.get(), item->clip->path.get(), 0, err);
+    }
+    if (*err) return;
+  }
+  switch (item->Type()) {
+    case EMF_ITEM_DRAW:
+      DrawShape(dc, static_cast<_EMF_ITEM_DRAW*>(item), err);
+      break;
+    case EMF_ITEM_TEXT:
+      DrawText(dc, static_cast<_EMF_ITEM_TEXT*>(item), err);
+      break;
+    case EMF_ITEM_IMAGE:
+      DrawImage(dc, static_cast<_EMF_ITEM_IMAGE*>(item), err);
+      break;
+    default:
+      break;
+  }
+  if (level >= 0) dc->ReleaseClip(level);
+}
+
+void _EMF_DRAW_Hcy::DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err) {
+  if (item->HasBrush() && item->brush->Paints()) {
+    dc->SetSolidPalette(item->brush->colour, transparency_);
+    dc->DrawFill(item->path.get(), left_, top_, map_.get(), err, 1);
+    if (*err) return;
+  }
+  if (!item->HasPen() || !item->pen->Paints()) return;
+  _DC_LINE_STYLE* style = dc->DCLineStyle();
+  if (!style) return;
+  // Metafile lines are stroked one unit wide: their widths are in the picture's own units.
+  style->Close();
+  style->compound = LINE_SINGLE;
+  if (!(item->pen->extended && (item->pen->style & PS_GEOMETRIC))) {
+    style->join = item->pen->Join();
+    style->cap = item->pen->Cap();
+    const std::span<const int> dashes = item->pen->Dashes();
+    style->SetDashingSize(static_cast<int>(dashes.size()), err);
+    for (int dash : dashes) style->AddDashing(dash, err);
+    if (*err) return;
+  }
+  dc->SetSolidPalette(item->pen->colour, transparency_);
+  dc->DrawLine(item->path.get(), left_, top_, map_.get(), err, 1);
+}
+
+void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
+  *err = ERR_OK;
+  if (item->text.Empty()) return;
+  _FontLib* fonts = dc->FontLib() ? dc->FontLib() : viewer_ ? viewer_->FontEngine() : nullptr;
+  if (!fonts) return;
+  int height = kDefaultTextHeight;
+  if (item->font && item->font->height > 0) {
+    height = ClampToInt(int64_t{item->font->height} * map_->y_num / map_->y_den);
+    if (height < 1 || height > kMaxTextHeight) height = kDefaultTextHeight;
+  }
+  int percent = item->font && item->font->width > 0 ? item->font->width : 100;
+  percent = Saturate(percent * (map_->ratio > 0 ? map_->ratio : 1.0f));
+  if (percent < 10 || percent > 200) percent = 100;
+  Owned<_FontStyle> style = _FontStyle::New(app(), err);
+  if (*err) return;
+  style->SetDefault(height, item->colour);
+  style->widthPercent = percent;
+  if (item->font) {
+    style->bold = item->font->Bold();
+    style->italic = item->font->italic;
+    if (!item->font->face.Empty()) style->SetFontName(item->font->face.Data(), item->font->face.Size(), err);
+    if (*err) return;
+  }
+  fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
+  if (*err) return;
+  dc->SetSolidPalette(item->colour, 0);
+  float x = static_cast<float>(int64_t{map_->X(item->x)} + left_);
+  const int y = ClampToInt(int64_t{map_->Y(item->y)} + top_);
+  if (item->dx.Empty()) {
+    fonts->DrawText_Unicode(dc, x, y, item->text.Data(), 0, item->text.Size(), 0, err, 0);
+  } else {
+    for (int i = 0; i < item->text.Size() && !*err; ++i) {
+      fonts->DrawText_Unicode(dc, x, y, item->text.Data(), i, 1, 0, err, 0);
+      const int advance = i < item->dx.Size() ? item->dx[i] : 0;
+      x += static_cast<float>(static_cast<double>(advance) * map_->y_num / map_->y_den);
+    }
+  }
+  dc->SkipLine();
+}
+
+void _EMF_DRAW_Hcy::DrawImage(_DC* dc, _EMF_ITEM_IMAGE* item, int* err) {
+  *err = ERR_OK;
+  if (!item->image && (!item->brush || !item->brush->Paints())) return;
+  int cx[4] = {item->left, item->right, item->right, item->left};
+  int cy[4] = {item->top, item->top, item->bottom, item->bottom};
+  if (item->has_matrix) {
+    for (int i = 0; i < 4; ++i) {
+      const int x = cx[i], y = cy[i];
+      cx[i] = item->MapX(x, y), cy[i] = item->MapY(x, y);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    cx[i] = ClampToInt(int64_t{map_->X(cx[i])} + left_);
+    cy[i] = ClampToInt(int64_t{map_->Y(cy[i])} + top_);
+  }
+  path_->SetZeroLength();
+  path_->MoveTo(cx[0], cy[0], err);
+  for (int i = 1; i < 4 && !*err; ++i) path_->LineTo(cx[i], cy[i], err);
+  if (*err) return;
+  dc->SetDrawXYHint(cx[0], cy[0], cx[1], cy[1], cx[3], cy[3]);
+  ImageUse use;
+  if (item->image) {
+    use = viewer_ ? viewer_->UseImage(item->image.get()) : ImageUse::Take(item->image.get());
+    if (!use) return;
+    const int w = use->Width(), h = use->Height();
+    const int sx = item->src_x > 0 ? item->src_x : 0, sy = item->src_y > 0 ? item->src_y : 0;
+    int right = 0, bottom = 0;
+    if (item->src_w > 0 && item->src_h > 0) {
+      right = ClampToInt(int64_t{w} - sx - item->src_w);
+      bottom = ClampToInt(int64_t{h} - sy - item->src_h);
+      right = right < 0 ? 0 : right, bottom = bottom < 0 ? 0 : bottom;
+    }
+    // Margins of the blit are pixels; crops are fractions of the picture.
+    dc->SetPicturePalette(viewer_, use.get(), transparency_, CropOf(sx, w), CropOf(sy, h), CropOf(right, w),
+                          CropOf(bottom, h));
+  } else {
+    dc->SetSolidPalette(item->brush->colour, item->Opacity(transparency_));
+  }
+  dc->DrawFill(path_.get(), 0, 0, err, 0);
+  if (use) dc->SetNullPalette();
+  dc->SetClientXYHint();
+}
+
+}  // namespace zq

@@ -1,0 +1,232 @@
+// The raster device: `_DC` over a pixel buffer in one of the sixteen pixel formats, either its own
+// buffer or the host's memory with the host's stride.
+//
+// The device owns everything drawing needs for its whole life (fill sources, copy operators, device
+// paths, scanner, clip stack, anti-aliasing buffer), so drawing allocates nothing per call. Every
+// pixel it writes lies inside the buffer, whatever the coordinates, clip or stride: spans are
+// clamped to the clip box and to the buffer before a fill source sees them.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "base/platform/mutex.h"
+#include "graphics/colour/color.h"
+#include "graphics/colour/color_copy.h"
+#include "graphics/colour/palette.h"
+#include "graphics/device/dc.h"
+#include "graphics/device/line_style.h"
+#include "graphics/geometry/aa_buffer.h"
+#include "graphics/geometry/clip.h"
+#include "graphics/geometry/dc_path.h"
+#include "graphics/geometry/path.h"
+#include "graphics/geometry/scanner.h"
+
+namespace zq {
+
+class _IMAGE_DC final : public _DC {
+ public:
+  ~_IMAGE_DC() override;
+
+  /// A device over the host's buffer; `stride` is at least width x pixel bytes.
+  static Ref<_IMAGE_DC> NewDC_User(void* app, void* buffer, int stride, int width, int height, int colourType,
+                                   int* err);
+  /// A device with its own buffer (none while a side is below 1).
+  static Ref<_IMAGE_DC> NewDC(void* app, int width, int height, int colourType, int* err);
+  /// A device with the given pixel format and no buffer.
+  static Ref<_IMAGE_DC> NewDC(void* app, _Color* color, int* err);
+
+  /// Builds every drawing object over the pixel format; the fill sources and copy operators keep it.
+  void Construct(_Color* color, int* err);
+  void destruct() override;
+
+  // Buffer.
+  void SetDeviceSize(int width, int height, int* err, char unused = 0);
+  void SetDeviceSize_User(void* buffer, int stride, int width, int height, int* err);
+  unsigned char* Bits() const { return bits_; }
+  int WidthBytes() const { return stride_; }
+  void lockBuffer() { buffer_lock_.lock(); }
+  void unLockBuffer() { buffer_lock_.unlock(); }
+  /// The font engine that draws text on this device (not owned).
+  void SetFontLib(_FontLib* font) { font_ = font; }
+
+  int getDCType() override { return DC_TYPE_IMAGE; }
+  void Start() override;
+  void Stop() override { stopped_ = true; }
+  bool Stopped() const { return stopped_; }
+
+  void SetColorType(int type, int* err) override;
+  int ColorType() override { return colour_type_; }
+  _Color* DeviceColor() override { return color_.get(); }
+  void SetColor(_Color* color) override;
+  int PixelBytes() override { return pixel_bytes_; }
+  _DC_LINE_STYLE* DCLineStyle() override { return line_style_.get(); }
+  _FontLib* FontLib() override { return font_; }
+
+  // Clip stack.
+  int InsertClip(int x, int y, int w, int h, int* err) override;
+  int InsertClipPath(int x, int y, _PATH* path, char evenOdd, int* err) override;
+  int InsertClipRegion(int x, int y, _REGION* region, int* err) override;
+  int InsertClipPath(int x, int y, const _XY_TRANSLATE* map, _PATH* path, char evenOdd, int* err) override;
+  int InsertClipRegion(int x, int y, const _XY_TRANSLATE* map, _REGION* region, int* err) override;
+  void ReleaseClip(int level) override;
+  void ResetClip(char full) override;
+  void ResetClip_UsePath(_PATH* path, int* err) override;
+  int TestClip(int x, int y, int w, int h) override;
+  int TestGlyph(int x, int y, int w, int h) override;
+  const _CLIP* Clip() const { return clip_.get(); }
+
+  // Device clip tests (device pixels).
+  int DeviceTestClip(int x, int y, int w, int h) const;
+  int DeviceTestRect(int l, int t, int r, int b) const;
+
+  // Fill sources.
+  void SetDrawXYHint(int x0, int y0, int x1, int y1, int x2, int y2) override;
+  void SetClientXYHint() override { no_hint_ = true; }
+  void SetSolidLineStyle(int width) override;
+  void EmptyBlipPalette() override { SetSolidPalette(0x818181, 105); }
+  void SetNullPalette() override;
+  void SetGlyphPalette(int colour) override;
+  void SetSolidPalette(int colour, int transparency) override;
+  void SetInvertPalette() override;
+  void SetHatchPalette(const unsigned char* pattern, int pw, int ph, int fore, int back,
+                       int transparency) override;
+  void SetPalette(_Palette* palette, int transparency) override;
+  void PaletteInit() override;
+  _Palette* CurrentPalette() const { return palette_; }
+  bool WhiteBackground() const { return white_background_; }
+
+  // Filling.
+  void CleanPage(_PATH* path, int x, int y, int* err) override;
+  void DrawFill(_PATH* path, int x, int y, int* err, char antiAlias) override;
+  void DrawFill(_PATH* path, int x, int y, const _XY_TRANSLATE* map, int* err, char antiAlias) override;
+  void Draw_DeviceFill(_PATH* path, int* err) override;
+  void DCFill(int colour, int* err) override;
+  /// Fills a path given in device pixels.
+  void DrawDeviceFill(_F_PATH* path, char close, char antiAlias, int* err);
+  void DrawDeviceFill(_PATH* path, char close, char antiAlias, int* err);
+
+  // Lines.
+  void DrawLine(_PATH* path, int x, int y, int* err, char antiAlias) override;
+  void DrawLine(_PATH* path, int x, int y, const _XY_TRANSLATE* map, int* err, char antiAlias) override;
+  void DrawSimpleLine(_PATH* path, int x, int y, int* err) override;
+  /// Strokes a path given in device pixels one pixel wide.
+  void DrawDeviceLine(_F_PATH* path, char antiAlias, int* err);
+  void SetFlatness(double flatness) override;
+
+  // Glyphs.
+  void Set_Glyph_Rotate(int angle, int cx, int cy) override;
+  void DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                 float my, float mr, int* err) override;
+  void DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                 float my, float mr, int colour, int* err) override;
+  void DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                       float my, float mr, int* err) override;
+  void DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int* err) override;
+  void DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark, float mx,
+                       float my, float mr, int colour, int* err) override;
+  void DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
+                          float mx, float my, float mr, int colour, int* err) override;
+  void Draw_Emphasis_Mark(int kind, float x, float y, float r, int* err);
+
+  // Pixel blocks, copied to the top-left corner without clip or fill source.
+  void Set_Pixmap(const unsigned char* pixels, int w, int h, int stride, const unsigned char* marks) override;
+  void Set_PortraitPixmap(const unsigned char* pixels, int w, int h, int stride,
+                          const unsigned char* marks) override;
+  /// As the two above with red, green and blue in bytes 0-2.
+  void Set_PixmapFromRGB(const unsigned char* pixels, int w, int h, int stride, const unsigned char* marks);
+  void Set_PortraitPixmapFromRGB(const unsigned char* pixels, int w, int h, int stride,
+                                 const unsigned char* marks);
+
+  /// Coverage (0..16 sub-samples) to alpha.
+  static constexpr int kAlpha[17] = {0,   3,   11,  20,  31,  44,  58,  73, 90,
+                                     107, 125, 145, 165, 186, 208, 231, 255};
+
+ private:
+  friend class LineStroker;
+
+  // Fill-source selection.
+  void Select(_Palette* source, _ColorCopy* copy);
+  _ColorCopy* CopyFor(int transparency, _Color* source);
+
+  // Filling (fill.cpp).
+  unsigned char Mark() const { return white_background_ ? MARK_BACKGROUND : MARK_FILL; }
+  void DeviceFill(_DC_PATH& path, bool antiAlias, unsigned char mark, bool autoHint, int* err);
+  /// Writes the visible part of the span x0..x1 of row y through the fill source.
+  void HorizonFill(int y, int x0, int x1, unsigned char mark, int* err);
+  void AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* err);
+  /// One run of the fill source, already clipped.
+  void WriteRun(int x0, int x1, int y, unsigned char* row, unsigned char mark);
+  /// Anti-aliased rows of the scanned path (already scaled by 4) within rows t..b.
+  void AARows(int t, int b, unsigned char mark, int* err);
+  /// Rows of the clip box and the buffer within t..b; false when none.
+  bool VisibleRows(int& t, int& b) const;
+  unsigned char* Row(int y) const { return bits_ + static_cast<ptrdiff_t>(y) * stride_; }
+
+  // Lines (lines.cpp, wide_lines.cpp).
+  void DrawLineWith(_PATH* path, int x, int y, const _XY_TRANSLATE* map, int* err, char antiAlias);
+  void DrawDeviceArrows(_DC_PATH& line, float width, int* err);
+  void Draw_DeviceArrow(int kind, int arrowWidth, int arrowLength, float tx, float ty, float bx, float by,
+                        float width, int* err);
+  /// The path to stroke: the line itself, or its dash pieces in the device's dash path.
+  _DC_PATH* MakeDashingPath(_DC_PATH& line, int* err);
+  void Draw_Device_Line(_DC_PATH& stroke, int pointCount, float width, char antiAlias, int* err);
+  void DeviceLine(_DC_PATH& path, float width, char antiAlias, int* err);
+  void DeviceLineThin(_DC_PATH& path, int* err);
+  void DeviceSimpleLine(_DC_PATH& path, int* err);
+  void DeviceWideLine(_DC_PATH& path, float width, char antiAlias, int* err);
+  /// Builds the outline figures of a wide stroke in the figure path; `thin` forces square caps and
+  /// bevel joins (the anti-aliased thin line).
+  void WideOutline(const _DC_PATH& path, float width, bool thin, int* err);
+  void CompoundLine(_DC_PATH& stroke, int pointCount, float width, char antiAlias, int* err);
+  void VerticalRun(int x, int y0, int y1, int* err);
+
+  // Glyphs (glyphs.cpp).
+  void GlyphRows(int x0, int y0, int rows, int cols, const unsigned char* bits, int pitch, int orientation,
+                 int w, int h, int* err);
+  void RotatedGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int* err);
+  int GlyphCoverage(const unsigned char* bits, int pitch, int row, int col) const;
+
+  void CopyPixmap(const unsigned char* pixels, int w, int h, int stride, const unsigned char* marks,
+                  bool rgbFirst, bool portrait);
+  void WritePixel(unsigned char* p, const unsigned char* rgb, unsigned char extra, unsigned char mark,
+                  int off);
+
+  unsigned char* bits_ = nullptr;
+  size_t capacity_ = 0;  // bytes of an own buffer; 0 for the host's
+  int stride_ = 0;
+  int hint_[6] = {};
+  int colour_type_ = 0;
+  int pixel_bytes_ = 0;
+  Ref<_Color> color_;
+  _Palette* palette_ = nullptr;  // attached
+  Ref<_ColorByteCopy> byte_copy_;
+  Ref<_ColorTransCopy> trans_copy_;
+  Ref<_OpacityCopy> opacity_copy_;
+  Ref<_NullPalette> null_source_;
+  Ref<_InvertPalette> invert_source_;
+  Ref<_ColorPalette> solid_source_;
+  Ref<_HatchPalette> hatch_source_;
+  Ref<_ColorPalette> glyph_source_;
+  Ref<_DC_PATH> fill_path_;
+  Ref<_DC_PATH> line_path_;
+  Ref<_DC_PATH> dash_path_;
+  Ref<_DC_PATH> work_path_;
+  Owned<DC_PATH_SCANNER> scanner_;
+  Owned<_DC_LINE_STYLE> line_style_;
+  bool no_hint_ = true;
+  Ref<_CLIP> clip_;
+  Ref<_F_PATH> figure_;
+  int glyph_angle_ = 0;
+  float glyph_cx_ = 0, glyph_cy_ = 0, glyph_sin_ = 0, glyph_cos_ = 1;
+  Owned<_AA_BUFFER> aa_;
+  Array<RegionSpan> spans_, scratch_;
+  bool host_buffer_ = false;
+  bool stopped_ = false;
+  Mutex buffer_lock_;
+  _FontLib* font_ = nullptr;
+  bool white_background_ = false;
+};
+
+}  // namespace zq

@@ -1,0 +1,77 @@
+#include "graphics/metafile/recording.h"
+
+#include <climits>
+
+#include "base/numbers/saturate.h"
+
+namespace zq {
+
+bool _EMF_ITEM_BASE::TransformBoundRect() {
+  if (transform) {
+    left = transform->X(left), right = transform->X(right);
+    top = transform->Y(top), bottom = transform->Y(bottom);
+    if (clip) clip->Transform(transform.get());
+    transform.reset();
+  }
+  return CalcBoundRect();
+}
+
+bool _EMF_ITEM_DRAW::CalcBoundRect() {
+  if (!path || path->Length() == 0) return false;
+  int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+  path->ForEachPoint([&](int& x, int& y, uint8_t) {
+    l = x < l ? x : l, r = x > r ? x : r;
+    t = y < t ? y : t, b = y > b ? y : b;
+  });
+  if (l > r) return false;
+  left = l, top = t, right = r, bottom = b;
+  return true;
+}
+
+bool _EMF_ITEM_DRAW::TransformBoundRect() {
+  if (transform && path && path->Length() > 0) {
+    const _EMF_TRANSFORM* map = transform.get();
+    struct Map {
+      const _EMF_TRANSFORM* t;
+      int X(int x) const { return t->X(x); }
+      int Y(int y) const { return t->Y(y); }
+    } m{map};
+    path->TransformBy(m);
+    if (clip) clip->Transform(map);
+  }
+  transform.reset();
+  return CalcBoundRect();
+}
+
+bool _EMF_ITEM_TEXT::TransformBoundRect() {
+  if (transform) {
+    x = transform->X(x), y = transform->Y(y);
+    // Fonts are shared by items; each item keeps the height its own mapping gives.
+    for (int32_t& d : dx) d = transform->Height(d);
+  }
+  return _EMF_ITEM_BASE::TransformBoundRect();
+}
+
+void _EMF_ITEM_IMAGE::SetMatrix(double m11, double m12, double m21, double m22, double dx, double dy) {
+  m[0] = m11, m[1] = m12, m[2] = m21, m[3] = m22, m[4] = dx, m[5] = dy;
+  has_matrix = !(m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0);
+}
+
+int _EMF_ITEM_IMAGE::MapX(int x, int y) const { return Saturate(x * m[0] + y * m[2] + m[4]); }
+int _EMF_ITEM_IMAGE::MapY(int x, int y) const { return Saturate(x * m[1] + y * m[3] + m[5]); }
+
+void _EMF_DRAW::CalcBoundRect(bool transform) {
+  bool any = false;
+  int l = 0, t = 0, r = 0, b = 0;
+  for (Owned<_EMF_ITEM_BASE>& item : items) {
+    if (!(transform ? item->TransformBoundRect() : item->CalcBoundRect())) continue;
+    if (!any || item->left < l) l = item->left;
+    if (!any || item->top < t) t = item->top;
+    if (!any || item->right > r) r = item->right;
+    if (!any || item->bottom > b) b = item->bottom;
+    any = true;
+  }
+  if (any) left = l, top = t, right = r, bottom = b;
+}
+
+}  // namespace zq

@@ -1,0 +1,490 @@
+// The raster device, checked on probed pixels of small host buffers surrounded by guard bytes.
+#include "graphics/device/image_dc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphics/geometry/xy_translate.h"
+
+namespace zq {
+namespace {
+
+constexpr int kRed = 0x0000FF;
+constexpr unsigned char kGuard = 0xA5;
+constexpr int kGuardBytes = 64;
+
+/// A host buffer in RGBA (or another format) with guard bytes before, after and in the row padding;
+/// one document unit is one pixel.
+struct Canvas {
+  Canvas(int w, int h, int type = COLOR_RGBA32, int padding = 8) : width(w), height(h) {
+    int err = 0;
+    Ref<_Color> c = _Color::New(nullptr, type, &err);
+    bytes = c->ColorBytes();
+    stride = w * bytes + padding;
+    memory.assign(static_cast<size_t>(stride) * h + 2 * kGuardBytes, kGuard);
+    for (int y = 0; y < h; ++y) std::fill_n(Pixel(0, y), w * bytes, 0);
+    dc = _IMAGE_DC::NewDC_User(nullptr, memory.data() + kGuardBytes, stride, w, h, type, &err);
+    EXPECT_EQ(err, 0);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+  }
+  unsigned char* Pixel(int x, int y) {
+    return memory.data() + kGuardBytes + static_cast<size_t>(y) * stride + x * bytes;
+  }
+  int Red(int x, int y) { return Pixel(x, y)[0]; }
+  bool Painted(int x, int y) { return Red(x, y) != 0; }
+  /// No byte outside the pixels was touched.
+  bool GuardsIntact() {
+    for (int i = 0; i < kGuardBytes; ++i)
+      if (memory[i] != kGuard || memory[memory.size() - 1 - i] != kGuard) return false;
+    for (int y = 0; y < height; ++y)
+      for (int i = width * bytes; i < stride; ++i)
+        if (memory[kGuardBytes + static_cast<size_t>(y) * stride + i] != kGuard) return false;
+    return true;
+  }
+  /// Row y as '#' (red above 128), '+' (some red) and '.'.
+  std::string Row(int y, int x0, int x1) {
+    std::string s;
+    for (int x = x0; x <= x1; ++x) s += Red(x, y) > 128 ? '#' : Red(x, y) ? '+' : '.';
+    return s;
+  }
+
+  int width, height, bytes, stride;
+  std::vector<unsigned char> memory;
+  Ref<_IMAGE_DC> dc;
+};
+
+Ref<_PATH> Poly(std::initializer_list<std::pair<int, int>> points, bool close = true) {
+  int err = 0;
+  Ref<_PATH> p = _PATH::New(nullptr, &err);
+  bool first = true;
+  for (auto [x, y] : points) {
+    if (first) {
+      p->MoveTo(x, y, &err);
+    } else {
+      p->LineTo(x, y, &err);
+    }
+    first = false;
+  }
+  if (close) p->Close(&err);
+  return p;
+}
+
+Ref<_PATH> Rect(int l, int t, int r, int b) { return Poly({{l, t}, {r, t}, {r, b}, {l, b}}); }
+
+TEST(DeviceTest, FactoriesRefuseBadBuffersAndSizes) {
+  std::vector<unsigned char> mem(400 * 10);
+  int err = 0;
+  EXPECT_FALSE(_IMAGE_DC::NewDC_User(nullptr, mem.data(), 399, 100, 10, 11, &err));
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_TRUE(_IMAGE_DC::NewDC_User(nullptr, mem.data(), 400, 100, 10, 11, &err));
+  EXPECT_FALSE(_IMAGE_DC::NewDC_User(nullptr, nullptr, 400, 100, 10, 11, &err));
+  EXPECT_EQ(err, ERR_FAILED);
+  for (int type : {0, 17}) {
+    EXPECT_FALSE(_IMAGE_DC::NewDC_User(nullptr, mem.data(), 400, 100, 10, type, &err));
+    EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  }
+  for (auto [w, h] : {std::pair{0, 10}, {100, 0}, {-5, 10}, {100, -1}}) {
+    EXPECT_FALSE(_IMAGE_DC::NewDC_User(nullptr, mem.data(), 400, w, h, 11, &err)) << w << " " << h;
+    EXPECT_NE(err, 0);
+  }
+  // Sizes whose bytes overflow are refused rather than wrapped.
+  EXPECT_FALSE(_IMAGE_DC::NewDC(nullptr, 1 << 30, 1 << 30, 11, &err));
+  EXPECT_NE(err, 0);
+  Ref<_IMAGE_DC> own = _IMAGE_DC::NewDC(nullptr, 10, 5, 9, &err);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->WidthBytes(), 32);
+  EXPECT_TRUE(_IMAGE_DC::NewDC(nullptr, 0, 0, 11, &err));
+  Ref<_IMAGE_DC> user = _IMAGE_DC::NewDC_User(nullptr, mem.data(), 400, 100, 10, 11, &err);
+  user->SetDeviceSize(5, 5, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(DeviceTest, SettingsAndTheBaseDevice) {
+  int err = 0;
+  Ref<_NULL_DC> dc = _NULL_DC::New(nullptr, &err);
+  const std::pair<int, int> dpis[] = {{49, ERR_FAILED}, {1441, ERR_FAILED},    {50, 0},
+                                      {1440, 0},        {0, ERR_BAD_ARGUMENT}, {-5, ERR_BAD_ARGUMENT}};
+  for (auto [dpi, want] : dpis) {
+    dc->SetDevideDPI(dpi, &err);
+    EXPECT_EQ(err, want) << dpi;
+  }
+  dc->SetDevideDPI(96, &err);
+  for (auto [zoom, cost] : {std::pair{80.0, 1}, {100.0, 20}, {84.0, 16}}) {
+    dc->SetDeviceZoom(zoom, &err);
+    EXPECT_EQ(dc->DrawCost(), cost);
+  }
+  dc->SetDeviceZoom(0.0, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  dc->SetDeviceZoom(100, &err);
+  EXPECT_EQ(dc->ToDevicePixel(600), 96);
+  EXPECT_EQ(dc->ToDevicePixel(-7), -1);
+  EXPECT_EQ(dc->ToDevicePixel(2000000000), 320000000);
+  dc->SetDeviceZoom(1e12, &err);
+  EXPECT_EQ(dc->ToDevicePixel(2000000000), INT32_MAX);  // saturates rather than wrapping
+  EXPECT_EQ(dc->LineToDevicePixel2(10, 1), dc->ToDevicePixel(30));
+  EXPECT_EQ(dc->ColorType(), -1);
+  EXPECT_EQ(dc->InsertClip(0, 0, 10, 10, &err), 1);
+  Ref<_PATH> p = Rect(0, 0, 10, 10);
+  dc->DrawFill(p.get(), 0, 0, &err, 1);
+  EXPECT_EQ(err, 0);
+
+  // Undrawn ids go to the page record, and fresh lists replace them.
+  EXPECT_TRUE(dc->isUnDrawed());
+  dc->AddImageUndrawID(7, &err);
+  dc->AddImageUndrawID(7, &err);
+  EXPECT_FALSE(dc->isUnDrawed());
+  Ref<_UN_DRAW_ID_LIST> images, boxes;
+  dc->TakeUndrawnLists(&images, &boxes, &err);
+  ASSERT_TRUE(images);
+  EXPECT_EQ(images->UnDrawedCount(), 1);
+  EXPECT_FALSE(boxes);
+  EXPECT_TRUE(dc->isUnDrawed());
+}
+
+TEST(DeviceTest, OpaqueFillsWriteExactlyTheirPixelsAndMarks) {
+  Canvas c(40, 30, COLOR_BGRO32);
+  int err = 0;
+  c.dc->SetSolidPalette(kRed, 0);
+  Ref<_PATH> rect = Rect(5, 5, 14, 9);
+  c.dc->DrawFill(rect.get(), 0, 0, &err, 1);  // a rectangle ignores the anti-alias request
+  ASSERT_EQ(err, 0);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 5 && x <= 14 && y >= 5 && y <= 9;
+      ASSERT_EQ(c.Pixel(x, y)[2], inside ? 255 : 0) << x << "," << y;  // format 15 holds B, G, R
+      if (inside) {
+        ASSERT_EQ(c.Pixel(x, y)[3], MARK_FILL);
+      }
+    }
+  }
+  // DCFill writes the clip box with the background mark.
+  c.dc->InsertClip(20, 20, 9, 9, &err);
+  c.dc->DCFill(0x00FF00, &err);
+  EXPECT_EQ(c.Pixel(20, 20)[1], 255);
+  EXPECT_EQ(c.Pixel(29, 29)[3], MARK_BACKGROUND);
+  EXPECT_EQ(c.Pixel(30, 20)[1], 0);
+  EXPECT_EQ(c.Pixel(19, 20)[1], 0);
+  // The null source and a stopped device draw nothing and report 0.
+  c.dc->ResetClip(0);
+  c.dc->SetSolidPalette(kRed, 255);
+  Ref<_PATH> all = Rect(0, 0, 39, 29);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(c.Pixel(0, 0)[2], 0);
+  c.dc->SetSolidPalette(kRed, 0);
+  c.dc->Stop();
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(0, 0)[2], 0);
+  EXPECT_EQ(c.dc->TestClip(0, 0, 5, 5), 0);
+  EXPECT_TRUE(c.GuardsIntact());
+}
+
+TEST(DeviceTest, WindingRuleFillsAndEvenOddClipPunchesHoles) {
+  Canvas c(30, 30);
+  int err = 0;
+  Ref<_PATH> p = Rect(2, 2, 26, 26);
+  p->Append(*Rect(9, 9, 19, 19), &err);  // same direction: stays filled under the winding rule
+  c.dc->SetSolidPalette(kRed, 0);
+  c.dc->DrawFill(p.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Row(14, 0, 29), ".." + std::string(25, '#') + "...");
+  // Through an even-odd clip path of the same outline, the inner square is a hole.
+  Canvas d(30, 30);
+  d.dc->InsertClipPath(0, 0, p.get(), 1, &err);
+  d.dc->DCFill(kRed, &err);
+  EXPECT_EQ(d.Row(14, 0, 29), ".." + std::string(8, '#') + std::string(9, '.') + std::string(8, '#') + "...");
+}
+
+TEST(DeviceTest, AntiAliasedEdgesBlendAndUncoveredPixelsStayUntouched) {
+  Canvas c(40, 40);
+  int err = 0;
+  c.dc->SetSolidPalette(0xFFFFFF, 0);
+  Ref<_PATH> tri = Poly({{2, 2}, {37, 2}, {2, 37}});
+  c.dc->DrawFill(tri.get(), 0, 0, &err, 1);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(c.Red(5, 5), 255);
+  int partial = 0;
+  for (int x = 10; x < 30; ++x) partial += c.Red(x, 39 - x) > 0 && c.Red(x, 39 - x) < 255;
+  EXPECT_GT(partial, 5);
+  EXPECT_EQ(c.Red(35, 35), 0);
+  EXPECT_EQ(c.Pixel(35, 35)[3], 0);  // not touched at all
+  // With the device's switch off the same fill is hard-edged.
+  Canvas d(40, 40);
+  d.dc->anti_alias_fill = false;
+  d.dc->SetSolidPalette(0xFFFFFF, 0);
+  d.dc->DrawFill(tri.get(), 0, 0, &err, 1);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_TRUE(d.Red(x, y) == 0 || d.Red(x, y) == 255);
+  }
+}
+
+TEST(DeviceTest, NestedClipsIntersectAndPopByLevel) {
+  Canvas c(40, 40);
+  int err = 0;
+  EXPECT_EQ(c.dc->InsertClip(5, 5, 20, 20, &err), 0);
+  Ref<_PATH> diamond = Poly({{20, 0}, {40, 20}, {20, 40}, {0, 20}});
+  EXPECT_EQ(c.dc->InsertClipPath(0, 0, diamond.get(), 0, &err), 1);
+  int rerr = 0;
+  Ref<_REGION> region = _REGION::New(nullptr, 0, 0, 39, 14, &rerr);
+  EXPECT_EQ(c.dc->InsertClipRegion(0, 0, region.get(), &err), 2);
+  c.dc->DCFill(kRed, &err);
+  EXPECT_TRUE(c.Painted(20, 10));   // inside all three
+  EXPECT_FALSE(c.Painted(6, 6));    // outside the diamond
+  EXPECT_FALSE(c.Painted(20, 16));  // below the region
+  EXPECT_FALSE(c.Painted(30, 10));  // right of the rectangle
+  c.dc->ReleaseClip(2);
+  c.dc->SetSolidPalette(0x00FF00, 0);
+  Ref<_PATH> all = Rect(0, 0, 39, 39);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(20, 20)[1], 255);  // the region is gone
+  EXPECT_EQ(c.Pixel(6, 6)[1], 0);      // the diamond stays
+  c.dc->ReleaseClip(0);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(1, 1)[1], 255);
+  c.dc->ReleaseClip(-1);  // pops nothing, even below the base
+  EXPECT_EQ(c.dc->Clip()->level, -1);
+  EXPECT_TRUE(c.GuardsIntact());
+}
+
+TEST(DeviceTest, WideLinesCapsAndJoins) {
+  int err = 0;
+  struct Case {
+    int cap;
+    int left;  // first painted column of the middle row
+  } cases[] = {{CAP_FLAT, 10}, {CAP_SQUARE, 5}, {CAP_ROUND, 5}};
+  for (const Case& k : cases) {
+    Canvas c(60, 20);
+    c.dc->SetSolidPalette(kRed, 0);
+    _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+    style->Close();
+    style->width = 10;
+    style->cap = k.cap;
+    Ref<_PATH> line = Poly({{10, 10}, {50, 10}}, false);
+    c.dc->DrawLine(line.get(), 0, 0, &err, 0);
+    ASSERT_EQ(err, 0);
+    const std::string row = c.Row(10, 0, 59);
+    EXPECT_EQ(static_cast<int>(row.find('#')), k.left) << k.cap << " " << row;
+    EXPECT_EQ(static_cast<int>(row.rfind('#')), 60 - k.left) << k.cap << " " << row;
+    EXPECT_TRUE(c.Painted(30, 5));
+    EXPECT_TRUE(c.Painted(30, 15));
+    EXPECT_FALSE(c.Painted(30, 17));
+    EXPECT_EQ(c.Painted(5, 5), k.cap == CAP_SQUARE);  // a round cap leaves the corner empty
+  }
+  // Joins at the outer corner of a right angle: a miter fills it, a bevel cuts it.
+  for (int join : {JOIN_MITER, JOIN_BEVEL, JOIN_ROUND}) {
+    Canvas c(60, 60);
+    c.dc->SetSolidPalette(kRed, 0);
+    _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+    style->Close();
+    style->width = 10;
+    style->join = join;
+    style->cap = CAP_FLAT;
+    Ref<_PATH> corner = Poly({{10, 30}, {40, 30}, {40, 55}}, false);
+    c.dc->DrawLine(corner.get(), 0, 0, &err, 0);
+    EXPECT_TRUE(c.Painted(40, 30));
+    EXPECT_TRUE(c.Painted(43, 27));
+    EXPECT_EQ(c.Painted(44, 26), join == JOIN_MITER) << join;
+    EXPECT_FALSE(c.Painted(50, 20));
+  }
+  // A closed square with round joins gets a round corner at its first point too.
+  Canvas c(60, 60);
+  c.dc->SetSolidPalette(kRed, 0);
+  c.dc->DCLineStyle()->Close();
+  c.dc->DCLineStyle()->width = 8;
+  Ref<_PATH> square = Rect(10, 10, 50, 50);
+  c.dc->DrawLine(square.get(), 0, 0, &err, 0);
+  EXPECT_TRUE(c.Painted(8, 8));
+  EXPECT_TRUE(c.Painted(52, 52));
+  EXPECT_FALSE(c.Painted(6, 6));
+  EXPECT_FALSE(c.Painted(30, 30));
+}
+
+TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
+  int err = 0;
+  Canvas c(100, 10);
+  c.dc->SetSolidPalette(kRed, 0);
+  _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+  style->Close();
+  style->width = 2;
+  style->cap = CAP_FLAT;
+  style->AddDashing(10, &err);
+  style->AddDashing(5, &err);
+  style->dash_offset = 12;
+  Ref<_PATH> line = Poly({{0, 5}, {99, 5}}, false);
+  c.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  // The offset of 12 starts inside the first gap: 3 pixels of gap, then a dash from 3 to 13, whose
+  // end column is covered too.
+  EXPECT_EQ(c.Row(5, 0, 30), "...###########....###########..");
+
+  // All-zero lengths never end a phase search: the line is solid.
+  Canvas d(100, 10);
+  d.dc->SetSolidPalette(kRed, 0);
+  style = d.dc->DCLineStyle();
+  style->Close();
+  style->width = 2;
+  style->AddDashing(0, &err);
+  style->AddDashing(0, &err);
+  d.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  EXPECT_EQ(d.Row(5, 1, 98), std::string(98, '#'));
+
+  // A dashed line a billion pixels long only makes pieces near the device.
+  Canvas e(100, 10);
+  e.dc->SetSolidPalette(kRed, 0);
+  style = e.dc->DCLineStyle();
+  style->Close();
+  style->width = 1;
+  style->AddDashing(3, &err);
+  style->AddDashing(3, &err);
+  Ref<_PATH> far = Poly({{-1000000000, 5}, {1000000000, 5}}, false);
+  e.dc->DrawLine(far.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  const std::string row = e.Row(5, 10, 20);
+  EXPECT_NE(row.find('#'), std::string::npos);
+  EXPECT_NE(row.find('.'), std::string::npos);
+  EXPECT_TRUE(e.GuardsIntact());
+}
+
+TEST(DeviceTest, ArrowHeadsShortenTheLine) {
+  int err = 0;
+  Canvas c(120, 40);
+  c.dc->SetSolidPalette(kRed, 0);
+  _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+  style->Close();
+  style->width = 4;
+  style->cap = CAP_FLAT;
+  style->end_arrow = ARROW_TRIANGLE;
+  style->end_arrow_width = ARROW_MEDIUM;
+  style->end_arrow_length = ARROW_MEDIUM;
+  Ref<_PATH> line = Poly({{10, 20}, {110, 20}}, false);
+  c.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  ASSERT_EQ(err, 0);
+  // unit 12 (12 document units at one per pixel): arrow 36 wide and long.
+  EXPECT_TRUE(c.Painted(108, 20));       // near the tip
+  EXPECT_TRUE(c.Painted(80, 20 - 15));   // the head's wide base
+  EXPECT_FALSE(c.Painted(60, 20 - 15));  // the line itself is 4 wide
+  EXPECT_TRUE(c.Painted(50, 21));
+  const int kinds[] = {ARROW_NOTCHED,         ARROW_DIAMOND,      ARROW_OVAL,         ARROW_OPEN, ARROW_RECT,
+                       ARROW_DIAMOND_OUTLINE, ARROW_OVAL_OUTLINE, ARROW_RECT_OUTLINE, 42};
+  for (int kind : kinds) {
+    Canvas k(120, 40);
+    k.dc->SetSolidPalette(kRed, 0);
+    k.dc->DCLineStyle()->Close();
+    k.dc->DCLineStyle()->width = 2;
+    k.dc->DCLineStyle()->start_arrow = kind;
+    k.dc->DrawLine(line.get(), 0, 0, &err, 1);
+    EXPECT_EQ(err, 0) << kind;
+    int painted = 0;
+    for (int y = 5; y < 35; ++y) painted += k.Painted(12, y);
+    EXPECT_GT(painted, 2) << kind;
+    EXPECT_TRUE(k.GuardsIntact());
+  }
+}
+
+TEST(DeviceTest, HostileCoordinatesStridesAndClipsStayInsideTheBuffer) {
+  int err = 0;
+  for (int type : {COLOR_GRAY, COLOR_RGB16, COLOR_RGB24, COLOR_RGBA32, COLOR_BGRO32, COLOR_GRAYO}) {
+    Canvas c(17, 13, type, 3);
+    c.dc->ResetClip(1);  // one column and row past the buffer
+    c.dc->SetSolidPalette(kRed, 0);
+    const int big = 2000000000;
+    std::vector<Ref<_PATH>> paths = {Rect(-big, -big, big, big), Poly({{-big, 0}, {big, 5}, {3, big}}),
+                                     Poly({{0, 0}, {17, 13}}, false), Rect(16, 12, 17, 13)};
+    for (auto& p : paths) {
+      for (char aa : {0, 1}) {
+        c.dc->DrawFill(p.get(), 0, 0, &err, aa);
+        c.dc->DCLineStyle()->Close();
+        c.dc->DCLineStyle()->width = 7;
+        c.dc->DrawLine(p.get(), 0, 0, &err, aa);
+        c.dc->DCLineStyle()->width = 1;
+        c.dc->DrawLine(p.get(), 0, 0, &err, aa);
+        c.dc->DrawSimpleLine(p.get(), 0, 0, &err);
+      }
+    }
+    c.dc->SetDeviceZoom(1e9, &err);  // every position far off
+    c.dc->DrawFill(paths[1].get(), 0, 0, &err, 1);
+    c.dc->SetDeviceZoom(100, &err);
+    std::vector<unsigned char> glyph(40 * 40, 255);
+    c.dc->DrawGlyph(10.5f, 8.5f, glyph.data(), 40, 40, 40, 1, 16, 12, 5, &err);
+    c.dc->DrawGlyph(-1e20f, 1e20f, glyph.data(), 40, 40, 40, 0, 0, 0, 0, &err);
+    c.dc->DrawRotateGlyph(15, 10, glyph.data(), 40, 40, 40, 2, 16, 12, 3, &err);
+    c.dc->DrawRotate270Glyph(5, 10, glyph.data(), 40, 40, 40, 0, 0, 0, 0, &err);
+    c.dc->Set_Glyph_Rotate(450, 10, 10);
+    EXPECT_EQ(c.dc->TestGlyph(1000, 1000, 1, 1), 2);
+    c.dc->DrawGlyph(5, 5, glyph.data(), 40, 40, 40, 0, 0, 0, 0, &err);
+    c.dc->Set_Glyph_Rotate(0, 0, 0);
+    std::vector<unsigned char> block(50 * 50 * 4, 200);
+    c.dc->Set_Pixmap(block.data(), 50, 50, 200, nullptr);
+    c.dc->Set_PortraitPixmap(block.data(), 50, 50, 200, nullptr);
+    EXPECT_TRUE(c.GuardsIntact()) << type;
+  }
+}
+
+TEST(DeviceTest, GlyphsClipByColumnAndKeepTheSelectedSource) {
+  int err = 0;
+  Canvas c(30, 20);
+  c.dc->SetSolidPalette(0x00FF00, 0);
+  c.dc->InsertClip(13, 0, 30, 20, &err);
+  std::vector<unsigned char> glyph(10 * 4);
+  for (int k = 0; k < 10; ++k) glyph[k] = static_cast<unsigned char>(k * 25 + 5);  // row 0 ramps up
+  c.dc->DrawGlyph(10, 5, glyph.data(), 10, 4, 10, 0, 0, 0, 0, kRed, &err);
+  EXPECT_EQ(c.Red(12, 5), 0);
+  EXPECT_EQ(c.Red(13, 5), 3 * 25 + 5);  // column 3 of the bitmap at the clip edge
+  EXPECT_EQ(c.Red(19, 5), 9 * 25 + 5);
+  Ref<_PATH> r = Rect(20, 10, 25, 15);
+  c.dc->DrawFill(r.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(22, 12)[1], 255);  // the green source is back
+
+  // One-bit glyphs read most significant bit first across bytes.
+  Canvas d(30, 10);
+  d.dc->anti_alias_text = false;
+  d.dc->SetGlyphPalette(kRed);
+  const unsigned char bits[2] = {0x81, 0x40};  // columns 0, 7 and 9
+  d.dc->DrawGlyph(2, 2, bits, 10, 1, 2, 0, 0, 0, 0, &err);
+  EXPECT_EQ(d.Row(2, 2, 11), "#......#.#");
+
+  // Turned glyphs: a bitmap row becomes a device column.
+  Canvas e(20, 20);
+  e.dc->SetGlyphPalette(kRed);
+  const unsigned char bar[3] = {255, 255, 255};  // one row of three pixels
+  e.dc->DrawRotateGlyph(10, 5, bar, 3, 1, 3, 0, 0, 0, 0, &err);
+  EXPECT_TRUE(e.Painted(10, 5) && e.Painted(10, 6) && e.Painted(10, 7));
+  EXPECT_FALSE(e.Painted(10, 8));
+  e.dc->DrawRotate270Glyph(3, 5, bar, 3, 1, 3, 0, 0, 0, 0, &err);
+  EXPECT_TRUE(e.Painted(3, 5) && e.Painted(3, 7));
+  // An emphasis dot follows the glyph.
+  e.dc->DrawRotate270Glyph(3, 5, bar, 3, 1, 3, 1, 15.0f, 15.0f, 2.0f, &err);
+  EXPECT_TRUE(e.Painted(15, 15));
+  EXPECT_FALSE(e.Painted(15, 10));
+}
+
+TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
+  int err = 0;
+  std::vector<unsigned char> block(10 * 10 * 4, 0);
+  for (int i = 0; i < 100; ++i) block[i * 4 + 1] = 255;  // red in byte 1
+  Canvas c(8, 6, COLOR_RGBA32, 4);
+  c.dc->Set_Pixmap(block.data(), 10, 10, 40, nullptr);
+  EXPECT_EQ(c.Red(7, 5), 255);
+  EXPECT_EQ(c.Pixel(7, 5)[3], 255);
+  EXPECT_TRUE(c.GuardsIntact());
+  Canvas g(4, 4, COLOR_GRAYO, 0);
+  g.dc->Set_Pixmap(block.data(), 10, 10, 40, nullptr);
+  EXPECT_EQ(g.Pixel(0, 0)[0], 77);
+  EXPECT_EQ(g.Pixel(0, 0)[1], MARK_BACKGROUND);
+  // Turned: device (0, 0) shows source (row 0, column 2), device (1, 2) source (row 1, column 0).
+  std::vector<unsigned char> small(3 * 2 * 4, 0);
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 3; ++k) small[(r * 3 + k) * 4] = static_cast<unsigned char>(10 * r + k + 1);
+  Canvas t(10, 10);
+  t.dc->Set_PortraitPixmapFromRGB(small.data(), 3, 2, 12, nullptr);
+  EXPECT_EQ(t.Red(0, 0), 3);
+  EXPECT_EQ(t.Red(1, 2), 11);
+  EXPECT_EQ(t.Red(2, 0), 0);
+  (void)err;
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,414 @@
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/image/image_registry.h"
+#include "graphics/metafile/player.h"
+
+namespace zq {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Owner final : ImageRegistryOwner {
+  void SetImageDrawable(int) override {}
+};
+
+// Builds EMF records; each record's size is filled in when it ends.
+class Emf {
+ public:
+  Emf(int l = 0, int t = 0, int r = 1000, int b = 1000) {
+    Begin(1);
+    for (int v : {l, t, r, b}) I32(v);  // bounds
+    for (int v : {l, t, r, b}) I32(v);  // frame
+    I32(0x464D4520);
+    while (bytes_.size() < 88) bytes_.push_back(0);
+    End();
+  }
+  Emf& Begin(uint32_t type) {
+    start_ = bytes_.size();
+    I32(static_cast<int>(type));
+    I32(0);
+    return *this;
+  }
+  Emf& I32(int v) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  Emf& I16(int v) {
+    bytes_.push_back(static_cast<uint8_t>(v));
+    bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  Emf& F32(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return I32(static_cast<int>(bits));
+  }
+  Emf& Raw(const Bytes& b) {
+    bytes_.insert(bytes_.end(), b.begin(), b.end());
+    return *this;
+  }
+  Emf& End() {
+    while ((bytes_.size() - start_) % 4) bytes_.push_back(0);
+    const uint32_t size = static_cast<uint32_t>(bytes_.size() - start_);
+    std::memcpy(&bytes_[start_ + 4], &size, 4);
+    return *this;
+  }
+  Emf& Record(uint32_t type, std::initializer_list<int> values) {
+    Begin(type);
+    for (int v : values) I32(v);
+    return End();
+  }
+  Emf& Poly(uint32_t type, std::initializer_list<int> xy) {
+    Begin(type);
+    for (int i = 0; i < 4; ++i) I32(0);
+    I32(static_cast<int>(xy.size() / 2));
+    for (int v : xy) I32(v);
+    return End();
+  }
+  Bytes Finish() {
+    Record(14, {0, 0, 20});
+    return bytes_;
+  }
+
+ private:
+  Bytes bytes_;
+  size_t start_ = 0;
+};
+
+class MetafileTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InstallMetafileJobs(); }
+  void SetUp() override {
+    int err = 0;
+    registry_ = _Image_Registry::New(nullptr, &owner_, &err);
+  }
+  // Plays to the end; the drawing, or null with the status in `status_`.
+  _EMF_DRAW* Play(const Bytes& bytes, int type = IMAGE_FILE_EMF_FILE) {
+    int err = 0;
+    job_ = _IMG_DECODER::New(nullptr, registry_.get(), next_id_++, type, bytes, &err);
+    steps_ = 0;
+    if (!err) {
+      do {
+        job_->DoProgress(&err);
+        ++steps_;
+      } while (err == ERR_CONTINUE && steps_ < 100000);
+    }
+    status_ = err;
+    return job_ ? DrawItemRecording(job_->DrawItem()) : nullptr;
+  }
+
+  Owner owner_;
+  Owned<_Image_Registry> registry_;
+  Ref<_IMG_DECODER> job_;
+  int next_id_ = 1;
+  int status_ = 0;
+  int steps_ = 0;
+};
+
+_EMF_ITEM_DRAW* DrawAt(_EMF_DRAW* d, int i) {
+  return d->items[i]->Type() == EMF_ITEM_DRAW ? static_cast<_EMF_ITEM_DRAW*>(d->items[i].get()) : nullptr;
+}
+
+TEST_F(MetafileTest, FiguresGroupByPenBrushAndMoves) {
+  Emf emf;
+  emf.Record(38, {1, 0, 5, 0, 0xFF})     // pen 1: red
+      .Record(38, {2, 0, 5, 0, 0xFF00})  // pen 2: green
+      .Record(37, {1})
+      .Record(27, {10, 10})
+      .Record(54, {100, 10})
+      .Record(54, {100, 100})  // same item
+      .Record(37, {2})
+      .Record(54, {200, 100})  // a new pen: a new item
+      .Record(27, {0, 0})
+      .Record(54, {5, 5})  // a move: a new item
+      .Record(39, {3, 0, 0x123456, 0})
+      .Record(37, {3})
+      .Record(43, {50, 60, 300, 400});  // filled: a new item with the brush
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 4);
+  EXPECT_EQ(DrawAt(d, 0)->pen->colour, 0xFF);
+  EXPECT_EQ(DrawAt(d, 0)->path->Length(), 3);
+  EXPECT_FALSE(DrawAt(d, 0)->brush);
+  EXPECT_EQ(DrawAt(d, 1)->pen->colour, 0xFF00);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 100);  // starts at the current position
+  EXPECT_EQ(DrawAt(d, 2)->path->XAt(0), 0);
+  ASSERT_TRUE(DrawAt(d, 3)->brush);
+  EXPECT_EQ(DrawAt(d, 3)->brush->colour, 0x123456);
+  EXPECT_EQ(d->left, 0);
+  EXPECT_EQ(d->right, 300);  // the content is far from the frame's size: fitted to the content
+  EXPECT_EQ(registry_->FindRecording(1), d);
+}
+
+TEST_F(MetafileTest, PolyRecordsAndTheirChecks) {
+  Emf emf;
+  emf.Poly(2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6})  // 7 points: two Beziers
+      .Poly(3, {0, 0, 10, 0, 10, 10});
+  // PolyDraw: move, line, line.
+  emf.Begin(56);
+  for (int i = 0; i < 4; ++i) emf.I32(0);
+  emf.I32(3).I32(0).I32(0).I32(9).I32(0).I32(9).I32(9).Raw({6, 2, 2}).End();
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(DrawAt(d, 0)->path->Length() >= 7, true);
+
+  Emf bad;
+  bad.Poly(3, {});  // count 0
+  EXPECT_FALSE(Play(bad.Finish()));
+  EXPECT_EQ(status_, ERR_CORRUPT);
+}
+
+TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
+  Emf emf;
+  emf.Record(38, {1, 0, 1, 0, 0x11})
+      .Record(37, {1})
+      .Record(33, {})
+      .Record(38, {2, 0, 1, 0, 0x22})
+      .Record(37, {2})
+      .Record(34, {-2})  // restores one level, whatever the value
+      .Record(27, {0, 0})
+      .Record(54, {10, 0});
+  // Identity, then a left multiply: exactly the second matrix.
+  emf.Begin(36).F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).I32(1).End();
+  emf.Begin(36).F32(2).F32(0).F32(0).F32(3).F32(100).F32(200).I32(2).End();
+  emf.Record(27, {10, 10}).Record(54, {20, 20});
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(DrawAt(d, 0)->pen->colour, 0x11);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 120);
+  EXPECT_EQ(DrawAt(d, 1)->path->YAt(0), 230);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 140);
+
+  Emf twice;
+  twice.Record(33, {}).Record(34, {-1}).Record(34, {-1});
+  EXPECT_FALSE(Play(twice.Finish()));
+  EXPECT_EQ(status_, ERR_NOT_FOUND);
+}
+
+TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
+  Emf emf(0, 0, 100, 100);
+  emf.Record(9, {1000, 1000})  // window extent
+      .Record(11, {100, 100})  // viewport extent
+      .Record(43, {0, 0, 500, 1000})
+      .Record(10, {500, 0})  // a new window origin: items made before keep theirs
+      .Record(43, {500, 0, 1000, 1000});
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(DrawAt(d, 0)->path->XAt(1), 50);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 0);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 50);
+  EXPECT_EQ(d->right, 100);
+  EXPECT_EQ(d->bottom, 100);
+
+  Emf zero;
+  zero.Record(32, {1, 0, 1, 1});  // a zero denominator
+  EXPECT_FALSE(Play(zero.Finish()));
+  EXPECT_EQ(status_, ERR_FAILED);
+}
+
+TEST_F(MetafileTest, TextAndBitmapRecords) {
+  Emf emf;
+  emf.Record(22, {24});  // baseline alignment
+  // EXTTEXTOUTA with the bytes 0xC4 0xE9.
+  emf.Begin(83);
+  for (int v : {-1, -1, -1, -1, 1, 0, 0, 40, 50, 2, 76, 0, 0, 0, 0, 0, 0}) emf.I32(v);
+  emf.Raw({0xC4, 0xE9}).End();
+  // BITBLT without a bitmap paints the brush; with a zero width nothing.
+  auto bitblt = [&](int cx) {
+    emf.Begin(76);
+    for (int i = 0; i < 4; ++i) emf.I32(0);
+    emf.I32(10).I32(10).I32(cx).I32(20).I32(0xF00021).I32(0).I32(0);
+    for (float f : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) emf.F32(f);
+    for (int i = 0; i < 6; ++i) emf.I32(0);
+    emf.End();
+  };
+  bitblt(30);
+  bitblt(0);
+  // STRETCHDIBITS with a 2 x 1 24-bit bitmap.
+  Bytes dib;
+  auto put = [&](int v, int n) {
+    for (int i = 0; i < n; ++i) dib.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(24, 2), put(0, 4), put(8, 4), put(0, 4), put(0, 4),
+      put(0, 4), put(0, 4);
+  const Bytes bits = {0, 0, 255, 255, 0, 0, 0, 0};
+  emf.Begin(81);
+  for (int i = 0; i < 4; ++i) emf.I32(0);
+  emf.I32(0)
+      .I32(0)
+      .I32(0)
+      .I32(0)
+      .I32(2)
+      .I32(1)
+      .I32(80)
+      .I32(40)
+      .I32(120)
+      .I32(8)
+      .I32(0)
+      .I32(0xCC0020)
+      .I32(200)
+      .I32(100);
+  emf.Raw(dib).Raw(bits).End();
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 3);
+  auto* text = static_cast<_EMF_ITEM_TEXT*>(d->items[0].get());
+  ASSERT_EQ(text->Type(), EMF_ITEM_TEXT);
+  ASSERT_EQ(text->text.Size(), 2);
+  EXPECT_EQ(text->text[0], 0xC4);
+  EXPECT_EQ(text->text[1], 0xE9);
+  EXPECT_EQ(text->y, 50);  // the reference is the baseline
+  auto* brush_block = static_cast<_EMF_ITEM_IMAGE*>(d->items[1].get());
+  ASSERT_EQ(brush_block->Type(), EMF_ITEM_IMAGE);
+  EXPECT_FALSE(brush_block->image);
+  EXPECT_TRUE(brush_block->brush);
+  EXPECT_EQ(brush_block->Opacity(0), 0);
+  auto* picture = static_cast<_EMF_ITEM_IMAGE*>(d->items[2].get());
+  ASSERT_TRUE(picture->image);
+  EXPECT_EQ(picture->image->Width(), 2);
+  EXPECT_EQ(picture->image->Row(0)[0], 255);  // red, then blue
+  EXPECT_EQ(picture->image->Row(0)[4 + 2], 255);
+  EXPECT_EQ(picture->right, 200);
+}
+
+TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
+  Emf emf;
+  for (int i = 0; i < 3000; ++i) emf.Record(43, {i, i, i + 10, i + 10});
+  const Bytes file = emf.Finish();
+  _EMF_DRAW* d = Play(file);
+  ASSERT_EQ(status_, 0);
+  EXPECT_GT(steps_, 3);
+  ASSERT_EQ(d->items.Size(), 1);  // one brush, pen and clip: one item
+  EXPECT_EQ(DrawAt(d, 0)->path->Length(), 3000 * 5);
+  // The same metafile as a document blob: a 14-byte header, then zlib.
+  uLongf packed_size = compressBound(file.size());
+  Bytes blob(14 + packed_size, 0);
+  ASSERT_EQ(compress(blob.data() + 14, &packed_size, file.data(), file.size()), Z_OK);
+  blob.resize(14 + packed_size);
+  _EMF_DRAW* again = Play(blob, IMAGE_FILE_EMF);
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(again, 0)->path->Length(), 3000 * 5);
+  EXPECT_FALSE(Play(Bytes(10, 0), IMAGE_FILE_EMF));
+  EXPECT_EQ(status_, ERR_CORRUPT);
+}
+
+TEST_F(MetafileTest, RecordsThatDoNotMoveOnAreDamage) {
+  Emf emf;
+  Bytes bytes = emf.Finish();
+  bytes.insert(bytes.end() - 20, {43, 0, 0, 0, 0, 0, 0, 0});  // a rectangle record of size 0
+  EXPECT_FALSE(Play(bytes));
+  EXPECT_EQ(status_, ERR_CORRUPT);
+}
+
+TEST_F(MetafileTest, DamagedMetafilesEndWithAStatusAndNoLeak) {
+  Emf emf;
+  emf.Record(38, {1, 0, 1, 0, 0x11}).Record(37, {1}).Record(33, {}).Record(43, {0, 0, 10, 10});
+  emf.Begin(84);
+  for (int v : {0, 0, 9, 9, 1, 0, 0, 4, 5, 3, 76, 0, 0, 0, 0, 0, 0}) emf.I32(v);
+  emf.I16('a').I16('b').I16('c').End();
+  const Bytes good = emf.Finish();
+  registry_.reset();
+  const uint64_t before = ext_bytes_in_use();
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    Bytes bytes = good;
+    for (int k = 0; k < 3; ++k) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+    if (round % 7 == 0) bytes.resize(random() % bytes.size());
+    int err = 0;
+    registry_ = _Image_Registry::New(nullptr, &owner_, &err);
+    Play(bytes);
+    job_.reset();
+    registry_.reset();
+    ASSERT_EQ(ext_bytes_in_use(), before) << round;
+  }
+}
+
+// WMF: records of 16-bit words.
+class Wmf {
+ public:
+  explicit Wmf(bool placeable) {
+    if (placeable) {
+      for (int v : {0xCDD7, 0x9AC6}) W(v);
+      for (int i = 0; i < 9; ++i) W(0);
+    }
+    W(1), W(9), W(0x300), W(0), W(0), W(0), W(0), W(0), W(0);
+  }
+  Wmf& W(int v) {
+    bytes_.push_back(static_cast<uint8_t>(v));
+    bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  Wmf& Record(int function, std::initializer_list<int> words) {
+    const int size = 3 + static_cast<int>(words.size());
+    W(size), W(size >> 16), W(function);
+    for (int v : words) W(v);
+    return *this;
+  }
+  Bytes Finish() {
+    Record(0, {});
+    return bytes_;
+  }
+
+ private:
+  Bytes bytes_;
+};
+
+TEST_F(MetafileTest, WmfMappingObjectsAndText) {
+  auto build = [](bool placeable) {
+    Wmf wmf(placeable);
+    wmf.Record(0x020C, {200, 100})           // window extent (y, x): 100 x 200
+        .Record(0x00F7, {})                  // palette: index 0
+        .Record(0x02FA, {0, 1, 0, 0xFF, 0})  // pen: index 1
+        .Record(0x012D, {1})
+        .Record(0x01F0, {0})
+        .Record(0x02FC, {0, 0x00FF, 0, 0})  // brush: index 0 again
+        .Record(0x012D, {0})
+        .Record(0x041B, {200, 100, 0, 0})              // rectangle (bottom, right, top, left)
+        .Record(0x0214, {10, 5})                       // move to (5, 10)
+        .Record(0x0521, {2, 'h' | 'i' << 8, 20, 30});  // "hi" at (30, 20), plus the position
+    return wmf.Finish();
+  };
+  _EMF_DRAW* d = Play(build(true), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->wmf);
+  ASSERT_EQ(d->items.Size(), 2);
+  _EMF_ITEM_DRAW* rect = DrawAt(d, 0);
+  EXPECT_EQ(rect->pen->colour, 0xFF);
+  EXPECT_EQ(rect->brush->colour, 0xFF);
+  EXPECT_EQ(rect->path->XAt(1), 21600);  // the window maps onto 0..21600
+  EXPECT_EQ(rect->path->YAt(2), 21600);
+  auto* text = static_cast<_EMF_ITEM_TEXT*>(d->items[1].get());
+  EXPECT_EQ(text->left, (30 * 21600) / 100 + (5 * 21600) / 100);
+  EXPECT_EQ(text->text.Size(), 2);
+  _EMF_DRAW* plain = Play(build(false), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(plain->right, d->right);
+  EXPECT_EQ(plain->items.Size(), d->items.Size());
+
+  Wmf fonts(false);
+  fonts.Record(0x020E, {3, 2});  // viewport extent (y, x)
+  fonts.Record(0x02FB, {12, 0, 0, 0, 400, 0, 0, 0, 0, 'S' | 'y' << 8, 'm' | 'b' << 8, 'o' | 'l' << 8, 0});
+  fonts.Record(0x012D, {0});
+  fonts.Record(0x0A32, {0, 0, 1, 4, 1, 2, 3, 4, 'x'});  // clipped: the rectangle is skipped
+  _EMF_DRAW* f = Play(fonts.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  auto* t = static_cast<_EMF_ITEM_TEXT*>(f->items[0].get());
+  ASSERT_TRUE(t->font);
+  EXPECT_EQ(t->font->char_set, 2);
+  ASSERT_EQ(t->text.Size(), 1);
+  EXPECT_EQ(t->text[0], 'x');
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/platform/memory.h"
+#include "framework/search/find_progress.h"
+#include "graphics/device/dc.h"
+#include "text/view/text_jobs.h"
+#include "text/view/text_viewer.h"
+
+namespace zq {
+namespace {
+
+// Every character is half the font size wide; lines are the font size high.
+class FakeFont final : public _FontLib {
+ public:
+  float CharWidth(uint16_t) override { return static_cast<float>(CharSize()) / 2; }
+  int CharHeight() override { return CharSize(); }
+  int BaseLine() override { return CharSize() * 4 / 5; }
+  float DrawText_Unicode(_DC*, float x, int y, const uint16_t* text, int start, int count, int, int* err,
+                         char) override {
+    Record(
+        x, y, [&](int i) { return text[start + i]; }, count);
+    *err = ERR_OK;
+    return 0;
+  }
+  float DrawText_Ascii(_DC*, float x, int y, const unsigned char* text, int start, int count, int, int* err,
+                       char) override {
+    Record(
+        x, y, [&](int i) { return text[start + i]; }, count);
+    *err = ERR_OK;
+    return 0;
+  }
+  struct Drawn {
+    std::u16string text;
+    float x;
+    int y;
+  };
+  static inline std::vector<Drawn> drawn;
+
+ private:
+  template <class At>
+  void Record(float x, int y, At at, int count) {
+    std::u16string s;
+    for (int i = 0; i < count; ++i) s += static_cast<char16_t>(at(i));
+    drawn.push_back({s, x, y});
+  }
+};
+
+class TestDC final : public _DC {
+ public:
+  TestDC() {
+    width_ = 800;
+    height_ = 600;
+  }
+  void DrawFindBlock(_PATH*, int, int, int* err) override {
+    ++highlights;
+    *err = ERR_OK;
+  }
+  int highlights = 0;
+};
+
+class TextViewerTest : public ::testing::Test {
+ protected:
+  void Open(const std::vector<std::u16string>& pieces, int mode = TEXT_VIEW_PAGE, int reflow_width = 0) {
+    int err = 0;
+    Owned<_FontLib> font = Make<FakeFont>(nullptr, &err);
+    ASSERT_EQ(err, 0);
+    viewer_ = _TEXT_VIEWER::New(nullptr, std::move(font), &err);
+    ASSERT_EQ(err, 0);
+    if (reflow_width) viewer_->SetReflowWidth(reflow_width);
+    viewer_->SetViewMode(mode, &err);
+    for (const std::u16string& piece : pieces) {
+      Ref<_TEXT_STRING> run = _TEXT_STRING::New(nullptr, TEXT_STORAGE_UTF16, 16, &err);
+      run->AddUniStr({reinterpret_cast<const uint16_t*>(piece.data()), piece.size()}, &err);
+      viewer_->Link_String(run);
+    }
+    viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
+    viewer_->AlignStart(&err);
+    ASSERT_EQ(err, 0);
+    Run();
+  }
+
+  // Runs the viewer's slices until nothing is left to do.
+  int Run() {
+    int err = 0;
+    for (int i = 0; i < 10000; ++i) {
+      viewer_->DoProgress(&err);
+      if ((err & ~ERR_FLAG_MASK) == ERR_CONTINUE) continue;
+      if (err & ~ERR_FLAG_MASK) return err;
+      if (err & ERR_FLAG_MASK) return err;
+      if (viewer_->IsAlignDone() && !viewer_->IsdoFinding()) return err;
+    }
+    ADD_FAILURE() << "never settled";
+    return err;
+  }
+
+  std::vector<std::u16string> Lines(int page) {
+    std::vector<std::u16string> out;
+    TextPageLines* lines = viewer_->PageLines(page);
+    if (!lines) return out;
+    for (const _TEXT_LINE_INFO* b = lines->First(); b; b = b->Next()) {
+      for (int i = 0; i < b->Count(); ++i) {
+        const _TEXT_LINE_ITEM& line = *b->ItemAt(i);
+        std::u16string s;
+        int index = line.offset, left = line.count;
+        for (const _TEXT_STRING* r = line.run; r && left > 0; r = r->Next(), index = 0)
+          for (; index < r->Length() && left > 0; ++index, --left) s += r->GetAt(index);
+        out.push_back(s);
+      }
+    }
+    return out;
+  }
+
+  void TearDown() override {
+    viewer_.reset();
+    EXPECT_EQ(ext_bytes_in_use(), before_);
+  }
+
+  uint64_t before_ = ext_bytes_in_use();
+  Ref<_TEXT_VIEWER> viewer_;
+};
+
+TEST_F(TextViewerTest, PagesKeepTheLastWordAndEndWithTheLineThatCrossesTheBottom) {
+  // Size 91: 45.5 units a character, line height (int)(91 x 1.2) = 109; the text area of the
+  // default page is 3900 wide and 5400 high, 49 lines and the one that crosses the bottom.
+  std::u16string text;
+  for (int i = 0; i < 60; ++i) text += u"line\n";
+  text += u"hello world";
+  Open({text.substr(0, 100), text.substr(100)});
+  EXPECT_TRUE(viewer_->IsAlignDone());
+  ASSERT_EQ(viewer_->PageCount(), 2);
+  EXPECT_EQ(Lines(1).size(), 50u);
+  const std::vector<std::u16string> second = Lines(2);
+  ASSERT_EQ(second.size(), 11u);
+  EXPECT_EQ(second.back(), u"hello world");
+}
+
+TEST_F(TextViewerTest, EmptyTextHasOnePage) {
+  Open({u""});
+  EXPECT_EQ(viewer_->PageCount(), 1);
+  EXPECT_TRUE(Lines(1).empty());
+}
+
+TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
+  // 96 dpi: k = 6.25; width 100 px = 625 units less 2 x 12 margins; zoom 75 makes the font
+  // (int)(91 x 0.75 x 96 / 600 x 6.25) = 68 units, 3.4 units a character... so set zoom 100.
+  int err = 0;
+  Open({u"a b c d e f g h i j k l m n o p q r s t u v w x y z"}, TEXT_VIEW_REFLOW, 100);
+  viewer_->EventZoom(100, &err);
+  ASSERT_EQ(err, 0);
+  Run();
+  ASSERT_EQ(viewer_->PageCount(), 1);
+  const std::vector<std::u16string> lines = Lines(1);
+  ASSERT_GE(lines.size(), 2u);
+  // 601 units of room, 45.5 a character: 13 characters, broken after a space.
+  EXPECT_EQ(lines[0], u"a b c d e f g ");
+  EXPECT_TRUE(viewer_->PageLines(1)->complete);
+}
+
+TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
+  Open({u"some text"});
+  int err = 0;
+  for (int bad : {0, 10001}) {
+    viewer_->EventSetFontSize(bad, &err);
+    EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  }
+  viewer_->EventSetFontSize(91, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(viewer_->IsAlignDone());    // same size: nothing restarted
+  viewer_->EventSetFontSize(1500, &err);  // 750 units a character: five to a line
+  EXPECT_FALSE(viewer_->IsAlignDone());
+  Run();
+  EXPECT_TRUE(viewer_->IsAlignDone());
+  EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
+}
+
+std::vector<int> FindAll(_TEXT_VIEWER* viewer, const std::u16string& pattern, int flags) {
+  std::vector<int> found;
+  int err = 0;
+  viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()),
+                         flags, &err, 0);
+  if (err) return {-err};
+  for (int guard = 0; guard < 1000; ++guard) {
+    viewer->DoProgress(&err);
+    if ((err & ~ERR_FLAG_MASK) == ERR_CONTINUE) continue;
+    if (err & ERR_FOUND) {
+      found.push_back(viewer->FindMatch().start);
+      viewer->EventFindNext(&err);
+      if (err) break;
+      continue;
+    }
+    if (err & (ERR_NOT_FOUND | ERR_FIND_END)) break;
+  }
+  return found;
+}
+
+TEST_F(TextViewerTest, SearchFindsWholeWordsAtBothEndsAndRetriesWildcards) {
+  Open({u"cat sat ", u"abbc cats cat"});
+  EXPECT_EQ(FindAll(viewer_.get(), u"cat", FIND_FLAG_WHOLE_WORD), (std::vector<int>{0, 18}));
+  EXPECT_EQ(FindAll(viewer_.get(), u"CAT", 0), (std::vector<int>{0, 13, 18}));
+  EXPECT_EQ(FindAll(viewer_.get(), u"CAT", FIND_FLAG_MATCH_CASE), (std::vector<int>{}));
+  // "*" spans anything; a mismatch inside its segment retries one character on (abbc).
+  EXPECT_EQ(FindAll(viewer_.get(), u"a*bc", FIND_FLAG_WILDCARD), (std::vector<int>{1, 5, 8}));
+}
+
+TEST_F(TextViewerTest, DrawsPiecesAtTabStopsAndHighlightsTheMatch) {
+  Open({u"pq\trs\nnext"});
+  int err = 0;
+  viewer_->SetFindBlock(3, 5, &err);
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  Ref<_DRAW_PROGRESS> job = viewer_->Create_DrawProgress(&err);
+  ASSERT_EQ(err, 0);
+  job->SetDC(dc.get());
+  job->page = 1;
+  job->zoom = 100;
+  job->x_origin = 0;
+  job->y_origin = 0;
+  FakeFont::drawn.clear();
+  job->Start();
+  for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(job->IsDone());
+  ASSERT_EQ(FakeFont::drawn.size(), 3u);
+  EXPECT_EQ(FakeFont::drawn[0].text, u"pq");
+  EXPECT_FLOAT_EQ(FakeFont::drawn[0].x, 600);
+  EXPECT_EQ(FakeFont::drawn[1].text, u"rs\n");
+  EXPECT_FLOAT_EQ(FakeFont::drawn[1].x, 600 + 333);
+  EXPECT_EQ(FakeFont::drawn[2].text, u"next");
+  EXPECT_EQ(FakeFont::drawn[2].y, FakeFont::drawn[0].y + 109);
+  EXPECT_EQ(dc->highlights, 1);
+}
+
+TEST_F(TextViewerTest, CapturesTheFirstLinesOfAPage) {
+  Open({u"a\tb\nline two\nthree\nfour"});
+  uint16_t buffer[64];
+  int err = 0;
+  EXPECT_EQ(viewer_->CapturePageFirstLine(1, buffer, 3, &err), 2);
+  EXPECT_EQ(buffer[0], 'a');
+  EXPECT_EQ(buffer[1], ' ');
+  EXPECT_EQ(buffer[2], 0);
+  const int n = viewer_->CapturePageFirstLine(1, buffer, 64, &err);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer), n), u"a b\nline two\nthree\n");
+  EXPECT_EQ(viewer_->CapturePageFirstLine(1, buffer, 1, &err), 0);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace zq
