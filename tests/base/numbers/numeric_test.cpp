@@ -45,6 +45,7 @@ TEST(NumericTest, SpecialFunctions) {
   EXPECT_NEAR(ext_expm1(1e-10) / std::expm1(1e-10), 1, 1e-12);
   EXPECT_DOUBLE_EQ(ext_hypot(3e300, 4e300), 5e300);
   EXPECT_NEAR(ext_hypot(1e-200, 1e-160) / 1e-160, 1, 1e-15);
+  EXPECT_TRUE(std::isnan(ext_hypot(NAN, 1)));  // ends: the iteration never meets 4 + NaN == 4
   int e = 0;
   EXPECT_EQ(ext_frexp(8, &e), 0.5);
   EXPECT_EQ(e, 4);
