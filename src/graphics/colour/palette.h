@@ -255,6 +255,14 @@ class _HatchPalette final : public _Palette {
   int bg_ = HATCH_NO_COLOR;
 };
 
+/// A metafile's colour-adjustment record, kept as read; no fill source applies it.
+class _ColorAdjustment final : public _BASE_CLASS {
+ public:
+  static constexpr int kValues = 10;
+  static Owned<_ColorAdjustment> New(void* app, int* err) { return Make<_ColorAdjustment>(app, err); }
+  int values[kValues] = {};
+};
+
 /// The built-in hatch bitmaps.
 enum HatchId : int {
   HATCH_SOLID_DIAMOND,

@@ -118,32 +118,35 @@ void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int 
 
 void _IMAGE_DC::DrawGlyph(float x, float y, const unsigned char* bits, int w, int h, int pitch, int mark,
                           float mx, float my, float mr, int colour, int* err) {
-  _Palette* kept = _Palette::Attach(palette_);
+  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
+  _Palette* kept = palette_;
   glyph_source_->SetColor(colour);
-  Select(glyph_source_.get(), byte_copy_.get());
+  glyph_source_->SetColorCopy(byte_copy_.get());
+  palette_ = glyph_source_.get();
   DrawGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
-  _Palette::SetAttach(palette_, kept);
-  _Palette::Detach(kept);
+  palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotateGlyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                 float mx, float my, float mr, int colour, int* err) {
-  _Palette* kept = _Palette::Attach(palette_);
+  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
+  _Palette* kept = palette_;
   glyph_source_->SetColor(colour);
-  Select(glyph_source_.get(), byte_copy_.get());
+  glyph_source_->SetColorCopy(byte_copy_.get());
+  palette_ = glyph_source_.get();
   DrawRotateGlyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
-  _Palette::SetAttach(palette_, kept);
-  _Palette::Detach(kept);
+  palette_ = kept;
 }
 
 void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int w, int h, int pitch, int mark,
                                    float mx, float my, float mr, int colour, int* err) {
-  _Palette* kept = _Palette::Attach(palette_);
+  // The current source stays attached (a picture keeps its pixels) while the glyph colour draws.
+  _Palette* kept = palette_;
   glyph_source_->SetColor(colour);
-  Select(glyph_source_.get(), byte_copy_.get());
+  glyph_source_->SetColorCopy(byte_copy_.get());
+  palette_ = glyph_source_.get();
   DrawRotate270Glyph(x, y, bits, w, h, pitch, mark, mx, my, mr, err);
-  _Palette::SetAttach(palette_, kept);
-  _Palette::Detach(kept);
+  palette_ = kept;
 }
 
 void _IMAGE_DC::Draw_Emphasis_Mark(int kind, float x, float y, float r, int* err) {

@@ -5,6 +5,7 @@
 #include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
 #include "graphics/device/point_maps.h"
+#include "graphics/image/image.h"
 
 namespace zq {
 namespace {
@@ -58,6 +59,11 @@ void _IMAGE_DC::Construct(_Color* color, int* err) {
   if (!(solid_source_ = _ColorPalette::New(a, c, err))) return;
   if (!(hatch_source_ = _HatchPalette::New(a, c, err))) return;
   if (!(glyph_source_ = _ColorPalette::New(a, c, err))) return;
+  if (!(picture_source_ = _PicturePalette::New(a, c, err))) return;
+  if (!(texture_source_ = _TexturePalette::New(a, c, err))) return;
+  if (!(mask_source_ = _MaskPalette::New(a, c, err))) return;
+  if (!(gray_format_ = _Color::New(a, COLOR_GRAY, err))) return;
+  if (!(rgba_format_ = _Color::New(a, COLOR_RGBA32, err))) return;
   if (!(fill_path_ = _DC_PATH::New(a, err))) return;
   if (!(line_path_ = _DC_PATH::New(a, err))) return;
   if (!(dash_path_ = _DC_PATH::New(a, err))) return;
@@ -154,7 +160,8 @@ void _IMAGE_DC::Start() {
 
 void _IMAGE_DC::Select(_Palette* source, _ColorCopy* copy) {
   if (copy) source->SetColorCopy(copy);
-  _Palette::SetAttach(palette_, source);
+  // Reselecting the current source must not detach it: that would give back its picture.
+  if (source != palette_) _Palette::SetAttach(palette_, source);
 }
 
 _ColorCopy* _IMAGE_DC::CopyFor(int transparency, _Color* source) {
@@ -221,6 +228,76 @@ void _IMAGE_DC::SetPalette(_Palette* palette, int transparency) {
   palette->SetDestColor(color_.get());
   palette->SetDrawXYHint(hint_[0], hint_[1], hint_[2], hint_[3], hint_[4], hint_[5]);
   Select(palette, CopyFor(std::max(transparency, 0), color_.get()));
+}
+
+PicturePixels _IMAGE_DC::PixelsOf(const _Image* image) const {
+  PicturePixels p;
+  if (!image || !image->HasPixels()) return p;
+  p.pixels = image->Pixels();
+  p.width = image->Width();
+  p.height = image->Height();
+  p.stride = image->Stride();
+  p.format = image->Format() == IMAGE_FORMAT_GRAY   ? gray_format_.get()
+             : image->Format() == IMAGE_FORMAT_RGBA ? rgba_format_.get()
+                                                    : nullptr;
+  return p.Valid() ? p : PicturePixels{};
+}
+
+void _IMAGE_DC::SelectPicture(_Image* image, int transparency, int mode, const int* edges,
+                              const int* params) {
+  white_background_ = false;
+  if (transparency >= 255) return Select(null_source_.get(), nullptr);
+  const PicturePixels pixels = PixelsOf(image);
+  if (!pixels.Valid()) return EmptyBlipPalette();
+  _PicturePalette& source = *picture_source_;
+  source.Close();
+  source.SetColorCopy(CopyFor(std::max(transparency, 0), pixels.format));
+  source.SetImage(pixels);
+  if (mode == 0)
+    source.SetCrop(edges[0], edges[1], edges[2], edges[3]);
+  else
+    source.SetStretch(edges[0], edges[1], edges[2], edges[3]);
+  if (params) source.SetParameters(params[0], params[1], params[2]);
+  Select(&source, nullptr);
+  source.SetDrawXYHint(hint_[0], hint_[1], hint_[2], hint_[3], hint_[4], hint_[5]);
+}
+
+void _IMAGE_DC::SetPicturePalette(_VIEWER*, _Image* image, int transparency, int c0, int c1, int c2, int c3) {
+  const int edges[4] = {c0, c1, c2, c3};
+  SelectPicture(image, transparency, 0, edges, nullptr);
+}
+
+void _IMAGE_DC::SetPicturePalette(_VIEWER*, _Image* image, int transparency, int c0, int c1, int c2, int c3,
+                                  int p0, int p1, int p2) {
+  const int edges[4] = {c0, c1, c2, c3}, params[3] = {p0, p1, p2};
+  SelectPicture(image, transparency, 0, edges, params);
+}
+
+void _IMAGE_DC::SetStretchPicturePalette(_VIEWER*, _Image* image, int transparency, int s0, int s1, int s2,
+                                         int s3, int p0, int p1, int p2) {
+  const int edges[4] = {s0, s1, s2, s3}, params[3] = {p0, p1, p2};
+  SelectPicture(image, transparency, 1, edges, params);
+}
+
+void _IMAGE_DC::SetTexturePalette(_VIEWER*, _Image* image, int transparency) {
+  white_background_ = false;
+  if (transparency >= 255) return Select(null_source_.get(), nullptr);
+  const PicturePixels pixels = PixelsOf(image);
+  if (!pixels.Valid()) return EmptyBlipPalette();
+  texture_source_->SetColorCopy(CopyFor(std::max(transparency, 0), pixels.format));
+  texture_source_->SetImage(pixels);
+  Select(texture_source_.get(), nullptr);
+  texture_source_->SetDrawXYHint(hint_[0], hint_[1], hint_[2], hint_[3], hint_[4], hint_[5]);
+}
+
+void _IMAGE_DC::SetMaskPalette(_VIEWER*, _Image* image, int colour, int transparency, char invert) {
+  white_background_ = false;
+  if (colour == -1 || transparency >= 255) return Select(null_source_.get(), nullptr);
+  if (!image || !image->HasPixels() || image->Format() != IMAGE_FORMAT_GRAY) return EmptyBlipPalette();
+  mask_source_->SetColorCopy(CopyFor(std::max(transparency, 0), color_.get()));
+  mask_source_->SetImage(image->Pixels(), image->Width(), image->Height(), image->Stride(), colour, invert);
+  Select(mask_source_.get(), nullptr);
+  mask_source_->SetDrawXYHint(hint_[0], hint_[1], hint_[2], hint_[3], hint_[4], hint_[5]);
 }
 
 void _IMAGE_DC::PaletteInit() {

@@ -14,6 +14,7 @@
 #include "graphics/colour/color.h"
 #include "graphics/colour/color_copy.h"
 #include "graphics/colour/palette.h"
+#include "graphics/colour/picture_palette.h"
 #include "graphics/device/dc.h"
 #include "graphics/device/line_style.h"
 #include "graphics/geometry/aa_buffer.h"
@@ -92,6 +93,16 @@ class _IMAGE_DC final : public _DC {
   void SetHatchPalette(const unsigned char* pattern, int pw, int ph, int fore, int back,
                        int transparency) override;
   void SetPalette(_Palette* palette, int transparency) override;
+  // Pictures: the caller holds a use of the image while the source is selected; an image without
+  // pixels selects the grey of a missing picture.
+  void SetTexturePalette(_VIEWER* viewer, _Image* image, int transparency) override;
+  void SetStretchPicturePalette(_VIEWER* viewer, _Image* image, int transparency, int s0, int s1, int s2,
+                                int s3, int p0, int p1, int p2) override;
+  void SetPicturePalette(_VIEWER* viewer, _Image* image, int transparency, int c0, int c1, int c2, int c3,
+                         int p0, int p1, int p2) override;
+  void SetPicturePalette(_VIEWER* viewer, _Image* image, int transparency, int c0, int c1, int c2,
+                         int c3) override;
+  void SetMaskPalette(_VIEWER* viewer, _Image* image, int colour, int transparency, char invert) override;
   void PaletteInit() override;
   _Palette* CurrentPalette() const { return palette_; }
   bool WhiteBackground() const { return white_background_; }
@@ -149,6 +160,10 @@ class _IMAGE_DC final : public _DC {
   // Fill-source selection.
   void Select(_Palette* source, _ColorCopy* copy);
   _ColorCopy* CopyFor(int transparency, _Color* source);
+  /// The borrowed pixels of a picture, invalid when it has none.
+  PicturePixels PixelsOf(const _Image* image) const;
+  /// Selects the picture source with `mode` 0 crop, 1 stretch.
+  void SelectPicture(_Image* image, int transparency, int mode, const int* edges, const int* params);
 
   // Filling (fill.cpp).
   unsigned char Mark() const { return white_background_ ? MARK_BACKGROUND : MARK_FILL; }
@@ -209,6 +224,10 @@ class _IMAGE_DC final : public _DC {
   Ref<_ColorPalette> solid_source_;
   Ref<_HatchPalette> hatch_source_;
   Ref<_ColorPalette> glyph_source_;
+  Ref<_PicturePalette> picture_source_;
+  Ref<_TexturePalette> texture_source_;
+  Ref<_MaskPalette> mask_source_;
+  Ref<_Color> gray_format_, rgba_format_;  // the pixel formats of pictures
   Ref<_DC_PATH> fill_path_;
   Ref<_DC_PATH> line_path_;
   Ref<_DC_PATH> dash_path_;

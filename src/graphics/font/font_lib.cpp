@@ -1,5 +1,7 @@
 #include "graphics/font/font_lib.h"
 
+#include "graphics/device/dc.h"
+
 namespace zq {
 
 int _FontLib::SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM* policy,
@@ -28,5 +30,15 @@ float _FontLib::CharWidths(const uint16_t* text, int start, int count) {
   for (int i = 0; i < count; ++i) sum += CharWidth(text[start + i]);
   return sum;
 }
+
+float _FontLib::CharWidth(_DC* dc, uint16_t ch) { return dc->Trans().ToDevicePixelF(CharWidth(ch)); }
+
+float _FontLib::CharWidths(_DC* dc, const uint16_t* text, int start, int count) {
+  return dc->Trans().ToDevicePixelF(CharWidths(text, start, count));
+}
+
+float _FontLib::BaseLine(_DC* dc) { return dc->Trans().ToDevicePixelF(static_cast<float>(BaseLine())); }
+
+float _FontLib::CharHeight(_DC* dc) { return dc->Trans().ToDevicePixelF(static_cast<float>(CharHeight())); }
 
 }  // namespace zq

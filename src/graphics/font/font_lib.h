@@ -81,6 +81,11 @@ class _FontLib : public _BASE_CLASS {
   }
   /// The sum of `CharWidth` over text[start .. start + count).
   float CharWidths(const uint16_t* text, int start, int count);
+  /// The same measures in device pixels, through the device's transform.
+  float CharWidth(_DC* dc, uint16_t ch);
+  float CharWidths(_DC* dc, const uint16_t* text, int start, int count);
+  float BaseLine(_DC* dc);
+  float CharHeight(_DC* dc);
   /// The style's size: one em in document units.
   int CharSize() const { return style_->size; }
   int EffectiveSize() const { return size_; }

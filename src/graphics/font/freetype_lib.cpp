@@ -250,7 +250,7 @@ FT_Matrix _FreetypeLib::CurrentTransform() const {
   return kIdentity;
 }
 
-int _FreetypeLib::FindFont(uint16_t ch, uint32_t* index, bool measuring) {
+int _FreetypeLib::FindFont(uint16_t ch, uint32_t* index) {
   for (int i = 0; i < fonts_.Size(); ++i) {
     FontInfo& f = fonts_[i];
     int err = ERR_OK;
@@ -287,8 +287,19 @@ void _FreetypeLib::SetActiveFont(FontInfo& f) {
 }
 
 uint32_t _FreetypeLib::Get_Char_Index(uint16_t ch) {
+  Lock lock(FontMutex());
+  return CharIndexLocked(ch);
+}
+
+int _FreetypeLib::getWidth(uint16_t ch) {
+  Lock lock(FontMutex());
+  return WidthLocked(ch);
+}
+
+uint32_t _FreetypeLib::CharIndexLocked(uint16_t ch) {
+  if (fonts_.Empty()) return 0;
   uint32_t index = 0;
-  int found = FindFont(ch, &index, false);
+  int found = FindFont(ch, &index);
   if (found < 0) {
     found = 0;
     if (const uint16_t sub = ByteSubstitute(ch); sub && fonts_[0].Open())
@@ -299,12 +310,12 @@ uint32_t _FreetypeLib::Get_Char_Index(uint16_t ch) {
   return index;
 }
 
-int _FreetypeLib::getWidth(uint16_t ch) {
+int _FreetypeLib::WidthLocked(uint16_t ch) {
   if (fonts_.Empty()) return kFullEm;
   if (IsThaiMark(ch)) return 0;
   ++measured_;
   uint32_t index = 0;
-  int found = FindFont(ch, &index, true);
+  int found = FindFont(ch, &index);
   if (found < 0) found = 0;
   FontInfo& f = fonts_[found];
   if (!f.Open()) return kFullEm;
@@ -339,7 +350,7 @@ float _FreetypeLib::chWidth(uint16_t ch) {
     float& entry = widths_[ch];
     if (entry < 0) {
       Lock lock(FontMutex());
-      entry = static_cast<float>(getWidth(ch)) * 0.00015625f;
+      entry = static_cast<float>(WidthLocked(ch)) * 0.00015625f;
     }
     width = s * entry;
   }

@@ -47,6 +47,9 @@ class _FreetypeLib final : public _FontLib {
   /// The advance of `ch` in 26.6 pixels at the measuring size.
   int getWidth(uint16_t ch);
 
+  using _FontLib::BaseLine;
+  using _FontLib::CharHeight;
+  using _FontLib::CharWidth;
   float CharWidth(uint16_t ch) override;
   int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM* policy,
                    const void* key) override;
@@ -96,7 +99,10 @@ class _FreetypeLib final : public _FontLib {
   bool OpenRecord(FontInfo& f, int* err);
   void CloseRecord(FontInfo& f);
   /// The record that has `ch` (the first in list order), moving a late one to position 10.
-  int FindFont(uint16_t ch, uint32_t* index, bool measuring);
+  int FindFont(uint16_t ch, uint32_t* index);
+  // The two lookups with the font lock already held.
+  uint32_t CharIndexLocked(uint16_t ch);
+  int WidthLocked(uint16_t ch);
   void ClearWidthCache();
   void SetFontSize(_DC* dc, int size);
   void SetActiveFont(FontInfo& f);

@@ -87,7 +87,7 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
     return hit;
   }
   Lock lock(FontMutex());
-  const uint32_t index = Get_Char_Index(ch);
+  const uint32_t index = CharIndexLocked(ch);
   // The lookup may have moved a fallback font: the key then names the new order.
   key.generation = generation_;
   GlyphEntry* e = glyphs_.Claim(key);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/geometry/xy_translate.h"
+#include "graphics/image/image.h"
 
 namespace zq {
 namespace {
@@ -303,6 +304,43 @@ TEST(DeviceTest, WideLinesCapsAndJoins) {
   EXPECT_FALSE(c.Painted(30, 30));
 }
 
+TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
+  int err = 0;
+  // A double line 20 wide along a straight line: two 2-pixel strokes centred 8.4 pixels to each side,
+  // rows 10-12 and 27-29.
+  Canvas c(60, 40);
+  c.dc->SetSolidPalette(kRed, 0);
+  _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+  style->Close();
+  style->width = 20;
+  style->compound = LINE_DOUBLE;
+  style->cap = CAP_FLAT;
+  Ref<_PATH> line = Poly({{10, 20}, {50, 20}}, false);
+  c.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Row(28, 5, 55), std::string(5, '.') + std::string(41, '#') + std::string(5, '.'));
+  std::string column;
+  for (int y = 8; y <= 32; ++y) column += c.Painted(30, y) ? '#' : '.';
+  EXPECT_EQ(column, "..###..............###...");
+  // Along a rectangle the passes are scaled about its centre; a flat shape takes the straight offset.
+  Canvas d(120, 80);
+  d.dc->SetSolidPalette(kRed, 0);
+  style = d.dc->DCLineStyle();
+  style->Close();
+  style->width = 10;
+  style->compound = LINE_TRIPLE;
+  Ref<_PATH> rect = Rect(10, 10, 110, 60);
+  d.dc->DrawLine(rect.get(), 0, 0, &err, 0);
+  EXPECT_TRUE(d.Painted(60, 10));  // the middle stroke
+  EXPECT_TRUE(d.Painted(60, 6));   // the outer pass
+  EXPECT_TRUE(d.Painted(60, 14));  // the inner pass
+  EXPECT_FALSE(d.Painted(60, 30));
+  Ref<_PATH> flat = Poly({{10, 70}, {50, 70}, {100, 70}}, false);
+  d.dc->DrawLine(flat.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(d.Painted(60, 74));
+  EXPECT_TRUE(d.GuardsIntact());
+}
+
 TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   int err = 0;
   Canvas c(100, 10);
@@ -484,6 +522,43 @@ TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
   EXPECT_EQ(t.Red(1, 2), 11);
   EXPECT_EQ(t.Red(2, 0), 0);
   (void)err;
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DeviceTest, PictureSourcesSampleTheImageAndMissingPicturesShowGrey) {
+  int err = 0;
+  // A 4 x 4 picture, left half red and right half blue, stretched over the box.
+  unsigned char pixels[64];
+  for (int i = 0; i < 16; ++i) {
+    const bool left = i % 4 < 2;
+    pixels[i * 4] = left ? 255 : 0, pixels[i * 4 + 1] = 0, pixels[i * 4 + 2] = left ? 0 : 255,
+               pixels[i * 4 + 3] = 255;
+  }
+  Ref<_Image> image = _Image::Wrap(nullptr, IMAGE_FORMAT_RGBA, 4, 4, 16, pixels, &err);
+  ASSERT_TRUE(image);
+  Canvas c(40, 40);
+  c.dc->SetDrawXYHint(0, 0, 40, 0, 0, 40);
+  c.dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);
+  c.dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);  // reselecting keeps the picture
+  Ref<_PATH> all = Rect(0, 0, 39, 39);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(c.Pixel(3, 20)[0], 255);
+  EXPECT_EQ(c.Pixel(3, 20)[2], 0);
+  EXPECT_EQ(c.Pixel(36, 20)[2], 255);
+  EXPECT_EQ(c.Pixel(36, 20)[0], 0);
+  // No picture: the grey of a missing one, at transparency 105 over black.
+  Canvas d(10, 10);
+  d.dc->SetPicturePalette(nullptr, nullptr, 0, 0, 0, 0, 0);
+  Ref<_PATH> r = Rect(0, 0, 9, 9);
+  d.dc->DrawFill(r.get(), 0, 0, &err, 0);
+  EXPECT_EQ(d.Red(3, 3), 0x81 * (255 - 105) / 255);
+  EXPECT_TRUE(c.GuardsIntact());
 }
 
 }  // namespace

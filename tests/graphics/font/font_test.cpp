@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "graphics/font/char_width.h"
 #include "graphics/font/freetype_lib.h"
@@ -227,6 +229,12 @@ TEST(TextDrawing, HorizontalRunMovesThePenAndSkipsControls) {
     EXPECT_GT(c.y + c.rows, 190);
   }
 
+  // Device measures go through the device's transform (one unit is one pixel here).
+  EXPECT_FLOAT_EQ(d.engine->CharWidth(d.dc.get(), 'A'), d.engine->CharWidth('A'));
+  d.dc->SetDeviceZoom(50, &err);
+  EXPECT_NEAR(d.engine->CharHeight(d.dc.get()), 30.0f, 0.01f);
+  d.dc->SetDeviceZoom(100, &err);
+
   // Right to left: the pen moves left first and the result is the positive width.
   d.dc->calls.clear();
   d.engine->SetRightToLeft(1);
@@ -409,6 +417,42 @@ TEST(WidthPolicy, AdvancesFromTheFontEngine) {
   EXPECT_EQ(xls->BaseLine(e.get()), 600);
   Owned<_CHAR_WIDTH_ALGORISM> horz = _CHAR_WIDTH_ALGORISM::New(nullptr, CHAR_WIDTH_HORZ, &err);
   EXPECT_EQ(horz->BaseLine(e.get()), e->BaseLine());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(TextDrawing, EnginesOnSeveralThreadsDrawTheSame) {
+  NEED_FONTS(kSans, kNanum);
+  const std::string list = std::string(kSans) + ";" + kNanum;
+  const uint16_t text[] = {'A', 'b', 0xAC00, 'c', 0xD55C, 'z'};
+  auto draw = [&](std::vector<RecordingDC::Call>* out) {
+    Drawn d = Prepare(list.c_str(), 50);
+    int err = 0;
+    for (int round = 0; round < 20; ++round) {
+      d.style->size = 40 + round % 3;
+      Apply(d.engine.get(), d.style.get());
+      d.engine->DrawText_Unicode(d.dc.get(), 10, 100, text, 0, 6, 0, &err, 0);
+    }
+    *out = d.dc->calls;
+  };
+  std::vector<RecordingDC::Call> alone;
+  draw(&alone);
+  std::vector<std::vector<RecordingDC::Call>> results(4);
+  std::vector<std::thread> threads;
+  for (auto& r : results) threads.emplace_back(draw, &r);
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) {
+    ASSERT_EQ(r.size(), alone.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+      EXPECT_EQ(r[i].x, alone[i].x);
+      EXPECT_EQ(r[i].w, alone[i].w);
+      EXPECT_EQ(r[i].rows, alone[i].rows);
+    }
+  }
 }
 
 }  // namespace
