@@ -39,6 +39,12 @@ bool SameName(const StorageEntry& entry, std::u16string_view name, bool stem_onl
 
 // ---- storages ----
 
+Ref<_StgPrty> _StgPrty::ReadPrty(void* app, const _RootStorage* root, int index, int* err) {
+  const StorageEntry* entry = root ? root->EntryAt(index) : nullptr;
+  if (!entry) return Fail(err, ERR_CORRUPT, Ref<_StgPrty>());
+  return Make<_StgPrty>(app, err, index, *entry);
+}
+
 void _Storage::Construct(_RootStorage* root, int entry, int* err) {
   root_ = root;
   hold_ = Ref<_RootStorage>(root);
@@ -489,7 +495,7 @@ Ref<_StgPrty> _StgPrtyFinder::EnumNext(bool* more, int* err) {
   if (next_ >= children_->Size()) return Fail(err, ERR_FAILED, Ref<_StgPrty>());
   const int index = (*children_)[next_++];
   *more = next_ < children_->Size();
-  return Make<_StgPrty>(app(), err, index, *storage_->Root()->EntryAt(index));
+  return _StgPrty::ReadPrty(app(), storage_->Root(), index, err);
 }
 
 }  // namespace zq

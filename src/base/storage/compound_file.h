@@ -55,6 +55,9 @@ class _StgPrty final : public _REF_CLASS {
     entry_ = entry;
     *err = ERR_OK;
   }
+  /// Directory entry `index` of `root`; `ERR_CORRUPT` when the directory has no such entry.
+  static Ref<_StgPrty> ReadPrty(void* app, const _RootStorage* root, int index, int* err);
+
   int Index() const { return index_; }
   std::u16string_view GetName() const { return entry_.Name(); }
   uint8_t Type() const { return entry_.type; }
