@@ -5,6 +5,7 @@
 #include "graphics/device/line_style.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
+#include "graphics/metafile/player.h"
 
 namespace zq {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // Text heights outside this range are damage; they draw at the default size.
 constexpr int kDefaultTextHeight = 83;
 constexpr int kMaxTextHeight = 8533;
+
+// Metafile pictures decode through the picture jobs wherever pictures are drawn.
+[[maybe_unused]] const bool kMetafileJobs = (InstallMetafileJobs(), true);
 
 // Crop values are fractions of the picture in 1/2300.
 int CropOf(int64_t pixels, int size) {
@@ -190,8 +194,8 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   _FontLib* fonts = dc->FontLib() ? dc->FontLib() : viewer_ ? viewer_->FontEngine() : nullptr;
   if (!fonts) return;
   int height = kDefaultTextHeight;
-  if (item->font && item->font->height > 0) {
-    height = ClampToInt(int64_t{item->font->height} * map_->y_num / map_->y_den);
+  if (item->font && item->height > 0) {
+    height = ClampToInt(int64_t{item->height} * map_->y_num / map_->y_den);
     if (height < 1 || height > kMaxTextHeight) height = kDefaultTextHeight;
   }
   int percent = item->font && item->font->width > 0 ? item->font->width : 100;

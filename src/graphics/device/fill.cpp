@@ -69,9 +69,10 @@ void _IMAGE_DC::AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* er
   for (int x = x0; x <= x1;) {
     const int count = aa_->Coverage(x);
     if (count == 16) {
-      // Fully covered pixels go as one run.
+      // Fully covered pixels go as one run; whole bytes of the four sub-rows are tested at once.
       int end = x;
-      while (end + 1 <= x1 && aa_->Coverage(end + 1) == 16) ++end;
+      if (x < x1 && !(x & 1)) end = x + (aa_->Coverage(x + 1) == 16 ? 1 : 0);
+      if (end == x + 1 || (x & 1)) end = aa_->FullRunEnd(end + 1, x1) - 1;
       WriteRun(x, end, y, row, mark);
       x = end + 1;
       continue;

@@ -108,11 +108,12 @@ void _IMAGE_DC::DrawDeviceArrows(_DC_PATH& line, float width, int* err) {
       bx = nx + (fx - nx) * kb, by = ny + (fy - ny) * kb;
       nx = nx + (fx - nx) * kc, ny = ny + (fy - ny) * kc;
     }
-    if (walked > 0) line.RemoveItems(end ? n - walked : 0, walked);
-    if (!end && walked > 0) line.ItemAt(0)->flags |= SEG_FIRST | SEG_START_CAP;
-    if (end && walked > 0) line.ItemAt(line.Count() - 1)->flags |= SEG_LAST | SEG_END_CAP;
-    // Keep the slope fields right after moving an end.
+    // The shortened segment replaces itself and the segments walked over; its slope is recomputed.
     tag_DC_PATH_ITEM copy = s;
+    if (walked > 0) {
+      copy.flags |= end ? (SEG_LAST | SEG_END_CAP) : (SEG_FIRST | SEG_START_CAP);
+      line.RemoveItems(end ? n - walked : 0, walked);
+    }
     const int at = end ? line.Count() - 1 : 0;
     line.RemoveItems(at, 1);
     line.InsertItem(at, copy.x0, copy.y0, copy.x1, copy.y1, copy.flags, err);

@@ -45,6 +45,14 @@ void _IMAGE_DC::WideOutline(const _DC_PATH& path, float width, bool thin, int* e
   int sub_last = -1;  // the closing segment of the current sub-path
   for (int i = 0; i < n && !*err; ++i) {
     const tag_DC_PATH_ITEM& s = *path.ItemAt(i);
+    // Every figure of this segment lies within 4h of it (a miter at most): one wholly outside the
+    // clip paints nothing.
+    if (clip_) {
+      const float reach = h * 4 + 2;
+      if (std::max(s.x0, s.x1) + reach < clip_->left || std::min(s.x0, s.x1) - reach > clip_->right ||
+          std::max(s.y0, s.y1) + reach < clip_->top || std::min(s.y0, s.y1) - reach > clip_->bottom)
+        continue;
+    }
     const Dir u = Direction(s);
     const float nx = -h * u.y, ny = h * u.x;
     const float hx = h * u.x, hy = h * u.y;

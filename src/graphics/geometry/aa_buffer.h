@@ -74,6 +74,33 @@ class _AA_BUFFER final : public _BASE_CLASS {
     return count;
   }
 
+  /// The first pixel from `x` (even) up to `last` that is not fully covered, or last + 1.
+  int FullRunEnd(int x, int last) const {
+    if (x > last) return x;
+    int b = x >> 1;
+    const int limit = (last + 1) >> 1;  // bytes whose two pixels both lie within x..last
+    const int rows = rows_ < 4 ? rows_ : 4;
+    auto full8 = [&](int at) {
+      uint64_t all = ~uint64_t{0};
+      for (int row = 0; row < rows; ++row) {
+        uint64_t word;
+        std::memcpy(&word, bits_ + size_t(row) * row_bytes_ + at, 8);
+        all &= word;
+      }
+      return all == ~uint64_t{0};
+    };
+    auto full1 = [&](int at) {
+      unsigned all = 0xFF;
+      for (int row = 0; row < rows; ++row) all &= bits_[size_t(row) * row_bytes_ + at];
+      return all == 0xFF;
+    };
+    while (b + 8 <= limit && full8(b)) b += 8;
+    while (b < limit && full1(b)) ++b;
+    int end = b * 2;
+    if (end <= last && Coverage(end) == 16) ++end;  // a full even pixel before a partial one
+    return end;
+  }
+
   uint8_t* Bits() const { return bits_; }
   int Width() const { return width_; }
   int Rows() const { return rows_; }

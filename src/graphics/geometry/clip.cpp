@@ -171,17 +171,20 @@ void _CLIP::VisibleSpans(int y, int x0, int x1, Array<RegionSpan>& out, Array<Re
     if (*err || out.Empty()) return;
     item->RowSpans(y, out[0].x0, out.Last().x1, scratch, err);
     if (*err) return;
-    int w = 0, j = 0;
-    Array<RegionSpan> merged(app());
-    for (int i = 0; i < out.Size() && !*err; ++i) {
+    // Intersect into the working list, then take it over; no allocation once the lists have grown.
+    int j = 0;
+    const int count = out.Size();
+    merged_.Clear();
+    for (int i = 0; i < count && !*err; ++i) {
       while (j < scratch.Size() && scratch[j].x1 < out[i].x0) ++j;
-      for (int k = j; k < scratch.Size() && scratch[k].x0 <= out[i].x1; ++k) {
+      for (int k = j; k < scratch.Size() && scratch[k].x0 <= out[i].x1 && !*err; ++k) {
         const int s = std::max(out[i].x0, scratch[k].x0), e = std::min(out[i].x1, scratch[k].x1);
-        if (s <= e) merged.Add(RegionSpan{s, e}, err), ++w;
+        if (s <= e) merged_.Add(RegionSpan{s, e}, err);
       }
     }
     if (*err) return;
-    out = std::move(merged);
+    out.Clear();
+    out.Append(merged_.Span(), err);
   }
 }
 

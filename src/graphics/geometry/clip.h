@@ -66,7 +66,10 @@ enum CLIP_SPAN { SPAN_HIDDEN = 0, SPAN_INSIDE = 1, SPAN_PARTIAL = 2 };
 class _CLIP final : public _REF_CLASS {
  public:
   static Ref<_CLIP> New(void* app, int* err) { return Make<_CLIP>(app, err); }
-  void Construct(int* err) { items_.SetApp(app()); }
+  void Construct(int* err) {
+    items_.SetApp(app());
+    merged_.SetApp(app());
+  }
 
   /// Removes every item; the rectangle becomes the box of the two corners.
   void Reset(int x0, int y0, int x1, int y1);
@@ -100,6 +103,7 @@ class _CLIP final : public _REF_CLASS {
 
  private:
   Array<Ref<_CLIP_ITEM>> items_;
+  Array<RegionSpan> merged_;  // working list of `VisibleSpans`, kept between rows
 };
 
 }  // namespace zq

@@ -298,13 +298,12 @@ void _DC_PATH::AAScale() {
 }
 
 void _DC_PATH::Sort() {
-  auto key = [](const tag_DC_PATH_ITEM& s) {
-    const bool up = s.flags & SEG_UPWARD;
-    return std::pair<int, int>(Saturate(std::floor(up ? s.y1 : s.y0)),
-                               Saturate(std::floor(up ? s.x1 : s.x0)));
-  };
-  std::sort(items_.begin(), items_.end(),
-            [&](const tag_DC_PATH_ITEM& a, const tag_DC_PATH_ITEM& b) { return key(a) < key(b); });
+  // Ordering by the exact upper end also orders by its row, which is what the scanner relies on.
+  std::sort(items_.begin(), items_.end(), [](const tag_DC_PATH_ITEM& a, const tag_DC_PATH_ITEM& b) {
+    const float ay = (a.flags & SEG_UPWARD) ? a.y1 : a.y0, by = (b.flags & SEG_UPWARD) ? b.y1 : b.y0;
+    if (ay != by) return ay < by;
+    return ((a.flags & SEG_UPWARD) ? a.x1 : a.x0) < ((b.flags & SEG_UPWARD) ? b.x1 : b.x0);
+  });
 }
 
 void _DC_PATH::BoundRect(int& left, int& top, int& right, int& bottom) const {

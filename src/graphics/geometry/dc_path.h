@@ -73,7 +73,7 @@ class _DC_PATH final : public _REF_CLASS {
 
   /// Multiplies every coordinate and the bounds by 4 (the anti-aliasing grid).
   void AAScale();
-  /// Orders the segments by (top row, top x), each the floor of the upper end, for the scanner.
+  /// Orders the segments by their upper end (y, then x) for the scanner.
   void Sort();
   /// Bounds rounded outwards by half a pixel and truncated, saturated to int.
   void BoundRect(int& left, int& top, int& right, int& bottom) const;

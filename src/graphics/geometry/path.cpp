@@ -10,7 +10,7 @@ namespace zq {
 namespace {
 
 /// New chunks start small and double up to this many points.
-constexpr int kChunkMax = 256;
+constexpr int kChunkMax = 4096;
 constexpr int kChunkMin = 8;
 
 template <class T>
@@ -153,6 +153,8 @@ void PathOf<T>::Pack(int* err) {
 
 template <class T>
 typename PathOf<T>::Chunk* PathOf<T>::ChunkOf(int index) const {
+  // Appends and closes look at the last points: try the last chunk before walking the chain.
+  if (last_ && index >= last_->first && index < last_->first + last_->capacity) return last_;
   for (Chunk* c = first_; c; c = c->next)
     if (index >= c->first && index < c->first + c->capacity) return c;
   return nullptr;

@@ -1,6 +1,7 @@
 #include "graphics/image/image_registry.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zq {
 
@@ -12,14 +13,28 @@ thread_local const void* t_holding = nullptr;
 
 class _Image_Registry::Hold {
  public:
-  explicit Hold(_Image_Registry* registry) : lock_(registry->mutex_), previous_(t_holding) {
-    t_holding = registry;
+  /// Takes the image mutex; with `try_only` only when it is free (see `Held`).
+  explicit Hold(_Image_Registry* registry, bool try_only = false) : mutex_(&registry->mutex_) {
+    if (try_only) {
+      held_ = mutex_->try_lock();
+    } else {
+      mutex_->lock();
+    }
+    if (held_) previous_ = std::exchange(t_holding, registry);
   }
-  ~Hold() { t_holding = previous_; }
+  ~Hold() {
+    if (!held_) return;
+    t_holding = previous_;
+    mutex_->unlock();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  bool Held() const { return held_; }
 
  private:
-  Lock lock_;
-  const void* previous_;
+  Mutex* mutex_;
+  bool held_ = true;
+  const void* previous_ = nullptr;
 };
 
 void _Image_Registry::Construct(ImageRegistryOwner* owner, int* err) {
@@ -39,6 +54,7 @@ void _Image_Registry::destruct() {
   images_.Free();
   recordings_.Free();
   names_.Free();
+  metafile_objects_.reset();
 }
 
 void _Image_Registry::AddImage(_Image* image, int* err) {
@@ -115,6 +131,16 @@ int _Image_Registry::RecordingCount() {
   return recordings_.Size();
 }
 
+_REF_CLASS* _Image_Registry::MetafileObjects() {
+  Hold hold(this);
+  return metafile_objects_.get();
+}
+
+void _Image_Registry::SetMetafileObjects(Ref<_REF_CLASS> pool) {
+  Hold hold(this);
+  metafile_objects_ = std::move(pool);
+}
+
 void _Image_Registry::AddImageName(std::span<const uint16_t> name, int id, int* err) {
   *err = ERR_OK;
   Name entry;
@@ -143,7 +169,10 @@ void _Image_Registry::SetTemporary(const char* dir, int slot, int* err) {
 
 int _Image_Registry::LowMemory() {
   if (t_holding == this) return 0;
-  Hold hold(this);
+  // A thread that holds another registry's mutex only tries: two viewers short of memory at once
+  // would otherwise wait for each other.
+  Hold hold(this, t_holding != nullptr);
+  if (!hold.Held()) return 0;
   if (!cache_->Prefix() || cache_->Capacity() == 0) return 0;
   if (!cache_->Caching() && cache_->BuildCaching(images_)) return 1;
   return cache_->SavingUnused(images_) ? 1 : 0;

@@ -63,6 +63,10 @@ class _Image_Registry final : public _BASE_CLASS {
   _REF_CLASS* FindRecording(int id);
   int RecordingCount();
 
+  /// The metafile layer's shared objects of this document (created by the first player).
+  _REF_CLASS* MetafileObjects();
+  void SetMetafileObjects(Ref<_REF_CLASS> pool);
+
   /// Picture names that readers refer to later; UTF-16 without terminator.
   void AddImageName(std::span<const uint16_t> name, int id, int* err);
   /// The id of the first picture of that name; 0 when none.
@@ -93,6 +97,7 @@ class _Image_Registry final : public _BASE_CLASS {
   HashMap<int, _Image*> by_id_;
   HashMap<int, Ref<_REF_CLASS>> recordings_;
   Array<Name> names_;
+  Ref<_REF_CLASS> metafile_objects_;
   Owned<_Image_Cache> cache_;
   int next_number_ = 1;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "base/containers/hash_map.h"
 #include "base/numbers/saturate.h"
 #include "base/objects/object.h"
 #include "graphics/geometry/path.h"
@@ -162,6 +163,25 @@ class _EMF_CLIP final : public _REF_CLASS {
   Ref<_REGION> region;
   Ref<_PATH> path;
   bool mapped = false;
+};
+
+/// Equal pens, brushes and fonts of all the metafiles of a document, shared: a document's
+/// pictures repeat the same few objects thousands of times. Used by the loading thread only;
+/// the objects themselves never change, so drawings on other threads may read them.
+class _EMF_OBJECT_POOL final : public _REF_CLASS {
+ public:
+  static Ref<_EMF_OBJECT_POOL> New(void* app, int* err) { return Make<_EMF_OBJECT_POOL>(app, err); }
+  void Construct(int* err) { buckets_.SetApp(app()); }
+  /// The shared object equal to `object`, which is added when there is none. Brushes with a
+  /// pattern are never shared.
+  Ref<_EMF_OBJECT> Intern(Ref<_EMF_OBJECT> object, int* err);
+  int Count() const { return count_; }
+
+ private:
+  static uint64_t Key(const _EMF_OBJECT& object);
+  static bool Equal(const _EMF_OBJECT& a, const _EMF_OBJECT& b);
+  HashMap<uint64_t, Array<Ref<_EMF_OBJECT>>> buckets_;
+  int count_ = 0;
 };
 
 /// Objects under their metafile index, in index order.

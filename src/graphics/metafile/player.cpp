@@ -106,7 +106,24 @@ void _EMF_BASE_DECODER::DoProgress(int* err) {
   }
 }
 
+int _EMF_BASE_DECODER::AddObject(Ref<_EMF_OBJECT> object, int index, int* err) {
+  if (pool_) {
+    object = pool_->Intern(std::move(object), err);
+    if (*err) return -1;
+  }
+  return objects_.Create(std::move(object), index, err);
+}
+
 void _EMF_BASE_DECODER::Prepare(int* err) {
+  if (registry_) {
+    // Only players touch the pool, all on the loading thread.
+    pool_ = Ref<_EMF_OBJECT_POOL>(static_cast<_EMF_OBJECT_POOL*>(registry_->MetafileObjects()));
+    if (!pool_) {
+      pool_ = _EMF_OBJECT_POOL::New(app(), err);
+      if (*err) return;
+      registry_->SetMetafileObjects(Ref<_REF_CLASS>(pool_.get()));
+    }
+  }
   in_ = file_ ? ByteCursor(data_.Span()) : ByteCursor(stream_.Span());
   drawing_ = _EMF_DRAW::New(app(), wmf_, err);
   if (*err) return;
@@ -493,6 +510,7 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   // The start of the baseline by the text alignment: top (0), baseline (24), bottom (8),
   // and the centre of the box for 6.
   const int h = item->font ? (item->font->height < 0 ? -item->font->height : item->font->height) : 0;
+  item->height = h;
   const int ascent = Saturate(h * 0.82);
   item->x = item->left;
   item->y = item->top;

@@ -87,9 +87,8 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   void RestoreDC(int* err);
   void SelectObject(int index);
   void DeleteObject(int index) { objects_.Delete(index); }
-  int AddObject(Ref<_EMF_OBJECT> object, int index, int* err) {
-    return objects_.Create(std::move(object), index, err);
-  }
+  /// Puts `object` (shared with an equal one of the document when there is one) at `index`.
+  int AddObject(Ref<_EMF_OBJECT> object, int index, int* err);
   EmfDcState& State() { return dc_; }
 
   // Clip, in mapped coordinates.
@@ -137,6 +136,7 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   EmfDcState dc_;
   Array<EmfDcState> saved_;
   EmfObjectTable objects_{nullptr};
+  Ref<_EMF_OBJECT_POOL> pool_;
   Ref<_EMF_BRUSH> stock_brushes_[6];
   Ref<_EMF_PEN> stock_pens_[3];
   Ref<_EMF_FONT> default_font_;

@@ -46,6 +46,7 @@ bool _EMF_ITEM_DRAW::TransformBoundRect() {
 bool _EMF_ITEM_TEXT::TransformBoundRect() {
   if (transform) {
     x = transform->X(x), y = transform->Y(y);
+    height = transform->Height(height);
     // Fonts are shared by items; each item keeps the height its own mapping gives.
     for (int32_t& d : dx) d = transform->Height(d);
   }

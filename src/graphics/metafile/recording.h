@@ -59,6 +59,7 @@ class _EMF_ITEM_TEXT final : public _EMF_ITEM_BASE {
   int options = 0;
   int colour = 0;
   int x = 0, y = 0;   // start of the baseline
+  int height = 0;     // the font's height in the drawing's space; 0 without a font
   Array<int32_t> dx;  // advance after each character; empty for none
 };
 

@@ -1,5 +1,6 @@
 // WMF: the optional placeable header, the header, and the records. Coordinates map at once
 // through the state's window and viewport; the viewport extent starts at 21600 on each axis.
+#include "base/codepages/codepage.h"
 #include "base/numbers/saturate.h"
 #include "graphics/metafile/player.h"
 
@@ -9,6 +10,7 @@ namespace {
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableSize = 22;
 constexpr int kViewportUnit = 21600;
+constexpr int kDefaultCharset = 1;
 
 enum WmfRecord : uint16_t {
   META_EOF = 0x0000,
@@ -63,13 +65,21 @@ enum WmfRecord : uint16_t {
   META_STRETCHDIB = 0x0F43,
 };
 
-// WMF text is 8-bit; without the code-page tables each byte is taken as its Latin-1 character.
-void AppendBytes(ByteCursor& r, int64_t count, Array<uint16_t>* out, int* err) {
-  for (int64_t i = 0; i < count && !*err; ++i) {
-    const uint8_t c = r.U8();
-    if (c == 0) break;
-    out->Add(c, err);
-  }
+// WMF text is 8-bit in the code page of the selected font's character set (the default
+// character set without a font); the string ends at its first zero byte.
+void AppendBytes(ByteCursor& r, int64_t count, int charset, Array<uint16_t>* out, int* err) {
+  std::span<const uint8_t> bytes = r.Bytes(count < static_cast<int64_t>(r.Left()) ? count : r.Left());
+  int n = 0;
+  while (n < static_cast<int>(bytes.size()) && bytes[n] != 0) ++n;
+  if (n == 0) return;
+  const int codepage = ext_codepage(charset < 0 ? kDefaultCharset : charset);
+  const int units = ext_bytestr_2_unistr(codepage, bytes.data(), n, nullptr, 0, 0);
+  if (units <= 0) return;
+  const int at = out->Size();
+  out->Resize(at + units + 1, err);  // room for the terminator the conversion writes
+  if (*err) return;
+  const int written = ext_bytestr_2_unistr(codepage, bytes.data(), n, out->Data() + at, units + 1, 0);
+  out->Resize(at + (written > 0 ? written : 0), err);
 }
 
 }  // namespace
@@ -213,7 +223,7 @@ int _WMF_DECODER::ParseItem(int* err) {
       font->italic = r.U8(), font->underline = r.U8(), font->strike_out = r.U8(), font->char_set = r.U8();
       r.Skip(4);
       font->face.SetApp(app());
-      if (words >= 14) AppendBytes(r, 2 * (words - 13), &font->face, err);
+      if (words >= 14) AppendBytes(r, 2 * (words - 13), kDefaultCharset, &font->face, err);
       static constexpr uint16_t kSymbol[] = {'S', 'y', 'm', 'b', 'o', 'l'};
       if (font->face.Size() >= 6 && std::equal(kSymbol, kSymbol + 6, font->face.Data())) font->char_set = 2;
       if (!*err) AddObject(std::move(font), -1, err);
@@ -319,7 +329,7 @@ int _WMF_DECODER::ParseItem(int* err) {
         if (words < 6 || words < (length + 1) / 2 + 6) return bad();
         if (length <= 0) break;
         ByteCursor bytes = r.Sub((length + 1) / 2 * 2);
-        AppendBytes(bytes, length, &text, err);
+        AppendBytes(bytes, length, s.code_page, &text, err);
         point_yx(&x, &y);
       } else {
         const int py = r.I16(), px = r.I16();
@@ -330,7 +340,7 @@ int _WMF_DECODER::ParseItem(int* err) {
         if (length <= 0) break;
         if (options & 4) r.Skip(8);
         ByteCursor bytes = r.Sub((length + 1) / 2 * 2);
-        AppendBytes(bytes, length, &text, err);
+        AppendBytes(bytes, length, s.code_page, &text, err);
         x = X(px, py), y = Y(px, py);
       }
       if (*err) return 0;

@@ -163,6 +163,20 @@ int _TEXT_VIEWER::ToDocUnits(int pixels) {
   return static_cast<int>(static_cast<int64_t>(pixels) * 600 / dpi);
 }
 
+// The reflow page is drawn at 100 percent whatever the zoom: its size is given so that the view's
+// conversion at the zoom lands on its device pixels.
+int _TEXT_VIEWER::Page_Width(int page) {
+  const int units = _VIEWER::Page_Width(page);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
+int _TEXT_VIEWER::Page_Height(int page, char any) {
+  const int units = _VIEWER::Page_Height(page, any);
+  if (view_mode_ == TEXT_VIEW_PAGE || Zoom() <= 0) return units;
+  return static_cast<int>(units * 100.0 / Zoom());
+}
+
 // ---- Layout -------------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
@@ -226,6 +240,8 @@ void _TEXT_VIEWER::TakeLaidOutPage(Owned<TextPageLines> lines, int* err) {
   page->height = raw->height;
   AddPage(Owned<_PAGE_STYLE>(std::move(page)), err);
   if (*err) return;
+  // A restart could not move to page 1 while there were no pages.
+  if (PageCount() == 1) SetCurPageIndex(1);
   if (view_mode_ == TEXT_VIEW_PAGE) {
     // The host sees one page less until layout has finished.
     cbPagecount(PageCount() - 1);
@@ -340,7 +356,8 @@ void _TEXT_VIEWER::AlignProgress(int* err) {
     return;
   }
   align_job_->Progress(err);
-  if (*err == ERR_CONTINUE || *err == ERR_INTERRUPTED) return;
+  if (*err == ERR_INTERRUPTED) *err = ERR_CONTINUE;  // cut short by the stop flag: it goes on later
+  if (*err == ERR_CONTINUE) return;
   if (align_job_->IsDoing()) return;
   // Finished, or failed: the pages made so far stay and the count is final.
   const int status = align_job_->IsFail() ? *err : ERR_OK;

@@ -70,6 +70,8 @@ class _TEXT_VIEWER final : public _VIEWER {
   int EventScrollPos(int x, int y) override;
   void EventZoom(double zoom, int* err) override;
   void EventSetFontSize(int size, int* err) override;
+  int Page_Width(int page) override;
+  int Page_Height(int page, char any) override;
   bool IsThumbnailable(int) override { return view_mode_ != TEXT_VIEW_REFLOW; }
   Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
   void SetTextViewMode(int mode, int reflow_width) override;

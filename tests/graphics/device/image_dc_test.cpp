@@ -405,6 +405,20 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
   EXPECT_TRUE(c.Painted(80, 20 - 15));   // the head's wide base
   EXPECT_FALSE(c.Painted(60, 20 - 15));  // the line itself is 4 wide
   EXPECT_TRUE(c.Painted(50, 21));
+  // A start arrow longer than the first segments walks over them.
+  Canvas w(120, 40);
+  w.dc->SetSolidPalette(kRed, 0);
+  w.dc->DCLineStyle()->Close();
+  w.dc->DCLineStyle()->width = 4;
+  w.dc->DCLineStyle()->cap = CAP_FLAT;
+  w.dc->DCLineStyle()->start_arrow = ARROW_TRIANGLE;
+  Ref<_PATH> bent = Poly({{10, 20}, {14, 20}, {18, 20}, {110, 20}}, false);
+  w.dc->DrawLine(bent.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(w.Painted(12, 20));       // the tip
+  EXPECT_TRUE(w.Painted(30, 20 - 10));  // the head's base, 24 wide
+  EXPECT_TRUE(w.Painted(100, 21));      // the rest of the line
+  EXPECT_FALSE(w.Painted(100, 26));
   const int kinds[] = {ARROW_NOTCHED,         ARROW_DIAMOND,      ARROW_OVAL,         ARROW_OPEN, ARROW_RECT,
                        ARROW_DIAMOND_OUTLINE, ARROW_OVAL_OUTLINE, ARROW_RECT_OUTLINE, 42};
   for (int kind : kinds) {
@@ -559,6 +573,152 @@ TEST(DeviceTest, PictureSourcesSampleTheImageAndMissingPicturesShowGrey) {
   d.dc->DrawFill(r.get(), 0, 0, &err, 0);
   EXPECT_EQ(d.Red(3, 3), 0x81 * (255 - 105) / 255);
   EXPECT_TRUE(c.GuardsIntact());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class WhiteBackground final : public _BACKGROUND_FILL {
+ public:
+  void SetFillPalette(_DC* dc, _VIEWER*, int, int* err) override {
+    *err = 0;
+    dc->SetSolidPalette(0xFFFFFF, 0);
+  }
+};
+
+TEST(DeviceTest, ClipResetsAndTheBackgroundMark) {
+  int err = 0;
+  Canvas c(100, 50, COLOR_BGRO32);
+  c.dc->ResetClip(0);
+  EXPECT_EQ(c.dc->Clip()->right, 99);
+  EXPECT_EQ(c.dc->Clip()->bottom, 49);
+  c.dc->ResetClip(1);
+  EXPECT_EQ(c.dc->Clip()->right, 100);
+  EXPECT_EQ(c.dc->Clip()->bottom, 50);
+  EXPECT_EQ(c.dc->InsertClip(0, 0, 10, 10, &err), 0);
+  EXPECT_EQ(c.dc->InsertClip(0, 0, 5, 5, &err), 1);
+  c.dc->ResetClip_UsePath(nullptr, &err);
+  EXPECT_EQ(c.dc->Clip()->level, -1);
+  EXPECT_EQ(c.dc->Clip()->right, 99);
+
+  // A white fill chosen while the background is drawn marks its pixels as background.
+  WhiteBackground background;
+  c.dc->SetBackgroundFillStyle(&background, 0, 0, 100, 50);
+  EXPECT_EQ(c.dc->SetBackgroundPalette(nullptr, &err), 1);
+  EXPECT_TRUE(c.dc->WhiteBackground());
+  Ref<_PATH> r = Rect(0, 0, 9, 9);
+  c.dc->DrawFill(r.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(5, 5)[3], MARK_BACKGROUND);
+  c.dc->SetSolidPalette(0xFFFFFF, 0);  // outside the background: an ordinary fill
+  EXPECT_FALSE(c.dc->WhiteBackground());
+  c.dc->DrawFill(r.get(), 20, 0, &err, 0);
+  EXPECT_EQ(c.Pixel(25, 5)[3], MARK_FILL);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Random outlines, styles and clips from a fixed seed: whatever they are, the guards stay intact.
+TEST(DeviceTest, RandomDrawingNeverLeavesTheBuffer) {
+  uint64_t state = 12345;
+  auto next = [&](int lo, int hi) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const uint64_t span = static_cast<uint64_t>(int64_t{hi} - lo + 1);
+    return static_cast<int>(lo + static_cast<int64_t>((state >> 33) % span));
+  };
+  auto coord = [&]() {
+    switch (next(0, 3)) {
+      case 0:
+        return next(-2000000000, 2000000000);
+      default:
+        return next(-20, 60);
+    }
+  };
+  int err = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int type = next(1, 16);
+    Canvas c(next(1, 37), next(1, 23), type, next(0, 5));
+    c.dc->ResetClip(static_cast<char>(next(0, 1)));
+    for (int op = 0; op < 25; ++op) {
+      Ref<_PATH> p = _PATH::New(nullptr, &err);
+      p->MoveTo(coord(), coord(), &err);
+      for (int k = next(1, 6); k > 0; --k) {
+        switch (next(0, 4)) {
+          case 0:
+            p->CurveTo(coord(), coord(), coord(), coord(), coord(), coord(), &err);
+            break;
+          case 1:
+            p->ArcTo(coord(), coord(), coord(), coord(), &err);
+            break;
+          case 2:
+            p->EllipseTo(coord(), coord(), next(0, 80), next(0, 80), next(-5000, 5000), next(-5000, 5000),
+                         &err);
+            break;
+          default:
+            p->LineTo(coord(), coord(), &err);
+        }
+      }
+      if (next(0, 1)) p->Close(&err);
+      const int colour = next(0, 0xFFFFFF);
+      switch (next(0, 3)) {
+        case 0:
+          c.dc->SetSolidPalette(colour, next(0, 255));
+          break;
+        case 1:
+          c.dc->SetInvertPalette();
+          break;
+        case 2: {
+          const HatchBitmap hatch = _HATCH_PATTERN::Get(next(0, 70));
+          c.dc->SetHatchPalette(hatch.cells, hatch.w, hatch.h, colour, next(0, 1) ? HATCH_NO_COLOR : 0, 0);
+          break;
+        }
+        default:
+          c.dc->SetGlyphPalette(colour);
+      }
+      _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+      style->Close();
+      style->width = next(0, 30);
+      style->cap = next(0, 3);
+      style->join = next(0, 3);
+      style->compound = next(0, 5);
+      style->start_arrow = next(0, 10);
+      style->end_arrow = next(0, 10);
+      style->start_arrow_width = next(0, 3);
+      style->end_arrow_length = next(0, 3);
+      style->dash_offset = next(-100, 100);
+      for (int d = next(0, 4); d > 0; --d) style->AddDashing(next(0, 12), &err);
+      switch (next(0, 7)) {
+        case 0:
+          c.dc->InsertClip(coord(), coord(), coord(), coord(), &err);
+          break;
+        case 1:
+          c.dc->InsertClipPath(0, 0, p.get(), static_cast<char>(next(0, 1)), &err);
+          break;
+        case 2:
+          c.dc->ReleaseClip(next(-1, 3));
+          break;
+        default:
+          break;
+      }
+      const char aa = static_cast<char>(next(0, 1));
+      c.dc->DrawFill(p.get(), next(-5, 5), next(-5, 5), &err, aa);
+      c.dc->DrawLine(p.get(), next(-5, 5), next(-5, 5), &err, aa);
+      c.dc->DrawSimpleLine(p.get(), 0, 0, &err);
+      unsigned char glyph[9 * 7];
+      for (unsigned char& g : glyph) g = static_cast<unsigned char>(next(0, 255));
+      c.dc->DrawGlyph(static_cast<float>(coord()), static_cast<float>(coord()), glyph, 9, 7, 9, next(0, 2), 5,
+                      5, static_cast<float>(next(0, 6)), &err);
+      c.dc->DrawRotateGlyph(coord(), coord(), glyph, 9, 7, 9, 0, 0, 0, 0, &err);
+      if (next(0, 3) == 0) c.dc->Set_Glyph_Rotate(next(-4000, 4000), coord(), coord());
+    }
+    ASSERT_TRUE(c.GuardsIntact()) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -438,3 +438,35 @@ TEST(DecoderReaderTest, SheetBackgroundsReadACoreHeader) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DecoderReaderTest, AbsurdSizesGiveStatus12WithoutAllocating) {
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, nullptr, &err);
+  registry->SetSizeLimit(0);
+  // A JPEG whose frame header claims 65500 x 65500 pixels.
+  test::Bytes jpeg = test::MakeJpeg(8, 8, std::vector<uint8_t>(8 * 8 * 3, 9));
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 0xFF;
+      jpeg[i + 6] = jpeg[i + 8] = 0xDC;
+      break;
+    }
+  }
+  const test::Bytes gif =
+      test::MakeGif(65535, 65535, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}, 0, 0, 1, 1, test::GifLzw(2, {1}), 2);
+  const uint64_t before = ext_bytes_in_use();
+  const test::Bytes* pictures[] = {&jpeg, &gif};
+  for (const test::Bytes* picture : pictures) {
+    Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, registry.get(), 1, IMAGE_FILE_RASTER, *picture, &err);
+    job->DoProgress(&err);
+    EXPECT_EQ(err, ERR_NO_IMAGE_MEMORY);
+    EXPECT_FALSE(job->Image());
+  }
+  EXPECT_EQ(ext_bytes_in_use(), before);
+}
+
+}  // namespace
+}  // namespace zq

@@ -242,3 +242,52 @@ TEST(ImageCacheTest, AddCacheMovesToFrontAndEvictsOnlyUnused) {
 
 }  // namespace
 }  // namespace zq
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace zq {
+namespace {
+
+TEST(ImageRegistryTest, PicturesInUseStayWhileOtherThreadsSwap) {
+  const std::string dir = TempDir();
+  Owner owner;
+  int err = 0;
+  Owned<_Image_Registry> registry = _Image_Registry::New(nullptr, &owner, &err);
+  registry->SetTemporary(dir.c_str(), 4, &err);
+  registry->Cache()->BuildTable(5, &err);
+  constexpr int kPictures = 12;
+  for (int id = 1; id <= kPictures; ++id)
+    registry->AddImage(Picture(id, 24, 24, static_cast<uint8_t>(id)).get(), &err);
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0}, missing{0};
+  std::thread swapper([&] {
+    while (!done.load()) registry->LowMemory();
+  });
+  std::vector<std::thread> users;
+  for (int t = 0; t < 4; ++t) {
+    users.emplace_back([&, t] {
+      for (int i = 0; i < 300; ++i) {
+        const int id = 1 + (i * 7 + t) % kPictures;
+        ImageUse use = registry->FindImage(id);
+        if (!use) {
+          ++missing;
+          continue;
+        }
+        Ref<_Image> expected = Picture(id, 24, 24, static_cast<uint8_t>(id));
+        if (std::memcmp(use->Pixels(), expected->Pixels(), expected->ByteSize()) != 0) ++wrong;
+      }
+    });
+  }
+  for (std::thread& user : users) user.join();
+  done = true;
+  swapper.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(missing.load(), 0);
+  registry.reset();
+  EXPECT_EQ(rmdir(dir.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -2,6 +2,7 @@
 
 #include "graphics/image/image_loader.h"
 #include "graphics/image/image_registry.h"
+#include "graphics/metafile/player.h"
 #include "picture_builders.h"
 
 namespace zq {
@@ -58,9 +59,12 @@ TEST(ImageLoaderTest, StopDropsTheQueueAndRefusesNewItems) {
   int err = 0;
   Owned<_IMG_PARSE> loader = _IMG_PARSE::New(nullptr, &err);
   const test::Bytes png = test::MakePng(2, 2, Opaque(4));
-  Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, nullptr, 1, IMAGE_FILE_WMF, png, &err);
-  EXPECT_EQ(err, ERR_BAD_ARGUMENT);  // no metafile maker installed in this program
-  job = _IMG_DECODER::New(nullptr, nullptr, 1, IMAGE_FILE_RASTER, png, &err);
+  InstallMetafileJobs();
+  Ref<_IMG_DECODER> wmf = _IMG_DECODER::New(nullptr, nullptr, 1, IMAGE_FILE_WMF, png, &err);
+  ASSERT_EQ(err, 0);
+  Ref<_IMG_PARSE_ITEM> metafile = _IMG_PARSE_ITEM::New(nullptr, wmf.get(), &err);
+  EXPECT_TRUE(metafile->IsEMF());  // known before the job has run
+  Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, nullptr, 1, IMAGE_FILE_RASTER, png, &err);
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(nullptr, job.get(), &err);
   EXPECT_FALSE(item->IsEMF());
   loader->AddItem(item.get(), &err);

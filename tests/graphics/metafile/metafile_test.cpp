@@ -147,6 +147,31 @@ TEST_F(MetafileTest, FiguresGroupByPenBrushAndMoves) {
   EXPECT_EQ(registry_->FindRecording(1), d);
 }
 
+TEST_F(MetafileTest, EqualObjectsAreSharedAcrossRecordsAndPictures) {
+  auto build = [](const char16_t* face_a, const char16_t* face_b) {
+    Emf emf;
+    emf.Record(38, {1, 0, 5, 0, 0xFF}).Record(38, {2, 0, 5, 0, 0xFF});  // two equal pens
+    for (const char16_t* face : {face_a, face_b}) {
+      emf.Begin(82).I32(3).I32(-20).I32(0).I32(0).I32(0).I32(400).I32(0).I32(0);
+      for (int i = 0; i < 32; ++i) emf.I16(i < 5 ? face[i] : 0);
+      emf.End();
+    }
+    return emf.Record(37, {1})
+        .Record(27, {0, 0})
+        .Record(54, {1, 1})
+        .Record(37, {2})
+        .Record(54, {2, 2})
+        .Finish();
+  };
+  _EMF_DRAW* d = Play(build(u"Arial", u"Times"));
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 1);  // the second pen is the first one: the line goes on
+  const int pooled = static_cast<_EMF_OBJECT_POOL*>(registry_->MetafileObjects())->Count();
+  EXPECT_EQ(pooled, 3);  // one pen, two fonts that differ only in face
+  Play(build(u"Arial", u"Arial"));
+  EXPECT_EQ(static_cast<_EMF_OBJECT_POOL*>(registry_->MetafileObjects())->Count(), pooled);
+}
+
 TEST_F(MetafileTest, PolyRecordsAndTheirChecks) {
   Emf emf;
   emf.Poly(2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6})  // 7 points: two Beziers
@@ -209,6 +234,20 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 50);
   EXPECT_EQ(d->right, 100);
   EXPECT_EQ(d->bottom, 100);
+  // Text heights follow the window and viewport too.
+  Emf text(0, 0, 100, 100);
+  text.Record(9, {1000, 1000}).Record(11, {100, 100});
+  text.Begin(82).I32(1).I32(-200);
+  for (int i = 0; i < 5 + 16; ++i) text.I32(0);
+  text.End().Record(37, {1});
+  text.Begin(84);
+  for (int v : {-1, -1, -1, -1, 1, 0, 0, 100, 500, 1, 76, 0, 0, 0, 0, 0, 0}) text.I32(v);
+  text.I16('a').End();
+  _EMF_DRAW* t = Play(text.Finish());
+  ASSERT_EQ(status_, 0);
+  auto* item = static_cast<_EMF_ITEM_TEXT*>(t->items[0].get());
+  EXPECT_EQ(item->height, 20);
+  EXPECT_EQ(item->x, 10);
 
   Emf zero;
   zero.Record(32, {1, 0, 1, 1});  // a zero denominator
@@ -407,7 +446,7 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   ASSERT_TRUE(t->font);
   EXPECT_EQ(t->font->char_set, 2);
   ASSERT_EQ(t->text.Size(), 1);
-  EXPECT_EQ(t->text[0], 'x');
+  EXPECT_EQ(t->text[0], 0xF000 + 'x');  // a symbol font's bytes map into the symbol area
 }
 
 }  // namespace

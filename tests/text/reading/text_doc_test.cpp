@@ -136,6 +136,25 @@ TEST_F(TextDocTest, Utf8SentencesWithoutAMarkAreReadAsUtf8) {
   }
 }
 
+TEST_F(TextDocTest, DoubleByteCharactersAcrossBlockEndsAndBadUtf8Bytes) {
+  // 949: one byte, then pairs, so that a pair straddles the end of the first 4096-byte block.
+  std::string korean = "a";
+  for (int i = 0; i < 2100; ++i) korean += "\xB0\xA1";  // U+AC00
+  Loaded l = LoadBytes(korean, 949);
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.doc->CodePage(), 949);
+  EXPECT_EQ(AllText(l.doc->TextViewer()), u"a" + std::u16string(2100, u'\uAC00'));
+  // A stray continuation, a lead without its continuation and a sequence cut by the end of the
+  // file: one replacement for each byte, and the line feed after a lead stays a line feed.
+  Loaded u = LoadBytes(
+      "\xEF\xBB\xBF"
+      "a\x80"
+      "b\xC3\n"
+      "c\xE2\x82");
+  ASSERT_TRUE(u.doc);
+  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc\uFFFD\uFFFD");
+}
+
 TEST_F(TextDocTest, LastLineWithoutLineFeedKeepsItsLastWord) {
   Loaded l = LoadBytes("hello world");
   ASSERT_TRUE(l.doc);

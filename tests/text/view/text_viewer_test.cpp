@@ -162,6 +162,11 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   // 601 units of room, 45.5 a character: 13 characters, broken after a space.
   EXPECT_EQ(lines[0], u"a b c d e f g ");
   EXPECT_TRUE(viewer_->PageLines(1)->complete);
+  // The page's size in device pixels, as drawn (at 100 percent): 100 px wide.
+  EXPECT_EQ(viewer_->CurPageWidth(), 100);
+  viewer_->EventZoom(50, &err);
+  Run();
+  EXPECT_EQ(viewer_->CurPageWidth(), 100);
 }
 
 TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
@@ -256,6 +261,7 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   ASSERT_EQ(err, 0);
   Run();
   ASSERT_EQ(viewer_->PageCount(), 1);
+  EXPECT_EQ(viewer_->CurrentPage(), 1);
   TextPageLines* lines = viewer_->PageLines(1);
   ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
   TextLinePlace place;
