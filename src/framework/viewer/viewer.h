@@ -370,6 +370,12 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// The character to draw for a bullet of a symbol font; others unchanged.
   static int TransBulletChar(const uint16_t* font_name, int name_length, int ch);
 
+  // ---- Flags that families share with their drawers and the host ---------------------------
+
+  std::atomic<bool> right_to_left{false};        // the document's main direction is right to left
+  std::atomic<bool> page_incomplete{false};      // the last page drawn was cut short
+  std::atomic<bool> scroll_size_changed{false};  // the scrollable extent changed (reflow)
+
   // ---- Shared locks of the families' drawers -------------------------------------------------
 
   Mutex& LayoutMutex() { return layout_mutex_; }
