@@ -58,4 +58,29 @@ Ref<_ShadePalette> _VIEWER::MakeShadePalette(_DC* dc, const ShadeFill& fill, cha
   return shade;
 }
 
+Ref<_ShadePalette2> _VIEWER::MakeShadePalette2(_DC* dc, const ShadeFill2& fill, char rotate, int* err) {
+  if (!dc) return Fail(err, ERR_FAILED, Ref<_ShadePalette2>());
+  Ref<_ShadePalette2> shade = _ShadePalette2::New(app(), dc->DeviceColor(), err);
+  if (*err) return nullptr;
+  const int kind = fill.type >= 4 && fill.type <= 7 ? fill.type : 7;
+  const char turn = fill.rotate_with_shape == 0 || fill.rotate_with_shape == 1
+                        ? static_cast<char>(fill.rotate_with_shape)
+                        : rotate;
+  Array<int> stops(app());
+  const int count = fill.stops && fill.stop_count >= 2 ? fill.stop_count : 0;
+  stops.Reserve(count * 3, err);
+  if (*err) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    const ShadeFill2::Stop& stop = fill.stops[i];
+    stops.Add(dc->Color(stop.colour, 0), err);
+    stops.Add(stop.position, err);
+    stops.Add(static_cast<int>(int64_t{stop.transparency} * 255 / 65536), err);
+  }
+  shade->CreateColors(dc->IndexColorTable(), 0xFFFFFF, 0, count ? stops.Data() : nullptr, count, err);
+  if (*err) return nullptr;
+  shade->SetShade(kind, _StdLib::exp_angle(fill.angle), fill.focus, fill.focus_x, fill.focus_y, fill.rect[0],
+                  fill.rect[1], fill.rect[2], fill.rect[3], turn);
+  return shade;
+}
+
 }  // namespace zq

@@ -75,6 +75,24 @@ struct ShadeFill {
   int back_opacity = 0x10000;
 };
 
+/// A gradient fill built from colour stops (Office Open XML), as the drawing layer reads it.
+struct ShadeFill2 {
+  struct Stop {
+    int colour;        // a colour word, resolved through the device
+    int position;      // 16.16
+    int transparency;  // 16.16
+  };
+  int type = 7;   // 4-7; anything else is taken as 7
+  int angle = 0;  // tenths of a degree
+  int focus = 0;  // passed through with the focus and the fill rectangle
+  int focus_x = 0;
+  int focus_y = 0;
+  int rect[4] = {};
+  int rotate_with_shape = -1;  // 0 or 1; anything else takes the caller's choice
+  const Stop* stops = nullptr;
+  int stop_count = 0;
+};
+
 /// Process-wide viewer slots; a slot numbers the swap files of a viewer's images.
 constexpr int VIEWER_SLOT_MAX = 10;
 
@@ -345,11 +363,18 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   Ref<_HatchPalette> MakeHatchPalette(_DC* dc, int id, int foreground, int background, int* err);
   /// A gradient fill source in the device's pixel format; null with the status on failure.
   Ref<_ShadePalette> MakeShadePalette(_DC* dc, const ShadeFill& fill, char rotate, int* err);
+  Ref<_ShadePalette2> MakeShadePalette2(_DC* dc, const ShadeFill2& fill, char rotate, int* err);
   /// The direction, in tenths of a degree, that a fill angle (16.16 degrees) draws in.
   static int ShadeDirection(int angle_16_16);
 
   /// The character to draw for a bullet of a symbol font; others unchanged.
   static int TransBulletChar(const uint16_t* font_name, int name_length, int ch);
+
+  // ---- Flags that families share with their drawers and the host ---------------------------
+
+  std::atomic<bool> right_to_left{false};        // the document's main direction is right to left
+  std::atomic<bool> page_incomplete{false};      // the last page drawn was cut short
+  std::atomic<bool> scroll_size_changed{false};  // the scrollable extent changed (reflow)
 
   // ---- Shared locks of the families' drawers -------------------------------------------------
 

@@ -195,6 +195,13 @@ TEST(ViewerServices, ShadePaletteForTheDevicesFormat) {
   EXPECT_NE(shade, nullptr);
   EXPECT_EQ(v->MakeShadePalette(nullptr, fill, 0, &err), nullptr);
   EXPECT_EQ(err, ERR_FAILED);
+
+  const ShadeFill2::Stop stops[] = {{0x0000FF, 0, 0}, {0x00FF00, 0x10000, 0x8000}};
+  ShadeFill2 fill2;
+  fill2.stops = stops;
+  fill2.stop_count = 2;
+  EXPECT_NE(v->MakeShadePalette2(dc.get(), fill2, 1, &err), nullptr);
+  EXPECT_EQ(err, ERR_OK);
 }
 
 }  // namespace
