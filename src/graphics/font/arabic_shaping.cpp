@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "base/strings/text_str.h"
+
 namespace zq {
 namespace {
 
@@ -56,6 +58,13 @@ int _ArabicShaping::hasArabic(const uint16_t* chars, int n) {
   for (int i = n - 1; i >= 0; --i)
     if (HasForms(chars[i])) return 1;
   return 0;
+}
+
+int _ArabicShaping::hasArabic(const _TEXT_STR* s, int start, int end) {
+  if (!s || s->Type() != _TEXT_STR::kUnicode) return 0;
+  if (end == -1) end = s->Length();
+  if (start < 0 || start > end || end > s->Length()) return 0;
+  return hasArabic(s->Units() + start, end - start);
 }
 
 int _ArabicShaping::dight(uint16_t* chars, int n, int* err) {

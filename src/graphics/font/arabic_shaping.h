@@ -9,6 +9,8 @@
 
 namespace zq {
 
+class _TEXT_STR;
+
 class _ArabicShaping final : public _BASE_CLASS {
  public:
   /// Shape letters, keep the length with the freed spaces near the ligatures, logical order.
@@ -29,6 +31,9 @@ class _ArabicShaping final : public _BASE_CLASS {
   int shape(const uint16_t* src, int srcLen, uint16_t* dst, int dstSize, int* err) const;
   /// 1 when the units hold a character that shaping changes.
   static int hasArabic(const uint16_t* chars, int n);
+  /// The same over characters [start, end) of a UTF-16 string (end -1: its length); 0 for a
+  /// byte string or a range outside the text.
+  static int hasArabic(const _TEXT_STR* s, int start, int end);
   /// Reverses runs of two or more ASCII digits and turns U+FE72 and U+FEFF into spaces; answers n.
   static int dight(uint16_t* chars, int n, int* err);
 

@@ -1,6 +1,10 @@
 #include "graphics/font/font_style.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "base/strings/string.h"
+#include "base/strings/text_str.h"
 
 namespace zq {
 
@@ -42,6 +46,16 @@ void _FontStyle::SetFontName(const uint16_t* name, int length, int* err) {
   hasName_ = *err == ERR_OK;
 }
 
+void _FontStyle::SetFontName(const _STRING* name, int* err) {
+  *err = ERR_OK;
+  if (!name || !name->Text()) return SetFontName(static_cast<const uint16_t*>(nullptr), 0, err);
+  const _TEXT_STR* text = name->Text();
+  uint16_t units[kMaxNameLength];
+  const int n = std::min(text->Length(), kMaxNameLength);
+  for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+  SetFontName(units, n, err);
+}
+
 void _FontStyle::SetFontName(const uint16_t* name, int* err) {
   int length = 0;
   while (name && length < kMaxNameLength && name[length]) ++length;
@@ -78,7 +92,7 @@ void _FontStyle::ToStyle(_FontStyle* dst, int* err) const {
   if (hasName_) {
     dst->SetFontName(name_.Data(), name_.Size(), err);
   } else {
-    dst->SetFontName(nullptr, 0, err);
+    dst->SetFontName(static_cast<const uint16_t*>(nullptr), 0, err);
   }
 }
 

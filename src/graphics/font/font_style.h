@@ -8,6 +8,8 @@
 
 namespace zq {
 
+class _STRING;
+
 /// Effect bits of a style.
 enum FontEffect : int {
   FONT_EFFECT_SHADOW = 1,
@@ -35,6 +37,8 @@ class _FontStyle final : public _BASE_CLASS {
   void AddExtStyle(int bits);
   /// Replaces the name by a copy of at most 120 units of `name`; null leaves no name.
   void SetFontName(const uint16_t* name, int length, int* err);
+  /// The name from an engine string (its first 120 characters).
+  void SetFontName(const _STRING* name, int* err);
   /// A zero-terminated form of `SetFontName`.
   void SetFontName(const uint16_t* name, int* err);
   /// Stores `p` as the second matrix and the product of `p` and `q` as the first.

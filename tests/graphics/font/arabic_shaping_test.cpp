@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/strings/text_str.h"
 #include "graphics/font/arabic_shaping.h"
 
 namespace zq {
@@ -43,7 +44,19 @@ TEST(ArabicShaping, OptionsAndTheArabicTest) {
   EXPECT_EQ(_ArabicShaping::hasArabic(letter, 2), 1);
   const uint16_t joiner[] = {0x200D, 0x0660};
   EXPECT_EQ(_ArabicShaping::hasArabic(joiner, 2), 0);
-  EXPECT_EQ(_ArabicShaping::hasArabic(nullptr, 2), 0);
+  EXPECT_EQ(_ArabicShaping::hasArabic(static_cast<const uint16_t*>(nullptr), 2), 0);
+
+  Owned<_TEXT_STR> uni = _TEXT_STR::New(nullptr, _TEXT_STR::kUnicode, &err);
+  EXPECT_EQ(_ArabicShaping::hasArabic(uni.get(), 0, -1), 0);
+  for (int c : {int{'a'}, 0x0644, int{'b'}}) uni->Add(c, &err);
+  EXPECT_EQ(_ArabicShaping::hasArabic(uni.get(), 0, -1), 1);
+  EXPECT_EQ(_ArabicShaping::hasArabic(uni.get(), 2, 3), 0);
+  EXPECT_EQ(_ArabicShaping::hasArabic(uni.get(), 2, 9), 0);
+  // Byte strings never hold Arabic, whatever their bytes.
+  Owned<_TEXT_STR> bytes = _TEXT_STR::New(nullptr, _TEXT_STR::kAscii, &err);
+  bytes->Add(0x44, &err);
+  bytes->Add(0x06, &err);
+  EXPECT_EQ(_ArabicShaping::hasArabic(bytes.get(), 0, -1), 0);
 }
 
 TEST(ArabicShaping, DigitRunsAreReversedAndMarksBecomeSpaces) {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/strings/string.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/freetype_lib.h"
 #include "recording_dc.h"
@@ -184,8 +185,11 @@ TEST(FontStyle, MatrixNamesAndEquality) {
   a->SetFontName(name, &err);
   a->ToStyle(b.get(), &err);
   EXPECT_TRUE(a->isEqual(b.get()));
-  b->SetFontName(nullptr, &err);
+  b->SetFontName(static_cast<const uint16_t*>(nullptr), &err);
   EXPECT_FALSE(a->isEqual(b.get()));
+  Ref<_STRING> arial = _STRING::New(nullptr, name, 5, &err);
+  b->SetFontName(arial.get(), &err);
+  EXPECT_TRUE(a->isEqual(b.get()));
   a->AddExtStyle(4);
   EXPECT_EQ(a->effects, 0);
   a->AddExtStyle(FONT_EFFECT_SHADOW);
