@@ -35,4 +35,9 @@ constexpr int kDecimalExponent = 400;
 /// tree recurse once per level; real documents nest a handful of levels.
 constexpr int kGroupDepth = 64;
 
+/// Formulas: a formula cell that reads another formula cell evaluates it first, one stack level
+/// per cell. Beyond this depth a cell keeps the result its file stored (a long column of
+/// formulas that each read the cell above would otherwise exhaust the stack).
+constexpr int kFormulaDepth = 64;
+
 }  // namespace zq::limits

@@ -1,12 +1,16 @@
 // The OfficeArt walker and shape maker over hand-built record bytes.
 #include <gtest/gtest.h>
 
+#include "base/io/file.h"
+#include "base/storage/compound_file.h"
 #include "drawing/records/blip_store.h"
 #include "drawing/records/shape_maker.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "framework/reader/doc_reader.h"
 #include "model_fixture.h"
+#include "support/compound_file_builder.h"
 #include "support/officeart_builder.h"
 
 namespace zq {
@@ -432,6 +436,55 @@ TEST(RecordsBlips, StoreEntriesAndConsumedIds) {
       reader->AddBlipParse(viewer.get(), OfficeArtBuilder::Blip(0x46A, std::vector<uint8_t>(40)), {}, &err);
   EXPECT_EQ(first, 0x0F000000);
   EXPECT_EQ(second, first + 1);
+}
+
+class PictureReader final : public _DOC_READER {};
+
+TEST(RecordsBlips, StoreEntriesQueueTheirPicturesFromTheDelayStream) {
+  int err = ERR_OK;
+  Ref<TestViewer> viewer = TestViewer::New(&err);
+  Ref<PictureReader> doc = Make<PictureReader>(nullptr, &err);
+  doc->DocConstruct(&err);
+  doc->SetViewer(viewer.get());
+  ASSERT_EQ(err, ERR_OK);
+
+  std::vector<uint8_t> delay(100, 0);
+  const std::vector<uint8_t> blip = OfficeArtBuilder::Blip(0x46A, std::vector<uint8_t>(60, 0xFF));
+  delay.insert(delay.end(), blip.begin(), blip.end());
+  testing::CompoundFileBuilder builder;
+  builder.AddStream(u"Pictures", delay);
+  const std::vector<uint8_t> file_bytes = builder.Build();
+  Ref<_File> file =
+      Mem_File::Open(nullptr, file_bytes.data(), static_cast<int32_t>(file_bytes.size()), false, &err);
+  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, file.get(), &err);
+  Ref<_Stream> stream = root->OpenStream(u"Pictures", &err);
+  ASSERT_EQ(err, ERR_OK);
+
+  auto entry = [](uint32_t size, uint32_t offset) {
+    std::vector<uint8_t> e(36, 0);
+    e[0] = e[1] = 5;
+    for (int i = 0; i < 4; ++i)
+      e[20 + i] = static_cast<uint8_t>(size >> (8 * i)), e[28 + i] = static_cast<uint8_t>(offset >> (8 * i));
+    return e;
+  };
+  OfficeArtBuilder b;
+  b.Begin(0xF000).Begin(0xF001, 3);
+  b.Atom(0xF007, 2, entry(static_cast<uint32_t>(blip.size()), 100));
+  b.Atom(0xF007, 2, entry(100000, 100));  // claims more than the stream holds
+  b.Atom(0xF007, 2, entry(50, 5000));     // past the stream
+  b.End().End();
+  Owned<KeepingReader> reader = Make<KeepingReader>(nullptr, &err);
+  reader->AddRefViewer(viewer.get());
+  ASSERT_EQ(WalkAll(reader.get(), b.Bytes()), ERR_OK);
+  ASSERT_NE(reader->BlipStore(), nullptr);
+  EXPECT_EQ(reader->AddStoreBlip(viewer.get(), stream.get(), 1, &err), 0x0F000000);
+  EXPECT_EQ(reader->AddStoreBlip(viewer.get(), stream.get(), 2, &err), 0x0F000001);
+  EXPECT_EQ(reader->AddStoreBlip(viewer.get(), stream.get(), 3, &err), 0);
+  EXPECT_EQ(reader->AddStoreBlip(viewer.get(), stream.get(), 0, &err), 0);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(doc->ImageLoader()->Count(), 2);
+  reader->ReleaseViewer();
+  doc->SetViewer(nullptr);
 }
 
 }  // namespace

@@ -351,6 +351,15 @@ TEST_F(HostTest, ThumbnailCentresPageOneOrFailsWithoutPages) {
   EXPECT_NE(pixels[50 * 100 + 50], 0u);
   EXPECT_NE(pixels[99 * 100 + 50], 0u);
 
+  // A format the buffer cannot be, or a stride short of its width, is refused before anything is drawn.
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  for (auto [type, stride] : {std::pair{0, 400}, {17, 400}, {11, 396}}) {
+    _RendeThumbnail(viewer_, const_cast<char*>(path.c_str()), 0, type, 1, 100, 100, pixels.data(), stride,
+                    &status);
+    EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT) << type << " " << stride;
+  }
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), 100 * 100);
+
   const std::string empty = WriteFile("empty.txt", "FAKE pages=0 slices=1");
   _RendeThumbnail(viewer_, const_cast<char*>(empty.c_str()), 0, 11, 1, 100, 100, pixels.data(), 400, &status);
   EXPECT_EQ(status, ZQ_ERR_FAILED);

@@ -8,12 +8,12 @@
 
 namespace zq::testing {
 
-struct PdfPageSpec {
+struct PdfTestPage {
   int width = 612, height = 792;  // points
   std::string content;            // the page's content stream
 };
 
-inline std::string BuildPdf(const std::vector<PdfPageSpec>& pages) {
+inline std::string BuildPdf(const std::vector<PdfTestPage>& pages) {
   std::vector<std::string> objects;  // object n is objects[n - 1]
   const int count = static_cast<int>(pages.size());
   // 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
@@ -23,7 +23,7 @@ inline std::string BuildPdf(const std::vector<PdfPageSpec>& pages) {
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (int i = 0; i < count; ++i) {
-    const PdfPageSpec& p = pages[i];
+    const PdfTestPage& p = pages[i];
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p.width) + " " +
                       std::to_string(p.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                       std::to_string(5 + 2 * i) + " 0 R >>");

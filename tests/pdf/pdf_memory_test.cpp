@@ -42,7 +42,7 @@ namespace {
 // Short of memory, the cached pages go; when memory ran out for good, reading ends, the cache
 // keeps one slot and what was laid out stays viewable.
 TEST(PdfMemory, LowMemoryGivesUpCachedPages) {
-  std::vector<PdfPageSpec> pages(12, {200, 200, BlackBox(0, 100, 100, 100)});
+  std::vector<PdfTestPage> pages(12, {200, 200, BlackBox(0, 100, 100, 100)});
   int err = 0;
   OpenedPdf pdf = OpenPdf(BuildPdf(pages), &err);
   ASSERT_EQ(err, 0);

@@ -42,7 +42,7 @@ int FindNext(_PDF_DOC* doc) {
 class PdfSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<PdfPageSpec> pages;
+    std::vector<PdfTestPage> pages;
     pages.push_back({612, 792, TextAt(72, 700, "alpha beta") + TextAt(72, 600, "gamma")});
     pages.push_back({612, 792, TextAt(72, 700, "Hello world") + TextAt(72, 650, "second line")});
     pages.push_back({612, 792, TextAt(72, 700, "worldwide")});

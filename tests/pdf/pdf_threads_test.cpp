@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace {
 // Several threads draw pages while layout of a long file goes on, and while each other draws the
 // same pages: every picture is the page drawn alone.
 TEST(PdfThreads, DrawingWhileLoading) {
-  std::vector<PdfPageSpec> pages;
+  std::vector<PdfTestPage> pages;
   for (int i = 0; i < 400; ++i)
     pages.push_back({200, 200, BlackBox(0, 100, 100, 100) + TextAt(10, 20, "Page " + std::to_string(i + 1))});
   int err = 0;
@@ -44,6 +45,52 @@ TEST(PdfThreads, DrawingWhileLoading) {
   EXPECT_EQ(drawn, 6 * 25);
   EXPECT_EQ(doc->Viewer()->PageCount(), 400);
   EXPECT_TRUE(doc->IsReadingFinished());
+}
+
+}  // namespace
+}  // namespace zq::testing
+
+namespace zq::testing {
+namespace {
+
+// A stop from another thread ends a drawing of many heavy bands early, whenever it comes.
+TEST(PdfThreads, StopFromAnotherThread) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += TextAt(10, 10 + i * 19, "Stop me if you can, stop me if you can");
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({{600, 800, text}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _PDF_DOC* doc = pdf.doc.get();
+  for (int delay_us : {0, 200, 2000}) {
+    std::vector<uint8_t> pixels(size_t{1500} * 2000 * 4);
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC_User(nullptr, pixels.data(), 1500 * 4, 1500, 2000, 11, &err);
+    ASSERT_EQ(err, 0);
+    dc->SetDevideDPI(72, &err);
+    Ref<_DRAW_PROGRESS> job;
+    {
+      DocumentLock::Hold hold(doc->DocLock());
+      job = doc->Viewer()->Create_DrawProgress(&err);
+    }
+    ASSERT_EQ(err, 0);
+    job->SetDC(dc.get());
+    job->page = 1;
+    job->x_origin = job->y_origin = 0;
+    job->zoom = 1000;
+    job->watch_stop = false;
+    dc->Start();
+    job->Start();
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+      job->Stop();
+    });
+    int status = 0;
+    while (doc->DrawStep(job.get(), &status) && !status) {
+    }
+    stopper.join();
+    EXPECT_TRUE(status == 0 || status == ERR_INTERRUPTED) << status;
+    EXPECT_FALSE(job->IsDoing());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/io/byte_cursor.h"
+#include "base/storage/compound_file.h"
 #include "drawing/records/drawobj_reader.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/reader/doc_reader.h"
@@ -118,11 +119,31 @@ bool TestBlipType(std::span<const uint8_t> record, bool clamp, BlipType* type) {
 
 int _DRAWOBJ_READER::AddBlipParse(_MS_VIEWER* viewer, std::span<const uint8_t> record,
                                   std::span<const uint8_t> name, int* err) {
+  return QueueBlip(viewer, record, false, name, err);
+}
+
+int _DRAWOBJ_READER::AddStoreBlip(_MS_VIEWER* viewer, _Stream* delay, int index, int* err) {
+  *err = ERR_OK;
+  const BlipInfo entry = GetBlipStoreEntry(index - 1);
+  if (!viewer || !delay || entry.offset < 0 || entry.size <= 0 || entry.offset >= delay->Size()) return 0;
+  // A record that claims more than the stream holds is read as far as it goes.
+  const int64_t size = std::min<int64_t>(entry.size, delay->Size() - entry.offset);
+  Array<uint8_t> bytes(app());
+  bytes.Resize(static_cast<int>(size), err);
+  if (*err) return 0;
+  delay->Seek(static_cast<int32_t>(entry.offset), 0, err);
+  if (!*err) delay->Read(bytes.Data(), static_cast<int32_t>(size), err);
+  if (*err) return 0;
+  return QueueBlip(viewer, bytes.Span(), true, {}, err);
+}
+
+int _DRAWOBJ_READER::QueueBlip(_MS_VIEWER* viewer, std::span<const uint8_t> record, bool clamp,
+                               std::span<const uint8_t> name, int* err) {
   *err = ERR_OK;
   if (!viewer) return 0;
   const int id = viewer->TakePictureId();
   BlipType type;
-  if (!TestBlipType(record, false, &type)) return id;
+  if (!TestBlipType(record, clamp, &type)) return id;
   _DOC_READER* reader = viewer->DocReader();
   if (!reader || !reader->ImageLoader()) return id;
   Ref<_IMG_DECODER> decoder = _IMG_DECODER::New(

@@ -1,6 +1,7 @@
 #include "drawing/records/drawobj_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "drawing/records/shape_maker.h"
 #include "drawing/viewer/ms_viewer.h"
@@ -90,7 +91,8 @@ void _DRAWOBJ_READER::PopFinished() {
 
 int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {
   *err = ERR_OK;
-  if (pos < 0 || static_cast<size_t>(pos) > data.size()) return -1;
+  // Positions are ints: a drawing is never near 2 GiB, and one that claims to be is refused.
+  if (pos < 0 || static_cast<size_t>(pos) > data.size() || data.size() > INT32_MAX) return -1;
   const size_t end = data.size();
   int64_t budget = std::min<int64_t>(static_cast<int64_t>(end - pos), kStepBudget);
   while (true) {

@@ -21,6 +21,7 @@ namespace zq {
 class _MS_VIEWER;
 class _DRAW_BASE;
 class _DRAWOBJ_Maker;
+class _Stream;
 
 /// Which shape (kind 1) and group (kind 2) containers become objects. `depth` counts the open
 /// containers, the one just opened included; the maker keeps it current.
@@ -135,6 +136,9 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   /// (consumed even when the record is no picture).
   int AddBlipParse(_MS_VIEWER* viewer, std::span<const uint8_t> record, std::span<const uint8_t> name,
                    int* err);
+  /// Queues the picture of blip store entry `index` (1-based, as shapes name it) from the delay
+  /// stream; the id it gets, 0 when the entry names no picture.
+  int AddStoreBlip(_MS_VIEWER* viewer, _Stream* delay, int index, int* err);
 
   /// The six values of the drawing-group record (the last -1 until read).
   const int* DrawingGroup() const { return dgg_; }
@@ -145,6 +149,8 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
     int instance;
     int64_t left;  // unread data bytes
   };
+  int QueueBlip(_MS_VIEWER* viewer, std::span<const uint8_t> record, bool clamp,
+                std::span<const uint8_t> name, int* err);
   void Consume(int64_t bytes, int* err);
   void PopFinished();
 

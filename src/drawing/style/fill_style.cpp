@@ -94,7 +94,7 @@ int _MS_FILL_STYLE::Compare(_HASH_ITEM* item) {
 }
 
 bool _MS_FILL_STYLE::IsNull(_VIEWER* viewer) {
-  const int rule = static_cast<_MS_VIEWER*>(viewer)->IsNullFill(this);
+  const int rule = viewer ? static_cast<_MS_VIEWER*>(viewer)->IsNullFill(this) : -1;
   if (rule == 0 || rule == 1) return rule == 1;
   if (!(booleans & 0x10) && !(booleans & 0x02)) return true;
   return fill_type == FILL_PRESET_PATTERN && pattern == kPatternNone;

@@ -113,6 +113,7 @@ int _MS_LINE_STYLE::Compare(_HASH_ITEM* item) {
 bool _MS_LINE_STYLE::IsNull(_VIEWER* viewer) {
   if (gradient_) return false;
   if (LineOpacity() == 255) return true;
+  if (!viewer) return false;
   return static_cast<_MS_VIEWER*>(viewer)->IsNullLine(this);
 }
 

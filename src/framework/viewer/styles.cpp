@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "graphics/font/char_width.h"
 #include "graphics/geometry/path.h"
 
@@ -10,8 +11,8 @@ namespace zq {
 bool _TEXT_STYLE::IsVertical() { return _CHAR_WIDTH_ALGORISM::IsVertical(CharWidthAlgorismType()); }
 
 void _TRANSFORM_STYLE::AllTransformPath2(_TRANSFORM_STYLE* first, _PATH* path) {
-  // Chains are short, but a damaged one may loop: never walk more links than any real file has.
-  constexpr int kMaxChain = 64;
+  // One link per group around the shape and one for the shape; a damaged chain may loop.
+  constexpr int kMaxChain = limits::kGroupDepth + 1;
   int links = 0;
   for (_TRANSFORM_STYLE* t = first; t && links < kMaxChain; t = t->next, ++links) t->TransformPath(path);
 }

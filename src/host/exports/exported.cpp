@@ -313,16 +313,15 @@ void _Create_PageImage2(ZqViewer* viewer, int page, int zoom, int x, int y, int 
                         void* pixels, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
     if (zoom < 1 || zoom > 1000) return zq::Fail(err, ERR_BAD_ARGUMENT);
-    S_VIEWER::SyncRequest request;
-    request.page = page;
-    request.zoom = zoom;
-    request.x = x;
-    request.y = y;
-    request.width = width;
-    request.height = height;
-    request.stride = stride;
-    request.pixels = pixels;
-    h->RenderSync(request, err);
+    h->RenderSync({.page = page,
+                   .zoom = static_cast<double>(zoom),
+                   .x = x,
+                   .y = y,
+                   .width = width,
+                   .height = height,
+                   .stride = stride,
+                   .pixels = pixels},
+                  err);
   });
 }
 
@@ -330,17 +329,16 @@ void _Create_PageImage3(ZqViewer* viewer, int page, int fit_width, int fit_heigh
                         int image_width, int image_height, int stride, void* pixels, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
     if (fit_width <= 0 || fit_height <= 0) return zq::Fail(err, ERR_BAD_ARGUMENT);
-    S_VIEWER::SyncRequest request;
-    request.page = page;
-    request.fit_width = fit_width;
-    request.fit_height = fit_height;
-    request.x = x;
-    request.y = y;
-    request.width = image_width;
-    request.height = image_height;
-    request.stride = stride;
-    request.pixels = pixels;
-    h->RenderSync(request, err);
+    h->RenderSync({.page = page,
+                   .fit_width = fit_width,
+                   .fit_height = fit_height,
+                   .x = x,
+                   .y = y,
+                   .width = image_width,
+                   .height = image_height,
+                   .stride = stride,
+                   .pixels = pixels},
+                  err);
   });
 }
 
@@ -371,18 +369,17 @@ void _RendePage_withZoom(ZqViewer* viewer, int page, float zoom, int color_type,
                          int width, int height, void* pixels, int stride, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
     if (!(zoom > 0)) return zq::Fail(err, ERR_BAD_ARGUMENT);
-    S_VIEWER::SyncRequest request;
-    request.page = page;
-    request.zoom = zoom;
-    request.color_type = color_type;
-    request.anti_alias = anti_alias;
-    request.x = x;
-    request.y = y;
-    request.width = width;
-    request.height = height;
-    request.stride = stride;
-    request.pixels = pixels;
-    h->RenderSync(request, err);
+    h->RenderSync({.page = page,
+                   .zoom = zoom,
+                   .x = x,
+                   .y = y,
+                   .width = width,
+                   .height = height,
+                   .stride = stride,
+                   .pixels = pixels,
+                   .color_type = color_type,
+                   .anti_alias = anti_alias},
+                  err);
   });
 }
 
@@ -391,19 +388,18 @@ void _RendePage_withSize(ZqViewer* viewer, int page, int fit_width, int fit_heig
                          int stride, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
     if (fit_width <= 0 || fit_height <= 0) return zq::Fail(err, ERR_BAD_ARGUMENT);
-    S_VIEWER::SyncRequest request;
-    request.page = page;
-    request.fit_width = fit_width;
-    request.fit_height = fit_height;
-    request.color_type = color_type;
-    request.anti_alias = anti_alias;
-    request.x = x;
-    request.y = y;
-    request.width = image_width;
-    request.height = image_height;
-    request.stride = stride;
-    request.pixels = pixels;
-    h->RenderSync(request, err);
+    h->RenderSync({.page = page,
+                   .fit_width = fit_width,
+                   .fit_height = fit_height,
+                   .x = x,
+                   .y = y,
+                   .width = image_width,
+                   .height = image_height,
+                   .stride = stride,
+                   .pixels = pixels,
+                   .color_type = color_type,
+                   .anti_alias = anti_alias},
+                  err);
   });
 }
 

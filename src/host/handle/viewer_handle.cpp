@@ -596,7 +596,11 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
 
 void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width,
                               int height, void* pixels, int stride, int* err) {
-  if (!path || !pixels || width < 1 || height < 1) return Fail(err, ERR_BAD_ARGUMENT);
+  // The whole buffer is checked here: the page goes to an offset inside it.
+  if (!path || !pixels || width < 1 || height < 1 || color_type < ZQ_COLOR_MIN || color_type > ZQ_COLOR_MAX ||
+      int64_t{stride} < int64_t{width} * BytesPerPixel(color_type)) {
+    return Fail(err, ERR_BAD_ARGUMENT);
+  }
   CloseFile(err);
   DocumentSource source;
   source.path = path;
@@ -626,19 +630,16 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   const int h = std::min(height, static_cast<int>(h100 * d / 600));
   if (w < 1 || h < 1) return Fail(err, ERR_FAILED);
   const int x = (width - w) / 2, y = (height - h) / 2;
-  const int type = color_type >= ZQ_COLOR_MIN && color_type <= ZQ_COLOR_MAX ? color_type : -1;
   SyncRequest sync;
   sync.page = 1;
   sync.fit_width = w;
   sync.fit_height = h;
   sync.width = w;
   sync.height = h;
-  sync.color_type = type;
+  sync.color_type = color_type;
   sync.anti_alias = anti_alias;
   sync.stride = stride;
-  sync.pixels =
-      static_cast<uint8_t*>(pixels) + int64_t{x} * BytesPerPixel(type < 0 ? 4 : type) + int64_t{y} * stride;
-  if (type < 0) return Fail(err, ERR_BAD_ARGUMENT);
+  sync.pixels = static_cast<uint8_t*>(pixels) + int64_t{x} * BytesPerPixel(color_type) + int64_t{y} * stride;
   RenderSync(sync, err);
 }
 

@@ -96,7 +96,8 @@ void _Divide_Drawer::Initialize(_DC* dc, int* err) {
   page_width_ = dc->ToDevicePixel(page->width);
   page_height_ = dc->ToDevicePixel(page->height);
   if (page_width_ < 1 || page_height_ < 1) return Fail(err, ERR_FAILED);
-  state_ = kDrawing;
+  int expected = kNotStarted;  // a stop that came meanwhile wins
+  state_.compare_exchange_strong(expected, kDrawing);
 }
 
 void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
@@ -171,6 +172,7 @@ _DRAW_Hcy* _Divide_Drawer::DoDraw(_DC* dc, int*, int* err) {
       return nullptr;
     }
   }
+  if (state_ == kEnded) return nullptr;
   if (band_ >= band_count_) {
     DrawFindBlock(dc, err);
     band_dc_.reset();

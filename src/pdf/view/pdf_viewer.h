@@ -47,7 +47,8 @@ class _Divide_Drawer final : public _DRAW_Hcy {
     state_ = kNotStarted;
     band_dc_.reset();
   }
-  void End() { state_ = kEnded; }
+  /// Any thread: the next step ends the drawing.
+  void End() { state_.store(kEnded); }
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
   _DRAW_Hcy* Release() override { return nullptr; }
   void destruct() override { band_dc_.reset(); }
@@ -63,7 +64,7 @@ class _Divide_Drawer final : public _DRAW_Hcy {
 
   _PDF_DRAW_PROGRESS* job_ = nullptr;
   Ref<_DC> band_dc_;
-  int state_ = kNotStarted;
+  std::atomic<int> state_{kNotStarted};  // a stop comes from any thread
   int band_ = 0;
   int band_count_ = 1;
   int band_rows_ = 0;

@@ -52,8 +52,6 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   // ---- settings that persist across values
   void Set1904(bool date1904) { date1904_ = date1904; }
   bool Is1904() const { return date1904_; }
-  /// "_x" spaces written as U+0020 instead of `x`.
-  void SetPlainSpaces(bool on) { plain_spaces_ = on; }
   /// Numbers too wide for a measured cell become "#" (on by default).
   void SetOverflowCheck(bool on) { overflow_check_ = on; }
   /// Measures the next value against `room` (reset by `Close`); a null source or a negative room
@@ -78,11 +76,14 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   /// The text of a number in text operations of formulas: up to 15 significant digits, scientific
   /// beyond 20 integer digits or 19 leading decimal zeros.
   void ValueString(double value, int* err);
-  /// The TEXT function: `code` (reader form) taken as one section. False when the code cannot
-  /// be parsed (memory); a text section writes nothing for a number.
+  /// The TEXT function: `value` written with `code` (reader form), sections and all, never
+  /// measured.
   void FormatString(double value, std::span<const uint16_t> code, int* err);
   void SetBoolString(bool value, int* err);
   void SetErrorString(int code, int* err);
+  /// A clock reading as page headers show it: year-mm-dd, or hh:mm AM/PM on the 12-hour clock.
+  void AddDate(const _DateTime& time, int* err);
+  void AddTime(const _DateTime& time, int* err);
   /// The letters of a 0-based column: A..Z, AA.. ZZ, AAA..
   void MakeColumnHeaderString(int column, int* err);
 
@@ -108,6 +109,7 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   void Add(int ch, int* err);
   void AddUnits(std::span<const uint16_t> units, int* err);
   void AddAscii(const char* bytes, int n, int* err);
+  /// A space as wide as `ch` (the "_x" of formats), recorded as a break position.
   void AddSpaceChar(int ch, int* err);
   /// Inserts `count` copies of `ch` at `pos`, moving later break positions.
   void FillChar(int ch, int pos, int count, int* err);
@@ -124,18 +126,24 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   static std::span<const uint16_t> AmPmName(bool pm, bool korean);
 
  private:
+  void Begin();
+  int WriteValue(const _XLS_NUM_FORMAT* format, double value, bool percent, int* err);
+  int Digits(double x, int decimals, int* point);
   void WriteNumberPart(const NumberPart& part, double value, int* err);
   void WriteDecimal(const NumberPart& part, double value, int* err);
   void WriteScientific(const NumberPart& part, double value, int* err);
   void WriteFraction(const NumberPart& part, double value, int* err);
   void WriteInteger(std::span<const int32_t> tmpl, std::span<const char> digits, bool thousands, int* err);
   void WriteDecimals(std::span<const int32_t> tmpl, std::span<const char> digits, int* err);
+  void WriteLeft(std::span<const int32_t> tmpl, std::span<const char> digits, int* err);
+  void WriteGeneral(double x, int* err);
+  void WriteGeneralSigned(double x, bool negative, int* err);
+  void WriteScientificGeneral(double x, int width, int max_decimals, int* err);
   void WriteDateTime(const _NUM_FORMAT_ITEM& section, double value, int* err);
   void WriteField(const _NUM_FORMAT_ITEM& section, DateField field, const SerialParts& p, int* err);
-  void WriteScientificGeneral(double x, int width, int max_decimals, int* err);
   void FillHashes(int* err);
   void ExamStringRange(bool number, int* err);
-  void FinishFill(int fill_pos, uint16_t fill_ch, int* err);
+  void FinishFill(int* err);
   float WidthOf(int ch) const { return widths_ ? widths_->Width(ch) : 0; }
 
   Owned<_UNI_STR> text_;
@@ -149,8 +157,10 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   int value_type_ = 0;
   bool number_as_text_ = false;
   bool date1904_ = false;
-  bool plain_spaces_ = false;
   bool overflow_check_ = true;
+  int fill_pos_ = -1;  // where the section's fill goes, or -1
+  uint16_t fill_ch_ = ' ';
+  uint16_t current_fill_ = ' ';
 };
 
 }  // namespace zq

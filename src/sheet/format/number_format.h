@@ -63,6 +63,7 @@ struct NumberPart {
   int denominator_places = 0;  // fraction: placeholders of the denominator
   int fixed_denominator = 0;   // fraction: a written denominator such as the 4 of ?/4
   bool whole = false;          // fraction: has a whole-number part
+  uint16_t fill = ' ';         // the character of a kFillMark entry
   Array<int32_t> integer;      // also the whole-number part of a fraction
   Array<int32_t> decimal;      // begins with its "." literal; also the numerator of a fraction
   Array<int32_t> exponent;     // also the denominator of a fraction (after its "/")

@@ -24,7 +24,7 @@ bool TextLineBreaker::TakeChars(const TextLineMetrics& m, int limit) {
     const char16_t ch = run_->GetAt(index_);
     float next_x;
     if (ch == u'\t') {
-      next_x = m.tab_stops ? static_cast<float>(TextTabPos(static_cast<int>(x_))) : x_;
+      next_x = m.tab_stops ? TextTabPos(x_) : x_;
     } else {
       next_x = x_ + static_cast<float>(run_->WidthAt(index_)) * m.scale;
       if (ch > 32 && count_ > 0 && static_cast<int64_t>(next_x) > m.line_width) {

@@ -6,6 +6,8 @@
 // own, and a line feed stays the last character of its line.
 #pragma once
 
+#include <cmath>
+
 #include "text/model/text_lines.h"
 #include "text/model/text_run.h"
 
@@ -21,6 +23,12 @@ struct TextLineMetrics {
 /// The next tab stop strictly to the right of `x`.
 constexpr int kTextTabStep = 333;
 constexpr int TextTabPos(int x) { return kTextTabStep * ((x + kTextTabStep) / kTextTabStep); }
+/// The same for an advance of any size: a line of nothing but tabs never breaks, and may grow past
+/// what an int holds.
+inline float TextTabPos(float x) {
+  if (!(x > 0)) return kTextTabStep;
+  return static_cast<float>(kTextTabStep * (std::floor(static_cast<double>(x) / kTextTabStep) + 1));
+}
 
 class TextLineBreaker {
  public:

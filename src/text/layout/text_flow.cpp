@@ -159,7 +159,11 @@ void TextFlow::PlaceLine(TextFlowHost& host, int* err) {
   }
   y_ += config_.line_height;
   if (kind_ == TextFlowKind::kPages) {
-    if (y_ > config_.text_height) PageFull(host, err);
+    if (y_ > config_.text_height) {
+      PageFull(host, err);
+    } else if (page->LastBlock()->Full()) {
+      NewBlock(err);  // a page taller than one block holds
+    }
   } else if (page->LastBlock()->Full()) {
     BlockFilled(host);
     NewBlock(err);

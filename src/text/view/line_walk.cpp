@@ -4,7 +4,12 @@ namespace zq {
 
 namespace {
 
-// Calls `step(document index, advance before it, width)` for each character until it returns false.
+// Advances stop growing here: a line of nothing but tabs never breaks, and nothing past this lies
+// on any page.
+constexpr int64_t kMaxAdvance = INT32_MAX / 2;
+
+// Calls `step(document index, advance before it, advance after it)` for each character until it
+// returns false.
 template <class Step>
 void EachChar(const _TEXT_LINE_ITEM& line, float scale, bool tab_stops, Step&& step) {
   int x = 0;
@@ -13,8 +18,10 @@ void EachChar(const _TEXT_LINE_ITEM& line, float scale, bool tab_stops, Step&& s
   for (const _TEXT_STRING* run = line.run; run && left > 0; run = run->Next(), index = 0) {
     for (; index < run->Length() && left > 0; ++index, --left) {
       const char16_t ch = run->GetAt(index);
-      const int next = ch == u'\t' ? (tab_stops ? TextTabPos(x) : x)
-                                   : x + static_cast<int>(static_cast<float>(run->WidthAt(index)) * scale);
+      const int64_t wide = ch == u'\t'
+                               ? (tab_stops ? TextTabPos(x) : x)
+                               : x + static_cast<int64_t>(static_cast<float>(run->WidthAt(index)) * scale);
+      const int next = static_cast<int>(wide < kMaxAdvance ? wide : kMaxAdvance);
       if (!step(run->StartOffset() + index, x, next)) return;
       x = next;
     }

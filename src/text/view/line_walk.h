@@ -59,7 +59,7 @@ TextLineHighlight WalkLine(const _TEXT_LINE_ITEM& line, float scale, bool tab_st
       const char16_t ch = run->GetAt(index);
       if (ch == u'\t') {
         if (piece.count > 0) draw(static_cast<const TextPiece&>(piece));
-        if (tab_stops) x = static_cast<float>(TextTabPos(static_cast<int>(x)));
+        if (tab_stops) x = TextTabPos(x);
         piece = {run, index + 1, 0, x};
         continue;
       }

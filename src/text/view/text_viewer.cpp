@@ -15,6 +15,19 @@ constexpr double kDocUnitsPerInch = 600.0;
 constexpr int kFindMargin = 10;
 // Lines of a page that `CapturePageFirstLine` copies.
 constexpr int kCaptureLines = 3;
+// A page's lines go in blocks of at most this many, however tall the host makes the page.
+constexpr int kMaxPageBlockLines = 4096;
+
+int TwipsToUnits(int twips) { return static_cast<int>(int64_t{twips} * 600 / 1440); }
+
+// Lengths that the host sets are kept well inside an int, so that a line's y and the margins
+// added to it cannot overflow.
+constexpr int64_t kMaxLength = INT32_MAX / 4;
+int ClampLength(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 1, kMaxLength)); }
+int ScaledLength(int pixels, double k) {
+  return static_cast<int>(
+      std::clamp(pixels * k, static_cast<double>(-kMaxLength), static_cast<double>(kMaxLength)));
+}
 
 }  // namespace
 
@@ -94,10 +107,10 @@ void _TEXT_VIEWER::SetTextMargins(int left, int top, int right, int bottom) {
     reflow_right_ = right;
     reflow_bottom_ = bottom;
   } else {
-    page_left_ = left * 600 / 1440;
-    page_top_ = top * 600 / 1440;
-    page_right_ = right * 600 / 1440;
-    page_bottom_ = bottom * 600 / 1440;
+    page_left_ = TwipsToUnits(left);
+    page_top_ = TwipsToUnits(top);
+    page_right_ = TwipsToUnits(right);
+    page_bottom_ = TwipsToUnits(bottom);
   }
 }
 
@@ -200,23 +213,24 @@ void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
     c->bottom = page_bottom_;
     c->width = page_width_;
     c->height = page_height_;
-    c->line.line_width = std::max(1, page_width_ - page_left_ - page_right_);
+    c->line.line_width = ClampLength(int64_t{page_width_} - page_left_ - page_right_);
     c->line.tab_stops = true;
-    c->text_height = std::max(1, page_height_ - page_top_ - page_bottom_);
-    c->block_capacity = (c->text_height - 1) / std::max(1, c->line_height) + 2;
+    c->text_height = ClampLength(int64_t{page_height_} - page_top_ - page_bottom_);
+    const int64_t lines = (c->text_height - 1) / std::max(1, c->line_height) + 2;
+    c->block_capacity = static_cast<int>(std::min<int64_t>(lines, kMaxPageBlockLines));
     return;
   }
   const int dpi = DeviceDPI() > 0 ? DeviceDPI() : 96;
   const float k = static_cast<float>(kDocUnitsPerInch / dpi);
-  c->left = static_cast<int>(reflow_left_ * k);
-  c->top = static_cast<int>(reflow_top_ * k);
-  c->right = static_cast<int>(reflow_right_ * k);
-  c->bottom = static_cast<int>(reflow_bottom_ * k);
-  c->width = static_cast<int>(reflow_width_ * k);
+  c->left = ScaledLength(reflow_left_, k);
+  c->top = ScaledLength(reflow_top_, k);
+  c->right = ScaledLength(reflow_right_, k);
+  c->bottom = ScaledLength(reflow_bottom_, k);
+  c->width = ScaledLength(reflow_width_, k);
   c->height = 0;
-  int width = c->width - (c->left + c->right);
-  if (Zoom() < 100.0) width -= static_cast<int>(size);
-  c->line.line_width = std::max(1, width);
+  int64_t width = int64_t{c->width} - c->left - c->right;
+  if (Zoom() < 100.0) width -= static_cast<int64_t>(size);
+  c->line.line_width = ClampLength(width);
   c->line.tab_stops = false;
   c->block_capacity = TextFlow::kReflowBlockLines;
 }

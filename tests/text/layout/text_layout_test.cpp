@@ -80,6 +80,11 @@ TEST(LineBreakerTest, LineEndingAtTheEndOfARunStartsTheNextLineInTheNextRun) {
 TEST(LineBreakerTest, TabsMoveToTheNextStopOnlyInPageMode) {
   EXPECT_EQ(TextTabPos(0), 333);
   EXPECT_EQ(TextTabPos(333), 666);
+  // Advances in floating point land on the same stops, and a line of millions of tabs, which never
+  // breaks, goes on past what an int holds.
+  for (float x : {0.0f, 1.5f, 332.9f, 333.0f, 665.99994f, 1000.25f})
+    EXPECT_EQ(TextTabPos(x), static_cast<float>(TextTabPos(static_cast<int>(x)))) << x;
+  EXPECT_GT(TextTabPos(3.0e9f), 3.0e9f);
   for (bool stops : {true, false}) {
     Runs runs({u"a\tb"});
     TextLineBreaker breaker;
@@ -142,6 +147,22 @@ TEST(TextFlowTest, PageEndsWithTheLineThatCrossesTheBottom) {
             (std::vector<std::u16string>{u"1\n", u"2\n", u"3\n", u"4\n"}));
   EXPECT_EQ(testtext::PageText(*host.pages[1]), (std::vector<std::u16string>{u"5"}));
   EXPECT_TRUE(host.pages[1]->complete);
+}
+
+TEST(TextFlowTest, PageTallerThanOneBlockTakesMoreBlocks) {
+  // A page of a tall size set by the host holds more lines than one block.
+  Runs runs({u"1\n2\n3\n4\n5"});
+  FakeHost host;
+  int err = 0;
+  TextFlowConfig config = PageConfig(1000);
+  config.block_capacity = 2;
+  Owned<TextFlow> flow =
+      TextFlow::New(nullptr, TextFlowKind::kPages, config, runs.First(), nullptr, -1, &err);
+  RunToEnd(*flow, host, 10);
+  ASSERT_EQ(host.pages.Size(), 1);
+  EXPECT_EQ(testtext::PageText(*host.pages[0]),
+            (std::vector<std::u16string>{u"1\n", u"2\n", u"3\n", u"4\n", u"5"}));
+  EXPECT_EQ(host.pages[0]->BlocksHeight(), 50);
 }
 
 TEST(TextFlowTest, EmptyTextGivesOnePageInBothModes) {

@@ -148,6 +148,33 @@ TEST_F(TextViewerTest, EmptyTextHasOnePage) {
   EXPECT_TRUE(Lines(1).empty());
 }
 
+TEST_F(TextViewerTest, ExtremePageSizesAndMarginsFromTheHostStillLayOut) {
+  Open({u"a\nb\nc"});
+  int err = 0;
+  const struct {
+    int width, height, margin;
+    int pages;
+  } cases[] = {
+      {INT32_MAX, INT32_MAX, INT32_MAX, 1},  // margins beyond the page: one character per line
+      {INT32_MAX, INT32_MAX, 0, 1},          // a page taller than any block
+      {5100, 6600, INT32_MIN, 1},
+      {1, 1, 0, 3},  // a page smaller than a line: a line on each
+  };
+  for (const auto& c : cases) {
+    viewer_->SetTextPageSize(c.width, c.height);
+    viewer_->SetTextMargins(c.margin, c.margin, c.margin, c.margin);
+    viewer_->EventSetFontSize(viewer_->FontSize() == 91 ? 92 : 91, &err);  // lays out again
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(viewer_->PageCount(), c.pages) << c.width << " " << c.margin;
+    std::vector<std::u16string> all;
+    for (int page = 1; page <= viewer_->PageCount(); ++page) {
+      for (const std::u16string& line : Lines(page)) all.push_back(line);
+    }
+    EXPECT_EQ(all, (std::vector<std::u16string>{u"a\n", u"b\n", u"c"})) << c.width << " " << c.margin;
+  }
+}
+
 TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   // 96 dpi: k = 6.25; width 100 px = 625 units less 2 x 12 margins; zoom 75 makes the font
   // (int)(91 x 0.75 x 96 / 600 x 6.25) = 68 units, 3.4 units a character... so set zoom 100.

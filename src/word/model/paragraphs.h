@@ -1,0 +1,199 @@
+// Paragraph nodes and stories of the Word model. A story is a chain of paragraph nodes over a
+// chain of runs; a text paragraph is a slice of the run chain ending with its paragraph mark; a
+// row holds a chain of cells and each cell a chain of paragraphs, so tables nest.
+//
+// Ownership: a chain holds one reference on each of its nodes, a story on each of its runs, and a
+// text paragraph on each run of its slice, so a run shared by two paragraphs lives while either
+// does. Chains are freed by a loop, nested chains included, never by recursion.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "word/model/line_record.h"
+#include "word/model/para_style.h"
+#include "word/model/runs.h"
+
+namespace zq {
+
+enum WParaType : int { kParaBase = 0, kParaText = 1, kParaCell = 2, kParaRow = 3 };
+
+class _W_BASE_PARA;
+
+/// A chain of paragraph nodes, holding one reference on each. Freeing walks the chain and every
+/// chain nested below it in one loop, so no document depth reaches the stack.
+class WParaChain {
+ public:
+  WParaChain() = default;
+  WParaChain(const WParaChain&) = delete;
+  WParaChain& operator=(const WParaChain&) = delete;
+  ~WParaChain() { Free(); }
+
+  _W_BASE_PARA* First() const { return first_; }
+  _W_BASE_PARA* Last() const { return last_; }
+  bool Empty() const { return first_ == nullptr; }
+  /// Links `para` (in no chain) at the end and takes a reference on it.
+  void Append(_W_BASE_PARA* para);
+  void Free();
+
+ private:
+  _W_BASE_PARA* first_ = nullptr;
+  _W_BASE_PARA* last_ = nullptr;
+};
+
+class _W_BASE_PARA : public _REF_CLASS {
+ public:
+  virtual int Type() const { return kParaBase; }
+  /// Drops the node's lines (rows and cells: with their cells' lines).
+  virtual void CleanLines() {}
+
+  _W_BASE_PARA* Prev() const { return prev_; }
+  _W_BASE_PARA* Next() const { return next_; }
+
+  _W_PARA_STYLE* ParaStyle() const { return props_.get(); }
+  void SetParaStyle(Ref<_W_PARA_STYLE> props) { props_ = std::move(props); }
+  bool IsTextPara() const { return Type() == kParaText; }
+  bool IsTable() const { return Type() == kParaRow; }
+
+  int32_t first_cp = -1;
+  int32_t end_cp = -1;
+  int32_t height = -1;  // laid-out height, document units; -1 when nothing is laid out
+
+ protected:
+  friend class WParaChain;
+  /// Hands the chain this node owns below it (cells, cell content) to the freeing loop.
+  virtual WParaChain* Children() { return nullptr; }
+
+ private:
+  _W_BASE_PARA* prev_ = nullptr;
+  _W_BASE_PARA* next_ = nullptr;
+  Ref<_W_PARA_STYLE> props_;
+};
+
+class _W_TEXT_PARA final : public _W_BASE_PARA {
+ public:
+  static Ref<_W_TEXT_PARA> New(void* app, int* err) { return Make<_W_TEXT_PARA>(app, err); }
+  static Ref<_W_TEXT_PARA> New(void* app, Ref<_W_PARA_STYLE> props, int* err);
+  /// A paragraph of only the paragraph mark, in a UTF-16 run of `run_props`, CP -1.
+  static Ref<_W_TEXT_PARA> NewEmpty(void* app, Ref<_W_PARA_STYLE> props, Ref<_W_CHAR_STYLE> run_props,
+                                    int* err);
+  void destruct() override;
+
+  int Type() const override { return kParaText; }
+  void CleanLines() override { DeleteLines(0); }
+
+  // The slice: from (first run, first offset) to (last run, end offset).
+  _W_BASE_CHAR* FirstRun() const { return first_run_; }
+  _W_BASE_CHAR* LastRun() const { return last_run_; }
+  int FirstOffset() const { return first_offset_; }
+  int EndOffset() const { return end_offset_; }
+  int Length() const { return length_; }
+
+  /// Starts an empty slice at (run, offset); nothing when the paragraph has text.
+  void AssignBeginText(_W_BASE_CHAR* run, int offset);
+  /// Appends characters [from, to) of `run` (to -1: to its end); `run` must follow the slice.
+  void AssignText(_W_BASE_CHAR* run, int from, int to);
+  /// Moves the end to (run, end) with `run` at or after the last run.
+  void AssignEndText(_W_BASE_CHAR* run, int end);
+  /// Releases the runs of the slice and empties it.
+  void DeleteChars();
+  void UpdateLength();
+
+  /// Character `i` of the slice; 0 outside.
+  int CharAt(int i) const;
+  int LastChar() const;
+  /// Copies up to `max` characters of the slice's text runs; answers the count.
+  int toString(uint16_t* buffer, int max) const;
+  bool IsEmptyChar() const { return length_ < 2; }
+  /// Whether (run, i) is the end of the slice, or the paragraph mark just before it.
+  bool IsEndCharacter(const _W_BASE_CHAR* run, int i) const;
+  /// A page break ending the paragraph becomes a paragraph mark.
+  void CleanEndPageBreak();
+  /// The next node is a text paragraph starting in this one's last run or the run after it.
+  bool IsLinkChar() const;
+  _W_CHAR_STYLE* FirstCharStyle() const { return first_run_ ? first_run_->CharStyle() : nullptr; }
+  bool IsAbsolute() const { return ParaStyle() && ParaStyle()->IsAbsolute(); }
+  /// Space before in document units.
+  int Dyabefore() const { return _W_PARA_STYLE::dyaBeforeOf(this, ParaStyle()); }
+
+  // Bar tabs, filled by layout.
+  void AllocBarPos(int n, int* err);
+  void SetBarPos(int i, int pos) {
+    if (i >= 0 && i < bar_pos_.Size()) bar_pos_[i] = pos;
+  }
+  int BarPos(int i) const { return i >= 0 && i < bar_pos_.Size() ? bar_pos_[i] : 0; }
+  int BarCount() const { return bar_pos_.Size(); }
+
+  // Lines, document units, measured from the top of the first line.
+  _W_LINE_REC* Line() const { return lines_.First(); }
+  _W_LINE_REC* LastLine() const { return lines_.Last(); }
+  void AddLine(Owned<_W_LINE_REC> line);
+  _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
+  _W_LINE_REC* GetEndLineInfo(int y) const { return lines_.LineContaining(y); }
+  /// The line's top with the space before; 0 for the first line, -1 for a foreign line.
+  int LinePos(const _W_LINE_REC* line) const;
+  bool IsLine(const _W_LINE_REC* line) const { return lines_.Contains(line); }
+  int Width() const { return lines_.Width(); }
+  /// Keeps the lines above `y` (the space before taken off first) and frees the rest.
+  void DeleteLines(int y);
+
+  int32_t number_indent = -1;  // left indent of the list number, set by layout
+
+ private:
+  void TakeRun(_W_BASE_CHAR* run);
+
+  _W_BASE_CHAR* first_run_ = nullptr;
+  _W_BASE_CHAR* last_run_ = nullptr;
+  int32_t first_offset_ = -1;
+  int32_t end_offset_ = -1;
+  int32_t length_ = 0;
+  Array<int32_t> bar_pos_;
+  _W_LINE_CHAIN lines_;
+};
+
+/// Sums over first..last of laid-out heights, from `from` in the first node and up to `to` in the
+/// last (-1: all of it); negative parts count 0.
+int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, int to);
+
+/// One story: a chain of paragraph nodes over a chain of runs.
+class _W_TEXT_AREA final : public _REF_CLASS {
+ public:
+  static Ref<_W_TEXT_AREA> New(void* app, int kind, int* err) { return Make<_W_TEXT_AREA>(app, err, kind); }
+  void Construct(int kind, int* err) { kind_ = kind; }
+  void destruct() override;
+
+  int Kind() const { return kind_; }
+  _W_BASE_PARA* FirstPara() const { return paras_.First(); }
+  _W_BASE_PARA* LastPara() const { return paras_.Last(); }
+  _W_BASE_CHAR* FirstRun() const { return first_run_; }
+  _W_BASE_CHAR* LastRun() const { return last_run_; }
+
+  /// Links `run` (in no chain) at the end of the run chain and takes a reference on it. The story
+  /// keeps every run until it is freed, so neighbours never link to a freed run.
+  void AppendRun(_W_BASE_CHAR* run);
+  /// Links `para` (in no chain) at the end of the paragraph chain and takes a reference on it.
+  void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
+  /// Splits text run `run` at `at` (when `at` > 0 or `force`): a new run of the same kind and
+  /// properties, CP -1, takes [at, length) and follows it. Answers the new run, else `run`.
+  _W_BASE_CHAR* BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force);
+
+ private:
+  int kind_ = 0;
+  WParaChain paras_;
+  _W_BASE_CHAR* first_run_ = nullptr;
+  _W_BASE_CHAR* last_run_ = nullptr;
+};
+
+/// Story kinds, as the readers number them.
+enum WStoryKind : int {
+  kStoryMain = 0,
+  kStoryFootnotes = 1,
+  kStoryEndnotes = 2,
+  kStoryHeaders = 3,
+  kStoryComments = 4,
+  kStoryTextBoxes = 5,
+  kStoryHeaderTextBoxes = 6,
+  kStoryCount = 7,
+};
+
+}  // namespace zq
