@@ -65,8 +65,27 @@ TEST_F(PdfSearch, FindsAcrossPagesAndWrapsAround) {
   // "world" in "Hello world": right of "Hello", on the line 92 points from the top.
   EXPECT_GT(viewer_->FindBlock()->left, 72 * 600 / 72 + 500);
   EXPECT_NEAR(viewer_->FindBlock()->bottom, (792 - 700) * 600 / 72, 150);
+  // The view scrolls to show the match.
+  const _PAGE_STYLE* second = viewer_->GetPage(2);
+  EXPECT_EQ(viewer_->FindRectangle().top, viewer_->FindBlock()->top + second->top);
+  EXPECT_EQ(viewer_->ScrollY(), static_cast<int>(viewer_->View_Size(viewer_->FindRectangle().top)));
   EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FOUND);
   EXPECT_EQ(viewer_->FindBlock()->page, 3);
+  EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FIND_END);
+}
+
+TEST_F(PdfSearch, EachPageIsSearchedOnce) {
+  // The only "alpha" stands on the page the search begins at: the next search finds no other.
+  EXPECT_EQ(Find(pdf_.doc.get(), u"alpha", 0), ERR_FOUND);
+  EXPECT_EQ(viewer_->FindBlock()->page, 1);
+  EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FIND_END);
+  // Begun on the last page, the search wraps round to the first and finds "gamma" there.
+  {
+    DocumentLock::Hold hold(pdf_.doc->DocLock());
+    viewer_->SetCurPageIndex(3);
+  }
+  EXPECT_EQ(Find(pdf_.doc.get(), u"gamma", 0), ERR_FOUND);
+  EXPECT_EQ(viewer_->FindBlock()->page, 1);
   EXPECT_EQ(FindNext(pdf_.doc.get()), ERR_FIND_END);
 }
 

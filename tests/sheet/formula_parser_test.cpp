@@ -130,6 +130,19 @@ TEST(FormulaParserTest, AttributesRemovedButSumKept) {
   EXPECT_FALSE(Parse({0x24, 0, 0, 0, 0, 0x1E, 1, 0, 0x07})->HasCalculater());  // power is no mark
 }
 
+TEST(FormulaParserTest, ShortageOfMemoryIsReportedAndFreesEverything) {
+  const std::vector<uint8_t> bytes = {0x17, 2, 0, 'a', 'b', 0x24, 0, 0, 0, 0, 0x1E, 1, 0, 0x42, 3, 0x78, 0};
+  const uint64_t before = ext_bytes_in_use();
+  for (int n = 1; n < 8; ++n) {
+    testing::FailAllocationAfter(n);
+    int err = 0;
+    Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, std::span<const uint8_t>(bytes), &err);
+    testing::FailAllocationAfter(0);
+    EXPECT_TRUE(f ? err == 0 && f->Count() == 4 : err == ERR_NO_MEMORY) << n;
+  }
+  EXPECT_EQ(ext_bytes_in_use(), before);
+}
+
 TEST(FormulaParserTest, EveryByteStreamEnds) {
   // Random streams never hang and never read outside their bytes.
   uint32_t seed = 12345;

@@ -1,6 +1,7 @@
 #include "pdf/bridge/pdf_engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -122,7 +123,6 @@ struct PdfBandPixels {
 
 struct _pdfInternal::Slot {
   int index = -1;
-  uint32_t used = 0;  // the use clock when last asked for
   fz_page* page = nullptr;
   fz_rect bounds{};
   fz_display_list* contents = nullptr;  // attached only when recorded whole
@@ -356,15 +356,16 @@ _pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* er
   for (int i = 0; i < slot_count_ && !slot; ++i)
     if (slots_[i].index == index && slots_[i].page) slot = slots_ + i;
   if (!slot) {
-    // The empty slot, else the one asked for longest ago. No slot is ever held beyond the
-    // document mutex, so any slot may go.
+    // An empty slot, else the page farthest from the one asked for (the first of equals). No
+    // slot is ever held beyond the document mutex, so any slot may go: a drawing keeps its own
+    // reference to the lists it replays.
     slot = slots_;
     for (int i = 0; i < slot_count_; ++i) {
       if (!slots_[i].page) {
         slot = slots_ + i;
         break;
       }
-      if (slots_[i].used < slot->used) slot = slots_ + i;
+      if (std::abs(slots_[i].index - index) > std::abs(slot->index - index)) slot = slots_ + i;
     }
     EmptySlot(slot);
     fz_context* ctx = engine_->ctx;
@@ -384,7 +385,6 @@ _pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* er
     slot->bounds = bounds;
     slot->index = index;
   }
-  slot->used = ++use_clock_;
   if (with_lists && !slot->contents) RecordLists(slot, err);
   return *err ? nullptr : slot;
 }

@@ -137,7 +137,6 @@ class _pdfInternal final : public _BASE_CLASS {
   Mutex engine_locks_[4];
   int slot_count_ = kSlotCount;
   Slot* slots_ = nullptr;  // kSlotCount entries, under the document mutex
-  uint32_t use_clock_ = 0;
 };
 
 }  // namespace zq

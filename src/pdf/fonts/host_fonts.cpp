@@ -131,6 +131,7 @@ void Registry::AddFace(FT_Face face, int file, int index, int* err) {
     buckets_[bucket] = faces_.Size() - 1;
   }
   if (index != 0) return;
+  most_glyphs_.Offer(file, glyphs);
   switch (encoding) {
     case kEncodingBig5:
       return big5_.Offer(file, glyphs);
@@ -144,7 +145,6 @@ void Registry::AddFace(FT_Face face, int file, int index, int* err) {
       if (FT_Get_Char_Index(face, 0x4E01)) han_.Offer(file, glyphs);
       if (FT_Get_Char_Index(face, 0x3041)) kana_.Offer(file, glyphs);
       if (FT_Get_Char_Index(face, 0xAC00)) hangul_.Offer(file, glyphs);
-      most_glyphs_.Offer(file, glyphs);
   }
 }
 
@@ -166,7 +166,19 @@ void Registry::RegisterFile(const char* path, size_t length) {
     if (err || index + 1 >= count) break;
   }
   // A file joins the list once one of its faces could be opened, "a" or not.
-  if (opened > 0) files_.Add(std::move(name), &err);
+  if (opened == 0) return;
+  err = 0;
+  files_.Add(std::move(name), &err);
+  if (!err) return;
+  // Without its file the faces just added would name a file that is not there: they go again,
+  // newest first, each the head of its bucket.
+  while (!faces_.Empty() && faces_[faces_.Size() - 1].file == file) {
+    const FaceEntry& last = faces_[faces_.Size() - 1];
+    buckets_[last.hash % kBuckets] = last.next;
+    faces_.RemoveAt(faces_.Size() - 1);
+  }
+  for (Fallback* f : {&big5_, &gb2312_, &sjis_, &wansung_, &han_, &kana_, &hangul_, &most_glyphs_})
+    if (f->file == file) *f = Fallback();
 }
 
 void Registry::Register(const char* paths) {

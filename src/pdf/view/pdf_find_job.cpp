@@ -24,16 +24,12 @@ void _PDF_FIND_PROGRESS::SetBeginPosition(int* err) {
   if (begin_page_ < 1 || begin_page_ > count) return Fail(err, ERR_NOT_FOUND);
   search_.emplace(Flags(), Text(), TextLength());
   page_ = begin_page_;
-  first_page_ = true;
   state_ = kNextPage;
 }
 
 void _PDF_FIND_PROGRESS::NextPage() {
   text_ = nullptr;
-  if (!first_page_) {
-    page_ = page_ >= viewer_->PageCount() ? 1 : page_ + 1;
-  }
-  first_page_ = false;
+  page_ = page_ >= viewer_->PageCount() ? 1 : page_ + 1;
   next_ = 0;
   state_ = kNextPage;
 }

@@ -39,7 +39,6 @@ class _PDF_FIND_PROGRESS final : public _FIND_PROGRESS {
   int begin_page_ = 1;
   int page_ = 0;  // the page being searched
   int next_ = 0;  // the next start position in it
-  bool first_page_ = true;
 };
 
 }  // namespace zq

@@ -154,11 +154,26 @@ void _PDF_VIEWER::SetFindBlock(const PdfPageText& text, const PdfTextPosition& s
 void _PDF_VIEWER::CalcFindBlock() {
   find_page_ = find_block_->page;
   SetCurPageIndex(find_page_);
+  const _PAGE_STYLE* page = GetPage(find_page_);
+  if (!page) return;
+  find_rect_ = {find_block_->left + page->left, find_block_->top + page->top, find_block_->right + page->left,
+                find_block_->bottom + page->top};
+  // Scroll so that the match shows: the left edge with a margin, and the top.
+  const int l = static_cast<int>(View_Size(find_rect_.left)) - kFindMargin;
+  const int r = static_cast<int>(View_Size(find_rect_.right)) + kFindMargin;
+  const int t = static_cast<int>(View_Size(find_rect_.top));
+  const int b = static_cast<int>(View_Size(find_rect_.bottom));
+  int x = ScrollX(), y = ScrollY();
+  const int w = DeviceWidth(), h = DeviceHeight();
+  if (l < x || l > x + w || (r > x + w && r - l < w)) x = l;
+  if (t < y || t > y + h || (b > y + h && b - t < h)) y = t;
+  if (x != ScrollX() || y != ScrollY()) EventScrollPos(std::max(0, x), std::max(0, y));
 }
 
 void _PDF_VIEWER::CleanFindBlock() {
   if (!find_block_ || find_block_->page < 1) return;
   find_page_ = -1;
+  find_rect_ = {};
   find_block_->Clean();
   DrawProgressStart(nullptr);
 }

@@ -98,6 +98,8 @@ class _PDF_DRAW_PROGRESS final : public _DRAW_PROGRESS {
 
 class _PDF_VIEWER final : public _VIEWER {
  public:
+  /// Pixels kept to the left and right of a match scrolled into view.
+  static constexpr int kFindMargin = 10;
   static Ref<_PDF_VIEWER> New(void* app, int* err) { return Make<_PDF_VIEWER>(app, err); }
   void Construct(int* err) { DocConstruct(err); }
   void destruct() override;
@@ -134,6 +136,11 @@ class _PDF_VIEWER final : public _VIEWER {
                     int* err);
   const _PDF_FINDER_BLOCK* FindBlock() const { return find_block_.get(); }
   int FindPage() const { return find_page_; }
+  /// The match's rectangle in document units of the whole view; -1 edges without a match.
+  struct FindRect {
+    int left = -1, top = -1, right = -1, bottom = -1;
+  };
+  const FindRect& FindRectangle() const { return find_rect_; }
 
  private:
   void AlignProgress(int* err);
@@ -146,6 +153,7 @@ class _PDF_VIEWER final : public _VIEWER {
   bool layout_reported_ = false;
   Owned<_PDF_FINDER_BLOCK> find_block_;
   int find_page_ = -1;
+  FindRect find_rect_;
   std::atomic<int> loaded_pages_{0};
 };
 

@@ -173,8 +173,9 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   void AppendRun(_W_BASE_CHAR* run);
   /// Links `para` (in no chain) at the end of the paragraph chain and takes a reference on it.
   void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
-  /// Splits text run `run` at `at` (when `at` > 0 or `force`): a new run of the same kind and
-  /// properties, CP -1, takes [at, length) and follows it. Answers the new run, else `run`.
+  /// Splits text run `run` of this story at `at` (when `at` > 0 or `force`): a new run of the
+  /// same kind and properties, CP -1, takes [at, length) and follows it. Answers the new run, else
+  /// `run`. ERR_FAILED for a run that a paragraph holds already: readers split before assigning.
   _W_BASE_CHAR* BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force);
 
  private:

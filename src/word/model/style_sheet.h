@@ -49,6 +49,6 @@ class _W_STYLE_SHEET final : public _STYLE_SHEET {
 
 /// Fills `order` with the style indexes 0..bases.size()-1 so that each style follows its base
 /// (`bases[i]`, -1 or out of range for none). A base chain that loops is cut where it closes.
-void StyleResolveOrder(std::span<const int16_t> bases, Array<int32_t>* order, int* err);
+void StyleResolveOrder(void* app, std::span<const int16_t> bases, Array<int32_t>* order, int* err);
 
 }  // namespace zq

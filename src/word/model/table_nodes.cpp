@@ -1,0 +1,133 @@
+#include "word/model/table_nodes.h"
+
+namespace zq {
+
+// ---- rows
+
+Ref<_W_TABLE_PARA> _W_TABLE_PARA::New(void* app, Ref<_W_PARA_STYLE> props, int* err) {
+  Ref<_W_TABLE_PARA> row = Make<_W_TABLE_PARA>(app, err);
+  if (row) row->SetParaStyle(std::move(props));
+  return row;
+}
+
+void _W_TABLE_PARA::AppendCell(_W_CELL_PARA* cell) { cells_.Append(cell); }
+
+_W_CELL_PARA* _W_TABLE_PARA::BeginCell() const { return static_cast<_W_CELL_PARA*>(cells_.First()); }
+_W_CELL_PARA* _W_TABLE_PARA::EndCell() const { return static_cast<_W_CELL_PARA*>(cells_.Last()); }
+
+void _W_TABLE_PARA::SetCellPara() {
+  _W_CELL_PARA* cell = BeginCell();
+  if (cell) first_cp = cell->first_cp;
+  const int columns = ItcMac();
+  int column = 0;
+  for (; cell; cell = cell->NextCell()) {
+    if (column >= columns) {
+      cell->column = -1;  // past the row's cells
+      continue;
+    }
+    cell->column = column;
+    column += cell->span < 0 ? 1 : cell->span;
+  }
+}
+
+bool _W_TABLE_PARA::IsCellEmpty(const _W_CELL_PARA* cell) { return !cell || cell->column == -1; }
+
+bool _W_TABLE_PARA::isLast(const _W_CELL_PARA* cell) const {
+  return cell && cell->column + (cell->span > 1 ? cell->span : 1) == ItcMac();
+}
+
+_W_CELL_PARA* _W_TABLE_PARA::CellPara_DxaCenterAt(int x) const {
+  const int column = TableStyle() ? TableStyle()->Col_DxaCenterAt(x) : -1;
+  if (column < 0) return nullptr;
+  for (_W_CELL_PARA* cell = BeginCell(); cell; cell = cell->NextCell())
+    if (cell->column == column) return cell;
+  return nullptr;
+}
+
+int _W_TABLE_PARA::Width() const {
+  const _W_TABLE_STYLE* t = TableStyle();
+  if (!t || !t->ItcMac()) return 0;
+  return t->DxaCenterAt(t->ItcMac()) - t->DxaCenterAt(0);
+}
+
+_W_TABLE_PARA* _W_TABLE_PARA::PrevTablePara() const {
+  const _W_BASE_PARA* prev = Prev();
+  if (!prev || prev->Type() != kParaRow) return nullptr;
+  const auto* row = static_cast<const _W_TABLE_PARA*>(prev);
+  if (!TableStyle() || !row->TableStyle() || !TableStyle()->IsSameCells(*row->TableStyle())) return nullptr;
+  return const_cast<_W_TABLE_PARA*>(row);
+}
+
+_W_TABLE_PARA* _W_TABLE_PARA::NextTablePara() const {
+  const _W_BASE_PARA* next = Next();
+  if (!next || next->Type() != kParaRow) return nullptr;
+  const auto* row = static_cast<const _W_TABLE_PARA*>(next);
+  if (!TableStyle() || !row->TableStyle() || !TableStyle()->IsSameCells(*row->TableStyle())) return nullptr;
+  return const_cast<_W_TABLE_PARA*>(row);
+}
+
+void _W_TABLE_PARA::DeleteLines(int y) {
+  lines_.KeepAbove(y);
+  height = lines_.Empty() ? 0 : y;
+}
+
+void _W_TABLE_PARA::CleanLines() {
+  low_height = -1;
+  lines_.Clear();
+  for (_W_CELL_PARA* cell = BeginCell(); cell; cell = cell->NextCell()) cell->CleanLines();
+}
+
+// ---- cells
+
+void _W_CELL_PARA::AppendPara(_W_BASE_PARA* para) {
+  if (content_.Empty() && para) first_cp = para->first_cp;
+  content_.Append(para);
+  if (para && para->end_cp >= 0) end_cp = para->end_cp;
+}
+
+bool _W_CELL_PARA::IsEmbed(const _W_BASE_PARA* para) const {
+  for (const _W_BASE_PARA* p = content_.First(); p; p = p->Next())
+    if (p == para) return true;
+  return false;
+}
+
+_W_CELL_PARA* _W_CELL_PARA::NextCell() const { return static_cast<_W_CELL_PARA*>(Next()); }
+
+void _W_CELL_PARA::CalcColSpan() {
+  if (!tc_) return;
+  if (tc_->f.fMerged || (tc_->f.fVertMerge && !tc_->f.fVertRestart)) {
+    span = 0;
+    return;
+  }
+  int n = 1;
+  for (const _W_CELL_PARA* cell = NextCell(); cell && cell->tc_ && cell->tc_->f.fMerged;
+       cell = cell->NextCell())
+    ++n;
+  span = n;
+}
+
+int _W_CELL_PARA::CellWidth(const _W_TABLE_STYLE* props) const {
+  if (!props || column < 0) return 0;
+  const int right = props->DxaCenterAt(column + (span > 1 ? span : 1));
+  const int left = props->DxaCenterAt(column);
+  return right < 0 || left < 0 ? 0 : right - left;
+}
+
+int _W_CELL_PARA::CellCount(const _W_CELL_PARA* first, const _W_CELL_PARA* last) {
+  if (!first) return 0;
+  if (!last) {
+    last = first;
+    while (last->NextCell()) last = last->NextCell();
+  }
+  return last->column + (last->span > 1 ? last->span : 1) - first->column;
+}
+
+void _W_CELL_PARA::CleanLines() {
+  lines_.Clear();
+  height = -1;
+  cur_para = nullptr;
+  cur_offset = -1;
+  used_height = 0;
+}
+
+}  // namespace zq
