@@ -54,14 +54,15 @@ TEST(DrawingMLShape, DefaultFillAndNoFill) {
   Shape line = ReadShape(R"(<a:prstGeom prst="line"/>)");
   EXPECT_EQ(line.item->shape_type, 20);
   EXPECT_TRUE(!line.item->FillStyle() || line.item->FillStyle()->IsNull(line.viewer.get()));
-  // noFill after solidFill is ignored; solidFill after noFill is not applied over it.
+  // noFill after solidFill is ignored; solidFill after noFill is applied.
   Shape solid_then_none = ReadShape(std::string(red) + "<a:noFill/>");
   ASSERT_TRUE(MsFill(solid_then_none));
   EXPECT_EQ(MsFill(solid_then_none)->colour, Rgb(255, 0, 0));
   EXPECT_FALSE(MsFill(solid_then_none)->IsNull(solid_then_none.viewer.get()));
   Shape none_then_solid = ReadShape(std::string("<a:noFill/>") + red);
   ASSERT_TRUE(MsFill(none_then_solid));
-  EXPECT_TRUE(MsFill(none_then_solid)->IsNull(none_then_solid.viewer.get()));
+  EXPECT_EQ(MsFill(none_then_solid)->colour, Rgb(255, 0, 0));
+  EXPECT_FALSE(MsFill(none_then_solid)->IsNull(none_then_solid.viewer.get()));
   // An empty fill element sets nothing.
   Shape empty = ReadShape(R"(<a:prstGeom prst="rect"/><a:solidFill/>)");
   EXPECT_FALSE(empty.item->FillStyle());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/io/file.h"
+#include "base/platform/memory.h"
 #include "drawingml_fixture.h"
 #include "ooxml/drawingml/theme_reader.h"
 #include "support/package_builder.h"
@@ -50,7 +51,7 @@ struct ThemeRead {
   int status = -1;
 };
 
-ThemeRead ReadTheme(_7_VIEWER* viewer, const std::string& xml) {
+ThemeRead ReadTheme(_7_VIEWER* viewer, const std::string& xml, int64_t fail_after = 0) {
   ThemeRead r;
   testing::PackageBuilder builder;
   builder.Add("word/theme/theme1.xml", xml);
@@ -60,10 +61,16 @@ ThemeRead ReadTheme(_7_VIEWER* viewer, const std::string& xml) {
       Mem_File::Open(nullptr, r.bytes.data(), static_cast<int32_t>(r.bytes.size()), false, &err);
   r.archive = _ZIP_READER::Open(nullptr, file.get(), &err);
   r.parse = _THEME_PARSE::New(nullptr, viewer, &err);
+  testing::FailAllocationAfter(fail_after);
   r.parse->Begin(r.archive->Stream("word/theme/theme1.xml"), &err);
-  if (err) return r;
+  if (err) {
+    testing::FailAllocationAfter(0);
+    r.status = err;
+    return r;
+  }
   do r.parse->Progress(&err);
   while (err == ERR_CONTINUE);
+  testing::FailAllocationAfter(0);
   r.status = err;
   return r;
 }
@@ -119,6 +126,19 @@ TEST(DrawingMLTheme, NoElementsNoTheme) {
   EXPECT_EQ(bare.parse->Theme(), nullptr);
   ThemeRead cut = ReadTheme(viewer.get(), std::string(kTheme).substr(0, 700));
   EXPECT_EQ(cut.parse->Theme(), nullptr);  // a theme cut short is no theme
+}
+
+TEST(DrawingMLTheme, ShortageAnywhereIsAStatus) {
+  int err = 0;
+  Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
+  for (int64_t n = 1; n < 400; ++n) {
+    ThemeRead read = ReadTheme(viewer.get(), kTheme, n);
+    // Whatever fails (the entry's inflater among others) ends the part with a status.
+    EXPECT_NE(read.status, ERR_CONTINUE) << n;
+    if (read.status != 0) {
+      EXPECT_EQ(read.parse->Theme(), nullptr) << n;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/io/file.h"
+#include "base/platform/memory.h"
 #include "drawingml_fixture.h"
 #include "ooxml/smartart/smartart.h"
 #include "support/package_builder.h"
@@ -53,7 +54,7 @@ struct Diagram {
   int steps = 0;
 };
 
-Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawing) {
+Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawing, int64_t fail_after = 0) {
   Diagram d;
   testing::PackageBuilder builder;
   builder.Add("ppt/slides/slide1.xml", "<p:sld/>");
@@ -73,8 +74,10 @@ Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawi
   d.viewer->Construct_2007(&err);
   d.viewer->SetRelationship(d.host.get());
   d.parse = _SMART_ART_PARSE::New(nullptr, d.viewer.get(), &err);
+  testing::FailAllocationAfter(fail_after);
   d.parse->Begin(d.host->Relationship("rId1"), &err);
   if (err) {
+    testing::FailAllocationAfter(0);
     d.status = err;
     return d;
   }
@@ -82,6 +85,7 @@ Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawi
     d.parse->Progress(&err);
     ++d.steps;
   } while (err == ERR_CONTINUE && d.steps < 10000);
+  testing::FailAllocationAfter(0);
   d.status = err;
   return d;
 }
@@ -151,6 +155,16 @@ TEST(SmartArtDrawing, ShapesPlacedInTheirGroups) {
   // The tree's box holds every child.
   EXPECT_EQ(tree->frame_width, 1500);
   EXPECT_EQ(tree->frame_height, 1500);
+}
+
+TEST(SmartArtDrawing, ShortageAnywhereIsAStatus) {
+  const std::string data = DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)");
+  for (int64_t n = 1; n < 400; ++n) {
+    Diagram d = ReadDiagram(data, kDrawing, n);
+    // Whatever fails (the entry's inflater among others) ends the part with a status.
+    EXPECT_NE(d.status, ERR_CONTINUE) << n;
+    EXPECT_EQ(d.viewer->CurrentRelationship(), d.host.get()) << n;
+  }
 }
 
 TEST(SmartArtDrawing, AbsentDataPartFails) {

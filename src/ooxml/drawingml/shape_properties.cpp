@@ -211,6 +211,7 @@ void _A_ShapePrty_Hcy::Begin(_DRAW_BASE* object, _XML_Element_Tag* tag, int* err
 void _A_ShapePrty_Hcy::Close() {
   object_ = nullptr;
   seen_ = 0;
+  made_none_ = false;
   if (trans_) trans_->Close();
   if (geometry_) geometry_->Close();
   if (line_) line_->Close();
@@ -329,7 +330,9 @@ void _A_ShapePrty_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     if (item && line_->Line()) item->SetLineStyle(line_->Line());
     line_->Close();
   } else if (child == solid_.get()) {
-    if (item && !IsUpdatedFill(item->FillStyle()) && solid_->Fill()) item->SetFillStyle(solid_->Fill());
+    // The no-fill this element made itself does not count as a fill of the shape's own.
+    if (item && (!IsUpdatedFill(item->FillStyle()) || made_none_) && solid_->Fill())
+      item->SetFillStyle(solid_->Fill());
     solid_->Close();
   } else if (child == picture_.get() || child == gradient_.get() || child == pattern_.get()) {
     _7_Fill_Hcy* fill = static_cast<_7_Fill_Hcy*>(child);
@@ -360,6 +363,7 @@ void _A_ShapePrty_Hcy::Set_NoFill(bool explicitly) {
   none->booleans = 0;
   none->mask |= FILL_MASK_BOOLEANS;
   item->SetFillStyle(none.get());
+  made_none_ = true;
 }
 
 void _A_ShapePrty_Hcy::End(int* err) {

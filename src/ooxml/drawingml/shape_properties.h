@@ -114,6 +114,7 @@ class _A_ShapePrty_Hcy final : public _XML_Prog_Hcy {
   _7_VIEWER* viewer_ = nullptr;
   _DRAW_BASE* object_ = nullptr;  // the host holds it
   int seen_ = 0;
+  bool made_none_ = false;  // an explicit no-fill made for a shape without fill
   Ref<_7_Trans_Hcy> trans_;
   Ref<_7_Geo_Hcy> geometry_;
   Ref<_7_OLine_Hcy> line_;
