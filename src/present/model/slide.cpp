@@ -31,7 +31,7 @@ _PPT_TxBx* _PPT_DRAW_ITEM::Txbox() const {
 }
 
 void _PPT_DRAW_ITEM::SetSize(_VIEWER* viewer, int x, int y, int w, int h, int* err) {
-  if (object_) object_->MapRectBound(viewer, nullptr, x, y, w, h, err, 1);
+  if (object_) object_->MapRectBound(viewer, nullptr, x, y, w, h, err, 0);
   if (*err) return;
   left = x, top = y, width = w, height = h;
 }
@@ -234,7 +234,8 @@ void _PPT_SLIDE::AddPlaced(_DRAW_BASE* object, int l, int t, int w, int h, bool 
   item->top = t;
   item->width = w;
   item->height = h;
-  if (place) object->MapRectBound(viewer, nullptr, 0, 0, w, h, err, 1);
+  // The geometry is kept: slide drawing places master placeholders again at other sizes.
+  if (place) object->MapRectBound(viewer, nullptr, 0, 0, w, h, err, 0);
   if (*err) return;
   if (placeholder) return AddMasterDrawStyle(item.get(), err);
   if (ppt && object->ShapeFlag(0x400)) return SetBackgroundDraw(item.get());
