@@ -85,6 +85,8 @@ TEST(PresentMasterChain, StopsAtARepeatedMaster) {
     EXPECT_EQ(visits, start == 1 ? 3 : 1);
     EXPECT_NE(last, nullptr);
   }
+  EXPECT_TRUE(doc.IsLayout(doc.Master(1)));
+  EXPECT_FALSE(doc.IsLayout(doc.Master(7)));
   int err = 0;
   auto style = _PPT_STYLE::New(nullptr, 1, &err);
   // Nothing answers in a ring: the searches end.
@@ -177,6 +179,9 @@ TEST(PresentSlide, ShapesPlacementAndOrder) {
   slide->AddDrawItem(nullptr, back.get(), &err);
   EXPECT_EQ(slide->Shapes().Count(), 1);
   EXPECT_EQ(slide->Background()->Object(), back.get());
+  slide->Background()->SetSize(nullptr, 10, 20, 300, 400, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(slide->Background()->width, 300);
 
   // Ordered shapes stay sorted; unordered ones keep reading order at the end.
   _PPT_DRAW_ARRAY array;

@@ -30,6 +30,12 @@ _PPT_TxBx* _PPT_DRAW_ITEM::Txbox() const {
   return static_cast<_PPT_TxBx*>(static_cast<_DRAW_ITEM*>(object_.get())->ClientTextbox());
 }
 
+void _PPT_DRAW_ITEM::SetSize(_VIEWER* viewer, int x, int y, int w, int h, int* err) {
+  if (object_) object_->MapRectBound(viewer, nullptr, x, y, w, h, err, 0);
+  if (*err) return;
+  left = x, top = y, width = w, height = h;
+}
+
 bool _PPT_DRAW::IsTextbox() const {
   const _PPT_TxBx* box = Txbox();
   return box && box->Length() > 0;
@@ -228,7 +234,8 @@ void _PPT_SLIDE::AddPlaced(_DRAW_BASE* object, int l, int t, int w, int h, bool 
   item->top = t;
   item->width = w;
   item->height = h;
-  if (place) object->MapRectBound(viewer, nullptr, 0, 0, w, h, err, 1);
+  // The geometry is kept: slide drawing places master placeholders again at other sizes.
+  if (place) object->MapRectBound(viewer, nullptr, 0, 0, w, h, err, 0);
   if (*err) return;
   if (placeholder) return AddMasterDrawStyle(item.get(), err);
   if (ppt && object->ShapeFlag(0x400)) return SetBackgroundDraw(item.get());
@@ -358,6 +365,11 @@ _PPT_DRAW_STYLE* PptMasterFinder::FindMasterDrawItem(int master_id, int id) cons
   }
   if (!hit || !hit->Object() || hit->Object()->Drawtype() != DRAW_TYPE_ITEM) return nullptr;
   return hit;
+}
+
+bool PptMasterFinder::IsLayout(const _PPT_SLIDE* master) const {
+  const _PPT_SLIDE* follows = master ? Master(master->master_id) : nullptr;
+  return follows && follows != master;
 }
 
 _PPT_STYLE* PptMasterFinder::FindTextStyle(int master_id, int id, _PPT_STYLE* title,

@@ -29,6 +29,7 @@ struct PPT_OeplaceAtom {
 };
 
 /// The presentation data of a shape: its placeholder, extra text properties and click action.
+/// The presentation readers give every shape of a slide this kind of client data.
 class _PPT_CLIENT_DATA final : public _CLIENT_DATA {
  public:
   static Ref<_PPT_CLIENT_DATA> New(void* app, int* err) { return Make<_PPT_CLIENT_DATA>(app, err); }
@@ -53,6 +54,8 @@ class _PPT_DRAW_ITEM : public _REF_CLASS {
   virtual int Type() const { return kBase; }
   virtual int ZOrder() const { return 0; }
   virtual bool IsTextbox() const { return false; }
+  /// Places the wrapped object into the box (document units) and keeps the box.
+  void SetSize(_VIEWER* viewer, int x, int y, int w, int h, int* err);
   /// The wrapped drawing object.
   _DRAW_BASE* Object() const { return object_.get(); }
   /// The wrapped object's text box when it is a shape with one.
@@ -309,6 +312,9 @@ class PptMasterFinder {
   /// master placeholders first, then the masters' style lists, then `title` for centred
   /// titles and subtitles, else `document`'s style of the kind.
   _PPT_STYLE* FindTextStyle(int master_id, int id, _PPT_STYLE* title, const _PPT_STYLE_LIST* document) const;
+  /// A master that follows another master is a layout; one that follows none (or itself) is a
+  /// main master.
+  bool IsLayout(const _PPT_SLIDE* master) const;
 };
 
 }  // namespace zq
