@@ -90,6 +90,22 @@ TEST(ModelObjects, TurnedShapesSwapTheirSidesWhenTheViewerAsks) {
   EXPECT_EQ(BoxOf(item.get()), (Box{0, 0, 400, 200}));
 }
 
+TEST(ModelObjects, ShapesWithoutAnOutlineKeepTheirArrowLine) {
+  // A straight connector, an arc and a bracket are stroked along their arrow line alone.
+  for (int type : {32, 19, 85}) {
+    int err = ERR_OK;
+    Ref<TestViewer> viewer = TestViewer::New(&err);
+    Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+    item->SetShapeType(type);
+    item->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+    Ref<_MS_TRANSFORM_STYLE> t = _MS_TRANSFORM_STYLE::New(nullptr, &err);
+    item->SetTransformStyle(t.get());
+    item->MapRectBound(viewer.get(), nullptr, 0, 0, 400, 200, &err, 0);
+    ASSERT_EQ(err, ERR_OK) << "shape " << type;
+    EXPECT_TRUE(item->Path()) << "shape " << type;
+  }
+}
+
 TEST(ModelObjects, MirrorFirstEqualsTurningTheOtherWay) {
   auto corners = [](int rotation, bool mirror_first) {
     int err = ERR_OK;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "pdf/fonts/host_fonts.h"
@@ -35,10 +36,20 @@ TEST(HostFonts, RegistersFacesByNameAndEncoding) {
     EXPECT_STREQ(queryFromEncoding(kEncodingSjis), hangul.c_str());
     EXPECT_STREQ(queryFromEncoding(kEncodingWansung), hangul.c_str());
   }
-  // A path that merely begins a registered one is a file of its own.
-  extInitGlobalFonts(sans.substr(0, sans.size() - 4).c_str());
   extReleaseGlobalFonts();
   EXPECT_EQ(queryFontPathFromfamily("DejaVu Sans Book"), nullptr);
+
+  // A path that merely begins a registered one is a file of its own.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zq-host-fonts-test";
+  std::filesystem::create_directories(dir);
+  const std::string longer = (dir / "face.ttfx").string(), shorter = (dir / "face.ttf").string();
+  std::filesystem::copy_file(bold, longer, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(sans, shorter, std::filesystem::copy_options::overwrite_existing);
+  extInitGlobalFonts((longer + ";" + shorter).c_str());
+  EXPECT_STREQ(queryFontPathFromfamily("DejaVu Sans Condensed,Bold"), longer.c_str());
+  EXPECT_STREQ(queryFontPathFromfamily("DejaVu Sans Book"), shorter.c_str());
+  extReleaseGlobalFonts();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

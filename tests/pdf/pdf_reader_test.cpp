@@ -45,6 +45,8 @@ TEST(PdfRecognition, PicturesAndXps) {
   EXPECT_FALSE(_PDF_DOC::IsImageMagic(Head("GIF89a")));
   EXPECT_TRUE(_PDF_DOC::IsXps("/docs/A.XPS"));
   EXPECT_FALSE(_PDF_DOC::IsXps("/docs/a.xpsx"));
+  EXPECT_TRUE(_PDF_DOC::IsXps("a.xps"));
+  EXPECT_FALSE(_PDF_DOC::IsXps(".xps"));
   EXPECT_FALSE(_PDF_DOC::IsXps(nullptr));
 }
 
@@ -153,6 +155,18 @@ TEST(PdfReader, PixelFormatsKeepTheirByteOrder) {
         EXPECT_EQ(p[b], 255) << c.type << " byte " << b;
       else
         EXPECT_EQ(p[b], 0) << c.type << " byte " << b;
+    }
+  }
+  // Three-byte formats, in place too: the whole row and nothing past it.
+  for (const Case& c : {Case{COLOR_RGB24, 0}, Case{COLOR_BGR24, 2}}) {
+    Picture picture = DrawPage(pdf.doc.get(), 1, 100, 50, 50, 0, 0, false, c.type);
+    ASSERT_EQ(picture.status, 0) << c.type;
+    for (int y : {0, 25, 49}) {
+      const uint8_t* row = &picture.pixels[static_cast<size_t>(y) * 50 * 4];
+      for (int x : {0, 25, 49})
+        for (int b = 0; b < 3; ++b)
+          EXPECT_EQ(row[x * 3 + b], b == c.red_byte ? 255 : 0) << c.type << " " << x;
+      EXPECT_EQ(row[50 * 3], 0x55) << c.type;  // the row's stride is the caller's
     }
   }
 }

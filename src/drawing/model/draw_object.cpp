@@ -255,10 +255,7 @@ void _DRAW_ITEM::MakePath(int dropGeometry, int* err) {
     if (mode != PATH_MODE_OUTLINE && !_PATH_Maker::UseMode(shape_type, mode)) continue;
     Ref<_PATH> path = _PATH_Maker::MakePath(app(), shape, geometry_.get(), mode, err);
     if (*err) return;
-    if (!path) {
-      if (mode == PATH_MODE_OUTLINE) break;
-      continue;
-    }
+    if (!path) continue;  // connectors, arcs and brackets have no outline, only an arrow line
     _TRANSFORM_STYLE::AllTransformPath(t, path.get());
     paths_[mode] = std::move(path);
   }

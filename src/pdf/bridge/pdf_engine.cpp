@@ -161,8 +161,8 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
     fz_set_aa_level(clone, anti_alias ? 8 : 0);
     if (target) {
       fz_colorspace* space = target->bgr ? fz_device_bgr(clone) : fz_device_rgb(clone);
-      pixels->pixmap = fz_new_pixmap_with_data(clone, space, box.x1 - box.x0, box.y1 - box.y0, nullptr, 1,
-                                               target->stride, target->pixels);
+      pixels->pixmap = fz_new_pixmap_with_data(clone, space, box.x1 - box.x0, box.y1 - box.y0, nullptr,
+                                               target->alpha ? 1 : 0, target->stride, target->pixels);
       pixels->pixmap->x = box.x0;
       pixels->pixmap->y = box.y0;
     } else {

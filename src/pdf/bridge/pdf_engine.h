@@ -63,12 +63,13 @@ class PdfCancel {
   int* abort_ = nullptr;
 };
 
-/// A caller's buffer that the engine may draw into straight away: 4-byte pixels, red, green, blue
-/// (or blue, green, red) and an opaque alpha, rows `stride` bytes apart.
+/// A caller's buffer that the engine may draw into straight away: red, green, blue (or blue,
+/// green, red), followed by an opaque alpha in 4-byte pixels, rows `stride` bytes apart.
 struct PdfTarget {
   unsigned char* pixels = nullptr;
   int stride = 0;
   bool bgr = false;
+  bool alpha = true;  // 4 bytes a pixel, else 3
 };
 
 class _pdfInternal final : public _BASE_CLASS {

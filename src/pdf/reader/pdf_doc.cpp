@@ -88,7 +88,8 @@ bool _PDF_DOC::IsImageMagic(std::span<const uint8_t> head) {
 bool _PDF_DOC::IsXps(const char* path) {
   if (!path) return false;
   const size_t n = std::strlen(path);
-  if (n < 4) return false;
+  // As for text files, the ending counts after the first character only: ".xps" is a name.
+  if (n < 5) return false;
   static constexpr char kExtension[] = ".xps";
   for (size_t i = 0; i < 4; ++i) {
     char c = path[n - 4 + i];

@@ -134,10 +134,12 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
     w = rows;
     h = device_width_;
   }
-  // Upright bands of the 4-byte formats that the engine writes itself are drawn in place.
-  PdfTarget target{band->Bits(), band->WidthBytes(), device->ColorType() == COLOR_BGRA32};
-  const bool in_place =
-      !portrait && (device->ColorType() == COLOR_RGBA32 || device->ColorType() == COLOR_BGRA32);
+  // Upright bands of the formats that the engine writes itself are drawn in place.
+  const int type = device->ColorType();
+  PdfTarget target{band->Bits(), band->WidthBytes(), type == COLOR_BGRA32 || type == COLOR_BGR24,
+                   type == COLOR_RGBA32 || type == COLOR_BGRA32};
+  const bool in_place = !portrait && (type == COLOR_RGBA32 || type == COLOR_BGRA32 || type == COLOR_RGB24 ||
+                                      type == COLOR_BGR24);
   Owned<PdfBand> pixels;
   {
     OutsideDocumentLock outside(job_->Reader());

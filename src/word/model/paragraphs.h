@@ -11,6 +11,7 @@
 
 #include "base/containers/array.h"
 #include "word/model/line_record.h"
+#include "word/model/lists.h"
 #include "word/model/para_style.h"
 #include "word/model/runs.h"
 
@@ -116,6 +117,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   /// Space before in document units.
   int Dyabefore() const { return _W_PARA_STYLE::dyaBeforeOf(this, ParaStyle()); }
 
+  void SetNumbering(Ref<_W_Numbering> numbering) { numbering_ = std::move(numbering); }
+  _W_Numbering* Numbering() const { return numbering_.get(); }
+
   // Bar tabs, filled by layout.
   void AllocBarPos(int n, int* err);
   void SetBarPos(int i, int pos) {
@@ -147,6 +151,7 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   int32_t first_offset_ = -1;
   int32_t end_offset_ = -1;
   int32_t length_ = 0;
+  Ref<_W_Numbering> numbering_;
   Array<int32_t> bar_pos_;
   _W_LINE_CHAIN lines_;
 };
