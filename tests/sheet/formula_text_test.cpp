@@ -63,6 +63,24 @@ TEST(FormulaTextTest, ByteFunctionsCountWideCharactersTwice) {
   EXPECT_EQ(err, 0);
 }
 
+TEST(FormulaTextTest, ExtremeCountsAndPositions) {
+  int err = 0;
+  auto text = S(u"a\uAC00b");
+  const int extremes[] = {INT32_MIN, -1, 0, 1, 2, 3, 7, INT32_MAX};
+  for (int a : extremes) {
+    for (int b : extremes) {
+      EXPECT_LE(_Calc_Func::MidString(nullptr, text.get(), a, b, &err)->Length(), 3);
+      EXPECT_LE(_Calc_Func::MidbString(nullptr, text.get(), a, b, &err)->Length(), 3);
+      EXPECT_LE(_Calc_Func::ReplaceString(nullptr, text.get(), a, b, text.get(), &err)->Length(), 6);
+      EXPECT_LE(_Calc_Func::ReplacebString(nullptr, text.get(), a, b, text.get(), &err)->Length(), 7);
+    }
+    EXPECT_LE(_Calc_Func::LeftbString(nullptr, text.get(), a, &err)->Length(), 3);
+    EXPECT_LE(_Calc_Func::RightbString(nullptr, text.get(), a, &err)->Length(), 3);
+    EXPECT_LE(_Calc_Func::RomanString(nullptr, a, a, &err)->Length(), 15);
+  }
+  EXPECT_EQ(err, 0);
+}
+
 TEST(FormulaTextTest, RomanNumeralsInEveryForm) {
   struct Case {
     int value;

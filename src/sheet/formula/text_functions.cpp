@@ -58,8 +58,7 @@ Ref<_STRING> _Calc_Func::RightString(void* app, const _STRING* text, int k, int*
 Ref<_STRING> _Calc_Func::MidString(void* app, const _STRING* text, int start, int k, int* err) {
   Out out(app, err);
   const int n = Len(text);
-  int p = start > n ? n : start - 1;
-  if (p < 0) p = 0;
+  const int p = start > n ? n : (start < 1 ? 0 : start - 1);
   const int take = k < n - p ? k : n - p;
   if (take > 0) out.Add(text, p, p + take);
   return out.Take();
@@ -112,7 +111,7 @@ Ref<_STRING> _Calc_Func::MidbString(void* app, const _STRING* text, int start, i
   Out out(app, err);
   const int n = Len(text);
   if (int64_t{start} > 2 * int64_t{n} || k <= 0) return out.Take();
-  int skip = start - 1, i = 0;
+  int skip = start < 1 ? 0 : start - 1, i = 0;
   while (i < n && skip > 0) {
     const int w = Width(At(text, i));
     if (w > skip) {
