@@ -222,7 +222,9 @@ void _EMF_DECODER::FinishBounds() {
   drawing_->CalcBoundRect(true);
   // A drawing whose content is about the size of the header's frame (within 40 % in width or in
   // height) keeps the frame's margins; otherwise it is fitted to its content.
-  const int64_t fw = int64_t{frame_[2]} - frame_[0], fh = int64_t{frame_[3]} - frame_[1];
+  int frame[4];
+  for (int i = 0; i < 4; ++i) frame[i] = _EMF_TRANSFORM::Scale(frame_[i]);
+  const int64_t fw = int64_t{frame[2]} - frame[0], fh = int64_t{frame[3]} - frame[1];
   const int64_t dw = int64_t{drawing_->right} - drawing_->left,
                 dh = int64_t{drawing_->bottom} - drawing_->top;
   auto near = [](int64_t f, int64_t d) {
@@ -230,10 +232,10 @@ void _EMF_DECODER::FinishBounds() {
     return gap < static_cast<int64_t>(0.4 * static_cast<double>(f));
   };
   if (near(fw, dw) || near(fh, dh)) {
-    if (frame_[0] < drawing_->left) drawing_->left = frame_[0];
-    if (frame_[1] < drawing_->top) drawing_->top = frame_[1];
-    if (frame_[2] > drawing_->right) drawing_->right = frame_[2];
-    if (frame_[3] > drawing_->bottom) drawing_->bottom = frame_[3];
+    if (frame[0] < drawing_->left) drawing_->left = frame[0];
+    if (frame[1] < drawing_->top) drawing_->top = frame[1];
+    if (frame[2] > drawing_->right) drawing_->right = frame[2];
+    if (frame[3] > drawing_->bottom) drawing_->bottom = frame[3];
   }
 }
 

@@ -37,12 +37,12 @@ Ref<_EMF_CLIP> _EMF_CLIP::Clone(int* err) const {
 }
 
 void _EMF_CLIP::Transform(const _EMF_TRANSFORM* transform) {
-  if (mapped || !transform) return;
+  if (mapped) return;
   mapped = true;
   struct Map {
     const _EMF_TRANSFORM* t;
-    int X(int x) const { return t->X(x); }
-    int Y(int y) const { return t->Y(y); }
+    int X(int x) const { return _EMF_TRANSFORM::MapX(t, x); }
+    int Y(int y) const { return _EMF_TRANSFORM::MapY(t, y); }
   } map{transform};
   if (region) region->Transform(map);
   if (path) path->TransformBy(map);

@@ -114,8 +114,16 @@ class _EMF_FONT final : public _EMF_OBJECT {
 };
 
 /// Window and viewport of an EMF at the time an item was made; never changed once current.
+/// Items are mapped into viewport units times `kSubunits`, so that a window larger than its
+/// viewport keeps the precision of its own coordinates instead of rounding to whole units.
 class _EMF_TRANSFORM final : public _REF_CLASS {
  public:
+  static constexpr int kSubunits = 16;
+  /// `v` in the recording's space: through `t`, or only scaled when there is none.
+  static int MapX(const _EMF_TRANSFORM* t, int v) { return t ? t->X(v) : Scale(v); }
+  static int MapY(const _EMF_TRANSFORM* t, int v) { return t ? t->Y(v) : Scale(v); }
+  static int Scale(int v) { return ClampToInt(int64_t{v} * kSubunits); }
+
   static Ref<_EMF_TRANSFORM> New(void* app, int* err) { return Make<_EMF_TRANSFORM>(app, err); }
   Ref<_EMF_TRANSFORM> Copy(int* err) const {
     Ref<_EMF_TRANSFORM> copy = New(app(), err);
@@ -129,8 +137,9 @@ class _EMF_TRANSFORM final : public _REF_CLASS {
   int Y(int y) const { return Map(y, wy, wcy, vy, vcy); }
   /// Heights and advances scale by the vertical factor.
   int Height(int h) const {
-    if (wcy == 0) return h < 0 ? -h : h;
-    return ClampToInt((int64_t{h < 0 ? -h : h} * vcy) / wcy);
+    const int64_t a = h < 0 ? -int64_t{h} : h;
+    if (wcy == 0) return ClampToInt(a * kSubunits);
+    return ClampToInt(a * vcy * kSubunits / wcy);
   }
   bool IsIdentity() const { return wx == 0 && wy == 0 && vx == 0 && vy == 0 && wcx == vcx && wcy == vcy; }
 
@@ -139,8 +148,8 @@ class _EMF_TRANSFORM final : public _REF_CLASS {
 
  private:
   static int Map(int v, int origin, int extent, int vorigin, int vextent) {
-    if (extent == 0) return v;
-    return ClampToInt((int64_t{v} - origin) * vextent / extent + vorigin);
+    if (extent == 0) return Scale(v);
+    return ClampToInt((int64_t{v} - origin) * vextent * kSubunits / extent + int64_t{vorigin} * kSubunits);
   }
 };
 

@@ -7,12 +7,11 @@
 namespace zq {
 
 bool _EMF_ITEM_BASE::TransformBoundRect() {
-  if (transform) {
-    left = transform->X(left), right = transform->X(right);
-    top = transform->Y(top), bottom = transform->Y(bottom);
-    if (clip) clip->Transform(transform.get());
-    transform.reset();
-  }
+  const _EMF_TRANSFORM* t = transform.get();
+  left = _EMF_TRANSFORM::MapX(t, left), right = _EMF_TRANSFORM::MapX(t, right);
+  top = _EMF_TRANSFORM::MapY(t, top), bottom = _EMF_TRANSFORM::MapY(t, bottom);
+  if (clip) clip->Transform(t);
+  transform.reset();
   return CalcBoundRect();
 }
 
@@ -29,12 +28,12 @@ bool _EMF_ITEM_DRAW::CalcBoundRect() {
 }
 
 bool _EMF_ITEM_DRAW::TransformBoundRect() {
-  if (transform && path && path->Length() > 0) {
+  if (path && path->Length() > 0) {
     const _EMF_TRANSFORM* map = transform.get();
     struct Map {
       const _EMF_TRANSFORM* t;
-      int X(int x) const { return t->X(x); }
-      int Y(int y) const { return t->Y(y); }
+      int X(int x) const { return _EMF_TRANSFORM::MapX(t, x); }
+      int Y(int y) const { return _EMF_TRANSFORM::MapY(t, y); }
     } m{map};
     path->TransformBy(m);
     if (clip) clip->Transform(map);
@@ -44,12 +43,17 @@ bool _EMF_ITEM_DRAW::TransformBoundRect() {
 }
 
 bool _EMF_ITEM_TEXT::TransformBoundRect() {
-  if (transform) {
-    x = transform->X(x), y = transform->Y(y);
-    height = transform->Height(height);
-    // Fonts are shared by items; each item keeps the height its own mapping gives.
-    for (int32_t& d : dx) d = transform->Height(d);
-  }
+  const _EMF_TRANSFORM* t = transform.get();
+  x = _EMF_TRANSFORM::MapX(t, x), y = _EMF_TRANSFORM::MapY(t, y);
+  // Fonts are shared by items; each item keeps the height its own mapping gives.
+  height = t ? t->Height(height) : _EMF_TRANSFORM::Scale(height);
+  for (int32_t& d : dx) d = t ? t->Height(d) : _EMF_TRANSFORM::Scale(d);
+  return _EMF_ITEM_BASE::TransformBoundRect();
+}
+
+bool _EMF_ITEM_IMAGE::TransformBoundRect() {
+  // The matrix's shift is in the recording's units, like the corners it moves.
+  m[4] *= _EMF_TRANSFORM::kSubunits, m[5] *= _EMF_TRANSFORM::kSubunits;
   return _EMF_ITEM_BASE::TransformBoundRect();
 }
 

@@ -79,6 +79,7 @@ class _EMF_ITEM_IMAGE final : public _EMF_ITEM_BASE {
  public:
   static Owned<_EMF_ITEM_IMAGE> New(void* app, int* err) { return Make<_EMF_ITEM_IMAGE>(app, err); }
   int Type() const override { return EMF_ITEM_IMAGE; }
+  bool TransformBoundRect() override;
   void SetMatrix(double m11, double m12, double m21, double m22, double dx, double dy);
   /// The transparency to paint a brush block with: a raster operation ending in 0x29 paints at 100.
   int Opacity(int transparency) const { return (rop & 0xFF) == 0x29 ? 100 : transparency; }

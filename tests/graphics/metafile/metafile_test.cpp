@@ -15,6 +15,8 @@ namespace zq {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+// EMF items are recorded in viewport units times this.
+constexpr int kSub = _EMF_TRANSFORM::kSubunits;
 
 struct Owner final : ImageRegistryOwner {
   void SetImageDrawable(int) override {}
@@ -140,12 +142,12 @@ TEST_F(MetafileTest, FiguresGroupByPenBrushAndMoves) {
   EXPECT_EQ(DrawAt(d, 0)->path->Length(), 3);
   EXPECT_FALSE(DrawAt(d, 0)->brush);
   EXPECT_EQ(DrawAt(d, 1)->pen->colour, 0xFF00);
-  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 100);  // starts at the current position
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 100 * kSub);  // starts at the current position
   EXPECT_EQ(DrawAt(d, 2)->path->XAt(0), 0);
   ASSERT_TRUE(DrawAt(d, 3)->brush);
   EXPECT_EQ(DrawAt(d, 3)->brush->colour, 0x123456);
   EXPECT_EQ(d->left, 0);
-  EXPECT_EQ(d->right, 300);  // the content is far from the frame's size: fitted to the content
+  EXPECT_EQ(d->right, 300 * kSub);  // the content is far from the frame's size: fitted to the content
   EXPECT_EQ(registry_->FindRecording(1), d);
 }
 
@@ -226,7 +228,7 @@ TEST_F(MetafileTest, BracketFiguresStartAtMovesAndStrokedRecordsAreLineItems) {
   EXPECT_EQ(starts(DrawAt(d, 5)->path.get()), 2);
   _EMF_ITEM_DRAW* bracket = DrawAt(d, 0);
   EXPECT_EQ(starts(bracket->path.get()), 2);
-  EXPECT_EQ(bracket->path->XAt(bracket->path->Length() - 2), 50);
+  EXPECT_EQ(bracket->path->XAt(bracket->path->Length() - 2), 50 * kSub);
   EXPECT_FALSE(DrawAt(d, 1)->brush);  // the Bezier and the arc share one line item
   ASSERT_TRUE(DrawAt(d, 2)->brush);
   EXPECT_EQ(DrawAt(d, 2)->brush->colour, 0x123456);
@@ -250,9 +252,9 @@ TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
   ASSERT_EQ(status_, 0);
   ASSERT_EQ(d->items.Size(), 2);
   EXPECT_EQ(DrawAt(d, 0)->pen->colour, 0x11);
-  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 120);
-  EXPECT_EQ(DrawAt(d, 1)->path->YAt(0), 230);
-  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 140);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 120 * kSub);
+  EXPECT_EQ(DrawAt(d, 1)->path->YAt(0), 230 * kSub);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 140 * kSub);
 
   Emf twice;
   twice.Record(33, {}).Record(34, {-1}).Record(34, {-1});
@@ -270,11 +272,11 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   _EMF_DRAW* d = Play(emf.Finish());
   ASSERT_EQ(status_, 0);
   ASSERT_EQ(d->items.Size(), 2);
-  EXPECT_EQ(DrawAt(d, 0)->path->XAt(1), 50);
+  EXPECT_EQ(DrawAt(d, 0)->path->XAt(1), 50 * kSub);
   EXPECT_EQ(DrawAt(d, 1)->path->XAt(0), 0);
-  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 50);
-  EXPECT_EQ(d->right, 100);
-  EXPECT_EQ(d->bottom, 100);
+  EXPECT_EQ(DrawAt(d, 1)->path->XAt(1), 50 * kSub);
+  EXPECT_EQ(d->right, 100 * kSub);
+  EXPECT_EQ(d->bottom, 100 * kSub);
   // Text heights follow the window and viewport too.
   Emf text(0, 0, 100, 100);
   text.Record(9, {1000, 1000}).Record(11, {100, 100});
@@ -287,8 +289,21 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   _EMF_DRAW* t = Play(text.Finish());
   ASSERT_EQ(status_, 0);
   auto* item = static_cast<_EMF_ITEM_TEXT*>(t->items[0].get());
-  EXPECT_EQ(item->height, 20);
-  EXPECT_EQ(item->x, 10);
+  EXPECT_EQ(item->height, 20 * kSub);
+  EXPECT_EQ(item->x, 10 * kSub);
+
+  // A window four times its viewport: a shallow diagonal keeps its slope instead of a step.
+  Emf fine(0, 0, 100, 100);
+  fine.Record(9, {400, 400}).Record(11, {100, 100});
+  fine.Record(38, {1, 0, 1, 0, 0}).Record(37, {1}).Record(27, {0, 0}).Record(54, {3, 1});
+  _EMF_DRAW* f = Play(fine.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(f->items.Size(), 1);
+  _PATH* line = DrawAt(f, 0)->path.get();
+  ASSERT_EQ(line->Length(), 2);
+  EXPECT_EQ(line->XAt(1), 3 * kSub / 4);
+  EXPECT_EQ(line->YAt(1), kSub / 4);
+  EXPECT_EQ(line->XAt(1), 3 * line->YAt(1));
 
   Emf zero;
   zero.Record(32, {1, 0, 1, 1});  // a zero denominator
@@ -347,7 +362,7 @@ TEST_F(MetafileTest, TextAndBitmapRecords) {
   ASSERT_EQ(text->text.Size(), 2);
   EXPECT_EQ(text->text[0], 0xC4);
   EXPECT_EQ(text->text[1], 0xE9);
-  EXPECT_EQ(text->y, 50);  // the reference is the baseline
+  EXPECT_EQ(text->y, 50 * kSub);  // the reference is the baseline
   auto* brush_block = static_cast<_EMF_ITEM_IMAGE*>(d->items[1].get());
   ASSERT_EQ(brush_block->Type(), EMF_ITEM_IMAGE);
   EXPECT_FALSE(brush_block->image);
@@ -358,7 +373,7 @@ TEST_F(MetafileTest, TextAndBitmapRecords) {
   EXPECT_EQ(picture->image->Width(), 2);
   EXPECT_EQ(picture->image->Row(0)[0], 255);  // red, then blue
   EXPECT_EQ(picture->image->Row(0)[4 + 2], 255);
-  EXPECT_EQ(picture->right, 200);
+  EXPECT_EQ(picture->right, 200 * kSub);
 }
 
 TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
@@ -551,12 +566,13 @@ TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
   Owned<DC_PATH_SCANNER> scanner = DC_PATH_SCANNER::NewScanner(nullptr, &err);
   ASSERT_EQ(err, 0);
   // Near the bottom and the top, a quarter ellipse reaches well beyond a corner cut straight across.
-  for (int y : {5, 95}) {
+  for (int row : {5, 95}) {
+    const int y = row * kSub;
     scanner->ScanPath(flat.get(), 0);
     int x0 = 0, x1 = 0, low = 1000, high = -1000;
     while (scanner->NextHorizon(y, x0, x1, &err)) low = std::min(low, x0), high = std::max(high, x1);
-    EXPECT_LT(low, 10) << "row " << y;
-    EXPECT_GT(high, 90) << "row " << y;
+    EXPECT_LT(low, 10 * kSub) << "row " << row;
+    EXPECT_GT(high, 90 * kSub) << "row " << row;
   }
 }
 
