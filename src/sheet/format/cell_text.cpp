@@ -305,16 +305,8 @@ void _XLS_FMT_STR::WriteText(const _NUM_FORMAT_ITEM& section, std::span<const ui
       case FormatItem::kText:
         AddUnits(text, err);
         break;
-      case FormatItem::kLiteral:
-        AddUnits(section.Literal(item), err);
-        break;
-      case FormatItem::kSpace:
-        AddSpaceChar(item.ch, err);
-        break;
-      case FormatItem::kFill:
-        fill_pos_ = Length(), fill_ch_ = item.ch;
-        break;
       default:
+        WriteLayoutItem(section, item, err);
         break;
     }
   }
@@ -341,20 +333,29 @@ void _XLS_FMT_STR::WriteNumber(const _NUM_FORMAT_ITEM& section, double value, in
         number_done = true;
         item.type == FormatItem::kGeneral ? WriteGeneral(x, err) : WriteNumberPart(section.Number(), x, err);
         break;
-      case FormatItem::kLiteral:
-        AddUnits(section.Literal(item), err);
-        break;
-      case FormatItem::kSpace:
-        AddSpaceChar(item.ch, err);
-        break;
-      case FormatItem::kFill:
-        fill_pos_ = Length(), fill_ch_ = item.ch;
-        break;
       default:
+        WriteLayoutItem(section, item, err);
         break;
     }
   }
   FinishFill(err);
+}
+
+// The items every kind of section writes alike: literals, spaces as wide as a character, fills.
+void _XLS_FMT_STR::WriteLayoutItem(const _NUM_FORMAT_ITEM& section, const FormatItem& item, int* err) {
+  switch (item.type) {
+    case FormatItem::kLiteral:
+      AddUnits(section.Literal(item), err);
+      break;
+    case FormatItem::kSpace:
+      AddSpaceChar(item.ch, err);
+      break;
+    case FormatItem::kFill:
+      fill_pos_ = Length(), fill_ch_ = item.ch;
+      break;
+    default:
+      break;
+  }
 }
 
 void _XLS_FMT_STR::FinishFill(int* err) {
@@ -700,16 +701,8 @@ void _XLS_FMT_STR::WriteDateTime(const _NUM_FORMAT_ITEM& section, double value, 
       case FormatItem::kField:
         WriteField(section, item.field, p, err);
         break;
-      case FormatItem::kLiteral:
-        AddUnits(section.Literal(item), err);
-        break;
-      case FormatItem::kSpace:
-        AddSpaceChar(item.ch, err);
-        break;
-      case FormatItem::kFill:
-        fill_pos_ = Length(), fill_ch_ = item.ch;
-        break;
       default:
+        WriteLayoutItem(section, item, err);
         break;
     }
   }

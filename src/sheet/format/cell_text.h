@@ -143,6 +143,7 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   void WriteField(const _NUM_FORMAT_ITEM& section, DateField field, const SerialParts& p, int* err);
   void FillHashes(int* err);
   void ExamStringRange(bool number, int* err);
+  void WriteLayoutItem(const _NUM_FORMAT_ITEM& section, const FormatItem& item, int* err);
   void FinishFill(int* err);
   float WidthOf(int ch) const { return widths_ ? widths_->Width(ch) : 0; }
 
