@@ -40,4 +40,8 @@ constexpr int kGroupDepth = 64;
 /// formulas that each read the cell above would otherwise exhaust the stack).
 constexpr int kFormulaDepth = 64;
 
+/// Word tables: the nesting depth a paragraph states (itap). Building, laying out, drawing and
+/// freeing a table recurse once per level; real documents nest a few tables deep.
+constexpr int kTableDepth = 64;
+
 }  // namespace zq::limits
