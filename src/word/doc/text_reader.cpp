@@ -23,7 +23,8 @@ uint16_t FromWindowsLatin(uint8_t b) {
   if (b < 0x80 || b >= 0xA0) return b;
   uint16_t out[2] = {};
   const int n = ext_bytestr_2_unistr(kWindowsLatin, &b, 1, out, 2, 0);
-  return n == 1 && out[0] && out[0] != 0xFFFD && out[0] != 0x3000 ? out[0] : b;
+  const bool assigned = n == 1 && out[0] && out[0] != 0xFFFD && out[0] != 0xFFFE && out[0] != 0x3000;
+  return assigned ? out[0] : b;
 }
 
 }  // namespace
@@ -161,7 +162,8 @@ void _W_TEXT_READER::LinkAt(int depth, _W_BASE_PARA* para, int* err) {
 }
 
 void _W_TEXT_READER::CloseCell(_W_PARA_Hcy* level, bool force, int* err) {
-  if (!level->open_cell) return;
+  // Only the paragraph just read at this depth can close its cell.
+  if (!level->open_cell || (!force && (!para_ || level->current != para_.get()))) return;
   const bool ends_cell = last_char_ == kCharCellMark ||
                          (para_props_ && para_props_->Has(kPapInnerTableCell) && last_char_ == kCharParaMark);
   if (!force && !ends_cell) return;
@@ -249,9 +251,14 @@ void _W_TEXT_READER::StartRun(int cp, uint32_t fc, int width, int* err) {
 
 void _W_TEXT_READER::AddBookmark(int cp, int* err) {
   _W_BOOKMARK* marks = doc_->Bookmarks();
-  if (!marks || !marks->Count()) return;
+  if (kind_ != kStoryMain || !marks || !marks->Count()) return;
+  const WBookmark* first = marks->QueryBookmark(cp);
+  if (!first) return;
   bool added = false;
-  while (const WBookmark* mark = marks->QueryBookmark(cp)) {
+  // The lookup answers the first mark at `cp`; the others starting there follow it.
+  for (int i = static_cast<int>(first - marks->At(0)); i < marks->Count() && marks->At(i)->start_cp == cp;
+       ++i) {
+    const WBookmark* mark = marks->At(i);
     Ref<_W_CHAR_STYLE> props(run_ ? run_->CharStyle() : doc_->BaseCStyle());
     Ref<_W_BMK_CHAR> bmk = _W_BMK_CHAR::New(app(), props, cp, mark->name, err);
     if (*err) return;
