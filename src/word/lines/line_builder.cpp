@@ -189,6 +189,10 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
     if (!IsShowChar(run)) {
       cur_idx_ = std::max(cur_idx_, end);
       if (field_state_ == kFieldOutside) cur_item_ = nullptr;
+    } else if (run->Type() == kRunBookmark && cur_idx_ == 0) {
+      // A bookmark holds no characters: it is met once, as the walk enters it.
+      Bookmark(err);
+      if (*err) return;
     }
     while (cur_idx_ < end) {
       const int before = cur_idx_;

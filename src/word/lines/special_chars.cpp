@@ -21,7 +21,11 @@ void _W_LInfo_Align::FieldMark(int ch) {
     ++field_depth_;
     field_state_ = kFieldInstructions;
   } else if (ch == kSpecFieldSeparator) {
-    if (field_depth_ > 0) field_state_ = kFieldResult;
+    // The result of a field nested in an instruction stays part of that instruction.
+    const int outer = field_depth_ > 0 && field_depth_ <= kMaxFieldDepth
+                          ? field_states_[field_depth_ - 1]
+                          : static_cast<int>(kFieldInstructions);
+    if (field_depth_ > 0 && outer != kFieldInstructions) field_state_ = kFieldResult;
   } else if (field_depth_ > 0) {
     --field_depth_;
     field_state_ = field_depth_ < kMaxFieldDepth ? static_cast<int>(field_states_[field_depth_])
