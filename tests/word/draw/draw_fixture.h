@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../model_fixture.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "graphics/colour/index_color.h"
 #include "graphics/device/image_dc.h"
 #include "word/model/document.h"
@@ -58,6 +59,18 @@ struct Canvas {
   Ref<_WIndexColor> table;
 };
 
+/// An Office viewer of the Word family, for the underline strokes.
+class WordTestViewer final : public _MS_VIEWER {
+ public:
+  static Ref<WordTestViewer> New(int* err) {
+    Ref<WordTestViewer> viewer = Make<WordTestViewer>(nullptr, err);
+    if (*err) return nullptr;
+    viewer->MSConstruct(err);
+    return *err ? nullptr : viewer;
+  }
+  int ViewerType() override { return 3; }
+};
+
 /// A document whose source answers like a finished .doc reader.
 struct DrawDoc {
   DrawDoc() {
@@ -83,6 +96,16 @@ struct DrawDoc {
     shd->icoFore = static_cast<uint8_t>(icoFore);
     shd->icoBack = static_cast<uint8_t>(icoBack);
     return doc->AddShd(shd.get(), &err);
+  }
+
+  /// An interned copy of the base character properties changed by `edit`.
+  template <class F>
+  _W_CHAR_STYLE* Char(F edit) {
+    int err = 0;
+    Ref<_W_CHAR_STYLE> props = doc->BaseCStyle()->CloneRecord(&err);
+    edit(*props);
+    Ref<_W_CHAR_STYLE> interned = doc->InternChar(props.get());
+    return interned.get();
   }
 
   DocSource source;
