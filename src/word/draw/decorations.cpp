@@ -38,16 +38,16 @@ LeaderKind LeaderOf(int leader) {
 
 }  // namespace
 
-int WDecorator::Raise(const WLineFrame& line, const _W_CHAR_STYLE* style, int across) {
+int WDecorator::Raise(const WDecoLine& line, const _W_CHAR_STYLE* style, int across) {
   return line.axis == kAxisHorizontal ? across - RaiseOf(style) : across + RaiseOf(style);
 }
 
-int WDecorator::Baseline(const WLineFrame& line) {
+int WDecorator::Baseline(const WDecoLine& line) {
   if (line.axis == kAxisHorizontal) return line.top + line.ascent;
   return line.centred ? line.top - line.height / 2 : line.top - line.ascent;
 }
 
-void WDecorator::Box(const WLineFrame& line, int start, int length, int* x, int* y, int* w, int* h) {
+void WDecorator::Box(const WDecoLine& line, int start, int length, int* x, int* y, int* w, int* h) {
   if (line.axis == kAxisHorizontal) {
     *x = line.reverse ? start - length : start;
     *y = line.top;
@@ -61,11 +61,11 @@ void WDecorator::Box(const WLineFrame& line, int start, int length, int* x, int*
   }
 }
 
-int WDecorator::StrokeStart(const WLineFrame& line, int start, int length) {
+int WDecorator::StrokeStart(const WDecoLine& line, int start, int length) {
   return line.axis == kAxisHorizontal && line.reverse ? start - length : start;
 }
 
-void WDecorator::DrawRunBoxes(_DC* dc, const WLineFrame& line, int start, const WDecoRun* runs, int count,
+void WDecorator::DrawRunBoxes(_DC* dc, const WDecoLine& line, int start, const WDecoRun* runs, int count,
                               int next_brc, int* err) {
   *err = ERR_OK;
   int along = start;
@@ -99,7 +99,7 @@ void WDecorator::DrawRunBoxes(_DC* dc, const WLineFrame& line, int start, const 
   }
 }
 
-void WDecorator::DrawUnderlines(_DC* dc, const WLineFrame& line, int start, const WDecoRun* runs, int count,
+void WDecorator::DrawUnderlines(_DC* dc, const WDecoLine& line, int start, const WDecoRun* runs, int count,
                                 int* err) {
   *err = ERR_OK;
   int along = start;
@@ -130,8 +130,8 @@ void WDecorator::DrawUnderlines(_DC* dc, const WLineFrame& line, int start, cons
   }
 }
 
-void WDecorator::DrawStrike(_DC* dc, const WLineFrame& line, const _W_CHAR_STYLE* style, int start,
-                            int length, int scale, int* err) {
+void WDecorator::DrawStrike(_DC* dc, const WDecoLine& line, const _W_CHAR_STYLE* style, int start, int length,
+                            int scale, int* err) {
   *err = ERR_OK;
   if (!style || length <= 0 || (!style->fStrike && !style->fDStrike)) return;
   const int f = style->hps * 600 / 144 * scale / 1000;
@@ -170,7 +170,7 @@ void WDecorator::DrawStrike(_DC* dc, const WLineFrame& line, const _W_CHAR_STYLE
   }
 }
 
-void WDecorator::DrawTabLeader(_DC* dc, const WLineFrame& line, const _W_CHAR_STYLE* style, int start,
+void WDecorator::DrawTabLeader(_DC* dc, const WDecoLine& line, const _W_CHAR_STYLE* style, int start,
                                int length, int leader, int run_height, int colour, int* err) {
   *err = ERR_OK;
   const LeaderKind kind = LeaderOf(leader);

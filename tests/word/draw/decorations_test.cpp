@@ -17,8 +17,8 @@ struct DecorationsTest : ::testing::Test {
     viewer = WordTestViewer::New(&err);
     deco = WDecorator(&painter, viewer.get());
   }
-  WLineFrame Horizontal() const {
-    WLineFrame line;
+  WDecoLine Horizontal() const {
+    WDecoLine line;
     line.top = 10;
     line.height = 80;
     line.ascent = 50;
@@ -77,7 +77,7 @@ TEST_F(DecorationsTest, ShadingAndHighlightFillTheRunAcrossTheLine) {
 
   // Right to left the runs run leftwards from the start.
   canvas.Clear();
-  WLineFrame rtl = Horizontal();
+  WDecoLine rtl = Horizontal();
   rtl.reverse = true;
   deco.DrawRunBoxes(canvas.dc.get(), rtl, 100, runs, 2, 0, &err);
   EXPECT_EQ(canvas.At(95, 50), 0x808080);
@@ -134,7 +134,7 @@ TEST_F(DecorationsTest, StrikeThroughAlongBothAxes) {
 
   // Centred vertical text: two lines 0.1 x size apart around the line's centre.
   canvas.Clear();
-  WLineFrame vertical;
+  WDecoLine vertical;
   vertical.axis = kAxisVertical;
   vertical.centred = true;
   vertical.top = 150;  // right edge
@@ -152,7 +152,7 @@ TEST_F(DecorationsTest, LineLeadersAreSolidAcrossAndDashedDown) {
   deco.DrawTabLeader(canvas.dc.get(), Horizontal(), plain, 0, 150, 3, 80, 0, &err);
   EXPECT_EQ(canvas.Row(60, 2, 148), std::string(147, '#'));
   canvas.Clear();
-  WLineFrame vertical;
+  WDecoLine vertical;
   vertical.axis = kAxisVertical;
   vertical.centred = true;
   vertical.top = 100;
