@@ -63,8 +63,21 @@ bool _W_DOC::IsCurrentReading() const {
   return Phase() == READING_PHASE_HEADER || Phase() == READING_PHASE_BODY;
 }
 
-bool _W_DOC::IsCurrentReading(const _W_BASE_CHAR* run) const {
+bool _W_DOC::IsReadingRun(const _W_BASE_CHAR* run) const {
   return IsCurrentReading() && readers_[kStoryMain] && run && readers_[kStoryMain]->CurrentRun() == run;
+}
+
+_W_Footnote_Item* _W_DOC::NoteOfReference(int cp, bool* endnote) {
+  *endnote = false;
+  WNoteRef* ref = doc_->Footnotes().Find(cp);
+  if (!ref) {
+    ref = doc_->Endnotes().Find(cp);
+    *endnote = ref != nullptr;
+  }
+  if (!ref) return nullptr;
+  note_number_ = ref->number > 0 ? ref->number : 1;
+  note_format_ = *endnote ? doc_->Dop()->nfcEdnRef : doc_->Dop()->nfcFtnRef;
+  return doc_->NoteAt(ref->id);
 }
 
 std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, int* err) const {

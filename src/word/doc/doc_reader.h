@@ -57,7 +57,11 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   bool NamesFonts() const override { return false; }
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
   /// Whether `run` is the main text's run that still grows.
-  bool IsCurrentReading(const _W_BASE_CHAR* run) const;
+  bool IsReadingRun(const _W_BASE_CHAR* run) const override;
+  /// The footnote or endnote referenced at `cp`; its number and format become the current ones.
+  _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  int CurrentNoteNumber() const override { return note_number_; }
+  int CurrentNoteFormat() const override { return note_format_; }
 
   /// The document this reader fills.
   _W_DOCUMENT* Document() const { return doc_.get(); }
@@ -102,6 +106,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Owned<_W_TEXT_READER> readers_[kStoryCount];
   _W_BASE_PARA* assigned_ = nullptr;  // the last main-text node given to a section
   int section_ = 0;
+  int note_number_ = 1;
+  int note_format_ = 0;
 };
 
 }  // namespace zq

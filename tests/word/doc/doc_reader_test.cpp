@@ -236,6 +236,11 @@ TEST(DocReader, HeadersFootersAndNotes) {
   const _W_Footnote_Item* item = o.model()->NoteAt(note->id);
   ASSERT_TRUE(item);
   EXPECT_EQ(TextOf(item->First()), u"A note\r");
+  bool endnote = true;
+  EXPECT_EQ(o.doc->NoteOfReference(5, &endnote), item);
+  EXPECT_FALSE(endnote);
+  EXPECT_EQ(o.doc->CurrentNoteNumber(), 1);
+  EXPECT_FALSE(o.doc->NoteOfReference(4, &endnote));
 }
 
 TEST(DocReader, BookmarksBecomeMarksInTheText) {
