@@ -47,15 +47,17 @@ void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err
   if (!*err) clx_ = _W_Clx::New(app(), err);
   if (!*err) pap_ = _W_FKP_SHEET::New(app(), kFkpPara, err);
   if (!*err) chp_ = _W_FKP_SHEET::New(app(), kFkpChar, err);
-  if (!*err) doc_ = _W_DOCUMENT::New(app(), this, err);
+  if (!*err) own_doc_ = _W_DOCUMENT::New(app(), this, err);
   if (*err) return;
+  doc_ = own_doc_.get();
   BeginHeader();
   Set_User_Flag(kStepFib);
 }
 
 void _W_DOC::destruct() {
   for (Owned<_W_TEXT_READER>& r : readers_) r.reset();
-  doc_.reset();
+  doc_ = nullptr;
+  own_doc_.reset();
   _DOC_USE_STORAGE::destruct();
 }
 
@@ -155,7 +157,7 @@ void _W_DOC::ReadSections(int* err) {
     if (sepx > 0 && int64_t{sepx} + 2 <= main_.Size()) {
       ByteCursor in(main_.Span().subspan(static_cast<size_t>(sepx)));
       const int cb = in.I16();
-      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_.get(), in.Bytes(cb), props.get(), err);
+      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_, in.Bytes(cb), props.get(), err);
     }
     if (*err) return;
     section->SetSecStyle(std::move(props));
@@ -411,6 +413,11 @@ void _W_DOC::ReadText(int* err) {
   reader->Read(n > 0 ? n : 1, err);
   if (*err) return;
   AssignSections(false);
+  // Layout starts after the first slice and follows the text from then on.
+  if (!align_started_ && Viewer()) {
+    align_started_ = true;
+    Viewer()->AlignStart(err);
+  }
 }
 
 void _W_DOC::RunStep(int step, int* err) {
@@ -430,20 +437,20 @@ void _W_DOC::RunStep(int step, int* err) {
     case kStepFonts:
       if (!fib_->sttbfFfn.Empty()) {
         std::span<const uint8_t> t = TableSlice(fib_->sttbfFfn, err);
-        if (!*err) ReadFonts(doc_.get(), t, err);
+        if (!*err) ReadFonts(doc_, t, err);
       }
       return Set_User_Flag(kStepStyles);
     case kStepStyles:
       if (!fib_->stshf.Empty()) {
         std::span<const uint8_t> t = TableSlice(fib_->stshf, err);
-        if (!*err) ReadStyleSheet(doc_.get(), t, &style_chpx_, err);
+        if (!*err) ReadStyleSheet(doc_, t, &style_chpx_, err);
       }
       return Set_User_Flag(kStepLists);
     case kStepLists:
       if (!fib_->plcfLst.Empty()) {
         std::span<const uint8_t> lfo =
             fib_->plfLfo.Empty() ? std::span<const uint8_t>() : TableSlice(fib_->plfLfo, err);
-        if (!*err) ReadLists(doc_.get(), table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
+        if (!*err) ReadLists(doc_, table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
       }
       return Set_User_Flag(kStepSections);
     case kStepSections:

@@ -64,7 +64,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   int CurrentNoteFormat() const override { return note_format_; }
 
   /// The document this reader fills.
-  _W_DOCUMENT* Document() const { return doc_.get(); }
+  _W_DOCUMENT* Document() const { return doc_; }
   int Step() const { return UserFlag(); }
 
   // What the story readers use.
@@ -96,7 +96,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void AssignSections(bool all);
   void RunStep(int step, int* err);
 
-  Owned<_W_DOCUMENT> doc_;
+  _W_DOCUMENT* doc_ = nullptr;  // the viewer's, or `own_doc_` while there is no viewer
+  Owned<_W_DOCUMENT> own_doc_;
   Owned<_W_FIB> fib_;
   Owned<_W_Clx> clx_;
   Owned<_W_FKP_SHEET> pap_, chp_;
@@ -108,6 +109,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   int section_ = 0;
   int note_number_ = 1;
   int note_format_ = 0;
+  bool align_started_ = false;
 };
 
 }  // namespace zq
