@@ -1,6 +1,7 @@
 // Date-time pictures of DATE and TIME fields ("d MMMM yyyy", "h:mm AM/PM"): parsed into date
 // and time segments of tokens and written for one calendar time. Letters that are no tokens
-// ("D", "Y", "S") and text in single quotes are written as they stand.
+// ("D", "Y", "S") and text in single quotes are written as they stand; "h" counts 0-23 unless the
+// segment has an AM/PM token, "H" always does.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class _W_FORMAT_DATETIME final : public _BASE_CLASS {
   /// Appends the picture written for `time` to `out`.
   void Format(const CalendarTime& time, _TEXT_STR* out, int* err) const;
 
-  /// A code below 32 is a token of its segment; any other code is a literal character.
+  /// A run of date or of time tokens, with the literal characters between them.
   struct Segment {
     bool time = false;
     bool twelve_hour = false;  // a time segment with an AM/PM token
@@ -33,11 +34,11 @@ class _W_FORMAT_DATETIME final : public _BASE_CLASS {
 
  private:
   int ParseSegment(std::span<const uint16_t> p, int at, int* err);
-  void WriteDateCode(int code, const CalendarTime& t, _TEXT_STR* out, int* err) const;
-  void WriteTimeCode(int code, bool twelve, const CalendarTime& t, _TEXT_STR* out, int* err) const;
+  void AddCode(int code, int* err) { codes_.Add(code, err); }
+  void WriteCode(const Segment& segment, int code, const CalendarTime& t, _TEXT_STR* out, int* err) const;
 
   Array<Segment> segments_;
-  Array<uint16_t> codes_;
+  Array<int32_t> codes_;  // UTF-16 units are literal characters, kToken + n are tokens
 };
 
 /// `picture` written for `time` as a new UTF-16 text; null with ERR_NO_MEMORY when memory runs

@@ -10,9 +10,12 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
-#include "word/fields/field.h"
+#include "word/model/runs.h"
 
 namespace zq {
+
+class _W_FIELD;
+class WFieldContext;
 
 enum class WEqShape : uint8_t { kEnclosed = 1, kPhonetic = 2, kCombined = 3 };
 

@@ -11,11 +11,10 @@
 #include "base/numbers/date_names.h"
 #include "base/objects/object.h"
 #include "base/strings/text_str.h"
+#include "word/fields/equation.h"
 #include "word/model/runs.h"
 
 namespace zq {
-
-class _W_EQ_FORMULA;
 
 /// What a field needs to know of the layout that meets it.
 class WFieldContext {
@@ -61,6 +60,9 @@ class _W_FIELD final : public _REF_CLASS {
   }
   void Construct(_W_BASE_CHAR* run, int offset, int level, int* err);
 
+  /// A copy with its own instruction text.
+  Ref<_W_FIELD> Clone(int* err) const;
+
   /// The kind by the instruction's first word, found once the instruction has ended.
   int Kind() const { return kind_; }
   int Level() const { return level_; }
@@ -97,7 +99,8 @@ class _W_FIELD final : public _REF_CLASS {
  private:
   friend class _W_FIELD_STACK;
   void AddCode(_W_BASE_CHAR* run, int offset, int ch, int* err);
-  void EndInstruction(_W_BASE_CHAR* run, int offset);
+  /// The instruction has ended (at a separator or an end mark): the kind is found.
+  void EndInstruction();
 
   Array<uint16_t> text_;
   Array<WCodeSpan> spans_;
@@ -132,7 +135,7 @@ class _W_FIELD_VALUE final : public _BASE_CLASS {
     return Make<_W_FIELD_VALUE>(app, err, kind);
   }
   void Construct(WValueKind value_kind, int* err) { kind = value_kind; }
-  void destruct() override;
+  ~_W_FIELD_VALUE() override;
 
   WValueKind kind = WValueKind::kText;
   Ref<_W_FIELD> field;

@@ -77,8 +77,8 @@ class _W_FIELD_STACK {
 
   /// Closes every field (a new story begins); counters stay.
   void Reset();
-  /// Becomes a copy of `other` (open fields are shared, not copied: they change only while open,
-  /// so a copy is taken only to return to it).
+  /// Becomes a copy of `other`, open fields and counters included, so that layout can return to
+  /// a point it saved and walk on from there.
   void CopyFrom(const _W_FIELD_STACK& other, int* err);
 
   WFieldCounters counters;
@@ -92,6 +92,7 @@ class _W_FIELD_STACK {
   void* app_;
   Array<Ref<_W_FIELD>> open_;
   Owned<_W_FIELD_VALUE> value_;
+  Ref<_W_FIELD> closed_;   // the field of the last end mark, alive until the next feed
   int overflow_ = 0;       // begin marks beyond the nesting limit, not kept
   int hidden_ = 0;         // open fields whose text is not laid out
   int shape_results_ = 0;  // open SHAPE fields in their result

@@ -145,7 +145,8 @@ class _W_PAGE final : public _PAGE_STYLE {
 
   /// The shown page number (restarts apply); `page_number` is the page's index in the array.
   int shown_number = 1;
-  int nfc = 0;  // page-number format of the section
+  int nfc = 0;               // page-number format of the section
+  int page_start_kind = -1;  // 1 when a page-break character began the page
   int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
 
  private:

@@ -75,26 +75,33 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   // Paragraph flow: one state step per call.
   void FlowStep(int* counter, int* err);
-  void StartParagraph(int* err);
-  void FinishParagraph();
+  void StartParagraph(int* counter, int* err);
+  void FinishParagraph(int* err);
+  /// Turns the finished frame paragraph into a floating object of the page.
+  void CreateAbsolutePara(int* err);
 
   // Pages and columns.
   void InitPageBegin(int kind, bool mayContinue, int* err);
+  void BeginNewPage(int kind, int* err);
+  void Drop(int* err);
   void InitColumn(int* err);
   void DoColumnBreak(int* err);
+  int NextColumnIndex() const;
   int SecFirstChar() const;
+  bool GutterAtTop() const;
   int Twips(int v) const { return static_cast<int>(int64_t{v} * 600 / 1440); }
 
   // Tables.
-  void MeasureRow(_W_TABLE_PARA* row, int depth, int* err);
+  /// Places the next piece of the current row: all of it when it fits, else the part whose
+  /// cell lines fit (cut between lines), continuing in the next column.
   void PlaceRow(int* counter, int* err);
-  int RowRemaining(_W_TABLE_PARA* row) const;
-  /// The height of the next piece of `row` that fits into `avail`, at least one line of each
-  /// cell when `force`; fills each cell's end of piece.
-  int FitRowPiece(_W_TABLE_PARA* row, int avail, bool force);
-  void AddRowPiece(_W_TABLE_PARA* row, int height, bool ends, int* err);
+  void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+  bool RowDone(const _W_TABLE_PARA* row) const;
+  /// The height a piece of `cell` from its used height to `end` takes, margins included.
+  static int PieceHeight(const _W_CELL_PARA* cell, int end);
+  static int RemainingHeight(const _W_TABLE_PARA* row);
 
-  // Headers and footers.
+  /// Lays out the header (footer) the new page shows and adds its column; answers its height.
   int LayoutHeaderFooter(bool footer, int* err);
 
   _VIEWER* viewer_ = nullptr;        // borrowed
@@ -106,6 +113,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int sec_state_ = 0;
   _W_SEC_SHEET* sec_ = nullptr;
   _W_SEC_STYLE* sec_style_ = nullptr;
+  Ref<_W_SEC_STYLE> default_style_;  // for a section without properties
+  int section_pages_ = 0;            // pages the section has begun
 
   _W_BASE_PARA* para_ = nullptr;
   int para_state_ = kParaStateSectionStart;
@@ -118,6 +127,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   _W_PAGE* page_ = nullptr;         // owned by the viewer's page array
   _PAGE_COLUMN* column_ = nullptr;  // owned by the page
   int section_column_ = 0;          // columns of the section begun on this page
+  int section_first_index_ = 1;     // index of the section's first column on this page
+  int column_advance_ = 0;          // offset of the column from the body edge
   int column_count_ = 1;
   int next_page_no_ = 1;
   int page_count_ = 0;  // pages begun
