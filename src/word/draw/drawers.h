@@ -67,8 +67,8 @@ class _W_Para_Drawer final : public _W_Drawer {
     int length = 0;
   };
 
-  static Owned<_W_Para_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, const Range& range, const Place& place,
-                                   WTextKind kind, bool columnFlag, int* err) {
+  static Owned<_W_Para_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, const Range& range,
+                                   const Place& place, WTextKind kind, bool columnFlag, int* err) {
     return Make<_W_Para_Drawer>(app, err, viewer, dc, range, place, kind, columnFlag);
   }
   void Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place, WTextKind kind,

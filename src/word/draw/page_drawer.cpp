@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "framework/viewer/viewer.h"
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
-#include "framework/viewer/viewer.h"
 #include "word/draw/drawers.h"
 
 namespace zq {
@@ -197,7 +197,8 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
       if (kind == kTextHorizontal) {
         place = {page_->left + frame->XPos(side), page_->top + frame->YPos(side), frame->width};
       } else {
-        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->height, frame->width};
+        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->height,
+                 frame->width};
       }
       return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
     }
@@ -263,7 +264,8 @@ void _W_Page_Drawer::DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* bloc
     painter_.DrawRule(dc, kAxisHorizontal, x, y + kSeparatorInset, length, 0, kSeparatorColor, err);
   } else {
     const int length = block->startsNote ? std::min(kSeparatorLength, block->height) : block->height;
-    painter_.DrawRule(dc, kAxisVertical, x + block->width - kSeparatorInset, y, length, 0, kSeparatorColor, err);
+    painter_.DrawRule(dc, kAxisVertical, x + block->width - kSeparatorInset, y, length, 0, kSeparatorColor,
+                      err);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include "base/numbers/saturate.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
-#include "framework/viewer/viewer.h"
 #include "word/draw/drawers.h"
 
 namespace zq {
@@ -24,7 +24,8 @@ void _W_Drawer::InitDrawer(_VIEWER* viewer, _DC* dc, int* err) {
   viewer_ = viewer;
   doc_ = viewer ? viewer->WordDocument() : nullptr;
   const int type = viewer ? viewer->ViewerType() : VIEWER_TYPE_NONE;
-  ms_viewer_ = type == VIEWER_TYPE_DOC || type == VIEWER_TYPE_DOCX ? static_cast<_MS_VIEWER*>(viewer) : nullptr;
+  ms_viewer_ =
+      type == VIEWER_TYPE_DOC || type == VIEWER_TYPE_DOCX ? static_cast<_MS_VIEWER*>(viewer) : nullptr;
   if (dc && dc->IndexColorTable()) back_color_ = dc->BackColor();
   painter_.Init(app(), ms_viewer_ ? doc_ : nullptr, err);
 }
@@ -37,8 +38,8 @@ _W_PAGE* _W_Drawer::QueryPage() {
 
 // ---- _W_Para_Drawer --------------------------------------------------------------------------
 
-void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place, WTextKind kind,
-                               bool columnFlag, int* err) {
+void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place,
+                               WTextKind kind, bool columnFlag, int* err) {
   InitDrawer(viewer, dc, err);
   if (*err) return;
   range_ = range;
@@ -63,7 +64,8 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
     case kBeginPara: {
       if (!para_) return Finish();
       const int height = std::max(0, para_->height);
-      para_end_ = para_ == range_.last && range_.last_offset >= 0 ? std::min(range_.last_offset, height) : height;
+      para_end_ =
+          para_ == range_.last && range_.last_offset >= 0 ? std::min(range_.last_offset, height) : height;
       state_ = kStartPara;
       return this;
     }
@@ -245,7 +247,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
   switch (type) {
     case kItemString: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
-      DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char, err);
+      DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char,
+               err);
       break;
     }
     case kItemNum: {
@@ -285,7 +288,8 @@ void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int
   float along = static_cast<float>(place_.origin) + item->x;
   for (; run && !*err; run = run->Next(), from = 0) {
     const int stop = run == end ? end_idx : run->Length();
-    if (run->Type() == kRunText && stop > from) along += DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
+    if (run->Type() == kRunText && stop > from)
+      along += DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
     if (run == end) break;
   }
 }
@@ -298,7 +302,8 @@ float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, 
   const float width = run->Widths(from, to) + extra * static_cast<float>(n);
   if (!style || !text || n < 1) return width;
   const WDecoLine line = LineFrame();
-  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), run->IsAscii(from, to) ? 1 : 0, err, -1);
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), run->IsAscii(from, to) ? 1 : 0, err,
+                          -1);
   if (*err) return width;
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE, width);
@@ -322,8 +327,8 @@ float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, 
       break;
     case kTextCentred:
       if (bytes) {
-        font_->Vert_Center_DrawText_Ascii(dc, line.top - line.height / 2, along, text->Bytes(), from, n, spacing,
-                                          err, 1);
+        font_->Vert_Center_DrawText_Ascii(dc, line.top - line.height / 2, along, text->Bytes(), from, n,
+                                          spacing, err, 1);
       } else {
         font_->Vert_Center_DrawText_Unicode(dc, line.top - line.height / 2, along, text->Units(), from, n,
                                             spacing, err, 1);
