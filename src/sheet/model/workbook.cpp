@@ -150,6 +150,59 @@ Ref<_X_FILL_97> _X_WORKBOOK::AddXFill(Ref<_X_FILL_97> fill, int* err) {
   return fill;
 }
 
+void _X_WORKBOOK::SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err) {
+  if (!xf) return;
+  if (kind == 13) {
+    xf->text_ext = ext;
+    xf->text_colour = -1;
+    return;
+  }
+  if (kind == 4 || kind == 5) {
+    if (!xf->fill) return;
+    Ref<_X_FILL_97> fill = xf->fill->Clone(err);
+    if (!fill) return;
+    if (kind == 4) {
+      fill->fore_ext = ext;
+      fill->fore = -1;
+    } else {
+      fill->back_ext = ext;
+      fill->back = -1;
+    }
+    xf->fill = AddXFill(std::move(fill), err);
+    return;
+  }
+  static constexpr _X_BORDERS_7::Edge kEdges[] = {_X_BORDERS_7::kTop, _X_BORDERS_7::kBottom,
+                                                  _X_BORDERS_7::kLeft, _X_BORDERS_7::kRight,
+                                                  _X_BORDERS_7::kDiagonal};
+  if (kind < 7 || kind > 11 || !xf->borders) return;
+  const _X_BORDERS_7::Edge edge = kEdges[kind - 7];
+  if (!xf->borders->Line(edge)) return;
+  Ref<_X_BORDER_STYLE> line = xf->borders->Line(edge)->Clone(err);
+  Ref<_X_BORDERS_7> set = xf->borders->Clone(err);
+  if (*err) return;
+  line->ext = ext;
+  line->colour = -1;
+  set->SetLine(edge, InternBorderLine(std::move(line), err));
+  if (*err) return;
+  xf->borders = AddXBorder(std::move(set), err);
+}
+
+void _X_WORKBOOK::SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err) {
+  if (!xf || !xf->fill) return;
+  Ref<_X_FILL_97> fill = xf->fill->Clone(err);
+  if (!fill) return;
+  (which == 0 ? fill->fore : fill->back) = colour;
+  xf->fill = AddXFill(std::move(fill), err);
+}
+
+void _X_WORKBOOK::SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err) {
+  if (!xf) return;
+  Ref<_X_FILL_97> fill = xf->fill ? xf->fill->Clone(err) : _X_FILL_97::New(app(), err);
+  if (!fill) return;
+  fill->style = std::move(style);
+  xf->fill = AddXFill(std::move(fill), err);
+}
+
 void _X_WORKBOOK::AddNumFormat(Ref<_XLS_NUM_FORMAT> format, int* err) {
   if (!format) return Fail(err, ERR_BAD_ARGUMENT);
   if (format->Id() == -1) {

@@ -103,6 +103,15 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   Ref<_X_BORDER_STYLE> InternBorderLine(Ref<_X_BORDER_STYLE> line, int* err);
   Ref<_X_BORDERS_7> AddXBorder(Ref<_X_BORDERS_7> borders, int* err);
   Ref<_X_FILL_97> AddXFill(Ref<_X_FILL_97> fill, int* err);
+  /// Applies an XF-extension colour: 4 fill foreground, 5 fill background, 7-11 top, bottom,
+  /// left, right and diagonal border, 13 text. Shared fills and border sets are cloned, changed
+  /// and interned, so other formats keep their colours; a format without that fill or line,
+  /// and any other kind, stays as it is.
+  void SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err);
+  /// A resolved fill colour: `which` 0 foreground, 1 background.
+  void SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err);
+  /// Gives the format a drawing fill (a gradient), over a clone of its fill or a new one.
+  void SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err);
   /// Number formats by id; the built-in ones are present from the start.
   _X_NUM_FMT_LIST* NumFormats() const { return formats_.get(); }
   /// Null (General) for an unknown id.
