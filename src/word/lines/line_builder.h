@@ -212,6 +212,15 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   void calcWrapRect(int* x, int* y, int* w, int* h) const;
   void temporarilyToPage(int* err);
 
+  // East Asian layout groups.
+  bool HasFELayout() const;
+  void Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err);
+  /// Fills `group` from the builder's position; answers whether any character was taken.
+  bool FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps, int* ended, int* err);
+  int CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int* steps, int* err);
+  /// Whether (run) belongs to the stretch of layout code `code`.
+  static bool InStretch(const _W_BASE_CHAR* run, int code);
+
   // Numbers and symbols.
   int CreateBulletNumber(_W_TEXT_PARA* para, int* err);
   void NewFootnoteAutoNumber(int* err);
@@ -253,6 +262,15 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   int last_break_ = kBreakNone;
   Ref<_W_SPEC_DRAW_ARRAY> float_objects_;
   int note_cp_asked_ = -1;
+  // While a group is filled: X inside it, its limit (-1 none), its text size in thousandths.
+  int prev_layout_value_ = 0;
+  int layout_pen_x_ = 0;
+  int layout_limit_ = -1;
+  int layout_scale_ = 1000;
+  _W_P_L_Item* layout_item_ = nullptr;
+  int layout_class_ = kClassNone;
+  int layout_ascent_[2] = {}, layout_raw_[2] = {}, layout_height_[2] = {};
+  int layout_line_ = 0;
 };
 
 }  // namespace zq
