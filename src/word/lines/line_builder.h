@@ -82,9 +82,12 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   virtual void Wraping_AlignedLine(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int* err) { *err = ERR_OK; }
   virtual void UpdatePageWidth(int /*x*/) {}
   virtual bool IsAbsolutePara() const { return false; }
-  /// Gives a floating object its page position from its anchor and the current frame; the
-  /// base keeps the position the object has.
-  virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  /// Gives a floating shape its page position from its anchor and the current frame, then lets
+  /// the aligner keep it on its page; other objects keep the position they have (their aligners
+  /// place frames and floating tables by `FrameX` and `FrameY`).
+  virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* object);
+  /// A shape's position from its anchor, in horizontal or vertical text.
+  void CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object);
   /// Horizontal position of a frame or floating table from Word's frame position value (-4
   /// centre, -8 right, -12 inside, -16 outside, else an offset) within reference `ref` (0 text
   /// area, 1 page, 2 column). `alt` receives the other page side's position for inside and outside.
