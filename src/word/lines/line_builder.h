@@ -164,7 +164,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   static bool IsShowChar(const _W_BASE_CHAR* run);
 
  private:
-  friend class WLineTestAccess;
   struct TabStopEntry {
     int32_t pos;
     uint8_t type;
