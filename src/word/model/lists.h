@@ -40,6 +40,12 @@ class _W_LIST_LEVEL : public _BASE_CLASS {
 
   /// Maps a literal character of the number text (bullet fonts); unchanged here.
   virtual uint16_t TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const { return ch; }
+  /// The properties the number of a paragraph with run properties `base` is drawn with: `base`
+  /// here; a format whose levels carry run properties of their own applies them over it.
+  virtual Ref<_W_CHAR_STYLE> NumberCharStyle(_W_CHAR_STYLE* base, int* err) {
+    *err = ERR_OK;
+    return Ref<_W_CHAR_STYLE>(base);
+  }
 
   /// Indents and number position from the level's paragraph properties.
   void ParseLevelPos(const _W_PARA_STYLE& props);

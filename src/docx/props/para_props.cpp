@@ -1,0 +1,321 @@
+#include "docx/props/para_props.h"
+
+#include <cstdlib>
+
+#include "docx/props/word_names.h"
+#include "word/model/lists.h"
+
+namespace zq {
+
+using namespace w7;
+
+namespace {
+
+enum ParaElement : int {
+  kContextual,
+  kFrame,
+  kIndent,
+  kJustify,
+  kNumbering,
+  kOutline,
+  kPageBreak,
+  kBorders,
+  kStyle,
+  kShading,
+  kSpacing,
+  kTabs,
+  kSnapToGrid,
+};
+
+ZQ_NAMES(kParaElements, {"contextualSpacing", kContextual}, {"framePr", kFrame}, {"ind", kIndent},
+         {"jc", kJustify}, {"numPr", kNumbering}, {"outlineLvl", kOutline}, {"pageBreakBefore", kPageBreak},
+         {"pBdr", kBorders}, {"pStyle", kStyle}, {"shd", kShading}, {"spacing", kSpacing}, {"tabs", kTabs},
+         {"snapToGrid", kSnapToGrid});
+
+// Indents beyond this many twips are damage; they fall back to a small one.
+constexpr int kMaxIndent = 12000;
+constexpr int kFallbackIndent = 240;
+
+int16_t Indent(int64_t twips) { return twips > kMaxIndent ? kFallbackIndent : To16(twips); }
+
+// An indent attribute, or its form in hundredths of a character (taken as ten twips each).
+bool IndentAttr(const _XML_Element_Tag* tag, std::string_view twips, std::string_view chars, int64_t* out) {
+  if (const AttrText v = AttrOf(tag, twips)) {
+    *out = _XML_Value::ToInt(v, 0);
+    return true;
+  }
+  if (const AttrText v = AttrOf(tag, chars)) {
+    *out = int64_t{_XML_Value::ToInt(v, 0)} * 10;
+    return true;
+  }
+  return false;
+}
+
+void SetFlag(_W_PARA_STYLE* p, uint32_t flag, bool on) {
+  p->grfPap = on ? (p->grfPap | flag) : (p->grfPap & ~flag);
+}
+
+}  // namespace
+
+int WordParaAlign(AttrText value) {
+  if (value == "start") return 0;
+  if (value == "end") return 2;
+  return _XML_W_Value::ParaAlign(value);
+}
+
+// ---- list reference and tabs
+
+_XML_Prog_Hcy* _7_W_NumberInfo_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = LocalName(tag);
+  if (name == "ilvl") level_ = _XML_Value::ToInt(Val(tag), -1);
+  if (name == "numId") id_ = _XML_Value::ToInt(Val(tag), -1);
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _7_W_Tabs_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (target_ && LocalName(tag) == "tab") {
+    const int pos = To16(Int(tag, "w:pos", 0));
+    const int type = _XML_W_Value::ToTabType(Val(tag), -1);
+    // A stop at a position replaces the one there; "clear" only removes.
+    target_->DeleteTabs(pos, pos, err);
+    if (!*err && type != -1) {
+      const int leader = _XML_W_Value::ToTabLeader(AttrOf(tag, "w:leader"), 0);
+      target_->AddTab(pos, static_cast<uint8_t>(leader << 3 | (type & 7)), err);
+    }
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+// ---- paragraph properties
+
+void _7_W_Para_P_Hcy::Begin(const _W_PARA_STYLE* inherited, int* err) {
+  *err = ERR_OK;
+  Close();
+  const _W_PARA_STYLE* from = inherited ? inherited : props_->DefaultPStyle();
+  result_ = from ? from->CloneRecord(err) : _W_PARA_STYLE::New(app(), err);
+}
+
+void _7_W_Para_P_Hcy::Close() {
+  result_.reset();
+  set_ = 0;
+  if (tabs_) tabs_->Close();
+}
+
+_XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  _W_PARA_STYLE* r = result_.get();
+  const int element = ElementCode(kParaElements, tag);
+  if (!r || element < 0) return Start_NoDefinition(tag, err);
+  switch (element) {
+    case kContextual:
+      r->fContextualSpacing = On(tag) ? 1 : 0;
+      set_ |= k7ParaContextual;
+      break;
+    case kFrame:
+      ParseFrame(tag);
+      set_ |= k7ParaFrame;
+      break;
+    case kIndent:
+      ParseIndent(tag);
+      set_ |= k7ParaIndent;
+      break;
+    case kJustify:
+      r->jc = static_cast<int8_t>(WordParaAlign(Val(tag)));
+      set_ |= k7ParaJustify;
+      break;
+    case kNumbering:
+      if (!numbering_) numbering_ = _7_W_NumberInfo_P_Hcy::New(app(), err);
+      if (*err) return this;
+      numbering_->Begin();
+      set_ |= k7ParaNumbering;
+      return Begin_Child(numbering_, tag, err);
+    case kOutline: {
+      const int level = _XML_Value::ToInt(Val(tag), -1);
+      r->outlineLvl = level >= 0 && level < kListLevels ? static_cast<uint8_t>(level) : 255;
+      break;
+    }
+    case kPageBreak:
+      SetFlag(r, kPapPageBreakBefore, On(tag));
+      set_ |= k7ParaPageBreak;
+      break;
+    case kBorders:
+      if (!borders_) borders_ = _7_W_Border_P_Hcy::New(app(), err);
+      if (*err) return this;
+      borders_->Begin();
+      set_ |= k7ParaBorders;
+      return Begin_Child(borders_, tag, err);
+    case kStyle: {
+      const AttrText id = Val(tag);
+      if (!id) break;
+      _7_W_STYLE* style = props_->Style(*id);
+      SetStyle(style, err);
+      if (*err) return this;
+      Ref<_STRING> name(style ? style->IdString() : tag->Attr_Value("w:val", err));
+      if (result_) result_->SetStyle(std::move(name));
+      break;
+    }
+    case kShading: {
+      Ref<_W_SHD> shd = NewWordShading(app(), tag, err);
+      const int index = shd ? props_->AddShd(shd.get(), err) : 0;
+      if (*err) return this;
+      r->shd = index;
+      set_ |= k7ParaShading;
+      break;
+    }
+    case kSpacing:
+      ParseSpacing(tag);
+      set_ |= k7ParaSpacing;
+      break;
+    case kTabs:
+      if (!tabs_) tabs_ = _7_W_Tabs_P_Hcy::New(app(), err);
+      if (*err) return this;
+      tabs_->Begin(r);
+      set_ |= k7ParaTabs;
+      return Begin_Child(tabs_, tag, err);
+    case kSnapToGrid:
+      SetFlag(r, kPapUsePgsuSettings, On(tag));
+      break;
+    default:
+      break;
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _7_W_Para_P_Hcy::SetStyle(_7_W_STYLE* style, int* err) {
+  *err = ERR_OK;
+  const _W_PARA_STYLE* from = style && style->Type() == k7StylePara ? style->ParaStyle() : nullptr;
+  if (from && result_) result_->CopyPStyle(*from, err);
+}
+
+void _7_W_Para_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  _W_PARA_STYLE* r = result_.get();
+  if (!r) return;
+  if (child == numbering_.get()) {
+    if (numbering_->Level() != -1) r->ilvl = static_cast<uint8_t>(ClampListLevel(numbering_->Level()));
+    if (numbering_->Id() != -1) {
+      r->ilfo = static_cast<int16_t>(Clamp(numbering_->Id(), 0, INT16_MAX));
+      if (r->ilvl == 255) r->ilvl = 0;
+    }
+  } else if (child == borders_.get()) {
+    r->brcTop = borders_->Intern(props_, k7BrcTop, r->brcTop, err);
+    if (!*err) r->brcLeft = borders_->Intern(props_, k7BrcLeft, r->brcLeft, err);
+    if (!*err) r->brcBottom = borders_->Intern(props_, k7BrcBottom, r->brcBottom, err);
+    if (!*err) r->brcRight = borders_->Intern(props_, k7BrcRight, r->brcRight, err);
+    if (!*err) r->brcBetween = borders_->Intern(props_, k7BrcBetween, r->brcBetween, err);
+    if (!*err) r->brcBar = borders_->Intern(props_, k7BrcBar, r->brcBar, err);
+    borders_->Close();
+  } else if (child == tabs_.get()) {
+    tabs_->Close();
+  }
+}
+
+void _7_W_Para_P_Hcy::ParseIndent(const _XML_Element_Tag* tag) {
+  _W_PARA_STYLE* r = result_.get();
+  int64_t v = 0;
+  if (IndentAttr(tag, "w:firstLine", "w:firstLineChars", &v)) {
+    r->dxaLeft1 = Indent(v);
+    r->grfIndSet |= 2;
+  }
+  if (IndentAttr(tag, "w:hanging", "w:hangingChars", &v)) {
+    r->dxaLeft1 = Indent(-v);
+    r->grfIndSet |= 2;
+  }
+  if (IndentAttr(tag, "w:left", "w:leftChars", &v) || IndentAttr(tag, "w:start", "w:startChars", &v)) {
+    r->dxaLeft = Indent(v);
+    r->grfIndSet |= 1;
+  }
+  if (IndentAttr(tag, "w:right", "w:rightChars", &v) || IndentAttr(tag, "w:end", "w:endChars", &v))
+    r->dxaRight = Indent(v);
+}
+
+void _7_W_Para_P_Hcy::ParseSpacing(const _XML_Element_Tag* tag) {
+  _W_PARA_STYLE* r = result_.get();
+  // Only what the element states changes: "w:after" alone keeps the inherited space before
+  // and line spacing.
+  if (const AttrText v = AttrOf(tag, "w:afterAutospacing"))
+    SetFlag(r, kPapDyaAfterAuto, _XML_Value::ToBool(v, 0));
+  if (const AttrText v = AttrOf(tag, "w:beforeAutospacing"))
+    SetFlag(r, kPapDyaBeforeAuto, _XML_Value::ToBool(v, 0));
+  if (const AttrText v = AttrOf(tag, "w:after")) r->dyaAfter = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
+  if (const AttrText v = AttrOf(tag, "w:afterLines")) r->dylAfter = _XML_Value::ToInt(v, 0);
+  if (const AttrText v = AttrOf(tag, "w:before")) r->dyaBefore = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
+  if (const AttrText v = AttrOf(tag, "w:beforeLines")) r->dylBefore = _XML_Value::ToInt(v, 0);
+  const AttrText line_text = AttrOf(tag, "w:line");
+  const AttrText rule_text = AttrOf(tag, "w:lineRule");
+  if (!line_text && !rule_text) return;
+  int line = line_text ? Clamp(_XML_Value::ToInt(line_text, 0), 0, INT16_MAX) : std::abs(r->dyaLine);
+  switch (_XML_W_Value::ToRule(rule_text)) {
+    case 1:  // at least
+      r->dyaLine = static_cast<int16_t>(line);
+      SetFlag(r, kPapMultLinespace, false);
+      break;
+    case 2:  // exact
+      r->dyaLine = static_cast<int16_t>(-line);
+      SetFlag(r, kPapMultLinespace, false);
+      break;
+    default:  // a multiple of single spacing (240)
+      if (line == 0) line = 240;
+      r->dyaLine = static_cast<int16_t>(line);
+      SetFlag(r, kPapMultLinespace, true);
+      break;
+  }
+}
+
+void _7_W_Para_P_Hcy::ParseFrame(const _XML_Element_Tag* tag) {
+  _W_PARA_STYLE* r = result_.get();
+  r->fFrame = 1;
+  r->grfPos |= kPosBySwitch;
+  r->hRule = static_cast<int8_t>(_XML_W_Value::ToRule(AttrOf(tag, "w:hRule")));
+  r->dyaHeight = Int(tag, "w:h", 0);
+  r->dxaWidth = Int(tag, "w:w", 0);
+  r->pcHorz = static_cast<uint8_t>(_XML_W_Value::hAnchor(AttrOf(tag, "w:hAnchor")));
+  r->pcVert = static_cast<uint8_t>(_XML_W_Value::vAnchor(AttrOf(tag, "w:vAnchor")));
+  r->wr = static_cast<int8_t>(_XML_W_Value::TextWrapping(AttrOf(tag, "w:wrap")));
+  const AttrText x_align = AttrOf(tag, "w:xAlign");
+  const AttrText y_align = AttrOf(tag, "w:yAlign");
+  r->dxaAbs = x_align ? _XML_W_Value::xAlign(x_align) : Int(tag, "w:x", 0);
+  r->dyaAbs = y_align ? _XML_W_Value::yAlign(y_align) : Int(tag, "w:y", 0);
+}
+
+// ---- body paragraphs
+
+void _W_Para_Style_Hcy::BeginPara(int* err) {
+  _7_W_Para_P_Hcy::Begin(props_->ParaBase(nullptr), err);
+  if (*err) return;
+  style_ = nullptr;
+  run_base_ = Ref<_W_CHAR_STYLE>(props_->RunBase(nullptr));
+}
+
+void _W_Para_Style_Hcy::Close() {
+  _7_W_Para_P_Hcy::Close();
+  style_ = nullptr;
+  run_base_.reset();
+  mark_.reset();
+  mark_deleted_ = false;
+}
+
+void _W_Para_Style_Hcy::SetStyle(_7_W_STYLE* style, int* err) {
+  _7_W_Para_P_Hcy::SetStyle(style, err);
+  if (*err || !style) return;
+  if (style->Type() == k7StylePara) {
+    style_ = style;
+    run_base_ = Ref<_W_CHAR_STYLE>(props_->RunBase(style));
+  } else if (style->Type() == k7StyleChar && style->CharStyle()) {
+    run_base_ = Ref<_W_CHAR_STYLE>(style->CharStyle());
+  }
+}
+
+_XML_Prog_Hcy* _W_Para_Style_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (LocalName(tag) != "rPr") return _7_W_Para_P_Hcy::Parse(tag, err);
+  if (!run_) run_ = _7_W_Char_P_Hcy::New(app(), props_, err);
+  if (*err) return this;
+  run_->Begin(run_base_.get(), err);
+  return Begin_Child(run_, tag, err);
+}
+
+void _W_Para_Style_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != run_.get()) return _7_W_Para_P_Hcy::Update_Child(child, err);
+  mark_ = Ref<_W_CHAR_STYLE>(run_->Result());
+  if (run_->SetMask() & kSetRMarkDel) mark_deleted_ = mark_ && mark_->fRMarkDel;
+}
+
+}  // namespace zq
