@@ -90,6 +90,31 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   }
 }
 
+TEST(WordViewer, SearchFindsTextOnALaterPageAndShowsIt) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 120; ++i) d.AddPara(sec, i == 100 ? "filler needle filler" : "filler text of a line");
+  d.RunToEnd();
+  ASSERT_GE(d.Pages(), 2);
+  const std::u16string needle = u"needle";
+  int err = ERR_OK;
+  d.viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(needle.data()), static_cast<int>(needle.size()),
+                           FIND_FLAG_DOWN, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  for (int i = 0; i < 100 && d.viewer->FindPage() < 0; ++i) d.viewer->FindProgress(&err);
+  ASSERT_GT(d.viewer->FindPage(), 1);
+  const _W_PAGE* page = d.Page(d.viewer->FindPage());
+  const _PAGE_COLUMN* column = page->FirstColumn();
+  const int* box = d.viewer->FindBox();
+  EXPECT_GE(box[1], column->y);
+  EXPECT_LE(box[3], column->y + column->height);
+  EXPECT_LT(box[0], box[2]);
+  EXPECT_EQ(d.viewer->CurrentPage(), d.viewer->FindPage());
+  d.viewer->CleanFindBlock();
+  EXPECT_EQ(d.viewer->FindPage(), -1);
+}
+
 TEST(WordViewer, DefaultTabHasAFloor) {
   LayoutDoc d;
   struct Case {
