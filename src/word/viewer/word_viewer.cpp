@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
+#include "graphics/device/dc.h"
 #include "word/draw/drawers.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/flow_lines.h"
@@ -82,6 +85,90 @@ Owned<WLineBuilder> _W_VIEWER::NewLineBuilder(int* err) {
 bool _W_VIEWER::IsDrawablePage() {
   const int pages = PageCount();
   return pages >= 2 || (pages == 1 && IsAlignDone());
+}
+
+int _W_VIEWER::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
+  *err = ERR_OK;
+  if (!first) return 0;
+  Owned<WLineBuilder> builder = NewLineBuilder(err);
+  if (*err) return 0;
+  int steps = 0;
+  WBlockLayout block(builder.get(), document_.get(), 0, std::max(1, width), 0);
+  const int height = block.Layout(first, last, &steps, err);
+  if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
+  if (*err) return 0;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), id, first, 0, last, WLaidOutHeight(last), err);
+  if (*err) return 0;
+  document_->AddTextBox(info.get());
+  SetTxtboxDrawable(id);
+  return height;
+}
+
+void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                           int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!dc || !item) return;
+  const int id = item->id;
+  _W_TXTBOX_INFO* info = document_->TextBoxAt(id);
+  if (!info) return dc->AddTxtboxUndrawID(id, err);
+  // Insets are EMU; the text frame is at least 1 x 1.
+  constexpr int kInsetUnit = 1500;
+  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, right = left, bottom = top, anchor = 0;
+  int flow = 1;
+  if (style && style->Type() == TEXT_STYLE_MS) {
+    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+    left = ms->inset_left / kInsetUnit;
+    top = ms->inset_top / kInsetUnit;
+    right = ms->inset_right / kInsetUnit;
+    bottom = ms->inset_bottom / kInsetUnit;
+    anchor = ms->Anchor_Vertical();
+    flow = ms->CharWidthAlgorismType();
+  }
+  const int ix = x + left, iy = y + top;
+  const int iw = std::max(1, w - left - right), ih = std::max(1, h - top - bottom);
+  WTextKind kind = kTextHorizontal;
+  if (flow == 2)
+    kind = kTextVertical;
+  else if (flow == 4 || flow == 5)
+    kind = kTextCentred;
+  else if (flow != 1)
+    return;  // no drawer for this flow
+  const int text = Para_Height(info->first, info->first_pos, info->last, info->last_pos);
+  _W_Para_Drawer::Place place;
+  if (kind == kTextHorizontal) {
+    const int shift = anchor == 1 ? (ih - text) / 2 : anchor == 2 ? ih - text : 0;
+    place = {ix + 3, iy + shift, iw};
+  } else {
+    const int shift = anchor == 1 ? -(iw - text) / 2 : anchor == 2 ? text - iw : 0;
+    place = {iy, ix + iw + shift, ih};
+  }
+  const _W_Para_Drawer::Range range{info->first, info->first_pos, info->last, info->last_pos};
+  Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), this, dc, range, place, kind, false, err);
+  if (*err) return;
+  const int level = dc->InsertClip(ix, iy, iw, ih, err);
+  if (*err) return;
+  drawer->SetParent(node);
+  // The whole text box is drawn in one go: a step that asks for more is simply run again.
+  _DRAW_Hcy* current = drawer.release();
+  int counter = 0;  // this drawing's own: text boxes are drawn by several renderers at once
+  while (current && current != node) {
+    _DRAW_Hcy* next = current->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err) {
+      for (_DRAW_Hcy* n = current; n && n != node;) {
+        _DRAW_Hcy* parent = n->Parent();
+        n->Release();
+        n = parent;
+      }
+      break;
+    }
+    current = next;
+  }
+  dc->ReleaseClip(level);
 }
 
 void _W_VIEWER::CreatDrawer(_DC* dc, int* err) {

@@ -56,6 +56,16 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   bool RotatedShapeToggle() override { return true; }
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
 
+  // ---- Text boxes --------------------------------------------------------------------------
+  /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
+  /// at the inner width (document units), registered for drawing (an older layout of the same
+  /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
+  /// device as undrawn, so that the page is drawn again once it is.
+  void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err) override;
+
   // ---- Drawing and search ------------------------------------------------------------------
   /// The page-drawing job for `dc`, kept as the view's drawer.
   void CreatDrawer(_DC* dc, int* err) override;
