@@ -70,6 +70,12 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       return this;
     }
     case kStartPara:
+      if (IsRow(para_) && kind_ == kTextHorizontal) {
+        state_ = kEndPara;
+        _DRAW_Hcy* child = CreateTblDrawer(dc, static_cast<_W_TABLE_PARA*>(para_), para_end_ - offset_, err);
+        if (*err) return Finish();
+        return child ? child : this;
+      }
       StartPara(dc, counter, err);
       return *err ? Finish() : this;
     case kLines:
@@ -90,7 +96,7 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   state_ = kEndPara;
   const int part = std::max(0, para_end_ - offset_);
   if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
-  // Rows are laid out into table lines that this drawer does not draw; their space stays free.
+  // Vertical text draws no tables; their space stays free.
   if (IsRow(para_)) return Advance(part);
   if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
@@ -130,6 +136,34 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   if (*err) return;
   ++*counter;
   state_ = kLines;
+}
+
+_DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err) {
+  const int top = cross_;
+  Advance(std::max(0, part));
+  // A wrapped table is drawn as a page object, not in its column.
+  if (column_flag_ && row->IsWrapTable()) return nullptr;
+  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
+  if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  int left = place_.origin;
+  switch (row->TableStyle_jc()) {
+    case 1:
+      left += (place_.length - width) / 2;
+      break;
+    case 2:
+      left += place_.length - width;
+      break;
+    default:
+      if (style) left += static_cast<int>(int64_t{style->DxaCenterAt(0) + style->dxaGapHalf} * 600 / 1440);
+      break;
+  }
+  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
+  Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
+  if (*err) return nullptr;
+  child->SetParent(this);
+  return child.release();
 }
 
 void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom,

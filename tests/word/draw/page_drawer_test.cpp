@@ -221,3 +221,83 @@ TEST_F(PageDrawerTest, VerticalSectionTurnsParagraphBorders) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+  int err = 0;
+  const int outer = d.Brc(1, 6, 0x0000FF);  // red
+  const int inner = d.Brc(1, 1);
+  const int grey = d.Shd(1, kGrey, -1);
+  const int blue = d.Shd(1, 0xFF0000, -1);
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->AllocTableInfo(2, &err);
+  table->SetDxaCenter(0, 0, &err);
+  table->SetDxaCenter(1, 720, &err);  // two cells of 300 units
+  table->SetDxaCenter(2, 1440, &err);
+  table->SetShd(0, grey, &err);
+  table->brcLeft = table->brcTop = table->brcRight = table->brcBottom = outer;
+  table->brcInsideV = table->brcInsideH = inner;
+  Ref<_W_PARA_STYLE> row_props = d.doc->BasePStyle()->CloneRecord(&err);
+  row_props->SetTableStyle(table);
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, row_props, &err);
+  Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(nullptr, 120, &err);
+  _W_CELL_PARA* cells[2];
+  for (int i = 0; i < 2; ++i) {
+    Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+    cell->column = i;
+    cell->x_offset = 300 * i;
+    cell->width = 300;
+    cell->margin_left = cell->margin_right = 20;
+    cell->first_cell = i == 0;
+    cell->last_cell = i == 1;
+    cell->row_top = cell->row_bottom = 1;
+    row->AppendCell(cell.get());
+    cells[i] = cell.get();
+  }
+  // The second cell holds one blue-shaded paragraph of 60 units and a falling diagonal.
+  Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+  tc->f.brcTL2BR = inner;
+  cells[1]->SetTC(tc);
+  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(0, blue)), &err);
+  Owned<_W_P_Line> text_line = _W_P_Line::New(nullptr, &err);
+  text_line->SetLineHeight(60);
+  content->AddLine(Owned<_W_LINE_REC>(text_line.release()));
+  content->height = 60;
+  cells[1]->AppendPara(content.get());
+  cells[1]->content_height = 60;
+  for (int i = 0; i < 2; ++i) {
+    line->AddCellItem(_W_CellLInfo_Item::New(nullptr, cells[i], 0, cells[i]->content_height, &err), &err);
+    Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(nullptr, 120, &err);
+    slice->cellY = 0;
+    slice->endsCell = 1;
+    if (i == 1) {
+      slice->contentHeight = 60;
+      slice->firstPara = slice->lastPara = content.get();
+      slice->firstParaY = 0;
+      slice->lastParaY = 60;
+    }
+    cells[i]->AddLine(Owned<_W_LINE_REC>(slice.release()));
+  }
+  row->AddLine(Owned<_W_LINE_REC>(line.release()));
+  row->height = 120;
+  story->AppendPara(row.get());
+
+  _W_PAGE* page = AddPage();
+  Column(page, 1, row.get(), 0, row.get(), -1, 40, 40, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The row stands at (50, 50), 600 x 120.
+  EXPECT_EQ(canvas.At(150, 100), kGrey) << "cell shading from the table";
+  EXPECT_EQ(canvas.At(150, 50), 0x0000FF) << "outer top border";
+  EXPECT_EQ(canvas.At(50, 100), 0x0000FF) << "outer left border";
+  EXPECT_EQ(canvas.At(350, 100), 0) << "inside border between the cells";
+  EXPECT_EQ(canvas.At(400, 140), 0xFFFFFF) << "below the cell's content";
+  EXPECT_EQ(canvas.At(375, 95), 0xFF0000) << "content inside the left margin of 20";
+  EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
+  EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
+  EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+}
+
+}  // namespace
+}  // namespace zq
