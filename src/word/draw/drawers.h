@@ -99,7 +99,11 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// The table drawer for the row's table line at the current offset; null when there is none.
   _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.
-  int DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const;
+  int DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const;
+  /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
+  float MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err);
+  void DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err);
+  int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
   WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
@@ -123,6 +127,10 @@ class _W_Para_Drawer final : public _W_Drawer {
   int cross_ = 0;
   WDecorator deco_{nullptr, nullptr};
   _FontLib* font_ = nullptr;
+  float shift_ = 0;  // how far this line's later items moved for page numbers drawn wider
+  static constexpr int kMaxNumber = 32;
+  uint16_t number_[kMaxNumber] = {};
+  int number_length_ = 0;
 };
 
 /// Draws one table line of a row: cell by cell its shading and borders, its content through a

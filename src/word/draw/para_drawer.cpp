@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "base/numbers/std_lib.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
@@ -211,6 +212,7 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   _W_P_Line* line = line_;
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
+  shift_ = 0;
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
   if (*err) return;
   ++*counter;
@@ -232,8 +234,8 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   }
 }
 
-int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const {
-  const int item_width = static_cast<int>(item->width);
+int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const {
+  const int item_width = static_cast<int>(drawn_width);
   if (item->Type() != kItemString) {
     runs[0] = {item->CharStyle(), item_width};
     return 1;
@@ -268,12 +270,20 @@ int _W_Para_Drawer::NextItemBrc(const _W_P_L_Item* item) const {
 void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
   const int type = item->Type();
   const WDecoLine line = LineFrame();
-  const int along = place_.origin + static_cast<int>(item->x);
+  const int along = ItemStart(item);
+  const bool page_field = type == kItemFieldPage || type == kItemNumPages;
+  // Page numbers are known only now: the text is made for the page drawn, and the items after
+  // it on the line move by the change of width, in this drawing only.
+  float width = item->width;
+  if (page_field) {
+    width = MakePageNumber(dc, item, err);
+    if (*err) return;
+  }
   const bool decorated = type == kItemString || type == kItemDraw || type == kItemTab || type == kItemNum ||
-                         type == kItemSymbol || type == kItemFieldStr;
-  if (decorated && item->width > 0) {
+                         type == kItemSymbol || type == kItemFieldStr || page_field;
+  if (decorated && width > 0) {
     WDecoRun runs[kMaxDecoRuns];
-    const int n = DecoRuns(item, runs, kMaxDecoRuns);
+    const int n = DecoRuns(item, width, runs, kMaxDecoRuns);
     deco_.DrawRunBoxes(dc, line, along, runs, n, NextItemBrc(item), err);
     if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
@@ -301,6 +311,11 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemSymbol:
       DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
       break;
+    case kItemFieldPage:
+    case kItemNumPages:
+      DrawPageNumber(dc, item, along, width, err);
+      shift_ += width - item->width;
+      break;
     case kItemBookmark: {
       const _W_LInfo_Bookmark* mark = static_cast<const _W_LInfo_Bookmark*>(item);
       if (!mark->bookmark) break;
@@ -317,9 +332,45 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
   }
 }
 
+float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {
+  number_length_ = 0;
+  _W_CHAR_STYLE* style = item->CharStyle();
+  if (!style) return item->width;
+  const _W_PAGE* page = QueryPage();
+  const bool count = item->Type() == kItemNumPages;
+  const int value = count ? (viewer_ ? viewer_->PageCount() : 1) : dc->page_number;
+  const int format = count || !page ? 0 : page->nfc;
+  const int n = _StdLib::number_format(format, value, nullptr, 0);
+  if (n <= 0 || n > kMaxNumber) return item->width;
+  _StdLib::number_format(format, value, number_, 0);
+  number_length_ = n;
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), 1, err, -1);
+  if (*err) return item->width;
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font_) return Fail(err, ERR_FONT_ENGINE, item->width);
+  return font_->CharWidths(number_, 0, n);
+}
+
+void _W_Para_Drawer::DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err) {
+  _W_CHAR_STYLE* style = item->CharStyle();
+  if (!style || number_length_ < 1 || !font_) return;
+  const WDecoLine line = LineFrame();
+  const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  if (kind_ == kTextHorizontal) {
+    font_->DrawText_Unicode(dc, static_cast<float>(along), baseline, number_, 0, number_length_, 0, err, 1);
+  } else if (kind_ == kTextVertical) {
+    font_->VertDrawText_Unicode(dc, baseline, static_cast<float>(along), number_, 0, number_length_, 0, err,
+                                1);
+  } else {
+    font_->Vert_Center_DrawText_Unicode(dc, line.top - line.height / 2, static_cast<float>(along), number_, 0,
+                                        number_length_, 0, err, 1);
+  }
+  if (!*err) deco_.DrawStrike(dc, line, style, along, static_cast<int>(width), 1000, err);
+}
+
 void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
                               int end_idx, float extra, int* err) {
-  float along = static_cast<float>(place_.origin) + item->x;
+  float along = static_cast<float>(place_.origin) + item->x + shift_;
   for (; run && !*err; run = run->Next(), from = 0) {
     const int stop = run == end ? end_idx : run->Length();
     if (run->Type() == kRunText && stop > from)
@@ -382,7 +433,7 @@ void _W_Para_Drawer::DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE);
   const WDecoLine line = LineFrame();
-  const int along = place_.origin + static_cast<int>(item->x);
+  const int along = ItemStart(item);
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
   const uint16_t symbol[1] = {item->symbol};
   font_->SymbolDrawed(1);

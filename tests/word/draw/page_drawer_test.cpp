@@ -301,3 +301,63 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+/// A page-number field item as layout leaves it: the number of the page it was laid out on.
+class PageNumberItem final : public _W_P_L_Item {
+ public:
+  int Type() const override { return kItemFieldPage; }
+};
+
+TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  // "1" laid out 30 units wide, then an underlined "x" at 30.
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+  laid_out->AddWidth(30, &err);
+  Owned<PageNumberItem> number = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  number->width = 30;
+  line->Items().Append(Owned<_W_P_L_Item>(number.release()));
+  _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
+  after->AddWidth(40, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 30, kClassWord, &err);
+  text->UpdateEnd(after, 1);
+  text->width = 40;
+  line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+
+  for (int shown : {12, 3}) {
+    _W_PAGE* page = AddPage();
+    page->shown_number = shown;
+    Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  }
+  // The width of each number in the item's font.
+  auto width_of = [&](const char* digits) {
+    _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), style, nullptr, 1, 1, &err, -1);
+    float w = 0;
+    for (const char* c = digits; *c; ++c) w += font->CharWidth(static_cast<uint16_t>(*c));
+    return static_cast<int>(w);
+  };
+  // The underline of the whole line sits 80 + 83 x 80 / 1000 = 86 below the line's top at 10.
+  const int underline_y = 10 + 86;
+  for (auto [page, digits] : {std::pair{1, "12"}, {2, "3"}}) {
+    ASSERT_EQ(Draw(page), 0);
+    const std::string row = canvas.Row(underline_y, 0, 300);
+    const int end = static_cast<int>(row.find_last_of('#'));
+    // The underline ends with the "x", moved by the number's change of width.
+    EXPECT_NEAR(end, 10 + width_of(digits) + 40, 3) << digits << ": " << row;
+  }
+  EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
+  EXPECT_EQ(laid_out->CharAt(0), '1');
+}
+
+}  // namespace
+}  // namespace zq
