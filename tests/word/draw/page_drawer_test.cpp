@@ -155,11 +155,14 @@ TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
 TEST_F(PageDrawerTest, BorderedParagraphSplitAcrossColumnsIsClosedInEach) {
   _W_PAGE* page = AddPage();
   const int line = d.Brc(1, 6);
-  _W_TEXT_PARA* p = Para({50, 50, 50, 50}, Props(line));
+  _W_TEXT_PARA* p = Para({50, 50, 50, 50}, Props(line), "Wo");
   // Lines 1-2 in the first column, 3-4 in the second.
   Column(page, 1, p, 0, p, 100, 20, 20, 300, 200);
   Column(page, 2, p, 100, p, -1, 360, 20, 300, 200);
   ASSERT_EQ(Draw(1), 0);
+  // The first column ends exactly at a line's bottom: the next line is the second column's.
+  EXPECT_EQ(canvas.InkCount(40, 140, 300, 215), 0) << "no line drawn twice";
+  EXPECT_GT(canvas.InkCount(380, 30, 640, 130), 20);
   for (int x : {30 + 150, 370 + 150}) {
     EXPECT_TRUE(canvas.Ink(x, 30)) << "top edge in the column at " << x;
     EXPECT_TRUE(canvas.Ink(x, 130)) << "bottom edge in the column at " << x;
@@ -217,6 +220,41 @@ TEST_F(PageDrawerTest, VerticalSectionTurnsParagraphBorders) {
   EXPECT_TRUE(canvas.Ink(510, 200)) << "the top border on the right side";
   EXPECT_FALSE(canvas.Ink(450, 200)) << "no border on the left side";
   EXPECT_FALSE(canvas.Ink(480, 50)) << "nor above";
+}
+
+TEST_F(PageDrawerTest, VerticalTextRunsDownItsLineAndHeadersStayHorizontal) {
+  section->SecStyle()->textFlow = 1;
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* body = Para({100}, nullptr, "WWW");
+  Column(page, 1, body, 0, body, -1, 100, 40, 400, 400);
+  int err = 0;
+  _W_TEXT_PARA* header = Para({100}, nullptr, "WWW");
+  Ref<_PAGE_COLUMN> top = _PAGE_COLUMN::New(nullptr, kColumnHeaderFooter, header, 0, &err);
+  top->SetEnd(header, -1);
+  top->x = 100, top->y = 460, top->width = 500, top->height = 100;
+  page->HeaderFooterColumns().Add(top.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  // The body line stands in the column's right 100 units, from 50 down.
+  EXPECT_GT(canvas.InkCount(410, 50, 510, 300), 50);
+  EXPECT_EQ(canvas.InkCount(110, 50, 405, 300), 0);
+  // The header runs across from 110.
+  EXPECT_GT(canvas.InkCount(110, 470, 300, 569), 50);
+}
+
+TEST_F(PageDrawerTest, FramedParagraphsAreDrawnAtTheirFrameNotInTheColumn) {
+  int err = 0;
+  Ref<_W_PARA_STYLE> props = Props(0, d.Shd(1, kGrey, -1))->CloneRecord(&err);
+  props->grfPos = kPosDxaAbs;
+  _W_TEXT_PARA* framed = Para({50}, d.doc->InternPara(props.get()).get());
+  _W_TEXT_PARA* plain = Para({50}, Props(0, d.Shd(1, 0xFF0000, -1)));
+  _W_PAGE* page = AddPage();
+  Column(page, 1, framed, 0, plain, -1, 40, 40, 300, 300);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(nullptr, framed, 400, 300, 200, 50, -1, -1, &err);
+  page->AddDrawing(frame.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(500, 330), kGrey) << "the frame at its place";
+  EXPECT_EQ(canvas.At(100, 60), 0xFF0000) << "the flow goes on as if the frame were not there";
+  EXPECT_EQ(canvas.InkCount(50, 102, 340, 300), 0);
 }
 
 }  // namespace
