@@ -75,3 +75,76 @@ void _W_LInfo_Align::temporarilyToPage(int* err) {
 }
 
 }  // namespace zq
+
+namespace zq {
+
+namespace {
+
+enum FrameRef : int { kRefTextArea = 0, kRefPage = 1, kRefColumnOrPara = 2 };
+/// Where inside and outside frames sit from the page's edge, vertically.
+constexpr int kPageInsideY = 208, kPageOutsideGap = 104;
+
+}  // namespace
+
+int _W_LInfo_Align::FrameX(int value, int ref, int width, int* alt) const {
+  int b = frame_.margin_left, e = frame_.margin_width;
+  if (ref == kRefPage) {
+    b = 0;
+    e = frame_.page_width;
+  } else if (ref == kRefColumnOrPara) {
+    b = frame_.column_left;
+    e = column_width_;
+  }
+  *alt = -1;
+  switch (value) {
+    case -4:
+      return b + (e - width) / 2;
+    case -8:
+      return b + e - width;
+    case -12:  // inside
+      *alt = b + e - width;
+      return b;
+    case -16:  // outside
+      *alt = b;
+      return b + e - width;
+    default:
+      return b + value;
+  }
+}
+
+int _W_LInfo_Align::FrameY(int value, int ref, int height, int* alt) const {
+  *alt = -1;
+  if (ref == kRefColumnOrPara) {
+    // The paragraph's place in the column is counted once; `YPos` already holds it.
+    return CurColumnY() + YPos() + (value < 0 && value >= -20 ? 0 : value);
+  }
+  const bool page = ref == kRefPage;
+  const int b = page ? 0 : frame_.margin_top;
+  const int e = page ? frame_.page_height : frame_.margin_height;
+  switch (value) {
+    case -4:
+      return b;
+    case -8:
+      return b + (e - height) / 2;
+    case -12:
+      return b + e - height;
+    case -16:
+      if (page) {
+        *alt = frame_.page_height - height - kPageOutsideGap;
+        return kPageInsideY;
+      }
+      *alt = b + e - height;
+      return b;
+    case -20:
+      if (page) {
+        *alt = kPageInsideY;
+        return frame_.page_height - height - kPageOutsideGap;
+      }
+      *alt = b;
+      return b + e - height;
+    default:
+      return b + value;
+  }
+}
+
+}  // namespace zq

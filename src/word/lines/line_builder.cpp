@@ -1,5 +1,9 @@
 #include "word/lines/line_builder.h"
 
+#include <cstdint>
+
+#include "word/lines/paragraph_walk.h"
+
 #include <algorithm>
 
 namespace zq {
@@ -66,42 +70,7 @@ void _W_LInfo_Align::AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* er
 // --- measuring ---
 
 void _W_LInfo_Align::MeasureRun(_W_BASE_CHAR* run, int* err) {
-  *err = ERR_OK;
-  if (!measure_) return;
-  const _W_CHAR_STYLE* props = run->CharStyle();
-  if (run->Type() != kRunText) {
-    if (run->font_height < 0) {
-      const int script =
-          run->IsAscii(0, run->Length()) ? WTextMeasure::kScriptLatin : WTextMeasure::kScriptEastAsian;
-      int ascent = 0, height = 0;
-      measure_->SelectFont(props, script, &ascent, &height, err);
-      run->ascent = ascent;
-      run->font_height = height;
-    }
-    return;
-  }
-  _W_TEXT_CHAR* text = static_cast<_W_TEXT_CHAR*>(run);
-  const int length = text->Length();
-  // Measure in chunks of one script, each chunk in the font of its first character.
-  int i = text->WidthCount();
-  while (i < length && !*err) {
-    const bool latin = text->IsAscii(i, i + 1) != 0;
-    int end = i + 1;
-    while (end < length && (text->IsAscii(end, end + 1) != 0) == latin) ++end;
-    int ascent = 0, height = 0;
-    measure_->SelectFont(props, latin ? WTextMeasure::kScriptLatin : WTextMeasure::kScriptEastAsian, &ascent,
-                         &height, err);
-    if (*err) return;
-    run->ascent = std::max(run->ascent, ascent);
-    run->font_height = std::max(run->font_height, height);
-    for (; i < end && !*err; ++i) text->AddWidth(measure_->CharAdvance(text->CharAt(i)), err);
-  }
-  if (run->font_height < 0) {
-    int ascent = 0, height = 0;
-    measure_->SelectFont(props, WTextMeasure::kScriptLatin, &ascent, &height, err);
-    run->ascent = ascent;
-    run->font_height = height;
-  }
+  MeasureRunChars(measure_, run, INT32_MAX, err);
 }
 
 float _W_LInfo_Align::CharWidth(_W_CHAR_STYLE* props, int ch, int* err) {

@@ -85,6 +85,14 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   /// Gives a floating object its page position from its anchor and the current frame; the
   /// base keeps the position the object has.
   virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  /// Horizontal position of a frame or floating table from Word's frame position value (-4
+  /// centre, -8 right, -12 inside, -16 outside, else an offset) within reference `ref` (0 text
+  /// area, 1 page, 2 column). `alt` receives the other page side's position for inside and outside.
+  int FrameX(int value, int ref, int width, int* alt) const;
+  /// Vertical position from the frame value (-4 top, -8 centre, -12 bottom, -16 inside, -20
+  /// outside, else an offset) within reference 0 text area, 1 page or 2 paragraph. The paragraph
+  /// reference adds the position in the column once.
+  int FrameY(int value, int ref, int height, int* alt) const;
   /// Keeps a placed shape on its page.
   virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
   virtual void SetBeginFlag() { para_done_ = false; }

@@ -1,11 +1,15 @@
 #include "word/viewer/word_viewer.h"
 
+#include "word/pages/flow_lines.h"
+
 namespace zq {
 
 void _W_VIEWER::WordConstruct(_W_SOURCE* source, int* err) {
   MSConstruct(err);
   if (*err) return;
   document_ = _W_DOCUMENT::New(app(), source, err);
+  if (*err) return;
+  measure_.Bind(this, document_.get(), err);
 }
 
 void _W_VIEWER::destruct() {
@@ -14,6 +18,7 @@ void _W_VIEWER::destruct() {
   align_job_.reset();
   _MS_VIEWER::destruct();
   DeleteAllPages();  // pages name paragraphs of the document
+  measure_.Unbind();
   document_.reset();
 }
 
@@ -66,11 +71,8 @@ void _W_VIEWER::SetAlignFinish(bool done) {
 }
 
 Owned<WLineBuilder> _W_VIEWER::NewLineBuilder(int* err) {
-  if (!line_maker_) {
-    *err = ERR_FAILED;
-    return nullptr;
-  }
-  return line_maker_->NewLineBuilder(err);
+  if (line_maker_) return line_maker_->NewLineBuilder(err);
+  return WFlowLines::New(app(), document_.get(), &measure_, err);
 }
 
 bool _W_VIEWER::IsDrawablePage() {
@@ -78,6 +80,9 @@ bool _W_VIEWER::IsDrawablePage() {
   return pages >= 2 || (pages == 1 && IsAlignDone());
 }
 
-void _W_VIEWER::SetDefaultTab(int width) { default_tab_ = width < kMinTab ? kMinTab : width; }
+void _W_VIEWER::SetDefaultTab(int width) {
+  default_tab_ = width < kMinTab ? kMinTab : width;
+  measure_.default_tab = default_tab_;
+}
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include "word/model/document.h"
 #include "word/pages/align_job.h"
 #include "word/pages/line_frame.h"
+#include "word/viewer/viewer_measure.h"
 
 namespace zq {
 
@@ -42,9 +43,11 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
   void SetAlignFinish(bool done);
   bool IsAlignFinished() const { return align_finished_; }
 
-  /// Line builders for the layout job: the installed maker's, else none (status 1).
+  /// Line builders for the layout job: the family's, measuring in the viewer's font engine, or
+  /// an installed maker's.
   Owned<WLineBuilder> NewLineBuilder(int* err) override;
   void SetLineBuilderMaker(WLineBuilderMaker* maker) { line_maker_ = maker; }
+  WTextMeasure* Measure() { return &measure_; }
 
   // ---- Pages -------------------------------------------------------------------------------
   /// Two pages, or one once layout is done.
@@ -61,6 +64,8 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
     grid_char_space_ = charSpace;
     grid_line_pitch_ = linePitch;
     grid_type_ = type;
+    measure_.grid.pitch = linePitch;
+    measure_.grid.type = type;
   }
   int GridCharSpace() const { return grid_char_space_; }
   int GridLinePitch() const { return grid_line_pitch_; }
@@ -77,6 +82,7 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
   Owned<_W_DOCUMENT> document_;
   Ref<_W_ALIGN_PROGRESS> align_job_;
   WLineBuilderMaker* line_maker_ = nullptr;  // borrowed
+  WViewerMeasure measure_;
   bool align_finished_ = false;
   bool first_finish_done_ = false;
   int default_tab_ = 333;

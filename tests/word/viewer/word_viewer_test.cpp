@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../pages/layout_fixture.h"
+#include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -38,14 +39,55 @@ TEST(WordViewer, StoppingEndsLayoutWithWhatIsLaidOut) {
   EXPECT_EQ(d.Pages(), pages);
 }
 
-TEST(WordViewer, WithoutALineBuilderLayoutFailsCleanly) {
+/// The letters that the lines of the text columns show, in page order.
+std::string ShownLetters(LayoutDoc& d) {
+  std::string out;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const WColumnList& columns = d.Page(n)->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      const _PAGE_COLUMN* column = columns.At(i);
+      for (const _W_BASE_PARA* p = column->firstPara.get(); p; p = p->Next()) {
+        const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+        const int from = p == column->firstPara.get() ? column->firstY : -1;
+        const int to = p == column->lastPara.get() ? column->lastY : -1;
+        for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+          if ((from >= 0 && line->Top() < from) || (to >= 0 && line->Top() >= to)) continue;
+          uint16_t buffer[512];
+          const int k = static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, 512);
+          for (int j = 0; j < k; ++j)
+            if (buffer[j] > ' ') out += static_cast<char>(buffer[j]);
+        }
+        if (p == column->lastPara.get()) break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   LayoutDoc d;
-  d.viewer->SetLineBuilderMaker(nullptr);
-  d.AddPara(d.AddSection(), "text");
-  const int slices = d.RunToEnd(10);
-  EXPECT_LT(slices, 10);
-  EXPECT_EQ(d.Pages(), 0);
-  EXPECT_TRUE(d.viewer->IsAlignDone());
+  d.viewer->SetLineBuilderMaker(nullptr);  // the real builder, measuring without font files
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  std::string letters;
+  for (int i = 0; i < 40; ++i) {
+    std::string text;
+    for (int w = 0; w < 30 + i * 3; ++w)
+      text += std::string(1 + (w * 7 + i) % 9, static_cast<char>('a' + w % 26)) + " ";
+    d.AddPara(sec, text);
+    for (char c : text)
+      if (c != ' ') letters += c;
+  }
+  d.RunToEnd();
+  ASSERT_TRUE(d.viewer->IsAlignDone());
+  EXPECT_GE(d.Pages(), 3);
+  EXPECT_EQ(ShownLetters(d), letters);
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const WColumnList& columns = d.Page(n)->Columns();
+    // A line is fitted at its height before line spacing and space after are added, which may
+    // reach a few units past the bottom.
+    for (int i = 0; i < columns.Count(); ++i)
+      EXPECT_LE(columns.At(i)->usedHeight, columns.At(i)->height + 20);
+  }
 }
 
 TEST(WordViewer, DefaultTabHasAFloor) {
