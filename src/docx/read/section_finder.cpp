@@ -2,10 +2,8 @@
 
 #include <cstring>
 
+#include "docx/props/section_props.h"
 #include "docx/read/context.h"
-#include "docx/read/names.h"
-#include "ooxml/values/tag_attr.h"
-#include "ooxml/values/xml_value.h"
 #include "ooxml/xml/memory_readers.h"
 #include "ooxml/xml/parser.h"
 
@@ -19,13 +17,6 @@ constexpr int kOpenLength = sizeof kOpen - 1;
 constexpr int kCloseLength = sizeof kClose - 1;
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-/// The header or footer set of a reference: its type ("default", "even", "first").
-int HdFtKind(bool footer, std::string_view type) {
-  if (type == "even") return footer ? kEvenFooter : kEvenHeader;
-  if (type == "first") return footer ? kFirstFooter : kFirstHeader;
-  return footer ? kOddFooter : kOddHeader;
-}
 
 }  // namespace
 
@@ -156,38 +147,34 @@ bool _W_SEC_FINDER::Next(WFoundSection* found) {
 
 Ref<_W_SEC_SHEET> _W_SEC_FINDER::ReadSection(void* app, _7_W_CONTEXT* context, const uint8_t* bytes,
                                              int64_t length, int* err) {
-  using namespace _W_CStr;
   Ref<_W_SEC_SHEET> section = _W_SEC_SHEET::New(app, err);
-  Ref<_W_SEC_STYLE> props = *err ? nullptr : _W_SEC_STYLE::New(app, err);
+  Ref<_7_W_Sec_P_Hcy> reader = *err ? nullptr : _7_W_Sec_P_Hcy::New(app, context->Props(), err);
+  if (!*err) reader->Begin(err);
   if (*err) return nullptr;
-  // Notes at the foot of the page and at the end of the document, counted on throughout.
-  props->fpc = 1;
-  props->epc = 3;
-  props->rncFtn = 0;
-  props->rncEdn = 0;
-  props->nfcFtnRef = 0;
-  props->nfcEdnRef = 2;
-  section->SetSecStyle(props);
-  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(app, bytes, length, err);
-  Ref<_XML_Parse> parser = *err ? nullptr : _XML_Parse::New(app, err);
-  if (!*err) parser->Begin(reader.get(), err);
-  // Damage inside the element keeps what was read: the section still stands.
-  for (int guard = 0; !*err && guard < length + 1; ++guard) {
-    parser->Parsing(err);
-    if (*err || parser->IsEnd()) break;
-    _XML_Element_Tag* tag = AsTag(parser->CurElement());
-    if (!tag || tag->IsEndTag() || tag->Depth() != 1) continue;
-    const bool header = tag->IsTag(c_w_headerReference);
-    if (header || tag->IsTag(c_w_footerReference)) {
-      if (!tag->HasAttr(c_r_id)) continue;
-      Ref<_STRING> id(tag->Attr_Value(c_r_id, err));
-      if (!*err) section->SetRelationId(HdFtKind(!header, tag->AttrView(c_w_type)), std::move(id));
-    } else if (tag->IsTag(c_w_titlePg)) {
-      props->fTitlePage = _XML_Value::ToBool(AttrOf(tag, c_w_val), 1) ? 1 : 0;
+  if (length > 0) {
+    Ref<_XML_Buffer_Reader> source = _XML_Buffer_Reader::New(app, bytes, length, err);
+    Ref<_XML_Parse> parser = *err ? nullptr : _XML_Parse::New(app, err);
+    if (!*err) parser->Begin(source.get(), err);
+    // The element's own tag comes first; it hands the reader everything inside.
+    _XML_Prog_Hcy* current = nullptr;
+    while (!*err) {
+      parser->Parsing(err);
+      if (*err || parser->IsEnd() || !parser->CurElement()) break;
+      if (!current) {
+        _XML_Element_Tag* tag = AsTag(parser->CurElement());
+        if (!tag || tag->IsEndTag()) break;
+        current = reader->Enter(nullptr, tag, err);
+        if (!current) break;
+      } else if (!(current = current->Progress(parser->CurElement(), err))) {
+        break;
+      }
     }
+    // Damage inside the element keeps what was read: the section still stands.
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    if (*err) return nullptr;
   }
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  return *err ? nullptr : section;
+  reader->ApplyTo(section.get());
+  return section;
 }
 
 }  // namespace zq

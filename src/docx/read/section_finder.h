@@ -37,7 +37,7 @@ class _W_SEC_FINDER final : public _BASE_CLASS {
   bool Next(WFoundSection* found);
 
   /// Reads one "w:sectPr" element (its bytes) into a section: page, margins, columns and the
-  /// header and footer references.
+  /// header and footer references. No bytes give the section of the defaults.
   static Ref<_W_SEC_SHEET> ReadSection(void* app, _7_W_CONTEXT* context, const uint8_t* bytes, int64_t length,
                                        int* err);
 

@@ -16,55 +16,7 @@ constexpr int kMaxWidth = 0x7FFF;
 
 int ClampWidth(int w) { return w < 0 ? 0 : w > kMaxWidth ? kMaxWidth : w; }
 
-/// Collects the column widths of "w:tblGrid".
-class _W_Grid_Hcy final : public _XML_Prog_Hcy {
- public:
-  static Ref<_W_Grid_Hcy> New(void* app, int* err) { return Make<_W_Grid_Hcy>(app, err); }
-  void BeginGrid(Array<int32_t>* grid) {
-    grid_ = grid;
-    grid_->Clear();
-  }
-
- protected:
-  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
-    if (tag->IsTag(_W_CStr::c_w_gridCol)) {
-      grid_->Add(ClampWidth(_XML_Value::ToInt(AttrOf(tag, _W_CStr::c_w_w), 0)), err);
-    }
-    return Start_NoDefinition(tag, err);
-  }
-
- private:
-  Array<int32_t>* grid_ = nullptr;
-};
-
 }  // namespace
-
-/// The structure a cell's properties give: span, vertical merge and width.
-class _W_Cell_Props_Hcy final : public _XML_Prog_Hcy {
- public:
-  static Ref<_W_Cell_Props_Hcy> New(void* app, int* err) { return Make<_W_Cell_Props_Hcy>(app, err); }
-  void BeginProps(_W_Cell_Hcy* cell) { cell_ = cell; }
-
- protected:
-  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
-    const std::string_view local = tag->LocalName();
-    if (local == "gridSpan") {
-      cell_->span_ = _XML_Value::ToInt(AttrOf(tag, _W_CStr::c_w_val), 1);
-    } else if (local == "vMerge") {
-      cell_->tc_->f.fVertMerge = 1;
-      cell_->tc_->f.fVertRestart = tag->AttrView(_W_CStr::c_w_val) == "restart" ? 1 : 0;
-    } else if (local == "tcW") {
-      const std::string_view type = tag->AttrView(_W_CStr::c_w_type);
-      if (type.empty() || type == "dxa") {
-        cell_->width_ = ClampWidth(_XML_Value::ToInt(AttrOf(tag, _W_CStr::c_w_w), -1));
-      }
-    }
-    return Start_NoDefinition(tag, err);
-  }
-
- private:
-  _W_Cell_Hcy* cell_ = nullptr;
-};
 
 // ---- Table
 
@@ -77,6 +29,7 @@ void _W_Table_Hcy::Close() {
   creater_ = nullptr;
   sink_ = nullptr;
   grid_.Clear();
+  props_.reset();
 }
 
 void _W_Table_Hcy::BeginTable(_W_Char_Creater* creater, WParaSink* sink, int level) {
@@ -86,6 +39,7 @@ void _W_Table_Hcy::BeginTable(_W_Char_Creater* creater, WParaSink* sink, int lev
   level_ = level;
   rows_ = 0;
   grid_.Clear();
+  props_.reset();
 }
 
 _XML_Prog_Hcy* _W_Table_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
@@ -97,16 +51,35 @@ _XML_Prog_Hcy* _W_Table_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
     row_->BeginRow(this, creater_, level_);
     return Begin_Child(row_, tag, err);
   }
-  if (tag->IsTag(c_w_tblGrid)) {
-    if (!grid_reader_) grid_reader_ = _W_Grid_Hcy::New(app(), err);
+  if (tag->IsClosed()) return this;
+  if (tag->IsTag(c_w_tblPr)) {
+    if (!props_reader_) props_reader_ = _7_W_Table_P_Hcy::New(app(), context_->Props(), err);
+    if (!*err) props_reader_->Begin(props_.get(), err);
     if (*err) return this;
-    static_cast<_W_Grid_Hcy*>(grid_reader_.get())->BeginGrid(&grid_);
+    return Begin_Child(props_reader_, tag, err);
+  }
+  if (tag->IsTag(c_w_tblGrid)) {
+    if (!props_) props_ = _W_TABLE_STYLE::New(app(), err);
+    if (!*err && !grid_reader_) grid_reader_ = _W_Table_Grid_Hcy::New(app(), err);
+    if (*err) return this;
+    grid_reader_->Begin(props_.get());
     return Begin_Child(grid_reader_, tag, err);
   }
   return Start_NoDefinition(tag, err);
 }
 
 void _W_Table_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_reader_.get()) {
+    props_ = Ref<_W_TABLE_STYLE>(props_reader_->Result());
+    return;
+  }
+  if (child == grid_reader_.get()) {
+    // Column widths from the boundaries; an empty grid leaves the cells to give widths.
+    const Array<int32_t>& at = grid_reader_->Positions();
+    grid_.Clear();
+    for (int i = 1; i < at.Size() && !*err; ++i) grid_.Add(ClampWidth(at[i] - at[i - 1]), err);
+    return;
+  }
   if (child != row_.get()) return;
   Ref<_W_TABLE_PARA> row = row_->TakeRow();
   if (!row || !sink_) return;
@@ -123,6 +96,7 @@ void _W_Row_Hcy::Construct(_7_W_CONTEXT* context, int* err) {
 
 void _W_Row_Hcy::Close() {
   cells_.Clear();
+  props_.reset();
   row_.reset();
   table_ = nullptr;
   creater_ = nullptr;
@@ -134,20 +108,42 @@ void _W_Row_Hcy::BeginRow(_W_Table_Hcy* table, _W_Char_Creater* creater, int lev
   table_ = table;
   creater_ = creater;
   level_ = level;
+  props_ = Ref<_W_TABLE_STYLE>(table->Props());
 }
 
 _XML_Prog_Hcy* _W_Row_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag(_W_CStr::c_w_tc)) {
     if (!cell_reader_) cell_reader_ = _W_Cell_Hcy::New(app(), context_, err);
     if (*err) return this;
-    cell_reader_->BeginCell(creater_, level_, err);
+    cell_reader_->BeginCell(creater_, level_, props_.get(), err);
     if (*err) return this;
     return Begin_Child(cell_reader_, tag, err);
+  }
+  if (tag->IsClosed()) return this;
+  if (tag->IsTag(_W_CStr::c_w_tblPrEx)) {
+    if (!exceptions_) exceptions_ = _7_W_Table_P_Hcy::New(app(), context_->Props(), err);
+    if (!*err) exceptions_->Begin(props_.get(), err);
+    if (*err) return this;
+    return Begin_Child(exceptions_, tag, err);
+  }
+  if (tag->IsTag(_W_CStr::c_w_trPr)) {
+    if (!row_props_) row_props_ = _W_Table_Row_Style_Hcy::New(app(), context_->Props(), err);
+    if (!*err) row_props_->BeginRow(props_.get(), err);
+    if (*err) return this;
+    return Begin_Child(row_props_, tag, err);
   }
   return Start_NoDefinition(tag, err);
 }
 
 void _W_Row_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == exceptions_.get() && exceptions_->Result()) {
+    props_ = Ref<_W_TABLE_STYLE>(exceptions_->Result());
+    return;
+  }
+  if (child == row_props_.get() && row_props_->Result()) {
+    props_ = Ref<_W_TABLE_STYLE>(row_props_->Result());
+    return;
+  }
   if (child != cell_reader_.get()) return;
   const int span = cell_reader_->Span();
   const int width = cell_reader_->Width();
@@ -157,8 +153,9 @@ void _W_Row_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 
 Ref<_W_TABLE_STYLE> _W_Row_Hcy::MakeTableStyle(int* err) {
   const Array<int32_t>& grid = table_->Grid();
-  Ref<_W_TABLE_STYLE> props = _W_TABLE_STYLE::New(app(), err);
+  Ref<_W_TABLE_STYLE> props = props_ ? props_->Clone(err) : _W_TABLE_STYLE::New(app(), err);
   if (*err) return nullptr;
+  props->DeleteAllTableInfos();
   // Each cell covers `span` grid columns, clamped to those left; past the grid (or without one)
   // a column is as wide as its cell says.
   int column = 0;
@@ -205,22 +202,34 @@ void _W_Row_Hcy::End(int* err) {
 
 // ---- Cell
 
-void _W_Cell_Hcy::BeginCell(_W_Char_Creater* creater, int level, int* err) {
+void _W_Cell_Hcy::BeginCell(_W_Char_Creater* creater, int level, const _W_TABLE_STYLE* row, int* err) {
   Close();
   Begin(creater, this, level + 1);
-  span_ = 1;
-  width_ = -1;
+  span_ = width_ = -1;
   cell_ = _W_CELL_PARA::New(app(), err);
-  if (!*err) tc_ = _W_TC::New(app(), err);
+  if (!*err && !props_) props_ = _W_Cell_Tc_P_Hcy::New(app(), Context()->Props(), err);
+  // A cell without properties still has a descriptor: the one the row's style gives it.
+  if (!*err) props_->Begin(row, err);
   if (*err) return;
   cell_->first_cp = creater->Position();
-  cell_->SetTC(tc_);
+  TakeProps(err);
+}
+
+void _W_Cell_Hcy::TakeProps(int* err) {
+  cell_->SetTC(Ref<_W_TC>(props_->Result()));
+  span_ = props_->GridSpan();
+  if (props_->Result() && props_->Result()->f.wWidth > 0) width_ = props_->Result()->f.wWidth;
+  if (_W_SHD* shading = props_->Shading()) cell_->shd = Context()->Document()->AddShd(shading, err);
+}
+
+void _W_Cell_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_.get()) return TakeProps(err);
+  _W_Paras_Hcy::Update_Child(child, err);
 }
 
 void _W_Cell_Hcy::Close() {
   _W_Paras_Hcy::Close();
   cell_.reset();
-  tc_.reset();
 }
 
 void _W_Cell_Hcy::TakePara(_W_BASE_PARA* para, int* err) {
@@ -229,9 +238,6 @@ void _W_Cell_Hcy::TakePara(_W_BASE_PARA* para, int* err) {
 
 _XML_Prog_Hcy* _W_Cell_Hcy::ParseOther(_XML_Element_Tag* tag, int* err) {
   if (!tag->IsTag(_W_CStr::c_w_tcPr) || tag->IsClosed()) return Start_NoDefinition(tag, err);
-  if (!props_) props_ = _W_Cell_Props_Hcy::New(app(), err);
-  if (*err) return this;
-  static_cast<_W_Cell_Props_Hcy*>(props_.get())->BeginProps(this);
   return Begin_Child(props_, tag, err);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "docx/props/table_props.h"
 #include "docx/read/block_content.h"
 #include "word/model/table_nodes.h"
 
@@ -20,26 +21,29 @@ class _W_Cell_Hcy final : public _W_Paras_Hcy, public WParaSink {
   static Ref<_W_Cell_Hcy> New(void* app, _7_W_CONTEXT* context, int* err) {
     return Make<_W_Cell_Hcy>(app, err, context);
   }
-  void BeginCell(_W_Char_Creater* creater, int level, int* err);
+  /// A cell of a row with properties `row` (may be null).
+  void BeginCell(_W_Char_Creater* creater, int level, const _W_TABLE_STYLE* row, int* err);
   void Close() override;
   void TakePara(_W_BASE_PARA* para, int* err) override;
 
-  /// The finished cell, with its span (1 or more) and width (twips, -1 when not given).
+  /// The finished cell, with its span as written (-1 when not given) and width (twips, -1
+  /// when not given).
   Ref<_W_CELL_PARA> TakeCell() { return std::move(cell_); }
   int Span() const { return span_; }
   int Width() const { return width_; }
-  _W_TC* TC() const { return tc_.get(); }
 
  protected:
   _XML_Prog_Hcy* ParseOther(_XML_Element_Tag* tag, int* err) override;
+  void Update_Child(_XML_Prog_Hcy* child, int* err) override;
   void End(int* err) override;
 
  private:
-  friend class _W_Cell_Props_Hcy;
+  /// The descriptor and shading the properties give, onto the cell.
+  void TakeProps(int* err);
+
   Ref<_W_CELL_PARA> cell_;
-  Ref<_W_TC> tc_;
-  Ref<_XML_Prog_Hcy> props_;
-  int span_ = 1;
+  Ref<_W_Cell_Tc_P_Hcy> props_;
+  int span_ = -1;
   int width_ = -1;
 };
 
@@ -74,8 +78,11 @@ class _W_Row_Hcy final : public _W_Container_Hcy {
   _W_Table_Hcy* table_ = nullptr;
   _W_Char_Creater* creater_ = nullptr;
   int level_ = 0;
+  Ref<_W_TABLE_STYLE> props_;  // the table's until the row states its own
   Array<CellEntry> cells_;
   Ref<_W_Cell_Hcy> cell_reader_;
+  Ref<_7_W_Table_P_Hcy> exceptions_;
+  Ref<_W_Table_Row_Style_Hcy> row_props_;
   Ref<_W_TABLE_PARA> row_;
 };
 
@@ -92,6 +99,8 @@ class _W_Table_Hcy final : public _W_Container_Hcy {
   int RowCount() const { return rows_; }
   /// Grid column widths, twips.
   const Array<int32_t>& Grid() const { return grid_; }
+  /// The table's properties; null while it states none.
+  _W_TABLE_STYLE* Props() const { return props_.get(); }
 
  protected:
   _XML_Prog_Hcy* ParseChild(_XML_Element_Tag* tag, int* err) override;
@@ -105,8 +114,10 @@ class _W_Table_Hcy final : public _W_Container_Hcy {
   int rows_ = 0;
   int grid_depth_ = -1;
   Array<int32_t> grid_;
+  Ref<_W_TABLE_STYLE> props_;
   Ref<_W_Row_Hcy> row_;
-  Ref<_XML_Prog_Hcy> grid_reader_;
+  Ref<_7_W_Table_P_Hcy> props_reader_;
+  Ref<_W_Table_Grid_Hcy> grid_reader_;
 };
 
 }  // namespace zq

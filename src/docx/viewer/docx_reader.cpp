@@ -16,6 +16,8 @@ void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
 }
 
 void _7_W_DOC::destruct() {
+  settings_.reset();
+  styles_.reset();
   numbering_.reset();
   notes_.reset();
   comments_.reset();
@@ -54,30 +56,47 @@ bool _7_W_DOC::StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err) 
   return !*err;
 }
 
+template <class T>
+bool _7_W_DOC::DefinitionStep(Ref<T>* part, std::string_view name, int* err) {
+  if (!begun_) {
+    _ZIP_Stream* entry = Archive()->Stream(name);
+    if (!entry) return true;
+    *part = T::New(app(), viewer_->Context()->Props(), err);
+    Ref<_ZIP_Stream_Reader> reader = *err ? nullptr : _ZIP_Stream_Reader::New(app(), entry, true, err);
+    if (!*err) (*part)->Begin(reader.get(), err);
+    if (*err) {
+      FailReading(*err, err);
+      return false;
+    }
+    begun_ = true;
+    return false;
+  }
+  (*part)->Progress(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  if (*err) {
+    FailReading(*err, err);
+    return false;
+  }
+  part->reset();
+  return true;
+}
+
 void _7_W_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
   _7_W_CONTEXT* context = viewer_->Context();
   switch (UserFlag()) {
-    case kStepNumbering: {
-      _ZIP_Stream* entry = Archive()->Stream(c_numbering);
-      if (!entry) return NextStep(kStepFootnotes);
-      if (!begun_) {
-        numbering_ = _W_NUMBER_PARSE::New(app(), context->Props(), err);
-        Ref<_ZIP_Stream_Reader> reader = *err ? nullptr : _ZIP_Stream_Reader::New(app(), entry, true, err);
-        if (!*err) numbering_->Begin(reader.get(), err);
-        if (*err) return FailReading(*err, err);
-        begun_ = true;
-        return;
-      }
-      numbering_->Progress(err);
-      if (*err == ERR_CONTINUE) {
-        *err = ERR_OK;
-        return;
-      }
-      if (*err) return FailReading(*err, err);
-      numbering_.reset();
-      return NextStep(kStepFootnotes);
-    }
+    case kStepSettings:
+      if (DefinitionStep(&settings_, c_settings, err)) NextStep(kStepStyles);
+      break;
+    case kStepStyles:
+      if (DefinitionStep(&styles_, c_styles, err)) NextStep(kStepNumbering);
+      break;
+    case kStepNumbering:
+      if (DefinitionStep(&numbering_, c_numbering, err)) NextStep(kStepFootnotes);
+      break;
     case kStepFootnotes:
     case kStepEndnotes: {
       const bool endnotes = UserFlag() == kStepEndnotes;

@@ -7,6 +7,8 @@
 
 #include "base/objects/object.h"
 #include "docx/props/numbering.h"
+#include "docx/props/settings.h"
+#include "docx/props/styles_part.h"
 #include "docx/read/body.h"
 #include "docx/read/stories.h"
 #include "docx/viewer/docx_viewer.h"
@@ -37,6 +39,8 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   bool IsBrcStyleNone(const _W_BRC& brc) const override;
 
   /// The parts, by their fixed names.
+  static constexpr std::string_view c_settings = "word/settings.xml";
+  static constexpr std::string_view c_styles = "word/styles.xml";
   static constexpr std::string_view c_numbering = "word/numbering.xml";
   static constexpr std::string_view c_footnotes = "word/footnotes.xml";
   static constexpr std::string_view c_endnotes = "word/endnotes.xml";
@@ -46,7 +50,9 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
  private:
   // Steps of the header phase, each a part; then those of the body phase.
   enum Step : int {
-    kStepNumbering = 1,
+    kStepSettings = 1,
+    kStepStyles,
+    kStepNumbering,
     kStepFootnotes,
     kStepEndnotes,
     kStepComments,
@@ -55,11 +61,16 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
 
   /// Runs one slice of `part` (begun on `name` first): true when the part is done or absent.
   bool StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err);
+  /// The same for a part of definitions, made by `T::New` on first need.
+  template <class T>
+  bool DefinitionStep(Ref<T>* part, std::string_view name, int* err);
   void NextStep(int step);
   void Body_Parsing(int* err);
   void FailReading(int status, int* err);
 
   _7_W_VIEWER* viewer_ = nullptr;  // held through the framework's reader-to-viewer link
+  Ref<_W_DOP_PARSE> settings_;
+  Ref<_W_STYLE_PARSE> styles_;
   Ref<_W_NUMBER_PARSE> numbering_;
   Ref<_W_NOTES_PARSE> notes_;
   Ref<_W_ANT_PARSE> comments_;
