@@ -25,6 +25,12 @@ int PlcCount(size_t lcb, int entry) { return lcb >= 4 ? static_cast<int>((lcb - 
 
 }  // namespace
 
+Ref<_DOC_READER> _W_DOC::Open(void* app, _Storage* storage, _StgPrty* entry, int* err) {
+  if (!entry) return Fail(err, ERR_FAILED, Ref<_DOC_READER>());
+  Ref<_W_DOC> reader = New(app, storage, *entry, err);
+  return Ref<_DOC_READER>(reader.get());
+}
+
 Ref<_W_DOC> _W_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int* err) {
   Ref<_W_DOC> reader = Make<_W_DOC>(app, err);
   if (*err) return nullptr;
@@ -47,18 +53,20 @@ void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err
   if (!*err) clx_ = _W_Clx::New(app(), err);
   if (!*err) pap_ = _W_FKP_SHEET::New(app(), kFkpPara, err);
   if (!*err) chp_ = _W_FKP_SHEET::New(app(), kFkpChar, err);
-  if (!*err) own_doc_ = _W_DOCUMENT::New(app(), this, err);
   if (*err) return;
-  doc_ = own_doc_.get();
+  // The viewer owns the document that this reader fills.
+  Ref<_W_VIEWER> viewer = _W_VIEWER::New(app(), this, err);
+  if (*err) return;
+  SetViewer(viewer.get());
+  doc_ = viewer->Document();
   BeginHeader();
   Set_User_Flag(kStepFib);
 }
 
 void _W_DOC::destruct() {
   for (Owned<_W_TEXT_READER>& r : readers_) r.reset();
-  doc_ = nullptr;
-  own_doc_.reset();
   _DOC_USE_STORAGE::destruct();
+  doc_ = nullptr;
 }
 
 bool _W_DOC::IsCurrentReading() const {
@@ -264,6 +272,7 @@ void _W_DOC::ReadDop(int* err) {
   in.Seek(10);
   const int16_t tab = in.I16();
   if (tab > 0) dop->dxaTab = tab;
+  static_cast<_W_VIEWER*>(Viewer())->SetDefaultTab(dop->dxaTab * 600 / 1440);
   in.Seek(46);
   dop->cPg = in.U16();
   in.Seek(52);

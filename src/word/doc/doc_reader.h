@@ -15,6 +15,7 @@
 #include "word/doc/tables_reader.h"
 #include "word/doc/text_reader.h"
 #include "word/model/document.h"
+#include "word/viewer/word_viewer.h"
 
 namespace zq {
 
@@ -43,6 +44,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
  public:
   /// The reader over a compound file whose root holds "WordDocument" (`entry`).
   static Ref<_W_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
+  /// The storage filter's opener.
+  static Ref<_DOC_READER> Open(void* app, _Storage* storage, _StgPrty* entry, int* err);
   void WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err);
   void destruct() override;
 
@@ -60,6 +63,13 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   bool IsReadingRun(const _W_BASE_CHAR* run) const override;
   /// The footnote or endnote referenced at `cp`; its number and format become the current ones.
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  /// Pictures and drawn shapes are not read: layout leaves their anchors empty.
+  Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR*, int, int* err) override {
+    return Fail(err, ERR_OK, nullptr);
+  }
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR*, int, int* err) override {
+    return Fail(err, ERR_OK, nullptr);
+  }
   int CurrentNoteNumber() const override { return note_number_; }
   int CurrentNoteFormat() const override { return note_format_; }
 
@@ -96,8 +106,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void AssignSections(bool all);
   void RunStep(int step, int* err);
 
-  _W_DOCUMENT* doc_ = nullptr;  // the viewer's, or `own_doc_` while there is no viewer
-  Owned<_W_DOCUMENT> own_doc_;
+  _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;
   Owned<_W_Clx> clx_;
   Owned<_W_FKP_SHEET> pap_, chp_;
