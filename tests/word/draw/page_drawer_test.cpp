@@ -118,6 +118,7 @@ struct PageDrawerTest : ::testing::Test {
       job->DoProgress(&err);
       if (err == ERR_CONTINUE) err = 0;
     }
+    EXPECT_FALSE(job->CurrentNode()) << "the drawing ends";
     job->DoEnd();
     return err;
   }
@@ -395,6 +396,54 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   }
   EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
   EXPECT_EQ(laid_out->CharAt(0), '1');
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, PageBorderFramesTheTextAreaPushedOutByItsSpace) {
+  const int border = d.Brc(1, 6, 0x0000FF, 10);  // 10 points from the text: 83 units
+  _W_SEC_STYLE* sec = section->SecStyle();
+  sec->brcLeft = sec->brcTop = sec->brcRight = sec->brcBottom = border;
+  _W_PAGE* page = AddPage(700, 500);
+  page->marginLeft = page->marginTop = page->marginRight = page->marginBottom = 100;
+  ASSERT_EQ(Draw(1), 0);
+  // Page at (10, 10); text area from 110 to 610 across and 110 to 410 down.
+  EXPECT_EQ(canvas.At(10 + 100 - 83, 250), 0x0000FF);
+  EXPECT_EQ(canvas.At(610 + 83, 250), 0x0000FF);
+  EXPECT_EQ(canvas.At(300, 10 + 100 - 83), 0x0000FF);
+  EXPECT_EQ(canvas.At(300, 410 + 83), 0x0000FF);
+  EXPECT_EQ(canvas.At(110, 250), 0xFFFFFF);
+}
+
+TEST_F(PageDrawerTest, InconsistentLayoutMarksEndTheDrawingQuietly) {
+  _W_TEXT_PARA* a = Para({40, 40}, nullptr, "a");
+  _W_TEXT_PARA* b = Para({40}, nullptr, "b");
+  int err = 0;
+  Ref<_W_TEXT_PARA> bare = _W_TEXT_PARA::New(nullptr, &err);  // no lines, no height
+  bare->height = 500;
+  story->AppendPara(bare.get());
+  struct Case {
+    const char* what;
+    _W_BASE_PARA* first;
+    int first_y;
+    _W_BASE_PARA* last;
+    int last_y;
+  };
+  const Case cases[] = {
+      {"last before first: the chain's end stops it", b, 0, a, -1},
+      {"offsets beyond the paragraph", a, 900, a, 5000},
+      {"negative offsets", a, -70, b, -20},
+      {"a paragraph without lines", bare.get(), 0, bare.get(), -1},
+  };
+  for (const Case& c : cases) {
+    _W_PAGE* page = AddPage();
+    Column(page, 1, c.first, c.first_y, c.last, c.last_y, 20, 20, 300, 300);
+    EXPECT_EQ(Draw(viewer->PageCount()), 0) << c.what;
+  }
 }
 
 }  // namespace
