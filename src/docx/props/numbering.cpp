@@ -36,17 +36,6 @@ void _W_LIST_LEVEL_Ver7::SetUserNullChars(int* err) {
   SetNumberText(&space, 1, err);
 }
 
-void _W_LIST_LEVEL_Ver7::ClearSavedTags() {
-  saved_.Clear();
-  cached_base_.reset();
-  cached_.reset();
-}
-
-void _W_LIST_LEVEL_Ver7::SaveTag(const _XML_Element_Tag* tag, int* err) {
-  Ref<_XML_Element_Tag> copy = tag->Clone(err);
-  if (!*err) saved_.Add(std::move(copy), err);
-}
-
 Ref<_W_CHAR_STYLE> _W_LIST_LEVEL_Ver7::NumberCharStyle(_W_CHAR_STYLE* base, int* err) {
   *err = ERR_OK;
   if (saved_.Empty() || !props_) return Ref<_W_CHAR_STYLE>(base);
@@ -175,7 +164,8 @@ class _7_W_Level_P_Hcy final : public _XML_Prog_Hcy {
         if (tag->IsEmptyTag()) break;
         if (!save_) save_ = _7_W_CStyle_Save_Hcy::New(app(), err);
         if (*err) return this;
-        save_->Begin(l, tag, err);
+        l->ClearCache();
+        save_->Begin(l->SavedTags(), tag, err);
         return Begin_Child(save_, tag, err);
       default:
         break;

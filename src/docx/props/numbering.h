@@ -26,10 +26,12 @@ class _W_LIST_LEVEL_Ver7 final : public _W_LIST_LEVEL {
   /// "w:null": the number is one space.
   void SetUserNullChars(int* err);
 
-  void ClearSavedTags();
-  /// Keeps an owned copy of a tag of the level's "w:rPr".
-  void SaveTag(const _XML_Element_Tag* tag, int* err);
-  int SavedTagCount() const { return saved_.Size(); }
+  /// The tags of the level's "w:rPr"; whoever changes them calls `ClearCache`.
+  Array<Ref<_XML_Element_Tag>>* SavedTags() { return &saved_; }
+  void ClearCache() {
+    cached_base_.reset();
+    cached_.reset();
+  }
 
   /// The level's run properties applied over `base`; `base` itself without any. The last result
   /// is kept for the next number over the same base.

@@ -1,7 +1,6 @@
 #include "docx/props/run_props.h"
 
 #include "docx/props/borders.h"
-#include "docx/props/numbering.h"
 #include "docx/props/word_names.h"
 
 namespace zq {
@@ -298,12 +297,17 @@ void _7_W_Char_P_Hcy::ParseStyle(const _XML_Element_Tag* tag, int* err) {
 
 // ---- saved level properties
 
-void _7_W_CStyle_Save_Hcy::Begin(_W_LIST_LEVEL_Ver7* level, _XML_Element_Tag* tag, int* err) {
+void _7_W_CStyle_Save_Hcy::Begin(Array<Ref<_XML_Element_Tag>>* target, _XML_Element_Tag* tag, int* err) {
   *err = ERR_OK;
-  level_ = level;
-  if (!level_) return Fail(err, ERR_BAD_ARGUMENT);
-  level_->ClearSavedTags();
-  level_->SaveTag(tag, err);
+  target_ = target;
+  if (!target_) return Fail(err, ERR_BAD_ARGUMENT);
+  target_->Clear();
+  Save(tag, err);
+}
+
+void _7_W_CStyle_Save_Hcy::Save(const _XML_Element_Tag* tag, int* err) {
+  Ref<_XML_Element_Tag> copy = tag->Clone(err);
+  if (!*err) target_->Add(std::move(copy), err);
 }
 
 _XML_Prog_Hcy* _7_W_CStyle_Save_Hcy::Progress(_XML_Element* item, int* err) {
@@ -311,7 +315,7 @@ _XML_Prog_Hcy* _7_W_CStyle_Save_Hcy::Progress(_XML_Element* item, int* err) {
   if (item->Depth() < Depth()) return Fail(err, ERR_CORRUPT, this);
   _XML_Element_Tag* tag = AsTag(item);
   if (!tag) return this;
-  if (level_) level_->SaveTag(tag, err);
+  if (target_) Save(tag, err);
   if (*err) return this;
   if (tag->IsEndTag() && tag->Depth() == Depth()) return _XML_Prog_Hcy::Progress(item, err);
   return this;  // every tag inside is kept, however deep

@@ -54,21 +54,21 @@ class _7_W_Char_P_Hcy final : public _XML_Prog_Hcy {
   uint32_t set_ = 0;
 };
 
-class _W_LIST_LEVEL_Ver7;
-
-/// Keeps the tags of a list level's "w:rPr" (owned copies) on the level, so that its number's
-/// properties are computed where the number is drawn, against the paragraph's own.
+/// Keeps every tag of one element, its own start and end tag included, as owned copies that
+/// outlive the parse: a list level's "w:rPr", replayed where its number is drawn, and the styles,
+/// replayed once their bases are known.
 class _7_W_CStyle_Save_Hcy final : public _XML_Prog_Hcy {
  public:
   static Ref<_7_W_CStyle_Save_Hcy> New(void* app, int* err) { return Make<_7_W_CStyle_Save_Hcy>(app, err); }
 
-  /// Clears the level's saved tags and keeps `tag`, the opening "w:rPr", as the first.
-  void Begin(_W_LIST_LEVEL_Ver7* level, _XML_Element_Tag* tag, int* err);
+  /// Empties `target` and keeps `tag`, the opening tag, as its first entry.
+  void Begin(Array<Ref<_XML_Element_Tag>>* target, _XML_Element_Tag* tag, int* err);
   _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override;
-  void Close() override { level_ = nullptr; }
+  void Close() override { target_ = nullptr; }
 
  private:
-  _W_LIST_LEVEL_Ver7* level_ = nullptr;  // held by the list definition being read
+  void Save(const _XML_Element_Tag* tag, int* err);
+  Array<Ref<_XML_Element_Tag>>* target_ = nullptr;  // the caller's
 };
 
 }  // namespace zq
