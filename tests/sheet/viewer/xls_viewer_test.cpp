@@ -84,3 +84,41 @@ TEST(XlsViewer, OptionsAndPerSheetPageSettings) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsViewer, FoundCellsAreFramedInSheetViewOnly) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(1);
+  s->AddMergeCells({2, 3, 1, 2}, &v.err);
+  int err = 0;
+  x->SetSheetViewMode(1);
+  x->CreateFindProgress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+  x->OnMatch({1, 2, 1}, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  x->SetSheetViewMode(0);
+  x->CreateFindProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(x->FindJob());
+  x->OnMatch({1, 2, 1}, &err);
+  ASSERT_EQ(err, 0);
+  const int* r = x->FindRect();
+  EXPECT_EQ(r[0], s->ColWidth(0, 0, 10000));
+  EXPECT_EQ(r[1], s->RowHeight(0, 1, 10000));
+  EXPECT_EQ(r[2] - r[0], s->ColWidth(1, 2, 10000));  // the whole merged area
+  EXPECT_EQ(r[3] - r[1], s->RowHeight(2, 3, 10000));
+  EXPECT_EQ(x->FindBlock().sheet, 1);
+  x->CleanFindBlock();
+  EXPECT_EQ(x->FindRect()[0], -1);
+  EXPECT_EQ(v.book->SheetOfViewPage(2), 1);
+  EXPECT_EQ(v.book->ViewPageOfSheet(1), 2);
+  v.book->SheetEntry(0)->hidden = 1;
+  EXPECT_EQ(v.book->SheetOfViewPage(1), 1);
+  EXPECT_EQ(v.book->ViewPageOfSheet(0), -1);
+}
+
+}  // namespace
+}  // namespace zq
