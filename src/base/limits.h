@@ -40,4 +40,13 @@ constexpr int kGroupDepth = 64;
 /// formulas that each read the cell above would otherwise exhaust the stack).
 constexpr int kFormulaDepth = 64;
 
+/// Word fields: fields open inside each other's instructions and results. Each open field is one
+/// entry of layout's field stack; real documents nest a few levels (an IF holding a MERGEFIELD).
+/// Deeper begin marks are still counted, so their end marks close nothing outside them.
+constexpr int kFieldDepth = 64;
+
+/// Word fields: characters of one instruction that are kept for parsing. Real instructions are
+/// a keyword, a target or picture and a few switches; the rest of a longer one is still hidden.
+constexpr int kFieldInstruction = 4096;
+
 }  // namespace zq::limits

@@ -29,6 +29,36 @@ class _W_SOURCE {
   /// files answer this for type 0 only: a nil border removes the line.
   virtual bool IsBrcStyleNone(const _W_BRC& brc) const = 0;
 
+  // What layout asks of the reader; the defaults answer as a reader that has none of it.
+
+  /// The picture of special character `cp` of `run`; none with a status when it cannot be made.
+  virtual Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR* /*run*/, int /*cp*/, int* err) {
+    *err = ERR_FAILED;
+    return nullptr;
+  }
+  /// The drawn object anchored at `cp` of `run`; none with a status when it cannot be made.
+  virtual Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* /*run*/, int /*cp*/, int* err) {
+    *err = ERR_FAILED;
+    return nullptr;
+  }
+  /// The note whose reference mark sits at `cp`, and whether it is an endnote; none when `cp`
+  /// holds no reference.
+  virtual _W_Footnote_Item* NoteOfReference(int /*cp*/, bool* endnote) {
+    *endnote = false;
+    return nullptr;
+  }
+  /// The number and number format the reference mark being laid out shows.
+  virtual int CurrentNoteNumber() const { return 1; }
+  virtual int CurrentNoteFormat() const { return 0; }
+  /// The page number shown on the page being laid out.
+  virtual int CurrentPageNumber() const { return 1; }
+  /// Whether the reader is still filling `run` (so its text may grow).
+  virtual bool IsReadingRun(const _W_BASE_CHAR* /*run*/) const { return false; }
+  /// Records that a picture could not be made (`status` ERR_NO_MEMORY or another failure).
+  virtual void NoteImageFailure(int /*status*/) {}
+  /// Keeps a picture referenced by id from other objects under the next object id.
+  virtual void AddRsObject(Ref<_W_SPEC_DRAW_ITEM> /*object*/, int* err) { *err = ERR_FAILED; }
+
  protected:
   ~_W_SOURCE() = default;
 };

@@ -79,6 +79,8 @@ class _W_BASE_CHAR : public _REF_CLASS {
   int32_t cp = -1;           // CP of the first character; -1 for runs made at run time
   int32_t layout_word = -1;  // owned by layout
   int32_t aligned = -1;      // -1 until layout has consumed a special or tab run
+  int32_t ascent = -1;       // ascent of the run's font, document units; -1 until measured
+  int32_t font_height = -1;  // height of the run's font, document units; -1 until measured
 
   /// The factory's step: properties and CP.
   void Construct(Ref<_W_CHAR_STYLE> props, int cp_value, int* err) {

@@ -1,0 +1,702 @@
+#include "sheet/model/sheet.h"
+
+#include <algorithm>
+
+#include "base/io/byte_cursor.h"
+#include "sheet/model/workbook.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kFullZoom = 10000;
+/// A dimensions record announcing more rows than this is not trusted for the row range.
+constexpr int kTrustedRowBound = 10000;
+
+}  // namespace
+
+void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, int* err) {
+  if (!book) return Fail(err, ERR_BAD_ARGUMENT);
+  book_ = book;
+  kind_ = kind == kChartSheet ? kChartSheet : kWorksheet;
+  entry_ = Ref<_X_SHEET_INFO>(entry);
+  if (entry) entry->sheet = this;
+  const SheetFormat& format = book->Format().sheet;
+  default_col_width = format.default_col_width;
+  print_headings = format.print_headings;
+  print_grid = format.print_grid;
+  void* a = app();
+  rows_.SetApp(a);
+  extras_.SetApp(a);
+  cols_.SetApp(a);
+  merges_.SetApp(a);
+  links_.SetApp(a);
+  link_ranges_.SetApp(a);
+  notes_.SetApp(a);
+  tables_.SetApp(a);
+  table_ranges_.SetApp(a);
+  for (SizeCache& c : caches_) {
+    c.rows.SetApp(a);
+    c.cols.SetApp(a);
+  }
+}
+
+void _Xls_Sheet::destruct() {
+  if (entry_ && entry_->sheet == this) entry_->sheet = nullptr;
+  // Rows go in a loop, not by recursion; cells are plain values.
+  rows_.Free();
+  extras_.Free();
+}
+
+std::span<const uint16_t> _Xls_Sheet::SheetName() const {
+  return entry_ && entry_->name ? entry_->name->Text() : std::span<const uint16_t>();
+}
+
+// ---- Rows and cells
+
+int _Xls_Sheet::RowLowerBound(int row) const {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), row,
+                             [](const Owned<_XLS_ROW>& r, int v) { return r->row < v; });
+  return static_cast<int>(it - rows_.begin());
+}
+
+_XLS_ROW* _Xls_Sheet::FindRow(int row) const {
+  const int n = rows_.Size();
+  if (n == 0) return nullptr;
+  // Layout and reading walk rows in order: try the last row found and its successor first.
+  for (int i : {last_row_, last_row_ + 1}) {
+    if (i >= 0 && i < n && rows_[i]->row == row) {
+      last_row_ = i;
+      return rows_[i].get();
+    }
+  }
+  const int i = RowLowerBound(row);
+  if (i < n && rows_[i]->row == row) {
+    last_row_ = i;
+    return rows_[i].get();
+  }
+  return nullptr;
+}
+
+_XLS_ROW* _Xls_Sheet::GetRow(int row, int* err) {
+  if (row < 0 || row >= kMaxSheetRows) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  if (_XLS_ROW* found = FindRow(row)) {
+    RowsChangedFrom(last_row_ + 1);  // the caller may change its height
+    return found;
+  }
+  Owned<_XLS_ROW> made = _XLS_ROW::New(app(), row, err);
+  if (!made) return nullptr;
+  const int i = rows_.Empty() || rows_.Last()->row < row ? rows_.Size() : RowLowerBound(row);
+  Owned<_XLS_ROW>* slot = rows_.Insert(i, std::move(made), err);
+  if (!slot) return nullptr;
+  last_row_ = i;
+  RowsChangedFrom(i);
+  GrowBounds(row, -1);
+  Changed();
+  return slot->get();
+}
+
+void _Xls_Sheet::GrowBounds(int row, int col) {
+  if (row >= 0) {
+    if (row_bound_ <= first_row_ && rows_.Size() == 1) first_row_ = row;
+    first_row_ = std::min(first_row_, row);
+    row_bound_ = std::max(row_bound_, row + 1);
+  }
+  if (col >= 0) col_bound_ = std::max(col_bound_, col + 1);
+}
+
+XlsCell* _Xls_Sheet::AddCell(int row, const XlsCell& cell, int* err) {
+  if (cell.col >= kMaxSheetCols) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  _XLS_ROW* r = GetRow(row, err);
+  if (!r) return nullptr;
+  XlsCell* stored = r->AddCell(cell, err);
+  if (!stored) return nullptr;
+  GrowBounds(row, cell.col);
+  Changed();
+  return stored;
+}
+
+XlsCell* _Xls_Sheet::FindCell(int row, int col) {
+  _XLS_ROW* r = FindRow(row);
+  return r ? r->FindCell(col) : nullptr;
+}
+
+const XlsCell* _Xls_Sheet::FindCell(int row, int col) const {
+  return const_cast<_Xls_Sheet*>(this)->FindCell(row, col);
+}
+
+XlsCell* _Xls_Sheet::GetCell(int row, int col, int* err) {
+  if (XlsCell* found = FindCell(row, col)) return found;
+  if (col < 0) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
+  return AddCell(row, XlsCell::Blank(col, -1), err);
+}
+
+CellExtra* _Xls_Sheet::FindExtra(int row, int col) { return extras_.Find(Key(row, col)); }
+
+CellExtra* _Xls_Sheet::Extra(int row, int col, int* err) {
+  XlsCell* cell = GetCell(row, col, err);
+  if (!cell) return nullptr;
+  CellExtra* extra = extras_.GetOrAdd(Key(row, col), err);
+  if (extra) cell->flags |= XlsCell::kExtra;
+  return extra;
+}
+
+void _Xls_Sheet::SetFormula(int row, int col, Ref<_XLS_EXPRESSIONS> formula, int* err) {
+  XlsCell* cell = FindCell(row, col);
+  // Only number results of formulas the evaluator covers are worth their tokens.
+  if (!cell || cell->kind != CELL_NUMBER || !FormulaCell::CanEvaluate(formula.get())) return;
+  const double stored = cell->number;
+  CellExtra* extra = Extra(row, col, err);
+  if (!extra) return;
+  extra->formula = Make<_X_FORMULA_CELL>(app(), err);
+  if (!extra->formula) return;
+  extra->formula->cell.formula = std::move(formula);
+  extra->formula->cell.SetValue(stored);
+}
+
+FormulaCell* _Xls_Sheet::Formula(int row, int col) {
+  const XlsCell* cell = FindCell(row, col);
+  if (!cell || !cell->Has(XlsCell::kExtra)) return nullptr;
+  CellExtra* extra = FindExtra(row, col);
+  return extra && extra->formula ? &extra->formula->cell : nullptr;
+}
+
+_X_STRING* _Xls_Sheet::CellString(const XlsCell& cell) const {
+  return cell.kind == CELL_TEXT ? book_->String(cell.string) : nullptr;
+}
+
+CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
+  switch (cell.kind) {
+    case CELL_NUMBER: {
+      const FormulaCell* f =
+          cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
+      if (f && f->evaluated) {
+        if (f->IsError()) return CellValue::Error(f->error);
+        if (f->value_type == FormulaValue::kText && f->text) {
+          const _TEXT_STR* t = f->text->Text();
+          return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
+                                  : CellValue::Text({});
+        }
+        return CellValue::Number(f->value);
+      }
+      return CellValue::Number(cell.number);
+    }
+    case CELL_BOOL:
+      return CellValue::Bool(cell.code != 0);
+    case CELL_ERROR:
+      return CellValue::Error(cell.code);
+    case CELL_TEXT: {
+      const _X_STRING* s = CellString(cell);
+      return CellValue::Text(s ? s->Text() : std::span<const uint16_t>());
+    }
+    default:
+      return CellValue();
+  }
+}
+
+bool _Xls_Sheet::IsEmpty(int row, const XlsCell& cell) const {
+  if (cell.kind != CELL_BLANK) return false;
+  if (cell.Has(XlsCell::kExtra)) {
+    const CellExtra* extra = FindExtra(row, cell.col);
+    if (extra && extra->merge.kind) return false;
+  }
+  if (TableAt(row, cell.col)) return false;
+  const int xf = cell.Xf() >= 0 ? cell.Xf() : IdxFe(cell.col);
+  const _X_XF_STYLE* style = xf >= 0 ? book_->FindXF(xf) : nullptr;
+  return !style || !style->Visible(book_->Viewer());
+}
+
+int _Xls_Sheet::ColMac(const _XLS_ROW& row) const {
+  if (row.hidden) return 0;
+  const auto cells = row.Cells();
+  for (size_t i = cells.size(); i-- > 0;)
+    if (!IsEmpty(row.row, cells[i])) return cells[i].col + 1;
+  return 0;
+}
+
+const XlsCell* _Xls_Sheet::QueryStringCell(int first_row, int last_row, int first_col, int last_col,
+                                           int* row) const {
+  for (int i = RowLowerBound(first_row); i < rows_.Size() && rows_[i]->row <= last_row; ++i) {
+    const _XLS_ROW& r = *rows_[i];
+    const auto cells = r.Cells();
+    for (size_t j = static_cast<size_t>(r.LowerBound(first_col));
+         j < cells.size() && cells[j].col <= last_col; ++j) {
+      if (cells[j].kind == CELL_TEXT && CellString(cells[j])) {
+        if (row) *row = r.row;
+        return &cells[j];
+      }
+    }
+  }
+  return nullptr;
+}
+
+void _Xls_Sheet::ParsePhoneticInfo(std::span<const uint8_t> data, int count, int* err) {
+  ByteCursor in(data);
+  for (int i = 0; i < count && !*err && in.Has(8); ++i) {
+    CellRange r;
+    r.first_row = in.I16();
+    r.last_row = in.I16();
+    r.first_col = in.I16();
+    r.last_col = in.I16();
+    if (!r.Valid()) continue;
+    // Only cells that exist are marked: a range may span the whole grid.
+    for (int k = RowLowerBound(r.first_row); k < rows_.Size() && rows_[k]->row <= r.last_row; ++k) {
+      _XLS_ROW& row = *rows_[k];
+      auto cells = row.Cells();
+      for (size_t j = static_cast<size_t>(row.LowerBound(r.first_col));
+           j < cells.size() && cells[j].col <= r.last_col; ++j)
+        cells[j].flags |= XlsCell::kPhonetic;
+    }
+  }
+}
+
+// ---- Used range
+
+void _Xls_Sheet::SetCellSize(int first_row, int row_bound, int first_col, int col_bound, int* err) {
+  if (first_row < 0 || first_col < 0 || row_bound < first_row || col_bound < first_col)
+    return Fail(err, ERR_FAILED);
+  col_bound = std::min(col_bound, kMaxSheetCols);
+  first_col = std::min(first_col, col_bound);
+  if (row_bound > kTrustedRowBound) row_bound = std::min(first_row + 1, kMaxSheetRows);
+  first_row_ = rows_.Empty() ? first_row : std::min(first_row_, first_row);
+  row_bound_ = std::max(row_bound_, row_bound);
+  first_col_ = first_col;
+  col_bound_ = std::max(col_bound_, col_bound);
+}
+
+void _Xls_Sheet::ExtendDrawingBounds(int row_bound, int col_bound) {
+  draw_row_bound_ = std::clamp(std::max(draw_row_bound_, row_bound), 0, kMaxSheetRows);
+  draw_col_bound_ = std::clamp(std::max(draw_col_bound_, col_bound), 0, kMaxSheetCols);
+  Changed();
+}
+
+void _Xls_Sheet::SetWorkspaceInfo(int word) {
+  show_page_breaks = word & 1;
+  dialog = (word >> 4) & 1;
+  apply_styles = (word >> 5) & 1;
+  row_sums_below = (word >> 6) & 1;
+  col_sums_right = (word >> 7) & 1;
+  fit_to_page = (word >> 8) & 1;
+  outline_symbols = (word >> 10) & 3;
+  alt_expression = (word >> 14) & 1;
+  alt_formula = (word >> 15) & 1;
+}
+
+// ---- Columns and sizes
+
+void _Xls_Sheet::AddColInfo(const ColInfo& info, int* err) {
+  if (info.first < 0 || info.last < info.first || info.first >= kMaxSheetCols)
+    return Fail(err, ERR_BAD_ARGUMENT);
+  ColInfo c = info;
+  c.last = std::min(c.last, kMaxSheetCols - 1);
+  // The newer range wins where ranges overlap: cut the older ones around it.
+  for (int i = 0; i < cols_.Size() && !*err;) {
+    ColInfo& old = cols_[i];
+    if (old.last < c.first || old.first > c.last) {
+      ++i;
+      continue;
+    }
+    if (old.first < c.first && old.last > c.last) {
+      ColInfo tail = old;
+      tail.first = c.last + 1;
+      old.last = c.first - 1;
+      cols_.Insert(i + 1, tail, err);
+      i += 2;
+    } else if (old.first < c.first) {
+      old.last = c.first - 1;
+      ++i;
+    } else if (old.last > c.last) {
+      old.first = c.last + 1;
+      ++i;
+    } else {
+      cols_.RemoveAt(i);
+    }
+  }
+  if (*err) return;
+  auto it = std::lower_bound(cols_.begin(), cols_.end(), c.first,
+                             [](const ColInfo& a, int v) { return a.first < v; });
+  cols_.Insert(static_cast<int>(it - cols_.begin()), c, err);
+  SizesChanged();
+  Changed();
+}
+
+const ColInfo* _Xls_Sheet::FindColInfo(int col) const {
+  auto it =
+      std::upper_bound(cols_.begin(), cols_.end(), col, [](int v, const ColInfo& a) { return v < a.first; });
+  if (it == cols_.begin()) return nullptr;
+  --it;
+  return col <= it->last ? &*it : nullptr;
+}
+
+bool _Xls_Sheet::IsColHide(int col) const {
+  const ColInfo* c = FindColInfo(col);
+  return c && c->hidden;
+}
+
+bool _Xls_Sheet::IsRowHide(int row) const {
+  const _XLS_ROW* r = FindRow(row);
+  return r && r->hidden;
+}
+
+int _Xls_Sheet::IdxFe(int col) const {
+  const ColInfo* c = FindColInfo(col);
+  return c ? c->xf : -1;
+}
+
+int _Xls_Sheet::RowTwips(int row) const {
+  const _XLS_ROW* r = FindRow(row);
+  if (!r) return default_row_height;
+  if (r->hidden) return 0;
+  return r->height >= 0 ? r->height : default_row_height;
+}
+
+int _Xls_Sheet::ColUnits(int col) const {
+  const ColInfo* c = FindColInfo(col);
+  if (!c) return default_col_width;
+  return c->hidden ? 0 : c->width;
+}
+
+int _Xls_Sheet::RowPixel(int row, int zoom) const { return book_->RowPixel(RowTwips(row), zoom); }
+int _Xls_Sheet::ColPixel(int col, int zoom) const { return book_->ColPixel(ColUnits(col), zoom); }
+
+void _Xls_Sheet::SizesChanged() const {
+  for (SizeCache& c : caches_) {
+    c.rows_valid = 0;
+    c.cols_valid = false;
+  }
+}
+
+void _Xls_Sheet::RowsChangedFrom(int index) const {
+  for (SizeCache& c : caches_) c.rows_valid = std::min(c.rows_valid, index);
+}
+
+_Xls_Sheet::SizeCache& _Xls_Sheet::Sizes(int zoom) const {
+  for (SizeCache& c : caches_)
+    if (c.zoom == zoom) return c;
+  SizeCache& c = caches_[next_cache_];
+  next_cache_ ^= 1;
+  c.zoom = zoom;
+  c.rows_valid = 0;
+  c.cols_valid = false;
+  return c;
+}
+
+int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
+  row = std::clamp(row, 0, kMaxSheetRows);
+  const int64_t def = book_->RowPixel(default_row_height, zoom);
+  const int k = RowLowerBound(row);
+  SizeCache& c = Sizes(zoom);
+  // Extend the prefix over the rows added since it was last right.
+  if (c.rows_valid < k + 1) {
+    int err = 0;
+    c.rows.Resize(rows_.Size() + 1, &err);
+    if (err) {
+      // Without room, sum directly.
+      int64_t sum = int64_t{row} * def;
+      for (int i = 0; i < k; ++i) sum += RowPixel(rows_[i]->row, zoom) - def;
+      c.rows_valid = 0;
+      return sum;
+    }
+    if (c.rows_valid == 0) c.rows[0] = 0;
+    for (int i = std::max(c.rows_valid, 1); i <= k; ++i)
+      c.rows[i] = c.rows[i - 1] + RowPixel(rows_[i - 1]->row, zoom) - def;
+    c.rows_valid = k + 1;
+  }
+  return int64_t{row} * def + c.rows[k];
+}
+
+int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
+  col = std::clamp(col, 0, kMaxSheetCols);
+  const int64_t def = book_->ColPixel(default_col_width, zoom);
+  SizeCache& c = Sizes(zoom);
+  if (!c.cols_valid) {
+    int err = 0;
+    c.cols.Resize(cols_.Size() + 1, &err);
+    if (err) return int64_t{col} * def;
+    c.cols[0] = 0;
+    for (int i = 0; i < cols_.Size(); ++i) {
+      const ColInfo& ci = cols_[i];
+      const int64_t w = ci.hidden ? 0 : book_->ColPixel(ci.width, zoom);
+      c.cols[i + 1] = c.cols[i] + (w - def) * (ci.last - ci.first + 1);
+    }
+    c.cols_valid = true;
+  }
+  auto it =
+      std::upper_bound(cols_.begin(), cols_.end(), col, [](int v, const ColInfo& a) { return v < a.first; });
+  const int k = static_cast<int>(it - cols_.begin());  // ranges starting at or before `col`
+  int64_t extra = 0;
+  if (k > 0) {
+    const ColInfo& ci = cols_[k - 1];
+    const int64_t w = ci.hidden ? 0 : book_->ColPixel(ci.width, zoom);
+    // Ranges before the last one count whole; the last one up to `col` only.
+    const int inside = std::min(col, ci.last + 1) - ci.first;
+    extra = c.cols[k - 1] + (w - def) * inside;
+  }
+  return int64_t{col} * def + extra;
+}
+
+int64_t _Xls_Sheet::RowHeight(int first, int last, int zoom) const {
+  if (last < first) return 0;
+  return RowTop(last + 1, zoom) - RowTop(first, zoom);
+}
+
+int64_t _Xls_Sheet::ColWidth(int first, int last, int zoom) const {
+  if (last < first) return 0;
+  return ColLeft(last + 1, zoom) - ColLeft(first, zoom);
+}
+
+int _Xls_Sheet::RowAt(int64_t y, int zoom) const {
+  if (y <= 0) return 0;
+  int lo = 0, hi = kMaxSheetRows;  // the answer lies in [lo, hi)
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (RowTop(mid, zoom) <= y)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+int _Xls_Sheet::ColAt(int64_t x, int zoom) const {
+  if (x <= 0) return 0;
+  int lo = 0, hi = kMaxSheetCols;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (ColLeft(mid, zoom) <= x)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+int64_t _Xls_Sheet::SheetWidth() const {
+  if (kind_ == kChartSheet) return PaperSize_Width();
+  return ColLeft(std::max(col_bound_, draw_col_bound_), kFullZoom);
+}
+
+int64_t _Xls_Sheet::SheetHeight() const {
+  if (kind_ == kChartSheet) return PaperSize_Height();
+  return RowTop(std::max(row_bound_, draw_row_bound_), kFullZoom);
+}
+
+namespace {
+
+/// Snaps a scroll over a line of sizes to its boundaries: `edge(i)` is the position of
+/// boundary i, `count` the number of boundaries.
+template <class Edge>
+int SnapScroll(int pos, int amount, bool back, int count, Edge edge) {
+  pos = std::max(pos, 0);
+  // The first boundary at or beyond the position.
+  int lo = 0, hi = count;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (edge(mid) < pos)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const int64_t here = edge(std::min(lo, count));
+  if (back) {
+    const int64_t target = int64_t{pos} - amount;
+    int i = lo;
+    while (i > 0 && edge(i) > target) --i;
+    return static_cast<int>(std::min<int64_t>(here - edge(i), INT32_MAX));
+  }
+  const int64_t target = int64_t{pos} + amount;
+  int a = lo, b = count;
+  while (a < b) {
+    const int mid = a + (b - a) / 2;
+    if (edge(mid) < target)
+      a = mid + 1;
+    else
+      b = mid;
+  }
+  return static_cast<int>(std::min<int64_t>(edge(std::min(a, count)) - here, INT32_MAX));
+}
+
+}  // namespace
+
+int _Xls_Sheet::Scroll_HSpace(int x, int amount, int direction) const {
+  if (kind_ == kChartSheet) return amount;
+  if (direction != 1 && direction != 3) return 0;
+  return SnapScroll(x, amount, direction == 1, kMaxSheetCols, [&](int i) { return ColLeft(i, kFullZoom); });
+}
+
+int _Xls_Sheet::Scroll_VSpace(int y, int amount, int direction) const {
+  if (kind_ == kChartSheet) return amount;
+  const bool back = direction == 16 || direction == 80;
+  if (!back && direction != 48 && direction != 112) return 0;
+  return SnapScroll(y, amount, back, kMaxSheetRows, [&](int i) { return RowTop(i, kFullZoom); });
+}
+
+// ---- Merged areas, links, notes, tables
+
+const CellRange* _Xls_Sheet::FindMergeCells(int row, int col) const {
+  const int i = merges_.Find(row, col);
+  return i < 0 ? nullptr : &merges_.At(i);
+}
+
+void _Xls_Sheet::AddHLink(const CellRange& range, Ref<_MS_Hyperlink> link, int* err) {
+  link_ranges_.Add(range, err);
+  if (*err) return;
+  links_.Add({range, std::move(link)}, err);
+}
+
+const CellLink* _Xls_Sheet::FindHLink(int row, int col) const {
+  const int i = link_ranges_.Find(row, col);
+  return i < 0 ? nullptr : links_.At(i);
+}
+
+void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
+  if (!note) return Fail(err, ERR_BAD_ARGUMENT);
+  if (note->row >= 0 && note->row < kMaxSheetRows && note->col >= 0 && note->col < kMaxSheetCols) {
+    CellExtra* extra = Extra(note->row, note->col, err);
+    if (!extra) return;
+    extra->note = note;
+  }
+  notes_.Add(std::move(note), err);
+}
+
+_X_NoteSh* _Xls_Sheet::FindNote(int id) const {
+  for (const Ref<_X_NoteSh>& n : notes_)
+    if (n->id == id) return n.get();
+  return nullptr;
+}
+
+_X_NoteSh* _Xls_Sheet::NoteAt(int row, int col) const {
+  const CellExtra* extra = FindExtra(row, col);
+  return extra ? extra->note.get() : nullptr;
+}
+
+void _Xls_Sheet::AddTable(Ref<_X_TABLE> table, int* err) {
+  if (!table) return Fail(err, ERR_BAD_ARGUMENT);
+  if (table->IsOk()) {
+    table_ranges_.Add(table->range, err);
+    if (*err) return;
+  } else {
+    // Kept for its name; it covers no cells.
+    table_ranges_.Add({0, 0, 0, 0}, err);
+    if (*err) return;
+  }
+  tables_.Add(std::move(table), err);
+  Changed();
+}
+
+_X_TABLE* _Xls_Sheet::TableAt(int row, int col) const {
+  const int i = table_ranges_.Find(row, col);
+  if (i < 0 || !tables_[i]->IsOk()) return nullptr;
+  return tables_[i].get();
+}
+
+// ---- Page setup
+
+void _Xls_Sheet::SetPageInfo(const PageInfo& info) {
+  page_ = info;
+  header_margin = info.header_margin;
+  footer_margin = info.footer_margin;
+}
+
+void _Xls_Sheet::SetPageSize(int width, int height, bool portrait, int* err) {
+  if (width < 254 || height < 254) return Fail(err, ERR_BAD_ARGUMENT);
+  user_.width = static_cast<int>(int64_t{width} * 600 / 254);
+  user_.height = static_cast<int>(int64_t{height} * 600 / 254);
+  user_.portrait = portrait;
+  user_.set |= UserPageInfo::kSize;
+}
+
+void _Xls_Sheet::SetPageMargin(int left, int top, int right, int bottom, int* err) {
+  if (left < 0 || top < 0 || right < 0 || bottom < 0) return Fail(err, ERR_BAD_ARGUMENT);
+  user_.left = left / 254.0;
+  user_.top = top / 254.0;
+  user_.right = right / 254.0;
+  user_.bottom = bottom / 254.0;
+  user_.set |= UserPageInfo::kMargins;
+}
+
+void _Xls_Sheet::SetPageFit(bool fit) {
+  user_.fit = fit;
+  user_.set |= UserPageInfo::kFit;
+}
+
+void _Xls_Sheet::SetPageScale(double scale) {
+  if (!(scale > 0)) return;
+  user_.scale = static_cast<int>(std::clamp(scale, 0.1, 4.0) * 10000);
+  user_.set |= UserPageInfo::kScale;
+}
+
+void _Xls_Sheet::SetPageCenter(int horizontal, int vertical) {
+  user_.center_h = horizontal > 0;
+  user_.center_v = vertical > 0;
+  user_.set |= UserPageInfo::kCenter;
+}
+
+int _Xls_Sheet::PaperType() const { return page_.no_printer_data ? 9 : page_.paper; }
+
+bool _Xls_Sheet::PaperLandscape() const {
+  if (use_user_ && user_.ActiveSize()) return !user_.portrait;
+  return !page_.no_printer_data && !page_.portrait;
+}
+
+int _Xls_Sheet::PaperSize_Width() const {
+  int w, h;
+  if (use_user_ && user_.ActiveSize()) {
+    w = std::min(user_.width, user_.height);
+    h = std::max(user_.width, user_.height);
+  } else {
+    w = static_cast<int>(int64_t{PaperWidth(PaperType())} * 600 / 1440);
+    h = static_cast<int>(int64_t{PaperHeight(PaperType())} * 600 / 1440);
+  }
+  return PaperLandscape() ? std::max(w, h) : std::min(w, h);
+}
+
+int _Xls_Sheet::PaperSize_Height() const {
+  int w, h;
+  if (use_user_ && user_.ActiveSize()) {
+    w = user_.width;
+    h = user_.height;
+  } else {
+    w = static_cast<int>(int64_t{PaperWidth(PaperType())} * 600 / 1440);
+    h = static_cast<int>(int64_t{PaperHeight(PaperType())} * 600 / 1440);
+  }
+  return PaperLandscape() ? std::min(w, h) : std::max(w, h);
+}
+
+double _Xls_Sheet::MarginLeft() const {
+  return use_user_ && (user_.set & UserPageInfo::kMargins) ? user_.left : left_margin;
+}
+double _Xls_Sheet::MarginTop() const {
+  return use_user_ && (user_.set & UserPageInfo::kMargins) ? user_.top : top_margin;
+}
+double _Xls_Sheet::MarginRight() const {
+  return use_user_ && (user_.set & UserPageInfo::kMargins) ? user_.right : right_margin;
+}
+double _Xls_Sheet::MarginBottom() const {
+  return use_user_ && (user_.set & UserPageInfo::kMargins) ? user_.bottom : bottom_margin;
+}
+
+int _Xls_Sheet::PageScale() const {
+  if (use_user_ && (user_.set & UserPageInfo::kScale)) return std::max(1, user_.scale / 100);
+  // Without printer data the field holds any value.
+  if (page_.no_printer_data) return 100;
+  return std::clamp(page_.scale, 10, 400);
+}
+
+bool _Xls_Sheet::FitToPage() const {
+  return use_user_ && (user_.set & UserPageInfo::kFit) ? user_.fit : fit_to_page;
+}
+int _Xls_Sheet::FitWidth() const {
+  return use_user_ && (user_.set & UserPageInfo::kFit) ? 1 : page_.fit_width;
+}
+int _Xls_Sheet::FitHeight() const {
+  return use_user_ && (user_.set & UserPageInfo::kFit) ? 1 : page_.fit_height;
+}
+bool _Xls_Sheet::CenterH() const {
+  return use_user_ && (user_.set & UserPageInfo::kCenter) ? user_.center_h : center_h;
+}
+bool _Xls_Sheet::CenterV() const {
+  return use_user_ && (user_.set & UserPageInfo::kCenter) ? user_.center_v : center_v;
+}
+
+}  // namespace zq

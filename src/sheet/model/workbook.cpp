@@ -1,0 +1,512 @@
+#include "sheet/model/workbook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/viewer/viewer.h"
+#include "sheet/format/builtin_formats.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kErrorCodes[7] = {CELL_ERROR_NULL, CELL_ERROR_DIV0, CELL_ERROR_VALUE, CELL_ERROR_REF,
+                                CELL_ERROR_NAME, CELL_ERROR_NUM,  CELL_ERROR_NA};
+
+template <class T>
+void PutById(Array<Ref<T>>* list, int id, Ref<T> item, int* err) {
+  if (id < 0 || id > 0xFFFF) return Fail(err, ERR_BAD_ARGUMENT);
+  if (id >= list->Size()) list->Resize(id + 1, err);
+  if (*err) return;
+  (*list)[id] = std::move(item);
+}
+
+}  // namespace
+
+void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* err) {
+  viewer_ = viewer;
+  format_ = format;
+  void* a = app();
+  fonts_.SetApp(a);
+  xfs_.SetApp(a);
+  lines_.SetApp(a);
+  line_list_.SetApp(a);
+  borders_.SetApp(a);
+  fills_.SetApp(a);
+  fill_index_.SetApp(a);
+  border_index_.SetApp(a);
+  strings_.SetApp(a);
+  entries_.SetApp(a);
+  sheets_.SetApp(a);
+  books_.SetApp(a);
+  xtis_.SetApp(a);
+  names_.SetApp(a);
+  text_objects_.SetApp(a);
+  std::copy_n(c_ColorPalette, kPaletteSize, palette_);
+  formats_ = _X_NUM_FMT_LIST::New(a, err);
+  if (*err) return;
+  BuildDefaultNum(formats_.get(), err);
+  if (*err) return;
+  highest_format_ = 163;  // the first id a workbook gives its own formats is 164
+  formatter_ = _XLS_FMT_STR::New(a, err);
+  if (*err) return;
+  colour_table_ = _XIndexColor::New(a, this, err);
+  if (*err) return;
+  for (int i = 0; i < 7 && !*err; ++i)
+    errors_[i] = _X_STRING::FromAscii(a, CellErrorText(kErrorCodes[i]), err);
+  if (*err) return;
+  // Border set 0 and fill 0 are the defaults that formats without their own share.
+  Ref<_X_BORDER_STYLE> none = _X_BORDER_STYLE::New(a, BORDER_NONE, -1, err);
+  Ref<_X_BORDERS_7> set = _X_BORDERS_7::New(a, err);
+  Ref<_X_FILL_97> fill = _X_FILL_97::New(a, err);
+  if (*err) return;
+  none = InternBorderLine(std::move(none), err);
+  for (int e = 0; e <= _X_BORDERS_7::kDiagonal; ++e) set->lines[e] = none;
+  AddXBorder(std::move(set), err);
+  AddXFill(std::move(fill), err);
+}
+
+void _X_WORKBOOK::destruct() {
+  // Sheets first: they point back into the entries and the string table.
+  sheets_.Free();
+  entries_.Free();
+}
+
+// ---- Fonts and formats
+
+void _X_WORKBOOK::AddFont(Ref<_X_FONT> font, int* err) {
+  if (!font) return Fail(err, ERR_BAD_ARGUMENT);
+  const int id = font->id;
+  PutById(&fonts_, id, std::move(font), err);
+}
+
+_X_FONT* _X_WORKBOOK::FindFont(int id) const {
+  const Ref<_X_FONT>* f = fonts_.At(id);
+  return f ? f->get() : nullptr;
+}
+
+int _X_WORKBOOK::AddHeaderFont(Ref<_X_FONT> font, int* err) {
+  if (!font) return Fail(err, ERR_BAD_ARGUMENT, -1);
+  font->id = fonts_.Size();
+  const int id = font->id;
+  AddFont(std::move(font), err);
+  return *err ? -1 : id;
+}
+
+void _X_WORKBOOK::AddXF(Ref<_X_XF_STYLE> xf, int* err) {
+  if (!xf) return Fail(err, ERR_BAD_ARGUMENT);
+  const int id = xf->id;
+  PutById(&xfs_, id, std::move(xf), err);
+}
+
+_X_XF_STYLE* _X_WORKBOOK::FindXF(int id) const {
+  const Ref<_X_XF_STYLE>* x = xfs_.At(id);
+  return x ? x->get() : nullptr;
+}
+
+_X_FONT* _X_WORKBOOK::XFFont(const _X_XF_STYLE* xf) const {
+  _X_FONT* f = xf ? FindFont(xf->font_index) : nullptr;
+  return f ? f : DefaultFont();
+}
+
+Ref<_X_BORDER_STYLE> _X_WORKBOOK::InternBorderLine(Ref<_X_BORDER_STYLE> line, int* err) {
+  if (!line) return line;
+  const uint64_t key = line->Key();
+  if (Ref<_X_BORDER_STYLE>* held = lines_.Find(key); held && (*held)->Same(*line)) return *held;
+  // Keys that collide keep the first line in the map; the rest are searched in the list.
+  if (lines_.Find(key)) {
+    for (const Ref<_X_BORDER_STYLE>& l : line_list_)
+      if (l->Same(*line)) return l;
+  } else {
+    lines_.Put(key, line, err);
+  }
+  line_list_.Add(line, err);
+  return line;
+}
+
+Ref<_X_BORDERS_7> _X_WORKBOOK::AddXBorder(Ref<_X_BORDERS_7> borders, int* err) {
+  if (!borders) return borders;
+  uint64_t key = borders->diagonal;
+  for (const Ref<_X_BORDER_STYLE>& l : borders->lines)
+    key = key * 0x100000001B3ull ^ reinterpret_cast<uintptr_t>(l.get());
+  if (int* at = border_index_.Find(key); at && borders_[*at]->SameLines(*borders)) return borders_[*at];
+  for (int i = borders_.Size(); i-- > 0;)
+    if (borders_[i]->SameLines(*borders)) return borders_[i];
+  borders->id = borders_.Size();
+  border_index_.Put(key, borders->id, err);
+  borders_.Add(borders, err);
+  return borders;
+}
+
+Ref<_X_FILL_97> _X_WORKBOOK::AddXFill(Ref<_X_FILL_97> fill, int* err) {
+  if (!fill) return fill;
+  const uint64_t key = fill->Key();
+  if (int* at = fill_index_.Find(key); at && fills_[*at]->Same(*fill)) return fills_[*at];
+  for (int i = fills_.Size(); i-- > 0;)
+    if (fills_[i]->Same(*fill)) return fills_[i];
+  fill->id = fills_.Size();
+  fill_index_.Put(key, fill->id, err);
+  fills_.Add(fill, err);
+  return fill;
+}
+
+void _X_WORKBOOK::SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err) {
+  if (!xf) return;
+  if (kind == 13) {
+    xf->text_ext = ext;
+    xf->text_colour = -1;
+    return;
+  }
+  if (kind == 4 || kind == 5) {
+    if (!xf->fill) return;
+    Ref<_X_FILL_97> fill = xf->fill->Clone(err);
+    if (!fill) return;
+    if (kind == 4) {
+      fill->fore_ext = ext;
+      fill->fore = -1;
+    } else {
+      fill->back_ext = ext;
+      fill->back = -1;
+    }
+    xf->fill = AddXFill(std::move(fill), err);
+    return;
+  }
+  static constexpr _X_BORDERS_7::Edge kEdges[] = {_X_BORDERS_7::kTop, _X_BORDERS_7::kBottom,
+                                                  _X_BORDERS_7::kLeft, _X_BORDERS_7::kRight,
+                                                  _X_BORDERS_7::kDiagonal};
+  if (kind < 7 || kind > 11 || !xf->borders) return;
+  const _X_BORDERS_7::Edge edge = kEdges[kind - 7];
+  if (!xf->borders->Line(edge)) return;
+  Ref<_X_BORDER_STYLE> line = xf->borders->Line(edge)->Clone(err);
+  Ref<_X_BORDERS_7> set = xf->borders->Clone(err);
+  if (*err) return;
+  line->ext = ext;
+  line->colour = -1;
+  set->SetLine(edge, InternBorderLine(std::move(line), err));
+  if (*err) return;
+  xf->borders = AddXBorder(std::move(set), err);
+}
+
+void _X_WORKBOOK::SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err) {
+  if (!xf || !xf->fill) return;
+  Ref<_X_FILL_97> fill = xf->fill->Clone(err);
+  if (!fill) return;
+  (which == 0 ? fill->fore : fill->back) = colour;
+  xf->fill = AddXFill(std::move(fill), err);
+}
+
+void _X_WORKBOOK::SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err) {
+  if (!xf) return;
+  Ref<_X_FILL_97> fill = xf->fill ? xf->fill->Clone(err) : _X_FILL_97::New(app(), err);
+  if (!fill) return;
+  fill->style = std::move(style);
+  xf->fill = AddXFill(std::move(fill), err);
+}
+
+void _X_WORKBOOK::AddNumFormat(Ref<_XLS_NUM_FORMAT> format, int* err) {
+  if (!format) return Fail(err, ERR_BAD_ARGUMENT);
+  if (format->Id() == -1) {
+    Ref<_XLS_NUM_FORMAT> numbered = _XLS_NUM_FORMAT::New(app(), highest_format_ + 1, format->Code(), err);
+    if (*err) return;
+    format = std::move(numbered);
+  }
+  highest_format_ = std::max(highest_format_, format->Id());
+  formats_->Add(std::move(format), err);
+}
+
+// ---- Palette
+
+void _X_WORKBOOK::NewColorPalette(int*) { std::copy_n(c_ColorPalette, kPaletteSize, palette_); }
+
+void _X_WORKBOOK::SetColorPalette(int index, int colour) {
+  if (index < 0 || index > 63) return;
+  palette_[index] = colour & 0x00FFFFFF;
+  if (index == 0) palette_[64] = palette_[0];
+  if (index == 1) palette_[65] = palette_[1];
+}
+
+int _X_WORKBOOK::IndexColor(int index) {
+  if (index == 81) index = 0;
+  const int64_t i = index < 0 ? -int64_t{index} : index;
+  return palette_[i % kPaletteSize];
+}
+
+// ---- Strings
+
+uint32_t _X_WORKBOOK::AddString(Ref<_X_STRING> text, int* err) {
+  if (!text) text = _X_STRING::New(app(), err);
+  if (*err) return 0;
+  const uint32_t index = static_cast<uint32_t>(strings_.Size());
+  strings_.Add(std::move(text), err);
+  return index;
+}
+
+_X_STRING* _X_WORKBOOK::String(uint32_t index) const {
+  return index < static_cast<uint32_t>(strings_.Size()) ? strings_[static_cast<int>(index)].get() : nullptr;
+}
+
+_X_STRING* _X_WORKBOOK::ErrorString(int code) const {
+  for (int i = 0; i < 7; ++i)
+    if (kErrorCodes[i] == code) return errors_[i].get();
+  return nullptr;
+}
+
+// ---- Sheets
+
+void _X_WORKBOOK::AddSheetEntry(Ref<_X_SHEET_INFO> entry, int* err) {
+  if (!entry) return Fail(err, ERR_BAD_ARGUMENT);
+  entry->position = entries_.Size();
+  entries_.Add(std::move(entry), err);
+}
+
+_X_SHEET_INFO* _X_WORKBOOK::SheetEntry(int index) const {
+  const Ref<_X_SHEET_INFO>* e = entries_.At(index);
+  return e ? e->get() : nullptr;
+}
+
+Ref<_Xls_Sheet> _X_WORKBOOK::NewSheet(_X_SHEET_INFO* entry, int kind, int* err) {
+  Ref<_Xls_Sheet> sheet = _Xls_Sheet::New(app(), this, entry, kind, err);
+  if (!sheet) return sheet;
+  // The host's page settings hold for every sheet read from now on.
+  if (const _USER_PAGE_INFO* host = viewer_ ? viewer_->UserPageInfo() : nullptr) {
+    int step = 0;
+    if (host->width > 0 && host->height > 0)
+      sheet->SetPageSize(host->width, host->height, host->landscape == 0, &step);
+    step = 0;
+    if (host->margin_left > 0 || host->margin_top > 0 || host->margin_right > 0 || host->margin_bottom > 0)
+      sheet->SetPageMargin(host->margin_left, host->margin_top, host->margin_right, host->margin_bottom,
+                           &step);
+    if (host->fit != -1) sheet->SetPageFit(host->fit != 0);
+    if (host->scale > 0) sheet->SetPageScale(host->scale);
+    if (host->center_horizontal != -1 || host->center_vertical != -1)
+      sheet->SetPageCenter(host->center_horizontal, host->center_vertical);
+    sheet->SetUserPageInfo(true);
+  }
+  sheets_.Add(sheet, err);
+  return *err ? Ref<_Xls_Sheet>() : sheet;
+}
+
+_Xls_Sheet* _X_WORKBOOK::SheetAt(int index) const {
+  const Ref<_Xls_Sheet>* s = sheets_.At(index);
+  return s ? s->get() : nullptr;
+}
+
+int _X_WORKBOOK::SheetIndex(const _Xls_Sheet* sheet) const {
+  for (int i = 0; i < sheets_.Size(); ++i)
+    if (sheets_[i].get() == sheet) return i;
+  return -1;
+}
+
+_Xls_Sheet* _X_WORKBOOK::SheetOfEntry(int position) const {
+  const _X_SHEET_INFO* e = SheetEntry(position);
+  return e ? e->sheet : nullptr;
+}
+
+// ---- References and names
+
+_Xls_Sheet* _X_WORKBOOK::XtiSheet(int index) const {
+  const Xti* x = xtis_.At(index);
+  if (!x) return nullptr;
+  // A reference into another workbook reads nothing of this one.
+  if (const SupBook* book = books_.At(x->book); book && !book->self) return nullptr;
+  return SheetOfEntry(x->first);
+}
+
+int _X_WORKBOOK::XtiOfSheet(const uint16_t* name, int length, int* err) {
+  if (!name || length <= 0) return -1;
+  const std::span<const uint16_t> wanted(name, static_cast<size_t>(length));
+  int position = -1;
+  for (const Ref<_X_SHEET_INFO>& e : entries_) {
+    if (e->name && e->name->SameText(wanted)) {
+      position = e->position;
+      break;
+    }
+  }
+  if (position < 0) return -1;
+  for (int i = 0; i < xtis_.Size(); ++i) {
+    const SupBook* book = books_.At(xtis_[i].book);
+    if (xtis_[i].first == position && (!book || book->self)) return i;
+  }
+  if (books_.Empty()) AddSupBook({}, err);
+  int own = 0;
+  while (own < books_.Size() && !books_[own].self) ++own;
+  if (own == books_.Size()) AddSupBook({}, err);
+  if (*err) return -1;
+  xtis_.Add({own, position, position}, err);
+  return *err ? -1 : xtis_.Size() - 1;
+}
+
+const DefinedName* _X_WORKBOOK::FindBuiltinName(int code, const _Xls_Sheet* sheet) const {
+  const int number = sheet && sheet->Entry() ? sheet->Entry()->position + 1 : -1;
+  if (number < 0) return nullptr;
+  for (const DefinedName& n : names_)
+    if (n.builtin == code && n.sheet == number) return &n;
+  return nullptr;
+}
+
+bool _X_WORKBOOK::PrintArea(const _Xls_Sheet* sheet, CellRange* area) const {
+  const DefinedName* name = FindBuiltinName(DefinedName::kPrintArea, sheet);
+  if (!name || !name->formula) return false;
+  for (const FormulaToken& t : name->formula->Tokens()) {
+    if (t.Type() != PTG_AREA3D && t.Type() != PTG_AREA && t.Type() != PTG_REF3D && t.Type() != PTG_REF)
+      continue;
+    const bool area_token = t.IsArea();
+    CellRange r{t.FirstRow(), area_token ? t.LastRow() : t.FirstRow(), t.FirstCol(),
+                area_token ? t.LastCol() : t.FirstCol()};
+    if (!r.Valid()) return false;
+    r.last_row = std::min(r.last_row, kMaxSheetRows - 1);
+    r.last_col = std::min(r.last_col, kMaxSheetCols - 1);
+    *area = r;
+    return true;  // only the first area counts
+  }
+  return false;
+}
+
+void _X_WORKBOOK::AddTxO(Ref<_X_TxO> text, int* err) {
+  if (!text) return Fail(err, ERR_BAD_ARGUMENT);
+  const int id = text->id;
+  text_objects_.Put(id, std::move(text), err);
+}
+
+_X_TxO* _X_WORKBOOK::FindTxO(int id) const {
+  const Ref<_X_TxO>* t = text_objects_.Find(id);
+  return t ? t->get() : nullptr;
+}
+
+// ---- Units
+
+int _X_WORKBOOK::RowPixel(int twips, int zoom) const {
+  const int64_t k = int64_t{zoom} * 600 / 10000;
+  return static_cast<int>(std::clamp<int64_t>(twips * k / 1500, 0, INT32_MAX));
+}
+
+int _X_WORKBOOK::ColPixel(int width, int zoom) const {
+  const int64_t k = int64_t{zoom} * 600 / 10000;
+  return static_cast<int>(std::clamp<int64_t>(width * k / format_.width_divisor, 0, INT32_MAX));
+}
+
+// ---- Cell values
+
+int _X_WORKBOOK::FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out,
+                            int* err) const {
+  out->Close();
+  out->Set1904(date1904_);
+  const int xf_index = cell.Xf() >= 0 ? cell.Xf() : sheet->IdxFe(cell.col);
+  return out->MakeString(XFNumFormat(FindXF(xf_index)), sheet->Value(row, cell), err);
+}
+
+int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text, int size) {
+  _Xls_Sheet* sheet = SheetOfEntry(sheet_index);
+  if (!sheet) return -1;
+  if (text && size > 0) text[0] = 0;
+  const XlsCell* cell = sheet->FindCell(row, col);
+  if (!cell || cell->IsBlank()) return 0;
+  int err = 0;
+  formatter_->Close();
+  const CellValue value = sheet->Value(row, *cell);
+  // The host asks for the value, not its look: General for numbers.
+  formatter_->MakeString(nullptr, value, &err);
+  if (err) return -1;
+  const auto units = formatter_->Units();
+  const int n = static_cast<int>(units.size());
+  if (!text || size <= 0) return n;
+  const int written = std::min(n, size - 1);
+  std::copy_n(units.begin(), written, text);
+  text[written] = 0;
+  return written;
+}
+
+int _X_WORKBOOK::GetSheetName(int sheet, uint16_t* name, int* kind) const {
+  const _X_SHEET_INFO* e = SheetEntry(sheet);
+  if (!e) return -1;
+  if (kind) *kind = e->kind | e->hidden << 8;
+  const std::span<const uint16_t> text = e->name ? e->name->Text() : std::span<const uint16_t>();
+  if (name) std::copy(text.begin(), text.end(), name);
+  return static_cast<int>(text.size());
+}
+
+// ---- Formula cells
+
+void _X_WORKBOOK::QueryCell(int sheet_index, int row, int col, int depth, FormulaValue* value, int* err) {
+  *value = FormulaValue();
+  _Xls_Sheet* sheet = sheet_index == -1 ? current_ : XtiSheet(sheet_index);
+  if (!sheet) {
+    value->final = false;
+    return;
+  }
+  const XlsCell* cell = sheet->FindCell(row, col);
+  if (!cell) {
+    value->final = sheet->IsComplete();
+    return;
+  }
+  switch (cell->kind) {
+    case CELL_NUMBER:
+      if (FormulaCell* f = sheet->Formula(row, col)) {
+        // References without a sheet inside that formula are to its own sheet.
+        _Xls_Sheet* outer = current_;
+        current_ = sheet;
+        f->CalcFuncValue(this, row, col, depth, err);
+        current_ = outer;
+        f->Read(value);
+        return;
+      }
+      value->type = FormulaValue::kNumber;
+      value->number = cell->number;
+      return;
+    case CELL_BOOL:
+      value->type = FormulaValue::kBool;
+      value->number = cell->code ? 1 : 0;
+      return;
+    case CELL_ERROR:
+      value->type = FormulaValue::kError;
+      value->number = cell->code;
+      return;
+    case CELL_TEXT:
+      if (const _X_STRING* s = sheet->CellString(*cell)) {
+        value->type = FormulaValue::kText;
+        value->text = s->ToString(err);
+      }
+      return;
+    default:
+      value->final = sheet->IsComplete();
+      return;
+  }
+}
+
+Ref<_STRING> _X_WORKBOOK::ValueString(double value, int* err) {
+  formatter_->Close();
+  formatter_->ValueString(value, err);
+  if (*err) return {};
+  const auto units = formatter_->Units();
+  return _STRING::New(app(), units.data(), static_cast<int>(units.size()), err);
+}
+
+Ref<_STRING> _X_WORKBOOK::FormatString(double value, const _STRING* code, int* err) {
+  formatter_->Close();
+  formatter_->Set1904(date1904_);
+  Array<uint16_t> units(app());
+  for (int i = 0; code && i < code->Length() && !*err; ++i)
+    units.Add(static_cast<uint16_t>(code->GetAt(i)), err);
+  Array<uint16_t> reader_form(app());
+  MakeFormatString(units.Span(), &reader_form, err);
+  if (*err) return {};
+  formatter_->FormatString(value, reader_form.Span(), err);
+  if (*err) return {};
+  const auto out = formatter_->Units();
+  return _STRING::New(app(), out.data(), static_cast<int>(out.size()), err);
+}
+
+void _X_WORKBOOK::Evaluate(_Xls_Sheet* sheet, int row, int col, int* err) {
+  FormulaCell* f = sheet ? sheet->Formula(row, col) : nullptr;
+  if (!f || f->evaluated) return;
+  _Xls_Sheet* outer = current_;
+  current_ = sheet;
+  int status = 0;
+  f->CalcFuncValue(this, row, col, 0, &status);
+  current_ = outer;
+  // A circular reference or an area that misses the cell shows as the cell's error; only a
+  // shortage of memory reaches the caller.
+  if (status == ERR_NO_MEMORY) *err = status;
+}
+
+}  // namespace zq

@@ -1,0 +1,248 @@
+// `_X_WORKBOOK`: the workbook that the .xls and the .xlsx viewer both hold. It owns what the
+// readers fill and every later step reads: fonts, cell formats and number formats, the
+// interned border lines, border sets and fills, the palette, the sheets and their entries in
+// workbook order, the string table, supporting books and external-sheet entries, names, text
+// objects, the date system and the host's spreadsheet settings. Formulas read cells through
+// it, and the host's sheet and cell queries are answered by it.
+//
+// Everything here runs under the document lock (reading turns, layout and drawing steps, host
+// queries); per-drawing state belongs to the drawing's own formatter.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/containers/array.h"
+#include "base/containers/hash_map.h"
+#include "base/objects/object.h"
+#include "graphics/colour/index_color.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/format/number_format.h"
+#include "sheet/formula/evaluator.h"
+#include "sheet/formula/formula_text.h"
+#include "sheet/model/cell_format.h"
+#include "sheet/model/sheet.h"
+
+namespace zq {
+
+class _VIEWER;
+
+/// What differs between the two formats' workbooks.
+struct WorkbookFormat {
+  int viewer_type;    // VIEWER_TYPE_XLS or VIEWER_TYPE_XLSX
+  int width_divisor;  // column units to document units: width x scale' / divisor
+  int font_divisor;   // font height (twips) x 600 / divisor = document units
+  SheetFormat sheet;
+  static constexpr WorkbookFormat Xls() { return {7, 3200, 1600, SheetFormat::Xls()}; }
+  static constexpr WorkbookFormat Xlsx() { return {263, 2800, 1440, SheetFormat::Xlsx()}; }
+};
+
+/// An external-sheet entry: a supporting book and a sheet range in it.
+struct Xti {
+  int book = 0;
+  int first = -1;
+  int last = -1;
+};
+
+/// A supporting book: this workbook, or another one named by its path.
+struct SupBook {
+  bool self = true;
+  Ref<_X_STRING> path;
+};
+
+/// A defined name; built-in names carry their code (6 print area, 7 print titles, ...).
+struct DefinedName {
+  static constexpr int kPrintArea = 6;
+  Ref<_X_STRING> name;
+  int builtin = -1;
+  int sheet = 0;  // 1-based position in the sheet entries; 0 for a workbook-wide name
+  Ref<_XLS_EXPRESSIONS> formula;
+};
+
+/// The host's spreadsheet settings and the view options.
+struct WorkbookSettings {
+  enum Options : int { kHeadingsMask = 3, kGridMask = 0x30, kFreeScroll = 0x100 };
+  int options = 0x133;  // headings and gridlines as the sheet says, free scrolling
+  int view_mode = 0;    // 0 sheet view, 1 page view
+  int sheet_paging = 0;
+  uint8_t use_print_area = 1;
+  int print_sheet = -1;  // the one sheet to lay out, -1 all
+  int header_row_height = 0;
+  int header_col_width = 0;
+  int locale = 255;
+};
+
+class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public FormulaSheets, public _ColorSource {
+ public:
+  static constexpr int kPaletteSize = DEFAULT_PALETTE_SIZE;
+
+  static Owned<_X_WORKBOOK> New(void* app, _VIEWER* viewer, const WorkbookFormat& format, int* err) {
+    return Make<_X_WORKBOOK>(app, err, viewer, format);
+  }
+  void Construct(_VIEWER* viewer, const WorkbookFormat& format, int* err);
+  void destruct() override;
+
+  _VIEWER* Viewer() const { return viewer_; }
+  const WorkbookFormat& Format() const { return format_; }
+  WorkbookSettings& Settings() { return settings_; }
+  const WorkbookSettings& Settings() const { return settings_; }
+
+  // ---- Fonts and formats
+  /// Fonts by id (replacing one of the same id). The .xls reader numbers fonts by their file
+  /// index (0, 1, 2, 3, 5, ...: the format has no font 4); font 0 is the default font.
+  void AddFont(Ref<_X_FONT> font, int* err);
+  _X_FONT* FindFont(int id) const;
+  _X_FONT* DefaultFont() const { return FindFont(0); }
+  int HighestFontId() const { return fonts_.Size() - 1; }
+  /// Registers a font made for a header or footer under the next free id and answers it.
+  int AddHeaderFont(Ref<_X_FONT> font, int* err);
+  void AddXF(Ref<_X_XF_STYLE> xf, int* err);
+  _X_XF_STYLE* FindXF(int id) const;
+  int XFCount() const { return xfs_.Size(); }
+  /// The shared object equal to the one given (which is registered when new).
+  Ref<_X_BORDER_STYLE> InternBorderLine(Ref<_X_BORDER_STYLE> line, int* err);
+  Ref<_X_BORDERS_7> AddXBorder(Ref<_X_BORDERS_7> borders, int* err);
+  Ref<_X_FILL_97> AddXFill(Ref<_X_FILL_97> fill, int* err);
+  /// Applies an XF-extension colour: 4 fill foreground, 5 fill background, 7-11 top, bottom,
+  /// left, right and diagonal border, 13 text. Shared fills and border sets are cloned, changed
+  /// and interned, so other formats keep their colours; a format without that fill or line,
+  /// and any other kind, stays as it is.
+  void SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err);
+  /// A resolved fill colour: `which` 0 foreground, 1 background.
+  void SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err);
+  /// Gives the format a drawing fill (a gradient), over a clone of its fill or a new one.
+  void SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err);
+  /// Number formats by id; the built-in ones are present from the start.
+  _X_NUM_FMT_LIST* NumFormats() const { return formats_.get(); }
+  /// Null (General) for an unknown id.
+  _XLS_NUM_FORMAT* NumFormat(int id) const { return formats_->Find(id); }
+  /// The number format of a cell format; null (General) without one.
+  _XLS_NUM_FORMAT* XFNumFormat(const _X_XF_STYLE* xf) const {
+    return xf ? NumFormat(xf->format_id) : nullptr;
+  }
+  _X_FONT* XFFont(const _X_XF_STYLE* xf) const;
+  /// Adds a format; id -1 takes the highest id seen + 1.
+  void AddNumFormat(Ref<_XLS_NUM_FORMAT> format, int* err);
+
+  // ---- Palette
+  /// Makes the workbook's own palette (or resets it) to the defaults.
+  void NewColorPalette(int* err);
+  /// Indexes 0-63; 0 and 1 also set the window text and background entries 64 and 65.
+  void SetColorPalette(int index, int colour);
+  /// 81 counts as 0, others by absolute value modulo the palette size.
+  int IndexColor(int index) override;
+  _IndexColor* ColorTable() const { return colour_table_.get(); }
+
+  // ---- Strings
+  /// Appends a string to the string table (shared strings first, then texts of single cells)
+  /// and answers its index. A null string is stored as an empty one.
+  uint32_t AddString(Ref<_X_STRING> text, int* err);
+  _X_STRING* String(uint32_t index) const;
+  int StringCount() const { return strings_.Size(); }
+  void ReserveStrings(int count, int* err) { strings_.Reserve(count, err); }
+  /// The error text of a BIFF error code, as the cells show it; null for an unknown code.
+  _X_STRING* ErrorString(int code) const;
+
+  // ---- Sheets
+  /// Sheet entries in BOUNDSHEET order; the entry's position is set.
+  void AddSheetEntry(Ref<_X_SHEET_INFO> entry, int* err);
+  int SheetEntryCount() const { return entries_.Size(); }
+  _X_SHEET_INFO* SheetEntry(int index) const;
+  /// Makes the sheet of an entry (kind 0 worksheet, 1 chart sheet) and appends it.
+  Ref<_Xls_Sheet> NewSheet(_X_SHEET_INFO* entry, int kind, int* err);
+  /// Sheets that exist, in workbook order (macro and module entries make no sheet).
+  int SheetCount() const { return sheets_.Size(); }
+  _Xls_Sheet* SheetAt(int index) const;
+  int SheetIndex(const _Xls_Sheet* sheet) const;
+  /// The sheet of entry `position`, null when it has none.
+  _Xls_Sheet* SheetOfEntry(int position) const;
+
+  // ---- References and names
+  void AddSupBook(SupBook book, int* err) { books_.Add(std::move(book), err); }
+  int SupBookCount() const { return books_.Size(); }
+  void AddXti(const Xti& xti, int* err) { xtis_.Add(xti, err); }
+  int XtiCount() const { return xtis_.Size(); }
+  const Xti* XtiAt(int index) const { return xtis_.At(index); }
+  /// The sheet of an external-sheet entry: its first sheet as a position among the sheet
+  /// entries. Null for an unknown entry or sheet, and for a book of its own (a reference into
+  /// another workbook reads nothing of this one).
+  _Xls_Sheet* XtiSheet(int index) const;
+  /// The entry for one sheet position of this workbook, made when absent; -1 when no sheet
+  /// entry has the name.
+  int XtiOfSheet(const uint16_t* name, int length, int* err) override;
+  void AddName(DefinedName name, int* err) { names_.Add(std::move(name), err); }
+  int NameCount() const { return names_.Size(); }
+  const DefinedName* NameAt(int index) const { return names_.At(index); }
+  /// The built-in name of `code` for the sheet (numbered by its entry position, from 1).
+  const DefinedName* FindBuiltinName(int code, const _Xls_Sheet* sheet) const;
+  /// The first print area of a sheet as a cell range; false without one.
+  bool PrintArea(const _Xls_Sheet* sheet, CellRange* area) const;
+
+  // ---- Text objects of BIFF sheets
+  void AddTxO(Ref<_X_TxO> text, int* err);
+  _X_TxO* FindTxO(int id) const;
+
+  // ---- Dates
+  void Set1904(bool on) { date1904_ = on; }
+  bool Date1904() const override { return date1904_; }
+  double OpeningTime() const override { return opening_; }
+  void SetOpeningTime(double serial) { opening_ = serial; }
+
+  // ---- Units
+  /// A row of `twips` and a column of `width` (1/256 characters) in document units at `zoom`
+  /// (hundredths of a percent), the inner quotient truncated first.
+  int RowPixel(int twips, int zoom) const;
+  int ColPixel(int width, int zoom) const;
+
+  // ---- Cell values
+  /// Formats a cell with its format into `out` (reset first). Answers the formatter's kind.
+  int FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) const;
+  /// The cell's text as the host asks for it: text cells as they stand, numbers in General,
+  /// booleans and errors by name. Length written (at most size - 1, zero-terminated), -1 for
+  /// an unknown sheet.
+  int GetCellString(int sheet, int col, int row, uint16_t* text, int size);
+  /// A sheet entry's name; length, -1 for an unknown sheet. `kind` gets the entry's kind and
+  /// hidden state (kind | hidden << 8).
+  int GetSheetName(int sheet, uint16_t* name, int* kind) const;
+
+  // ---- FormulaCells
+  void QueryCell(int sheet, int row, int col, int depth, FormulaValue* value, int* err) override;
+  Ref<_STRING> ValueString(double value, int* err) override;
+  Ref<_STRING> FormatString(double value, const _STRING* code, int* err) override;
+  /// The sheet that references without a sheet read (the one being laid out or drawn).
+  void SetCurrentSheet(_Xls_Sheet* sheet) { current_ = sheet; }
+  _Xls_Sheet* CurrentSheet() const { return current_; }
+  /// Evaluates a kept formula once, keeping its stored result where it cannot be computed.
+  void Evaluate(_Xls_Sheet* sheet, int row, int col, int* err);
+
+ private:
+  _VIEWER* viewer_ = nullptr;
+  WorkbookFormat format_{};
+  WorkbookSettings settings_;
+  Array<Ref<_X_FONT>> fonts_;                      // by id
+  Array<Ref<_X_XF_STYLE>> xfs_;                    // by id
+  HashMap<uint64_t, Ref<_X_BORDER_STYLE>> lines_;  // by key; equal keys chain through `Same`
+  Array<Ref<_X_BORDER_STYLE>> line_list_;
+  Array<Ref<_X_BORDERS_7>> borders_;
+  Array<Ref<_X_FILL_97>> fills_;
+  HashMap<uint64_t, int> fill_index_;    // key -> newest fill with that key
+  HashMap<uint64_t, int> border_index_;  // key -> newest set with that key
+  Owned<_X_NUM_FMT_LIST> formats_;
+  int highest_format_ = 0;
+  int palette_[kPaletteSize];
+  Ref<_XIndexColor> colour_table_;
+  Array<Ref<_X_STRING>> strings_;
+  Ref<_X_STRING> errors_[7];
+  Array<Ref<_X_SHEET_INFO>> entries_;
+  Array<Ref<_Xls_Sheet>> sheets_;
+  Array<SupBook> books_;
+  Array<Xti> xtis_;
+  Array<DefinedName> names_;
+  HashMap<int, Ref<_X_TxO>> text_objects_;
+  Owned<_XLS_FMT_STR> formatter_;  // for formula texts, under the document lock
+  _Xls_Sheet* current_ = nullptr;
+  bool date1904_ = false;
+  double opening_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,70 @@
+#include "sheet/model/x_string.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zq {
+
+Ref<_X_STRING> _X_STRING::New(void* app, std::span<const uint16_t> text, int* err) {
+  Ref<_X_STRING> s = New(app, err);
+  if (s) s->SetText(text, err);
+  return *err ? Ref<_X_STRING>() : s;
+}
+
+Ref<_X_STRING> _X_STRING::FromAscii(void* app, const char* text, int* err) {
+  Ref<_X_STRING> s = New(app, err);
+  if (!s) return s;
+  const size_t n = std::strlen(text);
+  s->text_.Reserve(static_cast<int>(n), err);
+  for (size_t i = 0; i < n && !*err; ++i) s->text_.Add(static_cast<unsigned char>(text[i]), err);
+  return *err ? Ref<_X_STRING>() : s;
+}
+
+void _X_STRING::SetText(std::span<const uint16_t> text, int* err) {
+  text_.Clear();
+  text_.Append(text, err);
+}
+
+bool _X_STRING::MakeExtra(int* err) {
+  if (!extra_) {
+    extra_ = Make<Extra>(app(), err);
+    if (extra_) {
+      extra_->runs.SetApp(app());
+      extra_->phonetic.SetApp(app());
+    }
+  }
+  return extra_.get() != nullptr;
+}
+
+void _X_STRING::AddFormat(int pos, int font, int* err) {
+  if (pos < 0 || pos > text_.Size()) return;
+  if (extra_ && !extra_->runs.Empty() && extra_->runs.Last().pos >= pos) return;
+  if (MakeExtra(err)) extra_->runs.Add({pos, font}, err);
+}
+
+int _X_STRING::FontAt(int pos) const {
+  const auto runs = Runs();
+  auto it =
+      std::upper_bound(runs.begin(), runs.end(), pos, [](int p, const TextRun& r) { return p < r.pos; });
+  return it == runs.begin() ? -1 : (it - 1)->font;
+}
+
+void _X_STRING::SetPhonetic(std::span<const uint16_t> text, int* err) {
+  if (text.empty() && !extra_) return;
+  if (!MakeExtra(err)) return;
+  extra_->phonetic.Clear();
+  extra_->phonetic.Append(text, err);
+}
+
+bool _X_STRING::SameText(std::span<const uint16_t> other) const {
+  return other.size() == static_cast<size_t>(text_.Size()) &&
+         std::equal(other.begin(), other.end(), text_.begin());
+}
+
+bool _X_STRING::SameText(const _X_STRING* other) const { return other && SameText(other->Text()); }
+
+Ref<_STRING> _X_STRING::ToString(int* err) const {
+  return _STRING::New(app(), text_.Data(), text_.Size(), err);
+}
+
+}  // namespace zq

@@ -1,0 +1,57 @@
+// `_XLS_VIEWER`: the viewer of binary workbooks. It holds the shared workbook that the reader
+// fills and answers the host's spreadsheet requests from it: sheet names, cell texts, view
+// mode, the per-sheet page setup and the palette behind the device's colour table.
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/viewer/ms_viewer.h"
+#include "sheet/model/workbook.h"
+
+namespace zq {
+
+class _XLS_VIEWER : public _MS_VIEWER {
+ public:
+  static Ref<_XLS_VIEWER> New(void* app, int* err) { return Make<_XLS_VIEWER>(app, err); }
+  void Construct(int* err);
+  void destruct() override;
+
+  int ViewerType() override { return VIEWER_TYPE_XLS; }
+  _X_WORKBOOK* Workbook() override { return book_.get(); }
+  _IndexColor* getIndexColor() override { return book_ ? book_->ColorTable() : nullptr; }
+  int DefaultFontSize() override { return 75; }
+  bool RotatedShapeToggle() override { return true; }
+
+  // Host requests.
+  void SetSheetViewMode(int mode) override;
+  int SheetViewMode() override { return book_->Settings().view_mode; }
+  void UpdateLocale(int locale) override;
+  void UpdateNumFormat(int index, const uint16_t* format, int* err) override;
+  int GetSheetCount() override { return book_->SheetEntryCount(); }
+  int GetSheetName(int sheet, uint16_t* name, int* info) override {
+    return book_->GetSheetName(sheet, name, info);
+  }
+  int GetCellString(int sheet, int column, int row, uint16_t* text, int size) override {
+    return book_->GetCellString(sheet, column, row, text, size);
+  }
+
+  /// Options word setters: 0 hidden, 1 shown, 2 as the sheet says; others leave it.
+  void SetRowColHeader(int mode);
+  void SetGridLines(int mode);
+  void SetScrollOption(bool on);
+  /// The host's page settings for one sheet, or every sheet with -1 (sizes in 0.1 mm); an
+  /// index outside the sheets is ERR_BAD_ARGUMENT.
+  void SetUserPageInfo(int sheet, bool on, int* err);
+  void SetPageSize(int sheet, int width, int height, bool portrait, int* err);
+  void SetPageMargin(int sheet, int left, int top, int right, int bottom, int* err);
+  void SetPageFit(int sheet, bool fit, int* err);
+  void SetPageScale(int sheet, double scale, int* err);
+  void SetPageCenter(int sheet, int horizontal, int vertical, int* err);
+
+ private:
+  template <class F>
+  void ForSheets(int sheet, int* err, F&& apply);
+  Owned<_X_WORKBOOK> book_;
+};
+
+}  // namespace zq

@@ -1,0 +1,184 @@
+// The drawing tree of Word pages. `_W_DRAW_PROGRESS` is the job; its root is a `_W_Page_Drawer`,
+// which walks one page layer by layer and hands every column, note and frame to a
+// `_W_Para_Drawer`. The paragraph drawer draws one paragraph's decorations or one line per call,
+// along either axis: horizontal text, and vertical text against a baseline or on the line's centre.
+//
+// Each step runs under the document lock, and a page that layout can still change is drawn in one
+// hold of it, so nodes may keep line pointers between calls. Everything that belongs to one
+// drawing (the page, the shown page number, cursors, positions) lives in the nodes; the model is
+// only read.
+#pragma once
+
+#include "framework/jobs/draw_progress.h"
+#include "word/draw/decorations.h"
+#include "word/lines/line_items.h"
+#include "word/pages/pages.h"
+
+namespace zq {
+
+class _FontLib;
+
+/// The base of every Word drawing node: the viewer, the document's tables and the painter.
+class _W_Drawer : public _DRAW_Hcy {
+ public:
+  static constexpr int kPageDrawerType = static_cast<int>(0x98236237u);
+
+  _VIEWER* Viewer() const { return viewer_; }
+  _W_DOCUMENT* Document() const { return doc_; }
+  /// The viewer as an Office viewer of the Word family, else null: other viewers draw no
+  /// decorations.
+  _MS_VIEWER* MSViewer() const { return ms_viewer_; }
+  /// The page drawn by the nearest page drawer above this node; null when none.
+  _W_PAGE* QueryPage();
+
+ protected:
+  void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
+
+  _VIEWER* viewer_ = nullptr;
+  _MS_VIEWER* ms_viewer_ = nullptr;
+  _W_DOCUMENT* doc_ = nullptr;
+  WPainter painter_;
+  int back_color_ = 0xFFFFFF;
+};
+
+/// How a paragraph drawer lays its lines out.
+enum WTextKind : int {
+  kTextHorizontal = 0,
+  kTextVertical = 1,  // glyphs against a baseline at the line's ascent, lines right to left
+  kTextCentred = 2,   // vertical, glyphs on the line's centre
+};
+
+/// Draws a range of laid-out paragraphs: from (first, first offset) to (last, last offset),
+/// offsets from the paragraphs' tops with their space before.
+class _W_Para_Drawer final : public _W_Drawer {
+ public:
+  struct Range {
+    _W_BASE_PARA* first = nullptr;
+    int first_offset = 0;
+    _W_BASE_PARA* last = nullptr;
+    int last_offset = -1;  // -1: to the end of `last`
+  };
+  /// Where the lines go. Horizontal: `origin` the left edge, `cross` the top, `length` the line
+  /// length. Vertical: `origin` the top, `cross` the right edge of the first line, `length` the
+  /// column's height.
+  struct Place {
+    int origin = 0;
+    int cross = 0;
+    int length = 0;
+  };
+
+  static Owned<_W_Para_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, const Range& range,
+                                   const Place& place, WTextKind kind, bool columnFlag, int* err) {
+    return Make<_W_Para_Drawer>(app, err, viewer, dc, range, place, kind, columnFlag);
+  }
+  void Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place, WTextKind kind,
+                 bool columnFlag, int* err);
+
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+
+  /// Framed paragraphs met in the range are drawn (frames and text boxes), or skipped because the
+  /// page draws them as objects (columns and notes).
+  bool draw_frames = true;
+  /// Across-position of the next line (y in horizontal text, the right edge in vertical text).
+  int Cross() const { return cross_; }
+
+ private:
+  enum State { kBeginPara, kStartPara, kLines, kEndPara };
+
+  _DRAW_Hcy* Finish();
+  void StartPara(_DC* dc, int* counter, int* err);
+  void DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom, int* err);
+  void DrawLine(_DC* dc, int* counter, int* err);
+  void DrawItem(_DC* dc, _W_P_L_Item* item, int* err);
+  void DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end, int end_idx,
+                float extra, int* err);
+  /// Draws characters [from, to) of a text run at `along`; answers the width drawn.
+  float DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra, int* err);
+  void DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err);
+  /// The runs of an item with the width each takes, for its decorations; answers the count.
+  int DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const;
+  int NextItemBrc(const _W_P_L_Item* item) const;
+  WDecoLine LineFrame() const;
+  WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
+  int CharWidthKind() const { return kind_ == kTextHorizontal ? 1 : kind_ == kTextVertical ? 2 : 5; }
+  /// Moves the across-position on by `d` (down, or left in vertical text).
+  void Advance(int d) { cross_ = kind_ == kTextHorizontal ? cross_ + d : cross_ - d; }
+
+  Range range_;
+  Place place_;
+  WTextKind kind_ = kTextHorizontal;
+  bool column_flag_ = false;
+  State state_ = kBeginPara;
+  _W_BASE_PARA* para_ = nullptr;
+  int offset_ = 0;    // where this paragraph's part starts
+  int para_end_ = 0;  // where it ends
+  bool top_pending_ = true;
+  bool ends_para_ = false;
+  int space_after_ = 0;
+  _W_P_Line* line_ = nullptr;
+  _W_P_Line* last_line_ = nullptr;
+  int cross_ = 0;
+  WDecorator deco_{nullptr, nullptr};
+  _FontLib* font_ = nullptr;
+};
+
+/// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border, header and
+/// footer text, frames behind the text, body columns with their footnotes, frames in front.
+class _W_Page_Drawer final : public _W_Drawer {
+ public:
+  static Owned<_W_Page_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, int first, int last, int* err) {
+    return Make<_W_Page_Drawer>(app, err, viewer, dc, first, last);
+  }
+  void Construct(_VIEWER* viewer, _DC* dc, int first, int last, int* err);
+
+  int ClassType() override { return kPageDrawerType; }
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+  _W_PAGE* Page() const { return page_; }
+
+ private:
+  enum Phase {
+    kBeginPage,
+    kHeaderColumns,
+    kObjectsBehind,
+    kBodyColumns,
+    kFootnotes,
+    kObjectsFront,
+    kEndPage,
+    kFailed,
+  };
+
+  _DRAW_Hcy* Child(Owned<_W_Para_Drawer> child, int* err);
+  bool BeginPage(_DC* dc, int* err);
+  void DrawPageLayout(_DC* dc, int* err);
+  _DRAW_Hcy* NextHeaderColumn(_DC* dc, int* err);
+  _DRAW_Hcy* NextObject(_DC* dc, bool behind, int* err);
+  _DRAW_Hcy* NextBodyColumn(_DC* dc, int* err);
+  _DRAW_Hcy* NextFootnote(_DC* dc, int* err);
+  void DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* block, int* err);
+  /// A column's rectangle meets the clip, widened by a margin for overhanging glyphs.
+  bool ColumnVisible(_DC* dc, const _PAGE_COLUMN* column) const;
+  WTextKind BodyKind() const;
+
+  int first_ = 1;
+  int last_ = 1;
+  Phase phase_ = kBeginPage;
+  _W_PAGE* page_ = nullptr;
+  int clip_id_ = -1;
+  int column_cursor_ = 0;
+  int object_cursor_ = 0;
+  _PAGE_COLUMN_FTN* notes_ = nullptr;
+  int note_cursor_ = 0;
+  int note_offset_ = 0;
+};
+
+/// The job that draws one Word page; both Word viewers create it.
+class _W_DRAW_PROGRESS final : public _DRAW_PROGRESS {
+ public:
+  static Ref<_W_DRAW_PROGRESS> New(void* app, _DC* dc, _VIEWER* viewer, int* err) {
+    return Make<_W_DRAW_PROGRESS>(app, err, dc, viewer);
+  }
+  void Construct(_DC* dc, _VIEWER* viewer, int* err) { _DRAW_PROGRESS::Construct(viewer, dc, err); }
+  void DoStart(int* err) override;
+};
+
+}  // namespace zq

@@ -1,0 +1,309 @@
+#include <algorithm>
+
+#include "base/numbers/saturate.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/colour/index_color.h"
+#include "graphics/device/dc.h"
+#include "word/draw/drawers.h"
+
+namespace zq {
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+/// Room either side of a column for glyphs that overhang it.
+constexpr int kColumnMargin = 625;
+/// The footnote separator: 41 units into the block, 2 inches long unless the block continues a
+/// note, light grey.
+constexpr int kSeparatorInset = 41;
+constexpr int kSeparatorLength = 1200;
+constexpr int kSeparatorColor = 0xA0A0A0;
+
+}  // namespace
+
+void _W_Page_Drawer::Construct(_VIEWER* viewer, _DC* dc, int first, int last, int* err) {
+  InitDrawer(viewer, dc, err);
+  first_ = first;
+  last_ = last < 0 ? first : last;
+}
+
+_DRAW_Hcy* _W_Page_Drawer::Child(Owned<_W_Para_Drawer> child, int* err) {
+  if (*err || !child) {
+    phase_ = kFailed;
+    return this;
+  }
+  child->SetParent(this);
+  return child.release();
+}
+
+_DRAW_Hcy* _W_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  // A child that failed left its status; this node then ends too.
+  for (;;) {
+    switch (phase_) {
+      case kBeginPage:
+        if (!BeginPage(dc, err)) {
+          if (*err) phase_ = kFailed;
+          break;
+        }
+        ++*counter;
+        return this;
+      case kHeaderColumns:
+        if (_DRAW_Hcy* next = NextHeaderColumn(dc, err)) return next;
+        phase_ = kObjectsBehind;
+        object_cursor_ = 0;
+        break;
+      case kObjectsBehind:
+        if (_DRAW_Hcy* next = NextObject(dc, true, err)) return next;
+        phase_ = kBodyColumns;
+        column_cursor_ = 0;
+        break;
+      case kBodyColumns:
+        if (_DRAW_Hcy* next = NextBodyColumn(dc, err)) return next;
+        if (notes_) {
+          phase_ = kFootnotes;
+          break;
+        }
+        phase_ = kObjectsFront;
+        object_cursor_ = 0;
+        break;
+      case kFootnotes:
+        if (_DRAW_Hcy* next = NextFootnote(dc, err)) return next;
+        notes_ = nullptr;
+        phase_ = kBodyColumns;
+        break;
+      case kObjectsFront:
+        if (_DRAW_Hcy* next = NextObject(dc, false, err)) return next;
+        phase_ = kEndPage;
+        break;
+      case kEndPage:
+        if (clip_id_ >= 0) dc->ReleaseClip(clip_id_);
+        clip_id_ = -1;
+        if (first_ > last_) {
+          _DRAW_Hcy* parent = Parent();
+          Release();
+          return parent;
+        }
+        phase_ = kBeginPage;
+        break;
+      case kFailed: {
+        _DRAW_Hcy* parent = Parent();
+        Release();
+        return parent;
+      }
+    }
+    if (*err) phase_ = kFailed;
+  }
+}
+
+bool _W_Page_Drawer::BeginPage(_DC* dc, int* err) {
+  _PAGE_STYLE* page = viewer_ && doc_ ? viewer_->GetPage(first_) : nullptr;
+  if (!page) {
+    // A missing page ends the drawing quietly.
+    first_ = last_ + 1;
+    phase_ = kEndPage;
+    return false;
+  }
+  page_ = static_cast<_W_PAGE*>(page);
+  dc->page_number = page_->shown_number;
+  ++first_;
+  DrawPageLayout(dc, err);
+  if (*err) return false;
+  if (!dc->TestClip(page_->left, page_->top, page_->width, page_->height)) {
+    phase_ = kEndPage;
+    return true;
+  }
+  clip_id_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
+  if (*err) return false;
+  column_cursor_ = 0;
+  phase_ = kHeaderColumns;
+  return true;
+}
+
+void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
+  Ref<_PATH> path = _PATH::New(app(), 5, err);
+  if (*err) return;
+  const int l = page_->left, t = page_->top;
+  const int r = ClampToInt(int64_t{l} + page_->width), b = ClampToInt(int64_t{t} + page_->height);
+  path->MoveTo(l, t, err);
+  if (!*err) path->LineTo(r, t, err);
+  if (!*err) path->LineTo(r, b, err);
+  if (!*err) path->LineTo(l, b, err);
+  if (!*err) path->Close(err);
+  if (*err) return Fail(err, ERR_NO_MEMORY);
+  dc->SetBackColor(kWhite);
+  dc->SetSolidPalette(kWhite, 0);
+  dc->CleanPage(path.get(), 0, 0, err);
+  if (*err) return;
+  // The page border frames the text area, each side pushed out by its border's space.
+  const _W_SEC_STYLE* sec = page_->SecStyle();
+  if (!sec) return;
+  const int left = sec->brcLeft, top = sec->brcTop, right = sec->brcRight, bottom = sec->brcBottom;
+  if (left <= 0 && top <= 0 && right <= 0 && bottom <= 0) return;
+  const int x0 = l + page_->marginLeft - painter_.BrcSpace(left);
+  const int y0 = t + page_->marginTop - painter_.BrcSpace(top);
+  const int x1 = r - page_->marginRight + painter_.BrcSpace(right);
+  const int y1 = b - page_->marginBottom + painter_.BrcSpace(bottom);
+  painter_.DrawBorder(dc, x0, y0, x1 - x0, y1 - y0, left, top, right, bottom, err);
+}
+
+bool _W_Page_Drawer::ColumnVisible(_DC* dc, const _PAGE_COLUMN* column) const {
+  return dc->TestClip(page_->left + column->x - kColumnMargin, page_->top + column->y,
+                      column->width + 2 * kColumnMargin, column->height) != 0;
+}
+
+WTextKind _W_Page_Drawer::BodyKind() const {
+  const _W_SEC_STYLE* sec = page_->SecStyle();
+  return sec && sec->IsVertical() ? kTextCentred : kTextHorizontal;
+}
+
+_DRAW_Hcy* _W_Page_Drawer::NextHeaderColumn(_DC* dc, int* err) {
+  const WColumnList& columns = page_->HeaderFooterColumns();
+  while (column_cursor_ < columns.Count()) {
+    _PAGE_COLUMN* column = columns.At(column_cursor_++);
+    if (!column->firstPara || !ColumnVisible(dc, column)) continue;
+    // Headers and footers are horizontal whatever the section's direction.
+    const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
+                                      column->lastY};
+    const _W_Para_Drawer::Place place{page_->left + column->x, page_->top + column->y, column->width};
+    Owned<_W_Para_Drawer> child =
+        _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
+    if (child) child->draw_frames = false;
+    return Child(std::move(child), err);
+  }
+  return nullptr;
+}
+
+_DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
+  // Header and footer objects come first, then the page's own, in z-order.
+  _W_SPEC_DRAW_ARRAY* arrays[] = {page_->HeaderFooterDrawings(), page_->Drawings()};
+  int index = object_cursor_;
+  for (_W_SPEC_DRAW_ARRAY* objects : arrays) {
+    const int count = objects ? objects->Count() : 0;
+    if (index >= count) {
+      index -= count;
+      continue;
+    }
+    for (; index < count; ++index) {
+      ++object_cursor_;
+      _W_SPEC_DRAW_ITEM* object = objects->At(index);
+      if (!object || object->BehindText() != behind || object->Type() != kObjKeepPara) continue;
+      // Framed paragraphs: the frame's text at its place on the page side being drawn.
+      const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
+      const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
+      if (!frame->Para()) continue;
+      const WTextKind kind = BodyKind();
+      _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};
+      _W_Para_Drawer::Place place;
+      if (kind == kTextHorizontal) {
+        place = {page_->left + frame->XPos(side), page_->top + frame->YPos(side), frame->width};
+      } else {
+        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->height,
+                 frame->width};
+      }
+      return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
+    }
+    index = 0;
+  }
+  return nullptr;
+}
+
+_DRAW_Hcy* _W_Page_Drawer::NextBodyColumn(_DC* dc, int* err) {
+  const WColumnList& columns = page_->Columns();
+  while (column_cursor_ < columns.Count()) {
+    _PAGE_COLUMN* column = columns.At(column_cursor_++);
+    if (column->Type() == 1) {
+      // A footnote block draws its separator, then its notes, at its place in the column order.
+      notes_ = static_cast<_PAGE_COLUMN_FTN*>(column);
+      note_cursor_ = 0;
+      note_offset_ = kFootnoteSeparator;
+      DrawFootnoteSeparator(dc, notes_, err);
+      return nullptr;
+    }
+    if (!column->firstPara || !ColumnVisible(dc, column)) continue;
+    const WTextKind kind = BodyKind();
+    const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
+                                      column->lastY};
+    _W_Para_Drawer::Place place;
+    if (kind == kTextHorizontal) {
+      place = {page_->left + column->x, page_->top + column->y, column->width};
+    } else {
+      place = {page_->top + column->y, page_->left + column->x + column->width, column->height};
+    }
+    Owned<_W_Para_Drawer> child = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, true, err);
+    if (child) child->draw_frames = false;
+    return Child(std::move(child), err);
+  }
+  return nullptr;
+}
+
+_DRAW_Hcy* _W_Page_Drawer::NextFootnote(_DC* dc, int* err) {
+  while (note_cursor_ < notes_->ItemCount()) {
+    _COLUMN_FTN_ITEM* note = notes_->ItemAt(note_cursor_++);
+    const int at = note_offset_;
+    note_offset_ += note->height;
+    if (!note->firstPara) continue;
+    const WTextKind kind = BodyKind();
+    const _W_Para_Drawer::Range range{note->firstPara.get(), note->firstY, note->lastPara.get(), note->lastY};
+    _W_Para_Drawer::Place place;
+    if (kind == kTextHorizontal) {
+      place = {page_->left + notes_->x, page_->top + notes_->y + at, notes_->width};
+    } else {
+      place = {page_->top + notes_->y, page_->left + notes_->x + notes_->width - at, notes_->height};
+    }
+    Owned<_W_Para_Drawer> child = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err);
+    if (child) child->draw_frames = false;
+    return Child(std::move(child), err);
+  }
+  return nullptr;
+}
+
+void _W_Page_Drawer::DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* block, int* err) {
+  const int x = page_->left + block->x, y = page_->top + block->y;
+  if (BodyKind() == kTextHorizontal) {
+    const int length = block->startsNote ? std::min(kSeparatorLength, block->width) : block->width;
+    painter_.DrawRule(dc, kAxisHorizontal, x, y + kSeparatorInset, length, 0, kSeparatorColor, err);
+  } else {
+    const int length = block->startsNote ? std::min(kSeparatorLength, block->height) : block->height;
+    painter_.DrawRule(dc, kAxisVertical, x + block->width - kSeparatorInset, y, length, 0, kSeparatorColor,
+                      err);
+  }
+}
+
+// ---- _W_DRAW_PROGRESS ------------------------------------------------------------------------
+
+void _W_DRAW_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  if (rotated) {
+    StartPortrait(err);
+    if (*err) return;
+  }
+  _DRAW_PROGRESS::DoStart(err);
+  if (*err) return;
+  _DC* dc = DeviceDC();
+  _VIEWER* viewer = Viewer();
+  if (!dc || !viewer) return Fail(err, ERR_FAILED);
+  // The device resolves colours through its own copy of the viewer's table, so that drawings on
+  // several threads never share one table's back colour.
+  if (_IndexColor* table = viewer->getIndexColor()) {
+    Ref<_IndexColor> copy = table->Clone(err);
+    if (*err) return;
+    dc->setIndexColor(copy.get(), 1);
+  }
+  if (zoom > 0) {
+    dc->SetDeviceZoom(zoom, err);
+    if (*err) return;
+  }
+  dc->origin_x = x_origin;
+  dc->origin_y = y_origin;
+  if (_PATH* clip = ClipPath()) {
+    dc->ResetClip_UsePath(clip, err);
+    if (*err) return;
+  } else {
+    dc->ResetClip(0);
+  }
+  Owned<_W_Page_Drawer> root = _W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+}  // namespace zq

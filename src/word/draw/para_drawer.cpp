@@ -1,0 +1,364 @@
+#include <algorithm>
+
+#include "base/numbers/saturate.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/device/dc.h"
+#include "graphics/font/font_lib.h"
+#include "word/draw/drawers.h"
+
+namespace zq {
+namespace {
+
+constexpr int kMaxDecoRuns = 64;
+
+/// Paragraph types the drawer meets.
+bool IsRow(const _W_BASE_PARA* para) { return para->Type() == kParaRow; }
+
+}  // namespace
+
+// ---- _W_Drawer -------------------------------------------------------------------------------
+
+void _W_Drawer::InitDrawer(_VIEWER* viewer, _DC* dc, int* err) {
+  *err = ERR_OK;
+  viewer_ = viewer;
+  doc_ = viewer ? viewer->WordDocument() : nullptr;
+  const int type = viewer ? viewer->ViewerType() : VIEWER_TYPE_NONE;
+  ms_viewer_ =
+      type == VIEWER_TYPE_DOC || type == VIEWER_TYPE_DOCX ? static_cast<_MS_VIEWER*>(viewer) : nullptr;
+  if (dc && dc->IndexColorTable()) back_color_ = dc->BackColor();
+  painter_.Init(app(), ms_viewer_ ? doc_ : nullptr, err);
+}
+
+_W_PAGE* _W_Drawer::QueryPage() {
+  for (_DRAW_Hcy* node = this; node; node = node->Parent())
+    if (node->ClassType() == kPageDrawerType) return static_cast<_W_Page_Drawer*>(node)->Page();
+  return nullptr;
+}
+
+// ---- _W_Para_Drawer --------------------------------------------------------------------------
+
+void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place,
+                               WTextKind kind, bool columnFlag, int* err) {
+  InitDrawer(viewer, dc, err);
+  if (*err) return;
+  range_ = range;
+  place_ = place;
+  kind_ = kind;
+  column_flag_ = columnFlag;
+  para_ = range.first;
+  offset_ = std::max(0, range.first_offset);
+  cross_ = place.cross;
+  deco_ = WDecorator(&painter_, ms_viewer_);
+}
+
+_DRAW_Hcy* _W_Para_Drawer::Finish() {
+  _DRAW_Hcy* parent = Parent();
+  Release();
+  return parent;
+}
+
+_DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  switch (state_) {
+    case kBeginPara: {
+      if (!para_) return Finish();
+      const int height = std::max(0, para_->height);
+      para_end_ =
+          para_ == range_.last && range_.last_offset >= 0 ? std::min(range_.last_offset, height) : height;
+      state_ = kStartPara;
+      return this;
+    }
+    case kStartPara:
+      StartPara(dc, counter, err);
+      return *err ? Finish() : this;
+    case kLines:
+      DrawLine(dc, counter, err);
+      return *err ? Finish() : this;
+    case kEndPara:
+      top_pending_ = false;
+      if (para_ == range_.last || !para_->Next()) return Finish();
+      para_ = para_->Next();
+      offset_ = 0;
+      state_ = kBeginPara;
+      return this;
+  }
+  return Finish();
+}
+
+void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
+  state_ = kEndPara;
+  const int part = std::max(0, para_end_ - offset_);
+  if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
+  // Rows are laid out into table lines that this drawer does not draw; their space stays free.
+  if (IsRow(para_)) return Advance(part);
+  if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
+  _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
+  if (!draw_frames && para->IsAbsolute()) return;
+
+  const _W_PARA_STYLE* props = para->ParaStyle();
+  const int before = _W_PARA_STYLE::dyaBeforeOf(para, props);
+  space_after_ = _W_PARA_STYLE::dyaAfterOf(para, props);
+  const bool top = offset_ == 0;
+  ends_para_ = para_end_ >= para->height || para_ != range_.last;
+  const int height = part - (top ? before : 0) - (ends_para_ ? space_after_ : 0);
+
+  int x = 0, y = 0, w = 0, h = 0;
+  if (kind_ == kTextHorizontal) {
+    x = place_.origin, y = cross_, w = place_.length, h = part;
+  } else {
+    x = cross_ - part, y = place_.origin, w = part, h = place_.length;
+  }
+  if (!dc->TestClip(x, y, w, h) || !para->Line()) return Advance(part);
+
+  // Lines measure from the top of the first line; offsets include the space before.
+  const int from = offset_ < 1 ? 0 : offset_ - before;
+  line_ = static_cast<_W_P_Line*>(para->GetLineInfo(from));
+  last_line_ = static_cast<_W_P_Line*>(para->GetEndLineInfo(std::max(from, para_end_ - before - 1)));
+  if (!line_ || !last_line_) return Advance(part);
+  // Bar tabs cross the space before as they cross each line.
+  if (top && before > 0) {
+    if (kind_ == kTextHorizontal) {
+      painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, before, err);
+    } else {
+      painter_.DrawBars(para, dc, kAxisVertical, cross_ - before, place_.origin, before, err);
+    }
+    if (*err) return;
+    Advance(before);
+  }
+  DrawParaDecorations(dc, para, std::max(0, height), top, ends_para_, err);
+  if (*err) return;
+  ++*counter;
+  state_ = kLines;
+}
+
+void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom,
+                                         int* err) {
+  const _W_PARA_STYLE* props = para->ParaStyle();
+  if (!props || height <= 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (kind_ == kTextHorizontal) {
+    x = place_.origin, y = cross_, w = place_.length, h = height;
+  } else {
+    x = cross_ - height, y = place_.origin, w = height, h = place_.length;
+  }
+  painter_.DrawShd(dc, x, y, w, h, props->shd, err);
+  if (*err) return;
+  // A group of paragraphs with matching borders shows one frame, open between its members; the
+  // first and last part a drawer draws always close it.
+  auto prev_props = [](const _W_BASE_PARA* p) { return p ? p->ParaStyle() : nullptr; };
+  const _W_PARA_STYLE* prev = prev_props(para->Prev());
+  const _W_PARA_STYLE* next = prev_props(para->Next());
+  int top_brc = 0, bottom_brc = 0;
+  if (top_pending_ || (top && (!prev || !painter_.IsEqualBrc(prev->brcBottom, props->brcTop))))
+    top_brc = props->brcTop;
+  const bool last_part = para_ == range_.last;
+  if (last_part || (bottom && (!next || !painter_.IsEqualBrc(next->brcTop, props->brcBottom))))
+    bottom_brc = props->brcBottom;
+  if (kind_ == kTextHorizontal) {
+    painter_.DrawBorder(dc, x, y, w, h, props->brcLeft, top_brc, props->brcRight, bottom_brc, err);
+  } else {
+    // Turned a quarter: the top border on the right, the bottom on the left, left on top.
+    painter_.DrawBorder(dc, x, y, w, h, bottom_brc, props->brcLeft, top_brc, props->brcRight, err);
+  }
+}
+
+WDecoLine _W_Para_Drawer::LineFrame() const {
+  WDecoLine line;
+  line.axis = Axis();
+  line.centred = kind_ == kTextCentred;
+  line.top = cross_;
+  line.height = line_ ? line_->Height() : 0;
+  line.ascent = line_ ? line_->ascent : 0;
+  return line;
+}
+
+void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
+  _W_P_Line* line = line_;
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  deco_.LineStart();
+  for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
+  if (*err) return;
+  ++*counter;
+  const bool last = line == last_line_ || !line->NextLine();
+  int height = line->Height();
+  if (last && ends_para_) height += space_after_;
+  _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
+  if (kind_ == kTextHorizontal) {
+    painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, height, err);
+  } else {
+    painter_.DrawBars(para, dc, kAxisVertical, cross_ - height, place_.origin, height, err);
+  }
+  Advance(height);
+  dc->SkipLine();
+  if (last) {
+    state_ = kEndPara;
+  } else {
+    line_ = line->NextLine();
+  }
+}
+
+int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const {
+  const int item_width = static_cast<int>(item->width);
+  if (item->Type() != kItemString) {
+    runs[0] = {item->CharStyle(), item_width};
+    return 1;
+  }
+  const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+  int n = 0;
+  int i = str->first_idx;
+  for (_W_BASE_CHAR* run = str->first_run; run && n < capacity; run = run->Next(), i = 0) {
+    const int stop = run == str->end_run ? str->end_idx : run->Length();
+    const int from = std::max(0, i);
+    if (run->Type() == kRunText && stop > from) {
+      const float w = run->Widths(from, stop) + str->extra_per_char * static_cast<float>(stop - from);
+      runs[n++] = {run->CharStyle(), static_cast<int>(w)};
+    } else if (run == str->end_run) {
+      // A special run that ends the item takes the rest of its width.
+      int used = 0;
+      for (int k = 0; k < n; ++k) used += runs[k].width;
+      runs[n++] = {run->CharStyle(), std::max(0, item_width - used)};
+    }
+    if (run == str->end_run) break;
+  }
+  return n;
+}
+
+int _W_Para_Drawer::NextItemBrc(const _W_P_L_Item* item) const {
+  const _W_P_L_Item* next = item->Next();
+  if (!next || (next->width <= 0 && !next->Next())) return 0;
+  const _W_CHAR_STYLE* style = next->CharStyle();
+  return style ? style->brc : 0;
+}
+
+void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
+  const int type = item->Type();
+  const WDecoLine line = LineFrame();
+  const int along = place_.origin + static_cast<int>(item->x);
+  const bool decorated = type == kItemString || type == kItemDraw || type == kItemTab || type == kItemNum ||
+                         type == kItemSymbol || type == kItemFieldStr;
+  if (decorated && item->width > 0) {
+    WDecoRun runs[kMaxDecoRuns];
+    const int n = DecoRuns(item, runs, kMaxDecoRuns);
+    deco_.DrawRunBoxes(dc, line, along, runs, n, NextItemBrc(item), err);
+    if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
+    if (*err) return;
+  }
+  switch (type) {
+    case kItemString: {
+      const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+      DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char,
+               err);
+      break;
+    }
+    case kItemNum: {
+      _W_TEXT_CHAR* run = static_cast<_W_LInfo_Num*>(item)->NumberRun();
+      if (run) DrawRuns(dc, item, run, 0, run, run->Length(), 0, err);
+      break;
+    }
+    case kItemTab: {
+      const _W_LInfo_Tab* tab = static_cast<const _W_LInfo_Tab*>(item);
+      const _W_CHAR_STYLE* style = tab->CharStyle();
+      const int colour = style ? style->Color(dc->IndexColorTable()) : 0;
+      deco_.DrawTabLeader(dc, line, style, along, static_cast<int>(tab->width), tab->leader, tab->run_height,
+                          colour, err);
+      break;
+    }
+    case kItemSymbol:
+      DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
+      break;
+    case kItemBookmark: {
+      const _W_LInfo_Bookmark* mark = static_cast<const _W_LInfo_Bookmark*>(item);
+      if (!mark->bookmark) break;
+      if (kind_ == kTextHorizontal) {
+        dc->Bookmark(along, cross_ + line.ascent, mark->bookmark->Name(), err);
+      } else {
+        dc->Bookmark(cross_ - line.ascent, along, mark->bookmark->Name(), err);
+      }
+      break;
+    }
+    default:
+      // Inline objects, fields and layout groups are drawn by the steps that know them.
+      break;
+  }
+}
+
+void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
+                              int end_idx, float extra, int* err) {
+  float along = static_cast<float>(place_.origin) + item->x;
+  for (; run && !*err; run = run->Next(), from = 0) {
+    const int stop = run == end ? end_idx : run->Length();
+    if (run->Type() == kRunText && stop > from)
+      along += DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
+    if (run == end) break;
+  }
+}
+
+float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra,
+                                  int* err) {
+  _W_CHAR_STYLE* style = run->CharStyle();
+  const _TEXT_STR* text = run->Text();
+  const int n = to - from;
+  const float width = run->Widths(from, to) + extra * static_cast<float>(n);
+  if (!style || !text || n < 1) return width;
+  const WDecoLine line = LineFrame();
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), run->IsAscii(from, to) ? 1 : 0, err,
+                          -1);
+  if (*err) return width;
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font_) return Fail(err, ERR_FONT_ENGINE, width);
+  const int spacing = static_cast<int>(extra);
+  const bool bytes = text->Type() == _TEXT_STR::kAscii;
+  const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  switch (kind_) {
+    case kTextHorizontal:
+      if (bytes) {
+        font_->DrawText_Ascii(dc, along, baseline, text->Bytes(), from, n, spacing, err, 1);
+      } else {
+        font_->DrawText_Unicode(dc, along, baseline, text->Units(), from, n, spacing, err, 1);
+      }
+      break;
+    case kTextVertical:
+      if (bytes) {
+        font_->VertDrawText_Ascii(dc, baseline, along, text->Bytes(), from, n, spacing, err, 1);
+      } else {
+        font_->VertDrawText_Unicode(dc, baseline, along, text->Units(), from, n, spacing, err, 1);
+      }
+      break;
+    case kTextCentred:
+      if (bytes) {
+        font_->Vert_Center_DrawText_Ascii(dc, line.top - line.height / 2, along, text->Bytes(), from, n,
+                                          spacing, err, 1);
+      } else {
+        font_->Vert_Center_DrawText_Unicode(dc, line.top - line.height / 2, along, text->Units(), from, n,
+                                            spacing, err, 1);
+      }
+      break;
+  }
+  if (*err) return width;
+  deco_.DrawStrike(dc, line, style, static_cast<int>(along), static_cast<int>(width), 1000, err);
+  return width;
+}
+
+void _W_Para_Drawer::DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err) {
+  _W_CHAR_STYLE* style = item->CharStyle();
+  if (!style || !item->symbol) return;
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), 2, err, -1);
+  if (*err) return;
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font_) return Fail(err, ERR_FONT_ENGINE);
+  const WDecoLine line = LineFrame();
+  const int along = place_.origin + static_cast<int>(item->x);
+  const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  const uint16_t symbol[1] = {item->symbol};
+  font_->SymbolDrawed(1);
+  if (kind_ == kTextHorizontal) {
+    font_->DrawText_Unicode(dc, static_cast<float>(along), baseline, symbol, 0, 1, 0, err, 1);
+  } else {
+    font_->VertDrawText_Unicode(dc, baseline, static_cast<float>(along), symbol, 0, 1, 0, err, 1);
+  }
+  font_->SymbolDrawed(0);
+  if (!*err) deco_.DrawStrike(dc, line, style, along, static_cast<int>(item->width), 1000, err);
+}
+
+}  // namespace zq

@@ -1,0 +1,164 @@
+#include "word/fields/field.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "base/numbers/date_time.h"
+#include "word/fields/equation.h"
+#include "word/fields/field_kinds.h"
+
+namespace zq {
+
+bool WFieldContext::Now(CalendarTime* out) const {
+  int err = ERR_OK;
+  Owned<_DateTime> now = _DateTime::GetDate(nullptr, &err);
+  if (!now) return false;
+  *out = {now->year, now->month, now->day, now->weekday - 1, now->hour, now->minute, now->second};
+  return true;
+}
+
+_W_FIELD_VALUE::~_W_FIELD_VALUE() = default;
+
+void _W_FIELD::Construct(_W_BASE_CHAR* run, int offset, int level, int* err) {
+  text_.SetApp(app());
+  spans_.SetApp(app());
+  begin_run_ = run;
+  begin_offset_ = offset;
+  level_ = level;
+}
+
+void _W_FIELD::AddCode(_W_BASE_CHAR* run, int offset, int ch, int* err) {
+  if (run->CharStyle() && !run->CharStyle()->fSpec && run->Type() != kRunSpec) props_run_ = run;
+  if (text_.Size() >= limits::kFieldInstruction) return;
+  const int at = text_.Size();
+  text_.Add(static_cast<uint16_t>(ch), err);
+  if (*err) return;
+  if (!spans_.Empty()) {
+    WCodeSpan& last = spans_.Last();
+    if (last.run == run && last.run_from + last.count == offset && last.text_from + last.count == at) {
+      ++last.count;
+      return;
+    }
+  }
+  spans_.Add({run, offset, at, 1}, err);
+  if (*err) text_.RemoveAt(at);
+}
+
+void _W_FIELD::EndInstruction() {
+  part_ = WFieldPart::kResult;
+  kind_ = FieldKindOf(text_.Span());
+}
+
+bool _W_FIELD::Locate(int i, _W_BASE_CHAR** run, int* offset) const {
+  if (i < 0 || i >= text_.Size()) return false;
+  // The last span that starts at or before `i`.
+  const WCodeSpan* first = spans_.begin();
+  const WCodeSpan* it =
+      std::upper_bound(first, spans_.end(), i, [](int v, const WCodeSpan& s) { return v < s.text_from; });
+  if (it == first) return false;
+  const WCodeSpan& span = *(it - 1);
+  if (i >= span.text_from + span.count) return false;
+  *run = span.run;
+  *offset = span.run_from + (i - span.text_from);
+  return true;
+}
+
+_W_CHAR_STYLE* _W_FIELD::CharStyle() const {
+  if (props_run_) return props_run_->CharStyle();
+  return begin_run_ ? begin_run_->CharStyle() : nullptr;
+}
+
+std::span<const uint16_t> _W_FIELD::DateTimePicture() const {
+  const std::span<const uint16_t> s = text_.Span();
+  const int n = static_cast<int>(s.size());
+  for (int i = 0; i + 1 < n; ++i) {
+    if (s[i] != '\\' || s[i + 1] != '@') continue;
+    int open = i + 2;
+    while (open < n && s[open] != '"') ++open;
+    if (open >= n) return {};
+    int close = open + 1;
+    while (close < n && s[close] != '"') ++close;
+    return s.subspan(open + 1, close - open - 1);
+  }
+  return {};
+}
+
+namespace {
+
+// One argument of an instruction at `*at`: quoted (quotes removed, to the closing quote or the
+// end) or up to the next space. Answers its bounds and moves `*at` past it.
+std::span<const uint16_t> TakeArgument(std::span<const uint16_t> s, int* at) {
+  const int n = static_cast<int>(s.size());
+  int i = *at;
+  while (i < n && s[i] == ' ') ++i;
+  if (i >= n) {
+    *at = n;
+    return {};
+  }
+  int from = i, to;
+  if (s[i] == '"') {
+    from = ++i;
+    while (i < n && s[i] != '"') ++i;
+    to = i;
+    if (i < n) ++i;
+  } else {
+    while (i < n && s[i] != ' ') ++i;
+    to = i;
+  }
+  *at = i;
+  return s.subspan(from, to - from);
+}
+
+}  // namespace
+
+Owned<_TEXT_STR> _W_FIELD::HyperlinkTarget(int* err) const {
+  const std::span<const uint16_t> s = text_.Span();
+  int at = 0;
+  TakeArgument(s, &at);  // the keyword
+  std::span<const uint16_t> target, location;
+  while (at < static_cast<int>(s.size())) {
+    std::span<const uint16_t> arg = TakeArgument(s, &at);
+    if (arg.size() == 2 && arg[0] == '\\') {
+      // \l names a location; \o (tip) and \t (frame) take an argument; others stand alone.
+      if (arg[1] == 'l') location = TakeArgument(s, &at);
+      if (arg[1] == 'o' || arg[1] == 't') TakeArgument(s, &at);
+    } else if (target.empty() && !arg.empty()) {
+      target = arg;
+    }
+  }
+  Owned<_TEXT_STR> out = _TEXT_STR::New(app(), _TEXT_STR::kUnicode, err);
+  if (*err) return nullptr;
+  if (!target.empty()) out->AddUniStr(target.data(), err, static_cast<int>(target.size()));
+  if (!*err && !location.empty()) {
+    out->Add('#', err);
+    if (!*err) out->AddUniStr(location.data(), err, static_cast<int>(location.size()));
+  }
+  if (*err) return nullptr;
+  return out;
+}
+
+}  // namespace zq
+
+namespace zq {
+
+Ref<_W_FIELD> _W_FIELD::Clone(int* err) const {
+  Ref<_W_FIELD> copy = New(app(), begin_run_, begin_offset_, level_, err);
+  if (*err) return nullptr;
+  copy->text_.Reserve(text_.Size(), err);
+  copy->spans_.Reserve(spans_.Size(), err);
+  if (*err) return nullptr;
+  for (uint16_t ch : text_) copy->text_.Add(ch, err);
+  for (const WCodeSpan& s : spans_) copy->spans_.Add(s, err);
+  copy->separator_run_ = separator_run_;
+  copy->separator_offset_ = separator_offset_;
+  copy->end_run_ = end_run_;
+  copy->end_offset_ = end_offset_;
+  copy->props_run_ = props_run_;
+  copy->kind_ = kind_;
+  copy->part_ = part_;
+  copy->result_shown_ = result_shown_;
+  copy->checked_ = checked_;
+  return copy;
+}
+
+}  // namespace zq

@@ -1,0 +1,150 @@
+// Floating objects met on a line: their wrap rectangles, and their hand-over to the aligner
+// that places them on the page once the line's place is final.
+#include <algorithm>
+
+#include "word/lines/line_builder.h"
+
+namespace zq {
+
+namespace {
+
+/// Wrap mode of objects that leave text only above and below them.
+constexpr int kWrapTopBottom = 1;
+/// An object this close to a column edge wraps as if it touched it.
+constexpr int kSnapZone = 65;
+
+}  // namespace
+
+void _W_LInfo_Align::calcWrapRect(int* x, int* y, int* w, int* h) const {
+  (void)y;
+  (void)h;
+  const int cx = CurColumnX();
+  const int cw = CurColumnWidth();
+  int right = *x + *w;
+  if (*x >= cx && *x - cx <= kSnapZone) *x = cx;
+  if (cx + cw >= right && cx + cw - right <= kSnapZone) right = cx + cw;
+  *w = right - *x;
+}
+
+void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!object->WrapObject()) {
+    wrap_rects_->RemoveOwner(object);
+    return;
+  }
+  int x = object->x, y = object->y, w = object->width, h = object->height;
+  if (object->WrapFlag() == kWrapTopBottom) {
+    if (vertical_) {
+      y = CurColumnY();
+      h = CurColumnHeight();
+    } else {
+      x = CurColumnX();
+      w = CurColumnWidth();
+    }
+  } else {
+    const int margin = std::max(object->WrapMargin(), 0);
+    x -= margin;
+    y -= margin;
+    w += 2 * margin;
+    h += 2 * margin;
+    calcWrapRect(&x, &y, &w, &h);
+  }
+  const bool added = wrap_rects_->AddRect(x, y, w, h, err, object);
+  if (*err) return;
+  if (added && !object->IsOverlap()) Wraping_AlignedLine(x, y, w, h, err);
+}
+
+void _W_LInfo_Align::AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!IsCalcPositionAble(object)) return;
+  CalcObjectPosition(object);
+  PlaceWrapRect(object, err);
+  if (*err) return;
+  float_objects_->Add(object, err);
+}
+
+void _W_LInfo_Align::temporarilyToPage(int* err) {
+  *err = ERR_OK;
+  for (int i = 0; i < float_objects_->Count() && !*err; ++i) {
+    _W_SPEC_DRAW_ITEM* object = float_objects_->At(i);
+    CalcObjectPosition(object);  // the line's final place is known now
+    PlaceWrapRect(object, err);
+    if (!*err) AddAbsoluteObjectToPage(object, err);
+  }
+  while (float_objects_->Count()) float_objects_->RemoveAt(float_objects_->Count() - 1);
+}
+
+}  // namespace zq
+
+namespace zq {
+
+namespace {
+
+enum FrameRef : int { kRefTextArea = 0, kRefPage = 1, kRefColumnOrPara = 2 };
+/// Where inside and outside frames sit from the page's edge, vertically.
+constexpr int kPageInsideY = 208, kPageOutsideGap = 104;
+
+}  // namespace
+
+int _W_LInfo_Align::FrameX(int value, int ref, int width, int* alt) const {
+  int b = frame_.margin_left, e = frame_.margin_width;
+  if (ref == kRefPage) {
+    b = 0;
+    e = frame_.page_width;
+  } else if (ref == kRefColumnOrPara) {
+    b = frame_.column_left;
+    e = column_width_;
+  }
+  *alt = -1;
+  switch (value) {
+    case -4:
+      return b + (e - width) / 2;
+    case -8:
+      return b + e - width;
+    case -12:  // inside
+      *alt = b + e - width;
+      return b;
+    case -16:  // outside
+      *alt = b;
+      return b + e - width;
+    default:
+      return b + value;
+  }
+}
+
+int _W_LInfo_Align::FrameY(int value, int ref, int height, int* alt) const {
+  *alt = -1;
+  if (ref == kRefColumnOrPara) {
+    // The paragraph's place in the column is counted once; `YPos` already holds it.
+    return CurColumnY() + YPos() + (value < 0 && value >= -20 ? 0 : value);
+  }
+  const bool page = ref == kRefPage;
+  const int b = page ? 0 : frame_.margin_top;
+  const int e = page ? frame_.page_height : frame_.margin_height;
+  switch (value) {
+    case -4:
+      return b;
+    case -8:
+      return b + (e - height) / 2;
+    case -12:
+      return b + e - height;
+    case -16:
+      if (page) {
+        *alt = frame_.page_height - height - kPageOutsideGap;
+        return kPageInsideY;
+      }
+      *alt = b + e - height;
+      return b;
+    case -20:
+      if (page) {
+        *alt = kPageInsideY;
+        return frame_.page_height - height - kPageOutsideGap;
+      }
+      *alt = b;
+      return b + e - height;
+    default:
+      return b + value;
+  }
+}
+
+}  // namespace zq

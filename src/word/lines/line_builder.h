@@ -1,0 +1,258 @@
+// `_W_LInfo_Align`: turns text paragraphs into laid-out lines, and is the base of every Word
+// aligner (section, cell, header and footer, note, text box). The base decides what goes on a
+// line: it walks the paragraph's runs, groups characters into items, ends lines, places items
+// (indents, tabs, alignment, justification, wrapping around floating objects) and gives each
+// line its height and ascent. Subclasses decide where lines go through the frame operations.
+//
+// Everything is in document units of 1/600 inch: horizontal positions and widths are floats,
+// heights and vertical positions integers.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/jobs/align_progress.h"
+#include "framework/wrap/wrap_rects.h"
+#include "word/lines/line_items.h"
+#include "word/lines/text_measure.h"
+#include "word/model/document.h"
+
+namespace zq {
+
+/// The page and column a builder fills, for positioning floating objects; document units.
+struct WPageFrame {
+  int32_t page_x = 0;
+  int32_t margin_left = 0, margin_top = 0;
+  int32_t column_left = 0;
+  int32_t page_width = 0, page_height = 0;
+  int32_t margin_width = 0, margin_height = 0;
+};
+
+class _W_LInfo_Align : public _ALIGN_Hcy {
+ public:
+  /// Node type of the section aligner, which notes and breaks are asked of.
+  static constexpr int kSectionAlignerType = 0x73656374;
+  /// Closing attempts at a paragraph's end while items keep being carried to a further line.
+  static constexpr int kMaxEndCloses = 4;
+
+  void destruct() override;
+  /// Records the document and the measuring host (both borrowed; they outlive the builder).
+  void ConstructLineInfoAlign(_W_DOCUMENT* document, WTextMeasure* measure, int* err);
+
+  // --- driving a paragraph ---
+
+  /// Starts `para`: its first run and offset, its lines cleared of any open state, the first line
+  /// opened, heights 0 and the paragraph's top at `curY`.
+  void BeginPara(_W_TEXT_PARA* para, int* err);
+  /// Lays out the rest of the current paragraph. ERR_CONTINUE when text is not read or measured
+  /// yet: every position is kept and the next call resumes at the same character. `steps` grows
+  /// by one per line closed and per inline object.
+  void DoLineinfoAlign(int* steps, int* err);
+  /// Whether the current paragraph is finished (node state 3).
+  bool IsParaDone() const { return para_done_; }
+  /// Grows the last line so that the lines, with the space before and after, fill the height the
+  /// paragraph was given.
+  void chkParagraphHeight(_W_BASE_PARA* para);
+
+  // --- frame operations (the subclasses of the page flows override them) ---
+
+  /// A floating object has its place; the aligner puts it on its page.
+  virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* /*object*/, int* err) { *err = ERR_OK; }
+  /// Called after each line height is added.
+  virtual void UserLineHeight(int /*height*/, int* err) { *err = ERR_OK; }
+  virtual int XPos() const { return static_cast<int>(pen_x_); }
+  virtual int YPos() const { return cur_y_; }
+  virtual int CurColumnX() const { return 0; }
+  virtual int CurColumnY() const { return 0; }
+  virtual int CurColumnWidth() const { return column_width_; }
+  virtual int CurColumnHeight() const { return column_height_; }
+  /// 1 after the aligner moved on to the next column or page because a line of `height` no
+  /// longer fits where it was; 0 when it fits.
+  virtual int Check_ColumnYPos(int /*height*/, int* err) {
+    *err = ERR_OK;
+    return 0;
+  }
+  /// A column (class 4) or page (class 5) break character was met.
+  virtual void DoBreakChar(int /*cls*/, int* err) { *err = ERR_OK; }
+  /// Whether lines advance `curY` and wrap around floating objects.
+  virtual bool IsCheckWrapping() const { return false; }
+  virtual bool IsHeader() const { return false; }
+  /// Reports an object's place for finding and drawing; `flag` is its `PosAbsolute`.
+  virtual void AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* err);
+  /// A new wrap rectangle lies over lines already placed; the aligner may lay them out again.
+  virtual void Wraping_AlignedLine(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int* err) { *err = ERR_OK; }
+  virtual void UpdatePageWidth(int /*x*/) {}
+  virtual bool IsAbsolutePara() const { return false; }
+  /// Gives a floating object its page position from its anchor and the current frame; the
+  /// base keeps the position the object has.
+  virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  /// Horizontal position of a frame or floating table from Word's frame position value (-4
+  /// centre, -8 right, -12 inside, -16 outside, else an offset) within reference `ref` (0 text
+  /// area, 1 page, 2 column). `alt` receives the other page side's position for inside and outside.
+  int FrameX(int value, int ref, int width, int* alt) const;
+  /// Vertical position from the frame value (-4 top, -8 centre, -12 bottom, -16 inside, -20
+  /// outside, else an offset) within reference 0 text area, 1 page or 2 paragraph. The paragraph
+  /// reference adds the position in the column once.
+  int FrameY(int value, int ref, int height, int* alt) const;
+  /// Keeps a placed shape on its page.
+  virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  virtual void SetBeginFlag() { para_done_ = false; }
+  virtual bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* /*object*/) const { return true; }
+  /// Saves a list's counters before a paragraph advances them, so that a page laid out again
+  /// numbers the same.
+  virtual void BackupNumber(_W_LIST_LFO* /*lfo*/, int /*level*/, int* err) { *err = ERR_OK; }
+  /// Whether the current paragraph is read to its end.
+  virtual bool IsCurParaReaded() const { return true; }
+  /// Lays out the note whose reference sits at `cp` (the section aligner does).
+  virtual void CreateFootnote(int /*cp*/, int* /*steps*/, int* err) { *err = ERR_OK; }
+  /// A bookmark was laid out on the current line.
+  virtual void AddBookmark(_W_BMK_CHAR* /*bookmark*/, int* err) { *err = ERR_OK; }
+
+  // --- state the aligners set and read ---
+
+  void SetFrame(const WPageFrame& frame) { frame_ = frame; }
+  const WPageFrame& Frame() const { return frame_; }
+  void SetColumn(int width, int height) {
+    column_width_ = width;
+    column_height_ = height;
+  }
+  void SetCurY(int y) { cur_y_ = y; }
+  int CurY() const { return cur_y_; }
+  void SetVertical(bool on) { vertical_ = on; }
+  bool IsVertical() const { return vertical_; }
+  void SetAfterTable(bool on) { after_table_ = on; }
+  int ParaY() const { return para_y_; }
+  void SetParaY(int y) { para_y_ = y; }
+  int ParaTop() const { return para_top_; }
+  int ParaHeight() const { return para_height_; }
+  float PenX() const { return pen_x_; }
+  _W_TEXT_PARA* CurPara() const { return cur_para_; }
+  _W_P_Line* CurLine() const { return cur_line_; }
+  /// What the last closing fit test did.
+  enum LastBreak : int { kBreakNone = 255, kBreakColumn = 2, kBreakPage = 1 };
+  int LastBreakKind() const { return last_break_; }
+  void SetLastBreak(int kind) { last_break_ = kind; }
+  _Wrap_Rect_Array* WrapRects() const { return wrap_rects_.get(); }
+  void ResetWrapRects() { wrap_rects_->Clear(); }
+  _W_DOCUMENT* Document() const { return document_; }
+  WTextMeasure* Measure() const { return measure_; }
+  /// The section aligner among this node's ancestors (or this node), else none.
+  _W_LInfo_Align* QuerySecAligner();
+
+  // --- pieces the aligners and the field code use ---
+
+  /// Appends an item to the open line; answers it.
+  _W_P_L_Item* AddLineItem(Owned<_W_P_L_Item> item);
+  /// Whether a character of `width` at `penX` still fits on the line.
+  bool IsLineBreak(float width) const;
+  /// The line's height with the space before (first line) and, with `with_after`, after.
+  int LineHeight(_W_TEXT_PARA* para, bool with_after) const;
+  /// Maxima of height and ascent over the line's items, with line spacing.
+  void CalcLineBaseLine(_W_TEXT_PARA* para, _W_P_Line* line);
+  /// A measured text run of `number` in `format` plus `suffix` (0 none), in `props`.
+  Ref<_W_TEXT_CHAR> MakeNumChar(_W_CHAR_STYLE* props, int format, int number, int suffix, int* err);
+  /// Width of one character in the style's font.
+  float CharWidth(_W_CHAR_STYLE* props, int ch, int* err);
+  /// Gives a run its widths (text runs) and its ascent and height, through the measuring host.
+  void MeasureRun(_W_BASE_CHAR* run, int* err);
+
+ protected:
+  /// A run that layout shows: not deleted revision text, not hidden unless it references an
+  /// object.
+  static bool IsShowChar(const _W_BASE_CHAR* run);
+
+ private:
+  friend class WLineTestAccess;
+  struct TabStopEntry {
+    int32_t pos;
+    uint8_t type;
+  };
+  enum FieldState : int { kFieldOutside = 0, kFieldInstructions = 1, kFieldResult = 2 };
+  static constexpr int kMaxFieldDepth = 64;
+
+  void NewLineInfo(_W_TEXT_PARA* para, int* err);
+  int CharEndIndex(const _W_BASE_CHAR* run) const;
+  void CurrentCharWidth(_W_TEXT_PARA* para, int* steps, int* err);
+  void TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err);
+  void SpecCharWidth(_W_TEXT_PARA* para, int* steps, int* err);
+  void TabWidth(_W_TEXT_PARA* para, int* err);
+  void Bookmark(int* err);
+  void NewLineItem(int* err);
+  int Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err);
+  void CalcParaAlignment(_W_TEXT_PARA* para, bool last_line);
+  void AlignSegment(_W_P_L_Item* first, _W_P_L_Item* last, bool last_segment, bool last_line, int jc);
+  void Check_LineHeight(_W_TEXT_PARA* para, bool last_line, int* err);
+  void AddLineHeight(int height, int* err);
+  bool IsLineFirstChar() const { return !cur_line_ || cur_line_->Items().Empty(); }
+  void RaiseLine(int ascent, int raw_height, int height);
+
+  // Field marks: instructions are hidden, results shown.
+  void FieldMark(int ch);
+
+  // Tabs.
+  void BuildTabs(_W_TEXT_PARA* para, int* err);
+  int SeekTab(int x);
+  int SpaceAllowance(const _W_CHAR_STYLE* props) const;
+  void ReCalcTabPos(bool set_pen, bool from_last);
+  static bool IsWordBlockItem(const _W_P_L_Item* item);
+  _W_P_L_Item* SeekWordBlockEnd(int kind, _W_P_L_Item* first) const;
+  float WordBlockWidth(_W_P_L_Item* first, _W_P_L_Item* last, bool decimal) const;
+
+  // Wrapping.
+  int Check_WrappingObject(int* err);
+  int Check_WrappingColumn(int* err);
+  int WrapCheckItem(int edge, float left, float right, int depth, int* err);
+  void MoveItem(_W_P_L_Item* item, float x, int edge, int* err);
+  void SplitItem(_W_P_L_Item* item, float x, int edge, float next_x, int* err);
+
+  // Floating objects.
+  void AddDrawItem(_W_BASE_CHAR* run, _W_SPEC_DRAW_ITEM* object, int* steps, int* err);
+  void AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err);
+  void PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err);
+  /// Snaps a wrap rectangle to column edges it nearly touches.
+  void calcWrapRect(int* x, int* y, int* w, int* h) const;
+  void temporarilyToPage(int* err);
+
+  // Numbers and symbols.
+  int CreateBulletNumber(_W_TEXT_PARA* para, int* err);
+  void NewFootnoteAutoNumber(int* err);
+  void NewSymbolChar(int* err);
+
+  _W_DOCUMENT* document_ = nullptr;  // borrowed
+  WTextMeasure* measure_ = nullptr;  // borrowed
+  bool vertical_ = false;
+  bool after_table_ = false;
+  bool para_done_ = false;
+  _W_TEXT_PARA* cur_para_ = nullptr;
+  int para_y_ = 0;
+  _W_P_Line* cur_line_ = nullptr;  // owned by the paragraph once linked
+  _W_P_L_Item* cur_item_ = nullptr;
+  _W_BASE_CHAR* cur_run_ = nullptr;
+  int cur_idx_ = -1;
+  int cur_class_ = kClassNone;
+  int end_class_ = kClassNone;  // class of the character that closed the line
+  WPageFrame frame_;
+  int para_top_ = 0, para_height_ = 0;
+  float pen_x_ = 0;
+  float right_limit_ = 0;
+  int cur_y_ = 0;
+  int column_width_ = 0, column_height_ = 0;
+  Owned<_Wrap_Rect_Array> wrap_rects_;
+  Owned<_Wrap_LRect_Array> band_;
+  WItemChain carried_items_;
+  float align_limit_ = 0;
+  int list_indent_ = 0;
+  // Field nesting: the state of each open field, innermost last.
+  int8_t field_states_[kMaxFieldDepth] = {};
+  int field_depth_ = 0;
+  int field_state_ = kFieldOutside;
+  // Tab table of the current paragraph.
+  Array<TabStopEntry> tabs_;
+  int default_tab_ = 1;
+  int tab_stop_ = 0, tab_leader_ = 0, tab_kind_ = 0;
+  bool break_char_line_ = false;
+  int last_break_ = kBreakNone;
+  Ref<_W_SPEC_DRAW_ARRAY> float_objects_;
+  int note_cp_asked_ = -1;
+};
+
+}  // namespace zq

@@ -1,0 +1,46 @@
+// What Word layout needs of the viewer that measures text: a font engine to give characters their
+// widths and runs their ascent and height, and the paragraph's line-spacing rule. The .doc and
+// .docx viewers implement it over their font engine; tests use fixed widths.
+#pragma once
+
+#include <cstdint>
+
+#include "word/model/char_style.h"
+#include "word/model/para_style.h"
+
+namespace zq {
+
+/// The document grid that line spacing may snap to.
+struct WDocGrid {
+  int32_t pitch = 0;  // document units; 0 none
+  int32_t type = 0;   // 1, 2 and 3 snap lines
+};
+
+class WTextMeasure {
+ public:
+  /// Scripts a run is measured in.
+  enum Script : int { kScriptEastAsian = 0, kScriptLatin = 1, kScriptSymbol = 2 };
+
+  /// Selects the font of `props` in `script`; answers its ascent and height, document units.
+  virtual void SelectFont(const _W_CHAR_STYLE* props, int script, int* ascent, int* height, int* err) = 0;
+  /// Advance of `ch` in the selected font, document units.
+  virtual float CharAdvance(int ch) = 0;
+  /// The character drawn for symbol character `ch` of `props`'s symbol font.
+  virtual int TransSymbolChar(const _W_CHAR_STYLE* /*props*/, int ch) { return ch; }
+  /// Default tab interval, document units (at least 1).
+  virtual int DefaultTab() const { return 333; }
+  /// Adjusts a line's natural ascent and height by the paragraph's line spacing. The base is the
+  /// rule of .doc documents; a format with its own rule overrides it.
+  virtual void calcLine(const _W_PARA_STYLE* props, int* ascent, int* height) const;
+
+  /// The grid lines snap to; set by the viewer from the section.
+  WDocGrid grid;
+  /// While set, line spacing is off: the ascent grows by 12% and the height stays (text set inside
+  /// East Asian layout groups).
+  bool fe_layout_mode = false;
+
+ protected:
+  ~WTextMeasure() = default;
+};
+
+}  // namespace zq

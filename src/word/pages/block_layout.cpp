@@ -1,0 +1,170 @@
+#include "word/pages/block_layout.h"
+
+#include <algorithm>
+
+#include "word/pages/table_lines.h"
+
+namespace zq {
+
+int WLaidOutHeight(const _W_BASE_PARA* para) {
+  if (!para) return 0;
+  if (para->IsTextPara()) {
+    const _W_LINE_REC* last = static_cast<const _W_TEXT_PARA*>(para)->LastLine();
+    return last ? last->Bottom() : 0;
+  }
+  if (para->IsTable()) return WBlockLayout::RowHeight(static_cast<const _W_TABLE_PARA*>(para));
+  return 0;
+}
+
+int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
+  *err = ERR_OK;
+  used_ = 0;
+  for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
+    if (para->IsTextPara()) {
+      auto* text = static_cast<_W_TEXT_PARA*>(para);
+      builder_->Begin(text, 0, err);
+      while (!*err && !builder_->Build(this, steps, err)) {
+      }
+      text->height = WLaidOutHeight(text);
+    } else if (para->IsTable()) {
+      auto* row = static_cast<_W_TABLE_PARA*>(para);
+      MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
+      if (*err) break;
+      row->height = RowHeight(row);
+      WAddRowPiece(row, row->height, x_, nullptr, true, err);
+      used_ += row->height;
+    }
+    if (para == last) break;
+  }
+  return used_;
+}
+
+bool WBlockLayout::IsLaidOutCell(const _W_CELL_PARA* cell) {
+  return cell && cell->column >= 0 && cell->span != 0 && cell->width > 0;
+}
+
+void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
+                              int* steps, int* err) {
+  *err = ERR_OK;
+  row->CleanLines();
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
+    cell->CleanLines();
+    cell->content_height = 0;
+    cell->used_height = 0;
+    cell->width = 0;
+    if (!style || cell->column < 0) continue;
+    if (!cell->TC() && document) {
+      if (_W_TC* tc = document->TcAt(style->TcAt(cell->column))) cell->SetTC(Ref<_W_TC>(tc));
+    }
+    const int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
+    if (span <= 0) continue;
+    const int left = style->DxaAt(cell->column);
+    const int right = style->DxaAt(std::min(cell->column + span, style->ItcMac()));
+    if (left < 0 || right <= left) continue;
+    cell->x_offset = Twips(left);
+    cell->width = Twips(right - left);
+    cell->margin_left = Twips(std::max(0, style->CellMarginLeft(cell->TC())));
+    cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
+    cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
+    cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
+    if (depth > kMaxTableDepth) continue;
+    const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
+    WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
+    cell->content_height = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+    cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
+  }
+}
+
+int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (!IsLaidOutCell(cell)) continue;
+    if (cell->IsVertMerged() && !cell->IsVertRestart()) continue;
+    h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
+  }
+  return h;
+}
+
+namespace {
+
+/// The paragraph of `cell` in which content offset `y` falls, and the offset into it; at the
+/// end the last paragraph and its height.
+_W_BASE_PARA* LocateInCell(const _W_CELL_PARA* cell, int y, int* offset) {
+  int top = 0;
+  _W_BASE_PARA* last = nullptr;
+  for (_W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    const int h = std::max(0, para->height);
+    last = para;
+    if (y < top + h) {
+      *offset = y - top;
+      return para;
+    }
+    top += h;
+    if (para == cell->LastPara()) break;
+  }
+  *offset = last ? std::max(0, last->height) : 0;
+  return last;
+}
+
+}  // namespace
+
+int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
+  const int from = cell->used_height;
+  const int top_margin = from == 0 ? cell->margin_top : 0;
+  int best = from;
+  int first = -1;  // bottom of the first unit below `from`
+  int top = 0;
+  auto consider = [&](int bottom) {
+    if (bottom <= from) return true;
+    if (first < 0) first = bottom;
+    const int bottom_margin = bottom >= cell->content_height ? cell->margin_bottom : 0;
+    if (bottom - from + top_margin + bottom_margin > room) return false;
+    best = bottom;
+    return true;
+  };
+  bool go = true;
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para && go; para = para->Next()) {
+    if (para->IsTextPara()) {
+      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line && go;
+           line = line->Next())
+        go = consider(top + line->Bottom());
+    } else if (para->height > 0) {
+      go = consider(top + para->height);  // a nested row stays whole
+    }
+    top += std::max(0, para->height);
+    if (para == cell->LastPara()) break;
+  }
+  if (best == from && force && first > 0) best = first;
+  return best;
+}
+
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+  Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(row->app(), height, err);
+  if (*err) return;
+  line->x = x;
+  int i = 0;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell(), ++i) {
+    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
+    const int from = cell->used_height;
+    const int to = ends ? std::max(from, std::min(ends[i], cell->content_height)) : cell->content_height;
+    line->AddCellItem(_W_CellLInfo_Item::New(row->app(), cell, from, to, err), err);
+    if (*err) return;
+    Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(row->app(), height, err);
+    if (*err) return;
+    slice->cellY = from;
+    slice->contentHeight = to - from;
+    slice->startsPiece = starts ? 1 : 0;
+    slice->endsCell = to >= cell->content_height ? 1 : 0;
+    if (to > from) {
+      slice->firstPara = LocateInCell(cell, from, &slice->firstParaY);
+      slice->lastPara = LocateInCell(cell, to - 1, &slice->lastParaY);
+      slice->lastParaY += 1;
+    }
+    cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
+    cell->used_height = to;
+  }
+  row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+}
+
+}  // namespace zq

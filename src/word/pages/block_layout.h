@@ -1,0 +1,72 @@
+// Lays out a range of paragraphs whole, at one width and with no column or page breaks: the
+// content of table cells, headers and footers. Nested rows are measured cell by cell and stand
+// in their cell as one block of their full height.
+#pragma once
+
+#include "word/model/document.h"
+#include "word/model/table_nodes.h"
+#include "word/pages/line_frame.h"
+
+namespace zq {
+
+/// Tables nest in cells at most this deep; deeper rows are laid out as empty. Layout, drawing
+/// and freeing recurse once per level, and real documents nest a few levels.
+constexpr int kMaxTableDepth = 64;
+
+class WBlockLayout final : public WLineFrame {
+ public:
+  WBlockLayout(WLineBuilder* builder, _W_DOCUMENT* document, int x, int width, int depth)
+      : builder_(builder), document_(document), x_(x), width_(width), depth_(depth) {}
+
+  /// Lays out first..last (last null: to the chain's end); answers the height. Status 2 when
+  /// the builder waits for text.
+  int Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err);
+
+  /// Measures every cell of `row` at its width: cell geometry, margins and content height.
+  static void MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
+                         int* steps, int* err);
+  /// The row's full height: its tallest cell with margins (cells that continue a vertical
+  /// merge count nothing of their own).
+  static int RowHeight(const _W_TABLE_PARA* row);
+  /// Whether `cell` is laid out: it is in the row's grid and not merged into a neighbour.
+  static bool IsLaidOutCell(const _W_CELL_PARA* cell);
+
+  int CurColumnX() override { return x_; }
+  int CurColumnY() override { return used_; }
+  int CurColumnWidth() override { return width_; }
+  int CurColumnHeight() override { return 0; }
+  bool Check_ColumnYPos(int, int* err) override {
+    *err = ERR_OK;
+    return false;
+  }
+  void UserLineHeight(int h, int* err) override {
+    used_ += h;
+    *err = ERR_OK;
+  }
+  void DoBreakChar(int, int* err) override { *err = ERR_OK; }
+
+ private:
+  static int Twips(int v) { return static_cast<int>(int64_t{v} * 600 / 1440); }
+
+  WLineBuilder* builder_;
+  _W_DOCUMENT* document_;
+  int x_;
+  int width_;
+  int depth_;
+  int used_ = 0;
+};
+
+/// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
+int WLaidOutHeight(const _W_BASE_PARA* para);
+
+/// The end offset of the next part of `cell` (from its `used_height` on) that fits into `room`
+/// with the margins it takes; at least one line when `force`. Answers `used_height` when
+/// nothing fits.
+int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
+
+/// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
+/// (content offsets, one per cell in order; null: every cell to its end), and one slice per
+/// laid-out cell. `starts` marks a piece that begins a column.
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+
+}  // namespace zq

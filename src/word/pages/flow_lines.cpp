@@ -1,0 +1,64 @@
+#include "word/pages/flow_lines.h"
+
+namespace zq {
+
+Owned<WLineBuilder> WFlowLines::New(void* app, _W_DOCUMENT* document, WTextMeasure* measure, int* err) {
+  return Owned<WLineBuilder>(Make<WFlowLines>(app, err, document, measure));
+}
+
+void WFlowLines::Construct(_W_DOCUMENT* document, WTextMeasure* measure, int* err) {
+  aligner_ = Make<Aligner>(app(), err);
+  if (*err) return;
+  aligner_->ConstructLineInfoAlign(document, measure, err);
+}
+
+void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
+  aligner_->SetCurY(0);
+  aligner_->SetParaY(0);
+  aligner_->BeginPara(para, err);
+  (void)first;  // a leading page break of a continued section is laid out as a break-free mark
+}
+
+bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
+  aligner_->frame = frame;
+  aligner_->SyncColumn();
+  aligner_->DoLineinfoAlign(steps, err);
+  aligner_->frame = nullptr;
+  return !*err && aligner_->IsParaDone();
+}
+
+void WFlowLines::Aligner::SyncColumn() {
+  if (!frame) return;
+  SetColumn(frame->CurColumnWidth(), frame->CurColumnHeight());
+  SetCurY(frame->CurColumnY());
+}
+
+int WFlowLines::Aligner::Check_ColumnYPos(int height, int* err) {
+  if (!frame) return Fail(err, ERR_FAILED, 0);
+  const bool moved = frame->Check_ColumnYPos(height, err);
+  if (moved) SyncColumn();
+  return moved ? 1 : 0;
+}
+
+void WFlowLines::Aligner::UserLineHeight(int height, int* err) {
+  if (!frame) return Fail(err, ERR_FAILED);
+  frame->UserLineHeight(height, err);
+}
+
+void WFlowLines::Aligner::DoBreakChar(int cls, int* err) {
+  if (!frame) return Fail(err, ERR_FAILED);
+  frame->DoBreakChar(cls, err);
+  if (!*err) SyncColumn();
+}
+
+void WFlowLines::Aligner::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  if (!frame) return Fail(err, ERR_FAILED);
+  frame->AddAbsoluteObjectToPage(object, err);
+}
+
+void WFlowLines::Aligner::CreateFootnote(int cp, int*, int* err) {
+  if (!frame) return Fail(err, ERR_FAILED);
+  frame->CreateFootnote(cp, err);
+}
+
+}  // namespace zq

@@ -1,0 +1,47 @@
+// The family's line builder put to work for a flow: a `WLineBuilder` over `_W_LInfo_Align` whose
+// frame operations are answered by the flow that places the lines.
+#pragma once
+
+#include "word/lines/line_builder.h"
+#include "word/pages/line_frame.h"
+
+namespace zq {
+
+class WFlowLines final : public WLineBuilder {
+ public:
+  /// Measures through `measure` (borrowed; it outlives the builder).
+  static Owned<WLineBuilder> New(void* app, _W_DOCUMENT* document, WTextMeasure* measure, int* err);
+  void Construct(_W_DOCUMENT* document, WTextMeasure* measure, int* err);
+
+  void Begin(_W_TEXT_PARA* para, int first, int* err) override;
+  bool Build(WLineFrame* frame, int* steps, int* err) override;
+
+ private:
+  /// Forwards the builder's frame questions to the flow.
+  class Aligner final : public _W_LInfo_Align {
+   public:
+    _ALIGN_Hcy* DoAlign(int*, int* err) override {
+      *err = ERR_OK;
+      return nullptr;
+    }
+    // Notes are asked of the section aligner; this node stands for the flow's.
+    int Class_TypeInt() override { return kSectionAlignerType; }
+    int CurColumnX() const override { return frame ? frame->CurColumnX() : 0; }
+    int CurColumnY() const override { return frame ? frame->CurColumnY() : 0; }
+    bool IsCheckWrapping() const override { return true; }
+    bool IsAbsolutePara() const override { return frame && frame->IsAbsolutePara(); }
+    int Check_ColumnYPos(int height, int* err) override;
+    void UserLineHeight(int height, int* err) override;
+    void DoBreakChar(int cls, int* err) override;
+    void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
+    void CreateFootnote(int cp, int* steps, int* err) override;
+    /// Takes the flow's current column.
+    void SyncColumn();
+
+    WLineFrame* frame = nullptr;  // the flow of the running call
+  };
+
+  Owned<Aligner> aligner_;
+};
+
+}  // namespace zq

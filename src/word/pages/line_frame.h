@@ -1,0 +1,64 @@
+// The meeting point of the line builder and the flows that place its lines. A flow (section,
+// table cell, header, note, text box) is the frame: it answers where the current column is and
+// whether a line still fits, and records every placed line. The builder decides what goes on a
+// line and adds the line records to the paragraph.
+#pragma once
+
+#include "base/objects/object.h"
+#include "word/model/paragraphs.h"
+#include "word/model/positioned.h"
+
+namespace zq {
+
+/// Character codes that end a line and move the flow on.
+enum WBreakKind : int { kBreakColumn = 4, kBreakPage = 5 };
+
+class WLineFrame {
+ public:
+  /// The column rectangle that lines are laid out in (document units). A height of 0 means
+  /// unbounded (table cells, headers).
+  virtual int CurColumnX() = 0;
+  virtual int CurColumnY() = 0;
+  virtual int CurColumnWidth() = 0;
+  virtual int CurColumnHeight() = 0;
+  /// Whether a line of height `h` needs a new column: when it does not fit below what the
+  /// column holds, the flow begins the next column (or page) and answers true, and the line goes
+  /// at its top. A first line always fits.
+  virtual bool Check_ColumnYPos(int h, int* err) = 0;
+  /// A line of height `h` was added to the current paragraph.
+  virtual void UserLineHeight(int h, int* err) = 0;
+  /// A column (kBreakColumn) or page (kBreakPage) break character closed the line.
+  virtual void DoBreakChar(int kind, int* err) = 0;
+  /// The paragraph is a positioned frame: its lines are not placed in the column.
+  virtual bool IsAbsolutePara() { return false; }
+  /// A floating object met in the line, positioned on the page.
+  virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
+  /// The note whose reference character is at `cp` is to be laid out with this page.
+  virtual void CreateFootnote(int /*cp*/, int* err) { *err = ERR_OK; }
+
+ protected:
+  ~WLineFrame() = default;
+};
+
+/// Lays out the lines of one text paragraph against a frame, a bounded piece per call. The
+/// builder measures what it needs itself and waits (status 2) only while the reader has not yet
+/// delivered text it needs; it never shortens text.
+class WLineBuilder : public _BASE_CLASS {
+ public:
+  /// Starts `para` at character `first` of its slice, dropping lines it had.
+  virtual void Begin(_W_TEXT_PARA* para, int first, int* err) = 0;
+  /// Builds further lines, adding one to `*steps` per line. True when the paragraph is done;
+  /// status 2 when the builder waits for the reader (call again later).
+  virtual bool Build(WLineFrame* frame, int* steps, int* err) = 0;
+};
+
+/// Makes line builders; the viewer answers with the family's builder.
+class WLineBuilderMaker {
+ public:
+  virtual Owned<WLineBuilder> NewLineBuilder(int* err) = 0;
+
+ protected:
+  ~WLineBuilderMaker() = default;
+};
+
+}  // namespace zq

@@ -1,0 +1,484 @@
+#include "word/pages/section_layout.h"
+
+#include <algorithm>
+
+#include "framework/viewer/viewer.h"
+#include "word/pages/block_layout.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kPageBreakChar = kCharPageBreak;
+/// Page numbers a restart may set.
+constexpr int kMaxPageStart = 32767;
+/// The frame wrap code that keeps text above and below the frame.
+constexpr int kFrameNoWrap = 1;
+
+}  // namespace
+
+void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilderMaker* maker, int* err) {
+  viewer_ = viewer;
+  document_ = document;
+  maker_ = maker;
+  if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
+  builder_ = maker_->NewLineBuilder(err);
+  if (!*err && !builder_) *err = ERR_FAILED;
+}
+
+// ---- Reading state -------------------------------------------------------------------------
+
+bool _W_Sec_Align::ReadingEnded() const {
+  if (viewer_->DocFlags() & DOC_FLAG_READ_DONE) return true;
+  return !document_->Source() || !document_->Source()->IsCurrentReading();
+}
+
+bool _W_Sec_Align::IsParaDoneReading(const _W_BASE_PARA* para) const {
+  return ReadingEnded() || (sec_ && sec_->complete) || !sec_ || para != sec_->LastPara();
+}
+
+bool _W_Sec_Align::IsNeedWaiting() const {
+  if (ReadingEnded() || (sec_ && sec_->complete)) return false;
+  return document_->SectionAt(sec_index_ + 1) == nullptr;
+}
+
+bool _W_Sec_Align::IsSecContinuous() const {
+  if (sec_index_ <= 0 || !sec_style_ || sec_style_->bkc != 0) return false;
+  const _W_SEC_SHEET* previous = document_->SectionAt(sec_index_ - 1);
+  return previous && _W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_);
+}
+
+int _W_Sec_Align::SecFirstChar() const {
+  if (!para_ || !para_->IsTextPara()) return 0;
+  const auto* text = static_cast<const _W_TEXT_PARA*>(para_);
+  return text->FirstRun() && text->FirstRun()->Type() == kRunText ? text->CharAt(0) : 0;
+}
+
+// ---- Sections ------------------------------------------------------------------------------
+
+_ALIGN_Hcy* _W_Sec_Align::DoAlign(int* counter, int* err) {
+  *err = ERR_OK;
+  if (sec_state_ == 1) {
+    FlowStep(counter, err);
+    return this;
+  }
+  return NextSection(err);
+}
+
+_ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
+  const int next = sec_index_ + 1;
+  _W_SEC_SHEET* section = document_->SectionAt(next);
+  if (!section || !section->FirstPara() || !section->LastPara()) {
+    if (!ReadingEnded()) {
+      *err = ERR_CONTINUE;
+      return this;
+    }
+    _ALIGN_Hcy* parent = Parent();
+    Release(this);
+    return parent;
+  }
+  _W_SEC_STYLE* style = section->SecStyle();
+  if (!style) {
+    if (!default_style_) default_style_ = _W_SEC_STYLE::New(app(), err);
+    if (*err) return this;
+    style = default_style_.get();
+  }
+  viewer_->SetCharWidthAlgorism(style->GetCharWidthAlgorism(), err);
+  if (*err == ERR_NO_MEMORY) return this;
+  *err = ERR_OK;  // without a font engine the builder measures with its own policy
+
+  sec_index_ = next;
+  sec_ = section;
+  sec_style_ = style;
+  // A restart always sets the shown number; the page indexes run on regardless.
+  const int restart = section->PageStartNO();
+  if (restart >= 0) next_page_no_ = std::min(restart, kMaxPageStart);
+  column_count_ = style->Columns();
+  section_pages_ = 0;
+  style->CalcColumnWidth(GutterAtTop());
+  sec_state_ = 1;
+  para_state_ = kParaStateSectionStart;
+  return this;
+}
+
+bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
+
+void _W_Sec_Align::EndSection() {
+  // The tallest column of the section on this page, so that a continuous section that follows
+  // starts below it whatever else (notes, vertical text) the page holds.
+  int tallest = 0;
+  if (page_) {
+    const WColumnList& columns = page_->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      const _PAGE_COLUMN* column = columns.At(i);
+      if (column->IsColumn() && column->index >= section_first_index_)
+        tallest = std::max(tallest, column->usedHeight);
+    }
+  }
+  section_height_on_page_ = tallest;
+  sec_state_ = 0;
+}
+
+// ---- Paragraph flow ------------------------------------------------------------------------
+
+void _W_Sec_Align::FlowStep(int* counter, int* err) {
+  switch (para_state_) {
+    case kParaStateSectionStart:
+      para_ = sec_->FirstPara();
+      para_y_ = 0;
+      skip_first_char_ = false;
+      InitPageBegin(-1, true, err);
+      if (!*err) para_state_ = kParaStateNext;
+      return;
+    case kParaStateNext:
+      StartParagraph(counter, err);
+      return;
+    case kParaStateLines:
+      if (builder_->Build(this, counter, err) && !*err) para_state_ = kParaStateLinesDone;
+      return;
+    case kParaStateLinesDone:
+      para_state_ = kParaStateDone;
+      return;
+    case kParaStateRow:
+      PlaceRow(counter, err);
+      return;
+    default:
+      FinishParagraph(err);
+      return;
+  }
+}
+
+void _W_Sec_Align::StartParagraph(int* counter, int* err) {
+  para_y_ = 0;
+  absolute_para_ = false;
+  if (para_->IsTextPara()) {
+    auto* text = static_cast<_W_TEXT_PARA*>(para_);
+    const _W_PARA_STYLE* props = text->ParaStyle();
+    if (!page_just_started_ && props && props->Has(kPapPageBreakBefore)) {
+      InitPageBegin(-1, false, err);
+      if (*err) return;
+    }
+    builder_->Begin(text, skip_first_char_ ? 1 : 0, err);
+    if (*err) return;
+    text->height = -1;
+    para_top_ = column_->usedHeight;
+    absolute_para_ = text->IsAbsolute();
+    para_state_ = kParaStateLines;
+  } else if (para_->IsTable()) {
+    // A row at the read frontier may still be growing: wait for what follows it.
+    if (!IsParaDoneReading(para_) && !para_->Next()) {
+      *err = ERR_CONTINUE;
+      return;
+    }
+    auto* row = static_cast<_W_TABLE_PARA*>(para_);
+    WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, counter, err);
+    if (*err) return;
+    row->height = 0;
+    para_top_ = column_->usedHeight;
+    para_state_ = kParaStateRow;
+  } else {
+    para_state_ = kParaStateDone;
+  }
+  page_just_started_ = false;
+  skip_first_char_ = false;
+}
+
+void _W_Sec_Align::FinishParagraph(int* err) {
+  if (absolute_para_) {
+    absolute_para_ = false;
+    CreateAbsolutePara(err);
+    if (*err) return;
+  }
+  if (para_->IsTextPara()) para_->height = WLaidOutHeight(para_);
+  if (para_ == sec_->LastPara()) {
+    if (IsNeedWaiting()) {
+      *err = ERR_CONTINUE;  // the section may still grow
+      return;
+    }
+    EndSection();
+    return;
+  }
+  _W_BASE_PARA* next = para_->Next();
+  if (!next) {
+    if (!ReadingEnded()) {
+      *err = ERR_CONTINUE;
+      return;
+    }
+    EndSection();
+    return;
+  }
+  para_ = next;
+  para_y_ = 0;
+  para_state_ = kParaStateNext;
+}
+
+void _W_Sec_Align::CreateAbsolutePara(int* err) {
+  auto* text = static_cast<_W_TEXT_PARA*>(para_);
+  const _W_PARA_STYLE* props = text->ParaStyle();
+  const int height = WLaidOutHeight(text);
+  const int dx = props ? props->dxaAbs : 0;
+  const int dy = props ? props->dyaAbs : 0;
+  // Negative values are position codes; the page drawer resolves them.
+  const int x = body_left_ + (dx > 0 ? Twips(dx) : 0);
+  const int y = body_top_ + section_top_ + para_top_ + (dy > 0 ? Twips(dy) : 0);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(app(), text, x, y, text->Width(), height, dx, dy, err);
+  if (*err) return;
+  // The frame's wrap code decides, not keep-with-next: only "no wrap" lets text run past it.
+  frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
+  page_->AddDrawing(frame.get(), err);
+}
+
+// ---- Pages and columns ---------------------------------------------------------------------
+
+void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
+  *err = ERR_OK;
+  bool new_page = true;
+  if (mayContinue && page_ && IsSecContinuous()) new_page = false;
+  if (mayContinue && page_ && SecFirstChar() == kPageBreakChar) skip_first_char_ = true;
+  if (new_page) {
+    BeginNewPage(kind, err);
+    if (*err) return;
+  } else {
+    section_top_ += section_height_on_page_;
+  }
+  section_height_on_page_ = 0;
+  section_column_ = 0;
+  section_first_index_ = NextColumnIndex();
+  column_advance_ = 0;
+  InitColumn(err);
+  page_just_started_ = true;
+}
+
+void _W_Sec_Align::BeginNewPage(int kind, int* err) {
+  column_ = nullptr;
+  Owned<_W_PAGE> page = _W_PAGE::New(app(), page_count_ + 1, sec_, err);
+  if (*err) {
+    page_ = nullptr;
+    return;
+  }
+  const bool gutter = GutterAtTop();
+  page_width_ = page->width;
+  page_height_ = page->height;
+  const int top = Twips(sec_style_->DyaTop(gutter));
+  const int left = Twips(sec_style_->DxaLeft(gutter));
+  const int right = Twips(sec_style_->DxaRight(gutter));
+  const int bottom = Twips(sec_style_->dyaBottom);
+  margin_v_ = top + bottom;
+  margin_h_ = left + right;
+  body_left_ = left;
+  body_top_ = top;
+  section_top_ = 0;
+  page->shown_number = next_page_no_;
+  page->nfc = sec_style_->nfcPgn;
+  page->page_start_kind = kind;
+  page_ = page.get();
+  if (!sec_style_->IsVertical()) {
+    // The body begins below the header and ends above the footer where they reach past the
+    // margins.
+    const int header = LayoutHeaderFooter(false, err);
+    if (*err) return Drop(err);
+    const int footer = LayoutHeaderFooter(true, err);
+    if (*err) return Drop(err);
+    const int header_bottom = Twips(sec_style_->dyaHdrTop) + header;
+    if (header > 0 && header_bottom > top) {
+      body_top_ = header_bottom;
+      margin_v_ += header_bottom - top;
+    }
+    const int footer_top = Twips(sec_style_->dyaHdrBottom) + footer;
+    if (footer > 0 && footer_top > bottom) margin_v_ += footer_top - bottom;
+  }
+  page->marginLeft = body_left_;
+  page->marginTop = body_top_;
+  page->marginRight = margin_h_ - body_left_;
+  page->marginBottom = margin_v_ - body_top_;
+  viewer_->AddPage(Owned<_PAGE_STYLE>(std::move(page)), err);
+  if (*err) {
+    page_ = nullptr;
+    return;
+  }
+  ++page_count_;
+  ++section_pages_;
+  // The page being filled is not counted until the next one begins or layout ends.
+  viewer_->cbPagecount(viewer_->PageCount() - 1);
+  ++next_page_no_;
+  last_break_ = kLastBreakPage;
+}
+
+void _W_Sec_Align::Drop(int*) { page_ = nullptr; }  // the page was never added: it is freed
+
+int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
+  *err = ERR_OK;
+  const bool facing = document_->Dop() && document_->Dop()->fFacingPages;
+  _W_SEC_HdFooter* set = sec_->HdFooterFor(footer, section_pages_ == 0, next_page_no_ % 2 == 0, facing);
+  if (!set || !set->First()) return 0;
+  const int width = std::max(1, page_width_ - margin_h_);
+  // A set is laid out once for each width it is shown at; its lines serve every page.
+  int& height = set->layout[0];
+  int& laid_width = set->layout[1];
+  if (height < 0 || laid_width != width) {
+    int steps = 0;
+    WBlockLayout block(builder_.get(), document_, body_left_, width, 0);
+    height = block.Layout(set->First(), set->Last(), &steps, err);
+    if (*err) {
+      height = -1;
+      if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is not read yet stays out of the header
+      return 0;
+    }
+    laid_width = width;
+  }
+  Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), kColumnHeaderFooter, set->First(), 0, err);
+  if (*err) return 0;
+  column->SetEnd(set->Last(), WLaidOutHeight(set->Last()));
+  column->x = body_left_;
+  column->width = width;
+  column->height = column->usedHeight = height;
+  column->y = footer ? page_height_ - Twips(sec_style_->dyaHdrBottom) - height : Twips(sec_style_->dyaHdrTop);
+  page_->HeaderFooterColumns().Add(column.get(), err);
+  return *err ? 0 : height;
+}
+
+int _W_Sec_Align::NextColumnIndex() const {
+  int index = 0;
+  const WColumnList& columns = page_->Columns();
+  for (int i = 0; i < columns.Count(); ++i) index = std::max(index, columns.At(i)->index);
+  return index + 1;
+}
+
+void _W_Sec_Align::InitColumn(int* err) {
+  if (!page_) return Fail(err, ERR_FAILED);
+  const int i = section_column_++;
+  Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, para_y_, err);
+  if (*err) return;
+  const int extent = Twips(sec_style_->ColumnWidthAt(i));
+  if (i > 0)
+    column_advance_ += Twips(sec_style_->ColumnWidthAt(i - 1)) + Twips(sec_style_->ColumnSpaceAt(i - 1));
+  const int body_height = std::max(1, page_height_ - margin_v_ - section_top_);
+  if (sec_style_->IsVertical()) {
+    column->x = body_left_;
+    column->y = body_top_ + column_advance_;
+    column->width = std::max(1, page_width_ - margin_h_);
+    column->height = std::max(1, extent);
+  } else {
+    column->x = body_left_ + column_advance_;
+    column->y = body_top_ + section_top_;
+    column->width = std::max(1, extent);
+    column->height = body_height;
+  }
+  page_->Columns().Add(column.get(), err);
+  if (*err) return;
+  column_ = column.get();
+  para_top_ = 0;
+}
+
+void _W_Sec_Align::DoColumnBreak(int* err) {
+  if (section_column_ < column_count_) {
+    InitColumn(err);
+    page_just_started_ = true;
+    last_break_ = kLastBreakColumn;
+  } else {
+    InitPageBegin(-1, false, err);
+  }
+}
+
+bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
+  *err = ERR_OK;
+  if (absolute_para_ || !column_ || column_->usedHeight == 0) return false;
+  if (column_->usedHeight + ftn_reserve_ + h <= column_->height) return false;
+  DoColumnBreak(err);
+  return true;
+}
+
+void _W_Sec_Align::UserLineHeight(int h, int* err) {
+  *err = ERR_OK;
+  para_y_ += h;
+  if (absolute_para_ || !column_) return;
+  column_->SetEnd(para_, para_y_);
+  column_->usedHeight += h;
+}
+
+void _W_Sec_Align::DoBreakChar(int kind, int* err) {
+  *err = ERR_OK;
+  if (kind == kBreakColumn) {
+    DoColumnBreak(err);
+  } else if (kind == kBreakPage) {
+    InitPageBegin(1, false, err);
+  }
+}
+
+// ---- Table rows ----------------------------------------------------------------------------
+
+void _W_Sec_Align::PlaceRow(int* counter, int* err) {
+  auto* row = static_cast<_W_TABLE_PARA*>(para_);
+  if (RowDone(row)) {
+    para_state_ = kParaStateDone;
+    return;
+  }
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
+  const bool empty = column_->usedHeight == 0;
+  const int avail = column_->height - column_->usedHeight - ftn_reserve_;
+  const int rest = RemainingHeight(row);
+  if (rest <= avail) {
+    PlacePiece(row, rest, x, nullptr, empty, err);
+    if (!*err) para_state_ = kParaStateDone;
+    return;
+  }
+  // Cut the row where the lines of its cells allow; an empty column takes at least one line of
+  // each cell, so the row always moves on.
+  Array<int> ends(app());
+  int piece = 0;
+  bool progress = false;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    int end = cell->content_height;
+    if (WBlockLayout::IsLaidOutCell(cell)) {
+      end = WFitCell(cell, avail, empty);
+      if (end > cell->used_height) progress = true;
+      piece = std::max(piece, PieceHeight(cell, end));
+    }
+    ends.Add(end, err);
+    if (*err) return;
+  }
+  if (!progress) {
+    // Nothing of the row fits below what the column holds: continue in the next column.
+    DoColumnBreak(err);
+    ++*counter;
+    return;
+  }
+  PlacePiece(row, piece, x, ends.Data(), empty, err);
+  if (*err) return;
+  ++*counter;
+  if (RowDone(row)) para_state_ = kParaStateDone;
+}
+
+int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
+  if (end <= cell->used_height && cell->used_height > 0) return 0;
+  const int top = cell->used_height == 0 ? cell->margin_top : 0;
+  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
+  return end - cell->used_height + top + bottom;
+}
+
+int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
+    if (cell->IsVertMerged() && !cell->IsVertRestart()) continue;
+    h = std::max(h, PieceHeight(cell, cell->content_height));
+  }
+  return h;
+}
+
+bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
+  }
+  return true;
+}
+
+void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+  WAddRowPiece(row, height, x, ends, starts, err);
+  if (*err) return;
+  row->height = std::max(0, row->height) + height;
+  UserLineHeight(height, err);
+}
+
+}  // namespace zq

@@ -1,0 +1,145 @@
+// `_W_Sec_Align`: the root of the Word layout tree. It walks the sections in order, turns each
+// into pages and columns and places every paragraph of the section line by line, while the
+// reader is still adding text: it waits (status 2) exactly where the text runs out, and the
+// pages before that point are final. Each paragraph is built and placed before the next one is
+// looked at, so list numbers and notes come out in document order, and the pages are the same
+// however the time slices fall.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/jobs/align_progress.h"
+#include "word/model/document.h"
+#include "word/model/table_nodes.h"
+#include "word/pages/line_frame.h"
+#include "word/pages/pages.h"
+
+namespace zq {
+
+class _VIEWER;
+
+/// Paragraph states of a flow.
+enum WParaState : int {
+  kParaStateSectionStart = 0,
+  kParaStateNext = 1,
+  kParaStateLines = 2,
+  kParaStateLinesDone = 3,
+  kParaStateDone = 4,
+  kParaStateRow = 100,
+};
+
+/// Kind of the last column end: a new page or the next column.
+enum WLastBreak : int { kLastBreakNone = 255, kLastBreakPage = 1, kLastBreakColumn = 2 };
+
+class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
+ public:
+  /// `viewer` receives the pages; `maker` makes the line builders. Both are borrowed.
+  static Owned<_W_Sec_Align> New(void* app, _VIEWER* viewer, _W_DOCUMENT* document, WLineBuilderMaker* maker,
+                                 int* err) {
+    return Make<_W_Sec_Align>(app, err, viewer, document, maker);
+  }
+  void Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilderMaker* maker, int* err);
+
+  /// The ASCII letters "sect".
+  static constexpr int kClassType = 0x73656374;
+  int Class_TypeInt() override { return kClassType; }
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override;
+
+  // ---- Frame services for the line builder -------------------------------------------------
+  int CurColumnX() override { return column_ ? column_->x : 0; }
+  int CurColumnY() override { return column_ ? column_->y + column_->usedHeight : 0; }
+  int CurColumnWidth() override { return column_ ? column_->width : 0; }
+  int CurColumnHeight() override { return column_ ? column_->height : 0; }
+  bool Check_ColumnYPos(int h, int* err) override;
+  void UserLineHeight(int h, int* err) override;
+  void DoBreakChar(int kind, int* err) override;
+  bool IsAbsolutePara() override { return absolute_para_; }
+
+  // ---- State that tests and the viewer read -------------------------------------------------
+  int SectionIndex() const { return sec_index_; }
+  _W_PAGE* CurrentPage() const { return page_; }
+  /// The number the next page will show.
+  int NextPageNumber() const { return next_page_no_; }
+  int LastBreak() const { return last_break_; }
+
+ private:
+  // Sections.
+  _ALIGN_Hcy* NextSection(int* err);
+  bool ReadingEnded() const;
+  bool IsSecContinuous() const;
+  /// The section is still being read and `para` is its last paragraph so far.
+  bool IsParaDoneReading(const _W_BASE_PARA* para) const;
+  /// The next section is not there yet while reading goes on.
+  bool IsNeedWaiting() const;
+  void EndSection();
+
+  // Paragraph flow: one state step per call.
+  void FlowStep(int* counter, int* err);
+  void StartParagraph(int* counter, int* err);
+  void FinishParagraph(int* err);
+  /// Turns the finished frame paragraph into a floating object of the page.
+  void CreateAbsolutePara(int* err);
+
+  // Pages and columns.
+  void InitPageBegin(int kind, bool mayContinue, int* err);
+  void BeginNewPage(int kind, int* err);
+  void Drop(int* err);
+  void InitColumn(int* err);
+  void DoColumnBreak(int* err);
+  int NextColumnIndex() const;
+  int SecFirstChar() const;
+  bool GutterAtTop() const;
+  int Twips(int v) const { return static_cast<int>(int64_t{v} * 600 / 1440); }
+
+  // Tables.
+  /// Places the next piece of the current row: all of it when it fits, else the part whose
+  /// cell lines fit (cut between lines), continuing in the next column.
+  void PlaceRow(int* counter, int* err);
+  void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+  bool RowDone(const _W_TABLE_PARA* row) const;
+  /// The height a piece of `cell` from its used height to `end` takes, margins included.
+  static int PieceHeight(const _W_CELL_PARA* cell, int end);
+  static int RemainingHeight(const _W_TABLE_PARA* row);
+
+  /// Lays out the header (footer) the new page shows and adds its column; answers its height.
+  int LayoutHeaderFooter(bool footer, int* err);
+
+  _VIEWER* viewer_ = nullptr;        // borrowed
+  _W_DOCUMENT* document_ = nullptr;  // borrowed
+  WLineBuilderMaker* maker_ = nullptr;
+  Owned<WLineBuilder> builder_;
+
+  int sec_index_ = -1;
+  int sec_state_ = 0;
+  _W_SEC_SHEET* sec_ = nullptr;
+  _W_SEC_STYLE* sec_style_ = nullptr;
+  Ref<_W_SEC_STYLE> default_style_;  // for a section without properties
+  int section_pages_ = 0;            // pages the section has begun
+
+  _W_BASE_PARA* para_ = nullptr;
+  int para_state_ = kParaStateSectionStart;
+  int para_y_ = 0;
+  int para_top_ = 0;
+  bool absolute_para_ = false;
+  bool skip_first_char_ = false;
+  bool page_just_started_ = false;
+
+  _W_PAGE* page_ = nullptr;         // owned by the viewer's page array
+  _PAGE_COLUMN* column_ = nullptr;  // owned by the page
+  int section_column_ = 0;          // columns of the section begun on this page
+  int section_first_index_ = 1;     // index of the section's first column on this page
+  int column_advance_ = 0;          // offset of the column from the body edge
+  int column_count_ = 1;
+  int next_page_no_ = 1;
+  int page_count_ = 0;  // pages begun
+  int last_break_ = kLastBreakNone;
+
+  int page_width_ = 0, page_height_ = 0;
+  int body_left_ = 0, body_top_ = 0;
+  int margin_v_ = 0, margin_h_ = 0;
+  int section_top_ = 0;  // where the section's columns begin below the body top
+  int section_height_on_page_ = 0;
+  int ftn_reserve_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,95 @@
+// The laid-out form of a table row. A row is cut into table lines, one per column or page that
+// it reaches; each table line records, per cell, the stretch of the cell's content that lies in
+// it, and each cell keeps one slice per table line naming the paragraphs of that stretch.
+// Offsets are document units from the top of the cell's content.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "word/model/line_record.h"
+#include "word/model/table_nodes.h"
+
+namespace zq {
+
+/// One cell's stretch in a table line.
+class _W_CellLInfo_Item final : public _BASE_CLASS {
+ public:
+  static Owned<_W_CellLInfo_Item> New(void* app, _W_CELL_PARA* cell, int fromY, int toY, int* err) {
+    Owned<_W_CellLInfo_Item> item = Make<_W_CellLInfo_Item>(app, err);
+    if (item) {
+      item->cell = cell;
+      item->fromY = fromY;
+      item->toY = toY;
+    }
+    return item;
+  }
+
+  int ColNum() const { return cell ? cell->column : -1; }
+  int XPos() const { return cell ? cell->x_offset : 0; }
+  int Width() const { return cell ? cell->width : 0; }
+  int X2() const { return XPos() + Width(); }
+  /// The stretch is the whole cell.
+  bool IsOnly() const { return cell && fromY == 0 && toY >= cell->content_height; }
+  /// The cell's top margin when the stretch starts at the cell's top (or `force`), else 0.
+  int MarginTop(bool force) const { return cell && (force || fromY == 0) ? cell->margin_top : 0; }
+  int MarginBottom(bool force) const {
+    return cell && (force || toY >= cell->content_height) ? cell->margin_bottom : 0;
+  }
+
+  _W_CELL_PARA* cell = nullptr;  // lives in the row
+  int fromY = -1;
+  int toY = -1;
+};
+
+/// One table line: the part of a row in one column. Chained in the row's line records.
+class _W_Tbl_LInfo final : public _W_LINE_REC {
+ public:
+  static Owned<_W_Tbl_LInfo> New(void* app, int height, int* err) {
+    Owned<_W_Tbl_LInfo> line = Make<_W_Tbl_LInfo>(app, err);
+    if (line) line->SetHeight(height);
+    return line;
+  }
+  void Construct(int* err) { cells_.SetApp(app()); }
+
+  void AddCellItem(Owned<_W_CellLInfo_Item> item, int* err) { cells_.Add(std::move(item), err); }
+  int CellCount() const { return cells_.Size(); }
+  _W_CellLInfo_Item* CellAt(int i) const { return i >= 0 && i < cells_.Size() ? cells_[i].get() : nullptr; }
+  /// The first cell whose x is not left of `x`.
+  _W_CellLInfo_Item* SeekItem(int x) const;
+  /// The largest top (bottom) margin among the cells whose stretch starts (ends) here.
+  int MarginTop(bool force) const;
+  int MarginBottom(bool force) const;
+
+  int x = 0;  // the row's left edge in the column, document units
+  int Width() const override;
+
+ private:
+  Array<Owned<_W_CellLInfo_Item>> cells_;
+};
+
+/// One slice of a cell's content: the part that lies in one table line. Chained in the cell.
+class _W_Cell_LInfo final : public _W_LINE_REC {
+ public:
+  static Owned<_W_Cell_LInfo> New(void* app, int height, int* err) {
+    Owned<_W_Cell_LInfo> slice = Make<_W_Cell_LInfo>(app, err);
+    if (slice) slice->SetHeight(height);
+    return slice;
+  }
+
+  bool HasPara(const _W_BASE_PARA* para) const;
+  int CellHeight(int h) const { return mergedHeight >= 0 ? mergedHeight : h; }
+
+  _W_BASE_PARA* firstPara = nullptr;  // live in the cell
+  int firstParaY = -1;
+  _W_BASE_PARA* lastPara = nullptr;
+  int lastParaY = -1;
+  int contentHeight = -1;
+  int cellY = 0;
+  uint8_t endsCell = 0;
+  uint8_t startsPiece = 0;
+  uint8_t merged = 0;
+  int mergedHeight = -1;
+};
+
+}  // namespace zq

@@ -1,0 +1,68 @@
+#include "word/viewer/viewer_measure.h"
+
+#include "framework/viewer/viewer.h"
+
+namespace zq {
+
+namespace {
+
+// Proportions of the fixed metric, in percent of the size.
+constexpr int kFallbackAscent = 80;
+constexpr int kFallbackHeight = 115;
+constexpr int kFallbackAdvance = 50;
+
+}  // namespace
+
+void WViewerMeasure::Bind(_VIEWER* viewer, _W_DOCUMENT* document, int* err) {
+  viewer_ = viewer;
+  document_ = document;
+  style_ = _FontStyle::New(viewer ? viewer->app() : nullptr, err);
+}
+
+void WViewerMeasure::Unbind() {
+  viewer_ = nullptr;
+  document_ = nullptr;
+  style_.reset();
+}
+
+void WViewerMeasure::SelectFont(const _W_CHAR_STYLE* props, int script, int* ascent, int* height, int* err) {
+  *err = ERR_OK;
+  size_ = _W_CHAR_STYLE::FontSize(props);
+  if (size_ <= 0) size_ = _FontStyle::kDefaultSize;
+  engine_ = false;
+  _FontLib* engine = viewer_ ? viewer_->FontEngine() : nullptr;
+  if (engine && style_) {
+    style_->SetDefault(size_, 0);
+    if (props) {
+      style_->bold = props->fBold ? 1 : 0;
+      style_->italic = props->fItalic ? 1 : 0;
+      if (const _STRING* face = document_ ? document_->FaceName(*props, script) : nullptr)
+        style_->SetFontName(face, err);
+    }
+    if (!*err) {
+      Lock hold(viewer_->FontMutex());
+      engine->SetFontStyle(style_.get(), err, viewer_->CurrentWidthPolicy(), nullptr);
+      if (!*err) {
+        *ascent = engine->BaseLine();
+        *height = engine->CharHeight();
+        engine_ = *height > 0;
+      }
+    }
+    if (*err == ERR_NO_MEMORY) return;
+    *err = ERR_OK;  // a face the engine cannot load measures with the fixed metric
+  }
+  if (!engine_) {
+    *ascent = size_ * kFallbackAscent / 100;
+    *height = size_ * kFallbackHeight / 100;
+  }
+}
+
+float WViewerMeasure::CharAdvance(int ch) {
+  if (engine_) {
+    Lock hold(viewer_->FontMutex());
+    return viewer_->FontEngine()->CharWidth(static_cast<uint16_t>(ch));
+  }
+  return static_cast<float>(size_ * kFallbackAdvance) / 100.0f;
+}
+
+}  // namespace zq

@@ -1,0 +1,93 @@
+#include "word/viewer/word_func.h"
+
+#include <algorithm>
+
+namespace zq {
+
+_W_VIEWER* _W_Func::Word(_VIEWER* v) {
+  if (!v) return nullptr;
+  const int type = v->ViewerType();
+  return type == VIEWER_TYPE_DOC || type == VIEWER_TYPE_DOCX ? static_cast<_W_VIEWER*>(v) : nullptr;
+}
+
+int _W_Func::Sec_Count(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->SectionCount() : 0;
+}
+
+_W_SEC_SHEET* _W_Func::Sec_At(_VIEWER* v, int i) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->SectionAt(i) : nullptr;
+}
+
+_W_SEC_STYLE* _W_Func::Sec_Style(_VIEWER* v, int i) {
+  _W_SEC_SHEET* sheet = Sec_At(v, i);
+  return sheet ? sheet->SecStyle() : nullptr;
+}
+
+void _W_Func::Set_DefaultTab(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  if (!w) return;
+  const _W_DOP* dop = w->Document()->Dop();
+  if (dop) w->SetDefaultTab(static_cast<int>(int64_t{dop->dxaTab} * 600 / 1440));
+}
+
+int _W_Func::Display_Mode(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->DisplayMode() : 0;
+}
+
+void _W_Func::Set_Display_Mode(_VIEWER* v, int mode) {
+  if (_W_VIEWER* w = Word(v)) w->SetDisplayMode(mode);
+}
+
+void _W_Func::Set_Display_Width(_VIEWER* v, int width) {
+  if (_W_VIEWER* w = Word(v)) w->SetDisplayWidth(width);
+}
+
+int _W_Func::Display_Width(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  if (!w) return 0;
+  if (w->DisplayMode() == 1 && w->DisplayWidth() > 0) return w->DisplayWidth();
+  const _W_SEC_STYLE* style = Sec_Style(v, 0);
+  if (!style) return 0;
+  const bool gutter = w->Document()->Dop() && w->Document()->Dop()->fGutterAtTop;
+  const int64_t body = int64_t{style->PageWidth()} - style->DxaLeft(gutter) - style->DxaRight(gutter);
+  return static_cast<int>(body * 600 / 1440);
+}
+
+_W_SHD* _W_Func::ShdAt(_VIEWER* v, int i) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->ShdAt(i) : nullptr;
+}
+
+_W_BRC* _W_Func::BrcAt(_VIEWER* v, int i) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->BrcAt(i) : nullptr;
+}
+
+int _W_Func::BrcLineWidth(_VIEWER* v, int i) {
+  const _W_BRC* brc = BrcAt(v, i);
+  if (!brc) return 0;
+  const int type = brc->brcType;
+  // No line at all: none, hairline and the nil border (type 255).
+  if (type == 0 || type == 5 || type == 255) return 0;
+  const int w = std::max(1, static_cast<int>(int64_t{brc->dptLineWidth} * 600 / 576));
+  if (type == 2) return 2 * w;
+  if (type == 3 || (type >= 10 && type <= 21) || type == 24 || type == 25) return 3 * w;
+  return w;
+}
+
+_W_PARA_STYLE* _W_Func::BasePStyle(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->BasePStyle() : nullptr;
+}
+
+_W_CHAR_STYLE* _W_Func::BaseCStyle(_VIEWER* v) {
+  _W_VIEWER* w = Word(v);
+  return w ? w->Document()->BaseCStyle() : nullptr;
+}
+
+bool _W_Func::IsPrintView(_VIEWER* v) { return Word(v) != nullptr; }
+
+}  // namespace zq

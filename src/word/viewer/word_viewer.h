@@ -1,0 +1,96 @@
+// `_W_VIEWER`: the viewer of Word documents. It owns the Word document model of one document,
+// runs the incremental layout job in the loading thread's slices and answers the framework's
+// hooks. The .doc reader fills it; the .docx viewer derives from it too, so that layout driving,
+// tables and settings are written once for the family and the formats differ only in the few
+// virtuals below.
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/viewer/ms_viewer.h"
+#include "word/model/document.h"
+#include "word/pages/align_job.h"
+#include "word/pages/line_frame.h"
+#include "word/viewer/viewer_measure.h"
+
+namespace zq {
+
+class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
+ public:
+  /// A .doc viewer over a new document whose reader is `source` (borrowed; it outlives the
+  /// viewer). Null with status 4 when memory fails.
+  static Ref<_W_VIEWER> New(void* app, _W_SOURCE* source, int* err) {
+    return Make<_W_VIEWER>(app, err, source);
+  }
+  void Construct(_W_SOURCE* source, int* err) { WordConstruct(source, err); }
+  /// The construct step of every Word viewer: the Office base, then the document.
+  void WordConstruct(_W_SOURCE* source, int* err);
+  void destruct() override;
+
+  int ViewerType() override { return VIEWER_TYPE_DOC; }
+  _W_DOCUMENT* WordDocument() override { return document_.get(); }
+  _W_DOCUMENT* Document() const { return document_.get(); }
+
+  // ---- Layout ------------------------------------------------------------------------------
+  /// Creates and starts the layout job once; later calls do nothing.
+  void AlignStart(int* err) override;
+  /// One slice of layout.
+  void DoProgress(int* err) override;
+  void StopAligning(int* err) override;
+  bool IsAligning() override;
+  _W_ALIGN_PROGRESS* AlignJob() const { return align_job_.get(); }
+  /// Layout ended (`done` adds to the flag); the framework hears of it once nothing waits.
+  void SetAlignFinish(bool done);
+  bool IsAlignFinished() const { return align_finished_; }
+
+  /// Line builders for the layout job: the family's, measuring in the viewer's font engine, or
+  /// an installed maker's.
+  Owned<WLineBuilder> NewLineBuilder(int* err) override;
+  void SetLineBuilderMaker(WLineBuilderMaker* maker) { line_maker_ = maker; }
+  WTextMeasure* Measure() { return &measure_; }
+
+  // ---- Pages -------------------------------------------------------------------------------
+  /// Two pages, or one once layout is done.
+  bool IsDrawablePage() override;
+  bool RotatedShapeToggle() override { return true; }
+  bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
+
+  // ---- Settings of the document -----------------------------------------------------------
+  /// Default tab stop in document units; 40 or less becomes 41.
+  void SetDefaultTab(int width);
+  int DefaultTab() const { return default_tab_; }
+  /// The section's document grid (document units; type 1-3 snaps lines).
+  void SetGridRule(int charSpace, int linePitch, int type) {
+    grid_char_space_ = charSpace;
+    grid_line_pitch_ = linePitch;
+    grid_type_ = type;
+    measure_.grid.pitch = linePitch;
+    measure_.grid.type = type;
+  }
+  int GridCharSpace() const { return grid_char_space_; }
+  int GridLinePitch() const { return grid_line_pitch_; }
+  int GridType() const { return grid_type_; }
+  void SetDisplayMode(int mode) { display_mode_ = mode; }
+  int DisplayMode() const { return display_mode_; }
+  void SetDisplayWidth(int width) { display_width_ = width; }
+  int DisplayWidth() const { return display_width_; }
+  bool IsPrintView() override { return true; }
+
+ private:
+  static constexpr int kMinTab = 41;
+
+  Owned<_W_DOCUMENT> document_;
+  Ref<_W_ALIGN_PROGRESS> align_job_;
+  WLineBuilderMaker* line_maker_ = nullptr;  // borrowed
+  WViewerMeasure measure_;
+  bool align_finished_ = false;
+  bool first_finish_done_ = false;
+  int default_tab_ = 333;
+  int grid_char_space_ = 0;
+  int grid_line_pitch_ = 0;
+  int grid_type_ = 0;
+  int display_mode_ = 0;
+  int display_width_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "line_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::LineDoc;
+using testing_support::Lines;
+using Strings = std::vector<std::string>;
+
+TEST(LineBuilder, BreaksBetweenWordsAndInsideTooLongWords) {
+  struct Case {
+    const char* text;
+    Strings lines;
+  } cases[] = {
+      {"aaaa bbbb cccc\r", {"aaaa bbbb ", "cccc"}},        // a word that does not fit moves whole
+      {"aaaaaaaaaaaaa\r", {"aaaaaaaaaa", "aaa"}},          // a word alone is cut where it overflows
+      {"aaa-bbbbbbb\r", {"aaa-", "bbbbbbb"}},              // the hyphen is its own item
+      {"aaaaaaaaa       b\r", {"aaaaaaaaa       ", "b"}},  // spaces hang past the limit, never break
+      {"ab\x0b"
+       "cd\r",
+       {"ab", "cd"}},  // a manual line break
+  };
+  for (const Case& c : cases) {
+    LineDoc d;
+    _W_TEXT_PARA* para = d.Para(d.Text(c.text));
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.text;
+    EXPECT_TRUE(d.aligner->IsParaDone());
+    EXPECT_EQ(Lines(para), c.lines) << c.text;
+    EXPECT_EQ(para->height, 108 * static_cast<int>(c.lines.size())) << c.text;  // single spacing
+  }
+}
+
+TEST(LineBuilder, AlignsAndJustifies) {
+  // "aa bb\x0b" on a 1000-wide line: 200 + 50 + 200 = 450 used.
+  struct Case {
+    int jc;
+    float first_x, second_x;  // of "aa" and "bb" on the first line
+  } cases[] = {
+      {0, 0, 250},
+      {1, 275, 525},
+      {2, 550, 800},
+      {3, 0, 800},  // the space takes the rest; the line is not the last
+  };
+  for (const Case& c : cases) {
+    LineDoc d;
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->jc = static_cast<int8_t>(c.jc);
+    _W_TEXT_PARA* para = d.Para(d.Text("aa bb aaaaaaaa\r"), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
+    const _W_P_L_Item* first = line->First();
+    const _W_P_L_Item* word = first->Next()->Next();
+    EXPECT_FLOAT_EQ(first->x, c.first_x) << "jc " << c.jc;
+    EXPECT_FLOAT_EQ(word->x, c.second_x) << "jc " << c.jc;
+    // The last line of a justified paragraph is left alone.
+    EXPECT_FLOAT_EQ(line->NextLine()->First()->width, 800) << "jc " << c.jc;
+  }
+}
+
+TEST(LineBuilder, EveryRunIsVisitedOnceAndHiddenTextIsSkipped) {
+  LineDoc d;
+  int err = ERR_OK;
+  Ref<_W_CHAR_STYLE> hidden = d.doc->BaseCStyle()->CloneRecord(&err);
+  hidden->fVanish = 1;
+  Ref<_W_CHAR_STYLE> deleted = d.doc->BaseCStyle()->CloneRecord(&err);
+  deleted->fRMarkDel = 1;
+  _W_TEXT_CHAR* first = d.Text("ab");
+  d.Text("");            // an empty run yields no character
+  d.Mark(hidden.get());  // a bookmark inside hidden text
+  d.Text("xx", hidden.get());
+  d.Mark(deleted.get());
+  d.Text("yy", deleted.get());
+  d.Mark();
+  d.Text("cd\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_TRUE(d.aligner->IsParaDone());
+  EXPECT_EQ(Lines(para), Strings{"abcd"});
+  int bookmarks = 0;
+  for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next())
+    bookmarks += i->Type() == kItemBookmark;
+  EXPECT_EQ(bookmarks, 1);
+}
+
+TEST(LineBuilder, WaitsForTextStillBeingReadAndNeverShortensIt) {
+  LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("aaa ");
+  _W_TEXT_CHAR* growing = d.Text("bb");
+  _W_TEXT_PARA* para = d.Para(first);
+  d.source.reading = true;
+  d.source.growing = growing;
+  int err = ERR_OK, steps = 0;
+  d.aligner->BeginPara(para, &err);
+  // However often it is asked, the builder waits and keeps its place.
+  for (int i = 0; i < 200; ++i) {
+    d.aligner->DoLineinfoAlign(&steps, &err);
+    ASSERT_EQ(err, ERR_CONTINUE);
+  }
+  EXPECT_EQ(growing->WidthCount(), 0);
+  // The reader finishes the run and the paragraph.
+  for (char c : std::string("bbbbbb\r")) growing->AddChar(c, &err);
+  para->AssignText(growing, 0, -1);
+  d.source.reading = false;
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(Lines(para), (Strings{"aaa ", "bbbbbbbb"}));
+  EXPECT_EQ(growing->WidthCount(), growing->Length());
+}
+
+TEST(LineBuilder, FieldInstructionsAreHiddenEvenWithNestedFields) {
+  LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("a");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" IF ");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" PAGE ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("7");
+  d.Spec({kSpecFieldEnd});
+  d.Text(" = 1 \"x\" ");  // still the outer instruction
+  d.Spec({kSpecFieldSeparator});
+  d.Text("shown");
+  d.Spec({kSpecFieldEnd});
+  d.Spec({kSpecFieldEnd});  // a stray end mark closes nothing
+  d.Text("b\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(Lines(para), Strings{"ashownb"});
+}
+
+TEST(LineBuilder, TabStops) {
+  struct Case {
+    const char* name;
+    int stop_twips;  // 0: default stops only
+    uint8_t kind;
+    const char* text;
+    float word_x;  // of the item after the tab
+  } cases[] = {
+      {"default", 0, 0, "a\tb\r", 720},  // first default stop after a + allowance
+      {"default skips", 0, 0, "aaaaaaa\tb\r", 1440},
+      {"left", 1440, 0, "a\tb\r", 600},
+      {"right", 1440, 2, "a\tbb\r", 400},  // ends at the stop
+      {"centre", 1440, 1, "a\tbb\r", 500},
+      {"right overfull", 480, 2, "a\tbbbb\r", 100},  // no room: the text follows the tab
+  };
+  for (const Case& c : cases) {
+    LineDoc d(3000);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    int err = ERR_OK;
+    if (c.stop_twips) props->AddTab(c.stop_twips, c.kind, &err);
+    _W_TEXT_PARA* para = d.Para(d.Text(c.text), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.name;
+    const _W_P_L_Item* tab = static_cast<const _W_P_Line*>(para->Line())->First()->Next();
+    ASSERT_EQ(tab->Type(), kItemTab) << c.name;
+    EXPECT_FLOAT_EQ(tab->Next()->x, c.word_x) << c.name;
+    EXPECT_FLOAT_EQ(tab->Right(), c.word_x) << c.name;
+  }
+}
+
+TEST(LineBuilder, DecimalTabAlignsTheSeparator) {
+  LineDoc d(5000);
+  Ref<_W_PARA_STYLE> props = d.Props();
+  int err = ERR_OK;
+  props->AddTab(2400, 3, &err);  // 1000 units
+  _W_TEXT_PARA* para = d.Para(d.Text("\t1,234.56\r"), props);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const _W_P_L_Item* number = static_cast<const _W_P_Line*>(para->Line())->First()->Next();
+  // "1,234" (5 characters) ends at the stop; the point and decimals follow it.
+  EXPECT_FLOAT_EQ(number->x, 500);
+}
+
+TEST(LineBuilder, LineSpacingRules) {
+  struct Case {
+    int dya_line;
+    bool multiple;
+    int ascent, height;
+  } cases[] = {
+      {240, true, 96, 108},        // single: our 108% rule
+      {480, true, 96, 216},        // double
+      {-720, false, 96, 300},      // exactly 300 units
+      {-120, false, 96 - 50, 50},  // exact and smaller: the baseline moves up
+      {720, false, 96, 300},       // at least 300
+      {120, false, 96, 100},       // at least less than the font
+  };
+  for (const Case& c : cases) {
+    testing_support::FixedMeasure m;
+    int err = ERR_OK;
+    Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+    props->dyaLine = static_cast<int16_t>(c.dya_line);
+    props->grfPap = c.multiple ? static_cast<uint32_t>(kPapMultLinespace) : 0u;
+    int ascent = 80, height = 100;
+    m.calcLine(props.get(), &ascent, &height);
+    EXPECT_EQ(ascent, c.ascent) << c.dya_line;
+    EXPECT_EQ(height, c.height) << c.dya_line;
+  }
+  // Lines snap to the document grid when the paragraph asks for it.
+  testing_support::FixedMeasure m;
+  m.grid = WDocGrid{250, 1};
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->grfPap = kPapMultLinespace | kPapUsePgsuSettings;
+  int ascent = 80, height = 100;
+  m.calcLine(props.get(), &ascent, &height);
+  EXPECT_EQ(height, 250);
+  EXPECT_EQ(ascent, 100 * 450 / 1000 + 40);
+}
+
+TEST(LineBuilder, NoteReferencesAreAskedOnceAndNumbered) {
+  LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("a");
+  _W_SPEC_CHAR* marks = d.Spec({kSpecNoteNumber, kSpecNoteNumber});  // two references in one run
+  d.Text("b\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  d.source.note_number = 3;
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(d.aligner->notes_asked, (std::vector<int>{marks->cp, marks->cp + 1}));
+  EXPECT_EQ(Lines(para), Strings{"a33b"});
+  // A number that is not positive shows nothing.
+  LineDoc e;
+  e.source.note_number = 0;
+  _W_TEXT_CHAR* f = e.Text("a");
+  e.Spec({kSpecNoteNumber});
+  e.Text("b\r");
+  _W_TEXT_PARA* p = e.Para(f);
+  ASSERT_EQ(e.Layout(p), ERR_OK);
+  EXPECT_EQ(Lines(p), Strings{"ab"});
+}
+
+TEST(LineBuilder, TextFlowsAroundAWrapRectangle) {
+  LineDoc d(2000);
+  d.aligner->wrapping = true;
+  int err = ERR_OK;
+  int owner = 0;
+  d.aligner->WrapRects()->AddRect(800, 0, 400, 150, &err, &owner);
+  _W_TEXT_PARA* para = d.Para(d.Text("aaaa bbbb cccc dddd\r"));
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
+  for (const _W_P_L_Item* i = line->First(); i; i = i->Next()) {
+    if (i->IsSpaceChar(0)) continue;
+    EXPECT_TRUE(i->Right() <= 800 || i->x >= 1200) << i->x;
+  }
+  // Nothing of the text is lost.
+  std::string all;
+  for (const std::string& s : Lines(para)) all += s;
+  EXPECT_EQ(all.find("dddd") != std::string::npos, true);
+}
+
+}  // namespace
+}  // namespace zq

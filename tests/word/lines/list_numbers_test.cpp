@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "line_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::LineDoc;
+using testing_support::Lines;
+using Strings = std::vector<std::string>;
+
+// A one-level decimal list "<n>." with a 300-unit indent; the number hangs `hang` twips.
+void AddList(LineDoc& d, int follow, int hang_twips) {
+  int err = ERR_OK;
+  Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
+  Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
+  level->iStartAt = 1;
+  const uint16_t text[] = {0, '.'};
+  level->SetNumberText(text, 2, &err);
+  level->ixchFollow = static_cast<uint8_t>(follow);
+  level->left_indent = 720;
+  level->first_indent = -hang_twips;
+  level->number_pos = 720;
+  level->position_parsed = 1;
+  sheet->AddLevel(std::move(level), &err);
+  Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+  lfo->lsid = 5;
+  d.doc->AddList(sheet.get());
+  d.doc->AddLfo(lfo.get());
+}
+
+TEST(LineBuilderLists, NumberThenTextAtTheFollowPosition) {
+  struct Case {
+    const char* name;
+    int follow, hang_twips;
+    float number_x, text_x;
+  } cases[] = {
+      {"tab within the hang", 0, 720, 0, 300},  // number 0..200 ends before the 300 tab
+      {"tab past the hang", 0, 360, 150, 720},  // ends at 350: the next tab stop
+      {"tab without hang", 0, 0, 300, 500},     // right after the number
+      {"space", 1, 720, 0, 250},
+      {"nothing", 2, 720, 0, 200},
+  };
+  for (const Case& c : cases) {
+    LineDoc d(3000);
+    AddList(d, c.follow, c.hang_twips);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->ilfo = 1;
+    props->ilvl = 0;
+    _W_TEXT_PARA* one = d.Para(d.Text("ab\r"), props);
+    ASSERT_EQ(d.Layout(one), ERR_OK) << c.name;
+    ASSERT_NE(one->Numbering(), nullptr) << c.name;
+    EXPECT_EQ(one->Numbering()->x, c.number_x) << c.name;
+    EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(one->Line())->First()->x, c.text_x) << c.name;
+    // The next paragraph of the list counts on.
+    _W_TEXT_PARA* two = d.Para(d.Text("cd\r"), props);
+    ASSERT_EQ(d.Layout(two), ERR_OK);
+    uint16_t buffer[8];
+    const int n = two->Numbering()->toString(buffer, 8);
+    EXPECT_EQ(std::string(buffer, buffer + n), "2.") << c.name;
+  }
+}
+
+TEST(LineBuilderLists, FollowingLinesStartAtTheListIndent) {
+  LineDoc d(1000);
+  AddList(d, 0, 720);
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->ilfo = 1;
+  props->ilvl = 0;
+  _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaa bbbbbbb\r"), props);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(Lines(para), (Strings{"aaaaaaa ", "bbbbbbb"}));
+  EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(para->Line())->NextLine()->First()->x, 300);
+}
+
+}  // namespace
+}  // namespace zq

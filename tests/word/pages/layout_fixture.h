@@ -1,0 +1,245 @@
+// Word documents built in the model, a Word viewer over them and a line builder of fixed
+// metrics, so that layout can be checked line by line: every line holds up to `kPerLine`
+// characters (a line ends after a page or column break character) and is `height` units high.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../model_fixture.h"
+#include "word/pages/block_layout.h"
+#include "word/pages/section_layout.h"
+#include "word/pages/table_lines.h"
+#include "word/viewer/word_viewer.h"
+
+namespace zq::testing_support {
+
+/// A line of characters [from, to) of its paragraph.
+class RangeLine final : public _W_LINE_REC {
+ public:
+  static Owned<RangeLine> New(int height, int from, int to) {
+    int err = ERR_OK;
+    Owned<RangeLine> line = Make<RangeLine>(nullptr, &err);
+    line->SetHeight(height);
+    line->from = from;
+    line->to = to;
+    return line;
+  }
+  int from = 0;
+  int to = 0;
+};
+
+class FixedLineBuilder final : public WLineBuilder {
+ public:
+  static constexpr int kPerLine = 10;
+
+  void Begin(_W_TEXT_PARA* para, int first, int* err) override {
+    para_ = para;
+    pos_ = first;
+    para->DeleteLines(0);
+    waited_ = false;
+    *err = ERR_OK;
+  }
+  bool Build(WLineFrame* frame, int* steps, int* err) override {
+    *err = ERR_OK;
+    if (wait_once && !waited_) {
+      waited_ = true;
+      *err = ERR_CONTINUE;
+      return false;
+    }
+    for (int n = 0; n < lines_per_call; ++n) {
+      const int length = para_->Length();
+      if (pos_ >= length) return true;
+      int end = pos_;
+      int brk = 0;
+      while (end < length && end - pos_ < kPerLine) {
+        const int c = para_->CharAt(end++);
+        if (c == kCharPageBreak || c == 14) {
+          brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
+          break;
+        }
+      }
+      const int h = HeightOf(para_);
+      frame->Check_ColumnYPos(h, err);
+      if (*err) return false;
+      para_->AddLine(Owned<_W_LINE_REC>(RangeLine::New(h, pos_, end)));
+      frame->UserLineHeight(h, err);
+      ++*steps;
+      pos_ = end;
+      if (brk) frame->DoBreakChar(brk, err);
+      if (*err) return false;
+    }
+    return pos_ >= para_->Length();
+  }
+  /// Paragraphs whose space-after field is set take that as their line height.
+  static int HeightOf(const _W_TEXT_PARA* para) {
+    return para->ParaStyle() && para->ParaStyle()->dyaAfter > 0 ? para->ParaStyle()->dyaAfter : 100;
+  }
+
+  int lines_per_call = 3;
+  bool wait_once = false;
+
+ private:
+  _W_TEXT_PARA* para_ = nullptr;
+  int pos_ = 0;
+  bool waited_ = false;
+};
+
+class FixedMaker final : public WLineBuilderMaker {
+ public:
+  Owned<WLineBuilder> NewLineBuilder(int* err) override {
+    Owned<FixedLineBuilder> builder = Make<FixedLineBuilder>(nullptr, err);
+    builder->lines_per_call = lines_per_call;
+    builder->wait_once = wait_once;
+    return Owned<WLineBuilder>(std::move(builder));
+  }
+  int lines_per_call = 3;
+  bool wait_once = false;
+};
+
+/// A Word viewer over a document that the test fills paragraph by paragraph.
+struct LayoutDoc {
+  DocSource source;
+  FixedMaker maker;
+  Ref<_W_VIEWER> viewer;
+  _W_DOCUMENT* doc = nullptr;
+  _W_TEXT_AREA* main = nullptr;
+  int cp = 0;
+
+  explicit LayoutDoc(bool reading = false) {
+    int err = ERR_OK;
+    source.reading = reading;
+    viewer = _W_VIEWER::New(nullptr, &source, &err);
+    viewer->SetLineBuilderMaker(&maker);
+    doc = viewer->Document();
+    main = doc->Story(kStoryMain);
+  }
+  ~LayoutDoc() {
+    if (viewer) viewer->DeleteAllPages();
+  }
+
+  /// A section of `columns` columns on a page of `width` x `height` twips with 1440 margins.
+  _W_SEC_SHEET* AddSection(int columns = 1, int bkc = 2, int width = 12240, int height = 15840) {
+    int err = ERR_OK;
+    Ref<_W_SEC_STYLE> style = _W_SEC_STYLE::New(nullptr, &err);
+    style->ccolM1 = static_cast<int16_t>(columns - 1);
+    style->bkc = static_cast<int8_t>(bkc);
+    style->xaPage = static_cast<int16_t>(width);
+    style->yaPage = static_cast<int16_t>(height);
+    style->dxaLeft = style->dxaRight = style->dyaTop = style->dyaBottom = 1440;
+    Ref<_W_SEC_SHEET> sheet = _W_SEC_SHEET::New(nullptr, &err);
+    sheet->SetSecStyle(style);
+    _W_SEC_SHEET* raw = sheet.get();
+    doc->AddSection(std::move(sheet), &err);
+    return raw;
+  }
+
+  /// A text paragraph of `text` (a paragraph mark is added) over a new run of the main story.
+  Ref<_W_TEXT_PARA> MakePara(const std::string& text, Ref<_W_PARA_STYLE> props = nullptr) {
+    int err = ERR_OK;
+    if (!props) props = Ref<_W_PARA_STYLE>(doc->BasePStyle());
+    _W_TEXT_CHAR* run = AddRun(main, doc->BaseCStyle(), text + "\r", cp);
+    Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, props, &err);
+    para->first_cp = cp;
+    para->AssignText(run, 0, -1);
+    para->end_cp = cp + static_cast<int>(text.size()) + 1;
+    cp = para->end_cp;
+    return para;
+  }
+  _W_TEXT_PARA* AddPara(_W_SEC_SHEET* sec, const std::string& text, Ref<_W_PARA_STYLE> props = nullptr) {
+    Ref<_W_TEXT_PARA> para = MakePara(text, std::move(props));
+    main->AppendPara(para.get());
+    sec->AssignPara2(para.get());
+    return para.get();
+  }
+  Ref<_W_PARA_STYLE> Style(int line_height, uint32_t flags = 0) {
+    int err = ERR_OK;
+    Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+    props->dyaAfter = line_height;
+    props->grfPap |= flags;
+    return props;
+  }
+
+  /// Steps the viewer until layout has ended; answers the slices taken.
+  int RunToEnd(int max_slices = 100000) {
+    int err = ERR_OK;
+    viewer->AlignStart(&err);
+    int slices = 0;
+    while (!viewer->IsAlignFinished() && slices < max_slices) {
+      viewer->DoProgress(&err);
+      ++slices;
+    }
+    return slices;
+  }
+  void Slices(int n) {
+    int err = ERR_OK;
+    viewer->AlignStart(&err);
+    for (int i = 0; i < n; ++i) viewer->DoProgress(&err);
+  }
+  _W_PAGE* Page(int n) { return static_cast<_W_PAGE*>(viewer->GetPage(n)); }
+  int Pages() { return viewer->PageCount(); }
+};
+
+/// The lines of a paragraph that lie in [fromY, toY) of it (-1: from the start, to the end).
+inline std::vector<const RangeLine*> LinesIn(const _W_TEXT_PARA* para, int fromY, int toY) {
+  std::vector<const RangeLine*> lines;
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+    if (fromY >= 0 && line->Top() < fromY) continue;
+    if (toY >= 0 && line->Top() >= toY) break;
+    lines.push_back(static_cast<const RangeLine*>(line));
+  }
+  return lines;
+}
+
+/// The text a column shows, walking its paragraphs' lines between its marks; "|" separates
+/// paragraphs.
+inline std::string ColumnText(const _PAGE_COLUMN* column) {
+  std::string out;
+  for (const _W_BASE_PARA* p = column->firstPara.get(); p; p = p->Next()) {
+    if (p->IsTextPara()) {
+      const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+      const int from = p == column->firstPara.get() ? column->firstY : -1;
+      const int to = p == column->lastPara.get() ? column->lastY : -1;
+      for (const RangeLine* line : LinesIn(para, from, to)) {
+        for (int i = line->from; i < line->to; ++i) {
+          const int c = para->CharAt(i);
+          out += c == kCharParaMark ? '|' : static_cast<char>(c);
+        }
+      }
+    }
+    if (p == column->lastPara.get()) break;
+  }
+  return out;
+}
+
+/// Everything the text columns of all pages show, in page order.
+inline std::string AllText(LayoutDoc& d) {
+  std::string out;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const WColumnList& columns = d.Page(n)->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      if (columns.At(i)->IsColumn()) out += ColumnText(columns.At(i));
+    }
+  }
+  return out;
+}
+
+/// A signature of the pages: per column its index, geometry and marks.
+inline std::string PageSignature(LayoutDoc& d) {
+  std::string out;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    _W_PAGE* page = d.Page(n);
+    out += "page " + std::to_string(page->shown_number) + ":";
+    for (int i = 0; i < page->Columns().Count(); ++i) {
+      const _PAGE_COLUMN* c = page->Columns().At(i);
+      out += " [" + std::to_string(c->index) + " " + std::to_string(c->x) + "," + std::to_string(c->y) + " " +
+             std::to_string(c->firstPara ? c->firstPara->first_cp : -1) + "+" + std::to_string(c->firstY) +
+             ".." + std::to_string(c->lastPara ? c->lastPara->first_cp : -1) + "+" +
+             std::to_string(c->lastY) + "]";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace zq::testing_support

@@ -1,0 +1,284 @@
+// Section layout: pages and columns filled line by line while reading goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::AllText;
+using testing_support::ColumnText;
+using testing_support::LayoutDoc;
+using testing_support::PageSignature;
+
+// A body of 5400 units holds 54 lines of 100.
+constexpr int kLinesPerColumn = 54;
+
+std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+/// Paragraphs of varying length; answers the text the pages must show.
+std::string Fill(LayoutDoc& d, _W_SEC_SHEET* sec, int paragraphs, int seed) {
+  std::string expected;
+  for (int i = 0; i < paragraphs; ++i) {
+    const std::string text = Text(5 + (i * 7 + seed) % 43, static_cast<char>('a' + i % 26));
+    d.AddPara(sec, text);
+    expected += text + "|";
+  }
+  return expected;
+}
+
+TEST(WordSectionLayout, EveryCharacterLandsInExactlyOneColumn) {
+  struct Case {
+    int columns;
+    int paragraphs;
+  } cases[] = {{1, 1}, {1, 60}, {2, 90}, {3, 200}};
+  for (const Case& c : cases) {
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection(c.columns);
+    const std::string expected = Fill(d, sec, c.paragraphs, c.columns);
+    d.RunToEnd();
+    SCOPED_TRACE(c.paragraphs);
+    EXPECT_TRUE(d.viewer->IsAlignDone());
+    EXPECT_EQ(AllText(d), expected);
+    int lines = 0;
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const WColumnList& columns = d.Page(n)->Columns();
+      EXPECT_EQ(columns.Count(), n < d.Pages() ? c.columns : columns.Count());
+      for (int i = 0; i < columns.Count(); ++i) {
+        EXPECT_LE(columns.At(i)->usedHeight, columns.At(i)->height);
+        lines += columns.At(i)->usedHeight / 100;
+      }
+    }
+    const int pages = (lines + kLinesPerColumn * c.columns - 1) / (kLinesPerColumn * c.columns);
+    EXPECT_EQ(d.Pages(), pages);
+  }
+}
+
+TEST(WordSectionLayout, ColumnsStandSideBySideWithTheirSpacing) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  Fill(d, sec, 40, 0);
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->Columns().Count(), 2);
+  const _PAGE_COLUMN* left = page->Columns().At(0);
+  const _PAGE_COLUMN* right = page->Columns().At(1);
+  // (12240 - 2 x 1440 - 720) / 2 = 4320 twips = 1800 units, 720 twips = 300 units apart.
+  EXPECT_EQ(left->x, 600);
+  EXPECT_EQ(left->width, 1800);
+  EXPECT_EQ(right->x, 600 + 1800 + 300);
+  EXPECT_EQ(left->y, 600);
+  EXPECT_EQ(left->height, 5400);
+  EXPECT_EQ(page->width, 5100);
+  EXPECT_EQ(page->height, 6600);
+}
+
+/// Feeds the paragraphs in chunks while stepping the job in between; the pages must come out as
+/// when everything was there from the start.
+TEST(WordSectionLayout, SamePagesHoweverTheSlicesFall) {
+  auto build = [](LayoutDoc& d, std::vector<Ref<_W_TEXT_PARA>>* paras, _W_SEC_SHEET** sec) {
+    *sec = d.AddSection(2);
+    for (int i = 0; i < 150; ++i) {
+      std::string text = Text(3 + (i * 13) % 57, static_cast<char>('a' + i % 26));
+      if (i == 40)
+        text +=
+            "\x0c"
+            "after";  // a page break inside a paragraph
+      if (i == 70)
+        text +=
+            "\x0e"
+            "next";  // a column break
+      paras->push_back(d.MakePara(text));
+    }
+  };
+  LayoutDoc whole;
+  std::vector<Ref<_W_TEXT_PARA>> paras;
+  _W_SEC_SHEET* sec = nullptr;
+  build(whole, &paras, &sec);
+  for (const Ref<_W_TEXT_PARA>& p : paras) {
+    whole.main->AppendPara(p.get());
+    sec->AssignPara2(p.get());
+  }
+  whole.RunToEnd();
+  const std::string expected = PageSignature(whole);
+  ASSERT_GE(whole.Pages(), 3);
+
+  struct Case {
+    int chunk;
+    int slices;
+    int lines_per_call;
+    bool wait_once;
+  } cases[] = {{1, 1, 3, false}, {7, 3, 1, false}, {25, 1, 5, true}, {150, 0, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    LayoutDoc d(/*reading=*/true);
+    d.maker.lines_per_call = c.lines_per_call;
+    d.maker.wait_once = c.wait_once;
+    std::vector<Ref<_W_TEXT_PARA>> ps;
+    _W_SEC_SHEET* s = nullptr;
+    build(d, &ps, &s);
+    bool page_one_early = false;
+    for (size_t i = 0; i < ps.size(); ++i) {
+      d.main->AppendPara(ps[i].get());
+      s->AssignPara2(ps[i].get());
+      if ((i + 1) % c.chunk == 0) d.Slices(c.slices);
+      if (i == ps.size() / 2 && d.Pages() >= 2) page_one_early = true;
+    }
+    if (c.slices > 0 && !c.wait_once) {
+      EXPECT_TRUE(page_one_early) << "page 1 waited for the end of reading";
+    }
+    EXPECT_FALSE(d.viewer->IsAlignDone());
+    d.source.reading = false;
+    d.RunToEnd();
+    EXPECT_EQ(PageSignature(d), expected);
+  }
+}
+
+TEST(WordSectionLayout, WaitsAtTheReadFrontierAndReportsOnePageLess) {
+  LayoutDoc d(/*reading=*/true);
+  std::vector<int> reported;
+  d.viewer->SetCbPagecount([](void* user, int n) { static_cast<std::vector<int>*>(user)->push_back(n); },
+                           &reported);
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 30; ++i) d.AddPara(sec, Text(99, 'x'));  // 300 lines: 5 full pages and more
+  d.Slices(50);
+  EXPECT_EQ(d.Pages(), 6);
+  EXPECT_FALSE(d.viewer->IsAlignDone());
+  EXPECT_TRUE(d.viewer->IsAligning());
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.back(), 5);  // the page being filled is not counted yet
+  d.source.reading = false;
+  d.RunToEnd();
+  EXPECT_TRUE(d.viewer->IsAlignDone());
+  EXPECT_EQ(reported.back(), 6);
+}
+
+TEST(WordSectionLayout, FirstLineTallerThanTheColumnStillGoesIn) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "tall", d.Style(6000));
+  d.AddPara(sec, "next");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->FirstColumn()), "tall|");
+  EXPECT_EQ(ColumnText(d.Page(2)->FirstColumn()), "next|");
+}
+
+TEST(WordSectionLayout, PageBreaks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<uint32_t> flags;
+    std::vector<std::string> pages;  // first column's text per page
+  } cases[] = {
+      {"break character", {"one\x0ctwo", "three"}, {0, 0}, {"one\x0c", "two|three|"}},
+      {"break before", {"one", "two"}, {0, kPapPageBreakBefore}, {"one|", "two|"}},
+      {"break before on the first paragraph", {"one", "two"}, {kPapPageBreakBefore, 0}, {"one|two|"}},
+      {"break before after a break character",
+       {"one\x0c", "two"},
+       {0, kPapPageBreakBefore},
+       {"one\x0c", "|two|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    for (size_t i = 0; i < c.texts.size(); ++i) d.AddPara(sec, c.texts[i], d.Style(0, c.flags[i]));
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), static_cast<int>(c.pages.size()));
+    for (size_t n = 0; n < c.pages.size(); ++n)
+      EXPECT_EQ(ColumnText(d.Page(static_cast<int>(n) + 1)->FirstColumn()), c.pages[n]);
+  }
+}
+
+TEST(WordSectionLayout, ColumnBreakMovesToTheNextColumnThenThePage) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  d.AddPara(sec,
+            "a\x0e"
+            "b\x0e"
+            "c");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  ASSERT_EQ(d.Page(1)->Columns().Count(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->Columns().At(0)), "a\x0e");
+  EXPECT_EQ(ColumnText(d.Page(1)->Columns().At(1)), "b\x0e");
+  EXPECT_EQ(ColumnText(d.Page(2)->FirstColumn()), "c|");
+}
+
+TEST(WordSectionLayout, SectionsContinueOrBeginPages) {
+  struct Case {
+    const char* name;
+    int bkc;
+    int width;
+    int pages;
+    int second_top;  // top of the second section's first column
+  } cases[] = {
+      {"continuous", 0, 12240, 1, 600 + 3 * 100},
+      {"continuous, other page size", 0, 15840, 2, 600},
+      {"new page", 2, 12240, 2, 600},
+      {"odd page adds no blank page", 4, 12240, 2, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection();
+    d.AddPara(one, Text(25, 'a'));  // three lines
+    _W_SEC_SHEET* two = d.AddSection(1, c.bkc, c.width);
+    d.AddPara(two, "b");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), c.pages);
+    const _PAGE_COLUMN* last = d.Page(c.pages)->LastColumn();
+    EXPECT_EQ(ColumnText(last), "b|");
+    EXPECT_EQ(last->y, c.second_top);
+    EXPECT_EQ(last->height, 5400 - (c.second_top - 600));
+  }
+}
+
+TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
+  LayoutDoc d;
+  _W_SEC_SHEET* one = d.AddSection();
+  for (int i = 0; i < 3; ++i) d.AddPara(one, std::string("p") + "\x0c");
+  _W_SEC_SHEET* two = d.AddSection();
+  two->SecStyle()->fPgnRestart = 1;
+  two->SecStyle()->pgnStart = 1;
+  d.AddPara(two,
+            "x\x0c"
+            "y");
+  d.RunToEnd();
+  std::vector<int> shown;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    shown.push_back(d.Page(n)->shown_number);
+    EXPECT_EQ(d.Page(n)->page_number, n);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+}
+
+TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "before");
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->dxaAbs = 1440;
+  frame->dyaAbs = 2880;
+  frame->wr = 1;
+  _W_TEXT_PARA* framed = d.AddPara(sec, "framed", frame);
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* item = page->Drawings()->At(0);
+  EXPECT_EQ(item->Type(), kObjKeepPara);
+  EXPECT_EQ(static_cast<const _W_KEEP_PARA*>(item)->Para(), framed);
+  EXPECT_EQ(item->x, 600 + 600);
+  EXPECT_FALSE(item->WrapObject());
+  // The column holds no line of the frame: "after" follows "before" directly.
+  EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+}  // namespace
+}  // namespace zq

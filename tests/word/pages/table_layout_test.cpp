@@ -1,0 +1,184 @@
+// Table rows in the body: measured cell by cell, placed whole or cut between cell lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::ColumnText;
+using testing_support::LayoutDoc;
+using testing_support::LinesIn;
+using testing_support::RangeLine;
+
+std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+struct CellSpec {
+  std::vector<std::string> paragraphs;
+  int line_height = 0;  // 0: the builder's 100
+};
+
+/// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
+_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0) {
+  int err = ERR_OK;
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->AllocTableInfo(static_cast<int>(cells.size()), &err);
+  for (int i = 0; i <= static_cast<int>(cells.size()); ++i) table->SetDxaCenter(i, 1440 * i, &err);
+  table->dyaCellTop = table->dyaCellBottom = static_cast<int16_t>(margin);
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->SetTableStyle(table);
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
+  for (const CellSpec& spec : cells) {
+    Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+    for (const std::string& text : spec.paragraphs)
+      cell->AppendPara(d.MakePara(text, spec.line_height ? d.Style(spec.line_height) : nullptr).get());
+    row->AppendCell(cell.get());
+  }
+  row->SetCellPara();
+  d.main->AppendPara(row.get());
+  sec->AssignPara2(row.get());
+  return row.get();
+}
+
+/// The characters of `cell` that its slices show, in order.
+std::string SliceText(const _W_CELL_PARA* cell) {
+  std::string out;
+  for (const _W_LINE_REC* rec = cell->GetLineInfo(0); rec; rec = rec->Next()) {
+    const auto* slice = static_cast<const _W_Cell_LInfo*>(rec);
+    if (!slice->firstPara) continue;
+    for (const _W_BASE_PARA* p = slice->firstPara; p; p = p->Next()) {
+      const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+      const int from = p == slice->firstPara ? slice->firstParaY : -1;
+      const int to = p == slice->lastPara ? slice->lastParaY : -1;
+      for (const RangeLine* line : LinesIn(para, from, to))
+        for (int i = line->from; i < line->to; ++i) out += static_cast<char>(para->CharAt(i));
+      if (p == slice->lastPara) break;
+    }
+  }
+  return out;
+}
+
+std::string Joined(const CellSpec& spec) {
+  std::string out;
+  for (const std::string& p : spec.paragraphs) out += p + "\r";
+  return out;
+}
+
+TEST(WordTableLayout, ARowThatFitsIsOneTableLine) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const std::vector<CellSpec> cells = {{{"short"}}, {{Text(25, 'b'), "c"}}};
+  _W_TABLE_PARA* row = AddRow(d, sec, cells, /*margin=*/144);
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetLineInfo(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Next(), nullptr);
+  // Four lines in the second cell, 60 units of margin above and below.
+  EXPECT_EQ(line->Height(), 400 + 120);
+  EXPECT_EQ(line->CellCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(line->CellAt(i)->IsOnly());
+  EXPECT_EQ(line->MarginTop(false), 60);
+  EXPECT_EQ(line->MarginBottom(false), 60);
+  EXPECT_EQ(line->CellAt(1)->XPos(), 600);
+  EXPECT_EQ(row->height, 520);
+  const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+  EXPECT_EQ(column->usedHeight, 520 + 100);
+  EXPECT_EQ(ColumnText(column), "after|");  // the row is no text paragraph
+}
+
+TEST(WordTableLayout, ATallRowIsCutBetweenCellLinesAndLosesNothing) {
+  struct Case {
+    const char* name;
+    int lead_lines;  // body lines above the row
+    int margin;
+  } cases[] = {{"from the top of a page", 0, 0}, {"below text", 30, 0}, {"with margins", 10, 288}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    if (c.lead_lines) d.AddPara(sec, Text(c.lead_lines * 10 - 1, 'l'));
+    const std::vector<CellSpec> cells = {{{"x"}}, {{Text(899, 'y'), Text(300, 'z')}}};  // 120 lines
+    _W_TABLE_PARA* row = AddRow(d, sec, cells, c.margin);
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    // Every character of both cells is in exactly one slice.
+    _W_CELL_PARA* a = row->BeginCell();
+    _W_CELL_PARA* b = a->NextCell();
+    EXPECT_EQ(SliceText(a), Joined(cells[0]));
+    EXPECT_EQ(SliceText(b), Joined(cells[1]));
+    int pieces = 0;
+    int total = 0;
+    for (const _W_LINE_REC* line = row->GetLineInfo(0); line; line = line->Next()) {
+      ++pieces;
+      total += line->Height();
+    }
+    EXPECT_GE(pieces, 3);
+    EXPECT_EQ(row->height, total);
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const _PAGE_COLUMN* column = d.Page(n)->FirstColumn();
+      EXPECT_LE(column->usedHeight, column->height) << "page " << n;
+    }
+    EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+  }
+}
+
+TEST(WordTableLayout, ACellLineTallerThanAnEmptyColumnStillMovesOn) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  // A page-high picture in one cell, ordinary text in the other.
+  const std::vector<CellSpec> cells = {{{"pic"}, 7000}, {{Text(99, 't')}}};
+  _W_TABLE_PARA* row = AddRow(d, sec, cells);
+  d.AddPara(sec, "after");
+  const int slices = d.RunToEnd(1000);
+  EXPECT_LT(slices, 1000);
+  EXPECT_EQ(SliceText(row->BeginCell()), "pic\r");
+  EXPECT_EQ(SliceText(row->BeginCell()->NextCell()), Joined(cells[1]));
+  EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+}
+
+TEST(WordTableLayout, ARowAtTheReadFrontierWaitsForWhatFollows) {
+  LayoutDoc d(/*reading=*/true);
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "before");
+  _W_TABLE_PARA* row = AddRow(d, sec, {{{"cell"}}});
+  d.Slices(5);
+  EXPECT_EQ(row->GetLineInfo(0), nullptr);
+  d.AddPara(sec, "after");
+  d.source.reading = false;
+  d.RunToEnd();
+  ASSERT_NE(row->GetLineInfo(0), nullptr);
+  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 300);
+}
+
+TEST(WordTableLayout, NestedRowsStandWholeInTheirCell) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  // The outer cell holds a paragraph and a nested row of two lines.
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->AllocTableInfo(1, &err);
+  table->SetDxaCenter(0, 0, &err);
+  table->SetDxaCenter(1, 720, &err);
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->SetTableStyle(table);
+  Ref<_W_TABLE_PARA> inner = _W_TABLE_PARA::New(nullptr, props, &err);
+  Ref<_W_CELL_PARA> inner_cell = _W_CELL_PARA::New(nullptr, &err);
+  inner_cell->AppendPara(d.MakePara(Text(15, 'n')).get());
+  inner->AppendCell(inner_cell.get());
+  inner->SetCellPara();
+  outer->BeginCell()->AppendPara(inner.get());
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_EQ(inner->height, 200);
+  ASSERT_NE(inner->GetLineInfo(0), nullptr);
+  EXPECT_EQ(outer->height, 300);
+}
+
+}  // namespace
+}  // namespace zq

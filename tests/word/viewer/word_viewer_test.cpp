@@ -1,0 +1,149 @@
+// The Word viewer and the facade that reaches it.
+#include <gtest/gtest.h>
+
+#include "../pages/layout_fixture.h"
+#include "word/lines/line_items.h"
+#include "word/viewer/word_func.h"
+
+namespace zq {
+namespace {
+
+using testing_support::LayoutDoc;
+
+TEST(WordViewer, OnePageIsDrawableOnlyOnceLayoutIsDone) {
+  LayoutDoc d(/*reading=*/true);
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "only");
+  d.Slices(3);
+  EXPECT_EQ(d.Pages(), 1);
+  EXPECT_FALSE(d.viewer->IsDrawablePage());
+  d.source.reading = false;
+  d.RunToEnd();
+  EXPECT_TRUE(d.viewer->IsDrawablePage());
+  EXPECT_EQ(d.viewer->ViewerType(), VIEWER_TYPE_DOC);
+  EXPECT_EQ(d.viewer->WordDocument(), d.doc);
+}
+
+TEST(WordViewer, StoppingEndsLayoutWithWhatIsLaidOut) {
+  LayoutDoc d(/*reading=*/true);
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 20; ++i) d.AddPara(sec, std::string(200, 'x'));
+  d.Slices(2);
+  const int pages = d.Pages();
+  EXPECT_GT(pages, 0);
+  int err = ERR_OK;
+  d.viewer->StopAligning(&err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(d.viewer->IsAlignDone());
+  d.Slices(3);  // a second start does nothing
+  EXPECT_EQ(d.Pages(), pages);
+}
+
+/// The letters that the lines of the text columns show, in page order.
+std::string ShownLetters(LayoutDoc& d) {
+  std::string out;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const WColumnList& columns = d.Page(n)->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      const _PAGE_COLUMN* column = columns.At(i);
+      for (const _W_BASE_PARA* p = column->firstPara.get(); p; p = p->Next()) {
+        const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+        const int from = p == column->firstPara.get() ? column->firstY : -1;
+        const int to = p == column->lastPara.get() ? column->lastY : -1;
+        for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+          if ((from >= 0 && line->Top() < from) || (to >= 0 && line->Top() >= to)) continue;
+          uint16_t buffer[512];
+          const int k = static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, 512);
+          for (int j = 0; j < k; ++j)
+            if (buffer[j] > ' ') out += static_cast<char>(buffer[j]);
+        }
+        if (p == column->lastPara.get()) break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);  // the real builder, measuring without font files
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  std::string letters;
+  for (int i = 0; i < 40; ++i) {
+    std::string text;
+    for (int w = 0; w < 30 + i * 3; ++w)
+      text += std::string(1 + (w * 7 + i) % 9, static_cast<char>('a' + w % 26)) + " ";
+    d.AddPara(sec, text);
+    for (char c : text)
+      if (c != ' ') letters += c;
+  }
+  d.RunToEnd();
+  ASSERT_TRUE(d.viewer->IsAlignDone());
+  EXPECT_GE(d.Pages(), 3);
+  EXPECT_EQ(ShownLetters(d), letters);
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const WColumnList& columns = d.Page(n)->Columns();
+    // A line is fitted at its height before line spacing and space after are added, which may
+    // reach a few units past the bottom.
+    for (int i = 0; i < columns.Count(); ++i)
+      EXPECT_LE(columns.At(i)->usedHeight, columns.At(i)->height + 20);
+  }
+}
+
+TEST(WordViewer, DefaultTabHasAFloor) {
+  LayoutDoc d;
+  struct Case {
+    int twips;
+    int units;
+  } cases[] = {{0, 41}, {96, 41}, {720, 300}};
+  for (const Case& c : cases) {
+    d.doc->Dop()->dxaTab = static_cast<int16_t>(c.twips);
+    _W_Func::Set_DefaultTab(d.viewer.get());
+    EXPECT_EQ(d.viewer->DefaultTab(), c.units) << c.twips;
+  }
+}
+
+TEST(WordViewer, BorderWidthsByLineStyle) {
+  LayoutDoc d;
+  // width = max(1, eighths x 600 / 576), doubled or tripled by the line style
+  struct Case {
+    int type;
+    int eighths;
+    int width;
+  } cases[] = {{1, 8, 8},  {5, 24, 0}, {0, 8, 0}, {255, 255, 0},
+               {3, 8, 24}, {2, 8, 16}, {1, 0, 1}, {30, 16, 16}};
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Ref<_W_BRC> brc = _W_BRC::New(nullptr, &err);
+    brc->brcType = static_cast<uint8_t>(c.type);
+    brc->dptLineWidth = static_cast<uint8_t>(c.eighths);
+    const int index = d.doc->AddBrc(brc.get(), &err);
+    EXPECT_EQ(_W_Func::BrcLineWidth(d.viewer.get(), index), c.width) << c.type;
+  }
+  EXPECT_EQ(_W_Func::BrcLineWidth(d.viewer.get(), 0), 0);
+}
+
+TEST(WordViewer, FacadeIsNeutralForOtherViewers) {
+  int err = ERR_OK;
+  Ref<_MS_VIEWER> other = Make<_MS_VIEWER>(nullptr, &err);
+  other->MSConstruct(&err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(_W_Func::Word(other.get()), nullptr);
+  EXPECT_EQ(_W_Func::Sec_Count(other.get()), 0);
+  EXPECT_EQ(_W_Func::Sec_At(other.get(), 0), nullptr);
+  EXPECT_EQ(_W_Func::Display_Width(other.get()), 0);
+  EXPECT_EQ(_W_Func::BrcAt(other.get(), 1), nullptr);
+  EXPECT_FALSE(_W_Func::IsPrintView(other.get()));
+  _W_Func::Set_DefaultTab(other.get());  // changes nothing, reaches nothing
+
+  LayoutDoc d;
+  d.AddSection();
+  EXPECT_EQ(_W_Func::Sec_Count(d.viewer.get()), 1);
+  EXPECT_EQ(_W_Func::Display_Width(d.viewer.get()), (12240 - 2 * 1440) * 600 / 1440);
+  _W_Func::Set_Display_Mode(d.viewer.get(), 1);
+  _W_Func::Set_Display_Width(d.viewer.get(), 777);
+  EXPECT_EQ(_W_Func::Display_Width(d.viewer.get()), 777);
+}
+
+}  // namespace
+}  // namespace zq
