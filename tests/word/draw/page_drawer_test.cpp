@@ -264,7 +264,12 @@ TEST_F(PageDrawerTest, FramedParagraphsAreDrawnAtTheirFrameNotInTheColumn) {
 namespace zq {
 namespace {
 
-TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+/// A row of two cells of 300 units, 120 high: the first shaded grey by the table, the second
+/// holding a blue-shaded paragraph of 60 units and a falling diagonal; red outer borders.
+_W_TABLE_PARA* TableRow(PageDrawerTest& t, bool floating) {
+  DrawDoc& d = t.d;
+  _W_TEXT_AREA* story = t.story;
+
   int err = 0;
   const int outer = d.Brc(1, 6, 0x0000FF);  // red
   const int inner = d.Brc(1, 1);
@@ -278,6 +283,7 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   table->SetShd(0, grey, &err);
   table->brcLeft = table->brcTop = table->brcRight = table->brcBottom = outer;
   table->brcInsideV = table->brcInsideH = inner;
+  if (floating) table->pcVert = 0;
   Ref<_W_PARA_STYLE> row_props = d.doc->BasePStyle()->CloneRecord(&err);
   row_props->SetTableStyle(table);
   Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, row_props, &err);
@@ -299,7 +305,7 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
   tc->f.brcTL2BR = inner;
   cells[1]->SetTC(tc);
-  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(0, blue)), &err);
+  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(t.Props(0, blue)), &err);
   Owned<_W_P_Line> text_line = _W_P_Line::New(nullptr, &err);
   text_line->SetLineHeight(60);
   content->AddLine(Owned<_W_LINE_REC>(text_line.release()));
@@ -322,9 +328,13 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   row->AddLine(Owned<_W_LINE_REC>(line.release()));
   row->height = 120;
   story->AppendPara(row.get());
+  return row.get();
+}
 
+TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+  _W_TABLE_PARA* row = TableRow(*this, false);
   _W_PAGE* page = AddPage();
-  Column(page, 1, row.get(), 0, row.get(), -1, 40, 40, 700, 400);
+  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
   ASSERT_EQ(Draw(1), 0);
   // The row stands at (50, 50), 600 x 120.
   EXPECT_EQ(canvas.At(150, 100), kGrey) << "cell shading from the table";
@@ -444,6 +454,25 @@ TEST_F(PageDrawerTest, InconsistentLayoutMarksEndTheDrawingQuietly) {
     Column(page, 1, c.first, c.first_y, c.last, c.last_y, 20, 20, 300, 300);
     EXPECT_EQ(Draw(viewer->PageCount()), 0) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
+  _W_TABLE_PARA* row = TableRow(*this, true);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
+  int err = 0;
+  Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 100, 300, 600, -1, -1, &err);
+  page->AddDrawing(table.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(150, 100), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(210, 360), kGrey) << "the first cell at (110, 310)";
+  EXPECT_EQ(canvas.At(210, 310), 0x0000FF) << "its outer top border";
 }
 
 }  // namespace
