@@ -236,7 +236,9 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
 
 int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const {
   const int item_width = static_cast<int>(drawn_width);
-  if (item->Type() != kItemString) {
+  // Generated text (page numbers included) is a string item over a run of its own; a page
+  // number drawn anew has one run of the drawn width.
+  if (!_W_P_L_Item::IsToString(item)) {
     runs[0] = {item->CharStyle(), item_width};
     return 1;
   }
@@ -289,7 +291,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (*err) return;
   }
   switch (type) {
-    case kItemString: {
+    case kItemString:
+    case kItemFieldStr: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
       DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char,
                err);

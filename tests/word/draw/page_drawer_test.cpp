@@ -477,3 +477,45 @@ TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Generated field text: a string item over a run of its own.
+class FieldText final : public _W_LInfo_Str {
+ public:
+  int Type() const override { return kItemFieldStr; }
+};
+
+TEST_F(PageDrawerTest, GeneratedFieldTextIsDrawnWithItsDecorations) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.shd = 0; });
+  const int grey = d.Shd(1, kGrey, -1);
+  _W_CHAR_STYLE* shaded = d.Char([&](_W_CHAR_STYLE& c) { c.shd = grey; });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* run = AddRun(story, shaded, "WW", 0);
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  Owned<FieldText> item = Make<FieldText>(nullptr, &err, run, 0, 0.0f, kClassWord);
+  item->UpdateEnd(run, 2);
+  item->width = 200;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(205, 15), kGrey) << "the run's shading over its laid-out width";
+  EXPECT_EQ(canvas.At(215, 15), 0xFFFFFF);
+  int glyphs = 0;
+  for (int y = 20; y < 90; ++y)
+    for (int x = 12; x < 200; ++x) glyphs += canvas.At(x, y) != kGrey && canvas.At(x, y) != 0xFFFFFF;
+  EXPECT_GT(glyphs, 50) << "the text over the shading";
+}
+
+}  // namespace
+}  // namespace zq
