@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "word/lines/field_items.h"
 #include "word/lines/paragraph_walk.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ void _W_LInfo_Align::destruct() {
   carried_items_.Clear();
   tabs_.Clear();
   float_objects_ = nullptr;
+  fields_.reset();
   wrap_rects_ = nullptr;
   band_ = nullptr;
   _ALIGN_Hcy::destruct();
@@ -30,7 +32,9 @@ void _W_LInfo_Align::ConstructLineInfoAlign(_W_DOCUMENT* document, WTextMeasure*
   if (*err) return;
   band_ = _Wrap_LRect_Array::New(app(), err);
   if (*err) return;
+  if (*err) return;
   float_objects_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
+  fields_.emplace(app());
 }
 
 bool _W_LInfo_Align::IsShowChar(const _W_BASE_CHAR* run) {
@@ -93,8 +97,6 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   cur_item_ = nullptr;
   cur_class_ = kClassNone;
   end_class_ = kClassNone;
-  field_depth_ = 0;
-  field_state_ = kFieldOutside;
   carried_items_.Clear();
   note_cp_asked_ = -1;
   SetBeginFlag();
@@ -158,7 +160,7 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
     const int end = CharEndIndex(run);
     if (!IsShowChar(run)) {
       cur_idx_ = std::max(cur_idx_, end);
-      if (field_state_ == kFieldOutside) cur_item_ = nullptr;
+      if (!InField()) cur_item_ = nullptr;
     } else if (run->Type() == kRunBookmark && cur_idx_ == 0) {
       // A bookmark holds no characters: it is met once, as the walk enters it.
       Bookmark(err);
@@ -167,7 +169,9 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
     bool moved_on = false;
     while (cur_idx_ < end) {
       const int before = cur_idx_;
-      if (HasFELayout()) {
+      if (FeedField(para, steps, err)) {
+        if (*err) return;
+      } else if (HasFELayout()) {
         // A group may take characters of the following runs too.
         Align_FELayout(para, steps, err);
         if (*err) return;
@@ -232,11 +236,10 @@ void _W_LInfo_Align::RaiseLine(int ascent, int raw_height, int height) {
 void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
   _W_TEXT_CHAR* run = static_cast<_W_TEXT_CHAR*>(cur_run_);
   const int ch = run->CharAt(cur_idx_);
-  const bool field_code = field_state_ == kFieldInstructions;
-  const int cls = field_code ? kClassFieldCode : TextType(ch);
+  const int cls = TextType(ch);
   float width = 0;
   int ascent = 0, height = 0;
-  if (!field_code) {
+  {
     width = std::max(run->WidthAt(cur_idx_), 0.0f);
     ascent = std::max(vertical_ ? run->font_height : run->ascent, 0);
     height = std::max(run->font_height, 0);
@@ -451,6 +454,13 @@ void _W_LInfo_Align::CalcLineBaseLine(_W_TEXT_PARA* para, _W_P_Line* line) {
       const int h = a + (r < 0 ? draw->CharDescender() - r : draw->CharDescender());
       ascent = std::max(ascent, a);
       height = std::max(height, h);
+    } else if (item->Type() == kItemEquation) {
+      const _W_EQ_FORMULA* formula = static_cast<const _W_LINEINFO_EQ*>(item)->formula.get();
+      if (formula) {
+        ascent = std::max(ascent, formula->ascent);
+        height = std::max(height, formula->height);
+        raw = std::max(raw, formula->raw_height);
+      }
     } else if (item->Type() == kItemFELayout) {
       const _W_LInfo_FELayout* group = static_cast<const _W_LInfo_FELayout*>(item);
       ascent = std::max(ascent, group->ascent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "line_fixture.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -245,6 +246,38 @@ TEST(LineBuilder, TextFlowsAroundAWrapRectangle) {
   std::string all;
   for (const std::string& s : Lines(para)) all += s;
   EXPECT_EQ(all.find("dddd") != std::string::npos, true);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
+  testing_support::LineDoc d;
+  d.source.page_number = 4;
+  _W_TEXT_CHAR* first = d.Text("p");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" PAGE ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("9");
+  d.Spec({kSpecFieldEnd});
+  d.Text("q\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  std::string shown;
+  float x = -1;
+  for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next()) {
+    if (i->Type() == kItemFieldPage) {
+      const _W_TEXT_CHAR* run = static_cast<const _W_LInfo_FieldStr*>(i)->TextRun();
+      for (int k = 0; k < run->Length(); ++k) shown += static_cast<char>(run->CharAt(k));
+      x = i->x;
+    }
+  }
+  EXPECT_EQ(shown, "4");
+  EXPECT_FLOAT_EQ(x, 100);
+  EXPECT_EQ(testing_support::Lines(para), std::vector<std::string>{"pq"});  // the stored "9" is hidden
 }
 
 }  // namespace
