@@ -282,7 +282,7 @@ void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
     cur_class_ = kClassNone;
     Check_LineEnd(para, false, err);
     if (*err) return;
-    if (cls != kClassLineBreak && last_break_ == kBreakNone) DoBreakChar(cls, err);
+    if (cls != kClassLineBreak && last_break_ == kMovedNone) DoBreakChar(cls, err);
     break_char_line_ = false;
   }
 }
@@ -346,9 +346,12 @@ bool _W_LInfo_Align::IsLineBreak(float width) const {
 
 int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) {
   *err = ERR_OK;
-  last_break_ = kBreakNone;
+  last_break_ = kMovedNone;
   int over = Check_ColumnYPos(LineHeight(para, false), err);
   if (*err) return 0;
+  // A move reported without saying where still counts as one: a break character on this line
+  // must not break again.
+  if (over && last_break_ == kMovedNone) last_break_ = kMovedPage;
   temporarilyToPage(err);
   if (*err) return 0;
   if (over) {
@@ -384,7 +387,7 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     x = item->Right();
   }
   end_class_ = kClassNone;
-  if (break_char_line_ && last_break_ != kBreakNone) return 0;
+  if (break_char_line_ && last_break_ != kMovedNone) return 0;
   Check_LineHeight(para, last_line, err);
   if (*err || last_line) return 0;
   NewLineInfo(para, err);

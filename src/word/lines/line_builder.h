@@ -136,7 +136,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   _W_TEXT_PARA* CurPara() const { return cur_para_; }
   _W_P_Line* CurLine() const { return cur_line_; }
   /// What the last closing fit test did.
-  enum LastBreak : int { kBreakNone = 255, kBreakColumn = 2, kBreakPage = 1 };
+  enum LastBreak : int { kMovedNone = 255, kMovedColumn = 2, kMovedPage = 1 };
   int LastBreakKind() const { return last_break_; }
   void SetLastBreak(int kind) { last_break_ = kind; }
   _Wrap_Rect_Array* WrapRects() const { return wrap_rects_.get(); }
@@ -272,7 +272,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   int default_tab_ = 1;
   int tab_stop_ = 0, tab_leader_ = 0, tab_kind_ = 0;
   bool break_char_line_ = false;
-  int last_break_ = kBreakNone;
+  int last_break_ = kMovedNone;
   Ref<_W_SPEC_DRAW_ARRAY> float_objects_;
   int note_cp_asked_ = -1;
   // While a group is filled: X inside it, its limit (-1 none), its text size in thousandths.
