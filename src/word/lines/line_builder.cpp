@@ -71,6 +71,13 @@ void _W_LInfo_Align::AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* er
   if (section && section != this) section->AddObjFindinfo(object, flag, err);
 }
 
+bool _W_LInfo_Align::IsCurParaReaded() const {
+  const _W_SOURCE* source = document_ ? document_->Source() : nullptr;
+  if (!cur_para_ || !source || !source->IsCurrentReading() || cur_para_->Next()) return true;
+  const int last = cur_para_->LastChar();
+  return last == kCharParaMark || last == kCharCellMark;
+}
+
 // --- measuring ---
 
 void _W_LInfo_Align::MeasureRun(_W_BASE_CHAR* run, int* err) {

@@ -108,8 +108,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// Saves a list's counters before a paragraph advances them, so that a page laid out again
   /// numbers the same.
   virtual void BackupNumber(_W_LIST_LFO* /*lfo*/, int /*level*/, int* err) { *err = ERR_OK; }
-  /// Whether the current paragraph is read to its end.
-  virtual bool IsCurParaReaded() const { return true; }
+  /// Whether the current paragraph is read to its end: something follows it, it ends with its
+  /// mark, or the reader has finished.
+  virtual bool IsCurParaReaded() const;
   /// Lays out the note whose reference sits at `cp` (the section aligner does).
   virtual void CreateFootnote(int /*cp*/, int* /*steps*/, int* err) { *err = ERR_OK; }
   /// A bookmark was laid out on the current line.

@@ -282,3 +282,29 @@ TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, AParagraphStillBeingReadIsNotClosedEarly) {
+  testing_support::LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("aaa");  // no paragraph mark yet
+  _W_TEXT_PARA* para = d.Para(first);
+  d.source.reading = true;
+  int err = ERR_OK, steps = 0;
+  d.aligner->BeginPara(para, &err);
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  EXPECT_EQ(err, ERR_CONTINUE);
+  EXPECT_FALSE(d.aligner->IsParaDone());
+  // The reader adds a run and the mark.
+  _W_TEXT_CHAR* more = d.Text(" bbbbbbbb\r");
+  para->AssignText(more, 0, -1);
+  d.source.reading = false;
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_TRUE(d.aligner->IsParaDone());
+  EXPECT_EQ(testing_support::Lines(para), (std::vector<std::string>{"aaa ", "bbbbbbbb"}));
+}
+
+}  // namespace
+}  // namespace zq
