@@ -20,6 +20,7 @@ void _W_LInfo_Align::destruct() {
   tabs_.Clear();
   float_objects_ = nullptr;
   fields_.reset();
+  fields_at_start_.reset();
   wrap_rects_ = nullptr;
   band_ = nullptr;
   _ALIGN_Hcy::destruct();
@@ -35,6 +36,7 @@ void _W_LInfo_Align::ConstructLineInfoAlign(_W_DOCUMENT* document, WTextMeasure*
   if (*err) return;
   float_objects_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
   fields_.emplace(app());
+  fields_at_start_.emplace(app());
 }
 
 bool _W_LInfo_Align::IsShowChar(const _W_BASE_CHAR* run) {
@@ -97,6 +99,18 @@ float _W_LInfo_Align::CharWidth(_W_CHAR_STYLE* props, int ch, int* err) {
 
 void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
+  // A paragraph laid out again (another page, or after a failure) meets the fields that were
+  // open where it began the first time.
+  if (para == start_para_) {
+    fields_->CopyFrom(*fields_at_start_, err);
+  } else {
+    fields_at_start_->CopyFrom(*fields_, err);
+    start_para_ = para;
+  }
+  if (*err) {
+    start_para_ = nullptr;
+    return;
+  }
   cur_para_ = para;
   cur_run_ = para->FirstRun();
   cur_idx_ = para->FirstOffset();

@@ -268,6 +268,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   float align_limit_ = 0;
   int list_indent_ = 0;
   std::optional<_W_FIELD_STACK> fields_;
+  // The fields open where the last paragraph began, so that laying it out again starts alike.
+  std::optional<_W_FIELD_STACK> fields_at_start_;
+  const _W_TEXT_PARA* start_para_ = nullptr;
   // Tab table of the current paragraph.
   Array<TabStopEntry> tabs_;
   int default_tab_ = 1;

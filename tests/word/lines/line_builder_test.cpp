@@ -308,3 +308,53 @@ TEST(LineBuilder, AParagraphStillBeingReadIsNotClosedEarly) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Lays out a paragraph with a tab, a field, a note mark and a bookmark; answers the status
+/// and the lines.
+int LayOutBusyParagraph(testing_support::LineDoc& d, _W_TEXT_PARA* para, std::vector<std::string>* lines) {
+  int err = ERR_OK, steps = 0;
+  d.aligner->BeginPara(para, &err);
+  if (!err) d.aligner->DoLineinfoAlign(&steps, &err);
+  *lines = testing_support::Lines(para);
+  return err;
+}
+
+TEST(LineBuilder, AllocationFailuresAreReportedAndALaterLayoutIsWhole) {
+  testing_support::LineDoc d(1500);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->AddTab(1440, 2, &err);
+  props->jc = 3;
+  _W_TEXT_CHAR* first = d.Text("aaa\tbb ");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" PAGE ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("1");
+  d.Spec({kSpecFieldEnd});
+  d.Spec({kSpecNoteNumber});
+  d.Mark();
+  d.Text(" cccc dddd eeee ffff gggg\r");
+  _W_TEXT_PARA* para = d.Para(first, props);
+  std::vector<std::string> clean;
+  ASSERT_EQ(LayOutBusyParagraph(d, para, &clean), ERR_OK);
+  int failures = 0;
+  for (int n = 1; n < 400; ++n) {
+    std::vector<std::string> lines;
+    testing::FailAllocationAfter(n);
+    const int status = LayOutBusyParagraph(d, para, &lines);
+    testing::FailAllocationAfter(0);
+    if (status == ERR_OK) break;
+    EXPECT_EQ(status, ERR_NO_MEMORY) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 5);
+  std::vector<std::string> again;
+  ASSERT_EQ(LayOutBusyParagraph(d, para, &again), ERR_OK);
+  EXPECT_EQ(again, clean);
+}
+
+}  // namespace
+}  // namespace zq
