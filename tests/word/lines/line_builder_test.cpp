@@ -358,3 +358,37 @@ TEST(LineBuilder, AllocationFailuresAreReportedAndALaterLayoutIsWhole) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, PositionalTabs) {
+  struct Case {
+    int alignment;
+    float word_x;  // of "bb" after the tab, column 2000 wide
+  } cases[] = {
+      // The block of a positional tab keeps its trailing spaces: here "bb" and the mark, 300.
+      {0, 0},     // back to the column's left edge: the tab's width is negative
+      {1, 850},   // centred on half the column
+      {2, 1699},  // ends one unit before the right edge
+  };
+  for (const Case& c : cases) {
+    testing_support::LineDoc d(2000);
+    int err = ERR_OK;
+    _W_TEXT_CHAR* first = d.Text("aaa");
+    Ref<_W_TAB_CHAR> tab = _W_TAB_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp++, &err);
+    tab->CreateStr(kStrUnicode, &err);
+    tab->AddChar(kCharTab, &err);
+    tab->tab.alignment = static_cast<uint8_t>(c.alignment);
+    d.story->AppendRun(tab.get());
+    d.Text("bb\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_L_Item* item = static_cast<const _W_P_Line*>(para->Line())->First()->Next();
+    ASSERT_EQ(item->Type(), kItemTab);
+    EXPECT_FLOAT_EQ(item->Next()->x, c.word_x) << c.alignment;
+  }
+}
+
+}  // namespace
+}  // namespace zq
