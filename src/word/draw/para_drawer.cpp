@@ -7,6 +7,7 @@
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -314,6 +315,24 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemSymbol:
       DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
       break;
+    case kItemFormCheck: {
+      const _W_LInfo_FormCheck* box = static_cast<const _W_LInfo_FormCheck*>(item);
+      const float w = box->width;
+      const int side = static_cast<int>(0.95f * w);
+      const _W_CHAR_STYLE* style = box->CharStyle();
+      const int colour = style ? style->Color(dc->IndexColorTable()) : 0;
+      int x = 0, y = 0;
+      if (kind_ == kTextHorizontal) {
+        x = static_cast<int>(static_cast<float>(along) + 0.025f * w);
+        y = cross_ + line.ascent - static_cast<int>(0.8f * static_cast<float>(side));
+      } else {
+        x = WDecorator::Raise(line, style, cross_ - line.ascent) -
+            static_cast<int>(0.2f * static_cast<float>(side));
+        y = static_cast<int>(static_cast<float>(along) + 0.025f * w);
+      }
+      painter_.DrawCheckBox(dc, x, y, side, colour, box->checked, err);
+      break;
+    }
     case kItemFieldPage:
     case kItemNumPages:
       DrawPageNumber(dc, item, along, width, err);

@@ -4,6 +4,7 @@
 
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -515,6 +516,37 @@ TEST_F(PageDrawerTest, GeneratedFieldTextIsDrawnWithItsDecorations) {
   for (int y = 20; y < 90; ++y)
     for (int x = 12; x < 200; ++x) glyphs += canvas.At(x, y) != kGrey && canvas.At(x, y) != 0xFFFFFF;
   EXPECT_GT(glyphs, 50) << "the text over the shading";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(120);
+  line->ascent = 100;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "xx", 0);
+  for (bool checked : {true, false})
+    line->Items().Append(Owned<_W_P_L_Item>(
+        _W_LInfo_FormCheck::New(nullptr, run, checked ? 0 : 1, checked ? 0.0f : 200.0f, 100, checked, &err)
+            .release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 120;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Side 95 from (10 + 2, 10 + 100 - 76): centres at (59, 81) and (259, 81).
+  EXPECT_EQ(canvas.At(59, 81), 0) << "the crossing of the diagonals";
+  EXPECT_EQ(canvas.At(259, 81), 0xD0D0D0) << "an unchecked box is only grey inside";
+  EXPECT_EQ(canvas.At(213, 50), 0xD0D0D0) << "grey up to its edge";
+  EXPECT_EQ(canvas.At(220, 81), 0) << "the inner square's frame";
+  EXPECT_EQ(canvas.At(210, 81), 0xFFFFFF) << "left of the box";
 }
 
 }  // namespace
