@@ -95,8 +95,9 @@ _XML_Prog_Hcy* _7_W_Style_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     case kCondition: {
       const int code = kConditions.Lookup(AttrOf(tag, "w:type"), -1, -1);
       if (condition_ || s->Type() != k7StyleTable || code < 0) break;  // other conditions are dropped
-      Ref<_7_W_STYLE> format = _7_W_STYLE::New(app(), k7StyleCondition, *AttrOf(tag, "w:type"), err);
       if (!nested_) nested_ = Make<_7_W_Style_P_Hcy>(app(), err, props_, true);
+      Ref<_7_W_STYLE> format =
+          *err ? nullptr : _7_W_STYLE::New(app(), k7StyleCondition, *AttrOf(tag, "w:type"), err);
       if (*err) return this;
       // A conditional format starts from nothing of its table style.
       format->SetParaStyle(Ref<_W_PARA_STYLE>(props_->DefaultPStyle()));
@@ -291,9 +292,10 @@ void _W_STYLE_PARSE::Resolve(int* err) {
     return h;
   };
   for (int i = 0; i < n && !*err; ++i) {
-    const _XML_Element_Tag* head = pending[i]->tags[0].get();
-    const std::string_view id = head->AttrView("w:styleId");
-    entries.Add({WordStyleType(AttrOf(head, "w:type")), id, -1}, err);
+    // A style whose first tag could not be kept (memory ran short) is no style.
+    const _XML_Element_Tag* head = pending[i]->tags.Empty() ? nullptr : pending[i]->tags[0].get();
+    const std::string_view id = head ? head->AttrView("w:styleId") : std::string_view();
+    entries.Add({head ? WordStyleType(AttrOf(head, "w:type")) : k7StyleNone, id, -1}, err);
     if (!id.empty()) by_id.Put(key(id), i, err);
   }
   // Each style's base: the latest style of that id and of the same kind.
