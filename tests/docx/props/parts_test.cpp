@@ -125,6 +125,36 @@ TEST_F(StylesPartTest, PartCutShortKeepsWhatWasRead) {
   EXPECT_EQ(Style("Done")->ParaStyle()->jc, 1);
 }
 
+TEST_F(StylesPartTest, LongChainsResolveOverSeveralSteps) {
+  // S0 is based on S1, ... each on one written after it; only the last states anything.
+  const int n = _W_STYLE_PARSE::kStylesPerStep * 2 + 10;
+  std::string body;
+  for (int i = 0; i < n; ++i) {
+    body += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) + "\">";
+    if (i + 1 < n)
+      body += "<w:basedOn w:val=\"S" + std::to_string(i + 1) + "\"/>";
+    else
+      body += "<w:pPr><w:jc w:val=\"right\"/></w:pPr>";
+    body += "</w:style>";
+  }
+  Ref<_W_STYLE_PARSE> part = _W_STYLE_PARSE::New(nullptr, props_.get(), &err_);
+  const std::string xml = Doc("w:styles", body);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err_);
+  part->Begin(reader.get(), &err_);
+  int steps = 0;
+  do {
+    part->Progress(&err_);
+    ++steps;
+  } while (err_ == ERR_CONTINUE && steps < 10000);
+  ASSERT_EQ(err_, ERR_OK);
+  EXPECT_GE(steps, 3);
+  EXPECT_EQ(props_->Styles()->Count(), n);
+  ASSERT_NE(Style("S0"), nullptr);
+  EXPECT_EQ(Style("S0")->ParaStyle(), Style("S1")->ParaStyle()) << "unchanged properties are shared";
+  EXPECT_EQ(Style("S0")->ParaStyle()->jc, 2);
+}
+
 class NumberingPartTest : public PropsTest {
  protected:
   int Read(const std::string& body) {
