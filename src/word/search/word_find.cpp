@@ -19,6 +19,7 @@ void _W_FIND_PROGRESS::SetBeginPosition(int* err) {
   if (!document_) return Fail(err, ERR_FAILED);
   story_ = kStoryMain;
   wrapped_ = false;
+  last_page_ = host_ ? host_->CurrentPage() : 0;
   _W_TEXT_PARA* start = host_ ? host_->StartPara(Backward()) : nullptr;
   if (start)
     walk_.At(start);
@@ -109,6 +110,7 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   WFindMatch m;
   m.para = text_.Para();
   m.story = story_;
+  m.in_table = walk_.InTable();
   m.from = from;
   m.to = to;
   m.first = text_.Place(from);
@@ -119,7 +121,11 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   m.y2 = text_.LineTop(to - 1) + text_.LineHeight(to - 1);
   if (m.last.line != m.first.line) m.x2 = std::max(m.x2, static_cast<float>(m.para->Width()));
   match_ = m;
-  if (host_) host_->OnMatch(match_);
+  if (!host_) return;
+  WPageRect place;
+  const bool placed = PlaceMatch(match_, *host_, last_page_, &place);
+  if (placed) last_page_ = place.page;
+  host_->OnMatch(match_, placed ? &place : nullptr);
 }
 
 }  // namespace zq

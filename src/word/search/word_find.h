@@ -9,32 +9,22 @@
 
 #include "framework/search/find_progress.h"
 #include "word/model/document.h"
+#include "word/search/match_place.h"
 #include "word/search/para_text.h"
 #include "word/search/para_walk.h"
 
 namespace zq {
 
-/// A match: characters [from, to) of a paragraph's searchable text, with the places of its first
-/// and last characters and its box in the paragraph (x from the column's left, y from the
-/// paragraph's first line; a match broken over lines reaches the right edge of the wider line).
-struct WFindMatch {
-  const _W_TEXT_PARA* para = nullptr;
-  int story = kStoryMain;
-  int from = 0;
-  int to = 0;
-  WTextPlace first, last;
-  float x1 = 0, x2 = 0;
-  int y1 = 0, y2 = 0;
-};
-
-/// What the search needs of the viewer; the defaults search the whole main text from its start.
-class WFindHost {
+/// What the search needs of the viewer: its pages, the page shown, and where to show a match.
+class WFindHost : public WPageList {
  public:
-  /// The paragraph a search starts from (the first one of the page shown; for a backward search
-  /// the last one); null for the start (end) of the document.
-  virtual _W_TEXT_PARA* StartPara(bool backward) { return nullptr; }
-  /// A match was found; the viewer shows it.
-  virtual void OnMatch(const WFindMatch& match) {}
+  /// The page shown; a search starts there and looks for a match's page from there.
+  virtual int CurrentPage() const { return 0; }
+  /// The paragraph a search starts from: by default the first one of the page shown (for a
+  /// backward search the last one); null for the start (end) of the document.
+  virtual _W_TEXT_PARA* StartPara(bool backward) { return PageParagraph(*this, CurrentPage(), backward); }
+  /// A match was found, with its place on the pages when one shows it.
+  virtual void OnMatch(const WFindMatch& match, const WPageRect* place) {}
 
  protected:
   ~WFindHost() = default;
@@ -77,6 +67,7 @@ class _W_FIND_PROGRESS final : public _FIND_PROGRESS {
   int pos_ = 0;                           // the next start to compare
   const _W_TEXT_PARA* origin_ = nullptr;  // where the main walk began
   bool wrapped_ = false;
+  int last_page_ = 0;  // where the last match was shown
 };
 
 }  // namespace zq
