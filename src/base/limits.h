@@ -40,6 +40,10 @@ constexpr int kGroupDepth = 64;
 /// formulas that each read the cell above would otherwise exhaust the stack).
 constexpr int kFormulaDepth = 64;
 
+/// Word tables: the nesting depth a paragraph states (itap). Building, laying out, drawing and
+/// freeing a table recurse once per level; real documents nest a few tables deep.
+constexpr int kTableDepth = 64;
+
 /// Word fields: fields open inside each other's instructions and results. Each open field is one
 /// entry of layout's field stack; real documents nest a few levels (an IF holding a MERGEFIELD).
 /// Deeper begin marks are still counted, so their end marks close nothing outside them.

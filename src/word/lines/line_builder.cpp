@@ -111,6 +111,7 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
   const bool first = para->Line() == nullptr;
   const _W_PARA_STYLE* props = para->ParaStyle();
   if (first) {
+    prev_layout_value_ = 0;
     BuildTabs(para, err);
     if (*err) return;
   }
@@ -163,12 +164,25 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
       Bookmark(err);
       if (*err) return;
     }
+    bool moved_on = false;
     while (cur_idx_ < end) {
       const int before = cur_idx_;
-      CurrentCharWidth(para, steps, err);
-      if (*err) return;
+      if (HasFELayout()) {
+        // A group may take characters of the following runs too.
+        Align_FELayout(para, steps, err);
+        if (*err) return;
+        if (cur_run_ != run) {
+          moved_on = true;
+          break;
+        }
+      } else {
+        prev_layout_value_ = 0;
+        CurrentCharWidth(para, steps, err);
+        if (*err) return;
+      }
       if (cur_idx_ <= before) cur_idx_ = before + 1;  // every character moves the walk on
     }
+    if (moved_on) continue;
     if (run == para->LastRun()) break;
     _W_BASE_CHAR* next = run->Next();
     if (!next) {

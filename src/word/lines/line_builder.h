@@ -82,9 +82,12 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   virtual void Wraping_AlignedLine(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int* err) { *err = ERR_OK; }
   virtual void UpdatePageWidth(int /*x*/) {}
   virtual bool IsAbsolutePara() const { return false; }
-  /// Gives a floating object its page position from its anchor and the current frame; the
-  /// base keeps the position the object has.
-  virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  /// Gives a floating shape its page position from its anchor and the current frame, then lets
+  /// the aligner keep it on its page; other objects keep the position they have (their aligners
+  /// place frames and floating tables by `FrameX` and `FrameY`).
+  virtual void CalcObjectPosition(_W_SPEC_DRAW_ITEM* object);
+  /// A shape's position from its anchor, in horizontal or vertical text.
+  void CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object);
   /// Horizontal position of a frame or floating table from Word's frame position value (-4
   /// centre, -8 right, -12 inside, -16 outside, else an offset) within reference `ref` (0 text
   /// area, 1 page, 2 column). `alt` receives the other page side's position for inside and outside.
@@ -161,7 +164,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   static bool IsShowChar(const _W_BASE_CHAR* run);
 
  private:
-  friend class WLineTestAccess;
   struct TabStopEntry {
     int32_t pos;
     uint8_t type;
@@ -212,6 +214,15 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   void calcWrapRect(int* x, int* y, int* w, int* h) const;
   void temporarilyToPage(int* err);
 
+  // East Asian layout groups.
+  bool HasFELayout() const;
+  void Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err);
+  /// Fills `group` from the builder's position; answers whether any character was taken.
+  bool FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps, int* ended, int* err);
+  int CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int* steps, int* err);
+  /// Whether (run) belongs to the stretch of layout code `code`.
+  static bool InStretch(const _W_BASE_CHAR* run, int code);
+
   // Numbers and symbols.
   int CreateBulletNumber(_W_TEXT_PARA* para, int* err);
   void NewFootnoteAutoNumber(int* err);
@@ -253,6 +264,15 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   int last_break_ = kBreakNone;
   Ref<_W_SPEC_DRAW_ARRAY> float_objects_;
   int note_cp_asked_ = -1;
+  // While a group is filled: X inside it, its limit (-1 none), its text size in thousandths.
+  int prev_layout_value_ = 0;
+  int layout_pen_x_ = 0;
+  int layout_limit_ = -1;
+  int layout_scale_ = 1000;
+  _W_P_L_Item* layout_item_ = nullptr;
+  int layout_class_ = kClassNone;
+  int layout_ascent_[2] = {}, layout_raw_[2] = {}, layout_height_[2] = {};
+  int layout_line_ = 0;
 };
 
 }  // namespace zq

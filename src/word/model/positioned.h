@@ -23,6 +23,20 @@ enum WObjectType : int {
   kObjKeepPara = 5
 };
 
+/// Where a floating shape's anchor puts it: a reference frame and an alignment or offset per
+/// axis, as the readers give them. Layout turns it into the object's page position.
+struct WShapeAnchor {
+  int8_t set = 0;      // the reader filled it
+  int16_t h_rel = 0;   // 0 text area, 1 page, 2 column, 3 character, 11-14, 101, 102
+  int16_t v_rel = 0;   // 0 text area, 1 page, 2 paragraph, 3 line, 11, 12, 101, 102
+  int8_t h_align = 0;  // 1 left, 2 centre, 3 right, 4 inside, 5 outside, else by offset
+  int8_t v_align = 0;  // 1 top, 2 centre, 3 bottom, 4 inside, 5 outside, else by offset
+  int16_t h_pct = -1;  // per mille of the frame; valid 0..1000
+  int16_t v_pct = -1;
+  int32_t off_x = 0, off_y = 0;    // document units
+  int32_t alt_x = -1, alt_y = -1;  // the other page side's position, for inside and outside
+};
+
 class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
  public:
   void destruct() override;
@@ -55,6 +69,7 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
   int32_t font_size = 0;
   int32_t layout_word = -1;
   int32_t layout_word2 = 0;
+  WShapeAnchor anchor;
 
  private:
   Ref<_W_SPEC_DRAW_ITEM> next_linked_;

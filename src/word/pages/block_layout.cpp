@@ -86,45 +86,37 @@ int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
   return h;
 }
 
-namespace {
-
-/// The paragraph of `cell` in which content offset `y` falls, and the offset into it; at the
-/// end the last paragraph and its height.
-_W_BASE_PARA* LocateInCell(const _W_CELL_PARA* cell, int y, int* offset) {
+_W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int* offset) {
   int top = 0;
-  _W_BASE_PARA* last = nullptr;
-  for (_W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+  _W_BASE_PARA* found = nullptr;
+  for (_W_BASE_PARA* para = first; para; para = para->Next()) {
     const int h = std::max(0, para->height);
-    last = para;
+    found = para;
     if (y < top + h) {
       *offset = y - top;
       return para;
     }
     top += h;
-    if (para == cell->LastPara()) break;
+    if (para == last) break;
   }
-  *offset = last ? std::max(0, last->height) : 0;
-  return last;
+  *offset = found ? std::max(0, found->height) : 0;
+  return found;
 }
 
-}  // namespace
-
-int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
-  const int from = cell->used_height;
-  const int top_margin = from == 0 ? cell->margin_top : 0;
+int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int room, int extra, int total,
+              bool force) {
   int best = from;
-  int first = -1;  // bottom of the first unit below `from`
+  int first_end = -1;  // bottom of the first unit below `from`
   int top = 0;
   auto consider = [&](int bottom) {
     if (bottom <= from) return true;
-    if (first < 0) first = bottom;
-    const int bottom_margin = bottom >= cell->content_height ? cell->margin_bottom : 0;
-    if (bottom - from + top_margin + bottom_margin > room) return false;
+    if (first_end < 0) first_end = bottom;
+    if (bottom - from + (bottom >= total ? extra : 0) > room) return false;
     best = bottom;
     return true;
   };
   bool go = true;
-  for (const _W_BASE_PARA* para = cell->FirstPara(); para && go; para = para->Next()) {
+  for (const _W_BASE_PARA* para = first; para && go; para = para->Next()) {
     if (para->IsTextPara()) {
       for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line && go;
            line = line->Next())
@@ -133,10 +125,16 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
       go = consider(top + para->height);  // a nested row stays whole
     }
     top += std::max(0, para->height);
-    if (para == cell->LastPara()) break;
+    if (para == last) break;
   }
-  if (best == from && force && first > 0) best = first;
+  if (best == from && force && first_end > 0) best = first_end;
   return best;
+}
+
+int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
+  const int top_margin = cell->used_height == 0 ? cell->margin_top : 0;
+  return WFitRange(cell->FirstPara(), cell->LastPara(), cell->used_height, room - top_margin,
+                   cell->margin_bottom, cell->content_height, force);
 }
 
 void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
@@ -157,8 +155,8 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
     slice->startsPiece = starts ? 1 : 0;
     slice->endsCell = to >= cell->content_height ? 1 : 0;
     if (to > from) {
-      slice->firstPara = LocateInCell(cell, from, &slice->firstParaY);
-      slice->lastPara = LocateInCell(cell, to - 1, &slice->lastParaY);
+      slice->firstPara = WLocate(cell->FirstPara(), cell->LastPara(), from, &slice->firstParaY);
+      slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
       slice->lastParaY += 1;
     }
     cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));

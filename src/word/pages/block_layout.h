@@ -59,6 +59,15 @@ class WBlockLayout final : public WLineFrame {
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);
 
+/// The end offset of the next part of first..last (content offsets from first's top, lines
+/// between paragraphs) that starts at `from` and fits into `room`, `extra` added for an end at
+/// `total`; at least one line when `force`. Answers `from` when nothing fits.
+int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int room, int extra, int total,
+              bool force);
+/// The paragraph of first..last in which content offset `y` falls and the offset into it; at
+/// the end the last paragraph and its height.
+_W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int* offset);
+
 /// The end offset of the next part of `cell` (from its `used_height` on) that fits into `room`
 /// with the margins it takes; at least one line when `force`. Answers `used_height` when
 /// nothing fits.

@@ -21,6 +21,9 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   viewer_ = viewer;
   document_ = document;
   maker_ = maker;
+  pending_notes_.SetApp(app());
+  carries_.SetApp(app());
+  endnotes_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
@@ -73,6 +76,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
       *err = ERR_CONTINUE;
       return this;
     }
+    if (StartEndnote()) return this;
     _ALIGN_Hcy* parent = Parent();
     Release(this);
     return parent;
@@ -99,6 +103,40 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   sec_state_ = 1;
   para_state_ = kParaStateSectionStart;
   return this;
+}
+
+bool _W_Sec_Align::StartEndnote() {
+  if (endnote_next_ >= endnotes_.Size() || !sec_ || !page_) return false;
+  _W_Footnote_Item* note = endnotes_[endnote_next_++].get();
+  endnote_flow_ = true;
+  para_ = note->First();
+  flow_last_ = note->Last();
+  para_y_ = 0;
+  // The note's story is not the body's: its lines go in a column of their own, below what the
+  // current column holds.
+  int err = ERR_OK;
+  if (para_ && column_) {
+    Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
+    if (!err) {
+      column->x = column_->x;
+      column->width = column_->width;
+      column->y = column_->y + column_->usedHeight;
+      column->height = std::max(0, column_->height - column_->usedHeight - ftn_reserve_);
+      page_->Columns().Add(column.get(), &err);
+    }
+    if (err) {
+      endnote_next_ = endnotes_.Size();  // out of memory: the notes stay out
+      return false;
+    }
+    column_ = column.get();
+    column_open_ = false;
+    ftn_block_ = nullptr;
+    ftn_reserve_ = 0;
+  }
+  sec_state_ = 1;
+  para_state_ = para_ ? kParaStateNext : kParaStateDone;
+  if (!para_) sec_state_ = 0;
+  return true;
 }
 
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
@@ -190,7 +228,12 @@ void _W_Sec_Align::FinishParagraph(int* err) {
     if (*err) return;
   }
   if (para_->IsTextPara()) para_->height = WLaidOutHeight(para_);
-  if (para_ == sec_->LastPara()) {
+  if (endnote_flow_) {
+    if (para_ == flow_last_ || !para_->Next()) {
+      sec_state_ = 0;  // the next endnote, or the end
+      return;
+    }
+  } else if (para_ == sec_->LastPara()) {
     if (IsNeedWaiting()) {
       *err = ERR_CONTINUE;  // the section may still grow
       return;
@@ -239,7 +282,10 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
     BeginNewPage(kind, err);
     if (*err) return;
   } else {
+    // Below the previous section, and above the notes it placed.
     section_top_ += section_height_on_page_;
+    for (int i = 0; i < page_->FootnoteBlockCount(); ++i)
+      page_note_space_ = std::max(page_note_space_, page_->FootnoteBlock(i)->usedHeight);
   }
   section_height_on_page_ = 0;
   section_column_ = 0;
@@ -268,6 +314,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   body_left_ = left;
   body_top_ = top;
   section_top_ = 0;
+  page_note_space_ = 0;
   page->shown_number = next_page_no_;
   page->nfc = sec_style_->nfcPgn;
   page->page_start_kind = kind;
@@ -352,7 +399,7 @@ void _W_Sec_Align::InitColumn(int* err) {
   const int extent = Twips(sec_style_->ColumnWidthAt(i));
   if (i > 0)
     column_advance_ += Twips(sec_style_->ColumnWidthAt(i - 1)) + Twips(sec_style_->ColumnSpaceAt(i - 1));
-  const int body_height = std::max(1, page_height_ - margin_v_ - section_top_);
+  const int body_height = std::max(1, page_height_ - margin_v_ - section_top_ - page_note_space_);
   if (sec_style_->IsVertical()) {
     column->x = body_left_;
     column->y = body_top_ + column_advance_;
@@ -367,7 +414,11 @@ void _W_Sec_Align::InitColumn(int* err) {
   page_->Columns().Add(column.get(), err);
   if (*err) return;
   column_ = column.get();
+  column_open_ = true;
   para_top_ = 0;
+  ftn_block_ = nullptr;
+  ftn_reserve_ = 0;
+  if (!carries_.Empty()) PlaceCarriedNotes(err);
 }
 
 void _W_Sec_Align::DoColumnBreak(int* err) {
@@ -380,12 +431,22 @@ void _W_Sec_Align::DoColumnBreak(int* err) {
   }
 }
 
+bool _W_Sec_Align::IsColumnEmpty() const {
+  // A first line always goes in, unless notes or earlier text already took the column's top.
+  return column_->usedHeight == 0 && column_open_ && (!ftn_block_ || ftn_block_->ItemCount() == 0);
+}
+
 bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
   *err = ERR_OK;
-  if (absolute_para_ || !column_ || column_->usedHeight == 0) return false;
-  if (column_->usedHeight + ftn_reserve_ + h <= column_->height) return false;
-  DoColumnBreak(err);
-  return true;
+  if (absolute_para_ || !column_) return false;
+  // Notes carried into a new column may fill it again: go on until the line fits or the column
+  // is empty. Every new column takes at least one line of a carried note, so this ends.
+  bool moved = false;
+  while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > column_->height) {
+    DoColumnBreak(err);
+    moved = true;
+  }
+  return moved;
 }
 
 void _W_Sec_Align::UserLineHeight(int h, int* err) {
@@ -394,6 +455,92 @@ void _W_Sec_Align::UserLineHeight(int h, int* err) {
   if (absolute_para_ || !column_) return;
   column_->SetEnd(para_, para_y_);
   column_->usedHeight += h;
+  // The notes referenced on this line go with the column that holds it.
+  if (!pending_notes_.Empty()) PlaceNotes(err);
+}
+
+// ---- Footnotes -----------------------------------------------------------------------------
+
+void _W_Sec_Align::CreateFootnote(int cp, int* err) { pending_notes_.Add(cp, err); }
+
+void _W_Sec_Align::PlaceNotes(int* err) {
+  for (int i = 0; i < pending_notes_.Size() && !*err; ++i) {
+    bool endnote = false;
+    _W_Footnote_Item* note =
+        document_->Source() ? document_->Source()->NoteOfReference(pending_notes_[i], &endnote) : nullptr;
+    if (!note || !note->First()) continue;
+    if (endnote) {
+      // Endnotes follow the document's text, each once.
+      bool known = false;
+      for (const Ref<_W_Footnote_Item>& e : endnotes_) known = known || e.get() == note;
+      if (!known && !endnote_flow_) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+      continue;
+    }
+    if (!note_builder_) {
+      note_builder_ = maker_->NewLineBuilder(err);
+      if (*err) break;
+    }
+    int steps = 0;
+    WBlockLayout block(note_builder_.get(), document_, column_->x, column_->width, 0);
+    const int total = block.Layout(note->First(), note->Last(), &steps, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
+    if (*err) break;
+    NoteCarry part{note->First(), note->Last(), 0, total};
+    if (!carries_.Empty()) {
+      carries_.Add(part, err);  // earlier notes wait for the next column: keep the order
+    } else {
+      PlaceNotePart(part, true, err);
+    }
+  }
+  pending_notes_.Clear();
+}
+
+void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
+  if (!ftn_block_) {
+    Ref<_PAGE_COLUMN_FTN> block = _PAGE_COLUMN_FTN::New(app(), starts, err);
+    if (*err) return;
+    page_->Columns().Add(block.get(), err);
+    if (*err) return;
+    ftn_block_ = block.get();
+    ftn_reserve_ = ftn_block_->usedHeight;
+  }
+  const int room = column_->height - column_->usedHeight - ftn_reserve_;
+  const bool force = column_->usedHeight == 0 && ftn_block_->ItemCount() == 0;
+  const int end = part.total - part.from <= room
+                      ? part.total
+                      : WFitRange(part.first, part.last, part.from, room, 0, part.total, force);
+  if (end <= part.from) {
+    carries_.Add(part, err);
+    return;
+  }
+  int first_y = 0, last_y = 0;
+  _W_BASE_PARA* first = WLocate(part.first, part.last, part.from, &first_y);
+  _W_BASE_PARA* last = WLocate(part.first, part.last, end - 1, &last_y);
+  Owned<_COLUMN_FTN_ITEM> item = _COLUMN_FTN_ITEM::New(app(), first, first_y, err);
+  if (*err) return;
+  item->lastPara = Ref<_W_BASE_PARA>(last);
+  item->lastY = last_y + 1;
+  item->height = end - part.from;
+  ftn_block_->AddItem(std::move(item), err);
+  if (*err) return;
+  ftn_reserve_ = ftn_block_->usedHeight;
+  ftn_block_->x = column_->x;
+  ftn_block_->width = column_->width;
+  ftn_block_->height = ftn_block_->usedHeight;
+  ftn_block_->y = column_->y + column_->height - ftn_block_->usedHeight;
+  if (end < part.total) carries_.Add(NoteCarry{part.first, part.last, end, part.total}, err);
+}
+
+void _W_Sec_Align::PlaceCarriedNotes(int* err) {
+  Array<NoteCarry> carried = std::move(carries_);
+  carries_.SetApp(app());
+  for (int i = 0; i < carried.Size() && !*err; ++i) {
+    if (!carries_.Empty()) {
+      carries_.Add(carried[i], err);  // an earlier note is still waiting
+    } else {
+      PlaceNotePart(carried[i], false, err);
+    }
+  }
 }
 
 void _W_Sec_Align::DoBreakChar(int kind, int* err) {
@@ -415,7 +562,7 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   }
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
-  const bool empty = column_->usedHeight == 0;
+  const bool empty = IsColumnEmpty();
   const int avail = column_->height - column_->usedHeight - ftn_reserve_;
   const int rest = RemainingHeight(row);
   if (rest <= avail) {

@@ -54,6 +54,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  /// Queues the note whose reference is on the line being built; it is placed with that line.
+  void CreateFootnote(int cp, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
   int SectionIndex() const { return sec_index_; }
@@ -72,6 +74,20 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// The next section is not there yet while reading goes on.
   bool IsNeedWaiting() const;
   void EndSection();
+  /// Lays out the next queued endnote as body text; false when none is left.
+  bool StartEndnote();
+
+  // Footnotes: a block at the foot of the column that holds the reference; a note that does not
+  // fit is cut between its lines and continues in the next column.
+  struct NoteCarry {
+    _W_BASE_PARA* first;
+    _W_BASE_PARA* last;
+    int from;
+    int total;
+  };
+  void PlaceNotes(int* err);
+  void PlaceNotePart(const NoteCarry& part, bool starts, int* err);
+  void PlaceCarriedNotes(int* err);
 
   // Paragraph flow: one state step per call.
   void FlowStep(int* counter, int* err);
@@ -87,6 +103,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void InitColumn(int* err);
   void DoColumnBreak(int* err);
   int NextColumnIndex() const;
+  /// Nothing is in the column yet, so that any line goes in.
+  bool IsColumnEmpty() const;
   int SecFirstChar() const;
   bool GutterAtTop() const;
   int Twips(int v) const { return static_cast<int>(int64_t{v} * 600 / 1440); }
@@ -126,6 +144,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   _W_PAGE* page_ = nullptr;         // owned by the viewer's page array
   _PAGE_COLUMN* column_ = nullptr;  // owned by the page
+  bool column_open_ = false;        // the column begins at the top of the column area
   int section_column_ = 0;          // columns of the section begun on this page
   int section_first_index_ = 1;     // index of the section's first column on this page
   int column_advance_ = 0;          // offset of the column from the body edge
@@ -139,7 +158,16 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int margin_v_ = 0, margin_h_ = 0;
   int section_top_ = 0;  // where the section's columns begin below the body top
   int section_height_on_page_ = 0;
-  int ftn_reserve_ = 0;
+  int ftn_reserve_ = 0;                    // the current column's footnote block height
+  int page_note_space_ = 0;                // notes that earlier sections placed on the page
+  _PAGE_COLUMN_FTN* ftn_block_ = nullptr;  // owned by the page
+  Array<int32_t> pending_notes_;
+  Array<NoteCarry> carries_;
+  Owned<WLineBuilder> note_builder_;
+  Array<Ref<_W_Footnote_Item>> endnotes_;
+  int endnote_next_ = 0;
+  bool endnote_flow_ = false;
+  _W_BASE_PARA* flow_last_ = nullptr;
 };
 
 }  // namespace zq

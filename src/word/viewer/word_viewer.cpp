@@ -1,5 +1,12 @@
 #include "word/viewer/word_viewer.h"
 
+#include <algorithm>
+
+#include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
+#include "graphics/device/dc.h"
+#include "word/draw/drawers.h"
+#include "word/pages/block_layout.h"
 #include "word/pages/flow_lines.h"
 
 namespace zq {
@@ -78,6 +85,152 @@ Owned<WLineBuilder> _W_VIEWER::NewLineBuilder(int* err) {
 bool _W_VIEWER::IsDrawablePage() {
   const int pages = PageCount();
   return pages >= 2 || (pages == 1 && IsAlignDone());
+}
+
+int _W_VIEWER::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
+  *err = ERR_OK;
+  if (!first) return 0;
+  Owned<WLineBuilder> builder = NewLineBuilder(err);
+  if (*err) return 0;
+  int steps = 0;
+  WBlockLayout block(builder.get(), document_.get(), 0, std::max(1, width), 0);
+  const int height = block.Layout(first, last, &steps, err);
+  if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
+  if (*err) return 0;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), id, first, 0, last, WLaidOutHeight(last), err);
+  if (*err) return 0;
+  document_->AddTextBox(info.get());
+  SetTxtboxDrawable(id);
+  return height;
+}
+
+void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                           int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!dc || !item) return;
+  const int id = item->id;
+  _W_TXTBOX_INFO* info = document_->TextBoxAt(id);
+  if (!info) return dc->AddTxtboxUndrawID(id, err);
+  // Insets are EMU; the text frame is at least 1 x 1.
+  constexpr int kInsetUnit = 1500;
+  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, right = left, bottom = top, anchor = 0;
+  int flow = 1;
+  if (style && style->Type() == TEXT_STYLE_MS) {
+    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+    left = ms->inset_left / kInsetUnit;
+    top = ms->inset_top / kInsetUnit;
+    right = ms->inset_right / kInsetUnit;
+    bottom = ms->inset_bottom / kInsetUnit;
+    anchor = ms->Anchor_Vertical();
+    flow = ms->CharWidthAlgorismType();
+  }
+  const int ix = x + left, iy = y + top;
+  const int iw = std::max(1, w - left - right), ih = std::max(1, h - top - bottom);
+  WTextKind kind = kTextHorizontal;
+  if (flow == 2)
+    kind = kTextVertical;
+  else if (flow == 4 || flow == 5)
+    kind = kTextCentred;
+  else if (flow != 1)
+    return;  // no drawer for this flow
+  const int text = Para_Height(info->first, info->first_pos, info->last, info->last_pos);
+  _W_Para_Drawer::Place place;
+  if (kind == kTextHorizontal) {
+    const int shift = anchor == 1 ? (ih - text) / 2 : anchor == 2 ? ih - text : 0;
+    place = {ix + 3, iy + shift, iw};
+  } else {
+    const int shift = anchor == 1 ? -(iw - text) / 2 : anchor == 2 ? text - iw : 0;
+    place = {iy, ix + iw + shift, ih};
+  }
+  const _W_Para_Drawer::Range range{info->first, info->first_pos, info->last, info->last_pos};
+  Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), this, dc, range, place, kind, false, err);
+  if (*err) return;
+  const int level = dc->InsertClip(ix, iy, iw, ih, err);
+  if (*err) return;
+  drawer->SetParent(node);
+  // The whole text box is drawn in one go: a step that asks for more is simply run again.
+  _DRAW_Hcy* current = drawer.release();
+  int counter = 0;  // this drawing's own: text boxes are drawn by several renderers at once
+  while (current && current != node) {
+    _DRAW_Hcy* next = current->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err) {
+      for (_DRAW_Hcy* n = current; n && n != node;) {
+        _DRAW_Hcy* parent = n->Parent();
+        n->Release();
+        n = parent;
+      }
+      break;
+    }
+    current = next;
+  }
+  dc->ReleaseClip(level);
+}
+
+void _W_VIEWER::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, this, err);
+  if (*err) return;
+  SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> _W_VIEWER::Create_DrawProgress(int* err) {
+  return _W_DRAW_PROGRESS::New(app(), nullptr, this, err);
+}
+
+void _W_VIEWER::CreateFindProgress(int* err) {
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(app(), document_.get(), this, err);
+  if (*err) return;
+  SetFindJob(job.get());
+}
+
+bool _W_VIEWER::SupportFindFlag(int flag) {
+  constexpr int kKnown = FIND_FLAG_UP | FIND_FLAG_DOWN | FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE |
+                         FIND_FLAG_MATCH_WIDTH | FIND_FLAG_WILDCARD;
+  return (flag & ~kKnown) == 0;
+}
+
+void _W_VIEWER::CleanFindBlock() {
+  if (find_page_ < 0) return;
+  find_page_ = -1;
+  for (int& v : find_box_) v = -1;
+  DrawProgressStart(nullptr);
+}
+
+_W_TEXT_PARA* _W_VIEWER::StartPara(bool backward) {
+  const auto* page = static_cast<const _W_PAGE*>(GetPage(CurrentPage()));
+  const _PAGE_COLUMN* column = page ? (backward ? page->LastColumn() : page->FirstColumn()) : nullptr;
+  _W_BASE_PARA* para = column ? (backward ? column->lastPara.get() : column->firstPara.get()) : nullptr;
+  return para && para->IsTextPara() ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+}
+
+void _W_VIEWER::OnMatch(const WFindMatch& match) {
+  // The page whose column holds the paragraph, and the paragraph's top in that column.
+  for (int n = 1; n <= PageCount(); ++n) {
+    const auto* page = static_cast<const _W_PAGE*>(GetPage(n));
+    const WColumnList& columns = page->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      const _PAGE_COLUMN* column = columns.At(i);
+      if (!column->IsColumn() || !column->HasPara(match.para)) continue;
+      int top = column->y - std::max(0, column->firstY);
+      for (const _W_BASE_PARA* p = column->firstPara.get(); p && p != match.para; p = p->Next())
+        top += WLaidOutHeight(p);
+      if (match.y1 + top < column->y) continue;  // the part of the paragraph on an earlier page
+      find_page_ = n;
+      find_box_[0] = column->x + static_cast<int>(match.x1);
+      find_box_[1] = top + match.y1;
+      find_box_[2] = column->x + static_cast<int>(match.x2);
+      find_box_[3] = top + match.y2;
+      if (match.y1 + top < column->y + column->height || n == PageCount()) {
+        SetCurPageIndex(n);
+        return;
+      }
+    }
+  }
 }
 
 void _W_VIEWER::SetDefaultTab(int width) {

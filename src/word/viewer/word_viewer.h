@@ -11,11 +11,12 @@
 #include "word/model/document.h"
 #include "word/pages/align_job.h"
 #include "word/pages/line_frame.h"
+#include "word/search/word_find.h"
 #include "word/viewer/viewer_measure.h"
 
 namespace zq {
 
-class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
+class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost {
  public:
   /// A .doc viewer over a new document whose reader is `source` (borrowed; it outlives the
   /// viewer). Null with status 4 when memory fails.
@@ -55,6 +56,31 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
   bool RotatedShapeToggle() override { return true; }
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
 
+  // ---- Text boxes --------------------------------------------------------------------------
+  /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
+  /// at the inner width (document units), registered for drawing (an older layout of the same
+  /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
+  /// device as undrawn, so that the page is drawn again once it is.
+  void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err) override;
+
+  // ---- Drawing and search ------------------------------------------------------------------
+  /// The page-drawing job for `dc`, kept as the view's drawer.
+  void CreatDrawer(_DC* dc, int* err) override;
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
+  /// The find job over the laid-out text, kept as the viewer's find job.
+  void CreateFindProgress(int* err) override;
+  bool SupportFindFlag(int flag) override;
+  void CleanFindBlock() override;
+  /// Search starts at the first (last) paragraph of the page shown.
+  _W_TEXT_PARA* StartPara(bool backward) override;
+  void OnMatch(const WFindMatch& match) override;
+  /// The page and box (document units, page coordinates) of the last match; page -1 none.
+  int FindPage() const { return find_page_; }
+  const int* FindBox() const { return find_box_; }
+
   // ---- Settings of the document -----------------------------------------------------------
   /// Default tab stop in document units; 40 or less becomes 41.
   void SetDefaultTab(int width);
@@ -91,6 +117,8 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker {
   int grid_type_ = 0;
   int display_mode_ = 0;
   int display_width_ = 0;
+  int find_page_ = -1;
+  int find_box_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace zq

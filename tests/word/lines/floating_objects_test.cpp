@@ -136,3 +136,63 @@ TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+class ShapeObject final : public _W_SPEC_DRAW_ITEM {
+ public:
+  int Type() const override { return kObjDraw; }
+  bool PosAbsolute() const override { return true; }
+};
+
+TEST(LineBuilderFloating, ShapePositionsFromTheirAnchors) {
+  int err = ERR_OK;
+  Owned<ColumnAligner> a = Make<ColumnAligner>(nullptr, &err);
+  a->ConstructLineInfoAlign(nullptr, nullptr, &err);
+  WPageFrame frame;
+  frame.margin_left = 1000;
+  frame.margin_top = 1200;
+  frame.column_left = 1000;
+  frame.page_width = 5100;
+  frame.page_height = 6600;
+  frame.margin_width = 3100;
+  frame.margin_height = 4200;
+  a->SetFrame(frame);
+  a->SetColumn(3100, 4200);
+  struct Case {
+    const char* name;
+    int h_rel, h_align, h_pct, off_x;
+    int v_rel, v_align, v_pct, off_y;
+    int x, y, alt_y;
+  } cases[] = {
+      {"percent of the page", 1, 0, 500, 0, 1, 0, -1, 300, 2550, 300, -1},
+      {"left of the text area is an offset", 0, 1, -1, 40, 0, 1, -1, 0, 1040, 1200, -1},
+      {"right of the column", 2, 3, -1, 0, 0, 3, -1, 0, 1000 + 3100 - 400, 1200 + 4200 - 200, -1},
+      {"outside the page", 0, 0, -1, 0, 1, 5, -1, 0, 1000, 6600 - 200, 208},
+      {"centred in the text area from the paragraph", 0, 2, -1, 0, 2, 2, -1, 0, 1000 + 1350, 1200 + 2000, -1},
+      {"below the paragraph's top", 12, 0, -1, 70, 2, 0, -1, 30, 1070, 1200 + 30, -1},
+  };
+  for (const Case& c : cases) {
+    int e = ERR_OK;
+    Ref<ShapeObject> shape = Make<ShapeObject>(nullptr, &e);
+    shape->width = 400;
+    shape->height = 200;
+    shape->anchor.set = 1;
+    shape->anchor.h_rel = static_cast<int16_t>(c.h_rel);
+    shape->anchor.h_align = static_cast<int8_t>(c.h_align);
+    shape->anchor.h_pct = static_cast<int16_t>(c.h_pct);
+    shape->anchor.off_x = c.off_x;
+    shape->anchor.v_rel = static_cast<int16_t>(c.v_rel);
+    shape->anchor.v_align = static_cast<int8_t>(c.v_align);
+    shape->anchor.v_pct = static_cast<int16_t>(c.v_pct);
+    shape->anchor.off_y = c.off_y;
+    a->CalcObjectPosition(shape.get());
+    EXPECT_EQ(shape->x, c.x) << c.name;
+    EXPECT_EQ(shape->y, c.y) << c.name;
+    EXPECT_EQ(shape->anchor.alt_y, c.alt_y) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zq

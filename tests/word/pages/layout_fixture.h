@@ -3,6 +3,7 @@
 // characters (a line ends after a page or column break character) and is `height` units high.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ class RangeLine final : public _W_LINE_REC {
   int to = 0;
 };
 
+/// A reader that has the notes the test gives it.
+class LayoutSource final : public _W_SOURCE {
+ public:
+  bool IsCurrentReading() const override { return reading; }
+  bool NamesFonts() const override { return false; }
+  bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
+  _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override {
+    auto it = notes.find(cp);
+    *endnote = it != notes.end() && it->second.second;
+    return it == notes.end() ? nullptr : it->second.first.get();
+  }
+  bool reading = false;
+  std::map<int, std::pair<Ref<_W_Footnote_Item>, bool>> notes;
+};
+
+/// A "*" in the text is a note reference.
 class FixedLineBuilder final : public WLineBuilder {
  public:
   static constexpr int kPerLine = 10;
@@ -54,6 +71,7 @@ class FixedLineBuilder final : public WLineBuilder {
       int brk = 0;
       while (end < length && end - pos_ < kPerLine) {
         const int c = para_->CharAt(end++);
+        if (c == '*') frame->CreateFootnote(para_->first_cp + end - 1, err);
         if (c == kCharPageBreak || c == 14) {
           brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
           break;
@@ -99,7 +117,7 @@ class FixedMaker final : public WLineBuilderMaker {
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.
 struct LayoutDoc {
-  DocSource source;
+  LayoutSource source;
   FixedMaker maker;
   Ref<_W_VIEWER> viewer;
   _W_DOCUMENT* doc = nullptr;
@@ -152,6 +170,24 @@ struct LayoutDoc {
     sec->AssignPara2(para.get());
     return para.get();
   }
+  /// A note of `paragraphs` for the reference "*" at `cp`.
+  void AddNote(int cp, const std::vector<std::string>& paragraphs, bool endnote = false) {
+    int err = ERR_OK;
+    Ref<_W_Footnote_Item> note = _W_Footnote_Item::NewOwning(nullptr, cp, &err);
+    for (const std::string& text : paragraphs) note->AppendPara(MakePara(text).get());
+    source.notes[cp] = {note, endnote};
+  }
+  /// A paragraph whose text holds note references, each with a note of `lines` lines.
+  _W_TEXT_PARA* AddParaWithNotes(_W_SEC_SHEET* sec, const std::string& text, int lines, char letter,
+                                 bool endnote = false) {
+    _W_TEXT_PARA* para = AddPara(sec, text);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '*')
+        AddNote(para->first_cp + static_cast<int>(i),
+                {std::string(static_cast<size_t>(lines * 10 - 1), letter)}, endnote);
+    return para;
+  }
+
   Ref<_W_PARA_STYLE> Style(int line_height, uint32_t flags = 0) {
     int err = ERR_OK;
     Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
@@ -219,6 +255,36 @@ inline std::string AllText(LayoutDoc& d) {
     const WColumnList& columns = d.Page(n)->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
       if (columns.At(i)->IsColumn()) out += ColumnText(columns.At(i));
+    }
+  }
+  return out;
+}
+
+/// The text of a range of paragraphs from (first, fromY) to (last, toY).
+inline std::string RangeText(const _W_BASE_PARA* first, int fromY, const _W_BASE_PARA* last, int toY) {
+  std::string out;
+  for (const _W_BASE_PARA* p = first; p; p = p->Next()) {
+    const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+    for (const RangeLine* line : LinesIn(para, p == first ? fromY : -1, p == last ? toY : -1))
+      for (int i = line->from; i < line->to; ++i) {
+        const int c = para->CharAt(i);
+        out += c == kCharParaMark ? '|' : static_cast<char>(c);
+      }
+    if (p == last) break;
+  }
+  return out;
+}
+
+/// Everything the footnote blocks of all pages show, in page order.
+inline std::string AllNotes(LayoutDoc& d) {
+  std::string out;
+  for (int n = 1; n <= d.Pages(); ++n) {
+    for (int b = 0; b < d.Page(n)->FootnoteBlockCount(); ++b) {
+      const _PAGE_COLUMN_FTN* block = d.Page(n)->FootnoteBlock(b);
+      for (int i = 0; i < block->ItemCount(); ++i) {
+        const _COLUMN_FTN_ITEM* item = block->ItemAt(i);
+        out += RangeText(item->firstPara.get(), item->firstY, item->lastPara.get(), item->lastY);
+      }
     }
   }
   return out;

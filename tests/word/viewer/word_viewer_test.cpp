@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "../pages/layout_fixture.h"
+#include "drawing/model/draw_object.h"
+#include "graphics/device/image_dc.h"
 #include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
 
@@ -88,6 +90,66 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
     for (int i = 0; i < columns.Count(); ++i)
       EXPECT_LE(columns.At(i)->usedHeight, columns.At(i)->height + 20);
   }
+}
+
+TEST(WordViewer, SearchFindsTextOnALaterPageAndShowsIt) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 120; ++i) d.AddPara(sec, i == 100 ? "filler needle filler" : "filler text of a line");
+  d.RunToEnd();
+  ASSERT_GE(d.Pages(), 2);
+  const std::u16string needle = u"needle";
+  int err = ERR_OK;
+  d.viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(needle.data()), static_cast<int>(needle.size()),
+                           FIND_FLAG_DOWN, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  for (int i = 0; i < 100 && d.viewer->FindPage() < 0; ++i) d.viewer->FindProgress(&err);
+  ASSERT_GT(d.viewer->FindPage(), 1);
+  const _W_PAGE* page = d.Page(d.viewer->FindPage());
+  const _PAGE_COLUMN* column = page->FirstColumn();
+  const int* box = d.viewer->FindBox();
+  EXPECT_GE(box[1], column->y);
+  EXPECT_LE(box[3], column->y + column->height);
+  EXPECT_LT(box[0], box[2]);
+  EXPECT_EQ(d.viewer->CurrentPage(), d.viewer->FindPage());
+  d.viewer->CleanFindBlock();
+  EXPECT_EQ(d.viewer->FindPage(), -1);
+}
+
+TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  int err = ERR_OK;
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> one = d.MakePara("text in a box that wraps over a few lines of its narrow frame");
+  Ref<_W_TEXT_PARA> two = d.MakePara("second");
+  boxes->AppendPara(one.get());
+  boxes->AppendPara(two.get());
+  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+  shape->id = 7;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 400, 400, COLOR_RGB24, &err);
+  dc->SetDevideDPI(600, &err);
+  dc->Start();
+
+  d.viewer->DrawTxtbox(nullptr, dc.get(), nullptr, shape.get(), 0, 0, 400, 400, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(dc->HasTxboxUndrawed());  // not laid out yet: the page is drawn again later
+
+  const int height = d.viewer->LayoutTextBox(7, one.get(), two.get(), 500, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(height, one->height + two->height);
+  EXPECT_GT(one->height, two->height);  // the long paragraph took several lines
+  ASSERT_NE(d.doc->TextBoxAt(7), nullptr);
+  EXPECT_EQ(d.doc->TextBoxAt(7)->last, two.get());
+
+  Ref<_IMAGE_DC> again = _IMAGE_DC::NewDC(nullptr, 400, 400, COLOR_RGB24, &err);
+  again->SetDevideDPI(600, &err);
+  again->Start();
+  // Insets wider than the box still leave a 1 x 1 frame.
+  d.viewer->DrawTxtbox(nullptr, again.get(), nullptr, shape.get(), 0, 0, 50, 50, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_FALSE(again->HasTxboxUndrawed());
 }
 
 TEST(WordViewer, DefaultTabHasAFloor) {

@@ -1,0 +1,492 @@
+#include "word/doc/doc_reader.h"
+
+#include "framework/viewer/viewer.h"
+#include "word/doc/sprm.h"
+
+namespace zq {
+namespace {
+
+constexpr std::u16string_view kTable0 = u"0Table";
+constexpr std::u16string_view kTable1 = u"1Table";
+constexpr std::u16string_view kData = u"Data";
+constexpr std::u16string_view kEncryptionInfo = u"EncryptionInfo";
+
+/// Which set of the six a header-table entry of a section is, in file order.
+constexpr int kHeaderKinds[kHdFtKinds] = {kEvenHeader, kOddHeader,   kEvenFooter,
+                                          kOddFooter,  kFirstHeader, kFirstFooter};
+
+void ReadWhole(_Stream* stream, Array<uint8_t>* out, int* err) {
+  *err = ERR_OK;
+  if (stream) stream->ReadAll(out, err);
+}
+
+/// The CPs of a PLC: n + 1 positions, then n entries of `entry` bytes.
+int PlcCount(size_t lcb, int entry) { return lcb >= 4 ? static_cast<int>((lcb - 4) / (4 + entry)) : 0; }
+
+}  // namespace
+
+Ref<_W_DOC> _W_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int* err) {
+  Ref<_W_DOC> reader = Make<_W_DOC>(app, err);
+  if (*err) return nullptr;
+  reader->WORDDocConstruct(storage, entry, err);
+  if (*err) return nullptr;
+  return reader;
+}
+
+void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
+  *err = ERR_OK;
+  main_.SetApp(app());
+  table_.SetApp(app());
+  data_.SetApp(app());
+  style_chpx_.SetApp(app());
+  UseStorageConstruct(err);
+  if (*err) return;
+  SetStorage(storage);
+  OpenMainStream(entry, err);
+  if (!*err) fib_ = _W_FIB::New(app(), err);
+  if (!*err) clx_ = _W_Clx::New(app(), err);
+  if (!*err) pap_ = _W_FKP_SHEET::New(app(), kFkpPara, err);
+  if (!*err) chp_ = _W_FKP_SHEET::New(app(), kFkpChar, err);
+  if (!*err) doc_ = _W_DOCUMENT::New(app(), this, err);
+  if (*err) return;
+  BeginHeader();
+  Set_User_Flag(kStepFib);
+}
+
+void _W_DOC::destruct() {
+  for (Owned<_W_TEXT_READER>& r : readers_) r.reset();
+  doc_.reset();
+  _DOC_USE_STORAGE::destruct();
+}
+
+bool _W_DOC::IsCurrentReading() const {
+  return Phase() == READING_PHASE_HEADER || Phase() == READING_PHASE_BODY;
+}
+
+bool _W_DOC::IsCurrentReading(const _W_BASE_CHAR* run) const {
+  return IsCurrentReading() && readers_[kStoryMain] && run && readers_[kStoryMain]->CurrentRun() == run;
+}
+
+std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, int* err) const {
+  // A table must lie in its stream before anything is made for it.
+  if (int64_t{t.fc} + t.lcb > static_cast<int64_t>(table_.Size()))
+    return Fail(err, ERR_CORRUPT, std::span<const uint8_t>());
+  return table_.Span().subspan(t.fc, t.lcb);
+}
+
+std::span<const uint8_t> _W_DOC::DataBytes(int* err) {
+  if (!data_read_) {
+    data_read_ = true;
+    Ref<_Stream> data = OpenStream(kData, err);
+    if (!*err && data) ReadWhole(data.get(), &data_, err);
+  }
+  return data_.Span();
+}
+
+// ---- header steps
+
+void _W_DOC::ReadFib(int* err) {
+  ReadWhole(MainStream(), &main_, err);
+  if (*err) return;
+  AddTotalBytes(main_.Size() * 3 / 10);
+  fib_->Read(main_.Span(), err);
+  if (*err) return;
+  int status = ERR_OK;
+  Ref<_Stream> encryption = Storage() ? Storage()->OpenStream(kEncryptionInfo, &status) : nullptr;
+  if (fib_->fEncrypted || encryption) {
+    Set_User_Flag(kStepEncrypted);
+    return Fail(err, ERR_PASSWORD_REQUIRED);
+  }
+  Set_User_Flag(kStepTableStream);
+}
+
+void _W_DOC::ReadTableStream(int* err) {
+  Ref<_Stream> table = OpenStream(fib_->fWhichTblStm ? kTable1 : kTable0, err);
+  if (*err) return;
+  if (!table) return Fail(err, ERR_CORRUPT);
+  ReadWhole(table.get(), &table_, err);
+  if (*err && *err != ERR_NO_MEMORY) *err = ERR_CORRUPT;
+}
+
+void _W_DOC::ReadClx(int* err) {
+  if (!fib_->clx.Empty()) {
+    std::span<const uint8_t> clx = TableSlice(fib_->clx, err);
+    if (!*err) clx_->ReadingClx(clx, err);
+    return;
+  }
+  const int64_t bytes = int64_t{fib_->fcMac} - fib_->fcMin;
+  clx_->SetFcMin(static_cast<uint32_t>(fib_->fcMin), bytes >= 2 * fib_->TotalCcp() ? 2 : 1, err);
+}
+
+void _W_DOC::ReadSections(int* err) {
+  std::span<const uint8_t> plc = TableSlice(fib_->plcfSed, err);
+  if (*err) return;
+  constexpr int kSedSize = 12;
+  const int n = PlcCount(plc.size(), kSedSize);
+  ByteCursor cps(plc);
+  ByteCursor seds(plc.subspan(std::min(plc.size(), size_t{4} * (n + 1))));
+  int32_t cp = cps.I32();
+  for (int i = 0; i < n && !*err; ++i) {
+    const int32_t start = cp;
+    cp = cps.I32();
+    seds.Skip(2);
+    const int32_t sepx = seds.I32();
+    seds.Skip(6);
+    if (start >= cp || start < 0) continue;
+    Ref<_W_SEC_SHEET> section = _W_SEC_SHEET::New(app(), err);
+    Ref<_W_SEC_STYLE> props = *err ? nullptr : _W_SEC_STYLE::New(app(), err);
+    if (*err) return;
+    section->start_cp = start;
+    section->end_cp = cp;
+    section->sepx = sepx;
+    if (sepx > 0 && int64_t{sepx} + 2 <= main_.Size()) {
+      ByteCursor in(main_.Span().subspan(static_cast<size_t>(sepx)));
+      const int cb = in.I16();
+      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_.get(), in.Bytes(cb), props.get(), err);
+    }
+    if (*err) return;
+    section->SetSecStyle(std::move(props));
+    doc_->AddSection(std::move(section), err);
+  }
+}
+
+void _W_DOC::ReadBins(_W_FKP_SHEET* sheet, const WFcLcb& t, int* err) {
+  std::span<const uint8_t> plc = TableSlice(t, err);
+  if (!*err) sheet->ReadBinTable(plc, main_.Size(), err);
+}
+
+void _W_DOC::ReadNoteKind(const WFcLcb& ref, const WFcLcb& txt, int story, int* err) {
+  if (ref.Empty()) return;
+  std::span<const uint8_t> refs = TableSlice(ref, err);
+  std::span<const uint8_t> texts = *err ? std::span<const uint8_t>() : TableSlice(txt, err);
+  if (*err) return;
+  _W_TEXT_READER* reader = readers_[story].get();
+  constexpr int kFrdSize = 2;
+  int n = PlcCount(refs.size(), kFrdSize);
+  const int text_cps = texts.size() >= 4 ? static_cast<int>(texts.size() / 4) : 0;
+  if (n > text_cps - 1) n = text_cps - 1;
+  ByteCursor ref_cps(refs);
+  ByteCursor frds(refs.subspan(std::min(refs.size(), size_t{4} * (PlcCount(refs.size(), kFrdSize) + 1))));
+  ByteCursor txt_cps(texts);
+  int32_t start = txt_cps.I32();
+  WNoteTable& table = story == kStoryFootnotes ? doc_->Footnotes() : doc_->Endnotes();
+  for (int i = 0; i < n && !*err; ++i) {
+    WNoteRef note;
+    note.cp = ref_cps.I32();
+    note.frd = frds.I16();
+    const int32_t end = txt_cps.I32();
+    note.text_start = reader->FirstCp() + start;
+    note.text_end = reader->FirstCp() + end;
+    note.id = note.text_start;
+    start = end;
+    // The note's paragraphs: those of the story that begin in its range.
+    _W_BASE_PARA* first = nullptr;
+    _W_BASE_PARA* last = nullptr;
+    for (_W_BASE_PARA* p = reader->Story()->FirstPara(); p; p = p->Next()) {
+      if (p->first_cp >= note.text_start && p->first_cp < note.text_end) {
+        if (!first) first = p;
+        last = p;
+      }
+    }
+    table.Add(note, err);
+    if (*err || !first) continue;
+    Ref<_W_Footnote_Item> item = _W_Footnote_Item::New(app(), note.id, first, last, err);
+    if (!*err) doc_->AddNote(item.get());
+  }
+}
+
+void _W_DOC::ReadNotes(int* err) {
+  ReadNoteKind(fib_->plcffndRef, fib_->plcffndTxt, kStoryFootnotes, err);
+  if (!*err) ReadNoteKind(fib_->plcfendRef, fib_->plcfendTxt, kStoryEndnotes, err);
+}
+
+void _W_DOC::ReadHeaders(int* err) {
+  if (fib_->plcfHdd.Empty()) return;
+  std::span<const uint8_t> plc = TableSlice(fib_->plcfHdd, err);
+  if (*err) return;
+  const int cps = static_cast<int>(plc.size() / 4);
+  const int sections = (cps - 8) / 6;
+  _W_TEXT_READER* reader = readers_[kStoryHeaders].get();
+  ByteCursor in(plc);
+  auto cp_at = [&](int k) {
+    in.Seek(static_cast<size_t>(4 * k));
+    return in.I32();
+  };
+  const _W_SEC_SHEET* previous = nullptr;
+  for (int s = 0; s < doc_->SectionCount() && !*err; ++s) {
+    _W_SEC_SHEET* section = doc_->SectionAt(s);
+    for (int j = 0; j < kHdFtKinds && s < sections && !*err; ++j) {
+      const int k = 6 + 6 * s + j;
+      const int start = cp_at(k), end = cp_at(k + 1);
+      if (end - start <= 1 || start < 0) continue;
+      // The range's last paragraph: the last one that begins inside it.
+      const int from = reader->FirstCp() + start, to = reader->FirstCp() + end;
+      _W_BASE_PARA* last = nullptr;
+      for (_W_BASE_PARA* p = reader->Story()->FirstPara(); p; p = p->Next())
+        if (p->first_cp >= from && p->first_cp < to - 1) last = p;
+      if (last) section->AssignHdFooter(kHeaderKinds[j], last, from, to - 1, err);
+    }
+    section->headers_read = 1;
+    if (previous) section->InheritHdFooters(previous);
+    previous = section;
+  }
+}
+
+void _W_DOC::ReadDop(int* err) {
+  if (fib_->dop.Empty()) return;
+  std::span<const uint8_t> bytes = TableSlice(fib_->dop, err);
+  if (*err) return;
+  ByteCursor in(bytes);
+  _W_DOP* dop = doc_->Dop();
+  const uint8_t b0 = in.U8();
+  dop->fFacingPages = b0 & 1;
+  dop->fWidowControl = (b0 >> 1) & 1;
+  dop->fpc = (b0 >> 5) & 3;
+  in.Seek(2);
+  const uint16_t ftn = in.U16();
+  dop->rncFtn = ftn & 3;
+  dop->nFtn = static_cast<int16_t>(ftn >> 2);
+  in.Seek(10);
+  const int16_t tab = in.I16();
+  if (tab > 0) dop->dxaTab = tab;
+  in.Seek(46);
+  dop->cPg = in.U16();
+  in.Seek(52);
+  const uint16_t edn = in.U16();
+  dop->rncEdn = edn & 3;
+  dop->nEdn = static_cast<int16_t>(edn >> 2);
+  const uint16_t epc = in.U16();
+  if (in.Ok()) {
+    dop->epc = epc & 3;
+    dop->nfcFtnRef = (epc >> 2) & 0xF;
+    dop->nfcEdnRef = (epc >> 6) & 0xF;
+  }
+}
+
+void _W_DOC::ReadBookmarks(int* err) {
+  if (fib_->sttbfBkmk.Empty() || fib_->plcfBkf.Empty()) return;
+  std::span<const uint8_t> names = TableSlice(fib_->sttbfBkmk, err);
+  std::span<const uint8_t> starts = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkf, err);
+  std::span<const uint8_t> ends = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkl, err);
+  if (*err) return;
+  ByteCursor sttb(names);
+  if (sttb.U16() != 0xFFFF) return;  // names are always UTF-16 here
+  const int count = sttb.U16();
+  sttb.Skip(2);
+  const int n = std::min(count, PlcCount(starts.size(), 4));
+  const int n_ends = ends.size() >= 4 ? static_cast<int>(ends.size() / 4) - 1 : 0;
+  ByteCursor fcs(starts);
+  ByteCursor fbkf(starts.subspan(std::min(starts.size(), size_t{4} * (PlcCount(starts.size(), 4) + 1))));
+  ByteCursor ecs(ends);
+  // The starts come in ascending CP; the entries keep that order.
+  for (int i = 0; i < n && !*err; ++i) {
+    const int len = sttb.U16();
+    if (!sttb.Has(int64_t{len} * 2)) return;
+    Array<uint16_t> text(app());
+    for (int k = 0; k < len && !*err; ++k) text.Add(sttb.U16(), err);
+    if (*err) return;
+    WBookmark mark;
+    mark.start_cp = fcs.I32();
+    const int ibkl = fbkf.U16();
+    fbkf.Skip(2);
+    mark.end_index = ibkl < n_ends ? ibkl : i;
+    ecs.Seek(static_cast<size_t>(4 * mark.end_index));
+    mark.end_cp = ecs.I32();
+    mark.name = _STRING::New(app(), text.Data(), len, err);
+    if (*err) return;
+    doc_->BookmarkNames().Add(mark.name, err);
+    if (!*err) doc_->Bookmarks()->Add(std::move(mark), err);
+  }
+}
+
+void _W_DOC::ReadComments(int* err) {
+  if (fib_->plcfandRef.Empty()) return;
+  std::span<const uint8_t> refs = TableSlice(fib_->plcfandRef, err);
+  std::span<const uint8_t> texts = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfandTxt, err);
+  if (*err) return;
+  constexpr int kAtrdSize = 30;
+  const int nref = PlcCount(refs.size(), kAtrdSize);
+  int n = nref;
+  if (texts.size() < size_t{4} * (nref + 1))
+    n = texts.size() >= 4 ? static_cast<int>(texts.size() / 4) - 1 : 0;
+  ByteCursor cps(refs);
+  ByteCursor txt(texts);
+  int32_t start = txt.I32();
+  for (int j = 0; j < n && !*err; ++j) {
+    Ref<_W_ANT> comment = _W_ANT::New(app(), err);
+    if (*err) return;
+    comment->cp = cps.I32();
+    comment->id = j + 1;
+    const int32_t end = txt.I32();
+    comment->text_start = readers_[kStoryComments]->FirstCp() + start;
+    comment->text_end = readers_[kStoryComments]->FirstCp() + end;
+    start = end;
+    ByteCursor atrd(refs.subspan(size_t{4} * (nref + 1) + size_t{kAtrdSize} * j, kAtrdSize));
+    const int count = std::min<int>(atrd.U16(), 9);
+    uint16_t initials[9];
+    for (int k = 0; k < count; ++k) initials[k] = atrd.U16();
+    comment->initials = _STRING::New(app(), initials, count, err);
+    atrd.Seek(20);
+    comment->ibst = atrd.I16();
+    if (!*err) doc_->Comments().Add(std::move(comment), err);
+  }
+}
+
+/// Makes the story readers and reads the small stories whole: layout needs notes, headers and
+/// comments at the page where they are met.
+void _W_DOC::BeginText(int* err) {
+  const int32_t lengths[kStoryCount] = {fib_->ccpText, fib_->ccpFtn,  fib_->ccpEdn,    fib_->ccpHdd,
+                                        fib_->ccpAtn,  fib_->ccpTxbx, fib_->ccpHdrTxbx};
+  // CP order of the stories: main, footnotes, headers, comments, endnotes, text boxes, header boxes.
+  constexpr int kOrder[kStoryCount] = {kStoryMain,     kStoryFootnotes, kStoryHeaders,        kStoryComments,
+                                       kStoryEndnotes, kStoryTextBoxes, kStoryHeaderTextBoxes};
+  int64_t cp = 0;
+  for (int kind : kOrder) {
+    const int64_t length = lengths[kind];
+    if (cp + length > 0x0FFFFFFF) return Fail(err, ERR_CORRUPT);
+    readers_[kind] =
+        _W_TEXT_READER::New(app(), this, kind, static_cast<int>(cp), static_cast<int>(length), err);
+    if (*err) return;
+    cp += length;
+  }
+  for (int kind : {kStoryFootnotes, kStoryEndnotes, kStoryHeaders, kStoryComments, kStoryTextBoxes,
+                   kStoryHeaderTextBoxes}) {
+    _W_TEXT_READER* reader = readers_[kind].get();
+    reader->Read(reader->EndCp() - reader->FirstCp(), err);
+    if (*err) return;
+  }
+  ReadNotes(err);
+  if (!*err) ReadHeaders(err);
+  if (!*err) ReadComments(err);
+}
+
+// ---- body
+
+void _W_DOC::AssignSections(bool all) {
+  _W_TEXT_READER* reader = readers_[kStoryMain].get();
+  _W_BASE_PARA* open = all ? nullptr : reader->CurrentPara();
+  _W_BASE_PARA* node = assigned_ ? assigned_->Next() : reader->Story()->FirstPara();
+  for (; node && node != open; node = node->Next()) {
+    // A node inside a table level may still be growing; rows are linked once complete.
+    while (section_ < doc_->SectionCount() && doc_->SectionAt(section_)->end_cp <= node->first_cp) ++section_;
+    _W_SEC_SHEET* section = doc_->SectionAt(section_);
+    if (!section) section = doc_->SectionAt(doc_->SectionCount() - 1);
+    if (!section) break;
+    section->AssignPara(node);
+    // The section mark that ends a section's last paragraph is no page break of its own.
+    if (node->end_cp >= section->end_cp && node->IsTextPara())
+      static_cast<_W_TEXT_PARA*>(node)->CleanEndPageBreak();
+    assigned_ = node;
+  }
+  if (all) {
+    for (int i = 0; i < doc_->SectionCount(); ++i) doc_->SectionAt(i)->complete = 1;
+  }
+}
+
+void _W_DOC::ReadText(int* err) {
+  _W_TEXT_READER* reader = readers_[kStoryMain].get();
+  if (reader->AtEnd()) {
+    ReadingDone();
+    return;
+  }
+  if (!doc_->SectionCount()) return Fail(err, ERR_FAILED);
+  // A slice stops at the end of the section being read.
+  int limit = reader->EndCp();
+  const _W_SEC_SHEET* section = doc_->SectionOfCp(reader->CurrentCp());
+  if (section && section->end_cp > reader->CurrentCp() && section->end_cp < limit) limit = section->end_cp;
+  const int n = std::min(kTextSlice, limit - reader->CurrentCp());
+  reader->Read(n > 0 ? n : 1, err);
+  if (*err) return;
+  AssignSections(false);
+}
+
+void _W_DOC::RunStep(int step, int* err) {
+  const WFcLcb empty;
+  switch (step) {
+    case kStepFib:
+      return ReadFib(err);
+    case kStepEncrypted:
+      ReadingDone();
+      return;
+    case kStepTableStream:
+      ReadTableStream(err);
+      return Set_User_Flag(kStepClx);
+    case kStepClx:
+      ReadClx(err);
+      return Set_User_Flag(kStepFonts);
+    case kStepFonts:
+      if (!fib_->sttbfFfn.Empty()) {
+        std::span<const uint8_t> t = TableSlice(fib_->sttbfFfn, err);
+        if (!*err) ReadFonts(doc_.get(), t, err);
+      }
+      return Set_User_Flag(kStepStyles);
+    case kStepStyles:
+      if (!fib_->stshf.Empty()) {
+        std::span<const uint8_t> t = TableSlice(fib_->stshf, err);
+        if (!*err) ReadStyleSheet(doc_.get(), t, &style_chpx_, err);
+      }
+      return Set_User_Flag(kStepLists);
+    case kStepLists:
+      if (!fib_->plcfLst.Empty()) {
+        std::span<const uint8_t> lfo =
+            fib_->plfLfo.Empty() ? std::span<const uint8_t>() : TableSlice(fib_->plfLfo, err);
+        if (!*err) ReadLists(doc_.get(), table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
+      }
+      return Set_User_Flag(kStepSections);
+    case kStepSections:
+      if (!fib_->plcfSed.Empty()) ReadSections(err);
+      return Set_User_Flag(kStepPapBins);
+    case kStepPapBins:
+      if (!fib_->plcfBtePapx.Empty()) ReadBins(pap_.get(), fib_->plcfBtePapx, err);
+      return Set_User_Flag(kStepChpBins);
+    case kStepChpBins:
+      if (!fib_->plcfBteChpx.Empty()) ReadBins(chp_.get(), fib_->plcfBteChpx, err);
+      return Set_User_Flag(kStepDop);
+    case kStepDop:
+      ReadDop(err);
+      return Set_User_Flag(kStepBookmarks);
+    case kStepBookmarks:
+      ReadBookmarks(err);
+      return Set_User_Flag(kStepSummary);
+    case kStepSummary:
+      ReadSummary(err);
+      if (*err) return;
+      BeginBody();
+      BeginText(err);
+      return Set_User_Flag(kStepText);
+    default:
+      (void)empty;
+      return Fail(err, ERR_FAILED);
+  }
+}
+
+void _W_DOC::Reading_Header(int* err) {
+  *err = ERR_OK;
+  const int step = UserFlag();
+  RunStep(step, err);
+  if (*err == ERR_PASSWORD_REQUIRED) return;  // the next step ends reading with no text
+  if (*err) ReadingFail();
+}
+
+void _W_DOC::Reading_Body(int* err) {
+  *err = ERR_OK;
+  if (UserFlag() != kStepText) {
+    ReadingFail();
+    return Fail(err, ERR_FAILED);
+  }
+  ReadText(err);
+  if (*err) ReadingFail();
+}
+
+void _W_DOC::ReadingDone() {
+  if (readers_[kStoryMain]) AssignSections(true);
+  _DOC_USE_STORAGE::ReadingDone();
+}
+
+void _W_DOC::ReadingFail() {
+  // What was read stays: every paragraph read so far joins its section.
+  if (readers_[kStoryMain]) AssignSections(true);
+  _DOC_USE_STORAGE::ReadingFail();
+}
+
+}  // namespace zq

@@ -1,0 +1,107 @@
+// `_W_DOC`: the reader of Word 97-2003 documents. It reads the file information block and the
+// tables of the table stream in header steps, then the main text in slices of at most 400
+// characters, filling the Word document model; layout can follow the text as it grows.
+// Footnotes, endnotes, comments, headers and footers are read with the header steps.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/containers/array.h"
+#include "framework/reader/doc_use_storage.h"
+#include "word/doc/fib.h"
+#include "word/doc/piece_table.h"
+#include "word/doc/property_sheets.h"
+#include "word/doc/tables_reader.h"
+#include "word/doc/text_reader.h"
+#include "word/model/document.h"
+
+namespace zq {
+
+/// Header steps, in the order they run.
+enum WDocStep : int {
+  kStepFib = 1,
+  kStepEncrypted = 2,
+  kStepTableStream = 3,
+  kStepClx = 4,
+  kStepStyles = 5,
+  kStepLists = 6,
+  kStepSections = 7,
+  kStepPapBins = 8,
+  kStepChpBins = 9,
+  kStepNotes = 10,
+  kStepHeaders = 11,
+  kStepDop = 12,
+  kStepBookmarks = 13,
+  kStepComments = 14,
+  kStepFonts = 15,
+  kStepSummary = 16,
+  kStepText = 40,
+};
+
+class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
+ public:
+  /// The reader over a compound file whose root holds "WordDocument" (`entry`).
+  static Ref<_W_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
+  void WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err);
+  void destruct() override;
+
+  void Reading_Header(int* err) override;
+  void Reading_Body(int* err) override;
+  void ReadingDone() override;
+  void ReadingFail() override;
+  bool SupportEncrypt() override { return false; }
+
+  // _W_SOURCE
+  bool IsCurrentReading() const override;
+  bool NamesFonts() const override { return false; }
+  bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
+  /// Whether `run` is the main text's run that still grows.
+  bool IsCurrentReading(const _W_BASE_CHAR* run) const;
+
+  /// The document this reader fills.
+  _W_DOCUMENT* Document() const { return doc_.get(); }
+  int Step() const { return UserFlag(); }
+
+  // What the story readers use.
+  std::span<const uint8_t> MainBytes() const { return main_.Span(); }
+  const _W_Clx* Clx() const { return clx_.get(); }
+  _W_FKP_SHEET* PapSheet() const { return pap_.get(); }
+  _W_FKP_SHEET* ChpSheet() const { return chp_.get(); }
+  const WStyleChpx& StyleChpx() const { return style_chpx_; }
+  /// The "Data" stream's bytes, read on first use; empty when the file has none.
+  std::span<const uint8_t> DataBytes(int* err);
+
+  static constexpr int kTextSlice = 400;
+
+ private:
+  std::span<const uint8_t> TableSlice(const WFcLcb& t, int* err) const;
+  void ReadFib(int* err);
+  void ReadTableStream(int* err);
+  void ReadClx(int* err);
+  void ReadSections(int* err);
+  void ReadBins(_W_FKP_SHEET* sheet, const WFcLcb& t, int* err);
+  void ReadNotes(int* err);
+  void ReadNoteKind(const WFcLcb& ref, const WFcLcb& txt, int story, int* err);
+  void ReadHeaders(int* err);
+  void ReadDop(int* err);
+  void ReadBookmarks(int* err);
+  void ReadComments(int* err);
+  void BeginText(int* err);
+  void ReadText(int* err);
+  void AssignSections(bool all);
+  void RunStep(int step, int* err);
+
+  Owned<_W_DOCUMENT> doc_;
+  Owned<_W_FIB> fib_;
+  Owned<_W_Clx> clx_;
+  Owned<_W_FKP_SHEET> pap_, chp_;
+  WStyleChpx style_chpx_;
+  Array<uint8_t> main_, table_, data_;
+  bool data_read_ = false;
+  Owned<_W_TEXT_READER> readers_[kStoryCount];
+  _W_BASE_PARA* assigned_ = nullptr;  // the last main-text node given to a section
+  int section_ = 0;
+};
+
+}  // namespace zq

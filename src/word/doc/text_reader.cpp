@@ -1,0 +1,333 @@
+#include "word/doc/text_reader.h"
+
+#include "base/codepages/codepage.h"
+#include "base/limits.h"
+#include "word/doc/doc_reader.h"
+#include "word/doc/sprm.h"
+
+namespace zq {
+namespace {
+
+constexpr uint16_t kSprmCIstd = 0x4A30;
+constexpr int kWindowsLatin = 1252;
+
+/// The table depth a paragraph's properties state.
+int DepthOf(const _W_PARA_STYLE* props) {
+  if (!props) return 0;
+  if (props->itap > 0) return props->itap > limits::kTableDepth ? limits::kTableDepth : props->itap;
+  return props->Has(kPapInTable) ? 1 : 0;
+}
+
+/// One 8-bit character of the text as UTF-16; bytes the code page leaves unassigned stay.
+uint16_t FromWindowsLatin(uint8_t b) {
+  if (b < 0x80 || b >= 0xA0) return b;
+  uint16_t out[2] = {};
+  const int n = ext_bytestr_2_unistr(kWindowsLatin, &b, 1, out, 2, 0);
+  const bool assigned = n == 1 && out[0] && out[0] != 0xFFFD && out[0] != 0xFFFE && out[0] != 0x3000;
+  return assigned ? out[0] : b;
+}
+
+}  // namespace
+
+void _W_TEXT_READER::Construct(_W_DOC* reader, int kind, int first_cp, int length, int* err) {
+  reader_ = reader;
+  doc_ = reader->Document();
+  kind_ = kind;
+  first_cp_ = cp_ = first_cp;
+  end_cp_ = first_cp + (length > 0 ? length : 0);
+  story_ = Ref<_W_TEXT_AREA>(doc_->Story(kind));
+  levels_.SetApp(app());
+  char_cache_.SetApp(app());
+  Owned<_W_PARA_Hcy> top = _W_PARA_Hcy::New(app(), 0, err);
+  if (!*err) levels_.Add(std::move(top), err);
+}
+
+_W_BASE_PARA* _W_TEXT_READER::CurrentPara() const { return levels_.Size() == 1 ? para_.get() : nullptr; }
+
+bool _W_TEXT_READER::NeedsNewParagraph(int cp) const {
+  if (!para_open_ || last_char_ == kCharParaMark || last_char_ == kCharCellMark) return true;
+  if (kind_ == kStoryMain && cp > first_cp_) {
+    // Every section begins a paragraph of its own.
+    const _W_SEC_SHEET* section = doc_->SectionOfCp(cp);
+    if (section && section->start_cp == cp) return true;
+  }
+  return false;
+}
+
+Ref<_W_PARA_STYLE> _W_TEXT_READER::ParaStyleAt(uint32_t fc, int* err) {
+  WFkpRun run;
+  const bool found = reader_->PapSheet() && reader_->PapSheet()->Locate(reader_->MainBytes(), fc, &run, err);
+  if (*err) return nullptr;
+  int istd = 0;
+  if (found) {
+    istd = run.istd >= 0 ? run.istd : 0;
+    para_fc_ = run.fc;
+    para_fc_end_ = run.fc_end;
+  } else {
+    // Text outside every page: the current style holds to the end of the piece.
+    istd = para_props_ ? para_props_->istd : 0;
+    const int i = reader_->Clx()->Find(cp_);
+    para_fc_ = fc;
+    para_fc_end_ = i >= 0 ? static_cast<uint32_t>(reader_->Clx()->At(i).FcEnd()) : fc + 1;
+  }
+  const _W_STYLE_SHEET* style = doc_->StyleAt(istd);
+  Ref<_W_PARA_STYLE> props =
+      style && style->ParaStyle() ? style->ParaStyle()->CloneRecord(err) : _W_PARA_STYLE::New(app(), err);
+  if (*err) return nullptr;
+  Ref<_W_TABLE_STYLE> table =
+      style && style->TableStyle() ? style->TableStyle()->Clone(err) : _W_TABLE_STYLE::New(app(), err);
+  if (*err) return nullptr;
+  props->istd = istd;
+  props->grfPos = 0;
+  _W_SPRM::ParseParaAndTable(doc_, run.grpprl, props.get(), table.get(), err);
+  if (!*err && props->fcHugePapx >= 0) {
+    // A large block of modifiers kept in the data stream.
+    std::span<const uint8_t> data = reader_->DataBytes(err);
+    const int64_t at = props->fcHugePapx;
+    if (!*err && at >= 0 && at + 2 <= static_cast<int64_t>(data.size())) {
+      ByteCursor in(data.subspan(static_cast<size_t>(at)));
+      const int size = in.U16();
+      if (in.Has(size)) _W_SPRM::ParseParaAndTable(doc_, in.Bytes(size), props.get(), table.get(), err);
+    }
+    props->fcHugePapx = -1;
+  }
+  if (!*err) {
+    // The piece that holds the paragraph's last byte may add modifiers of its own.
+    const int piece = reader_->Clx()->PieceOfFcEnd(para_fc_end_);
+    if (piece >= 0)
+      _W_SPRM::ParseParaAndTable(doc_, reader_->Clx()->PrcOf(reader_->Clx()->At(piece)), props.get(),
+                                 table.get(), err);
+  }
+  if (*err) return nullptr;
+  if (props->IsTableRow()) props->SetTableStyle(doc_->InternTable(table.get()));
+  return doc_->InternPara(props.get());
+}
+
+Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
+  WFkpRun run;
+  const bool found = reader_->ChpSheet() && reader_->ChpSheet()->Locate(reader_->MainBytes(), fc, &run, err);
+  if (*err) return nullptr;
+  const int para_istd = para_props_ ? para_props_->istd : 0;
+  uint64_t key = 0;
+  if (found) {
+    run_fc_ = run.fc;
+    run_fc_end_ = run.fc_end;
+    if (run.page != char_cache_page_) {
+      char_cache_.Clear();
+      char_cache_page_ = run.page;
+    }
+    // A record depends on the page entry and on the paragraph style it is built on.
+    key = (uint64_t{static_cast<uint32_t>(run.key)} << 32) | static_cast<uint32_t>(para_istd);
+    if (Ref<_W_CHAR_STYLE>* cached = char_cache_.Find(key)) return *cached;
+  } else {
+    const int i = reader_->Clx()->Find(cp_);
+    run_fc_ = fc;
+    run_fc_end_ = i >= 0 ? static_cast<uint32_t>(reader_->Clx()->At(i).FcEnd()) : fc + 1;
+  }
+  const _W_STYLE_SHEET* style = doc_->StyleAt(para_istd);
+  Ref<_W_CHAR_STYLE> props = style && style->CharStyle() ? style->CharStyle()->CloneRecord(err)
+                                                         : doc_->BaseCStyle()->CloneRecord(err);
+  if (*err) return nullptr;
+  props->istd = 10;  // the default paragraph font until a character style is named
+  WSprm named;
+  if (QuerySprm(run.grpprl, kSprmCIstd, &named) && named.operand.size() >= 2) {
+    const int istd = ByteCursor(named.operand).U16();
+    ApplyCharStyleChain(doc_, reader_->StyleChpx(), istd, props.get(), err);
+  }
+  if (*err) return nullptr;
+  Ref<_W_CHAR_STYLE> base = props->CloneRecord(err);
+  if (*err) return nullptr;
+  _W_SPRM::ParseCharStyle(doc_, run.grpprl, props.get(), base.get(), err);
+  if (*err) return nullptr;
+  Ref<_W_CHAR_STYLE> interned = doc_->InternChar(props.get());
+  if (found) char_cache_.Put(key, interned, err);
+  return interned;
+}
+
+void _W_TEXT_READER::LinkAt(int depth, _W_BASE_PARA* para, int* err) {
+  if (depth <= 0) {
+    story_->AppendPara(para);
+    levels_[0]->current = para;
+    return;
+  }
+  _W_PARA_Hcy* level = levels_[depth].get();
+  if (!level->open_cell) {
+    level->open_cell = _W_CELL_PARA::New(app(), err);
+    if (*err) return;
+    level->open_cell->first_cp = para->first_cp;
+  }
+  level->open_cell->AppendPara(para);
+  level->open_cell->end_cp = para->end_cp;
+  level->current = para;
+}
+
+void _W_TEXT_READER::CloseCell(_W_PARA_Hcy* level, bool force, int* err) {
+  // Only the paragraph just read at this depth can close its cell.
+  if (!level->open_cell || (!force && (!para_ || level->current != para_.get()))) return;
+  const bool ends_cell = last_char_ == kCharCellMark ||
+                         (para_props_ && para_props_->Has(kPapInnerTableCell) && last_char_ == kCharParaMark);
+  if (!force && !ends_cell) return;
+  _W_BASE_PARA* last = level->open_cell->LastPara();
+  if (last) level->open_cell->end_cp = last->end_cp;
+  level->cells.Add(std::move(level->open_cell), err);
+}
+
+void _W_TEXT_READER::EndRow(_W_PARA_Hcy* level, Ref<_W_PARA_STYLE> props, int cp, int* err) {
+  CloseCell(level, true, err);
+  if (*err || level->cells.Empty()) return;
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(app(), props, err);
+  if (*err) return;
+  row->first_cp = level->cells[0]->first_cp;
+  row->end_cp = cp + 1;
+  const _W_TABLE_STYLE* table = props ? props->TableStyle() : nullptr;
+  for (int i = 0; i < level->cells.Size(); ++i) {
+    _W_CELL_PARA* cell = level->cells[i].get();
+    if (table) cell->SetTC(Ref<_W_TC>(doc_->TcAt(table->TcAt(i))));
+    row->AppendCell(cell);
+  }
+  row->SetCellPara();
+  level->cells.Clear();
+  LinkAt(level->depth - 1, row.get(), err);
+}
+
+void _W_TEXT_READER::SetDepth(int depth, int* err) {
+  while (levels_.Size() - 1 < depth && !*err) {
+    Owned<_W_PARA_Hcy> level = _W_PARA_Hcy::New(app(), levels_.Size(), err);
+    if (!*err) levels_.Add(std::move(level), err);
+  }
+  while (levels_.Size() - 1 > depth && !*err) {
+    // Leaving a table depth: a row that never got its end mark still keeps its text.
+    _W_PARA_Hcy* level = levels_.Last().get();
+    if (level->open_cell || !level->cells.Empty()) EndRow(level, para_props_, cp_ - 1, err);
+    levels_.Pop();
+  }
+}
+
+void _W_TEXT_READER::StartParagraph(int cp, uint32_t fc, int* err) {
+  Ref<_W_PARA_STYLE> props = ParaStyleAt(fc, err);
+  if (*err) return;
+  const int depth = DepthOf(props.get());
+  if (depth < levels_.Size() - 1) {
+    // Close the cell of the paragraph before at every depth left.
+    CloseCell(levels_.Last().get(), false, err);
+  }
+  SetDepth(depth, err);
+  if (*err) return;
+  _W_PARA_Hcy* level = levels_[depth].get();
+  if (depth > 0) CloseCell(level, false, err);
+  if (*err) return;
+  para_open_ = true;
+  last_char_ = 0;
+  if (depth > 0 && props->IsTableRow() && (level->open_cell || !level->cells.Empty())) {
+    // The row mark: its character belongs to the row, not to a paragraph.
+    para_props_ = props;
+    EndRow(level, props, cp, err);
+    para_.reset();
+    return;
+  }
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(app(), props, err);
+  if (*err) return;
+  para->first_cp = para->end_cp = cp;
+  LinkAt(depth, para.get(), err);
+  para_ = std::move(para);
+  para_props_ = std::move(props);
+}
+
+void _W_TEXT_READER::StartRun(int cp, uint32_t fc, int width, int* err) {
+  Ref<_W_CHAR_STYLE> props = CharStyleAt(fc, err);
+  if (*err) return;
+  Ref<_W_BASE_CHAR> run;
+  if (props->fSpec)
+    run = _W_SPEC_CHAR::New(app(), props, cp, err);
+  else
+    run = _W_TEXT_CHAR::New(app(), props, cp, err);
+  if (*err) return;
+  run->CreateStr(kStrUnicode, err);
+  if (*err) return;
+  story_->AppendRun(run.get());
+  run_ = std::move(run);
+  (void)width;
+}
+
+void _W_TEXT_READER::AddBookmark(int cp, int* err) {
+  _W_BOOKMARK* marks = doc_->Bookmarks();
+  if (kind_ != kStoryMain || !marks || !marks->Count()) return;
+  const WBookmark* first = marks->QueryBookmark(cp);
+  if (!first) return;
+  bool added = false;
+  // The lookup answers the first mark at `cp`; the others starting there follow it.
+  for (int i = static_cast<int>(first - marks->At(0)); i < marks->Count() && marks->At(i)->start_cp == cp;
+       ++i) {
+    const WBookmark* mark = marks->At(i);
+    Ref<_W_CHAR_STYLE> props(run_ ? run_->CharStyle() : doc_->BaseCStyle());
+    Ref<_W_BMK_CHAR> bmk = _W_BMK_CHAR::New(app(), props, cp, mark->name, err);
+    if (*err) return;
+    story_->AppendRun(bmk.get());
+    if (para_) para_->AssignText(bmk.get(), 0, 0);
+    added = true;
+  }
+  if (added) run_.reset();  // the text goes on in a run after the marks
+}
+
+void _W_TEXT_READER::AppendChar(uint16_t ch, int* err) {
+  run_->AddChar(ch, err);
+  if (*err) return;
+  if (para_) {
+    const int at = run_->Length();
+    if (!para_->FirstRun()) para_->AssignBeginText(run_.get(), at - 1);
+    para_->AssignEndText(run_.get(), at);
+    _W_PARA_Hcy* level = levels_.Last().get();
+    if (level->depth > 0 && level->open_cell) level->open_cell->end_cp = para_->end_cp;
+  }
+  last_char_ = ch;
+}
+
+int _W_TEXT_READER::Read(int count, int* err) {
+  *err = ERR_OK;
+  const _W_Clx* clx = reader_->Clx();
+  std::span<const uint8_t> main = reader_->MainBytes();
+  int n = 0;
+  while (n < count && cp_ < end_cp_ && !*err) {
+    int piece = clx->Find(cp_);
+    if (piece < 0) piece = run_piece_;
+    if (piece < 0) return Fail(err, ERR_CORRUPT, n);
+    const WPiece& p = clx->At(piece);
+    const int64_t fc64 = int64_t{p.fc} + int64_t{cp_ - p.cp} * p.width;
+    if (fc64 < 0 || fc64 + p.width > static_cast<int64_t>(main.size())) return Fail(err, ERR_CORRUPT, n);
+    const uint32_t fc = static_cast<uint32_t>(fc64);
+    bool new_run = piece != run_piece_ || !run_ || fc < run_fc_ || fc >= run_fc_end_;
+    const bool new_para = NeedsNewParagraph(cp_);
+    if (new_para) {
+      StartParagraph(cp_, fc, err);
+      new_run = true;
+    } else if (fc < para_fc_ || fc >= para_fc_end_) {
+      Ref<_W_PARA_STYLE> props = ParaStyleAt(fc, err);
+      if (!*err && props.get() != para_props_.get()) {
+        if (para_) para_->SetParaStyle(props);
+        para_props_ = std::move(props);
+      }
+    }
+    if (*err) break;
+    AddBookmark(cp_, err);
+    if (*err) break;
+    if (new_run || !run_) StartRun(cp_, fc, p.width, err);
+    if (*err) break;
+    run_piece_ = piece;
+    const uint16_t ch =
+        p.width == 2 ? static_cast<uint16_t>(main[fc] | (main[fc + 1] << 8)) : FromWindowsLatin(main[fc]);
+    AppendChar(ch, err);
+    if (*err) break;
+    ++cp_;
+    ++n;
+  }
+  return n;
+}
+
+int _W_TEXT_READER::ReadRange(int from, int to, int* err) {
+  *err = ERR_OK;
+  if (from < cp_ || to > end_cp_ || to <= from) return 0;
+  cp_ = from;
+  return Read(to - from, err);
+}
+
+}  // namespace zq

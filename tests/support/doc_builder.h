@@ -1,0 +1,94 @@
+// Builds Word 97-2003 documents in memory for tests: the file information block, a piece table,
+// paragraph and character property pages, a style sheet, sections, fonts, footnotes, headers
+// and bookmarks, inside a compound file. Modifier lists are given as raw bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zq::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+/// Modifier helpers: one modifier with its operand.
+Bytes Sprm8(uint16_t code, uint8_t value);
+Bytes Sprm16(uint16_t code, uint16_t value);
+Bytes Sprm32(uint16_t code, uint32_t value);
+/// A modifier with a variable operand (size byte first).
+Bytes SprmVar(uint16_t code, const Bytes& operand);
+Bytes Concat(std::initializer_list<Bytes> parts);
+
+class DocBuilder {
+ public:
+  struct Style {
+    int istd = 0;
+    int stk = 1;  // 1 paragraph, 2 character
+    int base = -1;
+    std::u16string name;
+    Bytes papx;  // paragraph modifiers
+    Bytes chpx;  // character modifiers
+  };
+
+  /// A paragraph of the main text; `text` ends with its mark (u'\r', or u'\a' for a cell or row).
+  DocBuilder& Para(const std::u16string& text, const Bytes& papx = {}, int istd = 0);
+  /// Character modifiers for main-text characters [cp, cp + length).
+  DocBuilder& Chars(int cp, int length, const Bytes& chpx);
+  DocBuilder& AddStyle(Style style);
+  /// A section ending at `end_cp` (exclusive) with its modifiers.
+  DocBuilder& Section(int end_cp, const Bytes& sepx = {});
+  DocBuilder& Font(const std::u16string& name);
+  /// A footnote referenced at main-text `ref_cp`, with its text (ending in u'\r').
+  DocBuilder& Footnote(int ref_cp, const std::u16string& text);
+  /// Header and footer texts per section in file order (even header, odd header, even footer,
+  /// odd footer, first header, first footer); an empty text is no such set.
+  DocBuilder& Headers(const std::vector<std::u16string>& six);
+  DocBuilder& Bookmark(const std::u16string& name, int start_cp, int end_cp);
+  /// Stores the text 8-bit (Windows-1252) rather than UTF-16; characters must fit a byte.
+  DocBuilder& Compressed(bool on = true) {
+    compressed_ = on;
+    return *this;
+  }
+  /// Splits the text into pieces at these CPs, alternating 8-bit and UTF-16 from `compressed`.
+  DocBuilder& Pieces(std::vector<int> breaks) {
+    breaks_ = std::move(breaks);
+    return *this;
+  }
+  DocBuilder& Encrypted(bool on = true) {
+    encrypted_ = on;
+    return *this;
+  }
+
+  /// The "WordDocument" and "1Table" streams, for tests that damage them.
+  void BuildStreams(Bytes* main, Bytes* table);
+  /// The whole compound file.
+  Bytes Build();
+
+ private:
+  struct ParaSpec {
+    std::u16string text;
+    Bytes papx;
+    int istd = 0;
+  };
+  struct CharSpec {
+    int cp = 0, length = 0;
+    Bytes chpx;
+  };
+  std::vector<ParaSpec> paras_;
+  std::vector<CharSpec> chars_;
+  std::vector<Style> styles_;
+  std::vector<std::pair<int, Bytes>> sections_;
+  std::vector<std::u16string> fonts_;
+  std::vector<std::pair<int, std::u16string>> footnotes_;
+  std::vector<std::vector<std::u16string>> headers_;
+  struct Mark {
+    std::u16string name;
+    int start = 0, end = 0;
+  };
+  std::vector<Mark> marks_;
+  std::vector<int> breaks_;
+  bool compressed_ = false;
+  bool encrypted_ = false;
+};
+
+}  // namespace zq::testing

@@ -1,0 +1,87 @@
+// Every .doc of the shared corpus, where it is at hand, reads into the model without a fault:
+// reading ends, and files meant to be viewed end without a failure and with text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "doc_fixture.h"
+
+namespace zq {
+namespace {
+
+using namespace testing_support;
+
+const char* const kCorpus = "../shared/corpus/files/doc";
+
+std::filesystem::path CorpusDir() {
+  for (const char* base : {kCorpus, "../../shared/corpus/files/doc", "/work/shared/corpus/files/doc"}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(base, ec)) return base;
+  }
+  return {};
+}
+
+TEST(DocCorpus, EveryFileReadsToTheEnd) {
+  const std::filesystem::path dir = CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "no corpus here";
+  // The files meant to be viewed (the others need only survive).
+  std::set<std::string> viewable;
+  std::ifstream cases(dir.parent_path().parent_path() / "cases.jsonl");
+  for (std::string line; std::getline(cases, line);) {
+    if (line.find("\"expect\": \"view\"") == std::string::npos) continue;
+    const size_t at = line.find("\"file\": \"doc/");
+    if (at == std::string::npos) continue;
+    const size_t from = at + 14;
+    viewable.insert(line.substr(from, line.find('"', from) - from));
+  }
+  int files = 0, opened = 0, finished = 0, failed = 0, refused = 0;
+  long long chars = 0;
+  double slowest = 0;
+  std::string slowest_name;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".doc") continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto start = std::chrono::steady_clock::now();
+    int err = ERR_OK;
+    Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+    if (!doc) continue;
+    ++opened;
+    const int status = ReadAll(doc.get(), nullptr, 10000000);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > slowest) {
+      slowest = ms;
+      slowest_name = entry.path().filename().string();
+    }
+    EXPECT_TRUE(doc->IsReadingEnded()) << entry.path();
+    if (viewable.count(entry.path().filename().string())) {
+      EXPECT_EQ(doc->Phase(), READING_PHASE_DONE) << entry.path() << " status " << status;
+    }
+    if (status == ERR_PASSWORD_REQUIRED)
+      ++refused;
+    else if (doc->Phase() == READING_PHASE_DONE)
+      ++finished;
+    else {
+      ++failed;
+      std::printf("  failed %s: status %d at step %d\n", entry.path().filename().c_str(), status,
+                  doc->Step());
+    }
+    for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next())
+      chars += p->end_cp - p->first_cp;
+  }
+  std::printf(
+      "  %d files, %d opened, %d read whole, %d failed, %d refused, %lld characters; slowest %.1f ms (%s)\n",
+      files, opened, finished, failed, refused, chars, slowest, slowest_name.c_str());
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace zq

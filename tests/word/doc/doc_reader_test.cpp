@@ -1,0 +1,324 @@
+// Built .doc files read into the model: text, runs, properties, styles, tables, sections,
+// headers, notes and bookmarks, and the ends of reading.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "support/compound_file_builder.h"
+#include "support/doc_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::Bytes;
+using testing::Concat;
+using testing::DocBuilder;
+using testing::Sprm16;
+using testing::Sprm32;
+using testing::Sprm8;
+using testing::SprmVar;
+using namespace testing_support;
+
+constexpr uint16_t kPFInTable = 0x2416;
+constexpr uint16_t kPFTtp = 0x2417;
+constexpr uint16_t kPItap = 0x6649;
+constexpr uint16_t kPFInnerTableCell = 0x244B;
+constexpr uint16_t kPFInnerTtp = 0x244C;
+constexpr uint16_t kCFBold = 0x0835;
+constexpr uint16_t kCHps = 0x4A43;
+
+struct Opened {
+  std::vector<uint8_t> bytes;
+  Ref<_W_DOC> doc;
+  int status = ERR_OK;
+  _W_DOCUMENT* model() const { return doc->Document(); }
+  _W_TEXT_AREA* main() const { return model()->Story(kStoryMain); }
+};
+
+Opened Read(DocBuilder& builder) {
+  Opened o;
+  o.bytes = builder.Build();
+  int err = ERR_OK;
+  o.doc = OpenDoc(o.bytes, &err);
+  EXPECT_EQ(err, ERR_OK);
+  if (o.doc) o.status = ReadAll(o.doc.get());
+  return o;
+}
+
+// Text comes out the same whatever its pieces: 8-bit, UTF-16, or both within one paragraph.
+TEST(DocReader, TextAndParagraphsAcrossPieces) {
+  struct Case {
+    const char* name;
+    bool compressed;
+    std::vector<int> breaks;
+  } cases[] = {
+      {"utf16", false, {}},
+      {"8-bit", true, {}},
+      {"mixed pieces inside paragraphs", true, {3, 8, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocBuilder b;
+    b.Para(u"Hello\r").Para(u"big world\r").Para(u"end\r").Compressed(c.compressed).Pieces(c.breaks);
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.status, ERR_OK);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "Hello/big world/end/");
+    int n = 0;
+    int cp = 0;
+    for (const _W_BASE_PARA* p = o.main()->FirstPara(); p; p = p->Next(), ++n) {
+      EXPECT_EQ(p->first_cp, cp);
+      cp = p->end_cp;
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(cp, 20);
+  }
+}
+
+// 8-bit text is Windows-1252: quotes, dashes, bullet and euro become their characters; the bytes
+// the code page leaves unassigned stay as they are.
+TEST(DocReader, EightBitTextIsWindowsLatin) {
+  std::u16string text = u"a";
+  for (char16_t c : {0x93, 0x94, 0x97, 0x95, 0x80, 0x99, 0x81}) text += c;
+  text += u"\r";
+  DocBuilder b;
+  b.Para(text).Compressed();
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(TextOf(o.main()->FirstPara()), u"a\u201C\u201D\u2014\u2022\u20AC\u2122\u0081\r");
+}
+
+// Character runs follow the property pages; a run's own modifiers sit on its paragraph style.
+TEST(DocReader, RunsTakeTheirPropertiesOverTheParagraphStyle) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"plain bold plain\r").Chars(6, 4, Sprm8(kCFBold, 1));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_BASE_PARA* para = o.main()->FirstPara();
+  ASSERT_TRUE(para);
+  EXPECT_EQ(RunAt(para, 0)->CharStyle()->fBold, 0);
+  EXPECT_EQ(RunAt(para, 6)->CharStyle()->fBold, 1);
+  EXPECT_EQ(RunAt(para, 9)->CharStyle()->fBold, 1);
+  EXPECT_EQ(RunAt(para, 10)->CharStyle()->fBold, 0);
+  for (int i : {0, 6, 12}) EXPECT_EQ(RunAt(para, i)->CharStyle()->hps, 22);
+  // Equal formatting is one shared record.
+  EXPECT_EQ(RunAt(para, 0)->CharStyle(), RunAt(para, 12)->CharStyle());
+}
+
+// A heading based on a style with a higher index keeps its inheritance, and body text after the
+// heading takes its own style's font even where one character run spans both paragraphs.
+TEST(DocReader, StylesResolveBaseFirstAndRunsFollowTheirParagraph) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 20)});
+  b.AddStyle({1, 1, 2, u"Heading", {}, Sprm16(kCHps, 32)});
+  b.AddStyle({2, 1, 0, u"Custom parent", {}, Sprm8(kCFBold, 1)});
+  b.Para(u"Title\r", {}, 1).Para(u"Body\r", {}, 0);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_STYLE_SHEET* heading = o.model()->StyleAt(1);
+  ASSERT_TRUE(heading);
+  EXPECT_EQ(heading->CharStyle()->fBold, 1);
+  EXPECT_EQ(heading->CharStyle()->hps, 32);
+  const _W_BASE_PARA* title = o.main()->FirstPara();
+  ASSERT_TRUE(title && title->Next());
+  EXPECT_EQ(title->ParaStyle()->istd, 1);
+  EXPECT_EQ(RunAt(title, 0)->CharStyle()->hps, 32);
+  EXPECT_EQ(RunAt(title, 0)->CharStyle()->fBold, 1);
+  EXPECT_EQ(RunAt(title->Next(), 0)->CharStyle()->hps, 20);
+  EXPECT_EQ(RunAt(title->Next(), 0)->CharStyle()->fBold, 0);
+}
+
+// A character style applies its bases first, then itself, then the run's own modifiers.
+TEST(DocReader, CharacterStyleChain) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, {}});
+  b.AddStyle({3, 2, -1, u"Base chars", {}, Concat({Sprm16(kCHps, 30), Sprm8(kCFBold, 1)})});
+  b.AddStyle({4, 2, 3, u"Named chars", {}, Sprm16(kCHps, 40)});
+  b.Para(u"xy\r").Chars(0, 1, Sprm16(0x4A30, 4)).Chars(1, 1, Concat({Sprm16(0x4A30, 4), Sprm16(kCHps, 50)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_BASE_PARA* para = o.main()->FirstPara();
+  EXPECT_EQ(RunAt(para, 0)->CharStyle()->hps, 40);
+  EXPECT_EQ(RunAt(para, 0)->CharStyle()->fBold, 1);
+  EXPECT_EQ(RunAt(para, 1)->CharStyle()->hps, 50);
+}
+
+Bytes CellMark() { return Sprm8(kPFInTable, 1); }
+Bytes RowMark(int cells) {
+  // Cell boundaries every 1000 twips, no descriptors.
+  Bytes def = {static_cast<uint8_t>(cells)};
+  for (int i = 0; i <= cells; ++i) {
+    def.push_back(static_cast<uint8_t>((i * 1000) & 0xFF));
+    def.push_back(static_cast<uint8_t>((i * 1000) >> 8));
+  }
+  return Concat({Sprm8(kPFInTable, 1), Sprm8(kPFTtp, 1), SprmVar(0xD608, def)});
+}
+
+// Cell marks close cells, the row mark closes the row; rows nest inside cells.
+TEST(DocReader, TablesAndNestedTables) {
+  DocBuilder b;
+  b.Para(u"before\r");
+  b.Para(u"a1\r", CellMark()).Para(u"a2\a", CellMark()).Para(u"b\a", CellMark()).Para(u"\a", RowMark(2));
+  // A second table whose first cell holds a nested one-cell table.
+  const Bytes inner = Concat({Sprm32(kPItap, 2), Sprm8(kPFInnerTableCell, 1)});
+  b.Para(u"x\r", Sprm32(kPItap, 2)).Para(u"\r", inner);
+  b.Para(u"\r", Concat({Sprm32(kPItap, 2), Sprm8(kPFInnerTableCell, 1), Sprm8(kPFInnerTtp, 1), RowMark(1)}));
+  b.Para(u"\a", CellMark()).Para(u"\a", RowMark(1));
+  b.Para(u"after\r");
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[a1/a2#|b#][[x//]#]after/");
+  const _W_BASE_PARA* row = o.main()->FirstPara()->Next();
+  ASSERT_TRUE(row && row->IsTable());
+  EXPECT_EQ(static_cast<const _W_TABLE_PARA*>(row)->ItcMac(), 2);
+  EXPECT_EQ(static_cast<const _W_TABLE_PARA*>(row)->Width(), 2000);
+  EXPECT_EQ(row->first_cp, 7);
+}
+
+// A depth beyond the limit is held to it; an unterminated table keeps its text.
+TEST(DocReader, HugeDepthAndUnendedTableKeepText) {
+  DocBuilder b;
+  b.Para(u"deep\a", Sprm32(kPItap, 0x7FFFFFF0)).Para(u"left\r");
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  std::string outline = Narrow(Outline(o.main()->FirstPara()));
+  EXPECT_NE(outline.find("deep"), std::string::npos);
+  EXPECT_NE(outline.find("left/"), std::string::npos);
+}
+
+// Sections take their own properties; a slice stops at the end of a section; the section mark
+// that ends a section does not stay a page break.
+TEST(DocReader, SectionsAndTheirRanges) {
+  std::u16string first = u"one\r";
+  first += std::u16string(500, u'a') + u"\x0C";
+  DocBuilder b;
+  b.Para(first).Para(u"two\r");
+  const int end = static_cast<int>(first.size());
+  b.Section(end, Concat({Sprm16(0xB01F, 11906), Sprm16(0xB020, 16838), Sprm16(0x500B, 0xFFFF)}));
+  b.Section(end + 4, Sprm8(0x3009, 0));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.model()->SectionCount(), 2);
+  const _W_SEC_SHEET* s0 = o.model()->SectionAt(0);
+  const _W_SEC_SHEET* s1 = o.model()->SectionAt(1);
+  EXPECT_EQ(s0->SecStyle()->PageWidth(), 11906);
+  EXPECT_EQ(s0->SecStyle()->Columns(), 1);  // a stored -1 is one column
+  EXPECT_EQ(s1->SecStyle()->bkc, 0);
+  ASSERT_TRUE(s0->FirstPara() && s0->LastPara() && s1->FirstPara());
+  EXPECT_EQ(TextOf(s0->FirstPara()), u"one\r");
+  EXPECT_EQ(s1->FirstPara()->first_cp, end);
+  EXPECT_EQ(TextOf(s1->FirstPara()), u"two\r");
+  EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(s0->LastPara())->LastChar(), kCharParaMark);
+}
+
+// Headers and footers of each section, and a later section inheriting the sets it lacks.
+TEST(DocReader, HeadersFootersAndNotes) {
+  DocBuilder b;
+  b.Para(u"first*\r").Para(u"second\r");
+  b.Section(7).Section(14);
+  b.Headers({u"", u"Odd head\r", u"", u"Odd foot\r", u"", u""});
+  b.Headers({u"", u"New head\r", u"", u"", u"", u""});
+  b.Footnote(5, u"A note\r");
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  const _W_SEC_SHEET* s0 = o.model()->SectionAt(0);
+  const _W_SEC_SHEET* s1 = o.model()->SectionAt(1);
+  ASSERT_TRUE(s0 && s1);
+  ASSERT_TRUE(s0->HdFooterFor(false, false, false, false));
+  EXPECT_EQ(TextOf(s0->HdFooterFor(false, false, false, false)->First()), u"Odd head\r");
+  EXPECT_EQ(TextOf(s1->HdFooterFor(false, false, false, false)->First()), u"New head\r");
+  ASSERT_TRUE(s1->HdFooterFor(true, false, false, false));
+  EXPECT_EQ(TextOf(s1->HdFooterFor(true, false, false, false)->First()), u"Odd foot\r");
+  WNoteRef* note = o.model()->Footnotes().Find(5);
+  ASSERT_TRUE(note);
+  const _W_Footnote_Item* item = o.model()->NoteAt(note->id);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(TextOf(item->First()), u"A note\r");
+}
+
+TEST(DocReader, BookmarksBecomeMarksInTheText) {
+  DocBuilder b;
+  b.Para(u"abcdef\r").Bookmark(u"here", 2, 4);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_TEXT_PARA* para = static_cast<const _W_TEXT_PARA*>(o.main()->FirstPara());
+  EXPECT_EQ(TextOf(para), u"abcdef\r");
+  int marks = 0;
+  for (const _W_BASE_CHAR* run = para->FirstRun(); run; run = run->Next()) {
+    if (run->Type() == kRunBookmark) {
+      ++marks;
+      EXPECT_EQ(run->cp, 2);
+      EXPECT_EQ(static_cast<const _W_BMK_CHAR*>(run)->Name()->Length(), 4);
+    }
+    if (run == para->LastRun()) break;
+  }
+  EXPECT_EQ(marks, 1);
+  EXPECT_TRUE(o.model()->BookmarkNames().FindBookmark(o.model()->Bookmarks()->At(0)->name.get()));
+}
+
+// Main text is read in slices that layout can follow; the model grows between them.
+TEST(DocReader, MainTextComesInSlices) {
+  DocBuilder b;
+  for (int i = 0; i < 30; ++i) b.Para(std::u16string(99, u'x') + u"\r");
+  std::vector<uint8_t> bytes = b.Build();
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+  ASSERT_TRUE(doc);
+  int steps = 0;
+  while (doc->Step() != kStepText && steps++ < 100) doc->Reading(&err);
+  ASSERT_EQ(err, ERR_OK);
+  doc->Reading(&err);
+  EXPECT_TRUE(doc->IsCurrentReading());
+  int paras = 0;
+  for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
+  EXPECT_EQ(paras, 4);  // 400 characters: four paragraphs
+  EXPECT_EQ(ReadAll(doc.get()), ERR_OK);
+  paras = 0;
+  for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
+  EXPECT_EQ(paras, 30);
+  EXPECT_EQ(doc->Phase(), READING_PHASE_DONE);
+}
+
+TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
+  DocBuilder b;
+  b.Para(u"secret\r").Encrypted();
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_PASSWORD_REQUIRED);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
+  EXPECT_FALSE(o.main()->FirstPara());
+}
+
+// Damaged files end reading with a status and keep what was read; nothing a file says may crash.
+TEST(DocReader, DamagedStreamsEndReading) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"a1\a", CellMark()).Para(u"\a", RowMark(1)).Para(u"some text\r").Chars(3, 3, Sprm8(kCFBold, 1));
+  b.Footnote(4, u"note\r").Bookmark(u"m", 1, 2).Headers({u"", u"h\r", u"", u"", u"", u""});
+  Bytes main, table;
+  b.BuildStreams(&main, &table);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    Bytes m = main, t = table;
+    Bytes& target = round % 2 ? m : t;
+    for (int k = 0; k < 1 + round % 7; ++k)
+      target[next() % target.size()] = static_cast<uint8_t>(next() >> 16);
+    if (round % 11 == 0) target.resize(next() % target.size());
+    testing::CompoundFileBuilder cf;
+    cf.AddStream(u"WordDocument", m);
+    cf.AddStream(u"1Table", t);
+    std::vector<uint8_t> bytes = cf.Build();
+    int err = ERR_OK;
+    Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+    if (!doc) continue;
+    int steps = 0;
+    ReadAll(doc.get(), &steps, 100000);
+    EXPECT_TRUE(doc->IsReadingEnded()) << round;
+  }
+}
+
+}  // namespace
+}  // namespace zq

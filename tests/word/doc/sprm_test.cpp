@@ -1,0 +1,164 @@
+// The property modifiers applied to model records, straight from modifier bytes.
+#include <gtest/gtest.h>
+
+#include "../model_fixture.h"
+#include "support/doc_builder.h"
+#include "word/doc/sprm.h"
+
+namespace zq {
+namespace {
+
+using testing::Bytes;
+using testing::Concat;
+using testing::Sprm16;
+using testing::Sprm32;
+using testing::Sprm8;
+using testing::SprmVar;
+
+class SprmTest : public ::testing::Test {
+ protected:
+  void SetUp() override { doc_ = _W_DOCUMENT::New(nullptr, &source_, &err_); }
+
+  /// A row of `n` cells 1000 twips wide.
+  Ref<_W_TABLE_STYLE> Row(int n) {
+    Bytes def = {static_cast<uint8_t>(n)};
+    for (int i = 0; i <= n; ++i) {
+      def.push_back(static_cast<uint8_t>((i * 1000) & 0xFF));
+      def.push_back(static_cast<uint8_t>((i * 1000) >> 8));
+    }
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err_);
+    Apply(SprmVar(0xD608, def), table.get());
+    return table;
+  }
+  void Apply(const Bytes& grpprl, _W_TABLE_STYLE* table, _W_PARA_STYLE* para = nullptr) {
+    _W_SPRM::ParseParaAndTable(doc_.get(), grpprl, para, table, &err_);
+    EXPECT_EQ(err_, ERR_OK);
+  }
+  const _W_TC* Tc(const _W_TABLE_STYLE* table, int i) const { return doc_->TcAt(table->TcAt(i)); }
+
+  testing_support::DocSource source_;
+  int err_ = ERR_OK;
+  Owned<_W_DOCUMENT> doc_;
+};
+
+// A nil border draws nothing and does not fall back to the table's; a zero one is no border.
+TEST_F(SprmTest, NilBordersDrawNothing) {
+  const uint8_t nil8[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  const uint8_t nil4[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  const uint8_t line4[4] = {8, 1, 6, 0};
+  for (int index : {_W_SPRM::AddBrc(doc_.get(), nil8, &err_), _W_SPRM::AddBrc80(doc_.get(), nil4, &err_)}) {
+    const _W_BRC* brc = doc_->BrcAt(index);
+    ASSERT_TRUE(brc);
+    EXPECT_EQ(brc->brcType, _W_BRC::kTypeNil);
+    EXPECT_EQ(brc->LineWidth(), 0);
+    EXPECT_FALSE(doc_->IsBrcStyleNone(index));  // it removes the table's line
+  }
+  const _W_BRC* red = doc_->BrcAt(_W_SPRM::AddBrc80(doc_.get(), line4, &err_));
+  ASSERT_TRUE(red);
+  EXPECT_EQ(red->LineWidth(), 8);
+  EXPECT_EQ(red->cv, 0x0000FF);  // palette 6 is red
+  const uint8_t zero4[4] = {};
+  EXPECT_EQ(_W_SPRM::AddBrc80(doc_.get(), zero4, &err_), 0);
+}
+
+// Cell modifiers act on [first, limit), with the fixes to the known faults of their decoders.
+TEST_F(SprmTest, CellRangeModifiers) {
+  {
+    SCOPED_TRACE("merge: the first cell leads, the limit cell stays out");
+    Ref<_W_TABLE_STYLE> t = Row(4);
+    Apply(Bytes{0x24, 0x56, 1, 3}, t.get());
+    EXPECT_EQ(Tc(t.get(), 0) ? Tc(t.get(), 0)->f.fMerged : 0, 0);
+    EXPECT_EQ(Tc(t.get(), 1)->f.fFirstMerged, 1);
+    EXPECT_EQ(Tc(t.get(), 1)->f.fMerged, 0);
+    EXPECT_EQ(Tc(t.get(), 2)->f.fMerged, 1);
+    EXPECT_EQ(Tc(t.get(), 3)->f.fMerged, 0);
+  }
+  {
+    SCOPED_TRACE("column width sets widths, later boundaries follow");
+    Ref<_W_TABLE_STYLE> t = Row(3);
+    Apply(Bytes{0x23, 0x76, 0, 2, 0xF4, 0x01}, t.get());  // cells 0 and 1 become 500 wide
+    EXPECT_EQ(t->DxaAt(1), 500);
+    EXPECT_EQ(t->DxaAt(2), 1000);
+    EXPECT_EQ(t->DxaAt(3), 2000);
+  }
+  {
+    SCOPED_TRACE("insert at the end appends; delete stops before the limit");
+    Ref<_W_TABLE_STYLE> t = Row(2);
+    Apply(Bytes{0x21, 0x76, 2, 1, 0xE8, 0x03}, t.get());
+    EXPECT_EQ(t->ItcMac(), 3);
+    Apply(Bytes{0x22, 0x56, 0, 1}, t.get());
+    EXPECT_EQ(t->ItcMac(), 2);
+  }
+  {
+    SCOPED_TRACE("text flow flags are the word after the range");
+    Ref<_W_TABLE_STYLE> t = Row(3);
+    Apply(Bytes{0x29, 0x76, 1, 2, 0x05, 0x00}, t.get());
+    EXPECT_EQ(Tc(t.get(), 1)->f.fVertical, 1);
+    EXPECT_EQ(Tc(t.get(), 1)->f.fRotateFont, 1);
+    EXPECT_FALSE(Tc(t.get(), 0) && Tc(t.get(), 0)->f.fVertical);
+    EXPECT_FALSE(Tc(t.get(), 2) && Tc(t.get(), 2)->f.fVertical);
+  }
+}
+
+// Operands too short for their kind are skipped; a list that ends inside a modifier stops.
+TEST_F(SprmTest, ShortOperandsAreSkipped) {
+  Ref<_W_TABLE_STYLE> t = Row(2);
+  Apply(Concat({SprmVar(0xD608, Bytes{5, 0, 0}),  // five cells, no boundaries
+                SprmVar(0xD613, Bytes{1, 2, 3}),  // borders need 48 bytes
+                SprmVar(0xD62F, Bytes{0, 2}),     // cell borders without a border
+                Bytes{0x24, 0x56, 0}}),           // a merge cut off
+        t.get());
+  EXPECT_EQ(t->ItcMac(), 2);
+  EXPECT_EQ(t->brcTop, 0);
+}
+
+// Tab changes: stops go within their tolerance, new ones are added in order.
+TEST_F(SprmTest, TabChangesUseTheTolerance) {
+  Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+  for (int pos : {700, 1440, 3000}) para->AddTab(pos, 0, &err_);
+  // Delete 1450 +/- 20 (takes 1440), add 2000.
+  const Bytes op = {1, 0xAA, 0x05, 20, 0, 1, 0xD0, 0x07, 0x01};
+  Apply(SprmVar(0xC615, op), nullptr, para.get());
+  ASSERT_EQ(para->TabCount(), 3);
+  EXPECT_EQ(para->TabPosAt(0), 700);
+  EXPECT_EQ(para->TabPosAt(1), 2000);
+  EXPECT_EQ(para->TabTypeAt(1), 1);
+  EXPECT_EQ(para->TabPosAt(2), 3000);
+}
+
+// Line spacing leaves framing alone; a file's table depth is held to the limit.
+TEST_F(SprmTest, ParagraphValuesStayInTheirPlace) {
+  Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+  Apply(Concat({Sprm32(0x6412, 0x00010168), Sprm8(0x2406, 1), Sprm32(0x6649, 0x7FFFFFFF)}), nullptr,
+        para.get());
+  EXPECT_EQ(para->dyaLine, 360);
+  EXPECT_TRUE(para->Has(kPapMultLinespace));
+  EXPECT_EQ(para->grfPos, 0);
+  EXPECT_FALSE(para->IsAbsolute());
+  EXPECT_EQ(para->itap, 64);
+  Apply(Sprm32(0x6649, 0xFFFFFFFF), nullptr, para.get());
+  EXPECT_EQ(para->itap, 0);
+}
+
+// Character toggles and colours.
+TEST_F(SprmTest, CharacterToggles) {
+  Ref<_W_CHAR_STYLE> style = _W_CHAR_STYLE::New(nullptr, &err_);
+  style->fBold = 1;
+  struct Case {
+    uint8_t operand;
+    int8_t bold;
+  } cases[] = {{0, 0}, {1, 1}, {0x80, 1}, {0x81, 0}};
+  for (const Case& c : cases) {
+    Ref<_W_CHAR_STYLE> props = style->CloneRecord(&err_);
+    _W_SPRM::ParseCharStyle(doc_.get(), Sprm8(0x0835, c.operand), props.get(), style.get(), &err_);
+    EXPECT_EQ(props->fBold, c.bold) << int(c.operand);
+  }
+  Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err_);
+  _W_SPRM::ParseCharStyle(doc_.get(), Concat({Sprm8(0x2A42, 2), Sprm32(0x6877, 0xFF000000)}), props.get(),
+                          nullptr, &err_);
+  EXPECT_EQ(props->cv, 0xFF0000);  // palette 2 is blue
+  EXPECT_EQ(props->cvUl, kWordColorNotSet);
+}
+
+}  // namespace
+}  // namespace zq

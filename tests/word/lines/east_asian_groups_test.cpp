@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "line_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::LineDoc;
+
+std::vector<const _W_LInfo_FELayout*> Groups(const _W_TEXT_PARA* para) {
+  std::vector<const _W_LInfo_FELayout*> out;
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next())
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next())
+      if (i->Type() == kItemFELayout) out.push_back(static_cast<const _W_LInfo_FELayout*>(i));
+  return out;
+}
+
+Ref<_W_CHAR_STYLE> Layout(LineDoc& d, int ufel) {
+  int err = ERR_OK;
+  Ref<_W_CHAR_STYLE> props = d.doc->BaseCStyle()->CloneRecord(&err);
+  props->ufel = ufel;
+  return props;
+}
+
+TEST(EastAsianGroups, TwoLinesInOneSplitsAtTheMiddleSpace) {
+  struct Case {
+    const char* text;
+    bool two_lines;
+    int width;  // of the group, at half size
+  } cases[] = {
+      {"abcdef", false, 300},   // one word stays one half-size line
+      {"ab cd ef", true, 250},  // "ab cd " (the space nearer the middle) over "ef"
+  };
+  for (const Case& c : cases) {
+    LineDoc d(5000);
+    Ref<_W_CHAR_STYLE> two = Layout(d, 2);
+    _W_TEXT_CHAR* first = d.Text("x");
+    d.Text(c.text, two.get());
+    d.Text("y\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.text;
+    const auto groups = Groups(para);
+    ASSERT_EQ(groups.size(), 1u) << c.text;
+    const auto* group = static_cast<const _W_FELayout_Warichu*>(groups[0]->Group());
+    EXPECT_EQ(!group->second.Empty(), c.two_lines) << c.text;
+    EXPECT_EQ(group->Width(), c.width) << c.text;
+    EXPECT_FLOAT_EQ(groups[0]->x, 100) << c.text;
+    EXPECT_EQ(group->height, c.two_lines ? 100 : 50) << c.text;
+    // The text after the group follows it on the same line.
+    const _W_P_L_Item* after = groups[0]->Next();
+    ASSERT_NE(after, nullptr);
+    EXPECT_FLOAT_EQ(after->x, 100 + groups[0]->width) << c.text;
+  }
+}
+
+TEST(EastAsianGroups, AStretchCutByTheLineEndGetsOneBracketEachSide) {
+  LineDoc d(1000);
+  Ref<_W_CHAR_STYLE> round = Layout(d, 2 | (1 << 8));
+  _W_TEXT_CHAR* first = d.Text("xxxxxx");
+  d.Text(std::string(30, 'a'), round.get());  // 1500 at half size: two lines of 350 each, then more
+  d.Text("\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const auto groups = Groups(para);
+  ASSERT_GE(groups.size(), 2u);
+  const auto* head = static_cast<const _W_FELayout_Warichu*>(groups.front()->Group());
+  const auto* tail = static_cast<const _W_FELayout_Warichu*>(groups.back()->Group());
+  EXPECT_TRUE(head->open_bracket);
+  EXPECT_FALSE(head->close_bracket);
+  EXPECT_FALSE(tail->open_bracket);
+  EXPECT_TRUE(tail->close_bracket);
+  // Nothing of the stretch is lost: the groups cover all thirty characters.
+  int covered = 0;
+  for (const auto* g : groups) {
+    const auto* w = static_cast<const _W_FELayout_Warichu*>(g->Group());
+    for (const WItemChain* chain : {&w->first, &w->second})
+      for (const _W_P_L_Item* i = chain->First(); i; i = i->Next()) covered += i->CharLength();
+  }
+  EXPECT_EQ(covered, 30);
+}
+
+TEST(EastAsianGroups, HorizontalInVerticalMakesTheLineAsTallAsTheText) {
+  LineDoc d(5000);
+  Ref<_W_CHAR_STYLE> turned = Layout(d, 1);
+  _W_TEXT_CHAR* first = d.Text("x");
+  d.Text("12", turned.get());
+  d.Text("\ty\r", turned.get());  // a tab ends the group
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const auto groups = Groups(para);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->height, 200);
+  EXPECT_EQ(groups[0]->ascent, 100);
+  EXPECT_FLOAT_EQ(groups[0]->width, 100);
+  EXPECT_EQ(groups[0]->Next()->Type(), kItemTab);
+}
+
+}  // namespace
+}  // namespace zq

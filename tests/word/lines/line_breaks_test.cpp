@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "line_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::LineDoc;
+using testing_support::Lines;
+using Strings = std::vector<std::string>;
+
+/// An aligner that counts breaks and can report that a line moved on to a new page.
+class BreakAligner final : public _W_LInfo_Align {
+ public:
+  _ALIGN_Hcy* DoAlign(int*, int* err) override {
+    *err = ERR_OK;
+    return nullptr;
+  }
+  int Check_ColumnYPos(int, int* err) override {
+    *err = ERR_OK;
+    if (move_next <= 0) return 0;
+    --move_next;
+    SetLastBreak(kBreakPage);
+    return 1;
+  }
+  void DoBreakChar(int cls, int* err) override {
+    *err = ERR_OK;
+    breaks.push_back(cls);
+  }
+  int move_next = 0;
+  std::vector<int> breaks;
+};
+
+struct BreakDoc : LineDoc {
+  Owned<BreakAligner> breaker;
+  BreakDoc() {
+    int err = ERR_OK;
+    breaker = Make<BreakAligner>(nullptr, &err);
+    breaker->ConstructLineInfoAlign(doc.get(), &measure, &err);
+    breaker->SetColumn(1000, 10000);
+  }
+  int Run(_W_TEXT_PARA* para) {
+    int err = ERR_OK, steps = 0;
+    breaker->BeginPara(para, &err);
+    breaker->DoLineinfoAlign(&steps, &err);
+    return err;
+  }
+};
+
+TEST(LineBreaks, PageAndColumnBreakCharacters) {
+  {
+    BreakDoc d;
+    _W_TEXT_PARA* para =
+        d.Para(d.Text("ab\x0c"
+                      "cd\x0e"
+                      "ef\r"));
+    ASSERT_EQ(d.Run(para), ERR_OK);
+    EXPECT_EQ(d.breaker->breaks, (std::vector<int>{kClassPageBreak, kClassColumnBreak}));
+    EXPECT_EQ(Lines(para), (Strings{"ab", "cd", "ef"}));
+  }
+  {
+    // The line holding the break moved to a new page by itself: no second break, and the text
+    // after the break goes on in the same line.
+    BreakDoc d;
+    d.breaker->move_next = 1;
+    _W_TEXT_PARA* para =
+        d.Para(d.Text("ab\x0c"
+                      "cd\r"));
+    ASSERT_EQ(d.Run(para), ERR_OK);
+    EXPECT_TRUE(d.breaker->breaks.empty());
+    EXPECT_EQ(Lines(para), (Strings{"abcd"}));
+  }
+}
+
+TEST(LineBreaks, ATabEndingAFullLineMovesToTheNextLine) {
+  LineDoc d(1000);
+  _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaaaa\tb\r"));
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  ASSERT_EQ(Lines(para).size(), 2u);
+  const _W_P_Line* second = static_cast<const _W_P_Line*>(para->Line())->NextLine();
+  ASSERT_EQ(second->First()->Type(), kItemTab);
+  EXPECT_FLOAT_EQ(second->First()->x, 0);
+  EXPECT_FLOAT_EQ(second->First()->Next()->x, 720);  // the tab found its stop again
+}
+
+TEST(LineBreaks, EmptyParagraphAfterATableAndParagraphHeights) {
+  LineDoc d;
+  d.aligner->SetAfterTable(true);
+  _W_TEXT_PARA* para = d.Para(d.Text("\r"));
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(para->height, 20);
+  // A paragraph given more height than its lines take grows its last line.
+  LineDoc e;
+  _W_TEXT_PARA* two = e.Para(e.Text("aaaaaaaaaa bbb\r"));
+  ASSERT_EQ(e.Layout(two), ERR_OK);
+  ASSERT_EQ(two->height, 216);
+  two->height = 300;
+  e.aligner->chkParagraphHeight(two);
+  EXPECT_EQ(two->LastLine()->Height(), 108 + 84);
+}
+
+}  // namespace
+}  // namespace zq

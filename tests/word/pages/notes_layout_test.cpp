@@ -1,0 +1,76 @@
+// Footnotes at the foot of the column that holds their reference; endnotes after the text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::AllNotes;
+using testing_support::AllText;
+using testing_support::ColumnText;
+using testing_support::LayoutDoc;
+
+std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c); }
+
+TEST(WordNotesLayout, AFootnoteSitsAtTheFootOfItsColumn) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddParaWithNotes(sec, "ref*", 3, 'n');
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->FootnoteBlockCount(), 1);
+  const _PAGE_COLUMN_FTN* block = page->FootnoteBlock(0);
+  EXPECT_EQ(block->ItemCount(), 1);
+  EXPECT_EQ(block->usedHeight, kFootnoteSeparator + 300);
+  EXPECT_EQ(block->y + block->height, 600 + 5400);
+  EXPECT_EQ(AllNotes(d), Text(29, 'n') + "|");
+  EXPECT_NE(page->FirstColumn(), nullptr);  // blocks are no text columns
+}
+
+TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
+  struct Case {
+    const char* name;
+    int paragraphs;
+    int note_lines;
+  } cases[] = {{"many short notes", 60, 4}, {"a note longer than a page", 3, 130}, {"long notes", 12, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    std::string text, notes;
+    for (int i = 0; i < c.paragraphs; ++i) {
+      const char letter = static_cast<char>('a' + i % 26);
+      const std::string body = Text(15, letter) + "*" + Text(8, letter);
+      d.AddParaWithNotes(sec, body, c.note_lines, static_cast<char>('A' + i % 26));
+      text += body + "|";
+      notes += Text(c.note_lines * 10 - 1, static_cast<char>('A' + i % 26)) + "|";
+    }
+    d.RunToEnd();
+    EXPECT_EQ(AllText(d), text);
+    EXPECT_EQ(AllNotes(d), notes);
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const _W_PAGE* page = d.Page(n);
+      const _PAGE_COLUMN* column = page->FirstColumn();
+      const int notes_height = page->FootnoteBlockCount() ? page->FootnoteBlock(0)->usedHeight : 0;
+      EXPECT_LE(column->usedHeight + notes_height, column->height) << "page " << n;
+    }
+  }
+}
+
+TEST(WordNotesLayout, EndnotesFollowTheLastParagraph) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddParaWithNotes(sec, "one*", 2, 'x', /*endnote=*/true);
+  d.AddParaWithNotes(sec, "two*", 1, 'y', /*endnote=*/true);
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
+  EXPECT_EQ(AllText(d), "one*|two*|" + Text(19, 'x') + "|" + Text(9, 'y') + "|");
+}
+
+}  // namespace
+}  // namespace zq
