@@ -19,7 +19,6 @@ void _W_FIND_PROGRESS::SetBeginPosition(int* err) {
   if (!document_) return Fail(err, ERR_FAILED);
   story_ = kStoryMain;
   wrapped_ = false;
-  last_page_ = host_ ? host_->CurrentPage() : 0;
   _W_TEXT_PARA* start = host_ ? host_->StartPara(Backward()) : nullptr;
   if (start)
     walk_.At(start);
@@ -130,11 +129,7 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   m.y2 = text_.LineTop(to - 1) + text_.LineHeight(to - 1);
   if (m.last.line != m.first.line) m.x2 = std::max(m.x2, static_cast<float>(m.para->Width()));
   match_ = m;
-  if (!host_) return;
-  WPageRect place;
-  const bool placed = PlaceMatch(match_, *host_, last_page_, &place);
-  if (placed) last_page_ = place.page;
-  host_->OnMatch(match_, placed ? &place : nullptr);
+  if (host_) host_->OnMatch(match_);
 }
 
 }  // namespace zq

@@ -9,22 +9,21 @@
 
 #include "framework/search/find_progress.h"
 #include "word/model/document.h"
-#include "word/search/match_place.h"
+#include "word/search/find_match.h"
 #include "word/search/para_text.h"
 #include "word/search/para_walk.h"
 
 namespace zq {
 
-/// What the search needs of the viewer: its pages, the page shown, and where to show a match.
-class WFindHost : public WPageList {
+/// What the search needs of the viewer; the defaults search the whole main text from its start.
+/// `PlaceMatch` and `PageParagraph` (match_place.h) answer both from the viewer's pages.
+class WFindHost {
  public:
-  /// The page shown; a search starts there and looks for a match's page from there.
-  virtual int CurrentPage() const { return 0; }
-  /// The paragraph a search starts from: by default the first one of the page shown (for a
-  /// backward search the last one); null for the start (end) of the document.
-  virtual _W_TEXT_PARA* StartPara(bool backward) { return PageParagraph(*this, CurrentPage(), backward); }
-  /// A match was found, with its place on the pages when one shows it.
-  virtual void OnMatch(const WFindMatch& match, const WPageRect* place) {}
+  /// The paragraph a search starts from (the first one of the page shown; for a backward search
+  /// the last one); null for the start (end) of the document.
+  virtual _W_TEXT_PARA* StartPara(bool backward) { return nullptr; }
+  /// A match was found; the viewer shows it.
+  virtual void OnMatch(const WFindMatch& match) {}
 
  protected:
   ~WFindHost() = default;
@@ -67,7 +66,6 @@ class _W_FIND_PROGRESS final : public _FIND_PROGRESS {
   int pos_ = 0;                           // the next start to compare
   const _W_TEXT_PARA* origin_ = nullptr;  // where the main walk began
   bool wrapped_ = false;
-  int last_page_ = 0;  // where the last match was shown
 };
 
 }  // namespace zq

@@ -105,13 +105,18 @@ TEST(MatchPlace, NoPageForTextNotShown) {
 namespace zq {
 namespace {
 
+// A viewer's use of the helpers: start on the page shown, place each match from the page of the
+// one before.
 class PagedHost final : public WFindHost {
  public:
   explicit PagedHost(Pages* p) : pages(p) {}
-  int PageCount() const override { return pages->PageCount(); }
-  const _W_PAGE* Page(int i) const override { return pages->Page(i); }
-  int CurrentPage() const override { return current; }
-  void OnMatch(const WFindMatch& m, const WPageRect* r) override { seen.push_back(r ? r->page : -1); }
+  _W_TEXT_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
+  void OnMatch(const WFindMatch& m) override {
+    WPageRect r;
+    const bool placed = PlaceMatch(m, *pages, current, &r);
+    if (placed) current = r.page;
+    seen.push_back(placed ? r.page : -1);
+  }
   Pages* pages;
   int current = 0;
   std::vector<int> seen;

@@ -17,7 +17,7 @@ using Hit = std::pair<int, int>;  // paragraph number, first character
 class Host final : public WFindHost {
  public:
   _W_TEXT_PARA* StartPara(bool) override { return start; }
-  void OnMatch(const WFindMatch& m, const WPageRect*) override { last = m; }
+  void OnMatch(const WFindMatch& m) override { last = m; }
   _W_TEXT_PARA* start = nullptr;
   WFindMatch last;
 };
