@@ -394,6 +394,11 @@ _X_TxO* _X_WORKBOOK::FindTxO(int id) const {
   return t ? t->get() : nullptr;
 }
 
+void _X_WORKBOOK::LinkNoteText(_X_NoteSh* note, int text_id) const {
+  if (!note || note->content) return;
+  if (const _X_TxO* text = FindTxO(text_id)) note->content = text->text;
+}
+
 // ---- Units
 
 int _X_WORKBOOK::RowPixel(int twips, int zoom) const {

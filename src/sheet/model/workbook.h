@@ -185,6 +185,8 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   // ---- Text objects of BIFF sheets
   void AddTxO(Ref<_X_TxO> text, int* err);
   _X_TxO* FindTxO(int id) const;
+  /// Gives a note without content the text of the text object its shape refers to.
+  void LinkNoteText(_X_NoteSh* note, int text_id) const;
 
   // ---- Dates
   void Set1904(bool on) { date1904_ = on; }

@@ -213,3 +213,42 @@ TEST(PageSetup, FileAndHostSettingsInForce) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetParts, RichTextKeepsItsTextWhenRunsAreDamaged) {
+  int err = 0;
+  const std::u16string text = u"Hello world";
+  Ref<_X_STRING> s = _X_STRING::New(nullptr, Units(text), &err);
+  s->AddFormat(0, 3, &err);
+  s->AddFormat(6, 5, &err);
+  s->AddFormat(4, 9, &err);   // out of order: dropped
+  s->AddFormat(40, 9, &err);  // outside the text: dropped
+  s->AddFormat(-1, 9, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(s->Runs().size(), 2u);
+  EXPECT_EQ(s->FontAt(5), 3);
+  EXPECT_EQ(s->FontAt(6), 5);
+  EXPECT_EQ(s->Length(), 11);
+  Ref<_X_STRING> plain = _X_STRING::New(nullptr, Units(u"x"), &err);
+  EXPECT_EQ(plain->FontAt(0), -1);
+  EXPECT_TRUE(plain->SameText(Units(u"x")));
+}
+
+TEST(SheetParts, NotesTakeTheTextOfTheirTextObject) {
+  Book b;
+  Ref<_X_TxO> txo = _X_TxO::New(nullptr, &b.err);
+  txo->id = 0x10003;
+  txo->text = _X_STRING::New(nullptr, Units(u"remark"), &b.err);
+  b.book->AddTxO(std::move(txo), &b.err);
+  Ref<_X_NoteSh> note = _X_NoteSh::New(nullptr, &b.err);
+  b.book->LinkNoteText(note.get(), 0x10004);
+  EXPECT_FALSE(note->content);
+  b.book->LinkNoteText(note.get(), 0x10003);
+  ASSERT_TRUE(note->content);
+  EXPECT_TRUE(note->content->SameText(Units(u"remark")));
+}
+
+}  // namespace
+}  // namespace zq
