@@ -194,6 +194,16 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   double OpeningTime() const override { return opening_; }
   void SetOpeningTime(double serial) { opening_ = serial; }
 
+  // ---- View options
+  /// Whether a sheet shows row and column headings and gridlines: the options word decides,
+  /// or, where it leaves it to the sheet, the sheet's window settings, and where those are
+  /// undecided, the sheet's print options.
+  bool ShowHeadings(const _Xls_Sheet* sheet) const;
+  bool ShowGrid(const _Xls_Sheet* sheet) const;
+  /// A sheet's extent in sheet view, with the heading bands where they show.
+  int64_t ViewSheetWidth(const _Xls_Sheet* sheet) const;
+  int64_t ViewSheetHeight(const _Xls_Sheet* sheet) const;
+
   // ---- Units
   /// A row of `twips` and a column of `width` (1/256 characters) in document units at `zoom`
   /// (hundredths of a percent), the inner quotient truncated first.
