@@ -36,6 +36,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   link_ranges_.SetApp(a);
   notes_.SetApp(a);
   tables_.SetApp(a);
+  charts_.SetApp(a);
   table_ranges_.SetApp(a);
   for (SizeCache& c : caches_) {
     c.rows.SetApp(a);
@@ -45,6 +46,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
 
 void _Xls_Sheet::destruct() {
   if (entry_ && entry_->sheet == this) entry_->sheet = nullptr;
+  charts_.Free();  // charts may point back into the sheet
   // Rows go in a loop, not by recursion; cells are plain values.
   rows_.Free();
   extras_.Free();
@@ -172,8 +174,9 @@ CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
     case CELL_NUMBER: {
       const FormulaCell* f =
           cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
+      // A circular reference leaves its loop in error without counting as evaluated.
+      if (f && f->IsError()) return CellValue::Error(f->error);
       if (f && f->evaluated) {
-        if (f->IsError()) return CellValue::Error(f->error);
         if (f->value_type == FormulaValue::kText && f->text) {
           const _TEXT_STR* t = f->text->Text();
           return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
@@ -599,6 +602,17 @@ _X_TABLE* _Xls_Sheet::TableAt(int row, int col) const {
   const int i = table_ranges_.Find(row, col);
   if (i < 0 || !tables_[i]->IsOk()) return nullptr;
   return tables_[i].get();
+}
+
+// ---- Charts
+
+int _Xls_Sheet::AddChart(Ref<_DRAW_CHART> chart, int* err) {
+  if (!chart) return Fail(err, ERR_BAD_ARGUMENT, -1);
+  const int number = charts_.Size();
+  charts_.Add(std::move(chart), err);
+  if (*err) return -1;
+  Changed();
+  return number;
 }
 
 // ---- Page setup

@@ -10,6 +10,7 @@
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/objects/object.h"
+#include "drawing/model/draw_object.h"
 #include "sheet/model/cells.h"
 #include "sheet/model/page_setup.h"
 #include "sheet/model/sheet_objects.h"
@@ -175,6 +176,15 @@ class _Xls_Sheet final : public _REF_CLASS {
   _X_TABLE* TableAt(int row, int col) const;
   int TableCount() const { return tables_.Size(); }
 
+  // ---- Charts
+  /// Keeps a chart of the sheet (an embedded chart or the chart of a chart sheet) and answers
+  /// its number, counted from 0 in the order added.
+  int AddChart(Ref<_DRAW_CHART> chart, int* err);
+  _DRAW_CHART* ChartAt(int number) const {
+    return number >= 0 && number < charts_.Size() ? charts_[number].get() : nullptr;
+  }
+  int ChartCount() const { return charts_.Size(); }
+
   // ---- Page setup
   /// The file's page setup; its header and footer margins become the sheet's.
   void SetPageInfo(const PageInfo& info);
@@ -268,6 +278,7 @@ class _Xls_Sheet final : public _REF_CLASS {
   CellRangeIndex link_ranges_;
   Array<Ref<_X_NoteSh>> notes_;
   Array<Ref<_X_TABLE>> tables_;
+  Array<Ref<_DRAW_CHART>> charts_;
   CellRangeIndex table_ranges_;
   int first_row_ = 0, row_bound_ = 0, first_col_ = 0, col_bound_ = 0;
   int draw_row_bound_ = 0, draw_col_bound_ = 0;
