@@ -35,6 +35,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   links_.SetApp(a);
   link_ranges_.SetApp(a);
   notes_.SetApp(a);
+  note_ids_.SetApp(a);
   tables_.SetApp(a);
   charts_.SetApp(a);
   table_ranges_.SetApp(a);
@@ -561,13 +562,14 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
     if (!extra) return;
     extra->note = note;
   }
+  if (!note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
+  if (*err) return;
   notes_.Add(std::move(note), err);
 }
 
 _X_NoteSh* _Xls_Sheet::FindNote(int id) const {
-  for (const Ref<_X_NoteSh>& n : notes_)
-    if (n->id == id) return n.get();
-  return nullptr;
+  const int* at = note_ids_.Find(id);
+  return at ? notes_[*at].get() : nullptr;
 }
 
 _X_NoteSh* _Xls_Sheet::NoteAt(int row, int col) const {

@@ -162,12 +162,15 @@ class _Xls_Sheet final : public _REF_CLASS {
   // ---- Merged areas, links, notes, tables
   void AddMergeCells(const CellRange& range, int* err) { merges_.Add(range, err); }
   const CellRange* FindMergeCells(int row, int col) const;
+  /// The index of the merged area holding a cell (stable while areas are added), or -1.
+  int FindMergeIndex(int row, int col) const { return merges_.Find(row, col); }
   const CellRangeIndex& Merges() const { return merges_; }
   void AddHLink(const CellRange& range, Ref<_MS_Hyperlink> link, int* err);
   const CellLink* FindHLink(int row, int col) const;
   int HLinkCount() const { return links_.Size(); }
   /// Adds a note and attaches it to its cell.
   void AddNote(Ref<_X_NoteSh> note, int* err);
+  /// The note of an id (the shape id of its drawing object), null when none.
   _X_NoteSh* FindNote(int id) const;
   _X_NoteSh* NoteAt(int row, int col) const;
   int NoteCount() const { return notes_.Size(); }
@@ -277,6 +280,7 @@ class _Xls_Sheet final : public _REF_CLASS {
   Array<CellLink> links_;
   CellRangeIndex link_ranges_;
   Array<Ref<_X_NoteSh>> notes_;
+  HashMap<int, int> note_ids_;  // id -> index of the first note with it
   Array<Ref<_X_TABLE>> tables_;
   Array<Ref<_DRAW_CHART>> charts_;
   CellRangeIndex table_ranges_;

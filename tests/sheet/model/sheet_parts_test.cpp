@@ -131,6 +131,16 @@ TEST(SheetParts, NotesAttachToTheirCells) {
   EXPECT_EQ(b.sheet->NoteAt(40000, 3), n);
   EXPECT_TRUE(b.sheet->FindCell(40000, 3));
   EXPECT_EQ(b.sheet->NoteAt(40000, 4), nullptr);
+  // Notes of binary sheets are found by the shape id of their drawing object.
+  Ref<_X_NoteSh> shaped = _X_NoteSh::New(nullptr, &b.err);
+  shaped->id = 1025;
+  shaped->row = 2;
+  shaped->col = 2;
+  _X_NoteSh* s = shaped.get();
+  b.sheet->AddNote(std::move(shaped), &b.err);
+  EXPECT_EQ(b.sheet->FindNote(1025), s);
+  EXPECT_EQ(b.sheet->FindNote(1026), nullptr);
+  EXPECT_EQ(b.sheet->NoteCount(), 2);
 }
 
 TEST(SheetParts, TextObjectsBecomeCellFormats) {
