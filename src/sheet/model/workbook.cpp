@@ -447,8 +447,9 @@ int _X_WORKBOOK::ColPixel(int width, int zoom) const {
 
 // ---- Cell values
 
-int _X_WORKBOOK::FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out,
-                            int* err) const {
+int _X_WORKBOOK::FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) {
+  if (cell.Has(XlsCell::kExtra)) Evaluate(sheet, row, cell.col, err);
+  if (*err) return 0;
   out->Close();
   out->Set1904(date1904_);
   const int xf_index = cell.Xf() >= 0 ? cell.Xf() : sheet->IdxFe(cell.col);
@@ -462,6 +463,7 @@ int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text
   const XlsCell* cell = sheet->FindCell(row, col);
   if (!cell || cell->IsBlank()) return 0;
   int err = 0;
+  if (cell->Has(XlsCell::kExtra)) Evaluate(sheet, row, col, &err);
   formatter_->Close();
   const CellValue value = sheet->Value(row, *cell);
   // The host asks for the value, not its look: General for numbers.

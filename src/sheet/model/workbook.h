@@ -211,8 +211,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int ColPixel(int width, int zoom) const;
 
   // ---- Cell values
-  /// Formats a cell with its format into `out` (reset first). Answers the formatter's kind.
-  int FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) const;
+  /// Formats a cell with its format into `out` (reset first), evaluating a kept formula on
+  /// first use. Answers the formatter's kind.
+  int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
   /// The cell's text as the host asks for it: text cells as they stand, numbers in General,
   /// booleans and errors by name. Length written (at most size - 1, zero-terminated), -1 for
   /// an unknown sheet.

@@ -270,6 +270,10 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   ASSERT_EQ(b.err, 0);
   EXPECT_FALSE(s->Formula(2, 1));
   s->SetComplete();
+  // The host's cell text evaluates on first use.
+  uint16_t text[16];
+  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 16), 1);
+  EXPECT_EQ(text[0], '4');
   book->Evaluate(s, 1, 1, &b.err);
   EXPECT_EQ(b.err, 0);
   EXPECT_EQ(s->Value(1, *s->FindCell(1, 1)).number, 4);
