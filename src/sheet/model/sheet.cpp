@@ -24,7 +24,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   entry_ = Ref<_X_SHEET_INFO>(entry);
   if (entry) entry->sheet = this;
   const SheetFormat& format = book->Format().sheet;
-  default_col_width = format.default_col_width;
+  default_col_width_ = format.default_col_width;
   print_headings = format.print_headings;
   print_grid = format.print_grid;
   void* a = app();
@@ -351,14 +351,14 @@ int _Xls_Sheet::IdxFe(int col) const {
 
 int _Xls_Sheet::RowTwips(int row) const {
   const _XLS_ROW* r = FindRow(row);
-  if (!r) return default_row_height;
+  if (!r) return default_row_height_;
   if (r->hidden) return 0;
-  return r->height >= 0 ? r->height : default_row_height;
+  return r->height >= 0 ? r->height : default_row_height_;
 }
 
 int _Xls_Sheet::ColUnits(int col) const {
   const ColInfo* c = FindColInfo(col);
-  if (!c) return default_col_width;
+  if (!c) return default_col_width_;
   return c->hidden ? 0 : c->width;
 }
 
@@ -389,7 +389,7 @@ _Xls_Sheet::SizeCache& _Xls_Sheet::Sizes(int zoom) const {
 
 int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
   row = std::clamp(row, 0, kMaxSheetRows);
-  const int64_t def = book_->RowPixel(default_row_height, zoom);
+  const int64_t def = book_->RowPixel(default_row_height_, zoom);
   const int k = RowLowerBound(row);
   SizeCache& c = Sizes(zoom);
   // Extend the prefix over the rows added since it was last right.
@@ -413,7 +413,7 @@ int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
 
 int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
   col = std::clamp(col, 0, kMaxSheetCols);
-  const int64_t def = book_->ColPixel(default_col_width, zoom);
+  const int64_t def = book_->ColPixel(default_col_width_, zoom);
   SizeCache& c = Sizes(zoom);
   if (!c.cols_valid) {
     int err = 0;

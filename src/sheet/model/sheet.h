@@ -148,14 +148,25 @@ class _Xls_Sheet final : public _REF_CLASS {
   int Scroll_HSpace(int x, int amount, int direction) const;
   int Scroll_VSpace(int y, int amount, int direction) const;
 
+  /// Twips of rows without a height of their own; applies only when `height` > 0.
   void SetDefaultRowHeight(int options, int height) {
     if (height > 0) {
       default_row_options = static_cast<uint8_t>(options);
-      default_row_height = height;
+      default_row_height_ = height;
       Changed();
       SizesChanged();
     }
   }
+  int DefaultRowHeight() const { return default_row_height_; }
+  /// 1/256 characters of columns without column information; applies only when > 0.
+  void SetDefaultColWidth(int width) {
+    if (width > 0) {
+      default_col_width_ = width;
+      Changed();
+      SizesChanged();
+    }
+  }
+  int DefaultColWidth() const { return default_col_width_; }
   /// Unpacks the BIFF sheet-options word.
   void SetWorkspaceInfo(int word);
 
@@ -250,8 +261,6 @@ class _Xls_Sheet final : public _REF_CLASS {
 
   // Fields the readers set directly.
   uint8_t default_row_options = 1;
-  int default_row_height = 270;  // twips
-  int default_col_width;         // 1/256 of a character
   uint8_t show_page_breaks = 0, dialog = 0, apply_styles = 0, row_sums_below = 0, col_sums_right = 0;
   uint8_t outline_symbols = 0, alt_expression = 0, alt_formula = 0;
   uint8_t print_headings = 1, print_grid = 1;
@@ -284,6 +293,8 @@ class _Xls_Sheet final : public _REF_CLASS {
   Array<Ref<_X_TABLE>> tables_;
   Array<Ref<_DRAW_CHART>> charts_;
   CellRangeIndex table_ranges_;
+  int default_row_height_ = 270;  // twips
+  int default_col_width_ = 0;     // 1/256 of a character
   int first_row_ = 0, row_bound_ = 0, first_col_ = 0, col_bound_ = 0;
   int draw_row_bound_ = 0, draw_col_bound_ = 0;
   PageInfo page_;
