@@ -12,6 +12,8 @@ namespace {
 constexpr int kFullZoom = 10000;
 /// A dimensions record announcing more rows than this is not trusted for the row range.
 constexpr int kTrustedRowBound = 10000;
+/// Blank cells made for a table's range at most.
+constexpr int64_t kMaxTableCells = 1 << 18;
 
 }  // namespace
 
@@ -22,7 +24,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   entry_ = Ref<_X_SHEET_INFO>(entry);
   if (entry) entry->sheet = this;
   const SheetFormat& format = book->Format().sheet;
-  default_col_width = format.default_col_width;
+  default_col_width_ = format.default_col_width;
   print_headings = format.print_headings;
   print_grid = format.print_grid;
   void* a = app();
@@ -33,7 +35,9 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   links_.SetApp(a);
   link_ranges_.SetApp(a);
   notes_.SetApp(a);
+  note_ids_.SetApp(a);
   tables_.SetApp(a);
+  charts_.SetApp(a);
   table_ranges_.SetApp(a);
   for (SizeCache& c : caches_) {
     c.rows.SetApp(a);
@@ -43,6 +47,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
 
 void _Xls_Sheet::destruct() {
   if (entry_ && entry_->sheet == this) entry_->sheet = nullptr;
+  charts_.Free();  // charts may point back into the sheet
   // Rows go in a loop, not by recursion; cells are plain values.
   rows_.Free();
   extras_.Free();
@@ -170,8 +175,9 @@ CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
     case CELL_NUMBER: {
       const FormulaCell* f =
           cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
+      // A circular reference leaves its loop in error without counting as evaluated.
+      if (f && f->IsError()) return CellValue::Error(f->error);
       if (f && f->evaluated) {
-        if (f->IsError()) return CellValue::Error(f->error);
         if (f->value_type == FormulaValue::kText && f->text) {
           const _TEXT_STR* t = f->text->Text();
           return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
@@ -345,14 +351,14 @@ int _Xls_Sheet::IdxFe(int col) const {
 
 int _Xls_Sheet::RowTwips(int row) const {
   const _XLS_ROW* r = FindRow(row);
-  if (!r) return default_row_height;
+  if (!r) return default_row_height_;
   if (r->hidden) return 0;
-  return r->height >= 0 ? r->height : default_row_height;
+  return r->height >= 0 ? r->height : default_row_height_;
 }
 
 int _Xls_Sheet::ColUnits(int col) const {
   const ColInfo* c = FindColInfo(col);
-  if (!c) return default_col_width;
+  if (!c) return default_col_width_;
   return c->hidden ? 0 : c->width;
 }
 
@@ -383,7 +389,7 @@ _Xls_Sheet::SizeCache& _Xls_Sheet::Sizes(int zoom) const {
 
 int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
   row = std::clamp(row, 0, kMaxSheetRows);
-  const int64_t def = book_->RowPixel(default_row_height, zoom);
+  const int64_t def = book_->RowPixel(default_row_height_, zoom);
   const int k = RowLowerBound(row);
   SizeCache& c = Sizes(zoom);
   // Extend the prefix over the rows added since it was last right.
@@ -407,7 +413,7 @@ int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
 
 int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
   col = std::clamp(col, 0, kMaxSheetCols);
-  const int64_t def = book_->ColPixel(default_col_width, zoom);
+  const int64_t def = book_->ColPixel(default_col_width_, zoom);
   SizeCache& c = Sizes(zoom);
   if (!c.cols_valid) {
     int err = 0;
@@ -556,13 +562,14 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
     if (!extra) return;
     extra->note = note;
   }
+  if (!note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
+  if (*err) return;
   notes_.Add(std::move(note), err);
 }
 
 _X_NoteSh* _Xls_Sheet::FindNote(int id) const {
-  for (const Ref<_X_NoteSh>& n : notes_)
-    if (n->id == id) return n.get();
-  return nullptr;
+  const int* at = note_ids_.Find(id);
+  return at ? notes_[*at].get() : nullptr;
 }
 
 _X_NoteSh* _Xls_Sheet::NoteAt(int row, int col) const {
@@ -575,6 +582,15 @@ void _Xls_Sheet::AddTable(Ref<_X_TABLE> table, int* err) {
   if (table->IsOk()) {
     table_ranges_.Add(table->range, err);
     if (*err) return;
+    // The range is drawn where the file has no cells: make them, up to a bound that keeps a
+    // table over whole columns from filling the grid.
+    const CellRange& r = table->range;
+    const int64_t cells = int64_t{r.last_row - r.first_row + 1} * (r.last_col - r.first_col + 1);
+    if (cells <= kMaxTableCells) {
+      for (int row = r.first_row; row <= r.last_row && !*err; ++row)
+        for (int col = r.first_col; col <= r.last_col && !*err; ++col) GetCell(row, col, err);
+      if (*err) return;
+    }
   } else {
     // Kept for its name; it covers no cells.
     table_ranges_.Add({0, 0, 0, 0}, err);
@@ -588,6 +604,17 @@ _X_TABLE* _Xls_Sheet::TableAt(int row, int col) const {
   const int i = table_ranges_.Find(row, col);
   if (i < 0 || !tables_[i]->IsOk()) return nullptr;
   return tables_[i].get();
+}
+
+// ---- Charts
+
+int _Xls_Sheet::AddChart(Ref<_DRAW_CHART> chart, int* err) {
+  if (!chart) return Fail(err, ERR_BAD_ARGUMENT, -1);
+  const int number = charts_.Size();
+  charts_.Add(std::move(chart), err);
+  if (*err) return -1;
+  Changed();
+  return number;
 }
 
 // ---- Page setup
