@@ -238,6 +238,52 @@ TEST(WordSectionLayout, SectionsContinueOrBeginPages) {
   }
 }
 
+TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
+  struct Case {
+    const char* name;
+    int lines;          // of the two-column section
+    int next_bkc;       // of the section after it
+    bool with_note;     // a footnote on the page
+    int column_height;  // of the first section's columns
+    int second_top;     // of the next section
+  } cases[] = {
+      // 60 lines: 6000 units, balanced at 6000 x 1.2 / 2 = 3600 per column.
+      {"continuous after", 60, 0, false, 3600, 600 + 3600},
+      // 96 lines: 9600 x 1.2 / 2 = 5760 is more than a column, which keeps its full height; the
+      // next section finds no room below and begins the next page.
+      {"nearly full", 96, 0, false, 5400, 600},
+      {"new page after", 60, 2, false, 5400, 600},
+      // Not balanced; the 200 units left above the note are too little for a line.
+      {"a page with a note", 60, 0, true, 5400, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection(2);
+    std::string expected;
+    for (int i = 0; i < c.lines / 3; ++i) {
+      const std::string text = Text(29, static_cast<char>('a' + i % 26));
+      if (c.with_note && i == 0) {
+        d.AddParaWithNotes(one, Text(28, 'a') + "*", 1, 'n');
+        expected += Text(28, 'a') + "*|";
+      } else {
+        d.AddPara(one, text);
+        expected += text + "|";
+      }
+    }
+    _W_SEC_SHEET* two = d.AddSection(1, c.next_bkc);
+    d.AddPara(two, "next");
+    expected += "next|";
+    d.RunToEnd();
+    EXPECT_EQ(AllText(d), expected);
+    const _PAGE_COLUMN* first = d.Page(1)->FirstColumn();
+    EXPECT_EQ(first->height, c.column_height);
+    const _PAGE_COLUMN* next = d.Page(d.Pages())->LastColumn();
+    EXPECT_EQ(ColumnText(next), "next|");
+    EXPECT_EQ(next->y, c.second_top);
+  }
+}
+
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
   LayoutDoc d;
   _W_SEC_SHEET* one = d.AddSection();
