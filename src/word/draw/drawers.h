@@ -13,6 +13,7 @@
 #include "word/draw/decorations.h"
 #include "word/lines/line_items.h"
 #include "word/pages/pages.h"
+#include "word/pages/table_lines.h"
 
 namespace zq {
 
@@ -95,8 +96,14 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Draws characters [from, to) of a text run at `along`; answers the width drawn.
   float DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra, int* err);
   void DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err);
+  /// The table drawer for the row's table line at the current offset; null when there is none.
+  _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.
-  int DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const;
+  int DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const;
+  /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
+  float MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err);
+  void DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err);
+  int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
   WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
@@ -120,6 +127,44 @@ class _W_Para_Drawer final : public _W_Drawer {
   int cross_ = 0;
   WDecorator deco_{nullptr, nullptr};
   _FontLib* font_ = nullptr;
+  float shift_ = 0;  // how far this line's later items moved for page numbers drawn wider
+  static constexpr int kMaxNumber = 32;
+  uint16_t number_[kMaxNumber] = {};
+  int number_length_ = 0;
+};
+
+/// Draws one table line of a row: cell by cell its shading and borders, its content through a
+/// paragraph drawer and then its diagonals.
+class _W_Tbl_Drawer final : public _W_Drawer {
+ public:
+  struct Frame {
+    int left = 0;
+    int top = 0;
+    bool force_top = false;     // the row is the first thing its drawer draws
+    bool force_bottom = false;  // the row is its drawer's last paragraph
+  };
+  static Owned<_W_Tbl_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row,
+                                  const _W_Tbl_LInfo* line, const Frame& frame, int* err) {
+    return Make<_W_Tbl_Drawer>(app, err, viewer, dc, row, line, frame);
+  }
+  void Construct(_VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row, const _W_Tbl_LInfo* line, const Frame& frame,
+                 int* err);
+
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+
+ private:
+  _DRAW_Hcy* Finish();
+  /// The slice of the cell that lies in this table line; null when the cell has none here.
+  const _W_Cell_LInfo* SliceOf(const _W_CellLInfo_Item* item) const;
+  _DRAW_Hcy* DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err);
+  void DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err);
+  int CellHeight(const _W_CellLInfo_Item* item) const;
+
+  _W_TABLE_PARA* row_ = nullptr;
+  const _W_Tbl_LInfo* line_ = nullptr;
+  Frame frame_;
+  int cell_ = 0;
+  bool after_cell_ = false;
 };
 
 /// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border, header and

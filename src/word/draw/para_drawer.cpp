@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "base/numbers/std_lib.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
@@ -70,6 +71,12 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       return this;
     }
     case kStartPara:
+      if (IsRow(para_) && kind_ == kTextHorizontal) {
+        state_ = kEndPara;
+        _DRAW_Hcy* child = CreateTblDrawer(dc, static_cast<_W_TABLE_PARA*>(para_), para_end_ - offset_, err);
+        if (*err) return Finish();
+        return child ? child : this;
+      }
       StartPara(dc, counter, err);
       return *err ? Finish() : this;
     case kLines:
@@ -90,7 +97,7 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   state_ = kEndPara;
   const int part = std::max(0, para_end_ - offset_);
   if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
-  // Rows are laid out into table lines that this drawer does not draw; their space stays free.
+  // Vertical text draws no tables; their space stays free.
   if (IsRow(para_)) return Advance(part);
   if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
@@ -130,6 +137,34 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   if (*err) return;
   ++*counter;
   state_ = kLines;
+}
+
+_DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err) {
+  const int top = cross_;
+  Advance(std::max(0, part));
+  // A wrapped table is drawn as a page object, not in its column.
+  if (column_flag_ && row->IsWrapTable()) return nullptr;
+  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
+  if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  int left = place_.origin;
+  switch (row->TableStyle_jc()) {
+    case 1:
+      left += (place_.length - width) / 2;
+      break;
+    case 2:
+      left += place_.length - width;
+      break;
+    default:
+      if (style) left += static_cast<int>(int64_t{style->DxaCenterAt(0) + style->dxaGapHalf} * 600 / 1440);
+      break;
+  }
+  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
+  Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
+  if (*err) return nullptr;
+  child->SetParent(this);
+  return child.release();
 }
 
 void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom,
@@ -177,6 +212,7 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   _W_P_Line* line = line_;
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
+  shift_ = 0;
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
   if (*err) return;
   ++*counter;
@@ -198,8 +234,8 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   }
 }
 
-int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, WDecoRun* runs, int capacity) const {
-  const int item_width = static_cast<int>(item->width);
+int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const {
+  const int item_width = static_cast<int>(drawn_width);
   if (item->Type() != kItemString) {
     runs[0] = {item->CharStyle(), item_width};
     return 1;
@@ -234,12 +270,20 @@ int _W_Para_Drawer::NextItemBrc(const _W_P_L_Item* item) const {
 void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
   const int type = item->Type();
   const WDecoLine line = LineFrame();
-  const int along = place_.origin + static_cast<int>(item->x);
+  const int along = ItemStart(item);
+  const bool page_field = type == kItemFieldPage || type == kItemNumPages;
+  // Page numbers are known only now: the text is made for the page drawn, and the items after
+  // it on the line move by the change of width, in this drawing only.
+  float width = item->width;
+  if (page_field) {
+    width = MakePageNumber(dc, item, err);
+    if (*err) return;
+  }
   const bool decorated = type == kItemString || type == kItemDraw || type == kItemTab || type == kItemNum ||
-                         type == kItemSymbol || type == kItemFieldStr;
-  if (decorated && item->width > 0) {
+                         type == kItemSymbol || type == kItemFieldStr || page_field;
+  if (decorated && width > 0) {
     WDecoRun runs[kMaxDecoRuns];
-    const int n = DecoRuns(item, runs, kMaxDecoRuns);
+    const int n = DecoRuns(item, width, runs, kMaxDecoRuns);
     deco_.DrawRunBoxes(dc, line, along, runs, n, NextItemBrc(item), err);
     if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
@@ -267,6 +311,11 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemSymbol:
       DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
       break;
+    case kItemFieldPage:
+    case kItemNumPages:
+      DrawPageNumber(dc, item, along, width, err);
+      shift_ += width - item->width;
+      break;
     case kItemBookmark: {
       const _W_LInfo_Bookmark* mark = static_cast<const _W_LInfo_Bookmark*>(item);
       if (!mark->bookmark) break;
@@ -283,9 +332,45 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
   }
 }
 
+float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {
+  number_length_ = 0;
+  _W_CHAR_STYLE* style = item->CharStyle();
+  if (!style) return item->width;
+  const _W_PAGE* page = QueryPage();
+  const bool count = item->Type() == kItemNumPages;
+  const int value = count ? (viewer_ ? viewer_->PageCount() : 1) : dc->page_number;
+  const int format = count || !page ? 0 : page->nfc;
+  const int n = _StdLib::number_format(format, value, nullptr, 0);
+  if (n <= 0 || n > kMaxNumber) return item->width;
+  _StdLib::number_format(format, value, number_, 0);
+  number_length_ = n;
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), 1, err, -1);
+  if (*err) return item->width;
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font_) return Fail(err, ERR_FONT_ENGINE, item->width);
+  return font_->CharWidths(number_, 0, n);
+}
+
+void _W_Para_Drawer::DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err) {
+  _W_CHAR_STYLE* style = item->CharStyle();
+  if (!style || number_length_ < 1 || !font_) return;
+  const WDecoLine line = LineFrame();
+  const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  if (kind_ == kTextHorizontal) {
+    font_->DrawText_Unicode(dc, static_cast<float>(along), baseline, number_, 0, number_length_, 0, err, 1);
+  } else if (kind_ == kTextVertical) {
+    font_->VertDrawText_Unicode(dc, baseline, static_cast<float>(along), number_, 0, number_length_, 0, err,
+                                1);
+  } else {
+    font_->Vert_Center_DrawText_Unicode(dc, line.top - line.height / 2, static_cast<float>(along), number_, 0,
+                                        number_length_, 0, err, 1);
+  }
+  if (!*err) deco_.DrawStrike(dc, line, style, along, static_cast<int>(width), 1000, err);
+}
+
 void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
                               int end_idx, float extra, int* err) {
-  float along = static_cast<float>(place_.origin) + item->x;
+  float along = static_cast<float>(place_.origin) + item->x + shift_;
   for (; run && !*err; run = run->Next(), from = 0) {
     const int stop = run == end ? end_idx : run->Length();
     if (run->Type() == kRunText && stop > from)
@@ -348,7 +433,7 @@ void _W_Para_Drawer::DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE);
   const WDecoLine line = LineFrame();
-  const int along = place_.origin + static_cast<int>(item->x);
+  const int along = ItemStart(item);
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
   const uint16_t symbol[1] = {item->symbol};
   font_->SymbolDrawed(1);

@@ -155,11 +155,14 @@ TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
 TEST_F(PageDrawerTest, BorderedParagraphSplitAcrossColumnsIsClosedInEach) {
   _W_PAGE* page = AddPage();
   const int line = d.Brc(1, 6);
-  _W_TEXT_PARA* p = Para({50, 50, 50, 50}, Props(line));
+  _W_TEXT_PARA* p = Para({50, 50, 50, 50}, Props(line), "Wo");
   // Lines 1-2 in the first column, 3-4 in the second.
   Column(page, 1, p, 0, p, 100, 20, 20, 300, 200);
   Column(page, 2, p, 100, p, -1, 360, 20, 300, 200);
   ASSERT_EQ(Draw(1), 0);
+  // The first column ends exactly at a line's bottom: the next line is the second column's.
+  EXPECT_EQ(canvas.InkCount(40, 140, 300, 215), 0) << "no line drawn twice";
+  EXPECT_GT(canvas.InkCount(380, 30, 640, 130), 20);
   for (int x : {30 + 150, 370 + 150}) {
     EXPECT_TRUE(canvas.Ink(x, 30)) << "top edge in the column at " << x;
     EXPECT_TRUE(canvas.Ink(x, 130)) << "bottom edge in the column at " << x;
@@ -217,6 +220,181 @@ TEST_F(PageDrawerTest, VerticalSectionTurnsParagraphBorders) {
   EXPECT_TRUE(canvas.Ink(510, 200)) << "the top border on the right side";
   EXPECT_FALSE(canvas.Ink(450, 200)) << "no border on the left side";
   EXPECT_FALSE(canvas.Ink(480, 50)) << "nor above";
+}
+
+TEST_F(PageDrawerTest, VerticalTextRunsDownItsLineAndHeadersStayHorizontal) {
+  section->SecStyle()->textFlow = 1;
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* body = Para({100}, nullptr, "WWW");
+  Column(page, 1, body, 0, body, -1, 100, 40, 400, 400);
+  int err = 0;
+  _W_TEXT_PARA* header = Para({100}, nullptr, "WWW");
+  Ref<_PAGE_COLUMN> top = _PAGE_COLUMN::New(nullptr, kColumnHeaderFooter, header, 0, &err);
+  top->SetEnd(header, -1);
+  top->x = 100, top->y = 460, top->width = 500, top->height = 100;
+  page->HeaderFooterColumns().Add(top.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  // The body line stands in the column's right 100 units, from 50 down.
+  EXPECT_GT(canvas.InkCount(410, 50, 510, 300), 50);
+  EXPECT_EQ(canvas.InkCount(110, 50, 405, 300), 0);
+  // The header runs across from 110.
+  EXPECT_GT(canvas.InkCount(110, 470, 300, 569), 50);
+}
+
+TEST_F(PageDrawerTest, FramedParagraphsAreDrawnAtTheirFrameNotInTheColumn) {
+  int err = 0;
+  Ref<_W_PARA_STYLE> props = Props(0, d.Shd(1, kGrey, -1))->CloneRecord(&err);
+  props->grfPos = kPosDxaAbs;
+  _W_TEXT_PARA* framed = Para({50}, d.doc->InternPara(props.get()).get());
+  _W_TEXT_PARA* plain = Para({50}, Props(0, d.Shd(1, 0xFF0000, -1)));
+  _W_PAGE* page = AddPage();
+  Column(page, 1, framed, 0, plain, -1, 40, 40, 300, 300);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(nullptr, framed, 400, 300, 200, 50, -1, -1, &err);
+  page->AddDrawing(frame.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(500, 330), kGrey) << "the frame at its place";
+  EXPECT_EQ(canvas.At(100, 60), 0xFF0000) << "the flow goes on as if the frame were not there";
+  EXPECT_EQ(canvas.InkCount(50, 102, 340, 300), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+  int err = 0;
+  const int outer = d.Brc(1, 6, 0x0000FF);  // red
+  const int inner = d.Brc(1, 1);
+  const int grey = d.Shd(1, kGrey, -1);
+  const int blue = d.Shd(1, 0xFF0000, -1);
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->AllocTableInfo(2, &err);
+  table->SetDxaCenter(0, 0, &err);
+  table->SetDxaCenter(1, 720, &err);  // two cells of 300 units
+  table->SetDxaCenter(2, 1440, &err);
+  table->SetShd(0, grey, &err);
+  table->brcLeft = table->brcTop = table->brcRight = table->brcBottom = outer;
+  table->brcInsideV = table->brcInsideH = inner;
+  Ref<_W_PARA_STYLE> row_props = d.doc->BasePStyle()->CloneRecord(&err);
+  row_props->SetTableStyle(table);
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, row_props, &err);
+  Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(nullptr, 120, &err);
+  _W_CELL_PARA* cells[2];
+  for (int i = 0; i < 2; ++i) {
+    Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+    cell->column = i;
+    cell->x_offset = 300 * i;
+    cell->width = 300;
+    cell->margin_left = cell->margin_right = 20;
+    cell->first_cell = i == 0;
+    cell->last_cell = i == 1;
+    cell->row_top = cell->row_bottom = 1;
+    row->AppendCell(cell.get());
+    cells[i] = cell.get();
+  }
+  // The second cell holds one blue-shaded paragraph of 60 units and a falling diagonal.
+  Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+  tc->f.brcTL2BR = inner;
+  cells[1]->SetTC(tc);
+  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(0, blue)), &err);
+  Owned<_W_P_Line> text_line = _W_P_Line::New(nullptr, &err);
+  text_line->SetLineHeight(60);
+  content->AddLine(Owned<_W_LINE_REC>(text_line.release()));
+  content->height = 60;
+  cells[1]->AppendPara(content.get());
+  cells[1]->content_height = 60;
+  for (int i = 0; i < 2; ++i) {
+    line->AddCellItem(_W_CellLInfo_Item::New(nullptr, cells[i], 0, cells[i]->content_height, &err), &err);
+    Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(nullptr, 120, &err);
+    slice->cellY = 0;
+    slice->endsCell = 1;
+    if (i == 1) {
+      slice->contentHeight = 60;
+      slice->firstPara = slice->lastPara = content.get();
+      slice->firstParaY = 0;
+      slice->lastParaY = 60;
+    }
+    cells[i]->AddLine(Owned<_W_LINE_REC>(slice.release()));
+  }
+  row->AddLine(Owned<_W_LINE_REC>(line.release()));
+  row->height = 120;
+  story->AppendPara(row.get());
+
+  _W_PAGE* page = AddPage();
+  Column(page, 1, row.get(), 0, row.get(), -1, 40, 40, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The row stands at (50, 50), 600 x 120.
+  EXPECT_EQ(canvas.At(150, 100), kGrey) << "cell shading from the table";
+  EXPECT_EQ(canvas.At(150, 50), 0x0000FF) << "outer top border";
+  EXPECT_EQ(canvas.At(50, 100), 0x0000FF) << "outer left border";
+  EXPECT_EQ(canvas.At(350, 100), 0) << "inside border between the cells";
+  EXPECT_EQ(canvas.At(400, 140), 0xFFFFFF) << "below the cell's content";
+  EXPECT_EQ(canvas.At(375, 95), 0xFF0000) << "content inside the left margin of 20";
+  EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
+  EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
+  EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// A page-number field item as layout leaves it: the number of the page it was laid out on.
+class PageNumberItem final : public _W_P_L_Item {
+ public:
+  int Type() const override { return kItemFieldPage; }
+};
+
+TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  // "1" laid out 30 units wide, then an underlined "x" at 30.
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+  laid_out->AddWidth(30, &err);
+  Owned<PageNumberItem> number = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  number->width = 30;
+  line->Items().Append(Owned<_W_P_L_Item>(number.release()));
+  _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
+  after->AddWidth(40, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 30, kClassWord, &err);
+  text->UpdateEnd(after, 1);
+  text->width = 40;
+  line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+
+  for (int shown : {12, 3}) {
+    _W_PAGE* page = AddPage();
+    page->shown_number = shown;
+    Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  }
+  // The width of each number in the item's font.
+  auto width_of = [&](const char* digits) {
+    _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), style, nullptr, 1, 1, &err, -1);
+    float w = 0;
+    for (const char* c = digits; *c; ++c) w += font->CharWidth(static_cast<uint16_t>(*c));
+    return static_cast<int>(w);
+  };
+  // The underline of the whole line sits 80 + 83 x 80 / 1000 = 86 below the line's top at 10.
+  const int underline_y = 10 + 86;
+  for (auto [page, digits] : {std::pair{1, "12"}, {2, "3"}}) {
+    ASSERT_EQ(Draw(page), 0);
+    const std::string row = canvas.Row(underline_y, 0, 300);
+    const int end = static_cast<int>(row.find_last_of('#'));
+    // The underline ends with the "x", moved by the number's change of width.
+    EXPECT_NEAR(end, 10 + width_of(digits) + 40, 3) << digits << ": " << row;
+  }
+  EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
+  EXPECT_EQ(laid_out->CharAt(0), '1');
 }
 
 }  // namespace

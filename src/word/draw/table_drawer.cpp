@@ -1,0 +1,111 @@
+#include <algorithm>
+
+#include "graphics/device/dc.h"
+#include "word/draw/drawers.h"
+
+namespace zq {
+
+void _W_Tbl_Drawer::Construct(_VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row, const _W_Tbl_LInfo* line,
+                              const Frame& frame, int* err) {
+  InitDrawer(viewer, dc, err);
+  row_ = row;
+  line_ = line;
+  frame_ = frame;
+}
+
+_DRAW_Hcy* _W_Tbl_Drawer::Finish() {
+  _DRAW_Hcy* parent = Parent();
+  Release();
+  return parent;
+}
+
+const _W_Cell_LInfo* _W_Tbl_Drawer::SliceOf(const _W_CellLInfo_Item* item) const {
+  // A cell keeps one slice per table line of its row, so the slices stand at the lines' tops.
+  const _W_CELL_PARA* cell = item->cell;
+  if (!cell) return nullptr;
+  const _W_LINE_REC* slice = cell->GetEndLineInfo(line_->Top());
+  return slice && slice->Top() == line_->Top() ? static_cast<const _W_Cell_LInfo*>(slice) : nullptr;
+}
+
+int _W_Tbl_Drawer::CellHeight(const _W_CellLInfo_Item* item) const {
+  const _W_Cell_LInfo* slice = SliceOf(item);
+  return slice ? slice->CellHeight(line_->Height()) : line_->Height();
+}
+
+_DRAW_Hcy* _W_Tbl_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  if (after_cell_) {
+    after_cell_ = false;
+    DrawDiagonals(dc, line_->CellAt(cell_++), err);
+    if (*err) return Finish();
+  }
+  while (cell_ < line_->CellCount()) {
+    const _W_CellLInfo_Item* item = line_->CellAt(cell_);
+    ++*counter;
+    _DRAW_Hcy* child = DrawCell(dc, item, err);
+    if (*err) return Finish();
+    if (child) return child;
+    if (!after_cell_) ++cell_;
+    if (after_cell_) {
+      after_cell_ = false;
+      DrawDiagonals(dc, line_->CellAt(cell_++), err);
+      if (*err) return Finish();
+    }
+  }
+  return Finish();
+}
+
+_DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err) {
+  const _W_CELL_PARA* cell = item ? item->cell : nullptr;
+  const _W_Cell_LInfo* slice = item ? SliceOf(item) : nullptr;
+  // Cells merged into the slice above are drawn by the cell they continue.
+  if (!cell || !slice || slice->merged) return nullptr;
+  const _W_TABLE_STYLE* style = row_->TableStyle();
+  const _W_TC* tc = cell->TC();
+  const int height = CellHeight(item);
+  const int x = frame_.left + item->XPos(), y = frame_.top, w = item->Width();
+  if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
+  if (style) {
+    const int shd = style->CellShd(cell->shd > 0 ? cell->shd : style->ShdAt(cell->column));
+    painter_.DrawShd(dc, x, y, w, height, shd, err);
+    if (*err) return nullptr;
+    const int left = style->CellBrcLeft(doc_, tc, cell->first_cell);
+    const int right = style->CellBrcRight(doc_, tc, cell->last_cell);
+    const int top = style->CellBrcTop(doc_, tc, cell->row_top || frame_.force_top);
+    const int bottom = style->CellBrcBottom(doc_, tc, cell->row_bottom || frame_.force_bottom);
+    painter_.DrawBorder(dc, x, y, w, height, left, top, right, bottom, err);
+    if (*err) return nullptr;
+  }
+  after_cell_ = true;
+  if (!slice->firstPara) return nullptr;
+  // The content sits inside the margins; its top margin only where the cell starts.
+  const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
+  int content_top = y + margin_top;
+  const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
+  if (tc && slice->contentHeight >= 0 && inner > slice->contentHeight) {
+    if (tc->f.vertAlign == 1) content_top += (inner - slice->contentHeight) / 2;
+    if (tc->f.vertAlign == 2) content_top += inner - slice->contentHeight;
+  }
+  const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
+  const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
+                                    std::max(1, w - cell->margin_left - cell->margin_right)};
+  Owned<_W_Para_Drawer> child =
+      _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
+  if (*err) return nullptr;
+  child->SetParent(this);
+  return child.release();
+}
+
+void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err) {
+  const _W_CELL_PARA* cell = item ? item->cell : nullptr;
+  const _W_TABLE_STYLE* style = row_->TableStyle();
+  if (!cell || !style) return;
+  const _W_TC* tc = cell->TC();
+  const int down = tc && tc->f.brcTL2BR > 0 ? tc->f.brcTL2BR : style->brcTL2BRStyle;
+  const int up = tc && tc->f.brcTR2BL > 0 ? tc->f.brcTR2BL : style->brcTR2BLStyle;
+  if (down <= 0 && up <= 0) return;
+  painter_.DrawCellInsideBorder(dc, frame_.left + item->XPos(), frame_.top, item->Width(), CellHeight(item),
+                                down, up, err);
+}
+
+}  // namespace zq

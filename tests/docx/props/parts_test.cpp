@@ -1,0 +1,262 @@
+// The three definition parts: styles, numbering and settings, each read whole from its text.
+#include <vector>
+
+#include "docx/props/numbering.h"
+#include "docx/props/settings.h"
+#include "docx/props/styles_part.h"
+#include "props_fixture.h"
+
+namespace zq::testing_support {
+namespace {
+
+class StylesPartTest : public PropsTest {
+ protected:
+  int Read(const std::string& body) {
+    Ref<_W_STYLE_PARSE> part = _W_STYLE_PARSE::New(nullptr, props_.get(), &err_);
+    return ReadPart(part.get(), Doc("w:styles", body));
+  }
+  const _7_W_STYLE* Style(const char* id) { return props_->Style(id); }
+};
+
+TEST_F(StylesPartTest, DefaultsThenStylesOverThem) {
+  // Self-closing containers and indented text must neither swallow nor drop what follows.
+  ASSERT_EQ(
+      Read("\n  <w:docDefaults>\n    <w:rPrDefault>\n      <w:rPr>\n        <w:sz w:val=\"24\"/>"
+           "<w:rFonts w:ascii=\"Calibri\"/>\n      </w:rPr>\n    </w:rPrDefault>\n"
+           "    <w:pPrDefault><w:pPr/></w:pPrDefault>\n  </w:docDefaults>\n"
+           "  <w:latentStyles><w:lsdException w:name=\"Normal\"/></w:latentStyles>\n"
+           "  <w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+           "<w:pPr><w:spacing w:after=\"160\"/></w:pPr></w:style>\n"
+           "  <w:style w:styleId=\"Plain\"/>\n"
+           "  <w:style w:type=\"character\" w:styleId=\"Strong\"><w:rPr><w:b/></w:rPr></w:style>\n"),
+      ERR_OK);
+  EXPECT_EQ(doc_->BaseCStyle()->hps, 24);
+  EXPECT_EQ(Utf8(doc_->BaseCStyle()->AsciiFontName()), "Calibri");
+  EXPECT_EQ(doc_->BasePStyle()->dyaLine, 240);
+
+  const _7_W_STYLE* normal = Style("Normal");
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(Utf8(normal->Name()), "Normal");
+  EXPECT_EQ(props_->DefaultStyle(k7StylePara), normal);
+  EXPECT_EQ(normal->ParaStyle()->dyaAfter, 160);
+  EXPECT_EQ(normal->CharStyle(), doc_->BaseCStyle()) << "untouched run properties stay shared";
+  EXPECT_EQ(props_->ParaBase(nullptr), normal->ParaStyle());
+
+  ASSERT_NE(Style("Plain"), nullptr);
+  EXPECT_EQ(Style("Plain")->Type(), k7StylePara) << "a style without a kind is a paragraph style";
+
+  const _7_W_STYLE* strong = Style("Strong");
+  ASSERT_NE(strong, nullptr);
+  EXPECT_EQ(strong->CharStyle()->grfSet, uint32_t{kSetBold}) << "the defaults' size is not the style's";
+  EXPECT_EQ(strong->ParaStyle(), nullptr);
+}
+
+TEST_F(StylesPartTest, BasesResolveInAnyOrderAndLoopsAreCut) {
+  ASSERT_EQ(Read("<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Base\"/>"
+                 "<w:rPr><w:b/></w:rPr></w:style>"
+                 "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+                 "<w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>"
+                 "<w:style w:type=\"paragraph\" w:styleId=\"A\"><w:basedOn w:val=\"B\"/>"
+                 "<w:pPr><w:ind w:left=\"100\"/></w:pPr></w:style>"
+                 "<w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
+                 "<w:pPr><w:jc w:val=\"right\"/></w:pPr></w:style>"
+                 "<w:style w:type=\"character\" w:styleId=\"Mixed\"><w:basedOn w:val=\"Base\"/></w:style>"),
+            ERR_OK);
+  const _7_W_STYLE* heading = Style("Heading1");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->ParaStyle()->jc, 1);
+  EXPECT_EQ(heading->CharStyle()->hps, 32);
+  EXPECT_EQ(heading->CharStyle()->fBold, 1);
+  EXPECT_EQ(Style("Base")->CharStyle()->fBold, 0);
+  // Of the loop, one style takes the other's properties; both are filed.
+  ASSERT_NE(Style("A"), nullptr);
+  ASSERT_NE(Style("B"), nullptr);
+  const bool a_over_b = Style("A")->ParaStyle()->jc == 2 && Style("A")->ParaStyle()->dxaLeft == 100;
+  const bool b_over_a = Style("B")->ParaStyle()->jc == 2 && Style("B")->ParaStyle()->dxaLeft == 100;
+  EXPECT_TRUE(a_over_b != b_over_a);
+  EXPECT_EQ(Style("Mixed")->CharStyle()->grfSet, 0u) << "a base of another kind is not taken";
+}
+
+TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
+  ASSERT_EQ(
+      Read("<w:style w:type=\"paragraph\" w:styleId=\"Twice\"><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+           "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Twice\"><w:pPr><w:jc w:val=\"right\"/>"
+           "</w:pPr></w:style><w:style w:type=\"fancy\" w:styleId=\"Odd\"/>"
+           "<w:style w:type=\"numbering\" w:styleId=\"List\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
+           "</w:numPr></w:pPr></w:style>"
+           "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
+           "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
+           "<w:tcBorders><w:bottom w:val=\"double\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
+           "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"After\"/>"),
+      ERR_OK);
+  EXPECT_EQ(Style("Twice")->ParaStyle()->jc, 2);
+  EXPECT_EQ(Style("Odd"), nullptr);
+  ASSERT_NE(Style("List"), nullptr);
+  EXPECT_EQ(Style("List")->ParaStyle(), nullptr);
+  EXPECT_NE(Style("After"), nullptr);
+
+  const _7_W_STYLE* grid = Style("Grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->TableStyle(), nullptr);
+  EXPECT_EQ(doc_->BrcAt(grid->TableStyle()->brcTop)->brcType, 1);
+  const _7_W_STYLE* first_row = grid->Condition(k7CondFirstRow);
+  ASSERT_NE(first_row, nullptr);
+  EXPECT_EQ(first_row->CharStyle()->fBold, 1);
+  EXPECT_EQ(first_row->CharStyle()->grfSet, uint32_t{kSetBold});
+  ASSERT_NE(first_row->Tc(), nullptr);
+  EXPECT_EQ(doc_->BrcAt(first_row->Tc()->f.brcBottom)->brcType, 3);
+  for (int code = k7CondNone; code < k7CondCount; ++code)
+    if (code != k7CondFirstRow) {
+      EXPECT_EQ(grid->Condition(code), nullptr) << code;
+    }
+}
+
+TEST_F(StylesPartTest, PartCutShortKeepsWhatWasRead) {
+  Ref<_W_STYLE_PARSE> part = _W_STYLE_PARSE::New(nullptr, props_.get(), &err_);
+  EXPECT_EQ(
+      ReadPart(part.get(),
+               "<w:styles><w:style w:type=\"paragraph\" w:styleId=\"Done\"><w:pPr><w:jc w:val=\"center\"/>"
+               "</w:pPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"Half\"><w:pPr>"),
+      ERR_OK);
+  EXPECT_TRUE(part->IsDone());
+  ASSERT_NE(Style("Done"), nullptr);
+  EXPECT_EQ(Style("Done")->ParaStyle()->jc, 1);
+}
+
+class NumberingPartTest : public PropsTest {
+ protected:
+  int Read(const std::string& body) {
+    Ref<_W_NUMBER_PARSE> part = _W_NUMBER_PARSE::New(nullptr, props_.get(), &err_);
+    return ReadPart(part.get(), Doc("w:numbering", body));
+  }
+  _W_LIST_LEVEL_Ver7* Level(int lsid, int ilvl) {
+    _W_LIST_SHEET* list = doc_->ListAt(lsid);
+    return list ? static_cast<_W_LIST_LEVEL_Ver7*>(list->LevelItem(ilvl)) : nullptr;
+  }
+  static std::vector<int> Text(const _W_LIST_LEVEL* level) {
+    std::vector<int> out;
+    for (int i = 0; i < level->NumberTextLength(); ++i) out.push_back(level->NumberTextAt(i));
+    return out;
+  }
+};
+
+TEST_F(NumberingPartTest, LevelsAndInstances) {
+  ASSERT_EQ(
+      Read("<w:abstractNum w:abstractNumId=\"4\"><w:multiLevelType w:val=\"hybridMultilevel\"/>"
+           "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><w:numFmt w:val=\"lowerLetter\"/>"
+           "<w:lvlText w:val=\"%1.%2.\"/><w:lvlJc w:val=\"left\"/><w:suff w:val=\"space\"/>"
+           "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>"
+           "<w:lvl w:ilvl=\"1\"><w:start w:val=\"99999\"/><w:numFmt w:val=\"none\"/><w:lvlText w:null=\"1\"/>"
+           "</w:lvl><w:lvl w:ilvl=\"2\"><w:lvlText w:val=\"(%3)%\"/><w:numFmt w:val=\"chicago\"/></w:lvl>"
+           "</w:abstractNum>"
+           "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"4\"/><w:lvlOverride w:ilvl=\"0\">"
+           "<w:startOverride w:val=\"7\"/></w:lvlOverride></w:num><w:num w:numId=\"2\"/>"),
+      ERR_OK);
+  _W_LIST_SHEET* list = doc_->ListAt(4);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->LevelCount(), kListLevels);
+  const _W_LIST_LEVEL_Ver7* first = Level(4, 0);
+  EXPECT_EQ(first->StartAt(), 3);
+  EXPECT_EQ(first->nfc, 4);
+  EXPECT_EQ(Text(first), (std::vector<int>{0, '.', 1, '.'}));
+  EXPECT_EQ(first->jc, 0);
+  EXPECT_EQ(first->ixchFollow, 1);
+  EXPECT_EQ(first->left_indent, 720);
+  EXPECT_EQ(first->first_indent, -360);
+  const _W_LIST_LEVEL_Ver7* second = Level(4, 1);
+  EXPECT_EQ(second->StartAt(), kListStartMax);
+  EXPECT_EQ(second->nfc, 255);
+  EXPECT_EQ(Text(second), (std::vector<int>{' '}));
+  EXPECT_EQ(Text(Level(4, 2)), (std::vector<int>{'(', 2, ')', '%'})) << "a trailing % stays";
+  EXPECT_EQ(Level(4, 2)->nfc, 0) << "a format beyond the model's codes is decimal";
+
+  _W_LIST_LFO* lfo = doc_->LfoAt(1);
+  ASSERT_NE(lfo, nullptr);
+  EXPECT_EQ(lfo->lsid, 4);
+  EXPECT_EQ(lfo->LfoLevel(0), nullptr) << "level overrides are not read";
+  Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+  para->ilfo = 1;
+  EXPECT_EQ(doc_->ListOf(para.get())->ListSheet(), list);
+  ASSERT_NE(doc_->LfoAt(2), nullptr);
+  EXPECT_EQ(doc_->LfoAt(2)->lsid, -1);
+}
+
+TEST_F(NumberingPartTest, OddItemsArePassedOver) {
+  ASSERT_EQ(
+      Read("<w:abstractNum><w:lvl w:ilvl=\"0\"/></w:abstractNum>"
+           "<w:abstractNum w:abstractNumId=\"-2\"/>"
+           "<w:abstractNum w:abstractNumId=\"1\"><w:multiLevelType w:val=\"singleLevel\"/>"
+           "<w:lvl w:ilvl=\"9\"><w:start w:val=\"5\"/></w:lvl><w:lvl/><w:lvl w:ilvl=\"1\">"
+           "<w:start w:val=\"6\"/></w:lvl><w:lvl w:ilvl=\"0\"><w:start w:val=\"2\"/></w:lvl></w:abstractNum>"
+           "<w:num w:numId=\"0\"><w:abstractNumId w:val=\"1\"/></w:num><w:num/>"
+           "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"1\"/></w:num>"),
+      ERR_OK);
+  ASSERT_NE(doc_->ListAt(1), nullptr);
+  EXPECT_EQ(doc_->ListAt(1)->fSimpleList, 1);
+  EXPECT_EQ(Level(1, 0)->StartAt(), 2);
+  EXPECT_EQ(Level(1, 1)->StartAt(), 0) << "a one-level list reads only its first level";
+  EXPECT_EQ(doc_->LfoAt(0), nullptr);
+  ASSERT_NE(doc_->LfoAt(3), nullptr);
+  EXPECT_EQ(doc_->LfoAt(3)->lsid, 1);
+}
+
+TEST_F(NumberingPartTest, LevelRunPropertiesApplyOverTheParagraphs) {
+  ASSERT_EQ(Read("<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/>"
+                 "<w:lvlText w:val=\"&#xF0B7;\"/><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
+                 "<w:rPrChange w:id=\"1\"><w:rPr><w:b/></w:rPr></w:rPrChange><w:color w:val=\"FF0000\"/>"
+                 "</w:rPr></w:lvl><w:lvl w:ilvl=\"1\"><w:lvlText w:val=\"o\"/></w:lvl></w:abstractNum>"),
+            ERR_OK);
+  _W_LIST_LEVEL_Ver7* bullet = Level(0, 0);
+  ASSERT_NE(bullet, nullptr);
+  Ref<_W_CHAR_STYLE> base = _W_CHAR_STYLE::New(nullptr, &err_);
+  base->hps = 30;
+  Ref<_W_CHAR_STYLE> props = bullet->NumberCharStyle(base.get(), &err_);
+  ASSERT_EQ(err_, ERR_OK);
+  ASSERT_NE(props, nullptr);
+  EXPECT_NE(props.get(), base.get());
+  EXPECT_EQ(props->hps, 30);
+  EXPECT_EQ(props->cv, 0x0000FF);
+  EXPECT_EQ(props->fBold, 0) << "a tracked change's old properties are not applied";
+  EXPECT_EQ(Utf8(props->AsciiFontName()), "Symbol");
+  EXPECT_EQ(bullet->NumberCharStyle(base.get(), &err_).get(), props.get()) << "kept for the same base";
+  EXPECT_EQ(base->cv, kWordColorNotSet);
+
+  EXPECT_NE(bullet->TransBulletChar(props.get(), 0xF0B7), 0xF0B7) << "a Symbol bullet is mapped";
+  EXPECT_EQ(Level(0, 1)->NumberCharStyle(base.get(), &err_).get(), base.get());
+  EXPECT_EQ(Level(0, 1)->TransBulletChar(props.get(), 'o'), 'o');
+}
+
+class SettingsPartTest : public PropsTest {
+ protected:
+  int Read(const std::string& body) {
+    Ref<_W_DOP_PARSE> part = _W_DOP_PARSE::New(nullptr, props_.get(), &err_);
+    return ReadPart(part.get(), Doc("w:settings", body));
+  }
+};
+
+TEST_F(SettingsPartTest, SettingsLayoutReads) {
+  ASSERT_EQ(
+      Read("<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"720\"/>"
+           "<w:evenAndOddHeaders w:val=\"0\"/><w:gutterAtTop/><w:footnotePr><w:pos w:val=\"beneathText\"/>"
+           "<w:numStart w:val=\"4\"/></w:footnotePr><w:endnotePr></w:endnotePr><w:compat/>"),
+      ERR_OK);
+  const _W_DOP* dop = doc_->Dop();
+  EXPECT_EQ(dop->dxaTab, 720);
+  EXPECT_EQ(dop->fFacingPages, 0);
+  EXPECT_EQ(dop->fGutterAtTop, 1);
+  EXPECT_EQ(dop->fpc, 2);
+  EXPECT_EQ(dop->rncFtn, 0);
+  EXPECT_EQ(dop->nfcFtnRef, 0);
+  EXPECT_EQ(dop->nFtn, 4);
+  EXPECT_EQ(dop->epc, 3);
+  EXPECT_EQ(dop->rncEdn, 0);
+  EXPECT_EQ(dop->nfcEdnRef, 2);
+
+  ASSERT_EQ(Read("<w:defaultTabStop w:val=\"0\"/><w:evenAndOddHeaders/>"), ERR_OK);
+  EXPECT_EQ(doc_->Dop()->dxaTab, 720) << "a tab stop of 0 keeps the one there";
+  EXPECT_EQ(doc_->Dop()->fFacingPages, 1);
+}
+
+}  // namespace
+}  // namespace zq::testing_support
