@@ -233,6 +233,30 @@ void _W_VIEWER::OnMatch(const WFindMatch& match) {
   }
 }
 
+int _W_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
+  if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  buffer[0] = 0;
+  const auto* p = static_cast<const _W_PAGE*>(GetPage(page));
+  const _PAGE_COLUMN* column = p ? p->FirstColumn() : nullptr;
+  if (!column) return 0;
+  for (const _W_BASE_PARA* para = column->firstPara.get(); para; para = para->Next()) {
+    if (para->IsTextPara()) {
+      const int from = para == column->firstPara.get() ? std::max(0, column->firstY) : 0;
+      const int to = para == column->lastPara.get() ? column->lastY : -1;
+      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line;
+           line = line->Next()) {
+        if (line->Top() < from) continue;
+        if (to >= 0 && line->Top() >= to) break;
+        if (static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, size) > 0) return 1;
+      }
+    }
+    if (para == column->lastPara.get()) break;
+  }
+  buffer[0] = 0;
+  return 0;
+}
+
 void _W_VIEWER::SetDefaultTab(int width) {
   default_tab_ = width < kMinTab ? kMinTab : width;
   measure_.default_tab = default_tab_;

@@ -54,6 +54,9 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   /// Two pages, or one once layout is done.
   bool IsDrawablePage() override;
   bool RotatedShapeToggle() override { return true; }
+  /// The text of the first line of `page` that has any, into `buffer` (room for `size` units,
+  /// terminated); 1 when something was captured.
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
 
   // ---- Text boxes --------------------------------------------------------------------------

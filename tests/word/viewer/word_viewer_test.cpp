@@ -83,6 +83,14 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   ASSERT_TRUE(d.viewer->IsAlignDone());
   EXPECT_GE(d.Pages(), 3);
   EXPECT_EQ(ShownLetters(d), letters);
+  uint16_t first[64];
+  int err = ERR_OK;
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(2, first, 64, &err), 1);
+  EXPECT_GT(first[0], ' ');
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(2, first, 1, &err), 0);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(99, first, 64, &err), 0);
+  EXPECT_EQ(err, ERR_OK);
   for (int n = 1; n <= d.Pages(); ++n) {
     const WColumnList& columns = d.Page(n)->Columns();
     // A line is fitted at its height before line spacing and space after are added, which may
