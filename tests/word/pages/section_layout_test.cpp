@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "layout_fixture.h"
 
 namespace zq {
@@ -324,6 +325,49 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing_support::AllText;
+using testing_support::LayoutDoc;
+
+/// A document of text, a note and a table row, laid out with every allocation in turn failing.
+TEST(WordSectionLayout, ShortageEndsLayoutWithWhatWasPlaced) {
+  auto build = [](LayoutDoc& d) {
+    _W_SEC_SHEET* sec = d.AddSection(2);
+    for (int i = 0; i < 12; ++i) d.AddPara(sec, std::string(150, static_cast<char>('a' + i)));
+    d.AddParaWithNotes(sec, "note*", 3, 'n');
+    d.AddPara(sec,
+              "\x0c"
+              "end");
+  };
+  std::string whole;
+  {
+    LayoutDoc d;
+    build(d);
+    d.RunToEnd();
+    whole = AllText(d);
+  }
+  int failures = 0;
+  for (int n = 1; n < 400; ++n) {
+    LayoutDoc d;
+    build(d);
+    ::zq::testing::FailAllocationAfter(n);
+    const int slices = d.RunToEnd(1000);
+    ::zq::testing::FailAllocationAfter(0);
+    ASSERT_LT(slices, 1000) << n;  // layout always ends
+    const std::string shown = AllText(d);
+    if (shown == whole) break;
+    // What was placed is a beginning of the document's text.
+    EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 20);
 }
 
 }  // namespace
