@@ -198,6 +198,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       if (*err) return;
     }
     builder_->Begin(text, skip_first_char_ ? 1 : 0, err);
+    skip_break_pending_ = skip_first_char_;
     if (*err) return;
     text->height = -1;
     para_top_ = column_->usedHeight;
@@ -223,6 +224,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
 }
 
 void _W_Sec_Align::FinishParagraph(int* err) {
+  skip_break_pending_ = false;
   if (absolute_para_) {
     absolute_para_ = false;
     CreateAbsolutePara(err);
@@ -461,6 +463,7 @@ bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
 void _W_Sec_Align::UserLineHeight(int h, int* err) {
   *err = ERR_OK;
   para_y_ += h;
+  if (para_y_ != h) skip_break_pending_ = false;  // only the first line may open with it
   if (absolute_para_ || !column_) return;
   column_->SetEnd(para_, para_y_);
   column_->usedHeight += h;
@@ -622,6 +625,11 @@ void _W_Sec_Align::PlaceCarriedNotes(int* err) {
 
 void _W_Sec_Align::DoBreakChar(int kind, int* err) {
   *err = ERR_OK;
+  // The page break that opens a section continued on a page was made by the section start; a
+  // builder that does not skip it reports it here.
+  const bool skip = skip_break_pending_ && kind == kBreakPage;
+  skip_break_pending_ = false;
+  if (skip) return;
   if (kind == kBreakColumn) {
     DoColumnBreak(err);
   } else if (kind == kBreakPage) {

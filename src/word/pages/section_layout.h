@@ -145,6 +145,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int para_top_ = 0;
   bool absolute_para_ = false;
   bool skip_first_char_ = false;
+  bool skip_break_pending_ = false;
   bool page_just_started_ = false;
 
   _W_PAGE* page_ = nullptr;         // owned by the viewer's page array

@@ -285,6 +285,20 @@ TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
   }
 }
 
+TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real);
+    LayoutDoc d;
+    if (real) d.viewer->SetLineBuilderMaker(nullptr);
+    d.AddPara(d.AddSection(), "one");
+    d.AddPara(d.AddSection(),
+              "\x0c"
+              "two");
+    d.RunToEnd();
+    EXPECT_EQ(d.Pages(), 2);
+  }
+}
+
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
   LayoutDoc d;
   _W_SEC_SHEET* one = d.AddSection();
