@@ -12,6 +12,8 @@ namespace {
 constexpr int kFullZoom = 10000;
 /// A dimensions record announcing more rows than this is not trusted for the row range.
 constexpr int kTrustedRowBound = 10000;
+/// Blank cells made for a table's range at most.
+constexpr int64_t kMaxTableCells = 1 << 18;
 
 }  // namespace
 
@@ -575,6 +577,15 @@ void _Xls_Sheet::AddTable(Ref<_X_TABLE> table, int* err) {
   if (table->IsOk()) {
     table_ranges_.Add(table->range, err);
     if (*err) return;
+    // The range is drawn where the file has no cells: make them, up to a bound that keeps a
+    // table over whole columns from filling the grid.
+    const CellRange& r = table->range;
+    const int64_t cells = int64_t{r.last_row - r.first_row + 1} * (r.last_col - r.first_col + 1);
+    if (cells <= kMaxTableCells) {
+      for (int row = r.first_row; row <= r.last_row && !*err; ++row)
+        for (int col = r.first_col; col <= r.last_col && !*err; ++col) GetCell(row, col, err);
+      if (*err) return;
+    }
   } else {
     // Kept for its name; it covers no cells.
     table_ranges_.Add({0, 0, 0, 0}, err);

@@ -12,6 +12,18 @@
 
 namespace zq {
 
+/// A theme colour as the viewer resolves it (`_VIEWER::Theme_Color(token, variant)`): a
+/// colour-scheme token (0x18000000 + n: 0 dk1, 1 lt1, 4-9 accent1-6) and a shade variant.
+struct ThemeRef {
+  static constexpr int kDk1 = 0x18000000;
+  static constexpr int kLt1 = 0x18000001;
+  static constexpr int Accent(int n) { return 0x18000003 + n; }  // n = 1..6
+  int token = -1;                                                // -1: no colour
+  int variant = 0;
+  bool None() const { return token == -1; }
+  bool operator==(const ThemeRef&) const = default;
+};
+
 struct TableColumn {
   int id = -1;
   int data_dxf = -1;
@@ -30,6 +42,20 @@ class _X_TABLE final : public _REF_CLASS {
   static int StyleIndex(std::span<const uint16_t> name);
 
   bool IsOk() const { return range.Valid(); }
+
+  /// Regions of the style rules.
+  enum Region : int { kHeader = 0, kBanded = 1, kPlain = 2, kTotals = 3, kEdgeColumn = 4 };
+  int RegionOf(int row, int col) const;
+  /// The fill of a cell; none where the style paints nothing (or the table has no style).
+  ThemeRef Fill(int row, int col) const;
+  /// The automatic text colour of a cell.
+  ThemeRef TextColor(int row, int col) const;
+  /// The automatic colour of a cell side (0 left, 1 top, 2 right, 3 bottom): dk1 on the
+  /// table's outline, the style's inner colour inside.
+  ThemeRef BorderColor(int row, int col, int side) const;
+  /// Which differential format gives the table's own line for a cell side: the dxf id and the
+  /// edge of its border set to use. False where the table draws no line of its own there.
+  bool BorderSource(int row, int col, int side, int* dxf, int* edge) const;
 
   int id = -1;
   int style = -1;

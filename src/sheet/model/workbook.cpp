@@ -297,6 +297,27 @@ int _X_WORKBOOK::SheetIndex(const _Xls_Sheet* sheet) const {
   return -1;
 }
 
+int _X_WORKBOOK::SheetOfViewPage(int page) const {
+  for (int i = 0, n = 0; i < sheets_.Size(); ++i) {
+    const _X_SHEET_INFO* e = sheets_[i]->Entry();
+    if ((!e || !e->hidden) && ++n == page) return i;
+  }
+  return -1;
+}
+
+int _X_WORKBOOK::ViewPageOfSheet(int sheet) const {
+  if (sheet < 0 || sheet >= sheets_.Size()) return -1;
+  int n = 0;
+  for (int i = 0; i <= sheet; ++i) {
+    const _X_SHEET_INFO* e = sheets_[i]->Entry();
+    if (!e || !e->hidden)
+      ++n;
+    else if (i == sheet)
+      return -1;
+  }
+  return n;
+}
+
 _Xls_Sheet* _X_WORKBOOK::SheetOfEntry(int position) const {
   const _X_SHEET_INFO* e = SheetEntry(position);
   return e ? e->sheet : nullptr;

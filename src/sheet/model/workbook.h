@@ -154,6 +154,10 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int SheetCount() const { return sheets_.Size(); }
   _Xls_Sheet* SheetAt(int index) const;
   int SheetIndex(const _Xls_Sheet* sheet) const;
+  /// In sheet view every visible sheet is one page, in workbook order: the sheet of a page
+  /// (from 1) and the page of a sheet; -1 when there is none.
+  int SheetOfViewPage(int page) const;
+  int ViewPageOfSheet(int sheet) const;
   /// The sheet of entry `position`, null when it has none.
   _Xls_Sheet* SheetOfEntry(int position) const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/codepages/codepage_string.h"
+
 namespace zq {
 
 Ref<_X_STRING> _X_STRING::New(void* app, std::span<const uint16_t> text, int* err) {
@@ -17,6 +19,29 @@ Ref<_X_STRING> _X_STRING::FromAscii(void* app, const char* text, int* err) {
   const size_t n = std::strlen(text);
   s->text_.Reserve(static_cast<int>(n), err);
   for (size_t i = 0; i < n && !*err; ++i) s->text_.Add(static_cast<unsigned char>(text[i]), err);
+  return *err ? Ref<_X_STRING>() : s;
+}
+
+Ref<_X_STRING> _X_STRING::FromBytes(void* app, int codepage, std::span<const uint8_t> bytes, int* err) {
+  constexpr int kWestern = 1252;
+  constexpr int kMacWestern = 0x8001;
+  Ref<_X_STRING> s = New(app, err);
+  if (!s || bytes.empty()) return s;
+  const int count = static_cast<int>(bytes.size());
+  for (int page : {codepage == 0 || codepage == kMacWestern ? kWestern : codepage, kWestern}) {
+    int step = 0;
+    Owned<_UNI_STR> text = NewCodepageString(app, page, bytes.data(), 0, count, &step);
+    if (step == ERR_NO_MEMORY) return Fail(err, step, Ref<_X_STRING>());
+    if (!step && text) {
+      s->text_.Reserve(text->Length(), err);
+      for (int i = 0; i < text->Length() && !*err; ++i)
+        s->text_.Add(static_cast<uint16_t>(text->GetAt(i)), err);
+      return *err ? Ref<_X_STRING>() : s;
+    }
+  }
+  // Without any converter the bytes stand for themselves.
+  s->text_.Reserve(count, err);
+  for (uint8_t b : bytes) s->text_.Add(b, err);
   return *err ? Ref<_X_STRING>() : s;
 }
 

@@ -22,6 +22,9 @@ class _X_STRING final : public _REF_CLASS {
  public:
   static Ref<_X_STRING> New(void* app, int* err) { return Make<_X_STRING>(app, err); }
   static Ref<_X_STRING> New(void* app, std::span<const uint16_t> text, int* err);
+  /// Byte text of a BIFF5/7 workbook in its code page. Code page 0, 0x8001 and pages without a
+  /// converter read as 1252, so no workbook fails on its code page.
+  static Ref<_X_STRING> FromBytes(void* app, int codepage, std::span<const uint8_t> bytes, int* err);
   /// An ASCII or Latin-1 text, as the engine writes its own strings.
   static Ref<_X_STRING> FromAscii(void* app, const char* text, int* err);
 

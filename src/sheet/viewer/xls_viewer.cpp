@@ -1,5 +1,7 @@
 #include "sheet/viewer/xls_viewer.h"
 
+#include <algorithm>
+
 #include "sheet/format/builtin_formats.h"
 
 namespace zq {
@@ -53,6 +55,62 @@ void _XLS_VIEWER::SetGridLines(int mode) {
 void _XLS_VIEWER::SetScrollOption(bool on) {
   int& options = book_->Settings().options;
   options = on ? options | WorkbookSettings::kFreeScroll : options & ~WorkbookSettings::kFreeScroll;
+}
+
+// ---- Search
+
+void _XLS_VIEWER::CreateFindProgress(int* err) {
+  *err = ERR_OK;
+  if (book_->Settings().view_mode != 0) return Fail(err, ERR_FAILED);
+  Ref<_XLS_FIND_PROGRESS> job = _XLS_FIND_PROGRESS::New(app(), book_.get(), this, err);
+  if (job) SetFindJob(job.get());
+}
+
+int _XLS_VIEWER::StartSheet() {
+  const int sheet = book_->SheetOfViewPage(CurrentPage());
+  return sheet < 0 ? 0 : sheet;
+}
+
+void _XLS_VIEWER::CleanFindBlock() {
+  if (find_block_.sheet < 0) return;
+  find_block_ = {};
+  for (int& v : find_rect_) v = -1;
+  DrawProgressStart(nullptr);
+}
+
+void _XLS_VIEWER::OnMatch(const SheetFindMatch& match, int* err) {
+  *err = ERR_OK;
+  if (book_->Settings().view_mode != 0) return Fail(err, ERR_FAILED);
+  const _Xls_Sheet* sheet = book_->SheetAt(match.sheet);
+  if (!sheet) return Fail(err, ERR_FAILED);
+  constexpr int kZoom = 10000;
+  int64_t x = sheet->ColWidth(0, match.col - 1, kZoom);
+  const int64_t y = sheet->RowHeight(0, match.row - 1, kZoom);
+  int64_t w = sheet->ColPixel(match.col, kZoom);
+  int64_t h = sheet->RowPixel(match.row, kZoom);
+  if (const CellRange* merged = sheet->FindMergeCells(match.row, match.col)) {
+    w = sheet->ColWidth(merged->first_col, merged->last_col, kZoom);
+    h = sheet->RowHeight(merged->first_row, merged->last_row, kZoom);
+  } else if (const CellExtra* extra = sheet->FindExtra(match.row, match.col);
+             extra && extra->merge.kind == MergeInfo::kWrapOwner) {
+    w = extra->merge.a;
+    x -= extra->merge.b;
+  }
+  find_block_ = match;
+  const int64_t rect[4] = {x, y, x + w, y + h};
+  for (int i = 0; i < 4; ++i) find_rect_[i] = static_cast<int>(std::clamp<int64_t>(rect[i], 0, INT32_MAX));
+  const int page = book_->ViewPageOfSheet(match.sheet);
+  if (page > 0 && page != CurrentPage()) SetCurPageIndex(page);
+  // Scroll so that the cell shows, in device pixels with a small margin on the sides.
+  const int left = static_cast<int>(View_Size(find_rect_[0])) - 10;
+  const int right = static_cast<int>(View_Size(find_rect_[2])) + 10;
+  const int top = static_cast<int>(View_Size(find_rect_[1]));
+  const int bottom = static_cast<int>(View_Size(find_rect_[3]));
+  int sx = ScrollX(), sy = ScrollY();
+  const int dw = DeviceWidth(), dh = DeviceHeight();
+  if (left < sx || left > sx + dw || (right > sx + dw && right - left <= dw)) sx = std::max(left, 0);
+  if (top < sy || top > sy + dh || (bottom > sy + dh && bottom - top <= dh)) sy = std::max(top, 0);
+  if (!EventScrollPos(sx, sy)) DrawProgressStart(nullptr);
 }
 
 template <class F>

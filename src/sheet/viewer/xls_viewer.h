@@ -7,10 +7,11 @@
 
 #include "drawing/viewer/ms_viewer.h"
 #include "sheet/model/workbook.h"
+#include "sheet/viewer/sheet_find.h"
 
 namespace zq {
 
-class _XLS_VIEWER : public _MS_VIEWER {
+class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
  public:
   static Ref<_XLS_VIEWER> New(void* app, int* err) { return Make<_XLS_VIEWER>(app, err); }
   void Construct(int* err);
@@ -35,6 +36,18 @@ class _XLS_VIEWER : public _MS_VIEWER {
     return book_->GetCellString(sheet, column, row, text, size);
   }
 
+  // Search (sheet view only).
+  void CreateFindProgress(int* err) override;
+  bool SupportFindFlag(int flag) override { return _XLS_FIND_PROGRESS::SupportsFlag(flag); }
+  void CleanFindBlock() override;
+  int StartSheet() override;
+  void OnMatch(const SheetFindMatch& match, int* err) override;
+  void OnFindEnd() override { CleanFindBlock(); }
+  /// The found cell and its box in document units of its sheet at 100 % (left, top, right,
+  /// bottom; -1 without a found cell).
+  const SheetFindMatch& FindBlock() const { return find_block_; }
+  const int* FindRect() const { return find_rect_; }
+
   /// Options word setters: 0 hidden, 1 shown, 2 as the sheet says; others leave it.
   void SetRowColHeader(int mode);
   void SetGridLines(int mode);
@@ -52,6 +65,8 @@ class _XLS_VIEWER : public _MS_VIEWER {
   template <class F>
   void ForSheets(int sheet, int* err, F&& apply);
   Owned<_X_WORKBOOK> book_;
+  SheetFindMatch find_block_;
+  int find_rect_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace zq

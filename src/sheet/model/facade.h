@@ -1,0 +1,94 @@
+// `_X_Func`: what the spreadsheet code asks of whichever viewer it runs under. The two
+// spreadsheet viewers answer from their shared workbook; the word-processing and presentation
+// viewers, whose text and charts use the cell formatter, give the neutral answers; and code
+// never needs to know the viewer's type.
+#pragma once
+
+#include "framework/viewer/viewer.h"
+#include "sheet/model/workbook.h"
+
+namespace zq {
+
+class _X_Func final {
+ public:
+  _X_Func() = delete;
+
+  /// The workbook of a spreadsheet viewer; null for every other viewer.
+  static _X_WORKBOOK* Book(_VIEWER* viewer) { return viewer ? viewer->Workbook() : nullptr; }
+
+  static int ViewMode(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->Settings().view_mode : 0;
+  }
+  static bool IsSheetPaging(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b && b->Settings().sheet_paging == 1;
+  }
+  /// Row heights (twips) and column widths (1/256 characters) in document units at `zoom`;
+  /// other viewers keep the value as it is.
+  static int RowPixeltoViewerPixel(_VIEWER* viewer, int height, int zoom) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->RowPixel(height, zoom) : height;
+  }
+  static int ColWidthtoViewerPixel(_VIEWER* viewer, int width, int zoom) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->ColPixel(width, zoom) : width;
+  }
+  /// 0 hidden, 1 shown, 3 as the sheet says.
+  static int RowColHeader(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->Settings().options & 3 : 0;
+  }
+  static int GridLines(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? (b->Settings().options >> 4) & 3 : 0;
+  }
+  static bool ScrollOption(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b && (b->Settings().options >> 8) & 1;
+  }
+  static bool IsUsePrintArea(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return !b || b->Settings().use_print_area;
+  }
+  static _X_XF_STYLE* FindXFStyle(_VIEWER* viewer, int id) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->FindXF(id) : nullptr;
+  }
+  static _X_FONT* FindFontStyle(_VIEWER* viewer, int id) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->FindFont(id) : nullptr;
+  }
+  static _X_FONT* DefaultFontStyle(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->DefaultFont() : nullptr;
+  }
+  /// Null (General) for an unknown id and for other viewers.
+  static _XLS_NUM_FORMAT* FindNumFormat(_VIEWER* viewer, int id) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->NumFormat(id) : nullptr;
+  }
+  static bool Date1904(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b && b->Date1904();
+  }
+  static int SheetCount(_VIEWER* viewer) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->SheetCount() : 0;
+  }
+  static _Xls_Sheet* GetSheet(_VIEWER* viewer, int index) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->SheetAt(index) : nullptr;
+  }
+  static _Xls_Sheet* GetXtiSheet(_VIEWER* viewer, int index) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->XtiSheet(index) : nullptr;
+  }
+  /// Registers a header or footer font; -1 for other viewers.
+  static int Add_Header_FontStyle(_VIEWER* viewer, Ref<_X_FONT> font, int* err) {
+    _X_WORKBOOK* b = Book(viewer);
+    return b ? b->AddHeaderFont(std::move(font), err) : -1;
+  }
+};
+
+}  // namespace zq

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sheet/model/facade.h"
+#include "sheet/viewer/xls_viewer.h"
+
+namespace zq {
+namespace {
+
+struct Viewer {
+  Viewer() {
+    viewer = _XLS_VIEWER::New(nullptr, &err);
+    EXPECT_EQ(err, 0);
+    book = viewer->Workbook();
+    for (const char16_t* name : {u"One", u"Two"}) {
+      Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+      const std::u16string n(name);
+      entry->name = _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(n.data()), n.size()}, &err);
+      _X_SHEET_INFO* e = entry.get();
+      book->AddSheetEntry(std::move(entry), &err);
+      book->NewSheet(e, 0, &err);
+    }
+  }
+  int err = 0;
+  Ref<_XLS_VIEWER> viewer;
+  _X_WORKBOOK* book = nullptr;
+};
+
+TEST(XlsViewer, AnswersTheHostFromItsWorkbook) {
+  Viewer v;
+  _VIEWER* base = v.viewer.get();
+  EXPECT_EQ(base->ViewerType(), VIEWER_TYPE_XLS);
+  ASSERT_EQ(base->Workbook(), v.book);
+  EXPECT_EQ(base->GetSheetCount(), 2);
+  uint16_t name[8];
+  EXPECT_EQ(base->GetSheetName(1, name, nullptr), 3);
+  EXPECT_EQ(std::u16string(name, name + 3), u"Two");
+  v.book->SheetAt(0)->AddCell(1, XlsCell::Number(2, -1, 42), &v.err);
+  uint16_t text[8];
+  EXPECT_EQ(base->GetCellString(0, 2, 1, text, 8), 2);
+  EXPECT_EQ(base->GetCellString(5, 0, 0, text, 8), -1);
+  // The palette behind the device's colour table is the workbook's.
+  v.book->NewColorPalette(&v.err);
+  v.book->SetColorPalette(10, 0x010203);
+  ASSERT_TRUE(base->getIndexColor());
+  EXPECT_EQ(base->getIndexColor()->XlsIndexColor(10), 0x010203);
+  base->SetSheetViewMode(1);
+  EXPECT_EQ(base->SheetViewMode(), 1);
+}
+
+TEST(XlsViewer, OptionsAndPerSheetPageSettings) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  struct {
+    int mode, headings;
+  } modes[] = {{0, 0}, {1, 1}, {2, 3}, {7, 3}};
+  for (const auto& m : modes) {
+    x->SetRowColHeader(m.mode);
+    x->SetGridLines(m.mode);
+    EXPECT_EQ(_X_Func::RowColHeader(x), m.headings);
+    EXPECT_EQ(_X_Func::GridLines(x), m.headings);
+  }
+  x->SetScrollOption(false);
+  EXPECT_FALSE(_X_Func::ScrollOption(x));
+  int err = 0;
+  x->SetPageFit(1, true, &err);
+  EXPECT_EQ(err, 0);
+  x->SetUserPageInfo(-1, true, &err);
+  EXPECT_FALSE(v.book->SheetAt(0)->FitToPage());
+  EXPECT_TRUE(v.book->SheetAt(1)->FitToPage());
+  x->SetPageSize(-1, 2100, 2970, false, &err);
+  EXPECT_TRUE(v.book->SheetAt(0)->PaperLandscape());
+  x->SetPageScale(2, 1.0, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  // The facade answers neutrally for viewers without a workbook.
+  EXPECT_EQ(_X_Func::RowPixeltoViewerPixel(nullptr, 300, 10000), 300);
+  EXPECT_EQ(_X_Func::RowPixeltoViewerPixel(x, 300, 10000), 300 * 600 / 1500);
+  EXPECT_EQ(_X_Func::ColWidthtoViewerPixel(x, 3200, 5000), 3200 * 300 / 3200);
+  EXPECT_EQ(_X_Func::FindXFStyle(nullptr, 0), nullptr);
+  EXPECT_TRUE(_X_Func::IsUsePrintArea(nullptr));
+  EXPECT_EQ(_X_Func::GetSheet(x, 1), v.book->SheetAt(1));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsViewer, FoundCellsAreFramedInSheetViewOnly) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(1);
+  s->AddMergeCells({2, 3, 1, 2}, &v.err);
+  int err = 0;
+  x->SetSheetViewMode(1);
+  x->CreateFindProgress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+  x->OnMatch({1, 2, 1}, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  x->SetSheetViewMode(0);
+  x->CreateFindProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(x->FindJob());
+  x->OnMatch({1, 2, 1}, &err);
+  ASSERT_EQ(err, 0);
+  const int* r = x->FindRect();
+  EXPECT_EQ(r[0], s->ColWidth(0, 0, 10000));
+  EXPECT_EQ(r[1], s->RowHeight(0, 1, 10000));
+  EXPECT_EQ(r[2] - r[0], s->ColWidth(1, 2, 10000));  // the whole merged area
+  EXPECT_EQ(r[3] - r[1], s->RowHeight(2, 3, 10000));
+  EXPECT_EQ(x->FindBlock().sheet, 1);
+  x->CleanFindBlock();
+  EXPECT_EQ(x->FindRect()[0], -1);
+  EXPECT_EQ(v.book->SheetOfViewPage(2), 1);
+  EXPECT_EQ(v.book->ViewPageOfSheet(1), 2);
+  v.book->SheetEntry(0)->hidden = 1;
+  EXPECT_EQ(v.book->SheetOfViewPage(1), 1);
+  EXPECT_EQ(v.book->ViewPageOfSheet(0), -1);
+}
+
+}  // namespace
+}  // namespace zq
