@@ -692,9 +692,7 @@ int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
 int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
   int h = 0;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
-    if (cell->IsVertMerged() && !cell->IsVertRestart()) continue;
-    h = std::max(h, PieceHeight(cell, cell->content_height));
+    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
   }
   return h;
 }
