@@ -206,5 +206,36 @@ TEST(WordTableLayout, NestedRowsStandWholeInTheirCell) {
   EXPECT_EQ(outer->height, 300);
 }
 
+TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
+  _W_CELL_PARA* cell = outer->BeginCell();
+  std::vector<Ref<_W_TABLE_PARA>> rows;
+  for (int depth = 0; depth < 3 * kMaxTableDepth; ++depth) {
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+    table->AllocTableInfo(1, &err);
+    table->SetDxaCenter(0, 0, &err);
+    table->SetDxaCenter(1, 1440, &err);
+    Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+    props->SetTableStyle(table);
+    Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
+    Ref<_W_CELL_PARA> inner = _W_CELL_PARA::New(nullptr, &err);
+    inner->AppendPara(d.MakePara("x").get());
+    row->AppendCell(inner.get());
+    row->SetCellPara();
+    cell->AppendPara(row.get());
+    cell = inner.get();
+    rows.push_back(row);
+  }
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_TRUE(d.viewer->IsAlignDone());
+  // Every level down to the limit adds its line; the levels below it are laid out empty.
+  EXPECT_EQ(outer->height, 100 * kMaxTableDepth);
+  EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+}
+
 }  // namespace
 }  // namespace zq
