@@ -171,6 +171,30 @@ void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
   dc->ReleaseClip(level);
 }
 
+void _W_VIEWER::AddDrawObject(_DRAW_BASE* object, int* err) {
+  *err = ERR_OK;
+  if (!object) return;
+  constexpr int kBackgroundShape = 0x400;
+  if (object->ShapeFlag(kBackgroundShape)) {
+    background_ = Ref<_DRAW_BASE>(object);
+    if (!DocReader()) return;
+    object->AddImageLoaderTo(DocReader(), err);
+    // A background whose pictures cannot be had is drawn without them; only a shortage counts.
+    if (*err) AddImageState(*err == ERR_NO_MEMORY ? 2 : 1);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    return;
+  }
+  if (Objects() && Objects()->FindItem(object->id)) return;
+  _MS_VIEWER::AddDrawObject(object, err);
+}
+
+void _W_VIEWER::SetBackgroundShow(char on) {
+  const bool show = on != 0;
+  if (show == show_background_) return;
+  show_background_ = show;
+  if (PageCount() > 0) DrawProgressStart(nullptr);
+}
+
 void _W_VIEWER::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, this, err);

@@ -59,6 +59,14 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
 
+  // ---- Drawing objects ---------------------------------------------------------------------
+  /// The page background shape is kept apart (its pictures are queued with the reader); any
+  /// other object is registered once by its id.
+  void AddDrawObject(_DRAW_BASE* object, int* err) override;
+  _DRAW_BASE* BackgroundObject() const { return background_.get(); }
+  void SetBackgroundShow(char on) override;
+  bool IsBackgroundShown() const { return show_background_; }
+
   // ---- Text boxes --------------------------------------------------------------------------
   /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
   /// at the inner width (document units), registered for drawing (an older layout of the same
@@ -120,6 +128,8 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   int grid_type_ = 0;
   int display_mode_ = 0;
   int display_width_ = 0;
+  Ref<_DRAW_BASE> background_;
+  bool show_background_ = false;
   int find_page_ = -1;
   int find_box_[4] = {-1, -1, -1, -1};
 };

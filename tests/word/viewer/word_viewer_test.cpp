@@ -160,6 +160,28 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   EXPECT_FALSE(again->HasTxboxUndrawed());
 }
 
+TEST(WordViewer, TheBackgroundShapeIsKeptApartAndObjectsOnce) {
+  LayoutDoc d;
+  int err = ERR_OK;
+  Ref<_DRAW_ITEM> background = _DRAW_ITEM::New(nullptr, &err);
+  background->id = 1;
+  background->shape_flags = 0x400;
+  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+  shape->id = 2;
+  Ref<_DRAW_ITEM> twin = _DRAW_ITEM::New(nullptr, &err);
+  twin->id = 2;
+  d.viewer->AddDrawObject(background.get(), &err);
+  d.viewer->AddDrawObject(shape.get(), &err);
+  d.viewer->AddDrawObject(twin.get(), &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(d.viewer->BackgroundObject(), background.get());
+  EXPECT_EQ(d.viewer->Objects()->Count(), 1);
+  EXPECT_EQ(d.viewer->Objects()->FindItem(2), shape.get());
+  EXPECT_EQ(d.viewer->Objects()->FindItem(1), nullptr);
+  d.viewer->SetBackgroundShow(1);
+  EXPECT_TRUE(d.viewer->IsBackgroundShown());
+}
+
 TEST(WordViewer, DefaultTabHasAFloor) {
   LayoutDoc d;
   struct Case {
