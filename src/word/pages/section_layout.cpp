@@ -140,6 +140,13 @@ bool _W_Sec_Align::StartEndnote() {
   return true;
 }
 
+WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
+  *err = ERR_OK;
+  if (!aux_builder_) aux_builder_ = maker_->NewLineBuilder(err);
+  if (!*err && !aux_builder_) *err = ERR_FAILED;
+  return aux_builder_.get();
+}
+
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
 
 void _W_Sec_Align::EndSection() {
@@ -369,8 +376,10 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   int& height = set->layout[0];
   int& laid_width = set->layout[1];
   if (height < 0 || laid_width != width) {
+    WLineBuilder* aux = AuxBuilder(err);
+    if (*err) return 0;
     int steps = 0;
-    WBlockLayout block(builder_.get(), document_, body_left_, width, 0);
+    WBlockLayout block(aux, document_, body_left_, width, 0);
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -556,12 +565,10 @@ void _W_Sec_Align::PlaceNotes(int* err) {
       if (!known && !endnote_flow_) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
       continue;
     }
-    if (!note_builder_) {
-      note_builder_ = maker_->NewLineBuilder(err);
-      if (*err) break;
-    }
+    WLineBuilder* aux = AuxBuilder(err);
+    if (*err) break;
     int steps = 0;
-    WBlockLayout block(note_builder_.get(), document_, column_->x, column_->width, 0);
+    WBlockLayout block(aux, document_, column_->x, column_->width, 0);
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
     if (*err) break;

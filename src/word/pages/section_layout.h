@@ -112,6 +112,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool IsColumnEmpty() const;
   int SecFirstChar() const;
   bool GutterAtTop() const;
+  WLineBuilder* AuxBuilder(int* err);
   int Twips(int v) const { return static_cast<int>(int64_t{v} * 600 / 1440); }
 
   // Tables.
@@ -131,6 +132,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   _W_DOCUMENT* document_ = nullptr;  // borrowed
   WLineBuilderMaker* maker_ = nullptr;
   Owned<WLineBuilder> builder_;
+  /// Headers, footers and notes are laid out while a body paragraph may be half built (a page
+  /// begins inside it), so they have a builder of their own.
+  Owned<WLineBuilder> aux_builder_;
 
   int sec_index_ = -1;
   int sec_state_ = 0;
@@ -185,7 +189,6 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   _PAGE_COLUMN_FTN* ftn_block_ = nullptr;  // owned by the page
   Array<int32_t> pending_notes_;
   Array<NoteCarry> carries_;
-  Owned<WLineBuilder> note_builder_;
   Array<Ref<_W_Footnote_Item>> endnotes_;
   int endnote_next_ = 0;
   bool endnote_flow_ = false;

@@ -299,6 +299,32 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
   }
 }
 
+TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fTitlePage = 1;
+  int err = ERR_OK;
+  // The first page's header and the other pages' header, in the headers story.
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  Ref<_W_TEXT_PARA> first = d.MakePara("first header");
+  Ref<_W_TEXT_PARA> odd = d.MakePara(Text(35, 'h'));  // four lines
+  headers->AppendPara(first.get());
+  headers->AppendPara(odd.get());
+  sec->AssignHdFooter(kFirstHeader, first.get(), first->first_cp, first->end_cp, &err);
+  sec->AssignHdFooter(kOddHeader, odd.get(), odd->first_cp, odd->end_cp, &err);
+  const std::string body = Text(1999, 'b');  // 200 lines: the second page begins inside it
+  d.AddPara(sec, body);
+  d.RunToEnd();
+  EXPECT_EQ(AllText(d), body + "|");
+  ASSERT_GE(d.Pages(), 4);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), "first header|");
+  EXPECT_EQ(ColumnText(d.Page(2)->HeaderFooterColumns().At(0)), Text(35, 'h') + "|");
+  // The header reaches 400 below 720 twips (300 units), past the top margin: the body starts
+  // below it.
+  EXPECT_EQ(d.Page(2)->FirstColumn()->y, 300 + 400);
+  EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
+}
+
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
   LayoutDoc d;
   _W_SEC_SHEET* one = d.AddSection();
