@@ -108,6 +108,37 @@ int _W_VIEWER::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
   return height;
 }
 
+void _W_VIEWER::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first,
+                                      _W_BASE_PARA* last, int* err) {
+  *err = ERR_OK;
+  if (!boxes || count <= 0 || !first) return;
+  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, err);
+  if (*err) return;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  int from = 0;
+  for (int i = 0; i < count && !*err; ++i) {
+    // The last box takes the rest; a box that takes nothing still shows an empty range.
+    const int end = i + 1 == count
+                        ? total
+                        : WFitRange(first, last, from, std::max(1, boxes[i].height), 0, total, from == 0);
+    int first_y = 0, last_y = 0;
+    _W_BASE_PARA* a = WLocate(first, last, from, &first_y);
+    _W_BASE_PARA* b = end > from ? WLocate(first, last, end - 1, &last_y) : a;
+    if (end > from)
+      ++last_y;
+    else
+      last_y = first_y;
+    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), boxes[i].id, a, first_y, b, last_y, err);
+    if (*err) return;
+    document_->AddTextBox(info.get());
+    SetTxtboxDrawable(boxes[i].id);
+    from = end;
+  }
+}
+
 void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
                            int w, int h, int* err) {
   *err = ERR_OK;

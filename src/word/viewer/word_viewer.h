@@ -72,6 +72,17 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   /// at the inner width (document units), registered for drawing (an older layout of the same
   /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
   int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// One box of a chain of linked text boxes: its shape id and inner size (document units).
+  struct LinkedBox {
+    int id;
+    int width;
+    int height;
+  };
+  /// Flows the shared text first..last through a chain of linked boxes, box by box, cutting
+  /// between lines; every box but the last takes what fits in its height, the last the rest.
+  /// Lines are laid out at the first box's width.
+  void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
+                             int* err);
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
   /// device as undrawn, so that the page is drawn again once it is.
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
