@@ -69,7 +69,7 @@ struct MergeInfo {
   // kWrapOwner: total width, left extension, own width; kWrapRef: first and second offset.
   int a = 0, b = 0, c = 0;
   int owner_row = -1, owner_col = -1;  // kRef, kWrapRef
-  const CellRange* range = nullptr;    // kOwner, kRef: the sheet's merged area
+  int range = -1;                      // kOwner, kRef: index of the sheet's merged area
 
   /// Covered by another cell ("merged" in the drawers' sense).
   bool IsMerged() const { return kind == kRef || kind == kWrapRef; }

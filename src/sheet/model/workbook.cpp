@@ -394,6 +394,45 @@ _X_TxO* _X_WORKBOOK::FindTxO(int id) const {
   return t ? t->get() : nullptr;
 }
 
+void _X_WORKBOOK::LinkNoteText(_X_NoteSh* note, int text_id) const {
+  if (!note || note->content) return;
+  if (const _X_TxO* text = FindTxO(text_id)) note->content = text->text;
+}
+
+// ---- View options
+
+namespace {
+
+/// Options bits: 0 hidden, 1 and 2 shown, 3 as the sheet says.
+bool Decide(int bits, const WindowInfo* window, uint8_t WindowInfo::*field, uint8_t print_option) {
+  if (bits == 0) return false;
+  if (bits != 3) return true;
+  const uint8_t own = window ? window->*field : WindowInfo::kUndecided;
+  return own == WindowInfo::kUndecided ? print_option != 0 : own != 0;
+}
+
+}  // namespace
+
+bool _X_WORKBOOK::ShowHeadings(const _Xls_Sheet* sheet) const {
+  if (!sheet) return false;
+  return Decide(settings_.options & 3, sheet->Window(), &WindowInfo::show_headings, sheet->print_headings);
+}
+
+bool _X_WORKBOOK::ShowGrid(const _Xls_Sheet* sheet) const {
+  if (!sheet) return false;
+  return Decide((settings_.options >> 4) & 3, sheet->Window(), &WindowInfo::show_grid, sheet->print_grid);
+}
+
+int64_t _X_WORKBOOK::ViewSheetWidth(const _Xls_Sheet* sheet) const {
+  if (!sheet) return 0;
+  return sheet->SheetWidth() + (ShowHeadings(sheet) ? settings_.header_col_width : 0);
+}
+
+int64_t _X_WORKBOOK::ViewSheetHeight(const _Xls_Sheet* sheet) const {
+  if (!sheet) return 0;
+  return sheet->SheetHeight() + (ShowHeadings(sheet) ? settings_.header_row_height : 0);
+}
+
 // ---- Units
 
 int _X_WORKBOOK::RowPixel(int twips, int zoom) const {
@@ -408,8 +447,9 @@ int _X_WORKBOOK::ColPixel(int width, int zoom) const {
 
 // ---- Cell values
 
-int _X_WORKBOOK::FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out,
-                            int* err) const {
+int _X_WORKBOOK::FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) {
+  if (cell.Has(XlsCell::kExtra)) Evaluate(sheet, row, cell.col, err);
+  if (*err) return 0;
   out->Close();
   out->Set1904(date1904_);
   const int xf_index = cell.Xf() >= 0 ? cell.Xf() : sheet->IdxFe(cell.col);
@@ -423,6 +463,7 @@ int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text
   const XlsCell* cell = sheet->FindCell(row, col);
   if (!cell || cell->IsBlank()) return 0;
   int err = 0;
+  if (cell->Has(XlsCell::kExtra)) Evaluate(sheet, row, col, &err);
   formatter_->Close();
   const CellValue value = sheet->Value(row, *cell);
   // The host asks for the value, not its look: General for numbers.

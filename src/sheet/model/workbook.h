@@ -185,12 +185,24 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   // ---- Text objects of BIFF sheets
   void AddTxO(Ref<_X_TxO> text, int* err);
   _X_TxO* FindTxO(int id) const;
+  /// Gives a note without content the text of the text object its shape refers to.
+  void LinkNoteText(_X_NoteSh* note, int text_id) const;
 
   // ---- Dates
   void Set1904(bool on) { date1904_ = on; }
   bool Date1904() const override { return date1904_; }
   double OpeningTime() const override { return opening_; }
   void SetOpeningTime(double serial) { opening_ = serial; }
+
+  // ---- View options
+  /// Whether a sheet shows row and column headings and gridlines: the options word decides,
+  /// or, where it leaves it to the sheet, the sheet's window settings, and where those are
+  /// undecided, the sheet's print options.
+  bool ShowHeadings(const _Xls_Sheet* sheet) const;
+  bool ShowGrid(const _Xls_Sheet* sheet) const;
+  /// A sheet's extent in sheet view, with the heading bands where they show.
+  int64_t ViewSheetWidth(const _Xls_Sheet* sheet) const;
+  int64_t ViewSheetHeight(const _Xls_Sheet* sheet) const;
 
   // ---- Units
   /// A row of `twips` and a column of `width` (1/256 characters) in document units at `zoom`
@@ -199,8 +211,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int ColPixel(int width, int zoom) const;
 
   // ---- Cell values
-  /// Formats a cell with its format into `out` (reset first). Answers the formatter's kind.
-  int FormatCell(const _Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) const;
+  /// Formats a cell with its format into `out` (reset first), evaluating a kept formula on
+  /// first use. Answers the formatter's kind.
+  int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
   /// The cell's text as the host asks for it: text cells as they stand, numbers in General,
   /// booleans and errors by name. Length written (at most size - 1, zero-terminated), -1 for
   /// an unknown sheet.

@@ -57,6 +57,26 @@ void _XLS_VIEWER::SetScrollOption(bool on) {
   options = on ? options | WorkbookSettings::kFreeScroll : options & ~WorkbookSettings::kFreeScroll;
 }
 
+// ---- Scrolling
+
+int _XLS_VIEWER::Scroll_HSpace(int x, int y, int distance, int direction) {
+  const WorkbookSettings& settings = book_->Settings();
+  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(CurrentPage()));
+  if (!sheet) return distance;
+  const int amount = static_cast<int>(Real_Size(distance));
+  return static_cast<int>(View_Size(sheet->Scroll_HSpace(std::max(x, 0), amount, direction)));
+}
+
+int _XLS_VIEWER::Scroll_VSpace(int x, int y, int distance, int direction) {
+  const WorkbookSettings& settings = book_->Settings();
+  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(CurrentPage()));
+  if (!sheet) return distance;
+  const int amount = static_cast<int>(Real_Size(distance));
+  return static_cast<int>(View_Size(sheet->Scroll_VSpace(std::max(y, 0), amount, direction)));
+}
+
 // ---- Search
 
 void _XLS_VIEWER::CreateFindProgress(int* err) {

@@ -36,6 +36,11 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
     return book_->GetCellString(sheet, column, row, text, size);
   }
 
+  /// Scroll distances in sheet view snap to whole columns and rows of the sheet shown, unless
+  /// free scrolling is on.
+  int Scroll_HSpace(int x, int y, int distance, int direction) override;
+  int Scroll_VSpace(int x, int y, int distance, int direction) override;
+
   // Search (sheet view only).
   void CreateFindProgress(int* err) override;
   bool SupportFindFlag(int flag) override { return _XLS_FIND_PROGRESS::SupportsFlag(flag); }

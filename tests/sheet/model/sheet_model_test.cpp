@@ -74,6 +74,10 @@ TEST(SheetModel, UsedRangeIsLastRowAndColumnPlusOne) {
   EXPECT_EQ(err, ERR_FAILED);
   s->GetRow(kMaxSheetRows, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  err = 0;
+  EXPECT_FALSE(s->AddCell(3, XlsCell::Number(kMaxSheetCols + 4, -1, 1), &err));
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(s->ColBound(), 300);
 }
 
 TEST(SheetModel, SizesMatchARowByRowSum) {
@@ -118,6 +122,12 @@ TEST(SheetModel, SizesMatchARowByRowSum) {
   EXPECT_EQ(s->ColPixel(2, 10000), 5120 * 600 / 3200);
   EXPECT_EQ(s->ColPixel(6, 10000), 0);
   EXPECT_EQ(s->ColPixel(5, 10000), 2240 * 600 / 3200);
+  // Defaults changed after sizes were summed count from then on.
+  const int64_t before = s->ColWidth(0, 20, 10000);
+  s->SetDefaultColWidth(4480);
+  EXPECT_EQ(s->ColWidth(0, 20, 10000) - before, 17 * (4480 * 600 / 3200 - 2240 * 600 / 3200));
+  s->SetDefaultRowHeight(1, 540);
+  EXPECT_EQ(s->RowHeight(51, 60, 10000), 10 * (540 * 600 / 1500));
 }
 
 TEST(SheetModel, ScrollSnapsToVisibleColumnBoundaries) {

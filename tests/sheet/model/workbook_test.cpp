@@ -270,6 +270,10 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   ASSERT_EQ(b.err, 0);
   EXPECT_FALSE(s->Formula(2, 1));
   s->SetComplete();
+  // The host's cell text evaluates on first use.
+  uint16_t text[16];
+  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 16), 1);
+  EXPECT_EQ(text[0], '4');
   book->Evaluate(s, 1, 1, &b.err);
   EXPECT_EQ(b.err, 0);
   EXPECT_EQ(s->Value(1, *s->FindCell(1, 1)).number, 4);
@@ -283,6 +287,16 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
             -1);
   book->Evaluate(s, 1999, 1, &b.err);
   EXPECT_EQ(b.err, 0);
+  // A circular reference shows as the cell's error and reaches nobody else.
+  formula(
+      2000,
+      {FormulaToken::CellRef(PTG_REF, PTG_CLASS_VALUE, 2000, 1), FormulaToken::Func(PTG_CLASS_VALUE, kAbs)},
+      5);
+  book->Evaluate(s, 2000, 1, &b.err);
+  EXPECT_EQ(b.err, 0);
+  const CellValue circular = s->Value(2000, *s->FindCell(2000, 1));
+  EXPECT_EQ(circular.kind, CellValue::kError);
+  EXPECT_EQ(circular.code, CELL_ERROR_VALUE);
 }
 
 TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {
