@@ -315,6 +315,9 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemSymbol:
       DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
       break;
+    case kItemEquation:
+      DrawEquation(dc, static_cast<const _W_LINEINFO_EQ*>(item), err);
+      break;
     case kItemFormCheck: {
       const _W_LInfo_FormCheck* box = static_cast<const _W_LInfo_FormCheck*>(item);
       const float w = box->width;
@@ -414,37 +417,74 @@ float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, 
   if (*err) return width;
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE, width);
-  const int spacing = static_cast<int>(extra);
-  const bool bytes = text->Type() == _TEXT_STR::kAscii;
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  DrawChars(dc, run, from, to, along, kind_ == kTextCentred ? line.top - line.height / 2 : baseline,
+            static_cast<int>(extra), err);
+  if (*err) return width;
+  deco_.DrawStrike(dc, line, style, static_cast<int>(along), static_cast<int>(width), 1000, err);
+  return width;
+}
+
+void _W_Para_Drawer::DrawChars(_DC* dc, const _W_BASE_CHAR* run, int from, int to, float along, int across,
+                               int spacing, int* err) {
+  const _TEXT_STR* text = run->Text();
+  const int n = to - from;
+  if (!text || n < 1 || !font_) return;
+  const bool bytes = text->Type() == _TEXT_STR::kAscii;
   switch (kind_) {
     case kTextHorizontal:
       if (bytes) {
-        font_->DrawText_Ascii(dc, along, baseline, text->Bytes(), from, n, spacing, err, 1);
+        font_->DrawText_Ascii(dc, along, across, text->Bytes(), from, n, spacing, err, 1);
       } else {
-        font_->DrawText_Unicode(dc, along, baseline, text->Units(), from, n, spacing, err, 1);
+        font_->DrawText_Unicode(dc, along, across, text->Units(), from, n, spacing, err, 1);
       }
       break;
     case kTextVertical:
       if (bytes) {
-        font_->VertDrawText_Ascii(dc, baseline, along, text->Bytes(), from, n, spacing, err, 1);
+        font_->VertDrawText_Ascii(dc, across, along, text->Bytes(), from, n, spacing, err, 1);
       } else {
-        font_->VertDrawText_Unicode(dc, baseline, along, text->Units(), from, n, spacing, err, 1);
+        font_->VertDrawText_Unicode(dc, across, along, text->Units(), from, n, spacing, err, 1);
       }
       break;
     case kTextCentred:
       if (bytes) {
-        font_->Vert_Center_DrawText_Ascii(dc, line.top - line.height / 2, along, text->Bytes(), from, n,
-                                          spacing, err, 1);
+        font_->Vert_Center_DrawText_Ascii(dc, across, along, text->Bytes(), from, n, spacing, err, 1);
       } else {
-        font_->Vert_Center_DrawText_Unicode(dc, line.top - line.height / 2, along, text->Units(), from, n,
-                                            spacing, err, 1);
+        font_->Vert_Center_DrawText_Unicode(dc, across, along, text->Units(), from, n, spacing, err, 1);
       }
       break;
   }
-  if (*err) return width;
-  deco_.DrawStrike(dc, line, style, static_cast<int>(along), static_cast<int>(width), 1000, err);
-  return width;
+}
+
+void _W_Para_Drawer::DrawEquation(_DC* dc, const _W_LINEINFO_EQ* item, int* err) {
+  const _W_EQ_FORMULA* formula = item->formula.get();
+  if (!formula) return;
+  const WDecoLine line = LineFrame();
+  const int along = ItemStart(item);
+  const int base = WDecorator::Baseline(line);
+  for (const WEqPiece& piece : formula->pieces.Span()) {
+    _W_BASE_CHAR* run = piece.run;
+    if (!run || run->Type() != kRunText || piece.to <= piece.from || piece.from < 0 ||
+        piece.to > run->Length())
+      continue;
+    _W_CHAR_STYLE* style = run->CharStyle();
+    if (!style) continue;
+    _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(),
+                            run->IsAscii(piece.from, piece.to) ? 1 : 0, err, -1);
+    if (*err) return;
+    font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+    if (!font_) return Fail(err, ERR_FONT_ENGINE);
+    // Raised pieces go up in horizontal text and to the right in vertical text.
+    const int across =
+        WDecorator::Raise(line, style, kind_ == kTextHorizontal ? base + piece.y : base - piece.y);
+    DrawChars(dc, run, piece.from, piece.to, static_cast<float>(along + piece.x), across,
+              static_cast<int>(piece.letter_spacing), err);
+    if (*err) return;
+    WDecoLine piece_line = line;
+    if (kind_ == kTextHorizontal) piece_line.top += piece.y;
+    deco_.DrawStrike(dc, piece_line, style, along + piece.x, piece.width, 1000, err);
+    if (*err) return;
+  }
 }
 
 void _W_Para_Drawer::DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err) {

@@ -4,6 +4,7 @@
 
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 
 namespace zq {
@@ -547,6 +548,38 @@ TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
   EXPECT_EQ(canvas.At(213, 50), 0xD0D0D0) << "grey up to its edge";
   EXPECT_EQ(canvas.At(220, 81), 0) << "the inner square's frame";
   EXPECT_EQ(canvas.At(210, 81), 0xFFFFFF) << "left of the box";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, EquationPiecesStandWhereTheFormulaPlacedThem) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);  // "o" on the baseline
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -100, 60, 80, 60, false, 0},
+                      &err);  // "x" raised, to the right
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline at 10 + 150; the formula starts at 10 + 50.
+  EXPECT_GT(canvas.InkCount(60, 110, 120, 160), 30) << "the base piece";
+  EXPECT_GT(canvas.InkCount(360, 10, 420, 62), 30) << "the raised piece, 100 up";
+  EXPECT_EQ(canvas.InkCount(360, 100, 420, 200), 0) << "not on the baseline";
 }
 
 }  // namespace
