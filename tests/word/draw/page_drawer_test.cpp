@@ -584,3 +584,49 @@ TEST_F(PageDrawerTest, EquationPiecesStandWhereTheFormulaPlacedThem) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });  // 200 units, 100 at half size
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, kBracketRound, &err);
+  group->open_bracket = group->close_bracket = 1;
+  group->bracket_width = 60;
+  group->height2 = 80;
+  for (WItemChain* chain : {&group->first, &group->second}) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->width = 300;
+    chain->Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 700, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline 160: the first line at 160 - 56, the second at 160 + 24; text from 10 + 60.
+  EXPECT_GT(canvas.InkCount(75, 40, 200, 104), 100) << "the first line, raised";
+  EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
+  EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
+  EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+}
+
+}  // namespace
+}  // namespace zq
