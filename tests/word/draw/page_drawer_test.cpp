@@ -2,6 +2,8 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <thread>
+
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
 #include "word/fields/equation.h"
@@ -626,6 +628,82 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
   EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
   EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Draws page `n` of `viewer` into a device of its own with a font engine of its own, as page
+/// renderers do; answers the pixels.
+std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n) {
+  int err = 0;
+  Canvas canvas(400, 300);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath(kFont, &err);
+  font->OpenFont(&err);
+  canvas.dc->SetFontLib(font.get());
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer, &err);
+  job->page = n;
+  job->zoom = 100;
+  job->x_origin = job->y_origin = 0;
+  job->DoStart(&err);
+  for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+    job->DoProgress(&err);
+    if (err == ERR_CONTINUE) err = 0;
+  }
+  job->DoEnd();
+  const unsigned char* bits = canvas.dc->Bits();
+  return std::vector<unsigned char>(bits, bits + canvas.dc->WidthBytes() * canvas.height);
+}
+
+TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
+  int err = 0;
+  // One paragraph shown on two pages: a bordered page-number line; each page shows its number.
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  Ref<_W_TEXT_PARA> para =
+      _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(d.Brc(1, 6), d.Shd(14, 0xFF0000, -1))), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+  laid_out->AddWidth(30, &err);
+  Owned<PageNumberItem> field = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  field->width = 30;
+  line->Items().Append(Owned<_W_P_L_Item>(field.release()));
+  _W_TEXT_CHAR* after = AddRun(story, style, "Wx", 1);
+  after->AddWidth(60, &err);
+  after->AddWidth(40, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 30, kClassWord, &err);
+  text->UpdateEnd(after, 2);
+  text->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  for (int shown : {12, 7}) {
+    _W_PAGE* page = AddPage(380, 280);
+    page->shown_number = shown;
+    Column(page, 1, para.get(), 0, para.get(), -1, 20, 20, 300, 200);
+  }
+  const std::vector<unsigned char> alone[2] = {DrawAlone(viewer.get(), 1), DrawAlone(viewer.get(), 2)};
+  ASSERT_NE(alone[0], alone[1]) << "the pages differ by their numbers";
+  constexpr int kThreads = 6;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        const int page = (t + round) % 2;
+        if (DrawAlone(viewer.get(), page + 1) != alone[page]) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  EXPECT_EQ(laid_out->CharAt(0), '1') << "the model keeps the laid-out number";
 }
 
 }  // namespace
