@@ -55,6 +55,7 @@ TEST(DocxSections, ThePreScanGivesEverySectionItsPropertiesAndContent) {
       {"properties followed by a line break",
        SectPara("a", "<w:sectPr\n>" + a4 + "</w:sectPr>") + Para("b") + "<w:sectPr\r\n/>",
        {"11906:a<13>", "12240:b<13>"}},
+      {"a body of nothing but its properties still has a paragraph", SectPr(a4), {"11906:<13>"}},
       {"a longer name is no section tag", Para("a") + "<w:sectPrChange/>" + SectPr(a4), {"11906:a<13>"}},
   };
   for (const Case& c : cases) {
