@@ -41,6 +41,7 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   books_.SetApp(a);
   xtis_.SetApp(a);
   names_.SetApp(a);
+  bookmarks_.SetApp(a);
   text_objects_.SetApp(a);
   std::copy_n(c_ColorPalette, kPaletteSize, palette_);
   formats_ = _X_NUM_FMT_LIST::New(a, err);
@@ -381,6 +382,77 @@ bool _X_WORKBOOK::PrintArea(const _Xls_Sheet* sheet, CellRange* area) const {
     return true;  // only the first area counts
   }
   return false;
+}
+
+namespace {
+
+bool SameUnits(const _STRING* text, int from, int to, std::span<const uint16_t> name) {
+  if (static_cast<size_t>(to - from) != name.size()) return false;
+  for (int i = from; i < to; ++i)
+    if (text->GetAt(i) != name[static_cast<size_t>(i - from)]) return false;
+  return true;
+}
+
+}  // namespace
+
+void _X_WORKBOOK::AddBookmark(const _STRING* text, int* err) {
+  *err = ERR_OK;
+  if (!text || text->Length() == 0 || FindBookmark(text)) return;
+  const int length = text->Length();
+  Bookmark mark;
+  // "Sheet!A1", "'Sheet name'!A1:B2" or "A1": a cell reference.
+  int bang = -1;
+  for (int i = length - 1; i >= 0 && bang < 0; --i)
+    if (text->GetAt(i) == '!') bang = i;
+  int from = 0;
+  if (bang > 0) {
+    int a = 0, b = bang;
+    if (b - a >= 2 && text->GetAt(a) == '\'' && text->GetAt(b - 1) == '\'') ++a, --b;
+    for (const Ref<_X_SHEET_INFO>& e : entries_) {
+      if (e->name && e->sheet && SameUnits(text, a, b, e->name->Text())) {
+        mark.sheet = SheetIndex(e->sheet);
+        break;
+      }
+    }
+    if (mark.sheet < 0) return;  // no such sheet
+    from = bang + 1;
+  }
+  int col, row;
+  const int end = ParseCellAddress(text, from, length, &col, &row);
+  const bool cell = end > 0 && (end == length || text->GetAt(end) == ':');
+  if (cell) {
+    mark.row = row;
+    mark.col = col;
+  } else if (bang < 0) {
+    // A defined name: its first cell.
+    for (const DefinedName& n : names_) {
+      if (!n.name || n.builtin >= 0 || !SameUnits(text, 0, length, n.name->Text()) || !n.formula) continue;
+      FormulaToken area;
+      if (!n.formula->GetArea3D(&area)) continue;
+      mark.sheet = SheetIndex(XtiSheet(area.Sheet()));
+      if (mark.sheet < 0) continue;
+      mark.row = area.FirstRow();
+      mark.col = area.FirstCol();
+      break;
+    }
+    if (mark.row < 0) return;
+  } else {
+    return;
+  }
+  mark.text = text->Clone(err);
+  if (*err) return;
+  bookmarks_.Add(std::move(mark), err);
+}
+
+const Bookmark* _X_WORKBOOK::FindBookmark(const _STRING* text) const {
+  if (!text) return nullptr;
+  for (const Bookmark& b : bookmarks_) {
+    if (b.text->Length() != text->Length()) continue;
+    int i = 0;
+    while (i < text->Length() && b.text->GetAt(i) == text->GetAt(i)) ++i;
+    if (i == text->Length()) return &b;
+  }
+  return nullptr;
 }
 
 void _X_WORKBOOK::AddTxO(Ref<_X_TxO> text, int* err) {

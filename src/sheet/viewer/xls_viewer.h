@@ -23,6 +23,9 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   int DefaultFontSize() override { return 75; }
   bool RotatedShapeToggle() override { return true; }
 
+  /// Hyperlinks into the workbook record where they lead.
+  void AddBookmark(_STRING* text, int* err) override { book_->AddBookmark(text, err); }
+
   // Host requests.
   void SetSheetViewMode(int mode) override;
   int SheetViewMode() override { return book_->Settings().view_mode; }
@@ -67,6 +70,7 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   void SetPageCenter(int sheet, int horizontal, int vertical, int* err);
 
  private:
+  void SetOptions(int options);
   template <class F>
   void ForSheets(int sheet, int* err, F&& apply);
   Owned<_X_WORKBOOK> book_;

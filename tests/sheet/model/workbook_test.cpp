@@ -326,3 +326,48 @@ TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+Ref<_STRING> S(const std::u16string& text) {
+  int err = 0;
+  return _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                      &err);
+}
+
+TEST(Workbook, HyperlinkBookmarksResolveCellsAndNames) {
+  Book b;
+  b.AddSheet(u"First");
+  b.AddSheet(u"My sheet");
+  _X_WORKBOOK* book = b.book.get();
+  book->AddSupBook({}, &b.err);
+  book->AddXti({0, 1, 1}, &b.err);
+  Ref<_XLS_EXPRESSIONS> area = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+  area->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 1, 4, 8, 2, 3, 0), &b.err);
+  book->AddName({XS(u"Totals"), -1, 0, std::move(area)}, &b.err);
+  struct {
+    const char16_t* text;
+    int sheet, row, col;
+  } cases[] = {{u"First!B3", 0, 2, 1},     {u"'My sheet'!A1:C4", 1, 0, 0},
+               {u"D7", -1, 6, 3},          {u"Totals", 1, 4, 2},
+               {u"Nowhere!A1", -2, 0, 0},  {u"First!", -2, 0, 0},
+               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0}};
+  for (const auto& c : cases) {
+    Ref<_STRING> text = S(c.text);
+    book->AddBookmark(text.get(), &b.err);
+    ASSERT_EQ(b.err, 0);
+    const Bookmark* mark = book->FindBookmark(text.get());
+    if (c.sheet == -2) {
+      EXPECT_FALSE(mark) << std::u16string(c.text).size();
+      continue;
+    }
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->sheet, c.sheet);
+    EXPECT_EQ(mark->row, c.row);
+    EXPECT_EQ(mark->col, c.col);
+  }
+}
+
+}  // namespace
+}  // namespace zq
