@@ -2,8 +2,10 @@
 
 #include "base/io/file.h"
 #include "base/storage/compound_file.h"
+#include "docx/viewer/docx_reader.h"
 #include "host/detect/storage_filter.h"
 #include "host/handle/reader_document.h"
+#include "ooxml/document/package_family.h"
 #include "pdf/reader/pdf_doc.h"
 #include "text/reading/text_doc.h"
 
@@ -38,6 +40,17 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
   return OpenStorageReader(app, storage.get(), err);
 }
 
+/// Office Open XML packages: the family the package belongs to makes its reader.
+Ref<_DOC_READER> OpenPackage(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  int family = PACKAGE_UNDECIDED;
+  Ref<_ZIP_READER> archive = _MS2007Filter::OpenPackage(app, file.get(), &family, err);
+  if (*err) return nullptr;
+  if (family == PACKAGE_WORD) return _7_W_DOC::New(app, archive.get(), err);
+  return Fail(err, ERR_UNKNOWN_FORMAT, nullptr);
+}
+
 /// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
 template <const char* kTypeName>
 Ref<_DOC_READER> OpenPdf(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
@@ -53,6 +66,7 @@ constexpr char kXpsType[] = "xps";
 constexpr Opener kBuiltIn[] = {
     {Signature::kCompound, &ReaderOpener<&OpenCompound>},
     {Signature::kPdf, &ReaderOpener<&OpenPdf<kPdfType>>},
+    {Signature::kZip, &ReaderOpener<&OpenPackage>},
     {Signature::kPicture, &ReaderOpener<&OpenPdf<kPictureType>>},
     {Signature::kXps, &ReaderOpener<&OpenPdf<kXpsType>>},
     {Signature::kText, &ReaderOpener<&OpenText>},

@@ -7,6 +7,7 @@
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -236,7 +237,9 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
 
 int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const {
   const int item_width = static_cast<int>(drawn_width);
-  if (item->Type() != kItemString) {
+  // Generated text (page numbers included) is a string item over a run of its own; a page
+  // number drawn anew has one run of the drawn width.
+  if (!_W_P_L_Item::IsToString(item)) {
     runs[0] = {item->CharStyle(), item_width};
     return 1;
   }
@@ -289,7 +292,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (*err) return;
   }
   switch (type) {
-    case kItemString: {
+    case kItemString:
+    case kItemFieldStr: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
       DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char,
                err);
@@ -311,6 +315,24 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemSymbol:
       DrawSymbol(dc, static_cast<_W_LInfo_Symbol*>(item), err);
       break;
+    case kItemFormCheck: {
+      const _W_LInfo_FormCheck* box = static_cast<const _W_LInfo_FormCheck*>(item);
+      const float w = box->width;
+      const int side = static_cast<int>(0.95f * w);
+      const _W_CHAR_STYLE* style = box->CharStyle();
+      const int colour = style ? style->Color(dc->IndexColorTable()) : 0;
+      int x = 0, y = 0;
+      if (kind_ == kTextHorizontal) {
+        x = static_cast<int>(static_cast<float>(along) + 0.025f * w);
+        y = cross_ + line.ascent - static_cast<int>(0.8f * static_cast<float>(side));
+      } else {
+        x = WDecorator::Raise(line, style, cross_ - line.ascent) -
+            static_cast<int>(0.2f * static_cast<float>(side));
+        y = static_cast<int>(static_cast<float>(along) + 0.025f * w);
+      }
+      painter_.DrawCheckBox(dc, x, y, side, colour, box->checked, err);
+      break;
+    }
     case kItemFieldPage:
     case kItemNumPages:
       DrawPageNumber(dc, item, along, width, err);

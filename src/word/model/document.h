@@ -126,6 +126,11 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   _W_TXTBOX_INFO* TextBoxAt(int id) const { return static_cast<_W_TXTBOX_INFO*>(text_boxes_->FindItem(id)); }
   void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
   _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
+  /// Endnote contents by id, apart from the footnotes: the two kinds number their ids alike.
+  void AddEndnote(_W_Footnote_Item* note) { endnote_items_->AddItem(note); }
+  _W_Footnote_Item* EndnoteAt(int id) const {
+    return static_cast<_W_Footnote_Item*>(endnote_items_->FindItem(id));
+  }
 
   // Font table of .doc files: face names by font id.
   void AddFont(int id, Ref<_STRING> name, int* err) { fonts_.Put(id, std::move(name), err); }
@@ -166,7 +171,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   Owned<_W_BOOKMARK> bookmarks_;
   WBookmarkNames bookmark_names_;
   WTextBoxShapes text_box_shapes_;
-  Ref<_ID_HASH_LIST> text_boxes_, notes_;
+  Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_;
   HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;

@@ -1,0 +1,166 @@
+#include "docx/read/body.h"
+
+#include "docx/read/context.h"
+#include "docx/read/names.h"
+#include "docx/read/stories.h"
+
+namespace zq {
+
+namespace {
+
+/// The pre-scan reads this much further per body step: raw bytes, far cheaper than parsing, so
+/// it stays ahead of the body.
+constexpr int64_t kScanBytes = 4 * _W_BODY_PARSE::kStepBytes;
+
+}  // namespace
+
+void _W_BODY_PARSE::Begin(_ZIP_Stream* entry, int* err) {
+  Close();
+  finder_ = _W_SEC_FINDER::New(app(), context_, entry, err);
+  if (!*err) part_ = _XML_Rship_Parse::New(app(), err);
+  if (!*err) part_->Begin(entry, err);
+  if (!*err) blocks_reader_ = _W_Paras_Hcy::New(app(), context_, err);
+  if (*err) return Close();
+  state_ = kBeforeBody;
+}
+
+void _W_BODY_PARSE::Close() {
+  if (part_) part_->Close();
+  if (context_ && context_->CurrentRelationship() == part_.get()) context_->SetRelationship(nullptr);
+  part_.reset();
+  finder_.reset();
+  current_ = nullptr;
+  if (blocks_reader_) blocks_reader_->Close();
+  section_.reset();
+  last_section_.reset();
+  section_end_ = -1;
+  skip_depth_ = -1;
+  state_ = kAfterBody;
+}
+
+bool _W_BODY_PARSE::BeginSection(int* err) {
+  WFoundSection found;
+  if (!finder_->Next(&found)) {
+    if (!finder_->Done()) return Fail(err, ERR_FAILED, false);
+    // Content after the last section found: a closing section with the defaults.
+    found.section = _W_SEC_FINDER::ReadSection(app(), context_, nullptr, 0, err);
+    found.end = INT64_MAX;
+    if (*err) return false;
+  }
+  section_ = std::move(found.section);
+  section_end_ = found.end;
+  ReadHeaders(section_.get(), err);
+  if (*err) return false;
+  context_->Document()->AddSection(section_, err);
+  // The body's own relationships again, for hyperlinks and pictures of the section.
+  context_->SetRelationship(part_.get());
+  return !*err;
+}
+
+void _W_BODY_PARSE::ReadHeaders(_W_SEC_SHEET* section, int* err) {
+  Ref<_W_HEADER_PARSE> reader;
+  for (int kind = 0; kind < kHdFtKinds && !*err; ++kind) {
+    _STRING* id = section->RelationId(kind);
+    if (!id) continue;
+    // Relationship ids are XML names; the finder keeps them as they were written.
+    char name[256];
+    int n = 0;
+    for (; n < id->Length() && n < static_cast<int>(sizeof name); ++n)
+      name[n] = static_cast<char>(id->GetAt(n));
+    _ZIP_Stream* entry = part_->RelationshipStream(std::string_view(name, static_cast<size_t>(n)));
+    if (!entry) continue;  // a missing part is no header
+    if (!reader) reader = _W_HEADER_PARSE::New(app(), context_, err);
+    if (*err) return;
+    reader->BeginHeader(section, kind, entry, err);
+    if (!*err) reader->ReadToEnd(err);
+    // A damaged header costs the header, not the document.
+    if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;
+  }
+  section->headers_read = 1;
+}
+
+void _W_BODY_PARSE::EndSection() {
+  if (!section_) return;
+  section_->complete = 1;
+  may_align_ = true;
+  last_section_ = std::move(section_);
+  section_end_ = -1;
+}
+
+void _W_BODY_PARSE::TakePara(_W_BASE_PARA* para, int* err) {
+  if (!section_ && !BeginSection(err)) return;
+  context_->Document()->Story(kStoryMain)->AppendPara(para);
+  section_->AssignPara2(para);
+  if (++blocks_ > kEarlyLayoutBlocks) may_align_ = true;
+  // The block that held the section's properties was the section's last.
+  if (part_->Parser()->CurPosition() > section_end_) EndSection();
+}
+
+void _W_BODY_PARSE::Parse_User(int* err) {
+  *err = ERR_OK;
+  if (!part_) return;
+  if (finder_ && !finder_->Done()) {
+    finder_->Scan(kScanBytes, err);
+    if (*err) return Close();
+  }
+  _XML_Parse* parser = part_->Parser();
+  const int64_t start = parser->CurPosition();
+  while (parser->CurPosition() - start <= kStepBytes) {
+    // Blocks wait until their section is known; a closing section is made only for blocks
+    // that come after the last one found.
+    if (state_ == kInBody && !section_) {
+      if (finder_->HasFound()) {
+        if (!BeginSection(err)) return Close();
+      } else if (!finder_->Done()) {
+        return Fail(err, ERR_CONTINUE);
+      }
+    }
+    parser->Parsing(err);
+    if (*err) return Close();
+    if (parser->IsEnd()) return Finish(err);
+    Step(parser->CurElement(), err);
+    if (*err) return Close();
+    if (state_ == kAfterBody) return Finish(err);
+  }
+  *err = ERR_CONTINUE;
+}
+
+void _W_BODY_PARSE::Step(_XML_Element* item, int* err) {
+  if (!item) return Fail(err, ERR_CORRUPT);
+  if (state_ == kInBody) {
+    current_ = current_->Progress(item, err);
+    if (!current_ && !*err) {
+      EndSection();
+      state_ = kAfterBody;
+    }
+    return;
+  }
+  // Before the body: everything is passed over (the page background is a drawing's business).
+  _XML_Element_Tag* tag = AsTag(item);
+  if (!tag) return;
+  if (skip_depth_ >= 0) {
+    if (tag->IsEndTag() && tag->Depth() == skip_depth_) skip_depth_ = -1;
+    return;
+  }
+  if (tag->IsEndTag() || !tag->IsTag(_W_CStr::c_w_body)) {
+    if (!tag->IsClosed() && tag->Depth() > 0) skip_depth_ = tag->Depth();
+    return;
+  }
+  // The first section is begun before the first block, once the scan has found it.
+  state_ = kInBody;
+  blocks_reader_->Begin(context_->Creater(kRangeBody), this, 0);
+  current_ = blocks_reader_->Enter(nullptr, tag, err);
+  if (!current_ && !*err) {
+    EndSection();
+    state_ = kAfterBody;
+  }
+}
+
+void _W_BODY_PARSE::Finish(int* err) {
+  const bool had_body = state_ != kBeforeBody;
+  EndSection();
+  Close();
+  *err = had_body ? ERR_OK : ERR_CORRUPT;
+}
+
+}  // namespace zq

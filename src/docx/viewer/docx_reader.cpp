@@ -1,0 +1,161 @@
+#include "docx/viewer/docx_reader.h"
+
+#include "ooxml/package/entry_reader.h"
+
+namespace zq {
+
+void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
+  ZipConstruct(archive, err);
+  if (*err) return;
+  Ref<_7_W_VIEWER> viewer = _7_W_VIEWER::New(app(), this, err);
+  if (*err) return;
+  viewer_ = viewer.get();
+  SetViewer(viewer.get());
+  viewer->SetDocReader(this);
+  BeginReading();
+}
+
+void _7_W_DOC::destruct() {
+  settings_.reset();
+  styles_.reset();
+  numbering_.reset();
+  notes_.reset();
+  comments_.reset();
+  body_.reset();
+  _DOC_USE_ZIP_READER::destruct();
+}
+
+bool _7_W_DOC::IsBrcStyleNone(const _W_BRC& brc) const { return brc.IsNone(); }
+
+void _7_W_DOC::NextStep(int step) {
+  begun_ = false;
+  if (step >= kStepComments) BeginBody();
+  Set_User_Flag(step);
+}
+
+void _7_W_DOC::FailReading(int status, int* err) {
+  *err = status;
+  ReadingFail();
+}
+
+bool _7_W_DOC::StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err) {
+  if (!begun_) {
+    _ZIP_Stream* entry = Archive()->Stream(name);
+    if (!entry) return true;  // the part is optional
+    if (part == notes_.get()) notes_->BeginNotes(name == c_endnotes, entry, err);
+    if (part == comments_.get()) comments_->BeginComments(entry, err);
+    if (*err) return false;
+    begun_ = true;
+    return false;
+  }
+  part->Progress(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  return !*err;
+}
+
+template <class T>
+bool _7_W_DOC::DefinitionStep(Ref<T>* part, std::string_view name, int* err) {
+  if (!begun_) {
+    _ZIP_Stream* entry = Archive()->Stream(name);
+    if (!entry) return true;
+    *part = T::New(app(), viewer_->Context()->Props(), err);
+    Ref<_ZIP_Stream_Reader> reader = *err ? nullptr : _ZIP_Stream_Reader::New(app(), entry, true, err);
+    if (!*err) (*part)->Begin(reader.get(), err);
+    if (*err) {
+      FailReading(*err, err);
+      return false;
+    }
+    begun_ = true;
+    return false;
+  }
+  (*part)->Progress(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  if (*err) {
+    FailReading(*err, err);
+    return false;
+  }
+  part->reset();
+  return true;
+}
+
+void _7_W_DOC::Reading_Header(int* err) {
+  *err = ERR_OK;
+  _7_W_CONTEXT* context = viewer_->Context();
+  switch (UserFlag()) {
+    case kStepSettings:
+      if (DefinitionStep(&settings_, c_settings, err)) NextStep(kStepStyles);
+      break;
+    case kStepStyles:
+      if (DefinitionStep(&styles_, c_styles, err)) NextStep(kStepNumbering);
+      break;
+    case kStepNumbering:
+      if (DefinitionStep(&numbering_, c_numbering, err)) NextStep(kStepFootnotes);
+      break;
+    case kStepFootnotes:
+    case kStepEndnotes: {
+      const bool endnotes = UserFlag() == kStepEndnotes;
+      if (!notes_) notes_ = _W_NOTES_PARSE::New(app(), context, err);
+      if (*err) return FailReading(*err, err);
+      if (!StoryStep(notes_.get(), endnotes ? c_endnotes : c_footnotes, err)) {
+        if (*err) FailReading(*err, err);
+        return;
+      }
+      return NextStep(endnotes ? kStepComments : kStepEndnotes);
+    }
+    default:
+      return FailReading(ERR_FAILED, err);
+  }
+}
+
+void _7_W_DOC::Reading_Body(int* err) {
+  *err = ERR_OK;
+  _7_W_CONTEXT* context = viewer_->Context();
+  switch (UserFlag()) {
+    case kStepComments:
+      notes_.reset();
+      if (!comments_) comments_ = _W_ANT_PARSE::New(app(), context, err);
+      if (*err) return FailReading(*err, err);
+      if (!StoryStep(comments_.get(), c_comments, err)) {
+        if (*err) FailReading(*err, err);
+        return;
+      }
+      comments_.reset();
+      return NextStep(kStepBody);
+    case kStepBody:
+      if (!begun_) {
+        _ZIP_Stream* entry = Archive()->Stream(c_document);
+        if (!entry) return FailReading(ERR_CORRUPT, err);
+        body_ = _W_BODY_PARSE::New(app(), context, err);
+        if (!*err) body_->Begin(entry, err);
+        if (*err) return FailReading(*err, err);
+        begun_ = true;
+        return;
+      }
+      return Body_Parsing(err);
+    default:
+      return FailReading(ERR_FAILED, err);
+  }
+}
+
+void _7_W_DOC::Body_Parsing(int* err) {
+  body_->Parse_User(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    if (body_->MayAlign() && !viewer_->AlignJob()) viewer_->AlignStart(err);
+    if (*err) FailReading(*err, err);
+    return;
+  }
+  if (*err) return FailReading(*err, err);
+  if (!viewer_->AlignJob()) viewer_->AlignStart(err);
+  if (*err) return FailReading(*err, err);
+  body_.reset();
+  ReadingDone();
+}
+
+}  // namespace zq

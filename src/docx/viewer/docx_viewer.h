@@ -1,0 +1,28 @@
+// `_7_W_VIEWER`: the viewer of .docx documents. It is a Word viewer like the .doc one (same
+// document class, layout, drawing and search) and adds the state that the part readers share
+// while they fill the document.
+#pragma once
+
+#include "base/objects/object.h"
+#include "docx/read/context.h"
+#include "word/viewer/word_viewer.h"
+
+namespace zq {
+
+class _7_W_VIEWER final : public _W_VIEWER {
+ public:
+  /// A viewer over a new document whose source is `source` (the reader, which outlives it).
+  static Ref<_7_W_VIEWER> New(void* app, _W_SOURCE* source, int* err) {
+    return Make<_7_W_VIEWER>(app, err, source);
+  }
+  void Construct(_W_SOURCE* source, int* err);
+  void destruct() override;
+
+  int ViewerType() override { return VIEWER_TYPE_DOCX; }
+  _7_W_CONTEXT* Context() const { return context_.get(); }
+
+ private:
+  Owned<_7_W_CONTEXT> context_;
+};
+
+}  // namespace zq

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "docx_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::Blocks;
+using testing::Para;
+using testing::ReadBody;
+
+TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"text, tab, text", "<w:p><w:r><w:t>ab</w:t><w:tab/><w:t>c</w:t></w:r></w:p>", {"ab<9>c<13>"}},
+      {"breaks",
+       "<w:p><w:r><w:br/><w:br w:clear=\"all\"/><w:br w:type=\"page\"/><w:br w:type=\"column\"/></w:r></w:p>",
+       {"<11><11><12><14><13>"}},
+      {"empty paragraph", "<w:p/>", {"<13>"}},
+      {"wider text after Latin-1",
+       "<w:p><w:r><w:t>a\xC3\xA9</w:t><w:t>\xE4\xB8\xAD!</w:t></w:r></w:p>",
+       {"a<233><20013>!<13>"}},
+      {"soft hyphen writes nothing",
+       "<w:p><w:r><w:t>ab</w:t><w:softHyphen/><w:t>c</w:t></w:r></w:p>",
+       {"abc<13>"}},
+      {"field",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+       {"<19>PAGE<20>1<21><13>"}},
+      {"checked check box",
+       "<w:p><w:r><w:fldChar "
+       "w:fldCharType=\"begin\"><w:ffData><w:checkBox><w:checked/></w:checkBox></w:ffData>"
+       "</w:fldChar></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+       {"<19><1><21><13>"}},
+      {"simple field",
+       "<w:p><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
+       {"<19>PAGE<20>3<21><13>"}},
+      {"simple field without instruction",
+       "<w:p><w:fldSimple><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
+       {"3<13>"}},
+      {"hyperlink to a bookmark",
+       "<w:p><w:hyperlink w:anchor=\"top\"><w:r><w:t>go</w:t></w:r></w:hyperlink></w:p>",
+       {"<19>HYPERLINK \"top\"<20>go<21><13>"}},
+      {"hyperlink with unknown id",
+       "<w:p><w:hyperlink r:id=\"rId9\"><w:r><w:t>go</w:t></w:r></w:hyperlink></w:p>",
+       {"<19>HYPERLINK<20>go<21><13>"}},
+      {"symbol and note reference",
+       "<w:p><w:r><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/><w:footnoteReference w:id=\"2\"/></w:r></w:p>",
+       {"(<2><13>"}},  // 40 is the symbol's code
+      {"wrappers are read through",
+       "<w:p><w:customXml><w:smartTag><w:r><w:t>a</w:t></w:r></w:smartTag></w:customXml>"
+       "<w:ins><w:r><w:t>b</w:t></w:r></w:ins><w:moveTo><w:r><w:t>c</w:t></w:r></w:moveTo>"
+       "<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr><w:sdtContent><w:hyperlink "
+       "w:anchor=\"a\"><w:r><w:t>d</w:t>"
+       "</w:r></w:hyperlink></w:sdtContent></w:sdt><w:del><w:r><w:delText>gone</w:delText></w:r></w:del></"
+       "w:p>",
+       {"abc<19>HYPERLINK \"a\"<20>d<21><13>"}},
+      {"block wrappers",
+       "<w:sdt><w:sdtContent>" + Para("a") + "<w:customXml>" + Para("b") +
+           "</w:customXml></w:sdtContent></w:sdt>",
+       {"a<13>", "b<13>"}},
+      {"ruby",
+       "<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/><w:hps w:val=\"20\"/></w:rubyPr>"
+       "<w:rt><w:r><w:t>R</w:t><w:t>S</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase>"
+       "</w:ruby></w:r></w:p>",
+       {"<19>EQ \\* jc0 \\* hps20 \\o\\ad(\\s\\up 18(RS),B)<21><13>"}},
+      {"ruby without guide",
+       "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
+       {"B<13>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(c.body);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), c.blocks);
+  }
+}
+
+TEST(DocxBody, PositionsRunThroughTheStoryAndParagraphsKeepTheirRange) {
+  testing::ReadDocx read = ReadBody(Para("ab") + Para("cde"));
+  ASSERT_EQ(read.status, 0);
+  const _W_BASE_PARA* first = read.Doc()->Story(kStoryMain)->FirstPara();
+  ASSERT_TRUE(first && first->Next());
+  EXPECT_EQ(first->first_cp, 0);
+  EXPECT_EQ(first->end_cp, 3);
+  EXPECT_EQ(first->Next()->first_cp, 3);
+  EXPECT_EQ(first->Next()->end_cp, 7);
+}
+
+TEST(DocxBody, TablesMakeRowsOfCellsWithTheirParagraphs) {
+  const std::string cell =
+      "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>" + Para("x") + "</w:tc>";
+  const std::string bare = "<w:tc>" + Para("y") + "</w:tc>";
+  const std::string nested = "<w:tc><w:tbl><w:tr>" + bare + "</w:tr></w:tbl>" + Para("z") + "</w:tc>";
+  testing::ReadDocx read =
+      ReadBody(Para("a") +
+               "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+               "<w:tr>" +
+               cell + bare +
+               "</w:tr>"
+               "<w:customXml><w:tr><w:sdt><w:sdtContent>" +
+               bare + "</w:sdtContent></w:sdt>" + nested + "</w:tr></w:customXml></w:tbl>" + Para("b"));
+  ASSERT_EQ(read.status, 0);
+  const _W_BASE_PARA* first = read.Doc()->Story(kStoryMain)->FirstPara();
+  EXPECT_EQ(Blocks(first),
+            (std::vector<std::string>{"a<13>", "[x<13>|y<13>]", "[y<13>|[y<13>]/z<13>]", "b<13>"}));
+  const auto* row = static_cast<const _W_TABLE_PARA*>(first->Next());
+  ASSERT_TRUE(row->IsTable());
+  EXPECT_EQ(row->ItcMac(), 2);
+  EXPECT_EQ(row->TableStyle()->DxaCenterAt(2), 5000);
+  // Cell text continues the story's positions.
+  EXPECT_EQ(row->BeginCell()->first_cp, 2);
+}
+
+}  // namespace
+}  // namespace zq

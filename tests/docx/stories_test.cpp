@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "docx_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::Blocks;
+using testing::Document;
+using testing::kWordNs;
+using testing::Para;
+using testing::ReadBody;
+using testing::ReadPackage;
+
+std::string SectPr(const std::string& inner) { return "<w:sectPr>" + inner + "</w:sectPr>"; }
+std::string SectPara(const std::string& text, const std::string& sect) {
+  return "<w:p><w:pPr>" + sect + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+/// The texts of each section's paragraphs, in order, with its page width.
+std::vector<std::string> Sections(const _W_DOCUMENT* doc) {
+  std::vector<std::string> out;
+  for (int i = 0; i < doc->SectionCount(); ++i) {
+    const _W_SEC_SHEET* s = doc->SectionAt(i);
+    std::string text = std::to_string(s->SecStyle()->xaPage) + (s->complete ? ":" : "?:");
+    for (const _W_BASE_PARA* p = s->FirstPara(); p; p = p->Next()) {
+      text += testing::ParaText(p);
+      if (p == s->LastPara()) break;
+    }
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(DocxSections, ThePreScanGivesEverySectionItsPropertiesAndContent) {
+  const std::string a4 = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
+  const std::string wide = "<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::string> sections;
+  };
+  const Case cases[] = {
+      {"body-level properties", Para("a") + Para("b") + SectPr(a4), {"11906:a<13>b<13>"}},
+      {"none at all: one section of defaults", Para("a"), {"12240:a<13>"}},
+      {"paragraph-level properties end their section after the paragraph",
+       Para("a") + SectPara("b", SectPr(a4)) + Para("c") + SectPr(wide),
+       {"11906:a<13>b<13>", "16838:c<13>"}},
+      {"content after the last properties gets a closing section",
+       SectPara("a", SectPr(a4)) + Para("b"),
+       {"11906:a<13>", "12240:b<13>"}},
+      {"an empty element is a section of defaults",
+       SectPara("a", "<w:sectPr/>") + Para("b") + SectPr(a4),
+       {"12240:a<13>", "11906:b<13>"}},
+      {"properties followed by a line break",
+       SectPara("a", "<w:sectPr\n>" + a4 + "</w:sectPr>") + Para("b") + "<w:sectPr\r\n/>",
+       {"11906:a<13>", "12240:b<13>"}},
+      {"a longer name is no section tag", Para("a") + "<w:sectPrChange/>" + SectPr(a4), {"11906:a<13>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(c.body);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(Sections(read.Doc()), c.sections);
+  }
+}
+
+TEST(DocxSections, ThePreScanEndsOnPartsCutAnywhere) {
+  // A part that stops inside a tag, inside the properties, or right after a '<' still ends.
+  const std::string whole = Document(Para("a") + SectPr("<w:pgSz w:w=\"11906\"/>"));
+  for (size_t cut : {whole.size() - 3, whole.size() - 20, whole.size() - 40, whole.find("<w:sectPr") + 1}) {
+    SCOPED_TRACE(cut);
+    testing::ReadDocx read = ReadPackage({{"word/document.xml", whole.substr(0, cut)}});
+    EXPECT_LT(read.steps, 1000);
+    EXPECT_GE(read.Doc()->SectionCount(), 1);
+    EXPECT_EQ(Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), std::vector<std::string>{"a<13>"});
+  }
+}
+
+TEST(DocxSections, LayoutStartsOnceAPageCanBeFilled) {
+  std::string many;
+  for (int i = 0; i < 11; ++i) many += Para("p");
+  // Start and end of the body in separate steps: the body is larger than one step.
+  std::string filler(40000, ' ');
+  testing::ReadDocx read =
+      ReadBody(many + "<w:p><w:r><w:t xml:space=\"preserve\">" + filler + "</w:t></w:r></w:p>");
+  ASSERT_EQ(read.status, 0);
+  EXPECT_TRUE(read.reader->WViewer()->AlignJob() != nullptr);
+  EXPECT_EQ(read.Doc()->SectionCount(), 1);
+  EXPECT_EQ(read.Doc()->SectionAt(0)->complete, 1);
+}
+
+TEST(DocxPackage, PartsAreFoundByTheirExactNamesAndTheMainPartIsRequired) {
+  testing::ReadDocx missing = ReadPackage({{"word/Document.xml", Document(Para("a"))}});
+  EXPECT_EQ(missing.status, ERR_CORRUPT);
+  EXPECT_EQ(missing.reader->Phase(), ZIP_PHASE_FAILED);
+
+  testing::ReadDocx no_body =
+      ReadPackage({{"word/document.xml", std::string("<w:document ") + kWordNs + "/>"}});
+  EXPECT_EQ(no_body.status, ERR_CORRUPT);
+}
+
+std::string Rels(const std::string& inner) {
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + inner +
+         "</Relationships>";
+}
+std::string Rel(const std::string& id, const std::string& type, const std::string& target) {
+  return "<Relationship Id=\"" + id +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/" +
+         type + "\" Target=\"" + target + "\"/>";
+}
+
+TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
+  const std::string body =
+      "<w:p><w:commentRangeStart w:id=\"7\"/><w:r><w:t>ab</w:t></w:r><w:commentRangeEnd w:id=\"7\"/>"
+      "<w:r><w:commentReference w:id=\"7\"/></w:r>"
+      "<w:r><w:footnoteReference w:id=\"1\"/><w:endnoteReference w:id=\"1\"/></w:r>"
+      "<w:hyperlink r:id=\"rLink\"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>" +
+      SectPr(
+          "<w:headerReference w:type=\"default\" r:id=\"rHead\"/>"
+          "<w:footerReference w:type=\"default\" r:id=\"rMissing\"/>"
+          "<w:footerReference w:type=\"first\" r:id=\"rFoot\"/>");
+  const std::string notes_ns = std::string(" ") + kWordNs;
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels",
+       Rels(Rel("rHead", "header", "header1.xml") + Rel("rFoot", "footer", "footer1.xml") +
+            Rel("rMissing", "footer", "nothing.xml") +
+            "<Relationship Id=\"rLink\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>")},
+      {"word/header1.xml", "<w:hdr" + notes_ns + ">" + Para("head") + "</w:hdr>"},
+      // A footer part whose root says header still goes where the section names it.
+      {"word/footer1.xml", "<w:hdr" + notes_ns + ">" + Para("foot") + "</w:hdr>"},
+      {"word/footnotes.xml", "<w:footnotes" + notes_ns + "><w:footnote w:id=\"1\">" + Para("fn") +
+                                 "</w:footnote><w:footnote>" + Para("no id") + "</w:footnote></w:footnotes>"},
+      {"word/endnotes.xml", "<w:endnotes" + notes_ns + "><w:endnote w:id=\"1\">" + Para("en") +
+                                "</w:endnote><w:endnote w:id=\"2\"/></w:endnotes>"},
+      {"word/comments.xml", "<w:comments" + notes_ns + "><w:comment w:id=\"7\" w:author=\"A\">" +
+                                Para("note") + "</w:comment><w:comment w:id=\"8\"/></w:comments>"},
+  });
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+
+  // Comment text comes first in the body's range; the body follows it.
+  const _W_BASE_PARA* comment_text = doc->Story(kStoryComments)->FirstPara();
+  ASSERT_TRUE(comment_text);
+  EXPECT_EQ(comment_text->first_cp, 0);
+  const _W_BASE_PARA* main = doc->Story(kStoryMain)->FirstPara();
+  EXPECT_EQ(main->first_cp, comment_text->end_cp);
+  EXPECT_EQ(Blocks(main),
+            std::vector<std::string>{"ab<5><2><2><19>HYPERLINK \"http://example.com/\"<20>x<21><13>"});
+  const _W_ANT* comment = doc->Comments().Find(main->first_cp + 2);
+  ASSERT_TRUE(comment);
+  EXPECT_EQ(comment->range_start, main->first_cp);
+  EXPECT_EQ(comment->range_end, main->first_cp + 2);
+
+  // Notes by id, each kind apart; a note without text is dropped.
+  ASSERT_TRUE(doc->NoteAt(1) && doc->NoteAt(-1) && doc->EndnoteAt(1));
+  EXPECT_EQ(Blocks(doc->NoteAt(1)->First()), std::vector<std::string>{"fn<13>"});
+  EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"en<13>"});
+  EXPECT_FALSE(doc->EndnoteAt(2));
+  EXPECT_EQ(doc->NoteAt(1)->First()->first_cp, 1100000000);
+  EXPECT_EQ(doc->Footnotes().Count(), 1);
+  EXPECT_EQ(doc->Endnotes().Count(), 1);
+
+  // Headers and footers: the missing target is skipped, the others read in the headers range.
+  const _W_SEC_SHEET* section = doc->SectionAt(0);
+  ASSERT_TRUE(section->OwnHdFooter(kOddHeader) && section->OwnHdFooter(kFirstFooter));
+  EXPECT_FALSE(section->OwnHdFooter(kOddFooter));
+  EXPECT_EQ(section->OwnHdFooter(kOddHeader)->First()->first_cp, 1000000000);
+  EXPECT_EQ(testing::ParaText(section->OwnHdFooter(kFirstFooter)->First()), "foot<13>");
+}
+
+}  // namespace
+}  // namespace zq
