@@ -529,32 +529,39 @@ int _X_WORKBOOK::FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XL
 }
 
 int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text, int size) {
-  _Xls_Sheet* sheet = SheetOfEntry(sheet_index);
-  if (!sheet) return -1;
-  if (text && size > 0) text[0] = 0;
+  const _Xls_Sheet* sheet = SheetAt(sheet_index);
+  if (!sheet) return kNoSheet;
   const XlsCell* cell = sheet->FindCell(row, col);
-  if (!cell || cell->IsBlank()) return 0;
-  int err = 0;
-  if (cell->Has(XlsCell::kExtra)) Evaluate(sheet, row, col, &err);
-  formatter_->Close();
-  const CellValue value = sheet->Value(row, *cell);
-  // The host asks for the value, not its look: General for numbers.
-  formatter_->MakeString(nullptr, value, &err);
-  if (err) return -1;
-  const auto units = formatter_->Units();
+  if (!cell) return kNoCell;
+  // The stored value: a formula's result as the file gives it, numbers in General.
+  std::span<const uint16_t> units;
+  Ref<_STRING> number;
+  if (cell->kind == CELL_NUMBER) {
+    int err = 0;
+    number = ValueString(cell->number, &err);
+    if (err || !number) return kNoText;
+    const _TEXT_STR* t = number->Text();
+    if (t && t->Length()) units = {t->Units(), static_cast<size_t>(t->Length())};
+  } else if (const _X_STRING* s = sheet->CellString(*cell)) {
+    units = s->Text();
+  } else {
+    return kNoText;
+  }
   const int n = static_cast<int>(units.size());
-  if (!text || size <= 0) return n;
-  const int written = std::min(n, size - 1);
-  std::copy_n(units.begin(), written, text);
-  text[written] = 0;
-  return written;
+  if (!text) return n;
+  if (size < 1) return 0;
+  // Exactly size - 1 units: the text, cut or padded with zeros; the last unit is not touched.
+  const int room = size - 1;
+  for (int i = 0; i < room; ++i) text[i] = i < n ? units[static_cast<size_t>(i)] : 0;
+  return room;
 }
 
-int _X_WORKBOOK::GetSheetName(int sheet, uint16_t* name, int* kind) const {
-  const _X_SHEET_INFO* e = SheetEntry(sheet);
-  if (!e) return -1;
-  if (kind) *kind = e->kind | e->hidden << 8;
-  const std::span<const uint16_t> text = e->name ? e->name->Text() : std::span<const uint16_t>();
+int _X_WORKBOOK::GetSheetName(int sheet_index, uint16_t* name, int* kind) const {
+  const _Xls_Sheet* sheet = sheet_index == -1 ? current_ : SheetAt(sheet_index);
+  if (!sheet) return -1;
+  const _X_SHEET_INFO* e = sheet->Entry();
+  if (kind) *kind = e ? (e->kind & 0xFF) << 8 | (e->hidden & 0xFF) : 0;
+  const std::span<const uint16_t> text = sheet->SheetName();
   if (name) std::copy(text.begin(), text.end(), name);
   return static_cast<int>(text.size());
 }

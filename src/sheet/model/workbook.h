@@ -229,12 +229,15 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// Formats a cell with its format into `out` (reset first), evaluating a kept formula on
   /// first use. Answers the formatter's kind.
   int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
-  /// The cell's text as the host asks for it: text cells as they stand, numbers in General,
-  /// booleans and errors by name. Length written (at most size - 1, zero-terminated), -1 for
-  /// an unknown sheet.
+  /// Answers of `GetCellString` without a text.
+  static constexpr int kNoSheet = -3, kNoCell = -4, kNoText = -5;
+  /// The text of a cell (sheet by position) for the host: the stored value, numbers in General
+  /// and text cells as they stand; booleans, errors and blanks have none. With a buffer exactly
+  /// size - 1 units are written (the text, cut or padded with zeros) and size - 1 answered;
+  /// without one the text's length.
   int GetCellString(int sheet, int col, int row, uint16_t* text, int size);
-  /// A sheet entry's name; length, -1 for an unknown sheet. `kind` gets the entry's kind and
-  /// hidden state (kind | hidden << 8).
+  /// A sheet's name (-1: the sheet formulas are read on); its length, -1 without the sheet.
+  /// `kind` gets the entry's sheet type in the high byte and its visibility in the low one.
   int GetSheetName(int sheet, uint16_t* name, int* kind) const;
 
   // ---- FormulaCells

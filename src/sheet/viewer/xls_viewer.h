@@ -31,7 +31,7 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   int SheetViewMode() override { return book_->Settings().view_mode; }
   void UpdateLocale(int locale) override;
   void UpdateNumFormat(int index, const uint16_t* format, int* err) override;
-  int GetSheetCount() override { return book_->SheetEntryCount(); }
+  int GetSheetCount() override { return book_->SheetCount(); }
   int GetSheetName(int sheet, uint16_t* name, int* info) override {
     return book_->GetSheetName(sheet, name, info);
   }

@@ -270,10 +270,13 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   ASSERT_EQ(b.err, 0);
   EXPECT_FALSE(s->Formula(2, 1));
   s->SetComplete();
-  // The host's cell text evaluates on first use.
-  uint16_t text[16];
-  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 16), 1);
-  EXPECT_EQ(text[0], '4');
+  // The host reads the stored result; drawing evaluates on first use.
+  uint16_t text[3] = {};
+  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 3), 2);
+  EXPECT_EQ(std::u16string(text, text + 2), u"98");
+  Owned<_XLS_FMT_STR> out = _XLS_FMT_STR::New(nullptr, &b.err);
+  book->FormatCell(s, 1, *s->FindCell(1, 1), out.get(), &b.err);
+  EXPECT_EQ(std::u16string(out->Units().begin(), out->Units().end()), u"4");
   book->Evaluate(s, 1, 1, &b.err);
   EXPECT_EQ(b.err, 0);
   EXPECT_EQ(s->Value(1, *s->FindCell(1, 1)).number, 4);
