@@ -42,20 +42,24 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   *err = ERR_OK;
   _W_BASE_CHAR* run = cur_run_;
   const int ch = run->CharAt(cur_idx_);
-  if (run->Type() == kRunSpec) {
-    if (ch == kSpecPicture || ch == kSpecDrawing) return kGroupEnds;
-    if (ch == kSpecFieldBegin || ch == kSpecFieldSeparator || ch == kSpecFieldEnd) FieldMark(ch);
-    layout_item_ = nullptr;
-    ++cur_idx_;
-    return kTaken;
+  if (run->Type() == kRunSpec && (ch == kSpecPicture || ch == kSpecDrawing)) return kGroupEnds;
+  if (run->Type() == kRunSpec || InField()) {
+    // Field marks and hidden field text take no room in a group; a value a field makes there is
+    // not shown, and the stored result is.
+    const WFieldStep step = fields_->Feed(run, cur_idx_, *this, err);
+    if (*err) return kGroupEnds;
+    if (run->Type() == kRunSpec || !step.visible) {
+      layout_item_ = nullptr;
+      ++cur_idx_;
+      return kTaken;
+    }
   }
   if (run->Type() != kRunText) return kGroupEnds;
   _W_TEXT_CHAR* text = static_cast<_W_TEXT_CHAR*>(run);
-  const bool field_code = field_state_ == kFieldInstructions;
-  const int cls = field_code ? kClassFieldCode : TextType(ch);
+  const int cls = TextType(ch);
   if (cls == kClassTab || cls == kClassLineBreak || cls == kClassColumnBreak || cls == kClassPageBreak)
     return kGroupEnds;
-  const float width = field_code ? 0 : std::max(text->WidthAt(cur_idx_), 0.0f) * layout_scale_ / kFullSize;
+  const float width = std::max(text->WidthAt(cur_idx_), 0.0f) * layout_scale_ / kFullSize;
   if (layout_limit_ >= 0 && cls != kClassSpace && layout_pen_x_ + width > layout_limit_) {
     ++*steps;
     return kLineFull;

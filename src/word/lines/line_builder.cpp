@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "word/lines/field_items.h"
 #include "word/lines/paragraph_walk.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ void _W_LInfo_Align::destruct() {
   carried_items_.Clear();
   tabs_.Clear();
   float_objects_ = nullptr;
+  fields_.reset();
+  fields_at_start_.reset();
   wrap_rects_ = nullptr;
   band_ = nullptr;
   _ALIGN_Hcy::destruct();
@@ -30,7 +33,10 @@ void _W_LInfo_Align::ConstructLineInfoAlign(_W_DOCUMENT* document, WTextMeasure*
   if (*err) return;
   band_ = _Wrap_LRect_Array::New(app(), err);
   if (*err) return;
+  if (*err) return;
   float_objects_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
+  fields_.emplace(app());
+  fields_at_start_.emplace(app());
 }
 
 bool _W_LInfo_Align::IsShowChar(const _W_BASE_CHAR* run) {
@@ -67,6 +73,13 @@ void _W_LInfo_Align::AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* er
   if (section && section != this) section->AddObjFindinfo(object, flag, err);
 }
 
+bool _W_LInfo_Align::IsCurParaReaded() const {
+  const _W_SOURCE* source = document_ ? document_->Source() : nullptr;
+  if (!cur_para_ || !source || !source->IsCurrentReading() || cur_para_->Next()) return true;
+  const int last = cur_para_->LastChar();
+  return last == kCharParaMark || last == kCharCellMark;
+}
+
 // --- measuring ---
 
 void _W_LInfo_Align::MeasureRun(_W_BASE_CHAR* run, int* err) {
@@ -86,6 +99,18 @@ float _W_LInfo_Align::CharWidth(_W_CHAR_STYLE* props, int ch, int* err) {
 
 void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
+  // A paragraph laid out again (another page, or after a failure) meets the fields that were
+  // open where it began the first time.
+  if (para == start_para_) {
+    fields_->CopyFrom(*fields_at_start_, err);
+  } else {
+    fields_at_start_->CopyFrom(*fields_, err);
+    start_para_ = para;
+  }
+  if (*err) {
+    start_para_ = nullptr;
+    return;
+  }
   cur_para_ = para;
   cur_run_ = para->FirstRun();
   cur_idx_ = para->FirstOffset();
@@ -93,8 +118,6 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   cur_item_ = nullptr;
   cur_class_ = kClassNone;
   end_class_ = kClassNone;
-  field_depth_ = 0;
-  field_state_ = kFieldOutside;
   carried_items_.Clear();
   note_cp_asked_ = -1;
   SetBeginFlag();
@@ -158,7 +181,7 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
     const int end = CharEndIndex(run);
     if (!IsShowChar(run)) {
       cur_idx_ = std::max(cur_idx_, end);
-      if (field_state_ == kFieldOutside) cur_item_ = nullptr;
+      if (!InField()) cur_item_ = nullptr;
     } else if (run->Type() == kRunBookmark && cur_idx_ == 0) {
       // A bookmark holds no characters: it is met once, as the walk enters it.
       Bookmark(err);
@@ -167,7 +190,9 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
     bool moved_on = false;
     while (cur_idx_ < end) {
       const int before = cur_idx_;
-      if (HasFELayout()) {
+      if (FeedField(para, steps, err)) {
+        if (*err) return;
+      } else if (HasFELayout()) {
         // A group may take characters of the following runs too.
         Align_FELayout(para, steps, err);
         if (*err) return;
@@ -232,11 +257,10 @@ void _W_LInfo_Align::RaiseLine(int ascent, int raw_height, int height) {
 void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
   _W_TEXT_CHAR* run = static_cast<_W_TEXT_CHAR*>(cur_run_);
   const int ch = run->CharAt(cur_idx_);
-  const bool field_code = field_state_ == kFieldInstructions;
-  const int cls = field_code ? kClassFieldCode : TextType(ch);
+  const int cls = TextType(ch);
   float width = 0;
   int ascent = 0, height = 0;
-  if (!field_code) {
+  {
     width = std::max(run->WidthAt(cur_idx_), 0.0f);
     ascent = std::max(vertical_ ? run->font_height : run->ascent, 0);
     height = std::max(run->font_height, 0);
@@ -279,7 +303,7 @@ void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
     cur_class_ = kClassNone;
     Check_LineEnd(para, false, err);
     if (*err) return;
-    if (cls != kClassLineBreak && last_break_ == kBreakNone) DoBreakChar(cls, err);
+    if (cls != kClassLineBreak && last_break_ == kMovedNone) DoBreakChar(cls, err);
     break_char_line_ = false;
   }
 }
@@ -343,9 +367,12 @@ bool _W_LInfo_Align::IsLineBreak(float width) const {
 
 int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) {
   *err = ERR_OK;
-  last_break_ = kBreakNone;
+  last_break_ = kMovedNone;
   int over = Check_ColumnYPos(LineHeight(para, false), err);
   if (*err) return 0;
+  // A move reported without saying where still counts as one: a break character on this line
+  // must not break again.
+  if (over && last_break_ == kMovedNone) last_break_ = kMovedPage;
   temporarilyToPage(err);
   if (*err) return 0;
   if (over) {
@@ -381,7 +408,7 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     x = item->Right();
   }
   end_class_ = kClassNone;
-  if (break_char_line_ && last_break_ != kBreakNone) return 0;
+  if (break_char_line_ && last_break_ != kMovedNone) return 0;
   Check_LineHeight(para, last_line, err);
   if (*err || last_line) return 0;
   NewLineInfo(para, err);
@@ -451,6 +478,13 @@ void _W_LInfo_Align::CalcLineBaseLine(_W_TEXT_PARA* para, _W_P_Line* line) {
       const int h = a + (r < 0 ? draw->CharDescender() - r : draw->CharDescender());
       ascent = std::max(ascent, a);
       height = std::max(height, h);
+    } else if (item->Type() == kItemEquation) {
+      const _W_EQ_FORMULA* formula = static_cast<const _W_LINEINFO_EQ*>(item)->formula.get();
+      if (formula) {
+        ascent = std::max(ascent, formula->ascent);
+        height = std::max(height, formula->height);
+        raw = std::max(raw, formula->raw_height);
+      }
     } else if (item->Type() == kItemFELayout) {
       const _W_LInfo_FELayout* group = static_cast<const _W_LInfo_FELayout*>(item);
       ascent = std::max(ascent, group->ascent);

@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+#include <optional>
 #include "framework/jobs/align_progress.h"
+
 #include "framework/wrap/wrap_rects.h"
+#include "word/fields/field_stack.h"
 #include "word/lines/line_items.h"
 #include "word/lines/text_measure.h"
 #include "word/model/document.h"
@@ -27,7 +30,9 @@ struct WPageFrame {
   int32_t margin_width = 0, margin_height = 0;
 };
 
-class _W_LInfo_Align : public _ALIGN_Hcy {
+/// The builder is also the context its fields ask for page numbers and measures; the aligners
+/// that know the page override those.
+class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
  public:
   /// Node type of the section aligner, which notes and breaks are asked of.
   static constexpr int kSectionAlignerType = 0x73656374;
@@ -103,8 +108,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   /// Saves a list's counters before a paragraph advances them, so that a page laid out again
   /// numbers the same.
   virtual void BackupNumber(_W_LIST_LFO* /*lfo*/, int /*level*/, int* err) { *err = ERR_OK; }
-  /// Whether the current paragraph is read to its end.
-  virtual bool IsCurParaReaded() const { return true; }
+  /// Whether the current paragraph is read to its end: something follows it, it ends with its
+  /// mark, or the reader has finished.
+  virtual bool IsCurParaReaded() const;
   /// Lays out the note whose reference sits at `cp` (the section aligner does).
   virtual void CreateFootnote(int /*cp*/, int* /*steps*/, int* err) { *err = ERR_OK; }
   /// A bookmark was laid out on the current line.
@@ -131,12 +137,19 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   _W_TEXT_PARA* CurPara() const { return cur_para_; }
   _W_P_Line* CurLine() const { return cur_line_; }
   /// What the last closing fit test did.
-  enum LastBreak : int { kBreakNone = 255, kBreakColumn = 2, kBreakPage = 1 };
+  enum LastBreak : int { kMovedNone = 255, kMovedColumn = 2, kMovedPage = 1 };
   int LastBreakKind() const { return last_break_; }
   void SetLastBreak(int kind) { last_break_ = kind; }
   _Wrap_Rect_Array* WrapRects() const { return wrap_rects_.get(); }
   void ResetWrapRects() { wrap_rects_->Clear(); }
   _W_DOCUMENT* Document() const { return document_; }
+  /// The fields open at the walk's position; they run on across paragraphs, so a story's
+  /// aligner resets them when it starts.
+  _W_FIELD_STACK& Fields() { return *fields_; }
+
+  // Field context: the page number the reader reports, widths from the runs.
+  int PageNumber() const override;
+  Metrics Measure(_W_BASE_CHAR* run, int from, int to) const override;
   WTextMeasure* Measure() const { return measure_; }
   /// The section aligner among this node's ancestors (or this node), else none.
   _W_LInfo_Align* QuerySecAligner();
@@ -168,8 +181,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
     int32_t pos;
     uint8_t type;
   };
-  enum FieldState : int { kFieldOutside = 0, kFieldInstructions = 1, kFieldResult = 2 };
-  static constexpr int kMaxFieldDepth = 64;
 
   void NewLineInfo(_W_TEXT_PARA* para, int* err);
   int CharEndIndex(const _W_BASE_CHAR* run) const;
@@ -187,8 +198,12 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   bool IsLineFirstChar() const { return !cur_line_ || cur_line_->Items().Empty(); }
   void RaiseLine(int ascent, int raw_height, int height);
 
-  // Field marks: instructions are hidden, results shown.
-  void FieldMark(int ch);
+  // Fields: every special character, and every character inside a field, goes through the
+  // field stack; true when it took the character (a mark, or hidden text).
+  bool FeedField(_W_TEXT_PARA* para, int* steps, int* err);
+  void PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err);
+  void PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR* metrics, int* err);
+  bool InField() const { return fields_->Depth() > 0; }
 
   // Tabs.
   void BuildTabs(_W_TEXT_PARA* para, int* err);
@@ -252,16 +267,16 @@ class _W_LInfo_Align : public _ALIGN_Hcy {
   WItemChain carried_items_;
   float align_limit_ = 0;
   int list_indent_ = 0;
-  // Field nesting: the state of each open field, innermost last.
-  int8_t field_states_[kMaxFieldDepth] = {};
-  int field_depth_ = 0;
-  int field_state_ = kFieldOutside;
+  std::optional<_W_FIELD_STACK> fields_;
+  // The fields open where the last paragraph began, so that laying it out again starts alike.
+  std::optional<_W_FIELD_STACK> fields_at_start_;
+  const _W_TEXT_PARA* start_para_ = nullptr;
   // Tab table of the current paragraph.
   Array<TabStopEntry> tabs_;
   int default_tab_ = 1;
   int tab_stop_ = 0, tab_leader_ = 0, tab_kind_ = 0;
   bool break_char_line_ = false;
-  int last_break_ = kBreakNone;
+  int last_break_ = kMovedNone;
   Ref<_W_SPEC_DRAW_ARRAY> float_objects_;
   int note_cp_asked_ = -1;
   // While a group is filled: X inside it, its limit (-1 none), its text size in thousandths.

@@ -13,42 +13,11 @@ int HalfPointsToUnits(int hps) { return hps * 600 / 144; }
 
 }  // namespace
 
-void _W_LInfo_Align::FieldMark(int ch) {
-  // A stack of open fields: a field nested in an instruction is counted, so its end closes it
-  // and not the outer field.
-  if (ch == kSpecFieldBegin) {
-    if (field_depth_ < kMaxFieldDepth) field_states_[field_depth_] = static_cast<int8_t>(field_state_);
-    ++field_depth_;
-    field_state_ = kFieldInstructions;
-  } else if (ch == kSpecFieldSeparator) {
-    // The result of a field nested in an instruction stays part of that instruction.
-    const int outer = field_depth_ > 0 && field_depth_ <= kMaxFieldDepth
-                          ? field_states_[field_depth_ - 1]
-                          : static_cast<int>(kFieldInstructions);
-    if (field_depth_ > 0 && outer != kFieldInstructions) field_state_ = kFieldResult;
-  } else if (field_depth_ > 0) {
-    --field_depth_;
-    field_state_ = field_depth_ < kMaxFieldDepth ? static_cast<int>(field_states_[field_depth_])
-                                                 : static_cast<int>(kFieldInstructions);
-  }
-  cur_item_ = nullptr;
-  cur_class_ = field_state_ == kFieldInstructions ? kClassFieldCode : kClassNone;
-}
-
 void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err) {
   *err = ERR_OK;
   _W_SPEC_CHAR* run = static_cast<_W_SPEC_CHAR*>(cur_run_);
   const int ch = run->CharAt(cur_idx_);
   const int cp = run->cp < 0 ? -1 : run->cp + cur_idx_;
-  if (ch == kSpecFieldBegin || ch == kSpecFieldSeparator || ch == kSpecFieldEnd) {
-    FieldMark(ch);
-    ++cur_idx_;
-    return;
-  }
-  if (field_state_ == kFieldInstructions) {
-    ++cur_idx_;
-    return;
-  }
   _W_SOURCE* source = document_ ? document_->Source() : nullptr;
   const _W_CHAR_STYLE* props = run->CharStyle();
   switch (ch) {
@@ -117,7 +86,6 @@ void _W_LInfo_Align::AddDrawItem(_W_BASE_CHAR* run, _W_SPEC_DRAW_ITEM* object, i
     if (*err) return;
     return AddObjFindinfo(object, 1, err);
   }
-  if (field_state_ == kFieldInstructions) return;
   const float width = static_cast<float>(vertical_ ? object->height : object->width);
   if (!IsLineFirstChar() && IsLineBreak(width)) {
     cur_item_ = nullptr;
@@ -146,7 +114,7 @@ void _W_LInfo_Align::Bookmark(int* err) {
   if (!item) return;
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
   ++cur_idx_;
-  if (field_state_ == kFieldOutside) {
+  if (!InField()) {
     cur_class_ = kClassNone;
     cur_item_ = nullptr;
   }

@@ -20,8 +20,7 @@ class BreakAligner final : public _W_LInfo_Align {
     *err = ERR_OK;
     if (move_next <= 0) return 0;
     --move_next;
-    SetLastBreak(kBreakPage);
-    return 1;
+    return 1;  // moved on, without saying where
   }
   void DoBreakChar(int cls, int* err) override {
     *err = ERR_OK;

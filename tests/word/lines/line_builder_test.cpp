@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "line_fixture.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -245,6 +246,148 @@ TEST(LineBuilder, TextFlowsAroundAWrapRectangle) {
   std::string all;
   for (const std::string& s : Lines(para)) all += s;
   EXPECT_EQ(all.find("dddd") != std::string::npos, true);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
+  testing_support::LineDoc d;
+  d.source.page_number = 4;
+  _W_TEXT_CHAR* first = d.Text("p");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" PAGE ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("9");
+  d.Spec({kSpecFieldEnd});
+  d.Text("q\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  std::string shown;
+  float x = -1;
+  for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next()) {
+    if (i->Type() == kItemFieldPage) {
+      const _W_TEXT_CHAR* run = static_cast<const _W_LInfo_FieldStr*>(i)->TextRun();
+      for (int k = 0; k < run->Length(); ++k) shown += static_cast<char>(run->CharAt(k));
+      x = i->x;
+    }
+  }
+  EXPECT_EQ(shown, "4");
+  EXPECT_FLOAT_EQ(x, 100);
+  EXPECT_EQ(testing_support::Lines(para), std::vector<std::string>{"pq"});  // the stored "9" is hidden
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, AParagraphStillBeingReadIsNotClosedEarly) {
+  testing_support::LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("aaa");  // no paragraph mark yet
+  _W_TEXT_PARA* para = d.Para(first);
+  d.source.reading = true;
+  int err = ERR_OK, steps = 0;
+  d.aligner->BeginPara(para, &err);
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  EXPECT_EQ(err, ERR_CONTINUE);
+  EXPECT_FALSE(d.aligner->IsParaDone());
+  // The reader adds a run and the mark.
+  _W_TEXT_CHAR* more = d.Text(" bbbbbbbb\r");
+  para->AssignText(more, 0, -1);
+  d.source.reading = false;
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_TRUE(d.aligner->IsParaDone());
+  EXPECT_EQ(testing_support::Lines(para), (std::vector<std::string>{"aaa ", "bbbbbbbb"}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Lays out a paragraph with a tab, a field, a note mark and a bookmark; answers the status
+/// and the lines.
+int LayOutBusyParagraph(testing_support::LineDoc& d, _W_TEXT_PARA* para, std::vector<std::string>* lines) {
+  int err = ERR_OK, steps = 0;
+  d.aligner->BeginPara(para, &err);
+  if (!err) d.aligner->DoLineinfoAlign(&steps, &err);
+  *lines = testing_support::Lines(para);
+  return err;
+}
+
+TEST(LineBuilder, AllocationFailuresAreReportedAndALaterLayoutIsWhole) {
+  testing_support::LineDoc d(1500);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->AddTab(1440, 2, &err);
+  props->jc = 3;
+  _W_TEXT_CHAR* first = d.Text("aaa\tbb ");
+  d.Spec({kSpecFieldBegin});
+  d.Text(" PAGE ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("1");
+  d.Spec({kSpecFieldEnd});
+  d.Spec({kSpecNoteNumber});
+  d.Mark();
+  d.Text(" cccc dddd eeee ffff gggg\r");
+  _W_TEXT_PARA* para = d.Para(first, props);
+  std::vector<std::string> clean;
+  ASSERT_EQ(LayOutBusyParagraph(d, para, &clean), ERR_OK);
+  int failures = 0;
+  for (int n = 1; n < 400; ++n) {
+    std::vector<std::string> lines;
+    testing::FailAllocationAfter(n);
+    const int status = LayOutBusyParagraph(d, para, &lines);
+    testing::FailAllocationAfter(0);
+    if (status == ERR_OK) break;
+    EXPECT_EQ(status, ERR_NO_MEMORY) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 5);
+  std::vector<std::string> again;
+  ASSERT_EQ(LayOutBusyParagraph(d, para, &again), ERR_OK);
+  EXPECT_EQ(again, clean);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilder, PositionalTabs) {
+  struct Case {
+    int alignment;
+    float word_x;  // of "bb" after the tab, column 2000 wide
+  } cases[] = {
+      // The block of a positional tab keeps its trailing spaces: here "bb" and the mark, 300.
+      {0, 0},     // back to the column's left edge: the tab's width is negative
+      {1, 850},   // centred on half the column
+      {2, 1699},  // ends one unit before the right edge
+  };
+  for (const Case& c : cases) {
+    testing_support::LineDoc d(2000);
+    int err = ERR_OK;
+    _W_TEXT_CHAR* first = d.Text("aaa");
+    Ref<_W_TAB_CHAR> tab = _W_TAB_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp++, &err);
+    tab->CreateStr(kStrUnicode, &err);
+    tab->AddChar(kCharTab, &err);
+    tab->tab.alignment = static_cast<uint8_t>(c.alignment);
+    d.story->AppendRun(tab.get());
+    d.Text("bb\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_L_Item* item = static_cast<const _W_P_Line*>(para->Line())->First()->Next();
+    ASSERT_EQ(item->Type(), kItemTab);
+    EXPECT_FLOAT_EQ(item->Next()->x, c.word_x) << c.alignment;
+  }
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ class ReadingSource final : public _W_SOURCE {
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
   bool IsReadingRun(const _W_BASE_CHAR* run) const override { return reading && run == growing; }
   int CurrentNoteNumber() const override { return note_number; }
+  int CurrentPageNumber() const override { return page_number; }
   bool reading = false;
   const _W_BASE_CHAR* growing = nullptr;
   int note_number = 1;
+  int page_number = 1;
 };
 
 class TestAligner final : public _W_LInfo_Align {
