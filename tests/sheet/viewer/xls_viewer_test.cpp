@@ -38,8 +38,9 @@ TEST(XlsViewer, AnswersTheHostFromItsWorkbook) {
   EXPECT_EQ(std::u16string(name, name + 3), u"Two");
   v.book->SheetAt(0)->AddCell(1, XlsCell::Number(2, -1, 42), &v.err);
   uint16_t text[8];
-  EXPECT_EQ(base->GetCellString(0, 2, 1, text, 8), 2);
-  EXPECT_EQ(base->GetCellString(5, 0, 0, text, 8), -1);
+  EXPECT_EQ(base->GetCellString(0, 2, 1, nullptr, 0), 2);
+  EXPECT_EQ(base->GetCellString(0, 2, 1, text, 3), 2);
+  EXPECT_EQ(base->GetCellString(5, 0, 0, text, 8), _X_WORKBOOK::kNoSheet);
   // The palette behind the device's colour table is the workbook's.
   v.book->NewColorPalette(&v.err);
   v.book->SetColorPalette(10, 0x010203);
