@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -162,6 +163,71 @@ TEST(XlsViewer, HeadingsAndGridlinesAsTheOptionsAndTheSheetSay) {
   x->SetScrollOption(false);
   x->SetSheetViewMode(1);
   EXPECT_EQ(x->Scroll_VSpace(0, 0, 17, 48), 17);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class FakeLayout final : public _ALIGN_PROGRESS {
+ public:
+  void DoProgress(int* err) override { *err = ++steps < 3 ? ERR_CONTINUE : ERR_OK; }
+  int steps = 0;
+};
+
+struct Jobs {
+  static Ref<_ALIGN_PROGRESS> Layout(void* app, _VIEWER* viewer, int print_sheet, int* err) {
+    made.push_back(print_sheet);
+    Ref<FakeLayout> job = Make<FakeLayout>(app, err, viewer);
+    return Ref<_ALIGN_PROGRESS>(job.get());
+  }
+  static void Restart(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
+    *err = 0;
+    restarted.push_back(print_sheet);
+    static_cast<FakeLayout*>(job)->steps = 0;
+    job->Start();
+  }
+  static inline std::vector<int> made, restarted;
+};
+
+TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  int err = 0;
+  x->AlignStart(&err);
+  EXPECT_EQ(err, ERR_FAILED);  // no page package
+  Jobs::made.clear();
+  Jobs::restarted.clear();
+  x->SetJobMakers({&Jobs::Layout, &Jobs::Restart, nullptr});
+  x->AlignStart(&err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(Jobs::made, std::vector<int>{-1});
+  EXPECT_TRUE(x->IsAligning());
+  for (int i = 0; i < 6 && !x->IsAlignDone(); ++i) x->DoProgress(&err);
+  EXPECT_TRUE(x->IsAlignDone());
+  x->AlignStart(&err);  // running or done, not interrupted: nothing new
+  EXPECT_TRUE(Jobs::restarted.empty());
+
+  // Printing one sheet: its file page setup, that sheet alone, then all sheets again.
+  x->SetUserPageInfo(-1, true, &err);
+  x->SheetPrint(5, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  x->SheetPrint(1, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(Jobs::restarted, std::vector<int>{1});
+  EXPECT_FALSE(v.book->SheetAt(1)->UsesUserPageInfo());
+  EXPECT_TRUE(v.book->SheetAt(0)->UsesUserPageInfo());
+  EXPECT_FALSE(x->IsAlignDone());
+  EXPECT_EQ(v.book->Settings().print_sheet, -1);
+  // A new view mode lays everything out again.
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(Jobs::restarted, (std::vector<int>{1, -1}));
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(Jobs::restarted.size(), 2u);
+  Ref<_DRAW_PROGRESS> none = x->Create_DrawProgress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
 }
 
 }  // namespace
