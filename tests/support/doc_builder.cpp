@@ -168,6 +168,15 @@ DocBuilder& DocBuilder::Bookmark(const std::u16string& name, int start_cp, int e
   return *this;
 }
 
+DocBuilder& DocBuilder::List(int32_t lsid, std::vector<ListLevel> levels) {
+  lists_.push_back({lsid, std::move(levels)});
+  return *this;
+}
+DocBuilder& DocBuilder::Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels) {
+  overrides_.push_back({lsid, std::move(levels)});
+  return *this;
+}
+
 void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   // ---- stories in CP order: main, footnotes, headers
   std::u16string main_text, ftn_text, hdd_text;
@@ -412,6 +421,61 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     place(322, names);
     place(330, bkf);
     place(338, bkl);
+  }
+
+  // Lists: the definitions, then every level record in order.
+  if (!lists_.empty()) {
+    Bytes lst;
+    U16(lst, static_cast<uint32_t>(lists_.size()));
+    for (auto& [lsid, levels] : lists_) {
+      U32(lst, static_cast<uint32_t>(lsid));
+      U32(lst, 0);
+      for (int i = 0; i < 9; ++i) U16(lst, 0x0FFF);
+      lst.push_back(levels.size() == 1 ? 1 : 0);
+      lst.push_back(0);
+    }
+    Bytes records;
+    for (auto& [lsid, levels] : lists_) {
+      const size_t n = levels.size() == 1 ? 1 : 9;
+      for (size_t i = 0; i < n; ++i) {
+        const ListLevel& l = levels[std::min(i, levels.size() - 1)];
+        U32(records, static_cast<uint32_t>(l.start));
+        records.push_back(l.nfc);
+        records.push_back(0);
+        for (int k = 0; k < 9; ++k) records.push_back(0);
+        records.push_back(0);  // follow with a tab
+        U32(records, 0);
+        U32(records, 0);
+        records.push_back(static_cast<uint8_t>(l.chpx.size()));
+        records.push_back(0);
+        records.push_back(0);
+        records.push_back(0);
+        records.insert(records.end(), l.chpx.begin(), l.chpx.end());
+        U16(records, static_cast<uint32_t>(l.text.size()));
+        Text(records, l.text);
+      }
+    }
+    place(738, lst);
+    table.insert(table.end(), records.begin(), records.end());
+    Bytes lfo;
+    U32(lfo, static_cast<uint32_t>(overrides_.size()));
+    for (auto& [lsid, levels] : overrides_) {
+      U32(lfo, static_cast<uint32_t>(lsid));
+      U32(lfo, 0);
+      U32(lfo, 0);
+      lfo.push_back(static_cast<uint8_t>(levels.size()));
+      lfo.push_back(0);
+      lfo.push_back(0);
+      lfo.push_back(0);
+    }
+    for (auto& [lsid, levels] : overrides_) {
+      U32(lfo, 0xFFFFFFFF);
+      for (auto& [flags, start] : levels) {
+        U32(lfo, static_cast<uint32_t>(start));
+        U32(lfo, flags & ~0x20u);  // no replacing level records here
+      }
+    }
+    place(746, lfo);
   }
 
   // Document properties: facing pages off, default tab stop 720.

@@ -44,6 +44,18 @@ class DocBuilder {
   /// odd footer, first header, first footer); an empty text is no such set.
   DocBuilder& Headers(const std::vector<std::u16string>& six);
   DocBuilder& Bookmark(const std::u16string& name, int start_cp, int end_cp);
+
+  struct ListLevel {
+    int32_t start = 1;
+    uint8_t nfc = 0;
+    std::u16string text;  // the number text; units 0-8 stand for level numbers
+    Bytes chpx;
+  };
+  /// A list definition: one level makes a simple list, otherwise nine are written (the missing
+  /// ones repeat the last given).
+  DocBuilder& List(int32_t lsid, std::vector<ListLevel> levels);
+  /// A list override (numbered from 1 in the order added) with level overrides of (flags, start).
+  DocBuilder& Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels = {});
   /// Stores the text 8-bit (Windows-1252) rather than UTF-16; characters must fit a byte.
   DocBuilder& Compressed(bool on = true) {
     compressed_ = on;
@@ -86,6 +98,8 @@ class DocBuilder {
     int start = 0, end = 0;
   };
   std::vector<Mark> marks_;
+  std::vector<std::pair<int32_t, std::vector<ListLevel>>> lists_;
+  std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, int32_t>>>> overrides_;
   std::vector<int> breaks_;
   bool compressed_ = false;
   bool encrypted_ = false;

@@ -2,13 +2,14 @@
 
 #include "base/storage/compound_file.h"
 #include "framework/reader/doc_reader.h"
+#include "word/doc/doc_reader.h"
 
 namespace zq {
 namespace {
 
 // One line per stream name; a family adds its opener to its line once it is built.
 constexpr StorageOpener kStorageOpeners[] = {
-    {u"WordDocument", StreamRole::kMain, nullptr},
+    {u"WordDocument", StreamRole::kMain, &_W_DOC::Open},
     {u"Workbook", StreamRole::kMain, nullptr},
     {u"PowerPoint Document", StreamRole::kMain, nullptr},
     {u"Book", StreamRole::kMainOrLater, nullptr},

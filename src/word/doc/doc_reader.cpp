@@ -25,6 +25,12 @@ int PlcCount(size_t lcb, int entry) { return lcb >= 4 ? static_cast<int>((lcb - 
 
 }  // namespace
 
+Ref<_DOC_READER> _W_DOC::Open(void* app, _Storage* storage, _StgPrty* entry, int* err) {
+  if (!entry) return Fail(err, ERR_FAILED, Ref<_DOC_READER>());
+  Ref<_W_DOC> reader = New(app, storage, *entry, err);
+  return Ref<_DOC_READER>(reader.get());
+}
+
 Ref<_W_DOC> _W_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int* err) {
   Ref<_W_DOC> reader = Make<_W_DOC>(app, err);
   if (*err) return nullptr;
@@ -47,24 +53,41 @@ void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err
   if (!*err) clx_ = _W_Clx::New(app(), err);
   if (!*err) pap_ = _W_FKP_SHEET::New(app(), kFkpPara, err);
   if (!*err) chp_ = _W_FKP_SHEET::New(app(), kFkpChar, err);
-  if (!*err) doc_ = _W_DOCUMENT::New(app(), this, err);
   if (*err) return;
+  // The viewer owns the document that this reader fills.
+  Ref<_W_VIEWER> viewer = _W_VIEWER::New(app(), this, err);
+  if (*err) return;
+  SetViewer(viewer.get());
+  doc_ = viewer->Document();
   BeginHeader();
   Set_User_Flag(kStepFib);
 }
 
 void _W_DOC::destruct() {
   for (Owned<_W_TEXT_READER>& r : readers_) r.reset();
-  doc_.reset();
   _DOC_USE_STORAGE::destruct();
+  doc_ = nullptr;
 }
 
 bool _W_DOC::IsCurrentReading() const {
   return Phase() == READING_PHASE_HEADER || Phase() == READING_PHASE_BODY;
 }
 
-bool _W_DOC::IsCurrentReading(const _W_BASE_CHAR* run) const {
+bool _W_DOC::IsReadingRun(const _W_BASE_CHAR* run) const {
   return IsCurrentReading() && readers_[kStoryMain] && run && readers_[kStoryMain]->CurrentRun() == run;
+}
+
+_W_Footnote_Item* _W_DOC::NoteOfReference(int cp, bool* endnote) {
+  *endnote = false;
+  WNoteRef* ref = doc_->Footnotes().Find(cp);
+  if (!ref) {
+    ref = doc_->Endnotes().Find(cp);
+    *endnote = ref != nullptr;
+  }
+  if (!ref) return nullptr;
+  note_number_ = ref->number > 0 ? ref->number : 1;
+  note_format_ = *endnote ? doc_->Dop()->nfcEdnRef : doc_->Dop()->nfcFtnRef;
+  return doc_->NoteAt(ref->id);
 }
 
 std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, int* err) const {
@@ -142,7 +165,7 @@ void _W_DOC::ReadSections(int* err) {
     if (sepx > 0 && int64_t{sepx} + 2 <= main_.Size()) {
       ByteCursor in(main_.Span().subspan(static_cast<size_t>(sepx)));
       const int cb = in.I16();
-      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_.get(), in.Bytes(cb), props.get(), err);
+      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_, in.Bytes(cb), props.get(), err);
     }
     if (*err) return;
     section->SetSecStyle(std::move(props));
@@ -249,6 +272,7 @@ void _W_DOC::ReadDop(int* err) {
   in.Seek(10);
   const int16_t tab = in.I16();
   if (tab > 0) dop->dxaTab = tab;
+  static_cast<_W_VIEWER*>(Viewer())->SetDefaultTab(dop->dxaTab * 600 / 1440);
   in.Seek(46);
   dop->cPg = in.U16();
   in.Seek(52);
@@ -398,6 +422,11 @@ void _W_DOC::ReadText(int* err) {
   reader->Read(n > 0 ? n : 1, err);
   if (*err) return;
   AssignSections(false);
+  // Layout starts after the first slice and follows the text from then on.
+  if (!align_started_ && Viewer()) {
+    align_started_ = true;
+    Viewer()->AlignStart(err);
+  }
 }
 
 void _W_DOC::RunStep(int step, int* err) {
@@ -417,20 +446,20 @@ void _W_DOC::RunStep(int step, int* err) {
     case kStepFonts:
       if (!fib_->sttbfFfn.Empty()) {
         std::span<const uint8_t> t = TableSlice(fib_->sttbfFfn, err);
-        if (!*err) ReadFonts(doc_.get(), t, err);
+        if (!*err) ReadFonts(doc_, t, err);
       }
       return Set_User_Flag(kStepStyles);
     case kStepStyles:
       if (!fib_->stshf.Empty()) {
         std::span<const uint8_t> t = TableSlice(fib_->stshf, err);
-        if (!*err) ReadStyleSheet(doc_.get(), t, &style_chpx_, err);
+        if (!*err) ReadStyleSheet(doc_, t, &style_chpx_, err);
       }
       return Set_User_Flag(kStepLists);
     case kStepLists:
       if (!fib_->plcfLst.Empty()) {
         std::span<const uint8_t> lfo =
             fib_->plfLfo.Empty() ? std::span<const uint8_t>() : TableSlice(fib_->plfLfo, err);
-        if (!*err) ReadLists(doc_.get(), table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
+        if (!*err) ReadLists(doc_, table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
       }
       return Set_User_Flag(kStepSections);
     case kStepSections:
@@ -462,10 +491,12 @@ void _W_DOC::RunStep(int step, int* err) {
 
 void _W_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
-  const int step = UserFlag();
-  RunStep(step, err);
-  if (*err == ERR_PASSWORD_REQUIRED) return;  // the next step ends reading with no text
-  if (*err) ReadingFail();
+  in_step_ = true;
+  RunStep(UserFlag(), err);
+  in_step_ = false;
+  // An encrypted file: the next step ends reading with no text.
+  if (*err && *err != ERR_PASSWORD_REQUIRED) ReadingFail();
+  if (release_pending_) ReleaseStreams();
 }
 
 void _W_DOC::Reading_Body(int* err) {
@@ -474,18 +505,37 @@ void _W_DOC::Reading_Body(int* err) {
     ReadingFail();
     return Fail(err, ERR_FAILED);
   }
+  in_step_ = true;
   ReadText(err);
+  in_step_ = false;
   if (*err) ReadingFail();
+  if (release_pending_) ReleaseStreams();
+}
+
+void _W_DOC::ReleaseStreams() {
+  // A shortage of memory may end reading inside a step that still reads the bytes.
+  if (in_step_) {
+    release_pending_ = true;
+    return;
+  }
+  // Layout needs none of the file's bytes: give them back to the budget.
+  release_pending_ = false;
+  main_.Free();
+  table_.Free();
+  data_.Free();
+  data_read_ = true;
 }
 
 void _W_DOC::ReadingDone() {
   if (readers_[kStoryMain]) AssignSections(true);
+  ReleaseStreams();
   _DOC_USE_STORAGE::ReadingDone();
 }
 
 void _W_DOC::ReadingFail() {
   // What was read stays: every paragraph read so far joins its section.
   if (readers_[kStoryMain]) AssignSections(true);
+  ReleaseStreams();
   _DOC_USE_STORAGE::ReadingFail();
 }
 

@@ -15,6 +15,7 @@
 #include "word/doc/tables_reader.h"
 #include "word/doc/text_reader.h"
 #include "word/model/document.h"
+#include "word/viewer/word_viewer.h"
 
 namespace zq {
 
@@ -43,6 +44,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
  public:
   /// The reader over a compound file whose root holds "WordDocument" (`entry`).
   static Ref<_W_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
+  /// The storage filter's opener.
+  static Ref<_DOC_READER> Open(void* app, _Storage* storage, _StgPrty* entry, int* err);
   void WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err);
   void destruct() override;
 
@@ -57,10 +60,21 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   bool NamesFonts() const override { return false; }
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
   /// Whether `run` is the main text's run that still grows.
-  bool IsCurrentReading(const _W_BASE_CHAR* run) const;
+  bool IsReadingRun(const _W_BASE_CHAR* run) const override;
+  /// The footnote or endnote referenced at `cp`; its number and format become the current ones.
+  _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  /// Pictures and drawn shapes are not read: layout leaves their anchors empty.
+  Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR*, int, int* err) override {
+    return Fail(err, ERR_OK, nullptr);
+  }
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR*, int, int* err) override {
+    return Fail(err, ERR_OK, nullptr);
+  }
+  int CurrentNoteNumber() const override { return note_number_; }
+  int CurrentNoteFormat() const override { return note_format_; }
 
   /// The document this reader fills.
-  _W_DOCUMENT* Document() const { return doc_.get(); }
+  _W_DOCUMENT* Document() const { return doc_; }
   int Step() const { return UserFlag(); }
 
   // What the story readers use.
@@ -91,8 +105,9 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void ReadText(int* err);
   void AssignSections(bool all);
   void RunStep(int step, int* err);
+  void ReleaseStreams();
 
-  Owned<_W_DOCUMENT> doc_;
+  _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;
   Owned<_W_Clx> clx_;
   Owned<_W_FKP_SHEET> pap_, chp_;
@@ -102,6 +117,11 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Owned<_W_TEXT_READER> readers_[kStoryCount];
   _W_BASE_PARA* assigned_ = nullptr;  // the last main-text node given to a section
   int section_ = 0;
+  int note_number_ = 1;
+  int note_format_ = 0;
+  bool align_started_ = false;
+  bool in_step_ = false;
+  bool release_pending_ = false;
 };
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #include "word/doc/tables_reader.h"
 
 #include "base/io/byte_cursor.h"
+#include "word/doc/list_level.h"
 #include "word/doc/sprm.h"
 
 namespace zq {
@@ -215,7 +216,7 @@ constexpr int kLvlfSize = 28;
 constexpr int kLfoSize = 16;
 
 /// One level record (LVLF, its modifiers and its number text) into `level`.
-bool ReadLevel(_W_DOCUMENT* doc, ByteCursor& in, _W_LIST_LEVEL* level, int* err) {
+bool ReadLevel(_W_DOCUMENT* doc, ByteCursor& in, _W_LIST_LEVEL_Ver97* level, int* err) {
   if (!in.Has(kLvlfSize)) return false;
   ByteCursor f = in.Sub(kLvlfSize);
   level->iStartAt = ClampListStart(f.I32());
@@ -242,7 +243,10 @@ bool ReadLevel(_W_DOCUMENT* doc, ByteCursor& in, _W_LIST_LEVEL* level, int* err)
     if (*err) return false;
     level->ParseLevelPos(*scratch);
   }
-  in.Skip(level->cbGrpprlChpx);
+  std::span<const uint8_t> chpx = in.Bytes(level->cbGrpprlChpx);
+  if (level->cbGrpprlChpx && !in.Ok()) return false;
+  if (!chpx.empty()) static_cast<_W_LIST_LEVEL_Ver97*>(level)->SetCharStyleSprm(chpx, err);
+  if (*err) return false;
   const int n = in.U16();
   if (!in.Has(int64_t{n} * 2)) return false;
   Array<uint16_t> text(doc->app());
@@ -275,10 +279,10 @@ void ReadLists(_W_DOCUMENT* doc, std::span<const uint8_t> table, uint32_t lst_fc
       const int n = list->fSimpleList ? 1 : kListLevels;
       bool ok = true;
       for (int k = 0; k < n && ok && !*err; ++k) {
-        Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(doc->app(), err);
+        Owned<_W_LIST_LEVEL_Ver97> level = _W_LIST_LEVEL_Ver97::New(doc->app(), doc, err);
         if (*err) break;
         ok = ReadLevel(doc, levels, level.get(), err);
-        list->AddLevel(std::move(level), err);
+        list->AddLevel(Owned<_W_LIST_LEVEL>(std::move(level)), err);
       }
       if (!*err) doc->AddList(list.get());
       if (!ok && !*err) return Fail(err, ERR_CORRUPT);
@@ -310,8 +314,9 @@ void ReadLists(_W_DOCUMENT* doc, std::span<const uint8_t> table, uint32_t lst_fc
         // Levels 9-15 have no counter: held to the last level.
         over->flags = (over->flags & ~0xF) | ClampListLevel(over->flags & 0xF);
         if (over->flags & _W_LFO_LEVEL::kFormatting) {
-          over->level = _W_LIST_LEVEL::New(doc->app(), err);
-          if (!*err && !ReadLevel(doc, data, over->level.get(), err)) over->level.reset();
+          over->level = Owned<_W_LIST_LEVEL>(_W_LIST_LEVEL_Ver97::New(doc->app(), doc, err));
+          if (!*err && !ReadLevel(doc, data, static_cast<_W_LIST_LEVEL_Ver97*>(over->level.get()), err))
+            over->level.reset();
         }
         if (!*err) item->AddLfoLevel(std::move(over), err);
       }

@@ -2,6 +2,8 @@
 // headers, notes and bookmarks, and the ends of reading.
 #include <gtest/gtest.h>
 
+#include "base/platform/memory.h"
+
 #include "doc_fixture.h"
 #include "support/compound_file_builder.h"
 #include "support/doc_builder.h"
@@ -236,6 +238,11 @@ TEST(DocReader, HeadersFootersAndNotes) {
   const _W_Footnote_Item* item = o.model()->NoteAt(note->id);
   ASSERT_TRUE(item);
   EXPECT_EQ(TextOf(item->First()), u"A note\r");
+  bool endnote = true;
+  EXPECT_EQ(o.doc->NoteOfReference(5, &endnote), item);
+  EXPECT_FALSE(endnote);
+  EXPECT_EQ(o.doc->CurrentNoteNumber(), 1);
+  EXPECT_FALSE(o.doc->NoteOfReference(4, &endnote));
 }
 
 TEST(DocReader, BookmarksBecomeMarksInTheText) {
@@ -318,6 +325,76 @@ TEST(DocReader, DamagedStreamsEndReading) {
     ReadAll(doc.get(), &steps, 100000);
     EXPECT_TRUE(doc->IsReadingEnded()) << round;
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Lists: definitions with their levels, overrides whose level numbers and start values from the
+// file are held to range, and a level's own character modifiers on its number.
+TEST(DocReader, ListsAndOverrides) {
+  DocBuilder b;
+  b.List(7, {{1, 0, std::u16string(u"\0.", 2), Sprm8(0x0835, 1)}, {0x7FFFFFFF, 4, u"\x0001)", {}}});
+  b.List(9, {{5, 23, u"\x2022", {}}});
+  b.Override(7, {{0x10 | 12, 3}}).Override(9);
+  b.Para(u"item\r", Concat({Sprm16(0x460B, 1), Sprm8(0x260A, 0)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  const _W_LIST_SHEET* list = o.model()->ListAt(7);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->LevelCount(), 9);
+  EXPECT_EQ(list->LevelItem(1)->StartAt(), 32767);
+  EXPECT_EQ(list->LevelItem(1)->nfc, 4);
+  EXPECT_EQ(list->LevelItem(0)->NumberTextLength(), 2);
+  ASSERT_TRUE(o.model()->ListAt(9));
+  EXPECT_EQ(o.model()->ListAt(9)->LevelCount(), 1);
+  _W_LIST_LFO* lfo = o.model()->LfoAt(1);
+  ASSERT_TRUE(lfo);
+  EXPECT_EQ(lfo->ListSheet(), list);
+  const _W_LFO_LEVEL* over = lfo->LfoLevel(8);
+  ASSERT_TRUE(over);  // level 12 of the file is held to the last level
+  EXPECT_TRUE(over->RestartsAt());
+  EXPECT_EQ(over->StartAt(), 3);
+  EXPECT_EQ(o.model()->ListOf(o.main()->FirstPara()->ParaStyle()), lfo);
+  // The number of level 0 is bold over plain run properties.
+  int err = ERR_OK;
+  Ref<_W_CHAR_STYLE> plain = _W_CHAR_STYLE::New(nullptr, &err);
+  Ref<_W_CHAR_STYLE> number = list->LevelItem(0)->NumberCharStyle(plain.get(), &err);
+  EXPECT_EQ(number->fBold, 1);
+  EXPECT_EQ(list->LevelItem(1)->NumberCharStyle(plain.get(), &err).get(), plain.get());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Memory that runs out at any allocation ends reading with a status; what was read stays.
+TEST(DocReader, AllocationFailuresEndReadingCleanly) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"a1\a", CellMark()).Para(u"\a", RowMark(1)).Para(u"some text\r").Chars(3, 3, Sprm8(kCFBold, 1));
+  b.Footnote(4, u"note\r").Bookmark(u"m", 1, 2).Headers({u"", u"h\r", u"", u"", u"", u""});
+  b.List(3, {{1, 0, u"x", Sprm8(kCFBold, 1)}}).Override(3);
+  const std::vector<uint8_t> bytes = b.Build();
+  int failures = 0;
+  for (int n = 1; n < 4000; n += 7) {
+    int err = ERR_OK;
+    ::zq::testing::FailAllocationAfter(n);
+    Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+    int status = doc ? ReadAll(doc.get(), nullptr, 10000) : err;
+    ::zq::testing::FailAllocationAfter(0);
+    if (doc) {
+      EXPECT_TRUE(doc->IsReadingEnded()) << n;
+    }
+    if (status) ++failures;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace
