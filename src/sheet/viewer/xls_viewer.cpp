@@ -95,6 +95,41 @@ Ref<_DRAW_PROGRESS> _XLS_VIEWER::Create_DrawProgress(int* err) {
   return makers_.drawing(app(), nullptr, this, err);
 }
 
+bool _XLS_VIEWER::PageCells(int page, int* sheet, CellRange* cells) {
+  if (makers_.page_cells) return makers_.page_cells(this, page, sheet, cells);
+  return false;
+}
+
+int _XLS_VIEWER::CapturePageFirstLine(int page, uint16_t* text, int size, int* err) {
+  if (!text || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  text[0] = 0;
+  int sheet_index = -1;
+  CellRange cells;
+  if (!PageCells(page, &sheet_index, &cells)) return 0;
+  const _Xls_Sheet* sheet = book_->SheetAt(sheet_index);
+  if (!sheet) return 0;
+  const XlsCell* cell =
+      sheet->QueryStringCell(cells.first_row, cells.last_row, cells.first_col, cells.last_col, nullptr);
+  const _X_STRING* s = cell ? sheet->CellString(*cell) : nullptr;
+  if (!s) return 0;
+  const int n = std::min(s->Length(), size - 1);
+  std::copy_n(s->Text().begin(), n, text);
+  text[n] = 0;
+  return n;
+}
+
+int _XLS_VIEWER::GetPageSheetName(int page, uint16_t* name) {
+  int sheet_index = -1;
+  CellRange cells;
+  if (!PageCells(page, &sheet_index, &cells)) return 0;
+  const _Xls_Sheet* sheet = book_->SheetAt(sheet_index);
+  if (!sheet) return 0;
+  const auto text = sheet->SheetName();
+  if (name) std::copy(text.begin(), text.end(), name);
+  return static_cast<int>(text.size());
+}
+
 void _XLS_VIEWER::ResetLayout() {
   DrawProgressBreak();
   FindProgressBreak();

@@ -21,6 +21,9 @@ struct SheetJobMakers {
   void (*restart)(_ALIGN_PROGRESS* job, int print_sheet, int* err) = nullptr;
   /// A drawing job for `dc` (null: a job without a device).
   Ref<_DRAW_PROGRESS> (*drawing)(void* app, _DC* dc, _VIEWER* viewer, int* err) = nullptr;
+  /// The sheet (index among the workbook's sheets) and cell range of a laid-out page (from 1,
+  /// -1 the current one); false without that page.
+  bool (*page_cells)(_VIEWER* viewer, int page, int* sheet, CellRange* cells) = nullptr;
 };
 
 class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
@@ -48,6 +51,10 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   bool IsAligning() override;
   void CreatDrawer(_DC* dc, int* err) override;
   Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
+  /// The first text of a page (rows first), cut to size - 1 units and terminated.
+  int CapturePageFirstLine(int page, uint16_t* text, int size, int* err) override;
+  /// The name of a page's sheet (no terminator); its length, 0 without page, sheet or name.
+  int GetPageSheetName(int page, uint16_t* name);
   /// Lays one sheet (or every sheet with -1) out again for printing, in its file page setup.
   void SheetPrint(int sheet, int* err) override;
 
@@ -101,6 +108,7 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   void ForSheets(int sheet, int* err, F&& apply);
   /// Stops drawing, search and layout and drops the pages, before a new layout.
   void ResetLayout();
+  bool PageCells(int page, int* sheet, CellRange* cells);
 
   Owned<_X_WORKBOOK> book_;
   SheetJobMakers makers_;

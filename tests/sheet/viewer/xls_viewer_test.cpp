@@ -230,5 +230,45 @@ TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
   EXPECT_EQ(err, ERR_FAILED);
 }
 
+TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(1);
+  auto text = [&](int row, int col, const std::u16string& t) {
+    s->AddCell(
+        row,
+        XlsCell::Text(
+            col, -1,
+            v.book->AddString(
+                _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(t.data()), t.size()}, &v.err),
+                &v.err)),
+        &v.err);
+  };
+  text(1, 5, u"Outside");
+  text(3, 2, u"Total");
+  text(3, 1, u"Left");
+  s->AddCell(2, XlsCell::Number(2, -1, 7), &v.err);
+  struct Pages {
+    static bool Cells(_VIEWER*, int page, int* sheet, CellRange* cells) {
+      if (page != 2) return false;
+      *sheet = 1;
+      *cells = {2, 9, 2, 4};  // rows 3-10, columns C-E
+      return true;
+    }
+  };
+  x->SetJobMakers({nullptr, nullptr, nullptr, &Pages::Cells});
+  uint16_t buffer[8];
+  int err = 0;
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 1, &err), 0);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 3, &err), 2);
+  EXPECT_EQ(std::u16string(buffer, buffer + 3), std::u16string(u"To\0", 3));
+  EXPECT_EQ(x->CapturePageFirstLine(3, buffer, 8, &err), 0);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(x->GetPageSheetName(2, buffer), 3);
+  EXPECT_EQ(std::u16string(buffer, buffer + 3), u"Two");
+  EXPECT_EQ(x->GetPageSheetName(4, buffer), 0);
+}
+
 }  // namespace
 }  // namespace zq
