@@ -20,7 +20,7 @@
 namespace zq {
 
 class _VIEWER;
-class _XLS_CELL_TEXT;
+class _XLS_CELL_FONT;
 class _XLS_FMT_STR;
 
 /// The distance from the alignment box's left edge to the overflow owner's left edge.
@@ -62,7 +62,7 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
 
   _VIEWER* viewer_ = nullptr;
   Owned<_XLS_FMT_STR> format_;
-  Owned<_XLS_CELL_TEXT> text_;
+  Owned<_XLS_CELL_FONT> fonts_;
   _Xls_Sheet* sheet_ = nullptr;
   int row_ = -1;
   int col_ = -1;

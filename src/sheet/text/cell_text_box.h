@@ -13,8 +13,8 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
-#include "graphics/font/font_lib.h"
 #include "sheet/format/cell_text.h"
+#include "sheet/layout/cell_font.h"
 #include "sheet/model/cell_format.h"
 #include "sheet/model/x_string.h"
 
@@ -41,7 +41,7 @@ enum CellVAlign : int {
   CELL_V_DISTRIBUTED = 4
 };
 
-class _XLS_CELL_TEXT final : public _BASE_CLASS, public CharMeasure {
+class _XLS_CELL_TEXT final : public _BASE_CLASS {
  public:
   static Owned<_XLS_CELL_TEXT> New(void* app, _VIEWER* viewer, int* err) {
     return Make<_XLS_CELL_TEXT>(app, err, viewer);
@@ -49,13 +49,8 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS, public CharMeasure {
   void Construct(_VIEWER* viewer, int* err);
   void destruct() override;
 
-  // ---- font engines
-  /// Measures and draws with a private engine over the viewer's font files, so that layout
-  /// never changes the viewer's engine.
-  void UseLocalFontLib(int* err);
-  /// Draws with `lib` (the drawing's own engine); null is ERR_BAD_ARGUMENT.
-  void SetUserFontLib(_FontLib* lib, int* err);
-  _FontLib* QueryFontLib(int* err);
+  /// The fonts it measures and draws with (`UseLocalFontLib` or `SetUserFontLib` first).
+  _XLS_CELL_FONT* Fonts() const { return fonts_.get(); }
 
   // ---- the text
   /// Takes the text the formatter wrote, with the rich-text runs of the cell's string (empty
@@ -76,11 +71,10 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS, public CharMeasure {
   int Indent() const { return indent_; }
 
   // ---- measuring
-  /// Sets the XF's font for measuring the next value with the formatter (`CharMeasure`).
+  /// Sets the XF's font for measuring the next value with the formatter.
   const CharMeasure* Measure(const _X_XF_STYLE* xf, int* err);
-  float Width(int ch) const override;
   /// Text width of [start, end) with each run in its own font (`font` for text outside runs).
-  float CalcWidths(const _X_FONT* font, int start, int end, int* err);
+  float CalcWidths(_X_FONT* font, int start, int end, int* err);
   /// The text width plus the indent, truncated; 0 for distributed text.
   int CharWidths(const _X_XF_STYLE* xf, int* err);
   /// The font height of the XF's font.
@@ -89,16 +83,16 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS, public CharMeasure {
   // ---- layout
   /// Breaks the text into lines of `length` and answers the total height; `LineEnds` then
   /// holds the index after each line.
-  int CalcWrapLines(const _X_FONT* font, int length, int* err);
+  int CalcWrapLines(_X_FONT* font, int length, int* err);
   std::span<const int> LineEnds() const { return line_ends_.Span(); }
   int LineHeightAt(int line) const { return line < line_heights_.Size() ? line_heights_[line] : 0; }
   /// The words of [start, end) that end at spaces: the gaps justified text spreads.
   int CalcDistributCount(int start, int end) const;
   /// Width of the words of [start, end) with the spaces between them, not those at the end.
-  float CalcDistributWidth(const _X_FONT* font, int start, int end, int* err);
+  float CalcDistributWidth(_X_FONT* font, int start, int end, int* err);
   /// The font scale (hundredths of a percent) that fits the text into `width`; 0 when even the
   /// indent does not fit. Whole percents.
-  int CalcShrinkToFit(const _X_FONT* font, int width, int* err);
+  int CalcShrinkToFit(_X_FONT* font, int width, int* err);
 
   // ---- drawing
   /// Draws the text into the box; `scale` is the drawing's scale (10000 = 100 %). The caller
@@ -119,26 +113,17 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS, public CharMeasure {
     int baseline;
     int height;
   };
-  const _X_FONT* FontOf(const _X_FONT* base, int pos) const;
-  int RunEnd(int pos) const;
-  void SetFont(const _X_FONT* font, int* err);
-  float CharWidth(int ch);
-  Metrics LineMetrics(const _X_FONT* font, int start, int end, int* err);
+  void SetFont(_X_FONT* font, int* err);
+  Metrics LineMetrics(_X_FONT* font, int start, int end, int* err);
   int WordEnd(int start, bool* gap) const;
-  void DrawRun(_DC* dc, const _X_FONT* base, float x, int y, int start, int end, int* err);
-  void DrawLines(_DC* dc, const _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
-  void DrawStacked(_DC* dc, const _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
-  void DrawOne(_DC* dc, const _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool fill, int* err);
-  void Decorate(_DC* dc, const _X_FONT* font, float x, int baseline, float width, int* err);
+  void DrawRun(_DC* dc, _X_FONT* base, float x, int y, int start, int end, int* err);
+  void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool fill, int* err);
+  void Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err);
 
   _VIEWER* viewer_ = nullptr;
-  _FontLib* lib_ = nullptr;  // the engine in use: the private one or the drawing's
-  Owned<_FontLib> own_lib_;
-  Owned<_FontStyle> style_;
-  const _CHAR_WIDTH_ALGORISM* policy_ = nullptr;
-  const _X_FONT* cur_font_ = nullptr;
-  int cur_colour_ = -1;
-  int cur_scale_ = -1;
+  Owned<_XLS_CELL_FONT> fonts_;
   Array<uint16_t> text_;
   Array<TextRun> runs_;
   Array<int> breaks_;
