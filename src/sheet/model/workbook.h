@@ -260,6 +260,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   WorkbookSettings settings_;
   Array<Ref<_X_FONT>> fonts_;                      // by id
   Array<Ref<_X_XF_STYLE>> xfs_;                    // by id
+  Array<Ref<_X_XF_STYLE>> dxfs_;                   // by id
   HashMap<uint64_t, Ref<_X_BORDER_STYLE>> lines_;  // by key; equal keys chain through `Same`
   Array<Ref<_X_BORDER_STYLE>> line_list_;
   Array<Ref<_X_BORDERS_7>> borders_;
