@@ -4,6 +4,7 @@
 
 #include "framework/jobs/align_progress.h"
 #include "sheet/format/builtin_formats.h"
+#include "sheet/layout/sheet_page.h"
 
 namespace zq {
 
@@ -96,8 +97,11 @@ Ref<_DRAW_PROGRESS> _XLS_VIEWER::Create_DrawProgress(int* err) {
 }
 
 bool _XLS_VIEWER::PageCells(int page, int* sheet, CellRange* cells) {
-  if (makers_.page_cells) return makers_.page_cells(this, page, sheet, cells);
-  return false;
+  const _XLS_PAGE* p = _XLS_PAGE::Of(GetPage(page));
+  if (!p || !p->Sheet()) return false;
+  *sheet = book_->SheetIndex(p->Sheet());
+  *cells = {p->first_row, p->last_row, p->first_col, p->last_col};
+  return *sheet >= 0;
 }
 
 int _XLS_VIEWER::CapturePageFirstLine(int page, uint16_t* text, int size, int* err) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/layout/sheet_page.h"
 #include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
 
@@ -249,15 +250,14 @@ TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
   text(3, 2, u"Total");
   text(3, 1, u"Left");
   s->AddCell(2, XlsCell::Number(2, -1, 7), &v.err);
-  struct Pages {
-    static bool Cells(_VIEWER*, int page, int* sheet, CellRange* cells) {
-      if (page != 2) return false;
-      *sheet = 1;
-      *cells = {2, 9, 2, 4};  // rows 3-10, columns C-E
-      return true;
-    }
-  };
-  x->SetJobMakers({nullptr, nullptr, nullptr, &Pages::Cells});
+  // Page 1 shows the first sheet, page 2 rows 3-10 and columns C-E of the second.
+  for (int i = 0; i < 2; ++i) {
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, v.book->SheetAt(i), 2, 2, &v.err);
+    page->last_row = 9;
+    page->last_col = 4;
+    x->AddPage(std::move(page), &v.err);
+  }
+  ASSERT_EQ(v.err, 0);
   uint16_t buffer[8];
   int err = 0;
   EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 1, &err), 0);
