@@ -13,6 +13,8 @@ namespace zq {
 
 enum BiffRecordId : uint16_t {
   BIFF_FORMULA = 0x0006,
+  BIFF_FORMULA3 = 0x0206,  // older ids of FORMULA, which some writers still use
+  BIFF_FORMULA4 = 0x0406,
   BIFF_EOF = 0x000A,
   BIFF_HEADER = 0x0014,
   BIFF_FOOTER = 0x0015,

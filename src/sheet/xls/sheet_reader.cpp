@@ -104,6 +104,8 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
     case BIFF_RSTRING:
       return ReadRichString(record, err);
     case BIFF_FORMULA:
+    case BIFF_FORMULA3:
+    case BIFF_FORMULA4:
       return ReadFormula(in, err);
     case BIFF_STRING:
       return ReadFormulaString(record, err);
