@@ -44,14 +44,18 @@ TEST(DocxSections, ThePreScanGivesEverySectionItsPropertiesAndContent) {
       {"body-level properties", Para("a") + Para("b") + SectPr(a4), {"11906:a<13>b<13>"}},
       {"none at all: one section of defaults", Para("a"), {"12240:a<13>"}},
       {"paragraph-level properties end their section after the paragraph",
-       Para("a") + SectPara("b", SectPr(a4)) + Para("c") + SectPr(wide), {"11906:a<13>b<13>", "16838:c<13>"}},
-      {"content after the last properties gets a closing section", SectPara("a", SectPr(a4)) + Para("b"),
+       Para("a") + SectPara("b", SectPr(a4)) + Para("c") + SectPr(wide),
+       {"11906:a<13>b<13>", "16838:c<13>"}},
+      {"content after the last properties gets a closing section",
+       SectPara("a", SectPr(a4)) + Para("b"),
        {"11906:a<13>", "12240:b<13>"}},
       {"an empty element is a section of defaults",
-       SectPara("a", "<w:sectPr/>") + Para("b") + SectPr(a4), {"12240:a<13>", "11906:b<13>"}},
+       SectPara("a", "<w:sectPr/>") + Para("b") + SectPr(a4),
+       {"12240:a<13>", "11906:b<13>"}},
       {"properties followed by a line break",
        SectPara("a", "<w:sectPr\n>" + a4 + "</w:sectPr>") + Para("b") + "<w:sectPr\r\n/>",
        {"11906:a<13>", "12240:b<13>"}},
+      {"a body of nothing but its properties still has a paragraph", SectPr(a4), {"11906:<13>"}},
       {"a longer name is no section tag", Para("a") + "<w:sectPrChange/>" + SectPr(a4), {"11906:a<13>"}},
   };
   for (const Case& c : cases) {
@@ -79,7 +83,8 @@ TEST(DocxSections, LayoutStartsOnceAPageCanBeFilled) {
   for (int i = 0; i < 11; ++i) many += Para("p");
   // Start and end of the body in separate steps: the body is larger than one step.
   std::string filler(40000, ' ');
-  testing::ReadDocx read = ReadBody(many + "<w:p><w:r><w:t xml:space=\"preserve\">" + filler + "</w:t></w:r></w:p>");
+  testing::ReadDocx read =
+      ReadBody(many + "<w:p><w:r><w:t xml:space=\"preserve\">" + filler + "</w:t></w:r></w:p>");
   ASSERT_EQ(read.status, 0);
   EXPECT_TRUE(read.reader->WViewer()->AlignJob() != nullptr);
   EXPECT_EQ(read.Doc()->SectionCount(), 1);
@@ -91,7 +96,8 @@ TEST(DocxPackage, PartsAreFoundByTheirExactNamesAndTheMainPartIsRequired) {
   EXPECT_EQ(missing.status, ERR_CORRUPT);
   EXPECT_EQ(missing.reader->Phase(), ZIP_PHASE_FAILED);
 
-  testing::ReadDocx no_body = ReadPackage({{"word/document.xml", std::string("<w:document ") + kWordNs + "/>"}});
+  testing::ReadDocx no_body =
+      ReadPackage({{"word/document.xml", std::string("<w:document ") + kWordNs + "/>"}});
   EXPECT_EQ(no_body.status, ERR_CORRUPT);
 }
 
@@ -100,8 +106,10 @@ std::string Rels(const std::string& inner) {
          "</Relationships>";
 }
 std::string Rel(const std::string& id, const std::string& type, const std::string& target) {
-  return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-         "relationships/" + type + "\" Target=\"" + target + "\"/>";
+  return "<Relationship Id=\"" + id +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/" +
+         type + "\" Target=\"" + target + "\"/>";
 }
 
 TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
@@ -110,28 +118,36 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
       "<w:r><w:commentReference w:id=\"7\"/></w:r>"
       "<w:r><w:footnoteReference w:id=\"1\"/><w:endnoteReference w:id=\"1\"/></w:r>"
       "<w:hyperlink r:id=\"rLink\"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>" +
-      SectPr("<w:headerReference w:type=\"default\" r:id=\"rHead\"/>"
-             "<w:footerReference w:type=\"default\" r:id=\"rMissing\"/>"
-             "<w:footerReference w:type=\"first\" r:id=\"rFoot\"/>");
+      SectPr(
+          "<w:headerReference w:type=\"default\" r:id=\"rHead\"/>"
+          "<w:footerReference w:type=\"default\" r:id=\"rMissing\"/>"
+          "<w:footerReference w:type=\"first\" r:id=\"rFoot\"/>");
   const std::string notes_ns = std::string(" ") + kWordNs;
-  testing::ReadDocx read = ReadPackage({
-      {"word/document.xml", Document(body)},
-      {"word/_rels/document.xml.rels",
-       Rels(Rel("rHead", "header", "header1.xml") + Rel("rFoot", "footer", "footer1.xml") +
-            Rel("rMissing", "footer", "nothing.xml") +
-            "<Relationship Id=\"rLink\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-            "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>")},
-      {"word/header1.xml", "<w:hdr" + notes_ns + ">" + Para("head") + "</w:hdr>"},
-      // A footer part whose root says header still goes where the section names it.
-      {"word/footer1.xml", "<w:hdr" + notes_ns + ">" + Para("foot") + "</w:hdr>"},
-      {"word/footnotes.xml", "<w:footnotes" + notes_ns + "><w:footnote w:id=\"1\">" + Para("fn") +
-                                 "</w:footnote><w:footnote>" + Para("no id") + "</w:footnote></w:footnotes>"},
-      {"word/endnotes.xml", "<w:endnotes" + notes_ns + "><w:endnote w:id=\"1\">" + Para("en") +
-                                "</w:endnote><w:endnote w:id=\"2\"/></w:endnotes>"},
-      {"word/comments.xml", "<w:comments" + notes_ns + "><w:comment w:id=\"7\" w:author=\"A\">" + Para("note") +
-                                "</w:comment><w:comment w:id=\"8\"/></w:comments>"},
-  });
+  testing::ReadDocx read = ReadPackage(
+      {
+          {"word/document.xml", Document(body)},
+          {"word/_rels/document.xml.rels",
+           Rels(Rel("rHead", "header", "header1.xml") + Rel("rFoot", "footer", "footer1.xml") +
+                Rel("rMissing", "footer", "nothing.xml") +
+                "<Relationship Id=\"rLink\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>")},
+          {"word/header1.xml", "<w:hdr" + notes_ns + ">" + Para("head") + "</w:hdr>"},
+          // A footer part whose root says header still goes where the section names it.
+          {"word/footer1.xml", "<w:hdr" + notes_ns + ">" + Para("foot") + "</w:hdr>"},
+          {"word/footnotes.xml", "<w:footnotes" + notes_ns + "><w:footnote w:id=\"1\">" + Para("fn") +
+                                     "</w:footnote><w:footnote>" + Para("no id") +
+                                     "</w:footnote></w:footnotes>"},
+          {"word/endnotes.xml", "<w:endnotes" + notes_ns + "><w:endnote w:id=\"1\">" + Para("en") +
+                                    "</w:endnote><w:endnote w:id=\"2\"/></w:endnotes>"},
+          {"word/comments.xml", "<w:comments" + notes_ns + "><w:comment w:id=\"7\" w:author=\"A\">" +
+                                    Para("note") + "</w:comment><w:comment w:id=\"8\"/></w:comments>"},
+      },
+      100000, true);
   ASSERT_EQ(read.status, 0);
+  // Layout slices run between reading steps, as the loading thread runs them.
+  EXPECT_EQ(read.layout_status, 0);
+  EXPECT_EQ(read.reader->WViewer()->PageCount(), 1);
   _W_DOCUMENT* doc = read.Doc();
 
   // Comment text comes first in the body's range; the body follows it.
@@ -140,7 +156,8 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
   EXPECT_EQ(comment_text->first_cp, 0);
   const _W_BASE_PARA* main = doc->Story(kStoryMain)->FirstPara();
   EXPECT_EQ(main->first_cp, comment_text->end_cp);
-  EXPECT_EQ(Blocks(main), std::vector<std::string>{"ab<5><2><2><19>HYPERLINK \"http://example.com/\"<20>x<21><13>"});
+  EXPECT_EQ(Blocks(main),
+            std::vector<std::string>{"ab<5><2><2><19>HYPERLINK \"http://example.com/\"<20>x<21><13>"});
   const _W_ANT* comment = doc->Comments().Find(main->first_cp + 2);
   ASSERT_TRUE(comment);
   EXPECT_EQ(comment->range_start, main->first_cp);
@@ -154,6 +171,13 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
   EXPECT_EQ(doc->NoteAt(1)->First()->first_cp, 1100000000);
   EXPECT_EQ(doc->Footnotes().Count(), 1);
   EXPECT_EQ(doc->Endnotes().Count(), 1);
+  // Layout finds each note by its reference mark: "ab", the comment mark, then the two marks.
+  bool endnote = true;
+  EXPECT_EQ(read.reader->NoteOfReference(main->first_cp + 3, &endnote), doc->NoteAt(1));
+  EXPECT_FALSE(endnote);
+  EXPECT_EQ(read.reader->NoteOfReference(main->first_cp + 4, &endnote), doc->EndnoteAt(1));
+  EXPECT_TRUE(endnote);
+  EXPECT_FALSE(read.reader->NoteOfReference(main->first_cp, &endnote));
 
   // Headers and footers: the missing target is skipped, the others read in the headers range.
   const _W_SEC_SHEET* section = doc->SectionAt(0);

@@ -37,7 +37,8 @@ class _W_Tabs_Hcy final : public _XML_Prog_Hcy {
     if (target_ && tag->IsTag("a:tab")) {
       const int pos = To16(_XML_W_Value::ToUnit(AttrOf(tag, "pos")));
       target_->DeleteTabs(pos, pos, err);
-      if (!*err) target_->AddTab(pos, static_cast<uint8_t>(DrawingTabType(AttrOf(tag, "algn"))), err);
+      if (!*err && target_->TabCount() < kMaxTabStops)
+        target_->AddTab(pos, static_cast<uint8_t>(DrawingTabType(AttrOf(tag, "algn"))), err);
     }
     return Start_NoDefinition(tag, err);
   }

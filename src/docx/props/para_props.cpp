@@ -78,7 +78,7 @@ _XML_Prog_Hcy* _7_W_Tabs_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     const int type = _XML_W_Value::ToTabType(Val(tag), -1);
     // A stop at a position replaces the one there; "clear" only removes.
     target_->DeleteTabs(pos, pos, err);
-    if (!*err && type != -1) {
+    if (!*err && type != -1 && target_->TabCount() < kMaxTabStops) {
       const int leader = _XML_W_Value::ToTabLeader(AttrOf(tag, "w:leader"), 0);
       target_->AddTab(pos, static_cast<uint8_t>(leader << 3 | (type & 7)), err);
     }

@@ -130,6 +130,8 @@ class _7_W_PROPS final : public _REF_CLASS {
 
   _W_DOCUMENT* Document() const { return doc_; }
   _7_VIEWER* Viewer() const { return viewer_; }
+  /// The viewer whose theme names the theme fonts; set it before the styles part is read.
+  void SetViewer(_7_VIEWER* viewer) { viewer_ = viewer; }
 
   // ---- styles
 

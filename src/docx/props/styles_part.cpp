@@ -95,8 +95,9 @@ _XML_Prog_Hcy* _7_W_Style_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     case kCondition: {
       const int code = kConditions.Lookup(AttrOf(tag, "w:type"), -1, -1);
       if (condition_ || s->Type() != k7StyleTable || code < 0) break;  // other conditions are dropped
-      Ref<_7_W_STYLE> format = _7_W_STYLE::New(app(), k7StyleCondition, *AttrOf(tag, "w:type"), err);
       if (!nested_) nested_ = Make<_7_W_Style_P_Hcy>(app(), err, props_, true);
+      Ref<_7_W_STYLE> format =
+          *err ? nullptr : _7_W_STYLE::New(app(), k7StyleCondition, *AttrOf(tag, "w:type"), err);
       if (*err) return this;
       // A conditional format starts from nothing of its table style.
       format->SetParaStyle(Ref<_W_PARA_STYLE>(props_->DefaultPStyle()));
@@ -236,12 +237,16 @@ void _W_STYLE_PARSE::Construct(_7_W_PROPS* props, int* err) {
   props_ = props;
   parser_ = _XML_Parse::New(app(), err);
   if (!*err) root_ = Make<_7_W_Styles_Hcy>(app(), err, props_);
+  types_.SetApp(app());
+  bases_.SetApp(app());
+  order_.SetApp(app());
+  made_.SetApp(app());
 }
 
 void _W_STYLE_PARSE::Begin(_XML_Reader* part, int* err) {
   *err = ERR_OK;
   ResetLoop();
-  done_ = false;
+  done_ = resolving_ = false;
   static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending().Clear();
   parser_->Begin(part, err);
 }
@@ -251,17 +256,21 @@ _XML_Prog_Hcy* _W_STYLE_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
 }
 
 void _W_STYLE_PARSE::Progress(int* err) {
-  if (done_) {
-    *err = ERR_OK;
-    return;
+  *err = ERR_OK;
+  if (done_) return;
+  if (!resolving_) {
+    _XML_Part_Reader::Progress(err);
+    if (*err == ERR_CONTINUE) return;
+    // What the part held is filed also when it failed or stopped short.
+    const int read = *err;
+    Prepare(err);
+    if (*err) return Finish(err);
+    resolving_ = true;
+    if (read == ERR_NO_MEMORY) *err = read;
+    if (*err) return Finish(err);
   }
-  _XML_Part_Reader::Progress(err);
-  // What the part held is filed also when it failed or stopped short.
-  if (*err != ERR_CONTINUE) {
-    int resolved = ERR_OK;
-    Resolve(&resolved);
-    if (resolved == ERR_NO_MEMORY) *err = resolved;
-  }
+  if (ResolveSome(kStylesPerStep, err)) return Finish(err);
+  if (!*err) *err = ERR_CONTINUE;
 }
 
 void _W_STYLE_PARSE::ReadToEnd(int* err) {
@@ -271,82 +280,117 @@ void _W_STYLE_PARSE::ReadToEnd(int* err) {
 
 void _W_STYLE_PARSE::Resolve(int* err) {
   *err = ERR_OK;
-  done_ = true;
+  if (done_) return;
+  if (!resolving_) {
+    Prepare(err);
+    resolving_ = true;
+  }
+  if (!*err) ResolveSome(INT32_MAX, err);
+  Finish(err);
+}
+
+namespace {
+uint64_t IdKey(std::string_view id) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : id) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  return h;
+}
+}  // namespace
+
+std::string_view _W_STYLE_PARSE::IdOf(int i) const {
+  const auto& tags = static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending()[i]->tags;
+  return tags.Empty() ? std::string_view() : tags[0]->AttrView("w:styleId");
+}
+
+void _W_STYLE_PARSE::Prepare(int* err) {
+  *err = ERR_OK;
   Array<Owned<_7_W_STYLE_TAGS>>& pending = static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending();
   const int n = pending.Size() < INT16_MAX ? pending.Size() : INT16_MAX;
-  struct Entry {
-    int type;
-    std::string_view id;
-    int base;
-  };
-  Array<Entry> entries(app());
   Array<int16_t> bases(app());
   HashMap<uint64_t, int32_t> by_id(app());
-  entries.Reserve(n, err);
+  types_.Clear();
+  order_.Clear();
+  made_.Clear();
+  next_ = 0;
+  types_.Reserve(n, err);
   if (!*err) bases.Reserve(n, err);
   if (*err) return;
-  auto key = [](std::string_view id) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (char c : id) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-    return h;
-  };
   for (int i = 0; i < n && !*err; ++i) {
-    const _XML_Element_Tag* head = pending[i]->tags[0].get();
-    const std::string_view id = head->AttrView("w:styleId");
-    entries.Add({WordStyleType(AttrOf(head, "w:type")), id, -1}, err);
-    if (!id.empty()) by_id.Put(key(id), i, err);
+    // A style whose first tag could not be kept (memory ran short) is no style.
+    const _XML_Element_Tag* head = pending[i]->tags.Empty() ? nullptr : pending[i]->tags[0].get();
+    types_.Add(head ? WordStyleType(AttrOf(head, "w:type")) : k7StyleNone, err);
+    if (!IdOf(i).empty()) by_id.Put(IdKey(IdOf(i)), i, err);
   }
   // Each style's base: the latest style of that id and of the same kind.
   for (int i = 0; i < n && !*err; ++i) {
     const Array<Ref<_XML_Element_Tag>>& tags = pending[i]->tags;
+    int base_index = -1;
     for (int t = 1; t < tags.Size(); ++t) {
       const _XML_Element_Tag* tag = tags[t].get();
       if (tag->Depth() != tags[0]->Depth() + 1 || tag->IsEndTag() || LocalName(tag) != "basedOn") continue;
       const AttrText base = Val(tag);
-      const int32_t* at = base ? by_id.Find(key(*base)) : nullptr;
-      if (at && *at != i && entries[*at].id == *base && entries[*at].type == entries[i].type)
-        entries[i].base = *at;
+      const int32_t* at = base ? by_id.Find(IdKey(*base)) : nullptr;
+      if (at && *at != i && IdOf(*at) == *base && types_[*at] == types_[i]) base_index = *at;
       break;
     }
-    bases.Add(static_cast<int16_t>(entries[i].base), err);
+    bases.Add(static_cast<int16_t>(base_index), err);
   }
-  Array<int32_t> order(app());
-  if (!*err) StyleResolveOrder(app(), bases.Span(), &order, err);
-  Array<Ref<_7_W_STYLE>> made(app());
-  made.Resize(n, err);
-  Ref<_W_CHAR_STYLE> clean = *err ? nullptr : props_->DefaultCStyle()->CloneRecord(err);
-  Ref<_7_W_Style_P_Hcy> reader = *err ? nullptr : Make<_7_W_Style_P_Hcy>(app(), err, props_, false);
+  if (!*err) StyleResolveOrder(app(), bases.Span(), &order_, err);
+  if (!*err) made_.Resize(n, err);
+  if (!*err) bases_.Reserve(n, err);
   if (*err) return;
-  clean->Clean();
-  for (int k = 0; k < order.Size() && !*err; ++k) {
-    const int i = order[k];
-    const Entry& e = entries[i];
-    if (e.type == k7StyleNone) continue;  // a kind this reader does not know
-    Ref<_7_W_STYLE> style = _7_W_STYLE::New(app(), e.type, e.id, err);
+  bases_.Clear();
+  for (int i = 0; i < n; ++i) bases_.Add(bases[i], err);
+  clean_ = props_->DefaultCStyle()->CloneRecord(err);
+  if (*err) return;
+  clean_->Clean();
+  if (!reader_) reader_ = Make<_7_W_Style_P_Hcy>(app(), err, props_, false);
+}
+
+bool _W_STYLE_PARSE::ResolveSome(int limit, int* err) {
+  *err = ERR_OK;
+  Array<Owned<_7_W_STYLE_TAGS>>& pending = static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending();
+  auto* reader = static_cast<_7_W_Style_P_Hcy*>(reader_.get());
+  for (int done = 0; next_ < order_.Size() && done < limit && !*err; ++next_, ++done) {
+    const int i = order_[next_];
+    const int type = types_[i];
+    if (type == k7StyleNone) continue;  // a kind this reader does not know
+    Ref<_7_W_STYLE> style = _7_W_STYLE::New(app(), type, IdOf(i), err);
     if (*err) break;
     const _XML_Element_Tag* head = pending[i]->tags[0].get();
     style->SetDefault(_XML_Value::ToBool(AttrOf(head, "w:default"), 0) != 0);
-    const _7_W_STYLE* base = e.base >= 0 ? made[e.base].get() : nullptr;
+    const _7_W_STYLE* base = bases_[i] >= 0 ? made_[bases_[i]].get() : nullptr;
     if (style->HoldsPara())
       style->SetParaStyle(Ref<_W_PARA_STYLE>(base ? base->ParaStyle() : props_->DefaultPStyle()));
     if (style->HoldsChar()) {
       _W_CHAR_STYLE* from =
-          base ? base->CharStyle() : (e.type == k7StylePara ? props_->DefaultCStyle() : clean.get());
+          base ? base->CharStyle() : (type == k7StylePara ? props_->DefaultCStyle() : clean_.get());
       style->SetCharStyle(Ref<_W_CHAR_STYLE>(from));
     }
     if (style->HoldsTable() && base) style->SetTableStyle(Ref<_W_TABLE_STYLE>(base->TableStyle()));
     reader->Begin(style.get());
-    ReplayTags(reader.get(), pending[i]->tags.Span(), err);
+    ReplayTags(reader, pending[i]->tags.Span(), err);
     reader->Close();
     if (*err && *err != ERR_NO_MEMORY)
       *err = ERR_OK;  // a damaged style is dropped, not the part
     else if (!*err)
-      made[i] = std::move(style);
+      made_[i] = std::move(style);
   }
+  return *err || next_ >= order_.Size();
+}
+
+void _W_STYLE_PARSE::Finish(int* err) {
   // Filed in the part's order, so that of two styles with one id the later is found.
-  for (int i = 0; i < n && !*err; ++i)
-    if (made[i]) props_->AddStyle(std::move(made[i]), err);
-  pending.Clear();
+  int filed = ERR_OK;
+  for (int i = 0; i < made_.Size() && !filed; ++i)
+    if (made_[i]) props_->AddStyle(std::move(made_[i]), &filed);
+  if (!*err) *err = filed;
+  static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending().Clear();
+  made_.Clear();
+  order_.Clear();
+  clean_.reset();
+  done_ = true;
+  resolving_ = false;
 }
 
 }  // namespace zq

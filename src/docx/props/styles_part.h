@@ -34,17 +34,35 @@ class _W_STYLE_PARSE final : public _XML_Part_Reader {
   /// Whether the styles have been filed.
   bool IsDone() const { return done_; }
 
-  /// Files the styles read so far (the part reader calls it at the end of the part).
+  /// Resolves and files at once the styles read so far.
   void Resolve(int* err);
+  /// Styles resolved in one step after the part's text.
+  static constexpr int kStylesPerStep = 256;
 
  protected:
   _XML_Parse* Parser() override { return parser_.get(); }
   _XML_Prog_Hcy* Parse_Root(_XML_Element_Tag* tag, int* err) override;
 
  private:
+  void Prepare(int* err);
+  /// Resolves up to `limit` more styles; true when all are (or a shortage stops them).
+  bool ResolveSome(int limit, int* err);
+  /// Files what was resolved and drops the kept elements.
+  void Finish(int* err);
+  std::string_view IdOf(int i) const;
+
   _7_W_PROPS* props_ = nullptr;
   Ref<_XML_Parse> parser_;
-  Ref<_XML_Prog_Hcy> root_;  // "w:styles"
+  Ref<_XML_Prog_Hcy> root_;  // "w:styles", which keeps each style's elements
+  // The styles in resolving: kind and base of each, the order bases first, and those made.
+  Array<int32_t> types_;
+  Array<int32_t> bases_;
+  Array<int32_t> order_;
+  Array<Ref<_7_W_STYLE>> made_;
+  Ref<_W_CHAR_STYLE> clean_;  // the defaults with nothing stated: where character styles start
+  Ref<_XML_Prog_Hcy> reader_;
+  int next_ = 0;
+  bool resolving_ = false;
   bool done_ = false;
 };
 

@@ -36,6 +36,10 @@ inline int Int(const _XML_Element_Tag* tag, std::string_view name, int dflt) {
   return _XML_Value::ToInt(AttrOf(tag, name), dflt);
 }
 
+/// Word keeps at most this many tab stops on a paragraph; stops beyond them are damage, and
+/// keeping them sorted would cost time in their square.
+constexpr int kMaxTabStops = 64;
+
 /// A file value held to the range of a 16-bit field of the model.
 inline int16_t To16(int64_t v) {
   return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : (v > INT16_MAX ? INT16_MAX : v));

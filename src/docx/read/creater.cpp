@@ -65,11 +65,29 @@ Ref<_W_TABLE_PARA> _W_Char_Creater::CreateTablePara(Ref<_W_PARA_STYLE> props, in
   return row;
 }
 
-_W_TEXT_CHAR* _W_Char_Creater::RunFor(_W_CHAR_STYLE* props, int* err) {
+namespace {
+
+/// Whether UTF-8 `text` holds only characters below 256, which a byte run keeps.
+bool IsLatin1(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c < 0x80) continue;
+    if ((c != 0xC2 && c != 0xC3) || i + 1 >= text.size()) return false;
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
+_W_TEXT_CHAR* _W_Char_Creater::RunFor(_W_CHAR_STYLE* props, int kind, int* err) {
   if (!para_) return Fail(err, ERR_FAILED, nullptr);
-  if (open_run_ && open_run_->CharStyle() == props && story_->LastRun() == open_run_) return open_run_;
+  if (open_run_ && open_run_->CharStyle() == props && story_->LastRun() == open_run_ &&
+      (kind == kStrBytes || open_run_->Text()->Type() == kStrUnicode)) {
+    return open_run_;
+  }
   Ref<_W_TEXT_CHAR> run = _W_TEXT_CHAR::New(app(), Ref<_W_CHAR_STYLE>(props), position_, err);
-  if (run) run->CreateStr(kStrUnicode, err);
+  if (run) run->CreateStr(kind, err);
   if (*err) return nullptr;
   story_->AppendRun(run.get());
   open_run_ = run.get();
@@ -78,11 +96,24 @@ _W_TEXT_CHAR* _W_Char_Creater::RunFor(_W_CHAR_STYLE* props, int* err) {
 
 void _W_Char_Creater::AddText(_W_CHAR_STYLE* props, std::string_view utf8, int* err) {
   if (utf8.empty()) return;
-  _W_TEXT_CHAR* run = RunFor(props, err);
+  // Text of the Latin-1 range is kept in bytes: most documents need half the memory.
+  const bool bytes = IsLatin1(utf8);
+  _W_TEXT_CHAR* run = RunFor(props, bytes ? kStrBytes : kStrUnicode, err);
   if (!run) return;
   const int before = run->Length();
-  AppendUtf8(run->Text(),
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()), err);
+  const std::span<const uint8_t> in(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
+  if (run->Text()->Type() == kStrBytes) {
+    for (size_t i = 0; i < in.size() && !*err; ++i) {
+      const uint8_t c = in[i];
+      if (c < 0x80) {
+        run->Text()->Add(c, err);
+      } else if (i + 1 < in.size()) {
+        run->Text()->Add(((c & 0x1F) << 6) | (in[++i] & 0x3F), err);
+      }
+    }
+  } else {
+    AppendUtf8(run->Text(), in, err);
+  }
   if (*err) return;
   const int added = run->Length() - before;
   if (!Advance(added, err)) return;
@@ -90,7 +121,7 @@ void _W_Char_Creater::AddText(_W_CHAR_STYLE* props, std::string_view utf8, int* 
 }
 
 void _W_Char_Creater::AddChar(_W_CHAR_STYLE* props, uint16_t code, int* err) {
-  _W_TEXT_CHAR* run = RunFor(props, err);
+  _W_TEXT_CHAR* run = RunFor(props, code < 256 ? kStrBytes : kStrUnicode, err);
   if (!run) return;
   const int before = run->Length();
   run->AddChar(code, err);

@@ -53,6 +53,8 @@ class _W_Char_Creater final : public _BASE_CLASS {
     CloseRun();
     story_ = story;
   }
+  /// Whether `run` is the text run being written (its text may still grow).
+  bool IsOpenRun(const _W_BASE_CHAR* run) const { return run && run == open_run_; }
   /// The position the next character takes.
   int Position() const { return position_; }
   int RangeEnd() const { return end_; }
@@ -106,8 +108,9 @@ class _W_Char_Creater final : public _BASE_CLASS {
  private:
   /// Moves the position on by `n`; `ERR_CORRUPT` past the range's end.
   bool Advance(int n, int* err);
-  /// The run text may be appended to: the paragraph's open text run in `props`.
-  _W_TEXT_CHAR* RunFor(_W_CHAR_STYLE* props, int* err);
+  /// The run text may be appended to: the paragraph's open text run in `props` when it can
+  /// hold characters of `kind` (`WStrKind`), else a new one.
+  _W_TEXT_CHAR* RunFor(_W_CHAR_STYLE* props, int kind, int* err);
   void Append(_W_BASE_CHAR* run, int from, int to);
   void CloseRun() { open_run_ = nullptr; }
 

@@ -8,7 +8,8 @@ namespace {
 
 XlsCell MakeCell(int col, int xf, uint8_t kind) {
   XlsCell c;
-  c.col = static_cast<uint16_t>(col);
+  // A column outside the grid is kept out of range, so that adding the cell is refused.
+  c.col = col >= 0 && col < kMaxSheetCols ? static_cast<uint16_t>(col) : uint16_t{0xFFFF};
   c.xf = xf < 0 || xf >= XlsCell::kNoXf ? XlsCell::kNoXf : static_cast<uint16_t>(xf);
   c.kind = kind;
   return c;
@@ -68,13 +69,6 @@ XlsCell* _XLS_ROW::AddCell(const XlsCell& cell, int* err) {
     return &cells_[i];
   }
   return cells_.Insert(i, cell, err);
-}
-
-bool _XLS_ROW::RemoveCell(int col) {
-  const int i = LowerBound(col);
-  if (i >= cells_.Size() || cells_[i].col != col) return false;
-  cells_.RemoveAt(i);
-  return true;
 }
 
 }  // namespace zq

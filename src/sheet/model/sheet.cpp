@@ -24,7 +24,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   entry_ = Ref<_X_SHEET_INFO>(entry);
   if (entry) entry->sheet = this;
   const SheetFormat& format = book->Format().sheet;
-  default_col_width = format.default_col_width;
+  default_col_width_ = format.default_col_width;
   print_headings = format.print_headings;
   print_grid = format.print_grid;
   void* a = app();
@@ -35,7 +35,9 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   links_.SetApp(a);
   link_ranges_.SetApp(a);
   notes_.SetApp(a);
+  note_ids_.SetApp(a);
   tables_.SetApp(a);
+  charts_.SetApp(a);
   table_ranges_.SetApp(a);
   for (SizeCache& c : caches_) {
     c.rows.SetApp(a);
@@ -45,6 +47,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
 
 void _Xls_Sheet::destruct() {
   if (entry_ && entry_->sheet == this) entry_->sheet = nullptr;
+  charts_.Free();  // charts may point back into the sheet
   // Rows go in a loop, not by recursion; cells are plain values.
   rows_.Free();
   extras_.Free();
@@ -172,8 +175,9 @@ CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
     case CELL_NUMBER: {
       const FormulaCell* f =
           cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
+      // A circular reference leaves its loop in error without counting as evaluated.
+      if (f && f->IsError()) return CellValue::Error(f->error);
       if (f && f->evaluated) {
-        if (f->IsError()) return CellValue::Error(f->error);
         if (f->value_type == FormulaValue::kText && f->text) {
           const _TEXT_STR* t = f->text->Text();
           return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
@@ -347,14 +351,14 @@ int _Xls_Sheet::IdxFe(int col) const {
 
 int _Xls_Sheet::RowTwips(int row) const {
   const _XLS_ROW* r = FindRow(row);
-  if (!r) return default_row_height;
+  if (!r) return default_row_height_;
   if (r->hidden) return 0;
-  return r->height >= 0 ? r->height : default_row_height;
+  return r->height >= 0 ? r->height : default_row_height_;
 }
 
 int _Xls_Sheet::ColUnits(int col) const {
   const ColInfo* c = FindColInfo(col);
-  if (!c) return default_col_width;
+  if (!c) return default_col_width_;
   return c->hidden ? 0 : c->width;
 }
 
@@ -385,7 +389,7 @@ _Xls_Sheet::SizeCache& _Xls_Sheet::Sizes(int zoom) const {
 
 int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
   row = std::clamp(row, 0, kMaxSheetRows);
-  const int64_t def = book_->RowPixel(default_row_height, zoom);
+  const int64_t def = book_->RowPixel(default_row_height_, zoom);
   const int k = RowLowerBound(row);
   SizeCache& c = Sizes(zoom);
   // Extend the prefix over the rows added since it was last right.
@@ -409,7 +413,7 @@ int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
 
 int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
   col = std::clamp(col, 0, kMaxSheetCols);
-  const int64_t def = book_->ColPixel(default_col_width, zoom);
+  const int64_t def = book_->ColPixel(default_col_width_, zoom);
   SizeCache& c = Sizes(zoom);
   if (!c.cols_valid) {
     int err = 0;
@@ -558,13 +562,14 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
     if (!extra) return;
     extra->note = note;
   }
+  if (!note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
+  if (*err) return;
   notes_.Add(std::move(note), err);
 }
 
 _X_NoteSh* _Xls_Sheet::FindNote(int id) const {
-  for (const Ref<_X_NoteSh>& n : notes_)
-    if (n->id == id) return n.get();
-  return nullptr;
+  const int* at = note_ids_.Find(id);
+  return at ? notes_[*at].get() : nullptr;
 }
 
 _X_NoteSh* _Xls_Sheet::NoteAt(int row, int col) const {
@@ -599,6 +604,17 @@ _X_TABLE* _Xls_Sheet::TableAt(int row, int col) const {
   const int i = table_ranges_.Find(row, col);
   if (i < 0 || !tables_[i]->IsOk()) return nullptr;
   return tables_[i].get();
+}
+
+// ---- Charts
+
+int _Xls_Sheet::AddChart(Ref<_DRAW_CHART> chart, int* err) {
+  if (!chart) return Fail(err, ERR_BAD_ARGUMENT, -1);
+  const int number = charts_.Size();
+  charts_.Add(std::move(chart), err);
+  if (*err) return -1;
+  Changed();
+  return number;
 }
 
 // ---- Page setup

@@ -10,6 +10,7 @@
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/objects/object.h"
+#include "drawing/model/draw_object.h"
 #include "sheet/model/cells.h"
 #include "sheet/model/page_setup.h"
 #include "sheet/model/sheet_objects.h"
@@ -147,26 +148,40 @@ class _Xls_Sheet final : public _REF_CLASS {
   int Scroll_HSpace(int x, int amount, int direction) const;
   int Scroll_VSpace(int y, int amount, int direction) const;
 
+  /// Twips of rows without a height of their own; applies only when `height` > 0.
   void SetDefaultRowHeight(int options, int height) {
     if (height > 0) {
       default_row_options = static_cast<uint8_t>(options);
-      default_row_height = height;
+      default_row_height_ = height;
       Changed();
       SizesChanged();
     }
   }
+  int DefaultRowHeight() const { return default_row_height_; }
+  /// 1/256 characters of columns without column information; applies only when > 0.
+  void SetDefaultColWidth(int width) {
+    if (width > 0) {
+      default_col_width_ = width;
+      Changed();
+      SizesChanged();
+    }
+  }
+  int DefaultColWidth() const { return default_col_width_; }
   /// Unpacks the BIFF sheet-options word.
   void SetWorkspaceInfo(int word);
 
   // ---- Merged areas, links, notes, tables
   void AddMergeCells(const CellRange& range, int* err) { merges_.Add(range, err); }
   const CellRange* FindMergeCells(int row, int col) const;
+  /// The index of the merged area holding a cell (stable while areas are added), or -1.
+  int FindMergeIndex(int row, int col) const { return merges_.Find(row, col); }
   const CellRangeIndex& Merges() const { return merges_; }
   void AddHLink(const CellRange& range, Ref<_MS_Hyperlink> link, int* err);
   const CellLink* FindHLink(int row, int col) const;
   int HLinkCount() const { return links_.Size(); }
   /// Adds a note and attaches it to its cell.
   void AddNote(Ref<_X_NoteSh> note, int* err);
+  /// The note of an id (the shape id of its drawing object), null when none.
   _X_NoteSh* FindNote(int id) const;
   _X_NoteSh* NoteAt(int row, int col) const;
   int NoteCount() const { return notes_.Size(); }
@@ -174,6 +189,15 @@ class _Xls_Sheet final : public _REF_CLASS {
   void AddTable(Ref<_X_TABLE> table, int* err);
   _X_TABLE* TableAt(int row, int col) const;
   int TableCount() const { return tables_.Size(); }
+
+  // ---- Charts
+  /// Keeps a chart of the sheet (an embedded chart or the chart of a chart sheet) and answers
+  /// its number, counted from 0 in the order added.
+  int AddChart(Ref<_DRAW_CHART> chart, int* err);
+  _DRAW_CHART* ChartAt(int number) const {
+    return number >= 0 && number < charts_.Size() ? charts_[number].get() : nullptr;
+  }
+  int ChartCount() const { return charts_.Size(); }
 
   // ---- Page setup
   /// The file's page setup; its header and footer margins become the sheet's.
@@ -237,8 +261,6 @@ class _Xls_Sheet final : public _REF_CLASS {
 
   // Fields the readers set directly.
   uint8_t default_row_options = 1;
-  int default_row_height = 270;  // twips
-  int default_col_width;         // 1/256 of a character
   uint8_t show_page_breaks = 0, dialog = 0, apply_styles = 0, row_sums_below = 0, col_sums_right = 0;
   uint8_t outline_symbols = 0, alt_expression = 0, alt_formula = 0;
   uint8_t print_headings = 1, print_grid = 1;
@@ -267,8 +289,12 @@ class _Xls_Sheet final : public _REF_CLASS {
   Array<CellLink> links_;
   CellRangeIndex link_ranges_;
   Array<Ref<_X_NoteSh>> notes_;
+  HashMap<int, int> note_ids_;  // id -> index of the first note with it
   Array<Ref<_X_TABLE>> tables_;
+  Array<Ref<_DRAW_CHART>> charts_;
   CellRangeIndex table_ranges_;
+  int default_row_height_ = 270;  // twips
+  int default_col_width_ = 0;     // 1/256 of a character
   int first_row_ = 0, row_bound_ = 0, first_col_ = 0, col_bound_ = 0;
   int draw_row_bound_ = 0, draw_col_bound_ = 0;
   PageInfo page_;

@@ -40,21 +40,52 @@ int OptionBits(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : mode == 2 ? 3 
 
 }  // namespace
 
+void _XLS_VIEWER::SetOptions(int options) {
+  int& word = book_->Settings().options;
+  if (word == options) return;
+  word = options;
+  // Headings and gridlines change what the page shows.
+  if (PageCount() > 0) {
+    CalcCurPageSize();
+    DrawProgressStart(nullptr);
+  }
+}
+
 void _XLS_VIEWER::SetRowColHeader(int mode) {
   const int bits = OptionBits(mode);
-  int& options = book_->Settings().options;
-  if (bits >= 0) options = (options & ~WorkbookSettings::kHeadingsMask) | bits;
+  const int options = book_->Settings().options;
+  if (bits >= 0) SetOptions((options & ~WorkbookSettings::kHeadingsMask) | bits);
 }
 
 void _XLS_VIEWER::SetGridLines(int mode) {
   const int bits = OptionBits(mode);
-  int& options = book_->Settings().options;
-  if (bits >= 0) options = (options & ~WorkbookSettings::kGridMask) | bits << 4;
+  const int options = book_->Settings().options;
+  if (bits >= 0) SetOptions((options & ~WorkbookSettings::kGridMask) | bits << 4);
 }
 
 void _XLS_VIEWER::SetScrollOption(bool on) {
-  int& options = book_->Settings().options;
-  options = on ? options | WorkbookSettings::kFreeScroll : options & ~WorkbookSettings::kFreeScroll;
+  const int options = book_->Settings().options;
+  SetOptions(on ? options | WorkbookSettings::kFreeScroll : options & ~WorkbookSettings::kFreeScroll);
+}
+
+// ---- Scrolling
+
+int _XLS_VIEWER::Scroll_HSpace(int x, int y, int distance, int direction) {
+  const WorkbookSettings& settings = book_->Settings();
+  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(CurrentPage()));
+  if (!sheet) return distance;
+  const int amount = static_cast<int>(Real_Size(distance));
+  return static_cast<int>(View_Size(sheet->Scroll_HSpace(std::max(x, 0), amount, direction)));
+}
+
+int _XLS_VIEWER::Scroll_VSpace(int x, int y, int distance, int direction) {
+  const WorkbookSettings& settings = book_->Settings();
+  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(CurrentPage()));
+  if (!sheet) return distance;
+  const int amount = static_cast<int>(Real_Size(distance));
+  return static_cast<int>(View_Size(sheet->Scroll_VSpace(std::max(y, 0), amount, direction)));
 }
 
 // ---- Search

@@ -23,18 +23,26 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   int DefaultFontSize() override { return 75; }
   bool RotatedShapeToggle() override { return true; }
 
+  /// Hyperlinks into the workbook record where they lead.
+  void AddBookmark(_STRING* text, int* err) override { book_->AddBookmark(text, err); }
+
   // Host requests.
   void SetSheetViewMode(int mode) override;
   int SheetViewMode() override { return book_->Settings().view_mode; }
   void UpdateLocale(int locale) override;
   void UpdateNumFormat(int index, const uint16_t* format, int* err) override;
-  int GetSheetCount() override { return book_->SheetEntryCount(); }
+  int GetSheetCount() override { return book_->SheetCount(); }
   int GetSheetName(int sheet, uint16_t* name, int* info) override {
     return book_->GetSheetName(sheet, name, info);
   }
   int GetCellString(int sheet, int column, int row, uint16_t* text, int size) override {
     return book_->GetCellString(sheet, column, row, text, size);
   }
+
+  /// Scroll distances in sheet view snap to whole columns and rows of the sheet shown, unless
+  /// free scrolling is on.
+  int Scroll_HSpace(int x, int y, int distance, int direction) override;
+  int Scroll_VSpace(int x, int y, int distance, int direction) override;
 
   // Search (sheet view only).
   void CreateFindProgress(int* err) override;
@@ -62,6 +70,7 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   void SetPageCenter(int sheet, int horizontal, int vertical, int* err);
 
  private:
+  void SetOptions(int options);
   template <class F>
   void ForSheets(int sheet, int* err, F&& apply);
   Owned<_X_WORKBOOK> book_;

@@ -491,10 +491,12 @@ void _W_DOC::RunStep(int step, int* err) {
 
 void _W_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
-  const int step = UserFlag();
-  RunStep(step, err);
-  if (*err == ERR_PASSWORD_REQUIRED) return;  // the next step ends reading with no text
-  if (*err) ReadingFail();
+  in_step_ = true;
+  RunStep(UserFlag(), err);
+  in_step_ = false;
+  // An encrypted file: the next step ends reading with no text.
+  if (*err && *err != ERR_PASSWORD_REQUIRED) ReadingFail();
+  if (release_pending_) ReleaseStreams();
 }
 
 void _W_DOC::Reading_Body(int* err) {
@@ -503,18 +505,37 @@ void _W_DOC::Reading_Body(int* err) {
     ReadingFail();
     return Fail(err, ERR_FAILED);
   }
+  in_step_ = true;
   ReadText(err);
+  in_step_ = false;
   if (*err) ReadingFail();
+  if (release_pending_) ReleaseStreams();
+}
+
+void _W_DOC::ReleaseStreams() {
+  // A shortage of memory may end reading inside a step that still reads the bytes.
+  if (in_step_) {
+    release_pending_ = true;
+    return;
+  }
+  // Layout needs none of the file's bytes: give them back to the budget.
+  release_pending_ = false;
+  main_.Free();
+  table_.Free();
+  data_.Free();
+  data_read_ = true;
 }
 
 void _W_DOC::ReadingDone() {
   if (readers_[kStoryMain]) AssignSections(true);
+  ReleaseStreams();
   _DOC_USE_STORAGE::ReadingDone();
 }
 
 void _W_DOC::ReadingFail() {
   // What was read stays: every paragraph read so far joins its section.
   if (readers_[kStoryMain]) AssignSections(true);
+  ReleaseStreams();
   _DOC_USE_STORAGE::ReadingFail();
 }
 

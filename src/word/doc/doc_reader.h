@@ -105,6 +105,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void ReadText(int* err);
   void AssignSections(bool all);
   void RunStep(int step, int* err);
+  void ReleaseStreams();
 
   _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;
@@ -119,6 +120,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   int note_number_ = 1;
   int note_format_ = 0;
   bool align_started_ = false;
+  bool in_step_ = false;
+  bool release_pending_ = false;
 };
 
 }  // namespace zq

@@ -245,6 +245,8 @@ void _W_TEXT_READER::StartRun(int cp, uint32_t fc, int width, int* err) {
   run->CreateStr(kStrUnicode, err);
   if (*err) return;
   story_->AppendRun(run.get());
+  // The run left behind is complete: its text keeps no room to grow.
+  if (run_) run_->Pack();
   run_ = std::move(run);
   (void)width;
 }
@@ -266,7 +268,10 @@ void _W_TEXT_READER::AddBookmark(int cp, int* err) {
     if (para_) para_->AssignText(bmk.get(), 0, 0);
     added = true;
   }
-  if (added) run_.reset();  // the text goes on in a run after the marks
+  if (added && run_) {
+    run_->Pack();
+    run_.reset();  // the text goes on in a run after the marks
+  }
 }
 
 void _W_TEXT_READER::AppendChar(uint16_t ch, int* err) {

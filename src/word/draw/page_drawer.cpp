@@ -186,10 +186,20 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
     for (; index < count; ++index) {
       ++object_cursor_;
       _W_SPEC_DRAW_ITEM* object = objects->At(index);
-      if (!object || object->BehindText() != behind || object->Type() != kObjKeepPara) continue;
+      if (!object || object->BehindText() != behind) continue;
+      const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
+      if (object->Type() == kObjTable) {
+        // A floating table: its rows, from the first to the end of the last, at its place.
+        const _W_TABLE* table = static_cast<const _W_TABLE*>(object);
+        if (!table->FirstRow()) continue;
+        const _W_Para_Drawer::Range range{table->FirstRow(), 0, table->LastRow(), table->EndPos()};
+        const _W_Para_Drawer::Place place{page_->left + table->XPos(side), page_->top + table->y,
+                                          table->width};
+        return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
+      }
+      if (object->Type() != kObjKeepPara) continue;
       // Framed paragraphs: the frame's text at its place on the page side being drawn.
       const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
-      const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
       if (!frame->Para()) continue;
       const WTextKind kind = BodyKind();
       _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};

@@ -369,6 +369,27 @@ void WPainter::DrawRule(_DC* dc, WAxis axis, int x, int y, int length, int width
   StrokeSegments(dc, segment, 2, err);
 }
 
+void WPainter::DrawCheckBox(_DC* dc, int x, int y, int side, int colour, bool checked, int* err) {
+  *err = ERR_OK;
+  constexpr int kFill = 0xD0D0D0;
+  constexpr int kInset = 6;
+  constexpr int kStroke = 4;
+  if (side <= 0) return;
+  dc->SetSolidPalette(kFill, 0);
+  FillRect(dc, x, y, side, side, err);
+  const int l = x + kInset, t = y + kInset, r = x + side - kInset, b = y + side - kInset;
+  if (*err || r <= l || b <= t) return;
+  dc->SetSolidLineStyle(kStroke);
+  dc->SetSolidPalette(colour < 0 ? 0 : colour, 0);
+  const int frame[] = {l, t, r, t, r, b, l, b, l, t};
+  StrokeSegments(dc, frame, 5, err);
+  if (!checked || *err) return;
+  const int falling[] = {l, t, r, b};
+  const int rising[] = {r, t, l, b};
+  StrokeSegments(dc, falling, 2, err);
+  if (!*err) StrokeSegments(dc, rising, 2, err);
+}
+
 bool WPainter::IsEqualBrc(int a, int b) const {
   const _W_BRC* p = doc_ && a > 0 ? doc_->BrcAt(a) : nullptr;
   const _W_BRC* q = doc_ && b > 0 ? doc_->BrcAt(b) : nullptr;

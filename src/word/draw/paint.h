@@ -60,6 +60,10 @@ class WPainter {
   /// A thin solid rule (the footnote separator) from (x, y) along the axis; width 0 is one pixel.
   void DrawRule(_DC* dc, WAxis axis, int x, int y, int length, int width, int colour, int* err);
 
+  /// A form check box of `side` at (x, y): a light grey square, the frame of its inner square in
+  /// `colour`, and its two diagonals when checked.
+  void DrawCheckBox(_DC* dc, int x, int y, int side, int colour, bool checked, int* err);
+
   /// Two border indices draw alike: both none, or records equal in everything drawn, the
   /// mirrored thin-thick kinds counting as one.
   bool IsEqualBrc(int a, int b) const;

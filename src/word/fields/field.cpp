@@ -10,10 +10,9 @@
 namespace zq {
 
 bool WFieldContext::Now(CalendarTime* out) const {
-  int err = ERR_OK;
-  Owned<_DateTime> now = _DateTime::GetDate(nullptr, &err);
-  if (!now) return false;
-  *out = {now->year, now->month, now->day, now->weekday - 1, now->hour, now->minute, now->second};
+  _DateTime now;  // read in place: asking the clock needs no memory
+  now.getTime();
+  *out = {now.year, now.month, now.day, now.weekday - 1, now.hour, now.minute, now.second};
   return true;
 }
 

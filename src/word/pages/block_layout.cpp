@@ -40,7 +40,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
 }
 
 bool WBlockLayout::IsLaidOutCell(const _W_CELL_PARA* cell) {
-  return cell && cell->column >= 0 && cell->span != 0 && cell->width > 0;
+  return cell && cell->column >= 0 && cell->width > 0;
 }
 
 void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
@@ -57,7 +57,10 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     if (!cell->TC() && document) {
       if (_W_TC* tc = document->TcAt(style->TcAt(cell->column))) cell->SetTC(Ref<_W_TC>(tc));
     }
-    const int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
+    int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
+    // A cell that continues a vertical merge still has its own column, and any text it holds
+    // is laid out there rather than lost.
+    if (span <= 0 && cell->IsVertMerged() && !cell->IsVertRestart()) span = 1;
     if (span <= 0) continue;
     const int left = style->DxaAt(cell->column);
     const int right = style->DxaAt(std::min(cell->column + span, style->ItcMac()));
@@ -79,9 +82,7 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
   int h = 0;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (!IsLaidOutCell(cell)) continue;
-    if (cell->IsVertMerged() && !cell->IsVertRestart()) continue;
-    h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
+    if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
   }
   return h;
 }

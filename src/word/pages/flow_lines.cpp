@@ -61,4 +61,9 @@ void WFlowLines::Aligner::CreateFootnote(int cp, int*, int* err) {
   frame->CreateFootnote(cp, err);
 }
 
+void WFlowLines::Aligner::BackupNumber(_W_LIST_LFO* lfo, int level, int* err) {
+  *err = ERR_OK;
+  if (frame && lfo) frame->BackupNumber(lfo->Counters(level), err);
+}
+
 }  // namespace zq

@@ -35,6 +35,7 @@ class WFlowLines final : public WLineBuilder {
     void DoBreakChar(int cls, int* err) override;
     void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
     void CreateFootnote(int cp, int* steps, int* err) override;
+    void BackupNumber(_W_LIST_LFO* lfo, int level, int* err) override;
     /// Takes the flow's current column.
     void SyncColumn();
 

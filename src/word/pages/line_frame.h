@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/objects/object.h"
+#include "word/model/lists.h"
 #include "word/model/paragraphs.h"
 #include "word/model/positioned.h"
 
@@ -35,6 +36,9 @@ class WLineFrame {
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
   /// The note whose reference character is at `cp` is to be laid out with this page.
   virtual void CreateFootnote(int /*cp*/, int* err) { *err = ERR_OK; }
+  /// The builder is about to advance `counters` (a list's numbers): a flow that may lay its
+  /// column out again keeps a copy, so that the numbers come out the same.
+  virtual void BackupNumber(WListCounters* /*counters*/, int* err) { *err = ERR_OK; }
 
  protected:
   ~WLineFrame() = default;

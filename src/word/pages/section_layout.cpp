@@ -22,6 +22,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   document_ = document;
   maker_ = maker;
   pending_notes_.SetApp(app());
+  list_backups_.SetApp(app());
   carries_.SetApp(app());
   endnotes_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
@@ -139,6 +140,13 @@ bool _W_Sec_Align::StartEndnote() {
   return true;
 }
 
+WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
+  *err = ERR_OK;
+  if (!aux_builder_) aux_builder_ = maker_->NewLineBuilder(err);
+  if (!*err && !aux_builder_) *err = ERR_FAILED;
+  return aux_builder_.get();
+}
+
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
 
 void _W_Sec_Align::EndSection() {
@@ -197,6 +205,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       if (*err) return;
     }
     builder_->Begin(text, skip_first_char_ ? 1 : 0, err);
+    skip_break_pending_ = skip_first_char_;
     if (*err) return;
     text->height = -1;
     para_top_ = column_->usedHeight;
@@ -222,6 +231,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
 }
 
 void _W_Sec_Align::FinishParagraph(int* err) {
+  skip_break_pending_ = false;
   if (absolute_para_) {
     absolute_para_ = false;
     CreateAbsolutePara(err);
@@ -238,6 +248,7 @@ void _W_Sec_Align::FinishParagraph(int* err) {
       *err = ERR_CONTINUE;  // the section may still grow
       return;
     }
+    if (BalanceColumns(err) || *err) return;
     EndSection();
     return;
   }
@@ -289,6 +300,8 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
   }
   section_height_on_page_ = 0;
   section_column_ = 0;
+  balancing_ = false;
+  balance_passes_ = 0;
   section_first_index_ = NextColumnIndex();
   column_advance_ = 0;
   InitColumn(err);
@@ -363,8 +376,10 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   int& height = set->layout[0];
   int& laid_width = set->layout[1];
   if (height < 0 || laid_width != width) {
+    WLineBuilder* aux = AuxBuilder(err);
+    if (*err) return 0;
     int steps = 0;
-    WBlockLayout block(builder_.get(), document_, body_left_, width, 0);
+    WBlockLayout block(aux, document_, body_left_, width, 0);
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -409,13 +424,16 @@ void _W_Sec_Align::InitColumn(int* err) {
     column->x = body_left_ + column_advance_;
     column->y = body_top_ + section_top_;
     column->width = std::max(1, extent);
-    column->height = body_height;
+    column->height = balancing_ ? std::min(balanced_height_, body_height) : body_height;
+    full_column_height_ = body_height;
   }
   page_->Columns().Add(column.get(), err);
   if (*err) return;
   column_ = column.get();
-  column_open_ = true;
+  // Below an earlier section the first line must fit too: when none does, the page is full.
+  column_open_ = section_top_ == 0;
   para_top_ = 0;
+  if (section_column_ == 1) BackupColumnBegin();
   ftn_block_ = nullptr;
   ftn_reserve_ = 0;
   if (!carries_.Empty()) PlaceCarriedNotes(err);
@@ -442,6 +460,8 @@ bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
   // Notes carried into a new column may fill it again: go on until the line fits or the column
   // is empty. Every new column takes at least one line of a carried note, so this ends.
   bool moved = false;
+  // While balancing, the last column takes what is left, so that the next pass knows how much.
+  if (balancing_ && section_column_ >= column_count_) return false;
   while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > column_->height) {
     DoColumnBreak(err);
     moved = true;
@@ -452,11 +472,80 @@ bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
 void _W_Sec_Align::UserLineHeight(int h, int* err) {
   *err = ERR_OK;
   para_y_ += h;
+  if (para_y_ != h) skip_break_pending_ = false;  // only the first line may open with it
   if (absolute_para_ || !column_) return;
   column_->SetEnd(para_, para_y_);
   column_->usedHeight += h;
   // The notes referenced on this line go with the column that holds it.
   if (!pending_notes_.Empty()) PlaceNotes(err);
+}
+
+// ---- Balancing -----------------------------------------------------------------------------
+
+void _W_Sec_Align::BackupColumnBegin() {
+  // Only a column that begins a paragraph can be laid out again from there: the paragraph's
+  // earlier lines would lie on an earlier page.
+  balance_start_.valid = para_y_ == 0 && para_ && !endnote_flow_;
+  balance_start_.para = para_;
+  balance_start_.skip_first_char = skip_first_char_;
+  balance_start_.drawings = page_->Drawings()->Count();
+  list_backups_.Clear();
+}
+
+void _W_Sec_Align::BackupNumber(WListCounters* counters, int* err) {
+  *err = ERR_OK;
+  if (!counters || !balance_start_.valid) return;
+  for (const ListBackup& b : list_backups_)
+    if (b.counters == counters) return;  // the first state in the column is what counts
+  list_backups_.Add(ListBackup{counters, *counters}, err);
+}
+
+bool _W_Sec_Align::BalanceColumns(int* err) {
+  *err = ERR_OK;
+  const _W_SEC_SHEET* next = document_->SectionAt(sec_index_ + 1);
+  const _W_SEC_STYLE* next_style = next ? next->SecStyle() : nullptr;
+  if (!next_style || next_style->bkc != 0 || !_W_SEC_STYLE::IsEqualPage(next_style, sec_style_)) return false;
+  if (column_count_ < 2 || sec_style_->IsVertical() || !balance_start_.valid || balance_passes_ > 2)
+    return false;
+  if (page_->FootnoteBlockCount() > 0) return false;  // a page with notes is not balanced
+  const int n = column_count_;
+  const int height = column_->height;
+  const int64_t total = int64_t{height} * (section_column_ - 1) + column_->usedHeight;
+  int fixed = 0;
+  if (total < int64_t{height} * n) {
+    fixed = static_cast<int>(static_cast<double>(total) * 1.2 / n);
+    if (fixed + 104 >= height) fixed = height;
+  } else {
+    // The last pass overflowed its last column: grow by the overflow.
+    fixed = height + static_cast<int>(
+                         static_cast<int>(static_cast<double>(total - int64_t{height} * n) * 1.5) * 1.2 / n);
+  }
+  if (!balancing_ && fixed >= height) return false;
+  if (balancing_ && fixed == height && total <= int64_t{height} * n) return false;  // the balanced pass fits
+  const bool full = fixed >= full_column_height_;
+
+  // Lay the section out again from the start of its first column on this page.
+  for (int i = page_->Columns().Count() - 1; i >= 0; --i) {
+    _PAGE_COLUMN* column = page_->Columns().At(i);
+    if (column->IsColumn() && column->index >= section_first_index_) page_->Columns().Remove(column);
+  }
+  while (page_->Drawings()->Count() > balance_start_.drawings)
+    page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
+  for (const ListBackup& b : list_backups_) *b.counters = b.saved;
+  ++balance_passes_;
+  balancing_ = !full;
+  balanced_height_ = full ? full_column_height_ : fixed;
+  para_ = balance_start_.para;
+  para_y_ = 0;
+  skip_first_char_ = balance_start_.skip_first_char;
+  section_column_ = 0;
+  column_advance_ = 0;
+  column_ = nullptr;
+  InitColumn(err);
+  if (*err) return false;
+  page_just_started_ = true;
+  para_state_ = kParaStateNext;
+  return true;
 }
 
 // ---- Footnotes -----------------------------------------------------------------------------
@@ -476,12 +565,10 @@ void _W_Sec_Align::PlaceNotes(int* err) {
       if (!known && !endnote_flow_) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
       continue;
     }
-    if (!note_builder_) {
-      note_builder_ = maker_->NewLineBuilder(err);
-      if (*err) break;
-    }
+    WLineBuilder* aux = AuxBuilder(err);
+    if (*err) break;
     int steps = 0;
-    WBlockLayout block(note_builder_.get(), document_, column_->x, column_->width, 0);
+    WBlockLayout block(aux, document_, column_->x, column_->width, 0);
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
     if (*err) break;
@@ -545,6 +632,11 @@ void _W_Sec_Align::PlaceCarriedNotes(int* err) {
 
 void _W_Sec_Align::DoBreakChar(int kind, int* err) {
   *err = ERR_OK;
+  // The page break that opens a section continued on a page was made by the section start; a
+  // builder that does not skip it reports it here.
+  const bool skip = skip_break_pending_ && kind == kBreakPage;
+  skip_break_pending_ = false;
+  if (skip) return;
   if (kind == kBreakColumn) {
     DoColumnBreak(err);
   } else if (kind == kBreakPage) {
@@ -607,9 +699,7 @@ int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
 int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
   int h = 0;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
-    if (cell->IsVertMerged() && !cell->IsVertRestart()) continue;
-    h = std::max(h, PieceHeight(cell, cell->content_height));
+    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
   }
   return h;
 }

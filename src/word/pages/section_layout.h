@@ -56,6 +56,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool IsAbsolutePara() override { return absolute_para_; }
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
+  void BackupNumber(WListCounters* counters, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
   int SectionIndex() const { return sec_index_; }
@@ -74,6 +75,10 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// The next section is not there yet while reading goes on.
   bool IsNeedWaiting() const;
   void EndSection();
+  /// Balancing: a section of several columns that a continuous section follows on the page is
+  /// laid out again into columns of about equal height. True when the new pass has begun.
+  bool BalanceColumns(int* err);
+  void BackupColumnBegin();
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
 
@@ -107,6 +112,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool IsColumnEmpty() const;
   int SecFirstChar() const;
   bool GutterAtTop() const;
+  WLineBuilder* AuxBuilder(int* err);
   int Twips(int v) const { return static_cast<int>(int64_t{v} * 600 / 1440); }
 
   // Tables.
@@ -126,6 +132,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   _W_DOCUMENT* document_ = nullptr;  // borrowed
   WLineBuilderMaker* maker_ = nullptr;
   Owned<WLineBuilder> builder_;
+  /// Headers, footers and notes are laid out while a body paragraph may be half built (a page
+  /// begins inside it), so they have a builder of their own.
+  Owned<WLineBuilder> aux_builder_;
 
   int sec_index_ = -1;
   int sec_state_ = 0;
@@ -140,6 +149,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int para_top_ = 0;
   bool absolute_para_ = false;
   bool skip_first_char_ = false;
+  bool skip_break_pending_ = false;
   bool page_just_started_ = false;
 
   _W_PAGE* page_ = nullptr;         // owned by the viewer's page array
@@ -158,12 +168,27 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int margin_v_ = 0, margin_h_ = 0;
   int section_top_ = 0;  // where the section's columns begin below the body top
   int section_height_on_page_ = 0;
+  // The start of the section's first column on the page, to lay the section out again from.
+  struct ListBackup {
+    WListCounters* counters;
+    WListCounters saved;
+  };
+  struct ColumnBackup {
+    _W_BASE_PARA* para = nullptr;
+    bool skip_first_char = false;
+    int drawings = 0;
+    bool valid = false;
+  } balance_start_;
+  Array<ListBackup> list_backups_;
+  bool balancing_ = false;
+  int balanced_height_ = 0;
+  int balance_passes_ = 0;
+  int full_column_height_ = 0;
   int ftn_reserve_ = 0;                    // the current column's footnote block height
   int page_note_space_ = 0;                // notes that earlier sections placed on the page
   _PAGE_COLUMN_FTN* ftn_block_ = nullptr;  // owned by the page
   Array<int32_t> pending_notes_;
   Array<NoteCarry> carries_;
-  Owned<WLineBuilder> note_builder_;
   Array<Ref<_W_Footnote_Item>> endnotes_;
   int endnote_next_ = 0;
   bool endnote_flow_ = false;

@@ -77,6 +77,15 @@ bool _W_FIND_PROGRESS::NextPara(int* err) {
 void _W_FIND_PROGRESS::DoFindProgress(int* err) {
   if (state_ == State::kEnded) return Fail(err, ERR_NOT_FOUND);
   const bool back = Backward();
+  // Layout may have laid the paragraph out again between two steps: take its lines afresh.
+  if (walk_.Para()) {
+    text_.Load(walk_.Para(), err);
+    if (*err) {
+      SetFindEnd();
+      return;
+    }
+    pos_ = std::clamp(pos_, -1, text_.Length());
+  }
   for (int looked = 0; looked < kStepBudget; ++looked) {
     const int length = text_.Length();
     if (walk_.Para() && pos_ >= 0 && pos_ < length) {
@@ -109,6 +118,7 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   WFindMatch m;
   m.para = text_.Para();
   m.story = story_;
+  m.in_table = walk_.InTable();
   m.from = from;
   m.to = to;
   m.first = text_.Place(from);

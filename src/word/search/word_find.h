@@ -9,25 +9,14 @@
 
 #include "framework/search/find_progress.h"
 #include "word/model/document.h"
+#include "word/search/find_match.h"
 #include "word/search/para_text.h"
 #include "word/search/para_walk.h"
 
 namespace zq {
 
-/// A match: characters [from, to) of a paragraph's searchable text, with the places of its first
-/// and last characters and its box in the paragraph (x from the column's left, y from the
-/// paragraph's first line; a match broken over lines reaches the right edge of the wider line).
-struct WFindMatch {
-  const _W_TEXT_PARA* para = nullptr;
-  int story = kStoryMain;
-  int from = 0;
-  int to = 0;
-  WTextPlace first, last;
-  float x1 = 0, x2 = 0;
-  int y1 = 0, y2 = 0;
-};
-
 /// What the search needs of the viewer; the defaults search the whole main text from its start.
+/// `PlaceMatch` and `PageParagraph` (match_place.h) answer both from the viewer's pages.
 class WFindHost {
  public:
   /// The paragraph a search starts from (the first one of the page shown; for a backward search

@@ -108,6 +108,37 @@ int _W_VIEWER::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
   return height;
 }
 
+void _W_VIEWER::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first,
+                                      _W_BASE_PARA* last, int* err) {
+  *err = ERR_OK;
+  if (!boxes || count <= 0 || !first) return;
+  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, err);
+  if (*err) return;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  int from = 0;
+  for (int i = 0; i < count && !*err; ++i) {
+    // The last box takes the rest; a box that takes nothing still shows an empty range.
+    const int end = i + 1 == count
+                        ? total
+                        : WFitRange(first, last, from, std::max(1, boxes[i].height), 0, total, from == 0);
+    int first_y = 0, last_y = 0;
+    _W_BASE_PARA* a = WLocate(first, last, from, &first_y);
+    _W_BASE_PARA* b = end > from ? WLocate(first, last, end - 1, &last_y) : a;
+    if (end > from)
+      ++last_y;
+    else
+      last_y = first_y;
+    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), boxes[i].id, a, first_y, b, last_y, err);
+    if (*err) return;
+    document_->AddTextBox(info.get());
+    SetTxtboxDrawable(boxes[i].id);
+    from = end;
+  }
+}
+
 void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
                            int w, int h, int* err) {
   *err = ERR_OK;
@@ -171,6 +202,30 @@ void _W_VIEWER::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
   dc->ReleaseClip(level);
 }
 
+void _W_VIEWER::AddDrawObject(_DRAW_BASE* object, int* err) {
+  *err = ERR_OK;
+  if (!object) return;
+  constexpr int kBackgroundShape = 0x400;
+  if (object->ShapeFlag(kBackgroundShape)) {
+    background_ = Ref<_DRAW_BASE>(object);
+    if (!DocReader()) return;
+    object->AddImageLoaderTo(DocReader(), err);
+    // A background whose pictures cannot be had is drawn without them; only a shortage counts.
+    if (*err) AddImageState(*err == ERR_NO_MEMORY ? 2 : 1);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    return;
+  }
+  if (Objects() && Objects()->FindItem(object->id)) return;
+  _MS_VIEWER::AddDrawObject(object, err);
+}
+
+void _W_VIEWER::SetBackgroundShow(char on) {
+  const bool show = on != 0;
+  if (show == show_background_) return;
+  show_background_ = show;
+  if (PageCount() > 0) DrawProgressStart(nullptr);
+}
+
 void _W_VIEWER::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, this, err);
@@ -231,6 +286,30 @@ void _W_VIEWER::OnMatch(const WFindMatch& match) {
       }
     }
   }
+}
+
+int _W_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
+  if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  buffer[0] = 0;
+  const auto* p = static_cast<const _W_PAGE*>(GetPage(page));
+  const _PAGE_COLUMN* column = p ? p->FirstColumn() : nullptr;
+  if (!column) return 0;
+  for (const _W_BASE_PARA* para = column->firstPara.get(); para; para = para->Next()) {
+    if (para->IsTextPara()) {
+      const int from = para == column->firstPara.get() ? std::max(0, column->firstY) : 0;
+      const int to = para == column->lastPara.get() ? column->lastY : -1;
+      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line;
+           line = line->Next()) {
+        if (line->Top() < from) continue;
+        if (to >= 0 && line->Top() >= to) break;
+        if (static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, size) > 0) return 1;
+      }
+    }
+    if (para == column->lastPara.get()) break;
+  }
+  buffer[0] = 0;
+  return 0;
 }
 
 void _W_VIEWER::SetDefaultTab(int width) {

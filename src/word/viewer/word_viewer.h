@@ -54,13 +54,35 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   /// Two pages, or one once layout is done.
   bool IsDrawablePage() override;
   bool RotatedShapeToggle() override { return true; }
+  /// The text of the first line of `page` that has any, into `buffer` (room for `size` units,
+  /// terminated); 1 when something was captured.
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
+
+  // ---- Drawing objects ---------------------------------------------------------------------
+  /// The page background shape is kept apart (its pictures are queued with the reader); any
+  /// other object is registered once by its id.
+  void AddDrawObject(_DRAW_BASE* object, int* err) override;
+  _DRAW_BASE* BackgroundObject() const { return background_.get(); }
+  void SetBackgroundShow(char on) override;
+  bool IsBackgroundShown() const { return show_background_; }
 
   // ---- Text boxes --------------------------------------------------------------------------
   /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
   /// at the inner width (document units), registered for drawing (an older layout of the same
   /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
   int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// One box of a chain of linked text boxes: its shape id and inner size (document units).
+  struct LinkedBox {
+    int id;
+    int width;
+    int height;
+  };
+  /// Flows the shared text first..last through a chain of linked boxes, box by box, cutting
+  /// between lines; every box but the last takes what fits in its height, the last the rest.
+  /// Lines are laid out at the first box's width.
+  void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
+                             int* err);
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
   /// device as undrawn, so that the page is drawn again once it is.
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
@@ -117,6 +139,8 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   int grid_type_ = 0;
   int display_mode_ = 0;
   int display_width_ = 0;
+  Ref<_DRAW_BASE> background_;
+  bool show_background_ = false;
   int find_page_ = -1;
   int find_box_[4] = {-1, -1, -1, -1};
 };

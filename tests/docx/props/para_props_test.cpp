@@ -103,6 +103,10 @@ TEST_F(ParaPropsTest, TabsAddReplaceAndClear) {
   EXPECT_EQ(p->TabPosAt(1), 9000);
   EXPECT_EQ(p->TabTypeAt(1), 1 << 3 | 2);
   EXPECT_EQ(styled->TabCount(), 1) << "the style's own stops stay";
+
+  std::string many = "<w:tabs>";
+  for (int i = 0; i < 5000; ++i) many += "<w:tab w:val=\"left\" w:pos=\"" + std::to_string(i * 3) + "\"/>";
+  EXPECT_EQ(Read(many + "</w:tabs>")->TabCount(), 64) << "a paragraph keeps Word's number of stops";
 }
 
 TEST_F(ParaPropsTest, ListReferenceSwitchesAndFrame) {

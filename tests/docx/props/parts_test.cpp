@@ -1,6 +1,7 @@
 // The three definition parts: styles, numbering and settings, each read whole from its text.
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "docx/props/numbering.h"
 #include "docx/props/settings.h"
 #include "docx/props/styles_part.h"
@@ -122,6 +123,36 @@ TEST_F(StylesPartTest, PartCutShortKeepsWhatWasRead) {
   EXPECT_TRUE(part->IsDone());
   ASSERT_NE(Style("Done"), nullptr);
   EXPECT_EQ(Style("Done")->ParaStyle()->jc, 1);
+}
+
+TEST_F(StylesPartTest, LongChainsResolveOverSeveralSteps) {
+  // S0 is based on S1, ... each on one written after it; only the last states anything.
+  const int n = _W_STYLE_PARSE::kStylesPerStep * 2 + 10;
+  std::string body;
+  for (int i = 0; i < n; ++i) {
+    body += "<w:style w:type=\"paragraph\" w:styleId=\"S" + std::to_string(i) + "\">";
+    if (i + 1 < n)
+      body += "<w:basedOn w:val=\"S" + std::to_string(i + 1) + "\"/>";
+    else
+      body += "<w:pPr><w:jc w:val=\"right\"/></w:pPr>";
+    body += "</w:style>";
+  }
+  Ref<_W_STYLE_PARSE> part = _W_STYLE_PARSE::New(nullptr, props_.get(), &err_);
+  const std::string xml = Doc("w:styles", body);
+  Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+      nullptr, reinterpret_cast<const uint8_t*>(xml.data()), static_cast<int64_t>(xml.size()), &err_);
+  part->Begin(reader.get(), &err_);
+  int steps = 0;
+  do {
+    part->Progress(&err_);
+    ++steps;
+  } while (err_ == ERR_CONTINUE && steps < 10000);
+  ASSERT_EQ(err_, ERR_OK);
+  EXPECT_GE(steps, 3);
+  EXPECT_EQ(props_->Styles()->Count(), n);
+  ASSERT_NE(Style("S0"), nullptr);
+  EXPECT_EQ(Style("S0")->ParaStyle(), Style("S1")->ParaStyle()) << "unchanged properties are shared";
+  EXPECT_EQ(Style("S0")->ParaStyle()->jc, 2);
 }
 
 class NumberingPartTest : public PropsTest {
@@ -256,6 +287,72 @@ TEST_F(SettingsPartTest, SettingsLayoutReads) {
   ASSERT_EQ(Read("<w:defaultTabStop w:val=\"0\"/><w:evenAndOddHeaders/>"), ERR_OK);
   EXPECT_EQ(doc_->Dop()->dxaTab, 720) << "a tab stop of 0 keeps the one there";
   EXPECT_EQ(doc_->Dop()->fFacingPages, 1);
+}
+
+}  // namespace
+}  // namespace zq::testing_support
+
+namespace zq::testing_support {
+namespace {
+
+// Every allocation of reading the three parts fails once in turn: the readers stop cleanly
+// (the sanitizer build sees no leak and no stale pointer) and the document stays usable.
+TEST(DefinitionPartsMemory, EachAllocationMayFail) {
+  const std::string styles =
+      "<w:styles><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault>"
+      "<w:pPrDefault><w:pPr><w:spacing w:after=\"100\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:basedOn w:val=\"N\"/><w:pPr><w:pBdr>"
+      "<w:top w:val=\"single\"/></w:pBdr><w:tabs><w:tab w:val=\"left\" w:pos=\"100\"/></w:tabs></w:pPr>"
+      "<w:rPr><w:rFonts w:ascii=\"A\"/><w:b/></w:rPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:name w:val=\"Normal\"/></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"T\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
+      "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr><w:shd "
+      "w:fill=\"FF0000\"/></w:tcPr></w:tblStylePr></w:style></w:styles>";
+  const std::string numbering =
+      "<w:numbering><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"%1.\"/>"
+      "<w:pPr><w:ind w:left=\"720\"/></w:pPr><w:rPr><w:b/></w:rPr></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+  const std::string settings =
+      "<w:settings><w:defaultTabStop w:val=\"720\"/><w:footnotePr><w:pos w:val=\"beneathText\"/>"
+      "</w:footnotePr></w:settings>";
+  auto read = [](auto* part, const std::string& text, int* err) {
+    Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
+        nullptr, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int64_t>(text.size()), err);
+    if (*err) return;
+    part->Begin(reader.get(), err);
+    for (int guard = 0; guard < 1000 && !*err; ++guard) {
+      part->Progress(err);
+      if (*err == ERR_CONTINUE)
+        *err = ERR_OK;
+      else
+        break;
+    }
+  };
+  DocxSource source;
+  for (int n = 1; n < 1500; ++n) {
+    int err = ERR_OK;
+    Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+    Ref<_7_W_PROPS> props = _7_W_PROPS::New(nullptr, doc.get(), nullptr, &err);
+    ASSERT_EQ(err, ERR_OK);
+    testing::FailAllocationAfter(n);
+    Ref<_W_STYLE_PARSE> s = _W_STYLE_PARSE::New(nullptr, props.get(), &err);
+    if (!err) read(s.get(), styles, &err);
+    err = ERR_OK;
+    Ref<_W_NUMBER_PARSE> l = _W_NUMBER_PARSE::New(nullptr, props.get(), &err);
+    if (!err) read(l.get(), numbering, &err);
+    err = ERR_OK;
+    Ref<_W_DOP_PARSE> d = _W_DOP_PARSE::New(nullptr, props.get(), &err);
+    if (!err) read(d.get(), settings, &err);
+    testing::FailAllocationAfter(0);
+    // What was read is consistent enough to use.
+    if (_W_LIST_SHEET* list = doc->ListAt(0)) {
+      auto* level = static_cast<_W_LIST_LEVEL_Ver7*>(list->LevelItem(0));
+      if (level) level->NumberCharStyle(doc->BaseCStyle(), &err);
+    }
+    if (const _7_W_STYLE* h = props->Style("H")) {
+      EXPECT_NE(h->ParaStyle(), nullptr);
+    }
+  }
 }
 
 }  // namespace

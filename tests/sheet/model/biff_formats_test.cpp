@@ -194,3 +194,46 @@ TEST(BiffFormats, RowsColumnsSetupAndWindow) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Damaged bodies of every length and content: a status or a record, never a fault.
+TEST(BiffFormats, DamagedBodiesNeverFault) {
+  int err = 0;
+  Owned<_X_WORKBOOK> book = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xls(), &err);
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+  _X_SHEET_INFO* e = entry.get();
+  book->AddSheetEntry(std::move(entry), &err);
+  _Xls_Sheet* s = book->NewSheet(e, 0, &err).get();
+  uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes(next() % 40);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(next());
+    const ByteCursor in{std::span<const uint8_t>(bytes)};
+    for (int biff : {7, 8}) {
+      int step = 0;
+      ReadFontRecord(nullptr, in, biff, 1252, &step);
+      step = 0;
+      ReadXfRecord(book.get(), in, biff, &step);
+      step = 0;
+      ReadRowRecord(s, in, &step);
+      step = 0;
+      ReadColRecord(s, in, &step);
+      PageInfo page;
+      step = 0;
+      ReadPageSetup(in, &page, &step);
+      WindowInfo window;
+      step = 0;
+      ReadWindow(in, biff, &window, &step);
+      s->ParsePhoneticInfo(bytes, static_cast<int>(next() % 8), &step);
+    }
+  }
+  EXPECT_LE(s->RowBound(), kMaxSheetRows);
+  EXPECT_GE(s->SheetHeight(), 0);
+  EXPECT_GE(s->SheetWidth(), 0);
+}
+
+}  // namespace
+}  // namespace zq

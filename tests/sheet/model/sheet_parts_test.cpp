@@ -131,6 +131,16 @@ TEST(SheetParts, NotesAttachToTheirCells) {
   EXPECT_EQ(b.sheet->NoteAt(40000, 3), n);
   EXPECT_TRUE(b.sheet->FindCell(40000, 3));
   EXPECT_EQ(b.sheet->NoteAt(40000, 4), nullptr);
+  // Notes of binary sheets are found by the shape id of their drawing object.
+  Ref<_X_NoteSh> shaped = _X_NoteSh::New(nullptr, &b.err);
+  shaped->id = 1025;
+  shaped->row = 2;
+  shaped->col = 2;
+  _X_NoteSh* s = shaped.get();
+  b.sheet->AddNote(std::move(shaped), &b.err);
+  EXPECT_EQ(b.sheet->FindNote(1025), s);
+  EXPECT_EQ(b.sheet->FindNote(1026), nullptr);
+  EXPECT_EQ(b.sheet->NoteCount(), 2);
 }
 
 TEST(SheetParts, TextObjectsBecomeCellFormats) {
@@ -209,6 +219,45 @@ TEST(PageSetup, FileAndHostSettingsInForce) {
   EXPECT_EQ(PaperHeight(173), 16837);
   EXPECT_EQ(PaperWidth(1), 12240);
   EXPECT_EQ(PaperHeight(172), 11520);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetParts, RichTextKeepsItsTextWhenRunsAreDamaged) {
+  int err = 0;
+  const std::u16string text = u"Hello world";
+  Ref<_X_STRING> s = _X_STRING::New(nullptr, Units(text), &err);
+  s->AddFormat(0, 3, &err);
+  s->AddFormat(6, 5, &err);
+  s->AddFormat(4, 9, &err);   // out of order: dropped
+  s->AddFormat(40, 9, &err);  // outside the text: dropped
+  s->AddFormat(-1, 9, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(s->Runs().size(), 2u);
+  EXPECT_EQ(s->FontAt(5), 3);
+  EXPECT_EQ(s->FontAt(6), 5);
+  EXPECT_EQ(s->Length(), 11);
+  Ref<_X_STRING> plain = _X_STRING::New(nullptr, Units(u"x"), &err);
+  EXPECT_EQ(plain->FontAt(0), -1);
+  EXPECT_TRUE(plain->SameText(Units(u"x")));
+}
+
+TEST(SheetParts, NotesTakeTheTextOfTheirTextObject) {
+  Book b;
+  Ref<_X_TxO> txo = _X_TxO::New(nullptr, &b.err);
+  txo->id = 0x10003;
+  txo->text = _X_STRING::New(nullptr, Units(u"remark"), &b.err);
+  b.book->AddTxO(std::move(txo), &b.err);
+  Ref<_X_NoteSh> note = _X_NoteSh::New(nullptr, &b.err);
+  b.book->LinkNoteText(note.get(), 0x10004);
+  EXPECT_FALSE(note->content);
+  b.book->LinkNoteText(note.get(), 0x10003);
+  ASSERT_TRUE(note->content);
+  EXPECT_TRUE(note->content->SameText(Units(u"remark")));
 }
 
 }  // namespace

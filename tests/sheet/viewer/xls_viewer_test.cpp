@@ -38,8 +38,9 @@ TEST(XlsViewer, AnswersTheHostFromItsWorkbook) {
   EXPECT_EQ(std::u16string(name, name + 3), u"Two");
   v.book->SheetAt(0)->AddCell(1, XlsCell::Number(2, -1, 42), &v.err);
   uint16_t text[8];
-  EXPECT_EQ(base->GetCellString(0, 2, 1, text, 8), 2);
-  EXPECT_EQ(base->GetCellString(5, 0, 0, text, 8), -1);
+  EXPECT_EQ(base->GetCellString(0, 2, 1, nullptr, 0), 2);
+  EXPECT_EQ(base->GetCellString(0, 2, 1, text, 3), 2);
+  EXPECT_EQ(base->GetCellString(5, 0, 0, text, 8), _X_WORKBOOK::kNoSheet);
   // The palette behind the device's colour table is the workbook's.
   v.book->NewColorPalette(&v.err);
   v.book->SetColorPalette(10, 0x010203);
@@ -118,6 +119,49 @@ TEST(XlsViewer, FoundCellsAreFramedInSheetViewOnly) {
   v.book->SheetEntry(0)->hidden = 1;
   EXPECT_EQ(v.book->SheetOfViewPage(1), 1);
   EXPECT_EQ(v.book->ViewPageOfSheet(0), -1);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsViewer, HeadingsAndGridlinesAsTheOptionsAndTheSheetSay) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(0);
+  struct {
+    int mode;         // the host's setting: 0 hidden, 1 shown, 2 as the sheet says
+    int window;       // the sheet's window: 0, 1, 2 undecided, -1 none
+    uint8_t printed;  // the sheet's print option
+    bool shown;
+  } cases[] = {{0, 1, 1, false}, {1, 0, 0, true},  {2, 1, 0, true},  {2, 0, 1, false},
+               {2, 2, 1, true},  {2, 2, 0, false}, {2, -1, 1, true}, {2, -1, 0, false}};
+  for (const auto& c : cases) {
+    Viewer fresh;
+    _Xls_Sheet* sheet = fresh.book->SheetAt(0);
+    fresh.viewer->SetRowColHeader(c.mode);
+    fresh.viewer->SetGridLines(c.mode);
+    if (c.window >= 0) {
+      WindowInfo w;
+      w.show_headings = w.show_grid = static_cast<uint8_t>(c.window);
+      sheet->SetWindowInfo(w);
+    }
+    sheet->print_headings = sheet->print_grid = c.printed;
+    EXPECT_EQ(fresh.book->ShowHeadings(sheet), c.shown) << c.mode << " " << c.window << " " << int{c.printed};
+    EXPECT_EQ(fresh.book->ShowGrid(sheet), c.shown) << c.mode << " " << c.window << " " << int{c.printed};
+  }
+  v.book->Settings().header_col_width = 300;
+  x->SetRowColHeader(1);
+  EXPECT_EQ(v.book->ViewSheetWidth(s), s->SheetWidth() + 300);
+  x->SetRowColHeader(0);
+  EXPECT_EQ(v.book->ViewSheetWidth(s), s->SheetWidth());
+  // Free scrolling (the default) and page view keep the host's distance.
+  EXPECT_EQ(x->Scroll_HSpace(0, 0, 17, 3), 17);
+  x->SetScrollOption(false);
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(x->Scroll_VSpace(0, 0, 17, 48), 17);
 }
 
 }  // namespace

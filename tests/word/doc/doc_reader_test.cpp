@@ -2,6 +2,8 @@
 // headers, notes and bookmarks, and the ends of reading.
 #include <gtest/gtest.h>
 
+#include "base/platform/memory.h"
+
 #include "doc_fixture.h"
 #include "support/compound_file_builder.h"
 #include "support/doc_builder.h"
@@ -364,6 +366,35 @@ TEST(DocReader, ListsAndOverrides) {
   Ref<_W_CHAR_STYLE> number = list->LevelItem(0)->NumberCharStyle(plain.get(), &err);
   EXPECT_EQ(number->fBold, 1);
   EXPECT_EQ(list->LevelItem(1)->NumberCharStyle(plain.get(), &err).get(), plain.get());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Memory that runs out at any allocation ends reading with a status; what was read stays.
+TEST(DocReader, AllocationFailuresEndReadingCleanly) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"a1\a", CellMark()).Para(u"\a", RowMark(1)).Para(u"some text\r").Chars(3, 3, Sprm8(kCFBold, 1));
+  b.Footnote(4, u"note\r").Bookmark(u"m", 1, 2).Headers({u"", u"h\r", u"", u"", u"", u""});
+  b.List(3, {{1, 0, u"x", Sprm8(kCFBold, 1)}}).Override(3);
+  const std::vector<uint8_t> bytes = b.Build();
+  int failures = 0;
+  for (int n = 1; n < 4000; n += 7) {
+    int err = ERR_OK;
+    ::zq::testing::FailAllocationAfter(n);
+    Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+    int status = doc ? ReadAll(doc.get(), nullptr, 10000) : err;
+    ::zq::testing::FailAllocationAfter(0);
+    if (doc) {
+      EXPECT_TRUE(doc->IsReadingEnded()) << n;
+    }
+    if (status) ++failures;
+  }
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace

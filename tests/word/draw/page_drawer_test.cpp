@@ -2,8 +2,12 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <thread>
+
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/fields/equation.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -118,6 +122,7 @@ struct PageDrawerTest : ::testing::Test {
       job->DoProgress(&err);
       if (err == ERR_CONTINUE) err = 0;
     }
+    EXPECT_FALSE(job->CurrentNode()) << "the drawing ends";
     job->DoEnd();
     return err;
   }
@@ -263,7 +268,12 @@ TEST_F(PageDrawerTest, FramedParagraphsAreDrawnAtTheirFrameNotInTheColumn) {
 namespace zq {
 namespace {
 
-TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+/// A row of two cells of 300 units, 120 high: the first shaded grey by the table, the second
+/// holding a blue-shaded paragraph of 60 units and a falling diagonal; red outer borders.
+_W_TABLE_PARA* TableRow(PageDrawerTest& t, bool floating) {
+  DrawDoc& d = t.d;
+  _W_TEXT_AREA* story = t.story;
+
   int err = 0;
   const int outer = d.Brc(1, 6, 0x0000FF);  // red
   const int inner = d.Brc(1, 1);
@@ -277,6 +287,7 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   table->SetShd(0, grey, &err);
   table->brcLeft = table->brcTop = table->brcRight = table->brcBottom = outer;
   table->brcInsideV = table->brcInsideH = inner;
+  if (floating) table->pcVert = 0;
   Ref<_W_PARA_STYLE> row_props = d.doc->BasePStyle()->CloneRecord(&err);
   row_props->SetTableStyle(table);
   Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, row_props, &err);
@@ -298,7 +309,7 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
   tc->f.brcTL2BR = inner;
   cells[1]->SetTC(tc);
-  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(0, blue)), &err);
+  Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(t.Props(0, blue)), &err);
   Owned<_W_P_Line> text_line = _W_P_Line::New(nullptr, &err);
   text_line->SetLineHeight(60);
   content->AddLine(Owned<_W_LINE_REC>(text_line.release()));
@@ -321,9 +332,13 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   row->AddLine(Owned<_W_LINE_REC>(line.release()));
   row->height = 120;
   story->AppendPara(row.get());
+  return row.get();
+}
 
+TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
+  _W_TABLE_PARA* row = TableRow(*this, false);
   _W_PAGE* page = AddPage();
-  Column(page, 1, row.get(), 0, row.get(), -1, 40, 40, 700, 400);
+  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
   ASSERT_EQ(Draw(1), 0);
   // The row stands at (50, 50), 600 x 120.
   EXPECT_EQ(canvas.At(150, 100), kGrey) << "cell shading from the table";
@@ -395,6 +410,300 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   }
   EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
   EXPECT_EQ(laid_out->CharAt(0), '1');
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, PageBorderFramesTheTextAreaPushedOutByItsSpace) {
+  const int border = d.Brc(1, 6, 0x0000FF, 10);  // 10 points from the text: 83 units
+  _W_SEC_STYLE* sec = section->SecStyle();
+  sec->brcLeft = sec->brcTop = sec->brcRight = sec->brcBottom = border;
+  _W_PAGE* page = AddPage(700, 500);
+  page->marginLeft = page->marginTop = page->marginRight = page->marginBottom = 100;
+  ASSERT_EQ(Draw(1), 0);
+  // Page at (10, 10); text area from 110 to 610 across and 110 to 410 down.
+  EXPECT_EQ(canvas.At(10 + 100 - 83, 250), 0x0000FF);
+  EXPECT_EQ(canvas.At(610 + 83, 250), 0x0000FF);
+  EXPECT_EQ(canvas.At(300, 10 + 100 - 83), 0x0000FF);
+  EXPECT_EQ(canvas.At(300, 410 + 83), 0x0000FF);
+  EXPECT_EQ(canvas.At(110, 250), 0xFFFFFF);
+}
+
+TEST_F(PageDrawerTest, InconsistentLayoutMarksEndTheDrawingQuietly) {
+  _W_TEXT_PARA* a = Para({40, 40}, nullptr, "a");
+  _W_TEXT_PARA* b = Para({40}, nullptr, "b");
+  int err = 0;
+  Ref<_W_TEXT_PARA> bare = _W_TEXT_PARA::New(nullptr, &err);  // no lines, no height
+  bare->height = 500;
+  story->AppendPara(bare.get());
+  struct Case {
+    const char* what;
+    _W_BASE_PARA* first;
+    int first_y;
+    _W_BASE_PARA* last;
+    int last_y;
+  };
+  const Case cases[] = {
+      {"last before first: the chain's end stops it", b, 0, a, -1},
+      {"offsets beyond the paragraph", a, 900, a, 5000},
+      {"negative offsets", a, -70, b, -20},
+      {"a paragraph without lines", bare.get(), 0, bare.get(), -1},
+  };
+  for (const Case& c : cases) {
+    _W_PAGE* page = AddPage();
+    Column(page, 1, c.first, c.first_y, c.last, c.last_y, 20, 20, 300, 300);
+    EXPECT_EQ(Draw(viewer->PageCount()), 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
+  _W_TABLE_PARA* row = TableRow(*this, true);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
+  int err = 0;
+  Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 100, 300, 600, -1, -1, &err);
+  page->AddDrawing(table.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(150, 100), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(210, 360), kGrey) << "the first cell at (110, 310)";
+  EXPECT_EQ(canvas.At(210, 310), 0x0000FF) << "its outer top border";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Generated field text: a string item over a run of its own.
+class FieldText final : public _W_LInfo_Str {
+ public:
+  int Type() const override { return kItemFieldStr; }
+};
+
+TEST_F(PageDrawerTest, GeneratedFieldTextIsDrawnWithItsDecorations) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.shd = 0; });
+  const int grey = d.Shd(1, kGrey, -1);
+  _W_CHAR_STYLE* shaded = d.Char([&](_W_CHAR_STYLE& c) { c.shd = grey; });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* run = AddRun(story, shaded, "WW", 0);
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  Owned<FieldText> item = Make<FieldText>(nullptr, &err, run, 0, 0.0f, kClassWord);
+  item->UpdateEnd(run, 2);
+  item->width = 200;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(205, 15), kGrey) << "the run's shading over its laid-out width";
+  EXPECT_EQ(canvas.At(215, 15), 0xFFFFFF);
+  int glyphs = 0;
+  for (int y = 20; y < 90; ++y)
+    for (int x = 12; x < 200; ++x) glyphs += canvas.At(x, y) != kGrey && canvas.At(x, y) != 0xFFFFFF;
+  EXPECT_GT(glyphs, 50) << "the text over the shading";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(120);
+  line->ascent = 100;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "xx", 0);
+  for (bool checked : {true, false})
+    line->Items().Append(Owned<_W_P_L_Item>(
+        _W_LInfo_FormCheck::New(nullptr, run, checked ? 0 : 1, checked ? 0.0f : 200.0f, 100, checked, &err)
+            .release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 120;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Side 95 from (10 + 2, 10 + 100 - 76): centres at (59, 81) and (259, 81).
+  EXPECT_EQ(canvas.At(59, 81), 0) << "the crossing of the diagonals";
+  EXPECT_EQ(canvas.At(259, 81), 0xD0D0D0) << "an unchecked box is only grey inside";
+  EXPECT_EQ(canvas.At(213, 50), 0xD0D0D0) << "grey up to its edge";
+  EXPECT_EQ(canvas.At(220, 81), 0) << "the inner square's frame";
+  EXPECT_EQ(canvas.At(210, 81), 0xFFFFFF) << "left of the box";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, EquationPiecesStandWhereTheFormulaPlacedThem) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);  // "o" on the baseline
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -100, 60, 80, 60, false, 0},
+                      &err);  // "x" raised, to the right
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline at 10 + 150; the formula starts at 10 + 50.
+  EXPECT_GT(canvas.InkCount(60, 110, 120, 160), 30) << "the base piece";
+  EXPECT_GT(canvas.InkCount(360, 10, 420, 62), 30) << "the raised piece, 100 up";
+  EXPECT_EQ(canvas.InkCount(360, 100, 420, 200), 0) << "not on the baseline";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });  // 200 units, 100 at half size
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, kBracketRound, &err);
+  group->open_bracket = group->close_bracket = 1;
+  group->bracket_width = 60;
+  group->height2 = 80;
+  for (WItemChain* chain : {&group->first, &group->second}) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->width = 300;
+    chain->Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 700, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline 160: the first line at 160 - 56, the second at 160 + 24; text from 10 + 60.
+  EXPECT_GT(canvas.InkCount(75, 40, 200, 104), 100) << "the first line, raised";
+  EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
+  EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
+  EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Draws page `n` of `viewer` into a device of its own with a font engine of its own, as page
+/// renderers do; answers the pixels.
+std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n) {
+  int err = 0;
+  Canvas canvas(400, 300);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath(kFont, &err);
+  font->OpenFont(&err);
+  canvas.dc->SetFontLib(font.get());
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer, &err);
+  job->page = n;
+  job->zoom = 100;
+  job->x_origin = job->y_origin = 0;
+  job->DoStart(&err);
+  for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+    job->DoProgress(&err);
+    if (err == ERR_CONTINUE) err = 0;
+  }
+  job->DoEnd();
+  const unsigned char* bits = canvas.dc->Bits();
+  return std::vector<unsigned char>(bits, bits + canvas.dc->WidthBytes() * canvas.height);
+}
+
+TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
+  int err = 0;
+  // One paragraph shown on two pages: a bordered page-number line; each page shows its number.
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  Ref<_W_TEXT_PARA> para =
+      _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(d.Brc(1, 6), d.Shd(14, 0xFF0000, -1))), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+  laid_out->AddWidth(30, &err);
+  Owned<PageNumberItem> field = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  field->width = 30;
+  line->Items().Append(Owned<_W_P_L_Item>(field.release()));
+  _W_TEXT_CHAR* after = AddRun(story, style, "Wx", 1);
+  after->AddWidth(60, &err);
+  after->AddWidth(40, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 30, kClassWord, &err);
+  text->UpdateEnd(after, 2);
+  text->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  for (int shown : {12, 7}) {
+    _W_PAGE* page = AddPage(380, 280);
+    page->shown_number = shown;
+    Column(page, 1, para.get(), 0, para.get(), -1, 20, 20, 300, 200);
+  }
+  const std::vector<unsigned char> alone[2] = {DrawAlone(viewer.get(), 1), DrawAlone(viewer.get(), 2)};
+  ASSERT_NE(alone[0], alone[1]) << "the pages differ by their numbers";
+  constexpr int kThreads = 6;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        const int page = (t + round) % 2;
+        if (DrawAlone(viewer.get(), page + 1) != alone[page]) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  EXPECT_EQ(laid_out->CharAt(0), '1') << "the model keeps the laid-out number";
 }
 
 }  // namespace

@@ -203,3 +203,49 @@ TEST(FieldStack, RunsOutOfMemoryCleanly) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(FieldStack, ScrambledMarksNeverUnbalanceTheStack) {
+  // Marks, keywords and switches in random order, as a damaged file might hold them.
+  const char* pieces[] = {"{",
+                          "|",
+                          "}",
+                          "^",
+                          "~",
+                          "\n",
+                          "PAGE ",
+                          "EQ \\o\\ac(",
+                          ",",
+                          ")",
+                          "LISTNUM \\l 9 ",
+                          "DATE \\@ \"",
+                          "\"",
+                          "SYMBOL 20",
+                          "MACROBUTTON a ",
+                          "AUTONUM \\* ROMAN",
+                          "x",
+                          " "};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  testing_support::FakeFieldContext context;
+  for (int round = 0; round < 300; ++round) {
+    std::string markup;
+    const int n = static_cast<int>(next() % 60);
+    for (int i = 0; i < n; ++i) markup += pieces[next() % std::size(pieces)];
+    FieldStory story(markup);
+    _W_FIELD_STACK stack(nullptr);
+    std::u16string out;
+    ASSERT_EQ(story.Walk(&stack, &out, context), ERR_OK) << markup;
+    // Closing every open field leaves the stack empty and the text visible again.
+    FieldStory closing(std::string(static_cast<size_t>(stack.Depth()), '}') + "z");
+    std::u16string tail;
+    ASSERT_EQ(closing.Walk(&stack, &tail, context), ERR_OK);
+    EXPECT_EQ(stack.Depth(), 0) << markup;
+    EXPECT_EQ(tail.back(), u'z') << markup;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -21,6 +21,7 @@ class RangeLine final : public _W_LINE_REC {
   static Owned<RangeLine> New(int height, int from, int to) {
     int err = ERR_OK;
     Owned<RangeLine> line = Make<RangeLine>(nullptr, &err);
+    if (!line) return line;
     line->SetHeight(height);
     line->from = from;
     line->to = to;
@@ -80,7 +81,12 @@ class FixedLineBuilder final : public WLineBuilder {
       const int h = HeightOf(para_);
       frame->Check_ColumnYPos(h, err);
       if (*err) return false;
-      para_->AddLine(Owned<_W_LINE_REC>(RangeLine::New(h, pos_, end)));
+      Owned<RangeLine> line = RangeLine::New(h, pos_, end);
+      if (!line) {
+        *err = ERR_NO_MEMORY;
+        return false;
+      }
+      para_->AddLine(Owned<_W_LINE_REC>(std::move(line)));
       frame->UserLineHeight(h, err);
       ++*steps;
       pos_ = end;
@@ -107,6 +113,7 @@ class FixedMaker final : public WLineBuilderMaker {
  public:
   Owned<WLineBuilder> NewLineBuilder(int* err) override {
     Owned<FixedLineBuilder> builder = Make<FixedLineBuilder>(nullptr, err);
+    if (!builder) return nullptr;
     builder->lines_per_call = lines_per_call;
     builder->wait_once = wait_once;
     return Owned<WLineBuilder>(std::move(builder));
@@ -201,7 +208,8 @@ struct LayoutDoc {
     int err = ERR_OK;
     viewer->AlignStart(&err);
     int slices = 0;
-    while (!viewer->IsAlignFinished() && slices < max_slices) {
+    // Without a job (it could not be made) the framework's idle slice ends loading.
+    while (viewer->AlignJob() && !viewer->IsAlignFinished() && slices < max_slices) {
       viewer->DoProgress(&err);
       ++slices;
     }

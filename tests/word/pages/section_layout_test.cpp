@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "layout_fixture.h"
 
 namespace zq {
@@ -238,6 +239,92 @@ TEST(WordSectionLayout, SectionsContinueOrBeginPages) {
   }
 }
 
+TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
+  struct Case {
+    const char* name;
+    int lines;          // of the two-column section
+    int next_bkc;       // of the section after it
+    bool with_note;     // a footnote on the page
+    int column_height;  // of the first section's columns
+    int second_top;     // of the next section
+  } cases[] = {
+      // 60 lines: 6000 units, balanced at 6000 x 1.2 / 2 = 3600 per column.
+      {"continuous after", 60, 0, false, 3600, 600 + 3600},
+      // 96 lines: 9600 x 1.2 / 2 = 5760 is more than a column, which keeps its full height; the
+      // next section finds no room below and begins the next page.
+      {"nearly full", 96, 0, false, 5400, 600},
+      {"new page after", 60, 2, false, 5400, 600},
+      // Not balanced; the 200 units left above the note are too little for a line.
+      {"a page with a note", 60, 0, true, 5400, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection(2);
+    std::string expected;
+    for (int i = 0; i < c.lines / 3; ++i) {
+      const std::string text = Text(29, static_cast<char>('a' + i % 26));
+      if (c.with_note && i == 0) {
+        d.AddParaWithNotes(one, Text(28, 'a') + "*", 1, 'n');
+        expected += Text(28, 'a') + "*|";
+      } else {
+        d.AddPara(one, text);
+        expected += text + "|";
+      }
+    }
+    _W_SEC_SHEET* two = d.AddSection(1, c.next_bkc);
+    d.AddPara(two, "next");
+    expected += "next|";
+    d.RunToEnd();
+    EXPECT_EQ(AllText(d), expected);
+    const _PAGE_COLUMN* first = d.Page(1)->FirstColumn();
+    EXPECT_EQ(first->height, c.column_height);
+    const _PAGE_COLUMN* next = d.Page(d.Pages())->LastColumn();
+    EXPECT_EQ(ColumnText(next), "next|");
+    EXPECT_EQ(next->y, c.second_top);
+  }
+}
+
+TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
+  for (bool real : {false, true}) {
+    SCOPED_TRACE(real);
+    LayoutDoc d;
+    if (real) d.viewer->SetLineBuilderMaker(nullptr);
+    d.AddPara(d.AddSection(), "one");
+    d.AddPara(d.AddSection(),
+              "\x0c"
+              "two");
+    d.RunToEnd();
+    EXPECT_EQ(d.Pages(), 2);
+  }
+}
+
+TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fTitlePage = 1;
+  int err = ERR_OK;
+  // The first page's header and the other pages' header, in the headers story.
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  Ref<_W_TEXT_PARA> first = d.MakePara("first header");
+  Ref<_W_TEXT_PARA> odd = d.MakePara(Text(35, 'h'));  // four lines
+  headers->AppendPara(first.get());
+  headers->AppendPara(odd.get());
+  sec->AssignHdFooter(kFirstHeader, first.get(), first->first_cp, first->end_cp, &err);
+  sec->AssignHdFooter(kOddHeader, odd.get(), odd->first_cp, odd->end_cp, &err);
+  const std::string body = Text(1999, 'b');  // 200 lines: the second page begins inside it
+  d.AddPara(sec, body);
+  d.RunToEnd();
+  EXPECT_EQ(AllText(d), body + "|");
+  ASSERT_GE(d.Pages(), 4);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), "first header|");
+  EXPECT_EQ(ColumnText(d.Page(2)->HeaderFooterColumns().At(0)), Text(35, 'h') + "|");
+  // The header reaches 400 below 720 twips (300 units), past the top margin: the body starts
+  // below it.
+  EXPECT_EQ(d.Page(2)->FirstColumn()->y, 300 + 400);
+  EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
+}
+
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
   LayoutDoc d;
   _W_SEC_SHEET* one = d.AddSection();
@@ -278,6 +365,49 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing_support::AllText;
+using testing_support::LayoutDoc;
+
+/// A document of text, a note and a table row, laid out with every allocation in turn failing.
+TEST(WordSectionLayout, ShortageEndsLayoutWithWhatWasPlaced) {
+  auto build = [](LayoutDoc& d) {
+    _W_SEC_SHEET* sec = d.AddSection(2);
+    for (int i = 0; i < 12; ++i) d.AddPara(sec, std::string(150, static_cast<char>('a' + i)));
+    d.AddParaWithNotes(sec, "note*", 3, 'n');
+    d.AddPara(sec,
+              "\x0c"
+              "end");
+  };
+  std::string whole;
+  {
+    LayoutDoc d;
+    build(d);
+    d.RunToEnd();
+    whole = AllText(d);
+  }
+  int failures = 0;
+  for (int n = 1; n < 400; ++n) {
+    LayoutDoc d;
+    build(d);
+    ::zq::testing::FailAllocationAfter(n);
+    const int slices = d.RunToEnd(1000);
+    ::zq::testing::FailAllocationAfter(0);
+    ASSERT_LT(slices, 1000) << n;  // layout always ends
+    const std::string shown = AllText(d);
+    if (shown == whole) break;
+    // What was placed is a beginning of the document's text.
+    EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << n;
+    ++failures;
+  }
+  EXPECT_GT(failures, 20);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c);
 struct CellSpec {
   std::vector<std::string> paragraphs;
   int line_height = 0;  // 0: the builder's 100
+  int vmerge = 0;       // 1 starts a vertical merge, 2 continues one
 };
 
 /// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
@@ -33,6 +34,13 @@ _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpe
   Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
   for (const CellSpec& spec : cells) {
     Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+    if (spec.vmerge) {
+      Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+      tc->f.fVertMerge = 1;
+      tc->f.fVertRestart = spec.vmerge == 1;
+      cell->SetTC(tc);
+      cell->CalcColSpan();
+    }
     for (const std::string& text : spec.paragraphs)
       cell->AppendPara(d.MakePara(text, spec.line_height ? d.Style(spec.line_height) : nullptr).get());
     row->AppendCell(cell.get());
@@ -141,6 +149,24 @@ TEST(WordTableLayout, ACellLineTallerThanAnEmptyColumnStillMovesOn) {
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 
+TEST(WordTableLayout, VerticalMergesKeepEveryCellsText) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  // A merge that starts in the first row and is continued by the second, whose continuation
+  // cell holds text of its own; and a merge start that nothing continues.
+  const std::vector<CellSpec> top = {{{Text(25, 'm')}, 0, 1}, {{"b"}}, {{"lone"}, 0, 1}};
+  const std::vector<CellSpec> below = {{{"kept"}, 0, 2}, {{"d"}}, {{"e"}}};
+  _W_TABLE_PARA* one = AddRow(d, sec, top);
+  _W_TABLE_PARA* two = AddRow(d, sec, below);
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_EQ(SliceText(one->BeginCell()), Joined(top[0]));
+  EXPECT_EQ(SliceText(one->BeginCell()->NextCell()->NextCell()), "lone\r");
+  EXPECT_EQ(SliceText(two->BeginCell()), "kept\r");
+  EXPECT_EQ(one->height, 300);
+  EXPECT_EQ(two->height, 100);
+}
+
 TEST(WordTableLayout, ARowAtTheReadFrontierWaitsForWhatFollows) {
   LayoutDoc d(/*reading=*/true);
   _W_SEC_SHEET* sec = d.AddSection();
@@ -178,6 +204,37 @@ TEST(WordTableLayout, NestedRowsStandWholeInTheirCell) {
   EXPECT_EQ(inner->height, 200);
   ASSERT_NE(inner->GetLineInfo(0), nullptr);
   EXPECT_EQ(outer->height, 300);
+}
+
+TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
+  _W_CELL_PARA* cell = outer->BeginCell();
+  std::vector<Ref<_W_TABLE_PARA>> rows;
+  for (int depth = 0; depth < 3 * kMaxTableDepth; ++depth) {
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+    table->AllocTableInfo(1, &err);
+    table->SetDxaCenter(0, 0, &err);
+    table->SetDxaCenter(1, 1440, &err);
+    Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+    props->SetTableStyle(table);
+    Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
+    Ref<_W_CELL_PARA> inner = _W_CELL_PARA::New(nullptr, &err);
+    inner->AppendPara(d.MakePara("x").get());
+    row->AppendCell(inner.get());
+    row->SetCellPara();
+    cell->AppendPara(row.get());
+    cell = inner.get();
+    rows.push_back(row);
+  }
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_TRUE(d.viewer->IsAlignDone());
+  // Every level down to the limit adds its line; the levels below it are laid out empty.
+  EXPECT_EQ(outer->height, 100 * kMaxTableDepth);
+  EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 
 }  // namespace

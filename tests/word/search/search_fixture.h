@@ -77,6 +77,20 @@ class SearchDoc {
     return para.get();
   }
 
+  /// Lays `para` out again as one line over all of its run, freeing its old lines.
+  void Relayout(_W_TEXT_PARA* para) {
+    int err = ERR_OK;
+    para->DeleteLines(0);
+    _W_BASE_CHAR* run = para->FirstRun();
+    Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+    Owned<_W_LInfo_Str> str = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    str->UpdateEnd(run, run->Length());
+    str->width = 10.0f * run->Length();
+    line->Items().Append(std::move(str));
+    line->SetLineHeight(100);
+    para->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+  }
+
   /// A row of cells, each holding paragraphs of one line.
   _W_TABLE_PARA* Row(const std::vector<std::vector<std::u16string>>& cells) {
     int err = ERR_OK;

@@ -208,6 +208,26 @@ TEST(WordFind, LongTextTakesBoundedSteps) {
   EXPECT_GE(run.steps, 3);
 }
 
+TEST(WordFind, ParagraphLaidOutAgainBetweenSteps) {
+  SearchDoc d;
+  std::vector<std::u16string> lines(60, std::u16string(100, u'x'));
+  lines.back() += u"needle";
+  auto* p = d.Para(lines);
+  int err = ERR_OK;
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), nullptr, &err);
+  const std::u16string pattern = u"needle";
+  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), 6, FIND_FLAG_DOWN, &err, 0);
+  job->Progress(&err);  // starts
+  job->Progress(&err);  // looks at the first positions
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(job->IsDoing());
+  d.Relayout(p);  // the lines the step saw are gone
+  for (int i = 0; i < 100 && !(err & ERR_FOUND); ++i) job->Progress(&err);
+  ASSERT_TRUE(err & ERR_FOUND);
+  EXPECT_EQ(job->Match().from, 6000);
+  EXPECT_EQ(job->Match().first.line, p->Line());
+}
+
 TEST(WordFind, RunsOutOfMemoryCleanly) {
   SearchDoc d;
   auto* a = d.Para({u"one two", u"three"});

@@ -83,6 +83,14 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   ASSERT_TRUE(d.viewer->IsAlignDone());
   EXPECT_GE(d.Pages(), 3);
   EXPECT_EQ(ShownLetters(d), letters);
+  uint16_t first[64];
+  int err = ERR_OK;
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(2, first, 64, &err), 1);
+  EXPECT_GT(first[0], ' ');
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(2, first, 1, &err), 0);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(d.viewer->CapturePageFirstLine(99, first, 64, &err), 0);
+  EXPECT_EQ(err, ERR_OK);
   for (int n = 1; n <= d.Pages(); ++n) {
     const WColumnList& columns = d.Page(n)->Columns();
     // A line is fitted at its height before line spacing and space after are added, which may
@@ -150,6 +158,48 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   d.viewer->DrawTxtbox(nullptr, again.get(), nullptr, shape.get(), 0, 0, 50, 50, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_FALSE(again->HasTxboxUndrawed());
+}
+
+TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
+  LayoutDoc d;
+  int err = ERR_OK;
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));  // five lines
+  Ref<_W_TEXT_PARA> two = d.MakePara(std::string(29, 'b'));  // three lines
+  boxes->AppendPara(one.get());
+  boxes->AppendPara(two.get());
+  const _W_VIEWER::LinkedBox chain[] = {{11, 600, 300}, {12, 600, 300}, {13, 600, 100}};
+  d.viewer->LayoutLinkedTextBoxes(chain, 3, one.get(), two.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  auto shown = [&](int id) {
+    const _W_TXTBOX_INFO* info = d.doc->TextBoxAt(id);
+    return info ? testing_support::RangeText(info->first, info->first_pos, info->last, info->last_pos) : "?";
+  };
+  EXPECT_EQ(shown(11), std::string(30, 'a'));
+  EXPECT_EQ(shown(12), std::string(19, 'a') + "|" + std::string(10, 'b'));
+  EXPECT_EQ(shown(13), std::string(19, 'b') + "|");  // the last box takes the rest
+}
+
+TEST(WordViewer, TheBackgroundShapeIsKeptApartAndObjectsOnce) {
+  LayoutDoc d;
+  int err = ERR_OK;
+  Ref<_DRAW_ITEM> background = _DRAW_ITEM::New(nullptr, &err);
+  background->id = 1;
+  background->shape_flags = 0x400;
+  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+  shape->id = 2;
+  Ref<_DRAW_ITEM> twin = _DRAW_ITEM::New(nullptr, &err);
+  twin->id = 2;
+  d.viewer->AddDrawObject(background.get(), &err);
+  d.viewer->AddDrawObject(shape.get(), &err);
+  d.viewer->AddDrawObject(twin.get(), &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(d.viewer->BackgroundObject(), background.get());
+  EXPECT_EQ(d.viewer->Objects()->Count(), 1);
+  EXPECT_EQ(d.viewer->Objects()->FindItem(2), shape.get());
+  EXPECT_EQ(d.viewer->Objects()->FindItem(1), nullptr);
+  d.viewer->SetBackgroundShow(1);
+  EXPECT_TRUE(d.viewer->IsBackgroundShown());
 }
 
 TEST(WordViewer, DefaultTabHasAFloor) {

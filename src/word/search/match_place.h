@@ -1,0 +1,28 @@
+// Where a match stands on the laid-out pages: the page whose text column shows the match's first
+// line, and the match's box on that page (document units from the page's top-left).
+#pragma once
+
+#include "word/pages/pages.h"
+#include "word/search/find_match.h"
+
+namespace zq {
+
+/// The pages a search places its matches on.
+class WPageList {
+ public:
+  virtual int PageCount() const { return 0; }
+  virtual const _W_PAGE* Page(int index) const { return nullptr; }
+
+ protected:
+  ~WPageList() = default;
+};
+
+/// Tries the pages from `first` to the last, then from the first page up to `first`; answers
+/// false when no page shows the match. Matches in the main text's top-level paragraphs of
+/// horizontal pages are placed; those in table cells and text boxes are not.
+bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
+
+/// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
+_W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);
+
+}  // namespace zq

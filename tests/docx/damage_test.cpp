@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "base/platform/memory.h"
+#include "docx_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::Document;
+using testing::kWordNs;
+using testing::Para;
+
+std::map<std::string, std::string> RichPackage() {
+  const std::string ns = std::string(" ") + kWordNs;
+  const std::string body =
+      "<w:p><w:pPr><w:pStyle w:val=\"H\"/></w:pPr><w:commentRangeStart w:id=\"1\"/><w:r><w:t>a</w:t></w:r>"
+      "<w:commentRangeEnd w:id=\"1\"/><w:r><w:commentReference w:id=\"1\"/><w:footnoteReference "
+      "w:id=\"1\"/></w:r>"
+      "<w:hyperlink w:anchor=\"b\"><w:r><w:t>b</w:t></w:r></w:hyperlink><w:bookmarkStart w:id=\"0\" "
+      "w:name=\"b\"/>"
+      "<w:fldSimple w:instr=\"PAGE\"/></w:p>"
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr><w:tc>" +
+      Para("c") + "<w:tbl><w:tr><w:tc>" + Para("d") +
+      "</w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>"
+      "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"h\"/></w:sectPr></w:pPr></w:p>" +
+      Para("e") + "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr>";
+  return {
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+       "Id=\"h\" "
+       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+       "Target=\"header1.xml\"/></Relationships>"},
+      {"word/header1.xml", "<w:hdr" + ns + ">" + Para("head") + "</w:hdr>"},
+      {"word/footnotes.xml",
+       "<w:footnotes" + ns + "><w:footnote w:id=\"1\">" + Para("n") + "</w:footnote></w:footnotes>"},
+      {"word/comments.xml",
+       "<w:comments" + ns + "><w:comment w:id=\"1\">" + Para("c") + "</w:comment></w:comments>"},
+  };
+}
+
+TEST(DocxDamage, EveryAllocationThatFailsEndsReadingWithAStatus) {
+  const std::map<std::string, std::string> parts = RichPackage();
+  testing::ReadDocx whole = testing::ReadPackage(parts);
+  ASSERT_EQ(whole.status, 0);
+  ASSERT_EQ(whole.Doc()->SectionCount(), 2);
+  bool reached_end = false;
+  for (int64_t n = 1; n < 20000 && !reached_end; n += 7) {
+    SCOPED_TRACE(n);
+    testing::PackageBuilder builder;
+    for (const auto& [path, data] : parts) builder.Add(path, data);
+    testing::OpenedPackage package = testing::OpenPackage(builder.Build());
+    ASSERT_EQ(package.status, 0);
+    int err = 0;
+    zq::testing::FailAllocationAfter(n);
+    Ref<_7_W_DOC> reader = _7_W_DOC::New(nullptr, package.archive.get(), &err);
+    int status = err;
+    for (int steps = 0; reader && !status && steps < 10000; ++steps) {
+      if (reader->Phase() == ZIP_PHASE_DONE || reader->Phase() == ZIP_PHASE_FAILED) break;
+      reader->Reading(&err);
+      if (err && err != ERR_CONTINUE) status = err;
+    }
+    zq::testing::FailAllocationAfter(0);
+    // Reading ends: done, or failed with the shortage (never any other status).
+    if (status) {
+      EXPECT_EQ(status, ERR_NO_MEMORY);
+    }
+    reached_end = !status && reader && reader->Phase() == ZIP_PHASE_DONE;
+    reader.reset();
+  }
+  EXPECT_TRUE(reached_end);
+}
+
+TEST(DocxDamage, CutAndGarbledBodiesEndWithWhatWasRead) {
+  const std::string whole = Document(Para("first") + "<w:tbl><w:tr><w:tc>" + Para("cell") +
+                                     "</w:tc></w:tr></w:tbl>" + Para("last") + "<w:sectPr/>");
+  for (size_t cut = 10; cut < whole.size(); cut += 13) {
+    SCOPED_TRACE(cut);
+    std::string damaged = whole.substr(0, cut) + "<<&&" + whole.substr(cut);
+    for (const std::string& text : {whole.substr(0, cut), damaged}) {
+      testing::ReadDocx read = testing::ReadPackage({{"word/document.xml", text}});
+      EXPECT_LT(read.steps, 1000);
+      ASSERT_TRUE(read.reader);
+      EXPECT_TRUE(read.reader->Phase() == ZIP_PHASE_DONE || read.reader->Phase() == ZIP_PHASE_FAILED);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq

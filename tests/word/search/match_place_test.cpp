@@ -1,0 +1,153 @@
+#include "word/search/match_place.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "search_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::SearchDoc;
+
+class Pages final : public WPageList {
+ public:
+  int PageCount() const override { return static_cast<int>(pages.size()); }
+  const _W_PAGE* Page(int i) const override { return i >= 0 && i < PageCount() ? pages[i].get() : nullptr; }
+
+  /// A page with one column at (x, y) showing paragraphs first..last from the offsets given.
+  void Add(_W_BASE_PARA* first, int first_y, _W_BASE_PARA* last, int last_y, int x = 100, int y = 200) {
+    int err = ERR_OK;
+    Ref<_W_SEC_SHEET> sheet = _W_SEC_SHEET::New(nullptr, &err);
+    Owned<_W_PAGE> page = _W_PAGE::New(nullptr, PageCount() + 1, sheet.get(), &err);
+    Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(nullptr, 1, first, first_y, &err);
+    column->SetEnd(last, last_y);
+    column->x = x;
+    column->y = y;
+    page->Columns().Add(column.get(), &err);
+    pages.push_back(std::move(page));
+  }
+  std::vector<Owned<_W_PAGE>> pages;
+};
+
+// The match of `pattern` found first.
+WFindMatch Find(SearchDoc& d, const std::u16string& pattern) {
+  int err = ERR_OK;
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), nullptr, &err);
+  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()),
+                 FIND_FLAG_DOWN, &err, 0);
+  for (int i = 0; i < 100; ++i) {
+    err = ERR_OK;
+    job->Progress(&err);
+    if (err & ERR_FOUND) return job->Match();
+    if (err) break;
+  }
+  ADD_FAILURE() << "no match";
+  return {};
+}
+
+TEST(MatchPlace, FindsThePageAndColumnShowingTheMatch) {
+  SearchDoc d;
+  auto* a = d.Para({u"first", u"page"});         // 200 high
+  auto* b = d.Para({u"one", u"two", u"three"});  // lines at 0, 100, 200
+  auto* c = d.Para({u"last"});
+  a->height = 200;
+  b->height = 300;
+  c->height = 100;
+  Pages pages;
+  pages.Add(a, 0, b, 200);           // page 0: a, and b up to its third line
+  pages.Add(b, 200, c, -1, 50, 70);  // page 1: the rest of b, then c
+
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"two"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 100);
+  EXPECT_EQ(r.y1, 200 + 200 + 100);
+  EXPECT_EQ(r.x2, 130);
+  EXPECT_EQ(r.y2, 200 + 200 + 200);
+
+  // The third line of b lies on the second page, at the top of its column.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"three"), pages, 0, &r));
+  EXPECT_EQ(r.page, 1);
+  EXPECT_EQ(r.y1, 70);
+  EXPECT_EQ(r.x1, 50);
+
+  // Pages are tried from the one given, wrapping to the first.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"last"), pages, 1, &r));
+  EXPECT_EQ(r.page, 1);
+  EXPECT_EQ(r.y1, 70 + 100);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"first"), pages, 1, &r));
+  EXPECT_EQ(r.page, 0);
+
+  EXPECT_EQ(PageParagraph(pages, 1, false), b);
+  EXPECT_EQ(PageParagraph(pages, 1, true), c);
+  EXPECT_EQ(PageParagraph(pages, 5, true), nullptr);
+}
+
+TEST(MatchPlace, NoPageForTextNotShown) {
+  SearchDoc d;
+  auto* a = d.Para({u"shown"});
+  d.Para({u"later"});
+  a->height = 100;
+  Pages pages;
+  WPageRect r;
+  EXPECT_FALSE(PlaceMatch(Find(d, u"shown"), pages, 0, &r));
+  pages.Add(a, 0, a, -1);
+  EXPECT_TRUE(PlaceMatch(Find(d, u"shown"), pages, 0, &r));
+  EXPECT_FALSE(PlaceMatch(Find(d, u"later"), pages, 0, &r));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A viewer's use of the helpers: start on the page shown, place each match from the page of the
+// one before.
+class PagedHost final : public WFindHost {
+ public:
+  explicit PagedHost(Pages* p) : pages(p) {}
+  _W_TEXT_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
+  void OnMatch(const WFindMatch& m) override {
+    WPageRect r;
+    const bool placed = PlaceMatch(m, *pages, current, &r);
+    if (placed) current = r.page;
+    seen.push_back(placed ? r.page : -1);
+  }
+  Pages* pages;
+  int current = 0;
+  std::vector<int> seen;
+};
+
+TEST(MatchPlace, SearchStartsOnThePageShownAndReportsEachMatchsPage) {
+  SearchDoc d;
+  auto* a = d.Para({u"x"});
+  auto* b = d.Para({u"x"});
+  auto* c = d.Para({u"x"});
+  a->height = b->height = c->height = 100;
+  Pages pages;
+  pages.Add(a, 0, a, -1);
+  pages.Add(b, 0, c, -1);
+  PagedHost host(&pages);
+  host.current = 1;
+  int err = ERR_OK;
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), &host, &err);
+  const std::u16string pattern = u"x";
+  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), 1, FIND_FLAG_DOWN, &err, 0);
+  for (int i = 0; i < 100; ++i) {
+    err = ERR_OK;
+    job->Progress(&err);
+    if (err & ERR_FOUND) {
+      job->FindNext(&err);
+      continue;
+    }
+    if (err || !job->IsDoing()) break;
+  }
+  EXPECT_EQ(host.seen, (std::vector<int>{1, 1, 0}));
+}
+
+}  // namespace
+}  // namespace zq
