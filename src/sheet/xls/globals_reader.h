@@ -10,9 +10,12 @@
 
 namespace zq {
 
+class _MS_VIEWER;
+
 /// What the record handlers of one workbook stream share.
 struct XlsReadContext {
   _X_WORKBOOK* book = nullptr;
+  _MS_VIEWER* viewer = nullptr;        // the workbook's
   int biff = 0;                        // 7 or 8
   int codepage = 0;                    // of BIFF5/7 byte strings; 0 reads as 1252
   int fonts = 0;                       // FONT records so far

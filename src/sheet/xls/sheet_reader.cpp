@@ -129,8 +129,7 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
     }
     case BIFF_DEFCOLWIDTH:
       if (Short(in, 2, err)) return;
-      sheet_->default_col_width = in.U16() * kDefColWidthUnits;
-      sheet_->SizesChanged();
+      sheet_->SetDefaultColWidth(in.U16() * kDefColWidthUnits);
       return;
     case BIFF_DEFAULTROWHEIGHT: {
       if (Short(in, 4, err)) return;
@@ -187,6 +186,8 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
       return ReadTextObject(record, err);
     case BIFF_NOTE:
       return ReadNote(record, err);
+    case BIFF_HLINK:
+      return ReadHyperlink(in, err);
     default:
       return;
   }
@@ -339,6 +340,22 @@ void XlsSheetReader::ReadHeaderFooter(const BiffRecord& record, int* err) {
     sheet_->SetHeader(0, std::move(text));
   else
     sheet_->SetFooter(0, std::move(text));
+}
+
+void XlsSheetReader::ReadHyperlink(ByteCursor in, int* err) {
+  if (Short(in, 32, err)) return;
+  CellRange range;
+  range.first_row = in.U16();
+  range.last_row = in.U16();
+  range.first_col = in.U16();
+  range.last_col = in.U16();
+  if (!range.Valid()) return;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(context_->book->app(), err);
+  if (!link) return;
+  // The stored hyperlink object follows the range; one without a target links nowhere.
+  link->Reading(context_->viewer, in.Rest(), err);
+  if (*err || !link->Target()) return;
+  sheet_->AddHLink(range, std::move(link), err);
 }
 
 void XlsSheetReader::ReadObject(ByteCursor in) {

@@ -36,6 +36,7 @@ class XlsSheetReader final : public _BASE_CLASS {
   void ReadMulBlank(ByteCursor in, int* err);
   void ReadMergeCells(ByteCursor in, int* err);
   void ReadHeaderFooter(const BiffRecord& record, int* err);
+  void ReadHyperlink(ByteCursor in, int* err);
   void ReadObject(ByteCursor in);
   void ReadTextObject(const BiffRecord& record, int* err);
   void ReadNote(const BiffRecord& record, int* err);

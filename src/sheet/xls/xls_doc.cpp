@@ -53,6 +53,7 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   viewer_ = viewer.get();
   book_ = viewer_->Workbook();
   context_.book = book_;
+  context_.viewer = viewer_;
   BeginHeader();
   Set_User_Flag(kStepBof);
 }

@@ -17,10 +17,13 @@ struct OpenedBook {
   _X_WORKBOOK* book() const { return doc ? doc->Book() : nullptr; }
   _Xls_Sheet* sheet(int i) const { return book() ? book()->SheetAt(i) : nullptr; }
 
-  /// A cell's text as the host reads it; "<none>" for an unknown sheet.
+  /// A cell's text as the host reads it; "<none>" for an unknown sheet, empty for a cell
+  /// without text.
   std::u16string Cell(int sheet, int col, int row) const {
     uint16_t text[256] = {};
-    if (book()->GetCellString(sheet, col, row, text, 256) < 0) return u"<none>";
+    const int n = book()->GetCellString(sheet, col, row, text, 256);
+    if (n == _X_WORKBOOK::kNoSheet) return u"<none>";
+    if (n < 0) return u"";
     std::u16string out;
     for (int i = 0; i < 256 && text[i]; ++i) out += static_cast<char16_t>(text[i]);
     return out;

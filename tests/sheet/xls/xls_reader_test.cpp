@@ -77,17 +77,23 @@ TEST(XlsReader, CellsOfEveryRecordKind) {
     int row, col;
     const char16_t* text;
   } cases[] = {
-      {0, 0, u"2.5"},     {1, 0, u"123"},
-      {1, 1, u"123.45"},  {1, 2, u"1"},
-      {1, 3, u"1"},       {1, 4, u"-7"},
-      {2, 3, u"1"},       {2, 4, u"2"},
-      {2, 5, u"3"},       {3, 0, u"TRUE"},
-      {3, 1, u"#DIV/0!"}, {3, 2, u"#N/A"},
-      {4, 0, u"plain"},   {4, 1, u"\u00FCber \u4E2D"},
-      {5, 0, u""},        {5, 2, u""},
-      {6, 0, u"rich"},    {7, 0, u"42"},
-      {7, 1, u"TRUE"},    {7, 2, u"#REF!"},
-      {7, 3, u""},        {7, 4, u"from string"},
+      {0, 0, u"2.5"},
+      {1, 0, u"123"},
+      {1, 1, u"123.45"},
+      {1, 2, u"1"},
+      {1, 3, u"1"},
+      {1, 4, u"-7"},
+      {2, 3, u"1"},
+      {2, 4, u"2"},
+      {2, 5, u"3"},
+      {4, 0, u"plain"},
+      {4, 1, u"\u00FCber \u4E2D"},
+      {5, 0, u""},
+      {5, 2, u""},
+      {6, 0, u"rich"},
+      {7, 0, u"42"},
+      {7, 3, u""},
+      {7, 4, u"from string"},
       {8, 0, u"1"},
   };
   for (const Expect& c : cases) {
@@ -97,6 +103,21 @@ TEST(XlsReader, CellsOfEveryRecordKind) {
   _Xls_Sheet* sheet = o.sheet(0);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->FindCell(2, 4)->xf, 16);  // each MULRK value keeps its own format
+  // Booleans and errors, of their own records and as formula results.
+  struct Coded {
+    int row, col, kind, code;
+  } coded[] = {{3, 0, CELL_BOOL, 1},
+               {3, 1, CELL_ERROR, 0x07},
+               {3, 2, CELL_ERROR, 0x2A},
+               {7, 1, CELL_BOOL, 1},
+               {7, 2, CELL_ERROR, 0x17}};
+  for (const Coded& c : coded) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " col " << c.col);
+    const XlsCell* cell = sheet->FindCell(c.row, c.col);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->kind, c.kind);
+    EXPECT_EQ(cell->code, c.code);
+  }
   EXPECT_EQ(sheet->FindCell(7, 3)->kind, CELL_TEXT);
   const _X_STRING* rich = sheet->CellString(*sheet->FindCell(6, 0));
   ASSERT_TRUE(rich);
@@ -130,15 +151,13 @@ TEST(XlsReader, SheetEntriesInWorkbookOrder) {
   ASSERT_TRUE(o.doc);
   EXPECT_EQ(o.read_status, ERR_OK);
   ASSERT_EQ(o.book()->SheetEntryCount(), 3);
+  // The macro sheet makes no sheet: the host sees the two others, in order.
+  ASSERT_EQ(o.book()->SheetCount(), 2);
   int kind = -1;
   EXPECT_EQ(o.SheetName(0), u"First");
-  EXPECT_EQ(o.SheetName(1, &kind), u"Macro");
+  EXPECT_EQ(o.SheetName(1, &kind), u"Hidden");
   EXPECT_EQ(kind, 1);
-  EXPECT_EQ(o.SheetName(2, &kind), u"Hidden");
-  EXPECT_EQ(kind, 1 << 8);
-  // The macro sheet makes no sheet, yet cells are found by the entry's position.
-  EXPECT_EQ(o.book()->SheetCount(), 2);
-  EXPECT_EQ(o.Cell(2, 0, 0), u"3");
+  EXPECT_EQ(o.Cell(1, 0, 0), u"3");
 }
 
 TEST(XlsReader, SharedStringsAcrossContinueRecords) {
@@ -290,6 +309,87 @@ TEST(XlsReader, SheetWhoseOffsetIsOffStillReads) {
   OpenedBook o = OpenBook(bytes);
   ASSERT_TRUE(o.doc);
   EXPECT_EQ(o.Cell(0, 0, 0), u"5");
+}
+
+// A note's text comes from the text object that follows its OBJ record; BIFF5/7 notes, laid
+// out otherwise, are passed over without failing the sheet.
+TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
+  for (int biff : {8, 7}) {
+    SCOPED_TRACE(biff);
+    BiffBuilder b(biff);
+    const int s = b.AddSheet(u"S");
+    b.Number(s, 2, 1, 1);
+    if (biff == 8) {
+      b.Record(s, 0x005D,
+               BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
+      BiffBody txo;
+      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U32(0);
+      const size_t text_at = txo.Size();
+      txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
+      const size_t runs_at = txo.Size();
+      txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+      b.Record(s, 0x01B6, txo, {text_at, runs_at});
+      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
+    } else {
+      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(5).Raw({'h', 'e', 'l', 'l', 'o'}));
+    }
+    b.Number(s, 3, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 3), u"2");
+    _X_NoteSh* note = o.sheet(0)->NoteAt(2, 1);
+    if (biff == 7) {
+      EXPECT_EQ(note, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(note->content);
+    const uint16_t hello[] = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
+    ASSERT_TRUE(note->author);
+    EXPECT_EQ(note->author->Length(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// A URL hyperlink covers its range; one that names no target links nothing.
+TEST(XlsReader, HyperlinksOfCellRanges) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Label(s, 1, 1, u"site");
+  const std::u16string url = u"http://example.org/";
+  BiffBody link;
+  link.U16(1).U16(2).U16(1).U16(3);                        // rows 1-2, columns 1-3
+  link.Raw(std::vector<uint8_t>(16, 0)).U32(2).U32(0x03);  // object class, version, flags
+  link.U32(0x79EAC9E0).Raw(std::vector<uint8_t>(12, 0));   // URL moniker class
+  link.U32(static_cast<uint32_t>(url.size() + 1) * 2);
+  for (char16_t c : url) link.U16(c);
+  link.U16(0);
+  b.Record(s, 0x01B8, link);
+  BiffBody empty;
+  empty.U16(5).U16(5).U16(0).U16(0).Raw(std::vector<uint8_t>(16, 0)).U32(2).U32(0).U32(0);
+  b.Record(s, 0x01B8, empty);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.sheet(0)->HLinkCount(), 1);
+  const CellLink* found = o.sheet(0)->FindHLink(2, 3);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(found->link->Target());
+  EXPECT_EQ(found->link->Target()->Length(), static_cast<int>(url.size()));
+  EXPECT_EQ(o.sheet(0)->FindHLink(5, 0), nullptr);
 }
 
 }  // namespace
