@@ -70,7 +70,8 @@ void ReadPalette(XlsReadContext* cx, const BiffRecord& record, int* err) {
 
 /// FILEPASS: an encrypted workbook, which is refused; a body that names no known method is
 /// damage.
-void ReadFilePass(const BiffRecord& record, int* err) {
+void ReadFilePass(const BiffRecord& record, int biff, int* err) {
+  if (biff < kBiff8) return Fail(err, ERR_PASSWORD_REQUIRED);  // one method only
   ByteCursor c = record.Body();
   if (!c.Has(2)) return Fail(err, ERR_CORRUPT);
   const int type = c.U16();
@@ -128,7 +129,7 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return;
     }
     case BIFF_FILEPASS:
-      return ReadFilePass(record, err);
+      return ReadFilePass(record, cx->biff, err);
     case BIFF_WRITEPROT:
       return Fail(err, ERR_PASSWORD_REQUIRED);
     case BIFF_FONT:

@@ -216,8 +216,9 @@ void XlsSheetReader::ReadLabel(const BiffRecord& record, int* err) {
   if (Short(in, 8, err)) return;
   const CellAt at = ReadPrefix(in);
   const int count = in.U16();
-  Ref<_X_STRING> text =
-      ReadStringOf(context_->book->app(), cursor, count, context_->biff, context_->codepage, err);
+  // A body of exactly the counted bytes has no flags byte: 8-bit text, as some writers leave it.
+  const int biff = count > 0 && static_cast<int64_t>(in.Left()) == count ? kBiff7 : context_->biff;
+  Ref<_X_STRING> text = ReadStringOf(context_->book->app(), cursor, count, biff, context_->codepage, err);
   if (*err) return;
   if (!text) return Fail(err, ERR_CORRUPT);
   const uint32_t index = context_->book->AddString(std::move(text), err);
@@ -332,7 +333,7 @@ void XlsSheetReader::ReadHeaderFooter(const BiffRecord& record, int* err) {
   ByteCursor& in = cursor.In();
   const bool wide = context_->biff >= kBiff8;
   if (Short(in, wide ? 2 : 1, err)) return;
-  const int count = wide ? in.U16() & 0xFF : in.U8();
+  const int count = wide ? in.U16() : in.U8();
   Ref<_X_STRING> text =
       ReadStringOf(context_->book->app(), cursor, count, context_->biff, context_->codepage, err);
   if (*err || !text) return;

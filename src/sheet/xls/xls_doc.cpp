@@ -124,6 +124,12 @@ void _XLS_DOC::Reading_Body(int* err) {
 }
 
 void _XLS_DOC::ReadRecords(int* err) {
+  const size_t from = records_.Next();
+  ReadRecordsUpToBudget(err);
+  AddProcessedBytes(static_cast<int64_t>(records_.Next() - from));
+}
+
+void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
   while (budget > 0 && !*err) {
     if (!records_.Read(&record_, err)) {
@@ -137,7 +143,7 @@ void _XLS_DOC::ReadRecords(int* err) {
       if (part_ == Part::kBetween) return;  // reading has ended
       continue;
     }
-    if (IsBof(record_.id) && record_.id == BIFF_BOF) {
+    if (record_.id == BIFF_BOF) {
       // A substream inside this one (an embedded chart, ...): its records are passed over.
       if (++depth_ > limits::kSubstreamDepth) return Fail(err, ERR_CORRUPT);
       continue;

@@ -21,8 +21,9 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
  public:
   static constexpr std::u16string_view c_Excel_Workbook = u"Workbook";
   static constexpr std::u16string_view c_Excel_Book = u"Book";
-  /// Bytes of records one body step reads (headers included).
-  static constexpr int kStepBudget = 8192;
+  /// Bytes of records one body step reads (headers included): a step stays near a
+  /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
+  static constexpr int kStepBudget = 32768;
 
   /// The reader over a compound file whose root holds the workbook stream `entry`.
   static Ref<_XLS_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
@@ -50,6 +51,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
 
   void ReadDocBOF(int* err);
   void ReadRecords(int* err);
+  void ReadRecordsUpToBudget(int* err);
   /// A BOF between substreams: the next substream's reader.
   void BeginSubstream(const BiffRecord& bof, int* err);
   void EndSubstream(int* err);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "base/storage/compound_file.h"
@@ -193,6 +194,30 @@ TEST(XlsCorpus, EveryWorkbookReadsAndSampledCellsAgree) {
   EXPECT_GE(read_whole * 100, viewable * 97);
   EXPECT_GE(names_same * 100, named * 97);
   EXPECT_GE(cells_same * 100, cells * 90);
+}
+
+// Damaged copies (bytes overwritten at random past the compound file's header) end reading
+// with some status and keep what was read; the sanitizer build shows any fault.
+TEST(XlsCorpus, DamagedCopiesEndReading) {
+  const std::string root = CorpusRoot();
+  if (root.empty()) GTEST_SKIP() << "no corpus";
+  std::mt19937 random(20261228);
+  int copies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root + "/files/xls")) {
+    const std::vector<uint8_t> original = ReadFile(entry.path().string());
+    if (original.size() < 2048) continue;
+    for (int copy = 0; copy < 3; ++copy) {
+      std::vector<uint8_t> bytes = original;
+      std::uniform_int_distribution<size_t> at(512, bytes.size() - 1);
+      for (int i = 0; i < 16; ++i) bytes[at(random)] = static_cast<uint8_t>(random());
+      OpenedBook o = OpenBook(bytes);
+      if (o.doc) {
+        EXPECT_TRUE(o.doc->IsReadingEnded()) << entry.path();
+      }
+      ++copies;
+    }
+  }
+  EXPECT_GT(copies, 0);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(XlsReader, CellsOfEveryRecordKind) {
   b.Record(s, kBoolErr, BiffBody().Cell(3, 2).U8(0x2A).U8(1));
   b.Label(s, 4, 0, u"plain");
   b.Label(s, 4, 1, u"\u00FCber \u4E2D");
+  b.Record(s, 0x0204, BiffBody().Cell(4, 2).Bytes8("raw"));  // no flags byte
   b.Record(s, kBlank, BiffBody().Cell(5, 0));
   b.Record(s, kMulBlank, BiffBody().U16(5).U16(1).U16(15).U16(15).U16(2));
   b.Record(s, kRString, BiffBody().Cell(6, 0).Str(u"rich").U16(2).U16(0).U16(1).U16(2).U16(5));
@@ -390,6 +391,51 @@ TEST(XlsReader, HyperlinksOfCellRanges) {
   ASSERT_TRUE(found->link->Target());
   EXPECT_EQ(found->link->Target()->Length(), static_cast<int>(url.size()));
   EXPECT_EQ(o.sheet(0)->FindHLink(5, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x0055, BiffBody().U16(8));           // DEFCOLWIDTH
+  b.Record(s, 0x0225, BiffBody().U16(0).U16(300));  // DEFAULTROWHEIGHT
+  b.Record(s, 0x0081, BiffBody().U16(0x0100));      // WSBOOL: fit to page
+  b.Record(s, 0x0014, BiffBody().Str(u"&CTitle"));  // HEADER
+  b.Record(s, 0x0015, BiffBody());                  // FOOTER, empty
+  b.Record(s, 0x0083, BiffBody().U16(1));           // HCENTER
+  b.Record(s, 0x002B, BiffBody().U16(0));           // PRINTGRIDLINES
+  b.Record(s, 0x0026, BiffBody().F64(1.5));         // LEFTMARGIN
+  b.Record(s, 0x0029, BiffBody().F64(1e300));       // BOTTOMMARGIN: damage
+  b.Record(s, 0x00E5, BiffBody().U16(2).U16(0).U16(1).U16(0).U16(2).U16(4).U16(3).U16(0).U16(0));
+  b.Record(s, 0x007D, BiffBody().U16(2).U16(4).U16(5120).U16(15).U16(1).U16(0));  // COLINFO, hidden
+  b.Number(s, 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  _Xls_Sheet* sheet = o.sheet(0);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(sheet->DefaultColWidth(), 2240);
+  EXPECT_EQ(sheet->fit_to_page, 1);
+  ASSERT_TRUE(sheet->HeaderStr(0));
+  EXPECT_EQ(sheet->HeaderStr(0)->Length(), 7);
+  EXPECT_EQ(sheet->FooterStr(0), nullptr);
+  EXPECT_EQ(sheet->center_h, 1);
+  EXPECT_EQ(sheet->print_grid, 0);
+  EXPECT_DOUBLE_EQ(sheet->left_margin, 1.5);
+  EXPECT_LT(sheet->bottom_margin, 40);
+  ASSERT_TRUE(sheet->FindMergeCells(1, 2));
+  EXPECT_EQ(sheet->FindMergeCells(1, 2)->last_col, 2);
+  EXPECT_EQ(sheet->FindMergeCells(3, 3), nullptr);  // the inverted range is dropped
+  EXPECT_TRUE(sheet->IsColHide(3));
 }
 
 }  // namespace
