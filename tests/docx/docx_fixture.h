@@ -29,11 +29,26 @@ struct ReadDocx {
   int status = 0;  // the status reading ended with
   int steps = 0;
 
+  int layout_status = 0;
+
   _W_DOCUMENT* Doc() const { return reader->WViewer()->Document(); }
+  /// Up to `slices` layout slices while layout runs.
+  void Layout(int slices) {
+    _7_W_VIEWER* viewer = reader->WViewer();
+    for (int i = 0; i < slices && viewer->AlignJob() && !viewer->IsAlignDone() && !layout_status; ++i) {
+      int err = 0;
+      viewer->DoProgress(&err);
+      if (err && err != ERR_CONTINUE) layout_status = err;
+    }
+  }
 };
 
 /// Builds the package from `parts` and runs the reader to its end (never more than `max_steps`).
-inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int max_steps = 100000) {
+/// With `layout`, a layout slice follows every reading step once layout has started, as the
+/// loading thread runs them, and layout is run to its end after reading; its first failure is
+/// kept in `layout_status`.
+inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int max_steps = 100000,
+                            bool layout = false) {
   ReadDocx read;
   PackageBuilder builder;
   for (const auto& [path, data] : parts) builder.Add(path, data);
@@ -51,7 +66,9 @@ inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int
       read.status = err;
       break;
     }
+    if (layout) read.Layout(1);
   }
+  if (layout) read.Layout(100000);
   return read;
 }
 

@@ -48,6 +48,18 @@ TEST(DocxProperties, RunsStartFromTheParagraphStyleAndTheMarkKeepsItsOwn) {
   EXPECT_EQ(runs[0]->CharStyle(), runs[2]->CharStyle());
 }
 
+TEST(DocxProperties, ADeletedMarkTakesOnlyAParagraphOfNothingButItsMark) {
+  const std::string deleted = "<w:pPr><w:rPr><w:del w:id=\"1\" w:author=\"A\"/></w:rPr></w:pPr>";
+  testing::ReadDocx read = ReadPackage(
+      {{"word/document.xml",
+        Document("<w:p>" + deleted + "<w:r><w:t>kept</w:t></w:r></w:p><w:p>" + deleted + "</w:p>")}});
+  ASSERT_EQ(read.status, 0);
+  const auto* first = static_cast<const _W_TEXT_PARA*>(read.Doc()->Story(kStoryMain)->FirstPara());
+  ASSERT_TRUE(first && first->Next());
+  EXPECT_EQ(first->LastRun()->CharStyle()->fRMarkDel, 0);
+  EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(first->Next())->LastRun()->CharStyle()->fRMarkDel, 1);
+}
+
 TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   const std::string body =
       "<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid>"

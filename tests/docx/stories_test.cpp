@@ -55,6 +55,7 @@ TEST(DocxSections, ThePreScanGivesEverySectionItsPropertiesAndContent) {
       {"properties followed by a line break",
        SectPara("a", "<w:sectPr\n>" + a4 + "</w:sectPr>") + Para("b") + "<w:sectPr\r\n/>",
        {"11906:a<13>", "12240:b<13>"}},
+      {"a body of nothing but its properties still has a paragraph", SectPr(a4), {"11906:<13>"}},
       {"a longer name is no section tag", Para("a") + "<w:sectPrChange/>" + SectPr(a4), {"11906:a<13>"}},
   };
   for (const Case& c : cases) {
@@ -122,25 +123,31 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
           "<w:footerReference w:type=\"default\" r:id=\"rMissing\"/>"
           "<w:footerReference w:type=\"first\" r:id=\"rFoot\"/>");
   const std::string notes_ns = std::string(" ") + kWordNs;
-  testing::ReadDocx read = ReadPackage({
-      {"word/document.xml", Document(body)},
-      {"word/_rels/document.xml.rels",
-       Rels(Rel("rHead", "header", "header1.xml") + Rel("rFoot", "footer", "footer1.xml") +
-            Rel("rMissing", "footer", "nothing.xml") +
-            "<Relationship Id=\"rLink\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-            "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>")},
-      {"word/header1.xml", "<w:hdr" + notes_ns + ">" + Para("head") + "</w:hdr>"},
-      // A footer part whose root says header still goes where the section names it.
-      {"word/footer1.xml", "<w:hdr" + notes_ns + ">" + Para("foot") + "</w:hdr>"},
-      {"word/footnotes.xml", "<w:footnotes" + notes_ns + "><w:footnote w:id=\"1\">" + Para("fn") +
-                                 "</w:footnote><w:footnote>" + Para("no id") + "</w:footnote></w:footnotes>"},
-      {"word/endnotes.xml", "<w:endnotes" + notes_ns + "><w:endnote w:id=\"1\">" + Para("en") +
-                                "</w:endnote><w:endnote w:id=\"2\"/></w:endnotes>"},
-      {"word/comments.xml", "<w:comments" + notes_ns + "><w:comment w:id=\"7\" w:author=\"A\">" +
-                                Para("note") + "</w:comment><w:comment w:id=\"8\"/></w:comments>"},
-  });
+  testing::ReadDocx read = ReadPackage(
+      {
+          {"word/document.xml", Document(body)},
+          {"word/_rels/document.xml.rels",
+           Rels(Rel("rHead", "header", "header1.xml") + Rel("rFoot", "footer", "footer1.xml") +
+                Rel("rMissing", "footer", "nothing.xml") +
+                "<Relationship Id=\"rLink\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/>")},
+          {"word/header1.xml", "<w:hdr" + notes_ns + ">" + Para("head") + "</w:hdr>"},
+          // A footer part whose root says header still goes where the section names it.
+          {"word/footer1.xml", "<w:hdr" + notes_ns + ">" + Para("foot") + "</w:hdr>"},
+          {"word/footnotes.xml", "<w:footnotes" + notes_ns + "><w:footnote w:id=\"1\">" + Para("fn") +
+                                     "</w:footnote><w:footnote>" + Para("no id") +
+                                     "</w:footnote></w:footnotes>"},
+          {"word/endnotes.xml", "<w:endnotes" + notes_ns + "><w:endnote w:id=\"1\">" + Para("en") +
+                                    "</w:endnote><w:endnote w:id=\"2\"/></w:endnotes>"},
+          {"word/comments.xml", "<w:comments" + notes_ns + "><w:comment w:id=\"7\" w:author=\"A\">" +
+                                    Para("note") + "</w:comment><w:comment w:id=\"8\"/></w:comments>"},
+      },
+      100000, true);
   ASSERT_EQ(read.status, 0);
+  // Layout slices run between reading steps, as the loading thread runs them.
+  EXPECT_EQ(read.layout_status, 0);
+  EXPECT_EQ(read.reader->WViewer()->PageCount(), 1);
   _W_DOCUMENT* doc = read.Doc();
 
   // Comment text comes first in the body's range; the body follows it.
@@ -164,6 +171,13 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
   EXPECT_EQ(doc->NoteAt(1)->First()->first_cp, 1100000000);
   EXPECT_EQ(doc->Footnotes().Count(), 1);
   EXPECT_EQ(doc->Endnotes().Count(), 1);
+  // Layout finds each note by its reference mark: "ab", the comment mark, then the two marks.
+  bool endnote = true;
+  EXPECT_EQ(read.reader->NoteOfReference(main->first_cp + 3, &endnote), doc->NoteAt(1));
+  EXPECT_FALSE(endnote);
+  EXPECT_EQ(read.reader->NoteOfReference(main->first_cp + 4, &endnote), doc->EndnoteAt(1));
+  EXPECT_TRUE(endnote);
+  EXPECT_FALSE(read.reader->NoteOfReference(main->first_cp, &endnote));
 
   // Headers and footers: the missing target is skipped, the others read in the headers range.
   const _W_SEC_SHEET* section = doc->SectionAt(0);

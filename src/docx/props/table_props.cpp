@@ -357,9 +357,13 @@ _XML_Prog_Hcy* _W_Cell_Tc_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       if (*err) return this;
       margins_->Begin();
       return Begin_Child(margins_, tag, err);
-    case kWidth:
-      f.wWidth = To16(Int(tag, "w:w", 0));
+    case kWidth: {
+      // Only a width in twips is one: "auto", "nil" and fiftieths of a percent leave it unset.
+      const AttrText type = AttrOf(tag, "w:type");
+      const int width = Int(tag, "w:w", 0);
+      if ((!type || *type == "dxa") && width > 0) f.wWidth = To16(width);
       break;
+    }
     case kDirection:
       f.textFlow = static_cast<int16_t>(_XML_W_Value::ToTextFlow(Val(tag), 0));
       break;

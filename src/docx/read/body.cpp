@@ -158,6 +158,19 @@ void _W_BODY_PARSE::Step(_XML_Element* item, int* err) {
 
 void _W_BODY_PARSE::Finish(int* err) {
   const bool had_body = state_ != kBeforeBody;
+  *err = ERR_OK;
+  // A body without a block still shows its page (with its headers): one empty paragraph.
+  if (had_body && !context_->Document()->Story(kStoryMain)->FirstPara() && finder_) {
+    while (!finder_->Done() && !*err) finder_->Scan(kScanBytes, err);
+    _W_Char_Creater* creater = context_->Creater(kRangeBody);
+    Ref<_W_TEXT_PARA> para;
+    if (!*err) creater->BeginPara(Ref<_W_PARA_STYLE>(context_->DefaultParaStyle()), err);
+    Ref<_W_CHAR_STYLE> mark = context_->InternRun(context_->DefaultRunStyle());
+    if (!*err) para = creater->EndPara(mark.get(), kCharParaMark, err);
+    if (!section_ && last_section_) section_ = std::move(last_section_);  // the section it ends
+    if (!*err) TakePara(para.get(), err);
+    if (*err) return Close();
+  }
   EndSection();
   Close();
   *err = had_body ? ERR_OK : ERR_CORRUPT;

@@ -39,6 +39,13 @@ class _7_W_CONTEXT final : public _BASE_CLASS {
     return range >= 0 && range < kRangeCount ? creaters_[range].get() : nullptr;
   }
 
+  /// Whether a creater is still writing `run`.
+  bool IsOpenRun(const _W_BASE_CHAR* run) const {
+    for (const Owned<_W_Char_Creater>& creater : creaters_)
+      if (creater && creater->IsOpenRun(run)) return true;
+    return false;
+  }
+
   // ---- Defaults of runs and paragraphs
 
   /// The paragraph properties of a paragraph that names no style: the default paragraph

@@ -53,6 +53,8 @@ class _W_Char_Creater final : public _BASE_CLASS {
     CloseRun();
     story_ = story;
   }
+  /// Whether `run` is the text run being written (its text may still grow).
+  bool IsOpenRun(const _W_BASE_CHAR* run) const { return run && run == open_run_; }
   /// The position the next character takes.
   int Position() const { return position_; }
   int RangeEnd() const { return end_; }

@@ -131,7 +131,17 @@ _W_CHAR_STYLE* _W_Para_Hcy::MarkStyle() const { return mark_props_ ? mark_props_
 void _W_Para_Hcy::End(int* err) {
   if (*err) return;
   if (mode_ == kParagraph) {
-    Ref<_W_CHAR_STYLE> mark = context_->InternRun(MarkStyle());
+    // A deleted mark joins the paragraph to the next; text before it survives, so only a
+    // paragraph of nothing but its mark goes with it.
+    _W_CHAR_STYLE* props = MarkStyle();
+    Ref<_W_CHAR_STYLE> kept;
+    if (props && props->fRMarkDel && creater_->OpenPara() && creater_->OpenPara()->Length() > 0) {
+      kept = props->CloneRecord(err);
+      if (*err) return;
+      kept->fRMarkDel = 0;
+      props = kept.get();
+    }
+    Ref<_W_CHAR_STYLE> mark = context_->InternRun(props);
     done_ = creater_->EndPara(mark.get(), mark_, err);
     return;
   }

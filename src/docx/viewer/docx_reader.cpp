@@ -27,6 +27,17 @@ void _7_W_DOC::destruct() {
 
 bool _7_W_DOC::IsBrcStyleNone(const _W_BRC& brc) const { return brc.IsNone(); }
 
+_W_Footnote_Item* _7_W_DOC::NoteOfReference(int cp, bool* endnote) {
+  *endnote = false;
+  _W_DOCUMENT* doc = viewer_ ? viewer_->Document() : nullptr;
+  if (!doc) return nullptr;
+  if (const WNoteRef* ref = doc->Footnotes().Find(cp)) return doc->NoteAt(ref->id);
+  const WNoteRef* ref = doc->Endnotes().Find(cp);
+  if (!ref) return nullptr;
+  *endnote = true;
+  return doc->EndnoteAt(ref->id);
+}
+
 void _7_W_DOC::NextStep(int step) {
   begun_ = false;
   if (step >= kStepComments) BeginBody();

@@ -37,6 +37,11 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   bool NamesFonts() const override { return true; }
   /// A "none" border (type 255) gives no line, like a missing one.
   bool IsBrcStyleNone(const _W_BRC& brc) const override;
+  /// The footnote or endnote whose reference mark is at `cp`, found by the reference's id.
+  _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  bool IsReadingRun(const _W_BASE_CHAR* run) const override {
+    return IsCurrentReading() && viewer_ && viewer_->Context() && viewer_->Context()->IsOpenRun(run);
+  }
 
   /// The parts, by their fixed names.
   static constexpr std::string_view c_settings = "word/settings.xml";

@@ -71,11 +71,4 @@ XlsCell* _XLS_ROW::AddCell(const XlsCell& cell, int* err) {
   return cells_.Insert(i, cell, err);
 }
 
-bool _XLS_ROW::RemoveCell(int col) {
-  const int i = LowerBound(col);
-  if (i >= cells_.Size() || cells_[i].col != col) return false;
-  cells_.RemoveAt(i);
-  return true;
-}
-
 }  // namespace zq

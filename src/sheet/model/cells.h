@@ -98,12 +98,8 @@ class _XLS_ROW final : public _BASE_CLASS {
     cells_.SetApp(app());
   }
 
-  /// Adds a cell, or replaces the one at its column. Answers the stored cell.
-  XlsCell* AddCell(const XlsCell& cell, int* err);
   XlsCell* FindCell(int col);
   const XlsCell* FindCell(int col) const { return const_cast<_XLS_ROW*>(this)->FindCell(col); }
-  /// Removes the cell at `col`; false when there is none.
-  bool RemoveCell(int col);
   std::span<XlsCell> Cells() { return cells_.Span(); }
   std::span<const XlsCell> Cells() const { return cells_.Span(); }
   /// The index of the first cell at or right of `col`.
@@ -119,6 +115,11 @@ class _XLS_ROW final : public _BASE_CLASS {
   uint8_t thick_top = 0, thick_bottom = 0;
 
  private:
+  // Cells are added through the sheet, which keeps the used range.
+  friend class _Xls_Sheet;
+  /// Adds a cell, or replaces the one at its column. Answers the stored cell.
+  XlsCell* AddCell(const XlsCell& cell, int* err);
+
   Array<XlsCell> cells_;
 };
 

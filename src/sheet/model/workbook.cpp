@@ -41,6 +41,7 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   books_.SetApp(a);
   xtis_.SetApp(a);
   names_.SetApp(a);
+  bookmarks_.SetApp(a);
   text_objects_.SetApp(a);
   std::copy_n(c_ColorPalette, kPaletteSize, palette_);
   formats_ = _X_NUM_FMT_LIST::New(a, err);
@@ -383,6 +384,77 @@ bool _X_WORKBOOK::PrintArea(const _Xls_Sheet* sheet, CellRange* area) const {
   return false;
 }
 
+namespace {
+
+bool SameUnits(const _STRING* text, int from, int to, std::span<const uint16_t> name) {
+  if (static_cast<size_t>(to - from) != name.size()) return false;
+  for (int i = from; i < to; ++i)
+    if (text->GetAt(i) != name[static_cast<size_t>(i - from)]) return false;
+  return true;
+}
+
+}  // namespace
+
+void _X_WORKBOOK::AddBookmark(const _STRING* text, int* err) {
+  *err = ERR_OK;
+  if (!text || text->Length() == 0 || FindBookmark(text)) return;
+  const int length = text->Length();
+  Bookmark mark;
+  // "Sheet!A1", "'Sheet name'!A1:B2" or "A1": a cell reference.
+  int bang = -1;
+  for (int i = length - 1; i >= 0 && bang < 0; --i)
+    if (text->GetAt(i) == '!') bang = i;
+  int from = 0;
+  if (bang > 0) {
+    int a = 0, b = bang;
+    if (b - a >= 2 && text->GetAt(a) == '\'' && text->GetAt(b - 1) == '\'') ++a, --b;
+    for (const Ref<_X_SHEET_INFO>& e : entries_) {
+      if (e->name && e->sheet && SameUnits(text, a, b, e->name->Text())) {
+        mark.sheet = SheetIndex(e->sheet);
+        break;
+      }
+    }
+    if (mark.sheet < 0) return;  // no such sheet
+    from = bang + 1;
+  }
+  int col, row;
+  const int end = ParseCellAddress(text, from, length, &col, &row);
+  const bool cell = end > 0 && (end == length || text->GetAt(end) == ':');
+  if (cell) {
+    mark.row = row;
+    mark.col = col;
+  } else if (bang < 0) {
+    // A defined name: its first cell.
+    for (const DefinedName& n : names_) {
+      if (!n.name || n.builtin >= 0 || !SameUnits(text, 0, length, n.name->Text()) || !n.formula) continue;
+      FormulaToken area;
+      if (!n.formula->GetArea3D(&area)) continue;
+      mark.sheet = SheetIndex(XtiSheet(area.Sheet()));
+      if (mark.sheet < 0) continue;
+      mark.row = area.FirstRow();
+      mark.col = area.FirstCol();
+      break;
+    }
+    if (mark.row < 0) return;
+  } else {
+    return;
+  }
+  mark.text = text->Clone(err);
+  if (*err) return;
+  bookmarks_.Add(std::move(mark), err);
+}
+
+const Bookmark* _X_WORKBOOK::FindBookmark(const _STRING* text) const {
+  if (!text) return nullptr;
+  for (const Bookmark& b : bookmarks_) {
+    if (b.text->Length() != text->Length()) continue;
+    int i = 0;
+    while (i < text->Length() && b.text->GetAt(i) == text->GetAt(i)) ++i;
+    if (i == text->Length()) return &b;
+  }
+  return nullptr;
+}
+
 void _X_WORKBOOK::AddTxO(Ref<_X_TxO> text, int* err) {
   if (!text) return Fail(err, ERR_BAD_ARGUMENT);
   const int id = text->id;
@@ -457,32 +529,39 @@ int _X_WORKBOOK::FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XL
 }
 
 int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text, int size) {
-  _Xls_Sheet* sheet = SheetOfEntry(sheet_index);
-  if (!sheet) return -1;
-  if (text && size > 0) text[0] = 0;
+  const _Xls_Sheet* sheet = SheetAt(sheet_index);
+  if (!sheet) return kNoSheet;
   const XlsCell* cell = sheet->FindCell(row, col);
-  if (!cell || cell->IsBlank()) return 0;
-  int err = 0;
-  if (cell->Has(XlsCell::kExtra)) Evaluate(sheet, row, col, &err);
-  formatter_->Close();
-  const CellValue value = sheet->Value(row, *cell);
-  // The host asks for the value, not its look: General for numbers.
-  formatter_->MakeString(nullptr, value, &err);
-  if (err) return -1;
-  const auto units = formatter_->Units();
+  if (!cell) return kNoCell;
+  // The stored value: a formula's result as the file gives it, numbers in General.
+  std::span<const uint16_t> units;
+  Ref<_STRING> number;
+  if (cell->kind == CELL_NUMBER) {
+    int err = 0;
+    number = ValueString(cell->number, &err);
+    if (err || !number) return kNoText;
+    const _TEXT_STR* t = number->Text();
+    if (t && t->Length()) units = {t->Units(), static_cast<size_t>(t->Length())};
+  } else if (const _X_STRING* s = sheet->CellString(*cell)) {
+    units = s->Text();
+  } else {
+    return kNoText;
+  }
   const int n = static_cast<int>(units.size());
-  if (!text || size <= 0) return n;
-  const int written = std::min(n, size - 1);
-  std::copy_n(units.begin(), written, text);
-  text[written] = 0;
-  return written;
+  if (!text) return n;
+  if (size < 1) return 0;
+  // Exactly size - 1 units: the text, cut or padded with zeros; the last unit is not touched.
+  const int room = size - 1;
+  for (int i = 0; i < room; ++i) text[i] = i < n ? units[static_cast<size_t>(i)] : 0;
+  return room;
 }
 
-int _X_WORKBOOK::GetSheetName(int sheet, uint16_t* name, int* kind) const {
-  const _X_SHEET_INFO* e = SheetEntry(sheet);
-  if (!e) return -1;
-  if (kind) *kind = e->kind | e->hidden << 8;
-  const std::span<const uint16_t> text = e->name ? e->name->Text() : std::span<const uint16_t>();
+int _X_WORKBOOK::GetSheetName(int sheet_index, uint16_t* name, int* kind) const {
+  const _Xls_Sheet* sheet = sheet_index == -1 ? current_ : SheetAt(sheet_index);
+  if (!sheet) return -1;
+  const _X_SHEET_INFO* e = sheet->Entry();
+  if (kind) *kind = e ? (e->kind & 0xFF) << 8 | (e->hidden & 0xFF) : 0;
+  const std::span<const uint16_t> text = sheet->SheetName();
   if (name) std::copy(text.begin(), text.end(), name);
   return static_cast<int>(text.size());
 }

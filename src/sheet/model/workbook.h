@@ -59,6 +59,15 @@ struct DefinedName {
   Ref<_XLS_EXPRESSIONS> formula;
 };
 
+/// A place in the workbook that a hyperlink names: a cell reference ("Sheet2!B3", "'My
+/// sheet'!A1:C4", "D7") or a defined name, resolved to a sheet, row and column.
+struct Bookmark {
+  Ref<_STRING> text;
+  int sheet = -1;  // among the workbook's sheets; -1 the sheet the link is on
+  int row = -1;
+  int col = -1;
+};
+
 /// The host's spreadsheet settings and the view options.
 struct WorkbookSettings {
   enum Options : int { kHeadingsMask = 3, kGridMask = 0x30, kFreeScroll = 0x100 };
@@ -182,6 +191,12 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// The first print area of a sheet as a cell range; false without one.
   bool PrintArea(const _Xls_Sheet* sheet, CellRange* area) const;
 
+  /// Records the place a hyperlink names when it is a cell reference or a defined name;
+  /// any other text is left alone. Only a shortage of memory is reported.
+  void AddBookmark(const _STRING* text, int* err);
+  /// The bookmark of a link text, null when none was recorded.
+  const Bookmark* FindBookmark(const _STRING* text) const;
+
   // ---- Text objects of BIFF sheets
   void AddTxO(Ref<_X_TxO> text, int* err);
   _X_TxO* FindTxO(int id) const;
@@ -214,12 +229,15 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// Formats a cell with its format into `out` (reset first), evaluating a kept formula on
   /// first use. Answers the formatter's kind.
   int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
-  /// The cell's text as the host asks for it: text cells as they stand, numbers in General,
-  /// booleans and errors by name. Length written (at most size - 1, zero-terminated), -1 for
-  /// an unknown sheet.
+  /// Answers of `GetCellString` without a text.
+  static constexpr int kNoSheet = -3, kNoCell = -4, kNoText = -5;
+  /// The text of a cell (sheet by position) for the host: the stored value, numbers in General
+  /// and text cells as they stand; booleans, errors and blanks have none. With a buffer exactly
+  /// size - 1 units are written (the text, cut or padded with zeros) and size - 1 answered;
+  /// without one the text's length.
   int GetCellString(int sheet, int col, int row, uint16_t* text, int size);
-  /// A sheet entry's name; length, -1 for an unknown sheet. `kind` gets the entry's kind and
-  /// hidden state (kind | hidden << 8).
+  /// A sheet's name (-1: the sheet formulas are read on); its length, -1 without the sheet.
+  /// `kind` gets the entry's sheet type in the high byte and its visibility in the low one.
   int GetSheetName(int sheet, uint16_t* name, int* kind) const;
 
   // ---- FormulaCells
@@ -255,6 +273,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   Array<SupBook> books_;
   Array<Xti> xtis_;
   Array<DefinedName> names_;
+  Array<Bookmark> bookmarks_;
   HashMap<int, Ref<_X_TxO>> text_objects_;
   Owned<_XLS_FMT_STR> formatter_;  // for formula texts, under the document lock
   _Xls_Sheet* current_ = nullptr;

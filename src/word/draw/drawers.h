@@ -18,6 +18,7 @@
 namespace zq {
 
 class _FontLib;
+class _W_LINEINFO_EQ;
 
 /// The base of every Word drawing node: the viewer, the document's tables and the painter.
 class _W_Drawer : public _DRAW_Hcy {
@@ -96,6 +97,17 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Draws characters [from, to) of a text run at `along`; answers the width drawn.
   float DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra, int* err);
   void DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err);
+  /// Characters [from, to) of a text run at `along`; `across` is the baseline, or the line's centre
+  /// in centred vertical text.
+  void DrawChars(_DC* dc, const _W_BASE_CHAR* run, int from, int to, float along, int across, int spacing,
+                 int* err);
+  void DrawEquation(_DC* dc, const _W_LINEINFO_EQ* item, int* err);
+  /// East Asian groups: two lines in one, and horizontal text in a vertical line.
+  void DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* err);
+  /// The text items of a group's line from `along`, at `scale` per thousand of their size; turned
+  /// a quarter left (running up from `along`) when `rotated`.
+  void DrawGroupLine(_DC* dc, const WItemChain& items, float along, int across, int scale, bool rotated,
+                     int* err);
   /// The table drawer for the row's table line at the current offset; null when there is none.
   _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.

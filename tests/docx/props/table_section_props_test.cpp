@@ -143,8 +143,11 @@ TEST_F(TablePropsTest, CellProperties) {
   EXPECT_EQ(f.fNoWrap, 1);
 
   cell->Begin(nullptr, &err_);
-  ASSERT_EQ(Feed(cell.get(), "<w:tcPr><w:vMerge w:val=\"restart\"/><w:hMerge w:val=\"continue\"/></w:tcPr>"),
+  ASSERT_EQ(Feed(cell.get(),
+                 "<w:tcPr><w:tcW w:w=\"500\" w:type=\"pct\"/><w:vMerge w:val=\"restart\"/>"
+                 "<w:hMerge w:val=\"continue\"/></w:tcPr>"),
             ERR_OK);
+  EXPECT_EQ(cell->Result()->f.wWidth, -1) << "a percentage is no width in twips";
   EXPECT_EQ(cell->Result()->f.fVertRestart, 1);
   EXPECT_EQ(cell->Result()->f.fMerged, 1);
   EXPECT_EQ(cell->GridSpan(), -1);

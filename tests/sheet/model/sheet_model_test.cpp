@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,14 @@ struct Book {
     return book->NewSheet(e, kind, &err).get();
   }
   uint32_t Str(const std::u16string& text) { return book->AddString(XS(text), &err); }
+  /// The host's two calls: the length first, then the text with room for a terminator.
   std::u16string CellText(int sheet, int row, int col) {
-    uint16_t buffer[64];
-    const int n = book->GetCellString(sheet, col, row, buffer, 64);
-    return n < 0 ? u"<none>" : std::u16string(buffer, buffer + n);
+    const int n = book->GetCellString(sheet, col, row, nullptr, 0);
+    if (n < 0) return u"<" + std::u16string(1, static_cast<char16_t>('0' - n)) + u">";
+    std::vector<uint16_t> buffer(static_cast<size_t>(n) + 1, 0xFFFF);
+    EXPECT_EQ(book->GetCellString(sheet, col, row, buffer.data(), n + 1), n);
+    EXPECT_EQ(buffer[static_cast<size_t>(n)], 0xFFFF);
+    return std::u16string(buffer.begin(), buffer.begin() + n);
   }
   int err = 0;
   Owned<_X_WORKBOOK> book;
@@ -180,32 +185,38 @@ TEST(SheetModel, FormattedBlanksCountAsUsed) {
   EXPECT_EQ(s->ColMac(*s->FindRow(0)), 0);
 }
 
-TEST(SheetModel, HostCellTextIsTheGeneralValue) {
+TEST(SheetModel, HostCellTextIsTheStoredValue) {
   Book b;
   _Xls_Sheet* s = b.AddSheet(u"Data");
   b.AddSheet(u"Other");
-  s->AddCell(0, XlsCell::Number(0, -1, 2.5), &b.err);
+  s->AddCell(0, XlsCell::Number(0, 9, 0.5), &b.err);  // whatever its format, General
   s->AddCell(0, XlsCell::Bool(1, -1, true), &b.err);
   s->AddCell(0, XlsCell::Error(2, -1, CELL_ERROR_DIV0), &b.err);
-  s->AddCell(0, XlsCell::Text(3, -1, b.Str(u"text")), &b.err);
+  s->AddCell(0, XlsCell::Text(3, -1, b.Str(u"abc")), &b.err);
   s->AddCell(0, XlsCell::Blank(4, -1), &b.err);
-  EXPECT_EQ(b.CellText(0, 0, 0), u"2.5");
-  EXPECT_EQ(b.CellText(0, 0, 1), u"TRUE");
-  EXPECT_EQ(b.CellText(0, 0, 2), u"#DIV/0!");
-  EXPECT_EQ(b.CellText(0, 0, 3), u"text");
-  EXPECT_EQ(b.CellText(0, 0, 4), u"");
-  EXPECT_EQ(b.CellText(0, 9, 9), u"");
-  EXPECT_EQ(b.CellText(1, 0, 0), u"");
-  EXPECT_EQ(b.CellText(2, 0, 0), u"<none>");
-  uint16_t small[3];
-  EXPECT_EQ(b.book->GetCellString(0, 3, 0, small, 3), 2);
-  EXPECT_EQ(U({small, 3}), std::u16string(u"te\0", 3));
+  struct {
+    int sheet, row, col;
+    const char16_t* text;
+  } cases[] = {{0, 0, 0, u"0.5"}, {0, 0, 3, u"abc"}, {0, 0, 1, u"<5>"}, {0, 0, 2, u"<5>"},
+               {0, 0, 4, u"<5>"}, {0, 9, 9, u"<4>"}, {1, 0, 0, u"<4>"}, {2, 0, 0, u"<3>"}};
+  for (const auto& c : cases) EXPECT_EQ(b.CellText(c.sheet, c.row, c.col), c.text) << c.row << "," << c.col;
+  // Exactly size - 1 units, padded with zeros; the last unit is left alone.
+  uint16_t buffer[10];
+  std::fill(std::begin(buffer), std::end(buffer), 0xFFFF);
+  EXPECT_EQ(b.book->GetCellString(0, 3, 0, buffer, 10), 9);
+  EXPECT_EQ(std::u16string(buffer, buffer + 10), std::u16string(u"abc\0\0\0\0\0\0\uFFFF", 10));
+  EXPECT_EQ(b.book->GetCellString(0, 3, 0, buffer, 2), 1);
+  EXPECT_EQ(buffer[0], 'a');
   uint16_t name[8];
   int kind = -1;
   EXPECT_EQ(b.book->GetSheetName(1, name, &kind), 5);
   EXPECT_EQ(U({name, 5}), u"Other");
   EXPECT_EQ(kind, 0);
+  b.book->SheetEntry(1)->hidden = 1;
+  b.book->GetSheetName(1, nullptr, &kind);
+  EXPECT_EQ(kind, 1);
   EXPECT_EQ(b.book->GetSheetName(2, name, &kind), -1);
+  EXPECT_EQ(b.book->GetSheetName(-1, name, &kind), -1);  // no sheet is being read yet
 }
 
 }  // namespace

@@ -270,10 +270,13 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   ASSERT_EQ(b.err, 0);
   EXPECT_FALSE(s->Formula(2, 1));
   s->SetComplete();
-  // The host's cell text evaluates on first use.
-  uint16_t text[16];
-  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 16), 1);
-  EXPECT_EQ(text[0], '4');
+  // The host reads the stored result; drawing evaluates on first use.
+  uint16_t text[3] = {};
+  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 3), 2);
+  EXPECT_EQ(std::u16string(text, text + 2), u"98");
+  Owned<_XLS_FMT_STR> out = _XLS_FMT_STR::New(nullptr, &b.err);
+  book->FormatCell(s, 1, *s->FindCell(1, 1), out.get(), &b.err);
+  EXPECT_EQ(std::u16string(out->Units().begin(), out->Units().end()), u"4");
   book->Evaluate(s, 1, 1, &b.err);
   EXPECT_EQ(b.err, 0);
   EXPECT_EQ(s->Value(1, *s->FindCell(1, 1)).number, 4);
@@ -322,6 +325,51 @@ TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {
     EXPECT_EQ(s->ColBound(), 10);
   }
   EXPECT_EQ(ext_bytes_in_use(), before);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+Ref<_STRING> S(const std::u16string& text) {
+  int err = 0;
+  return _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                      &err);
+}
+
+TEST(Workbook, HyperlinkBookmarksResolveCellsAndNames) {
+  Book b;
+  b.AddSheet(u"First");
+  b.AddSheet(u"My sheet");
+  _X_WORKBOOK* book = b.book.get();
+  book->AddSupBook({}, &b.err);
+  book->AddXti({0, 1, 1}, &b.err);
+  Ref<_XLS_EXPRESSIONS> area = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+  area->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 1, 4, 8, 2, 3, 0), &b.err);
+  book->AddName({XS(u"Totals"), -1, 0, std::move(area)}, &b.err);
+  struct {
+    const char16_t* text;
+    int sheet, row, col;
+  } cases[] = {{u"First!B3", 0, 2, 1},     {u"'My sheet'!A1:C4", 1, 0, 0},
+               {u"D7", -1, 6, 3},          {u"Totals", 1, 4, 2},
+               {u"Nowhere!A1", -2, 0, 0},  {u"First!", -2, 0, 0},
+               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0}};
+  for (const auto& c : cases) {
+    Ref<_STRING> text = S(c.text);
+    book->AddBookmark(text.get(), &b.err);
+    ASSERT_EQ(b.err, 0);
+    const Bookmark* mark = book->FindBookmark(text.get());
+    if (c.sheet == -2) {
+      EXPECT_FALSE(mark) << std::u16string(c.text).size();
+      continue;
+    }
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->sheet, c.sheet);
+    EXPECT_EQ(mark->row, c.row);
+    EXPECT_EQ(mark->col, c.col);
+  }
 }
 
 }  // namespace

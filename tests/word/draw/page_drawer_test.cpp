@@ -2,8 +2,11 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <thread>
+
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 
 namespace zq {
@@ -547,6 +550,160 @@ TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
   EXPECT_EQ(canvas.At(213, 50), 0xD0D0D0) << "grey up to its edge";
   EXPECT_EQ(canvas.At(220, 81), 0) << "the inner square's frame";
   EXPECT_EQ(canvas.At(210, 81), 0xFFFFFF) << "left of the box";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, EquationPiecesStandWhereTheFormulaPlacedThem) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);  // "o" on the baseline
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -100, 60, 80, 60, false, 0},
+                      &err);  // "x" raised, to the right
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline at 10 + 150; the formula starts at 10 + 50.
+  EXPECT_GT(canvas.InkCount(60, 110, 120, 160), 30) << "the base piece";
+  EXPECT_GT(canvas.InkCount(360, 10, 420, 62), 30) << "the raised piece, 100 up";
+  EXPECT_EQ(canvas.InkCount(360, 100, 420, 200), 0) << "not on the baseline";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });  // 200 units, 100 at half size
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, kBracketRound, &err);
+  group->open_bracket = group->close_bracket = 1;
+  group->bracket_width = 60;
+  group->height2 = 80;
+  for (WItemChain* chain : {&group->first, &group->second}) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->width = 300;
+    chain->Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 700, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baseline 160: the first line at 160 - 56, the second at 160 + 24; text from 10 + 60.
+  EXPECT_GT(canvas.InkCount(75, 40, 200, 104), 100) << "the first line, raised";
+  EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
+  EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
+  EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Draws page `n` of `viewer` into a device of its own with a font engine of its own, as page
+/// renderers do; answers the pixels.
+std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n) {
+  int err = 0;
+  Canvas canvas(400, 300);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath(kFont, &err);
+  font->OpenFont(&err);
+  canvas.dc->SetFontLib(font.get());
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer, &err);
+  job->page = n;
+  job->zoom = 100;
+  job->x_origin = job->y_origin = 0;
+  job->DoStart(&err);
+  for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+    job->DoProgress(&err);
+    if (err == ERR_CONTINUE) err = 0;
+  }
+  job->DoEnd();
+  const unsigned char* bits = canvas.dc->Bits();
+  return std::vector<unsigned char>(bits, bits + canvas.dc->WidthBytes() * canvas.height);
+}
+
+TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
+  int err = 0;
+  // One paragraph shown on two pages: a bordered page-number line; each page shows its number.
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  Ref<_W_TEXT_PARA> para =
+      _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(Props(d.Brc(1, 6), d.Shd(14, 0xFF0000, -1))), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+  laid_out->AddWidth(30, &err);
+  Owned<PageNumberItem> field = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  field->width = 30;
+  line->Items().Append(Owned<_W_P_L_Item>(field.release()));
+  _W_TEXT_CHAR* after = AddRun(story, style, "Wx", 1);
+  after->AddWidth(60, &err);
+  after->AddWidth(40, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 30, kClassWord, &err);
+  text->UpdateEnd(after, 2);
+  text->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  for (int shown : {12, 7}) {
+    _W_PAGE* page = AddPage(380, 280);
+    page->shown_number = shown;
+    Column(page, 1, para.get(), 0, para.get(), -1, 20, 20, 300, 200);
+  }
+  const std::vector<unsigned char> alone[2] = {DrawAlone(viewer.get(), 1), DrawAlone(viewer.get(), 2)};
+  ASSERT_NE(alone[0], alone[1]) << "the pages differ by their numbers";
+  constexpr int kThreads = 6;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        const int page = (t + round) % 2;
+        if (DrawAlone(viewer.get(), page + 1) != alone[page]) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  EXPECT_EQ(laid_out->CharAt(0), '1') << "the model keeps the laid-out number";
 }
 
 }  // namespace
