@@ -1,0 +1,76 @@
+// `_XLS_CELL_FONT`: the fonts of cell text. It turns workbook fonts into font styles on one
+// font engine, measures characters with the current one and answers its metrics. Layout
+// jobs give it a private engine over the viewer's font files, so that they never change the
+// engine a drawing uses; drawings hand it their own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/objects/object.h"
+#include "graphics/font/font_lib.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/model/cell_format.h"
+#include "sheet/model/x_string.h"
+
+namespace zq {
+
+class _VIEWER;
+
+class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
+ public:
+  static Owned<_XLS_CELL_FONT> New(void* app, _VIEWER* viewer, int* err) {
+    return Make<_XLS_CELL_FONT>(app, err, viewer);
+  }
+  void Construct(_VIEWER* viewer, int* err);
+
+  _VIEWER* Viewer() const { return viewer_; }
+  /// A private engine loading the viewer's font files (made when first needed).
+  void UseLocalFontLib(int* err);
+  /// Draws and measures with `lib`; null is ERR_BAD_ARGUMENT.
+  void SetUserFontLib(_FontLib* lib, int* err);
+  /// The engine in use; ERR_FONT_ENGINE when there is none.
+  _FontLib* QueryFontLib(int* err);
+
+  /// Makes `font` current (null: the workbook's default font) at `scale` (hundredths of a
+  /// percent), with policy 7 (stacked text) or 1. `colour` -1 takes the font's colour, with
+  /// automatic colours becoming `automatic`. Repeating the current choice costs nothing.
+  void SetFont(_X_FONT* font, int colour, int automatic, int scale, bool stacked, int* err);
+  _X_FONT* Font() const { return font_; }
+  /// The resolved text colour of the current font.
+  int Colour() const { return colour_; }
+  /// The current font's underline code and strike-out switch.
+  int Underline() const { return font_ ? font_->underline : 0; }
+  bool Strike() const { return font_ && (font_->flags & _X_FONT::kStrike); }
+  /// The current font's height in document units (not scaled).
+  int FontHeight() const { return font_height_; }
+
+  /// One character's advance with the current font, in document units.
+  float Width(int ch) const override;
+  int BaseLine() const;
+  int Height() const;
+
+  /// Width of text[start, end), each rich-text run in its own font (`base` outside runs), at
+  /// `scale`. Leaves the font of the last run current.
+  float TextWidth(_X_FONT* base, std::span<const uint16_t> text, std::span<const TextRun> runs, int start,
+                  int end, int colour, int automatic, int scale, bool stacked, int* err);
+  /// The font of unit `pos` under the runs (`base` where no run applies).
+  _X_FONT* FontAt(_X_FONT* base, std::span<const TextRun> runs, int pos) const;
+  /// The first position after `pos` where another run starts, `end` without one.
+  static int RunEnd(std::span<const TextRun> runs, int pos, int end);
+
+ private:
+  _VIEWER* viewer_ = nullptr;
+  Owned<_FontLib> own_lib_;
+  _FontLib* lib_ = nullptr;
+  Owned<_FontStyle> style_;
+  const _CHAR_WIDTH_ALGORISM* policy_ = nullptr;
+  _X_FONT* font_ = nullptr;
+  bool have_font_ = false;
+  int colour_ = 0;
+  int req_colour_ = -2, req_auto_ = 0, scale_ = -1;
+  bool stacked_ = false;
+  int font_height_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,142 @@
+// `_XLS_CELL_TEXT`: lays the formatted text of one cell (or one header or footer section) out
+// in a box and draws it. The formatter (`_XLS_FMT_STR`) writes the text; this class selects
+// fonts, measures characters, resolves the effective alignment, breaks the text into wrapped
+// lines, computes justified and distributed spacing, the shrink-to-fit scale and the place of
+// rotated text, and draws it on a device.
+//
+// Lengths are document units (1/600 inch); widths are measured as floats and truncated where a
+// position is kept. Per-value state lives here, so each layout job and each drawing owns one.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/layout/cell_font.h"
+#include "sheet/model/cell_format.h"
+#include "sheet/model/x_string.h"
+
+namespace zq {
+
+class _DC;
+class _VIEWER;
+
+/// Internal horizontal codes.
+enum CellHAlign : int {
+  CELL_H_LEFT = 0,
+  CELL_H_CENTER = 1,
+  CELL_H_RIGHT = 2,
+  CELL_H_JUSTIFY = 3,
+  CELL_H_DISTRIBUTED = 4,
+  CELL_H_FILL = 5
+};
+/// Vertical codes.
+enum CellVAlign : int {
+  CELL_V_TOP = 0,
+  CELL_V_CENTER = 1,
+  CELL_V_BOTTOM = 2,
+  CELL_V_JUSTIFY = 3,
+  CELL_V_DISTRIBUTED = 4
+};
+
+class _XLS_CELL_TEXT final : public _BASE_CLASS {
+ public:
+  static Owned<_XLS_CELL_TEXT> New(void* app, _VIEWER* viewer, int* err) {
+    return Make<_XLS_CELL_TEXT>(app, err, viewer);
+  }
+  void Construct(_VIEWER* viewer, int* err);
+  void destruct() override;
+
+  /// The fonts it measures and draws with (`UseLocalFontLib` or `SetUserFontLib` first).
+  _XLS_CELL_FONT* Fonts() const { return fonts_.get(); }
+
+  // ---- the text
+  /// Takes the text the formatter wrote, with the rich-text runs of the cell's string (empty
+  /// for values that are not text cells).
+  void SetText(const _XLS_FMT_STR& text, std::span<const TextRun> runs, int* err);
+  void SetText(std::span<const uint16_t> text, int value_type, std::span<const TextRun> runs,
+               std::span<const int> breaks, int* err);
+  std::span<const uint16_t> Text() const { return text_.Span(); }
+  int Length() const { return text_.Size(); }
+  /// A colour that replaces the fonts' (-1 none), and the colour automatic font colours take.
+  void SetColorOverride(int colour) { colour_override_ = colour; }
+  void SetAutoColor(int colour) { auto_colour_ = colour; }
+
+  // ---- alignment
+  /// The effective horizontal code (`CellHAlign`) of the text under `xf`, with the indent.
+  int Alignment(const _X_XF_STYLE* xf);
+  static int VAlignment(const _X_XF_STYLE* xf);
+  int Indent() const { return indent_; }
+
+  // ---- measuring
+  /// Sets the XF's font for measuring the next value with the formatter.
+  const CharMeasure* Measure(const _X_XF_STYLE* xf, int* err);
+  /// Text width of [start, end) with each run in its own font (`font` for text outside runs).
+  float CalcWidths(_X_FONT* font, int start, int end, int* err);
+  /// The text width plus the indent, truncated; 0 for distributed text.
+  int CharWidths(const _X_XF_STYLE* xf, int* err);
+  /// The font height of the XF's font.
+  int CalcCharHeight(const _X_XF_STYLE* xf, int* err);
+
+  // ---- layout
+  /// Breaks the text into lines of `length` and answers the total height; `LineEnds` then
+  /// holds the index after each line.
+  int CalcWrapLines(_X_FONT* font, int length, int* err);
+  std::span<const int> LineEnds() const { return line_ends_.Span(); }
+  int LineHeightAt(int line) const { return line < line_heights_.Size() ? line_heights_[line] : 0; }
+  /// The words of [start, end) that end at spaces: the gaps justified text spreads.
+  int CalcDistributCount(int start, int end) const;
+  /// Width of the words of [start, end) with the spaces between them, not those at the end.
+  float CalcDistributWidth(_X_FONT* font, int start, int end, int* err);
+  /// The font scale (hundredths of a percent) that fits the text into `width`; 0 when even the
+  /// indent does not fit. Whole percents.
+  int CalcShrinkToFit(_X_FONT* font, int width, int* err);
+
+  // ---- drawing
+  /// Draws the text into the box; `scale` is the drawing's scale (10000 = 100 %). The caller
+  /// clips. An empty text draws nothing.
+  void DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int width, int height, int scale, int* err);
+
+  /// Where the last drawing put each line (left, baseline), for tests and text capture.
+  struct PlacedRun {
+    int start, end;  // characters
+    float x;
+    int y;         // baseline
+    int rotation;  // degrees, counter-clockwise
+  };
+  std::span<const PlacedRun> Placed() const { return placed_.Span(); }
+
+ private:
+  struct Metrics {
+    int baseline;
+    int height;
+  };
+  void SetFont(_X_FONT* font, int* err);
+  Metrics LineMetrics(_X_FONT* font, int start, int end, int* err);
+  int WordEnd(int start, bool* gap) const;
+  void DrawRun(_DC* dc, _X_FONT* base, float x, int y, int start, int end, int* err);
+  void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool fill, int* err);
+  void Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err);
+
+  _VIEWER* viewer_ = nullptr;
+  Owned<_XLS_CELL_FONT> fonts_;
+  Array<uint16_t> text_;
+  Array<TextRun> runs_;
+  Array<int> breaks_;
+  Array<int> line_ends_;
+  Array<int> line_heights_;
+  Array<PlacedRun> placed_;
+  int value_type_ = 0;
+  int colour_override_ = -1;
+  int auto_colour_ = 0;
+  int font_scale_ = 10000;
+  int indent_ = 0;
+  int rotation_ = 0;
+  bool stacked_ = false;
+};
+
+}  // namespace zq
