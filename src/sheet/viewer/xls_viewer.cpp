@@ -3,15 +3,38 @@
 #include <algorithm>
 
 #include "framework/jobs/align_progress.h"
+#include "sheet/draw/sheet_drawer.h"
 #include "sheet/format/builtin_formats.h"
+#include "sheet/layout/align_job.h"
 #include "sheet/layout/sheet_page.h"
 
 namespace zq {
+
+namespace {
+
+// The jobs of the page and drawing packages.
+Ref<_ALIGN_PROGRESS> NewLayout(void* app, _VIEWER* viewer, int print_sheet, int* err) {
+  Ref<_XLS_ALIGN_PROGRESS> job = _XLS_ALIGN_PROGRESS::New(app, viewer, print_sheet, err);
+  return Ref<_ALIGN_PROGRESS>(job.get());
+}
+
+void RestartLayout(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
+  *err = ERR_OK;
+  static_cast<_XLS_ALIGN_PROGRESS*>(job)->StartWithPage(print_sheet);
+}
+
+Ref<_DRAW_PROGRESS> NewDrawing(void* app, _DC* dc, _VIEWER* viewer, int* err) {
+  Ref<_XLS_DRAW_PROGRESS> job = _XLS_DRAW_PROGRESS::New(app, dc, viewer, err);
+  return Ref<_DRAW_PROGRESS>(job.get());
+}
+
+}  // namespace
 
 void _XLS_VIEWER::Construct(int* err) {
   MSConstruct(err);
   if (*err) return;
   book_ = _X_WORKBOOK::New(app(), this, WorkbookFormat::Xls(), err);
+  makers_ = {&NewLayout, &RestartLayout, &NewDrawing};
 }
 
 void _XLS_VIEWER::destruct() {

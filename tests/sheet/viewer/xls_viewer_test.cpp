@@ -198,8 +198,6 @@ TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
   Viewer v;
   _XLS_VIEWER* x = v.viewer.get();
   int err = 0;
-  x->AlignStart(&err);
-  EXPECT_EQ(err, ERR_FAILED);  // no page package
   Jobs::made.clear();
   Jobs::restarted.clear();
   x->SetJobMakers({&Jobs::Layout, &Jobs::Restart, nullptr});
@@ -229,7 +227,30 @@ TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
   x->SetSheetViewMode(1);
   EXPECT_EQ(Jobs::restarted.size(), 2u);
   Ref<_DRAW_PROGRESS> none = x->Create_DrawProgress(&err);
-  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(err, ERR_FAILED);  // these makers draw nothing
+  x->SetJobMakers({});
+  x->StopAligning(&err);
+  Viewer fresh;
+  fresh.viewer->SetJobMakers({});
+  fresh.viewer->AlignStart(&err);
+  EXPECT_EQ(err, ERR_FAILED);  // without a page package nothing is laid out
+}
+
+TEST(XlsViewer, LaysOutWithThePagePackageByDefault) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  v.book->SheetAt(0)->AddCell(0, XlsCell::Number(0, -1, 1), &v.err);
+  for (int i = 0; i < 2; ++i) v.book->SheetAt(i)->SetComplete();
+  int err = 0;
+  x->AlignStart(&err);
+  ASSERT_EQ(err, 0);
+  for (int i = 0; i < 200 && !x->IsAlignDone(); ++i) x->DoProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(x->IsAligning() || x->IsAlignDone()) << x->PageCount();
+  EXPECT_EQ(x->PageCount(), 2);  // sheet view: one page per visible sheet
+  Ref<_DRAW_PROGRESS> job = x->Create_DrawProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(job);
 }
 
 TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
