@@ -180,8 +180,8 @@ DocBuilder& DocBuilder::Override(int32_t lsid, std::vector<std::pair<uint32_t, i
 void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   // ---- stories in CP order: main, footnotes, headers
   std::u16string main_text, ftn_text, hdd_text;
-  std::vector<ParaSpec> all = paras_;
-  for (const ParaSpec& p : paras_) main_text += p.text;
+  std::vector<ParaEntry> all = paras_;
+  for (const ParaEntry& p : paras_) main_text += p.text;
   auto split = [&](const std::u16string& text) {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i)
@@ -255,7 +255,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   {
     // Runs in CP order: main paragraphs, then the other stories.
     int cp = 0;
-    for (const ParaSpec& p : all) {
+    for (const ParaEntry& p : all) {
       Bytes prop;
       U16(prop, static_cast<uint32_t>(p.istd));
       prop.insert(prop.end(), p.papx.begin(), p.papx.end());

@@ -77,17 +77,17 @@ class DocBuilder {
   Bytes Build();
 
  private:
-  struct ParaSpec {
+  struct ParaEntry {
     std::u16string text;
     Bytes papx;
     int istd = 0;
   };
-  struct CharSpec {
+  struct CharEntry {
     int cp = 0, length = 0;
     Bytes chpx;
   };
-  std::vector<ParaSpec> paras_;
-  std::vector<CharSpec> chars_;
+  std::vector<ParaEntry> paras_;
+  std::vector<CharEntry> chars_;
   std::vector<Style> styles_;
   std::vector<std::pair<int, Bytes>> sections_;
   std::vector<std::u16string> fonts_;

@@ -5,11 +5,12 @@
 
 #include "base/objects/object.h"
 #include "docx/read/context.h"
+#include "graphics/colour/index_color.h"
 #include "word/viewer/word_viewer.h"
 
 namespace zq {
 
-class _7_W_VIEWER final : public _W_VIEWER {
+class _7_W_VIEWER final : public _W_VIEWER, public _ColorSource {
  public:
   /// A viewer over a new document whose source is `source` (the reader, which outlives it).
   static Ref<_7_W_VIEWER> New(void* app, _W_SOURCE* source, int* err) {
@@ -21,8 +22,14 @@ class _7_W_VIEWER final : public _W_VIEWER {
   int ViewerType() override { return VIEWER_TYPE_DOCX; }
   _7_W_CONTEXT* Context() const { return context_.get(); }
 
+  /// The colours installed on the device: plain colours as they are, automatic text black.
+  _IndexColor* getIndexColor() override { return colours_.get(); }
+  /// The highlight colour of index 1-16 (the order of "w:highlight" names); -1 otherwise.
+  int IndexColor(int index) override;
+
  private:
   Owned<_7_W_CONTEXT> context_;
+  Ref<_W7IndexColor> colours_;
 };
 
 }  // namespace zq

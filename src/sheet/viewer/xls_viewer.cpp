@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/jobs/align_progress.h"
 #include "sheet/format/builtin_formats.h"
 
 namespace zq {
@@ -13,11 +14,155 @@ void _XLS_VIEWER::Construct(int* err) {
 }
 
 void _XLS_VIEWER::destruct() {
+  if (align_job_) align_job_->Stop();
+  align_job_.reset();
+  DeleteAllPages();  // pages name the workbook's sheets
   book_.reset();
   _MS_VIEWER::destruct();
 }
 
-void _XLS_VIEWER::SetSheetViewMode(int mode) { book_->Settings().view_mode = mode; }
+// ---- Layout and drawing
+
+void _XLS_VIEWER::AlignStart(int* err) {
+  *err = ERR_OK;
+  const int print_sheet = book_->Settings().print_sheet;
+  if (align_job_) {
+    if (!align_interrupted_) return;
+    align_interrupted_ = false;
+    if (makers_.restart) makers_.restart(align_job_.get(), print_sheet, err);
+    return;
+  }
+  if (!makers_.layout) return Fail(err, ERR_FAILED);
+  align_job_ = makers_.layout(app(), this, print_sheet, err);
+  if (*err || !align_job_) {
+    align_job_.reset();
+    return;
+  }
+  align_job_->Start();
+}
+
+void _XLS_VIEWER::AlignBreak() {
+  align_interrupted_ = false;
+  if (!align_job_) return;
+  align_job_->Stop();
+  align_interrupted_ = true;
+}
+
+void _XLS_VIEWER::DoProgress(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  if (IsLowMemory()) {
+    align_interrupted_ = false;
+    align_job_->Stop();
+    SetAlignDone();
+    return;
+  }
+  if (!align_job_->IsDoing()) {
+    if (!IsAlignDone()) SetAlignDone();
+    return;
+  }
+  align_job_->Progress(err);
+  if (align_job_->IsDone()) {
+    SetAlignDone();
+    if (!first_draw_) {
+      first_draw_ = true;
+      CalcCurPageSize();
+      DrawProgressStart(nullptr);
+    }
+  }
+}
+
+void _XLS_VIEWER::StopAligning(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  align_interrupted_ = false;
+  align_job_->Stop();
+  SetAlignDone();
+}
+
+bool _XLS_VIEWER::IsAligning() { return align_job_ && align_job_->IsDoing(); }
+
+void _XLS_VIEWER::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  if (!makers_.drawing) return Fail(err, ERR_FAILED);
+  Ref<_DRAW_PROGRESS> job = makers_.drawing(app(), dc, this, err);
+  if (*err) return;
+  SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> _XLS_VIEWER::Create_DrawProgress(int* err) {
+  if (!makers_.drawing) return Fail(err, ERR_FAILED, Ref<_DRAW_PROGRESS>());
+  return makers_.drawing(app(), nullptr, this, err);
+}
+
+bool _XLS_VIEWER::PageCells(int page, int* sheet, CellRange* cells) {
+  if (makers_.page_cells) return makers_.page_cells(this, page, sheet, cells);
+  return false;
+}
+
+int _XLS_VIEWER::CapturePageFirstLine(int page, uint16_t* text, int size, int* err) {
+  if (!text || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  text[0] = 0;
+  int sheet_index = -1;
+  CellRange cells;
+  if (!PageCells(page, &sheet_index, &cells)) return 0;
+  const _Xls_Sheet* sheet = book_->SheetAt(sheet_index);
+  if (!sheet) return 0;
+  const XlsCell* cell =
+      sheet->QueryStringCell(cells.first_row, cells.last_row, cells.first_col, cells.last_col, nullptr);
+  const _X_STRING* s = cell ? sheet->CellString(*cell) : nullptr;
+  if (!s) return 0;
+  const int n = std::min(s->Length(), size - 1);
+  std::copy_n(s->Text().begin(), n, text);
+  text[n] = 0;
+  return n;
+}
+
+int _XLS_VIEWER::GetPageSheetName(int page, uint16_t* name) {
+  int sheet_index = -1;
+  CellRange cells;
+  if (!PageCells(page, &sheet_index, &cells)) return 0;
+  const _Xls_Sheet* sheet = book_->SheetAt(sheet_index);
+  if (!sheet) return 0;
+  const auto text = sheet->SheetName();
+  if (name) std::copy(text.begin(), text.end(), name);
+  return static_cast<int>(text.size());
+}
+
+void _XLS_VIEWER::ResetLayout() {
+  DrawProgressBreak();
+  FindProgressBreak();
+  AlignBreak();
+  HideAllPages();
+  first_draw_ = false;
+  EventScrollPos(0, 0);
+  SetCurPageIndex(1);
+  CleanDocFlag(DOC_FLAG_ALIGN_DONE);
+}
+
+void _XLS_VIEWER::SheetPrint(int sheet, int* err) {
+  *err = ERR_OK;
+  if (sheet != -1 && !book_->SheetAt(sheet)) return Fail(err, ERR_BAD_ARGUMENT);
+  // Printing follows the file's page setup.
+  SetUserPageInfo(sheet, false, err);
+  if (*err) return;
+  ResetLayout();
+  book_->Settings().print_sheet = sheet;
+  AlignStart(err);
+  book_->Settings().print_sheet = -1;
+}
+
+void _XLS_VIEWER::SetSheetViewMode(int mode) {
+  WorkbookSettings& settings = book_->Settings();
+  if (settings.view_mode == mode) return;
+  settings.view_mode = mode;
+  // Before layout has started there is nothing to redo.
+  if (!align_job_) return;
+  ResetLayout();
+  int err = 0;
+  if (book_->SheetCount() > 0) AlignStart(&err);
+}
 
 void _XLS_VIEWER::UpdateLocale(int locale) {
   book_->Settings().locale = locale;

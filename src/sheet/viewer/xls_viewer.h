@@ -6,10 +6,25 @@
 #include <cstdint>
 
 #include "drawing/viewer/ms_viewer.h"
+#include "framework/jobs/align_progress.h"
 #include "sheet/model/workbook.h"
 #include "sheet/viewer/sheet_find.h"
 
 namespace zq {
+
+/// The layout and drawing jobs of a workbook, made by the page package: the viewer steers
+/// them. Without makers the viewer lays nothing out.
+struct SheetJobMakers {
+  /// A layout job over every sheet, or only `print_sheet` (-1 all), from its first page.
+  Ref<_ALIGN_PROGRESS> (*layout)(void* app, _VIEWER* viewer, int print_sheet, int* err) = nullptr;
+  /// Lays out again from the start (after a stop), for `print_sheet` (-1 all).
+  void (*restart)(_ALIGN_PROGRESS* job, int print_sheet, int* err) = nullptr;
+  /// A drawing job for `dc` (null: a job without a device).
+  Ref<_DRAW_PROGRESS> (*drawing)(void* app, _DC* dc, _VIEWER* viewer, int* err) = nullptr;
+  /// The sheet (index among the workbook's sheets) and cell range of a laid-out page (from 1,
+  /// -1 the current one); false without that page.
+  bool (*page_cells)(_VIEWER* viewer, int page, int* sheet, CellRange* cells) = nullptr;
+};
 
 class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
  public:
@@ -26,7 +41,25 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   /// Hyperlinks into the workbook record where they lead.
   void AddBookmark(_STRING* text, int* err) override { book_->AddBookmark(text, err); }
 
+  // Layout and drawing, through the page package's jobs.
+  void SetJobMakers(const SheetJobMakers& makers) { makers_ = makers; }
+  void AlignStart(int* err) override;
+  /// Stops layout so that the next `AlignStart` lays out again.
+  void AlignBreak();
+  void DoProgress(int* err) override;
+  void StopAligning(int* err) override;
+  bool IsAligning() override;
+  void CreatDrawer(_DC* dc, int* err) override;
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
+  /// The first text of a page (rows first), cut to size - 1 units and terminated.
+  int CapturePageFirstLine(int page, uint16_t* text, int size, int* err) override;
+  /// The name of a page's sheet (no terminator); its length, 0 without page, sheet or name.
+  int GetPageSheetName(int page, uint16_t* name);
+  /// Lays one sheet (or every sheet with -1) out again for printing, in its file page setup.
+  void SheetPrint(int sheet, int* err) override;
+
   // Host requests.
+  /// 0 sheet view, 1 page view; a change lays the workbook out again.
   void SetSheetViewMode(int mode) override;
   int SheetViewMode() override { return book_->Settings().view_mode; }
   void UpdateLocale(int locale) override;
@@ -73,7 +106,15 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   void SetOptions(int options);
   template <class F>
   void ForSheets(int sheet, int* err, F&& apply);
+  /// Stops drawing, search and layout and drops the pages, before a new layout.
+  void ResetLayout();
+  bool PageCells(int page, int* sheet, CellRange* cells);
+
   Owned<_X_WORKBOOK> book_;
+  SheetJobMakers makers_;
+  Ref<_ALIGN_PROGRESS> align_job_;
+  bool align_interrupted_ = false;
+  bool first_draw_ = false;
   SheetFindMatch find_block_;
   int find_rect_[4] = {-1, -1, -1, -1};
 };

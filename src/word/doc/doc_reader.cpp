@@ -382,6 +382,8 @@ void _W_DOC::BeginText(int* err) {
   ReadNotes(err);
   if (!*err) ReadHeaders(err);
   if (!*err) ReadComments(err);
+  // The tables and the small stories are read: the rest of the bytes count for the main text.
+  AddProcessedBytes(table_.Size());
 }
 
 // ---- body
@@ -419,7 +421,11 @@ void _W_DOC::ReadText(int* err) {
   const _W_SEC_SHEET* section = doc_->SectionOfCp(reader->CurrentCp());
   if (section && section->end_cp > reader->CurrentCp() && section->end_cp < limit) limit = section->end_cp;
   const int n = std::min(kTextSlice, limit - reader->CurrentCp());
-  reader->Read(n > 0 ? n : 1, err);
+  const int read = reader->Read(n > 0 ? n : 1, err);
+  // Progress: the bytes not yet counted, shared out over the characters left.
+  const int64_t left_bytes = TotalBytes() - ProcessedBytes();
+  const int64_t left_chars = int64_t{reader->EndCp()} - reader->CurrentCp() + read;
+  if (left_bytes > 0 && left_chars > 0) AddProcessedBytes(left_bytes * read / left_chars);
   if (*err) return;
   AssignSections(false);
   // Layout starts after the first slice and follows the text from then on.

@@ -13,16 +13,24 @@ void WFlowLines::Construct(_W_DOCUMENT* document, WTextMeasure* measure, int* er
 }
 
 void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
-  aligner_->SetCurY(0);
-  aligner_->SetParaY(0);
-  aligner_->BeginPara(para, err);
-  (void)first;  // a leading page break of a continued section is laid out as a break-free mark
+  *err = ERR_OK;
+  // The paragraph opens its first line at the column's width, which only the first build call
+  // knows: the opening waits until then.
+  pending_ = para;
+  (void)first;  // a leading page break of a continued section is skipped by the flow
+  para->DeleteLines(0);
 }
 
 bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
+  *err = ERR_OK;
   aligner_->frame = frame;
   aligner_->SyncColumn();
-  aligner_->DoLineinfoAlign(steps, err);
+  if (pending_) {
+    aligner_->SetParaY(0);
+    aligner_->BeginPara(pending_, err);
+    pending_ = nullptr;
+  }
+  if (!*err) aligner_->DoLineinfoAlign(steps, err);
   aligner_->frame = nullptr;
   return !*err && aligner_->IsParaDone();
 }

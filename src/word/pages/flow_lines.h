@@ -43,6 +43,7 @@ class WFlowLines final : public WLineBuilder {
   };
 
   Owned<Aligner> aligner_;
+  _W_TEXT_PARA* pending_ = nullptr;  // begun, not opened yet
 };
 
 }  // namespace zq

@@ -372,10 +372,12 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   _W_SEC_HdFooter* set = sec_->HdFooterFor(footer, section_pages_ == 0, next_page_no_ % 2 == 0, facing);
   if (!set || !set->First()) return 0;
   const int width = std::max(1, page_width_ - margin_h_);
-  // A set is laid out once for each width it is shown at; its lines serve every page.
+  // A set's lines serve every page that shows it.
   int& height = set->layout[0];
   int& laid_width = set->layout[1];
-  if (height < 0 || laid_width != width) {
+  // Laid out once: pages already final show the same lines, so a later section of another
+  // width shows the set as it was laid out.
+  if (height < 0) {
     WLineBuilder* aux = AuxBuilder(err);
     if (*err) return 0;
     int steps = 0;

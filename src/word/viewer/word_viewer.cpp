@@ -16,6 +16,8 @@ void _W_VIEWER::WordConstruct(_W_SOURCE* source, int* err) {
   if (*err) return;
   document_ = _W_DOCUMENT::New(app(), source, err);
   if (*err) return;
+  index_color_ = _WIndexColor::New(app(), err);
+  if (*err) return;
   measure_.Bind(this, document_.get(), err);
 }
 

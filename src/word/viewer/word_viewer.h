@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "drawing/viewer/ms_viewer.h"
+#include "graphics/colour/index_color.h"
 #include "word/model/document.h"
 #include "word/pages/align_job.h"
 #include "word/pages/line_frame.h"
@@ -54,6 +55,8 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   /// Two pages, or one once layout is done.
   bool IsDrawablePage() override;
   bool RotatedShapeToggle() override { return true; }
+  /// The document's colour table, which page drawings copy onto their device.
+  _IndexColor* getIndexColor() override { return index_color_.get(); }
   /// The text of the first line of `page` that has any, into `buffer` (room for `size` units,
   /// terminated); 1 when something was captured.
   int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
@@ -140,6 +143,7 @@ class _W_VIEWER : public _MS_VIEWER, public WLineBuilderMaker, public WFindHost 
   int display_mode_ = 0;
   int display_width_ = 0;
   Ref<_DRAW_BASE> background_;
+  Ref<_WIndexColor> index_color_;
   bool show_background_ = false;
   int find_page_ = -1;
   int find_box_[4] = {-1, -1, -1, -1};

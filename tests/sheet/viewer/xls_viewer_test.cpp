@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -162,6 +163,111 @@ TEST(XlsViewer, HeadingsAndGridlinesAsTheOptionsAndTheSheetSay) {
   x->SetScrollOption(false);
   x->SetSheetViewMode(1);
   EXPECT_EQ(x->Scroll_VSpace(0, 0, 17, 48), 17);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class FakeLayout final : public _ALIGN_PROGRESS {
+ public:
+  void DoProgress(int* err) override { *err = ++steps < 3 ? ERR_CONTINUE : ERR_OK; }
+  int steps = 0;
+};
+
+struct Jobs {
+  static Ref<_ALIGN_PROGRESS> Layout(void* app, _VIEWER* viewer, int print_sheet, int* err) {
+    made.push_back(print_sheet);
+    Ref<FakeLayout> job = Make<FakeLayout>(app, err, viewer);
+    return Ref<_ALIGN_PROGRESS>(job.get());
+  }
+  static void Restart(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
+    *err = 0;
+    restarted.push_back(print_sheet);
+    static_cast<FakeLayout*>(job)->steps = 0;
+    job->Start();
+  }
+  static inline std::vector<int> made, restarted;
+};
+
+TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  int err = 0;
+  x->AlignStart(&err);
+  EXPECT_EQ(err, ERR_FAILED);  // no page package
+  Jobs::made.clear();
+  Jobs::restarted.clear();
+  x->SetJobMakers({&Jobs::Layout, &Jobs::Restart, nullptr});
+  x->AlignStart(&err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(Jobs::made, std::vector<int>{-1});
+  EXPECT_TRUE(x->IsAligning());
+  for (int i = 0; i < 6 && !x->IsAlignDone(); ++i) x->DoProgress(&err);
+  EXPECT_TRUE(x->IsAlignDone());
+  x->AlignStart(&err);  // running or done, not interrupted: nothing new
+  EXPECT_TRUE(Jobs::restarted.empty());
+
+  // Printing one sheet: its file page setup, that sheet alone, then all sheets again.
+  x->SetUserPageInfo(-1, true, &err);
+  x->SheetPrint(5, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  x->SheetPrint(1, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(Jobs::restarted, std::vector<int>{1});
+  EXPECT_FALSE(v.book->SheetAt(1)->UsesUserPageInfo());
+  EXPECT_TRUE(v.book->SheetAt(0)->UsesUserPageInfo());
+  EXPECT_FALSE(x->IsAlignDone());
+  EXPECT_EQ(v.book->Settings().print_sheet, -1);
+  // A new view mode lays everything out again.
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(Jobs::restarted, (std::vector<int>{1, -1}));
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(Jobs::restarted.size(), 2u);
+  Ref<_DRAW_PROGRESS> none = x->Create_DrawProgress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(1);
+  auto text = [&](int row, int col, const std::u16string& t) {
+    s->AddCell(
+        row,
+        XlsCell::Text(
+            col, -1,
+            v.book->AddString(
+                _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(t.data()), t.size()}, &v.err),
+                &v.err)),
+        &v.err);
+  };
+  text(1, 5, u"Outside");
+  text(3, 2, u"Total");
+  text(3, 1, u"Left");
+  s->AddCell(2, XlsCell::Number(2, -1, 7), &v.err);
+  struct Pages {
+    static bool Cells(_VIEWER*, int page, int* sheet, CellRange* cells) {
+      if (page != 2) return false;
+      *sheet = 1;
+      *cells = {2, 9, 2, 4};  // rows 3-10, columns C-E
+      return true;
+    }
+  };
+  x->SetJobMakers({nullptr, nullptr, nullptr, &Pages::Cells});
+  uint16_t buffer[8];
+  int err = 0;
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 1, &err), 0);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 3, &err), 2);
+  EXPECT_EQ(std::u16string(buffer, buffer + 3), std::u16string(u"To\0", 3));
+  EXPECT_EQ(x->CapturePageFirstLine(3, buffer, 8, &err), 0);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(x->GetPageSheetName(2, buffer), 3);
+  EXPECT_EQ(std::u16string(buffer, buffer + 3), u"Two");
+  EXPECT_EQ(x->GetPageSheetName(4, buffer), 0);
 }
 
 }  // namespace

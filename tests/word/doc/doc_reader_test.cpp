@@ -278,6 +278,9 @@ TEST(DocReader, MainTextComesInSlices) {
   ASSERT_EQ(err, ERR_OK);
   doc->Reading(&err);
   EXPECT_TRUE(doc->IsCurrentReading());
+  const int percent = doc->LoadingPercent(1);
+  EXPECT_GT(percent, 0);
+  EXPECT_LT(percent, 100);
   int paras = 0;
   for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
   EXPECT_EQ(paras, 4);  // 400 characters: four paragraphs
@@ -286,6 +289,7 @@ TEST(DocReader, MainTextComesInSlices) {
   for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
   EXPECT_EQ(paras, 30);
   EXPECT_EQ(doc->Phase(), READING_PHASE_DONE);
+  EXPECT_GE(doc->LoadingPercent(1), percent);
 }
 
 TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {

@@ -100,6 +100,19 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   }
 }
 
+TEST(WordViewer, TheFirstParagraphOpensAtTheColumnsWidth) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TEXT_PARA* first = d.AddPara(sec, "The quick brown fox");
+  _W_TEXT_PARA* second = d.AddPara(sec, "The quick brown fox");
+  d.RunToEnd();
+  for (const _W_TEXT_PARA* para : {first, second}) {
+    ASSERT_NE(para->Line(), nullptr);
+    EXPECT_EQ(para->Line()->Next(), nullptr);  // one line each, not a first character alone
+  }
+}
+
 TEST(WordViewer, SearchFindsTextOnALaterPageAndShowsIt) {
   LayoutDoc d;
   d.viewer->SetLineBuilderMaker(nullptr);
