@@ -366,9 +366,12 @@ void _W_Group_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 
 void _W_Group_Hcy::End(int* err) {
   if (!group_) return;
-  // Children are laid out in the child space; one that differs from the group's size scales.
-  if ((ch_cx_ || ch_cy_) && (ch_cx_ != group_->width || ch_cy_ != group_->height))
-    group_->Sizing(ch_cx_ > 0 ? ch_cx_ : group_->width, ch_cy_ > 0 ? ch_cy_ : group_->height);
+  // Children are placed in the child space; one that differs from the group's size scales.
+  const int w = group_->frame_width, h = group_->frame_height;
+  if ((ch_cx_ > 0 || ch_cy_ > 0) && (ch_cx_ != w || ch_cy_ != h)) {
+    group_->SetFrame(group_->frame_x, group_->frame_y, ch_cx_ > 0 ? ch_cx_ : w, ch_cy_ > 0 ? ch_cy_ : h);
+    group_->Sizing(w, h);
+  }
 }
 
 // ---- "a:graphic"

@@ -71,6 +71,8 @@ void _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PA
   // Twips to document units (1/600 inch), less the insets (1/900000 inch per unit of 1500).
   const int64_t inner = int64_t{width} * 600 / 1440 - (int64_t{text->inset_left} + text->inset_right) / 1500;
   viewer_->LayoutTextBox(shape->id, first, last, ClampToInt(std::max<int64_t>(1, inner)), err);
+  // A box whose text cannot be laid out is drawn empty; only a shortage stops reading.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
 // ---- text-box content

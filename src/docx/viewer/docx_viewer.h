@@ -23,7 +23,7 @@ class _7_W_VIEWER final : public _W_VIEWER, public _ColorSource {
   int ViewerType() override { return VIEWER_TYPE_DOCX; }
   _7_W_CONTEXT* Context() const { return context_.get(); }
   /// The readers of drawings, with the pictures and text boxes they have read.
-  _7_W_OBJECTS* Objects() const { return objects_.get(); }
+  _7_W_OBJECTS* DrawingReaders() const { return objects_.get(); }
 
   /// The colours installed on the device: plain colours as they are, automatic text black.
   _IndexColor* getIndexColor() override { return colours_.get(); }
