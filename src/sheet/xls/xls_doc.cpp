@@ -233,22 +233,25 @@ void _XLS_DOC::StartLayout() {
   viewer_->AlignStart(&ignored);  // a viewer without layout draws nothing yet
 }
 
-void _XLS_DOC::StopReading() {
-  _DOC_USE_STORAGE::StopReading();
-  sheet_reader_.reset();
-}
-
 void _XLS_DOC::ReadingFail() {
   // What was read stays viewable: the sheet being read is complete as it stands.
-  CompleteSheet();
-  StartLayout();
+  EndReading();
   _DOC_USE_STORAGE::ReadingFail();
 }
 
 void _XLS_DOC::ReadingDone() {
-  CompleteSheet();
-  StartLayout();
+  EndReading();
   _DOC_USE_STORAGE::ReadingDone();
+}
+
+void _XLS_DOC::EndReading() {
+  CompleteSheet();
+  sheet_reader_.reset();
+  // The stream's copy is not needed any more: its memory goes to layout and drawing.
+  record_.body = {};
+  records_.SetStream({});
+  stream_.Free();
+  StartLayout();
 }
 
 }  // namespace zq

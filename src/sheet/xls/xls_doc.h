@@ -34,7 +34,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
 
   void Reading_Header(int* err) override;
   void Reading_Body(int* err) override;
-  void StopReading() override;
+  /// Both ends of reading (stopping included) keep what was read: the sheet being read is
+  /// complete as it stands, and layout goes on.
   void ReadingFail() override;
   void ReadingDone() override;
 
@@ -59,6 +60,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// of that kind, so a workbook whose sheet offsets are off still shows its sheets.
   _X_SHEET_INFO* EntryAt(uint32_t position, bool chart);
   void CompleteSheet();
+  /// What both ends of reading do.
+  void EndReading();
   void StartLayout();
 
   _XLS_VIEWER* viewer_ = nullptr;  // held through the base

@@ -440,3 +440,59 @@ TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Memory running short at any allocation ends reading with a status (or, where only a detail
+// was lost, without one), never a fault, and frees everything.
+TEST(XlsReader, ShortageOfMemoryEndsReadingAndFreesEverything) {
+  BiffBuilder b;
+  b.SharedStrings({u"one", u"two"});
+  b.Global(0x041E, BiffBody().U16(164).Str(u"0.0\\%"));
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, 1);
+  b.Label(s, 1, 0, u"label");
+  b.Number(s, 2, 0, 3);
+  b.Record(s, 0x0006,
+           BiffBody()
+               .Cell(3, 0)
+               .F64(4)
+               .U16(0)
+               .U32(0)
+               .U16(11)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x03)
+               .U8(0x41)
+               .U16(24));  // ABS(2+2)
+  b.Record(s, 0x00E5, BiffBody().U16(1).U16(0).U16(1).U16(0).U16(1));
+  b.AddSheet(u"T");
+  const auto bytes = b.Build();
+  const uint64_t before = ext_bytes_in_use();
+  bool whole = false;
+  for (int n = 1; n < 2000 && !whole; ++n) {
+    SCOPED_TRACE(n);
+    zq::testing::FailAllocationAfter(n);
+    {
+      OpenedBook o = OpenBook(bytes);
+      zq::testing::FailAllocationAfter(0);
+      if (o.doc) {
+        EXPECT_TRUE(o.doc->IsReadingEnded());
+        whole = o.read_status == ERR_OK && o.book()->SheetCount() == 2 && o.Cell(0, 0, 3) == u"4";
+      }
+    }
+    zq::testing::FailAllocationAfter(0);
+    EXPECT_EQ(ext_bytes_in_use(), before);
+  }
+  EXPECT_TRUE(whole);
+}
+
+}  // namespace
+}  // namespace zq
