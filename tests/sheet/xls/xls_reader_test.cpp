@@ -496,3 +496,43 @@ TEST(XlsReader, ShortageOfMemoryEndsReadingAndFreesEverything) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// The print area of the second sheet, named through this workbook's external-sheet entry; an
+// entry into another workbook reads no sheet of this one.
+TEST(XlsReader, NamesAndExternalSheets) {
+  BiffBuilder b;
+  b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // SUPBOOK: this workbook
+  b.Global(0x01AE, BiffBody().U16(1).U16(1).Str(u"other.xls").Str(u"X"));
+  b.Global(0x0017, BiffBody().U16(2).U16(0).U16(1).U16(1).U16(1).U16(0).U16(0));
+  BiffBody name;
+  name.U16(0x0020).U8(0).U8(1).U16(11).U16(0).U16(2).U32(0);  // built-in, sheet 2
+  name.U8(0).U8(0x06);                                        // print area
+  name.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);           // rows 2-10, columns A-D
+  b.Global(0x0018, name);
+  b.AddSheet(u"A");
+  b.Number(b.AddSheet(u"B"), 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->NameCount(), 1);
+  EXPECT_EQ(o.book()->NameAt(0)->builtin, DefinedName::kPrintArea);
+  CellRange area;
+  ASSERT_TRUE(o.book()->PrintArea(o.sheet(1), &area));
+  EXPECT_EQ(area.first_row, 1);
+  EXPECT_EQ(area.last_row, 9);
+  EXPECT_EQ(area.last_col, 3);
+  EXPECT_FALSE(o.book()->PrintArea(o.sheet(0), &area));
+  EXPECT_EQ(o.book()->XtiSheet(0), o.sheet(1));
+  EXPECT_EQ(o.book()->XtiSheet(1), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
