@@ -536,3 +536,39 @@ TEST(XlsReader, NamesAndExternalSheets) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Palette entries from 8 on, number formats by id, and colour extensions that replace a shared
+// fill only for the format they extend.
+TEST(XlsReader, PaletteFormatsAndColourExtensions) {
+  BiffBuilder b;
+  b.Global(0x0092, BiffBody().U16(2).U32(0x00112233).U32(0x00445566));
+  b.Global(0x041E, BiffBody().U16(170).Str(u"0.0\\%"));
+  BiffBody ext;
+  ext.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(15).U16(0).U16(1);
+  ext.U16(4).U16(20).U16(2).U16(0).U32(0xFF332211).Raw(std::vector<uint8_t>(8, 0));  // fill foreground, RGB
+  b.Global(0x087D, ext);
+  b.AddSheet(u"S");
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.book()->IndexColor(8), 0x00112233);
+  EXPECT_EQ(o.book()->IndexColor(9), 0x00445566);
+  ASSERT_TRUE(o.book()->NumFormat(170));
+  _X_XF_STYLE* extended = o.book()->FindXF(15);
+  _X_XF_STYLE* plain = o.book()->FindXF(14);
+  ASSERT_TRUE(extended && plain && extended->fill && plain->fill);
+  EXPECT_EQ(extended->fill->fore_ext.type, ColorExt::kRgb);
+  EXPECT_EQ(extended->fill->fore_ext.value, 0x00332211);
+  EXPECT_FALSE(plain->fill->fore_ext.Present());
+}
+
+}  // namespace
+}  // namespace zq
