@@ -572,3 +572,82 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+class TestChart final : public _DRAW_CHART {
+ public:
+  int records = 0;
+};
+
+/// Counts its records; fails at the record id `fail_at` when given.
+class TestChartReader final : public XlsChartReader {
+ public:
+  static inline int fail_at = -1;
+  static inline int embedded_seen = 0;
+  void Construct(bool embedded, int* err) {
+    embedded_seen += embedded;
+    chart_ = Make<TestChart>(app(), err);
+  }
+  void ParseRecord(const BiffRecord& record, int* err) override {
+    if (record.id == fail_at) return Fail(err, ERR_CORRUPT);
+    ++chart_->records;
+  }
+  Ref<_DRAW_CHART> Finish(int*) override { return Ref<_DRAW_CHART>(chart_.get()); }
+
+ private:
+  Ref<TestChart> chart_;
+};
+
+Owned<XlsChartReader> MakeTestReader(void* app, const XlsReadContext&, _Xls_Sheet*, bool embedded, int* err) {
+  Owned<TestChartReader> reader = Make<TestChartReader>(app, err, embedded);
+  return Owned<XlsChartReader>(reader.release());
+}
+
+// Chart sheets and charts embedded in worksheets go to the chart family's reader, whose chart
+// the sheet keeps; a chart that fails loses only itself.
+TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
+  XlsChartHooks hooks;
+  hooks.make_reader = &MakeTestReader;
+  SetXlsChartHooks(hooks);
+  for (int fail_at : {-1, 0x1002}) {
+    SCOPED_TRACE(fail_at);
+    TestChartReader::fail_at = fail_at;
+    TestChartReader::embedded_seen = 0;
+    BiffBuilder b;
+    const int chart = b.AddSheet(u"Chart", 0x20);
+    b.Record(chart, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));  // CHART
+    b.Record(chart, 0x1003, BiffBody().U16(1));
+    const int s = b.AddSheet(u"Data");
+    b.Number(s, 0, 0, 1);
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    b.Record(s, 0x1003, BiffBody().U16(1));
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));  // nested further
+    b.Record(s, 0x000A, BiffBody());
+    b.Record(s, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));
+    b.Record(s, 0x000A, BiffBody());
+    b.Number(s, 1, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(1));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(1, 0, 1), u"2");
+    EXPECT_EQ(TestChartReader::embedded_seen, 1);
+    const int expected = fail_at < 0 ? 1 : 0;
+    ASSERT_EQ(o.sheet(0)->ChartCount(), expected);
+    ASSERT_EQ(o.sheet(1)->ChartCount(), expected);
+    if (fail_at < 0) {
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(0)->ChartAt(0))->records, 2);
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(1)->ChartAt(0))->records, 4);  // with the nested BOF and EOF
+    }
+  }
+  SetXlsChartHooks(XlsChartHooks());
+}
+
+}  // namespace
+}  // namespace zq
