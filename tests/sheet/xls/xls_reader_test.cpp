@@ -554,6 +554,12 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   ext.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(15).U16(0).U16(1);
   ext.U16(4).U16(20).U16(2).U16(0).U32(0xFF332211).Raw(std::vector<uint8_t>(8, 0));  // fill foreground, RGB
   b.Global(0x087D, ext);
+  // A gradient on the next format: 90 degrees, two stops (palette 10, then RGB).
+  BiffBody grad;
+  grad.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(14).U16(0).U16(1);
+  grad.U16(6).U16(4 + 48 + 2 * 22).U32(0).F64(90).F64(0).F64(0).F64(0).F64(0).U32(2);
+  grad.U16(1).U32(10).F64(0).F64(0).U16(2).U32(0x00FF0000).F64(1).F64(0);
+  b.Global(0x087D, grad);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -568,6 +574,15 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   EXPECT_EQ(extended->fill->fore_ext.type, ColorExt::kRgb);
   EXPECT_EQ(extended->fill->fore_ext.value, 0x00332211);
   EXPECT_FALSE(plain->fill->fore_ext.Present());
+  ASSERT_TRUE(plain->fill->style);
+  auto* gradient = static_cast<_SHADE_FILL_STYLE*>(plain->fill->style.get());
+  EXPECT_EQ(gradient->kind, 4);
+  EXPECT_EQ(gradient->angle, 1800);
+  ASSERT_EQ(gradient->StopCount(), 2);
+  EXPECT_EQ(gradient->StopAt(0).colour, 0x0800000A);
+  EXPECT_EQ(gradient->StopAt(1).colour, 0x00FF0000);
+  EXPECT_EQ(gradient->StopAt(1).position, 0x10000);
+  EXPECT_EQ(o.book()->IndexColor(0), 0x00112233);  // the first entries also replace 0-7
 }
 
 }  // namespace
