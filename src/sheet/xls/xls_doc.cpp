@@ -1,7 +1,6 @@
 #include "sheet/xls/xls_doc.h"
 
 #include "base/limits.h"
-#include "sheet/xls/page_jobs.h"
 
 namespace zq {
 
@@ -50,7 +49,6 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   if (*err) return;
   Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(app(), err);
   if (*err) return;
-  viewer->SetJobMakers(XlsPageJobMakers());
   SetViewer(viewer.get());
   viewer_ = viewer.get();
   book_ = viewer_->Workbook();
