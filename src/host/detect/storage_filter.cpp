@@ -2,6 +2,7 @@
 
 #include "base/storage/compound_file.h"
 #include "framework/reader/doc_reader.h"
+#include "sheet/xls/xls_doc.h"
 #include "word/doc/doc_reader.h"
 
 namespace zq {
@@ -10,9 +11,9 @@ namespace {
 // One line per stream name; a family adds its opener to its line once it is built.
 constexpr StorageOpener kStorageOpeners[] = {
     {u"WordDocument", StreamRole::kMain, &_W_DOC::Open},
-    {u"Workbook", StreamRole::kMain, nullptr},
+    {u"Workbook", StreamRole::kMain, &_XLS_DOC::Open},
     {u"PowerPoint Document", StreamRole::kMain, nullptr},
-    {u"Book", StreamRole::kMainOrLater, nullptr},
+    {u"Book", StreamRole::kMainOrLater, &_XLS_DOC::Open},
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},
 };

@@ -15,13 +15,13 @@
 #pragma once
 
 #include "base/objects/object.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/layout/cell_font.h"
 #include "sheet/model/sheet.h"
 
 namespace zq {
 
 class _VIEWER;
-class _XLS_CELL_FONT;
-class _XLS_FMT_STR;
 
 /// The distance from the alignment box's left edge to the overflow owner's left edge.
 inline int WrapBoxOffset(const MergeInfo& m) {
