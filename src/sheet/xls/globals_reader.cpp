@@ -5,6 +5,7 @@
 #include "sheet/format/number_format.h"
 #include "sheet/model/biff_formats.h"
 #include "sheet/xls/biff_strings.h"
+#include "sheet/xls/gradient_fill.h"
 
 namespace zq {
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kPaletteFirst = 8;  // PALETTE records set entries 8 to 63
 constexpr int kPaletteColours = 56;
+constexpr int kExtGradient = 6;
+constexpr int kExtIndent = 15;
 
 void ReadBoundSheet(XlsReadContext* cx, const BiffRecord& record, int* err) {
   BiffCursor in = record.Cursor();
@@ -64,8 +67,12 @@ void ReadPalette(XlsReadContext* cx, const BiffRecord& record, int* err) {
   if (!c.Has(int64_t{count} * 4)) return Fail(err, ERR_CORRUPT);
   cx->book->NewColorPalette(err);
   if (*err) return;
-  for (int i = 0; i < std::min(count, kPaletteColours); ++i)
-    cx->book->SetColorPalette(kPaletteFirst + i, static_cast<int>(c.U32() & 0x00FFFFFF));
+  for (int i = 0; i < std::min(count, kPaletteColours); ++i) {
+    const int colour = static_cast<int>(c.U32() & 0x00FFFFFF);
+    cx->book->SetColorPalette(kPaletteFirst + i, colour);
+    // The first eight also stand for the fixed entries 0-7, which cells may name as well.
+    if (i < kPaletteFirst) cx->book->SetColorPalette(i, colour);
+  }
 }
 
 /// FILEPASS: an encrypted workbook, which is refused; a body that names no known method is
@@ -92,15 +99,39 @@ void ReadXfExtension(XlsReadContext* cx, const BiffRecord& record, int* err) {
     const int size = c.U16();
     if (size < 4 || !c.Has(size - 4)) return;
     ByteCursor data = c.Sub(size - 4);
-    // Colour properties: type (2), tint (2), value (4), reserved (8).
-    if (type == 4 || type == 5 || (type >= 7 && type <= 11) || type == 13) {
-      if (!data.Has(8)) continue;
-      ColorExt ext;
-      ext.type = data.U16();
-      ext.tint = data.I16();
-      const uint32_t value = data.U32();
-      ext.value = ext.type == ColorExt::kRgb ? static_cast<int>(value & 0x00FFFFFF) : static_cast<int>(value);
-      cx->book->SetColorExtension(xf, type, ext, err);
+    switch (type) {
+      case kExtGradient: {
+        // A damaged gradient loses itself: the cell keeps its pattern fill.
+        int step = ERR_OK;
+        Ref<_SHADE_FILL_STYLE> gradient = ReadCellGradient(cx->book->app(), data, &step);
+        if (step == ERR_NO_MEMORY) return Fail(err, step);
+        if (gradient) cx->book->SetFillStyle(xf, Ref<_FILL_STYLE>(gradient.get()), err);
+        break;
+      }
+      case kExtIndent:
+        if (data.Has(2)) xf->indent = data.U16();
+        break;
+      case 4:
+      case 5:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+      case 11:
+      case 13: {
+        // Colour properties: type (2), tint (2), value (4), reserved (8).
+        if (!data.Has(8)) break;
+        ColorExt ext;
+        ext.type = data.U16();
+        ext.tint = data.I16();
+        const uint32_t value = data.U32();
+        ext.value =
+            ext.type == ColorExt::kRgb ? static_cast<int>(value & 0x00FFFFFF) : static_cast<int>(value);
+        cx->book->SetColorExtension(xf, type, ext, err);
+        break;
+      }
+      default:
+        break;  // font scheme and others the cells do not show
     }
   }
 }

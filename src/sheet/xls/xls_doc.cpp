@@ -144,16 +144,31 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
       continue;
     }
     if (record_.id == BIFF_BOF) {
-      // A substream inside this one (an embedded chart, ...): its records are passed over.
+      // A substream inside this one: an embedded chart is read by its reader, anything else
+      // is passed over.
       if (++depth_ > limits::kSubstreamDepth) return Fail(err, ERR_CORRUPT);
+      if (chart_) {
+        ToChart(err);
+      } else if (depth_ == 1 && part_ == Part::kSheet) {
+        BeginChart(record_, true, err);
+      }
       continue;
     }
     if (record_.id == BIFF_EOF) {
+      if (chart_ && depth_ == chart_depth_) {
+        EndChart(err);
+      } else if (chart_) {
+        ToChart(err);
+      }
       if (depth_ > 0) {
         --depth_;
         continue;
       }
       EndSubstream(err);
+      continue;
+    }
+    if (chart_) {
+      ToChart(err);
       continue;
     }
     if (depth_ > 0) continue;
@@ -186,11 +201,46 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
       part_ = Part::kSheet;
       return;
     }
+    BeginChart(bof, false, err);  // a chart sheet
   }
-  part_ = Part::kSkip;  // chart sheets, macro sheets, modules, workspaces: no records read
+  part_ = Part::kSkip;  // macro sheets, modules, workspaces and charts without a reader
+}
+
+void _XLS_DOC::BeginChart(const BiffRecord& bof, bool embedded, int* err) {
+  chart_.reset();
+  const XlsChartHooks& hooks = CurrentXlsChartHooks();
+  ByteCursor in = bof.Body();
+  in.Skip(2);
+  if (!hooks.make_reader || !sheet_ || !in.Has(2) || in.U16() != SUBSTREAM_CHART) return;
+  int step = ERR_OK;
+  chart_ = hooks.make_reader(app(), context_, sheet_, embedded, &step);
+  chart_depth_ = depth_;
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::ToChart(int* err) {
+  int step = ERR_OK;
+  chart_->ParseRecord(record_, &step);
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::EndChart(int* err) {
+  int step = ERR_OK;
+  Ref<_DRAW_CHART> chart = chart_->Finish(&step);
+  chart_.reset();
+  if (chart && !step) sheet_->AddChart(std::move(chart), &step);
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::ChartStatus(int step, int* err) {
+  if (!step) return;
+  // A damaged chart loses itself; its remaining records are passed over.
+  chart_.reset();
+  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 void _XLS_DOC::EndSubstream(int*) {
+  chart_.reset();
   // Layout starts once the globals are read, before any sheet exists.
   if (part_ == Part::kGlobals) StartLayout();
   CompleteSheet();
@@ -233,22 +283,26 @@ void _XLS_DOC::StartLayout() {
   viewer_->AlignStart(&ignored);  // a viewer without layout draws nothing yet
 }
 
-void _XLS_DOC::StopReading() {
-  _DOC_USE_STORAGE::StopReading();
-  sheet_reader_.reset();
-}
-
 void _XLS_DOC::ReadingFail() {
   // What was read stays viewable: the sheet being read is complete as it stands.
-  CompleteSheet();
-  StartLayout();
+  EndReading();
   _DOC_USE_STORAGE::ReadingFail();
 }
 
 void _XLS_DOC::ReadingDone() {
-  CompleteSheet();
-  StartLayout();
+  EndReading();
   _DOC_USE_STORAGE::ReadingDone();
+}
+
+void _XLS_DOC::EndReading() {
+  chart_.reset();
+  CompleteSheet();
+  sheet_reader_.reset();
+  // The stream's copy is not needed any more: its memory goes to layout and drawing.
+  record_.body = {};
+  records_.SetStream({});
+  stream_.Free();
+  StartLayout();
 }
 
 }  // namespace zq

@@ -12,6 +12,7 @@
 #include "framework/reader/doc_use_storage.h"
 #include "sheet/viewer/xls_viewer.h"
 #include "sheet/xls/biff_records.h"
+#include "sheet/xls/chart_hooks.h"
 #include "sheet/xls/globals_reader.h"
 #include "sheet/xls/sheet_reader.h"
 
@@ -34,7 +35,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
 
   void Reading_Header(int* err) override;
   void Reading_Body(int* err) override;
-  void StopReading() override;
+  /// Both ends of reading (stopping included) keep what was read: the sheet being read is
+  /// complete as it stands, and layout goes on.
   void ReadingFail() override;
   void ReadingDone() override;
 
@@ -55,10 +57,17 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// A BOF between substreams: the next substream's reader.
   void BeginSubstream(const BiffRecord& bof, int* err);
   void EndSubstream(int* err);
+  /// Chart substreams: a reader from the chart hooks takes their records.
+  void BeginChart(const BiffRecord& bof, bool embedded, int* err);
+  void ToChart(int* err);
+  void EndChart(int* err);
+  void ChartStatus(int step, int* err);
   /// The entry of the sheet whose BOF starts at `position`; else the next entry not read yet
   /// of that kind, so a workbook whose sheet offsets are off still shows its sheets.
   _X_SHEET_INFO* EntryAt(uint32_t position, bool chart);
   void CompleteSheet();
+  /// What both ends of reading do.
+  void EndReading();
   void StartLayout();
 
   _XLS_VIEWER* viewer_ = nullptr;  // held through the base
@@ -71,6 +80,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   int depth_ = 0;  // nested substreams inside the current one
   int bof_marker_ = 0;
   Owned<XlsSheetReader> sheet_reader_;
+  Owned<XlsChartReader> chart_;
+  int chart_depth_ = 0;          // the nesting depth of the chart's own records
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;

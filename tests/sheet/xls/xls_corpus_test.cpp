@@ -3,6 +3,7 @@
 // corpus is absent.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,41 @@ TEST(XlsCorpus, DamagedCopiesEndReading) {
     }
   }
   EXPECT_GT(copies, 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using namespace testing_support;
+
+// The large workbooks read whole, and four times the content takes about four times the
+// cells (the times are printed for the record, never judged here).
+TEST(XlsCorpus, LargeWorkbooksReadWhole) {
+  const std::string root = CorpusRoot();
+  if (root.empty()) GTEST_SKIP() << "no corpus";
+  int64_t cells[2] = {0, 0};
+  const char* names[2] = {"1x.xls", "4x.xls"};
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> bytes = ReadFile(root + "/large/" + names[i]);
+    if (bytes.empty()) GTEST_SKIP() << "no large files";
+    const uint64_t before = ext_bytes_in_use();
+    const auto start = std::chrono::steady_clock::now();
+    OpenedBook o = OpenBook(bytes);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    for (int s = 0; s < o.book()->SheetCount(); ++s) {
+      for (int r = 0; r < o.sheet(s)->RowCount(); ++r) cells[i] += o.sheet(s)->RowAt(r)->Cells().size();
+    }
+    const double mib = static_cast<double>(ext_bytes_in_use() - before) / (1 << 20);
+    std::printf("%s: %lld cells, read in %.1f ms, model %.1f MiB\n", names[i],
+                static_cast<long long>(cells[i]), ms, mib);
+  }
+  EXPECT_GE(cells[1], cells[0] * 3);
 }
 
 }  // namespace

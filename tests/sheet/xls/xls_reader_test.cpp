@@ -440,3 +440,229 @@ TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Memory running short at any allocation ends reading with a status (or, where only a detail
+// was lost, without one), never a fault, and frees everything.
+TEST(XlsReader, ShortageOfMemoryEndsReadingAndFreesEverything) {
+  BiffBuilder b;
+  b.SharedStrings({u"one", u"two"});
+  b.Global(0x041E, BiffBody().U16(164).Str(u"0.0\\%"));
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, 1);
+  b.Label(s, 1, 0, u"label");
+  b.Number(s, 2, 0, 3);
+  b.Record(s, 0x0006,
+           BiffBody()
+               .Cell(3, 0)
+               .F64(4)
+               .U16(0)
+               .U32(0)
+               .U16(11)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x03)
+               .U8(0x41)
+               .U16(24));  // ABS(2+2)
+  b.Record(s, 0x00E5, BiffBody().U16(1).U16(0).U16(1).U16(0).U16(1));
+  b.AddSheet(u"T");
+  const auto bytes = b.Build();
+  const uint64_t before = ext_bytes_in_use();
+  bool whole = false;
+  for (int n = 1; n < 2000 && !whole; ++n) {
+    SCOPED_TRACE(n);
+    zq::testing::FailAllocationAfter(n);
+    {
+      OpenedBook o = OpenBook(bytes);
+      zq::testing::FailAllocationAfter(0);
+      if (o.doc) {
+        EXPECT_TRUE(o.doc->IsReadingEnded());
+        whole = o.read_status == ERR_OK && o.book()->SheetCount() == 2 && o.Cell(0, 0, 3) == u"4";
+      }
+    }
+    zq::testing::FailAllocationAfter(0);
+    EXPECT_EQ(ext_bytes_in_use(), before);
+  }
+  EXPECT_TRUE(whole);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// The print area of the second sheet, named through this workbook's external-sheet entry; an
+// entry into another workbook reads no sheet of this one.
+TEST(XlsReader, NamesAndExternalSheets) {
+  BiffBuilder b;
+  b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // SUPBOOK: this workbook
+  b.Global(0x01AE, BiffBody().U16(1).U16(1).Str(u"other.xls").Str(u"X"));
+  b.Global(0x0017, BiffBody().U16(2).U16(0).U16(1).U16(1).U16(1).U16(0).U16(0));
+  BiffBody name;
+  name.U16(0x0020).U8(0).U8(1).U16(11).U16(0).U16(2).U32(0);  // built-in, sheet 2
+  name.U8(0).U8(0x06);                                        // print area
+  name.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);           // rows 2-10, columns A-D
+  b.Global(0x0018, name);
+  b.AddSheet(u"A");
+  b.Number(b.AddSheet(u"B"), 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->NameCount(), 1);
+  EXPECT_EQ(o.book()->NameAt(0)->builtin, DefinedName::kPrintArea);
+  CellRange area;
+  ASSERT_TRUE(o.book()->PrintArea(o.sheet(1), &area));
+  EXPECT_EQ(area.first_row, 1);
+  EXPECT_EQ(area.last_row, 9);
+  EXPECT_EQ(area.last_col, 3);
+  EXPECT_FALSE(o.book()->PrintArea(o.sheet(0), &area));
+  EXPECT_EQ(o.book()->XtiSheet(0), o.sheet(1));
+  EXPECT_EQ(o.book()->XtiSheet(1), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Palette entries from 8 on, number formats by id, and colour extensions that replace a shared
+// fill only for the format they extend.
+TEST(XlsReader, PaletteFormatsAndColourExtensions) {
+  BiffBuilder b;
+  b.Global(0x0092, BiffBody().U16(2).U32(0x00112233).U32(0x00445566));
+  b.Global(0x041E, BiffBody().U16(170).Str(u"0.0\\%"));
+  BiffBody ext;
+  ext.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(15).U16(0).U16(1);
+  ext.U16(4).U16(20).U16(2).U16(0).U32(0xFF332211).Raw(std::vector<uint8_t>(8, 0));  // fill foreground, RGB
+  b.Global(0x087D, ext);
+  // A gradient on the next format: 90 degrees, two stops (palette 10, then RGB).
+  BiffBody grad;
+  grad.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(14).U16(0).U16(1);
+  grad.U16(6).U16(4 + 48 + 2 * 22).U32(0).F64(90).F64(0).F64(0).F64(0).F64(0).U32(2);
+  grad.U16(1).U32(10).F64(0).F64(0).U16(2).U32(0x00FF0000).F64(1).F64(0);
+  b.Global(0x087D, grad);
+  b.AddSheet(u"S");
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.book()->IndexColor(8), 0x00112233);
+  EXPECT_EQ(o.book()->IndexColor(9), 0x00445566);
+  ASSERT_TRUE(o.book()->NumFormat(170));
+  _X_XF_STYLE* extended = o.book()->FindXF(15);
+  _X_XF_STYLE* plain = o.book()->FindXF(14);
+  ASSERT_TRUE(extended && plain && extended->fill && plain->fill);
+  EXPECT_EQ(extended->fill->fore_ext.type, ColorExt::kRgb);
+  EXPECT_EQ(extended->fill->fore_ext.value, 0x00332211);
+  EXPECT_FALSE(plain->fill->fore_ext.Present());
+  ASSERT_TRUE(plain->fill->style);
+  auto* gradient = static_cast<_SHADE_FILL_STYLE*>(plain->fill->style.get());
+  EXPECT_EQ(gradient->kind, 4);
+  EXPECT_EQ(gradient->angle, 1800);
+  ASSERT_EQ(gradient->StopCount(), 2);
+  EXPECT_EQ(gradient->StopAt(0).colour, 0x0800000A);
+  EXPECT_EQ(gradient->StopAt(1).colour, 0x00FF0000);
+  EXPECT_EQ(gradient->StopAt(1).position, 0x10000);
+  EXPECT_EQ(o.book()->IndexColor(0), 0x00112233);  // the first entries also replace 0-7
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+class TestChart final : public _DRAW_CHART {
+ public:
+  int records = 0;
+};
+
+/// Counts its records; fails at the record id `fail_at` when given.
+class TestChartReader final : public XlsChartReader {
+ public:
+  static inline int fail_at = -1;
+  static inline int embedded_seen = 0;
+  void Construct(bool embedded, int* err) {
+    embedded_seen += embedded;
+    chart_ = Make<TestChart>(app(), err);
+  }
+  void ParseRecord(const BiffRecord& record, int* err) override {
+    if (record.id == fail_at) return Fail(err, ERR_CORRUPT);
+    ++chart_->records;
+  }
+  Ref<_DRAW_CHART> Finish(int*) override { return Ref<_DRAW_CHART>(chart_.get()); }
+
+ private:
+  Ref<TestChart> chart_;
+};
+
+Owned<XlsChartReader> MakeTestReader(void* app, const XlsReadContext&, _Xls_Sheet*, bool embedded, int* err) {
+  Owned<TestChartReader> reader = Make<TestChartReader>(app, err, embedded);
+  return Owned<XlsChartReader>(reader.release());
+}
+
+// Chart sheets and charts embedded in worksheets go to the chart family's reader, whose chart
+// the sheet keeps; a chart that fails loses only itself.
+TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
+  XlsChartHooks hooks;
+  hooks.make_reader = &MakeTestReader;
+  SetXlsChartHooks(hooks);
+  for (int fail_at : {-1, 0x1002}) {
+    SCOPED_TRACE(fail_at);
+    TestChartReader::fail_at = fail_at;
+    TestChartReader::embedded_seen = 0;
+    BiffBuilder b;
+    const int chart = b.AddSheet(u"Chart", 0x20);
+    b.Record(chart, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));  // CHART
+    b.Record(chart, 0x1003, BiffBody().U16(1));
+    const int s = b.AddSheet(u"Data");
+    b.Number(s, 0, 0, 1);
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    b.Record(s, 0x1003, BiffBody().U16(1));
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));  // nested further
+    b.Record(s, 0x000A, BiffBody());
+    b.Record(s, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));
+    b.Record(s, 0x000A, BiffBody());
+    b.Number(s, 1, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(1));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(1, 0, 1), u"2");
+    EXPECT_EQ(TestChartReader::embedded_seen, 1);
+    const int expected = fail_at < 0 ? 1 : 0;
+    ASSERT_EQ(o.sheet(0)->ChartCount(), expected);
+    ASSERT_EQ(o.sheet(1)->ChartCount(), expected);
+    if (fail_at < 0) {
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(0)->ChartAt(0))->records, 2);
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(1)->ChartAt(0))->records, 4);  // with the nested BOF and EOF
+    }
+  }
+  SetXlsChartHooks(XlsChartHooks());
+}
+
+}  // namespace
+}  // namespace zq
