@@ -26,6 +26,13 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
 
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
 
+  /// What layout places for the object anchored at `cp` of `run`. The anchors are kept for the
+  /// Word layer; until it places drawn objects of its own, none is answered and the character
+  /// takes no room, so that layout goes on.
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {
+    return Fail(err, ERR_OK, nullptr);
+  }
+
   _7_W_CONTEXT* Context() const { return context_; }
   _W_VIEWER* Viewer() const { return viewer_; }
 

@@ -246,6 +246,20 @@ TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
   EXPECT_EQ(first->width, 100);
 }
 
+TEST(DocxDrawingML, LayoutRunsToItsEndOverAnchoredObjects) {
+  const std::string body =
+      DrawingPara("<wp:inline>" + Extent(635000, 635000) + "</wp:inline>") +
+      DrawingPara(
+          "<wp:anchor>" + Extent(635000, 635000) +
+          Shape("<wps:txbx><w:txbxContent><w:p><w:r><w:t>t</w:t></w:r></w:p></w:txbxContent></wps:txbx>") +
+          "</wp:anchor>");
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.layout_status, 0);
+  EXPECT_TRUE(read.reader->WViewer()->IsAlignDone());
+  EXPECT_EQ(Anchors(read).size(), 2u);
+}
+
 TEST(DocxDrawingML, OddDrawingsArePassedOverAndReadingGoesOn) {
   const std::string cases[] = {
       "<wp:inline/>",
