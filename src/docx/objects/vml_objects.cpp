@@ -184,7 +184,6 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
     const int z = _XML_Value::ToInt(v, 0);
     record_.behind_text = z < 0;
     record_.z_order = static_cast<uint32_t>(z < 0 ? -int64_t{z} : z);
-    if (object) object->order = z;
   } else if (name == "flip" && object && object->TransformStyle()) {
     object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
     object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
