@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "txbox_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::TextBox;
+
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h) {
+    int err = 0;
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    EXPECT_EQ(err, 0);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
+  }
+  bool Ink(int x, int y) const {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return (p[0] & p[1] & p[2]) != 0xFF;
+  }
+  int InkCount(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, height - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, width - 1); ++x) n += Ink(x, y);
+    return n;
+  }
+  int width, height;
+  Ref<_IMAGE_DC> dc;
+};
+
+TEST(TxboxDraw, TextLandsOnItsLines) {
+  TextBox t;
+  t.Build({{u"Hi"}, {u""}, {u"Yo"}});
+  ASSERT_EQ(t.Align(800), 0);
+  Canvas c(1000, 900);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 50, 20, 800, 800, &err);
+  ASSERT_EQ(err, 0);
+  const int h = t.Lines(0)->height;
+  EXPECT_GT(c.InkCount(50, 20, 50 + t.Width(u"Hi"), 20 + h), 100) << "the first line";
+  EXPECT_EQ(c.InkCount(0, 20 + h + 2, 999, 20 + 2 * h - 2), 0) << "the blank line stays blank";
+  EXPECT_GT(c.InkCount(50, 20 + 2 * h, 400, 20 + 3 * h), 100) << "the third line below it";
+  EXPECT_EQ(c.InkCount(0, 20 + 3 * h + 5, 999, 899), 0);
+  EXPECT_EQ(c.InkCount(400, 0, 999, 899), 0) << "nothing right of the text";
+}
+
+TEST(TxboxDraw, HyperlinkRangesColourOnlyTheirTextAndAlwaysAdvance) {
+  int err = 0;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  TextBox t;
+  t.Build({{u"ab cd ef"}});
+  t.box->AddInteract(0, 0, link.get(), &err);  // empty
+  t.box->AddInteract(5, 2, link.get(), &err);  // reversed
+  t.box->AddInteract(3, 5, link.get(), &err);  // "cd"
+  t.box->AddInteract(0, 3, nullptr, &err);     // ends where "cd" starts, no link
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas c(1200, 400);
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(t.host->areas.size(), 1u);
+  const auto& area = t.host->areas[0];
+  EXPECT_EQ(area.link, link.get());
+  EXPECT_EQ(area.left, t.Width(u"ab "));
+  EXPECT_EQ(area.right, t.Width(u"ab cd"));
+  // Linked text is underlined: a run of ink under the baseline across "cd" only.
+  const int under = t.Line(0, 0)->baseline + t.Line(0, 0)->font_height * 80 / 1000;
+  const int mid = (area.left + area.right) / 2;
+  EXPECT_GT(c.InkCount(mid - 5, under - 2, mid + 5, under + 4), 5);
+  EXPECT_EQ(c.InkCount(5, under - 2, t.Width(u"a"), under + 4), 0);
+}
+
+TEST(TxboxDraw, PictureBulletsAndDeferredSlideNumbers) {
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+  s->has_bullet = 1;
+  s->bullet_picture = 3;
+  t.host->picture = 3;
+  t.host->picture_ready = false;
+  t.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &t.err);
+  t.Build({{u"", s}});
+  ASSERT_EQ(t.Align(3000, 2000, -1), 0);
+  const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(t.Line(0, 0)->Item(1));
+  ASSERT_EQ(field->Type(), PPT_ITEM_FIELD);
+  EXPECT_EQ(field->deferred, 1);
+  t.host->page = 7;
+  Canvas c(800, 400);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_TRUE(c.dc->HasImageUndrawed()) << "a picture still being read marks the page";
+  EXPECT_EQ(field->text->GetAt(0), '0') << "the shared item keeps its placeholder";
+  EXPECT_GT(c.InkCount(field->x, 0, field->x + field->width, t.Lines(0)->height), 20);
+}
+
+}  // namespace
+}  // namespace zq
