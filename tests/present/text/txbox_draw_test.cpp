@@ -95,5 +95,30 @@ TEST(TxboxDraw, PictureBulletsAndDeferredSlideNumbers) {
   EXPECT_GT(c.InkCount(field->x, 0, field->x + field->width, t.Lines(0)->height), 20);
 }
 
+TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
+  TextBox t;
+  // Upright characters, so that the glyphs stay inside their column.
+  t.Build({{u"\u4e00\u4e8c\u4e09\u56db"}});
+  ASSERT_EQ(t.Align(1000, 1000, -1, CHAR_WIDTH_EA_VERT), 0);
+  ASSERT_EQ(t.Lines(0)->Count(), 1) << "vertical lines wrap at the height";
+  const int column = t.Line(0, 0)->height;
+  ASSERT_GT(column, 100);
+  Canvas c(1100, 1100);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 1000, 1000, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(c.InkCount(1000 - column, 0, 1000, t.box->text_width), 200) << "the first column at the right";
+  EXPECT_EQ(c.InkCount(0, 0, 1000 - column - 10, 1099), 0) << "nothing left of it";
+  // The same text in a short box wraps into a second column left of the first.
+  TextBox s;
+  s.Build({{u"\u4e00\u4e8c\u4e09\u56db"}});
+  ASSERT_EQ(s.Align(1000, s.Width(u"\u4e00\u4e8c") + 1, -1, CHAR_WIDTH_EA_VERT), 0);
+  ASSERT_EQ(s.Lines(0)->Count(), 2);
+  Canvas d(1100, 1100);
+  DrawTxtbox(s.host.get(), d.dc.get(), s.box.get(), nullptr, 0, 0, 1000, 1000, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
+}
+
 }  // namespace
 }  // namespace zq

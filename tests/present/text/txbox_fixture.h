@@ -99,8 +99,9 @@ struct TextBox {
     box->TextProp()->Add_Char(0, pos, chars.get(), &err);
   }
 
-  int Align(int width, int height = 2000, int slide = -1) {
+  int Align(int width, int height = 2000, int slide = -1, int type = CHAR_WIDTH_HORZ) {
     PptAlignRequest r;
+    r.width_type = type;
     r.host = host.get();
     r.width = width;
     r.height = height;
