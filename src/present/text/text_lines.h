@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "base/numbers/saturate.h"
 #include "base/objects/object.h"
 #include "base/strings/string.h"
 #include "present/text/styles.h"
@@ -38,7 +39,7 @@ class _PPT_L_Item : public _BASE_CLASS {
   virtual int Type() const { return PPT_ITEM_BASE; }
   virtual bool IsSpaceChar() const { return false; }
   virtual int CharLength() const { return 1; }
-  virtual void AddDistributed(int d) { width += d; }
+  virtual void AddDistributed(int d) { width = ClampToInt(int64_t{width} + d); }
   virtual void AddSpaceWidth(int) {}
 
   uint8_t visible = 1;
@@ -54,10 +55,10 @@ class _PPT_LInfo_Str final : public _PPT_L_Item {
   int CharLength() const override { return end - first; }
   void AddDistributed(int d) override {
     extra = d;
-    width += d * CharLength();
+    width = ClampToInt(int64_t{width} + int64_t{d} * CharLength());
   }
   void AddSpaceWidth(int a) override {
-    if (char_class == PPT_CLASS_SPACE) width += a;
+    if (char_class == PPT_CLASS_SPACE) width = ClampToInt(int64_t{width} + a);
   }
 
   int char_class = 0;
@@ -130,7 +131,7 @@ class _PPT_LInfo final : public _BASE_CLASS {
   /// The end of the last item, where drawing right to left starts.
   int Length() const {
     const _PPT_L_Item* last = LastItem();
-    return last ? last->x + last->width : 0;
+    return last ? ClampToInt(int64_t{last->x} + last->width) : 0;
   }
 
   int height = -1;       // the extent across the line, spacing included

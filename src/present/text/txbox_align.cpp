@@ -394,7 +394,8 @@ void _P_Txbx_Align::AlignLine(bool final) {
     // A segment goes on while each item starts where the one before it ends.
     int last = begin;
     int64_t w = line_->Item(begin)->width;
-    while (last + 1 < count && line_->Item(last + 1)->x <= line_->Item(last)->x + line_->Item(last)->width) {
+    while (last + 1 < count &&
+           line_->Item(last + 1)->x <= int64_t{line_->Item(last)->x} + line_->Item(last)->width) {
       ++last;
       w += line_->Item(last)->width;
     }

@@ -236,10 +236,10 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
 void _PPT_Txbx_Draw_Horz::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width,
                                     bool link, const _PPT_LInfo* line, int* err) {
   if (style->strike_kind == 1 || style->strike_kind == 2) {
-    const int size = style->size / 12;
+    const int64_t size = style->size / 12;
     int y = baseline;
-    if (style->position > 0) y -= 450 * size / 1000;
-    if (style->position < 0) y += 150 * size / 1000;
+    if (style->position > 0) y = ClampToInt(y - 450 * size / 1000);
+    if (style->position < 0) y = ClampToInt(y + 150 * size / 1000);
     const int s = style->FontSize_UseIss();
     const int t = std::max(s / 50, 1);
     const int colour = style->Color(dc);
@@ -247,14 +247,16 @@ void _PPT_Txbx_Draw_Horz::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int 
       viewer_->DrawUnderLine(dc, x, y - s / 4, width, 1, t, colour, 0, err);
     } else {
       viewer_->DrawUnderLine(dc, x, y - s / 5, width, 1, t, colour, 0, err);
-      if (!*err) viewer_->DrawUnderLine(dc, x, y - s * 300 / 1000, width, 1, t, colour, 0, err);
+      if (!*err)
+        viewer_->DrawUnderLine(dc, x, ClampToInt(y - int64_t{s} * 300 / 1000), width, 1, t, colour, 0, err);
     }
     if (*err) return;
   }
   const int fh = std::max(line->font_height, 0);
   if (link || (style->style_bits & PPT_UNDERLINE))
-    viewer_->DrawUnderLine(dc, x, baseline + fh * 80 / 1000, width, link ? 1 : style->underline_kind,
-                           std::max(fh / 50, 1), style->UnderLineColor(dc), 0, err);
+    viewer_->DrawUnderLine(dc, x, ClampToInt(baseline + int64_t{fh} * 80 / 1000), width,
+                           link ? 1 : style->underline_kind, std::max(fh / 50, 1), style->UnderLineColor(dc),
+                           0, err);
 }
 
 // ---- Vertical -----------------------------------------------------------------------------
@@ -388,10 +390,10 @@ void _PPT_Txbx_Draw_Vert::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int 
                                     const _PPT_LInfo* line, int* err) {
   const int centre = centred_ ? Add(line_x_, line->baseline / 2) : line_x_;
   if (style->strike_kind == 1 || style->strike_kind == 2) {
-    const int size = style->size / 12;
+    const int64_t size = style->size / 12;
     int x = centre;
-    if (style->position > 0) x += 450 * size / 1000;
-    if (style->position < 0) x -= 150 * size / 1000;
+    if (style->position > 0) x = ClampToInt(x + 450 * size / 1000);
+    if (style->position < 0) x = ClampToInt(x - 150 * size / 1000);
     const int s = style->FontSize_UseIss();
     const int t = std::max(s / 50, 1);
     const int colour = style->Color(dc);
@@ -405,7 +407,7 @@ void _PPT_Txbx_Draw_Vert::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int 
   }
   const int fh = std::max(line->font_height, 0);
   if (link || (style->style_bits & PPT_UNDERLINE))
-    viewer_->DrawVertUnderLine(dc, centre + fh / 2, y, length, link ? 1 : style->underline_kind,
+    viewer_->DrawVertUnderLine(dc, Add(centre, fh / 2), y, length, link ? 1 : style->underline_kind,
                                std::max(fh / 50, 1), style->UnderLineColor(dc), 0, err);
 }
 

@@ -120,5 +120,24 @@ TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
 }
 
+TEST(TxboxDraw, HostileStylesDrawWithinBounds) {
+  for (int type : {CHAR_WIDTH_HORZ, CHAR_WIDTH_EA_VERT, CHAR_WIDTH_VERT}) {
+    TextBox t;
+    t.chars->size = INT32_MAX;
+    t.chars->position = 1;
+    t.chars->strike_kind = 2;
+    t.chars->style_bits = PPT_UNDERLINE;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style(4);
+    s->has_bullet = 1;
+    t.Build({{u"x y\tz 12", s}, {u"", s}});
+    t.box->AddInteract(1, INT32_MAX, nullptr, &t.err);
+    ASSERT_EQ(t.Align(50, 50, 3, type), 0);
+    Canvas c(64, 64);
+    int err = 0;
+    DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 50, 50, &err);
+    EXPECT_EQ(err, 0) << type;
+  }
+}
+
 }  // namespace
 }  // namespace zq
