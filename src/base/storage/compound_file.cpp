@@ -32,10 +32,21 @@ bool SameName(const StorageEntry& entry, std::u16string_view name, bool stem_onl
   std::u16string_view have = entry.Name();
   if (stem_only) have = have.substr(0, have.find(u'.'));
   if (name.size() > kStorageNameMax) name = name.substr(0, kStorageNameMax);
-  return have == name;
+  return SameStorageName(have, name);
 }
 
 }  // namespace
+
+bool SameStorageName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 // ---- storages ----
 

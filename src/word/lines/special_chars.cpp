@@ -184,7 +184,10 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   AdvanceListCounter(lfo, ilvl);
   Ref<_W_Numbering> numbering = _W_Numbering::New(app(), level->nfc, err);
   if (!numbering) return 0;
-  _W_CHAR_STYLE* run_props = para->FirstCharStyle();
+  // The number is drawn with the level's own run properties over the paragraph's first run.
+  Ref<_W_CHAR_STYLE> number_props = level->NumberCharStyle(para->FirstCharStyle(), err);
+  if (*err) return 0;
+  _W_CHAR_STYLE* run_props = number_props.get();
   Array<uint16_t> text;
   text.SetApp(app());
   ParseNumberformat(lfo, *level, ilvl, *lfo->Counters(ilvl), run_props, &text, err);

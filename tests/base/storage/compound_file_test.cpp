@@ -62,8 +62,12 @@ TEST(CompoundFileTest, ReadsStreamsOnBothSidesOfTheMiniCutoff) {
     EXPECT_EQ(ReadWhole(stream.get(), &err), Pattern(s.size, s.size & 0xFF));
     EXPECT_EQ(err, 0);
   }
-  // Names are exact: case matters, and a storage is not a stream.
-  EXPECT_FALSE(root->OpenStream(u"worddocument", &err));
+  // Names match without regard to case (some writers store them in lower case), and a storage
+  // is not a stream.
+  Ref<_Stream> lower = root->OpenStream(u"worddocument", &err);
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(lower->Size(), 4096);
+  EXPECT_FALSE(root->OpenStream(u"WordDocumen", &err));
   EXPECT_EQ(err, ERR_NOT_FOUND);
   EXPECT_FALSE(root->OpenStream(u"Pictures", &err));
   EXPECT_EQ(err, ERR_NOT_FOUND);

@@ -213,7 +213,7 @@ TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
   _W_CELL_PARA* cell = outer->BeginCell();
   std::vector<Ref<_W_TABLE_PARA>> rows;
-  for (int depth = 0; depth < 3 * kMaxTableDepth; ++depth) {
+  for (int depth = 0; depth < 3 * limits::kTableDepth; ++depth) {
     Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
     table->AllocTableInfo(1, &err);
     table->SetDxaCenter(0, 0, &err);
@@ -233,7 +233,7 @@ TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   d.RunToEnd();
   EXPECT_TRUE(d.viewer->IsAlignDone());
   // Every level down to the limit adds its line; the levels below it are laid out empty.
-  EXPECT_EQ(outer->height, 100 * kMaxTableDepth);
+  EXPECT_EQ(outer->height, 100 * limits::kTableDepth);
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 
