@@ -117,3 +117,25 @@ TEST(CellMerger, CentreAcrossSelectionCentresOnItsBox) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellMerger, ManyLongTextsStayWithinTheRecordBudget) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  // Every text could spill over two blank columns: far more records than the budget.
+  for (int r = 0; r < 20000; ++r)
+    for (int c = 0; c < 10; c += 3) b.Text(s, r, c, u"some text here that is long");
+  ASSERT_EQ(b.Layout(1), 0);
+  EXPECT_GT(b.Pages(), 0);
+  int records = 0;
+  for (int i = 0; i < s->RowCount(); ++i)
+    for (const XlsCell& cell : s->RowAt(i)->Cells())
+      if (const CellExtra* e = s->FindExtra(s->RowAt(i)->row, cell.col); e && e->merge.kind) ++records;
+  EXPECT_GT(records, 1000);
+  EXPECT_LE(records, _XLS_CELL_Merger::kMaxRecords + _XLS_CELL_Merger::kMaxSpill);
+}
+
+}  // namespace
+}  // namespace zq
