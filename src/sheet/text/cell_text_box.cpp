@@ -17,6 +17,8 @@ constexpr int kFullScale = 10000;
 constexpr uint16_t kLineFeed = 10;
 constexpr uint16_t kSpace = ' ';
 constexpr double kPi = 3.14159265358979323846;
+/// Fill repeats a text at most this often, however wide its area.
+constexpr int kMaxFillRepeats = 1024;
 
 /// XF horizontal alignments to the internal codes.
 constexpr int kHorizontal[8] = {CELL_H_LEFT, CELL_H_LEFT,    CELL_H_CENTER, CELL_H_RIGHT,
@@ -514,16 +516,25 @@ void _XLS_CELL_TEXT::BeginRotation(_DC* dc, int x, int y, int w, int h) {
 
 void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink,
                              int* err) {
-  const int n = text_.Size();
-  const bool fill = ha == CELL_H_FILL;
-  // Fill repeats the text in the cell's font only.
+  if (ha != CELL_H_FILL) return DrawLine(dc, base, x, y, w, h, ha, va, shrink, err);
+  // Fill repeats the text unrotated, in the cell's font only.
   Array<TextRun> kept;
-  if (fill) {
-    kept.SetApp(app());
-    kept.Append(runs_.Span(), err);
-    runs_.Clear();
-  }
-  if (shrink && !fill) {
+  kept.SetApp(app());
+  kept.Append(runs_.Span(), err);
+  if (*err) return;
+  runs_.Clear();
+  const int rotation = rotation_;
+  rotation_ = 0;
+  DrawLine(dc, base, x, y, w, h, ha, va, false, err);
+  rotation_ = rotation;
+  int ignored = ERR_OK;
+  runs_.Append(kept.Span(), &ignored);
+}
+
+void _XLS_CELL_TEXT::DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink,
+                              int* err) {
+  const int n = text_.Size();
+  if (shrink) {
     const int factor = CalcShrinkToFit(base, w, err);
     if (*err || factor == 0) return;
     font_scale_ = static_cast<int>(int64_t{font_scale_} * factor / kFullScale);
@@ -543,7 +554,7 @@ void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h,
         px += w - (indent_ + tw);
         break;
       case CELL_H_FILL:
-        reps = tw > 0 ? std::max(1, static_cast<int>(w / tw)) : 1;
+        reps = tw > 0 ? static_cast<int>(std::clamp(w / tw, 1.0f, static_cast<float>(kMaxFillRepeats))) : 1;
         break;
       default:
         px += indent_;
@@ -558,10 +569,6 @@ void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h,
   const float start_x = px;
   for (int r = 0; r < reps && !*err; ++r) px = DrawRun(dc, base, px, py + m.baseline, 0, n, err);
   if (!*err) DrawPhonetic(dc, base, start_x, tw, py, err);
-  if (fill) {
-    int ignored = ERR_OK;
-    runs_.Append(kept.Span(), &ignored);
-  }
 }
 
 // One line turned about the box centre: laid out unrotated in a box of the line's length

@@ -135,6 +135,7 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
+  void DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px, int* py) const;
   void BeginRotation(_DC* dc, int x, int y, int w, int h);
   void PrepareDirection(const _X_XF_STYLE* xf, int* err);
