@@ -121,6 +121,8 @@ bool _XLS_CELL_Merger::Do_Merge(_Xls_Sheet* sheet, int row, int col, int* err) {
   const bool room_right = col + 1 < kMaxSheetCols && IsBlank(col + 1);
   if (shape == kLeft ? !room_right : shape == kRight ? !room_left : !room_left && !room_right) return false;
   text_width_ = CellTextWidth(sheet, row, *cell, err);
+  // Without usable fonts nothing can be measured: the text stays in its cell.
+  if (*err == ERR_FONT_ENGINE || *err == ERR_FONT_FILE) *err = ERR_OK;
   if (*err) return false;
   const int own = OwnWidth(col);
   if (own == 0 || own >= text_width_) return false;
