@@ -253,3 +253,27 @@ TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, FitOneWideAnyHeightKeepsAllColumnsOnEveryPage) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  for (int r = 0; r < 600; r += 7) b.Number(s, r, 0, r);
+  b.Number(s, 599, 39, 1);
+  PageInfo info;
+  info.fit_width = 1;
+  info.fit_height = 0;  // any number of pages down
+  s->SetPageInfo(info);
+  s->fit_to_page = 1;
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_GT(b.Pages(), 1);
+  // One column group: every page starts at column 0, and the band with column 39 holds it.
+  for (int n = 1; n <= b.Pages(); ++n) EXPECT_EQ(b.Page(n)->first_col, 0) << n;
+  EXPECT_EQ(b.Page(b.Pages())->last_col, 39);
+  EXPECT_LT(b.Print(1)->scale, 10000);
+}
+
+}  // namespace
+}  // namespace zq
