@@ -272,6 +272,21 @@ TEST(SheetDrawer, ChartSheetShowsItsChartInThePageBox) {
   EXPECT_EQ(c.At(50, 20), kWhite);
 }
 
+TEST(SheetDrawer, FoundCellIsFramed) {
+  SheetCanvas c;
+  c.area.x = c.area.y = 40;
+  c.area.heading_width = c.area.heading_height = 40;      // cells start after the headings
+  const int found[4] = {kCol, kRow, 2 * kCol, 2 * kRow};  // B2
+  std::copy(found, found + 4, c.area.find_rect);
+  c.Draw();
+  // The frame inverts the white page around B2's edges and leaves its inside alone.
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + 2, 40 + kRow + kRow / 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + 2 * kRow - 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+  EXPECT_EQ(c.At(40 + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+}
+
 TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   SheetCanvas c;
   // A1 has a red right border, B1 a blue left one: B1 is drawn later.
