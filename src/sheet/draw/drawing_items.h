@@ -71,6 +71,9 @@ class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
   void AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err);
   int Count() const { return items_.Size(); }
   _XLS_DRAW_ITEM* At(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
+  /// The sheet's background picture: an image id of the viewer's images, -1 none.
+  void SetBackgroundImage(int id) { background_ = id; }
+  int BackgroundImage() const { return background_; }
   /// The lowest and highest order numbers of the shapes taken (-1 before any).
   int LowestOrder() const { return lowest_; }
   int HighestOrder() const { return highest_; }
@@ -79,6 +82,7 @@ class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
   Array<Ref<_XLS_DRAW_ITEM>> items_;
   Array<Ref<_XLS_DRAW_ITEM>> notes_;  // the shapes that notes borrow
   int lowest_ = -1, highest_ = -1;
+  int background_ = -1;
 };
 
 /// The drawing objects of every sheet of a workbook; the viewer owns it.

@@ -44,6 +44,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       // References without a sheet read the sheet being drawn.
       book_->SetCurrentSheet(area_.sheet);
       dc->DCFill(0xFFFFFF, err);
+      if (!*err && !area_.page_view) DrawBackground(dc, err);
       if (*err) break;
       if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) return DrawChartSheet(err);
       row_ = area_.first_row;
@@ -373,6 +374,21 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::NextObject(_DC* dc, int* err) {
 }
 
 // ---- Page extras
+
+void _XLS_DRAW_Hcy::DrawBackground(_DC* dc, int* err) {
+  const int id = area_.drawings ? area_.drawings->BackgroundImage() : -1;
+  if (id < 0 || !viewer_ || area_.first_col > area_.last_col || area_.first_row > area_.last_row) return;
+  ImageUse image = viewer_->FindImage(id);
+  if (!image) return dc->AddImageUndrawID(id, err);  // drawn again once it is decoded
+  const int x0 = Clamp(area_.x - ColOffset(0)), y0 = Clamp(area_.y - RowOffset(0));
+  constexpr int kFrame = 10000;
+  dc->SetDrawXYHint(x0, y0, x0 + kFrame, y0, x0, y0 + kFrame);
+  dc->SetTexturePalette(viewer_, image.get(), 0);
+  const int64_t w = area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
+  const int64_t h = area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
+  FillRect(dc, area_.x, area_.y, Clamp(w), Clamp(h), err);
+  dc->SetClientXYHint();
+}
 
 void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
   DrawFindFrame(dc, err);

@@ -97,6 +97,9 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   /// The distance from the page's first column (row) to the start of `col` (`row`).
   int64_t ColOffset(int col) const;
   int64_t RowOffset(int row) const;
+  /// Sheet view: the sheet's background picture repeated over the cells shown, its tiles
+  /// anchored at the corner of cell A1.
+  void DrawBackground(_DC* dc, int* err);
   void DrawExtras(_DC* dc, int* err);
   void DrawHeadings(_DC* dc, int* err);
   void DrawFindFrame(_DC* dc, int* err);

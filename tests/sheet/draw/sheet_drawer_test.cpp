@@ -6,6 +6,8 @@
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/image/image.h"
+#include "graphics/image/image_registry.h"
 #include "sheet/draw/sheet_drawer.h"
 #include "sheet/viewer/xls_viewer.h"
 
@@ -285,6 +287,35 @@ TEST(SheetDrawer, FoundCellIsFramed) {
   EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + 2 * kRow - 2), 0);
   EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + kRow / 2), kWhite);
   EXPECT_EQ(c.At(40 + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+}
+
+TEST(SheetDrawer, BackgroundPictureUnderTheCellsOrAPageToRedraw) {
+  SheetCanvas c;
+  Ref<_Image> picture = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &c.err);
+  ASSERT_EQ(c.err, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      uint8_t* p = picture->Row(y) + 4 * x;
+      p[0] = 0xFF, p[1] = 0, p[2] = 0, p[3] = 0xFF;
+    }
+  picture->SetId(7);
+  c.viewer->Images()->AddImage(picture.get(), &c.err);
+  _XLS_SHEET_DRAWINGS* objects = c.viewer->Drawings()->Get(c.sheet, &c.err);
+  objects->SetBackgroundImage(7);
+  c.area.drawings = objects;
+  c.sheet->AddCell(1, XlsCell::Number(1, c.Xf(kBlue), 1), &c.err);
+  c.Draw();
+  EXPECT_EQ(c.At(kCol / 2, kRow / 2), kRed);
+  EXPECT_EQ(c.At(kCol + kCol / 2, kRow + kRow / 2), kBlue);  // cell fills cover it
+  EXPECT_FALSE(c.dc->HasImageUndrawed());
+  // A picture not decoded yet leaves the page to be drawn again.
+  SheetCanvas later;
+  _XLS_SHEET_DRAWINGS* waiting = later.viewer->Drawings()->Get(later.sheet, &later.err);
+  waiting->SetBackgroundImage(8);
+  later.area.drawings = waiting;
+  later.Draw();
+  EXPECT_EQ(later.At(kCol / 2, kRow / 2), kWhite);
+  EXPECT_TRUE(later.dc->HasImageUndrawed());
 }
 
 TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
