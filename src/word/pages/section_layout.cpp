@@ -679,6 +679,19 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
     ends.Add(end, err);
     if (*err) return;
   }
+  if (!progress && empty) {
+    // Even an empty column takes no line: what is left of the cells holds no line (only the
+    // space below the last ones), so the row ends here rather than starting page after page.
+    ends.Clear();
+    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+      ends.Add(cell->content_height, err);
+      if (*err) return;
+    }
+    PlacePiece(row, std::min(rest, std::max(avail, 0)), x, ends.Data(), empty, err);
+    if (!*err) para_state_ = kParaStateDone;
+    ++*counter;
+    return;
+  }
   if (!progress) {
     // Nothing of the row fits below what the column holds: continue in the next column.
     DoColumnBreak(err);

@@ -90,6 +90,7 @@ class FixedLineBuilder final : public WLineBuilder {
       frame->UserLineHeight(h, err);
       ++*steps;
       pos_ = end;
+      if (pos_ >= length && space_after > 0) frame->UserLineHeight(space_after, err);
       if (brk) frame->DoBreakChar(brk, err);
       if (*err) return false;
     }
@@ -102,6 +103,7 @@ class FixedLineBuilder final : public WLineBuilder {
 
   int lines_per_call = 3;
   bool wait_once = false;
+  int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
@@ -116,10 +118,12 @@ class FixedMaker final : public WLineBuilderMaker {
     if (!builder) return nullptr;
     builder->lines_per_call = lines_per_call;
     builder->wait_once = wait_once;
+    builder->space_after = space_after;
     return Owned<WLineBuilder>(std::move(builder));
   }
   int lines_per_call = 3;
   bool wait_once = false;
+  int space_after = 0;
 };
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.
