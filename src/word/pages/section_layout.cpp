@@ -382,6 +382,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    aux->BeginStory();
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -571,6 +572,7 @@ void _W_Sec_Align::PlaceNotes(int* err) {
     if (*err) break;
     int steps = 0;
     WBlockLayout block(aux, document_, column_->x, column_->width, 0);
+    aux->BeginStory();
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
     if (*err) break;
