@@ -25,6 +25,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   list_backups_.SetApp(app());
   carries_.SetApp(app());
   endnotes_.SetApp(app());
+  endnote_refs_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
@@ -108,7 +109,12 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
 
 bool _W_Sec_Align::StartEndnote() {
   if (endnote_next_ >= endnotes_.Size() || !sec_ || !page_) return false;
-  _W_Footnote_Item* note = endnotes_[endnote_next_++].get();
+  const int index = endnote_next_++;
+  _W_Footnote_Item* note = endnotes_[index].get();
+  // The note's own mark shows its number and format: the reader answers them for its reference.
+  bool endnote = false;
+  if (_W_SOURCE* source = document_->Source()) source->NoteOfReference(endnote_refs_[index], &endnote);
+  builder_->BeginStory();
   endnote_flow_ = true;
   para_ = note->First();
   flow_last_ = note->Last();
@@ -565,7 +571,11 @@ void _W_Sec_Align::PlaceNotes(int* err) {
       // Endnotes follow the document's text, each once.
       bool known = false;
       for (const Ref<_W_Footnote_Item>& e : endnotes_) known = known || e.get() == note;
-      if (!known && !endnote_flow_) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+      if (!known && !endnote_flow_) {
+        endnote_refs_.Add(pending_notes_[i], err);
+        if (!*err) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+        if (*err && endnote_refs_.Size() > endnotes_.Size()) endnote_refs_.RemoveAt(endnote_refs_.Size() - 1);
+      }
       continue;
     }
     WLineBuilder* aux = AuxBuilder(err);
