@@ -38,12 +38,14 @@ class LayoutSource final : public _W_SOURCE {
   bool NamesFonts() const override { return false; }
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override {
+    asked.push_back(cp);
     auto it = notes.find(cp);
     *endnote = it != notes.end() && it->second.second;
     return it == notes.end() ? nullptr : it->second.first.get();
   }
   bool reading = false;
   std::map<int, std::pair<Ref<_W_Footnote_Item>, bool>> notes;
+  std::vector<int> asked;  // the reference CPs asked for, in order
 };
 
 /// A "*" in the text is a note reference.
