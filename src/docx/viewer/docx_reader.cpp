@@ -12,6 +12,7 @@ void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetDocReader(this);
+  viewer->DrawingReaders()->SetPackageReader(this);
   BeginReading();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/objects/object.h"
+#include "docx/objects/object_readers.h"
 #include "docx/read/context.h"
 #include "graphics/colour/index_color.h"
 #include "word/viewer/word_viewer.h"
@@ -21,6 +22,8 @@ class _7_W_VIEWER final : public _W_VIEWER, public _ColorSource {
 
   int ViewerType() override { return VIEWER_TYPE_DOCX; }
   _7_W_CONTEXT* Context() const { return context_.get(); }
+  /// The readers of drawings, with the pictures and text boxes they have read.
+  _7_W_OBJECTS* DrawingReaders() const { return objects_.get(); }
 
   /// The colours installed on the device: plain colours as they are, automatic text black.
   _IndexColor* getIndexColor() override { return colours_.get(); }
@@ -29,6 +32,7 @@ class _7_W_VIEWER final : public _W_VIEWER, public _ColorSource {
 
  private:
   Owned<_7_W_CONTEXT> context_;
+  Owned<_7_W_OBJECTS> objects_;
   Ref<_W7IndexColor> colours_;
 };
 
