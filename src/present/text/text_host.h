@@ -22,6 +22,13 @@ struct PptFieldTexts {
   const _STRING* footer_text = nullptr;
 };
 
+/// Found text to highlight: characters [first, end) of one text box.
+struct PptFindBlock {
+  const void* box = nullptr;  // the text box the match lies in
+  int first = 0;
+  int end = 0;
+};
+
 class PptTextHost {
  public:
   virtual ~PptTextHost() = default;
@@ -44,6 +51,8 @@ class PptTextHost {
   virtual Ref<_STRING> CurrentDate(int language, int index, int format_id, int* err);
   /// The number of the page being drawn on `dc`, for slide numbers made while drawing.
   virtual int PageNumber(_DC* /*dc*/) { return -1; }
+  /// The match to highlight while drawing, if any; drawers of other boxes pass it over.
+  virtual const PptFindBlock* FindBlock() { return nullptr; }
   /// A hit area of a hyperlink on the page being drawn, in document units. Hosts record each
   /// area once per page, whatever the number of drawings.
   virtual void AddLinkArea(_MS_Hyperlink* /*link*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,

@@ -62,6 +62,7 @@ void _P_Txbx_Align::Run(int* err) {
     BeginParagraph(para, level, err);
     if (!*err) LayRuns(level, para->first, para->end, err);
     if (!*err) EndLine(true, err);
+    if (*err) break;  // what was laid out so far stays attached
     box_->text_height = ClampToInt(int64_t{box_->text_height} + lines_->height);
     para->layout_a = lines_->height;
     para->layout_b = lines_->alignment;

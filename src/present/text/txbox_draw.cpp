@@ -41,6 +41,9 @@ _DRAW_Hcy* _P_Drawer::DoDraw(_DC* dc, int*, int* err) {
 void _P_Drawer::ForEachPara(_DC* dc, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE);
+  const PptFindBlock* found = host_->FindBlock();
+  has_found_ = found && found->box == box_ && found->end > found->first;
+  if (has_found_) found_ = *found;
   for (int p = 0; p < runs_->ParaCount() && !*err; ++p) {
     _PPT_ParaItem* para = runs_->Para(p);
     auto* lines = static_cast<_PPT_ParaLines*>(para->lines.get());
@@ -51,6 +54,29 @@ void _P_Drawer::ForEachPara(_DC* dc, int* err) {
       dc->SkipLine();
     }
   }
+}
+
+bool _P_Drawer::FoundExtent(const _PPT_LInfo* line, int* from, int* to) const {
+  if (!has_found_) return false;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int i = 0; i < line->Count(); ++i) {
+    const _PPT_L_Item* item = line->Item(i);
+    if (item->Type() != PPT_ITEM_STRING) continue;
+    const auto* s = static_cast<const _PPT_LInfo_Str*>(item);
+    const int a = std::max(s->first, found_.first);
+    const int b = std::min(s->end, found_.end);
+    if (a >= b) continue;
+    int64_t x = s->x;
+    for (int c = s->first; c < a; ++c) x += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
+    int64_t e = x;
+    for (int c = a; c < b; ++c) e += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
+    lo = std::min(lo, x);
+    hi = std::max(hi, e);
+  }
+  if (lo > hi) return false;
+  *from = ClampToInt(lo);
+  *to = ClampToInt(hi);
+  return true;
 }
 
 _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
@@ -156,6 +182,9 @@ void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
       const _PPT_L_Item* item = line->Item(i);
       if (dc->TestClip(Add(left_, item->x), line_top_, Add(item->width, h), h)) DrawItem(dc, line, item, err);
     }
+    int from = 0, to = 0;
+    if (!*err && FoundExtent(line, &from, &to))
+      viewer_->Draw_FindBlock(dc, Add(left_, from), line_top_, Add(left_, to), Add(line_top_, h), err);
   }
   line_top_ = Add(line_top_, std::max(line->height, 0));
 }
@@ -285,6 +314,11 @@ void _PPT_Txbx_Draw_Vert::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
   const int h = std::max(line->height, 1);
   line_x_ = Add(line_x_, -int64_t{std::max(line->height, 0)});
   if (!dc->TestClip(line_x_, visible_top_, h, visible_height_)) return;
+  int from = 0, to = 0;
+  if (FoundExtent(line, &from, &to)) {
+    viewer_->Draw_FindBlock(dc, line_x_, Add(top_, from), Add(line_x_, h), Add(top_, to), err);
+    if (*err) return;
+  }
   for (int i = 0; i < line->Count() && !*err; ++i) {
     const _PPT_L_Item* item = line->Item(i);
     const int y = Add(top_, item->x);

@@ -45,6 +45,8 @@ class _P_Drawer : public _DRAW_Hcy {
   /// A field's text; a slide number left open at layout becomes the page's number.
   Ref<_STRING> FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* err);
   void ForEachPara(_DC* dc, int* err);
+  /// The extent along `line` of the found characters on it; false when none are on it.
+  bool FoundExtent(const _PPT_LInfo* line, int* from, int* to) const;
   virtual void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) = 0;
 
   PptTextHost* host_ = nullptr;
@@ -56,6 +58,8 @@ class _P_Drawer : public _DRAW_Hcy {
   Ref<_PPT_CHAR_STYLE> work_;
   _FontLib* font_ = nullptr;
   Array<uint16_t> units_;
+  PptFindBlock found_;
+  bool has_found_ = false;
 };
 
 /// Horizontal text drawn line by line down from `top`.

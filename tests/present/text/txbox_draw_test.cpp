@@ -120,6 +120,32 @@ TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
 }
 
+TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
+  TextBox t;
+  t.Build({{u"ab cd ef"}});
+  ASSERT_EQ(t.Align(3000), 0);
+  t.host->found = {t.box.get(), 3, 5};
+  Canvas c(1200, 400);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  // Inverted: the line's background turns dark inside the match and nowhere else.
+  const int y = 3;
+  const int left = t.Width(u"ab "), right = t.Width(u"ab cd");
+  EXPECT_TRUE(c.Ink(left + 1, y));
+  EXPECT_TRUE(c.Ink(right - 2, y));
+  EXPECT_FALSE(c.Ink(left - 2, y));
+  EXPECT_FALSE(c.Ink(right + 1, y));
+  // Another box's match draws nothing here.
+  TextBox other;
+  other.Build({{u"ab cd ef"}});
+  ASSERT_EQ(other.Align(3000), 0);
+  other.host->found = {t.box.get(), 0, 8};
+  Canvas d(1200, 400);
+  DrawTxtbox(other.host.get(), d.dc.get(), other.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  EXPECT_FALSE(d.Ink(left + 1, y));
+}
+
 TEST(TxboxDraw, HostileStylesDrawWithinBounds) {
   for (int type : {CHAR_WIDTH_HORZ, CHAR_WIDTH_EA_VERT, CHAR_WIDTH_VERT}) {
     TextBox t;

@@ -44,6 +44,7 @@ class TestHost final : public PptTextHost {
     return picture_ready;
   }
   int PageNumber(_DC*) override { return page; }
+  const PptFindBlock* FindBlock() override { return found.box ? &found : nullptr; }
   void AddLinkArea(_MS_Hyperlink* link, int l, int t, int r, int b, int* err) override {
     *err = ERR_OK;
     areas.push_back({link, l, t, r, b});
@@ -53,6 +54,7 @@ class TestHost final : public PptTextHost {
   bool picture_ready = true;
   int page = -1;
   std::vector<LinkArea> areas;
+  PptFindBlock found;
 };
 
 /// One paragraph of a built box: its text (a final '\r' is added) and its style.
