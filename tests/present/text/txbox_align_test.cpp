@@ -58,6 +58,64 @@ TEST(TxboxAlign, EmptyParagraphKeepsTheHeightOfItsFont) {
   EXPECT_EQ(t.box->text_height, 3 * full);
 }
 
+TEST(TxboxAlign, SpacingBeforeAfterAndBetweenLines) {
+  TextBox plain;
+  plain.Build({{u"a"}, {u"b"}});
+  ASSERT_EQ(plain.Align(5000), 0);
+  const int h = plain.Lines(0)->height;
+  struct Case {
+    uint32_t line, before, after;
+    int first, second;  // the two paragraph heights
+  } cases[] = {
+      {100, 0, 0, h, h},
+      {200, 0, 0, 2 * h, 2 * h},
+      {0xC0000000u | 300, 0, 0, 300, 300},    // an exact line height
+      {100, 0x80000000u | 40, 0, h, h + 40},  // not before the box's first line
+      {100, 0, 0x80000000u | 40, h + 40, h},  // not after its last paragraph
+      {100, 50, 0, h, h + h / 2},             // percent of the font height
+  };
+  for (const Case& c : cases) {
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+    s->line_spacing = static_cast<int>(c.line);
+    s->space_before = static_cast<int>(c.before);
+    s->space_after = static_cast<int>(c.after);
+    TextBox t;
+    t.Build({{u"a", s}, {u"b", s}});
+    ASSERT_EQ(t.Align(5000), 0);
+    EXPECT_NEAR(t.Lines(0)->height, c.first, 1) << std::hex << c.line << " " << c.before << " " << c.after;
+    EXPECT_NEAR(t.Lines(1)->height, c.second, 1) << std::hex << c.line << " " << c.before << " " << c.after;
+  }
+}
+
+TEST(TxboxAlign, ExtraBinaryPropertiesTurnOnPictureBulletsAndNumbers) {
+  // Paragraph mask with a picture id (bit 23), then empty character and other masks.
+  const std::vector<uint8_t> picture = {0, 0, 0x80, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  // Numbering on (bit 25) with scheme 4 (bit 24), the record cut short inside the start number.
+  const std::vector<uint8_t> numbers = {0, 0, 0, 3, 1, 0, 4, 0, 3};
+  TextBox t;
+  t.host->picture = 9;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+  s->has_bullet = 1;
+  t.Build({{u"x", s}});
+  PptAlignRequest r;
+  r.host = t.host.get();
+  r.width = 5000;
+  r.height = 2000;
+  r.extra_props = picture;
+  int err = 0;
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(t.Line(0, 0)->Item(0)->Type(), PPT_ITEM_BULLET_PICTURE);
+  r.extra_props = numbers;
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  const auto* b = static_cast<const _PPT_LInfo_Bullet*>(t.Line(0, 0)->Item(0));
+  ASSERT_EQ(b->Type(), PPT_ITEM_BULLET);
+  // The start number is cut short: it reads as 0 and is held at the first number.
+  EXPECT_EQ(b->text->Length(), 3) << "(i)";
+  EXPECT_EQ(b->text->GetAt(0), '(');
+}
+
 TEST(TxboxAlign, Alignments) {
   struct Case {
     int alignment;
