@@ -35,6 +35,8 @@ class PptTextHost {
 
   /// The viewer whose fonts measure and draw the text, and whose drawing mutex guards fields.
   virtual _MS_VIEWER* Viewer() = 0;
+  /// Whether pairs of digits share one cell in vertical text (as .ppt slides show them).
+  virtual bool PairsVerticalDigits() { return false; }
   /// The face name of a font id, for translating symbol-font bullets; none when unknown.
   virtual const _STRING* FontName(int /*id*/) { return nullptr; }
   /// Whether a picture bullet of that id can be shown at all.

@@ -91,7 +91,7 @@ void _P_Txbx_Align::BeginBox(int* err) {
   char_run_ = 0;
   first_line_of_box_ = true;
   vertical_ = _CHAR_WIDTH_ALGORISM::IsVertical(request_.width_type);
-  ppt_vertical_ = vertical_ && !box_->IsOpenXml() && viewer_->ViewerType() == VIEWER_TYPE_PPT;
+  ppt_vertical_ = vertical_ && request_.host->PairsVerticalDigits();
   extra_pos_ = 0;
   extra_run_start_ = 0;
 }
@@ -104,6 +104,10 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
   if (!lines) return;
   lines_ = lines.get();
   para->lines = Owned<_BASE_CLASS>(lines.release());
+  // Every run starts from its level's style, whether or not its own kind lays the master over.
+  para_style_->Close();
+  if (level && level->para) para_style_->CopyFrom(level->para.get(), err, -1);
+  if (*err) return;
   para->Update_MasterStyle(para_style_.get(), level ? level->para.get() : nullptr, err);
   if (*err) return;
   const _PPT_PARA_STYLE* style = para->Update_Style(para_style_.get(), 0, err);
@@ -178,6 +182,8 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
       continue;
     }
     char_run_ = r;
+    char_copy_->Close();
+    if (level && level->chars) char_copy_->CopyFrom(level->chars.get(), -1);
     run->Update_MasterStyle(char_copy_.get(), level ? level->chars.get() : nullptr, err);
     if (*err) return;
     char_style_ = run->Update_Style(char_copy_.get(), 0, err);

@@ -83,8 +83,11 @@ _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
   _PPT_CHAR_STYLE* master = level_ ? level_->chars.get() : nullptr;
   work_->Close();
   if (master) work_->CopyFrom(master, -1);
-  for (int r = 0; r < runs_->CharCount(); ++r) {
+  // Text is drawn in order, so the search for the run goes on from the last one found.
+  if (run_cursor_ >= runs_->CharCount() || runs_->Char(run_cursor_)->first > i) run_cursor_ = 0;
+  for (int r = run_cursor_; r < runs_->CharCount(); ++r) {
     _PPT_CharItem* run = runs_->Char(r);
+    run_cursor_ = r;
     if (run->first > i) {
       *stop = std::min(*stop, run->first);  // a gap between runs: the level's style
       break;
@@ -101,12 +104,16 @@ _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
   return work_.get();
 }
 
-int _P_Drawer::LinkedUntil(int first, int end, _MS_Hyperlink** link) const {
+int _P_Drawer::LinkedUntil(int first, int end, _MS_Hyperlink** link) {
   *link = nullptr;
   // Ranges that end at or before `first`, and empty or reversed ones, are passed over.
-  for (int k = 0; k < box_->InteractCount(); ++k) {
+  if (first < link_first_) link_cursor_ = 0;
+  link_first_ = first;
+  auto passed = [first](const PptTxInteract* r) { return r->end <= first || r->end <= r->first; };
+  while (link_cursor_ < box_->InteractCount() && passed(box_->Interact(link_cursor_))) ++link_cursor_;
+  for (int k = link_cursor_; k < box_->InteractCount(); ++k) {
     const PptTxInteract* range = box_->Interact(k);
-    if (range->end <= first || range->end <= range->first) continue;
+    if (passed(range)) continue;
     if (range->first >= end) break;
     if (range->first > first) return range->first;
     *link = range->hyperlink;

@@ -38,7 +38,7 @@ class _P_Drawer : public _DRAW_Hcy {
   /// The stretch that starts at `first` and ends by `end`; it covers at least one character.
   Stretch NextStretch(int first, int end, int extra, int* err);
   /// Where a stretch from `first` ends within [first, end): at a run's end or a link boundary.
-  int LinkedUntil(int first, int end, _MS_Hyperlink** link) const;
+  int LinkedUntil(int first, int end, _MS_Hyperlink** link);
   _PPT_CHAR_STYLE* RunStyle(int i, int* stop, int* err);
   /// The characters [first, first + count) of `text` into the drawing's own buffer.
   const uint16_t* Units(const _STRING* text, int first, int count, int* err);
@@ -60,6 +60,9 @@ class _P_Drawer : public _DRAW_Hcy {
   Array<uint16_t> units_;
   PptFindBlock found_;
   bool has_found_ = false;
+  int run_cursor_ = 0;
+  int link_cursor_ = 0;
+  int link_first_ = 0;
 };
 
 /// Horizontal text drawn line by line down from `top`.

@@ -120,6 +120,41 @@ TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
 }
 
+TEST(TxboxDraw, EachRunKeepsItsOwnColour) {
+  TextBox t;
+  for (char16_t ch : std::u16string(u"MMMM")) t.box->Add_Char(ch, &t.err);
+  t.box->TextProp()->Add_Para(0, 4, 0, TextBox::Style().get(), &t.err);
+  Ref<_PPT_CHAR_STYLE_7> red = _PPT_CHAR_STYLE_7::New(nullptr, &t.err);
+  Ref<_PPT_CHAR_STYLE_7> blue = _PPT_CHAR_STYLE_7::New(nullptr, &t.err);
+  red->size = blue->size = 2400;
+  red->colour = ppt_colour::Rgb(0x0000FF);
+  blue->colour = ppt_colour::Rgb(0xFF0000);
+  t.box->TextProp()->Add_Char(0, 2, red.get(), &t.err);
+  t.box->TextProp()->Add_Char(2, 2, blue.get(), &t.err);
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas c(1000, 300);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 300, &err);
+  ASSERT_EQ(err, 0);
+  auto count = [&](int x0, int x1, int channel) {  // strongly coloured pixels of one channel
+    int n = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = c.dc->Bits() + y * c.dc->WidthBytes() + x * 3;
+        const int other = channel == 0 ? 2 : 0;
+        n += p[channel] > 150 && p[1] < 100 && p[other] < 100;
+      }
+    return n;
+  };
+  const int half = t.Width(u"MM");
+  // The byte order of the device may put red first or last: compare the two halves.
+  const int a0 = count(0, half, 0), a2 = count(0, half, 2);
+  const int b0 = count(half, 2 * half, 0), b2 = count(half, 2 * half, 2);
+  EXPECT_GT(a0 + a2, 100);
+  EXPECT_GT(b0 + b2, 100);
+  EXPECT_TRUE((a0 > 0 && a2 == 0 && b2 > 0 && b0 == 0) || (a2 > 0 && a0 == 0 && b0 > 0 && b2 == 0));
+}
+
 TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   TextBox t;
   t.Build({{u"ab cd ef"}});
