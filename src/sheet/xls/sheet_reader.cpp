@@ -62,6 +62,9 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
                              record.id == BIFF_ARRAY || record.id == BIFF_TABLE;
   if (!keeps_pending) pending_row_ = pending_col_ = -1;
   ByteCursor in = record.Body();
+  if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
+  if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);
+  if (*err) return;
   switch (record.id) {
     case BIFF_NUMBER: {
       if (Short(in, 14, err)) return;

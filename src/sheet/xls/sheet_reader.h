@@ -20,11 +20,15 @@ class XlsSheetReader final : public _BASE_CLASS {
     context_ = context;
     sheet_ = sheet;
     texts_.SetApp(app());
+    drawing_.SetApp(app());
   }
 
   /// One record of the substream. ERR_CORRUPT for a record too short for its fields.
   void ParseRecord(const BiffRecord& record, int* err);
   _Xls_Sheet* Sheet() const { return sheet_; }
+  /// The sheet's OfficeArt data, in stream order: drawing records and the drawing data of
+  /// object and text-object records.
+  std::span<const uint8_t> Drawing() const { return drawing_.Span(); }
 
  private:
   void AddCell(int row, const XlsCell& cell, int* err);
@@ -47,6 +51,7 @@ class XlsSheetReader final : public _BASE_CLASS {
   int pending_row_ = -1, pending_col_ = -1, pending_xf_ = -1;
   int last_object_ = -1;                // id of the last OBJ record's object
   HashMap<int, Ref<_X_STRING>> texts_;  // note and text-box texts by object id
+  Array<uint8_t> drawing_;
 };
 
 }  // namespace zq
