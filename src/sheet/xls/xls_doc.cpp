@@ -197,7 +197,7 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
     if (!sheet) return;
     sheet_ = sheet.get();
     if (type == SUBSTREAM_WORKSHEET) {
-      sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, err);
+      sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, ++worksheets_, err);
       if (*err) return;
       part_ = Part::kSheet;
       return;
@@ -251,7 +251,6 @@ void _XLS_DOC::EndSubstream(int* err) {
 }
 
 void _XLS_DOC::ReadDrawings(int* err) {
-  ++worksheets_;
   if (!sheet_reader_ || sheet_reader_->Drawing().empty() || !sheet_) return;
   int step = ERR_OK;
   Owned<_XLS_DRAW_READER> walker = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);

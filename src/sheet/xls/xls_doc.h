@@ -87,7 +87,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
-  int worksheets_ = 0;  // worksheets read, numbering their text boxes
+  int worksheets_ = 0;  // worksheets met, numbering their text objects
 };
 
 }  // namespace zq

@@ -352,6 +352,12 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
     ASSERT_TRUE(note->author);
     EXPECT_EQ(note->author->Length(), 3);
+    // The text object is kept under the first sheet's number and its place in the sheet.
+    const _X_TxO* txo = o.book()->FindTxO(1 << 16);
+    ASSERT_TRUE(txo);
+    ASSERT_TRUE(txo->text);
+    EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
+    EXPECT_EQ(txo->h_align, 1);
   }
 }
 
