@@ -2,6 +2,7 @@
 // the shared-string table across CONTINUE records, sheet entries, refusals and damage.
 #include <gtest/gtest.h>
 
+#include "sheet/draw/drawing_items.h"
 #include "support/biff_builder.h"
 #include "support/compound_file_builder.h"
 #include "xls_fixture.h"
@@ -351,6 +352,12 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
     ASSERT_TRUE(note->author);
     EXPECT_EQ(note->author->Length(), 3);
+    // The text object is kept under the first sheet's number and its place in the sheet.
+    const _X_TxO* txo = o.book()->FindTxO(1 << 16);
+    ASSERT_TRUE(txo);
+    ASSERT_TRUE(txo->text);
+    EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
+    EXPECT_EQ(txo->h_align, 1);
   }
 }
 
@@ -662,6 +669,134 @@ TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
     }
   }
   SetXlsChartHooks(XlsChartHooks());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// A shared string's phonetic block gives its phonetic text; the PHONETIC record marks the
+// cells that show it. A block whose text runs past it loses only itself.
+TEST(XlsReader, PhoneticTextOfSharedStrings) {
+  BiffBody sst;
+  sst.U32(2).U32(2);
+  sst.U16(2).U8(0x04).U32(20).Raw({'A', 'B'});
+  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(2).U16('a').U16('b');
+  sst.U16(2).U8(0x04).U32(20).Raw({'C', 'D'});
+  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
+  BiffBuilder b;
+  b.Global(0x00FC, sst);
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, 0);
+  b.LabelSst(s, 1, 0, 1);
+  b.Record(s, 0x00EF, BiffBody().U16(0).U16(0).U16(1).U16(0).U16(0).U16(0).U16(0));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"CD");
+  EXPECT_EQ(o.book()->String(0)->Phonetic().size(), 2u);
+  EXPECT_TRUE(o.book()->String(1)->Phonetic().empty());
+  EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
+  EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// BIFF5/7 print areas are read through their reference tokens; a name with other tokens keeps
+// no formula.
+TEST(XlsReader, Biff5PrintAreas) {
+  BiffBuilder b(7);
+  BiffBody area;
+  area.U16(0x0020).U8(0).U8(1).U16(21).U16(0).U16(1).U32(0).U8(0x06);  // print area of sheet 1
+  area.U8(0x3B).U16(0xFFFF).Raw(std::vector<uint8_t>(8, 0)).U16(0).U16(0);
+  area.U16(0xC000 | 2).U16(0xC000 | 20).U8(1).U8(5);  // B3:F21, absolute
+  b.Global(0x0018, area);
+  BiffBody sum;
+  sum.U16(0).U8(0).U8(1).U16(4).U16(0).U16(0).U32(0).Raw({'x'});
+  sum.U8(0x1E).U16(1).U8(0x03);  // 1 + (an operator): not a reference
+  b.Global(0x0018, sum);
+  b.AddSheet(u"S");
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  CellRange r;
+  ASSERT_TRUE(o.book()->PrintArea(o.sheet(0), &r));
+  EXPECT_EQ(r.first_row, 2);
+  EXPECT_EQ(r.last_row, 20);
+  EXPECT_EQ(r.first_col, 1);
+  EXPECT_EQ(r.last_col, 5);
+  ASSERT_EQ(o.book()->NameCount(), 2);
+  EXPECT_FALSE(o.book()->NameAt(1)->formula);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+/// An OfficeArt record: version and instance, type, then the body.
+BiffBody Art(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+// A rectangle anchored to cells joins the sheet's drawing objects at its anchor cell.
+TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody rect;
+  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  rect.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, rect).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  const BiffBody drawing = Art(0x000F, 0xF002, dg);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  b.Record(s, 0x00EC, drawing);
+  b.Record(s, 0x005D,
+           BiffBody().U16(0x15).U16(0x12).U16(2).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+  ASSERT_TRUE(all);
+  _XLS_SHEET_DRAWINGS* drawings = all->Find(o.sheet(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 1);
+  EXPECT_EQ(drawings->At(0)->row, 3);
+  EXPECT_EQ(drawings->At(0)->col, 2);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
 }  // namespace
