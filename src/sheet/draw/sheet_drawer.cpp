@@ -272,7 +272,7 @@ bool _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int x, int y, bool leading, int* err) {
   if (area_.page_view) {
     // Printed gridlines: the page's first column and row also get their leading lines.
     SetBorderPalette(dc, BORDER_HAIR, kPrintGridColour, 1, err);
-    return !leading || x == area_.x || y == area_.y;
+    return !leading || (!area_.headings && (x == area_.x || y == area_.y));
   }
   SetBorderPalette(dc, BORDER_THIN, kGridColour, 1, err);
   return !leading;
@@ -391,8 +391,8 @@ void _XLS_DRAW_Hcy::DrawBackground(_DC* dc, int* err) {
 }
 
 void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
-  DrawFindFrame(dc, err);
-  if (!*err && area_.headings && !area_.page_view) DrawHeadings(dc, err);
+  if (!area_.page_view) DrawFindFrame(dc, err);
+  if (!*err && area_.headings) DrawHeadings(dc, err);
 }
 
 void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
@@ -432,6 +432,10 @@ void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
 void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   const int hw = area_.heading_width, hh = area_.heading_height;
   const int saved_x = dc->origin_x, saved_y = dc->origin_y;
+  // Printed headings stand just left of and above the page's cells. In sheet view the column
+  // band stays at the top of the device while the sheet scrolls, the row band at its left edge.
+  const bool fixed = !area_.page_view;
+  const int band_x = fixed ? 0 : area_.x - hw, band_y = fixed ? 0 : area_.y - hh;
   auto box = [&](int x, int y, int w, int h) {
     dc->SetSolidPalette(kHeadingFill, 0);
     FillRect(dc, x, y, w, h, err);
@@ -439,27 +443,25 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
     SetBorderPalette(dc, BORDER_THIN, kHeadingLine, 1, err);
     if (!*err) StrokeRect(dc, x, y, w, h, err);
   };
-  // The column band stays at the top of the device while the sheet scrolls, the row band at
-  // its left edge.
-  dc->origin_y = 0;
+  if (fixed) dc->origin_y = 0;
   int x = area_.x;
   for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
     const int w = area_.sheet->ColPixel(col, kZoom);
     if (w <= 0) continue;
-    box(x, 0, w, hh);
+    box(x, band_y, w, hh);
     x = Clamp(int64_t{x} + w);
   }
   dc->origin_y = saved_y;
-  dc->origin_x = 0;
+  if (fixed) dc->origin_x = 0;
   int y = area_.y;
   for (int row = area_.first_row; row <= area_.last_row && !*err; ++row) {
     const int h = area_.sheet->RowPixel(row, kZoom);
     if (h <= 0) continue;
-    box(0, y, hw, h);
+    box(band_x, y, hw, h);
     y = Clamp(int64_t{y} + h);
   }
-  dc->origin_y = 0;
-  if (!*err) box(0, 0, hw, hh);
+  if (fixed) dc->origin_y = 0;
+  if (!*err) box(band_x, band_y, hw, hh);
   dc->origin_x = saved_x;
   dc->origin_y = saved_y;
 }
@@ -515,6 +517,13 @@ int HeadingWidth(int last_row) {
   return digits * kDigitWidth + kPadding;
 }
 
+/// Printed row headings hold at least four digits, more for sheets with longer row numbers.
+int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
+  int digits = 1;
+  for (int n = std::max(sheet->RowBound(), 1); n >= 10; n /= 10) ++digits;
+  return book->ColPixel(std::max(digits, 4) * 256, kZoom);
+}
+
 }  // namespace
 
 void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
@@ -528,7 +537,19 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.page_view = true;
     area.first_row = shown.first_row, area.last_row = shown.last_row;
     area.first_col = shown.first_col, area.last_col = shown.last_col;
-    area.x = shown.x_origin, area.y = shown.y_origin;
+    // Cells are drawn at 100 % on a device zoomed by the page's scale, so positions on the
+    // paper are taken back by that scale.
+    const int cell_scale = static_cast<const _XLS_PAGE_PRINT&>(shown).scale;
+    const int64_t s = cell_scale > 0 && cell_scale < 10000 ? cell_scale : 10000;
+    int64_t gx = int64_t{shown.x_origin} * 10000 / s, gy = int64_t{shown.y_origin} * 10000 / s;
+    area.headings = sheet->print_headings;
+    if (area.headings) {
+      area.heading_width = PrintedHeadingWidth(book, sheet);
+      area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
+      gx += area.heading_width;
+      gy += area.heading_height;
+    }
+    area.x = Clamp(gx), area.y = Clamp(gy);
     const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;

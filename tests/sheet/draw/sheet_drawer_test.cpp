@@ -367,6 +367,28 @@ void DrawThroughViewer(SheetCanvas& c, double zoom) {
   job->DoEnd();
 }
 
+TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
+  for (int headings : {0, 1}) {
+    SheetCanvas c;
+    c.sheet->print_headings = static_cast<uint8_t>(headings);
+    c.sheet->print_grid = 0;
+    c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = 1, page->last_row = 1;
+    page->x_origin = page->y_origin = 100;
+    page->scale = 5000;  // the page's cells at half size
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100);
+    // Headings take 4 digits (192 units) and one row (108) at full size.
+    const int x = 100 + (headings ? 96 : 0), y = 100 + (headings ? 54 : 0);
+    EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
+    EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
+    EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
+    EXPECT_EQ(c.At(x - 5, y - 5), headings ? _XLS_DRAW_Hcy::kHeadingFill : kWhite) << headings;
+  }
+}
+
 TEST(SheetDrawer, SheetViewShowsHeadingsAndDropsGridlinesWhenZoomedOut) {
   for (double zoom : {100.0, 35.0}) {
     SheetCanvas c;
