@@ -60,6 +60,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       } else {
         text_->Fonts()->UseLocalFontLib(err);
       }
+      FontsMissing(err);
       if (*err) break;
       dc->DCFill(0xFFFFFF, err);
       if (!*err && !area_.page_view) DrawBackground(dc, err);
