@@ -374,6 +374,9 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     SheetCanvas c;
     c.sheet->print_headings = static_cast<uint8_t>(headings);
     c.sheet->print_grid = 0;
+    WindowInfo window;
+    window.show_grid = 1;  // on screen only
+    c.sheet->SetWindowInfo(window);
     c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
     Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
     page->last_col = 1, page->last_row = 1;
@@ -388,6 +391,10 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
     EXPECT_EQ(c.At(x - 5, y - 5), headings ? _XLS_DRAW_Hcy::kHeadingFill : kWhite) << headings;
+    int grid = 0;  // along the edge between A2 and B2
+    for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
+      for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;
+    EXPECT_EQ(grid, 0) << "the window's gridlines are not printed";
   }
 }
 
