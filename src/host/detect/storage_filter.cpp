@@ -19,7 +19,7 @@ constexpr StorageOpener kStorageOpeners[] = {
 
 const StorageOpener* Find(std::span<const StorageOpener> openers, std::u16string_view name) {
   for (const StorageOpener& opener : openers) {
-    if (opener.name == name) return &opener;
+    if (StorageNameEquals(opener.name, name)) return &opener;
   }
   return nullptr;
 }

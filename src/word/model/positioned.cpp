@@ -54,8 +54,13 @@ int _W_PICTURE_STYLE::Compare(_HASH_ITEM* other) {
   return std::memcmp(static_cast<const WPictureFields*>(this), &o, sizeof(WPictureFields)) == 0 ? 0 : -1;
 }
 
-int _W_PICTURE_STYLE::Width() const { return static_cast<int>(int64_t{dxaGoal} * mx / 1000 * 600 / 1440); }
-int _W_PICTURE_STYLE::Height() const { return static_cast<int>(int64_t{dyaGoal} * my / 1000 * 600 / 1440); }
+// The shown size: the natural size less the crops, scaled.
+int _W_PICTURE_STYLE::Width() const {
+  return static_cast<int>((int64_t{dxaGoal} - dxaCropLeft - dxaCropRight) * mx / 1000 * 600 / 1440);
+}
+int _W_PICTURE_STYLE::Height() const {
+  return static_cast<int>((int64_t{dyaGoal} - dyaCropTop - dyaCropBottom) * my / 1000 * 600 / 1440);
+}
 
 Ref<_W_KEEP_PARA> _W_KEEP_PARA::New(void* app, _W_BASE_PARA* para, int x, int y, int width, int height,
                                     int xcode, int ycode, int* err) {
