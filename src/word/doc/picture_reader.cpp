@@ -96,7 +96,10 @@ void _W_DOC::ReadShapeTables(int* err) {
     if (*err) return;
     dgg_->ReadingBefore(fib_->dggInfo.fc, fib_->dggInfo.lcb);
   }
-  keep_bytes_ = dgg_ || fspa_main_.Count() || fspa_headers_.Count();
+  // Inline pictures live in the "Data" stream, whose bytes are kept for them.
+  const bool inline_pictures = !DataBytes(&status).empty();
+  if (status == ERR_NO_MEMORY) return Fail(err, status);
+  keep_bytes_ = inline_pictures || dgg_ || fspa_main_.Count() || fspa_headers_.Count();
 }
 
 void _W_DOC::ReadDrawingStep(int* err) {
