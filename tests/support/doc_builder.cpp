@@ -486,6 +486,20 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     place(402, dop);
   }
 
+  // Shape anchors and the drawings.
+  if (!anchors_.empty()) {
+    Bytes plc;
+    for (const Anchor& a : anchors_) U32(plc, static_cast<uint32_t>(a.cp));
+    U32(plc, static_cast<uint32_t>(anchors_.back().cp + 1));
+    for (const Anchor& a : anchors_) {
+      for (int32_t v : {a.spid, a.left, a.top, a.right, a.bottom}) U32(plc, static_cast<uint32_t>(v));
+      U16(plc, a.flags);
+      U32(plc, 0);
+    }
+    place(474, plc);
+  }
+  place(554, drawings_);
+
   // Piece table.
   {
     Bytes plc;
@@ -530,6 +544,7 @@ Bytes DocBuilder::Build() {
   CompoundFileBuilder cf;
   cf.AddStream(u"WordDocument", main);
   cf.AddStream(u"1Table", table);
+  if (!data_.empty()) cf.AddStream(u"Data", data_);
   return cf.Build();
 }
 

@@ -282,6 +282,16 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   page_->AddDrawing(frame.get(), err);
 }
 
+void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!page_ || !object) return;
+  // A column laid out again meets its objects again.
+  _W_SPEC_DRAW_ARRAY* drawings = page_->Drawings();
+  for (int i = 0; drawings && i < drawings->Count(); ++i)
+    if (drawings->At(i) == object) return;
+  page_->AddDrawing(object, err);
+}
+
 // ---- Pages and columns ---------------------------------------------------------------------
 
 void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
