@@ -82,6 +82,7 @@ TEST(XlsViewer, OptionsAndPerSheetPageSettings) {
   EXPECT_EQ(_X_Func::FindXFStyle(nullptr, 0), nullptr);
   EXPECT_TRUE(_X_Func::IsUsePrintArea(nullptr));
   EXPECT_EQ(_X_Func::GetSheet(x, 1), v.book->SheetAt(1));
+  EXPECT_EQ(_X_Func::ThemeColor(x, ThemeRef{}), -1);
 }
 
 }  // namespace
