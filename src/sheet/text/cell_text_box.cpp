@@ -118,6 +118,22 @@ const CharMeasure* _XLS_CELL_TEXT::Measure(const _X_XF_STYLE* xf, int* err) {
   return *err ? nullptr : fonts_.get();
 }
 
+void _XLS_CELL_TEXT::CalcStringWidth(_XLS_FMT_STR* format, const _X_XF_STYLE* xf, int width, int scale,
+                                     int* err) {
+  *err = ERR_OK;
+  if (!format || (xf && (xf->wrap || xf->shrink))) return;
+  const int code = Alignment(xf);
+  int room = width;
+  if (code == CELL_H_LEFT || code == CELL_H_RIGHT || code == CELL_H_JUSTIFY)
+    room -= indent_;
+  else if (code == CELL_H_DISTRIBUTED)
+    room -= 2 * indent_;
+  font_scale_ = scale > 0 ? scale : kFullScale;
+  const CharMeasure* widths = Measure(xf, err);
+  if (*err) return;
+  format->SetMeasure(widths, static_cast<float>(room));
+}
+
 float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
   return fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
                            font_scale_, stacked_, err);

@@ -73,6 +73,10 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   // ---- measuring
   /// Sets the XF's font for measuring the next value with the formatter.
   const CharMeasure* Measure(const _X_XF_STYLE* xf, int* err);
+  /// Lets `format` measure its next value (after its `Close`) against the room of a cell
+  /// `width` wide drawn at `scale`, so that General text adapts and numbers too wide become
+  /// "#". Wrapped and shrink-to-fit formats are not measured.
+  void CalcStringWidth(_XLS_FMT_STR* format, const _X_XF_STYLE* xf, int width, int scale, int* err);
   /// Text width of [start, end) with each run in its own font (`font` for text outside runs).
   float CalcWidths(_X_FONT* font, int start, int end, int* err);
   /// The text width plus the indent, truncated; 0 for distributed text.

@@ -199,3 +199,22 @@ TEST(SheetPagination, TheViewerLaysOutThroughItsMakers) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, AHugeMergedAreaCreatesABoundedNumberOfCells) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  b.Text(s, 0, 0, u"top");
+  s->AddMergeCells(CellRange{0, kMaxSheetRows - 1, 0, kMaxSheetCols - 1}, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  int64_t cells = 0;
+  for (int i = 0; i < s->RowCount(); ++i) cells += static_cast<int64_t>(s->RowAt(i)->Cells().size());
+  EXPECT_LE(cells, _XLS_Aligner::kMaxMergeCells + 1);
+  EXPECT_EQ(s->FindExtra(0, 0)->merge.kind, MergeInfo::kOwner);
+  EXPECT_GT(b.Pages(), 0);
+}
+
+}  // namespace
+}  // namespace zq

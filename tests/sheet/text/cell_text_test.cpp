@@ -252,3 +252,27 @@ TEST(CellText, DrawsGlyphsAndDoubleUnderlinesInsideTheBox) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, MeasuredNumbersTooWideForTheirCellBecomeHashes) {
+  struct Case {
+    int room;
+    bool hashes;
+  } cases[] = {{100, true}, {5000, false}};
+  for (const Case& c : cases) {
+    Box box;
+    Owned<_XLS_FMT_STR> format = _XLS_FMT_STR::New(nullptr, &box.b.err);
+    format->Close();
+    box.text->CalcStringWidth(format.get(), box.b.XfAt(0), c.room, 10000, &box.b.err);
+    format->MakeString(nullptr, CellValue::Number(123456789), &box.b.err);
+    const auto units = format->Units();
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(std::all_of(units.begin(), units.end(), [](uint16_t u) { return u == '#'; }), c.hashes)
+        << c.room;
+  }
+}
+
+}  // namespace
+}  // namespace zq
