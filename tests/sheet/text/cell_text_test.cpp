@@ -276,3 +276,35 @@ TEST(CellText, MeasuredNumbersTooWideForTheirCellBecomeHashes) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, TextTurnedUpwardsStartsAtTheBottomOrEndsAtTheTop) {
+  Box box;
+  Canvas canvas(box, 2000, 2000);
+  const float tw = box.Width(u"abc");
+  const int x = 100, y = 100, w = 300, h = 1200;
+  struct Case {
+    int rotation, v_align;
+    float start;  // along the unrotated layout box, which is h long and centred on the cell
+  } cases[] = {
+      {90, XF_V_BOTTOM, 0},
+      {90, XF_V_TOP, h - tw},
+      {90, XF_V_CENTER, static_cast<float>(static_cast<int>((h - tw) / 2))},
+      {-90, XF_V_TOP, 0},
+  };
+  for (const Case& c : cases) {
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, c.v_align));
+    xf->SetRotate(c.rotation > 0 ? c.rotation : 90 - c.rotation);
+    box.Set(u"abc");
+    box.text->DrawText(canvas.dc.get(), xf, x, y, w, h, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    ASSERT_EQ(box.text->Placed().size(), 1u);
+    EXPECT_EQ(box.text->Placed()[0].rotation, c.rotation);
+    EXPECT_NEAR(box.text->Placed()[0].x, x + (w - h) / 2 + c.start, 1) << c.rotation << " " << c.v_align;
+  }
+}
+
+}  // namespace
+}  // namespace zq
