@@ -93,6 +93,13 @@ int _XLS_CELL_Merger::OwnWidth(int col) const { return sheet_->ColPixel(col, kFu
 bool _XLS_CELL_Merger::Do_Merge(_Xls_Sheet* sheet, int row, int col, int* err) {
   *err = ERR_OK;
   const XlsCell* cell = sheet ? sheet->FindCell(row, col) : nullptr;
+  if (!cell) return false;
+  // A kept formula is evaluated on first use: its value may be text.
+  if (cell->Has(XlsCell::kExtra)) {
+    if (_X_WORKBOOK* book = _X_Func::Book(viewer_)) book->Evaluate(sheet, row, col, err);
+    if (*err) return false;
+    cell = sheet->FindCell(row, col);
+  }
   if (!cell || sheet->Value(row, *cell).kind != CellValue::kText) return false;
   if (const CellExtra* extra = sheet->FindExtra(row, col); extra && extra->merge.kind) return false;
   _X_XF_STYLE* xf = _X_Func::FindXFStyle(viewer_, CellXf(sheet, *cell));
@@ -100,26 +107,33 @@ bool _XLS_CELL_Merger::Do_Merge(_Xls_Sheet* sheet, int row, int col, int* err) {
   sheet_ = sheet;
   row_ = row;
   col_ = col;
-  text_width_ = CellTextWidth(sheet, row, *cell, err);
-  if (*err) return false;
-  const int own = OwnWidth(col);
-  if (own == 0 || own >= text_width_) return false;
   const Shape shape = xf->h_align == XF_H_CENTER          ? kCenter
                       : xf->h_align == XF_H_RIGHT         ? kRight
                       : xf->h_align == XF_H_CENTER_ACROSS ? kAcross
                                                           : kLeft;
+  // Dense tables leave no room: look before measuring.
+  const bool room_left = col > 0 && IsBlank(col - 1);
+  const bool room_right = col + 1 < kMaxSheetCols && IsBlank(col + 1);
+  if (shape == kLeft ? !room_right : shape == kRight ? !room_left : !room_left && !room_right) return false;
+  text_width_ = CellTextWidth(sheet, row, *cell, err);
+  if (*err) return false;
+  const int own = OwnWidth(col);
+  if (own == 0 || own >= text_width_) return false;
   const bool done = Spill(shape, err);
   if (done && !*err) sheet->Changed();
   return done && !*err;
 }
 
+bool _XLS_CELL_Merger::IsBlank(int col) const {
+  if (sheet_->FindMergeIndex(row_, col) >= 0) return false;
+  if (const CellExtra* extra = sheet_->FindExtra(row_, col); extra && extra->merge.kind) return false;
+  const XlsCell* cell = sheet_->FindCell(row_, col);
+  return !cell || cell->IsBlank();
+}
+
 XlsCell* _XLS_CELL_Merger::BlankNeighbour(int col, int* err) {
-  if (col < 0 || col >= kMaxSheetCols) return nullptr;
   // A cell of a merged area or of another overflow is taken, whatever it holds.
-  if (sheet_->FindMergeIndex(row_, col) >= 0) return nullptr;
-  if (const CellExtra* extra = sheet_->FindExtra(row_, col); extra && extra->merge.kind) return nullptr;
-  XlsCell* cell = sheet_->FindCell(row_, col);
-  if (cell) return cell->IsBlank() ? cell : nullptr;
+  if (col < 0 || col >= kMaxSheetCols || !IsBlank(col)) return nullptr;
   return sheet_->GetCell(row_, col, err);
 }
 

@@ -55,7 +55,9 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
  private:
   enum Shape { kLeft, kRight, kCenter, kAcross };
   bool Spill(Shape shape, int* err);
-  /// Whether the neighbour at `col` is blank; it is created when absent (col < 0: never).
+  /// Whether the cell at `col` of the row holds nothing and belongs to no area.
+  bool IsBlank(int col) const;
+  /// The neighbour at `col` when it is blank, created when absent; null otherwise.
   XlsCell* BlankNeighbour(int col, int* err);
   void Cover(int col, int area_offset, int box_offset, int* err);
   int OwnWidth(int col) const;

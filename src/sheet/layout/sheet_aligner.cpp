@@ -25,6 +25,7 @@ void _XLS_Aligner::BeginCellPass(int first_row, int row_end) {
   row_end_ = row_end;
   merge_index_ = 0;
   merge_row_ = -1;
+  merge_made_ = 0;
   row_index_ = sheet_->RowLowerBound(first_row);
   col_ = 0;
   changed_ = false;
@@ -48,6 +49,7 @@ bool _XLS_Aligner::MergeStep(int* counter, int* err) {
   for (int c = area.first_col; c <= last_col && !*err; ++c) {
     // Where areas overlap, the first in file order wins.
     if (sheet_->FindMergeIndex(r, c) != index) continue;
+    if (!sheet_->FindCell(r, c) && merge_made_++ >= kMaxMergeCells) continue;
     if (AttachMergedArea(sheet_, r, c, index, err)) {
       changed_ = true;
       if (XlsCell* cell = sheet_->FindCell(r, c)) cell->flags |= XlsCell::kAligned;

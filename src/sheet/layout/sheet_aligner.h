@@ -23,6 +23,8 @@ class _XLS_Aligner : public _ALIGN_Hcy {
   /// column: a merge over a whole column or row is formatting, not content.
   static constexpr int kMaxMergeRows = 4096;
   static constexpr int kMaxMergeCols = 256;
+  /// Cells a sheet's merged areas may create where the file has none.
+  static constexpr int kMaxMergeCells = 1 << 16;
 
   void Construct(_VIEWER* viewer, int* err);
   void destruct() override;
@@ -56,6 +58,7 @@ class _XLS_Aligner : public _ALIGN_Hcy {
   Owned<_XLS_CELL_Merger> merger_;
   int merge_index_ = 0;  // next merged area
   int merge_row_ = -1;   // next row of it
+  int merge_made_ = 0;   // cells created for merged areas
   int first_row_ = 0;
   int row_index_ = 0;  // index in the sheet's rows
   int col_ = 0;        // next column in the current row

@@ -167,3 +167,54 @@ TEST(SheetPagination, SheetViewMakesOnePagePerVisibleSheet) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, TheViewerLaysOutThroughItsMakers) {
+  SheetBook b;
+  b.Number(b.AddSheet(), 0, 0, 1);
+  _Xls_Sheet* second = b.AddSheet();
+  b.Number(second, 4, 3, 1);
+  SheetJobMakers makers;
+  makers.layout = NewSheetLayout;
+  makers.restart = RestartSheetLayout;
+  makers.page_cells = SheetPageCells;
+  b.viewer->SetJobMakers(makers);
+  b.viewer->SetSheetViewMode(1);
+  b.viewer->SetDocFlag(DOC_FLAG_READ_DONE);
+  int err = 0;
+  b.viewer->AlignStart(&err);
+  for (int i = 0; i < 1000 && !b.viewer->IsAlignDone(); ++i) b.viewer->DoProgress(&err);
+  ASSERT_TRUE(b.viewer->IsAlignDone());
+  ASSERT_EQ(b.Pages(), 2);
+  int sheet = -1;
+  CellRange cells;
+  ASSERT_TRUE(SheetPageCells(b.viewer.get(), 2, &sheet, &cells));
+  EXPECT_EQ(sheet, 1);
+  EXPECT_EQ(cells.last_row, 4);
+  EXPECT_EQ(cells.last_col, 3);
+  EXPECT_FALSE(SheetPageCells(b.viewer.get(), 3, &sheet, &cells));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, AHugeMergedAreaCreatesABoundedNumberOfCells) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  b.Text(s, 0, 0, u"top");
+  s->AddMergeCells(CellRange{0, kMaxSheetRows - 1, 0, kMaxSheetCols - 1}, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  int64_t cells = 0;
+  for (int i = 0; i < s->RowCount(); ++i) cells += static_cast<int64_t>(s->RowAt(i)->Cells().size());
+  EXPECT_LE(cells, _XLS_Aligner::kMaxMergeCells + 1);
+  EXPECT_EQ(s->FindExtra(0, 0)->merge.kind, MergeInfo::kOwner);
+  EXPECT_GT(b.Pages(), 0);
+}
+
+}  // namespace
+}  // namespace zq
