@@ -53,4 +53,8 @@ constexpr int kFieldDepth = 64;
 /// a keyword, a target or picture and a few switches; the rest of a longer one is still hidden.
 constexpr int kFieldInstruction = 4096;
 
+/// Binary workbooks: substreams nested in a sheet (an embedded chart and what it holds). Real
+/// files nest one level; deeper nesting is damage and ends the sheet.
+constexpr int kSubstreamDepth = 8;
+
 }  // namespace zq::limits

@@ -156,6 +156,10 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
   EXPECT_EQ(comment_text->first_cp, 0);
   const _W_BASE_PARA* main = doc->Story(kStoryMain)->FirstPara();
   EXPECT_EQ(main->first_cp, comment_text->end_cp);
+  // Each story keeps its own runs.
+  ASSERT_TRUE(doc->Story(kStoryMain)->FirstRun());
+  EXPECT_EQ(doc->Story(kStoryMain)->FirstRun()->cp, main->first_cp);
+  EXPECT_EQ(doc->Story(kStoryComments)->LastRun()->cp, comment_text->end_cp - 1);
   EXPECT_EQ(Blocks(main),
             std::vector<std::string>{"ab<5><2><2><19>HYPERLINK \"http://example.com/\"<20>x<21><13>"});
   const _W_ANT* comment = doc->Comments().Find(main->first_cp + 2);

@@ -281,6 +281,9 @@ void _7_W_Para_P_Hcy::ParseFrame(const _XML_Element_Tag* tag) {
 void _W_Para_Style_Hcy::BeginPara(int* err) {
   _7_W_Para_P_Hcy::Begin(props_->ParaBase(nullptr), err);
   if (*err) return;
+  // The indent flags of a body paragraph tell its own indents, which win over its list
+  // level's; those of its styles do not.
+  Result()->grfIndSet = 0;
   style_ = nullptr;
   run_base_ = Ref<_W_CHAR_STYLE>(props_->RunBase(nullptr));
 }

@@ -93,7 +93,8 @@ class _7_W_Para_P_Hcy : public _XML_Prog_Hcy {
 
 /// "w:pPr" of a body paragraph. Besides the paragraph's properties it tells what its runs start
 /// from (the run properties of its style, else of the default paragraph style, else the
-/// document defaults) and the run properties of its mark, which apply to the mark alone.
+/// document defaults) and the run properties of its mark, which apply to the mark alone. Its
+/// indent flags (`grfIndSet`) tell only the indents the paragraph states itself.
 class _W_Para_Style_Hcy final : public _7_W_Para_P_Hcy {
  public:
   static Ref<_W_Para_Style_Hcy> New(void* app, _7_W_PROPS* props, int* err) {

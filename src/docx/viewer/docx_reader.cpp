@@ -64,6 +64,9 @@ bool _7_W_DOC::StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err) 
     *err = ERR_OK;
     return false;
   }
+  // A part read to its end gives back the relationship table and the story it borrowed.
+  if (!*err) part->ClosePart();
+  begun_ = false;
   return !*err;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/storage/compound_file.h"
 #include "framework/reader/doc_reader.h"
+#include "sheet/xls/xls_doc.h"
 #include "word/doc/doc_reader.h"
 
 namespace zq {
@@ -10,16 +11,27 @@ namespace {
 // One line per stream name; a family adds its opener to its line once it is built.
 constexpr StorageOpener kStorageOpeners[] = {
     {u"WordDocument", StreamRole::kMain, &_W_DOC::Open},
-    {u"Workbook", StreamRole::kMain, nullptr},
+    {u"Workbook", StreamRole::kMain, &_XLS_DOC::Open},
     {u"PowerPoint Document", StreamRole::kMain, nullptr},
-    {u"Book", StreamRole::kMainOrLater, nullptr},
+    {u"Book", StreamRole::kMainOrLater, &_XLS_DOC::Open},
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},
 };
 
+/// Compound-file names compare without regard to case ("BOOK" is a "Book" stream).
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i] >= u'a' && a[i] <= u'z' ? a[i] - 32 : a[i];
+    const char16_t y = b[i] >= u'a' && b[i] <= u'z' ? b[i] - 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
 const StorageOpener* Find(std::span<const StorageOpener> openers, std::u16string_view name) {
   for (const StorageOpener& opener : openers) {
-    if (StorageNameEquals(opener.name, name)) return &opener;
+    if (SameName(opener.name, name)) return &opener;
   }
   return nullptr;
 }

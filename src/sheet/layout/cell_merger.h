@@ -15,13 +15,13 @@
 #pragma once
 
 #include "base/objects/object.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/layout/cell_font.h"
 #include "sheet/model/sheet.h"
 
 namespace zq {
 
 class _VIEWER;
-class _XLS_CELL_FONT;
-class _XLS_FMT_STR;
 
 /// The distance from the alignment box's left edge to the overflow owner's left edge.
 inline int WrapBoxOffset(const MergeInfo& m) {
@@ -55,7 +55,9 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
  private:
   enum Shape { kLeft, kRight, kCenter, kAcross };
   bool Spill(Shape shape, int* err);
-  /// Whether the neighbour at `col` is blank; it is created when absent (col < 0: never).
+  /// Whether the cell at `col` of the row holds nothing and belongs to no area.
+  bool IsBlank(int col) const;
+  /// The neighbour at `col` when it is blank, created when absent; null otherwise.
   XlsCell* BlankNeighbour(int col, int* err);
   void Cover(int col, int area_offset, int box_offset, int* err);
   int OwnWidth(int col) const;

@@ -55,6 +55,11 @@ class _X_Func final {
     const _X_WORKBOOK* b = Book(viewer);
     return b ? b->FindXF(id) : nullptr;
   }
+  /// Null for -1, an unknown id, and workbooks without differential formats.
+  static _X_XF_STYLE* FindDXFStyle(_VIEWER* viewer, int id) {
+    const _X_WORKBOOK* b = Book(viewer);
+    return b ? b->FindDXF(id) : nullptr;
+  }
   static _X_FONT* FindFontStyle(_VIEWER* viewer, int id) {
     const _X_WORKBOOK* b = Book(viewer);
     return b ? b->FindFont(id) : nullptr;
@@ -83,6 +88,10 @@ class _X_Func final {
   static _Xls_Sheet* GetXtiSheet(_VIEWER* viewer, int index) {
     const _X_WORKBOOK* b = Book(viewer);
     return b ? b->XtiSheet(index) : nullptr;
+  }
+  /// A table style's theme colour as the viewer's theme gives it; -1 for none.
+  static int ThemeColor(_VIEWER* viewer, ThemeRef colour) {
+    return viewer && !colour.None() ? viewer->Theme_Color(colour.token, colour.variant) : -1;
   }
   /// Registers a header or footer font; -1 for other viewers.
   static int Add_Header_FontStyle(_VIEWER* viewer, Ref<_X_FONT> font, int* err) {

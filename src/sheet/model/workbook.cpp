@@ -29,6 +29,7 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   void* a = app();
   fonts_.SetApp(a);
   xfs_.SetApp(a);
+  dxfs_.SetApp(a);
   lines_.SetApp(a);
   line_list_.SetApp(a);
   borders_.SetApp(a);
@@ -102,6 +103,17 @@ void _X_WORKBOOK::AddXF(Ref<_X_XF_STYLE> xf, int* err) {
 
 _X_XF_STYLE* _X_WORKBOOK::FindXF(int id) const {
   const Ref<_X_XF_STYLE>* x = xfs_.At(id);
+  return x ? x->get() : nullptr;
+}
+
+void _X_WORKBOOK::AddDXF(Ref<_X_XF_STYLE> dxf, int* err) {
+  if (!dxf) return Fail(err, ERR_BAD_ARGUMENT);
+  const int id = dxf->id;
+  PutById(&dxfs_, id, std::move(dxf), err);
+}
+
+_X_XF_STYLE* _X_WORKBOOK::FindDXF(int id) const {
+  const Ref<_X_XF_STYLE>* x = dxfs_.At(id);
   return x ? x->get() : nullptr;
 }
 

@@ -108,6 +108,10 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   void AddXF(Ref<_X_XF_STYLE> xf, int* err);
   _X_XF_STYLE* FindXF(int id) const;
   int XFCount() const { return xfs_.Size(); }
+  /// Differential formats (the "dxfs" of Office Open XML workbooks) by id: partial formats
+  /// that tables and conditional formats lay over a cell's own. Binary workbooks have none.
+  void AddDXF(Ref<_X_XF_STYLE> dxf, int* err);
+  _X_XF_STYLE* FindDXF(int id) const;
   /// The shared object equal to the one given (which is registered when new).
   Ref<_X_BORDER_STYLE> InternBorderLine(Ref<_X_BORDER_STYLE> line, int* err);
   Ref<_X_BORDERS_7> AddXBorder(Ref<_X_BORDERS_7> borders, int* err);
@@ -256,6 +260,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   WorkbookSettings settings_;
   Array<Ref<_X_FONT>> fonts_;                      // by id
   Array<Ref<_X_XF_STYLE>> xfs_;                    // by id
+  Array<Ref<_X_XF_STYLE>> dxfs_;                   // by id
   HashMap<uint64_t, Ref<_X_BORDER_STYLE>> lines_;  // by key; equal keys chain through `Same`
   Array<Ref<_X_BORDER_STYLE>> line_list_;
   Array<Ref<_X_BORDERS_7>> borders_;

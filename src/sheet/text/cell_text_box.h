@@ -73,6 +73,10 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   // ---- measuring
   /// Sets the XF's font for measuring the next value with the formatter.
   const CharMeasure* Measure(const _X_XF_STYLE* xf, int* err);
+  /// Lets `format` measure its next value (after its `Close`) against the room of a cell
+  /// `width` wide drawn at `scale`, so that General text adapts and numbers too wide become
+  /// "#". Wrapped and shrink-to-fit formats are not measured.
+  void CalcStringWidth(_XLS_FMT_STR* format, const _X_XF_STYLE* xf, int width, int scale, int* err);
   /// Text width of [start, end) with each run in its own font (`font` for text outside runs).
   float CalcWidths(_X_FONT* font, int start, int end, int* err);
   /// The text width plus the indent, truncated; 0 for distributed text.
@@ -116,10 +120,13 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void SetFont(_X_FONT* font, int* err);
   Metrics LineMetrics(_X_FONT* font, int start, int end, int* err);
   int WordEnd(int start, bool* gap) const;
-  void DrawRun(_DC* dc, _X_FONT* base, float x, int y, int start, int end, int* err);
+  /// Draws [start, end) from x on `baseline`, run by run; answers the x after it.
+  float DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err);
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
-  void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool fill, int* err);
+  void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
+  void RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px, int* py) const;
+  void BeginRotation(_DC* dc, int x, int y, int w, int h);
   void Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err);
 
   _VIEWER* viewer_ = nullptr;
@@ -137,6 +144,8 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   int indent_ = 0;
   int rotation_ = 0;
   bool stacked_ = false;
+  int rot_cx_ = 0, rot_cy_ = 0;  // the rotation centre
+  double rot_sin_ = 0, rot_cos_ = 1;
 };
 
 }  // namespace zq

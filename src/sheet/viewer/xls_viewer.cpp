@@ -3,14 +3,38 @@
 #include <algorithm>
 
 #include "framework/jobs/align_progress.h"
+#include "sheet/draw/sheet_drawer.h"
 #include "sheet/format/builtin_formats.h"
+#include "sheet/layout/align_job.h"
+#include "sheet/layout/sheet_page.h"
 
 namespace zq {
+
+namespace {
+
+// The jobs of the page and drawing packages.
+Ref<_ALIGN_PROGRESS> NewLayout(void* app, _VIEWER* viewer, int print_sheet, int* err) {
+  Ref<_XLS_ALIGN_PROGRESS> job = _XLS_ALIGN_PROGRESS::New(app, viewer, print_sheet, err);
+  return Ref<_ALIGN_PROGRESS>(job.get());
+}
+
+void RestartLayout(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
+  *err = ERR_OK;
+  static_cast<_XLS_ALIGN_PROGRESS*>(job)->StartWithPage(print_sheet);
+}
+
+Ref<_DRAW_PROGRESS> NewDrawing(void* app, _DC* dc, _VIEWER* viewer, int* err) {
+  Ref<_XLS_DRAW_PROGRESS> job = _XLS_DRAW_PROGRESS::New(app, dc, viewer, err);
+  return Ref<_DRAW_PROGRESS>(job.get());
+}
+
+}  // namespace
 
 void _XLS_VIEWER::Construct(int* err) {
   MSConstruct(err);
   if (*err) return;
   book_ = _X_WORKBOOK::New(app(), this, WorkbookFormat::Xls(), err);
+  makers_ = {&NewLayout, &RestartLayout, &NewDrawing};
 }
 
 void _XLS_VIEWER::destruct() {
@@ -96,8 +120,11 @@ Ref<_DRAW_PROGRESS> _XLS_VIEWER::Create_DrawProgress(int* err) {
 }
 
 bool _XLS_VIEWER::PageCells(int page, int* sheet, CellRange* cells) {
-  if (makers_.page_cells) return makers_.page_cells(this, page, sheet, cells);
-  return false;
+  const _XLS_PAGE* p = _XLS_PAGE::Of(GetPage(page));
+  if (!p || !p->Sheet()) return false;
+  *sheet = book_->SheetIndex(p->Sheet());
+  *cells = {p->first_row, p->last_row, p->first_col, p->last_col};
+  return *sheet >= 0;
 }
 
 int _XLS_VIEWER::CapturePageFirstLine(int page, uint16_t* text, int size, int* err) {

@@ -21,9 +21,6 @@ struct SheetJobMakers {
   void (*restart)(_ALIGN_PROGRESS* job, int print_sheet, int* err) = nullptr;
   /// A drawing job for `dc` (null: a job without a device).
   Ref<_DRAW_PROGRESS> (*drawing)(void* app, _DC* dc, _VIEWER* viewer, int* err) = nullptr;
-  /// The sheet (index among the workbook's sheets) and cell range of a laid-out page (from 1,
-  /// -1 the current one); false without that page.
-  bool (*page_cells)(_VIEWER* viewer, int page, int* sheet, CellRange* cells) = nullptr;
 };
 
 class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
@@ -108,6 +105,8 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   void ForSheets(int sheet, int* err, F&& apply);
   /// Stops drawing, search and layout and drops the pages, before a new layout.
   void ResetLayout();
+  /// The sheet (index among the workbook's sheets) and cell range of a laid-out page (from 1,
+  /// -1 the current one); false without that page.
   bool PageCells(int page, int* sheet, CellRange* cells);
 
   Owned<_X_WORKBOOK> book_;

@@ -163,6 +163,19 @@ TEST_F(ParaPropsTest, BodyParagraphKeepsTheMarkApart) {
   EXPECT_EQ(ppr->MarkCharStyle()->hps, 28);
   EXPECT_TRUE(ppr->MarkDeleted());
 
+  // Indents of styles leave a list paragraph to its level's; its own win.
+  Ref<_W_PARA_STYLE> indented = _W_PARA_STYLE::New(nullptr, &err_);
+  indented->dxaLeft = 100;
+  indented->grfIndSet = 1;
+  doc_->SetBaseStyles(nullptr, indented);
+  ppr->BeginPara(&err_);
+  ASSERT_EQ(Feed(ppr.get(), "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr>"), ERR_OK);
+  EXPECT_EQ(ppr->Result()->dxaLeft, 100);
+  EXPECT_EQ(ppr->Result()->grfIndSet, 0);
+  ppr->BeginPara(&err_);
+  ASSERT_EQ(Feed(ppr.get(), "<w:pPr><w:ind w:firstLine=\"0\"/></w:pPr>"), ERR_OK);
+  EXPECT_EQ(ppr->Result()->grfIndSet, 2);
+
   // Without a style, runs start from the document defaults.
   ppr->BeginPara(&err_);
   ASSERT_EQ(Feed(ppr.get(), "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"), ERR_OK);

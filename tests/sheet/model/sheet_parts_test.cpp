@@ -66,6 +66,15 @@ TEST(TableStyles, RegionsGiveFillsTextAndBorderColours) {
   EXPECT_EQ(t->BorderColor(12, 2, 0), (ThemeRef{ThemeRef::kDk1, 0}));
   EXPECT_EQ(t->BorderColor(12, 3, 0), (ThemeRef{ThemeRef::kLt1, 0}));
   int dxf = 0, edge = 0;
+  // The table's own lines come from its differential formats.
+  Book b;
+  Ref<_X_XF_STYLE> header = _X_XF_STYLE::New(nullptr, &err);
+  header->id = 7;
+  _X_XF_STYLE* header_dxf = header.get();
+  b.book->AddDXF(std::move(header), &err);
+  EXPECT_EQ(b.book->FindDXF(7), header_dxf);
+  EXPECT_EQ(b.book->FindDXF(-1), nullptr);
+  EXPECT_EQ(b.book->FindDXF(8), nullptr);
   t->header_border_dxf = 7;
   t->totals_border_dxf = 8;
   EXPECT_TRUE(t->BorderSource(10, 3, 3, &dxf, &edge));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/layout/sheet_page.h"
 #include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
 
@@ -82,6 +83,7 @@ TEST(XlsViewer, OptionsAndPerSheetPageSettings) {
   EXPECT_EQ(_X_Func::FindXFStyle(nullptr, 0), nullptr);
   EXPECT_TRUE(_X_Func::IsUsePrintArea(nullptr));
   EXPECT_EQ(_X_Func::GetSheet(x, 1), v.book->SheetAt(1));
+  EXPECT_EQ(_X_Func::ThemeColor(x, ThemeRef{}), -1);
 }
 
 }  // namespace
@@ -196,8 +198,6 @@ TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
   Viewer v;
   _XLS_VIEWER* x = v.viewer.get();
   int err = 0;
-  x->AlignStart(&err);
-  EXPECT_EQ(err, ERR_FAILED);  // no page package
   Jobs::made.clear();
   Jobs::restarted.clear();
   x->SetJobMakers({&Jobs::Layout, &Jobs::Restart, nullptr});
@@ -227,7 +227,30 @@ TEST(XlsViewer, LayoutRunsThroughThePagePackagesJobs) {
   x->SetSheetViewMode(1);
   EXPECT_EQ(Jobs::restarted.size(), 2u);
   Ref<_DRAW_PROGRESS> none = x->Create_DrawProgress(&err);
-  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(err, ERR_FAILED);  // these makers draw nothing
+  x->SetJobMakers({});
+  x->StopAligning(&err);
+  Viewer fresh;
+  fresh.viewer->SetJobMakers({});
+  fresh.viewer->AlignStart(&err);
+  EXPECT_EQ(err, ERR_FAILED);  // without a page package nothing is laid out
+}
+
+TEST(XlsViewer, LaysOutWithThePagePackageByDefault) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  v.book->SheetAt(0)->AddCell(0, XlsCell::Number(0, -1, 1), &v.err);
+  for (int i = 0; i < 2; ++i) v.book->SheetAt(i)->SetComplete();
+  int err = 0;
+  x->AlignStart(&err);
+  ASSERT_EQ(err, 0);
+  for (int i = 0; i < 200 && !x->IsAlignDone(); ++i) x->DoProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(x->IsAligning() || x->IsAlignDone()) << x->PageCount();
+  EXPECT_EQ(x->PageCount(), 2);  // sheet view: one page per visible sheet
+  Ref<_DRAW_PROGRESS> job = x->Create_DrawProgress(&err);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(job);
 }
 
 TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
@@ -248,15 +271,14 @@ TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
   text(3, 2, u"Total");
   text(3, 1, u"Left");
   s->AddCell(2, XlsCell::Number(2, -1, 7), &v.err);
-  struct Pages {
-    static bool Cells(_VIEWER*, int page, int* sheet, CellRange* cells) {
-      if (page != 2) return false;
-      *sheet = 1;
-      *cells = {2, 9, 2, 4};  // rows 3-10, columns C-E
-      return true;
-    }
-  };
-  x->SetJobMakers({nullptr, nullptr, nullptr, &Pages::Cells});
+  // Page 1 shows the first sheet, page 2 rows 3-10 and columns C-E of the second.
+  for (int i = 0; i < 2; ++i) {
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, v.book->SheetAt(i), 2, 2, &v.err);
+    page->last_row = 9;
+    page->last_col = 4;
+    x->AddPage(std::move(page), &v.err);
+  }
+  ASSERT_EQ(v.err, 0);
   uint16_t buffer[8];
   int err = 0;
   EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 1, &err), 0);

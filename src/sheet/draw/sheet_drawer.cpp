@@ -1,0 +1,431 @@
+#include "sheet/draw/sheet_drawer.h"
+
+#include <algorithm>
+
+#include "framework/viewer/viewer.h"
+#include "sheet/model/cell_paint.h"
+#include "sheet/model/facade.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kZoom = 10000;  // the drawer works at 100 %; page scaling is the device's zoom
+constexpr int kRowsPerCall = 2;
+
+/// A diagonal's flags: bit 0 top-left to bottom-right, bit 1 bottom-left to top-right.
+constexpr int kDiagonalDown = 1, kDiagonalUp = 2;
+
+/// The distance from an overflow owner's text box to its own left edge (the box is the whole
+/// area when the text is centred across it, else the owner's own column).
+int TextBoxOffset(const MergeInfo& m) { return m.kind == MergeInfo::kWrapOwner && m.c == m.a ? m.b : 0; }
+
+int Clamp(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+
+}  // namespace
+
+void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* err) {
+  viewer_ = viewer;
+  book_ = _X_Func::Book(viewer);
+  area_ = area;
+  if (!area_.sheet) book_ = nullptr;
+  path_ = _PATH::New(app(), err);
+}
+
+_DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  switch (state_) {
+    case State::kStart:
+      if (!area_.sheet || !book_ || !dc) {
+        state_ = State::kFailed;
+        return Fail(err, ERR_FAILED, this);
+      }
+      // References without a sheet read the sheet being drawn.
+      book_->SetCurrentSheet(area_.sheet);
+      dc->DCFill(0xFFFFFF, err);
+      if (*err) break;
+      row_ = area_.first_row;
+      y_ = area_.y;
+      state_ = area_.first_row <= area_.last_row && area_.first_col <= area_.last_col ? State::kRows
+                                                                                      : State::kExtras;
+      return this;
+    case State::kRows: {
+      int drawn = 0;
+      while (row_ <= area_.last_row && drawn < kRowsPerCall && !*err) {
+        if (area_.sheet->RowPixel(row_, kZoom) > 0) ++drawn;
+        DrawRow(dc, row_, counter, err);
+        ++row_;
+      }
+      if (*err) break;
+      if (row_ > area_.last_row) state_ = State::kExtras;
+      return this;
+    }
+    case State::kExtras:
+      DrawExtras(dc, err);
+      if (*err) break;
+      ++*counter;
+      state_ = State::kDone;
+      [[fallthrough]];
+    case State::kDone: {
+      _DRAW_Hcy* parent = Parent();
+      Release();
+      return parent;
+    }
+    case State::kFailed:
+      return Fail(err, ERR_FAILED, this);
+  }
+  state_ = State::kFailed;
+  return this;
+}
+
+// ---- Rows and cells
+
+void _XLS_DRAW_Hcy::DrawRow(_DC* dc, int row, int* counter, int* err) {
+  const int h = area_.sheet->RowPixel(row, kZoom);
+  if (h <= 0) return;
+  // Fills, texts and marks of the whole row first, then its borders, so that a border is
+  // never covered by the fill of its right-hand neighbour.
+  for (int pass = 0; pass < 2 && !*err; ++pass) {
+    int x = area_.x;
+    for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
+      const int w = area_.sheet->ColPixel(col, kZoom);
+      if (w <= 0) continue;
+      if (pass == 0) {
+        DrawCell(dc, row, col, x, y_, w, h, err);
+        ++*counter;
+      } else {
+        DrawCellBorder(dc, row, col, x, y_, w, h, err);
+      }
+      x = Clamp(int64_t{x} + w);
+    }
+  }
+  y_ = Clamp(int64_t{y_} + h);
+}
+
+_X_XF_STYLE* _XLS_DRAW_Hcy::XfOf(int row, int col) const {
+  const XlsCell* cell = area_.sheet->FindCell(row, col);
+  const int xf = cell && cell->Xf() >= 0 ? cell->Xf() : area_.sheet->IdxFe(col);
+  return xf >= 0 ? book_->FindXF(xf) : nullptr;
+}
+
+_XLS_DRAW_Hcy::CellBoxes _XLS_DRAW_Hcy::Boxes(int row, int col, int x, int y, int w, int h) const {
+  CellBoxes b{x, y, w, h, x, y, w, h, x, w, row, col, row, col, MergeInfo::kNone};
+  const CellExtra* extra = area_.sheet->FindExtra(row, col);
+  if (!extra) return b;
+  const MergeInfo& m = extra->merge;
+  b.kind = m.kind;
+  switch (m.kind) {
+    case MergeInfo::kOwner:
+      b.aw = b.tw = m.a;
+      b.ah = m.b;
+      break;
+    case MergeInfo::kRef: {
+      const CellExtra* owner = area_.sheet->FindExtra(m.owner_row, m.owner_col);
+      if (!owner || owner->merge.kind != MergeInfo::kOwner) return b;
+      b.ax = b.tx = Clamp(int64_t{x} - m.a);
+      b.ay = Clamp(int64_t{y} - m.b);
+      b.aw = b.tw = owner->merge.a;
+      b.ah = owner->merge.b;
+      b.fill_row = b.text_row = m.owner_row;
+      b.fill_col = b.text_col = m.owner_col;
+      break;
+    }
+    case MergeInfo::kWrapOwner:
+      b.ax = Clamp(int64_t{x} - m.b);
+      b.aw = m.a;
+      b.tx = Clamp(int64_t{x} - TextBoxOffset(m));
+      b.tw = m.c;
+      break;
+    case MergeInfo::kWrapRef: {
+      const CellExtra* owner = area_.sheet->FindExtra(m.owner_row, m.owner_col);
+      if (!owner || owner->merge.kind != MergeInfo::kWrapOwner) return b;
+      b.ax = Clamp(int64_t{x} - m.a);
+      b.aw = owner->merge.a;
+      b.tx = Clamp(int64_t{x} - m.b);
+      b.tw = owner->merge.c;
+      b.text_row = m.owner_row;
+      b.text_col = m.owner_col;
+      break;
+    }
+    default:
+      break;
+  }
+  return b;
+}
+
+void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err) {
+  if (!dc->TestClip(x, y, w, h)) return;
+  const CellBoxes b = Boxes(row, col, x, y, w, h);
+  const int clip = dc->InsertClip(x, y, w, h, err);
+  if (*err) return;
+  DrawShade(dc, b, err);
+  if (!*err) DrawDiagonals(dc, b, err);
+  if (!*err) DrawMarks(dc, b, row, col, err);
+  dc->ReleaseClip(clip);
+}
+
+void _XLS_DRAW_Hcy::DrawShade(_DC* dc, const CellBoxes& b, int* err) {
+  _X_XF_STYLE* xf = XfOf(b.fill_row, b.fill_col);
+  if (!xf || !xf->fill || xf->fill->IsNull(viewer_)) return;
+  // The fill frame spans the whole area, so gradients and patterns run on across it.
+  dc->SetDrawXYHint(b.ax, b.ay, b.ax + b.aw, b.ay, b.ax, b.ay + b.ah);
+  SetFillPalette(dc, viewer_, xf->fill.get(), book_->ColorTable(), err);
+  if (!*err) FillRect(dc, b.x, b.y, b.w, b.h, err);
+  dc->SetClientXYHint();
+}
+
+void _XLS_DRAW_Hcy::DrawDiagonals(_DC* dc, const CellBoxes& b, int* err) {
+  _X_XF_STYLE* xf = XfOf(b.fill_row, b.fill_col);
+  if (!xf || !xf->borders || !xf->borders->diagonal) return;
+  _X_BORDER_STYLE* line = xf->borders->Line(_X_BORDERS_7::kDiagonal);
+  if (!line || line->style == BORDER_NONE) return;
+  const bool merged = b.kind == MergeInfo::kOwner || b.kind == MergeInfo::kRef;
+  const int x = merged ? b.ax : b.x, y = merged ? b.ay : b.y;
+  const int w = merged ? b.aw : b.w, h = merged ? b.ah : b.h;
+  SetBorderPalette(dc, line->style, line->Color(book_->ColorTable(), 0),
+                   BorderWidth(viewer_, line->style, area_.page_view), err);
+  if (!*err && (xf->borders->diagonal & kDiagonalDown)) StrokeLine(dc, x, y, x + w, y + h, err);
+  if (!*err && (xf->borders->diagonal & kDiagonalUp)) StrokeLine(dc, x, y + h, x + w, y, err);
+}
+
+void _XLS_DRAW_Hcy::DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err) {
+  const int x = b.tx, y = b.ay, w = b.tw, h = b.ah;
+  if (w < kMarkSize || h < kMarkSize) return;
+  if (area_.sheet->NoteAt(row, col)) {
+    dc->SetSolidPalette(kNoteColour, 0);
+    FillTriangle(dc, x + w - kMarkSize, y, x + w, y, x + w, y + kMarkSize, err);
+  }
+  if (*err) return;
+  const FormulaCell* formula = area_.sheet->Formula(row, col);
+  if (formula && formula->IsError()) {
+    dc->SetSolidPalette(kErrorColour, 0);
+    FillTriangle(dc, x, y, x + kMarkSize, y, x, y + kMarkSize, err);
+  }
+}
+
+// ---- Borders and gridlines
+
+bool _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int x, int y, bool leading, int* err) {
+  if (!area_.grid) {
+    dc->SetNullPalette();
+    return false;
+  }
+  if (area_.page_view) {
+    // Printed gridlines: the page's first column and row also get their leading lines.
+    SetBorderPalette(dc, BORDER_HAIR, kPrintGridColour, 1, err);
+    return !leading || x == area_.x || y == area_.y;
+  }
+  SetBorderPalette(dc, BORDER_THIN, kGridColour, 1, err);
+  return !leading;
+}
+
+void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int w, int h, int* err) {
+  if (!dc->TestClip(x, y, w, h)) return;
+  const CellBoxes b = Boxes(row, col, x, y, w, h);
+  // The box whose outline is stroked, and the cells whose formats give each side.
+  int bx = x, by = y, bw = w, bh = h;
+  _X_XF_STYLE* side_xf[4];
+  for (_X_XF_STYLE*& s : side_xf) s = XfOf(row, col);
+  if (b.kind == MergeInfo::kOwner || b.kind == MergeInfo::kRef) {
+    bx = b.ax, by = b.ay, bw = b.aw, bh = b.ah;
+    if (b.kind == MergeInfo::kRef) {
+      _X_XF_STYLE* corner = XfOf(b.fill_row, b.fill_col);
+      const bool last_col = int64_t{x} + w >= int64_t{bx} + bw;
+      const bool last_row = int64_t{y} + h >= int64_t{by} + bh;
+      side_xf[0] = side_xf[1] = corner;
+      if (!last_col) side_xf[2] = corner;
+      if (!last_row) side_xf[3] = corner;
+    }
+  } else if (b.kind == MergeInfo::kWrapOwner || b.kind == MergeInfo::kWrapRef) {
+    bx = b.ax, bw = b.aw;
+  }
+  _X_BORDER_STYLE* lines[4] = {};
+  for (int side = 0; side < 4; ++side) {
+    const _X_BORDERS_7* set = side_xf[side] ? side_xf[side]->borders.get() : nullptr;
+    if (!set) continue;
+    _X_BORDER_STYLE* line = side == 0   ? set->Left(false)
+                            : side == 1 ? set->Top(false)
+                            : side == 2 ? set->Right(false)
+                                        : set->Bottom(false);
+    if (line && line->style != BORDER_NONE) lines[side] = line;
+  }
+  int widths[4];
+  for (int side = 0; side < 4; ++side)
+    widths[side] = lines[side] ? BorderWidth(viewer_, lines[side]->style, area_.page_view) : 0;
+  // The clip is the cell's own box widened by the lines' widths, and by one device pixel to the
+  // right and below, where the trailing lines fall.
+  const int pixel = std::max(dc->ToDocPixel(1), 1);
+  const int clip = dc->InsertClip(x - widths[0] / 2 - 1, y - widths[1] / 2 - 1,
+                                  w + (widths[0] + widths[2]) / 2 + pixel + 1,
+                                  h + (widths[1] + widths[3]) / 2 + pixel + 1, err);
+  if (*err) return;
+  const bool all = lines[0] && lines[0] == lines[1] && lines[0] == lines[2] && lines[0] == lines[3];
+  if (all) {
+    SetBorderPalette(dc, lines[0]->style, lines[0]->Color(book_->ColorTable(), 0), widths[0], err);
+    if (!*err) StrokeRect(dc, bx, by, bw, bh, err);
+  } else {
+    const int right = Clamp(int64_t{bx} + bw), bottom = Clamp(int64_t{by} + bh);
+    const int ends[4][4] = {
+        {bx, by, bx, bottom}, {bx, by, right, by}, {right, by, right, bottom}, {bx, bottom, right, bottom}};
+    for (int side = 0; side < 4 && !*err; ++side) {
+      bool stroke = true;
+      if (lines[side]) {
+        SetBorderPalette(dc, lines[side]->style, lines[side]->Color(book_->ColorTable(), 0), widths[side],
+                         err);
+      } else {
+        stroke = SetGridPen(dc, x, y, side < 2, err);
+      }
+      if (stroke && !*err) StrokeLine(dc, ends[side][0], ends[side][1], ends[side][2], ends[side][3], err);
+    }
+  }
+  dc->ReleaseClip(clip);
+}
+
+// ---- Page extras
+
+void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
+  DrawFindFrame(dc, err);
+  if (!*err && area_.headings && !area_.page_view) DrawHeadings(dc, err);
+}
+
+void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
+  const int* r = area_.find_rect;
+  if (r[0] < 0 || !viewer_ || viewer_->FindOpacity() == 100) return;
+  if (viewer_->FindOpacity() < 0) {
+    dc->SetInvertPalette();
+  } else {
+    dc->SetSolidPalette(0xFF8000, viewer_->FindOpacity());
+  }
+  // Cells start after the heading bands.
+  const int x = Clamp(int64_t{r[0]} + area_.heading_width), y = Clamp(int64_t{r[1]} + area_.heading_height);
+  const int w = r[2] - r[0], height = r[3] - r[1];
+  const int t = std::max(static_cast<int>(viewer_->Real_Size(3.0) + 0.5), 1);
+  const int half = t / 2;
+  const int a = x + w + half;
+  const int bars[5][4] = {
+      {x - half, y - half, a, y - half + t},
+      {x - half, y + height - half, a - t, y + height - half + t},
+      {x - half, y - half + t, x - half + t, y + height - half},
+      {a - t, y - half + t, a, y + height - half},
+      {a - t + 1, y + height - half + 1, a, y + height - half + t},
+  };
+  for (const auto& bar : bars) {
+    path_->SetZeroLength();
+    path_->MoveTo(bar[0], bar[1], err);
+    path_->LineTo(bar[2], bar[1], err);
+    path_->LineTo(bar[2], bar[3], err);
+    path_->LineTo(bar[0], bar[3], err);
+    path_->Close(err);
+    if (*err) return;
+    dc->DrawFindBlock(path_.get(), 0, 0, err);
+    if (*err) return;
+  }
+}
+
+void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
+  const int hw = area_.heading_width, hh = area_.heading_height;
+  const int saved_x = dc->origin_x, saved_y = dc->origin_y;
+  auto box = [&](int x, int y, int w, int h) {
+    dc->SetSolidPalette(kHeadingFill, 0);
+    FillRect(dc, x, y, w, h, err);
+    if (*err) return;
+    SetBorderPalette(dc, BORDER_THIN, kHeadingLine, 1, err);
+    if (!*err) StrokeRect(dc, x, y, w, h, err);
+  };
+  // The column band stays at the top of the device while the sheet scrolls, the row band at
+  // its left edge.
+  dc->origin_y = 0;
+  int x = area_.x;
+  for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
+    const int w = area_.sheet->ColPixel(col, kZoom);
+    if (w <= 0) continue;
+    box(x, 0, w, hh);
+    x = Clamp(int64_t{x} + w);
+  }
+  dc->origin_y = saved_y;
+  dc->origin_x = 0;
+  int y = area_.y;
+  for (int row = area_.first_row; row <= area_.last_row && !*err; ++row) {
+    const int h = area_.sheet->RowPixel(row, kZoom);
+    if (h <= 0) continue;
+    box(0, y, hw, h);
+    y = Clamp(int64_t{y} + h);
+  }
+  dc->origin_y = 0;
+  if (!*err) box(0, 0, hw, hh);
+  dc->origin_x = saved_x;
+  dc->origin_y = saved_y;
+}
+
+// ---- Paths
+
+void _XLS_DRAW_Hcy::FillRect(_DC* dc, int x, int y, int w, int h, int* err) {
+  if (w <= 0 || h <= 0) return;
+  path_->SetZeroLength();
+  path_->MoveTo(x, y, err);
+  path_->LineTo(x + w, y, err);
+  path_->LineTo(x + w, y + h, err);
+  path_->LineTo(x, y + h, err);
+  path_->Close(err);
+  if (!*err) dc->DrawFill(path_.get(), 0, 0, err, 0);
+}
+
+void _XLS_DRAW_Hcy::StrokeRect(_DC* dc, int x, int y, int w, int h, int* err) {
+  path_->SetZeroLength();
+  path_->MoveTo(x, y, err);
+  path_->LineTo(x + w, y, err);
+  path_->LineTo(x + w, y + h, err);
+  path_->LineTo(x, y + h, err);
+  path_->Close(err);
+  if (!*err) dc->DrawLine(path_.get(), 0, 0, err, 0);
+}
+
+void _XLS_DRAW_Hcy::StrokeLine(_DC* dc, int x0, int y0, int x1, int y1, int* err) {
+  path_->SetZeroLength();
+  path_->MoveTo(x0, y0, err);
+  path_->LineTo(x1, y1, err);
+  if (!*err) dc->DrawLine(path_.get(), 0, 0, err, 0);
+}
+
+void _XLS_DRAW_Hcy::FillTriangle(_DC* dc, int x0, int y0, int x1, int y1, int x2, int y2, int* err) {
+  path_->SetZeroLength();
+  path_->MoveTo(x0, y0, err);
+  path_->LineTo(x1, y1, err);
+  path_->LineTo(x2, y2, err);
+  path_->Close(err);
+  if (!*err) dc->DrawFill(path_.get(), 0, 0, err, 0);
+}
+
+// ---- The job
+
+void _XLS_DRAW_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  _DRAW_PROGRESS::DoStart(err);
+  if (*err) return;
+  _DC* dc = DeviceDC();
+  _VIEWER* viewer = Viewer();
+  if (!dc || !viewer || !area.sheet) return Fail(err, ERR_FAILED);
+  if (_IndexColor* table = viewer->getIndexColor()) {
+    // A copy of its own, so that drawings on several threads never share a back colour.
+    Ref<_IndexColor> copy = table->Clone(err);
+    if (*err) return;
+    dc->setIndexColor(copy.get(), 1);
+  }
+  if (zoom > 0) {
+    dc->SetDeviceZoom(zoom, err);
+    if (*err) return;
+  }
+  dc->origin_x = x_origin;
+  dc->origin_y = y_origin;
+  if (_PATH* clip = ClipPath()) {
+    dc->ResetClip_UsePath(clip, err);
+    if (*err) return;
+  } else {
+    dc->ResetClip(0);
+  }
+  Owned<_XLS_DRAW_Hcy> root = _XLS_DRAW_Hcy::New(app(), viewer, area, err);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+}  // namespace zq

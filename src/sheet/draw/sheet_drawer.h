@@ -1,0 +1,116 @@
+// The drawers of sheet pages. `_XLS_DRAW_PROGRESS` is the job that draws one page image; its
+// node `_XLS_DRAW_Hcy` draws a block of cells two rows per call: first every cell's fill,
+// text, diagonals and note or error mark, clipped to the cell's own box, then the row's
+// borders and gridlines, then the page's extras (headings, found cell). A merged or
+// overflowing area is drawn piece by piece from each of its cells, each piece clipped to its
+// own cell, so an area split over pages draws on both.
+//
+// Drawing reads the model and writes nothing in it but the formula results that are
+// evaluated on first use (under the document lock); everything else of one drawing lives in
+// its node.
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/paint/draw_steps.h"
+#include "framework/jobs/draw_progress.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/model/workbook.h"
+
+namespace zq {
+
+/// The cells one drawing covers and how they are shown. Lengths are document units.
+struct SheetDrawArea {
+  _Xls_Sheet* sheet = nullptr;
+  int first_row = 0, last_row = -1;  // inclusive
+  int first_col = 0, last_col = -1;
+  int x = 0, y = 0;  // the top-left corner of the first cell
+  bool page_view = false;
+  bool grid = false;
+  /// Sheet view: heading bands along the device's top and left edges, of these sizes.
+  bool headings = false;
+  int heading_width = 0;
+  int heading_height = 0;
+  /// The found cell's box in sheet coordinates (left, top, right, bottom), or left < 0.
+  int find_rect[4] = {-1, -1, -1, -1};
+};
+
+class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
+ public:
+  /// Colours of the headings and gridlines, and the note and error marks (0x00BBGGRR).
+  static constexpr int kHeadingFill = 15527148;
+  static constexpr int kHeadingLine = 13684944;
+  static constexpr int kGridColour = 13684944;
+  static constexpr int kPrintGridColour = 0x808080;
+  static constexpr int kNoteColour = 255;
+  static constexpr int kErrorColour = 0x8000;
+  static constexpr int kMarkSize = 90 * 600 / 1400;
+
+  static Owned<_XLS_DRAW_Hcy> New(void* app, _VIEWER* viewer, const SheetDrawArea& area, int* err) {
+    return Make<_XLS_DRAW_Hcy>(app, err, viewer, area);
+  }
+  void Construct(_VIEWER* viewer, const SheetDrawArea& area, int* err);
+
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+  void AddShapeLink(_MS_Hyperlink*, int, int, int, int, int* err) override { *err = ERR_OK; }
+
+  const SheetDrawArea& Area() const { return area_; }
+
+ private:
+  enum class State : uint8_t { kStart, kRows, kExtras, kDone, kFailed };
+  /// The boxes one cell draws with: its own, the whole merged or overflow area, the box its
+  /// text is aligned in, and the cells whose formats give the fill and the text.
+  struct CellBoxes {
+    int x, y, w, h;      // own box
+    int ax, ay, aw, ah;  // area
+    int tx, tw;          // text box (top and height are the area's)
+    int fill_row, fill_col;
+    int text_row, text_col;
+    int kind;
+  };
+  /// How a side without a line of its own is stroked.
+  enum class SidePen : uint8_t { kNone, kGrid };
+
+  void DrawRow(_DC* dc, int row, int* counter, int* err);
+  void DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
+  void DrawCellBorder(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
+  CellBoxes Boxes(int row, int col, int x, int y, int w, int h) const;
+  _X_XF_STYLE* XfOf(int row, int col) const;
+  void DrawShade(_DC* dc, const CellBoxes& b, int* err);
+  void DrawDiagonals(_DC* dc, const CellBoxes& b, int* err);
+  void DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err);
+  void DrawExtras(_DC* dc, int* err);
+  void DrawHeadings(_DC* dc, int* err);
+  void DrawFindFrame(_DC* dc, int* err);
+  /// The pen for a side without a line; false when the side is not stroked.
+  bool SetGridPen(_DC* dc, int x, int y, bool leading, int* err);
+
+  // Path helpers over the node's own path.
+  void FillRect(_DC* dc, int x, int y, int w, int h, int* err);
+  void StrokeLine(_DC* dc, int x0, int y0, int x1, int y1, int* err);
+  void StrokeRect(_DC* dc, int x, int y, int w, int h, int* err);
+  void FillTriangle(_DC* dc, int x0, int y0, int x1, int y1, int x2, int y2, int* err);
+
+  _VIEWER* viewer_ = nullptr;
+  _X_WORKBOOK* book_ = nullptr;
+  SheetDrawArea area_;
+  State state_ = State::kStart;
+  int row_ = 0;
+  int y_ = 0;
+  Ref<_PATH> path_;
+};
+
+/// The job that draws one page of a workbook. The viewer fills in the area before the job
+/// starts (its page, zoom and offsets come from the framework).
+class _XLS_DRAW_PROGRESS final : public _DRAW_PROGRESS {
+ public:
+  static Ref<_XLS_DRAW_PROGRESS> New(void* app, _DC* dc, _VIEWER* viewer, int* err) {
+    return Make<_XLS_DRAW_PROGRESS>(app, err, dc, viewer);
+  }
+  void Construct(_DC* dc, _VIEWER* viewer, int* err) { _DRAW_PROGRESS::Construct(viewer, dc, err); }
+  void DoStart(int* err) override;
+
+  SheetDrawArea area;
+};
+
+}  // namespace zq

@@ -1,0 +1,377 @@
+// Page view: a sheet becomes printed pages on the paper of its page setup.
+#include <algorithm>
+
+#include "framework/viewer/viewer.h"
+#include "sheet/layout/sheet_aligner.h"
+#include "sheet/model/facade.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kFullScale = 10000;
+/// Fit-to-page never enlarges beyond the largest print scale.
+constexpr int kMaxFitScale = 40000;
+
+enum Choice { kNext, kWait, kEnd };
+
+int InchesToUnits(double inches) {
+  if (!(inches > 0)) return 0;
+  return inches > 1000 ? 600000 : static_cast<int>(inches * 600);
+}
+
+int DecimalDigits(int n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+int ClampInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void _XLS_PAGE_ALIGN_Hcy::Construct(_VIEWER* viewer, int sheet, int* err) {
+  _XLS_Aligner::Construct(viewer, err);
+  requested_ = sheet;
+}
+
+_ALIGN_Hcy* _XLS_PAGE_ALIGN_Hcy::DoAlign(int* counter, int* err) {
+  *err = ERR_OK;
+  switch (state_) {
+    case kChoose:
+      switch (ChooseSheet(err)) {
+        case kNext:
+          return this;
+        case kWait:
+          if (!*err) *err = ERR_CONTINUE;
+          return this;
+        default:
+          break;
+      }
+      if (!*err && viewer_->PageCount() == 0) {
+        if (_X_Func::GetSheet(viewer_, 0))
+          AddEmptyPage(err);
+        else
+          *err = ERR_SHEET_MISSING;
+      }
+      return Finish();
+    case kCells:
+      if (CellPassStep(counter, err)) state_ = kPages;
+      break;
+    case kPages:
+      // The pass may have widened the used range (overflow, merged areas): take it now.
+      SheetAlignBegin(err);
+      if (!*err) CreatePages(err);
+      state_ = kChoose;
+      break;
+    default:
+      if (!*err) *err = ERR_FAILED;
+      break;
+  }
+  if (*err && *err != ERR_CONTINUE) state_ = kFailed;
+  return this;
+}
+
+int _XLS_PAGE_ALIGN_Hcy::ChooseSheet(int* err) {
+  _X_WORKBOOK* book = _X_Func::Book(viewer_);
+  if (!book) return kEnd;
+  _Xls_Sheet* sheet = nullptr;
+  int index = -1;
+  if (requested_ >= 0) {
+    // The host names sheets by their place among the workbook's entries. The request stands
+    // until that sheet is complete.
+    sheet = book->SheetOfEntry(requested_);
+    if (!sheet) return ReadingDone() ? kEnd : kWait;
+    if (!sheet->IsComplete() && !ReadingDone()) return kWait;
+    index = book->SheetIndex(sheet);
+    requested_ = -2;
+  } else if (requested_ == -2) {
+    return kEnd;
+  } else {
+    index = sheet_index_ + 1;
+    if (index >= book->SheetCount()) return ReadingDone() ? kEnd : kWait;
+    sheet = book->SheetAt(index);
+    if (!sheet->IsComplete() && !ReadingDone()) return kWait;
+    sheet_index_ = index;
+    const _X_SHEET_INFO* entry = sheet->Entry();
+    if (!entry || entry->hidden) return kNext;
+  }
+  *err = ERR_OK;
+  sheet_index_ = index;
+  sheet_ = sheet;
+  sheet_first_page_ = next_page_;
+  CellRange area;
+  print_area_ = _X_Func::IsUsePrintArea(viewer_) && book->PrintArea(sheet, &area);
+  if (print_area_)
+    BeginCellPass(area.first_row, area.last_row + 1);
+  else
+    BeginCellPass(0, sheet->RowBound());
+  state_ = kCells;
+  return kNext;
+}
+
+void _XLS_PAGE_ALIGN_Hcy::SetupPaper(_Xls_Sheet* sheet) {
+  paper_w_ = std::max(1, sheet->PaperSize_Width());
+  paper_h_ = std::max(1, sheet->PaperSize_Height());
+  left_ = InchesToUnits(sheet->MarginLeft());
+  top_ = InchesToUnits(sheet->MarginTop());
+  const int right = InchesToUnits(sheet->MarginRight());
+  const int bottom = InchesToUnits(sheet->MarginBottom());
+  printable_w_ = std::max(1, ClampInt(int64_t{paper_w_} - left_ - right));
+  printable_h_ = std::max(1, ClampInt(int64_t{paper_h_} - top_ - bottom));
+  header_pos_ = InchesToUnits(sheet->HeaderMargin());
+  footer_pos_ = ClampInt(int64_t{paper_h_} - InchesToUnits(sheet->FooterMargin()));
+  over_then_down_ = sheet->FilePageInfo().left_to_right;
+  const int percent = sheet->PageScale();
+  scale_ = percent > 0 ? percent * 100 : kFullScale;
+  laid_out_ = true;
+}
+
+void _XLS_PAGE_ALIGN_Hcy::SheetAlignBegin(int* err) {
+  sheet_->shrink = 0;
+  SetupPaper(sheet_);
+  FindUsedRange();
+  fit_w_ = fit_h_ = 0;
+  FitScale(err);
+}
+
+void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
+  CellRange area;
+  if (print_area_ && _X_Func::Book(viewer_)->PrintArea(sheet_, &area)) {
+    first_row_ = area.first_row;
+    first_col_ = area.first_col;
+    row_end_ = area.last_row + 1;
+    col_end_ = area.last_col + 1;
+    return;
+  }
+  print_area_ = false;
+  first_row_ = first_col_ = 0;
+  // The last row that shows something, but never above what drawing objects reach.
+  int rows = 0;
+  for (int i = sheet_->RowCount(); i-- > 0;) {
+    const _XLS_ROW* row = sheet_->RowAt(i);
+    if (sheet_->ColMac(*row) > 0) {
+      rows = row->row + 1;
+      break;
+    }
+  }
+  row_end_ = std::max(rows, sheet_->DrawingRowBound());
+  int cols = 0;
+  for (int i = 0; i < sheet_->RowCount(); ++i) {
+    const _XLS_ROW* row = sheet_->RowAt(i);
+    if (row->row >= row_end_) break;
+    cols = std::max(cols, sheet_->ColMac(*row));
+  }
+  col_end_ = std::max(cols, sheet_->DrawingColBound());
+}
+
+int _XLS_PAGE_ALIGN_Hcy::HeadingWidth() const {
+  if (!sheet_->print_headings) return 0;
+  const int chars = std::max(4, DecimalDigits(std::max(row_end_, 1)));
+  return _X_Func::ColWidthtoViewerPixel(viewer_, chars * 256, scale_);
+}
+
+int _XLS_PAGE_ALIGN_Hcy::HeadingHeight() const {
+  if (!sheet_->print_headings) return 0;
+  return _X_Func::RowPixeltoViewerPixel(viewer_, sheet_->DefaultRowHeight(), scale_);
+}
+
+void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
+  *err = ERR_OK;
+  const bool headings = sheet_->print_headings;
+  const int row_digits = std::max(4, DecimalDigits(std::max(row_end_, 1)));
+  const int64_t head_w = headings ? _X_Func::ColWidthtoViewerPixel(viewer_, row_digits * 256, kFullScale) : 0;
+  const int64_t head_h =
+      headings ? _X_Func::RowPixeltoViewerPixel(viewer_, sheet_->DefaultRowHeight(), kFullScale) : 0;
+  if (_X_Func::IsSheetPaging(viewer_)) {
+    // The paper grows to hold the whole range at 100 %.
+    const int64_t w =
+        head_w + (col_end_ > first_col_ ? sheet_->ColWidth(first_col_, col_end_ - 1, kFullScale) : 0);
+    const int64_t h =
+        head_h + (row_end_ > first_row_ ? sheet_->RowHeight(first_row_, row_end_ - 1, kFullScale) : 0);
+    if (w > printable_w_) {
+      paper_w_ = ClampInt(paper_w_ + (w - printable_w_));
+      printable_w_ = ClampInt(w);
+    }
+    if (h > printable_h_) {
+      paper_h_ = ClampInt(paper_h_ + (h - printable_h_));
+      footer_pos_ = ClampInt(footer_pos_ + (h - printable_h_));
+      printable_h_ = ClampInt(h);
+    }
+    scale_ = kFullScale;
+    return;
+  }
+  if (!sheet_->FitToPage()) return;
+  int64_t ws = scale_, hs = scale_;
+  if (sheet_->FitWidth() >= 1) {
+    // The heading band shrinks with the cells, so it counts in the measure.
+    const int64_t w = QuerySize(true, sheet_->FitWidth(), &fit_w_, err);
+    if (*err) return;
+    if (w >= 1) ws = int64_t{printable_w_} * kFullScale / (w + head_w);
+  }
+  if (sheet_->FitHeight() > 0) {
+    const int64_t h = QuerySize(false, sheet_->FitHeight(), &fit_h_, err);
+    if (*err) return;
+    if (h >= 1) hs = int64_t{printable_h_} * kFullScale / (h + head_h);
+  }
+  scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kMaxFitScale));
+  fit_w_ = fit_w_ * scale_ / kFullScale;
+  fit_h_ = fit_h_ * scale_ / kFullScale;
+}
+
+int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target, int* err) {
+  const int first = columns ? first_col_ : first_row_;
+  const int end = columns ? col_end_ : row_end_;
+  *target = 0;
+  if (end <= first) return 0;
+  const int64_t total =
+      columns ? sheet_->ColWidth(first, end - 1, kFullScale) : sheet_->RowHeight(first, end - 1, kFullScale);
+  if (pages <= 1) return total;
+  *target = total / pages;
+  // Greedy groups from the start, each growing until it reaches the target; the widest
+  // group decides, but one group above the target and narrower than that wins.
+  int64_t result = -1, group = 0;
+  for (int i = first; i < end; ++i) {
+    group += columns ? sheet_->ColPixel(i, kFullScale) : sheet_->RowPixel(i, kFullScale);
+    if (group >= *target || i == end - 1) {
+      if (result < 0 || (group > *target && group < result)) result = group;
+      group = 0;
+    }
+  }
+  (void)err;
+  return std::max<int64_t>(result, 0);
+}
+
+int _XLS_PAGE_ALIGN_Hcy::CalcRowEnd(int first) const {
+  const int64_t limit = (fit_h_ ? fit_h_ : printable_h_) + kRowTolerance;
+  int64_t total = HeadingHeight();
+  for (int r = first; r < row_end_; ++r) {
+    total += sheet_->RowPixel(r, scale_);
+    if (total > limit && r > first) return r - 1;
+  }
+  return std::max(first, row_end_ - 1);
+}
+
+int _XLS_PAGE_ALIGN_Hcy::CalcColEnd(int first) const {
+  const int64_t limit = (fit_w_ ? fit_w_ : printable_w_) + kColTolerance;
+  int64_t total = HeadingWidth();
+  for (int c = first; c < col_end_; ++c) {
+    total += sheet_->ColPixel(c, scale_);
+    if (total > limit && c > first) return c - 1;
+  }
+  return std::max(first, col_end_ - 1);
+}
+
+int _XLS_PAGE_ALIGN_Hcy::SeekColEnd(int first_row, int last_row, int first_col, int last_col) const {
+  int used = -1;
+  for (int i = sheet_->RowLowerBound(first_row); i < sheet_->RowCount(); ++i) {
+    const _XLS_ROW* row = sheet_->RowAt(i);
+    if (row->row > last_row) break;
+    used = std::max(used, sheet_->ColMac(*row) - 1);
+  }
+  // Drawing objects are not placed by band: any that reach below the band's start count.
+  if (used < last_col && sheet_->DrawingRowBound() > first_row)
+    used = std::max(used, sheet_->DrawingColBound() - 1);
+  if (used < first_col) return -1;
+  return std::min(used, last_col);
+}
+
+void _XLS_PAGE_ALIGN_Hcy::CreatePages(int* err) {
+  *err = ERR_OK;
+  if (sheet_->Kind() == _Xls_Sheet::kChartSheet) {
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(app(), sheet_, 0, 0, err);
+    if (*err) return;
+    FillPage(page.get(), 0, 0);
+    page->scale = kFullScale;
+    page->x_origin = left_;
+    page->y_origin = top_;
+    page->content_width = printable_w_;
+    page->content_height = printable_h_;
+    return AddPage(std::move(page), err);
+  }
+  if (row_end_ <= first_row_) return;
+  if (over_then_down_) {
+    for (int band = first_row_; band < row_end_ && !*err;) {
+      const int last = CalcRowEnd(band);
+      const int used = SeekColEnd(band, last, first_col_, std::max(first_col_, col_end_ - 1));
+      if (used < 0) {
+        MakePage(first_col_, CalcColEnd(first_col_), band, last, err);
+      } else {
+        for (int c = first_col_; c <= used && !*err;) {
+          const int e = std::min(CalcColEnd(c), used);
+          MakePage(c, e, band, last, err);
+          c = e + 1;
+        }
+      }
+      band = last + 1;
+    }
+    return;
+  }
+  int c = first_col_;
+  do {
+    const int e = CalcColEnd(c);
+    for (int band = first_row_; band < row_end_ && !*err;) {
+      const int last = CalcRowEnd(band);
+      const int used = SeekColEnd(band, last, c, e);
+      if (used >= 0) MakePage(c, std::min(e, used), band, last, err);
+      band = last + 1;
+    }
+    c = e + 1;
+  } while (c < col_end_ && !*err);
+}
+
+void _XLS_PAGE_ALIGN_Hcy::FillPage(_XLS_PAGE_PRINT* page, int last_col, int last_row) {
+  const int nth = next_page_ - sheet_first_page_ + 1;
+  page->header_kind = nth == 1       ? _XLS_PAGE_PRINT::kFirstPage
+                      : nth % 2 == 0 ? _XLS_PAGE_PRINT::kEvenPage
+                                     : _XLS_PAGE_PRINT::kAnyPage;
+  page->page_number = next_page_++;
+  page->width = paper_w_;
+  page->height = paper_h_;
+  page->left_margin = left_;
+  page->top_margin = top_;
+  page->printable_width = printable_w_;
+  page->printable_height = printable_h_;
+  page->header_pos = header_pos_;
+  page->footer_pos = footer_pos_;
+  page->last_col = last_col;
+  page->last_row = last_row;
+  page->scale = scale_;
+}
+
+void _XLS_PAGE_ALIGN_Hcy::MakePage(int first_col, int last_col, int first_row, int last_row, int* err) {
+  Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(app(), sheet_, first_col, first_row, err);
+  if (*err) return;
+  FillPage(page.get(), last_col, last_row);
+  int64_t w = HeadingWidth();
+  if (w < printable_w_) w += sheet_->ColWidth(first_col, last_col, scale_);
+  const int64_t h = HeadingHeight() + sheet_->RowHeight(first_row, last_row, scale_);
+  page->content_width = ClampInt(w);
+  page->content_height = ClampInt(h);
+  if (w > printable_w_ || h > printable_h_) {
+    const double f = std::min(static_cast<double>(printable_w_) / std::max<int64_t>(w, 1),
+                              static_cast<double>(printable_h_) / std::max<int64_t>(h, 1));
+    const int shrink = static_cast<int>(scale_ * f);
+    if (sheet_->shrink == 0 || shrink < sheet_->shrink) sheet_->shrink = shrink;
+  }
+  page->x_origin = sheet_->CenterH() ? ClampInt(left_ + (int64_t{printable_w_} - w) / 2) : left_;
+  page->y_origin = sheet_->CenterV() ? ClampInt(top_ + (int64_t{printable_h_} - h) / 2) : top_;
+  AddPage(std::move(page), err);
+}
+
+void _XLS_PAGE_ALIGN_Hcy::AddEmptyPage(int* err) {
+  _Xls_Sheet* first = _X_Func::GetSheet(viewer_, 0);
+  if (!laid_out_) SetupPaper(first);
+  Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(app(), first, -1, -1, err);
+  if (*err) return;
+  next_page_ = sheet_first_page_ = 1;
+  FillPage(page.get(), -1, -1);
+  page->x_origin = left_;
+  page->y_origin = top_;
+  AddPage(std::move(page), err);
+}
+
+}  // namespace zq

@@ -1,0 +1,133 @@
+// The layout nodes of a workbook. Both walk the sheets one after the other and make one pass
+// over each sheet's cells that prepares drawing: merged areas are attached to every cell they
+// cover and text overflow is settled. Page view then cuts the sheet into printed pages, sheet
+// view makes one page per visible sheet.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/jobs/align_progress.h"
+#include "sheet/layout/cell_merger.h"
+#include "sheet/layout/sheet_page.h"
+
+namespace zq {
+
+class _VIEWER;
+
+/// The cell pass and what both views share.
+class _XLS_Aligner : public _ALIGN_Hcy {
+ public:
+  /// Cells settled per call of `DoAlign`.
+  static constexpr int kCellsPerCall = 10;
+  /// Merged areas are covered whole, but no further than this from their first row and
+  /// column: a merge over a whole column or row is formatting, not content.
+  static constexpr int kMaxMergeRows = 4096;
+  static constexpr int kMaxMergeCols = 256;
+  /// Cells a sheet's merged areas may create where the file has none.
+  static constexpr int kMaxMergeCells = 1 << 16;
+
+  void Construct(_VIEWER* viewer, int* err);
+  void destruct() override;
+  int Class_TypeInt() override { return 7; }
+
+ protected:
+  enum State : int { kChoose = 0, kCells = 1, kPages = 3, kWaitSheet = 10, kFailed = -1 };
+
+  /// Starts the pass over the merged areas, then the cells of rows [first_row, row_end).
+  void BeginCellPass(int first_row, int row_end);
+  /// One bounded step of the pass; answers true when the pass is complete.
+  bool CellPassStep(int* counter, int* err);
+  /// Whether the workbook's reader has finished.
+  bool ReadingDone() const;
+  /// Adds a page and reports the count.
+  void AddPage(Owned<_XLS_PAGE> page, int* err);
+  /// Frees this node and answers its parent.
+  _ALIGN_Hcy* Finish();
+
+  _VIEWER* viewer_ = nullptr;
+  int sheet_index_ = -1;
+  int state_ = kChoose;
+  _Xls_Sheet* sheet_ = nullptr;
+  int row_end_ = 0;
+  bool changed_ = false;  // this pass recorded merges or overflows
+
+ private:
+  bool MergeStep(int* counter, int* err);
+  bool RowStep(int* counter, int* err);
+
+  Owned<_XLS_CELL_Merger> merger_;
+  int merge_index_ = 0;  // next merged area
+  int merge_row_ = -1;   // next row of it
+  int merge_made_ = 0;   // cells created for merged areas
+  int first_row_ = 0;
+  int row_index_ = 0;  // index in the sheet's rows
+  int col_ = 0;        // next column in the current row
+};
+
+/// Page view: each sheet cut into printed pages.
+class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
+ public:
+  /// Fit-to-page and sheet-paging scales never fall below 1 %.
+  static constexpr int kMinScale = 100;
+  /// A row may overflow the page by this much and still stay on it; a column likewise.
+  static constexpr int kRowTolerance = 70;
+  static constexpr int kColTolerance = 179;
+
+  static Owned<_XLS_PAGE_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int sheet, int* err) {
+    return Make<_XLS_PAGE_ALIGN_Hcy>(app, err, viewer, sheet);
+  }
+  void Construct(_VIEWER* viewer, int sheet, int* err);
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override;
+
+ private:
+  /// Moves on to the next sheet, waits for one, or ends the walk.
+  int ChooseSheet(int* err);
+  void SetupPaper(_Xls_Sheet* sheet);
+  void FillPage(_XLS_PAGE_PRINT* page, int last_col, int last_row);
+  void SheetAlignBegin(int* err);
+  void FindUsedRange();
+  void FitScale(int* err);
+  int64_t QuerySize(bool columns, int pages, int64_t* target, int* err);
+  void CreatePages(int* err);
+  int CalcRowEnd(int first) const;
+  int CalcColEnd(int first) const;
+  int SeekColEnd(int first_row, int last_row, int first_col, int last_col) const;
+  void MakePage(int first_col, int last_col, int first_row, int last_row, int* err);
+  void AddEmptyPage(int* err);
+  int HeadingWidth() const;
+  int HeadingHeight() const;
+
+  int next_page_ = 1;
+  int sheet_first_page_ = 1;
+  int requested_ = -1;  // -2 once used
+  int paper_w_ = 0, paper_h_ = 0;
+  int left_ = 0, top_ = 0;
+  int printable_w_ = 1, printable_h_ = 1;
+  int header_pos_ = 0, footer_pos_ = 0;
+  bool over_then_down_ = false;
+  int scale_ = 10000;
+  int first_row_ = 0, first_col_ = 0, col_end_ = 0;  // row_end_ is the base's
+  int64_t fit_w_ = 0, fit_h_ = 0;
+  bool print_area_ = false;
+  bool laid_out_ = false;  // some sheet set the paper and margins
+};
+
+/// Sheet view: one page per visible sheet, as large as its used range plus two spare columns
+/// and rows.
+class _XLS_SHEET_ALIGN_Hcy final : public _XLS_Aligner {
+ public:
+  static Owned<_XLS_SHEET_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int* err) {
+    return Make<_XLS_SHEET_ALIGN_Hcy>(app, err, viewer);
+  }
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override;
+
+  /// The size of the sheet page of `sheet`: columns 0 to b + 1 and rows 0 to d + 1 at 100 %,
+  /// b and d the last used column and row (with drawing objects).
+  static void CalcCellSize(_Xls_Sheet* sheet, _XLS_PAGE* page);
+
+ private:
+  void CreatePage(int* err);
+  _XLS_PAGE* page_ = nullptr;  // owned by the viewer's pages
+};
+
+}  // namespace zq

@@ -1,0 +1,577 @@
+#include "sheet/text/cell_text_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/viewer/viewer.h"
+#include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
+#include "sheet/model/facade.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kFullScale = 10000;
+constexpr uint16_t kLineFeed = 10;
+constexpr uint16_t kSpace = ' ';
+constexpr double kPi = 3.14159265358979323846;
+
+/// XF horizontal alignments to the internal codes.
+constexpr int kHorizontal[8] = {CELL_H_LEFT, CELL_H_LEFT,    CELL_H_CENTER, CELL_H_RIGHT,
+                                CELL_H_FILL, CELL_H_JUSTIFY, CELL_H_CENTER, CELL_H_DISTRIBUTED};
+
+bool IsSpace(uint16_t c) { return c == kSpace; }
+
+/// Underline codes: 2 and 0x22 (accounting double) are double lines, 0 none, others single.
+int UnderLineStyle(int code) { return code == 0 ? 0 : code == 2 || code == 0x22 ? 3 : 1; }
+
+_X_FONT* XfFont(_VIEWER* viewer, const _X_XF_STYLE* xf) {
+  const _X_WORKBOOK* book = _X_Func::Book(viewer);
+  return book ? book->XFFont(xf) : nullptr;
+}
+
+}  // namespace
+
+void _XLS_CELL_TEXT::Construct(_VIEWER* viewer, int* err) {
+  viewer_ = viewer;
+  text_.SetApp(app());
+  runs_.SetApp(app());
+  breaks_.SetApp(app());
+  line_ends_.SetApp(app());
+  line_heights_.SetApp(app());
+  placed_.SetApp(app());
+  fonts_ = _XLS_CELL_FONT::New(app(), viewer, err);
+}
+
+void _XLS_CELL_TEXT::destruct() { fonts_.reset(); }
+
+// ---- the text
+
+void _XLS_CELL_TEXT::SetText(const _XLS_FMT_STR& text, std::span<const TextRun> runs, int* err) {
+  SetText(text.Units(), text.ValueType(), runs, text.Breaks(), err);
+  colour_override_ = text.Colour();
+}
+
+void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std::span<const TextRun> runs,
+                             std::span<const int> breaks, int* err) {
+  *err = ERR_OK;
+  text_.Clear();
+  runs_.Clear();
+  breaks_.Clear();
+  line_ends_.Clear();
+  line_heights_.Clear();
+  text_.Append(text, err);
+  value_type_ = value_type;
+  colour_override_ = -1;
+  font_scale_ = kFullScale;
+  // Runs must ascend inside the text; others are dropped so a damaged table draws plainly.
+  int last = -1;
+  for (const TextRun& r : runs) {
+    if (*err) return;
+    if (r.pos <= last || r.pos >= text_.Size()) continue;
+    runs_.Add(r, err);
+    last = r.pos;
+  }
+  for (int b : breaks)
+    if (!*err && b >= 0 && b < text_.Size()) breaks_.Add(b, err);
+}
+
+// ---- alignment
+
+int _XLS_CELL_TEXT::Alignment(const _X_XF_STYLE* xf) {
+  indent_ = 0;
+  rotation_ = xf && !xf->Stacked() ? xf->Rotate() : 0;
+  const int h = xf ? xf->h_align : static_cast<int>(XF_H_GENERAL);
+  if (h != XF_H_GENERAL) {
+    if (h == XF_H_LEFT || h == XF_H_RIGHT || h == XF_H_DISTRIBUTED)
+      indent_ = static_cast<int>(int64_t{xf->indent} * 280 * 600 / 1440);
+    return h < 8 ? kHorizontal[h] : CELL_H_LEFT;
+  }
+  // General: text to the left and numbers to the right, swapped when turned to read upwards.
+  const bool turned = rotation_ == 90 || (rotation_ >= -89 && rotation_ <= -1);
+  switch (value_type_) {
+    case CellValue::kNumber:
+      return turned ? CELL_H_LEFT : CELL_H_RIGHT;
+    case CellValue::kBool:
+    case CellValue::kError:
+      return CELL_H_CENTER;
+    default:
+      return turned ? CELL_H_RIGHT : CELL_H_LEFT;
+  }
+}
+
+int _XLS_CELL_TEXT::VAlignment(const _X_XF_STYLE* xf) {
+  if (!xf || xf->v_align > XF_V_DISTRIBUTED) return CELL_V_CENTER;
+  return xf->v_align;
+}
+
+// ---- measuring
+
+void _XLS_CELL_TEXT::SetFont(_X_FONT* font, int* err) {
+  fonts_->SetFont(font, colour_override_, auto_colour_, font_scale_, stacked_, err);
+}
+
+const CharMeasure* _XLS_CELL_TEXT::Measure(const _X_XF_STYLE* xf, int* err) {
+  stacked_ = xf && xf->Stacked();
+  SetFont(XfFont(viewer_, xf), err);
+  return *err ? nullptr : fonts_.get();
+}
+
+void _XLS_CELL_TEXT::CalcStringWidth(_XLS_FMT_STR* format, const _X_XF_STYLE* xf, int width, int scale,
+                                     int* err) {
+  *err = ERR_OK;
+  if (!format || (xf && (xf->wrap || xf->shrink))) return;
+  const int code = Alignment(xf);
+  int room = width;
+  if (code == CELL_H_LEFT || code == CELL_H_RIGHT || code == CELL_H_JUSTIFY)
+    room -= indent_;
+  else if (code == CELL_H_DISTRIBUTED)
+    room -= 2 * indent_;
+  font_scale_ = scale > 0 ? scale : kFullScale;
+  const CharMeasure* widths = Measure(xf, err);
+  if (*err) return;
+  format->SetMeasure(widths, static_cast<float>(room));
+}
+
+float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
+  return fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
+                           font_scale_, stacked_, err);
+}
+
+int _XLS_CELL_TEXT::CharWidths(const _X_XF_STYLE* xf, int* err) {
+  stacked_ = xf && xf->Stacked();
+  if (Alignment(xf) == CELL_H_DISTRIBUTED) return 0;
+  const float w = CalcWidths(XfFont(viewer_, xf), 0, text_.Size(), err);
+  return *err ? 0 : static_cast<int>(std::min<float>(w + indent_, INT32_MAX / 2));
+}
+
+int _XLS_CELL_TEXT::CalcCharHeight(const _X_XF_STYLE* xf, int* err) {
+  stacked_ = xf && xf->Stacked();
+  SetFont(XfFont(viewer_, xf), err);
+  return *err ? 0 : fonts_->Height();
+}
+
+_XLS_CELL_TEXT::Metrics _XLS_CELL_TEXT::LineMetrics(_X_FONT* font, int start, int end, int* err) {
+  Metrics m{0, 0};
+  int pos = start;
+  do {
+    const int stop = std::max(pos + 1, _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, end));
+    SetFont(fonts_->FontAt(font, runs_.Span(), pos), err);
+    if (*err) return m;
+    m.baseline = std::max(m.baseline, fonts_->BaseLine());
+    m.height = std::max(m.height, fonts_->Height());
+    pos = stop;
+  } while (pos < end);
+  return m;
+}
+
+// ---- segments
+
+// The end of the word at `start`: the run's end, a format space, or just after the spaces
+// that follow the first ordinary space; a line feed ends a word after it.
+int _XLS_CELL_TEXT::WordEnd(int start, bool* gap) const {
+  const int n = text_.Size();
+  int end = _XLS_CELL_FONT::RunEnd(runs_.Span(), start, n);
+  for (int b : breaks_)
+    if (b >= start && b + 1 < end) {
+      end = b + 1;
+      break;
+    }
+  *gap = false;
+  for (int i = start; i < end; ++i) {
+    if (text_[i] == kLineFeed) return i + 1;
+    if (IsSpace(text_[i])) {
+      int j = i;
+      while (j < end && IsSpace(text_[j])) ++j;
+      *gap = true;
+      return j;
+    }
+  }
+  return end;
+}
+
+namespace {
+/// The word without its trailing spaces and line feed.
+int CoreEnd(std::span<const uint16_t> text, int start, int end) {
+  while (end > start && (IsSpace(text[end - 1]) || text[end - 1] == kLineFeed)) --end;
+  return end;
+}
+}  // namespace
+
+// ---- layout
+
+int _XLS_CELL_TEXT::CalcWrapLines(_X_FONT* font, int length, int* err) {
+  *err = ERR_OK;
+  line_ends_.Clear();
+  line_heights_.Clear();
+  const int n = text_.Size();
+  const auto text = text_.Span();
+  float line_w = 0;
+  int line_start = 0;
+  int64_t total = 0;
+  auto end_line = [&](int end) {
+    const Metrics m = LineMetrics(font, line_start, std::max(end, line_start + 1), err);
+    line_ends_.Add(end, err);
+    line_heights_.Add(m.height, err);
+    total += m.height;
+    line_start = end;
+    line_w = 0;
+  };
+  for (int pos = 0; pos < n && !*err;) {
+    bool gap = false;
+    const int end = WordEnd(pos, &gap);
+    const int core = CoreEnd(text, pos, end);
+    const bool hard = text[end - 1] == kLineFeed;
+    if (pos == line_start) {
+      // A word that starts a line is placed character by character; one longer than the line
+      // breaks between characters, never before its first.
+      float x = 0;
+      int i = pos;
+      for (; i < core && !*err; ++i) {
+        const float cw = CalcWidths(font, i, i + 1, err);
+        if (i > pos && x + cw >= length) break;
+        x += cw;
+      }
+      if (i < core) {
+        end_line(i);
+        pos = i;
+        continue;
+      }
+      line_w = x + CalcWidths(font, core, end, err);
+      pos = end;
+      if (hard) end_line(end);
+      continue;
+    }
+    const float word = CalcWidths(font, pos, core, err);
+    if (line_w + word < length) {
+      line_w += word + CalcWidths(font, core, end, err);
+      pos = end;
+      if (hard) end_line(end);
+    } else {
+      end_line(pos);
+    }
+  }
+  if (!*err && (line_start < n || line_ends_.Empty())) end_line(n);
+  return *err ? 0 : static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+}
+
+int _XLS_CELL_TEXT::CalcDistributCount(int start, int end) const {
+  int gaps = 0;
+  for (int pos = start; pos < end;) {
+    bool gap = false;
+    const int stop = std::min(WordEnd(pos, &gap), end);
+    // Spaces after the last word leave no gap to spread.
+    if (gap && CoreEnd(text_.Span(), stop, end) > stop) ++gaps;
+    pos = std::max(stop, pos + 1);
+  }
+  return gaps;
+}
+
+float _XLS_CELL_TEXT::CalcDistributWidth(_X_FONT* font, int start, int end, int* err) {
+  return CalcWidths(font, start, CoreEnd(text_.Span(), start, end), err);
+}
+
+int _XLS_CELL_TEXT::CalcShrinkToFit(_X_FONT* font, int width, int* err) {
+  const float w = CalcWidths(font, 0, text_.Size(), err);
+  if (*err) return 0;
+  const int64_t room = int64_t{width} - indent_;
+  if (room < 0) return 0;
+  if (room < w) return static_cast<int>(room * 100 / w) * 100;
+  return kFullScale;
+}
+
+// ---- drawing
+
+void _XLS_CELL_TEXT::DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int width, int height, int scale,
+                              int* err) {
+  *err = ERR_OK;
+  placed_.Clear();
+  if (text_.Empty() || !dc) return;
+  font_scale_ = scale > 0 ? scale : kFullScale;
+  stacked_ = xf && xf->Stacked();
+  const int ha = Alignment(xf);
+  const int va = VAlignment(xf);
+  _X_FONT* base = XfFont(viewer_, xf);
+  if (stacked_)
+    DrawStacked(dc, base, x, y, width, height, ha, va, err);
+  else if ((xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED || va == CELL_V_JUSTIFY ||
+           va == CELL_V_DISTRIBUTED)
+    DrawLines(dc, base, x, y, width, height, ha, va, err);
+  else
+    DrawOne(dc, base, x, y, width, height, ha, va, xf && xf->shrink, err);
+  // The glyph rotation never outlives the text, also after a failure.
+  if (rotation_) dc->Set_Glyph_Rotate(0, 0, 0);
+  dc->SkipLine();
+}
+
+void _XLS_CELL_TEXT::Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err) {
+  if (!fonts_->Strike() && !fonts_->Underline()) return;
+  // Heights in document units at the font scale; lines are filled bars of height / 50.
+  const int h = static_cast<int>(int64_t{fonts_->FontHeight()} * font_scale_ / kFullScale);
+  const int thick = std::max(1, h / 50);
+  auto bar = [&](float top) {
+    Ref<_PATH> path = _PATH::New(app(), 5, err);
+    if (*err) return;
+    const float xs[4] = {x, x + width, x + width, x};
+    const float ys[4] = {top, top, top + thick, top + thick};
+    for (int i = 0; i < 4 && !*err; ++i) {
+      float px = xs[i], py = ys[i];
+      if (rotation_) {
+        const float dx = px - rot_cx_, dy = py - rot_cy_;
+        px = static_cast<float>(rot_cx_ + dx * rot_cos_ + dy * rot_sin_);
+        py = static_cast<float>(rot_cy_ - dx * rot_sin_ + dy * rot_cos_);
+      }
+      if (i == 0)
+        path->MoveTo(static_cast<int>(px), static_cast<int>(py), err);
+      else
+        path->LineTo(static_cast<int>(px), static_cast<int>(py), err);
+    }
+    if (!*err) path->Close(err);
+    if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
+  };
+  dc->SetSolidPalette(fonts_->Colour(), 0);
+  if (fonts_->Strike()) bar(static_cast<float>(baseline - h / 4));
+  if (const int style = UnderLineStyle(fonts_->Underline())) {
+    const float top = static_cast<float>(baseline + int64_t{h} * 80 / 1000);
+    bar(top);
+    if (style == 3 && !*err) bar(top + thick * 2);
+  }
+  (void)font;
+}
+
+float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err) {
+  _FontLib* lib = fonts_->QueryFontLib(err);
+  if (*err) return x;
+  for (int pos = start; pos < end && !*err;) {
+    const int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, end);
+    SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
+    if (*err) return x;
+    const int core = CoreEnd(text_.Span(), pos, stop);
+    const float w = CalcWidths(base, pos, stop, err);
+    SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
+    if (*err) return x;
+    if (core > pos) lib->DrawText_Unicode(dc, x, baseline, text_.Data(), pos, core - pos, 0, err, 1);
+    if (!*err) placed_.Add(PlacedRun{pos, stop, x, baseline, rotation_}, err);
+    if (!*err) Decorate(dc, base, x, baseline, CalcWidths(base, pos, core, err), err);
+    x += w;
+    pos = stop;
+  }
+  return x;
+}
+
+void _XLS_CELL_TEXT::BeginRotation(_DC* dc, int x, int y, int w, int h) {
+  rot_cx_ = x + w / 2;
+  rot_cy_ = y + h / 2;
+  const double a = rotation_ * kPi / 180;
+  rot_sin_ = std::sin(a);
+  rot_cos_ = std::cos(a);
+  dc->Set_Glyph_Rotate(-10 * rotation_, rot_cx_, rot_cy_);
+}
+
+void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink,
+                             int* err) {
+  const int n = text_.Size();
+  const bool fill = ha == CELL_H_FILL;
+  // Fill repeats the text in the cell's font only.
+  Array<TextRun> kept;
+  if (fill) {
+    kept.SetApp(app());
+    kept.Append(runs_.Span(), err);
+    runs_.Clear();
+  }
+  if (shrink && !fill) {
+    const int factor = CalcShrinkToFit(base, w, err);
+    if (*err || factor == 0) return;
+    font_scale_ = static_cast<int>(int64_t{font_scale_} * factor / kFullScale);
+  }
+  const Metrics m = LineMetrics(base, 0, n, err);
+  const float tw = CalcWidths(base, 0, n, err);
+  if (*err) return;
+  float px = static_cast<float>(x);
+  int py = y;
+  int reps = 1;
+  if (rotation_ == 0) {
+    switch (ha) {
+      case CELL_H_CENTER:
+        px += (w - tw) * 0.5f;
+        break;
+      case CELL_H_RIGHT:
+        px += w - (indent_ + tw);
+        break;
+      case CELL_H_FILL:
+        reps = tw > 0 ? std::max(1, static_cast<int>(w / tw)) : 1;
+        break;
+      default:
+        px += indent_;
+        break;
+    }
+    py += va == CELL_V_TOP ? 0 : va == CELL_V_BOTTOM ? h - m.height : (h - m.height) / 2;
+  } else {
+    RotatePos(ha, va, tw, m.height, x, y, w, h, &px, &py);
+    BeginRotation(dc, x, y, w, h);
+  }
+  for (int r = 0; r < reps && !*err; ++r) px = DrawRun(dc, base, px, py + m.baseline, 0, n, err);
+  if (fill) {
+    int ignored = ERR_OK;
+    runs_.Append(kept.Span(), &ignored);
+  }
+}
+
+// One line turned about the box centre: laid out unrotated in a box of the line's length
+// (the width up to 44 degrees, the height beyond) centred on the cell.
+void _XLS_CELL_TEXT::RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px,
+                               int* py) const {
+  const int r = rotation_;
+  const bool along_width = r >= -44 && r <= 44;
+  const int L = along_width ? w : h, M = along_width ? h : w;
+  int along = ha, across = va;
+  if (!along_width) {
+    along = va;
+    across = ha;
+    if (r == 90) along = along == 0 ? 2 : along == 2 ? 0 : along;
+    if (r == -90) across = across == 0 ? 2 : across == 2 ? 0 : across;
+  }
+  if (along > 2) along = 1;
+  if (across > 2) across = 1;
+  tw = std::min<float>(tw, static_cast<float>(L));
+  const double a = -r * kPi / 180;
+  const double bw = std::fabs(tw * std::cos(a)) + std::fabs(th * std::sin(a));
+  const double bh = std::fabs(tw * std::sin(a)) + std::fabs(th * std::cos(a));
+  const bool right_angle = r == 90 || r == -90;
+  float ox = static_cast<float>(x + (w - L) / 2);
+  int oy = y + (h - M) / 2;
+  if (along == 1)
+    ox += static_cast<float>(static_cast<int>((L - tw) / 2));
+  else if (right_angle)
+    ox += along == 2 ? L - tw : 0;
+  else
+    ox += static_cast<float>(static_cast<int>(std::floor((L - bw) / 2)));
+  if (across == 1)
+    oy += (M - th) / 2;
+  else if (right_angle)
+    oy += across == 2 ? M - th : 0;
+  else
+    oy += static_cast<int>(std::floor((M - bh) / 2));
+  *px = ox;
+  *py = oy;
+}
+
+void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err) {
+  if (ha == CELL_H_FILL || (rotation_ && rotation_ != 90 && rotation_ != -90))
+    return DrawOne(dc, base, x, y, w, h, ha, va, false, err);
+  // The indent narrows the box.
+  if (ha == CELL_H_LEFT) {
+    x += indent_;
+    w -= indent_;
+  } else if (ha == CELL_H_RIGHT) {
+    w -= indent_;
+  } else if (ha == CELL_H_DISTRIBUTED) {
+    x += indent_;
+    w -= 2 * indent_;
+  }
+  int bx = x, by = y, bw = w, bh = h, along = ha, across = va;
+  if (rotation_) {
+    // The box turns about its centre; the block is placed by the horizontal code, each line
+    // along its length by the vertical one.
+    BeginRotation(dc, x, y, w, h);
+    bx = x + (w - h) / 2;
+    by = y + (h - w) / 2;
+    bw = h;
+    bh = w;
+    along = va == CELL_V_JUSTIFY ? CELL_H_JUSTIFY : va == CELL_V_DISTRIBUTED ? CELL_H_DISTRIBUTED : va;
+    across = ha == CELL_H_JUSTIFY ? CELL_V_JUSTIFY : ha == CELL_H_DISTRIBUTED ? CELL_V_DISTRIBUTED : ha;
+    if (rotation_ == 90 && along <= 2) along = 2 - along;
+    if (rotation_ == -90 && across <= 2) across = 2 - across;
+  }
+  const int total = CalcWrapLines(base, bw, err);
+  if (*err) return;
+  const int lines = line_ends_.Size();
+  int top = by, gap = 0;
+  const bool spread = across == CELL_V_JUSTIFY || across == CELL_V_DISTRIBUTED;
+  if (spread && lines > 1)
+    gap = std::max(0, (bh - total) / (lines - 1));
+  else if (across == CELL_V_CENTER || (spread && across == CELL_V_DISTRIBUTED))
+    top += (bh - total) / 2;
+  else if (across == CELL_V_BOTTOM)
+    top += bh - total;
+  int start = 0;
+  for (int l = 0; l < lines && !*err; ++l) {
+    const int end = line_ends_[l];
+    const Metrics m = LineMetrics(base, start, std::max(end, start + 1), err);
+    const float lw = CalcDistributWidth(base, start, end, err);
+    const int gaps = CalcDistributCount(start, end);
+    const bool last = l == lines - 1;
+    float px = static_cast<float>(bx), extra = 0;
+    if (along == CELL_H_CENTER) {
+      px += (bw - lw) * 0.5f;
+    } else if (along == CELL_H_RIGHT) {
+      px += bw - lw;
+    } else if ((along == CELL_H_JUSTIFY && !last) || along == CELL_H_DISTRIBUTED) {
+      if (gaps > 0)
+        extra = (bw - lw) / gaps;
+      else if (along == CELL_H_DISTRIBUTED)
+        px += (bw - lw) * 0.5f;
+    }
+    for (int pos = start; pos < end && !*err;) {
+      bool has_gap = false;
+      const int stop = std::min(WordEnd(pos, &has_gap), end);
+      const int core = CoreEnd(text_.Span(), pos, stop);
+      const float after = DrawRun(dc, base, px, top + m.baseline, pos, core, err);
+      px = after + CalcWidths(base, core, stop, err);
+      if (has_gap && CoreEnd(text_.Span(), stop, end) > stop) px += extra;
+      pos = std::max(stop, pos + 1);
+    }
+    top += line_heights_[l] + gap;
+    dc->SkipLine();
+    start = end;
+  }
+}
+
+// Stacked text: one character below the other, columns from right to left.
+void _XLS_CELL_TEXT::DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va,
+                                 int* err) {
+  _FontLib* lib = fonts_->QueryFontLib(err);
+  if (*err) return;
+  const int total = CalcWrapLines(base, h, err);
+  if (*err) return;
+  const int columns = line_ends_.Size();
+  int right = x + w, gap = 0;
+  const bool spread = ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED;
+  if (spread && columns > 1)
+    gap = std::max(0, (w - total) / (columns - 1));
+  else if (ha == CELL_H_LEFT)
+    right = x + total;
+  else if (ha == CELL_H_CENTER || ha == CELL_H_DISTRIBUTED)
+    right -= (w - total) / 2;
+  int start = 0;
+  for (int c = 0; c < columns && !*err; ++c) {
+    const int end = line_ends_[c];
+    const int core = CoreEnd(text_.Span(), start, end);
+    const float len = CalcDistributWidth(base, start, end, err);
+    float top = static_cast<float>(y);
+    if (va == CELL_V_CENTER || va == CELL_V_DISTRIBUTED)
+      top += (h - len) * 0.5f;
+    else if (va == CELL_V_BOTTOM)
+      top += h - len;
+    const int column = line_heights_[c];
+    const int mid = right - column / 2;
+    for (int pos = start; pos < core && !*err;) {
+      const int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, core);
+      SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
+      if (*err) return;
+      const float seg = CalcWidths(base, pos, stop, err);
+      SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
+      if (*err) return;
+      lib->Vert_Center_DrawText_Unicode(dc, mid, top, text_.Data(), pos, stop - pos, 0, err, 1);
+      if (!*err) placed_.Add(PlacedRun{pos, stop, static_cast<float>(mid), static_cast<int>(top), 0}, err);
+      top += seg;
+      pos = stop;
+    }
+    right -= column + gap;
+    dc->SkipLine();
+    start = end;
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,69 @@
+#include "sheet/xls/biff_strings.h"
+
+#include <algorithm>
+
+namespace zq {
+
+namespace {
+
+enum StringFlags : uint8_t { kWide = 1, kPhonetic = 4, kRich = 8 };
+constexpr int kRunSize = 4;
+
+}  // namespace
+
+Ref<_X_STRING> ReadStringBody(void* app, BiffCursor& in, int count, bool partial, int* err) {
+  ByteCursor& c = in.In();
+  if (!c.Has(1)) return partial ? _X_STRING::New(app, err) : nullptr;
+  const uint8_t flags = c.U8();
+  const int runs = flags & kRich ? c.U16() : 0;
+  const uint32_t phonetic = flags & kPhonetic ? c.U32() : 0;
+  Array<uint16_t> text(app);
+  text.Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(count), c.Left())), err);
+  if (*err) return nullptr;
+  const bool whole = in.ReadChars(count, flags & kWide, &text, err);
+  if (*err || (!whole && !partial)) return nullptr;
+  Ref<_X_STRING> s = _X_STRING::New(app, text.Span(), err);
+  if (!s || !whole) return s;
+  for (int i = 0; i < runs && c.Has(kRunSize) && !*err; ++i) {
+    const int pos = c.U16();
+    const int font = c.U16();
+    s->AddFormat(pos, font, err);  // drops runs out of order or past the text
+  }
+  // The phonetic block is not shown; a damaged one only loses itself.
+  c.Skip(std::min<int64_t>(phonetic, static_cast<int64_t>(c.Left())));
+  return *err ? nullptr : s;
+}
+
+Ref<_X_STRING> ReadStringOf(void* app, BiffCursor& in, int count, int biff, int codepage, int* err) {
+  if (biff >= kBiff8) return ReadStringBody(app, in, count, false, err);
+  ByteCursor& c = in.In();
+  if (!c.Has(count)) return nullptr;
+  return _X_STRING::FromBytes(app, codepage, c.Bytes(count), err);
+}
+
+Ref<_X_STRING> ReadCountedString(void* app, BiffCursor& in, int count_bytes, int biff, int codepage,
+                                 int* err) {
+  ByteCursor& c = in.In();
+  if (!c.Has(count_bytes)) return nullptr;
+  const int count = count_bytes == 1 ? c.U8() : c.U16();
+  return ReadStringOf(app, in, count, biff, codepage, err);
+}
+
+void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
+  ByteCursor& c = in.In();
+  if (!c.Has(8)) return Fail(err, ERR_CORRUPT);
+  c.Skip(4);  // references in the workbook
+  const uint32_t unique = c.U32();
+  // Each string takes at least 3 bytes: reserve no more than the data can hold.
+  const int64_t room = static_cast<int64_t>(c.Left() / 3);
+  book->ReserveStrings(static_cast<int>(std::min<int64_t>(unique, room)) + book->StringCount(), err);
+  for (uint32_t i = 0; i < unique && !*err; ++i) {
+    if (!c.Has(3)) break;  // the data is used up
+    const int count = c.U16();
+    Ref<_X_STRING> s = ReadStringBody(book->app(), in, count, true, err);
+    if (*err) return;
+    book->AddString(std::move(s), err);
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,308 @@
+#include "sheet/xls/xls_doc.h"
+
+#include "base/limits.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kBofSize = 8;
+constexpr int kBiff5Version = 0x0500;
+constexpr int kBiff8Version = 0x0600;
+/// Sheets with more rows than this are laid out while they are still read.
+constexpr int kRowsBeforeLayout = 50;
+
+struct Bof {
+  int version = 0;
+  int type = 0;
+};
+
+bool IsBof(int id) { return (id & 0xFF) == 0x09; }
+
+}  // namespace
+
+Ref<_DOC_READER> _XLS_DOC::Open(void* app, _Storage* storage, _StgPrty* entry, int* err) {
+  if (!entry) return Fail(err, ERR_FAILED, Ref<_DOC_READER>());
+  Ref<_XLS_DOC> reader = New(app, storage, *entry, err);
+  return Ref<_DOC_READER>(reader.get());
+}
+
+Ref<_XLS_DOC> _XLS_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int* err) {
+  Ref<_XLS_DOC> reader = Make<_XLS_DOC>(app, err);
+  if (*err) return nullptr;
+  reader->XLSDocConstruct(storage, entry, err);
+  if (*err) return nullptr;
+  return reader;
+}
+
+void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
+  *err = ERR_OK;
+  stream_.SetApp(app());
+  records_.SetApp(app());
+  record_.breaks.SetApp(app());
+  record_.drawing.SetApp(app());
+  read_entries_.SetApp(app());
+  UseStorageConstruct(err);
+  if (*err) return;
+  SetStorage(storage);
+  OpenMainStream(entry, err);
+  if (*err) return;
+  Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(app(), err);
+  if (*err) return;
+  SetViewer(viewer.get());
+  viewer_ = viewer.get();
+  book_ = viewer_->Workbook();
+  context_.book = book_;
+  context_.viewer = viewer_;
+  BeginHeader();
+  Set_User_Flag(kStepBof);
+}
+
+void _XLS_DOC::destruct() {
+  sheet_reader_.reset();
+  sheet_ = nullptr;
+  book_ = nullptr;
+  viewer_ = nullptr;
+  _DOC_USE_STORAGE::destruct();
+}
+
+void _XLS_DOC::Reading_Header(int* err) {
+  *err = ERR_OK;
+  switch (UserFlag()) {
+    case kStepBof:
+      ReadDocBOF(err);
+      if (*err) return ReadingFail();
+      return Set_User_Flag(kStepSummary);
+    case kStepSummary: {
+      int ignored = ERR_OK;
+      ReadSummary(&ignored);  // damaged properties lose only themselves
+      if (ignored == ERR_NO_MEMORY) {
+        *err = ignored;
+        return ReadingFail();
+      }
+      BeginBody();
+      return Set_User_Flag(kStepRecords);
+    }
+    default:
+      return;
+  }
+}
+
+void _XLS_DOC::ReadDocBOF(int* err) {
+  MainStream()->ReadAll(&stream_, err);
+  if (*err) return;
+  records_.SetStream(stream_.Span());
+  if (!records_.Read(&record_, err)) return Fail(err, *err ? *err : ERR_UNKNOWN_FORMAT);
+  const int id = record_.id;
+  const int generation = id >> 8;
+  if (!IsBof(id) || generation > 8) return Fail(err, ERR_UNKNOWN_FORMAT);
+  if (generation == 0 || generation == 2 || generation == 4) return Fail(err, ERR_OLD_FILE_VERSION);
+  if (generation != 8) return Fail(err, ERR_UNKNOWN_FORMAT);
+  bof_marker_ = generation;
+  ByteCursor in = record_.Body();
+  if (!in.Has(kBofSize)) return Fail(err, ERR_CORRUPT);
+  const int version = in.U16();
+  const int type = in.U16();
+  context_.biff = version == kBiff5Version                          ? kBiff7
+                  : version == kBiff8Version || (version >> 8) == 6 ? kBiff8
+                                                                    : kBiff7;
+  if (!IsKnownSubstream(type)) return Fail(err, ERR_CORRUPT);
+  // The globals come first; a stream that starts with anything else is read as one skipped
+  // substream, then the walk goes on.
+  part_ = type == SUBSTREAM_GLOBALS ? Part::kGlobals : Part::kSkip;
+  depth_ = 0;
+}
+
+void _XLS_DOC::Reading_Body(int* err) {
+  *err = ERR_OK;
+  if (UserFlag() != kStepRecords) {
+    ReadingFail();
+    return Fail(err, ERR_FAILED);
+  }
+  ReadRecords(err);
+  if (*err) ReadingFail();
+}
+
+void _XLS_DOC::ReadRecords(int* err) {
+  const size_t from = records_.Next();
+  ReadRecordsUpToBudget(err);
+  AddProcessedBytes(static_cast<int64_t>(records_.Next() - from));
+}
+
+void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
+  int budget = kStepBudget;
+  while (budget > 0 && !*err) {
+    if (!records_.Read(&record_, err)) {
+      if (*err) return;
+      return ReadingDone();  // the end of the stream
+    }
+    budget -= 4 + static_cast<int>(record_.body.size());
+    if (part_ == Part::kBetween) {
+      if (record_.id == 0) return ReadingDone();  // zero padding after the last substream
+      BeginSubstream(record_, err);
+      if (part_ == Part::kBetween) return;  // reading has ended
+      continue;
+    }
+    if (record_.id == BIFF_BOF) {
+      // A substream inside this one: an embedded chart is read by its reader, anything else
+      // is passed over.
+      if (++depth_ > limits::kSubstreamDepth) return Fail(err, ERR_CORRUPT);
+      if (chart_) {
+        ToChart(err);
+      } else if (depth_ == 1 && part_ == Part::kSheet) {
+        BeginChart(record_, true, err);
+      }
+      continue;
+    }
+    if (record_.id == BIFF_EOF) {
+      if (chart_ && depth_ == chart_depth_) {
+        EndChart(err);
+      } else if (chart_) {
+        ToChart(err);
+      }
+      if (depth_ > 0) {
+        --depth_;
+        continue;
+      }
+      EndSubstream(err);
+      continue;
+    }
+    if (chart_) {
+      ToChart(err);
+      continue;
+    }
+    if (depth_ > 0) continue;
+    if (part_ == Part::kGlobals) {
+      ReadGlobalsRecord(&context_, record_, err);
+    } else if (part_ == Part::kSheet && sheet_reader_) {
+      sheet_reader_->ParseRecord(record_, err);
+      if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
+    }
+  }
+}
+
+void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
+  ByteCursor in = bof.Body();
+  if (!IsBof(bof.id) || (bof.id >> 8) != bof_marker_ || !in.Has(kBofSize)) return ReadingFail();
+  const int version = in.U16();
+  const int type = in.U16();
+  if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) return ReadingFail();
+  depth_ = 0;
+  if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
+    _X_SHEET_INFO* entry = EntryAt(bof.start, type == SUBSTREAM_CHART);
+    if (!entry) return Fail(err, ERR_FAILED);
+    Ref<_Xls_Sheet> sheet = book_->NewSheet(
+        entry, type == SUBSTREAM_CHART ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet, err);
+    if (!sheet) return;
+    sheet_ = sheet.get();
+    if (type == SUBSTREAM_WORKSHEET) {
+      sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, err);
+      if (*err) return;
+      part_ = Part::kSheet;
+      return;
+    }
+    BeginChart(bof, false, err);  // a chart sheet
+  }
+  part_ = Part::kSkip;  // macro sheets, modules, workspaces and charts without a reader
+}
+
+void _XLS_DOC::BeginChart(const BiffRecord& bof, bool embedded, int* err) {
+  chart_.reset();
+  const XlsChartHooks& hooks = CurrentXlsChartHooks();
+  ByteCursor in = bof.Body();
+  in.Skip(2);
+  if (!hooks.make_reader || !sheet_ || !in.Has(2) || in.U16() != SUBSTREAM_CHART) return;
+  int step = ERR_OK;
+  chart_ = hooks.make_reader(app(), context_, sheet_, embedded, &step);
+  chart_depth_ = depth_;
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::ToChart(int* err) {
+  int step = ERR_OK;
+  chart_->ParseRecord(record_, &step);
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::EndChart(int* err) {
+  int step = ERR_OK;
+  Ref<_DRAW_CHART> chart = chart_->Finish(&step);
+  chart_.reset();
+  if (chart && !step) sheet_->AddChart(std::move(chart), &step);
+  ChartStatus(step, err);
+}
+
+void _XLS_DOC::ChartStatus(int step, int* err) {
+  if (!step) return;
+  // A damaged chart loses itself; its remaining records are passed over.
+  chart_.reset();
+  if (step == ERR_NO_MEMORY) *err = step;
+}
+
+void _XLS_DOC::EndSubstream(int*) {
+  chart_.reset();
+  // Layout starts once the globals are read, before any sheet exists.
+  if (part_ == Part::kGlobals) StartLayout();
+  CompleteSheet();
+  sheet_reader_.reset();
+  part_ = Part::kBetween;
+}
+
+_X_SHEET_INFO* _XLS_DOC::EntryAt(uint32_t position, bool chart) {
+  const int count = book_->SheetEntryCount();
+  if (read_entries_.Size() < count) {
+    int ignored = ERR_OK;
+    const int from = read_entries_.Size();
+    read_entries_.Resize(count, &ignored);
+    if (ignored) return nullptr;
+    for (int i = from; i < count; ++i) read_entries_[i] = 0;
+  }
+  int found = -1;
+  for (int i = 0; i < count && found < 0; ++i) {
+    if (!read_entries_[i] && book_->SheetEntry(i)->stream_offset == position) found = i;
+  }
+  const int want = chart ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
+  for (int i = 0; i < count && found < 0; ++i) {
+    if (!read_entries_[i] && book_->SheetEntry(i)->kind == want) found = i;
+  }
+  if (found < 0) return nullptr;
+  read_entries_[found] = 1;
+  return book_->SheetEntry(found);
+}
+
+void _XLS_DOC::CompleteSheet() {
+  if (!sheet_) return;
+  sheet_->SetComplete();
+  sheet_ = nullptr;
+}
+
+void _XLS_DOC::StartLayout() {
+  if (layout_started_ || !viewer_) return;
+  layout_started_ = true;
+  int ignored = ERR_OK;
+  viewer_->AlignStart(&ignored);  // a viewer without layout draws nothing yet
+}
+
+void _XLS_DOC::ReadingFail() {
+  // What was read stays viewable: the sheet being read is complete as it stands.
+  EndReading();
+  _DOC_USE_STORAGE::ReadingFail();
+}
+
+void _XLS_DOC::ReadingDone() {
+  EndReading();
+  _DOC_USE_STORAGE::ReadingDone();
+}
+
+void _XLS_DOC::EndReading() {
+  chart_.reset();
+  CompleteSheet();
+  sheet_reader_.reset();
+  // The stream's copy is not needed any more: its memory goes to layout and drawing.
+  record_.body = {};
+  records_.SetStream({});
+  stream_.Free();
+  StartLayout();
+}
+
+}  // namespace zq

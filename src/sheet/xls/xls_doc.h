@@ -1,0 +1,90 @@
+// `_XLS_DOC`: the reader of binary workbooks (BIFF5/7 in a "Book" stream, BIFF8 in a
+// "Workbook" stream). The stream is a chain of substreams, each from a BOF to its EOF: the
+// workbook globals first, then one per sheet. Steps read records up to a byte budget, so the
+// first sheet can be shown while later ones are still read. Encrypted and write-reserved
+// workbooks and those older than BIFF5 are refused with a status.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/containers/array.h"
+#include "framework/reader/doc_use_storage.h"
+#include "sheet/viewer/xls_viewer.h"
+#include "sheet/xls/biff_records.h"
+#include "sheet/xls/chart_hooks.h"
+#include "sheet/xls/globals_reader.h"
+#include "sheet/xls/sheet_reader.h"
+
+namespace zq {
+
+class _XLS_DOC final : public _DOC_USE_STORAGE {
+ public:
+  static constexpr std::u16string_view c_Excel_Workbook = u"Workbook";
+  static constexpr std::u16string_view c_Excel_Book = u"Book";
+  /// Bytes of records one body step reads (headers included): a step stays near a
+  /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
+  static constexpr int kStepBudget = 32768;
+
+  /// The reader over a compound file whose root holds the workbook stream `entry`.
+  static Ref<_XLS_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
+  /// The storage filter's opener.
+  static Ref<_DOC_READER> Open(void* app, _Storage* storage, _StgPrty* entry, int* err);
+  void XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* err);
+  void destruct() override;
+
+  void Reading_Header(int* err) override;
+  void Reading_Body(int* err) override;
+  /// Both ends of reading (stopping included) keep what was read: the sheet being read is
+  /// complete as it stands, and layout goes on.
+  void ReadingFail() override;
+  void ReadingDone() override;
+
+  _X_WORKBOOK* Book() const { return book_; }
+  _XLS_VIEWER* XlsViewer() const { return viewer_; }
+  /// 7 for BIFF5/7, 8 for BIFF8; 0 before the first BOF.
+  int Biff() const { return context_.biff; }
+  int CodePage() const { return context_.codepage; }
+
+ private:
+  enum Step : int { kStepBof = 1, kStepSummary = 2, kStepRecords = 4 };
+  /// What the reader is inside.
+  enum class Part { kBetween, kGlobals, kSheet, kSkip };
+
+  void ReadDocBOF(int* err);
+  void ReadRecords(int* err);
+  void ReadRecordsUpToBudget(int* err);
+  /// A BOF between substreams: the next substream's reader.
+  void BeginSubstream(const BiffRecord& bof, int* err);
+  void EndSubstream(int* err);
+  /// Chart substreams: a reader from the chart hooks takes their records.
+  void BeginChart(const BiffRecord& bof, bool embedded, int* err);
+  void ToChart(int* err);
+  void EndChart(int* err);
+  void ChartStatus(int step, int* err);
+  /// The entry of the sheet whose BOF starts at `position`; else the next entry not read yet
+  /// of that kind, so a workbook whose sheet offsets are off still shows its sheets.
+  _X_SHEET_INFO* EntryAt(uint32_t position, bool chart);
+  void CompleteSheet();
+  /// What both ends of reading do.
+  void EndReading();
+  void StartLayout();
+
+  _XLS_VIEWER* viewer_ = nullptr;  // held through the base
+  _X_WORKBOOK* book_ = nullptr;    // the viewer's
+  Array<uint8_t> stream_;
+  BiffRecordReader records_;
+  BiffRecord record_;
+  XlsReadContext context_;
+  Part part_ = Part::kBetween;
+  int depth_ = 0;  // nested substreams inside the current one
+  int bof_marker_ = 0;
+  Owned<XlsSheetReader> sheet_reader_;
+  Owned<XlsChartReader> chart_;
+  int chart_depth_ = 0;          // the nesting depth of the chart's own records
+  _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
+  Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
+  bool layout_started_ = false;
+};
+
+}  // namespace zq

@@ -1,0 +1,119 @@
+// Text overflow into blank neighbours, by alignment, on one row built in memory.
+#include "sheet/layout/cell_merger.h"
+
+#include "layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::SheetBook;
+
+struct Row {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  Owned<_XLS_CELL_Merger> merger = _XLS_CELL_Merger::New(nullptr, b.viewer.get(), &b.err);
+  int col_w = s->ColPixel(0, 10000);
+
+  const MergeInfo* At(int col) {
+    const CellExtra* e = s->FindExtra(0, col);
+    return e && e->merge.kind ? &e->merge : nullptr;
+  }
+};
+
+TEST(CellMerger, SpillShapesByAlignment) {
+  // `chars` x's in column `col`; `block` a non-blank neighbour, -1 none. Covered columns are
+  // [first, last]; first == last means no overflow.
+  struct Case {
+    int align, col, chars, block, first, last;
+  } cases[] = {
+      {XF_H_GENERAL, 2, 30, -1, 2, 5},  // left: spills right
+      {XF_H_LEFT, 2, 30, 4, 2, 3},      // stops before a cell with a value
+      {XF_H_LEFT, 2, 30, 3, 2, 2},      // a filled right neighbour: nothing
+      {XF_H_LEFT, 2, 5, -1, 2, 2},      // fits its own column
+      {XF_H_RIGHT, 4, 30, -1, 1, 4},    // right: spills left
+      {XF_H_RIGHT, 0, 30, -1, 0, 0},    // column 0 has nothing on its left
+      {XF_H_CENTER, 4, 30, -1, 2, 6},   // centre: both sides
+      {XF_H_FILL, 2, 30, -1, 2, 2},     // fill never overflows
+      {XF_H_JUSTIFY, 2, 30, -1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    Row r;
+    const int xf = r.b.Xf(c.align);
+    r.b.Text(r.s, 0, c.col, std::u16string(c.chars, u'x'), xf);
+    if (c.block >= 0) r.b.Number(r.s, 0, c.block, 1);
+    const bool spilled = r.merger->Do_Merge(r.s, 0, c.col, &r.b.err);
+    ASSERT_EQ(r.b.err, 0);
+    EXPECT_EQ(spilled, c.first != c.last) << c.align << " " << c.col;
+    if (!spilled) continue;
+    const MergeInfo* owner = r.At(c.col);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->kind, MergeInfo::kWrapOwner);
+    EXPECT_EQ(owner->a, r.s->ColWidth(c.first, c.last, 10000)) << c.align;
+    EXPECT_EQ(owner->b, c.first < c.col ? r.s->ColWidth(c.first, c.col - 1, 10000) : 0);
+    for (int col = c.first; col <= c.last; ++col) {
+      if (col == c.col) continue;
+      const MergeInfo* ref = r.At(col);
+      ASSERT_TRUE(ref) << col;
+      EXPECT_EQ(ref->kind, MergeInfo::kWrapRef);
+      EXPECT_EQ(ref->owner_col, c.col);
+      EXPECT_EQ(ref->a, col > c.first ? r.s->ColWidth(c.first, col - 1, 10000) : 0);
+    }
+    EXPECT_FALSE(r.At(c.first - 1));
+    EXPECT_FALSE(r.At(c.last + 1));
+    // Centred text stays centred on its own cell: its box is the owner's column.
+    if (c.align == XF_H_CENTER) {
+      EXPECT_EQ(owner->c, r.col_w);
+      EXPECT_EQ(WrapBoxOffset(*owner), 0);
+      EXPECT_EQ(r.At(c.col - 1)->b, -r.col_w);
+    }
+    if (c.align == XF_H_RIGHT) {
+      EXPECT_EQ(WrapBoxOffset(*owner), owner->b);
+    }
+  }
+}
+
+TEST(CellMerger, CentredTextOneUnitTooWideTakesANeighbourOnEachSide) {
+  Row r;
+  const int xf = r.b.Xf(XF_H_CENTER);
+  // Grow the text until it is wider than the column.
+  std::u16string text = u"x";
+  r.b.Text(r.s, 0, 3, text, xf);
+  while (r.merger->CellTextWidth(r.s, 0, *r.s->FindCell(0, 3), &r.b.err) <= r.col_w) {
+    text += u'x';
+    r.b.Text(r.s, 0, 3, text, xf);
+  }
+  ASSERT_TRUE(r.merger->Do_Merge(r.s, 0, 3, &r.b.err));
+  EXPECT_TRUE(r.At(4));
+  EXPECT_EQ(r.At(3)->a, r.s->ColWidth(3, 4, 10000) + (r.At(2) ? r.col_w : 0));
+}
+
+TEST(CellMerger, NoOverflowForHiddenColumnsRotatedOrWrappedText) {
+  for (int variant = 0; variant < 4; ++variant) {
+    Row r;
+    const int xf = r.b.Xf(XF_H_LEFT);
+    _X_XF_STYLE* style = r.b.XfAt(xf);
+    if (variant == 0) r.s->AddColInfo(ColInfo{2, 2, 2240, -1, 1}, &r.b.err);
+    if (variant == 1) style->wrap = 1;
+    if (variant == 2) style->SetRotate(45);
+    if (variant == 3) style->SetRotate(255);
+    r.b.Text(r.s, 0, 2, std::u16string(40, u'x'), xf);
+    EXPECT_FALSE(r.merger->Do_Merge(r.s, 0, 2, &r.b.err)) << variant;
+    EXPECT_FALSE(r.At(3)) << variant;
+  }
+}
+
+TEST(CellMerger, CentreAcrossSelectionCentresOnItsBox) {
+  Row r;
+  const int across = r.b.Xf(XF_H_CENTER_ACROSS);
+  r.b.Text(r.s, 0, 2, std::u16string(30, u'x'), across);
+  r.s->AddCell(0, XlsCell::Blank(3, across), &r.b.err);
+  r.s->AddCell(0, XlsCell::Blank(4, across), &r.b.err);
+  ASSERT_TRUE(r.merger->Do_Merge(r.s, 0, 2, &r.b.err));
+  const MergeInfo* owner = r.At(2);
+  EXPECT_EQ(owner->c, r.s->ColWidth(2, 4, 10000));
+  EXPECT_GE(owner->a, owner->c);
+  EXPECT_EQ(r.At(4)->b, r.s->ColWidth(2, 3, 10000));
+}
+
+}  // namespace
+}  // namespace zq

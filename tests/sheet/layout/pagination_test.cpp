@@ -1,0 +1,220 @@
+// Pages of sheets built in memory: bands of rows and groups of columns, page order, fit to
+// page, hidden and requested sheets, and the used range after the cell pass.
+#include "layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::SheetBook;
+
+TEST(SheetPagination, RowsAreCutIntoBandsThatEndAtTheLastUsedRow) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  for (int r = 0; r < 200; ++r) b.Number(s, r, 0, r);
+  // Trailing rows that show nothing print nothing.
+  for (int r = 200; r < 260; ++r) s->AddCell(r, XlsCell::Blank(0, -1), &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_GT(b.Pages(), 1);
+  int next_row = 0;
+  for (int n = 1; n <= b.Pages(); ++n) {
+    _XLS_PAGE_PRINT* p = b.Print(n);
+    ASSERT_EQ(p->Type(), _XLS_PAGE::kPrint);
+    EXPECT_EQ(p->page_number, n);
+    EXPECT_EQ(p->first_row, next_row);
+    EXPECT_LE(p->content_height, p->printable_height + _XLS_PAGE_ALIGN_Hcy::kRowTolerance);
+    EXPECT_EQ(p->header_kind, n == 1 ? 1 : n % 2 == 0 ? 2 : 0);
+    next_row = p->last_row + 1;
+  }
+  EXPECT_EQ(next_row, 200);
+}
+
+TEST(SheetPagination, PageOrderDecidesWhetherEmptyBandsGetPages) {
+  for (bool over_then_down : {true, false}) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    PageInfo info;
+    info.left_to_right = over_then_down;
+    s->SetPageInfo(info);
+    // Data in the first and in a far band; the bands between hold nothing.
+    b.Number(s, 0, 0, 1);
+    b.Number(s, 300, 0, 2);
+    ASSERT_EQ(b.Layout(1), 0);
+    const int band = b.Print(1)->last_row + 1;
+    ASSERT_LT(band, 150);
+    const int bands = (301 + band - 1) / band;
+    EXPECT_EQ(b.Pages(), over_then_down ? bands : 2) << over_then_down;
+    EXPECT_EQ(b.Page(b.Pages())->last_row, 300);
+  }
+}
+
+TEST(SheetPagination, FitToOnePageScalesDownAndNeverBelowOnePercent) {
+  struct Case {
+    int cols;
+    int min_scale, max_scale;
+  } cases[] = {{40, 1000, 4000}, {16000, 100, 100}};
+  for (const Case& c : cases) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    for (int col = 0; col < c.cols; col += std::max(1, c.cols / 8)) b.Number(s, 0, col, 1);
+    b.Number(s, 0, c.cols - 1, 1);
+    s->fit_to_page = 1;
+    ASSERT_EQ(b.Layout(1), 0);
+    _XLS_PAGE_PRINT* p = b.Print(1);
+    EXPECT_GE(p->scale, c.min_scale);
+    EXPECT_LE(p->scale, c.max_scale);
+    if (c.cols == 40) {
+      EXPECT_EQ(b.Pages(), 1);
+      EXPECT_LE(p->content_width, p->printable_width + _XLS_PAGE_ALIGN_Hcy::kColTolerance);
+    }
+  }
+}
+
+TEST(SheetPagination, HiddenSheetsAndRequestedSheets) {
+  {
+    SheetBook b;
+    b.Number(b.AddSheet(1), 0, 0, 1);
+    b.Number(b.AddSheet(2), 0, 0, 1);
+    ASSERT_EQ(b.Layout(1), 0);
+    // Only hidden sheets: one empty page of sheet 0.
+    ASSERT_EQ(b.Pages(), 1);
+    EXPECT_EQ(b.Page(1)->Sheet(), b.book->SheetAt(0));
+    EXPECT_EQ(b.Page(1)->last_row, -1);
+    EXPECT_EQ(b.Print(1)->header_kind, 1);
+  }
+  {
+    SheetBook b;
+    b.Number(b.AddSheet(), 0, 0, 1);
+    _Xls_Sheet* hidden = b.AddSheet(1);
+    b.Number(hidden, 0, 0, 1);
+    b.Number(hidden, 400, 0, 1);
+    ASSERT_EQ(b.Layout(1, 1), 0);
+    ASSERT_GT(b.Pages(), 1);
+    for (int n = 1; n <= b.Pages(); ++n) EXPECT_EQ(b.Page(n)->Sheet(), hidden);
+  }
+  {
+    SheetBook b;
+    EXPECT_EQ(b.Layout(1), ERR_SHEET_MISSING);
+  }
+}
+
+TEST(SheetPagination, ARequestedSheetStillBeingReadIsWaitedFor) {
+  SheetBook b;
+  b.Number(b.AddSheet(), 0, 0, 1);
+  _Xls_Sheet* late = b.AddSheet(0, false);
+  b.Number(late, 0, 0, 1);
+  b.Layout(1, 1, false, 20);
+  EXPECT_EQ(b.Pages(), 0);
+  EXPECT_FALSE(b.job->IsDone());
+  late->SetComplete();
+  EXPECT_EQ(b.Resume(), 0);
+  ASSERT_EQ(b.Pages(), 1);
+  EXPECT_EQ(b.Page(1)->Sheet(), late);
+}
+
+TEST(SheetPagination, OverflowAndMergedAreasWidenTheUsedRange) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  // A lone long text in A1 spills over blank columns that hold no cell.
+  b.Text(s, 0, 0, std::u16string(60, u'x'));
+  // A merged area whose other rows and columns have no cells at all.
+  s->AddMergeCells(CellRange{3, 6, 0, 9}, &b.err);
+  b.Text(s, 3, 0, u"m");
+  ASSERT_EQ(b.Layout(1), 0);
+  const CellExtra* owner = s->FindExtra(0, 0);
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(owner->merge.kind, MergeInfo::kWrapOwner);
+  const int covered = owner->merge.a;
+  EXPECT_GT(covered, s->ColPixel(0, 10000));
+  int last_col = 0;
+  for (int n = 1; n <= b.Pages(); ++n) last_col = std::max(last_col, b.Page(n)->last_col);
+  EXPECT_GE(last_col, 9);
+  // Every cell of the merged area refers to its top-left cell.
+  for (int r = 3; r <= 6; ++r)
+    for (int c = 0; c <= 9; ++c) {
+      const CellExtra* e = s->FindExtra(r, c);
+      ASSERT_TRUE(e) << r << "," << c;
+      EXPECT_EQ(e->merge.kind, r == 3 && c == 0 ? MergeInfo::kOwner : MergeInfo::kRef);
+      if (r > 3 || c > 0) {
+        EXPECT_EQ(e->merge.owner_row, 3);
+        EXPECT_EQ(e->merge.a, c ? s->ColWidth(0, c - 1, 10000) : 0);
+        EXPECT_EQ(e->merge.b, r > 3 ? s->RowHeight(3, r - 1, 10000) : 0);
+      }
+    }
+  // The last band ends at the last row that shows something.
+  EXPECT_EQ(b.Page(b.Pages())->last_row, 6);
+}
+
+TEST(SheetPagination, SheetViewMakesOnePagePerVisibleSheet) {
+  SheetBook b;
+  _Xls_Sheet* one = b.AddSheet();
+  b.Number(one, 9, 4, 1);
+  b.Number(b.AddSheet(1), 0, 0, 1);
+  _Xls_Sheet* three = b.AddSheet();
+  b.Text(three, 0, 0, std::u16string(60, u'x'));
+  ASSERT_EQ(b.Layout(0), 0);
+  ASSERT_EQ(b.Pages(), 2);
+  _XLS_PAGE* p = b.Page(1);
+  EXPECT_EQ(p->Type(), _XLS_PAGE::kSheet);
+  EXPECT_EQ(p->Sheet(), one);
+  // The used range plus two spare columns and rows.
+  EXPECT_EQ(p->width, one->ColWidth(0, 6, 10000));
+  EXPECT_EQ(p->height, one->RowHeight(0, 11, 10000));
+  // The overflow of the third sheet widened its page.
+  EXPECT_EQ(b.Page(2)->Sheet(), three);
+  EXPECT_GT(b.Page(2)->last_col, 1);
+  EXPECT_EQ(b.Page(2)->width, three->ColWidth(0, b.Page(2)->last_col + 1, 10000));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, TheViewerLaysOutThroughItsMakers) {
+  SheetBook b;
+  b.Number(b.AddSheet(), 0, 0, 1);
+  _Xls_Sheet* second = b.AddSheet();
+  b.Number(second, 4, 3, 1);
+  SheetJobMakers makers;
+  makers.layout = NewSheetLayout;
+  makers.restart = RestartSheetLayout;
+  makers.page_cells = SheetPageCells;
+  b.viewer->SetJobMakers(makers);
+  b.viewer->SetSheetViewMode(1);
+  b.viewer->SetDocFlag(DOC_FLAG_READ_DONE);
+  int err = 0;
+  b.viewer->AlignStart(&err);
+  for (int i = 0; i < 1000 && !b.viewer->IsAlignDone(); ++i) b.viewer->DoProgress(&err);
+  ASSERT_TRUE(b.viewer->IsAlignDone());
+  ASSERT_EQ(b.Pages(), 2);
+  int sheet = -1;
+  CellRange cells;
+  ASSERT_TRUE(SheetPageCells(b.viewer.get(), 2, &sheet, &cells));
+  EXPECT_EQ(sheet, 1);
+  EXPECT_EQ(cells.last_row, 4);
+  EXPECT_EQ(cells.last_col, 3);
+  EXPECT_FALSE(SheetPageCells(b.viewer.get(), 3, &sheet, &cells));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, AHugeMergedAreaCreatesABoundedNumberOfCells) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  b.Text(s, 0, 0, u"top");
+  s->AddMergeCells(CellRange{0, kMaxSheetRows - 1, 0, kMaxSheetCols - 1}, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  int64_t cells = 0;
+  for (int i = 0; i < s->RowCount(); ++i) cells += static_cast<int64_t>(s->RowAt(i)->Cells().size());
+  EXPECT_LE(cells, _XLS_Aligner::kMaxMergeCells + 1);
+  EXPECT_EQ(s->FindExtra(0, 0)->merge.kind, MergeInfo::kOwner);
+  EXPECT_GT(b.Pages(), 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,310 @@
+// Cell text laid out in boxes: alignment codes, wrapping, shrink to fit, and text drawn on a
+// raster device at one pixel per document unit with a fixed font.
+#include "sheet/text/cell_text_box.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphics/device/image_dc.h"
+#include "graphics/font/freetype_lib.h"
+#include "sheet/layout/layout_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::kSheetFont;
+using testing_support::SheetBook;
+
+std::span<const uint16_t> U(const std::u16string& s) {
+  return {reinterpret_cast<const uint16_t*>(s.data()), s.size()};
+}
+
+struct Box {
+  Box() {
+    text = _XLS_CELL_TEXT::New(nullptr, b.viewer.get(), &b.err);
+    text->Fonts()->UseLocalFontLib(&b.err);
+  }
+  void Set(const std::u16string& s, int kind = CellValue::kText) {
+    text->SetText(U(s), kind, {}, {}, &b.err);
+  }
+  _X_FONT* Font() { return b.book->DefaultFont(); }
+  float Width(const std::u16string& s) {
+    Set(s);
+    return text->CalcWidths(Font(), 0, static_cast<int>(s.size()), &b.err);
+  }
+
+  SheetBook b;
+  Owned<_XLS_CELL_TEXT> text;
+};
+
+struct Canvas {
+  Canvas(Box& box, int w, int h) : width(w), height(h) {
+    int err = 0;
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    box.b.book->NewColorPalette(&err);
+    dc->setIndexColor(box.b.book->ColorTable(), 1);
+    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
+    font = _FreetypeLib::NewFontLib(nullptr, &err);
+    font->SetFontPath(kSheetFont, &err);
+    font->OpenFont(&err);
+    dc->SetFontLib(font.get());
+    box.text->Fonts()->SetUserFontLib(font.get(), &err);
+  }
+  bool Ink(int x, int y) const {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return (p[0] & p[1] & p[2]) != 0xFF;
+  }
+  /// Rows [y0, y1) holding ink between x0 and x1.
+  int InkRows(int x0, int x1, int y0, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Ink(x, y)) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+  int width, height;
+  Ref<_IMAGE_DC> dc;
+  Owned<_FreetypeLib> font;
+};
+
+TEST(CellText, EffectiveHorizontalCode) {
+  struct Case {
+    int h_align, kind, rotation, expected;
+  } cases[] = {
+      {XF_H_GENERAL, CellValue::kText, 0, CELL_H_LEFT},
+      {XF_H_GENERAL, CellValue::kNumber, 0, CELL_H_RIGHT},
+      {XF_H_GENERAL, CellValue::kBool, 0, CELL_H_CENTER},
+      {XF_H_GENERAL, CellValue::kError, 0, CELL_H_CENTER},
+      {XF_H_GENERAL, CellValue::kText, 90, CELL_H_RIGHT},
+      {XF_H_GENERAL, CellValue::kNumber, 90, CELL_H_LEFT},
+      {XF_H_GENERAL, CellValue::kText, 135, CELL_H_RIGHT},  // 45 clockwise
+      {XF_H_GENERAL, CellValue::kNumber, 45, CELL_H_RIGHT},
+      {XF_H_FILL, CellValue::kText, 0, CELL_H_FILL},
+      {XF_H_JUSTIFY, CellValue::kText, 0, CELL_H_JUSTIFY},
+      {XF_H_CENTER_ACROSS, CellValue::kText, 0, CELL_H_CENTER},
+      {XF_H_DISTRIBUTED, CellValue::kText, 0, CELL_H_DISTRIBUTED},
+  };
+  for (const Case& c : cases) {
+    Box box;
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(c.h_align));
+    xf->SetRotate(c.rotation);
+    box.Set(u"12", c.kind);
+    EXPECT_EQ(box.text->Alignment(xf), c.expected) << c.h_align << " " << c.kind << " " << c.rotation;
+  }
+  EXPECT_EQ(_XLS_CELL_TEXT::VAlignment(nullptr), CELL_V_CENTER);
+}
+
+TEST(CellText, WrappedLinesBreakAtSpacesLineFeedsAndInsideLongWords) {
+  Box box;
+  const float x = box.Width(u"x");
+  struct Case {
+    std::u16string text;
+    float length;  // in widths of "x"
+    std::vector<int> ends;
+  } cases[] = {
+      {u"xx xx xx", 4.2f, {3, 6, 8}},
+      {u"xx\nxx", 20, {3, 5}},
+      {u"xxxxxxxxxx", 4.5f, {4, 8, 10}},  // a long word breaks between characters
+      {u"xxxxx", 0.5f, {1, 2, 3, 4, 5}},  // never before its first character
+      {u"", 10, {0}},
+  };
+  for (const Case& c : cases) {
+    box.Set(c.text);
+    const int total = box.text->CalcWrapLines(box.Font(), static_cast<int>(c.length * x), &box.b.err);
+    const auto ends = box.text->LineEnds();
+    EXPECT_EQ(std::vector<int>(ends.begin(), ends.end()), c.ends)
+        << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(total, box.text->LineHeightAt(0) * static_cast<int>(c.ends.size()));
+  }
+}
+
+TEST(CellText, ShrinkToFitScalesInWholePercents) {
+  Box box;
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT));
+  const float w = box.Width(u"abcdef");
+  box.text->Alignment(xf);
+  EXPECT_EQ(box.text->CalcShrinkToFit(box.Font(), static_cast<int>(std::ceil(w / 2)), &box.b.err), 5000);
+  EXPECT_EQ(box.text->CalcShrinkToFit(box.Font(), static_cast<int>(w) + 10, &box.b.err), 10000);
+  xf->indent = 2;
+  box.text->Alignment(xf);
+  EXPECT_EQ(box.text->CalcShrinkToFit(box.Font(), box.text->Indent() - 1, &box.b.err), 0);
+}
+
+TEST(CellText, FillRepeatsTheTextAcrossTheBox) {
+  struct Case {
+    std::u16string text;
+    int box_in_widths, runs;
+  } cases[] = {{u"ab", 5, 5}, {u"abcdef", 0, 1}};
+  for (const Case& c : cases) {
+    Box box;
+    Canvas canvas(box, 2000, 200);
+    const int w = static_cast<int>(box.Width(c.text)) * c.box_in_widths + 2;
+    box.Set(c.text);
+    box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(XF_H_FILL)), 0, 0, std::max(w, 10), 100, 10000,
+                       &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    EXPECT_EQ(static_cast<int>(box.text->Placed().size()), c.runs);
+  }
+}
+
+TEST(CellText, JustifiedAndDistributedLinesReachTheirEdges) {
+  Box box;
+  Canvas canvas(box, 2000, 1000);
+  const float x = box.Width(u"x");
+  const int width = static_cast<int>(x * 7.5f);
+  const std::u16string text = u"xx xx xx xx x";
+  struct Case {
+    int h_align;
+  } cases[] = {{XF_H_JUSTIFY}, {XF_H_DISTRIBUTED}};
+  for (const Case& c : cases) {
+    box.Set(text);
+    box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(c.h_align, XF_V_TOP)), 100, 100, width, 600,
+                       10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const auto placed = box.text->Placed();
+    ASSERT_GE(placed.size(), 3u);
+    // The last word of each full line ends at the right edge; the first starts at the left.
+    int line_y = placed[0].y;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const bool line_end = i + 1 == placed.size() || placed[i + 1].y != placed[i].y;
+      const bool last_line = placed[i].y == placed.back().y;
+      if (placed[i].y != line_y || i == 0) {
+        EXPECT_NEAR(placed[i].x, 100, 1) << i;
+        line_y = placed[i].y;
+      }
+      if (line_end && !last_line) {
+        const float end =
+            placed[i].x + box.text->CalcWidths(box.Font(), placed[i].start, placed[i].end, &box.b.err);
+        EXPECT_NEAR(end, 100 + width, 2) << c.h_align << " word " << i;
+      }
+    }
+  }
+  // A distributed single word is centred.
+  box.Set(u"xx");
+  box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(XF_H_DISTRIBUTED, XF_V_TOP)), 0, 0, 1000, 300,
+                     10000, &box.b.err);
+  ASSERT_EQ(box.text->Placed().size(), 1u);
+  EXPECT_NEAR(box.text->Placed()[0].x, (1000 - 2 * x) / 2, 1);
+}
+
+TEST(CellText, VerticalJustifySpreadsLinesOverTheBox) {
+  Box box;
+  Canvas canvas(box, 2000, 2000);
+  box.Set(u"x\nx\nx");
+  const int line = box.text->CalcWrapLines(box.Font(), 1000, &box.b.err) / 3;
+  box.Set(u"x\nx\nx");
+  box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_JUSTIFY)), 0, 0, 1000,
+                     3 * line + 100, 10000, &box.b.err);
+  const auto placed = box.text->Placed();
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[1].y - placed[0].y, line + 50);
+  EXPECT_EQ(placed[2].y - placed[0].y, 2 * line + 100);
+  const int top_baseline = placed[0].y;
+  // One line with vertical distributed alignment is centred.
+  box.Set(u"x");
+  box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_DISTRIBUTED)), 0, 0, 1000,
+                     line + 100, 10000, &box.b.err);
+  ASSERT_EQ(box.text->Placed().size(), 1u);
+  EXPECT_EQ(box.text->Placed()[0].y, top_baseline + 50);
+}
+
+TEST(CellText, DrawsGlyphsAndDoubleUnderlinesInsideTheBox) {
+  Box box;
+  Canvas canvas(box, 1200, 300);
+  _X_FONT* font = box.Font();
+  box.Set(u"Hello");
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
+  box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1200, 300, 10000, &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  const int plain = canvas.InkRows(0, 600, 0, 300);
+  EXPECT_GT(plain, 20);
+  EXPECT_EQ(canvas.InkRows(700, 1200, 0, 300), 0);
+  // Code 0x22 (double accounting) adds two bars below the baseline; a single line adds one.
+  struct Case {
+    int code, bars;
+  } cases[] = {{1, 1}, {0x22, 2}};
+  for (const Case& c : cases) {
+    Canvas fresh(box, 1600, 500);
+    font->underline = c.code;
+    font->height = 800;  // bars thick enough to stand apart
+    box.Set(u"Hello");
+    box.text->DrawText(fresh.dc.get(), xf, 0, 0, 1600, 500, 10000, &box.b.err);
+    // Count separate bars in a column between the letters' baseline and the box bottom.
+    const int baseline = box.text->Placed()[0].y;
+    int bars = 0;
+    bool in = false;
+    for (int y = baseline + 1; y < 500; ++y) {
+      const bool ink = fresh.Ink(5, y);
+      if (ink && !in) ++bars;
+      in = ink;
+    }
+    EXPECT_EQ(bars, c.bars) << c.code;
+  }
+  font->underline = 0;
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, MeasuredNumbersTooWideForTheirCellBecomeHashes) {
+  struct Case {
+    int room;
+    bool hashes;
+  } cases[] = {{100, true}, {5000, false}};
+  for (const Case& c : cases) {
+    Box box;
+    Owned<_XLS_FMT_STR> format = _XLS_FMT_STR::New(nullptr, &box.b.err);
+    format->Close();
+    box.text->CalcStringWidth(format.get(), box.b.XfAt(0), c.room, 10000, &box.b.err);
+    format->MakeString(nullptr, CellValue::Number(123456789), &box.b.err);
+    const auto units = format->Units();
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(std::all_of(units.begin(), units.end(), [](uint16_t u) { return u == '#'; }), c.hashes)
+        << c.room;
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, TextTurnedUpwardsStartsAtTheBottomOrEndsAtTheTop) {
+  Box box;
+  Canvas canvas(box, 2000, 2000);
+  const float tw = box.Width(u"abc");
+  const int x = 100, y = 100, w = 300, h = 1200;
+  struct Case {
+    int rotation, v_align;
+    float start;  // along the unrotated layout box, which is h long and centred on the cell
+  } cases[] = {
+      {90, XF_V_BOTTOM, 0},
+      {90, XF_V_TOP, h - tw},
+      {90, XF_V_CENTER, static_cast<float>(static_cast<int>((h - tw) / 2))},
+      {-90, XF_V_TOP, 0},
+  };
+  for (const Case& c : cases) {
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, c.v_align));
+    xf->SetRotate(c.rotation > 0 ? c.rotation : 90 - c.rotation);
+    box.Set(u"abc");
+    box.text->DrawText(canvas.dc.get(), xf, x, y, w, h, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    ASSERT_EQ(box.text->Placed().size(), 1u);
+    EXPECT_EQ(box.text->Placed()[0].rotation, c.rotation);
+    EXPECT_NEAR(box.text->Placed()[0].x, x + (w - h) / 2 + c.start, 1) << c.rotation << " " << c.v_align;
+  }
+}
+
+}  // namespace
+}  // namespace zq

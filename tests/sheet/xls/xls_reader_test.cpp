@@ -1,0 +1,668 @@
+// Built workbooks read through the storage filter: cells of every record kind, strings and
+// the shared-string table across CONTINUE records, sheet entries, refusals and damage.
+#include <gtest/gtest.h>
+
+#include "support/biff_builder.h"
+#include "support/compound_file_builder.h"
+#include "xls_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+constexpr int kFormula = 0x0006, kString = 0x0207, kShrFmla = 0x04BC, kRk = 0x027E, kMulRk = 0x00BD;
+constexpr int kBoolErr = 0x0205, kBlank = 0x0201, kMulBlank = 0x00BE, kRString = 0x00D6;
+
+/// A FORMULA record with a result of `kind` (-1 a number) and no tokens.
+BiffBody Formula(int row, int col, int kind, double number = 0, int value = 0) {
+  BiffBody b;
+  b.Cell(row, col);
+  if (kind < 0) {
+    b.F64(number);
+  } else {
+    b.U8(kind).U8(0).U8(value).U8(0).U16(0).U16(0xFFFF);
+  }
+  return b.U16(0).U32(0).U16(0);
+}
+
+TEST(XlsReader, CellsOfEveryRecordKind) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"Data");
+  b.Number(s, 0, 0, 2.5);
+  b.Record(s, kRk, BiffBody().Cell(1, 0).U32((123 << 2) | 2));    // integer
+  b.Record(s, kRk, BiffBody().Cell(1, 1).U32((12345 << 2) | 3));  // integer / 100
+  b.Record(s, kRk, BiffBody().Cell(1, 2).U32(0x3FF00000u));       // double 1.0
+  b.Record(s, kRk, BiffBody().Cell(1, 3).U32(0x40590000u | 1));   // double 100 / 100
+  b.Record(s, kRk, BiffBody().Cell(1, 4).U32(static_cast<uint32_t>(-7 << 2) | 2));
+  b.Record(s, kMulRk,
+           BiffBody()
+               .U16(2)
+               .U16(3)
+               .U16(15)
+               .U32((1 << 2) | 2)
+               .U16(16)
+               .U32((2 << 2) | 2)
+               .U16(17)
+               .U32((3 << 2) | 2)
+               .U16(5));
+  b.Record(s, kBoolErr, BiffBody().Cell(3, 0).U8(1).U8(0));
+  b.Record(s, kBoolErr, BiffBody().Cell(3, 1).U8(0x07).U8(1));
+  b.Record(s, kBoolErr, BiffBody().Cell(3, 2).U8(0x2A).U8(1));
+  b.Label(s, 4, 0, u"plain");
+  b.Label(s, 4, 1, u"\u00FCber \u4E2D");
+  b.Record(s, 0x0204, BiffBody().Cell(4, 2).Bytes8("raw"));  // no flags byte
+  b.Record(s, kBlank, BiffBody().Cell(5, 0));
+  b.Record(s, kMulBlank, BiffBody().U16(5).U16(1).U16(15).U16(15).U16(2));
+  b.Record(s, kRString, BiffBody().Cell(6, 0).Str(u"rich").U16(2).U16(0).U16(1).U16(2).U16(5));
+  // Formula results: number, Boolean, error, empty text, and text through STRING with a
+  // shared-formula record between them.
+  b.Record(s, kFormula, Formula(7, 0, -1, 42));
+  b.Record(s, kFormula, Formula(7, 1, 1, 0, 1));
+  b.Record(s, kFormula, Formula(7, 2, 2, 0, 0x17));
+  b.Record(s, kFormula, Formula(7, 3, 3));
+  b.Record(s, kFormula, Formula(7, 4, 0));
+  b.Record(s, kShrFmla, BiffBody().U16(7).U16(7).U8(4).U8(4).U16(0).U16(0));
+  b.Record(s, kString, BiffBody().Str(u"from string"));
+  // A STRING after another record changes nothing.
+  b.Number(s, 8, 0, 1);
+  b.Record(s, kString, BiffBody().Str(u"stray"));
+
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  struct Expect {
+    int row, col;
+    const char16_t* text;
+  } cases[] = {
+      {0, 0, u"2.5"},
+      {1, 0, u"123"},
+      {1, 1, u"123.45"},
+      {1, 2, u"1"},
+      {1, 3, u"1"},
+      {1, 4, u"-7"},
+      {2, 3, u"1"},
+      {2, 4, u"2"},
+      {2, 5, u"3"},
+      {4, 0, u"plain"},
+      {4, 1, u"\u00FCber \u4E2D"},
+      {5, 0, u""},
+      {5, 2, u""},
+      {6, 0, u"rich"},
+      {7, 0, u"42"},
+      {7, 3, u""},
+      {7, 4, u"from string"},
+      {8, 0, u"1"},
+  };
+  for (const Expect& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " col " << c.col);
+    EXPECT_EQ(o.Cell(0, c.col, c.row), std::u16string(c.text));
+  }
+  _Xls_Sheet* sheet = o.sheet(0);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->FindCell(2, 4)->xf, 16);  // each MULRK value keeps its own format
+  // Booleans and errors, of their own records and as formula results.
+  struct Coded {
+    int row, col, kind, code;
+  } coded[] = {{3, 0, CELL_BOOL, 1},
+               {3, 1, CELL_ERROR, 0x07},
+               {3, 2, CELL_ERROR, 0x2A},
+               {7, 1, CELL_BOOL, 1},
+               {7, 2, CELL_ERROR, 0x17}};
+  for (const Coded& c : coded) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " col " << c.col);
+    const XlsCell* cell = sheet->FindCell(c.row, c.col);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->kind, c.kind);
+    EXPECT_EQ(cell->code, c.code);
+  }
+  EXPECT_EQ(sheet->FindCell(7, 3)->kind, CELL_TEXT);
+  const _X_STRING* rich = sheet->CellString(*sheet->FindCell(6, 0));
+  ASSERT_TRUE(rich);
+  EXPECT_EQ(rich->Runs().size(), 2u);
+  EXPECT_TRUE(sheet->IsComplete());
+}
+
+TEST(XlsReader, BoundsCoverTheLastRowAndColumnAdded) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  // The dimensions claim less than the cells use; unsigned 16-bit rows reach 65535.
+  b.Record(s, 0x0200, BiffBody().U32(0).U32(1).U16(0).U16(1).U16(0));
+  b.Number(s, 65535, 255, 1);
+  b.Number(s, 40000, 3, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.sheet(0)->RowBound(), 65536);
+  EXPECT_EQ(o.sheet(0)->ColBound(), 256);
+  EXPECT_EQ(o.Cell(0, 255, 65535), u"1");
+}
+
+TEST(XlsReader, SheetEntriesInWorkbookOrder) {
+  BiffBuilder b;
+  b.AddSheet(u"First");
+  b.AddSheet(u"Macro", 0x40);
+  b.AddSheet(u"Hidden", 0x10, 1);
+  b.Number(2, 0, 0, 3);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->SheetEntryCount(), 3);
+  // The macro sheet makes no sheet: the host sees the two others, in order.
+  ASSERT_EQ(o.book()->SheetCount(), 2);
+  int kind = -1;
+  EXPECT_EQ(o.SheetName(0), u"First");
+  EXPECT_EQ(o.SheetName(1, &kind), u"Hidden");
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(o.Cell(1, 0, 0), u"3");
+}
+
+TEST(XlsReader, SharedStringsAcrossContinueRecords) {
+  // "ABC" + "DEF": the continuation switches to UTF-16 after its own flags byte. Then a rich
+  // string whose runs are out of order, an empty string ending a block, and one after it.
+  BiffBody sst;
+  sst.U32(4).U32(4);
+  sst.U16(6).U8(0).Raw({'A', 'B', 'C'});
+  const size_t first_break = sst.Size();
+  sst.U8(1).U16('D').U16('E').U16(0x4E2D);
+  sst.U16(4).U8(8).U16(2).Raw({'r', 'u', 'n', 's'}).U16(3).U16(1).U16(1).U16(2);
+  sst.U16(0).U8(0);
+  const size_t second_break = sst.Size();
+  sst.U16(4).U8(0).Raw({'l', 'a', 's', 't'});
+  BiffBuilder b;
+  b.Global(0x00FC, sst, {first_break, second_break});
+  const int s = b.AddSheet(u"S");
+  for (int i = 0; i < 4; ++i) b.LabelSst(s, i, 0, static_cast<uint32_t>(i));
+  b.LabelSst(s, 9, 0, 99);  // no such string: no cell
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"ABCDE\u4E2D");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"runs");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"");
+  EXPECT_EQ(o.Cell(0, 0, 3), u"last");
+  EXPECT_EQ(o.sheet(0)->FindCell(9, 0), nullptr);
+  // Runs that do not ascend lose only themselves.
+  EXPECT_EQ(o.book()->String(1)->Runs().size(), 1u);
+}
+
+TEST(XlsReader, Biff5WorkbookReadsCodePageBytes) {
+  BiffBuilder b(7);
+  const int s = b.AddSheet(u"Blatt");
+  b.Record(s, 0x0204, BiffBody().Cell(0, 0).Bytes8("caf\xE9"));
+  b.Record(s, kRString, BiffBody().Cell(1, 0).Bytes8("\x80 5").U8(1).U8(0).U8(1));
+  b.Number(s, 2, 0, 7);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.doc->Biff(), 7);
+  EXPECT_EQ(o.SheetName(0), u"Blatt");
+  EXPECT_EQ(o.Cell(0, 0, 0), u"caf\u00E9");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"\u20AC 5");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"7");
+  ASSERT_TRUE(o.book()->FindFont(0));
+  EXPECT_EQ(o.book()->FindFont(0)->Name().size(), 5u);
+}
+
+TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
+  struct Case {
+    const char* name;
+    int bof_id;
+    int global;  // a record in the globals, 0 none
+    int status;
+  } cases[] = {
+      {"encrypted", 0x0809, 0x002F, ERR_PASSWORD_REQUIRED},
+      {"write-reserved", 0x0809, 0x0086, ERR_PASSWORD_REQUIRED},
+      {"BIFF2", 0x0009, 0, ERR_OLD_FILE_VERSION},
+      {"BIFF3", 0x0209, 0, ERR_OLD_FILE_VERSION},
+      {"BIFF4", 0x0409, 0, ERR_OLD_FILE_VERSION},
+      {"unknown generation", 0x0109, 0, ERR_UNKNOWN_FORMAT},
+      {"no BOF", 0x0042, 0, ERR_UNKNOWN_FORMAT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BiffBuilder b;
+    if (c.global) b.Global(c.global, BiffBody().U16(1).U16(1).U16(1));
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    std::vector<uint8_t> stream = b.Stream();
+    stream[0] = static_cast<uint8_t>(c.bof_id);
+    stream[1] = static_cast<uint8_t>(c.bof_id >> 8);
+    testing::CompoundFileBuilder cfb;
+    cfb.AddStream(u"Workbook", stream);
+    const auto bytes = cfb.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, c.status);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    EXPECT_EQ(o.book()->SheetCount(), 0);
+  }
+}
+
+TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
+  struct Case {
+    const char* name;
+    int status;
+    bool second_sheet_cells;
+  } cases[] = {
+      {"substreams nested too deep", ERR_CORRUPT, false},
+      {"short cell record", ERR_CORRUPT, false},
+      {"embedded substream", ERR_OK, true},
+      {"stream cut inside a record", ERR_OK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BiffBuilder b;
+    const int s0 = b.AddSheet(u"A");
+    const int s1 = b.AddSheet(u"B");
+    b.Number(s0, 0, 0, 1);
+    const std::string name = c.name;
+    if (name == "substreams nested too deep") {
+      for (int i = 0; i < 9; ++i) b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    } else if (name == "short cell record") {
+      b.Record(s0, 0x0203, BiffBody().U16(1));
+    } else if (name == "embedded substream") {
+      b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+      b.Number(s0, 5, 5, 9);  // inside the chart: not a cell of the sheet
+      b.Record(s0, 0x000A, BiffBody());
+      b.Number(s0, 1, 0, 2);
+    }
+    b.Number(s1, 0, 0, 3);
+    std::vector<uint8_t> stream = b.Stream();
+    if (name == "stream cut inside a record") stream.resize(stream.size() - 20);
+    testing::CompoundFileBuilder cfb;
+    cfb.AddStream(u"Workbook", stream);
+    const auto bytes = cfb.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, c.status);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+    EXPECT_TRUE(o.sheet(0)->IsComplete());
+    if (c.second_sheet_cells) {
+      EXPECT_EQ(o.Cell(0, 0, 1), u"2");
+      EXPECT_EQ(o.sheet(0)->FindCell(5, 5), nullptr);
+      EXPECT_EQ(o.Cell(1, 0, 0), u"3");
+    }
+  }
+}
+
+TEST(XlsReader, SheetWhoseOffsetIsOffStillReads) {
+  BiffBuilder b;
+  b.Number(b.AddSheet(u"Only"), 0, 0, 5);
+  std::vector<uint8_t> stream = b.Stream();
+  // Find the BOUNDSHEET record and break its position.
+  for (size_t i = 0; i + 8 < stream.size(); ++i) {
+    if (stream[i] == 0x85 && stream[i + 1] == 0x00) {
+      testing::CompoundFileBuilder::PutU32(stream, i + 4, 1);
+      break;
+    }
+  }
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"5");
+}
+
+// A note's text comes from the text object that follows its OBJ record; BIFF5/7 notes, laid
+// out otherwise, are passed over without failing the sheet.
+TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
+  for (int biff : {8, 7}) {
+    SCOPED_TRACE(biff);
+    BiffBuilder b(biff);
+    const int s = b.AddSheet(u"S");
+    b.Number(s, 2, 1, 1);
+    if (biff == 8) {
+      b.Record(s, 0x005D,
+               BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
+      BiffBody txo;
+      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U32(0);
+      const size_t text_at = txo.Size();
+      txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
+      const size_t runs_at = txo.Size();
+      txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+      b.Record(s, 0x01B6, txo, {text_at, runs_at});
+      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
+    } else {
+      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(5).Raw({'h', 'e', 'l', 'l', 'o'}));
+    }
+    b.Number(s, 3, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 3), u"2");
+    _X_NoteSh* note = o.sheet(0)->NoteAt(2, 1);
+    if (biff == 7) {
+      EXPECT_EQ(note, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(note->content);
+    const uint16_t hello[] = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
+    ASSERT_TRUE(note->author);
+    EXPECT_EQ(note->author->Length(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// A URL hyperlink covers its range; one that names no target links nothing.
+TEST(XlsReader, HyperlinksOfCellRanges) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Label(s, 1, 1, u"site");
+  const std::u16string url = u"http://example.org/";
+  BiffBody link;
+  link.U16(1).U16(2).U16(1).U16(3);                        // rows 1-2, columns 1-3
+  link.Raw(std::vector<uint8_t>(16, 0)).U32(2).U32(0x03);  // object class, version, flags
+  link.U32(0x79EAC9E0).Raw(std::vector<uint8_t>(12, 0));   // URL moniker class
+  link.U32(static_cast<uint32_t>(url.size() + 1) * 2);
+  for (char16_t c : url) link.U16(c);
+  link.U16(0);
+  b.Record(s, 0x01B8, link);
+  BiffBody empty;
+  empty.U16(5).U16(5).U16(0).U16(0).Raw(std::vector<uint8_t>(16, 0)).U32(2).U32(0).U32(0);
+  b.Record(s, 0x01B8, empty);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.sheet(0)->HLinkCount(), 1);
+  const CellLink* found = o.sheet(0)->FindHLink(2, 3);
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(found->link->Target());
+  EXPECT_EQ(found->link->Target()->Length(), static_cast<int>(url.size()));
+  EXPECT_EQ(o.sheet(0)->FindHLink(5, 0), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x0055, BiffBody().U16(8));           // DEFCOLWIDTH
+  b.Record(s, 0x0225, BiffBody().U16(0).U16(300));  // DEFAULTROWHEIGHT
+  b.Record(s, 0x0081, BiffBody().U16(0x0100));      // WSBOOL: fit to page
+  b.Record(s, 0x0014, BiffBody().Str(u"&CTitle"));  // HEADER
+  b.Record(s, 0x0015, BiffBody());                  // FOOTER, empty
+  b.Record(s, 0x0083, BiffBody().U16(1));           // HCENTER
+  b.Record(s, 0x002B, BiffBody().U16(0));           // PRINTGRIDLINES
+  b.Record(s, 0x0026, BiffBody().F64(1.5));         // LEFTMARGIN
+  b.Record(s, 0x0029, BiffBody().F64(1e300));       // BOTTOMMARGIN: damage
+  b.Record(s, 0x00E5, BiffBody().U16(2).U16(0).U16(1).U16(0).U16(2).U16(4).U16(3).U16(0).U16(0));
+  b.Record(s, 0x007D, BiffBody().U16(2).U16(4).U16(5120).U16(15).U16(1).U16(0));  // COLINFO, hidden
+  b.Number(s, 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  _Xls_Sheet* sheet = o.sheet(0);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(sheet->DefaultColWidth(), 2240);
+  EXPECT_EQ(sheet->fit_to_page, 1);
+  ASSERT_TRUE(sheet->HeaderStr(0));
+  EXPECT_EQ(sheet->HeaderStr(0)->Length(), 7);
+  EXPECT_EQ(sheet->FooterStr(0), nullptr);
+  EXPECT_EQ(sheet->center_h, 1);
+  EXPECT_EQ(sheet->print_grid, 0);
+  EXPECT_DOUBLE_EQ(sheet->left_margin, 1.5);
+  EXPECT_LT(sheet->bottom_margin, 40);
+  ASSERT_TRUE(sheet->FindMergeCells(1, 2));
+  EXPECT_EQ(sheet->FindMergeCells(1, 2)->last_col, 2);
+  EXPECT_EQ(sheet->FindMergeCells(3, 3), nullptr);  // the inverted range is dropped
+  EXPECT_TRUE(sheet->IsColHide(3));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Memory running short at any allocation ends reading with a status (or, where only a detail
+// was lost, without one), never a fault, and frees everything.
+TEST(XlsReader, ShortageOfMemoryEndsReadingAndFreesEverything) {
+  BiffBuilder b;
+  b.SharedStrings({u"one", u"two"});
+  b.Global(0x041E, BiffBody().U16(164).Str(u"0.0\\%"));
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, 1);
+  b.Label(s, 1, 0, u"label");
+  b.Number(s, 2, 0, 3);
+  b.Record(s, 0x0006,
+           BiffBody()
+               .Cell(3, 0)
+               .F64(4)
+               .U16(0)
+               .U32(0)
+               .U16(11)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x1E)
+               .U16(2)
+               .U8(0x03)
+               .U8(0x41)
+               .U16(24));  // ABS(2+2)
+  b.Record(s, 0x00E5, BiffBody().U16(1).U16(0).U16(1).U16(0).U16(1));
+  b.AddSheet(u"T");
+  const auto bytes = b.Build();
+  const uint64_t before = ext_bytes_in_use();
+  bool whole = false;
+  for (int n = 1; n < 2000 && !whole; ++n) {
+    SCOPED_TRACE(n);
+    zq::testing::FailAllocationAfter(n);
+    {
+      OpenedBook o = OpenBook(bytes);
+      zq::testing::FailAllocationAfter(0);
+      if (o.doc) {
+        EXPECT_TRUE(o.doc->IsReadingEnded());
+        whole = o.read_status == ERR_OK && o.book()->SheetCount() == 2 && o.Cell(0, 0, 3) == u"4";
+      }
+    }
+    zq::testing::FailAllocationAfter(0);
+    EXPECT_EQ(ext_bytes_in_use(), before);
+  }
+  EXPECT_TRUE(whole);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// The print area of the second sheet, named through this workbook's external-sheet entry; an
+// entry into another workbook reads no sheet of this one.
+TEST(XlsReader, NamesAndExternalSheets) {
+  BiffBuilder b;
+  b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // SUPBOOK: this workbook
+  b.Global(0x01AE, BiffBody().U16(1).U16(1).Str(u"other.xls").Str(u"X"));
+  b.Global(0x0017, BiffBody().U16(2).U16(0).U16(1).U16(1).U16(1).U16(0).U16(0));
+  BiffBody name;
+  name.U16(0x0020).U8(0).U8(1).U16(11).U16(0).U16(2).U32(0);  // built-in, sheet 2
+  name.U8(0).U8(0x06);                                        // print area
+  name.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);           // rows 2-10, columns A-D
+  b.Global(0x0018, name);
+  b.AddSheet(u"A");
+  b.Number(b.AddSheet(u"B"), 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->NameCount(), 1);
+  EXPECT_EQ(o.book()->NameAt(0)->builtin, DefinedName::kPrintArea);
+  CellRange area;
+  ASSERT_TRUE(o.book()->PrintArea(o.sheet(1), &area));
+  EXPECT_EQ(area.first_row, 1);
+  EXPECT_EQ(area.last_row, 9);
+  EXPECT_EQ(area.last_col, 3);
+  EXPECT_FALSE(o.book()->PrintArea(o.sheet(0), &area));
+  EXPECT_EQ(o.book()->XtiSheet(0), o.sheet(1));
+  EXPECT_EQ(o.book()->XtiSheet(1), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// Palette entries from 8 on, number formats by id, and colour extensions that replace a shared
+// fill only for the format they extend.
+TEST(XlsReader, PaletteFormatsAndColourExtensions) {
+  BiffBuilder b;
+  b.Global(0x0092, BiffBody().U16(2).U32(0x00112233).U32(0x00445566));
+  b.Global(0x041E, BiffBody().U16(170).Str(u"0.0\\%"));
+  BiffBody ext;
+  ext.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(15).U16(0).U16(1);
+  ext.U16(4).U16(20).U16(2).U16(0).U32(0xFF332211).Raw(std::vector<uint8_t>(8, 0));  // fill foreground, RGB
+  b.Global(0x087D, ext);
+  // A gradient on the next format: 90 degrees, two stops (palette 10, then RGB).
+  BiffBody grad;
+  grad.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(14).U16(0).U16(1);
+  grad.U16(6).U16(4 + 48 + 2 * 22).U32(0).F64(90).F64(0).F64(0).F64(0).F64(0).U32(2);
+  grad.U16(1).U32(10).F64(0).F64(0).U16(2).U32(0x00FF0000).F64(1).F64(0);
+  b.Global(0x087D, grad);
+  b.AddSheet(u"S");
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.book()->IndexColor(8), 0x00112233);
+  EXPECT_EQ(o.book()->IndexColor(9), 0x00445566);
+  ASSERT_TRUE(o.book()->NumFormat(170));
+  _X_XF_STYLE* extended = o.book()->FindXF(15);
+  _X_XF_STYLE* plain = o.book()->FindXF(14);
+  ASSERT_TRUE(extended && plain && extended->fill && plain->fill);
+  EXPECT_EQ(extended->fill->fore_ext.type, ColorExt::kRgb);
+  EXPECT_EQ(extended->fill->fore_ext.value, 0x00332211);
+  EXPECT_FALSE(plain->fill->fore_ext.Present());
+  ASSERT_TRUE(plain->fill->style);
+  auto* gradient = static_cast<_SHADE_FILL_STYLE*>(plain->fill->style.get());
+  EXPECT_EQ(gradient->kind, 4);
+  EXPECT_EQ(gradient->angle, 1800);
+  ASSERT_EQ(gradient->StopCount(), 2);
+  EXPECT_EQ(gradient->StopAt(0).colour, 0x0800000A);
+  EXPECT_EQ(gradient->StopAt(1).colour, 0x00FF0000);
+  EXPECT_EQ(gradient->StopAt(1).position, 0x10000);
+  EXPECT_EQ(o.book()->IndexColor(0), 0x00112233);  // the first entries also replace 0-7
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+class TestChart final : public _DRAW_CHART {
+ public:
+  int records = 0;
+};
+
+/// Counts its records; fails at the record id `fail_at` when given.
+class TestChartReader final : public XlsChartReader {
+ public:
+  static inline int fail_at = -1;
+  static inline int embedded_seen = 0;
+  void Construct(bool embedded, int* err) {
+    embedded_seen += embedded;
+    chart_ = Make<TestChart>(app(), err);
+  }
+  void ParseRecord(const BiffRecord& record, int* err) override {
+    if (record.id == fail_at) return Fail(err, ERR_CORRUPT);
+    ++chart_->records;
+  }
+  Ref<_DRAW_CHART> Finish(int*) override { return Ref<_DRAW_CHART>(chart_.get()); }
+
+ private:
+  Ref<TestChart> chart_;
+};
+
+Owned<XlsChartReader> MakeTestReader(void* app, const XlsReadContext&, _Xls_Sheet*, bool embedded, int* err) {
+  Owned<TestChartReader> reader = Make<TestChartReader>(app, err, embedded);
+  return Owned<XlsChartReader>(reader.release());
+}
+
+// Chart sheets and charts embedded in worksheets go to the chart family's reader, whose chart
+// the sheet keeps; a chart that fails loses only itself.
+TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
+  XlsChartHooks hooks;
+  hooks.make_reader = &MakeTestReader;
+  SetXlsChartHooks(hooks);
+  for (int fail_at : {-1, 0x1002}) {
+    SCOPED_TRACE(fail_at);
+    TestChartReader::fail_at = fail_at;
+    TestChartReader::embedded_seen = 0;
+    BiffBuilder b;
+    const int chart = b.AddSheet(u"Chart", 0x20);
+    b.Record(chart, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));  // CHART
+    b.Record(chart, 0x1003, BiffBody().U16(1));
+    const int s = b.AddSheet(u"Data");
+    b.Number(s, 0, 0, 1);
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    b.Record(s, 0x1003, BiffBody().U16(1));
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));  // nested further
+    b.Record(s, 0x000A, BiffBody());
+    b.Record(s, 0x1002, BiffBody().U32(0).U32(0).U32(100).U32(100));
+    b.Record(s, 0x000A, BiffBody());
+    b.Number(s, 1, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(1));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(1, 0, 1), u"2");
+    EXPECT_EQ(TestChartReader::embedded_seen, 1);
+    const int expected = fail_at < 0 ? 1 : 0;
+    ASSERT_EQ(o.sheet(0)->ChartCount(), expected);
+    ASSERT_EQ(o.sheet(1)->ChartCount(), expected);
+    if (fail_at < 0) {
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(0)->ChartAt(0))->records, 2);
+      EXPECT_EQ(static_cast<TestChart*>(o.sheet(1)->ChartAt(0))->records, 4);  // with the nested BOF and EOF
+    }
+  }
+  SetXlsChartHooks(XlsChartHooks());
+}
+
+}  // namespace
+}  // namespace zq
