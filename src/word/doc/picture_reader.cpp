@@ -17,8 +17,6 @@ namespace {
 constexpr uint16_t kShapeContainer = 0xF004;
 constexpr uint16_t kBlipStoreEntry = 0xF007;
 constexpr int kFbseSize = 36;
-/// Bytes of a picture record read to classify it; the picture itself is decoded later.
-constexpr int64_t kPicfPeek = 4096;
 constexpr int kPicfMinHeader = 68;
 /// Inline picture ids carry this bit, so that they never meet blip store indexes.
 constexpr uint32_t kInlinePictureId = 0x80000000u;
@@ -126,9 +124,10 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePic(_W_SPEC_CHAR* run, int /*cp*/, int* err
   ByteCursor in(data.subspan(static_cast<size_t>(at), 4));
   const int64_t lcb = in.U32();
   if (lcb < 13 || at + lcb > static_cast<int64_t>(data.size())) return Fail(err, ERR_CORRUPT, nullptr);
-  const int64_t n = std::min(lcb - 4, kPicfPeek);
-  return CreatePicItem(data.subspan(static_cast<size_t>(at + 4), static_cast<size_t>(n)), at + 4, lcb - 4,
-                       err);
+  // The stream is in memory: the records are walked over the whole record, so that a blip
+  // entry after a large shape container is found too.
+  return CreatePicItem(data.subspan(static_cast<size_t>(at + 4), static_cast<size_t>(lcb - 4)), at + 4,
+                       lcb - 4, err);
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int64_t position, int64_t size,
