@@ -144,7 +144,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   WFspaTable fspa_main_, fspa_headers_;
   WTextBoxTable boxes_main_, boxes_headers_;
   HashMap<int32_t, int8_t> blips_queued_;
-  bool keep_bytes_ = false;  // pictures are made as layout meets them, after reading
+  bool keep_bytes_ = false;
+  bool laying_out_box_ = false;  // pictures are made as layout meets them, after reading
 };
 
 }  // namespace zq

@@ -78,7 +78,8 @@ void _W_EMBED_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* shape, int* err) {
   if (shape) shape_ = Ref<_DRAW_BASE>(shape);
 }
 
-void WFspaTable::Read(void* app, std::span<const uint8_t> plc, int first_cp, bool header, int* err) {
+void WFspaTable::Read(void* app, std::span<const uint8_t> plc, int first_cp, int length, bool header,
+                      int* err) {
   *err = ERR_OK;
   constexpr int kFspaSize = 26;
   const int n = plc.size() >= 4 ? static_cast<int>((plc.size() - 4) / (4 + kFspaSize)) : 0;
@@ -103,7 +104,7 @@ void WFspaTable::Read(void* app, std::span<const uint8_t> plc, int first_cp, boo
     fspa->fRcaSimple = (flags >> 13) & 1;
     fspa->fBelowText = (flags >> 14) & 1;
     fspa->fAnchorLock = (flags >> 15) & 1;
-    if (cp < 0 || int64_t{cp} + first_cp > INT32_MAX) continue;
+    if (cp < 0 || cp >= length) continue;
     by_cp_.Put(cp + first_cp, std::move(fspa), err);
   }
 }

@@ -58,8 +58,9 @@ class _W_EMBED_DRAW_READER final : public _DRAWOBJ_READER {
 class WFspaTable {
  public:
   void SetApp(void* app) { by_cp_.SetApp(app); }
-  /// Reads a PLC of 26-byte anchor records whose CPs start at `first_cp`.
-  void Read(void* app, std::span<const uint8_t> plc, int first_cp, bool header, int* err);
+  /// Reads a PLC of 26-byte anchor records whose CPs count from `first_cp`; anchors at or past
+  /// `length` lie outside their story and are dropped.
+  void Read(void* app, std::span<const uint8_t> plc, int first_cp, int length, bool header, int* err);
   _W_FSPA* Find(int cp) {
     Ref<_W_FSPA>* fspa = by_cp_.Find(cp);
     return fspa ? fspa->get() : nullptr;

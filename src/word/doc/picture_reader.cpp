@@ -75,10 +75,10 @@ void _W_DOC::ReadShapeTables(int* err) {
     }
     switch (plc.what) {
       case 0:
-        fspa_main_.Read(app(), bytes, 0, false, err);
+        fspa_main_.Read(app(), bytes, 0, fib_->ccpText, false, err);
         break;
       case 1:
-        fspa_headers_.Read(app(), bytes, readers_[kStoryHeaders]->FirstCp(), true, err);
+        fspa_headers_.Read(app(), bytes, readers_[kStoryHeaders]->FirstCp(), fib_->ccpHdd, true, err);
         break;
       case 2:
         boxes_main_.Read(bytes, err);
@@ -343,8 +343,14 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
       last = p;
     }
   }
-  if (!first) return -1;
-  static_cast<_W_VIEWER*>(Viewer())->LayoutTextBox(item->id, first, last, w, err);
+  if (!first) return first_cp;
+  // A box is laid out once, and never from inside another box's layout: a damaged file may
+  // anchor a shape in its own text.
+  _W_VIEWER* viewer = static_cast<_W_VIEWER*>(Viewer());
+  if (laying_out_box_ || viewer->Document()->TextBoxAt(item->id)) return first_cp;
+  laying_out_box_ = true;
+  viewer->LayoutTextBox(item->id, first, last, w, err);
+  laying_out_box_ = false;
   if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;
   return first_cp;
 }

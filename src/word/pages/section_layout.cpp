@@ -392,6 +392,9 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
+    if (*err) return 0;
+    block.SetObjects(set->objects.get());
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -408,6 +411,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   column->height = column->usedHeight = height;
   column->y = footer ? page_height_ - Twips(sec_style_->dyaHdrBottom) - height : Twips(sec_style_->dyaHdrTop);
   page_->HeaderFooterColumns().Add(column.get(), err);
+  if (!*err && set->objects) page_->HeaderFooterDrawings()->Add(*set->objects, err);
   return *err ? 0 : height;
 }
 
