@@ -83,6 +83,11 @@ class DocBuilder {
     anchors_.push_back({cp, spid, left, top, right, bottom, flags});
     return *this;
   }
+  /// A text box's text (paragraphs ending in u'\r') in the text-box story, for shape `shape_id`.
+  DocBuilder& TextBox(int32_t shape_id, const std::u16string& text) {
+    text_boxes_.push_back({shape_id, text});
+    return *this;
+  }
   DocBuilder& Encrypted(bool on = true) {
     encrypted_ = on;
     return *this;
@@ -125,6 +130,7 @@ class DocBuilder {
   };
   std::vector<Anchor> anchors_;
   Bytes data_, drawings_;
+  std::vector<std::pair<int32_t, std::u16string>> text_boxes_;
   bool compressed_ = false;
   bool encrypted_ = false;
 };

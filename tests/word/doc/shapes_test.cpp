@@ -258,5 +258,43 @@ TEST(DocShapes, BlipStoreEntryOutsideTheFileMarksTheImageState) {
   EXPECT_TRUE(doc->Viewer()->ImageState() & IMAGE_STATE_PICTURE_FAILED);
 }
 
+TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
+  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 1440, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  b.TextBox(1025, u"inside the box\rsecond\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  _W_SPEC_CHAR* run = SpecRun(doc.get());
+  ASSERT_TRUE(run);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(run, 0, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(object);
+  const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+  ASSERT_TRUE(box) << "the box's text is laid out for drawing";
+  EXPECT_EQ(Narrow(TextOf(box->first)), "inside the box/");
+  EXPECT_EQ(Narrow(TextOf(box->last)), "second/");
+  EXPECT_GT(box->first->height, 0);
+  // Meeting the anchor again keeps the layout.
+  Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(run, 0, &err);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(doc->Document()->TextBoxAt(1025), box);
+}
+
 }  // namespace
 }  // namespace zq
