@@ -536,11 +536,12 @@ void _W_DOC::ReleaseStreams() {
     release_pending_ = true;
     return;
   }
-  // Layout needs none of the file's bytes: give them back to the budget.
+  // Layout needs no more of the file than its pictures: give the rest back to the budget.
   release_pending_ = false;
   table_.Free();
-  // Pictures are made when layout reaches them and read their bytes then.
-  if (keep_bytes_) return;
+  // Pictures are made when layout reaches them and read their bytes then, unless memory ran
+  // short.
+  if (keep_bytes_ && !IsLowMemory()) return;
   main_.Free();
   data_.Free();
   data_read_ = true;

@@ -1,7 +1,9 @@
 // `_W_DOC`: the reader of Word 97-2003 documents. It reads the file information block and the
 // tables of the table stream in header steps, then the main text in slices of at most 400
 // characters, filling the Word document model; layout can follow the text as it grows.
-// Footnotes, endnotes, comments, headers and footers are read with the header steps.
+// Footnotes, endnotes, comments, headers, footers and text boxes are read with the header steps;
+// the drawing group is walked in the first body steps, before the text; pictures and shapes are
+// made when layout first meets their characters.
 #pragma once
 
 #include <cstdint>
