@@ -28,36 +28,23 @@ void CheckNoRepeats(void* app, const Array<int32_t>& sectors, int* err) {
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Fail(err, ERR_CORRUPT);
 }
 
-char16_t UpperUnit(char16_t c) {
-  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
-  if (c < 0xE0) return c;
-  if (c <= 0xFE) return c == 0xF7 ? c : static_cast<char16_t>(c - 0x20);
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17E && c != 0x149) {
-    // Latin Extended-A pairs upper-case at the even unit, except in the runs that start odd.
-    const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (odd_pairs ? (c % 2 == 0) : (c % 2 == 1)) return static_cast<char16_t>(c - 1);
-    return c;
-  }
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
-  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
-  return c;
-}
-
 bool SameName(const StorageEntry& entry, std::u16string_view name, bool stem_only) {
   std::u16string_view have = entry.Name();
   if (stem_only) have = have.substr(0, have.find(u'.'));
   if (name.size() > kStorageNameMax) name = name.substr(0, kStorageNameMax);
-  return StorageNameEquals(have, name);
+  return SameStorageName(have, name);
 }
 
 }  // namespace
 
-bool StorageNameEquals(std::u16string_view a, std::u16string_view b) {
+bool SameStorageName(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && UpperUnit(a[i]) != UpperUnit(b[i])) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
+    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
+    if (x != y) return false;
+  }
   return true;
 }
 

@@ -27,12 +27,12 @@ enum StorageEntryType : uint8_t {
   STGTY_ROOT = 5,
 };
 
-/// Entry names are compared without regard to case, as the format asks (writers differ:
-/// "WordDocument" and "worddocument" name the same stream), up to this many UTF-16 units.
+/// Entry names are compared up to this many UTF-16 units, without regard to case: the directory
+/// orders them by their upper-case form, and some writers store "worddocument" or "1table".
 constexpr int kStorageNameMax = 32;
-/// Whether two entry names are the same name: equal after simple upper-casing of Latin, Greek
-/// and Cyrillic letters.
-bool StorageNameEquals(std::u16string_view a, std::u16string_view b);
+
+/// Whether two entry names are the same name, ignoring the case of ASCII letters.
+bool SameStorageName(std::u16string_view a, std::u16string_view b);
 /// Streams shorter than this live in the mini stream.
 constexpr uint32_t kMiniStreamCutoff = 4096;
 

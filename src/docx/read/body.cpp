@@ -19,6 +19,8 @@ void _W_BODY_PARSE::Begin(_ZIP_Stream* entry, int* err) {
   finder_ = _W_SEC_FINDER::New(app(), context_, entry, err);
   if (!*err) part_ = _XML_Rship_Parse::New(app(), err);
   if (!*err) part_->Begin(entry, err);
+  // Blocks read before their section is known still find their pictures and links.
+  if (!*err) context_->SetRelationship(part_.get());
   if (!*err) blocks_reader_ = _W_Paras_Hcy::New(app(), context_, err);
   if (*err) return Close();
   state_ = kBeforeBody;

@@ -18,20 +18,9 @@ constexpr StorageOpener kStorageOpeners[] = {
     {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},
 };
 
-/// Compound-file names compare without regard to case ("BOOK" is a "Book" stream).
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char16_t x = a[i] >= u'a' && a[i] <= u'z' ? a[i] - 32 : a[i];
-    const char16_t y = b[i] >= u'a' && b[i] <= u'z' ? b[i] - 32 : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
 const StorageOpener* Find(std::span<const StorageOpener> openers, std::u16string_view name) {
   for (const StorageOpener& opener : openers) {
-    if (SameName(opener.name, name)) return &opener;
+    if (SameStorageName(opener.name, name)) return &opener;
   }
   return nullptr;
 }

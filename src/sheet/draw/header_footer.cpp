@@ -70,6 +70,28 @@ bool SameFont(const _X_FONT& a, const _X_FONT& b) {
 
 }  // namespace
 
+// ---- Fonts
+
+int InternFont(_X_WORKBOOK* book, const _X_FONT& font, int* err) {
+  if (!book) return -1;
+  for (int i = 0; i <= book->HighestFontId(); ++i) {
+    const _X_FONT* f = book->FindFont(i);
+    if (f && SameFont(*f, font)) return i;
+  }
+  Ref<_X_FONT> copy = font.Clone(err);
+  if (*err) return -1;
+  return book->AddHeaderFont(std::move(copy), err);
+}
+
+int HeaderBaseFont(_X_WORKBOOK* book, int* err) {
+  if (!book) return -1;
+  Ref<_X_FONT> font = _X_FONT::New(book->app(), err);
+  if (*err) return -1;
+  font->height = kDefaultHeight;
+  if (_X_FONT* base = book->DefaultFont()) font->SetFontName(base->Name(), err);
+  return *err ? -1 : InternFont(book, *font, err);
+}
+
 // ---- Section text
 
 /// Turns the codes of one section into the internal form.
@@ -189,23 +211,12 @@ class _XLS_HEADER_ITEM::Parser {
     if (!*err) out_->Add(ch, err);
   }
 
-  /// Writes the font-change code with the id of a font equal to the working one, registering
-  /// a copy when the workbook has none, so drawing a page again adds no fonts.
+  /// Writes the font-change code with the id of a font equal to the working one.
   void AddFontChange(int* err) {
     changed_ = false;
     if (!book_) return;
-    int id = -1;
-    for (int i = 0; i <= book_->HighestFontId() && id < 0; ++i) {
-      const _X_FONT* f = book_->FindFont(i);
-      if (f && SameFont(*f, *font_)) id = i;
-    }
-    if (id < 0) {
-      Ref<_X_FONT> copy = font_->Clone(err);
-      if (*err) return;
-      id = book_->AddHeaderFont(std::move(copy), err);
-      if (*err) return;
-    }
-    if (id < 0 || id > 0xFFFF) return;
+    const int id = InternFont(book_, *font_, err);
+    if (*err || id < 0 || id > 0xFFFF) return;
     out_->Add(HF_FONT, err);
     if (!*err) out_->Add(static_cast<uint16_t>(id), err);
   }

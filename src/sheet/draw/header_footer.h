@@ -75,6 +75,12 @@ class _XLS_HEADER final : public _BASE_CLASS {
   Owned<_XLS_HEADER_ITEM> sections_[3];
 };
 
+/// The id of a workbook font equal to `font`, registering a copy when there is none, so that
+/// drawing a page again adds no fonts; -1 without a workbook.
+int InternFont(_X_WORKBOOK* book, const _X_FONT& font, int* err);
+/// The font of header text before any font change: 11 points in the workbook's default face.
+int HeaderBaseFont(_X_WORKBOOK* book, int* err);
+
 /// What the fields of a header stand for on one page.
 struct HeaderFields {
   std::span<const uint16_t> sheet_name;

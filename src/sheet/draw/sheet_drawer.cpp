@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kZoom = 10000;  // the drawer works at 100 %; page scaling is the device's zoom
 constexpr int kRowsPerCall = 2;
+constexpr double kMinGridZoom = 40;  // percent: below it gridlines would grey the whole sheet
 
 /// A diagonal's flags: bit 0 top-left to bottom-right, bit 1 bottom-left to top-right.
 constexpr int kDiagonalDown = 1, kDiagonalUp = 2;
@@ -43,7 +44,9 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       // References without a sheet read the sheet being drawn.
       book_->SetCurrentSheet(area_.sheet);
       dc->DCFill(0xFFFFFF, err);
+      if (!*err && !area_.page_view) DrawBackground(dc, err);
       if (*err) break;
+      if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) return DrawChartSheet(err);
       row_ = area_.first_row;
       y_ = area_.y;
       state_ = area_.first_row <= area_.last_row && area_.first_col <= area_.last_col ? State::kRows
@@ -57,9 +60,24 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
         ++row_;
       }
       if (*err) break;
-      if (row_ > area_.last_row) state_ = State::kExtras;
+      if (row_ > area_.last_row) {
+        state_ = State::kObjects;
+        object_ = 0;
+        // Objects are clipped to the cells of the page.
+        const int64_t w = area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
+        const int64_t h = area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
+        object_clip_ = dc->InsertClip(area_.x, area_.y, Clamp(w), Clamp(h), err);
+        if (*err) break;
+      }
       return this;
     }
+    case State::kObjects:
+      if (_DRAW_Hcy* step = NextObject(dc, err)) return step;
+      if (*err) break;
+      dc->ReleaseClip(object_clip_);
+      object_clip_ = -1;
+      state_ = State::kExtras;
+      return this;
     case State::kExtras:
       DrawExtras(dc, err);
       if (*err) break;
@@ -76,6 +94,22 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
   }
   state_ = State::kFailed;
   return this;
+}
+
+// ---- Chart sheets
+
+_DRAW_Hcy* _XLS_DRAW_Hcy::DrawChartSheet(int* err) {
+  state_ = State::kDone;
+  _DRAW_CHART* chart = area_.sheet->ChartAt(0);
+  if (!chart || !chart->IsDrawable()) return this;
+  const int* box = area_.chart_box;
+  Owned<_DRAW_Hcy> node = chart->NewDrawNode(viewer_, box[0], box[1], box[2], box[3], err);
+  if (*err || !node) {
+    state_ = State::kFailed;
+    return this;
+  }
+  node->SetParent(this);
+  return node.release();
 }
 
 // ---- Rows and cells
@@ -153,8 +187,33 @@ _XLS_DRAW_Hcy::CellBoxes _XLS_DRAW_Hcy::Boxes(int row, int col, int x, int y, in
   return b;
 }
 
+void _XLS_DRAW_Hcy::AddShapeLink(_MS_Hyperlink* link, int left, int top, int right, int bottom, int* err) {
+  *err = ERR_OK;
+  if (area_.links && link) area_.links->AddOnce(link, left, top, right, bottom, err);
+}
+
+void _XLS_DRAW_Hcy::AddCellLink(int row, int col, int* err) {
+  const CellLink* cell_link = area_.links ? area_.sheet->FindHLink(row, col) : nullptr;
+  if (!cell_link || !cell_link->link) return;
+  const CellRange& r = cell_link->range;
+  const int first_row = std::max(r.first_row, area_.first_row),
+            last_row = std::min(r.last_row, area_.last_row);
+  const int first_col = std::max(r.first_col, area_.first_col),
+            last_col = std::min(r.last_col, area_.last_col);
+  const int64_t left = area_.x + ColOffset(first_col), top = area_.y + RowOffset(first_row);
+  const int64_t right = left + area_.sheet->ColWidth(first_col, last_col, kZoom);
+  const int64_t bottom = top + area_.sheet->RowHeight(first_row, last_row, kZoom);
+  area_.links->AddOnce(cell_link->link.get(), Clamp(left), Clamp(top), Clamp(right), Clamp(bottom), err);
+}
+
 void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err) {
-  if (!dc->TestClip(x, y, w, h)) return;
+  AddCellLink(row, col, err);
+  if (*err || !dc->TestClip(x, y, w, h)) return;
+  // A kept formula is evaluated when its cell is first drawn; one that fails shows its error
+  // and the page goes on.
+  const XlsCell* cell = area_.sheet->FindCell(row, col);
+  if (cell && cell->Has(XlsCell::kExtra)) book_->Evaluate(area_.sheet, row, col, err);
+  if (*err) return;
   const CellBoxes b = Boxes(row, col, x, y, w, h);
   const int clip = dc->InsertClip(x, y, w, h, err);
   if (*err) return;
@@ -281,7 +340,55 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   dc->ReleaseClip(clip);
 }
 
+// ---- Drawing objects
+
+int64_t _XLS_DRAW_Hcy::ColOffset(int col) const {
+  return col >= area_.first_col ? area_.sheet->ColWidth(area_.first_col, col - 1, kZoom)
+                                : -area_.sheet->ColWidth(col, area_.first_col - 1, kZoom);
+}
+
+int64_t _XLS_DRAW_Hcy::RowOffset(int row) const {
+  return row >= area_.first_row ? area_.sheet->RowHeight(area_.first_row, row - 1, kZoom)
+                                : -area_.sheet->RowHeight(row, area_.first_row - 1, kZoom);
+}
+
+_DRAW_Hcy* _XLS_DRAW_Hcy::NextObject(_DC* dc, int* err) {
+  if (!area_.drawings || !area_.shape_viewer) return nullptr;
+  while (object_ < area_.drawings->Count()) {
+    const _XLS_DRAW_ITEM* item = area_.drawings->At(object_++);
+    if (!item || !item->shape || item->shape->IsHidden()) continue;
+    const int x = Clamp(area_.x + ColOffset(item->col) + item->x);
+    const int y = Clamp(area_.y + RowOffset(item->row) + item->y);
+    if (!dc->TestClip(x, y, item->width, item->height)) continue;
+    Owned<_DRAW_Hcy> step =
+        _XLS_DRAW_ITEM_Hcy::New(app(), area_.shape_viewer, area_.sheet, item->shape.get(), x, y, err);
+    if (*err == ERR_FAILED) {  // an object that is neither shape nor group draws nothing
+      *err = ERR_OK;
+      continue;
+    }
+    if (*err) return nullptr;
+    step->SetParent(this);
+    return step.release();
+  }
+  return nullptr;
+}
+
 // ---- Page extras
+
+void _XLS_DRAW_Hcy::DrawBackground(_DC* dc, int* err) {
+  const int id = area_.drawings ? area_.drawings->BackgroundImage() : -1;
+  if (id < 0 || !viewer_ || area_.first_col > area_.last_col || area_.first_row > area_.last_row) return;
+  ImageUse image = viewer_->FindImage(id);
+  if (!image) return dc->AddImageUndrawID(id, err);  // drawn again once it is decoded
+  const int x0 = Clamp(area_.x - ColOffset(0)), y0 = Clamp(area_.y - RowOffset(0));
+  constexpr int kFrame = 10000;
+  dc->SetDrawXYHint(x0, y0, x0 + kFrame, y0, x0, y0 + kFrame);
+  dc->SetTexturePalette(viewer_, image.get(), 0);
+  const int64_t w = area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
+  const int64_t h = area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
+  FillRect(dc, area_.x, area_.y, Clamp(w), Clamp(h), err);
+  dc->SetClientXYHint();
+}
 
 void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
   DrawFindFrame(dc, err);
@@ -398,25 +505,94 @@ void _XLS_DRAW_Hcy::FillTriangle(_DC* dc, int x0, int y0, int x1, int y1, int x2
 
 // ---- The job
 
+namespace {
+
+/// The width of the row heading band: room for the digits of the last row shown.
+int HeadingWidth(int last_row) {
+  constexpr int kDigitWidth = 48, kPadding = 32;
+  int digits = 1;
+  for (int n = last_row + 1; n >= 10; n /= 10) ++digits;
+  return digits * kDigitWidth + kPadding;
+}
+
+}  // namespace
+
+void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
+  _X_WORKBOOK* book = _X_Func::Book(Viewer());
+  _Xls_Sheet* sheet = shown.Sheet();
+  area = SheetDrawArea();
+  area.sheet = sheet;
+  area.links = shown.Links();
+  if (!book) return;
+  if (shown.Type() == _XLS_PAGE::kPrint) {
+    area.page_view = true;
+    area.first_row = shown.first_row, area.last_row = shown.last_row;
+    area.first_col = shown.first_col, area.last_col = shown.last_col;
+    area.x = shown.x_origin, area.y = shown.y_origin;
+    const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
+    area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
+    area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
+    area.grid = book->ShowGrid(sheet);
+    area.drawings = drawings ? drawings->Find(sheet) : nullptr;
+    area.shape_viewer = shape_viewer;
+    return;
+  }
+  // Sheet view: the cells that the scrolled device shows, below and right of the headings.
+  area.headings = sheet_view_headings && book->ShowHeadings(sheet);
+  area.grid = book->ShowGrid(sheet) && dc->Zoom() >= kMinGridZoom;
+  const int64_t sx = std::max(0, dc->ToDocPixel(-dc->origin_x));
+  const int64_t sy = std::max(0, dc->ToDocPixel(-dc->origin_y));
+  const int64_t dw = dc->ToDocPixel(dc->Width()), dh = dc->ToDocPixel(dc->Height());
+  const int last_row = sheet->RowAt(sy + dh, kZoom);
+  area.chart_box[2] = Clamp(dw), area.chart_box[3] = Clamp(dh);
+  if (area.headings) {
+    area.heading_width = HeadingWidth(last_row);
+    area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
+  }
+  area.first_col = sheet->ColAt(std::max<int64_t>(0, sx - area.heading_width), kZoom);
+  area.first_row = sheet->RowAt(std::max<int64_t>(0, sy - area.heading_height), kZoom);
+  area.last_col = sheet->ColAt(sx + dw, kZoom);
+  area.last_row = last_row;
+  area.drawings = drawings ? drawings->Find(sheet) : nullptr;
+  area.shape_viewer = shape_viewer;
+  if (find_sheet == sheet) std::copy(find_rect, find_rect + 4, area.find_rect);
+  area.x = Clamp(area.heading_width + sheet->ColWidth(0, area.first_col - 1, kZoom));
+  area.y = Clamp(area.heading_height + sheet->RowHeight(0, area.first_row - 1, kZoom));
+  book->Settings().header_col_width = area.heading_width;
+  book->Settings().header_row_height = area.heading_height;
+}
+
 void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
   _VIEWER* viewer = Viewer();
-  if (!dc || !viewer || !area.sheet) return Fail(err, ERR_FAILED);
+  if (!dc || !viewer) return Fail(err, ERR_FAILED);
   if (_IndexColor* table = viewer->getIndexColor()) {
     // A copy of its own, so that drawings on several threads never share a back colour.
     Ref<_IndexColor> copy = table->Clone(err);
     if (*err) return;
     dc->setIndexColor(copy.get(), 1);
   }
-  if (zoom > 0) {
-    dc->SetDeviceZoom(zoom, err);
+  // A printed page drawn shrunk is drawn at 100 % on a device zoomed by the page's scale.
+  const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
+  double device_zoom = zoom;
+  if ((!area.sheet || derived_) && shown && shown->Type() == _XLS_PAGE::kPrint) {
+    const int scale = static_cast<const _XLS_PAGE_PRINT*>(shown)->scale;
+    if (scale > 0 && scale < 10000) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / 10000.0;
+  }
+  if (device_zoom > 0) {
+    dc->SetDeviceZoom(device_zoom, err);
     if (*err) return;
   }
   dc->origin_x = x_origin;
   dc->origin_y = y_origin;
+  if (!area.sheet || derived_) {
+    if (!shown || !shown->Sheet()) return Fail(err, ERR_FAILED);
+    AreaOfPage(*shown, dc);
+    derived_ = true;
+  }
   if (_PATH* clip = ClipPath()) {
     dc->ResetClip_UsePath(clip, err);
     if (*err) return;

@@ -14,7 +14,9 @@
 
 #include "drawing/paint/draw_steps.h"
 #include "framework/jobs/draw_progress.h"
+#include "sheet/draw/drawing_items.h"
 #include "sheet/format/cell_text.h"
+#include "sheet/layout/sheet_page.h"
 #include "sheet/model/workbook.h"
 
 namespace zq {
@@ -31,6 +33,13 @@ struct SheetDrawArea {
   bool headings = false;
   int heading_width = 0;
   int heading_height = 0;
+  /// The sheet's drawing objects (none: cells only), drawn through `shape_viewer`.
+  const _XLS_SHEET_DRAWINGS* drawings = nullptr;
+  _MS_VIEWER* shape_viewer = nullptr;
+  /// A chart sheet's chart is drawn into this box (x, y, width, height).
+  int chart_box[4] = {0, 0, 0, 0};
+  /// The page's hit areas of cell and shape hyperlinks (none: not kept).
+  _MS_HLINK_LIST* links = nullptr;
   /// The found cell's box in sheet coordinates (left, top, right, bottom), or left < 0.
   int find_rect[4] = {-1, -1, -1, -1};
 };
@@ -52,12 +61,12 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void Construct(_VIEWER* viewer, const SheetDrawArea& area, int* err);
 
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
-  void AddShapeLink(_MS_Hyperlink*, int, int, int, int, int* err) override { *err = ERR_OK; }
+  void AddShapeLink(_MS_Hyperlink* link, int left, int top, int right, int bottom, int* err) override;
 
   const SheetDrawArea& Area() const { return area_; }
 
  private:
-  enum class State : uint8_t { kStart, kRows, kExtras, kDone, kFailed };
+  enum class State : uint8_t { kStart, kRows, kObjects, kExtras, kDone, kFailed };
   /// The boxes one cell draws with: its own, the whole merged or overflow area, the box its
   /// text is aligned in, and the cells whose formats give the fill and the text.
   struct CellBoxes {
@@ -71,7 +80,11 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   /// How a side without a line of its own is stroked.
   enum class SidePen : uint8_t { kNone, kGrid };
 
+  /// A chart sheet shows its chart instead of cells.
+  _DRAW_Hcy* DrawChartSheet(int* err);
   void DrawRow(_DC* dc, int row, int* counter, int* err);
+  /// Registers the hit area of a cell's hyperlink: its whole range as far as the page shows it.
+  void AddCellLink(int row, int col, int* err);
   void DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
   void DrawCellBorder(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
   CellBoxes Boxes(int row, int col, int x, int y, int w, int h) const;
@@ -79,6 +92,14 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void DrawShade(_DC* dc, const CellBoxes& b, int* err);
   void DrawDiagonals(_DC* dc, const CellBoxes& b, int* err);
   void DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err);
+  /// The step of the next visible drawing object, null after the last.
+  _DRAW_Hcy* NextObject(_DC* dc, int* err);
+  /// The distance from the page's first column (row) to the start of `col` (`row`).
+  int64_t ColOffset(int col) const;
+  int64_t RowOffset(int row) const;
+  /// Sheet view: the sheet's background picture repeated over the cells shown, its tiles
+  /// anchored at the corner of cell A1.
+  void DrawBackground(_DC* dc, int* err);
   void DrawExtras(_DC* dc, int* err);
   void DrawHeadings(_DC* dc, int* err);
   void DrawFindFrame(_DC* dc, int* err);
@@ -97,11 +118,14 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   State state_ = State::kStart;
   int row_ = 0;
   int y_ = 0;
+  int object_ = 0;
+  int object_clip_ = -1;
   Ref<_PATH> path_;
 };
 
-/// The job that draws one page of a workbook. The viewer fills in the area before the job
-/// starts (its page, zoom and offsets come from the framework).
+/// The job that draws one page of a workbook: a printed page in page view, the scrolled part
+/// of a sheet in sheet view. Its page, zoom and offsets come from the framework; an area given
+/// before the start is drawn as it stands.
 class _XLS_DRAW_PROGRESS final : public _DRAW_PROGRESS {
  public:
   static Ref<_XLS_DRAW_PROGRESS> New(void* app, _DC* dc, _VIEWER* viewer, int* err) {
@@ -111,6 +135,16 @@ class _XLS_DRAW_PROGRESS final : public _DRAW_PROGRESS {
   void DoStart(int* err) override;
 
   SheetDrawArea area;
+  /// The found cell that sheet view frames: its sheet (-1 none) and box at 100 %.
+  _Xls_Sheet* find_sheet = nullptr;
+  /// Where the sheets' drawing objects are found, and the viewer that draws shapes.
+  const _XLS_DRAWINGS* drawings = nullptr;
+  _MS_VIEWER* shape_viewer = nullptr;
+  int find_rect[4] = {-1, -1, -1, -1};
+
+ private:
+  void AreaOfPage(const _XLS_PAGE& page, _DC* dc);
+  bool derived_ = false;  // the area was taken from the viewer's page, and is again on a restart
 };
 
 }  // namespace zq

@@ -104,6 +104,11 @@ bool _XLS_CELL_Merger::Do_Merge(_Xls_Sheet* sheet, int row, int col, int* err) {
   if (const CellExtra* extra = sheet->FindExtra(row, col); extra && extra->merge.kind) return false;
   _X_XF_STYLE* xf = _X_Func::FindXFStyle(viewer_, CellXf(sheet, *cell));
   if (!xf || !xf->IsAutoMergeable()) return false;
+  if (counted_ != sheet) {
+    counted_ = sheet;
+    records_ = 0;
+  }
+  if (records_ >= kMaxRecords) return false;
   sheet_ = sheet;
   row_ = row;
   col_ = col;
@@ -116,6 +121,8 @@ bool _XLS_CELL_Merger::Do_Merge(_Xls_Sheet* sheet, int row, int col, int* err) {
   const bool room_right = col + 1 < kMaxSheetCols && IsBlank(col + 1);
   if (shape == kLeft ? !room_right : shape == kRight ? !room_left : !room_left && !room_right) return false;
   text_width_ = CellTextWidth(sheet, row, *cell, err);
+  // Without usable fonts nothing can be measured: the text stays in its cell.
+  if (*err == ERR_FONT_ENGINE || *err == ERR_FONT_FILE) *err = ERR_OK;
   if (*err) return false;
   const int own = OwnWidth(col);
   if (own == 0 || own >= text_width_) return false;
@@ -222,6 +229,7 @@ bool _XLS_CELL_Merger::Spill(Shape shape, int* err) {
   CellExtra* owner = sheet_->Extra(row_, col_, err);
   if (!owner) return false;
   owner->merge = m;
+  records_ += 1 + nl + nr;
 
   // Cells left of the owner, at distance d from its left edge.
   int64_t d = 0;

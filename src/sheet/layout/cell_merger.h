@@ -38,6 +38,10 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
  public:
   /// The most neighbours one text may cover; a longer text is clipped at the last.
   static constexpr int kMaxSpill = 256;
+  /// Overflow records one merger writes into a sheet. Each costs a side record of the sheet;
+  /// beyond this, texts stay clipped to their cells, so that a sheet of many long texts still
+  /// fits the memory budget.
+  static constexpr int kMaxRecords = 1 << 15;
 
   static Owned<_XLS_CELL_Merger> New(void* app, _VIEWER* viewer, int* err) {
     return Make<_XLS_CELL_Merger>(app, err, viewer);
@@ -69,6 +73,8 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
   int row_ = -1;
   int col_ = -1;
   int text_width_ = 0;
+  const _Xls_Sheet* counted_ = nullptr;  // the sheet `records_` counts for
+  int records_ = 0;
 };
 
 }  // namespace zq

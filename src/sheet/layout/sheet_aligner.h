@@ -24,7 +24,7 @@ class _XLS_Aligner : public _ALIGN_Hcy {
   static constexpr int kMaxMergeRows = 4096;
   static constexpr int kMaxMergeCols = 256;
   /// Cells a sheet's merged areas may create where the file has none.
-  static constexpr int kMaxMergeCells = 1 << 16;
+  static constexpr int kMaxMergeCells = 1 << 15;
 
   void Construct(_VIEWER* viewer, int* err);
   void destruct() override;

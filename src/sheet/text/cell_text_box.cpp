@@ -5,6 +5,7 @@
 
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
+#include "graphics/font/arabic_shaping.h"
 #include "graphics/geometry/path.h"
 #include "sheet/model/facade.h"
 
@@ -16,6 +17,8 @@ constexpr int kFullScale = 10000;
 constexpr uint16_t kLineFeed = 10;
 constexpr uint16_t kSpace = ' ';
 constexpr double kPi = 3.14159265358979323846;
+/// Fill repeats a text at most this often, however wide its area.
+constexpr int kMaxFillRepeats = 1024;
 
 /// XF horizontal alignments to the internal codes.
 constexpr int kHorizontal[8] = {CELL_H_LEFT, CELL_H_LEFT,    CELL_H_CENTER, CELL_H_RIGHT,
@@ -63,6 +66,10 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   line_heights_.Clear();
   text_.Append(text, err);
   value_type_ = value_type;
+  picture_pos_ = -1;
+  picture_placed_ = false;
+  phonetic_.Clear();
+  band_ = 0;
   colour_override_ = -1;
   font_scale_ = kFullScale;
   // Runs must ascend inside the text; others are dropped so a damaged table draws plainly.
@@ -135,8 +142,72 @@ void _XLS_CELL_TEXT::CalcStringWidth(_XLS_FMT_STR* format, const _X_XF_STYLE* xf
 }
 
 float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
+  const bool picture = picture_pos_ >= start && picture_pos_ < end;
+  float w = 0;
+  if (picture) {
+    // The placeholder measures as wide as the picture.
+    w = fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, picture_pos_, colour_override_,
+                          auto_colour_, font_scale_, stacked_, err);
+    if (!*err)
+      w += fonts_->TextWidth(font, text_.Span(), runs_.Span(), picture_pos_ + 1, end, colour_override_,
+                             auto_colour_, font_scale_, stacked_, err);
+    return *err ? 0 : w + picture_w_;
+  }
   return fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
                            font_scale_, stacked_, err);
+}
+
+void _XLS_CELL_TEXT::SetInlinePicture(int pos, int width, int height) {
+  picture_placed_ = false;
+  if (pos < 0 || pos >= text_.Size()) {
+    picture_pos_ = -1;
+    return;
+  }
+  picture_pos_ = pos;
+  picture_w_ = std::max(0, width);
+  picture_h_ = std::max(0, height);
+}
+
+void _XLS_CELL_TEXT::SetPhonetic(std::span<const uint16_t> text, int* err) {
+  *err = ERR_OK;
+  phonetic_.SetApp(app());
+  phonetic_.Clear();
+  phonetic_.Append(text, err);
+}
+
+// The guide band above each line: the phonetic text in the cell's font at half its size.
+void _XLS_CELL_TEXT::CalcPhoneticBaseline(_X_FONT* base, int* err) {
+  band_ = ph_baseline_ = 0;
+  if (phonetic_.Empty()) return;
+  const int saved = font_scale_;
+  font_scale_ = std::max(1, font_scale_ / 2);
+  SetFont(base, err);
+  font_scale_ = saved;
+  if (*err) return;
+  band_ = fonts_->Height();
+  ph_baseline_ = fonts_->BaseLine();
+}
+
+void _XLS_CELL_TEXT::DrawPhonetic(_DC* dc, _X_FONT* base, float x, float width, int top, int* err) {
+  if (phonetic_.Empty() || !band_) return;
+  _FontLib* lib = fonts_->QueryFontLib(err);
+  if (*err) return;
+  const int saved = font_scale_;
+  font_scale_ = std::max(1, font_scale_ / 2);
+  SetFont(base, err);
+  float pw = 0;
+  for (uint16_t ch : phonetic_) pw += fonts_->Width(ch);
+  if (!*err)
+    lib->DrawText_Unicode(dc, x + (width - pw) * 0.5f, top + ph_baseline_, phonetic_.Data(), 0,
+                          phonetic_.Size(), 0, err, 1);
+  font_scale_ = saved;
+}
+
+bool _XLS_CELL_TEXT::PictureBox(int* x, int* y) const {
+  if (!picture_placed_) return false;
+  *x = picture_x_;
+  *y = picture_y_;
+  return true;
 }
 
 int _XLS_CELL_TEXT::CharWidths(const _X_XF_STYLE* xf, int* err) {
@@ -163,6 +234,12 @@ _XLS_CELL_TEXT::Metrics _XLS_CELL_TEXT::LineMetrics(_X_FONT* font, int start, in
     m.height = std::max(m.height, fonts_->Height());
     pos = stop;
   } while (pos < end);
+  if (picture_pos_ >= start && picture_pos_ < end && picture_h_ > m.height) {
+    m.baseline += picture_h_ - m.height;
+    m.height = picture_h_;
+  }
+  m.baseline += band_;
+  m.height += band_;
   return m;
 }
 
@@ -173,6 +250,12 @@ _XLS_CELL_TEXT::Metrics _XLS_CELL_TEXT::LineMetrics(_X_FONT* font, int start, in
 int _XLS_CELL_TEXT::WordEnd(int start, bool* gap) const {
   const int n = text_.Size();
   int end = _XLS_CELL_FONT::RunEnd(runs_.Span(), start, n);
+  // The inline picture is a segment of its own.
+  if (start == picture_pos_) {
+    *gap = false;
+    return start + 1;
+  }
+  if (picture_pos_ > start && picture_pos_ < end) end = picture_pos_;
   for (int b : breaks_)
     if (b >= start && b + 1 < end) {
       end = b + 1;
@@ -287,12 +370,16 @@ void _XLS_CELL_TEXT::DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int 
                               int* err) {
   *err = ERR_OK;
   placed_.Clear();
+  picture_placed_ = false;
   if (text_.Empty() || !dc) return;
   font_scale_ = scale > 0 ? scale : kFullScale;
   stacked_ = xf && xf->Stacked();
   const int ha = Alignment(xf);
   const int va = VAlignment(xf);
   _X_FONT* base = XfFont(viewer_, xf);
+  PrepareDirection(xf, err);
+  if (!*err) CalcPhoneticBaseline(base, err);
+  if (*err) return;
   if (stacked_)
     DrawStacked(dc, base, x, y, width, height, ha, va, err);
   else if ((xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED || va == CELL_V_JUSTIFY ||
@@ -303,6 +390,29 @@ void _XLS_CELL_TEXT::DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int 
   // The glyph rotation never outlives the text, also after a failure.
   if (rotation_) dc->Set_Glyph_Rotate(0, 0, 0);
   dc->SkipLine();
+  mirror_ = false;
+}
+
+// Right-to-left text (the sheet's or the format's reading order, or Arabic letters) is placed
+// from the right edge. Arabic text is shaped and drawn leftwards character by character.
+void _XLS_CELL_TEXT::PrepareDirection(const _X_XF_STYLE* xf, int* err) {
+  const int n = text_.Size();
+  arabic_ = _ArabicShaping::hasArabic(text_.Data(), n) != 0;
+  rtl_ = arabic_ || (xf && xf->reading_order == 2) || (viewer_ && viewer_->right_to_left.load());
+  mirror_ = false;
+  if (!arabic_) return;
+  if (!shaper_) shaper_ = _ArabicShaping::New(app(), err);
+  if (*err) return;
+  display_.SetApp(app());
+  display_.Resize(n, err);
+  if (*err) return;
+  const int len = shaper_->shape(text_.Data(), n, display_.Data(), n, err);
+  // Shaping keeps the length; a shaper that did not falls back to the letters as stored.
+  if (*err || len != n) {
+    *err = ERR_OK;
+    std::copy(text_.begin(), text_.end(), display_.begin());
+  }
+  _ArabicShaping::dight(display_.Data(), n, err);
 }
 
 void _XLS_CELL_TEXT::Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err) {
@@ -344,20 +454,55 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
   _FontLib* lib = fonts_->QueryFontLib(err);
   if (*err) return x;
   for (int pos = start; pos < end && !*err;) {
-    const int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, end);
+    if (pos == picture_pos_) {
+      // The picture ends where the line ends, below the baseline by the font's descent.
+      SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
+      if (*err) return x;
+      picture_x_ = static_cast<int>(x);
+      picture_y_ = baseline + (fonts_->Height() - fonts_->BaseLine()) - picture_h_;
+      picture_placed_ = true;
+      x += picture_w_;
+      ++pos;
+      continue;
+    }
+    int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, end);
+    if (picture_pos_ > pos && picture_pos_ < stop) stop = picture_pos_;
     SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
     if (*err) return x;
     const int core = CoreEnd(text_.Span(), pos, stop);
     const float w = CalcWidths(base, pos, stop, err);
     SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
     if (*err) return x;
-    if (core > pos) lib->DrawText_Unicode(dc, x, baseline, text_.Data(), pos, core - pos, 0, err, 1);
-    if (!*err) placed_.Add(PlacedRun{pos, stop, x, baseline, rotation_}, err);
-    if (!*err) Decorate(dc, base, x, baseline, CalcWidths(base, pos, core, err), err);
+    const float core_w = CalcWidths(base, pos, core, err);
+    if (*err) return x;
+    float at = x;
+    if (mirror_) {
+      // Laid out left to right, drawn mirrored about the box: the first character rightmost.
+      at = mirror_axis_ - x - w;
+      float right = at + core_w;
+      for (int i = pos; i < core && !*err; ++i) {
+        right -= fonts_->Width(text_[i]);
+        lib->DrawText_Unicode(dc, right, baseline, display_.Data(), i, 1, 0, err, 1);
+      }
+    } else if (core > pos) {
+      lib->DrawText_Unicode(dc, x, baseline, text_.Data(), pos, core - pos, 0, err, 1);
+    }
+    if (!*err) placed_.Add(PlacedRun{pos, stop, at, baseline, rotation_}, err);
+    if (!*err) Decorate(dc, base, at, baseline, core_w, err);
     x += w;
     pos = stop;
   }
   return x;
+}
+
+void _XLS_CELL_TEXT::Mirror(int x, int w, float* px, float width) {
+  if (arabic_) {
+    // Each run is mirrored as it is drawn.
+    mirror_ = true;
+    mirror_axis_ = 2.0f * x + w;
+    return;
+  }
+  *px = 2.0f * x + w - (*px + width);
 }
 
 void _XLS_CELL_TEXT::BeginRotation(_DC* dc, int x, int y, int w, int h) {
@@ -371,16 +516,25 @@ void _XLS_CELL_TEXT::BeginRotation(_DC* dc, int x, int y, int w, int h) {
 
 void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink,
                              int* err) {
-  const int n = text_.Size();
-  const bool fill = ha == CELL_H_FILL;
-  // Fill repeats the text in the cell's font only.
+  if (ha != CELL_H_FILL) return DrawLine(dc, base, x, y, w, h, ha, va, shrink, err);
+  // Fill repeats the text unrotated, in the cell's font only.
   Array<TextRun> kept;
-  if (fill) {
-    kept.SetApp(app());
-    kept.Append(runs_.Span(), err);
-    runs_.Clear();
-  }
-  if (shrink && !fill) {
+  kept.SetApp(app());
+  kept.Append(runs_.Span(), err);
+  if (*err) return;
+  runs_.Clear();
+  const int rotation = rotation_;
+  rotation_ = 0;
+  DrawLine(dc, base, x, y, w, h, ha, va, false, err);
+  rotation_ = rotation;
+  int ignored = ERR_OK;
+  runs_.Append(kept.Span(), &ignored);
+}
+
+void _XLS_CELL_TEXT::DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink,
+                              int* err) {
+  const int n = text_.Size();
+  if (shrink) {
     const int factor = CalcShrinkToFit(base, w, err);
     if (*err || factor == 0) return;
     font_scale_ = static_cast<int>(int64_t{font_scale_} * factor / kFullScale);
@@ -400,22 +554,21 @@ void _XLS_CELL_TEXT::DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h,
         px += w - (indent_ + tw);
         break;
       case CELL_H_FILL:
-        reps = tw > 0 ? std::max(1, static_cast<int>(w / tw)) : 1;
+        reps = tw > 0 ? static_cast<int>(std::clamp(w / tw, 1.0f, static_cast<float>(kMaxFillRepeats))) : 1;
         break;
       default:
         px += indent_;
         break;
     }
     py += va == CELL_V_TOP ? 0 : va == CELL_V_BOTTOM ? h - m.height : (h - m.height) / 2;
+    if (rtl_) Mirror(x, w, &px, tw * reps);
   } else {
     RotatePos(ha, va, tw, m.height, x, y, w, h, &px, &py);
     BeginRotation(dc, x, y, w, h);
   }
+  const float start_x = px;
   for (int r = 0; r < reps && !*err; ++r) px = DrawRun(dc, base, px, py + m.baseline, 0, n, err);
-  if (fill) {
-    int ignored = ERR_OK;
-    runs_.Append(kept.Span(), &ignored);
-  }
+  if (!*err) DrawPhonetic(dc, base, start_x, tw, py, err);
 }
 
 // One line turned about the box centre: laid out unrotated in a box of the line's length
@@ -513,6 +666,8 @@ void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int 
       else if (along == CELL_H_DISTRIBUTED)
         px += (bw - lw) * 0.5f;
     }
+    if (rtl_ && !rotation_) Mirror(bx, bw, &px, lw + extra * gaps);
+    const float line_x = px;
     for (int pos = start; pos < end && !*err;) {
       bool has_gap = false;
       const int stop = std::min(WordEnd(pos, &has_gap), end);
@@ -522,6 +677,7 @@ void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int 
       if (has_gap && CoreEnd(text_.Span(), stop, end) > stop) px += extra;
       pos = std::max(stop, pos + 1);
     }
+    if (!*err && l == 0) DrawPhonetic(dc, base, line_x, lw, top, err);
     top += line_heights_[l] + gap;
     dc->SkipLine();
     start = end;

@@ -13,6 +13,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "graphics/font/arabic_shaping.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/layout/cell_font.h"
 #include "sheet/model/cell_format.h"
@@ -60,6 +61,15 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
                std::span<const int> breaks, int* err);
   std::span<const uint16_t> Text() const { return text_.Span(); }
   int Length() const { return text_.Size(); }
+  /// The character at `pos` stands for a picture of `width` x `height` (header and footer
+  /// pictures): it measures as the picture and is not drawn; `PictureBox` then tells where the
+  /// picture goes. Reset by `SetText`.
+  void SetInlinePicture(int pos, int width, int height);
+  /// Phonetic guide text, drawn at half size centred above the first line (cells that show
+  /// their phonetic text). Reset by `SetText`.
+  void SetPhonetic(std::span<const uint16_t> text, int* err);
+  /// The top-left corner of the inline picture in the last drawing; false when not drawn.
+  bool PictureBox(int* x, int* y) const;
   /// A colour that replaces the fonts' (-1 none), and the colour automatic font colours take.
   void SetColorOverride(int colour) { colour_override_ = colour; }
   void SetAutoColor(int colour) { auto_colour_ = colour; }
@@ -125,8 +135,14 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
+  void DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px, int* py) const;
   void BeginRotation(_DC* dc, int x, int y, int w, int h);
+  void PrepareDirection(const _X_XF_STYLE* xf, int* err);
+  void CalcPhoneticBaseline(_X_FONT* base, int* err);
+  void DrawPhonetic(_DC* dc, _X_FONT* base, float x, float width, int top, int* err);
+  /// Mirrors a line laid out from `*px` over `width` about the box [x, x + w].
+  void Mirror(int x, int w, float* px, float width);
   void Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err);
 
   _VIEWER* viewer_ = nullptr;
@@ -145,6 +161,15 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   int rotation_ = 0;
   bool stacked_ = false;
   int rot_cx_ = 0, rot_cy_ = 0;  // the rotation centre
+  int picture_pos_ = -1, picture_w_ = 0, picture_h_ = 0;
+  int picture_x_ = 0, picture_y_ = 0;
+  bool picture_placed_ = false;
+  bool rtl_ = false, arabic_ = false, mirror_ = false;
+  float mirror_axis_ = 0;
+  Owned<_ArabicShaping> shaper_;
+  Array<uint16_t> display_;  // the shaped text of Arabic cells
+  Array<uint16_t> phonetic_;
+  int band_ = 0, ph_baseline_ = 0;  // the phonetic band above each line
   double rot_sin_ = 0, rot_cos_ = 1;
 };
 

@@ -25,6 +25,14 @@ void RestartLayout(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
 
 Ref<_DRAW_PROGRESS> NewDrawing(void* app, _DC* dc, _VIEWER* viewer, int* err) {
   Ref<_XLS_DRAW_PROGRESS> job = _XLS_DRAW_PROGRESS::New(app, dc, viewer, err);
+  if (*err) return nullptr;
+  // Installed by the .xls viewer alone: the sheets' objects and the found cell come from it.
+  _XLS_VIEWER* xls = static_cast<_XLS_VIEWER*>(viewer);
+  job->drawings = xls->Drawings();
+  job->shape_viewer = xls;
+  const SheetFindMatch& found = xls->FindBlock();
+  job->find_sheet = found.sheet >= 0 ? xls->Workbook()->SheetAt(found.sheet) : nullptr;
+  std::copy(xls->FindRect(), xls->FindRect() + 4, job->find_rect);
   return Ref<_DRAW_PROGRESS>(job.get());
 }
 
@@ -34,6 +42,8 @@ void _XLS_VIEWER::Construct(int* err) {
   MSConstruct(err);
   if (*err) return;
   book_ = _X_WORKBOOK::New(app(), this, WorkbookFormat::Xls(), err);
+  if (*err) return;
+  drawings_ = _XLS_DRAWINGS::New(app(), err);
   makers_ = {&NewLayout, &RestartLayout, &NewDrawing};
 }
 
@@ -41,6 +51,7 @@ void _XLS_VIEWER::destruct() {
   if (align_job_) align_job_->Stop();
   align_job_.reset();
   DeleteAllPages();  // pages name the workbook's sheets
+  drawings_.reset();
   book_.reset();
   _MS_VIEWER::destruct();
 }

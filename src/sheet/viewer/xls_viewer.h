@@ -7,6 +7,7 @@
 
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/jobs/align_progress.h"
+#include "sheet/draw/drawing_items.h"
 #include "sheet/model/workbook.h"
 #include "sheet/viewer/sheet_find.h"
 
@@ -31,6 +32,8 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
 
   int ViewerType() override { return VIEWER_TYPE_XLS; }
   _X_WORKBOOK* Workbook() override { return book_.get(); }
+  /// The drawing objects of the sheets, which the reader hands over.
+  _XLS_DRAWINGS* Drawings() { return drawings_.get(); }
   _IndexColor* getIndexColor() override { return book_ ? book_->ColorTable() : nullptr; }
   int DefaultFontSize() override { return 75; }
   bool RotatedShapeToggle() override { return true; }
@@ -110,6 +113,7 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   bool PageCells(int page, int* sheet, CellRange* cells);
 
   Owned<_X_WORKBOOK> book_;
+  Owned<_XLS_DRAWINGS> drawings_;
   SheetJobMakers makers_;
   Ref<_ALIGN_PROGRESS> align_job_;
   bool align_interrupted_ = false;

@@ -8,6 +8,19 @@ namespace {
 
 enum StringFlags : uint8_t { kWide = 1, kPhonetic = 4, kRich = 8 };
 constexpr int kRunSize = 4;
+constexpr int kPhoneticHeader = 14;  // reserved, size, font and settings, run count, length
+
+/// The phonetic text of a phonetic block; anything that does not add up is dropped.
+void ReadPhonetic(_X_STRING* s, ByteCursor in, int* err) {
+  if (!in.Has(kPhoneticHeader + 2)) return;
+  in.Skip(kPhoneticHeader);
+  const int count = in.U16();
+  if (count == 0 || !in.Has(int64_t{count} * 2)) return;
+  Array<uint16_t> text(s->app());
+  text.Reserve(count, err);
+  for (int i = 0; i < count && !*err; ++i) text.Add(in.U16(), err);
+  if (!*err) s->SetPhonetic(text.Span(), err);
+}
 
 }  // namespace
 
@@ -29,8 +42,8 @@ Ref<_X_STRING> ReadStringBody(void* app, BiffCursor& in, int count, bool partial
     const int font = c.U16();
     s->AddFormat(pos, font, err);  // drops runs out of order or past the text
   }
-  // The phonetic block is not shown; a damaged one only loses itself.
-  c.Skip(std::min<int64_t>(phonetic, static_cast<int64_t>(c.Left())));
+  // A damaged phonetic block only loses itself.
+  ReadPhonetic(s.get(), c.Sub(std::min<int64_t>(phonetic, static_cast<int64_t>(c.Left()))), err);
   return *err ? nullptr : s;
 }
 

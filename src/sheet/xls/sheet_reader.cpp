@@ -188,6 +188,14 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
       return ReadNote(record, err);
     case BIFF_HLINK:
       return ReadHyperlink(in, err);
+    case BIFF_PHONETIC: {
+      // Font and settings (4), then the ranges whose cells show their phonetic text.
+      if (Short(in, 6, err)) return;
+      in.Skip(4);
+      const int count = in.U16();
+      if (!in.Has(int64_t{count} * 8)) return Fail(err, ERR_CORRUPT);
+      return sheet_->ParsePhoneticInfo(in.Rest(), count, err);
+    }
     default:
       return;
   }

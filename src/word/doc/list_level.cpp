@@ -1,5 +1,6 @@
 #include "word/doc/list_level.h"
 
+#include "framework/viewer/viewer.h"
 #include "word/doc/sprm.h"
 
 namespace zq {
@@ -24,6 +25,15 @@ Ref<_W_CHAR_STYLE> _W_LIST_LEVEL_Ver97::NumberCharStyle(_W_CHAR_STYLE* base, int
   cached_base_ = Ref<_W_CHAR_STYLE>(base);
   cached_ = doc_->InternChar(props.get());
   return cached_;
+}
+
+uint16_t _W_LIST_LEVEL_Ver97::TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const {
+  const _STRING* face = props && doc_ ? doc_->FaceName(*props, 1) : nullptr;
+  if (nfc != kNfcBullet || !face || face->Length() == 0) return ch;
+  uint16_t name[64];
+  const int n = face->Length() < 64 ? face->Length() : 64;
+  for (int i = 0; i < n; ++i) name[i] = static_cast<uint16_t>(face->GetAt(i));
+  return static_cast<uint16_t>(_VIEWER::TransBulletChar(name, n, ch));
 }
 
 }  // namespace zq

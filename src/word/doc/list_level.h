@@ -20,6 +20,8 @@ class _W_LIST_LEVEL_Ver97 final : public _W_LIST_LEVEL {
   }
   void SetCharStyleSprm(std::span<const uint8_t> grpprl, int* err);
   Ref<_W_CHAR_STYLE> NumberCharStyle(_W_CHAR_STYLE* base, int* err) override;
+  /// A bullet of a symbol font (Symbol, Wingdings) becomes the Unicode character it shows.
+  uint16_t TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const override;
 
  private:
   _W_DOCUMENT* doc_ = nullptr;  // owns the list tables that hold this level

@@ -410,7 +410,10 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
   end_class_ = kClassNone;
   if (break_char_line_ && last_break_ != kMovedNone) return 0;
   Check_LineHeight(para, last_line, err);
-  if (*err || last_line) return 0;
+  if (*err) return 0;
+  // The line is final: its packed text needs no items of its own any more.
+  cur_line_->CompactItems();
+  if (last_line) return 0;
   NewLineInfo(para, err);
   if (*err) return 0;
   // Items pushed off the line open the next one.

@@ -1,6 +1,7 @@
 #include "word/lines/line_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -305,6 +306,44 @@ void _W_FELayout_Warichu::AlignTwoLine() {
 // --- lines ---
 
 int _W_P_Line::Width() const { return items_.Last() ? static_cast<int>(items_.Last()->Right()) : 0; }
+
+namespace {
+
+// Whether `item` is plain text of one run at its measured width.
+bool IsNaturalText(const _W_P_L_Item* item) {
+  if (item->Type() != kItemString) return false;
+  const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+  _W_BASE_CHAR* run = str->first_run;
+  if (!run || run != str->end_run || run->Type() != kRunText || str->first_idx < 0) return false;
+  if (str->extra_per_char != 0 || str->width <= 0) return false;
+  const _W_CHAR_STYLE* style = run->CharStyle();
+  if (style && style->brc != 0) return false;
+  const float natural = run->Widths(str->first_idx, str->end_idx);
+  return std::fabs(natural - str->width) < 0.01f;
+}
+
+}  // namespace
+
+void _W_P_Line::CompactItems() {
+  _W_P_L_Item* item = items_.First();
+  if (!item) return;
+  bool natural = IsNaturalText(item);
+  while (_W_P_L_Item* next = item->Next()) {
+    const bool next_natural = IsNaturalText(next);
+    auto* str = static_cast<_W_LInfo_Str*>(item);
+    auto* following = static_cast<_W_LInfo_Str*>(next);
+    if (natural && next_natural && str->end_run == following->first_run &&
+        str->end_idx == following->first_idx && std::fabs(next->x - item->Right()) < 0.01f) {
+      str->width += following->width;
+      str->UpdateEnd(following->end_run, following->end_idx);
+      if (following->text_class != kClassSpace) str->text_class = kClassWord;
+      items_.Remove(next);
+      continue;
+    }
+    item = next;
+    natural = next_natural;
+  }
+}
 
 bool _W_P_Line::IsEmbed(const _W_BASE_CHAR* run, int idx) const {
   for (const _W_P_L_Item* i = items_.First(); i; i = i->Next())

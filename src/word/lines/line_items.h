@@ -418,6 +418,9 @@ class _W_P_Line final : public _W_LINE_REC {
   bool IsEmbed(const _W_BASE_CHAR* run, int idx) const;
   static bool IsSelectable(const _W_P_Line* line);
   void DeleteAllItems() { items_.Clear(); }
+  /// Joins neighbouring text items of one run that draw exactly as one item would (packed,
+  /// neither stretched nor squeezed, unboxed), so that a finished line keeps few items.
+  void CompactItems();
   /// Copies the characters above 31 of the string, field text and number items into `buffer`, at
   /// most `n` - 1 of them, terminated; answers the count.
   int Query_Strings(uint16_t* buffer, int n) const;

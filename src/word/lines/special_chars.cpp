@@ -63,6 +63,10 @@ void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err)
         note_cp_asked_ = cp;
         if (_W_LInfo_Align* section = QuerySecAligner()) section->CreateFootnote(cp, steps, err);
         if (*err) return;
+        // A reference shows its own note's number and format (inside a note's text the reader
+        // knows no reference here and keeps those of the note being laid out).
+        bool endnote = false;
+        if (source) source->NoteOfReference(cp, &endnote);
       }
       NewFootnoteAutoNumber(err);
       break;
@@ -184,7 +188,10 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   AdvanceListCounter(lfo, ilvl);
   Ref<_W_Numbering> numbering = _W_Numbering::New(app(), level->nfc, err);
   if (!numbering) return 0;
-  _W_CHAR_STYLE* run_props = para->FirstCharStyle();
+  // The number is drawn with the level's own run properties over the paragraph's first run.
+  Ref<_W_CHAR_STYLE> number_props = level->NumberCharStyle(para->FirstCharStyle(), err);
+  if (*err) return 0;
+  _W_CHAR_STYLE* run_props = number_props.get();
   Array<uint16_t> text;
   text.SetApp(app());
   ParseNumberformat(lfo, *level, ilvl, *lfo->Counters(ilvl), run_props, &text, err);

@@ -71,7 +71,7 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
     cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
     cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
-    if (depth > kMaxTableDepth) continue;
+    if (depth > limits::kTableDepth) continue;
     const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
     WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
     cell->content_height = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);

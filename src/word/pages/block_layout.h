@@ -3,15 +3,13 @@
 // in their cell as one block of their full height.
 #pragma once
 
+#include "base/limits.h"
+
 #include "word/model/document.h"
 #include "word/model/table_nodes.h"
 #include "word/pages/line_frame.h"
 
 namespace zq {
-
-/// Tables nest in cells at most this deep; deeper rows are laid out as empty. Layout, drawing
-/// and freeing recurse once per level, and real documents nest a few levels.
-constexpr int kMaxTableDepth = 64;
 
 class WBlockLayout final : public WLineFrame {
  public:

@@ -192,6 +192,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   Array<int32_t> pending_notes_;
   Array<NoteCarry> carries_;
   Array<Ref<_W_Footnote_Item>> endnotes_;
+  Array<int32_t> endnote_refs_;  // the reference CP of each queued endnote
   int endnote_next_ = 0;
   bool endnote_flow_ = false;
   _W_BASE_PARA* flow_last_ = nullptr;

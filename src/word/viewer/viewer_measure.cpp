@@ -36,6 +36,10 @@ void WViewerMeasure::SelectFont(const _W_CHAR_STYLE* props, int script, int* asc
     if (props) {
       style_->bold = props->fBold ? 1 : 0;
       style_->italic = props->fItalic ? 1 : 0;
+      // Capitals, character scale and spacing change the advances: measured as they are drawn.
+      style_->capitals = props->fSmallCaps ? FONT_SMALL_CAPS : (props->fCaps ? FONT_ALL_CAPS : FONT_NO_CAPS);
+      style_->widthPercent = props->wCharScale;
+      style_->spacing = props->dxaSpace ? props->dxaSpace * 600 / 1440 : 0;
       if (const _STRING* face = document_ ? document_->FaceName(*props, script) : nullptr)
         style_->SetFontName(face, err);
     }

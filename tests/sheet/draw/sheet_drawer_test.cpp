@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/shape_styles.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/image/image.h"
+#include "graphics/image/image_registry.h"
 #include "sheet/draw/sheet_drawer.h"
 #include "sheet/viewer/xls_viewer.h"
 
@@ -50,6 +55,27 @@ struct SheetCanvas {
     const int id = xf->id;
     book->AddXF(std::move(xf), &err);
     return id;
+  }
+  /// A red rectangle placed at (x, y) on the sheet, handed to the sheet as the reader does.
+  void AddRectangle(int x, int y, int w, int h) {
+    Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+    shape->id = 1025;
+    shape->order = 0;
+    shape->SetShapeType(1);
+    shape->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+    Ref<_MS_TRANSFORM_STYLE> t = _MS_TRANSFORM_STYLE::New(nullptr, &err);
+    shape->SetTransformStyle(t.get());
+    Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(nullptr, &err);
+    fill->colour = 0x0000FF;
+    shape->SetFillStyle(fill.get());
+    Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &err);
+    at->x = x, at->y = y, at->width = w, at->height = h;
+    shape->SetClientAnchor(at.get());
+    _XLS_SHEET_DRAWINGS* objects = viewer->Drawings()->Get(sheet, &err);
+    objects->AddDrawItem(viewer.get(), sheet, shape.get(), &err);
+    ASSERT_EQ(err, 0);
+    area.drawings = objects;
+    area.shape_viewer = viewer.get();
   }
   void Draw() {
     Owned<_XLS_DRAW_Hcy> node = _XLS_DRAW_Hcy::New(nullptr, viewer.get(), area, &err);
@@ -164,6 +190,134 @@ TEST(SheetDrawer, NoteMarkOnlyWhereTheCellHasRoom) {
   EXPECT_EQ(c.At(kCol + b_width - 2, 2), kWhite);
 }
 
+TEST(SheetDrawer, DrawingObjectsSitAtTheirCellsAndAreClippedToThePage) {
+  SheetCanvas c;
+  c.AddRectangle(kCol + 100, 20, 200, 60);  // inside B1
+  c.Draw();
+  EXPECT_EQ(c.At(kCol + 200, 50), kRed);
+  EXPECT_EQ(c.At(kCol + 50, 50), kWhite);
+  // A page that starts at column B shows it one column further left, moved by the page's start.
+  SheetCanvas page;
+  page.AddRectangle(kCol + 100, 20, 200, 60);
+  page.area.first_col = 1;
+  page.area.x = 10;
+  page.Draw();
+  EXPECT_EQ(page.At(10 + 200, 50), kRed);
+  // Objects do not reach outside the page's cells.
+  SheetCanvas cut;
+  cut.AddRectangle(3 * kCol - 50, 20, 200, 60);
+  cut.Draw();
+  EXPECT_EQ(cut.At(3 * kCol - 20, 50), kRed);
+  EXPECT_EQ(cut.At(3 * kCol + 10, 50), kWhite);
+}
+
+TEST(SheetDrawer, CellLinksCoverTheirRangeAsFarAsThePageShowsIt) {
+  SheetCanvas c;
+  Ref<_MS_Hyperlink> link = Make<_MS_Hyperlink>(nullptr, &c.err);
+  c.sheet->AddHLink({1, 5, 1, 1}, link, &c.err);  // B2:B6, the page ends at row 3
+  Owned<_MS_HLINK_LIST> links = _MS_HLINK_LIST::New(nullptr, &c.err);
+  c.area.links = links.get();
+  c.Draw();
+  ASSERT_EQ(links->Count(), 1);
+  EXPECT_NE(links->Find(kCol + 10, kRow + 10), nullptr);
+  EXPECT_NE(links->Find(2 * kCol - 10, 3 * kRow - 10), nullptr);
+  EXPECT_EQ(links->Find(kCol - 10, kRow + 10), nullptr);
+  EXPECT_EQ(links->Find(kCol + 10, 3 * kRow + 10), nullptr);
+}
+
+/// A chart that records where it is asked to draw and fills its box.
+class BoxChart final : public _DRAW_CHART {
+ public:
+  bool IsDrawable() override { return true; }
+  Owned<_DRAW_Hcy> NewDrawNode(_VIEWER*, int x, int y, int w, int h, int* err) override {
+    box[0] = x, box[1] = y, box[2] = w, box[3] = h;
+    *err = 0;
+    return Make<Node>(nullptr, err, x, y, w, h);
+  }
+  int box[4] = {-1, -1, -1, -1};
+
+ private:
+  struct Node final : public _DRAW_Hcy {
+    void Construct(int x, int y, int w, int h, int*) { r[0] = x, r[1] = y, r[2] = w, r[3] = h; }
+    _DRAW_Hcy* DoDraw(_DC* dc, int*, int* err) override {
+      Ref<_PATH> path = _PATH::New(nullptr, err);
+      path->MoveTo(r[0], r[1], err);
+      path->LineTo(r[0] + r[2], r[1], err);
+      path->LineTo(r[0] + r[2], r[1] + r[3], err);
+      path->LineTo(r[0], r[1] + r[3], err);
+      path->Close(err);
+      dc->SetSolidPalette(0xFF0000, 0);
+      dc->DrawFill(path.get(), 0, 0, err, 0);
+      _DRAW_Hcy* parent = Parent();
+      Release();
+      return parent;
+    }
+    int r[4];
+  };
+};
+
+TEST(SheetDrawer, ChartSheetShowsItsChartInThePageBox) {
+  SheetCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+  Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+  charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+  charts->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);  // cells of a chart sheet never show
+  c.area.sheet = charts;
+  c.area.chart_box[0] = 100, c.area.chart_box[1] = 50, c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+  c.Draw();
+  EXPECT_EQ(chart->box[0], 100);
+  EXPECT_EQ(chart->box[3], 100);
+  EXPECT_EQ(c.At(150, 100), kBlue);
+  EXPECT_EQ(c.At(50, 20), kWhite);
+}
+
+TEST(SheetDrawer, FoundCellIsFramed) {
+  SheetCanvas c;
+  c.area.x = c.area.y = 40;
+  c.area.heading_width = c.area.heading_height = 40;      // cells start after the headings
+  const int found[4] = {kCol, kRow, 2 * kCol, 2 * kRow};  // B2
+  std::copy(found, found + 4, c.area.find_rect);
+  c.Draw();
+  // The frame inverts the white page around B2's edges and leaves its inside alone.
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + 2, 40 + kRow + kRow / 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + 2 * kRow - 2), 0);
+  EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+  EXPECT_EQ(c.At(40 + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+}
+
+TEST(SheetDrawer, BackgroundPictureUnderTheCellsOrAPageToRedraw) {
+  SheetCanvas c;
+  Ref<_Image> picture = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &c.err);
+  ASSERT_EQ(c.err, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      uint8_t* p = picture->Row(y) + 4 * x;
+      p[0] = 0xFF, p[1] = 0, p[2] = 0, p[3] = 0xFF;
+    }
+  picture->SetId(7);
+  c.viewer->Images()->AddImage(picture.get(), &c.err);
+  _XLS_SHEET_DRAWINGS* objects = c.viewer->Drawings()->Get(c.sheet, &c.err);
+  objects->SetBackgroundImage(7);
+  c.area.drawings = objects;
+  c.sheet->AddCell(1, XlsCell::Number(1, c.Xf(kBlue), 1), &c.err);
+  c.Draw();
+  EXPECT_EQ(c.At(kCol / 2, kRow / 2), kRed);
+  EXPECT_EQ(c.At(kCol + kCol / 2, kRow + kRow / 2), kBlue);  // cell fills cover it
+  EXPECT_FALSE(c.dc->HasImageUndrawed());
+  // A picture not decoded yet leaves the page to be drawn again.
+  SheetCanvas later;
+  _XLS_SHEET_DRAWINGS* waiting = later.viewer->Drawings()->Get(later.sheet, &later.err);
+  waiting->SetBackgroundImage(8);
+  later.area.drawings = waiting;
+  later.Draw();
+  EXPECT_EQ(later.At(kCol / 2, kRow / 2), kWhite);
+  EXPECT_TRUE(later.dc->HasImageUndrawed());
+}
+
 TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   SheetCanvas c;
   // A1 has a red right border, B1 a blue left one: B1 is drawn later.
@@ -185,6 +339,59 @@ TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   c.sheet->AddCell(0, XlsCell::Blank(1, 2), &c.err);
   c.Draw();
   EXPECT_EQ(c.At(kCol, kRow / 2), kBlue);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Runs the viewer's drawing job for page 1 at `zoom` percent.
+void DrawThroughViewer(SheetCanvas& c, double zoom) {
+  int err = 0;
+  Ref<_DRAW_PROGRESS> job = c.viewer->Create_DrawProgress(&err);
+  ASSERT_EQ(err, 0);
+  job->SetDC(c.dc.get());
+  job->page = 1;
+  job->zoom = zoom;
+  job->x_origin = job->y_origin = 0;
+  job->DoStart(&err);
+  ASSERT_EQ(err, 0);
+  for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+    job->DoProgress(&err);
+    if (err == ERR_CONTINUE) err = 0;
+  }
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(job->CurrentNode());
+  job->DoEnd();
+}
+
+TEST(SheetDrawer, SheetViewShowsHeadingsAndDropsGridlinesWhenZoomedOut) {
+  for (double zoom : {100.0, 35.0}) {
+    SheetCanvas c;
+    int err = 0;
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, c.sheet, &err), &err);
+    ASSERT_EQ(err, 0);
+    c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &err);
+    DrawThroughViewer(c, zoom);
+    const WorkbookSettings& settings = c.book->Settings();
+    ASSERT_GT(settings.header_col_width, 0);
+    ASSERT_GT(settings.header_row_height, 0);
+    const double f = zoom / 100;
+    const int hx = static_cast<int>(settings.header_col_width * f),
+              hy = static_cast<int>(settings.header_row_height * f);
+    EXPECT_EQ(c.At(2, 2), _XLS_DRAW_Hcy::kHeadingFill) << zoom;
+    EXPECT_EQ(c.At(hx + static_cast<int>(50 * f), hy + static_cast<int>(50 * f)), kRed) << zoom;
+    int grid = 0;
+    for (int y = hy + 4; y < c.height; ++y)
+      for (int x = hx + 4; x < c.width; ++x) grid += c.At(x, y) == kGrid;
+    if (zoom >= 40) {
+      EXPECT_GT(grid, 0);
+    } else {
+      EXPECT_EQ(grid, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -117,3 +117,53 @@ TEST(CellMerger, CentreAcrossSelectionCentresOnItsBox) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellMerger, ManyLongTextsStayWithinTheRecordBudget) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  // Every text could spill over two blank columns: far more records than the budget.
+  for (int r = 0; r < 20000; ++r)
+    for (int c = 0; c < 10; c += 3) b.Text(s, r, c, u"some text here that is long");
+  ASSERT_EQ(b.Layout(1), 0);
+  EXPECT_GT(b.Pages(), 0);
+  int records = 0;
+  for (int i = 0; i < s->RowCount(); ++i)
+    for (const XlsCell& cell : s->RowAt(i)->Cells())
+      if (const CellExtra* e = s->FindExtra(s->RowAt(i)->row, cell.col); e && e->merge.kind) ++records;
+  EXPECT_GT(records, 1000);
+  EXPECT_LE(records, _XLS_CELL_Merger::kMaxRecords + _XLS_CELL_Merger::kMaxSpill);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellMerger, WithoutFontsTextStaysInItsCellAndLayoutGoesOn) {
+  int err = 0;
+  Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(nullptr, &err);
+  _X_WORKBOOK* book = viewer->Workbook();
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+  _X_SHEET_INFO* e = entry.get();
+  book->AddSheetEntry(std::move(entry), &err);
+  Ref<_Xls_Sheet> sheet = book->NewSheet(e, 0, &err);
+  sheet->SetComplete();
+  const std::u16string text(60, u'x');
+  const uint32_t s = book->AddString(
+      _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(text.data()), text.size()}, &err), &err);
+  sheet->AddCell(0, XlsCell::Text(0, -1, s), &err);
+  Ref<_X_XF_STYLE> xf = _X_XF_STYLE::New(nullptr, &err);
+  xf->id = 0;
+  book->AddXF(std::move(xf), &err);
+  sheet->FindCell(0, 0)->xf = 0;
+  Owned<_XLS_CELL_Merger> merger = _XLS_CELL_Merger::New(nullptr, viewer.get(), &err);
+  EXPECT_FALSE(merger->Do_Merge(sheet.get(), 0, 0, &err));
+  EXPECT_EQ(err, 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -171,16 +171,11 @@ TEST(SheetPagination, SheetViewMakesOnePagePerVisibleSheet) {
 namespace zq {
 namespace {
 
-TEST(SheetPagination, TheViewerLaysOutThroughItsMakers) {
+TEST(SheetPagination, TheViewerRunsTheLayoutJob) {
   SheetBook b;
   b.Number(b.AddSheet(), 0, 0, 1);
   _Xls_Sheet* second = b.AddSheet();
   b.Number(second, 4, 3, 1);
-  SheetJobMakers makers;
-  makers.layout = NewSheetLayout;
-  makers.restart = RestartSheetLayout;
-  makers.page_cells = SheetPageCells;
-  b.viewer->SetJobMakers(makers);
   b.viewer->SetSheetViewMode(1);
   b.viewer->SetDocFlag(DOC_FLAG_READ_DONE);
   int err = 0;
@@ -188,13 +183,9 @@ TEST(SheetPagination, TheViewerLaysOutThroughItsMakers) {
   for (int i = 0; i < 1000 && !b.viewer->IsAlignDone(); ++i) b.viewer->DoProgress(&err);
   ASSERT_TRUE(b.viewer->IsAlignDone());
   ASSERT_EQ(b.Pages(), 2);
-  int sheet = -1;
-  CellRange cells;
-  ASSERT_TRUE(SheetPageCells(b.viewer.get(), 2, &sheet, &cells));
-  EXPECT_EQ(sheet, 1);
-  EXPECT_EQ(cells.last_row, 4);
-  EXPECT_EQ(cells.last_col, 3);
-  EXPECT_FALSE(SheetPageCells(b.viewer.get(), 3, &sheet, &cells));
+  EXPECT_EQ(b.Page(2)->Sheet(), second);
+  EXPECT_EQ(b.Page(2)->last_row, 4);
+  EXPECT_EQ(b.Page(2)->last_col, 3);
 }
 
 }  // namespace
@@ -214,6 +205,74 @@ TEST(SheetPagination, AHugeMergedAreaCreatesABoundedNumberOfCells) {
   EXPECT_LE(cells, _XLS_Aligner::kMaxMergeCells + 1);
   EXPECT_EQ(s->FindExtra(0, 0)->merge.kind, MergeInfo::kOwner);
   EXPECT_GT(b.Pages(), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, OnlyThePrintAreaPrints) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  for (int r = 0; r < 100; ++r)
+    for (int c = 0; c < 8; ++c) b.Number(s, r, c, r);
+  Ref<_XLS_EXPRESSIONS> area = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+  area->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, 2, 9, 1, 4, 0), &b.err);
+  b.book->AddName({nullptr, DefinedName::kPrintArea, 1, std::move(area)}, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_EQ(b.Pages(), 1);
+  EXPECT_EQ(b.Page(1)->first_row, 2);
+  EXPECT_EQ(b.Page(1)->last_row, 9);
+  EXPECT_EQ(b.Page(1)->first_col, 1);
+  EXPECT_EQ(b.Page(1)->last_col, 4);
+}
+
+TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  s->center_h = s->center_v = 1;
+  b.Number(s, 0, 0, 1);
+  b.Number(s, 1, 0, 1);
+  b.Number(s, 2, 0, 1);
+  s->GetRow(1, &b.err)->height = 8000 * 20;  // 8000 points
+  s->SizesChanged();
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_EQ(b.Pages(), 3);
+  _XLS_PAGE_PRINT* tall = b.Print(2);
+  EXPECT_EQ(tall->first_row, 1);
+  EXPECT_EQ(tall->last_row, 1);
+  EXPECT_GT(tall->content_height, tall->printable_height);
+  EXPECT_GT(s->shrink, 0);
+  EXPECT_LT(s->shrink, 10000);
+  // Centred content taller than the printable height starts above the top margin.
+  EXPECT_LT(tall->y_origin, tall->top_margin);
+  EXPECT_GT(b.Print(1)->y_origin, b.Print(1)->top_margin);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(SheetPagination, FitOneWideAnyHeightKeepsAllColumnsOnEveryPage) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  for (int r = 0; r < 600; r += 7) b.Number(s, r, 0, r);
+  b.Number(s, 599, 39, 1);
+  PageInfo info;
+  info.fit_width = 1;
+  info.fit_height = 0;  // any number of pages down
+  s->SetPageInfo(info);
+  s->fit_to_page = 1;
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_GT(b.Pages(), 1);
+  // One column group: every page starts at column 0, and the band with column 39 holds it.
+  for (int n = 1; n <= b.Pages(); ++n) EXPECT_EQ(b.Page(n)->first_col, 0) << n;
+  EXPECT_EQ(b.Page(b.Pages())->last_col, 39);
+  EXPECT_LT(b.Print(1)->scale, 10000);
 }
 
 }  // namespace

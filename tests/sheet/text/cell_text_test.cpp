@@ -308,3 +308,100 @@ TEST(CellText, TextTurnedUpwardsStartsAtTheBottomOrEndsAtTheTop) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, AnInlinePictureTakesItsPlaceholdersRoom) {
+  Box box;
+  Canvas canvas(box, 2000, 1000);
+  const float a = box.Width(u"a"), b = box.Width(u"b");
+  const std::u16string text = u"a\u0001b";
+  box.Set(text);
+  box.text->SetInlinePicture(1, 200, 300);
+  EXPECT_NEAR(box.text->CalcWidths(box.Font(), 0, 3, &box.b.err), a + 200 + b, 0.5);
+  box.text->DrawText(canvas.dc.get(), box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP)), 50, 20, 1500, 900, 10000,
+                     &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  int px = 0, py = 0;
+  ASSERT_TRUE(box.text->PictureBox(&px, &py));
+  EXPECT_NEAR(px, 50 + a, 1);
+  // The line grows to the picture's height: the picture fills it from its top.
+  EXPECT_EQ(py, 20);
+  const auto placed = box.text->Placed();
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[1].y, placed[0].y);
+  EXPECT_GT(placed[1].y, py + 200);
+  EXPECT_NEAR(placed[1].x, 50 + a + 200, 1);
+  // A new text forgets the picture.
+  box.Set(text);
+  box.text->DrawText(canvas.dc.get(), box.b.XfAt(0), 0, 0, 1500, 900, 10000, &box.b.err);
+  EXPECT_FALSE(box.text->PictureBox(&px, &py));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, RightToLeftCellsArePlacedFromTheRightEdge) {
+  Box box;
+  Canvas canvas(box, 2000, 400);
+  const int x = 100, w = 1200;
+  struct Case {
+    std::u16string text;
+    int h_align, reading_order;
+    bool from_right;  // the text ends at the right edge minus the indent
+  } cases[] = {
+      {u"abc", XF_H_LEFT, 2, true},
+      {u"abc", XF_H_LEFT, 0, false},
+      {u"abc", XF_H_RIGHT, 2, false},
+      {u"\u0627\u0644\u0633", XF_H_LEFT, 0, true},  // Arabic letters read right to left
+  };
+  for (const Case& c : cases) {
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(c.h_align, XF_V_TOP));
+    xf->indent = 1;
+    xf->reading_order = static_cast<uint8_t>(c.reading_order);
+    box.Set(c.text);
+    const float tw = box.text->CalcWidths(box.Font(), 0, static_cast<int>(c.text.size()), &box.b.err);
+    box.text->DrawText(canvas.dc.get(), xf, x, 0, w, 400, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    ASSERT_EQ(box.text->Placed().size(), 1u);
+    const float start = box.text->Placed()[0].x;
+    const int indent = box.text->Indent();
+    ASSERT_GT(indent, 0);
+    if (c.from_right)
+      EXPECT_NEAR(start + tw, x + w - indent, 1) << c.reading_order;
+    else
+      EXPECT_NEAR(start, x + indent, 1) << c.reading_order;
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(CellText, PhoneticGuideTextSitsInABandAboveTheText) {
+  Box box;
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
+  int baselines[2] = {0, 0}, band_ink[2] = {0, 0};
+  for (int with : {0, 1}) {
+    Canvas canvas(box, 1500, 400);
+    box.Set(u"abc");
+    if (with) box.text->SetPhonetic(U(u"xyz"), &box.b.err);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1500, 400, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    baselines[with] = box.text->Placed()[0].y;
+    // Rows above the base text's tallest letters.
+    band_ink[with] = canvas.InkRows(0, 1500, 0, baselines[with] - 60);
+  }
+  EXPECT_GT(baselines[1], baselines[0] + 20);
+  EXPECT_EQ(band_ink[0], 0);
+  EXPECT_GT(band_ink[1], 0);
+}
+
+}  // namespace
+}  // namespace zq

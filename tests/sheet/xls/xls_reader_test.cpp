@@ -666,3 +666,78 @@ TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// A shared string's phonetic block gives its phonetic text; the PHONETIC record marks the
+// cells that show it. A block whose text runs past it loses only itself.
+TEST(XlsReader, PhoneticTextOfSharedStrings) {
+  BiffBody sst;
+  sst.U32(2).U32(2);
+  sst.U16(2).U8(0x04).U32(20).Raw({'A', 'B'});
+  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(2).U16('a').U16('b');
+  sst.U16(2).U8(0x04).U32(20).Raw({'C', 'D'});
+  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
+  BiffBuilder b;
+  b.Global(0x00FC, sst);
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, 0);
+  b.LabelSst(s, 1, 0, 1);
+  b.Record(s, 0x00EF, BiffBody().U16(0).U16(0).U16(1).U16(0).U16(0).U16(0).U16(0));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"CD");
+  EXPECT_EQ(o.book()->String(0)->Phonetic().size(), 2u);
+  EXPECT_TRUE(o.book()->String(1)->Phonetic().empty());
+  EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
+  EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+// BIFF5/7 print areas are read through their reference tokens; a name with other tokens keeps
+// no formula.
+TEST(XlsReader, Biff5PrintAreas) {
+  BiffBuilder b(7);
+  BiffBody area;
+  area.U16(0x0020).U8(0).U8(1).U16(21).U16(0).U16(1).U32(0).U8(0x06);  // print area of sheet 1
+  area.U8(0x3B).U16(0xFFFF).Raw(std::vector<uint8_t>(8, 0)).U16(0).U16(0);
+  area.U16(0xC000 | 2).U16(0xC000 | 20).U8(1).U8(5);  // B3:F21, absolute
+  b.Global(0x0018, area);
+  BiffBody sum;
+  sum.U16(0).U8(0).U8(1).U16(4).U16(0).U16(0).U32(0).Raw({'x'});
+  sum.U8(0x1E).U16(1).U8(0x03);  // 1 + (an operator): not a reference
+  b.Global(0x0018, sum);
+  b.AddSheet(u"S");
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  CellRange r;
+  ASSERT_TRUE(o.book()->PrintArea(o.sheet(0), &r));
+  EXPECT_EQ(r.first_row, 2);
+  EXPECT_EQ(r.last_row, 20);
+  EXPECT_EQ(r.first_col, 1);
+  EXPECT_EQ(r.last_col, 5);
+  ASSERT_EQ(o.book()->NameCount(), 2);
+  EXPECT_FALSE(o.book()->NameAt(1)->formula);
+}
+
+}  // namespace
+}  // namespace zq

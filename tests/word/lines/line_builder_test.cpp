@@ -33,6 +33,16 @@ TEST(LineBuilder, BreaksBetweenWordsAndInsideTooLongWords) {
   }
 }
 
+// Left edge of character `idx` of `run` on `line`, from the item that holds it.
+float CharX(const _W_P_Line* line, const _W_BASE_CHAR* run, int idx) {
+  for (const _W_P_L_Item* i = line->First(); i; i = i->Next()) {
+    if (i->FirstChar() != run || i->FirstIdx() > idx || i->EndIdx() <= idx) continue;
+    const float extra = _W_P_L_Item::IsString(i) ? static_cast<const _W_LInfo_Str*>(i)->extra_per_char : 0;
+    return i->x + run->Widths(i->FirstIdx(), idx) + extra * static_cast<float>(idx - i->FirstIdx());
+  }
+  return -1;
+}
+
 TEST(LineBuilder, AlignsAndJustifies) {
   // "aa bb\x0b" on a 1000-wide line: 200 + 50 + 200 = 450 used.
   struct Case {
@@ -48,13 +58,15 @@ TEST(LineBuilder, AlignsAndJustifies) {
     LineDoc d;
     Ref<_W_PARA_STYLE> props = d.Props();
     props->jc = static_cast<int8_t>(c.jc);
-    _W_TEXT_PARA* para = d.Para(d.Text("aa bb aaaaaaaa\r"), props);
+    _W_TEXT_CHAR* text = d.Text("aa bb aaaaaaaa\r");
+    _W_TEXT_PARA* para = d.Para(text, props);
     ASSERT_EQ(d.Layout(para), ERR_OK);
     const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
-    const _W_P_L_Item* first = line->First();
-    const _W_P_L_Item* word = first->Next()->Next();
-    EXPECT_FLOAT_EQ(first->x, c.first_x) << "jc " << c.jc;
-    EXPECT_FLOAT_EQ(word->x, c.second_x) << "jc " << c.jc;
+    EXPECT_FLOAT_EQ(CharX(line, text, 0), c.first_x) << "jc " << c.jc;
+    EXPECT_FLOAT_EQ(CharX(line, text, 3), c.second_x) << "jc " << c.jc;
+    // A finished line keeps packed text of one run as one item; stretched spaces and the
+    // trailing space, which takes no width, stay apart.
+    EXPECT_EQ(line->Items().Count(), c.jc == 3 ? 4 : 2) << "jc " << c.jc;
     // The last line of a justified paragraph is left alone.
     EXPECT_FLOAT_EQ(line->NextLine()->First()->width, 800) << "jc " << c.jc;
   }

@@ -149,6 +149,20 @@ TEST(WordTableLayout, ACellLineTallerThanAnEmptyColumnStillMovesOn) {
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 
+TEST(WordTableLayout, ARowWhoseRestHoldsNoLineEndsInsteadOfAddingPages) {
+  // Space after each paragraph counts in the cell's height but lies in none of its lines: once
+  // the lines are placed, what is left of the row is no line and must not start page after page.
+  LayoutDoc d;
+  d.maker.space_after = 2000;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const CellSpec cell{{"a", "b", "c"}};
+  _W_TABLE_PARA* row = AddRow(d, sec, {cell});
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_LE(d.Pages(), 3);
+  EXPECT_EQ(SliceText(row->BeginCell()), Joined(cell));
+}
+
 TEST(WordTableLayout, VerticalMergesKeepEveryCellsText) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
@@ -213,7 +227,7 @@ TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
   _W_CELL_PARA* cell = outer->BeginCell();
   std::vector<Ref<_W_TABLE_PARA>> rows;
-  for (int depth = 0; depth < 3 * kMaxTableDepth; ++depth) {
+  for (int depth = 0; depth < 3 * limits::kTableDepth; ++depth) {
     Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
     table->AllocTableInfo(1, &err);
     table->SetDxaCenter(0, 0, &err);
@@ -233,7 +247,7 @@ TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   d.RunToEnd();
   EXPECT_TRUE(d.viewer->IsAlignDone());
   // Every level down to the limit adds its line; the levels below it are laid out empty.
-  EXPECT_EQ(outer->height, 100 * kMaxTableDepth);
+  EXPECT_EQ(outer->height, 100 * limits::kTableDepth);
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "../docx_fixture.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/line_style.h"
+#include "drawing/style/shape_styles.h"
+
+namespace zq {
+namespace {
+
+using testing::Blocks;
+using testing::Document;
+using testing::ReadBody;
+using testing::ReadPackage;
+
+std::string Rels(const std::string& inner) {
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + inner +
+         "</Relationships>";
+}
+std::string ImageRel(const std::string& id, const std::string& target) {
+  return "<Relationship Id=\"" + id +
+         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"" +
+         target + "\"/>";
+}
+
+/// A run holding `drawing` inside a paragraph that starts with "a".
+std::string DrawingPara(const std::string& drawing) {
+  return "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:drawing>" + drawing + "</w:drawing></w:r></w:p>";
+}
+std::string Extent(int cx, int cy) {
+  return "<wp:extent cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/>";
+}
+std::string Picture(const std::string& rid) {
+  return "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+         "<pic:pic><pic:blipFill><a:blip r:embed=\"" +
+         rid +
+         "\"/><a:srcRect l=\"50000\"/></pic:blipFill><pic:spPr><a:xfrm flipH=\"1\" rot=\"5400000\"/>"
+         "</pic:spPr></pic:pic></a:graphicData></a:graphic>";
+}
+std::string Shape(const std::string& inner) {
+  return "<a:graphic><a:graphicData "
+         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+         "<wps:wsp>" +
+         inner + "</wps:wsp></a:graphicData></a:graphic>";
+}
+
+/// The anchors of the body, in text order.
+std::vector<const _W_FSPA*> Anchors(const testing::ReadDocx& read) {
+  std::vector<const _W_FSPA*> out;
+  _7_W_CONTEXT* context = read.reader->WViewer()->Context();
+  for (int cp = 0; cp < 400; ++cp)
+    if (const _W_FSPA* anchor = context->AnchorAt(cp)) out.push_back(anchor);
+  return out;
+}
+_DRAW_BASE* ObjectOf(const testing::ReadDocx& read, const _W_FSPA* anchor) {
+  return static_cast<_DRAW_BASE*>(read.reader->WViewer()->Objects()->FindItem(anchor->spid));
+}
+
+TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
+  struct Case {
+    const char* what;
+    std::string frame;
+    int left, top, width, height;
+    int bx, by, wrap, side, below;
+  };
+  const std::string pos_h =
+      "<wp:positionH relativeFrom=\"column\"><wp:posOffset>1270300</wp:posOffset></wp:positionH>";
+  const std::string pos_v =
+      "<wp:positionV relativeFrom=\"page\"><wp:posOffset>-635</wp:posOffset></wp:positionV>";
+  const Case cases[] = {
+      {"inline: the extent in twips", "<wp:inline>" + Extent(635000, 317500) + "</wp:inline>", 0, 0, 1000,
+       500, 2, 2, 0, 0, 0},
+      {"floating in a column, offset truncated",
+       "<wp:anchor>" + pos_h + pos_v + Extent(6350, 6350) + "<wp:wrapSquare wrapText=\"right\"/></wp:anchor>",
+       2000, -1, 10, 10, 2, 1, 2, 2, 0},
+      {"top and bottom is not inline",
+       "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0},
+      {"behind text with the largest order",
+       "<wp:anchor behindDoc=\"1\" relativeHeight=\"4294967295\">" + Extent(635, 635) +
+           "<wp:wrapNone/></wp:anchor>",
+       0, 0, 1, 1, 2, 2, 3, 0, 1},
+      {"behind text without an order", "<wp:anchor behindDoc=\"true\">" + Extent(635, 635) + "</wp:anchor>",
+       0, 0, 1, 1, 2, 2, 3, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(DrawingPara(c.frame));
+    ASSERT_EQ(read.status, 0);
+    const std::vector<const _W_FSPA*> anchors = Anchors(read);
+    ASSERT_EQ(anchors.size(), 1u);
+    const _W_FSPA* a = anchors[0];
+    EXPECT_EQ(a->xaLeft, c.left);
+    EXPECT_EQ(a->yaTop, c.top);
+    EXPECT_EQ(a->xaRight - a->xaLeft, c.width);
+    EXPECT_EQ(a->yaBottom - a->yaTop, c.height);
+    EXPECT_EQ(a->bx, c.bx);
+    EXPECT_EQ(a->by, c.by);
+    EXPECT_EQ(a->wr, c.wrap);
+    EXPECT_EQ(a->wrk, c.side);
+    EXPECT_EQ(a->fBelowText, c.below);
+    // A frame without a graphic still shows a placeholder picture with its own id.
+    _DRAW_BASE* object = ObjectOf(read, a);
+    ASSERT_NE(object, nullptr);
+    EXPECT_GE(object->id, 400);
+  }
+}
+
+TEST(DocxDrawingML, AlignmentsAndMarginAreasGoToTheGroupShapeStyle) {
+  testing::ReadDocx read = ReadBody(DrawingPara(
+      "<wp:anchor relativeHeight=\"7\"><wp:positionH relativeFrom=\"leftMargin\"><wp:align>center</wp:align>"
+      "</wp:positionH><wp:positionV relativeFrom=\"margin\"><wp:align>bottom</wp:align></wp:positionV>" +
+      Extent(635, 635) + "<wp:docPr id=\"1\" hidden=\"1\"/></wp:anchor>"));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(anchors[0]->bx, 1);  // the margin area is measured from the page's edge
+  EXPECT_EQ(anchors[0]->by, 0);
+  _DRAW_BASE* object = ObjectOf(read, anchors[0]);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->GroupShapeStyle(), nullptr);
+  EXPECT_EQ(object->GroupShapeStyle()->pos_h, 2);
+  EXPECT_EQ(object->GroupShapeStyle()->pos_v, 3);
+  EXPECT_EQ(object->GroupShapeStyle()->pos_rel_h, 102);
+  EXPECT_EQ(object->order, 7);
+  EXPECT_TRUE(object->hidden);
+}
+
+TEST(DocxDrawingML, PicturesAreRegisteredOncePerPartEntry) {
+  const std::string body =
+      DrawingPara("<wp:inline>" + Extent(635, 635) + Picture("rA") + "</wp:inline>") +
+      DrawingPara("<wp:inline>" + Extent(635, 635) + Picture("rB") + "</wp:inline>") +
+      DrawingPara("<wp:inline>" + Extent(635, 635) + Picture("rMissing") + "</wp:inline>");
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels",
+       Rels(ImageRel("rA", "media/image1.png") + ImageRel("rB", "media/image1.png"))},
+      {"word/media/image1.png", "not really a picture"},
+  });
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 3u);
+  std::vector<int> blips;
+  for (const _W_FSPA* a : anchors) {
+    auto* item = static_cast<_DRAW_ITEM*>(ObjectOf(read, a));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->FillStyle()->Type(), FILL_STYLE_BLIP);
+    blips.push_back(static_cast<_MS_BLIP_FILL_STYLE*>(item->FillStyle())->blip);
+  }
+  EXPECT_EQ(blips, (std::vector<int>{1, 1, -1}));
+  EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->PictureCount(), 1);
+  auto* first = static_cast<_DRAW_ITEM*>(ObjectOf(read, anchors[0]));
+  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(first->FillStyle())->crop_left, 32768);
+  EXPECT_TRUE(first->TransformStyle()->FlipH());
+  EXPECT_EQ(first->TransformStyle()->rotation, 90);
+}
+
+TEST(DocxDrawingML, ShapesDrawOnlyWhatTheyStateAndKeepTheirTextBoxes) {
+  const std::string box =
+      "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></wps:spPr>"
+      "<wps:txbx><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p><w:p><w:r><w:t>box</w:t></w:r></w:p>"
+      "</w:txbxContent></wps:txbx><wps:bodyPr/>";
+  testing::ReadDocx read =
+      ReadBody(DrawingPara("<wp:anchor>" + Extent(1270000, 635000) + Shape(box) + "</wp:anchor>") +
+               testing::Para("after"));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 1u);
+  auto* shape = static_cast<_DRAW_ITEM*>(ObjectOf(read, anchors[0]));
+  ASSERT_NE(shape, nullptr);
+  ASSERT_EQ(shape->FillStyle()->Type(), FILL_STYLE_MS);
+  EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(shape->FillStyle())->booleans, 0);
+  ASSERT_EQ(shape->LineStyle()->Type(), LINE_STYLE_MS);
+  EXPECT_EQ(static_cast<_MS_LINE_STYLE*>(shape->LineStyle())->booleans, 0);
+  EXPECT_EQ(shape->width, 1270000);
+
+  _W_DOCUMENT* doc = read.Doc();
+  EXPECT_EQ(doc->TextBoxShapes().FindItem(shape->id), shape);
+  const _W_TXTBOX_INFO* info = doc->TextBoxAt(shape->id);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(testing::ParaText(info->first), "in<13>");
+  EXPECT_EQ(testing::ParaText(info->last), "box<13>");
+  EXPECT_EQ(Blocks(doc->Story(kStoryTextBoxes)->FirstPara()),
+            (std::vector<std::string>{"in<13>", "box<13>"}));
+  // The body goes on around the object.
+  const std::vector<std::string> body = Blocks(doc->Story(kStoryMain)->FirstPara());
+  ASSERT_EQ(body.size(), 2u);
+  EXPECT_EQ(body[1], "after<13>");
+}
+
+TEST(DocxDrawingML, ATextBoxInsideATextBoxKeepsItsShapeButNotItsText) {
+  const std::string inner =
+      "<w:p><w:r><w:drawing><wp:inline>" + Extent(635, 635) +
+      Shape(
+          "<wps:txbx><w:txbxContent><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:txbxContent>"
+          "</wps:txbx>") +
+      "</wp:inline></w:drawing></w:r><w:r><w:t>x</w:t></w:r></w:p>";
+  const std::string outer = "<wps:txbx><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p>" + inner +
+                            "<w:p><w:r><w:t>two</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
+  testing::ReadDocx read =
+      ReadBody(DrawingPara("<wp:inline>" + Extent(635000, 635000) + Shape(outer) + "</wp:inline>") +
+               DrawingPara("<wp:inline>" + Extent(635000, 635000) +
+                           Shape("<wps:txbx><w:txbxContent><w:p><w:r><w:t>next</w:t></w:r></w:p>"
+                                 "</w:txbxContent></wps:txbx>") +
+                           "</wp:inline>"));
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+  const std::vector<std::string> story = Blocks(doc->Story(kStoryTextBoxes)->FirstPara());
+  ASSERT_EQ(story.size(), 4u);
+  EXPECT_EQ(story[0], "one<13>");
+  EXPECT_EQ(story[2], "two<13>");
+  EXPECT_EQ(story[3], "next<13>");
+  EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->TextBoxCount(), 2);
+}
+
+TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
+  const std::string child =
+      "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"100\" y=\"100\"/><a:ext cx=\"50\" cy=\"50\"/></a:xfrm>"
+      "<a:prstGeom prst=\"ellipse\"/><a:solidFill><a:srgbClr "
+      "val=\"FF0000\"/></a:solidFill></wps:spPr></wps:wsp>";
+  const std::string group =
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+      "<wpg:wgp><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"200\" cy=\"200\"/>"
+      "<a:chOff x=\"100\" y=\"100\"/><a:chExt cx=\"100\" cy=\"100\"/></a:xfrm></wpg:grpSpPr>" +
+      child + child + "<wpg:grpSp><wpg:grpSpPr/>" + child +
+      "</wpg:grpSp></wpg:wgp></a:graphicData></a:graphic>";
+  testing::ReadDocx read =
+      ReadBody(DrawingPara("<wp:inline>" + Extent(127000, 127000) + group + "</wp:inline>"));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 1u);
+  _DRAW_BASE* object = ObjectOf(read, anchors[0]);
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->IsGroup());
+  auto* g = static_cast<_DRAW_GROUP*>(object);
+  ASSERT_EQ(g->ChildCount(), 3);
+  EXPECT_TRUE(g->ChildAt(2)->IsGroup());
+  const _DRAW_BASE* first = g->ChildAt(0);
+  EXPECT_NE(first->id, g->ChildAt(1)->id);
+  // Child offset 100 from the child origin 100 is 0; the child space of 100 scales to 200.
+  EXPECT_EQ(first->x, 0);
+  EXPECT_EQ(first->width, 100);
+}
+
+TEST(DocxDrawingML, OddDrawingsArePassedOverAndReadingGoesOn) {
+  const std::string cases[] = {
+      "<wp:inline/>",
+      "<wp:anchor><a:graphic><a:graphicData uri=\"x\"/></a:graphic></wp:anchor>",
+      "<wp:inline><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+      "<c:chart r:id=\"rNone\"/></a:graphicData></a:graphic></wp:inline>",
+      "<wp:inline><wp:extent cx=\"99999999999999\" cy=\"-5\"/><a:graphic><a:graphicData><pic:pic/>"
+      "<wps:wsp/></a:graphicData></a:graphic></wp:inline>",
+      "<wp:anchor "
+      "relativeHeight=\"x\"><wp:positionH><wp:posOffset>zz</wp:posOffset></wp:positionH></wp:anchor>",
+  };
+  for (const std::string& drawing : cases) {
+    SCOPED_TRACE(drawing);
+    testing::ReadDocx read = ReadBody(DrawingPara(drawing) + testing::Para("end"));
+    ASSERT_EQ(read.status, 0);
+    const std::vector<std::string> body = Blocks(read.Doc()->Story(kStoryMain)->FirstPara());
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[1], "end<13>");
+  }
+}
+
+}  // namespace
+}  // namespace zq
