@@ -5,6 +5,7 @@
 #include "base/numbers/saturate.h"
 #include "drawing/style/text_style.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "framework/jobs/draw_progress.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
 
@@ -68,7 +69,7 @@ void _P_Txbx_Align::Run(int* err) {
     para->layout_b = lines_->alignment;
   }
   int status = ERR_OK;
-  viewer_->SetCharWidthAlgorism(0, &status);
+  if (!request_.dc) viewer_->SetCharWidthAlgorism(0, &status);
 }
 
 void _P_Txbx_Align::BeginBox(int* err) {
@@ -79,11 +80,11 @@ void _P_Txbx_Align::BeginBox(int* err) {
   box_->widths.Clear();
   if (length > 0) box_->widths.Reserve(length, err);
   if (*err) return;
-  viewer_->SetCharWidthAlgorism(request_.width_type, err);
+  if (!request_.dc) viewer_->SetCharWidthAlgorism(request_.width_type, err);
   if (*err) return;
   policy_ = viewer_->QueryCharWidthAlgorism(request_.width_type, err);
   if (*err) return;
-  font_ = viewer_->FontEngine();
+  font_ = _DRAW_Hcy::FontLib(viewer_, request_.dc);
   if (!policy_ || !font_) return Fail(err, ERR_FONT_ENGINE);
   box_->text_width = 0;
   box_->text_height = 0;
@@ -154,7 +155,11 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
 }
 
 void _P_Txbx_Align::SetFont(_CHAR_STYLE* style, bool ascii, int* err) {
-  viewer_->SetFontStyle(nullptr, style, request_.text_style, request_.width_type, ascii ? 1 : 0, err, -1);
+  if (request_.dc)
+    _DRAW_Hcy::SetFontStyle(viewer_, request_.dc, style, request_.text_style, request_.width_type,
+                            ascii ? 1 : 0, err, -1);
+  else
+    viewer_->SetFontStyle(nullptr, style, request_.text_style, request_.width_type, ascii ? 1 : 0, err, -1);
 }
 
 int _P_Txbx_Align::Measure(uint16_t ch) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/font/freetype_lib.h"
 #include "txbox_fixture.h"
 
 namespace zq {
@@ -114,6 +115,31 @@ TEST(TxboxAlign, ExtraBinaryPropertiesTurnOnPictureBulletsAndNumbers) {
   // The start number is cut short: it reads as 0 and is held at the first number.
   EXPECT_EQ(b->text->Length(), 3) << "(i)";
   EXPECT_EQ(b->text->GetAt(0), '(');
+}
+
+TEST(TxboxAlign, ADrawingsDeviceMeasuresWithItsOwnEngine) {
+  TextBox viewer_measured;
+  viewer_measured.Build({{u"Hello you there"}});
+  ASSERT_EQ(viewer_measured.Align(900), 0);
+
+  TextBox t;
+  t.Build({{u"Hello you there"}});
+  int err = 0;
+  Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(nullptr, &err);
+  engine->SetFontPath(testing_support::kTextFont, &err);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 8, COLOR_RGB24, &err);
+  dc->SetFontLib(engine.get());
+  t.viewer->SetCharWidthAlgorism(CHAR_WIDTH_VERT, &err);
+  PptAlignRequest r;
+  r.host = t.host.get();
+  r.width = 900;
+  r.height = 2000;
+  r.dc = dc.get();
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(t.viewer->CharWidthAlgorismType(), CHAR_WIDTH_VERT) << "the viewer's policy is left alone";
+  ASSERT_EQ(t.Lines(0)->Count(), viewer_measured.Lines(0)->Count());
+  for (int i = 0; i < t.box->Length(); ++i) EXPECT_EQ(t.box->widths[i], viewer_measured.box->widths[i]);
 }
 
 TEST(TxboxAlign, Alignments) {
