@@ -523,10 +523,11 @@ void _P_Txbx_Align::SeekTab(int x, int* stop, int* kind) const {
 
 void _P_Txbx_Align::SettleTabs() {
   if (!line_) return;
-  int k = line_->Count() - 1;
-  while (k >= 0 && line_->Item(k)->Type() == PPT_ITEM_STRING) --k;
-  if (k < 0 || line_->Item(k)->Type() != PPT_ITEM_TAB) return;
+  // Only the string items after the line's last tab follow it; a left tab has placed them already.
+  const int k = line_->last_other;
+  if (k < 0 || k >= line_->Count() || line_->Item(k)->Type() != PPT_ITEM_TAB) return;
   auto* tab = static_cast<_PPT_LInfo_Tab*>(line_->Item(k));
+  if (!tab->IsReCalcable()) return;
   const int count = line_->Count();
   if (tab->IsReCalcable()) {
     int64_t u = std::max(0, tab->stop - tab->x);
