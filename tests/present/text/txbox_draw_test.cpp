@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+
+#include "graphics/font/freetype_lib.h"
 #include "txbox_fixture.h"
 
 namespace zq {
@@ -179,6 +183,41 @@ TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   Canvas d(1200, 400);
   DrawTxtbox(other.host.get(), d.dc.get(), other.box.get(), nullptr, 0, 0, 3000, 400, &err);
   EXPECT_FALSE(d.Ink(left + 1, y));
+}
+
+TEST(TxboxDraw, ParallelDrawingsOfOneBoxAgree) {
+  // Eight pages drawn at once from one laid-out box, each device with an engine of its own:
+  // drawers write only into their own styles and strings.
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style(1);
+  s->has_bullet = 1;
+  t.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &t.err);
+  t.Build({{u" slide, with a bullet and two lines of centred text", s}});
+  ASSERT_EQ(t.Align(1500), 0);
+  t.host->page = 4;
+  constexpr int kThreads = 8;
+  std::vector<std::unique_ptr<Canvas>> canvases;
+  std::vector<Owned<_FreetypeLib>> engines;
+  for (int i = 0; i < kThreads; ++i) {
+    canvases.push_back(std::make_unique<Canvas>(700, 500));
+    int err = 0;
+    engines.push_back(_FreetypeLib::NewFontLib(nullptr, &err));
+    engines.back()->SetFontPath(testing_support::kTextFont, &err);
+    canvases.back()->dc->SetFontLib(engines.back().get());
+  }
+  std::vector<int> status(kThreads, -1);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      DrawTxtbox(t.host.get(), canvases[i]->dc.get(), t.box.get(), nullptr, 0, 0, 1500, 500, &status[i]);
+    });
+  for (auto& th : threads) th.join();
+  const size_t bytes = static_cast<size_t>(canvases[0]->dc->WidthBytes()) * 500;
+  EXPECT_GT(canvases[0]->InkCount(0, 0, 699, 499), 200);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(status[i], 0);
+    EXPECT_EQ(std::memcmp(canvases[i]->dc->Bits(), canvases[0]->dc->Bits(), bytes), 0) << i;
+  }
 }
 
 TEST(TxboxDraw, HostileStylesDrawWithinBounds) {
