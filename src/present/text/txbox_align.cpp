@@ -271,8 +271,7 @@ void _P_Txbx_Align::PlaceChars(int first, int end, int* err) {
         digit_pair_ = 0;
       }
     }
-    const int line_limit = limit_;
-    if (request_.wrap && cls != PPT_CLASS_SPACE && line_has_char_ && int64_t{x_} + advance > line_limit) {
+    if (request_.wrap && cls != PPT_CLASS_SPACE && line_has_char_ && int64_t{x_} + advance > limit_) {
       Owned<_PPT_L_Item> carried;
       if (cls == PPT_CLASS_WORD && last_class_ == PPT_CLASS_WORD && item_ && line_->Count() > 1 &&
           line_->LastItem() == item_) {
@@ -472,12 +471,9 @@ void _P_Txbx_Align::LineHeight(bool final) {
   auto extra = [this](const Spacing& sp) {
     return sp.kind == 1 ? sp.value : Percent(para_font_height_, sp.value);
   };
-  if (lines_->Count() == 1 && !first_line_of_box_ && space_before_.value != 0) {
+  // Space before opens each paragraph but the box's first; a mark inside a run opens one too.
+  if (first_line_of_para_ && !first_line_of_box_ && space_before_.value != 0) {
     const int add = extra(space_before_);
-    line_->height = ClampToInt(int64_t{line_->height} + add);
-    line_->baseline = ClampToInt(int64_t{line_->baseline} + add);
-  } else if (first_line_of_para_ && lines_->Count() > 1 && space_before_.value != 0) {
-    const int add = extra(space_before_);  // a paragraph mark inside the run starts a paragraph
     line_->height = ClampToInt(int64_t{line_->height} + add);
     line_->baseline = ClampToInt(int64_t{line_->baseline} + add);
   }
