@@ -212,7 +212,8 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
       if (*err) return;
       first_run = false;
     }
-    const int measure_to = std::min(std::max(run->end, to), length);
+    // Only this paragraph's characters: the next one may be of another level, in another size.
+    const int measure_to = std::min(to, length);
     for (int i = box_->widths.Size(); i < measure_to && text; ++i)
       if (!box_->widths.Add(static_cast<int16_t>(Measure(static_cast<uint16_t>(text->GetAt(i)))), err))
         return;

@@ -142,6 +142,25 @@ TEST(TxboxAlign, ADrawingsDeviceMeasuresWithItsOwnEngine) {
   for (int i = 0; i < t.box->Length(); ++i) EXPECT_EQ(t.box->widths[i], viewer_measured.box->widths[i]);
 }
 
+TEST(TxboxAlign, ParagraphsTakeTheSizeOfTheirLevel) {
+  // One character run without a style of its own over a level-0 and a level-1 paragraph.
+  TextBox t;
+  Ref<_PPT_STYLE> master = _PPT_STYLE::New(nullptr, 1, &t.err);
+  for (int level : {0, 1}) {
+    Ref<_PPT_STYLE_LEVEL> l = _PPT_STYLE_LEVEL::New(nullptr, level, true, &t.err);
+    l->chars->size = level == 0 ? 1200 : 4800;
+    master->SetLevel(l.get());
+  }
+  t.box->SetStyle(master.get());
+  for (char16_t c : std::u16string(u"MM\rMM")) t.box->Add_Char(c, &t.err);
+  t.box->TextProp()->Add_Para(0, 3, 0, TextBox::Style().get(), &t.err);
+  t.box->TextProp()->Add_Para(3, 2, 1, TextBox::Style().get(), &t.err);
+  t.box->TextProp()->Add_Char(0, 5, nullptr, &t.err);
+  ASSERT_EQ(t.Align(5000), 0);
+  EXPECT_NEAR(t.box->widths[3], 4 * t.box->widths[0], 4);
+  EXPECT_GT(t.Lines(1)->height, 3 * t.Lines(0)->height);
+}
+
 TEST(TxboxAlign, Alignments) {
   struct Case {
     int alignment;
