@@ -377,7 +377,7 @@ void _P_Txbx_Align::NewLine(int* err) {
 }
 
 void _P_Txbx_Align::EndLine(bool final, int* err) {
-  CheckBullet();
+  CheckBullet(final);
   SettleTabs();
   AlignLine(final || IsParagraphMark(last_class_));
   LineHeight(final);

@@ -73,7 +73,7 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   // Bullets and fields.
   int CreateBullet(int x, int* err);
   Ref<_STRING> BulletString(int* err);
-  void CheckBullet();
+  void CheckBullet(bool final);
   bool IsParagraphMarkEnd() const { return last_class_ == PPT_CLASS_PARAGRAPH; }
   Ref<_STRING> FieldString(int field, uint8_t* deferred, int* err);
 

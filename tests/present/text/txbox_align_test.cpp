@@ -262,7 +262,8 @@ TEST(TxboxAlign, NumberingCountsAndSkipsEmptyParagraphs) {
            {u"sub", numbered(), 1},
            {u"c", numbered()},
            {u"none", plain},
-           {u"d", numbered()}});
+           {u"d", numbered()},
+           {u"", numbered()}});
   ASSERT_EQ(t.Align(5000), 0);
   auto bullet = [&](int para) -> std::string {
     const _PPT_L_Item* item = t.Line(para, 0)->Item(0);
@@ -279,6 +280,7 @@ TEST(TxboxAlign, NumberingCountsAndSkipsEmptyParagraphs) {
   EXPECT_EQ(bullet(4), "3.");
   EXPECT_EQ(bullet(5), "-");
   EXPECT_EQ(bullet(6), "1.") << "a paragraph without a bullet starts numbering again";
+  EXPECT_EQ(bullet(7), "hidden 2.") << "nor does the empty last paragraph show one";
 }
 
 TEST(TxboxAlign, FieldsAndPictureBullets) {
