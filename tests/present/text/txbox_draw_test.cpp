@@ -159,6 +159,23 @@ TEST(TxboxDraw, EachRunKeepsItsOwnColour) {
   EXPECT_TRUE((a0 > 0 && a2 == 0 && b2 > 0 && b0 == 0) || (a2 > 0 && a0 == 0 && b0 > 0 && b2 == 0));
 }
 
+TEST(TxboxDraw, BinaryRunsAreResolvedFromTheirRecords) {
+  int err = 0;
+  TextBox t;
+  t.box = _PPT_TxBx::New(nullptr, &err);
+  for (char16_t ch : std::u16string(u"MM MM")) t.box->Add_Char(ch, &err);
+  const uint8_t small[] = {0x00, 0x00, 0x02, 0x00, 12, 0};  // size 12 points
+  const uint8_t large[] = {0x00, 0x00, 0x02, 0x00, 48, 0};
+  t.box->TextProp()->Add_Para97(0, 5, 0, {}, &err);
+  t.box->TextProp()->Add_Char97(0, 3, small, &err);
+  t.box->TextProp()->Add_Char97(3, 2, large, &err);
+  ASSERT_EQ(t.Align(3000), 0);
+  EXPECT_NEAR(t.box->widths[3], 4 * t.box->widths[0], 4);
+  Canvas c(1200, 600);
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 600, &err);
+  EXPECT_EQ(err, 0);
+}
+
 TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   TextBox t;
   t.Build({{u"ab cd ef"}});
