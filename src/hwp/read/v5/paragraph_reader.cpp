@@ -89,12 +89,17 @@ void ReadText(const HwpBodyContext& ctx, _HWP_PARA* para, uint32_t count, bool c
     units[i] = PrintableCode(units[i]);
     ++i;
   }
-  para->Set_String(_STRING::New(ctx.app, units.Data(), units.Size(), err));
+  // Built unit by unit: the units of a control may be 0, which would end a copied string.
+  Ref<_STRING> text = _STRING::New(ctx.app, _TEXT_STR::kUnicode, err);
+  if (*err) return;
+  text->SetSize(units.Size(), err);
+  for (int i = 0; i < units.Size() && !*err; ++i) text->Add(units[i], err);
+  if (!*err) para->Set_String(std::move(text));
 }
 
 // Run starts inside the text in ascending order; the first run starts at 0.
 void ReadRunStarts(const HwpBodyContext& ctx, int n, int32_t length, Array<RunStart>* runs, int* err) {
-  if (n > 0 && ctx.records->IsRecord(kTagParaCharShape, err)) {
+  if (ctx.records->IsRecord(kTagParaCharShape, err)) {
     ByteCursor c = ctx.records->Record();
     n = std::min<int>(n, static_cast<int>(c.Left() / kShapeEntryBytes));
     for (int i = 0; i < n && !*err; ++i) {
