@@ -36,6 +36,19 @@ std::map<std::string, std::string> RichPackage() {
        "<w:footnotes" + ns + "><w:footnote w:id=\"1\">" + Para("n") + "</w:footnote></w:footnotes>"},
       {"word/comments.xml",
        "<w:comments" + ns + "><w:comment w:id=\"1\">" + Para("c") + "</w:comment></w:comments>"},
+      // Defaults, a base named before it is defined, a character style and a table style with a
+      // conditional format: every path of the styles part allocates.
+      {"word/styles.xml",
+       "<w:styles" + ns +
+           "><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+           "<w:pPrDefault><w:pPr><w:spacing w:after=\"160\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+           "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:basedOn w:val=\"N\"/>"
+           "<w:pPr><w:keepNext/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+           "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:rPr><w:i/></w:rPr></w:style>"
+           "<w:style w:type=\"character\" w:styleId=\"C\"><w:rPr><w:u w:val=\"single\"/></w:rPr></w:style>"
+           "<w:style w:type=\"table\" w:styleId=\"T\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
+           "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr>"
+           "</w:style></w:styles>"},
   };
 }
 

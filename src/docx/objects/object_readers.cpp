@@ -10,7 +10,7 @@ namespace zq {
 
 int EmuToTwips(int64_t emu) { return ClampToInt(emu / 635); }
 
-void _7_W_OBJECTS::Construct(_W_VIEWER* viewer, _7_W_CONTEXT* context, int* err) {
+void _7_W_OBJECTS::Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err) {
   viewer_ = viewer;
   context_ = context;
   images_ = _XML_IMAGE_LIST::New(app(), err);

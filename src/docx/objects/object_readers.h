@@ -10,16 +10,17 @@
 #include "docx/read/context.h"
 #include "docx/read/object_record.h"
 #include "ooxml/document/zip_doc_reader.h"
-#include "word/viewer/word_viewer.h"
+#include "ooxml/viewer/ooxml_viewer.h"
+#include "word/viewer/word_viewer_base.h"
 
 namespace zq {
 
 class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
  public:
-  static Owned<_7_W_OBJECTS> New(void* app, _W_VIEWER* viewer, _7_W_CONTEXT* context, int* err) {
+  static Owned<_7_W_OBJECTS> New(void* app, WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err) {
     return Make<_7_W_OBJECTS>(app, err, viewer, context);
   }
-  void Construct(_W_VIEWER* viewer, _7_W_CONTEXT* context, int* err);
+  void Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err);
 
   /// The reader that decodes the package's pictures (none: pictures get no id).
   void SetPackageReader(_DOC_USE_ZIP_READER* reader) { package_reader_ = reader; }
@@ -27,7 +28,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
 
   _7_W_CONTEXT* Context() const { return context_; }
-  _W_VIEWER* Viewer() const { return viewer_; }
+  WWordViewer<_7_VIEWER>* Viewer() const { return viewer_; }
 
   /// The picture id of relationship `id` of the part being read: a picture met before keeps its
   /// id, a new one takes the next and its decoding is queued. 0 when there is no such picture;
@@ -45,7 +46,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   int TextBoxCount() const { return text_boxes_; }
 
  private:
-  _W_VIEWER* viewer_ = nullptr;
+  WWordViewer<_7_VIEWER>* viewer_ = nullptr;
   _7_W_CONTEXT* context_ = nullptr;
   _DOC_USE_ZIP_READER* package_reader_ = nullptr;
   Owned<_XML_IMAGE_LIST> images_;

@@ -1,17 +1,723 @@
 // VML objects of a run: "w:pict" and "w:object" holding shapes and groups placed by a CSS-like
-// style.
+// "style" attribute, with their line, fill, picture and text box; and alternate content, whose
+// fallback branch holds the VML form of a modern drawing.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "base/limits.h"
+#include "base/numbers/saturate.h"
 #include "docx/objects/object_base.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/line_style.h"
+#include "drawing/style/text_style.h"
+#include "ooxml/drawingml/nested.h"
+#include "ooxml/values/tag_attr.h"
+#include "ooxml/values/word_value.h"
+#include "ooxml/values/xml_value.h"
+#include "ooxml/vml/vml_path.h"
 
 namespace zq {
+namespace {
 
-Ref<_7_W_Object_Hcy> NewVmlHandler(void* app, _7_W_OBJECTS* objects, int* err) {
-  *err = ERR_OK;
+/// Shape types of the VML shape elements; "v:shape" names its type in its "type" attribute.
+struct ShapeName {
+  std::string_view name;
+  int type;
+};
+constexpr ShapeName kShapeNames[] = {
+    {"v:shape", 0}, {"v:rect", 1},   {"v:roundrect", 2}, {"v:oval", 3},       {"v:line", 20},
+    {"v:arc", 19},  {"v:curve", 27}, {"v:polyline", 0},  {"v:background", 1}, {"v:image", 75},
+};
+
+const ShapeName* ShapeNameOf(const _XML_Element_Tag* tag) {
+  for (const ShapeName& s : kShapeNames)
+    if (tag->IsTag(s.name)) return &s;
   return nullptr;
 }
 
+/// "#_x0000_t202" names shape type 202: the digits after the last "t".
+int TypeOfReference(std::string_view ref) {
+  const size_t t = ref.rfind('t');
+  if (t == std::string_view::npos || t + 1 >= ref.size()) return 0;
+  int value = 0;
+  const char* end = ref.data() + ref.size();
+  const auto [stop, ec] = std::from_chars(ref.data() + t + 1, end, value);
+  return ec == std::errc() && stop == end && value > 0 && value < 0x1000 ? value : 0;
+}
+
+/// Shapes drawn as lines have no fill unless they state one.
+bool IsUnfilledType(int type) {
+  return type == 19 || type == 20 || (type >= 32 && type <= 40) || (type >= 85 && type <= 88) ||
+         type == 185 || type == 186;
+}
+
+/// Two numbers separated by a comma ("0,0", "21600,21600"); false when either is missing.
+bool ReadPair(std::string_view text, int* a, int* b) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  auto number = [](std::string_view s, int* out) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && end != s.data();
+  };
+  return number(text.substr(0, comma), a) && number(text.substr(comma + 1), b);
+}
+
+/// Frames of the object record from the VML relative-to codes (0 margin, 1 page, 2 text,
+/// 3 line or character, 101 and 102 the margin areas).
+uint8_t VmlFrameOf(int relative) {
+  return relative == 1 || relative == 101 || relative == 102 ? 1 : relative == 0 ? 0 : 2;
+}
+
+// ---- What every VML object shares: the style, the wrapping and the anchor lock
+
+class WVmlObject : public _XML_Prog_Hcy {
+ public:
+  void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
+  void Close() override {
+    record_ = WObjectRecord();
+    rel_h_ = rel_v_ = 2;
+  }
+  /// The record of a top-level object once its element has ended (its object included).
+  WObjectRecord TakeRecord() { return std::move(record_); }
+  _DRAW_BASE* Object() const { return record_.object.get(); }
+
+ protected:
+  /// Starts the record for `object`, linked into `group` (null at top level, whose child
+  /// origin is `ox`, `oy`).
+  void BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err);
+  void ParseStyle(std::string_view style, int* err);
+  virtual void StyleItem(std::string_view name, std::string_view value, int* err);
+  /// "w10:wrap" and "w10:anchorlock"; false for any other child.
+  bool ParseCommonChild(_XML_Element_Tag* tag);
+  /// The object's box once the style is read.
+  void FinishPlacement(int* err);
+  _MS_GROUPSHAPE_STYLE* GroupStyle(int* err);
+
+  _7_W_OBJECTS* objects_ = nullptr;
+  WObjectRecord record_;
+  _DRAW_GROUP* group_ = nullptr;  // the parent group, which holds the object
+  int ox_ = 0, oy_ = 0;
+  int rel_h_ = 2, rel_v_ = 2;
+  bool has_left_ = false, has_top_ = false;
+};
+
+void WVmlObject::BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err) {
+  WVmlObject::Close();
+  group_ = group;
+  ox_ = ox, oy_ = oy;
+  has_left_ = has_top_ = false;
+  record_.placement = kPlaceInline;
+  record_.wrap = 3;
+  record_.object = std::move(object);
+  if (group && record_.object) {
+    group->LinkObject(record_.object.get(), 1, err);
+    if (*err == ERR_CORRUPT) *err = ERR_OK;  // deeper than groups nest: left out
+  }
+}
+
+void WVmlObject::ParseStyle(std::string_view style, int* err) {
+  while (!style.empty() && !*err) {
+    while (!style.empty() && static_cast<unsigned char>(style.front()) < '!') style.remove_prefix(1);
+    if (style.empty()) break;
+    const size_t end = std::min(style.find(';'), style.size());
+    const std::string_view item = style.substr(0, end);
+    const size_t colon = item.find(':');
+    // A malformed item ends the scan; what came before it stays.
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= item.size()) break;
+    std::string_view name = item.substr(0, colon);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string_view value = item.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    StyleItem(name, value, err);
+    style.remove_prefix(std::min(end + 1, style.size()));
+  }
+}
+
+_MS_GROUPSHAPE_STYLE* WVmlObject::GroupStyle(int* err) {
+  _DRAW_BASE* object = Object();
+  if (!object) return nullptr;
+  if (!object->GroupShapeStyle()) {
+    Ref<_MS_GROUPSHAPE_STYLE> style = _MS_GROUPSHAPE_STYLE::New(app(), objects_->Viewer(), err);
+    if (*err) return nullptr;
+    object->SetGroupShapeStyle(style.get());
+  }
+  return object->GroupShapeStyle();
+}
+
+void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* err) {
+  _DRAW_BASE* object = Object();
+  const AttrText v = value;
+  if (name == "position") {
+    record_.placement = value == "absolute" ? kPlaceAnchored : value == "relative" ? kPlaceVml : kPlaceInline;
+  } else if (name == "left" || name == "margin-left") {
+    record_.left = _XML_Value::ToTwips(v, 0);
+    has_left_ = true;
+  } else if (name == "top" || name == "margin-top") {
+    record_.top = _XML_Value::ToTwips(v, 0);
+    has_top_ = true;
+  } else if (name == "width") {
+    record_.width = _XML_Value::ToTwips(v, 0);
+  } else if (name == "height") {
+    record_.height = _XML_Value::ToTwips(v, 0);
+  } else if (name == "mso-position-horizontal") {
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_h = _XML_W_Value::ToPosHorizontal(v, 0);
+  } else if (name == "mso-position-vertical") {
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = _XML_W_Value::ToPosVertical(v, 0);
+  } else if (name == "mso-position-horizontal-relative") {
+    rel_h_ = _XML_W_Value::ToPosHorizontalRel(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_h = rel_h_;
+  } else if (name == "mso-position-vertical-relative") {
+    rel_v_ = _XML_W_Value::ToPosVerticalRel(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_v = rel_v_;
+  } else if (name == "rotation" && object && object->TransformStyle()) {
+    int degrees = _XML_Value::ToInt(v, 0);
+    if (value.find("fd") != std::string_view::npos) degrees >>= 16;
+    object->TransformStyle()->SetRotation(degrees);
+  } else if (name == "z-index") {
+    // Negative orders lie behind the text.
+    const int z = _XML_Value::ToInt(v, 0);
+    record_.behind_text = z < 0;
+    record_.z_order = static_cast<uint32_t>(z < 0 ? -int64_t{z} : z);
+    if (object) object->order = z;
+  } else if (name == "flip" && object && object->TransformStyle()) {
+    object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
+    object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
+  } else if (name == "visibility") {
+    if (value == "hidden" && object) object->hidden = 1;
+  }
+}
+
+bool WVmlObject::ParseCommonChild(_XML_Element_Tag* tag) {
+  if (tag->IsTag("w10:wrap")) {
+    if (const AttrText x = AttrOf(tag, "anchorx")) rel_h_ = _XML_W_Value::ToAnchorX(x, 0);
+    if (const AttrText y = AttrOf(tag, "anchory")) rel_v_ = _XML_W_Value::ToAnchorY(y, 0);
+    if (const AttrText type = AttrOf(tag, "type")) {
+      // Top and bottom is code 1: code 0 is inline.
+      const std::string_view t = *type;
+      record_.wrap = t == "none"           ? 3
+                     : t == "square"       ? 2
+                     : t == "tight"        ? 4
+                     : t == "through"      ? 5
+                     : t == "topAndBottom" ? 1
+                                           : record_.wrap;
+    }
+    if (const AttrText side = AttrOf(tag, "side")) record_.wrap_side = _XML_W_Value::ToWrapSide(side, 0);
+    return true;
+  }
+  if (tag->IsTag("w10:anchorlock")) {
+    record_.anchor_lock = 1;
+    return true;
+  }
+  return false;
+}
+
+void WVmlObject::FinishPlacement(int* err) {
+  _DRAW_BASE* object = Object();
+  if (!object) return;
+  if (group_) {
+    // A child of a group is placed in the group's child space.
+    object->SetFrame(record_.left - ox_, record_.top - oy_, record_.width, record_.height);
+    object->SetRectBound(record_.left - ox_, record_.top - oy_, record_.left - ox_ + record_.width,
+                         record_.top - oy_ + record_.height);
+    return;
+  }
+  record_.bx = VmlFrameOf(rel_h_);
+  record_.by = VmlFrameOf(rel_v_);
+  if (record_.placement == kPlaceInline) record_.left = record_.top = 0;
+}
+
+// ---- One shape
+
+class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
+ public:
+  static Ref<_W_VShape_Hcy> New(void* app, _7_W_OBJECTS* objects, int* err) {
+    return Make<_W_VShape_Hcy>(app, err, objects);
+  }
+  /// Makes the shape of `tag`, linked into `group` when one is given, and reads its attributes.
+  void Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int oy, int* err);
+  void Close() override {
+    WVmlObject::Close();
+    item_ = nullptr;
+    text_.Finish();
+  }
+
+ protected:
+  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
+  _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override;
+  void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override;
+  void NestedEnded(int which, int* err) override;
+  void StyleItem(std::string_view name, std::string_view value, int* err) override;
+  void End(int* err) override;
+
+ private:
+  void DefaultStyles(int type, int* err);
+  void ParseAttributes(_XML_Element_Tag* tag, int* err);
+  void ParseStroke(_XML_Element_Tag* tag, bool element);
+  void ParseFill(_XML_Element_Tag* tag, bool element, int* err);
+  void ParsePicture(_XML_Element_Tag* tag, int* err);
+  void ParseAdjust(std::string_view list);
+  void ParsePath(_XML_Element_Tag* tag, std::string_view name, int* err);
+  _MS_TEXT_STYLE* TextStyle(int* err);
+  _MS_LINE_STYLE* Line() const {
+    _LINE_STYLE* line = item_ ? item_->LineStyle() : nullptr;
+    return line && line->Type() == LINE_STYLE_MS ? static_cast<_MS_LINE_STYLE*>(line) : nullptr;
+  }
+  _MS_FILL_STYLE* Fill() const {
+    _FILL_STYLE* fill = item_ ? item_->FillStyle() : nullptr;
+    return fill && fill->Type() == FILL_STYLE_MS ? static_cast<_MS_FILL_STYLE*>(fill) : nullptr;
+  }
+
+  enum Which { kTextBox };
+  _DRAW_ITEM* item_ = nullptr;  // the record holds it
+  Ref<_7_Nested_Hcy> nested_;
+  WTextBoxContent text_;
+  bool has_text_ = false;
+};
+
+void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int oy, int* err) {
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(app(), err);
+  if (*err) return Close();
+  item_ = item.get();
+  BeginRecord(std::move(item), group, ox, oy, err);
+  has_text_ = false;
+  if (*err) return Close();
+  const ShapeName* name = ShapeNameOf(tag);
+  int type = name ? name->type : 0;
+  if (tag->IsTag("v:shape")) type = TypeOfReference(tag->AttrView("type"));
+  if (type) item_->shape_type = type;
+  DefaultStyles(type, err);
+  if (*err) return Close();
+  item_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
+  ParseAttributes(tag, err);
+  if (*err) Close();
+}
+
+void _W_VShape_Hcy::DefaultStyles(int type, int* err) {
+  void* a = app();
+  Ref<_GEOMETRY_STYLE> geometry = _GEOMETRY_STYLE::New(a, err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(a, err);
+  if (*err) return;
+  item_->SetGeometryStyle(geometry.get());
+  item_->SetTransformStyle(transform.get());
+  if (type == 75) {  // a picture frame: its picture is its fill
+    Ref<_MS_BLIP_FILL_STYLE> picture = _MS_BLIP_FILL_STYLE::New(a, err);
+    if (*err) return;
+    picture->blip = -1;
+    item_->SetFillStyle(picture.get());
+    return;
+  }
+  Ref<_MS_LINE_STYLE> line = _MS_LINE_STYLE::New(a, objects_->Viewer(), err);
+  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
+  if (*err) return;
+  fill->booleans = IsUnfilledType(type) ? 0 : 0x120012;
+  item_->SetLineStyle(line.get());
+  item_->SetFillStyle(fill.get());
+  if (type == 202) TextStyle(err);
+}
+
+_MS_TEXT_STYLE* _W_VShape_Hcy::TextStyle(int* err) {
+  _TEXT_STYLE* text = item_->TextStyle();
+  if (text && text->Type() == TEXT_STYLE_MS) return static_cast<_MS_TEXT_STYLE*>(text);
+  Ref<_MS_TEXT_STYLE> made = _MS_TEXT_STYLE::New(app(), objects_->Viewer(), err);
+  if (*err) return nullptr;
+  item_->SetTextStyle(made.get());
+  return made.get();
+}
+
+void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
+  ParseStyle(tag->AttrView("style"), err);
+  if (*err) return;
+  ParseStroke(tag, false);
+  ParseFill(tag, false, err);
+  if (const AttrText adj = AttrOf(tag, "adj")) ParseAdjust(*adj);
+  if (item_->shape_type == 20) {
+    ParsePath(tag, "from", err);
+  } else if (tag->HasAttr("points")) {
+    ParsePath(tag, "points", err);
+  } else if (tag->HasAttr("path")) {
+    ParsePath(tag, "path", err);
+  }
+}
+
+void _W_VShape_Hcy::StyleItem(std::string_view name, std::string_view value, int* err) {
+  if (name == "v-text-anchor") {
+    if (_MS_TEXT_STYLE* text = TextStyle(err)) text->anchor = _XML_Value::ToTextAnchor(value, 0);
+    return;
+  }
+  WVmlObject::StyleItem(name, value, err);
+}
+
+void _W_VShape_Hcy::ParseStroke(_XML_Element_Tag* tag, bool element) {
+  _MS_LINE_STYLE* line = Line();
+  if (!line) return;
+  const char* colour = element ? "color" : "strokecolor";
+  if (const AttrText c = AttrOf(tag, colour)) {
+    line->colour = _XML_Value::ToColor(c, line->colour);
+    line->mask |= LINE_MASK_COLOR;
+  }
+  if (const AttrText w = AttrOf(tag, element ? "weight" : "strokeweight")) {
+    line->width = _XML_W_Value::ToLineWidth(w, line->width);
+    line->mask |= LINE_MASK_WIDTH;
+  }
+  if (const AttrText on = AttrOf(tag, element ? "on" : "stroked")) {
+    line->booleans = _XML_Value::ToBool(on, 1) ? 0x100010 : 0;
+    line->mask |= LINE_MASK_BOOLEANS;
+  }
+  if (!element) return;
+  if (const AttrText dash = AttrOf(tag, "dashstyle")) {
+    line->dashing = _XML_Value::ToLineDash(dash, 0);
+    line->mask |= LINE_MASK_DASHING;
+  }
+  if (const AttrText arrow = AttrOf(tag, "startarrow")) {
+    line->start_arrow = _XML_Value::ToArrowType(arrow, 0);
+    line->mask |= LINE_MASK_START_ARROW;
+  }
+  if (const AttrText arrow = AttrOf(tag, "endarrow")) {
+    line->end_arrow = _XML_Value::ToArrowType(arrow, 0);
+    line->mask |= LINE_MASK_END_ARROW;
+  }
+  if (const AttrText join = AttrOf(tag, "joinstyle")) {
+    line->join = _XML_W_Value::ToJoinStyle(join, line->join);
+    line->mask |= LINE_MASK_JOIN;
+  }
+  if (const AttrText opacity = AttrOf(tag, "opacity")) {
+    line->opacity = _XML_Value::ToFixed(opacity, 0x10000);
+    line->mask |= LINE_MASK_OPACITY;
+  }
+}
+
+void _W_VShape_Hcy::ParseFill(_XML_Element_Tag* tag, bool element, int* err) {
+  _MS_FILL_STYLE* fill = Fill();
+  if (!fill) return;
+  if (const AttrText c = AttrOf(tag, element ? "color" : "fillcolor")) {
+    fill->colour = _XML_Value::ToColor(c, fill->colour);
+    fill->mask |= FILL_MASK_COLOR;
+  }
+  if (const AttrText on = AttrOf(tag, element ? "on" : "filled")) {
+    fill->booleans = _XML_Value::ToBool(on, 1) ? 0x120012 : 0;
+    fill->mask |= FILL_MASK_BOOLEANS;
+  }
+  if (!element) return;
+  if (const AttrText opacity = AttrOf(tag, "opacity")) {
+    fill->opacity = _XML_Value::ToFixed(opacity, 0x10000);
+    fill->mask |= FILL_MASK_OPACITY;
+  }
+  if (const AttrText type = AttrOf(tag, "type")) {
+    fill->fill_type = _XML_Value::ToFillType(type, 0);
+    fill->mask |= FILL_MASK_TYPE;
+  }
+  if (const AttrText c2 = AttrOf(tag, "color2"))
+    fill->back_colour = _XML_Value::ToColor2(c2, fill->back_colour);
+  if (const AttrText angle = AttrOf(tag, "angle")) {
+    fill->angle = static_cast<int>(static_cast<uint32_t>(_XML_Value::ToInt(angle, 0)) << 16);
+    fill->mask |= FILL_MASK_ANGLE;
+  }
+  if (const AttrText id = AttrOf(tag, "r:id")) {
+    fill->blip = objects_->PictureId(*id, err);
+    fill->mask |= FILL_MASK_BLIP;
+  }
+}
+
+void _W_VShape_Hcy::ParsePicture(_XML_Element_Tag* tag, int* err) {
+  const AttrText id = AttrOf(tag, "r:id");
+  if (!id) return;
+  const int blip = objects_->PictureId(*id, err);
+  if (*err) return;
+  _FILL_STYLE* current = item_->FillStyle();
+  if (current && current->Type() == FILL_STYLE_BLIP) {
+    static_cast<_MS_BLIP_FILL_STYLE*>(current)->blip = blip ? blip : -1;
+    return;
+  }
+  Ref<_MS_BLIP_FILL_STYLE> picture = _MS_BLIP_FILL_STYLE::New(app(), err);
+  if (*err) return;
+  picture->blip = blip ? blip : -1;
+  item_->SetFillStyle(picture.get());
+}
+
+void _W_VShape_Hcy::ParseAdjust(std::string_view list) {
+  _GEOMETRY_STYLE* geometry = item_->GeometryStyle();
+  for (int i = 0; i < 10 && geometry; ++i) {
+    const size_t comma = list.find(',');
+    const std::string_view piece = list.substr(0, comma);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (!piece.empty() && ec == std::errc() && end != piece.data()) geometry->SetAdjust(i + 1, value);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int* err) {
+  _GEOMETRY_STYLE* geometry = item_->GeometryStyle();
+  if (!geometry) return;
+  if (name == "from") {
+    // A line from one corner of its box to the other.
+    const std::string_view from = tag->AttrView("from"), to = tag->AttrView("to");
+    const size_t fc = from.find(','), tc = to.find(',');
+    if (fc == std::string_view::npos || tc == std::string_view::npos) return;
+    const int x1 = _XML_Value::ToTwips(from.substr(0, fc), 0),
+              y1 = _XML_Value::ToTwips(from.substr(fc + 1), 0);
+    const int x2 = _XML_Value::ToTwips(to.substr(0, tc), 0), y2 = _XML_Value::ToTwips(to.substr(tc + 1), 0);
+    Ref<_PATH> path = _PATH::New(app(), 2, err);
+    if (*err) return;
+    path->MoveTo(x1 <= x2 ? 0 : 21600, y1 <= y2 ? 0 : 21600, err);
+    if (!*err) path->LineTo(x1 <= x2 ? 21600 : 0, y1 <= y2 ? 21600 : 0, err);
+    if (*err) return;
+    geometry->SetClientPath(path.get());
+    record_.left = std::min(x1, x2);
+    record_.top = std::min(y1, y2);
+    record_.width = std::abs(x2 - x1);
+    record_.height = std::abs(y2 - y1);
+    has_left_ = has_top_ = true;
+    return;
+  }
+  Ref<_STRING> text = Ref<_STRING>(tag->Attr_Value(name, err));
+  if (*err || !text) return;
+  if (name == "points") {
+    Ref<_PATH> path = _V_PATH_Parse::Create_Points(app(), text.get(), err);
+    if (*err || !path) return;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    path->QueryBoundrect(left, top, right, bottom);
+    path->Move(-left, -top);
+    geometry->SetClientPath(path.get());
+    geometry->SetGeometryBox(0, 0, std::max(1, right - left), std::max(1, bottom - top));
+    record_.left = left, record_.top = top;
+    record_.width = right - left, record_.height = bottom - top;
+    has_left_ = has_top_ = true;
+    return;
+  }
+  Ref<_STRING> coord = tag->HasAttr("coordsize") ? Ref<_STRING>(tag->Attr_Value("coordsize", err)) : nullptr;
+  if (*err) return;
+  Ref<_PATH> path = _V_PATH_Parse::Create_Path(app(), text.get(), err, coord.get());
+  if (*err || !path) return;
+  geometry->SetClientPath(path.get());
+  int w = 0, h = 0;
+  if (ReadPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) {
+    geometry->SetGeometryBox(0, 0, w, h);
+  } else {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    path->QueryBoundrect(left, top, right, bottom);
+    geometry->SetGeometryBox(0, 0, std::max(1, right), std::max(1, bottom));
+  }
+}
+
+_XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!item_ || ParseCommonChild(tag)) return Start_NoDefinition(tag, err);
+  if (tag->IsTag("v:stroke")) {
+    ParseStroke(tag, true);
+  } else if (tag->IsTag("v:fill")) {
+    ParseFill(tag, true, err);
+  } else if (tag->IsTag("v:imagedata")) {
+    ParsePicture(tag, err);
+  } else if (tag->IsTag("v:path")) {
+    if (tag->HasAttr("v")) ParsePath(tag, "v", err);
+  } else if (tag->IsTag("v:textbox") && !tag->IsEmptyTag() && !has_text_) {
+    _MS_TEXT_STYLE* text = TextStyle(err);
+    if (*err) return this;
+    std::array<int, 4> insets = {text->inset_left, text->inset_top, text->inset_right, text->inset_bottom};
+    if (const AttrText inset = AttrOf(tag, "inset")) _XML_W_Value::ToTxbxMargins(inset, insets);
+    text->inset_left = insets[0], text->inset_top = insets[1];
+    text->inset_right = insets[2], text->inset_bottom = insets[3];
+    return Begin_Child(PrepareNested(app(), &nested_, this, kTextBox, err), tag, err);
+  }
+  if (*err) return this;
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _W_VShape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
+  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
+  _W_Paras_Hcy* paras = text_.Prepare(objects_, err);
+  if (*err || !paras) return *err ? at : at->Skip(tag, err);
+  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+}
+
+void _W_VShape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
+  if (text_.Owns(child)) has_text_ = text_.Finish();
+}
+
+void _W_VShape_Hcy::NestedEnded(int which, int* err) {}
+
+void _W_VShape_Hcy::End(int* err) {
+  if (!item_) return;
+  FinishPlacement(err);
+  if (!group_) {
+    const int64_t w = record_.width, h = record_.height;
+    if (!item_->width && !item_->height) {
+      item_->SetFrame(0, 0, ClampToInt(w), ClampToInt(h));
+      item_->SetRectBound(0, 0, ClampToInt(w), ClampToInt(h));
+    }
+  }
+  if (has_text_) objects_->AddTextBox(item_, text_.First(), text_.Last(), record_.width, err);
+}
+
+// ---- "v:group"
+
+class _W_VGroup_Hcy final : public WVmlObject {
+ public:
+  static Ref<_W_VGroup_Hcy> New(void* app, _7_W_OBJECTS* objects, int* err) {
+    return Make<_W_VGroup_Hcy>(app, err, objects);
+  }
+  void Begin(_XML_Element_Tag* tag, _DRAW_GROUP* parent, int depth, int ox, int oy, int* err);
+  void Close() override {
+    WVmlObject::Close();
+    self_ = nullptr;
+  }
+
+ protected:
+  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
+  void Update_Child(_XML_Prog_Hcy* child, int* err) override;
+  void End(int* err) override;
+
+ private:
+  _DRAW_GROUP* self_ = nullptr;  // the record holds it
+  int depth_ = 0;
+  int cox_ = 0, coy_ = 0;  // child origin
+  int csw_ = 0, csh_ = 0;  // child extent
+  Ref<_W_VShape_Hcy> shape_;
+  Ref<_W_VGroup_Hcy> nested_;
+};
+
+void _W_VGroup_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* parent, int depth, int ox, int oy, int* err) {
+  Ref<_DRAW_GROUP> group = _DRAW_GROUP::New(app(), err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(app(), err);
+  if (*err) return Close();
+  self_ = group.get();
+  group->SetTransformStyle(transform.get());
+  group->SetShapePrty(objects_->Context()->NextShapeID(), 0);
+  BeginRecord(std::move(group), parent, ox, oy, err);
+  if (*err) return Close();
+  depth_ = depth;
+  cox_ = coy_ = 0;
+  csw_ = csh_ = 1000;  // the VML default coordinate space
+  ReadPair(tag->AttrView("coordorigin"), &cox_, &coy_);
+  int w = 0, h = 0;
+  if (ReadPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) csw_ = w, csh_ = h;
+  ParseStyle(tag->AttrView("style"), err);
+  if (*err) return Close();
+  FinishPlacement(err);
+  // The group's box is its child space while its children are read.
+  if (!group_) self_->SetFrame(0, 0, csw_, csh_);
+  if (!group_) self_->SetRectBound(0, 0, csw_, csh_);
+}
+
+_XML_Prog_Hcy* _W_VGroup_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!self_ || ParseCommonChild(tag)) return Start_NoDefinition(tag, err);
+  if (tag->IsTag("v:group")) {
+    if (depth_ + 1 >= limits::kGroupDepth) return Start_NoDefinition(tag, err);
+    if (!nested_) nested_ = _W_VGroup_Hcy::New(app(), objects_, err);
+    if (!*err) nested_->Begin(tag, self_, depth_ + 1, cox_, coy_, err);
+    if (*err) return this;
+    return Begin_Child(nested_, tag, err);
+  }
+  if (ShapeNameOf(tag)) {
+    if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+    if (!*err) shape_->Begin(tag, self_, cox_, coy_, err);
+    if (*err) return this;
+    return Begin_Child(shape_, tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _W_VGroup_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  // The children are linked into this group already.
+  if (child == shape_.get()) shape_->Close();
+  if (child == nested_.get()) nested_->Close();
+}
+
+void _W_VGroup_Hcy::End(int* err) {
+  if (!self_ || !group_) return;
+  // A nested group's children lie in its child space; they scale into its box.
+  const int w = self_->frame_width, h = self_->frame_height;
+  if (csw_ != w || csh_ != h) {
+    self_->SetFrame(self_->frame_x, self_->frame_y, csw_, csh_);
+    self_->Sizing(w, h);
+  }
+}
+
+// ---- "w:pict", "w:object"
+
+class _W_VML_Object_Hcy final : public WObjectHandler {
+ public:
+  static Ref<_W_VML_Object_Hcy> New(void* app, _7_W_OBJECTS* objects, int* err) {
+    return Make<_W_VML_Object_Hcy>(app, err, objects);
+  }
+
+ protected:
+  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
+    if (record_.object) return Start_NoDefinition(tag, err);
+    if (tag->IsTag("v:group")) {
+      if (!group_) group_ = _W_VGroup_Hcy::New(app(), objects_, err);
+      if (!*err) group_->Begin(tag, nullptr, 0, 0, 0, err);
+      if (*err) return this;
+      return Begin_Child(group_, tag, err);
+    }
+    if (ShapeNameOf(tag) && !tag->IsTag("v:background")) {
+      if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+      if (!*err) shape_->Begin(tag, nullptr, 0, 0, err);
+      if (*err) return this;
+      return Begin_Child(shape_, tag, err);
+    }
+    return Start_NoDefinition(tag, err);
+  }
+  void Update_Child(_XML_Prog_Hcy* child, int* err) override {
+    WVmlObject* object = child == shape_.get()   ? static_cast<WVmlObject*>(shape_.get())
+                         : child == group_.get() ? static_cast<WVmlObject*>(group_.get())
+                                                 : nullptr;
+    if (!object) return;
+    record_ = object->TakeRecord();
+    object->Close();
+  }
+
+ private:
+  Ref<_W_VShape_Hcy> shape_;
+  Ref<_W_VGroup_Hcy> group_;
+};
+
+// ---- "mc:AlternateContent"
+
+class _W_AltContent_Hcy final : public WObjectHandler, protected NestedOwner {
+ public:
+  static Ref<_W_AltContent_Hcy> New(void* app, _7_W_OBJECTS* objects, int* err) {
+    return Make<_W_AltContent_Hcy>(app, err, objects);
+  }
+
+ protected:
+  // Only the fallback is read: modern shapes are drawn from their VML form.
+  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
+    if (!tag->IsTag("mc:Fallback") || tag->IsEmptyTag() || record_.object)
+      return Start_NoDefinition(tag, err);
+    return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
+  }
+  _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
+    if (!tag->IsTag("w:pict") || tag->IsEmptyTag() || record_.object) return at->Skip(tag, err);
+    if (!pict_) pict_ = _W_VML_Object_Hcy::New(app(), objects_, err);
+    if (*err) return at;
+    pict_->BeginObject(tag, err);
+    return at->Child(pict_, tag, err);
+  }
+  void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
+    if (child == pict_.get()) pict_->TakeObject(&record_);
+  }
+
+ private:
+  Ref<_7_Nested_Hcy> nested_;
+  Ref<_W_VML_Object_Hcy> pict_;
+};
+
+}  // namespace
+
+Ref<_7_W_Object_Hcy> NewVmlHandler(void* app, _7_W_OBJECTS* objects, int* err) {
+  return _W_VML_Object_Hcy::New(app, objects, err);
+}
+
 Ref<_7_W_Object_Hcy> NewAlternateHandler(void* app, _7_W_OBJECTS* objects, int* err) {
-  *err = ERR_OK;
-  return nullptr;
+  return _W_AltContent_Hcy::New(app, objects, err);
 }
 
 }  // namespace zq

@@ -2,11 +2,11 @@
 
 namespace zq {
 
-void _7_W_CONTEXT::Construct(_MS_VIEWER* viewer, _W_DOCUMENT* doc, int* err) {
+void _7_W_CONTEXT::Construct(_7_VIEWER* viewer, _W_DOCUMENT* doc, int* err) {
   viewer_ = viewer;
   doc_ = doc;
   anchors_.SetApp(app());
-  props_ = _7_W_PROPS::New(app(), doc, nullptr, err);
+  props_ = _7_W_PROPS::New(app(), doc, viewer, err);
   static constexpr int kStoryOf[kRangeCount] = {kStoryMain, kStoryHeaders, kStoryFootnotes, kStoryTextBoxes};
   for (int i = 0; i < kRangeCount && !*err; ++i) {
     creaters_[i] =

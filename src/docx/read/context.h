@@ -11,8 +11,8 @@
 #include "docx/props/styles.h"
 #include "docx/read/creater.h"
 #include "docx/read/object_record.h"
-#include "drawing/viewer/ms_viewer.h"
 #include "ooxml/package/relationships.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 #include "word/model/anchors_notes.h"
 #include "word/model/document.h"
 
@@ -20,12 +20,12 @@ namespace zq {
 
 class _7_W_CONTEXT final : public _BASE_CLASS {
  public:
-  static Owned<_7_W_CONTEXT> New(void* app, _MS_VIEWER* viewer, _W_DOCUMENT* doc, int* err) {
+  static Owned<_7_W_CONTEXT> New(void* app, _7_VIEWER* viewer, _W_DOCUMENT* doc, int* err) {
     return Make<_7_W_CONTEXT>(app, err, viewer, doc);
   }
-  void Construct(_MS_VIEWER* viewer, _W_DOCUMENT* doc, int* err);
+  void Construct(_7_VIEWER* viewer, _W_DOCUMENT* doc, int* err);
 
-  _MS_VIEWER* Viewer() const { return viewer_; }
+  _7_VIEWER* Viewer() const { return viewer_; }
   _W_DOCUMENT* Document() const { return doc_; }
   /// Styles, numbering and the property readers' shared state.
   _7_W_PROPS* Props() const { return props_.get(); }
@@ -74,7 +74,7 @@ class _7_W_CONTEXT final : public _BASE_CLASS {
   int NextShapeID() { return next_shape_id_++; }
 
  private:
-  _MS_VIEWER* viewer_ = nullptr;
+  _7_VIEWER* viewer_ = nullptr;
   _W_DOCUMENT* doc_ = nullptr;
   Ref<_7_W_PROPS> props_;
   Ref<_XML_Rship_Parse> rships_;

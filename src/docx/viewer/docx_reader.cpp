@@ -11,13 +11,14 @@ void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
   if (*err) return;
   viewer_ = viewer.get();
   SetViewer(viewer.get());
-  viewer->SetDocReader(this);
+  viewer->SetPackageReader(this);
   viewer->DrawingReaders()->SetPackageReader(this);
   BeginReading();
 }
 
 void _7_W_DOC::destruct() {
   settings_.reset();
+  theme_.reset();
   styles_.reset();
   numbering_.reset();
   notes_.reset();
@@ -99,12 +100,44 @@ bool _7_W_DOC::DefinitionStep(Ref<T>* part, std::string_view name, int* err) {
   return true;
 }
 
+bool _7_W_DOC::ThemeStep(int* err) {
+  bool ended = true;
+  if (!begun_) {
+    _ZIP_Stream* entry = Archive()->Stream(c_theme);
+    if (!entry) return true;
+    theme_ = _THEME_PARSE::New(app(), viewer_, err);
+    if (!*err) theme_->Begin(entry, err);
+    begun_ = !*err;
+    ended = *err != ERR_OK;
+  } else {
+    theme_->Progress(err);
+    if (*err == ERR_CONTINUE) {
+      *err = ERR_OK;
+      return false;
+    }
+    if (!*err && theme_->Theme()) viewer_->Set_Theme(theme_->Theme());
+  }
+  if (*err == ERR_NO_MEMORY) {
+    FailReading(*err, err);
+    return false;
+  }
+  if (!ended) return false;
+  // Read, or damaged: the styles go on with what the theme gave.
+  *err = ERR_OK;
+  theme_.reset();
+  begun_ = false;
+  return true;
+}
+
 void _7_W_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
   _7_W_CONTEXT* context = viewer_->Context();
   switch (UserFlag()) {
     case kStepSettings:
-      if (DefinitionStep(&settings_, c_settings, err)) NextStep(kStepStyles);
+      if (DefinitionStep(&settings_, c_settings, err)) NextStep(kStepTheme);
+      break;
+    case kStepTheme:
+      if (ThemeStep(err)) NextStep(kStepStyles);
       break;
     case kStepStyles:
       if (DefinitionStep(&styles_, c_styles, err)) NextStep(kStepNumbering);

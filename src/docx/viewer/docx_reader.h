@@ -13,6 +13,7 @@
 #include "docx/read/stories.h"
 #include "docx/viewer/docx_viewer.h"
 #include "ooxml/document/zip_doc_reader.h"
+#include "ooxml/drawingml/theme_reader.h"
 
 namespace zq {
 
@@ -45,6 +46,7 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
 
   /// The parts, by their fixed names.
   static constexpr std::string_view c_settings = "word/settings.xml";
+  static constexpr std::string_view c_theme = "word/theme/theme1.xml";
   static constexpr std::string_view c_styles = "word/styles.xml";
   static constexpr std::string_view c_numbering = "word/numbering.xml";
   static constexpr std::string_view c_footnotes = "word/footnotes.xml";
@@ -56,6 +58,7 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   // Steps of the header phase, each a part; then those of the body phase.
   enum Step : int {
     kStepSettings = 1,
+    kStepTheme,
     kStepStyles,
     kStepNumbering,
     kStepFootnotes,
@@ -69,12 +72,16 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   /// The same for a part of definitions, made by `T::New` on first need.
   template <class T>
   bool DefinitionStep(Ref<T>* part, std::string_view name, int* err);
+  /// One slice of the theme part: true when it is read, absent or unusable (the document is
+  /// then read without a theme); only a shortage of memory fails reading.
+  bool ThemeStep(int* err);
   void NextStep(int step);
   void Body_Parsing(int* err);
   void FailReading(int status, int* err);
 
   _7_W_VIEWER* viewer_ = nullptr;  // held through the framework's reader-to-viewer link
   Ref<_W_DOP_PARSE> settings_;
+  Ref<_THEME_PARSE> theme_;
   Ref<_W_STYLE_PARSE> styles_;
   Ref<_W_NUMBER_PARSE> numbering_;
   Ref<_W_NOTES_PARSE> notes_;

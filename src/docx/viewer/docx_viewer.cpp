@@ -3,7 +3,8 @@
 namespace zq {
 
 void _7_W_VIEWER::Construct(_W_SOURCE* source, int* err) {
-  WordConstruct(source, err);
+  Construct_2007(err);
+  if (!*err) WordConstruct(source, err);
   if (!*err) context_ = _7_W_CONTEXT::New(app(), this, Document(), err);
   if (!*err) objects_ = _7_W_OBJECTS::New(app(), this, context_.get(), err);
   if (!*err) context_->SetObjectReaders(objects_.get());
@@ -23,7 +24,7 @@ void _7_W_VIEWER::destruct() {
   context_.reset();
   objects_.reset();
   colours_.reset();
-  _W_VIEWER::destruct();
+  WWordViewer<_7_VIEWER>::destruct();
 }
 
 }  // namespace zq

@@ -1,17 +1,19 @@
-// `_7_W_VIEWER`: the viewer of .docx documents. It is a Word viewer like the .doc one (same
-// document class, layout, drawing and search) and adds the state that the part readers share
-// while they fill the document.
+// `_7_W_VIEWER`: the viewer of .docx documents. It is an Open XML viewer (relationships,
+// pictures, theme) with the Word side of `WWordViewer`, the same document, layout, drawing and
+// search as the .doc viewer, and adds the state that the part readers share while they fill the
+// document.
 #pragma once
 
 #include "base/objects/object.h"
 #include "docx/objects/object_readers.h"
 #include "docx/read/context.h"
 #include "graphics/colour/index_color.h"
-#include "word/viewer/word_viewer.h"
+#include "ooxml/viewer/ooxml_viewer.h"
+#include "word/viewer/word_viewer_base.h"
 
 namespace zq {
 
-class _7_W_VIEWER final : public _W_VIEWER, public _ColorSource {
+class _7_W_VIEWER final : public WWordViewer<_7_VIEWER> {
  public:
   /// A viewer over a new document whose source is `source` (the reader, which outlives it).
   static Ref<_7_W_VIEWER> New(void* app, _W_SOURCE* source, int* err) {

@@ -37,6 +37,7 @@ class _FILL_STYLE;
 class _LINE_STYLE;
 class _IndexColor;
 class _W_DOCUMENT;  // the Word family's shared document (.doc and .docx)
+class WWordView;    // the Word side of the Word family's viewers
 class _X_WORKBOOK;  // the spreadsheet family's shared workbook (.xls and .xlsx)
 
 enum ViewerType : int {
@@ -201,6 +202,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   virtual void SetTextMargins(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
   /// The shared document of the Word family, the workbook of the spreadsheet family.
   virtual _W_DOCUMENT* WordDocument() { return nullptr; }
+  /// The Word side of both Word viewers (layout, text boxes, drawing, search, settings).
+  virtual WWordView* WordView() { return nullptr; }
   virtual _X_WORKBOOK* Workbook() { return nullptr; }
   /// Layout has finished: flag it and let the reader count reading complete.
   virtual void SetAlignDone();

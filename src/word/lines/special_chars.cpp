@@ -63,6 +63,10 @@ void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err)
         note_cp_asked_ = cp;
         if (_W_LInfo_Align* section = QuerySecAligner()) section->CreateFootnote(cp, steps, err);
         if (*err) return;
+        // A reference shows its own note's number and format (inside a note's text the reader
+        // knows no reference here and keeps those of the note being laid out).
+        bool endnote = false;
+        if (source) source->NoteOfReference(cp, &endnote);
       }
       NewFootnoteAutoNumber(err);
       break;

@@ -35,6 +35,8 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   return !*err && aligner_->IsParaDone();
 }
 
+void WFlowLines::BeginStory() { aligner_->Fields().Reset(); }
+
 void WFlowLines::Aligner::SyncColumn() {
   if (!frame) return;
   SetColumn(frame->CurColumnWidth(), frame->CurColumnHeight());

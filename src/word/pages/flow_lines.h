@@ -15,6 +15,7 @@ class WFlowLines final : public WLineBuilder {
 
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
+  void BeginStory() override;
 
  private:
   /// Forwards the builder's frame questions to the flow.

@@ -54,6 +54,9 @@ class WLineBuilder : public _BASE_CLASS {
   /// Builds further lines, adding one to `*steps` per line. True when the paragraph is done;
   /// status 2 when the builder waits for the reader (call again later).
   virtual bool Build(WLineFrame* frame, int* steps, int* err) = 0;
+  /// The next paragraph begins a story of its own (a header, a note): fields left open by the
+  /// story laid out before do not reach into it.
+  virtual void BeginStory() {}
 };
 
 /// Makes line builders; the viewer answers with the family's builder.

@@ -25,6 +25,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   list_backups_.SetApp(app());
   carries_.SetApp(app());
   endnotes_.SetApp(app());
+  endnote_refs_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
@@ -108,7 +109,12 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
 
 bool _W_Sec_Align::StartEndnote() {
   if (endnote_next_ >= endnotes_.Size() || !sec_ || !page_) return false;
-  _W_Footnote_Item* note = endnotes_[endnote_next_++].get();
+  const int index = endnote_next_++;
+  _W_Footnote_Item* note = endnotes_[index].get();
+  // The note's own mark shows its number and format: the reader answers them for its reference.
+  bool endnote = false;
+  if (_W_SOURCE* source = document_->Source()) source->NoteOfReference(endnote_refs_[index], &endnote);
+  builder_->BeginStory();
   endnote_flow_ = true;
   para_ = note->First();
   flow_last_ = note->Last();
@@ -282,6 +288,16 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   page_->AddDrawing(frame.get(), err);
 }
 
+void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!page_ || !object) return;
+  // A column laid out again meets its objects again.
+  _W_SPEC_DRAW_ARRAY* drawings = page_->Drawings();
+  for (int i = 0; drawings && i < drawings->Count(); ++i)
+    if (drawings->At(i) == object) return;
+  page_->AddDrawing(object, err);
+}
+
 // ---- Pages and columns ---------------------------------------------------------------------
 
 void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
@@ -382,6 +398,10 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
+    if (*err) return 0;
+    block.SetObjects(set->objects.get());
+    aux->BeginStory();
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -398,6 +418,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   column->height = column->usedHeight = height;
   column->y = footer ? page_height_ - Twips(sec_style_->dyaHdrBottom) - height : Twips(sec_style_->dyaHdrTop);
   page_->HeaderFooterColumns().Add(column.get(), err);
+  if (!*err && set->objects) page_->HeaderFooterDrawings()->Add(*set->objects, err);
   return *err ? 0 : height;
 }
 
@@ -564,13 +585,18 @@ void _W_Sec_Align::PlaceNotes(int* err) {
       // Endnotes follow the document's text, each once.
       bool known = false;
       for (const Ref<_W_Footnote_Item>& e : endnotes_) known = known || e.get() == note;
-      if (!known && !endnote_flow_) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+      if (!known && !endnote_flow_) {
+        endnote_refs_.Add(pending_notes_[i], err);
+        if (!*err) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+        if (*err && endnote_refs_.Size() > endnotes_.Size()) endnote_refs_.RemoveAt(endnote_refs_.Size() - 1);
+      }
       continue;
     }
     WLineBuilder* aux = AuxBuilder(err);
     if (*err) break;
     int steps = 0;
     WBlockLayout block(aux, document_, column_->x, column_->width, 0);
+    aux->BeginStory();
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
     if (*err) break;
@@ -678,6 +704,19 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
     }
     ends.Add(end, err);
     if (*err) return;
+  }
+  if (!progress && empty) {
+    // Even an empty column takes no line: what is left of the cells holds no line (only the
+    // space below the last ones), so the row ends here rather than starting page after page.
+    ends.Clear();
+    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+      ends.Add(cell->content_height, err);
+      if (*err) return;
+    }
+    PlacePiece(row, std::min(rest, std::max(avail, 0)), x, ends.Data(), empty, err);
+    if (!*err) para_state_ = kParaStateDone;
+    ++*counter;
+    return;
   }
   if (!progress) {
     // Nothing of the row fits below what the column holds: continue in the next column.

@@ -4,19 +4,13 @@
 
 namespace zq {
 
-_W_VIEWER* _W_Func::Word(_VIEWER* v) {
-  if (!v) return nullptr;
-  const int type = v->ViewerType();
-  return type == VIEWER_TYPE_DOC || type == VIEWER_TYPE_DOCX ? static_cast<_W_VIEWER*>(v) : nullptr;
-}
-
 int _W_Func::Sec_Count(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->SectionCount() : 0;
 }
 
 _W_SEC_SHEET* _W_Func::Sec_At(_VIEWER* v, int i) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->SectionAt(i) : nullptr;
 }
 
@@ -26,27 +20,27 @@ _W_SEC_STYLE* _W_Func::Sec_Style(_VIEWER* v, int i) {
 }
 
 void _W_Func::Set_DefaultTab(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   if (!w) return;
   const _W_DOP* dop = w->Document()->Dop();
   if (dop) w->SetDefaultTab(static_cast<int>(int64_t{dop->dxaTab} * 600 / 1440));
 }
 
 int _W_Func::Display_Mode(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->DisplayMode() : 0;
 }
 
 void _W_Func::Set_Display_Mode(_VIEWER* v, int mode) {
-  if (_W_VIEWER* w = Word(v)) w->SetDisplayMode(mode);
+  if (WWordView* w = Word(v)) w->SetDisplayMode(mode);
 }
 
 void _W_Func::Set_Display_Width(_VIEWER* v, int width) {
-  if (_W_VIEWER* w = Word(v)) w->SetDisplayWidth(width);
+  if (WWordView* w = Word(v)) w->SetDisplayWidth(width);
 }
 
 int _W_Func::Display_Width(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   if (!w) return 0;
   if (w->DisplayMode() == 1 && w->DisplayWidth() > 0) return w->DisplayWidth();
   const _W_SEC_STYLE* style = Sec_Style(v, 0);
@@ -57,12 +51,12 @@ int _W_Func::Display_Width(_VIEWER* v) {
 }
 
 _W_SHD* _W_Func::ShdAt(_VIEWER* v, int i) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->ShdAt(i) : nullptr;
 }
 
 _W_BRC* _W_Func::BrcAt(_VIEWER* v, int i) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->BrcAt(i) : nullptr;
 }
 
@@ -79,12 +73,12 @@ int _W_Func::BrcLineWidth(_VIEWER* v, int i) {
 }
 
 _W_PARA_STYLE* _W_Func::BasePStyle(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->BasePStyle() : nullptr;
 }
 
 _W_CHAR_STYLE* _W_Func::BaseCStyle(_VIEWER* v) {
-  _W_VIEWER* w = Word(v);
+  WWordView* w = Word(v);
   return w ? w->Document()->BaseCStyle() : nullptr;
 }
 

@@ -1,16 +1,18 @@
 // `_W_Func`: what code shared by the .doc and .docx engines asks of "the Word viewer" without
-// knowing which one it has. Both Word viewers derive from `_W_VIEWER`; any other viewer gets a
-// neutral answer (0 or null) and nothing changes.
+// knowing which one it has. Both Word viewers hold a Word side (`WWordView`), which the
+// framework's `WordView()` answers; any other viewer gets a neutral answer (0 or null) and
+// nothing changes.
 #pragma once
 
-#include "word/viewer/word_viewer.h"
+#include "framework/viewer/viewer.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 
 class _W_Func final {
  public:
-  /// The Word viewer behind `v`, null for other families.
-  static _W_VIEWER* Word(_VIEWER* v);
+  /// The Word side of `v`, null for other families.
+  static WWordView* Word(_VIEWER* v) { return v ? v->WordView() : nullptr; }
 
   static int Sec_Count(_VIEWER* v);
   static _W_SEC_SHEET* Sec_At(_VIEWER* v, int i);

@@ -61,6 +61,52 @@ TEST(LineBuilderLists, NumberThenTextAtTheFollowPosition) {
   }
 }
 
+// A level whose number is drawn larger than the text, and whose bullet maps only under that
+// style (as symbol-font bullets map only under their font).
+class StyledLevel final : public _W_LIST_LEVEL {
+ public:
+  Ref<_W_CHAR_STYLE> NumberCharStyle(_W_CHAR_STYLE* base, int* err) override {
+    *err = ERR_OK;
+    if (!own) {
+      own = base->CloneRecord(err);
+      own->hps = static_cast<int16_t>(base->hps * 2);
+    }
+    return own;
+  }
+  uint16_t TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const override {
+    return props == own.get() && ch == 0xF0B7 ? 0x2022 : ch;
+  }
+  Ref<_W_CHAR_STYLE> own;
+};
+
+TEST(LineBuilderLists, TheNumberTakesItsLevelsRunProperties) {
+  LineDoc d(3000);
+  int err = ERR_OK;
+  Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 6, &err);
+  Owned<StyledLevel> owned = Make<StyledLevel>(nullptr, &err);
+  StyledLevel* level = owned.get();
+  const uint16_t bullet = 0xF0B7;
+  level->SetNumberText(&bullet, 1, &err);
+  level->nfc = kNfcBullet;
+  level->position_parsed = 1;
+  sheet->AddLevel(Owned<_W_LIST_LEVEL>(std::move(owned)), &err);
+  Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+  lfo->lsid = 6;
+  d.doc->AddList(sheet.get());
+  d.doc->AddLfo(lfo.get());
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->ilfo = 1;
+  props->ilvl = 0;
+  _W_TEXT_PARA* para = d.Para(d.Text("ab\r"), props);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  ASSERT_NE(para->Numbering(), nullptr);
+  const _W_TEXT_CHAR* number = para->Numbering()->Char();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->CharStyle(), level->own.get());
+  ASSERT_EQ(number->Length(), 1);
+  EXPECT_EQ(number->CharAt(0), 0x2022);
+}
+
 TEST(LineBuilderLists, FollowingLinesStartAtTheListIndent) {
   LineDoc d(1000);
   AddList(d, 0, 720);

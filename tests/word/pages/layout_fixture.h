@@ -38,12 +38,14 @@ class LayoutSource final : public _W_SOURCE {
   bool NamesFonts() const override { return false; }
   bool IsBrcStyleNone(const _W_BRC& brc) const override { return brc.brcType == 0; }
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override {
+    asked.push_back(cp);
     auto it = notes.find(cp);
     *endnote = it != notes.end() && it->second.second;
     return it == notes.end() ? nullptr : it->second.first.get();
   }
   bool reading = false;
   std::map<int, std::pair<Ref<_W_Footnote_Item>, bool>> notes;
+  std::vector<int> asked;  // the reference CPs asked for, in order
 };
 
 /// A "*" in the text is a note reference.
@@ -90,6 +92,7 @@ class FixedLineBuilder final : public WLineBuilder {
       frame->UserLineHeight(h, err);
       ++*steps;
       pos_ = end;
+      if (pos_ >= length && space_after > 0) frame->UserLineHeight(space_after, err);
       if (brk) frame->DoBreakChar(brk, err);
       if (*err) return false;
     }
@@ -102,6 +105,7 @@ class FixedLineBuilder final : public WLineBuilder {
 
   int lines_per_call = 3;
   bool wait_once = false;
+  int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
@@ -116,10 +120,12 @@ class FixedMaker final : public WLineBuilderMaker {
     if (!builder) return nullptr;
     builder->lines_per_call = lines_per_call;
     builder->wait_once = wait_once;
+    builder->space_after = space_after;
     return Owned<WLineBuilder>(std::move(builder));
   }
   int lines_per_call = 3;
   bool wait_once = false;
+  int space_after = 0;
 };
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.

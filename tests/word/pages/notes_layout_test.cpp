@@ -1,6 +1,7 @@
 // Footnotes at the foot of the column that holds their reference; endnotes after the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "layout_fixture.h"
@@ -64,12 +65,18 @@ TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
 TEST(WordNotesLayout, EndnotesFollowTheLastParagraph) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
-  d.AddParaWithNotes(sec, "one*", 2, 'x', /*endnote=*/true);
-  d.AddParaWithNotes(sec, "two*", 1, 'y', /*endnote=*/true);
+  const int one = d.AddParaWithNotes(sec, "one*", 2, 'x', /*endnote=*/true)->first_cp + 3;
+  const int two = d.AddParaWithNotes(sec, "two*", 1, 'y', /*endnote=*/true)->first_cp + 3;
   d.RunToEnd();
   ASSERT_EQ(d.Pages(), 1);
   EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
   EXPECT_EQ(AllText(d), "one*|two*|" + Text(19, 'x') + "|" + Text(9, 'y') + "|");
+  // Each endnote's text is laid out after its reference was asked for again, so that the
+  // note's own mark shows that note's number and format, not the last reference's.
+  const std::vector<int>& asked = d.source.asked;
+  EXPECT_GE(std::count(asked.begin(), asked.end(), one), 2);  // once for the text, once for the note
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(std::vector<int>(asked.end() - 2, asked.end()), (std::vector<int>{one, two}));
 }
 
 }  // namespace

@@ -149,6 +149,20 @@ TEST(WordTableLayout, ACellLineTallerThanAnEmptyColumnStillMovesOn) {
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
 }
 
+TEST(WordTableLayout, ARowWhoseRestHoldsNoLineEndsInsteadOfAddingPages) {
+  // Space after each paragraph counts in the cell's height but lies in none of its lines: once
+  // the lines are placed, what is left of the row is no line and must not start page after page.
+  LayoutDoc d;
+  d.maker.space_after = 2000;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const CellSpec cell{{"a", "b", "c"}};
+  _W_TABLE_PARA* row = AddRow(d, sec, {cell});
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_LE(d.Pages(), 3);
+  EXPECT_EQ(SliceText(row->BeginCell()), Joined(cell));
+}
+
 TEST(WordTableLayout, VerticalMergesKeepEveryCellsText) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();

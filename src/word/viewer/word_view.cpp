@@ -1,0 +1,318 @@
+#include "word/viewer/word_view.h"
+
+#include <algorithm>
+
+#include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
+#include "graphics/device/dc.h"
+#include "word/draw/drawers.h"
+#include "word/pages/block_layout.h"
+#include "word/pages/flow_lines.h"
+
+namespace zq {
+
+void WWordView::Construct(_MS_VIEWER* viewer, _W_SOURCE* source, int* err) {
+  viewer_ = viewer;
+  document_ = _W_DOCUMENT::New(app(), source, err);
+  if (*err) return;
+  measure_.Bind(viewer_, document_.get(), err);
+}
+
+void WWordView::StopJobs() {
+  if (align_job_) align_job_->Stop();
+  align_job_.reset();
+}
+
+void WWordView::destruct() {
+  StopJobs();
+  measure_.Unbind();
+  document_.reset();
+}
+
+void WWordView::AlignStart(int* err) {
+  *err = ERR_OK;
+  if (align_job_) return;
+  align_job_ = _W_ALIGN_PROGRESS::New(app(), viewer_, document_.get(), this, err);
+  if (*err) {
+    align_job_.reset();
+    return;
+  }
+  align_job_->Start();
+}
+
+void WWordView::DoProgress(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  if (viewer_->IsLowMemory()) {
+    align_job_->Stop();
+    SetAlignFinish(true);
+    return;
+  }
+  if (!align_job_->IsDoing()) {
+    SetAlignFinish(true);
+    return;
+  }
+  align_job_->Progress(err);
+  if (align_job_->IsDone() || align_job_->IsStop()) {
+    SetAlignFinish(true);
+    if (!first_finish_done_) {
+      first_finish_done_ = true;
+      viewer_->CalcCurPageSize();
+      viewer_->DrawProgressStart(nullptr);
+    }
+  }
+}
+
+void WWordView::StopAligning(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  align_job_->Stop();
+  SetAlignFinish(true);
+}
+
+void WWordView::SetAlignFinish(bool done) {
+  if (done) align_finished_ = true;
+  if (align_finished_ && !viewer_->IsAlignDone()) viewer_->SetAlignDone();
+}
+
+Owned<WLineBuilder> WWordView::NewLineBuilder(int* err) {
+  if (line_maker_) return line_maker_->NewLineBuilder(err);
+  return WFlowLines::New(app(), document_.get(), &measure_, err);
+}
+
+bool WWordView::IsDrawablePage() const {
+  const int pages = viewer_->PageCount();
+  return pages >= 2 || (pages == 1 && viewer_->IsAlignDone());
+}
+
+int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
+  *err = ERR_OK;
+  if (!first) return 0;
+  Owned<WLineBuilder> builder = NewLineBuilder(err);
+  if (*err) return 0;
+  int steps = 0;
+  WBlockLayout block(builder.get(), document_.get(), 0, std::max(1, width), 0);
+  const int height = block.Layout(first, last, &steps, err);
+  if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
+  if (*err) return 0;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), id, first, 0, last, WLaidOutHeight(last), err);
+  if (*err) return 0;
+  document_->AddTextBox(info.get());
+  viewer_->SetTxtboxDrawable(id);
+  return height;
+}
+
+void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first,
+                                      _W_BASE_PARA* last, int* err) {
+  *err = ERR_OK;
+  if (!boxes || count <= 0 || !first) return;
+  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, err);
+  if (*err) return;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  int from = 0;
+  for (int i = 0; i < count && !*err; ++i) {
+    // The last box takes the rest; a box that takes nothing still shows an empty range.
+    const int end = i + 1 == count
+                        ? total
+                        : WFitRange(first, last, from, std::max(1, boxes[i].height), 0, total, from == 0);
+    int first_y = 0, last_y = 0;
+    _W_BASE_PARA* a = WLocate(first, last, from, &first_y);
+    _W_BASE_PARA* b = end > from ? WLocate(first, last, end - 1, &last_y) : a;
+    if (end > from)
+      ++last_y;
+    else
+      last_y = first_y;
+    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), boxes[i].id, a, first_y, b, last_y, err);
+    if (*err) return;
+    document_->AddTextBox(info.get());
+    viewer_->SetTxtboxDrawable(boxes[i].id);
+    from = end;
+  }
+}
+
+void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                           int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!dc || !item) return;
+  const int id = item->id;
+  _W_TXTBOX_INFO* info = document_->TextBoxAt(id);
+  if (!info) return dc->AddTxtboxUndrawID(id, err);
+  // Insets are EMU; the text frame is at least 1 x 1.
+  constexpr int kInsetUnit = 1500;
+  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, right = left, bottom = top, anchor = 0;
+  int flow = 1;
+  if (style && style->Type() == TEXT_STYLE_MS) {
+    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+    left = ms->inset_left / kInsetUnit;
+    top = ms->inset_top / kInsetUnit;
+    right = ms->inset_right / kInsetUnit;
+    bottom = ms->inset_bottom / kInsetUnit;
+    anchor = ms->Anchor_Vertical();
+    flow = ms->CharWidthAlgorismType();
+  }
+  const int ix = x + left, iy = y + top;
+  const int iw = std::max(1, w - left - right), ih = std::max(1, h - top - bottom);
+  WTextKind kind = kTextHorizontal;
+  if (flow == 2)
+    kind = kTextVertical;
+  else if (flow == 4 || flow == 5)
+    kind = kTextCentred;
+  else if (flow != 1)
+    return;  // no drawer for this flow
+  const int text = Para_Height(info->first, info->first_pos, info->last, info->last_pos);
+  _W_Para_Drawer::Place place;
+  if (kind == kTextHorizontal) {
+    const int shift = anchor == 1 ? (ih - text) / 2 : anchor == 2 ? ih - text : 0;
+    place = {ix + 3, iy + shift, iw};
+  } else {
+    const int shift = anchor == 1 ? -(iw - text) / 2 : anchor == 2 ? text - iw : 0;
+    place = {iy, ix + iw + shift, ih};
+  }
+  const _W_Para_Drawer::Range range{info->first, info->first_pos, info->last, info->last_pos};
+  Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err);
+  if (*err) return;
+  const int level = dc->InsertClip(ix, iy, iw, ih, err);
+  if (*err) return;
+  drawer->SetParent(node);
+  // The whole text box is drawn in one go: a step that asks for more is simply run again.
+  _DRAW_Hcy* current = drawer.release();
+  int counter = 0;  // this drawing's own: text boxes are drawn by several renderers at once
+  while (current && current != node) {
+    _DRAW_Hcy* next = current->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err) {
+      for (_DRAW_Hcy* n = current; n && n != node;) {
+        _DRAW_Hcy* parent = n->Parent();
+        n->Release();
+        n = parent;
+      }
+      break;
+    }
+    current = next;
+  }
+  dc->ReleaseClip(level);
+}
+
+void WWordView::AddDrawObject(_DRAW_BASE* object, int* err) {
+  *err = ERR_OK;
+  if (!object) return;
+  constexpr int kBackgroundShape = 0x400;
+  if (object->ShapeFlag(kBackgroundShape)) {
+    background_ = Ref<_DRAW_BASE>(object);
+    if (!viewer_->DocReader()) return;
+    object->AddImageLoaderTo(viewer_->DocReader(), err);
+    // A background whose pictures cannot be had is drawn without them; only a shortage counts.
+    if (*err) viewer_->AddImageState(*err == ERR_NO_MEMORY ? 2 : 1);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    return;
+  }
+  if (viewer_->Objects() && viewer_->Objects()->FindItem(object->id)) return;
+  viewer_->_MS_VIEWER::AddDrawObject(object, err);
+}
+
+void WWordView::SetBackgroundShow(char on) {
+  const bool show = on != 0;
+  if (show == show_background_) return;
+  show_background_ = show;
+  if (viewer_->PageCount() > 0) viewer_->DrawProgressStart(nullptr);
+}
+
+void WWordView::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, viewer_, err);
+  if (*err) return;
+  viewer_->SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> WWordView::Create_DrawProgress(int* err) {
+  return _W_DRAW_PROGRESS::New(app(), nullptr, viewer_, err);
+}
+
+void WWordView::CreateFindProgress(int* err) {
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(app(), document_.get(), this, err);
+  if (*err) return;
+  viewer_->SetFindJob(job.get());
+}
+
+bool WWordView::SupportFindFlag(int flag) {
+  constexpr int kKnown = FIND_FLAG_UP | FIND_FLAG_DOWN | FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE |
+                         FIND_FLAG_MATCH_WIDTH | FIND_FLAG_WILDCARD;
+  return (flag & ~kKnown) == 0;
+}
+
+void WWordView::CleanFindBlock() {
+  if (find_page_ < 0) return;
+  find_page_ = -1;
+  for (int& v : find_box_) v = -1;
+  viewer_->DrawProgressStart(nullptr);
+}
+
+_W_TEXT_PARA* WWordView::StartPara(bool backward) {
+  const auto* page = static_cast<const _W_PAGE*>(viewer_->GetPage(viewer_->CurrentPage()));
+  const _PAGE_COLUMN* column = page ? (backward ? page->LastColumn() : page->FirstColumn()) : nullptr;
+  _W_BASE_PARA* para = column ? (backward ? column->lastPara.get() : column->firstPara.get()) : nullptr;
+  return para && para->IsTextPara() ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+}
+
+void WWordView::OnMatch(const WFindMatch& match) {
+  // The page whose column holds the paragraph, and the paragraph's top in that column.
+  for (int n = 1; n <= viewer_->PageCount(); ++n) {
+    const auto* page = static_cast<const _W_PAGE*>(viewer_->GetPage(n));
+    const WColumnList& columns = page->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+      const _PAGE_COLUMN* column = columns.At(i);
+      if (!column->IsColumn() || !column->HasPara(match.para)) continue;
+      int top = column->y - std::max(0, column->firstY);
+      for (const _W_BASE_PARA* p = column->firstPara.get(); p && p != match.para; p = p->Next())
+        top += WLaidOutHeight(p);
+      if (match.y1 + top < column->y) continue;  // the part of the paragraph on an earlier page
+      find_page_ = n;
+      find_box_[0] = column->x + static_cast<int>(match.x1);
+      find_box_[1] = top + match.y1;
+      find_box_[2] = column->x + static_cast<int>(match.x2);
+      find_box_[3] = top + match.y2;
+      if (match.y1 + top < column->y + column->height || n == viewer_->PageCount()) {
+        viewer_->SetCurPageIndex(n);
+        return;
+      }
+    }
+  }
+}
+
+int WWordView::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
+  if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  buffer[0] = 0;
+  const auto* p = static_cast<const _W_PAGE*>(viewer_->GetPage(page));
+  const _PAGE_COLUMN* column = p ? p->FirstColumn() : nullptr;
+  if (!column) return 0;
+  for (const _W_BASE_PARA* para = column->firstPara.get(); para; para = para->Next()) {
+    if (para->IsTextPara()) {
+      const int from = para == column->firstPara.get() ? std::max(0, column->firstY) : 0;
+      const int to = para == column->lastPara.get() ? column->lastY : -1;
+      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line;
+           line = line->Next()) {
+        if (line->Top() < from) continue;
+        if (to >= 0 && line->Top() >= to) break;
+        if (static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, size) > 0) return 1;
+      }
+    }
+    if (para == column->lastPara.get()) break;
+  }
+  buffer[0] = 0;
+  return 0;
+}
+
+void WWordView::SetDefaultTab(int width) {
+  default_tab_ = width < kMinTab ? kMinTab : width;
+  measure_.default_tab = default_tab_;
+}
+
+}  // namespace zq

@@ -1,0 +1,148 @@
+// `WWordView`: the Word side of a viewer. The .doc and the .docx viewer each hold one; it owns
+// the Word document model, runs the incremental layout job in the loading thread's slices, lays
+// out and draws text boxes, makes the drawing and find jobs, and keeps the document's settings
+// that layout and drawing read (default tab, document grid, display mode). Code shared by the
+// family reaches it through `_VIEWER::WordView()`, whatever the viewer's own base.
+//
+// What the two formats do differently is asked of the document's source (`_W_SOURCE`) or of the
+// viewer's own virtuals (colour tables, rotated shapes); nothing here knows the format.
+#pragma once
+
+#include <cstdint>
+
+#include "drawing/viewer/ms_viewer.h"
+#include "word/model/document.h"
+#include "word/pages/align_job.h"
+#include "word/pages/line_frame.h"
+#include "word/search/word_find.h"
+#include "word/viewer/viewer_measure.h"
+
+namespace zq {
+
+class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFindHost {
+ public:
+  /// The Word side of `viewer` (which owns it and outlives it) over a new document whose reader
+  /// is `source` (borrowed; it outlives the viewer). Null with status 4 when memory fails.
+  static Owned<WWordView> New(void* app, _MS_VIEWER* viewer, _W_SOURCE* source, int* err) {
+    return Make<WWordView>(app, err, viewer, source);
+  }
+  void Construct(_MS_VIEWER* viewer, _W_SOURCE* source, int* err);
+  /// Stops the layout job while the viewer is still whole (the job reports to it as it ends).
+  void StopJobs();
+  void destruct() override;
+
+  _W_DOCUMENT* Document() const { return document_.get(); }
+  _MS_VIEWER* Viewer() const { return viewer_; }
+
+  // ---- Layout ------------------------------------------------------------------------------
+  /// Creates and starts the layout job once; later calls do nothing.
+  void AlignStart(int* err);
+  /// One slice of layout.
+  void DoProgress(int* err);
+  void StopAligning(int* err);
+  bool IsAligning() const { return align_job_ && align_job_->IsDoing(); }
+  _W_ALIGN_PROGRESS* AlignJob() const { return align_job_.get(); }
+  /// Layout ended (`done` adds to the flag); the framework hears of it once nothing waits.
+  void SetAlignFinish(bool done);
+  bool IsAlignFinished() const { return align_finished_; }
+
+  /// Line builders for the layout job: the family's, measuring in the viewer's font engine, or
+  /// an installed maker's.
+  Owned<WLineBuilder> NewLineBuilder(int* err) override;
+  void SetLineBuilderMaker(WLineBuilderMaker* maker) { line_maker_ = maker; }
+  WTextMeasure* Measure() { return &measure_; }
+
+  // ---- Pages -------------------------------------------------------------------------------
+  /// Two pages, or one once layout is done.
+  bool IsDrawablePage() const;
+  /// The text of the first line of `page` that has any, into `buffer` (room for `size` units,
+  /// terminated); 1 when something was captured.
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err);
+
+  // ---- Drawing objects ---------------------------------------------------------------------
+  /// The page background shape is kept apart (its pictures are queued with the reader); any
+  /// other object is registered once by its id.
+  void AddDrawObject(_DRAW_BASE* object, int* err);
+  _DRAW_BASE* BackgroundObject() const { return background_.get(); }
+  void SetBackgroundShow(char on);
+  bool IsBackgroundShown() const { return show_background_; }
+
+  // ---- Text boxes --------------------------------------------------------------------------
+  /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
+  /// at the inner width (document units), registered for drawing (an older layout of the same
+  /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// One box of a chain of linked text boxes: its shape id and inner size (document units).
+  struct LinkedBox {
+    int id;
+    int width;
+    int height;
+  };
+  /// Flows the shared text first..last through a chain of linked boxes, box by box, cutting
+  /// between lines; every box but the last takes what fits in its height, the last the rest.
+  /// Lines are laid out at the first box's width.
+  void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
+                             int* err);
+  /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
+  /// device as undrawn, so that the page is drawn again once it is.
+  void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err);
+
+  // ---- Drawing and search ------------------------------------------------------------------
+  /// The page-drawing job for `dc`, kept as the view's drawer.
+  void CreatDrawer(_DC* dc, int* err);
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err);
+  /// The find job over the laid-out text, kept as the viewer's find job.
+  void CreateFindProgress(int* err);
+  static bool SupportFindFlag(int flag);
+  void CleanFindBlock();
+  /// Search starts at the first (last) paragraph of the page shown.
+  _W_TEXT_PARA* StartPara(bool backward) override;
+  void OnMatch(const WFindMatch& match) override;
+  /// The page and box (document units, page coordinates) of the last match; page -1 none.
+  int FindPage() const { return find_page_; }
+  const int* FindBox() const { return find_box_; }
+
+  // ---- Settings of the document -----------------------------------------------------------
+  /// Default tab stop in document units; 40 or less becomes 41.
+  void SetDefaultTab(int width);
+  int DefaultTab() const { return default_tab_; }
+  /// The section's document grid (document units; type 1-3 snaps lines).
+  void SetGridRule(int charSpace, int linePitch, int type) {
+    grid_char_space_ = charSpace;
+    grid_line_pitch_ = linePitch;
+    grid_type_ = type;
+    measure_.grid.pitch = linePitch;
+    measure_.grid.type = type;
+  }
+  int GridCharSpace() const { return grid_char_space_; }
+  int GridLinePitch() const { return grid_line_pitch_; }
+  int GridType() const { return grid_type_; }
+  void SetDisplayMode(int mode) { display_mode_ = mode; }
+  int DisplayMode() const { return display_mode_; }
+  void SetDisplayWidth(int width) { display_width_ = width; }
+  int DisplayWidth() const { return display_width_; }
+
+ private:
+  static constexpr int kMinTab = 41;
+
+  _MS_VIEWER* viewer_ = nullptr;  // borrowed: the viewer owns this object
+  Owned<_W_DOCUMENT> document_;
+  Ref<_W_ALIGN_PROGRESS> align_job_;
+  WLineBuilderMaker* line_maker_ = nullptr;  // borrowed
+  WViewerMeasure measure_;
+  bool align_finished_ = false;
+  bool first_finish_done_ = false;
+  int default_tab_ = 333;
+  int grid_char_space_ = 0;
+  int grid_line_pitch_ = 0;
+  int grid_type_ = 0;
+  int display_mode_ = 0;
+  int display_width_ = 0;
+  Ref<_DRAW_BASE> background_;
+  bool show_background_ = false;
+  int find_page_ = -1;
+  int find_box_[4] = {-1, -1, -1, -1};
+};
+
+}  // namespace zq

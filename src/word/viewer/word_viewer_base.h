@@ -1,0 +1,83 @@
+// `WWordViewer<Base>`: what a Word viewer adds to its family's viewer base. It holds the Word
+// side (`WWordView`) and hands the framework's hooks for layout, pages, drawing objects, text
+// boxes, drawing and search to it, so that the .doc viewer (on `_MS_VIEWER`) and the .docx
+// viewer (on the Open XML base) share one body whatever they stand on. `Base` is `_MS_VIEWER`
+// or a class derived from it; its own construct step runs before `WordConstruct`.
+#pragma once
+
+#include <cstdint>
+
+#include "word/viewer/word_view.h"
+
+namespace zq {
+
+template <class Base>
+class WWordViewer : public Base {
+ public:
+  using LinkedBox = WWordView::LinkedBox;
+
+  /// The Word side over a new document whose reader is `source`; after the base's construct step.
+  void WordConstruct(_W_SOURCE* source, int* err) { word_ = WWordView::New(this->app(), this, source, err); }
+  void destruct() override {
+    if (word_) word_->StopJobs();  // the layout job reports to the viewer as it ends
+    Base::destruct();
+    this->DeleteAllPages();  // pages name paragraphs of the document
+    word_.reset();
+  }
+
+  WWordView* WordView() override { return word_.get(); }
+  _W_DOCUMENT* WordDocument() override { return Document(); }
+  _W_DOCUMENT* Document() const { return word_ ? word_->Document() : nullptr; }
+
+  // ---- Layout
+  void AlignStart(int* err) override { word_->AlignStart(err); }
+  void DoProgress(int* err) override { word_->DoProgress(err); }
+  void StopAligning(int* err) override { word_->StopAligning(err); }
+  bool IsAligning() override { return word_ && word_->IsAligning(); }
+  _W_ALIGN_PROGRESS* AlignJob() const { return word_ ? word_->AlignJob() : nullptr; }
+  bool IsAlignFinished() const { return word_ && word_->IsAlignFinished(); }
+  void SetLineBuilderMaker(WLineBuilderMaker* maker) { word_->SetLineBuilderMaker(maker); }
+
+  // ---- Pages
+  bool IsDrawablePage() override { return word_ && word_->IsDrawablePage(); }
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override {
+    return word_->CapturePageFirstLine(page, buffer, size, err);
+  }
+  bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
+  bool IsPrintView() override { return true; }
+
+  // ---- Drawing objects and text boxes
+  void AddDrawObject(_DRAW_BASE* object, int* err) override { word_->AddDrawObject(object, err); }
+  _DRAW_BASE* BackgroundObject() const { return word_->BackgroundObject(); }
+  void SetBackgroundShow(char on) override { word_->SetBackgroundShow(on); }
+  bool IsBackgroundShown() const { return word_->IsBackgroundShown(); }
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
+    return word_->LayoutTextBox(id, first, last, width, err);
+  }
+  void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
+                             int* err) {
+    word_->LayoutLinkedTextBoxes(boxes, count, first, last, err);
+  }
+  void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err) override {
+    word_->DrawTxtbox(node, dc, style, item, x, y, w, h, err);
+  }
+
+  // ---- Drawing and search
+  void CreatDrawer(_DC* dc, int* err) override { word_->CreatDrawer(dc, err); }
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override { return word_->Create_DrawProgress(err); }
+  void CreateFindProgress(int* err) override { word_->CreateFindProgress(err); }
+  bool SupportFindFlag(int flag) override { return WWordView::SupportFindFlag(flag); }
+  void CleanFindBlock() override { word_->CleanFindBlock(); }
+  int FindPage() const { return word_->FindPage(); }
+  const int* FindBox() const { return word_->FindBox(); }
+
+  // ---- Settings of the document
+  void SetDefaultTab(int width) { word_->SetDefaultTab(width); }
+  int DefaultTab() const { return word_->DefaultTab(); }
+
+ private:
+  Owned<WWordView> word_;
+};
+
+}  // namespace zq

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../docx_fixture.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/line_style.h"
+#include "drawing/style/shape_styles.h"
+#include "drawing/style/text_style.h"
+
+namespace zq {
+namespace {
+
+using testing::Blocks;
+using testing::ReadBody;
+
+std::string PictPara(const std::string& content, const std::string& element = "w:pict") {
+  return "<w:p><w:r><w:t>a</w:t></w:r><w:r><" + element + ">" + content + "</" + element + "></w:r></w:p>";
+}
+
+struct Read {
+  testing::ReadDocx read;
+  std::vector<const _W_FSPA*> anchors;
+  _DRAW_BASE* Object(int i) const {
+    return static_cast<_DRAW_BASE*>(read.reader->WViewer()->Objects()->FindItem(anchors[i]->spid));
+  }
+  _DRAW_ITEM* Item(int i) const { return static_cast<_DRAW_ITEM*>(Object(i)); }
+};
+
+Read ReadObjects(const std::string& body) {
+  Read r{ReadBody(body), {}};
+  _7_W_CONTEXT* context = r.read.reader->WViewer()->Context();
+  for (int cp = 0; cp < 400; ++cp)
+    if (const _W_FSPA* anchor = context->AnchorAt(cp)) r.anchors.push_back(anchor);
+  return r;
+}
+
+TEST(DocxVml, TheStyleStringPlacesAndSizesTheObject) {
+  struct Case {
+    const char* what;
+    std::string style;
+    std::string children;
+    int left, top, width, height, bx, by, wrap, below;
+  };
+  const Case cases[] = {
+      {"absolute with units", "position:absolute;margin-left:72pt;margin-top:1in;width:1in;height:36pt", "",
+       1440, 1440, 1440, 720, 2, 2, 3, 0},
+      {"a malformed item ends the scan", "width:1in; height 2in;height:3in", "", 0, 0, 1440, 0, 2, 2, 0, 0},
+      {"frames and wrapping from the style and w10:wrap",
+       "position:absolute;left:20pt;top:0;width:1pt;height:1pt;mso-position-horizontal-relative:page;"
+       "mso-position-vertical-relative:margin;z-index:-3",
+       "<w10:wrap type=\"topAndBottom\" side=\"left\"/>", 400, 0, 20, 20, 1, 0, 1, 1},
+      {"w10:wrap anchors override", "position:absolute;width:1pt;height:1pt",
+       "<w10:wrap type=\"square\" anchorx=\"page\" anchory=\"text\"/><w10:anchorlock/>", 0, 0, 20, 20, 1, 2,
+       2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read r = ReadObjects(PictPara("<v:rect style=\"" + c.style + "\">" + c.children + "</v:rect>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const _W_FSPA* a = r.anchors[0];
+    EXPECT_EQ(a->xaLeft, c.left);
+    EXPECT_EQ(a->yaTop, c.top);
+    EXPECT_EQ(a->xaRight - a->xaLeft, c.width);
+    EXPECT_EQ(a->yaBottom - a->yaTop, c.height);
+    EXPECT_EQ(a->bx, c.bx);
+    EXPECT_EQ(a->by, c.by);
+    EXPECT_EQ(a->wr, c.wrap);
+    EXPECT_EQ(a->fBelowText, c.below);
+  }
+}
+
+TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
+  Read r = ReadObjects(
+      PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
+      PictPara("<v:rect style=\"width:10pt;height:10pt\" fillcolor=\"#00FF00\" stroked=\"f\"/>") +
+      PictPara("<v:shape type=\"#_x0000_t75\" style=\"width:10pt;height:10pt\">"
+               "<v:imagedata r:id=\"rNone\"/></v:shape>") +
+      PictPara("<v:shape type=\"#_x0000_t202\" style=\"width:10pt;height:10pt;v-text-anchor:middle\" "
+               "adj=\"1,,3\" path=\"m0,0l10,10e\" coordsize=\"20,40\"/>"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 4u);
+
+  _DRAW_ITEM* line = r.Item(0);
+  EXPECT_EQ(line->shape_type, 20);
+  EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(line->FillStyle())->booleans, 0);  // lines are unfilled
+  auto* stroke = static_cast<_MS_LINE_STYLE*>(line->LineStyle());
+  EXPECT_EQ(stroke->colour, 0x0000FF);
+  EXPECT_EQ(stroke->width, 25400);
+  EXPECT_EQ(r.anchors[0]->xaRight - r.anchors[0]->xaLeft, 200);
+  ASSERT_NE(line->GeometryStyle()->ClientPath(), nullptr);
+
+  _DRAW_ITEM* rect = r.Item(1);
+  auto* fill = static_cast<_MS_FILL_STYLE*>(rect->FillStyle());
+  EXPECT_EQ(fill->booleans, 0x120012);
+  EXPECT_EQ(fill->colour, 0x00FF00);
+  EXPECT_EQ(static_cast<_MS_LINE_STYLE*>(rect->LineStyle())->booleans, 0);
+
+  _DRAW_ITEM* picture = r.Item(2);
+  EXPECT_EQ(picture->shape_type, 75);
+  ASSERT_EQ(picture->FillStyle()->Type(), FILL_STYLE_BLIP);
+  EXPECT_EQ(picture->LineStyle(), nullptr);
+
+  _DRAW_ITEM* box = r.Item(3);
+  EXPECT_EQ(box->shape_type, 202);
+  ASSERT_NE(box->TextStyle(), nullptr);
+  _GEOMETRY_STYLE* geometry = box->GeometryStyle();
+  EXPECT_EQ(geometry->Adjust(1), 1);
+  EXPECT_EQ(geometry->Adjust(2), c_AdjNotSet);
+  EXPECT_EQ(geometry->Adjust(3), 3);
+  EXPECT_EQ(geometry->Right(), 20);
+  EXPECT_EQ(geometry->Bottom(), 40);
+}
+
+TEST(DocxVml, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
+  Read r = ReadObjects(PictPara(
+      "<v:group style=\"position:absolute;width:100pt;height:50pt\" coordorigin=\"100,100\" "
+      "coordsize=\"200,100\">"
+      "<v:rect style=\"position:absolute;left:100;top:150;width:100;height:50\"/>"
+      "<v:group style=\"position:absolute;left:200;top:100;width:100;height:100\" coordsize=\"10,10\">"
+      "<v:oval style=\"width:5;height:5\"/></v:group></v:group>"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 1u);
+  EXPECT_EQ(r.anchors[0]->xaRight - r.anchors[0]->xaLeft, 2000);
+  _DRAW_BASE* object = r.Object(0);
+  ASSERT_TRUE(object && object->IsGroup());
+  auto* group = static_cast<_DRAW_GROUP*>(object);
+  ASSERT_EQ(group->ChildCount(), 2);
+  EXPECT_EQ(group->width, 200);
+  const _DRAW_BASE* rect = group->ChildAt(0);
+  EXPECT_EQ(rect->x, 0);
+  EXPECT_EQ(rect->y, 50);
+  EXPECT_EQ(rect->width, 100);
+  ASSERT_TRUE(group->ChildAt(1)->IsGroup());
+  auto* nested = static_cast<const _DRAW_GROUP*>(group->ChildAt(1));
+  EXPECT_EQ(nested->x, 100);
+  EXPECT_EQ(nested->width, 100);
+  ASSERT_EQ(nested->ChildCount(), 1);
+  EXPECT_EQ(nested->ChildAt(0)->width, 50);  // 5 of a space of 10 in a box of 100
+}
+
+TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
+  Read r = ReadObjects(
+      PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1in\">"
+               "<v:textbox inset=\"0.1in,0.05in\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
+               "</w:txbxContent></v:textbox></v:shape>") +
+      testing::Para("after"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 1u);
+  _DRAW_ITEM* shape = r.Item(0);
+  ASSERT_EQ(shape->TextStyle()->Type(), TEXT_STYLE_MS);
+  auto* text = static_cast<_MS_TEXT_STYLE*>(shape->TextStyle());
+  EXPECT_EQ(text->inset_left, 90000);
+  EXPECT_EQ(text->text_id, shape->id);
+  const _W_TXTBOX_INFO* info = r.read.Doc()->TextBoxAt(shape->id);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(testing::ParaText(info->first), "boxed<13>");
+  EXPECT_EQ(Blocks(r.read.Doc()->Story(kStoryMain)->FirstPara()).back(), "after<13>");
+}
+
+TEST(DocxVml, AlternateContentIsReadFromItsFallback) {
+  const std::string alt =
+      "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><wp:extent cx=\"635\" "
+      "cy=\"635\"/>"
+      "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:oval style=\"width:3pt;height:4pt\"/>"
+      "</w:pict></mc:Fallback></mc:AlternateContent>";
+  Read r = ReadObjects("<w:p><w:r>" + alt + "</w:r></w:p>" + PictPara("<v:rect/>", "w:object"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 2u);
+  EXPECT_EQ(r.Item(0)->shape_type, 3);
+  EXPECT_EQ(r.anchors[0]->yaBottom - r.anchors[0]->yaTop, 80);
+  EXPECT_EQ(r.Item(1)->shape_type, 1);
+}
+
+TEST(DocxVml, OddShapesArePassedOverAndReadingGoesOn) {
+  const std::string cases[] = {
+      "<v:shape type=\"#_x0000_tzz\" style=\";;:;\" adj=\",,,,,,,,,,,,,,9\" path=\"\" points=\"x\"/>",
+      "<v:group coordsize=\"0,0\" coordorigin=\"a,b\"><v:group><v:group/></v:group><v:rect/></v:group>",
+      "<v:line from=\"1pt\" to=\"\"/><v:polyline points=\"0,0,10pt,10pt,20pt\"/>",
+      "<v:rect><v:fill r:id=\"nothing\" type=\"gradient\" angle=\"-90\"/><v:stroke dashstyle=\"dash\"/>"
+      "<v:textbox/></v:rect>",
+  };
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(content);
+    Read r = ReadObjects(PictPara(content) + testing::Para("end"));
+    ASSERT_EQ(r.read.status, 0);
+    EXPECT_EQ(Blocks(r.read.Doc()->Story(kStoryMain)->FirstPara()).back(), "end<13>");
+  }
+}
+
+}  // namespace
+}  // namespace zq

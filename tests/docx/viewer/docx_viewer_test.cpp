@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "../docx_fixture.h"
+#include "word/viewer/word_func.h"
+
+namespace zq {
+namespace {
+
+using testing::Document;
+using testing::kWordNs;
+using testing::ReadPackage;
+
+std::string Utf8(const _STRING* s) {
+  std::string out;
+  for (int i = 0; s && i < s->Length(); ++i) out += static_cast<char>(s->GetAt(i));
+  return out;
+}
+
+/// The ASCII font of the first run of each paragraph of the main story.
+std::vector<std::string> FirstRunFonts(const _W_DOCUMENT* doc) {
+  std::vector<std::string> out;
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (!p->IsTextPara()) continue;
+    const _W_BASE_CHAR* run = static_cast<const _W_TEXT_PARA*>(p)->FirstRun();
+    out.push_back(run && run->CharStyle() ? Utf8(run->CharStyle()->AsciiFontName()) : "?");
+  }
+  return out;
+}
+
+const std::string kTheme =
+    "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"T\"><a:themeElements>"
+    "<a:clrScheme name=\"T\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr "
+    "val=\"FFFFFF\"/></a:lt1>"
+    "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
+    "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1></a:clrScheme>"
+    "<a:fontScheme name=\"T\"><a:majorFont><a:latin typeface=\"Cambria\"/><a:ea typeface=\"\"/></a:majorFont>"
+    "<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"\"/></a:minorFont></a:fontScheme>"
+    "<a:fmtScheme name=\"T\"><a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+    "</a:fillStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+
+// The defaults take the minor font, the heading style the major one, and a run may name a font
+// of its own over the theme's.
+const std::string kStyles =
+    std::string("<w:styles ") + kWordNs +
+    "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\"/></w:rPr>"
+    "</w:rPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:rPr><w:rFonts w:asciiTheme=\"majorHAnsi\"/></w:rPr>"
+    "</w:style></w:styles>";
+
+const std::string kBody = Document(
+    "<w:p><w:r><w:t>plain</w:t></w:r></w:p>"
+    "<w:p><w:pPr><w:pStyle w:val=\"H\"/></w:pPr><w:r><w:t>head</w:t></w:r></w:p>"
+    "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Arial\"/></w:rPr><w:t>own</w:t></w:r></w:p>");
+
+TEST(DocxViewer, TheThemePartNamesTheThemeFontsOfStylesAndDefaults) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> extra;
+    bool theme;
+    std::vector<std::string> fonts;
+  };
+  const Case cases[] = {
+      {"theme part", {{"word/theme/theme1.xml", kTheme}}, true, {"Calibri", "Cambria", "Arial"}},
+      // Without a usable theme a theme font names nothing, and reading goes on.
+      {"no theme part", {}, false, {"", "", "Arial"}},
+      {"cut theme part",
+       {{"word/theme/theme1.xml", kTheme.substr(0, kTheme.size() / 2)}},
+       false,
+       {"", "", "Arial"}},
+      {"not a theme", {{"word/theme/theme1.xml", "<a:other/>"}}, false, {"", "", "Arial"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> parts = {{"word/document.xml", kBody}, {"word/styles.xml", kStyles}};
+    parts.insert(c.extra.begin(), c.extra.end());
+    testing::ReadDocx read = ReadPackage(parts);
+    ASSERT_EQ(read.status, 0);
+    ASSERT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+    _7_W_VIEWER* viewer = read.reader->WViewer();
+    EXPECT_EQ(viewer->Theme() != nullptr, c.theme);
+    if (c.theme) {
+      EXPECT_EQ(viewer->ThemeColor(4), 0xBD814F);  // accent1, 0x00BBGGRR
+    }
+    EXPECT_EQ(FirstRunFonts(read.Doc()), c.fonts);
+  }
+}
+
+TEST(DocxViewer, SharedWordCodeReachesTheDocumentThroughTheWordSide) {
+  testing::ReadDocx read = ReadPackage(
+      {{"word/document.xml",
+        Document("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+                 "<w:pgMar w:left=\"1440\" w:right=\"1440\" w:top=\"1440\" w:bottom=\"1440\"/></w:sectPr>")},
+       {"word/settings.xml",
+        std::string("<w:settings ") + kWordNs + "><w:defaultTabStop w:val=\"720\"/></w:settings>"}},
+      100000, true);
+  ASSERT_EQ(read.status, 0);
+  _7_W_VIEWER* viewer = read.reader->WViewer();
+  ASSERT_NE(_W_Func::Word(viewer), nullptr);
+  EXPECT_EQ(_W_Func::Word(viewer), viewer->WordView());
+  EXPECT_EQ(viewer->WordDocument(), read.Doc());
+  EXPECT_EQ(_W_Func::Sec_Count(viewer), 1);
+  // Body width: (12240 - 2 x 1440) twips in document units.
+  EXPECT_EQ(_W_Func::Display_Width(viewer), 9360 * 600 / 1440);
+  _W_Func::Set_DefaultTab(viewer);
+  EXPECT_EQ(viewer->DefaultTab(), 720 * 600 / 1440);
+  // Layout ran through the Word side and left a drawable page.
+  EXPECT_GE(viewer->PageCount(), 1);
+  EXPECT_TRUE(viewer->IsDrawablePage());
+}
+
+}  // namespace
+}  // namespace zq
