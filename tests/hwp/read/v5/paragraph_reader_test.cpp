@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,78 @@ TEST(HwpBodyReader, AFailureKeepsWhatWasReadAndEndsReading) {
   EXPECT_TRUE(body->ReadingEnded());
   EXPECT_TRUE(body->TakeLayoutStart());  // layout starts over what was linked
   EXPECT_TRUE(body->SectionReady(body->FirstSec()));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Every 5.0 file of the corpus reads into the model to its end without a fault.
+TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
+  const char* env = std::getenv("ZQ_CORPUS");
+  if (!env) GTEST_SKIP() << "ZQ_CORPUS is not set";
+  const std::filesystem::path dir = std::filesystem::path(env) / "files" / "hwp";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  ext_set_useable_space(0x40000000);
+  int files = 0, failed = 0;
+  int64_t paragraphs = 0, sections = 0, controls = 0;
+  for (const auto& path : paths) {
+    int err = ERR_OK;
+    Ref<_File> file = F_File::Open(nullptr, path.c_str(), &err);
+    if (!file) continue;
+    uint8_t magic[8] = {};
+    file->Read(magic, 8, &err);
+    if (err || !_RootStorage::IsStorageMagic(magic, 8)) continue;
+    file->Seek(0, 0, &err);
+    Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, file.get(), &err);
+    if (!root) continue;
+    Owned<_H50_F_Reader> reader = _H50_F_Reader::New(nullptr, root.get(), &err);
+    reader->CheckHeader(&err);
+    if (err == ERR_ENCRYPTED) continue;
+    if (!err) reader->ReadDocInfo(&err);
+    if (err) continue;  // counted by the DocInfo test
+    ++files;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> steps = _H50_BODY_READER::New(nullptr, reader.get(), body.get(), &err);
+    while (steps->Reading() && !err) steps->Step(&err);
+    if (err) {
+      ++failed;
+      std::printf("  %s: status %d after %lld paragraphs\n", path.filename().c_str(), err,
+                  static_cast<long long>(body->ParagraphCount()));
+    }
+    EXPECT_EQ(err, ERR_OK) << path.filename();
+    // The paragraphs at the top level of the streams, counted record by record.
+    int64_t stored = 0;
+    for (int i = 0; i < body->SectionCount() && !err; ++i) {
+      reader->SecDataReader(i, &err);
+      for (int tag = 0; tag >= 0 && !err;) {
+        tag = reader->Records()->ReadRecord(&err);
+        stored += tag == kTagParaHeader && reader->Records()->Level() == 0;
+      }
+    }
+    EXPECT_EQ(body->ParagraphCount(), stored) << path.filename();
+    paragraphs += body->ParagraphCount();
+    sections += body->SectionCount();
+    for (const _HWP_SEC* s = body->FirstSec(); s; s = s->Next()) {
+      EXPECT_NE(s->SecStyle(), nullptr) << path.filename();
+      for (const _HWP_PARA* p = s->FirstPara(); p; p = p->Next())
+        for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next()) {
+          controls += c->Type() != kItemString;
+          EXPECT_LE(c->End(), p->Text()->Length());
+          if (c->Next()) {
+            EXPECT_EQ(c->End(), c->Next()->Start());
+          }
+        }
+    }
+  }
+  std::printf("5.0 bodies: %d files, %d failed, %lld sections, %lld top-level paragraphs, %lld controls\n",
+              files, failed, static_cast<long long>(sections), static_cast<long long>(paragraphs),
+              static_cast<long long>(controls));
 }
 
 }  // namespace
