@@ -1,5 +1,7 @@
 #include "hwp/model/controls.h"
 
+#include "hwp/model/table.h"
+
 namespace zq {
 namespace {
 
@@ -20,19 +22,32 @@ struct ControlClass {
 };
 
 constexpr ControlClass kControlClasses[] = {
-    {kCtrlSection, MakeControl<_HWP_SPCH_SEC>},          {kCtrlColumn, MakeControl<_HWP_SPCH_COLUMN>},
-    {kCtrlHeader, MakeControl<_HWP_SPCH_HEADER>},        {kCtrlFooter, MakeControl<_HWP_SPCH_HEADER>},
-    {kCtrlFootnote, MakeControl<_HWP_SPCH_FOOTNOTE>},    {kCtrlEndnote, MakeControl<_HWP_SPCH_FOOTNOTE>},
-    {kCtrlAutoNumber, MakeControl<_HWP_SPCH_NUMBER>},    {kCtrlNewNumber, MakeControl<_HWP_SPCH_NUMBER>},
-    {kCtrlPageNumber, MakeControl<_HWP_SPCH_NUMBER>},    {kCtrlPageHiding, MakeControl<_HWP_SPCH_NUMBER>},
-    {kCtrlPageNumberPos, MakeControl<_HWP_SPCH_NUMBER>}, {kCtrlRuby, MakeControl<_HWP_SPCH_DUTMAL>},
-    {kCtrlCompose, MakeControl<_HWP_SPCH_DUTMAL>},       {kCtrlDrawing, MakeControl<_HWP_SPCH_OBJECT>},
-    {kCtrlTable, MakeControl<_HWP_SPCH_OBJECT>},         {kCtrlEquation, MakeControl<_HWP_SPCH_OBJECT>},
-    {HwpCtrlId("%unk"), MakeControl<_HWP_SPCH_FIELD>},   {HwpCtrlId("%dte"), MakeControl<_HWP_SPCH_FIELD>},
-    {HwpCtrlId("%ddt"), MakeControl<_HWP_SPCH_FIELD>},   {HwpCtrlId("%pat"), MakeControl<_HWP_SPCH_FIELD>},
-    {HwpCtrlId("%bmk"), MakeControl<_HWP_SPCH_FIELD>},   {HwpCtrlId("%mmg"), MakeControl<_HWP_SPCH_FIELD>},
-    {HwpCtrlId("%fmu"), MakeControl<_HWP_SPCH_FIELD>},   {HwpCtrlId("%hlk"), MakeControl<_HWP_SPCH_FIELD>},
-    {HwpCtrlId("%clk"), MakeControl<_HWP_SPCH_FIELD>},   {HwpCtrlId("%smr"), MakeControl<_HWP_SPCH_FIELD>},
+    {kCtrlSection, MakeControl<_HWP_SPCH_SEC>},
+    {kCtrlColumn, MakeControl<_HWP_SPCH_COLUMN>},
+    {kCtrlHeader, MakeControl<_HWP_SPCH_HEADER>},
+    {kCtrlFooter, MakeControl<_HWP_SPCH_HEADER>},
+    {kCtrlFootnote, MakeControl<_HWP_SPCH_FOOTNOTE>},
+    {kCtrlEndnote, MakeControl<_HWP_SPCH_FOOTNOTE>},
+    {kCtrlAutoNumber, MakeControl<_HWP_SPCH_NUMBER>},
+    {kCtrlNewNumber, MakeControl<_HWP_SPCH_NUMBER>},
+    {kCtrlPageNumber, MakeControl<_HWP_SPCH_NUMBER>},
+    {kCtrlPageHiding, MakeControl<_HWP_SPCH_NUMBER>},
+    {kCtrlPageNumberPos, MakeControl<_HWP_SPCH_NUMBER>},
+    {kCtrlRuby, MakeControl<_HWP_SPCH_DUTMAL>},
+    {kCtrlCompose, MakeControl<_HWP_SPCH_DUTMAL>},
+    {kCtrlDrawing, MakeControl<_HWP_SPCH_OBJECT>},
+    {kCtrlTable, MakeControl<_HWP_TABLE>},
+    {kCtrlEquation, MakeControl<_HWP_SPCH_OBJECT>},
+    {HwpCtrlId("%unk"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%dte"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%ddt"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%pat"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%bmk"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%mmg"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%fmu"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%hlk"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%clk"), MakeControl<_HWP_SPCH_FIELD>},
+    {HwpCtrlId("%smr"), MakeControl<_HWP_SPCH_FIELD>},
     {HwpCtrlId("%usr"), MakeControl<_HWP_SPCH_FIELD>},
 };
 

@@ -170,6 +170,7 @@ Ref<_HWP_PARA_LISTS> _HWP_PARA_LISTS::Clone(int* err) const {
   copy->caption_flags = caption_flags;
   copy->caption_width = caption_width;
   copy->caption_gap = caption_gap;
+  copy->cell = cell;
   for (const _HWP_PARA* para = first_.get(); para && !*err; para = para->Next()) {
     Ref<_HWP_PARA> one = para->Clone(err);
     if (!*err) copy->Append(std::move(one));

@@ -263,6 +263,14 @@ class _HWP_PARA final : public _REF_CLASS {
   _HWP_PARA* prev_ = nullptr;
 };
 
+/// Where a table cell stands and how it is framed (lengths in 1/7200 inch).
+struct HwpCellProps {
+  uint16_t column = 0, row = 0, column_span = 1, row_span = 1;
+  uint32_t width = 0, height = 0;
+  int16_t margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
+  uint16_t border_fill = 0;  // 1-based, 0 none
+};
+
 /// Which nested text a paragraph list is, with the fields its list header adds.
 enum class HwpListKind : uint8_t { kPlain, kHeaderFooter, kMaster, kTextbox, kCaption, kCell };
 
@@ -289,6 +297,8 @@ class _HWP_PARA_LISTS : public _REF_CLASS {
   // Caption.
   uint32_t caption_flags = 0, caption_width = 0;
   int16_t caption_gap = 0;
+  // Table cell.
+  HwpCellProps cell;
 
   /// Layout's result for this list, owned by layout.
   Ref<_REF_CLASS> laid_out;

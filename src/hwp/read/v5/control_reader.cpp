@@ -1,6 +1,7 @@
 // The controls of a 5.0 paragraph: the item each control character makes, and the records of
 // the extended controls.
 #include "hwp/model/section_styles.h"
+#include "hwp/model/table.h"
 #include "hwp/read/record_fields.h"
 #include "hwp/read/v5/doc_info_reader.h"
 #include "hwp/read/v5/paragraph_reader.h"
@@ -165,6 +166,32 @@ void SectionContent(const HwpBodyContext& ctx, _HWP_SPCH_SEC* s, int depth, int*
     if (s->HasMaster(i)) ReadList(ctx, HwpListKind::kMaster, &s->masters[i], depth, err);
 }
 
+// The table record, then one list header per cell, row by row.
+void TableContent(const HwpBodyContext& ctx, _HWP_TABLE* table, int depth, int* err) {
+  if (!ctx.records->IsRecord(kTagTable, err)) return;
+  ByteCursor c = ctx.records->Record();
+  Take(c, &table->flags);
+  Take(c, &table->row_count);
+  Take(c, &table->column_count);
+  Take(c, &table->spacing);
+  Take(c, &table->margin_left);
+  Take(c, &table->margin_right);
+  Take(c, &table->margin_top);
+  Take(c, &table->margin_bottom);
+  table->column_count = 0;  // the cells decide
+  int64_t cells = 0;
+  for (int i = 0; i < table->row_count && c.Has(2); ++i) cells += c.U16();
+  uint16_t fill = 0;
+  Take(c, &fill);
+  table->border_fill = fill;
+  // Each cell is at least one record, so a stated count beyond the stream ends at its end.
+  for (int64_t i = 0; i < cells && !*err; ++i) {
+    Ref<_HWP_PARA_LISTS> cell;
+    ReadList(ctx, HwpListKind::kCell, &cell, depth, err);
+    if (cell) table->AddCell(std::move(cell), err);
+  }
+}
+
 void ReadContent(const HwpBodyContext& ctx, _HWP_SPCH_COMPLEX* control, int depth, int* err) {
   ctx.records->IsRecord(kTagCtrlData, err);  // the control's data, read by no class
   if (*err) return;
@@ -178,6 +205,7 @@ void ReadContent(const HwpBodyContext& ctx, _HWP_SPCH_COMPLEX* control, int dept
   if (id == kCtrlDrawing || id == kCtrlTable || id == kCtrlEquation) {
     auto* object = static_cast<_HWP_SPCH_OBJECT*>(control);
     if (object->place.HasCaption()) ReadList(ctx, HwpListKind::kCaption, &object->caption, depth, err);
+    if (!*err && id == kCtrlTable) TableContent(ctx, static_cast<_HWP_TABLE*>(object), depth, err);
   }
 }
 

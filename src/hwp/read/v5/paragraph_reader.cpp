@@ -251,6 +251,19 @@ void ReadHwpParaList(const HwpBodyContext& ctx, _HWP_PARA_LISTS* list, int depth
       Take(c, &list->caption_gap);
       Take(c, &list->max_width);
       break;
+    case HwpListKind::kCell:
+      Take(c, &list->cell.column);
+      Take(c, &list->cell.row);
+      Take(c, &list->cell.column_span);
+      Take(c, &list->cell.row_span);
+      Take(c, &list->cell.width);
+      Take(c, &list->cell.height);
+      Take(c, &list->cell.margin_left);
+      Take(c, &list->cell.margin_right);
+      Take(c, &list->cell.margin_top);
+      Take(c, &list->cell.margin_bottom);
+      Take(c, &list->cell.border_fill);
+      break;
     default:
       break;
   }

@@ -18,6 +18,7 @@ enum HwpBodyTag {
   kTagParaRangeTag = 70,
   kTagCtrlHeader = 71,
   kTagListHeader = 72,
+  kTagTable = 77,
   kTagCtrlData = 87,
 };
 

@@ -11,6 +11,7 @@
 
 #include "base/io/file.h"
 #include "base/platform/memory.h"
+#include "hwp/model/table.h"
 #include "hwp/read/v5/body_reader.h"
 #include "hwp/read/v5/hwp50_reader.h"
 #include "support/hwp_builder.h"
@@ -299,6 +300,53 @@ TEST(HwpParagraph, NestingIsCappedAndLongChainsAreFreed) {
   copy.reset();
 }
 
+// A cell's list header fields after the base part.
+std::vector<uint8_t> CellFields(uint16_t column, uint16_t row, uint16_t column_span, uint16_t row_span) {
+  HwpFields f;
+  f.U16(column).U16(row).U16(column_span).U16(row_span).U32(1000).U32(500);
+  f.U16(10).U16(20).U16(30).U16(40).U16(1).U32(0);
+  return f.bytes;
+}
+
+TEST(HwpTable, CellsAreReadInOrderAndFoundByRowAndColumn) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(2).U16(9).U16(0).Zeros(8).U16(2).U16(1).U16(3);
+  // Row 0: a cell spanning two columns and a second one; row 1: one cell.
+  const std::vector<uint8_t> nested =
+      Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0, 0, 2, 1), {HwpParaBuilder(u"a")}),
+            HwpList(2, 0, CellFields(2, 0, 1, 2), {HwpParaBuilder(u"b").Last(false), HwpParaBuilder(u"c")}),
+            HwpList(2, 0, CellFields(0, 1, 2, 1), {HwpParaBuilder(u"d")})});
+  HwpParaBuilder para(u"");
+  para.Control("tbl ", object.bytes, nested);
+  Doc doc({Join({para.Last(false).Build(), HwpParaBuilder(u"after").Build()})});
+  int err = ERR_OK;
+  Ref<_HWP_PARA> p = doc.First(&err);
+  ASSERT_EQ(err, ERR_OK);
+  auto* table = static_cast<_HWP_TABLE*>(p->FindControl(kCtrlTable));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->SplitMode(), kSplitCells);
+  EXPECT_EQ(table->column_count, 3);  // from the cells, not the record's 9
+  EXPECT_EQ(table->border_fill, 3);
+  ASSERT_EQ(table->CellCount(), 3);
+  EXPECT_EQ(TextOf(*table->FindCell(0, 2)->First()->Next()), u"c\r");
+  EXPECT_EQ(table->FindCell(0, 2)->cell.row_span, 2);
+  EXPECT_EQ(table->FindCell(1, 0)->cell.margin_bottom, 40);
+  EXPECT_EQ(table->FindCell(1, 1), nullptr);
+  EXPECT_EQ(table->FirstCellOfRow(1), 2);
+  Ref<_HWP_PARA> next = _HWP_PARA::New(nullptr, &err);
+  ReadHwpParagraph(doc.Context(), next.get(), 0, &err);
+  EXPECT_EQ(TextOf(*next), u"after\r");
+
+  Ref<_HWP_CHAR> copy = table->Clone(&err);
+  ASSERT_EQ(err, ERR_OK);
+  auto* table_copy = static_cast<_HWP_TABLE*>(copy.get());
+  ASSERT_EQ(table_copy->CellCount(), 3);
+  EXPECT_NE(table_copy->CellAt(0), table->CellAt(0));
+  EXPECT_EQ(TextOf(*table_copy->FindCell(1, 0)->First()), u"d\r");
+}
+
 std::vector<uint8_t> Body(int paras, const char* prefix) {
   std::vector<uint8_t> out;
   for (int i = 0; i < paras; ++i) {
@@ -384,7 +432,7 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
   std::sort(paths.begin(), paths.end());
   ext_set_useable_space(0x40000000);
   int files = 0, failed = 0;
-  int64_t paragraphs = 0, sections = 0, controls = 0;
+  int64_t paragraphs = 0, sections = 0, controls = 0, tables = 0, cells = 0;
   for (const auto& path : paths) {
     int err = ERR_OK;
     Ref<_File> file = F_File::Open(nullptr, path.c_str(), &err);
@@ -427,6 +475,12 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
       for (const _HWP_PARA* p = s->FirstPara(); p; p = p->Next())
         for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next()) {
           controls += c->Type() != kItemString;
+          if (c->Type() == static_cast<int>(kCtrlTable)) {
+            const auto* table = static_cast<const _HWP_TABLE*>(c);
+            ++tables;
+            cells += table->CellCount();
+            for (int i = 0; i < table->CellCount(); ++i) EXPECT_NE(table->CellAt(i)->First(), nullptr);
+          }
           EXPECT_LE(c->End(), p->Text()->Length());
           if (c->Next()) {
             EXPECT_EQ(c->End(), c->Next()->Start());
@@ -434,9 +488,11 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
         }
     }
   }
-  std::printf("5.0 bodies: %d files, %d failed, %lld sections, %lld top-level paragraphs, %lld controls\n",
-              files, failed, static_cast<long long>(sections), static_cast<long long>(paragraphs),
-              static_cast<long long>(controls));
+  std::printf(
+      "5.0 bodies: %d files, %d failed, %lld sections, %lld top-level paragraphs, %lld controls, "
+      "%lld tables of %lld cells\n",
+      files, failed, static_cast<long long>(sections), static_cast<long long>(paragraphs),
+      static_cast<long long>(controls), static_cast<long long>(tables), static_cast<long long>(cells));
 }
 
 }  // namespace
