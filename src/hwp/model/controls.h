@@ -230,7 +230,8 @@ struct HwpObjectPlacement {
 /// A placed object. Its body (table, shape) is filled by its own reader.
 class _HWP_SPCH_OBJECT : public _HWP_SPCH_COMPLEX {
  public:
-  int Type() const override { return kItemComplex; }
+  /// 'gso ', 'tbl ' or 'eqed'.
+  int Type() const override { return static_cast<int>(Id()); }
   HwpObjectPlacement place;
   Ref<_HWP_PARA_LISTS> caption;
   /// The object's body (the table or drawing object); null while it has none. Copies share it:

@@ -11,6 +11,7 @@
 
 #include "base/io/file.h"
 #include "base/platform/memory.h"
+#include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 #include "hwp/read/v5/body_reader.h"
 #include "hwp/read/v5/hwp50_reader.h"
@@ -432,7 +433,8 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
   std::sort(paths.begin(), paths.end());
   ext_set_useable_space(0x40000000);
   int files = 0, failed = 0;
-  int64_t paragraphs = 0, sections = 0, controls = 0, tables = 0, cells = 0;
+  int64_t paragraphs = 0, sections = 0, controls = 0, tables = 0, cells = 0, drawings = 0, known = 0,
+          pictures = 0;
   for (const auto& path : paths) {
     int err = ERR_OK;
     Ref<_File> file = F_File::Open(nullptr, path.c_str(), &err);
@@ -475,6 +477,18 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
       for (const _HWP_PARA* p = s->FirstPara(); p; p = p->Next())
         for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next()) {
           controls += c->Type() != kItemString;
+          if (static_cast<uint32_t>(c->Type()) == kCtrlDrawing) {
+            const auto* drawing = static_cast<const _HWP_SPCH_OBJECT*>(c);
+            const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(drawing->body.get());
+            ++drawings;
+            if (item && item->family() == _HWP_DRAWING_ITEM::kPicture) {
+              ++pictures;
+              EXPECT_NE(reader->Info()->BinItem(static_cast<const _HWP_DRAWING_PICTURE*>(item)->picture_id),
+                        nullptr)
+                  << path.filename();
+            }
+            known += item && item->Type() != 0;
+          }
           if (c->Type() == static_cast<int>(kCtrlTable)) {
             const auto* table = static_cast<const _HWP_TABLE*>(c);
             ++tables;
@@ -490,9 +504,10 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
   }
   std::printf(
       "5.0 bodies: %d files, %d failed, %lld sections, %lld top-level paragraphs, %lld controls, "
-      "%lld tables of %lld cells\n",
+      "%lld tables of %lld cells, %lld drawing controls (%lld with a known object, %lld pictures)\n",
       files, failed, static_cast<long long>(sections), static_cast<long long>(paragraphs),
-      static_cast<long long>(controls), static_cast<long long>(tables), static_cast<long long>(cells));
+      static_cast<long long>(controls), static_cast<long long>(tables), static_cast<long long>(cells),
+      static_cast<long long>(drawings), static_cast<long long>(known), static_cast<long long>(pictures));
 }
 
 }  // namespace
