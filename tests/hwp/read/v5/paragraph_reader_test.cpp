@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -346,6 +347,107 @@ TEST(HwpTable, CellsAreReadInOrderAndFoundByRowAndColumn) {
   ASSERT_EQ(table_copy->CellCount(), 3);
   EXPECT_NE(table_copy->CellAt(0), table->CellAt(0));
   EXPECT_EQ(TextOf(*table_copy->FindCell(1, 0)->First()), u"d\r");
+}
+
+// A shape-component record's data from the id on: version 1, no rendering pairs.
+HwpFields Component(const char (&id)[5], uint32_t properties = 0) {
+  const uint32_t word = HwpCtrlId(id);
+  HwpFields f;
+  f.U32(word).U32(10).U32(20).U16(0).U16(1).U32(100).U32(200).U32(100).U32(200).U32(properties);
+  f.U16(0).U32(0).U32(0).U16(0);  // rotation, then no pairs
+  for (double v : {1.0, 0.0, 600.0, 0.0, 1.0, 1200.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    f.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+  }
+  return f;
+}
+
+HwpFields ShapeTail(HwpFields f) {
+  f.U32(0xFF).U32(30).U32(0).U8(0);  // line style, outline
+  f.U32(0).U32(0);                   // no fill, no extra fill bytes
+  f.Zeros(22);
+  return f;
+}
+
+HwpFields Points(std::vector<std::pair<int32_t, int32_t>> points) {
+  HwpFields f;
+  f.U32(static_cast<uint32_t>(points.size()));
+  for (auto [x, y] : points) f.U32(static_cast<uint32_t>(x)).U32(static_cast<uint32_t>(y));
+  return f;
+}
+
+// A drawing control whose component records are `nested` (from level 2 on).
+Ref<_HWP_DRAWING_ITEM> ReadDrawing(const std::vector<uint8_t>& nested, int* err) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  para.Control("gso ", object.bytes, nested);
+  Doc doc({para.Build()});
+  Ref<_HWP_PARA> p = doc.First(err);
+  auto* control = static_cast<_HWP_SPCH_OBJECT*>(p->FindControl(kCtrlDrawing));
+  return control ? Ref<_HWP_DRAWING_ITEM>(static_cast<_HWP_DRAWING_ITEM*>(control->body.get())) : nullptr;
+}
+
+TEST(HwpDrawing, ShapesGroupsAndTheirGeometry) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> points;
+    int stored;
+    bool closed;
+  };
+  for (const Case& c : {Case{"closed", {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}}, 4, true},
+                        Case{"three with equal ends", {{0, 0}, {9, 0}, {0, 0}}, 3, false}}) {
+    SCOPED_TRACE(c.name);
+    HwpFields top = ShapeTail(Component("$pol"));
+    std::vector<uint8_t> records =
+        Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, top.bytes})),
+              HwpRecord(82, 3, Points(c.points).bytes)});
+    int err = ERR_OK;
+    Ref<_HWP_DRAWING_ITEM> item = ReadDrawing(records, &err);
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kShape);
+    const auto* shape = static_cast<const _HWP_DRAWING_SHAPE*>(item.get());
+    EXPECT_EQ(shape->points.Size(), c.stored);
+    EXPECT_EQ(shape->closed, c.closed);
+    EXPECT_EQ(shape->line.width, 30);
+    const HwpMatrix m = item->BuildMatrix();
+    EXPECT_DOUBLE_EQ(m.m[2], 50);  // 600 in 1/7200 inch is 50 in 1/600
+    EXPECT_DOUBLE_EQ(m.m[5], 100);
+  }
+
+  // A group of a rectangle and an unknown component.
+  HwpFields group = Component("$con");
+  group.U16(2).U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$zzz"));
+  HwpFields rect;
+  rect.U8(20).Zeros(32);
+  std::vector<uint8_t> records =
+      Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$con")).bytes, group.bytes})),
+            HwpRecord(76, 3, ShapeTail(Component("$rec")).bytes), HwpRecord(79, 4, rect.bytes),
+            HwpRecord(76, 3, Component("$zzz").bytes)});
+  int err = ERR_OK;
+  Ref<_HWP_DRAWING_ITEM> item = ReadDrawing(records, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kGroup);
+  const _HWP_DRAWING_ITEM* first = static_cast<const _HWP_DRAWING_GROUP*>(item.get())->First();
+  ASSERT_TRUE(first && first->Next());
+  EXPECT_EQ(first->Type(), kDrawRectangle);
+  EXPECT_EQ(static_cast<const _HWP_DRAWING_SHAPE*>(first)->rounding, 20);
+  EXPECT_EQ(first->Next()->Type(), 0u);
+
+  // Counts beyond their record, and a component that names another id.
+  HwpFields lying = ShapeTail(Component("$pol"));
+  HwpFields many;
+  many.U32(0x7FFFFFFF).U32(1).U32(1);
+  HwpFields other = ShapeTail(Component("$ell"));
+  for (const std::vector<uint8_t>& bad :
+       {Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, lying.bytes})),
+              HwpRecord(82, 3, many.bytes)}),
+        HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, other.bytes}))}) {
+    err = ERR_OK;
+    ReadDrawing(bad, &err);
+    EXPECT_EQ(err, ERR_CORRUPT);
+  }
 }
 
 std::vector<uint8_t> Body(int paras, const char* prefix) {
