@@ -36,12 +36,12 @@ std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 // A file whose sections are given; its DocInfo has two character shapes and one paragraph shape.
 struct Doc {
-  explicit Doc(std::vector<std::vector<uint8_t>> sections) {
+  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true) {
     HwpDocInfoBuilder info;
     info.CharShape(1000, 0).CharShape(2000, 0).ParaShape(0, 0, 0).Sections(
         static_cast<uint16_t>(sections.size()));
     HwpFileBuilder file;
-    file.DocInfo(info.Build());
+    file.Compressed(compressed).DocInfo(info.Build());
     for (auto& s : sections) file.Section(std::move(s));
     bytes = file.Build();
     int err = ERR_OK;
@@ -497,6 +497,56 @@ TEST(HwpBodyReader, ReadsSectionsStepByStepAndStartsLayoutOnce) {
     EXPECT_EQ(first->FirstArea()->LastPara(), first->LastPara());
     EXPECT_EQ(first->Next()->FirstArea()->ColumnCount(), 1);
   }
+}
+
+// Every cut and a byte flipped at every offset of a section holding a table, a shape, a note and
+// a header: reading ends with a status, never a fault.
+TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields note;
+  note.Zeros(12);
+  HwpFields head;
+  head.U32(0);
+  HwpParaBuilder para(u"ab");
+  para.Shape(0, 0).Shape(1, 1).Tag(0, 2, 5).Lines(1);
+  para.Control(
+      "tbl ", object.bytes,
+      Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0, 0, 1, 1), {HwpParaBuilder(u"c")})}));
+  para.Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2,
+                      Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, ShapeTail(Component("$pol")).bytes})),
+            HwpRecord(82, 3, Points({{0, 0}, {5, 5}}).bytes)}));
+  para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {HwpParaBuilder(u"n")}), 17);
+  para.Control("head", head.bytes, HwpList(2, 0, {}, {HwpParaBuilder(u"h")}), 16);
+  const std::vector<uint8_t> section = Join({para.Last(false).Build(), HwpParaBuilder(u"z").Build()});
+  std::vector<std::vector<uint8_t>> damaged;
+  for (size_t cut = 0; cut < section.size(); ++cut)
+    damaged.emplace_back(section.begin(), section.begin() + cut);
+  for (size_t at = 0; at < section.size(); ++at) {
+    damaged.push_back(section);
+    damaged.back()[at] ^= 0xA5;
+  }
+  int clean = 0;
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    Doc doc({bytes}, false);
+    int err = ERR_OK;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+    int steps = 0;
+    while (reader->Reading() && !err && steps < 1000) {
+      reader->Step(&err);
+      ++steps;
+    }
+    ASSERT_LT(steps, 1000);
+    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT) << err;
+    EXPECT_TRUE(body->ReadingEnded());
+    clean += err == ERR_OK;
+  }
+  EXPECT_GT(clean, 0);
 }
 
 TEST(HwpBodyReader, AFailureKeepsWhatWasReadAndEndsReading) {
