@@ -1,5 +1,7 @@
 #include "hwp/model/controls.h"
 
+#include "base/numbers/std_lib.h"
+#include "hwp/model/doc_info.h"
 #include "hwp/model/table.h"
 
 namespace zq {
@@ -63,6 +65,34 @@ Ref<_HWP_SPCH_COMPLEX> NewHwpControl(void* app, uint32_t id, int32_t shape, int3
   control->SetId(id);
   control->SetRange(shape, start, end);
   return control;
+}
+
+Ref<_STRING> _HWP_SPCH_NUMBER::PageNumberText(int page, int* err) const {
+  static constexpr uint16_t kSymbols[4] = {0x002A, 0x2020, 0x2021, 0x00A7};
+  constexpr int kSymbolShape = 128, kRepeatShape = 129, kMaxDigits = 64;
+  if (page < 1) page = 1;
+  uint16_t units[kMaxDigits + 8];
+  int n = 0;
+  const uint16_t before = prefix ? prefix : dash;
+  const uint16_t after = suffix ? suffix : dash;
+  if (before) units[n++] = before;
+  const int shape = NumberShape();
+  if (shape == kSymbolShape) {
+    units[n++] = kSymbols[(page - 1) % 4];
+  } else if (shape == kRepeatShape) {
+    for (int i = 0; i <= (page - 1) % 5; ++i) units[n++] = user_symbol ? user_symbol : 0x250C;
+  } else {
+    const int format = HwpNumberFormat(shape);
+    if (_StdLib::number_format(format, page, nullptr, 0) <= kMaxDigits)
+      n += _StdLib::number_format(format, page, units, n);
+  }
+  if (after) units[n++] = after;
+  Ref<_STRING> text = _STRING::New(app(), _TEXT_STR::kUnicode, err);
+  if (*err) return nullptr;
+  text->SetSize(n, err);
+  for (int i = 0; i < n && !*err; ++i) text->Add(units[i], err);
+  if (*err) return nullptr;
+  return text;
 }
 
 const HwpPageBorder& _HWP_SPCH_SEC::Border(int page_number) const {

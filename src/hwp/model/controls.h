@@ -182,6 +182,9 @@ class _HWP_SPCH_NUMBER final : public _HWP_SPCH_COMPLEX {
   /// Page-number position: the number shape, and where it stands (0: no page number).
   int NumberShape() const { return static_cast<int>(properties & 0xFF); }
   int Position() const { return static_cast<int>((properties >> 8) & 0xF); }
+  /// The text a page-number position shows on `page` (pages below 1 count as 1): prefix, the
+  /// number or its symbols, suffix; prefix and suffix default to the dash character.
+  Ref<_STRING> PageNumberText(int page, int* err) const;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_NUMBER, _HWP_SPCH_COMPLEX)
  private:
   void CopyOwn(_HWP_SPCH_NUMBER* copy, int*) const;
