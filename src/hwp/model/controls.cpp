@@ -95,6 +95,14 @@ Ref<_STRING> _HWP_SPCH_NUMBER::PageNumberText(int page, int* err) const {
   return text;
 }
 
+int32_t _HWP_SPCH_DUTMAL::RubyShape(_HWP_DocInfo* info, int* err) const {
+  const HwpCharShape* own = info->CharShapeAt(CharShape());
+  if (!own || ratio == 100) return CharShape();
+  HwpCharShape scaled = *own;
+  scaled.base_size = static_cast<int32_t>(int64_t{own->base_size} * ratio / 100);
+  return info->InternCharShape(scaled, err);
+}
+
 const HwpPageBorder& _HWP_SPCH_SEC::Border(int page_number) const {
   const HwpPageBorder& own = borders[page_number % 2 ? kOdd : kEven];
   return own.border_fill ? own : borders[kBoth];

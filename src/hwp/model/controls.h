@@ -212,6 +212,9 @@ class _HWP_SPCH_DUTMAL final : public _HWP_SPCH_COMPLEX {
   /// Percent of the main text's size; 0 in the file means 50.
   uint32_t ratio = 50;
   int32_t style = -1;
+  /// The character shape of the ruby text: the control's, scaled by the ratio and interned in
+  /// the table; the control's own for a ratio of 100 or without a shape.
+  int32_t RubyShape(_HWP_DocInfo* info, int* err) const;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_DUTMAL, _HWP_SPCH_COMPLEX)
  private:
   void CopyOwn(_HWP_SPCH_DUTMAL* copy, int* err) const;

@@ -1,4 +1,5 @@
 #include "hwp/model/controls.h"
+#include "hwp/model/doc_info.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,31 @@ TEST(HwpPageNumber, SymbolsRepeatsAndNumbersWithTheirDashes) {
     EXPECT_EQ(Text(pos->PageNumberText(c.page, &err)), c.text) << c.shape << " page " << c.page;
     EXPECT_EQ(err, ERR_OK);
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(HwpRuby, RubyTextTakesAScaledSharedShape) {
+  int err = ERR_OK;
+  Owned<_HWP_DocInfo> info = _HWP_DocInfo::New(nullptr, &err);
+  HwpCharShape shape;
+  shape.base_size = 2000;
+  info->char_shapes.Add(shape, &err);
+  Ref<_HWP_SPCH_COMPLEX> control = NewHwpControl(nullptr, kCtrlRuby, 0, 0, 8, &err);
+  auto* ruby = static_cast<_HWP_SPCH_DUTMAL*>(control.get());
+  ruby->ratio = 50;  // what a ratio of 0 in the file reads as
+  const int32_t half = ruby->RubyShape(info.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_NE(half, 0);
+  EXPECT_EQ(info->CharShapeAt(half)->base_size, 1000);
+  EXPECT_EQ(ruby->RubyShape(info.get(), &err), half);  // interned once
+  ruby->ratio = 100;
+  EXPECT_EQ(ruby->RubyShape(info.get(), &err), 0);
+  EXPECT_EQ(info->char_shapes.Size(), 2);
 }
 
 }  // namespace
