@@ -2,6 +2,7 @@
 
 #include "base/numbers/std_lib.h"
 #include "hwp/model/doc_info.h"
+#include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 
 namespace zq {
@@ -188,6 +189,9 @@ void _HWP_SPCH_DUTMAL::CopyOwn(_HWP_SPCH_DUTMAL* copy, int* err) const {
 void _HWP_SPCH_OBJECT::CopyOwn(_HWP_SPCH_OBJECT* copy, int* err) const {
   copy->place = place;
   copy->body = body;
+  // A drawing's text boxes take their own lines in each copy.
+  if (Id() == kCtrlDrawing && body)
+    copy->body = static_cast<const _HWP_DRAWING_ITEM*>(body.get())->Clone(err);
   copy->caption = CloneList(caption, err);
 }
 

@@ -233,15 +233,14 @@ struct HwpObjectPlacement {
   int WrapMargin() const { return WrapKind() == 0 ? 8 : 0; }
 };
 
-/// A placed object. Its body (table, shape) is filled by its own reader.
+/// A placed object: a table (its own class), a drawing control or an equation.
 class _HWP_SPCH_OBJECT : public _HWP_SPCH_COMPLEX {
  public:
   /// 'gso ', 'tbl ' or 'eqed'.
   int Type() const override { return static_cast<int>(Id()); }
   HwpObjectPlacement place;
   Ref<_HWP_PARA_LISTS> caption;
-  /// The object's body (the table or drawing object); null while it has none. Copies share it:
-  /// it is read once and never changed after.
+  /// The object's body: the drawing object of 'gso ' (copied with the control); null without.
   Ref<_REF_CLASS> body;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_OBJECT, _HWP_SPCH_COMPLEX)
  protected:

@@ -54,6 +54,8 @@ class _HWP_DRAWING_ITEM : public _REF_CLASS {
   uint32_t Id() const { return id_; }
   Family family() const { return family_; }
   virtual bool HasText() const { return false; }
+  /// A deep copy without links: geometry, matrices, text boxes and, for groups, every child.
+  Ref<_HWP_DRAWING_ITEM> Clone(int* err) const;
 
   uint32_t properties = 0;  // bit 24: a text box follows
   int32_t x = 0, y = 0;     // offset inside the group
@@ -77,6 +79,8 @@ class _HWP_DRAWING_ITEM : public _REF_CLASS {
   friend T* HwpLinkAfter(T*, Ref<T>);
   template <class T>
   friend void HwpReleaseChain(Ref<T>);
+  /// Copies what this kind adds into `copy`, an item of the same id.
+  virtual void CopyKind(_HWP_DRAWING_ITEM* copy, int* err) const {}
   void Init(uint32_t id, Family family) {
     id_ = id;
     family_ = family;
@@ -123,6 +127,9 @@ class _HWP_DRAWING_SHAPE final : public _HWP_DRAWING_ITEM {
     return Id() == kDrawArc ? static_cast<int>(attribute & 3) : static_cast<int>((attribute >> 8) & 3);
   }
 
+ protected:
+  void CopyKind(_HWP_DRAWING_ITEM* copy, int* err) const override;
+
  public:
   void Construct(int* err) {
     points.SetApp(app());
@@ -140,6 +147,9 @@ class _HWP_DRAWING_PICTURE final : public _HWP_DRAWING_ITEM {
   int8_t brightness = 0, contrast = 0;
   uint8_t effect = 0;
   int32_t picture_id = 0;  // 1-based BinData item, 0 none
+
+ protected:
+  void CopyKind(_HWP_DRAWING_ITEM* copy, int* err) const override;
 };
 
 class _HWP_DRAWING_OLE final : public _HWP_DRAWING_ITEM {
@@ -148,6 +158,9 @@ class _HWP_DRAWING_OLE final : public _HWP_DRAWING_ITEM {
   int32_t extent_width = 0, extent_height = 0;
   int32_t data_id = -1;
   HwpLineStyle border;
+
+ protected:
+  void CopyKind(_HWP_DRAWING_ITEM* copy, int* err) const override;
 };
 
 class _HWP_DRAWING_GROUP final : public _HWP_DRAWING_ITEM {
@@ -162,6 +175,9 @@ class _HWP_DRAWING_GROUP final : public _HWP_DRAWING_ITEM {
     HwpReleaseChain(std::move(first_));
     _HWP_DRAWING_ITEM::destruct();
   }
+
+ protected:
+  void CopyKind(_HWP_DRAWING_ITEM* copy, int* err) const override;
 
  private:
   Ref<_HWP_DRAWING_ITEM> first_;

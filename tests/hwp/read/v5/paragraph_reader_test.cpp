@@ -434,6 +434,12 @@ TEST(HwpDrawing, ShapesGroupsAndTheirGeometry) {
   EXPECT_EQ(first->Type(), kDrawRectangle);
   EXPECT_EQ(static_cast<const _HWP_DRAWING_SHAPE*>(first)->rounding, 20);
   EXPECT_EQ(first->Next()->Type(), 0u);
+  Ref<_HWP_DRAWING_ITEM> copy = item->Clone(&err);
+  ASSERT_EQ(err, ERR_OK);
+  const _HWP_DRAWING_ITEM* copied = static_cast<const _HWP_DRAWING_GROUP*>(copy.get())->First();
+  ASSERT_TRUE(copied && copied != first && copied->Next());
+  EXPECT_EQ(static_cast<const _HWP_DRAWING_SHAPE*>(copied)->rounding, 20);
+  EXPECT_EQ(copied->Next()->Type(), 0u);
 
   // Counts beyond their record, and a component that names another id.
   HwpFields lying = ShapeTail(Component("$pol"));
