@@ -7,6 +7,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/line_style.h"
 #include "framework/search/find_progress.h"
+#include "present/view/slide_drawer.h"
 
 namespace zq {
 
@@ -53,6 +54,18 @@ bool _PPT_VIEWER::HasString(_TEXT_STYLE*, _DRAW_ITEM* item) {
 
 bool _PPT_VIEWER::SupportFindFlag(int flag) {
   return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH;
+}
+
+void _PPT_VIEWER::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), dc, this, err);
+  if (*err) return;
+  SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> _PPT_VIEWER::Create_DrawProgress(int* err) {
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), nullptr, this, err);
+  return *err ? nullptr : Ref<_DRAW_PROGRESS>(job.get());
 }
 
 bool _PPT_VIEWER::IsNullLine(_MS_LINE_STYLE* style) { return !style || (style->booleans & 0x8) == 0; }

@@ -55,6 +55,8 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder {
   bool isRotateTxbx() override { return true; }
   bool RotatedShapeToggle() override { return true; }
   bool SupportFindFlag(int flag) override;
+  void CreatDrawer(_DC* dc, int* err) override;
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
   int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
   /// A line is drawn only with its "line" bit (0x8) set.
   bool IsNullLine(_MS_LINE_STYLE* style) override;
