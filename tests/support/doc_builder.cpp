@@ -203,7 +203,15 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       hdd_text += t;
       if (!t.empty()) split(t);
     }
-  const std::u16string text = main_text + ftn_text + hdd_text;
+  // Text boxes come after the (empty) comment and endnote stories.
+  std::u16string txbx_text;
+  std::vector<int> txbx_cps;
+  for (auto& [id, t] : text_boxes_) {
+    txbx_cps.push_back(static_cast<int>(txbx_text.size()));
+    txbx_text += t;
+    split(t);
+  }
+  const std::u16string text = main_text + ftn_text + hdd_text + txbx_text;
   const int total = static_cast<int>(text.size());
 
   // ---- pieces
@@ -486,6 +494,34 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     place(402, dop);
   }
 
+  // Shape anchors and the drawings.
+  if (!anchors_.empty()) {
+    Bytes plc;
+    for (const Anchor& a : anchors_) U32(plc, static_cast<uint32_t>(a.cp));
+    U32(plc, static_cast<uint32_t>(anchors_.back().cp + 1));
+    for (const Anchor& a : anchors_) {
+      for (int32_t v : {a.spid, a.left, a.top, a.right, a.bottom}) U32(plc, static_cast<uint32_t>(v));
+      U16(plc, a.flags);
+      U32(plc, 0);
+    }
+    place(474, plc);
+  }
+  place(554, drawings_);
+  if (!text_boxes_.empty()) {
+    Bytes plc;
+    for (int cp : txbx_cps) U32(plc, static_cast<uint32_t>(cp));
+    U32(plc, static_cast<uint32_t>(txbx_text.size()));
+    for (auto& [id, t] : text_boxes_) {
+      U32(plc, 1);  // boxes in the chain
+      U32(plc, 0);
+      U16(plc, 0);  // not reusable
+      U32(plc, 0);
+      U32(plc, static_cast<uint32_t>(id));
+      U32(plc, 0);
+    }
+    place(602, plc);
+  }
+
   // Piece table.
   {
     Bytes plc;
@@ -515,6 +551,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   Put32(main, 76, static_cast<uint32_t>(main_text.size()));
   Put32(main, 80, static_cast<uint32_t>(ftn_text.size()));
   Put32(main, 84, static_cast<uint32_t>(hdd_text.size()));
+  Put32(main, 100, static_cast<uint32_t>(txbx_text.size()));
   main[152] = 93;
   for (auto& [offset, entry] : at) {
     Put32(main, static_cast<size_t>(offset), entry.first);
@@ -530,6 +567,7 @@ Bytes DocBuilder::Build() {
   CompoundFileBuilder cf;
   cf.AddStream(u"WordDocument", main);
   cf.AddStream(u"1Table", table);
+  if (!data_.empty()) cf.AddStream(u"Data", data_);
   return cf.Build();
 }
 

@@ -66,6 +66,28 @@ class DocBuilder {
     breaks_ = std::move(breaks);
     return *this;
   }
+  /// The "Data" stream, where inline pictures keep their records.
+  DocBuilder& DataStream(Bytes data) {
+    data_ = std::move(data);
+    return *this;
+  }
+  /// The drawing group and the drawings after it, as they lie in the table stream.
+  DocBuilder& Drawings(Bytes office_art) {
+    drawings_ = std::move(office_art);
+    return *this;
+  }
+  /// A main-text shape anchor at `cp` for shape `spid`, its box in twips and its flag word
+  /// (bx, by, wr, fBelowText, ...).
+  DocBuilder& ShapeAnchor(int cp, int32_t spid, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                          uint16_t flags) {
+    anchors_.push_back({cp, spid, left, top, right, bottom, flags});
+    return *this;
+  }
+  /// A text box's text (paragraphs ending in u'\r') in the text-box story, for shape `shape_id`.
+  DocBuilder& TextBox(int32_t shape_id, const std::u16string& text) {
+    text_boxes_.push_back({shape_id, text});
+    return *this;
+  }
   DocBuilder& Encrypted(bool on = true) {
     encrypted_ = on;
     return *this;
@@ -101,6 +123,14 @@ class DocBuilder {
   std::vector<std::pair<int32_t, std::vector<ListLevel>>> lists_;
   std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, int32_t>>>> overrides_;
   std::vector<int> breaks_;
+  struct Anchor {
+    int cp;
+    int32_t spid, left, top, right, bottom;
+    uint16_t flags;
+  };
+  std::vector<Anchor> anchors_;
+  Bytes data_, drawings_;
+  std::vector<std::pair<int32_t, std::u16string>> text_boxes_;
   bool compressed_ = false;
   bool encrypted_ = false;
 };

@@ -1,6 +1,9 @@
 #include "present/text/styles.h"
 
+#include <algorithm>
+
 #include "graphics/device/dc.h"
+#include "graphics/font/font_style.h"
 
 namespace zq {
 
@@ -193,6 +196,17 @@ int _PPT_CHAR_STYLE_7::Color(_DC* dc) const {
   if (!dc) return -1;
   if (hyperlink) return dc->Color(static_cast<int>(0x0800000Au), 0);
   return _PPT_CHAR_STYLE::Color(dc);
+}
+
+void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STYLE*, char, int* err, int) {
+  *err = ERR_OK;
+  const int drawn = std::max(1, static_cast<int>(std::clamp(size, 0, 400000) / 12));
+  font->SetDefault(position != 0 ? std::max(1, drawn * 65 / 100) : drawn, dc ? Color(dc) : 0);
+  font->bold = (style_bits & PPT_BOLD) ? 1 : 0;
+  font->italic = (style_bits & PPT_ITALIC) ? 1 : 0;
+  font->position = position > 0 ? FONT_SUPERSCRIPT : position < 0 ? FONT_SUBSCRIPT : FONT_NORMAL;
+  font->spacing = spacing / 12;
+  if (style_bits & PPT_SHADOW) font->AddExtStyle(FONT_EFFECT_SHADOW);
 }
 
 void _PPT_CHAR_STYLE::Set_Hyperlink(_MS_Hyperlink* link) {

@@ -86,9 +86,14 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   virtual void Close();
   Ref<_CHAR_STYLE> Clone(int* err) override;
   void Set_Hyperlink(_MS_Hyperlink* link);
+  /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`.
+  void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char flag, int* err,
+                   int extra) override;
 
   /// The drawn size in document units; shifted text is drawn at 65 percent.
-  int FontSize_UseIss() const { return position != 0 ? size * 650 / 12000 : size / 12; }
+  int FontSize_UseIss() const {
+    return static_cast<int>(position != 0 ? int64_t{size} * 650 / 12000 : size / 12);
+  }
   bool Has(uint32_t bits) const { return (presence & bits) != 0; }
   /// The text colour on `dc`; -1 without a device or colour.
   virtual int Color(_DC* dc) const;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "base/numbers/date_time.h"
+#include "framework/reader/doc_reader.h"
 #include "framework/viewer/viewer.h"
+#include "sheet/draw/header_footer.h"
 #include "sheet/model/cell_paint.h"
 #include "sheet/model/facade.h"
 
@@ -31,6 +34,15 @@ void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* e
   area_ = area;
   if (!area_.sheet) book_ = nullptr;
   path_ = _PATH::New(app(), err);
+  if (*err) return;
+  format_ = _XLS_FMT_STR::New(app(), err);
+  if (!*err) text_ = _XLS_CELL_TEXT::New(app(), viewer, err);
+  if (!*err) plain_xf_ = _X_XF_STYLE::New(app(), err);
+  if (!*err) heading_xf_ = _X_XF_STYLE::New(app(), err);
+  if (*err) return;
+  plain_xf_->font_index = 0;
+  heading_xf_->font_index = 0;
+  captured_.SetApp(app());
 }
 
 _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
@@ -43,6 +55,13 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       }
       // References without a sheet read the sheet being drawn.
       book_->SetCurrentSheet(area_.sheet);
+      if (_FontLib* lib = FontLib(viewer_, dc)) {
+        text_->Fonts()->SetUserFontLib(lib, err);
+      } else {
+        text_->Fonts()->UseLocalFontLib(err);
+      }
+      FontsMissing(err);
+      if (*err) break;
       dc->DCFill(0xFFFFFF, err);
       if (!*err && !area_.page_view) DrawBackground(dc, err);
       if (*err) break;
@@ -212,12 +231,25 @@ void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int
   // A kept formula is evaluated when its cell is first drawn; one that fails shows its error
   // and the page goes on.
   const XlsCell* cell = area_.sheet->FindCell(row, col);
-  if (cell && cell->Has(XlsCell::kExtra)) book_->Evaluate(area_.sheet, row, col, err);
-  if (*err) return;
+  if (cell && cell->Has(XlsCell::kExtra)) {
+    const bool was_text = area_.sheet->Value(row, *cell).kind == CellValue::kText;
+    book_->Evaluate(area_.sheet, row, col, err);
+    if (*err) return;
+    // A formula whose result turns out to be text may overflow into its neighbours.
+    const CellExtra* extra = area_.sheet->FindExtra(row, col);
+    cell = area_.sheet->FindCell(row, col);
+    if (cell && !was_text && area_.sheet->Value(row, *cell).kind == CellValue::kText &&
+        (!extra || extra->merge.kind == MergeInfo::kNone)) {
+      if (!merger_) merger_ = _XLS_CELL_Merger::New(app(), viewer_, err);
+      if (!*err) merger_->Do_Merge(area_.sheet, row, col, err);
+      if (*err) return;
+    }
+  }
   const CellBoxes b = Boxes(row, col, x, y, w, h);
   const int clip = dc->InsertClip(x, y, w, h, err);
   if (*err) return;
   DrawShade(dc, b, err);
+  if (!*err) DrawText(dc, b, err);
   if (!*err) DrawDiagonals(dc, b, err);
   if (!*err) DrawMarks(dc, b, row, col, err);
   dc->ReleaseClip(clip);
@@ -262,6 +294,52 @@ void _XLS_DRAW_Hcy::DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int
   }
 }
 
+void _XLS_DRAW_Hcy::DrawText(_DC* dc, const CellBoxes& b, int* err) {
+  _Xls_Sheet* sheet = area_.sheet;
+  const XlsCell* cell = sheet->FindCell(b.text_row, b.text_col);
+  if (!cell || cell->IsBlank() || no_fonts_) return;
+  if (dc->IsCaptureString()) {
+    // Merged and overflowing text is captured once, from the first of its cells drawn.
+    const uint64_t key = static_cast<uint64_t>(b.text_row) << 16 | static_cast<uint32_t>(b.text_col);
+    if (b.text_row != b.fill_row || b.text_col != b.fill_col || b.kind != MergeInfo::kNone) {
+      if (captured_.Contains(key)) return;
+      captured_.Put(key, 1, err);
+      if (*err) return;
+    }
+  }
+  if (b.text_row != b.fill_row || b.text_col != b.fill_col) {
+    // The owner of an overflow drawn from a neighbour may not have been drawn yet.
+    if (cell->Has(XlsCell::kExtra)) book_->Evaluate(sheet, b.text_row, b.text_col, err);
+    if (*err) return;
+  }
+  _X_XF_STYLE* found = XfOf(b.text_row, b.text_col);
+  _X_XF_STYLE* xf = found ? found : plain_xf_.get();
+  constexpr int kInset = 16;
+  const int w = b.tw - 2 * kInset, h = b.ah - 2 * kInset;
+  format_->Close();
+  format_->Set1904(book_->Date1904());
+  text_->CalcStringWidth(format_.get(), xf, w, kZoom, err);
+  if (*err && FontsMissing(err)) return;
+  if (*err) return;
+  format_->MakeString(book_->XFNumFormat(found), sheet->Value(b.text_row, *cell), err);
+  if (*err || format_->Length() == 0) return;
+  const _X_STRING* string = cell->kind == CELL_TEXT ? sheet->CellString(*cell) : nullptr;
+  text_->SetText(*format_, string ? string->Runs() : std::span<const TextRun>(), err);
+  if (*err) return;
+  text_->SetColorOverride(format_->Colour());
+  text_->DrawText(dc, xf, b.tx + kInset, b.ay + kInset, w, h, kZoom, err);
+  FontsMissing(err);
+}
+
+bool _XLS_DRAW_Hcy::FontsMissing(int* err) {
+  if (*err == ERR_FONT_FILE || *err == ERR_FONT_ENGINE) {
+    // Without fonts the page still shows its fills, lines and objects.
+    *err = ERR_OK;
+    no_fonts_ = true;
+  }
+  return no_fonts_;
+}
+
 // ---- Borders and gridlines
 
 bool _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int x, int y, bool leading, int* err) {
@@ -272,7 +350,7 @@ bool _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int x, int y, bool leading, int* err) {
   if (area_.page_view) {
     // Printed gridlines: the page's first column and row also get their leading lines.
     SetBorderPalette(dc, BORDER_HAIR, kPrintGridColour, 1, err);
-    return !leading || x == area_.x || y == area_.y;
+    return !leading || (!area_.headings && (x == area_.x || y == area_.y));
   }
   SetBorderPalette(dc, BORDER_THIN, kGridColour, 1, err);
   return !leading;
@@ -391,8 +469,13 @@ void _XLS_DRAW_Hcy::DrawBackground(_DC* dc, int* err) {
 }
 
 void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
-  DrawFindFrame(dc, err);
-  if (!*err && area_.headings && !area_.page_view) DrawHeadings(dc, err);
+  if (area_.page_view) {
+    DrawHeaderFooter(dc, false, err);
+    if (!*err) DrawHeaderFooter(dc, true, err);
+  } else {
+    DrawFindFrame(dc, err);
+  }
+  if (!*err && area_.headings) DrawHeadings(dc, err);
 }
 
 void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
@@ -432,6 +515,10 @@ void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
 void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   const int hw = area_.heading_width, hh = area_.heading_height;
   const int saved_x = dc->origin_x, saved_y = dc->origin_y;
+  // Printed headings stand just left of and above the page's cells. In sheet view the column
+  // band stays at the top of the device while the sheet scrolls, the row band at its left edge.
+  const bool fixed = !area_.page_view;
+  const int band_x = fixed ? 0 : area_.x - hw, band_y = fixed ? 0 : area_.y - hh;
   auto box = [&](int x, int y, int w, int h) {
     dc->SetSolidPalette(kHeadingFill, 0);
     FillRect(dc, x, y, w, h, err);
@@ -439,29 +526,102 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
     SetBorderPalette(dc, BORDER_THIN, kHeadingLine, 1, err);
     if (!*err) StrokeRect(dc, x, y, w, h, err);
   };
-  // The column band stays at the top of the device while the sheet scrolls, the row band at
-  // its left edge.
-  dc->origin_y = 0;
+  heading_xf_->h_align = XF_H_CENTER;
+  heading_xf_->v_align = XF_V_CENTER;
+  heading_xf_->wrap = 0;
+  if (fixed) dc->origin_y = 0;
   int x = area_.x;
   for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
     const int w = area_.sheet->ColPixel(col, kZoom);
     if (w <= 0) continue;
-    box(x, 0, w, hh);
+    box(x, band_y, w, hh);
+    format_->Close();
+    format_->MakeColumnHeaderString(col, err);
+    if (!*err) DrawHeadingText(dc, format_->Units(), x, band_y, w, hh, err);
     x = Clamp(int64_t{x} + w);
   }
   dc->origin_y = saved_y;
-  dc->origin_x = 0;
+  if (fixed) dc->origin_x = 0;
   int y = area_.y;
   for (int row = area_.first_row; row <= area_.last_row && !*err; ++row) {
     const int h = area_.sheet->RowPixel(row, kZoom);
     if (h <= 0) continue;
-    box(0, y, hw, h);
+    box(band_x, y, hw, h);
+    format_->Close();
+    format_->AddInt(row + 1, 1, err);
+    if (!*err) DrawHeadingText(dc, format_->Units(), band_x, y, hw, h, err);
     y = Clamp(int64_t{y} + h);
   }
-  dc->origin_y = 0;
-  if (!*err) box(0, 0, hw, hh);
+  if (fixed) dc->origin_y = 0;
+  if (!*err) box(band_x, band_y, hw, hh);
   dc->origin_x = saved_x;
   dc->origin_y = saved_y;
+}
+
+void _XLS_DRAW_Hcy::DrawHeadingText(_DC* dc, std::span<const uint16_t> text, int x, int y, int w, int h,
+                                    int* err) {
+  if (no_fonts_) return;
+  text_->SetText(text, CellValue::kText, {}, {}, err);
+  if (*err) return;
+  text_->SetColorOverride(-1);
+  const int clip = dc->InsertClip(x, y, w, h, err);
+  if (*err) return;
+  text_->DrawText(dc, heading_xf_.get(), x, y, w, h, kZoom, err);
+  dc->ReleaseClip(clip);
+  FontsMissing(err);
+}
+
+void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
+  const int* band = footer ? area_.footer_band : area_.header_band;
+  if (band[2] <= 0 || band[3] <= 0 || no_fonts_) return;
+  _Xls_Sheet* sheet = area_.sheet;
+  // The first-page and even-page texts only where the sheet has them.
+  auto text_of = [&](int kind) { return footer ? sheet->FooterStr(kind) : sheet->HeaderStr(kind); };
+  const _X_STRING* code = text_of(area_.header_kind);
+  if (!code || code->Length() == 0) code = text_of(0);
+  if (!code || code->Length() == 0) return;
+  Owned<_XLS_HEADER> header = _XLS_HEADER::New(app(), err);
+  if (*err) return;
+  header->Parse(book_, code->Text(), err);
+  if (*err) {
+    *err = *err == ERR_NO_MEMORY ? *err : ERR_OK;  // a header that does not parse is left out
+    return;
+  }
+  const int base_font = HeaderBaseFont(book_, err);
+  if (*err) return;
+  Owned<_DateTime> now = _DateTime::GetDate(app(), err);
+  if (*err) return;
+  HeaderFields fields;
+  fields.sheet_name = sheet->SheetName();
+  if (_DOC_READER* reader = viewer_ ? viewer_->DocReader() : nullptr) {
+    fields.file_name = reader->FileName().Span();
+    fields.file_path = reader->Directory().Span();
+  }
+  fields.page_number = area_.page_number;
+  fields.page_count = viewer_ ? viewer_->PageCount() : 0;
+  fields.now = now.get();
+  heading_xf_->font_index = base_font >= 0 ? base_font : 0;
+  heading_xf_->wrap = 1;
+  heading_xf_->v_align = footer ? XF_V_BOTTOM : XF_V_TOP;
+  static constexpr uint8_t kAlign[3] = {XF_H_LEFT, XF_H_CENTER, XF_H_RIGHT};
+  HeaderText runs;
+  runs.runs.SetApp(app());
+  const int clip = dc->InsertClip(band[0], band[1], band[2], band[3], err);
+  if (*err) return;
+  for (int section = 0; section < 3 && !*err; ++section) {
+    const _XLS_HEADER_ITEM* item = header->At(section);
+    if (!item || item->Empty()) continue;
+    MakeHeaderString(*item, fields, format_.get(), &runs, err);
+    if (*err || format_->Length() == 0) continue;
+    text_->SetText(format_->Units(), CellValue::kText, runs.runs.Span(), {}, err);
+    if (*err) break;
+    text_->SetColorOverride(-1);
+    heading_xf_->h_align = kAlign[section];
+    text_->DrawText(dc, heading_xf_.get(), band[0], band[1], band[2], band[3], kZoom, err);
+    if (FontsMissing(err)) break;
+  }
+  dc->ReleaseClip(clip);
+  heading_xf_->font_index = 0;
 }
 
 // ---- Paths
@@ -515,6 +675,13 @@ int HeadingWidth(int last_row) {
   return digits * kDigitWidth + kPadding;
 }
 
+/// Printed row headings hold at least four digits, more for sheets with longer row numbers.
+int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
+  int digits = 1;
+  for (int n = std::max(sheet->RowBound(), 1); n >= 10; n /= 10) ++digits;
+  return book->ColPixel(std::max(digits, 4) * 256, kZoom);
+}
+
 }  // namespace
 
 void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
@@ -528,11 +695,41 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.page_view = true;
     area.first_row = shown.first_row, area.last_row = shown.last_row;
     area.first_col = shown.first_col, area.last_col = shown.last_col;
-    area.x = shown.x_origin, area.y = shown.y_origin;
+    // Cells are drawn at 100 % on a device zoomed by the page's scale, so positions on the
+    // paper are taken back by that scale.
+    const int cell_scale = static_cast<const _XLS_PAGE_PRINT&>(shown).scale;
+    const int64_t s = cell_scale > 0 && cell_scale < 10000 ? cell_scale : 10000;
+    int64_t gx = int64_t{shown.x_origin} * 10000 / s, gy = int64_t{shown.y_origin} * 10000 / s;
+    area.headings = sheet->print_headings;
+    if (area.headings) {
+      area.heading_width = PrintedHeadingWidth(book, sheet);
+      area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
+      gx += area.heading_width;
+      gy += area.heading_height;
+    }
+    area.x = Clamp(gx), area.y = Clamp(gy);
     const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
-    area.grid = book->ShowGrid(sheet);
+    // The bands keep their place on the paper when the cells are drawn shrunk.
+    const int scale = paper.scale > 0 && paper.scale < 10000 ? paper.scale : 10000;
+    auto on_paper = [scale](int64_t v) { return Clamp(v * 10000 / scale); };
+    const int64_t footer_height = static_cast<int64_t>(sheet->FooterMargin() * 600);
+    const int64_t header = paper.header_pos, footer = paper.footer_pos;
+    const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
+    const int band[4] = {paper.left_margin, 0, paper.printable_width, 0};
+    area.header_band[0] = area.footer_band[0] = on_paper(band[0]);
+    area.header_band[2] = area.footer_band[2] = on_paper(band[2]);
+    area.header_band[1] = on_paper(header);
+    area.header_band[3] = on_paper(band_height);
+    area.footer_band[1] = on_paper(footer - footer_height);
+    area.footer_band[3] = on_paper(footer_height);
+    area.header_kind = paper.header_kind;
+    area.page_number = page > 0 ? page : 1;
+    // Printed gridlines follow the sheet's print option where the host leaves it to the sheet;
+    // its window's gridlines are the screen's.
+    const int grid = (book->Settings().options >> 4) & 3;
+    area.grid = grid == 3 ? sheet->print_grid != 0 : grid != 0;
     area.drawings = drawings ? drawings->Find(sheet) : nullptr;
     area.shape_viewer = shape_viewer;
     return;

@@ -16,8 +16,10 @@
 #include "framework/jobs/draw_progress.h"
 #include "sheet/draw/drawing_items.h"
 #include "sheet/format/cell_text.h"
+#include "sheet/layout/cell_merger.h"
 #include "sheet/layout/sheet_page.h"
 #include "sheet/model/workbook.h"
+#include "sheet/text/cell_text_box.h"
 
 namespace zq {
 
@@ -40,6 +42,13 @@ struct SheetDrawArea {
   int chart_box[4] = {0, 0, 0, 0};
   /// The page's hit areas of cell and shape hyperlinks (none: not kept).
   _MS_HLINK_LIST* links = nullptr;
+  /// Page view: the header and footer bands (x, y, width, height), the header kind (0 any
+  /// page, 1 first page of its sheet, 2 even page) and the page's number among all printed
+  /// pages; a band of no width draws nothing.
+  int header_band[4] = {0, 0, 0, 0};
+  int footer_band[4] = {0, 0, 0, 0};
+  int header_kind = 0;
+  int page_number = 0;
   /// The found cell's box in sheet coordinates (left, top, right, bottom), or left < 0.
   int find_rect[4] = {-1, -1, -1, -1};
 };
@@ -92,6 +101,13 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void DrawShade(_DC* dc, const CellBoxes& b, int* err);
   void DrawDiagonals(_DC* dc, const CellBoxes& b, int* err);
   void DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err);
+  void DrawText(_DC* dc, const CellBoxes& b, int* err);
+  /// Turns a missing font into "no text on this page"; answers whether text is off.
+  bool FontsMissing(int* err);
+  /// Draws `text` centred in a heading box.
+  void DrawHeadingText(_DC* dc, std::span<const uint16_t> text, int x, int y, int w, int h, int* err);
+  /// Page view: the header or the footer of the page's kind into its band.
+  void DrawHeaderFooter(_DC* dc, bool footer, int* err);
   /// The step of the next visible drawing object, null after the last.
   _DRAW_Hcy* NextObject(_DC* dc, int* err);
   /// The distance from the page's first column (row) to the start of `col` (`row`).
@@ -118,6 +134,13 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   State state_ = State::kStart;
   int row_ = 0;
   int y_ = 0;
+  Owned<_XLS_FMT_STR> format_;
+  Owned<_XLS_CELL_TEXT> text_;
+  Owned<_XLS_CELL_Merger> merger_;   // made when a formula first turns out to be text
+  Ref<_X_XF_STYLE> plain_xf_;        // for cells without a format
+  Ref<_X_XF_STYLE> heading_xf_;      // headings, headers and footers
+  HashMap<uint64_t, int> captured_;  // text cells whose text a capturing device has taken
+  bool no_fonts_ = false;
   int object_ = 0;
   int object_clip_ = -1;
   Ref<_PATH> path_;

@@ -62,6 +62,9 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
                              record.id == BIFF_ARRAY || record.id == BIFF_TABLE;
   if (!keeps_pending) pending_row_ = pending_col_ = -1;
   ByteCursor in = record.Body();
+  if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
+  if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);
+  if (*err) return;
   switch (record.id) {
     case BIFF_NUMBER: {
       if (Short(in, 14, err)) return;
@@ -380,17 +383,31 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
   BiffCursor cursor = record.Cursor();
   ByteCursor& in = cursor.In();
   if (Short(in, 18, err)) return;
-  in.Skip(10);
+  const int options = in.U16();
+  const int rotation = in.U16();
+  in.Skip(6);
   const int count = in.U16();
-  const int id = last_object_;
+  const int object = last_object_;
   last_object_ = -1;
-  if (id < 0 || count == 0 || record.breaks.Empty()) return;
-  in.Seek(record.breaks[0]);  // the text begins with the first continuation
-  Array<uint16_t> text(context_->book->app());
-  cursor.ReadChars(count, false, &text, err);
-  if (*err) return;
-  Ref<_X_STRING> s = _X_STRING::New(context_->book->app(), text.Span(), err);
-  if (s) texts_.Put(id, std::move(s), err);
+  Ref<_X_TxO> txo = _X_TxO::New(context_->book->app(), err);
+  if (!txo) return;
+  // Text objects are numbered in reading order under the sheet's number, as the shapes that
+  // show them number their texts.
+  txo->id = sheet_number_ << 16 | text_objects_++;
+  txo->h_align = static_cast<uint8_t>((options >> 1) & 7);
+  txo->v_align = static_cast<uint8_t>((options >> 4) & 7);
+  txo->lock_text = (options >> 9) & 1;
+  txo->rotation = rotation <= 3 ? rotation : 0;
+  if (count > 0 && !record.breaks.Empty()) {
+    in.Seek(record.breaks[0]);  // the text begins with the first continuation
+    Array<uint16_t> text(context_->book->app());
+    cursor.ReadChars(count, false, &text, err);
+    if (*err) return;
+    txo->text = _X_STRING::New(context_->book->app(), text.Span(), err);
+    if (*err) return;
+    if (object >= 0) texts_.Put(object, txo->text, err);
+  }
+  if (!*err) context_->book->AddTxO(std::move(txo), err);
 }
 
 void XlsSheetReader::ReadNote(const BiffRecord& record, int* err) {

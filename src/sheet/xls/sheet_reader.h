@@ -13,18 +13,25 @@ namespace zq {
 
 class XlsSheetReader final : public _BASE_CLASS {
  public:
-  static Owned<XlsSheetReader> New(void* app, XlsReadContext* context, _Xls_Sheet* sheet, int* err) {
-    return Make<XlsSheetReader>(app, err, context, sheet);
+  /// The reader of worksheet number `sheet_number` (from 1, in stream order).
+  static Owned<XlsSheetReader> New(void* app, XlsReadContext* context, _Xls_Sheet* sheet, int sheet_number,
+                                   int* err) {
+    return Make<XlsSheetReader>(app, err, context, sheet, sheet_number);
   }
-  void Construct(XlsReadContext* context, _Xls_Sheet* sheet, int*) {
+  void Construct(XlsReadContext* context, _Xls_Sheet* sheet, int sheet_number, int*) {
     context_ = context;
     sheet_ = sheet;
+    sheet_number_ = sheet_number;
     texts_.SetApp(app());
+    drawing_.SetApp(app());
   }
 
   /// One record of the substream. ERR_CORRUPT for a record too short for its fields.
   void ParseRecord(const BiffRecord& record, int* err);
   _Xls_Sheet* Sheet() const { return sheet_; }
+  /// The sheet's OfficeArt data, in stream order: drawing records and the drawing data of
+  /// object and text-object records.
+  std::span<const uint8_t> Drawing() const { return drawing_.Span(); }
 
  private:
   void AddCell(int row, const XlsCell& cell, int* err);
@@ -45,8 +52,11 @@ class XlsSheetReader final : public _BASE_CLASS {
   _Xls_Sheet* sheet_ = nullptr;
   // The formula whose text result a STRING record brings; -1 without one.
   int pending_row_ = -1, pending_col_ = -1, pending_xf_ = -1;
+  int sheet_number_ = 0;
+  int text_objects_ = 0;
   int last_object_ = -1;                // id of the last OBJ record's object
   HashMap<int, Ref<_X_STRING>> texts_;  // note and text-box texts by object id
+  Array<uint8_t> drawing_;
 };
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #include "sheet/xls/xls_doc.h"
 
 #include "base/limits.h"
+#include "sheet/xls/drawing_reader.h"
 
 namespace zq {
 
@@ -196,7 +197,7 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
     if (!sheet) return;
     sheet_ = sheet.get();
     if (type == SUBSTREAM_WORKSHEET) {
-      sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, err);
+      sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, ++worksheets_, err);
       if (*err) return;
       part_ = Part::kSheet;
       return;
@@ -239,13 +240,23 @@ void _XLS_DOC::ChartStatus(int step, int* err) {
   if (step == ERR_NO_MEMORY) *err = step;
 }
 
-void _XLS_DOC::EndSubstream(int*) {
+void _XLS_DOC::EndSubstream(int* err) {
   chart_.reset();
   // Layout starts once the globals are read, before any sheet exists.
   if (part_ == Part::kGlobals) StartLayout();
+  if (part_ == Part::kSheet) ReadDrawings(err);
   CompleteSheet();
   sheet_reader_.reset();
   part_ = Part::kBetween;
+}
+
+void _XLS_DOC::ReadDrawings(int* err) {
+  if (!sheet_reader_ || sheet_reader_->Drawing().empty() || !sheet_) return;
+  int step = ERR_OK;
+  Owned<_XLS_DRAW_READER> walker = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
+  if (walker) walker->Walk(sheet_reader_->Drawing(), &step);
+  // Damaged drawings lose what was not finished; the sheet stays.
+  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 _X_SHEET_INFO* _XLS_DOC::EntryAt(uint32_t position, bool chart) {

@@ -57,6 +57,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// A BOF between substreams: the next substream's reader.
   void BeginSubstream(const BiffRecord& bof, int* err);
   void EndSubstream(int* err);
+  /// The shapes of the worksheet just read, from the drawing data it collected.
+  void ReadDrawings(int* err);
   /// Chart substreams: a reader from the chart hooks takes their records.
   void BeginChart(const BiffRecord& bof, bool embedded, int* err);
   void ToChart(int* err);
@@ -85,6 +87,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
+  int worksheets_ = 0;  // worksheets met, numbering their text objects
 };
 
 }  // namespace zq

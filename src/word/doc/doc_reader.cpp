@@ -488,7 +488,9 @@ void _W_DOC::RunStep(int step, int* err) {
       if (*err) return;
       BeginBody();
       BeginText(err);
-      return Set_User_Flag(kStepText);
+      if (!*err) ReadShapeTables(err);
+      if (*err) return;
+      return Set_User_Flag(dgg_ ? kStepDrawing : kStepText);
     default:
       (void)empty;
       return Fail(err, ERR_FAILED);
@@ -507,6 +509,16 @@ void _W_DOC::Reading_Header(int* err) {
 
 void _W_DOC::Reading_Body(int* err) {
   *err = ERR_OK;
+  if (UserFlag() == kStepDrawing) {
+    // The shapes are read before the text that anchors them.
+    in_step_ = true;
+    ReadDrawingStep(err);
+    in_step_ = false;
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err) ReadingFail();
+    if (release_pending_) ReleaseStreams();
+    return;
+  }
   if (UserFlag() != kStepText) {
     ReadingFail();
     return Fail(err, ERR_FAILED);
@@ -524,10 +536,13 @@ void _W_DOC::ReleaseStreams() {
     release_pending_ = true;
     return;
   }
-  // Layout needs none of the file's bytes: give them back to the budget.
+  // Layout needs no more of the file than its pictures: give the rest back to the budget.
   release_pending_ = false;
-  main_.Free();
   table_.Free();
+  // Pictures are made when layout reaches them and read their bytes then, unless memory ran
+  // short.
+  if (keep_bytes_ && !IsLowMemory()) return;
+  main_.Free();
   data_.Free();
   data_read_ = true;
 }

@@ -1,7 +1,9 @@
 // `_W_DOC`: the reader of Word 97-2003 documents. It reads the file information block and the
 // tables of the table stream in header steps, then the main text in slices of at most 400
 // characters, filling the Word document model; layout can follow the text as it grows.
-// Footnotes, endnotes, comments, headers and footers are read with the header steps.
+// Footnotes, endnotes, comments, headers, footers and text boxes are read with the header steps;
+// the drawing group is walked in the first body steps, before the text; pictures and shapes are
+// made when layout first meets their characters.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include "base/containers/array.h"
 #include "framework/reader/doc_use_storage.h"
+#include "word/doc/drawing_reader.h"
 #include "word/doc/fib.h"
 #include "word/doc/piece_table.h"
 #include "word/doc/property_sheets.h"
@@ -37,6 +40,7 @@ enum WDocStep : int {
   kStepComments = 14,
   kStepFonts = 15,
   kStepSummary = 16,
+  kStepDrawing = 39,
   kStepText = 40,
 };
 
@@ -63,13 +67,15 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   bool IsReadingRun(const _W_BASE_CHAR* run) const override;
   /// The footnote or endnote referenced at `cp`; its number and format become the current ones.
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
-  /// Pictures and drawn shapes are not read: layout leaves their anchors empty.
-  Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR*, int, int* err) override {
-    return Fail(err, ERR_OK, nullptr);
-  }
-  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR*, int, int* err) override {
-    return Fail(err, ERR_OK, nullptr);
-  }
+  /// The inline picture of special character `cp`: a picture, or a drawing for a WordArt shape;
+  /// none (status 0) when the record holds no picture.
+  Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR* run, int cp, int* err) override;
+  /// The floating shape anchored at `cp`; none when no anchor or shape is there.
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) override;
+  void NoteImageFailure(int status) override;
+  // Shapes ask for their pictures and text.
+  void AddImageLoader(int index, int* err) override;
+  int AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) override;
   int CurrentNoteNumber() const override { return note_number_; }
   int CurrentNoteFormat() const override { return note_format_; }
 
@@ -85,6 +91,11 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   const WStyleChpx& StyleChpx() const { return style_chpx_; }
   /// The "Data" stream's bytes, read on first use; empty when the file has none.
   std::span<const uint8_t> DataBytes(int* err);
+  /// The picture of a picture record (`bytes`, the record after its 4-byte length, `size` bytes
+  /// in all, of which `bytes` holds the first ones); `position` is where `bytes` starts in the
+  /// "Data" stream. None with status 0 when the record holds no picture.
+  Ref<_W_SPEC_DRAW_ITEM> CreatePicItem(std::span<const uint8_t> bytes, int64_t position, int64_t size,
+                                       int* err);
 
   static constexpr int kTextSlice = 400;
 
@@ -106,6 +117,14 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void AssignSections(bool all);
   void RunStep(int step, int* err);
   void ReleaseStreams();
+  void ReadShapeTables(int* err);
+  void ReadDrawingStep(int* err);
+  Ref<_W_PICTURE> CreatePicParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> bytes, int64_t position,
+                                 int* err);
+  Ref<_W_SPEC_DRAW_ITEM> CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
+                                         _W_PICTURE* picture, int* err);
+  /// Places `shape` at width x height and queues its pictures and text.
+  void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err);
 
   _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;
@@ -122,6 +141,13 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   bool align_started_ = false;
   bool in_step_ = false;
   bool release_pending_ = false;
+  // Shapes.
+  Owned<_W_DggInfo> dgg_;
+  WFspaTable fspa_main_, fspa_headers_;
+  WTextBoxTable boxes_main_, boxes_headers_;
+  HashMap<int32_t, int8_t> blips_queued_;
+  bool keep_bytes_ = false;
+  bool laying_out_box_ = false;  // pictures are made as layout meets them, after reading
 };
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
 #include "word/draw/drawers.h"
+#include "word/draw/object_drawer.h"
 
 namespace zq {
 namespace {
@@ -196,6 +197,20 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
         const _W_Para_Drawer::Place place{page_->left + table->XPos(side), page_->top + table->y,
                                           table->width};
         return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
+      }
+      if (object->Type() == kObjDraw) {
+        // A shape at its place on the page.
+        Owned<_DRAW_Hcy> node =
+            WObjectDrawNode(app(), viewer_, dc, object, page_->left + object->x, page_->top + object->y, err);
+        if (*err) {
+          // A shape that cannot be drawn is left out; the page goes on.
+          if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+          if (*err) return nullptr;
+          continue;
+        }
+        if (!node) continue;
+        node->SetParent(this);
+        return node.release();
       }
       if (object->Type() != kObjKeepPara) continue;
       // Framed paragraphs: the frame's text at its place on the page side being drawn.

@@ -7,6 +7,7 @@
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
+#include "word/draw/object_drawer.h"
 #include "word/lines/field_items.h"
 
 namespace zq {
@@ -354,8 +355,29 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       }
       break;
     }
+    case kItemDraw: {
+      // An inline picture or shape stands on the baseline, raised with its character.
+      const _W_LInfo_Draw* draw = static_cast<const _W_LInfo_Draw*>(item);
+      _W_SPEC_DRAW_ITEM* object = draw->object.get();
+      if (!object) break;
+      const int offset = static_cast<int>(draw->centre_offset);
+      int x = 0, y = 0;
+      if (kind_ == kTextHorizontal) {
+        x = along + offset;
+        y = cross_ + line.ascent - draw->raise - object->height;
+      } else {
+        x = cross_ - line.ascent + draw->raise;
+        y = along + offset;
+      }
+      int steps = 0;
+      Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
+      if (!*err) WRunDrawNode(std::move(node), dc, &steps, err);
+      // A picture that cannot be drawn leaves its place empty; the text goes on.
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      break;
+    }
     default:
-      // Inline objects, fields and layout groups are drawn by the steps that know them.
+      // Fields and layout groups are drawn by the steps that know them.
       break;
   }
 }

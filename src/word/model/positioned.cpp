@@ -1,5 +1,6 @@
 #include "word/model/positioned.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -53,8 +54,13 @@ int _W_PICTURE_STYLE::Compare(_HASH_ITEM* other) {
   return std::memcmp(static_cast<const WPictureFields*>(this), &o, sizeof(WPictureFields)) == 0 ? 0 : -1;
 }
 
-int _W_PICTURE_STYLE::Width() const { return static_cast<int>(int64_t{dxaGoal} * mx / 1000 * 600 / 1440); }
-int _W_PICTURE_STYLE::Height() const { return static_cast<int>(int64_t{dyaGoal} * my / 1000 * 600 / 1440); }
+// The shown size: the natural size less the crops, scaled.
+int _W_PICTURE_STYLE::Width() const {
+  return static_cast<int>((int64_t{dxaGoal} - dxaCropLeft - dxaCropRight) * mx / 1000 * 600 / 1440);
+}
+int _W_PICTURE_STYLE::Height() const {
+  return static_cast<int>((int64_t{dyaGoal} - dyaCropTop - dyaCropBottom) * my / 1000 * 600 / 1440);
+}
 
 Ref<_W_KEEP_PARA> _W_KEEP_PARA::New(void* app, _W_BASE_PARA* para, int x, int y, int width, int height,
                                     int xcode, int ycode, int* err) {
@@ -131,6 +137,94 @@ int _W_TABLE::EndPos() const { return last_ && last_->height > 0 ? last_->height
 int _W_TABLE::XPos(int side) const {
   const bool alt = xcode == kPosInsideX || xcode == kPosOutsideX;
   return alt && alt_x[side ? 1 : 0] != -1 ? alt_x[side ? 1 : 0] : x;
+}
+
+}  // namespace zq
+
+namespace zq {
+
+Ref<_W_PICTURE> _W_PICTURE::New(void* app, _W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id,
+                                int* err) {
+  return Make<_W_PICTURE>(app, err, style, image, image_id);
+}
+
+void _W_PICTURE::Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id, int* err) {
+  *err = ERR_OK;
+  style_ = Ref<_W_PICTURE_STYLE>(style);
+  image_ = Ref<_IMG_PARSE_ITEM>(image);
+  image_id_ = image_id;
+  if (style) {
+    width = std::max(style->Width(), 0);
+    height = std::max(style->Height(), 0);
+  }
+}
+
+void _W_PICTURE::destruct() {
+  style_.reset();
+  image_.reset();
+  _W_SPEC_DRAW_ITEM::destruct();
+}
+
+void _W_SHAPE_OBJECT::destruct() {
+  shape_.reset();
+  _W_SPEC_DRAW_ITEM::destruct();
+}
+
+void _W_SHAPE_OBJECT::SetShape(_DRAW_BASE* shape) { shape_ = Ref<_DRAW_BASE>(shape); }
+
+Ref<_W_DRAW> _W_DRAW::New(void* app, _DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
+  return Make<_W_DRAW>(app, err, shape, fspa);
+}
+
+void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
+  *err = ERR_OK;
+  SetShape(shape);
+  fspa_ = Ref<_W_FSPA>(fspa);
+  if (!fspa) return;
+  auto units = [](int64_t twips) {
+    return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
+  };
+  width = std::max(units(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
+  height = std::max(units(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
+  anchor.set = 1;
+  anchor.h_rel = fspa->bx <= 2 ? fspa->bx : 0;
+  anchor.v_rel = fspa->by <= 2 ? fspa->by : 0;
+  anchor.off_x = units(fspa->xaLeft);
+  anchor.off_y = units(fspa->yaTop);
+  x = anchor.off_x;
+  y = anchor.off_y;
+}
+
+void _W_DRAW::destruct() {
+  fspa_.reset();
+  _W_SHAPE_OBJECT::destruct();
+}
+
+bool _W_DRAW::BehindText() const { return fspa_ && fspa_->wr == kWrapNone && fspa_->fBelowText; }
+bool _W_DRAW::WrapObject() const { return fspa_ && fspa_->wr != kWrapNone; }
+bool _W_DRAW::IsOverlap() const { return !fspa_ || fspa_->fAllowOverlap; }
+int _W_DRAW::WrapFlag() const { return fspa_ && fspa_->wr == kWrapTopBottomKind ? 1 : 0; }
+
+Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style,
+                                      _W_PICTURE* picture, int* err) {
+  return Make<_W_EMBED_DRAW>(app, err, shape, style, picture);
+}
+
+void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err) {
+  *err = ERR_OK;
+  SetShape(shape);
+  style_ = Ref<_W_PICTURE_STYLE>(style);
+  picture_ = Ref<_W_PICTURE>(picture);
+  if (style) {
+    width = std::max(style->Width(), 0);
+    height = std::max(style->Height(), 0);
+  }
+}
+
+void _W_EMBED_DRAW::destruct() {
+  style_.reset();
+  picture_.reset();
+  _W_SHAPE_OBJECT::destruct();
 }
 
 }  // namespace zq

@@ -7,7 +7,10 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "drawing/model/draw_object.h"
 #include "framework/viewer/styles.h"
+#include "graphics/image/image_loader.h"
+#include "word/model/anchors_notes.h"
 
 namespace zq {
 
@@ -168,5 +171,89 @@ class _W_TABLE final : public _W_SPEC_DRAW_ITEM {
 
 /// Position codes of the inside and outside of facing pages.
 constexpr int kPosInsideX = -16, kPosOutsideX = -12, kPosInsideY = -20, kPosOutsideY = -16;
+
+}  // namespace zq
+
+namespace zq {
+
+/// An inline picture: its picture header and the decoding job of its picture.
+class _W_PICTURE final : public _W_SPEC_DRAW_ITEM {
+ public:
+  static Ref<_W_PICTURE> New(void* app, _W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id,
+                             int* err);
+  void Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id, int* err);
+  void destruct() override;
+  int Type() const override { return kObjPicture; }
+
+  _W_PICTURE_STYLE* Style() const { return style_.get(); }
+  /// The job that decodes the picture; its draw item is there once it has run.
+  _IMG_PARSE_ITEM* Image() const { return image_.get(); }
+  int ImageId() const { return image_id_; }
+
+ private:
+  Ref<_W_PICTURE_STYLE> style_;
+  Ref<_IMG_PARSE_ITEM> image_;
+  int image_id_ = 0;
+};
+
+/// A shape of the drawing layer placed in the text: floating by its anchor record (`_W_DRAW`), or
+/// inline in a line in place of a picture (`_W_EMBED_DRAW`, WordArt).
+class _W_SHAPE_OBJECT : public _W_SPEC_DRAW_ITEM {
+ public:
+  void destruct() override;
+  _DRAW_BASE* Shape() const { return shape_.get(); }
+
+ protected:
+  void SetShape(_DRAW_BASE* shape);
+
+ private:
+  Ref<_DRAW_BASE> shape_;
+};
+
+/// Wrap kinds of anchor records.
+enum WWrapKind : int {
+  kWrapAround = 0,
+  kWrapTopBottomKind = 1,
+  kWrapSquare = 2,
+  kWrapNone = 3,
+  kWrapTight = 4,
+  kWrapThrough = 5
+};
+
+class _W_DRAW final : public _W_SHAPE_OBJECT {
+ public:
+  /// The shape placed by `fspa`, sized from it (document units).
+  static Ref<_W_DRAW> New(void* app, _DRAW_BASE* shape, _W_FSPA* fspa, int* err);
+  void Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err);
+  void destruct() override;
+  int Type() const override { return kObjDraw; }
+  bool PosAbsolute() const override { return true; }
+  bool BehindText() const override;
+  bool WrapObject() const override;
+  bool IsOverlap() const override;
+  int WrapFlag() const override;
+  int ZOrder() const override { return z_order; }
+  _W_FSPA* Fspa() const { return fspa_.get(); }
+
+  int32_t z_order = 0;
+
+ private:
+  Ref<_W_FSPA> fspa_;
+};
+
+class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
+ public:
+  /// An inline shape drawn at the size of `style`'s picture; `picture` stays as its fallback.
+  static Ref<_W_EMBED_DRAW> New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture,
+                                int* err);
+  void Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err);
+  void destruct() override;
+  int Type() const override { return kObjEmbedDraw; }
+  _W_PICTURE* Picture() const { return picture_.get(); }
+
+ private:
+  Ref<_W_PICTURE_STYLE> style_;
+  Ref<_W_PICTURE> picture_;
+};
 
 }  // namespace zq

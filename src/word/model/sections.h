@@ -9,6 +9,7 @@
 #include "base/strings/string.h"
 #include "framework/viewer/styles.h"
 #include "word/model/paragraphs.h"
+#include "word/model/positioned.h"
 
 namespace zq {
 
@@ -128,6 +129,8 @@ class _W_SEC_HdFooter final : public _BASE_CLASS {
   int StartCp() const { return start_; }
   int EndCp() const { return end_; }
   int32_t layout[5] = {-1, -1, -1, -1, -1};  // owned by header and footer layout
+  /// The floating objects its layout met; every page that shows the set shows them.
+  Ref<_W_SPEC_DRAW_ARRAY> objects;
 
  private:
   Ref<_W_BASE_PARA> first_;

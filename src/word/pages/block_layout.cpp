@@ -166,4 +166,12 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
 }
 
+void WBlockLayout::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!objects_ || !object) return;
+  for (int i = 0; i < objects_->Count(); ++i)
+    if (objects_->At(i) == object) return;
+  objects_->Add(object, err);
+}
+
 }  // namespace zq

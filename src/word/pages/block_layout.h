@@ -42,6 +42,9 @@ class WBlockLayout final : public WLineFrame {
     *err = ERR_OK;
   }
   void DoBreakChar(int, int* err) override { *err = ERR_OK; }
+  /// Floating objects met go to `objects` (headers and footers); without it they are dropped.
+  void SetObjects(_W_SPEC_DRAW_ARRAY* objects) { objects_ = objects; }
+  void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
 
  private:
   static int Twips(int v) { return static_cast<int>(int64_t{v} * 600 / 1440); }
@@ -52,6 +55,7 @@ class WBlockLayout final : public WLineFrame {
   int width_;
   int depth_;
   int used_ = 0;
+  _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
 };
 
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.

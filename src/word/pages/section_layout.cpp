@@ -288,6 +288,16 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   page_->AddDrawing(frame.get(), err);
 }
 
+void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!page_ || !object) return;
+  // A column laid out again meets its objects again.
+  _W_SPEC_DRAW_ARRAY* drawings = page_->Drawings();
+  for (int i = 0; drawings && i < drawings->Count(); ++i)
+    if (drawings->At(i) == object) return;
+  page_->AddDrawing(object, err);
+}
+
 // ---- Pages and columns ---------------------------------------------------------------------
 
 void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
@@ -388,6 +398,9 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
+    if (*err) return 0;
+    block.SetObjects(set->objects.get());
     aux->BeginStory();
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
@@ -405,6 +418,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
   column->height = column->usedHeight = height;
   column->y = footer ? page_height_ - Twips(sec_style_->dyaHdrBottom) - height : Twips(sec_style_->dyaHdrTop);
   page_->HeaderFooterColumns().Add(column.get(), err);
+  if (!*err && set->objects) page_->HeaderFooterDrawings()->Add(*set->objects, err);
   return *err ? 0 : height;
 }
 

@@ -54,6 +54,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  /// A floating shape or picture goes on the page being filled, once.
+  void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
   void BackupNumber(WListCounters* counters, int* err) override;

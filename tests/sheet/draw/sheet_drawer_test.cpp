@@ -6,9 +6,11 @@
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/freetype_lib.h"
 #include "graphics/image/image.h"
 #include "graphics/image/image_registry.h"
 #include "sheet/draw/sheet_drawer.h"
+#include "sheet/layout/cell_merger.h"
 #include "sheet/viewer/xls_viewer.h"
 
 namespace zq {
@@ -367,6 +369,35 @@ void DrawThroughViewer(SheetCanvas& c, double zoom) {
   job->DoEnd();
 }
 
+TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
+  for (int headings : {0, 1}) {
+    SheetCanvas c;
+    c.sheet->print_headings = static_cast<uint8_t>(headings);
+    c.sheet->print_grid = 0;
+    WindowInfo window;
+    window.show_grid = 1;  // on screen only
+    c.sheet->SetWindowInfo(window);
+    c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = 1, page->last_row = 1;
+    page->x_origin = page->y_origin = 100;
+    page->scale = 5000;  // the page's cells at half size
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100);
+    // Headings take 4 digits (192 units) and one row (108) at full size.
+    const int x = 100 + (headings ? 96 : 0), y = 100 + (headings ? 54 : 0);
+    EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
+    EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
+    EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
+    EXPECT_EQ(c.At(x - 5, y - 5), headings ? _XLS_DRAW_Hcy::kHeadingFill : kWhite) << headings;
+    int grid = 0;  // along the edge between A2 and B2
+    for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
+      for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;
+    EXPECT_EQ(grid, 0) << "the window's gridlines are not printed";
+  }
+}
+
 TEST(SheetDrawer, SheetViewShowsHeadingsAndDropsGridlinesWhenZoomedOut) {
   for (double zoom : {100.0, 35.0}) {
     SheetCanvas c;
@@ -392,6 +423,107 @@ TEST(SheetDrawer, SheetViewShowsHeadingsAndDropsGridlinesWhenZoomedOut) {
       EXPECT_EQ(grid, 0);
     }
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// A canvas whose device draws glyphs with a font of its own.
+struct TextCanvas : SheetCanvas {
+  TextCanvas() {
+    font = _FreetypeLib::NewFontLib(nullptr, &err);
+    font->SetFontPath(kFont, &err);
+    font->OpenFont(&err);
+    dc->SetFontLib(font.get());
+    viewer->SetFontPath(kFont, &err);  // layout measures with the viewer's fonts
+    Ref<_X_FONT> face = _X_FONT::New(nullptr, &err);
+    face->id = 0;
+    face->height = 200;
+    const std::u16string name = u"DejaVu Sans";
+    face->SetFontName({reinterpret_cast<const uint16_t*>(name.data()), name.size()}, &err);
+    book->AddFont(std::move(face), &err);
+    Ref<_X_XF_STYLE> xf = _X_XF_STYLE::New(nullptr, &err);
+    xf->id = 0;
+    xf->font_index = 0;
+    xf->v_align = XF_V_BOTTOM;
+    book->AddXF(std::move(xf), &err);
+    EXPECT_EQ(err, 0);
+  }
+  void Text(int row, int col, const std::u16string& text) {
+    Ref<_X_STRING> s =
+        _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(text.data()), text.size()}, &err);
+    sheet->AddCell(row, XlsCell::Text(col, 0, book->AddString(s, &err)), &err);
+  }
+  int Ink(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += At(x, y) != kWhite;
+    return n;
+  }
+  Owned<_FreetypeLib> font;
+};
+
+TEST(SheetDrawerText, OverflowingTextShowsOnEveryPageItCrosses) {
+  for (int first_col : {0, 1}) {
+    TextCanvas c;
+    c.Text(0, 0, u"A text much wider than one column of the sheet");
+    Owned<_XLS_CELL_Merger> merger = _XLS_CELL_Merger::New(nullptr, c.viewer.get(), &c.err);
+    merger->Do_Merge(c.sheet, 0, 0, &c.err);
+    ASSERT_EQ(c.err, 0);
+    ASSERT_NE(c.sheet->FindExtra(0, 0), nullptr);
+    ASSERT_EQ(c.sheet->FindExtra(0, 0)->merge.kind, MergeInfo::kWrapOwner);
+    c.area.first_col = first_col;
+    c.Draw();
+    // The page's first column holds text either way: A1's own, or its spill into B1.
+    EXPECT_GT(c.Ink(5, 5, kCol - 5, kRow - 5), 0) << first_col;
+    EXPECT_GT(c.Ink(kCol + 5, 5, 2 * kCol - 5, kRow - 5), 0) << first_col;
+    EXPECT_EQ(c.Ink(5, kRow + 5, 3 * kCol - 5, 3 * kRow - 5), 0) << first_col;
+  }
+}
+
+TEST(SheetDrawerText, HeadingsCarryColumnNamesAndRowNumbers) {
+  TextCanvas c;
+  int err = 0;
+  c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, c.sheet, &err), &err);
+  DrawThroughViewer(c, 100);
+  const WorkbookSettings& settings = c.book->Settings();
+  const int hx = settings.header_col_width, hy = settings.header_row_height;
+  // Ink other than the box's outline inside the box of column A and of row 1.
+  auto letters = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        n += c.At(x, y) != _XLS_DRAW_Hcy::kHeadingFill && c.At(x, y) != _XLS_DRAW_Hcy::kHeadingLine;
+    return n;
+  };
+  EXPECT_GT(letters(hx + 5, 5, hx + kCol - 5, hy - 5), 0);
+  EXPECT_GT(letters(5, hy + 5, hx - 5, hy + kRow - 5), 0);
+}
+
+TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
+  TextCanvas c;
+  c.area.page_view = true;
+  c.area.page_number = 3;
+  const int header[4] = {10, 5, 1000, 150}, footer[4] = {10, 200, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  std::copy(footer, footer + 4, c.area.footer_band);
+  c.area.last_row = -1;  // no cells: only the bands
+  const std::u16string head = u"&LPage &P of &N", foot = u"&CSheet &A";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.sheet->SetFooter(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(foot.data()), foot.size()}, &c.err));
+  c.Draw();
+  // The header stands at the top left of its band, the footer centred at the bottom of its.
+  EXPECT_GT(c.Ink(10, 5, 400, 60), 0);
+  EXPECT_EQ(c.Ink(700, 5, 1009, 150), 0);
+  EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
+  EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
 }
 
 }  // namespace

@@ -50,14 +50,6 @@ inline int ReadAll(_XLS_DOC* doc, int limit = 10000000) {
   return first;
 }
 
-inline bool SameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  }
-  return true;
-}
-
 /// Opens a compound file's bytes (which must outlive the result) on its workbook stream, as
 /// the storage filter does.
 inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes) {
@@ -71,8 +63,8 @@ inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes) {
   while (more && !err && !o.doc) {
     Ref<_StgPrty> entry = finder->EnumNext(&more, &err);
     if (err || !entry) break;
-    if (SameName(entry->GetName(), _XLS_DOC::c_Excel_Workbook) ||
-        SameName(entry->GetName(), _XLS_DOC::c_Excel_Book))
+    if (SameStorageName(entry->GetName(), _XLS_DOC::c_Excel_Workbook) ||
+        SameStorageName(entry->GetName(), _XLS_DOC::c_Excel_Book))
       o.doc = _XLS_DOC::New(nullptr, root.get(), *entry, &err);
   }
   o.open_status = err;

@@ -2,6 +2,7 @@
 // the shared-string table across CONTINUE records, sheet entries, refusals and damage.
 #include <gtest/gtest.h>
 
+#include "sheet/draw/drawing_items.h"
 #include "support/biff_builder.h"
 #include "support/compound_file_builder.h"
 #include "xls_fixture.h"
@@ -351,6 +352,12 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
     ASSERT_TRUE(note->author);
     EXPECT_EQ(note->author->Length(), 3);
+    // The text object is kept under the first sheet's number and its place in the sheet.
+    const _X_TxO* txo = o.book()->FindTxO(1 << 16);
+    ASSERT_TRUE(txo);
+    ASSERT_TRUE(txo->text);
+    EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
+    EXPECT_EQ(txo->h_align, 1);
   }
 }
 
@@ -737,6 +744,59 @@ TEST(XlsReader, Biff5PrintAreas) {
   EXPECT_EQ(r.last_col, 5);
   ASSERT_EQ(o.book()->NameCount(), 2);
   EXPECT_FALSE(o.book()->NameAt(1)->formula);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+/// An OfficeArt record: version and instance, type, then the body.
+BiffBody Art(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+// A rectangle anchored to cells joins the sheet's drawing objects at its anchor cell.
+TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody rect;
+  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  rect.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, rect).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  const BiffBody drawing = Art(0x000F, 0xF002, dg);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  b.Record(s, 0x00EC, drawing);
+  b.Record(s, 0x005D,
+           BiffBody().U16(0x15).U16(0x12).U16(2).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+  ASSERT_TRUE(all);
+  _XLS_SHEET_DRAWINGS* drawings = all->Find(o.sheet(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 1);
+  EXPECT_EQ(drawings->At(0)->row, 3);
+  EXPECT_EQ(drawings->At(0)->col, 2);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
 }  // namespace

@@ -708,3 +708,133 @@ TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
 
 }  // namespace
 }  // namespace zq
+
+#include "drawing/model/draw_object.h"
+#include "graphics/image/decoder.h"
+#include "support/officeart_builder.h"
+#include "word/doc/drawing_reader.h"
+
+namespace zq {
+namespace {
+
+using testing_support::OfficeArtBuilder;
+
+/// A rectangle of the drawing layer filled with `colour` (0x00BBGGRR), placed at w x h.
+Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) {
+  OfficeArtBuilder art;
+  art.Begin(0xF004)
+      .Shape(1, id, 0xA00)
+      .Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  art.End();
+  int err = 0;
+  Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(nullptr, &err);
+  walker->ParsingBefore(&err);
+  walker->AddRefViewer(viewer);
+  int pos = 0;
+  do {
+    pos = walker->Parsing(art.Bytes(), pos, &err);
+  } while (err == ERR_CONTINUE && pos >= 0);
+  walker->ReleaseViewer();
+  EXPECT_EQ(err, 0);
+  Ref<_DRAW_BASE> shape = walker->TakeShape();
+  EXPECT_TRUE(shape);
+  if (shape) shape->MapRectBound(viewer, nullptr, 0, 0, w, h, &err, 0);
+  EXPECT_EQ(err, 0);
+  return shape;
+}
+
+/// A floating drawing of `shape` at (x, y) on the page, `w` x `h` units.
+Ref<_W_DRAW> Floating(_DRAW_BASE* shape, int x, int y, int w, int h, bool behind) {
+  int err = 0;
+  Ref<_W_FSPA> fspa = _W_FSPA::New(nullptr, &err);
+  fspa->xaRight = w * 1440 / 600;
+  fspa->yaBottom = h * 1440 / 600;
+  fspa->wr = kWrapNone;
+  fspa->fBelowText = behind ? 1 : 0;
+  Ref<_W_DRAW> drawing = _W_DRAW::New(nullptr, shape, fspa.get(), &err);
+  drawing->x = x;
+  drawing->y = y;
+  return drawing;
+}
+
+TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
+  int err = 0;
+  _W_TEXT_PARA* shaded = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  _W_PAGE* page = AddPage();
+  Column(page, 1, shaded, 0, shaded, -1, 40, 40, 300, 300);
+  Ref<_DRAW_BASE> front = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 60);
+  Ref<_DRAW_BASE> behind = Rectangle(viewer.get(), 1026, 0x00FF00, 100, 200);
+  Ref<_W_DRAW> over = Floating(front.get(), 100, 60, 100, 60, false);
+  Ref<_W_DRAW> under = Floating(behind.get(), 250, 60, 100, 200, true);
+  page->AddDrawing(over.get(), &err);
+  page->AddDrawing(under.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(160, 100), 0x0000FF) << "in front of the shaded text";
+  EXPECT_EQ(canvas.At(120, 140), kGrey) << "the column around it";
+  EXPECT_EQ(canvas.At(300, 100), kGrey) << "behind the text: the shading covers it";
+  EXPECT_EQ(canvas.At(300, 230), 0x00FF00) << "below the text it shows";
+  EXPECT_FALSE(canvas.Ink(160, 280));
+}
+
+/// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
+Ref<_IMG_PARSE_ITEM> SolidPicture(_VIEWER* viewer, int id, uint8_t b, uint8_t g, uint8_t r, bool decode) {
+  std::vector<uint8_t> bmp(14 + 40 + 16, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put32(2, static_cast<uint32_t>(bmp.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  bmp[26] = 1;
+  bmp[28] = 24;
+  for (int row = 0; row < 2; ++row)
+    for (int px = 0; px < 2; ++px) {
+      const size_t at = 54 + row * 8 + px * 3;
+      bmp[at] = b, bmp[at + 1] = g, bmp[at + 2] = r;
+    }
+  int err = 0;
+  Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, viewer->Images(), id, IMAGE_FILE_BMP, bmp, &err);
+  EXPECT_EQ(err, 0);
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(nullptr, job.get(), &err);
+  for (int guard = 0; decode && guard < 100 && !item->Finished(); ++guard) item->DoProgress(&err);
+  EXPECT_EQ(err, 0);
+  return item;
+}
+
+TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
+  int err = 0;
+  for (bool decoded : {true, false}) {
+    SCOPED_TRACE(decoded ? "decoded" : "still decoding");
+    Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
+    props->dxaGoal = 240;  // 100 x 50 units
+    props->dyaGoal = 120;
+    props->mx = props->my = 1000;
+    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), decoded ? 7 : 8, 0xFF, 0, 0, decoded);
+    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), decoded ? 7 : 8, &err);
+    ASSERT_EQ(picture->width, 100);
+    ASSERT_EQ(picture->height, 50);
+    // One line of 80 with its baseline at 60, holding the picture 20 units in.
+    _W_TEXT_PARA* para = Para({80});
+    _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+    ASSERT_TRUE(line);
+    _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "x", cp++);
+    Owned<_W_LInfo_Draw> item = _W_LInfo_Draw::New(nullptr, run, 0, picture.get(), 20, &err);
+    item->width = 100;
+    line->ascent = 60;
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+    _W_PAGE* page = AddPage();
+    Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // Origin (50, 50): the picture spans x 70-170 and y 60-110.
+    EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
+    EXPECT_FALSE(canvas.Ink(120, 115)) << "nothing below the baseline";
+    EXPECT_FALSE(canvas.Ink(65, 85));
+    EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -171,7 +171,9 @@ TEST(LineBuilderFloating, ShapePositionsFromTheirAnchors) {
       {"right of the column", 2, 3, -1, 0, 0, 3, -1, 0, 1000 + 3100 - 400, 1200 + 4200 - 200, -1},
       {"outside the page", 0, 0, -1, 0, 1, 5, -1, 0, 1000, 6600 - 200, 208},
       {"centred in the text area from the paragraph", 0, 2, -1, 0, 2, 2, -1, 0, 1000 + 1350, 1200 + 2000, -1},
-      {"below the paragraph's top", 12, 0, -1, 70, 2, 0, -1, 30, 1070, 1200 + 30, -1},
+      // The paragraph's top (0 here: none began) already holds the column's place, which is
+      // not added again.
+      {"below the paragraph's top", 12, 0, -1, 70, 2, 0, -1, 30, 1070, 30, -1},
   };
   for (const Case& c : cases) {
     int e = ERR_OK;

@@ -1,0 +1,475 @@
+#include "present/text/txbox_draw.h"
+
+#include <algorithm>
+
+#include "base/numbers/saturate.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "graphics/font/char_width.h"
+#include "graphics/font/font_lib.h"
+
+namespace zq {
+
+namespace {
+
+constexpr uint32_t kLinkColour = 0x06000000u;  // scheme entry 6, the hyperlink colour
+
+int Add(int a, int64_t b) { return ClampToInt(int64_t{a} + b); }
+
+}  // namespace
+
+// ---- What both directions share -----------------------------------------------------------
+
+void _P_Drawer::Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style, int* err) {
+  host_ = host;
+  viewer_ = host ? host->Viewer() : nullptr;
+  box_ = box;
+  text_style_ = style;
+  units_.SetApp(app());
+  if (!viewer_ || !box_ || !box_->TextProp()) return Fail(err, ERR_BAD_ARGUMENT);
+  runs_ = box_->TextProp();
+  work_ = box_->IsOpenXml() ? Ref<_PPT_CHAR_STYLE>(_PPT_CHAR_STYLE_7::New(app(), err))
+                            : _PPT_CHAR_STYLE::New(app(), err);
+}
+
+_DRAW_Hcy* _P_Drawer::DoDraw(_DC* dc, int*, int* err) {
+  Draw(dc, err);
+  _DRAW_Hcy* parent = Parent();
+  Release();
+  return parent;
+}
+
+void _P_Drawer::ForEachPara(_DC* dc, int* err) {
+  font_ = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font_) return Fail(err, ERR_FONT_ENGINE);
+  const PptFindBlock* found = host_->FindBlock();
+  has_found_ = found && found->box == box_ && found->end > found->first;
+  if (has_found_) found_ = *found;
+  for (int p = 0; p < runs_->ParaCount() && !*err; ++p) {
+    _PPT_ParaItem* para = runs_->Para(p);
+    auto* lines = static_cast<_PPT_ParaLines*>(para->lines.get());
+    if (!lines) continue;
+    level_ = box_->StyleLevelItem(para->level);
+    for (int l = 0; l < lines->Count() && !*err; ++l) {
+      DrawLine(dc, lines->Line(l), err);
+      dc->SkipLine();
+    }
+  }
+}
+
+bool _P_Drawer::FoundExtent(const _PPT_LInfo* line, int* from, int* to) const {
+  if (!has_found_) return false;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int i = 0; i < line->Count(); ++i) {
+    const _PPT_L_Item* item = line->Item(i);
+    if (item->Type() != PPT_ITEM_STRING) continue;
+    const auto* s = static_cast<const _PPT_LInfo_Str*>(item);
+    const int a = std::max(s->first, found_.first);
+    const int b = std::min(s->end, found_.end);
+    if (a >= b) continue;
+    int64_t x = s->x;
+    for (int c = s->first; c < a; ++c) x += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
+    int64_t e = x;
+    for (int c = a; c < b; ++c) e += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
+    lo = std::min(lo, x);
+    hi = std::max(hi, e);
+  }
+  if (lo > hi) return false;
+  *from = ClampToInt(lo);
+  *to = ClampToInt(hi);
+  return true;
+}
+
+_PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
+  _PPT_CHAR_STYLE* master = level_ ? level_->chars.get() : nullptr;
+  work_->Close();
+  if (master) work_->CopyFrom(master, -1);
+  // Text is drawn in order, so the search for the run goes on from the last one found.
+  if (run_cursor_ >= runs_->CharCount() || runs_->Char(run_cursor_)->first > i) run_cursor_ = 0;
+  for (int r = run_cursor_; r < runs_->CharCount(); ++r) {
+    _PPT_CharItem* run = runs_->Char(r);
+    run_cursor_ = r;
+    if (run->first > i) {
+      *stop = std::min(*stop, run->first);  // a gap between runs: the level's style
+      break;
+    }
+    if (i >= run->end) continue;
+    *stop = std::min(*stop, run->end);
+    run->Update_MasterStyle(work_.get(), master, err);
+    if (*err) return nullptr;
+    _PPT_CHAR_STYLE* style = run->Update_Style(work_.get(), 0, err);
+    if (*err) return nullptr;
+    if (style != work_.get()) work_->CopyFrom(style, -1);
+    break;
+  }
+  return work_.get();
+}
+
+int _P_Drawer::LinkedUntil(int first, int end, _MS_Hyperlink** link) {
+  *link = nullptr;
+  // Ranges that end at or before `first`, and empty or reversed ones, are passed over.
+  if (first < link_first_) link_cursor_ = 0;
+  link_first_ = first;
+  auto passed = [first](const PptTxInteract* r) { return r->end <= first || r->end <= r->first; };
+  while (link_cursor_ < box_->InteractCount() && passed(box_->Interact(link_cursor_))) ++link_cursor_;
+  for (int k = link_cursor_; k < box_->InteractCount(); ++k) {
+    const PptTxInteract* range = box_->Interact(k);
+    if (passed(range)) continue;
+    if (range->first >= end) break;
+    if (range->first > first) return range->first;
+    *link = range->hyperlink;
+    return std::min(end, range->end);
+  }
+  return end;
+}
+
+_P_Drawer::Stretch _P_Drawer::NextStretch(int first, int end, int extra, int* err) {
+  Stretch s;
+  s.end = end;
+  s.style = RunStyle(first, &s.end, err);
+  if (*err) return s;
+  if (box_->whole_box_link && box_->InteractCount() == 0) {
+    s.linked = true;
+  } else if (box_->InteractCount() > 0) {
+    s.end = LinkedUntil(first, s.end, &s.link);
+    s.linked = s.link != nullptr;
+  }
+  s.end = std::clamp(s.end, first + 1, std::max(end, first + 1));
+  if (s.linked) {
+    s.style->colour = kLinkColour;
+    s.style->Set_Hyperlink(s.link);
+  }
+  s.length = int64_t{extra} * (s.end - first);
+  for (int k = first; k < s.end; ++k) s.length += k < box_->widths.Size() ? box_->widths[k] : 0;
+  return s;
+}
+
+const uint16_t* _P_Drawer::Units(const _STRING* text, int first, int count, int* err) {
+  units_.Resize(std::max(count, 1), err);
+  if (*err) return nullptr;
+  for (int k = 0; k < count; ++k) units_[k] = static_cast<uint16_t>(text->GetAt(first + k));
+  return units_.Data();
+}
+
+Ref<_STRING> _P_Drawer::FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* err) {
+  const int page = field->deferred ? host_->PageNumber(dc) : -1;
+  if (page < 0) return field->text;
+  // The shared item keeps its placeholder: the digits live in this drawing's own string.
+  uint16_t digits[12];
+  char reversed[12];
+  int n = 0;
+  unsigned v = static_cast<unsigned>(page);
+  do {
+    reversed[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && n < 11);
+  for (int k = 0; k < n; ++k) digits[k] = static_cast<uint16_t>(reversed[n - 1 - k]);
+  return _STRING::New(app(), digits, n, err);
+}
+
+// ---- Horizontal ---------------------------------------------------------------------------
+
+void _PPT_Txbx_Draw_Horz::Draw(_DC* dc, int* err) {
+  *err = ERR_OK;
+  if (!dc || !box_->String()) return;
+  // A line wider than the area is drawn whole: the visible band widens, centred on the area.
+  visible_left_ = left_;
+  visible_width_ = width_;
+  if (box_->text_width > width_) {
+    visible_left_ = ClampToInt(int64_t{left_} - (int64_t{box_->text_width} - width_) / 2);
+    visible_width_ = box_->text_width;
+  }
+  line_top_ = top_;
+  ForEachPara(dc, err);
+}
+
+void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
+  const int h = std::max(line->height, 1);
+  if (dc->TestClip(visible_left_, line_top_, visible_width_, h)) {
+    for (int i = 0; i < line->Count() && !*err; ++i) {
+      const _PPT_L_Item* item = line->Item(i);
+      if (dc->TestClip(Add(left_, item->x), line_top_, Add(item->width, h), h)) DrawItem(dc, line, item, err);
+    }
+    int from = 0, to = 0;
+    if (!*err && FoundExtent(line, &from, &to))
+      viewer_->Draw_FindBlock(dc, Add(left_, from), line_top_, Add(left_, to), Add(line_top_, h), err);
+  }
+  line_top_ = Add(line_top_, std::max(line->height, 0));
+}
+
+void _PPT_Txbx_Draw_Horz::DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err) {
+  if (!item->visible) return;
+  const int x = Add(left_, item->x);
+  switch (item->Type()) {
+    case PPT_ITEM_STRING:
+      return DrawText(dc, line, static_cast<const _PPT_LInfo_Str*>(item), err);
+    case PPT_ITEM_BULLET: {
+      const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
+      work_->CopyFrom(bullet->style.get(), -1);
+      work_->symbol_first = 1;
+      return DrawString(dc, line, x, bullet->text.get(), work_.get(), err);
+    }
+    case PPT_ITEM_BULLET_PICTURE: {
+      const auto* pic = static_cast<const _PPT_LInfo_BulletPic*>(item);
+      const int y = Add(line_top_, int64_t{line->baseline} - pic->picture_height);
+      if (!host_->DrawBulletPicture(dc, pic->picture, x, y, pic->picture_width, pic->picture_height, err) &&
+          !*err)
+        dc->AddImageUndrawID(pic->picture, err);
+      return;
+    }
+    case PPT_ITEM_FIELD: {
+      const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
+      Ref<_STRING> text = FieldText(dc, field, err);
+      if (*err) return;
+      work_->CopyFrom(field->style.get(), -1);
+      DrawString(dc, line, x, text.get(), work_.get(), err);
+      if (!*err && work_->hyperlink)
+        host_->AddLinkArea(work_->hyperlink.get(), x, line_top_, Add(x, item->width),
+                           Add(line_top_, line->height), err);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void _PPT_Txbx_Draw_Horz::DrawString(_DC* dc, const _PPT_LInfo* line, int x, const _STRING* text,
+                                     _PPT_CHAR_STYLE* style, int* err) {
+  if (!text || text->Length() == 0) return;
+  const int n = text->Length();
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, text_style_, CHAR_WIDTH_HORZ, text->IsAscii(0, n) ? 1 : 0, err,
+                          -1);
+  if (*err) return;
+  const uint16_t* units = Units(text, 0, n, err);
+  if (*err) return;
+  font_->DrawText_Unicode(dc, static_cast<float>(x), Add(line_top_, line->baseline), units, 0, n, 0, err, 1);
+}
+
+void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err) {
+  const _STRING* text = box_->String();
+  const int end = std::min(item->end, box_->Length());
+  int64_t x = int64_t{left_} + item->x;
+  const int baseline = Add(line_top_, line->baseline);
+  for (int i = std::max(item->first, 0); i < end && !*err;) {
+    const Stretch s = NextStretch(i, end, item->extra, err);
+    if (*err) return;
+    const int count = s.end - i;
+    _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, CHAR_WIDTH_HORZ,
+                            text->IsAscii(i, s.end) ? 1 : 0, err, -1);
+    if (*err) return;
+    const uint16_t* units = Units(text, i, count, err);
+    if (*err) return;
+    font_->DrawText_Unicode(dc, static_cast<float>(x), baseline, units, 0, count, item->extra, err, 1);
+    if (*err) return;
+    DrawLines(dc, s.style, ClampToInt(x), baseline, ClampToInt(s.length), s.linked, line, err);
+    if (!*err && s.link)
+      host_->AddLinkArea(s.link, ClampToInt(x), line_top_, ClampToInt(x + s.length),
+                         Add(line_top_, line->height), err);
+    x += s.length;
+    i = s.end;
+  }
+}
+
+void _PPT_Txbx_Draw_Horz::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width,
+                                    bool link, const _PPT_LInfo* line, int* err) {
+  if (style->strike_kind == 1 || style->strike_kind == 2) {
+    const int64_t size = style->size / 12;
+    int y = baseline;
+    if (style->position > 0) y = ClampToInt(y - 450 * size / 1000);
+    if (style->position < 0) y = ClampToInt(y + 150 * size / 1000);
+    const int s = style->FontSize_UseIss();
+    const int t = std::max(s / 50, 1);
+    const int colour = style->Color(dc);
+    if (style->strike_kind == 1) {
+      viewer_->DrawUnderLine(dc, x, y - s / 4, width, 1, t, colour, 0, err);
+    } else {
+      viewer_->DrawUnderLine(dc, x, y - s / 5, width, 1, t, colour, 0, err);
+      if (!*err)
+        viewer_->DrawUnderLine(dc, x, ClampToInt(y - int64_t{s} * 300 / 1000), width, 1, t, colour, 0, err);
+    }
+    if (*err) return;
+  }
+  const int fh = std::max(line->font_height, 0);
+  if (link || (style->style_bits & PPT_UNDERLINE))
+    viewer_->DrawUnderLine(dc, x, ClampToInt(baseline + int64_t{fh} * 80 / 1000), width,
+                           link ? 1 : style->underline_kind, std::max(fh / 50, 1), style->UnderLineColor(dc),
+                           0, err);
+}
+
+// ---- Vertical -----------------------------------------------------------------------------
+
+void _PPT_Txbx_Draw_Vert::Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style, int type,
+                                    int* err) {
+  _P_Drawer::Construct(host, box, style, err);
+  type_ = type;
+  centred_ = type != CHAR_WIDTH_VERT;
+}
+
+void _PPT_Txbx_Draw_Vert::Draw(_DC* dc, int* err) {
+  *err = ERR_OK;
+  if (!dc || !box_->String()) return;
+  visible_top_ = top_;
+  visible_height_ = height_;
+  if (box_->text_height > height_) {
+    visible_top_ = ClampToInt(int64_t{top_} - (int64_t{box_->text_height} - height_) / 2);
+    visible_height_ = box_->text_height;
+  }
+  line_x_ = right_;
+  ForEachPara(dc, err);
+}
+
+void _PPT_Txbx_Draw_Vert::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
+  const int h = std::max(line->height, 1);
+  line_x_ = Add(line_x_, -int64_t{std::max(line->height, 0)});
+  if (!dc->TestClip(line_x_, visible_top_, h, visible_height_)) return;
+  int from = 0, to = 0;
+  if (FoundExtent(line, &from, &to)) {
+    viewer_->Draw_FindBlock(dc, line_x_, Add(top_, from), Add(line_x_, h), Add(top_, to), err);
+    if (*err) return;
+  }
+  for (int i = 0; i < line->Count() && !*err; ++i) {
+    const _PPT_L_Item* item = line->Item(i);
+    const int y = Add(top_, item->x);
+    if (!item->visible || !dc->TestClip(line_x_, y, h, Add(h, item->width))) continue;
+    switch (item->Type()) {
+      case PPT_ITEM_STRING:
+        DrawText(dc, line, static_cast<const _PPT_LInfo_Str*>(item), err);
+        break;
+      case PPT_ITEM_BULLET: {
+        const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
+        work_->CopyFrom(bullet->style.get(), -1);
+        work_->symbol_first = 1;
+        DrawString(dc, line, y, bullet->text.get(), work_.get(), err);
+        break;
+      }
+      case PPT_ITEM_BULLET_PICTURE: {
+        const auto* pic = static_cast<const _PPT_LInfo_BulletPic*>(item);
+        const int x = Add(line_x_, int64_t{line->baseline} - pic->picture_width);
+        if (!host_->DrawBulletPicture(dc, pic->picture, x, y, pic->picture_width, pic->picture_height, err) &&
+            !*err)
+          dc->AddImageUndrawID(pic->picture, err);
+        break;
+      }
+      case PPT_ITEM_FIELD: {
+        const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
+        Ref<_STRING> text = FieldText(dc, field, err);
+        if (*err) return;
+        work_->CopyFrom(field->style.get(), -1);
+        DrawString(dc, line, y, text.get(), work_.get(), err);
+        if (!*err && work_->hyperlink)
+          host_->AddLinkArea(work_->hyperlink.get(), line_x_, y, Add(line_x_, line->height),
+                             Add(y, item->width), err);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void _PPT_Txbx_Draw_Vert::DrawString(_DC* dc, const _PPT_LInfo* line, int y, const _STRING* text,
+                                     _PPT_CHAR_STYLE* style, int* err) {
+  if (!text || text->Length() == 0) return;
+  const int n = text->Length();
+  _DRAW_Hcy::SetFontStyle(viewer_, dc, style, text_style_, type_, text->IsAscii(0, n) ? 1 : 0, err, -1);
+  if (*err) return;
+  const uint16_t* units = Units(text, 0, n, err);
+  if (*err) return;
+  if (centred_)
+    font_->Vert_Center_DrawText_Unicode(dc, Add(line_x_, line->baseline / 2), static_cast<float>(y), units, 0,
+                                        n, 0, err, 1);
+  else
+    font_->VertDrawText_Unicode(dc, line_x_, static_cast<float>(y), units, 0, n, 0, err, 1);
+}
+
+void _PPT_Txbx_Draw_Vert::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err) {
+  const _STRING* text = box_->String();
+  const int end = std::min(item->end, box_->Length());
+  int64_t y = int64_t{top_} + item->x;
+  for (int i = std::max(item->first, 0); i < end && !*err;) {
+    const Stretch s = NextStretch(i, end, item->extra, err);
+    if (*err) return;
+    const int count = s.end - i;
+    _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, type_, text->IsAscii(i, s.end) ? 1 : 0, err,
+                            -1);
+    if (*err) return;
+    const uint16_t* units = Units(text, i, count, err);
+    if (*err) return;
+    int64_t length = s.length;
+    if (item->char_class == PPT_CLASS_DIGIT_PAIR) {
+      if (centred_) DrawDigits(dc, line, ClampToInt(y), units, count, item->extra, err);
+    } else if (centred_) {
+      font_->Vert_Center_DrawText_Unicode(dc, Add(line_x_, line->baseline / 2), static_cast<float>(y), units,
+                                          0, count, item->extra, err, 1);
+    } else {
+      font_->VertDrawText_Unicode(dc, line_x_, static_cast<float>(y), units, 0, count, item->extra, err, 1);
+    }
+    if (*err) return;
+    DrawLines(dc, s.style, ClampToInt(y), ClampToInt(length), s.linked, line, err);
+    if (!*err && s.link)
+      host_->AddLinkArea(s.link, line_x_, ClampToInt(y), Add(line_x_, line->height), ClampToInt(y + length),
+                         err);
+    y += length;
+    i = s.end;
+  }
+}
+
+void _PPT_Txbx_Draw_Vert::DrawDigits(_DC* dc, const _PPT_LInfo* line, int y, const uint16_t* units, int count,
+                                     int extra, int* err) {
+  // Two digits at a time, upright and side by side in one cell.
+  int64_t pos = y;
+  for (int k = 0; k < count && !*err; k += 2) {
+    const int n = std::min(2, count - k);
+    const float w = font_->CharWidths(units, k, n);
+    const int x = Add(line_x_, int64_t{line->height} / 2 - static_cast<int64_t>(w) / 2);
+    font_->DrawText_Unicode(dc, static_cast<float>(x), ClampToInt(pos + font_->BaseLine()), units, k, n, 0,
+                            err, 1);
+    pos += int64_t{font_->CharHeight()} + extra;
+  }
+}
+
+void _PPT_Txbx_Draw_Vert::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int length, bool link,
+                                    const _PPT_LInfo* line, int* err) {
+  const int centre = centred_ ? Add(line_x_, line->baseline / 2) : line_x_;
+  if (style->strike_kind == 1 || style->strike_kind == 2) {
+    const int64_t size = style->size / 12;
+    int x = centre;
+    if (style->position > 0) x = ClampToInt(x + 450 * size / 1000);
+    if (style->position < 0) x = ClampToInt(x - 150 * size / 1000);
+    const int s = style->FontSize_UseIss();
+    const int t = std::max(s / 50, 1);
+    const int colour = style->Color(dc);
+    if (style->strike_kind == 1) {
+      viewer_->DrawVertUnderLine(dc, x, y, length, 1, t, colour, 0, err);
+    } else {
+      viewer_->DrawVertUnderLine(dc, x - s / 20, y, length, 1, t, colour, 0, err);
+      if (!*err) viewer_->DrawVertUnderLine(dc, x + s / 20, y, length, 1, t, colour, 0, err);
+    }
+    if (*err) return;
+  }
+  const int fh = std::max(line->font_height, 0);
+  if (link || (style->style_bits & PPT_UNDERLINE))
+    viewer_->DrawVertUnderLine(dc, Add(centre, fh / 2), y, length, link ? 1 : style->underline_kind,
+                               std::max(fh / 50, 1), style->UnderLineColor(dc), 0, err);
+}
+
+// ---- Choosing the drawer ------------------------------------------------------------------
+
+void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
+                int* err) {
+  *err = ERR_OK;
+  if (!host || !box || !dc) return Fail(err, ERR_BAD_ARGUMENT);
+  const int type = box->text_type > 0 ? box->text_type : CHAR_WIDTH_HORZ;
+  if (!_CHAR_WIDTH_ALGORISM::IsVertical(type)) {
+    Owned<_PPT_Txbx_Draw_Horz> drawer = _PPT_Txbx_Draw_Horz::New(box->app(), host, box, style, err);
+    if (*err) return;
+    drawer->SetArea(x, Add(y, box->vertical_offset), w);
+    return drawer->Draw(dc, err);
+  }
+  // Vertical text is anchored across its columns: the offset moves it left from the right edge.
+  Owned<_PPT_Txbx_Draw_Vert> drawer = _PPT_Txbx_Draw_Vert::New(box->app(), host, box, style, type, err);
+  if (*err) return;
+  drawer->SetArea(Add(x, int64_t{w} - box->vertical_offset), y, h);
+  drawer->Draw(dc, err);
+}
+
+}  // namespace zq

@@ -1,0 +1,143 @@
+// Draws a laid-out presentation text box: lines, bullets, pictures, fields, underline and
+// strike-through, and the hit areas of its hyperlinks. A drawer works on its own copies of the
+// styles, so that one text box can be drawn on several pages at once.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "framework/jobs/draw_progress.h"
+#include "present/text/text_box.h"
+#include "present/text/text_host.h"
+#include "present/text/text_lines.h"
+
+namespace zq {
+
+class _FontLib;
+class _MS_VIEWER;
+
+/// What the drawers of both directions share: the host, the styles of this drawing and the
+/// walk over runs and link ranges.
+class _P_Drawer : public _DRAW_Hcy {
+ public:
+  void Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style, int* err);
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+  /// Draws the whole box; the node stays.
+  virtual void Draw(_DC* dc, int* err) = 0;
+
+ protected:
+  /// One stretch of a string item: characters [first, end) in one style and one link state.
+  struct Stretch {
+    int end = 0;
+    _PPT_CHAR_STYLE* style = nullptr;
+    _MS_Hyperlink* link = nullptr;
+    bool linked = false;
+    int64_t length = 0;  // stored widths plus the extra space
+  };
+  /// The stretch that starts at `first` and ends by `end`; it covers at least one character.
+  Stretch NextStretch(int first, int end, int extra, int* err);
+  /// Where a stretch from `first` ends within [first, end): at a run's end or a link boundary.
+  int LinkedUntil(int first, int end, _MS_Hyperlink** link);
+  _PPT_CHAR_STYLE* RunStyle(int i, int* stop, int* err);
+  /// The characters [first, first + count) of `text` into the drawing's own buffer.
+  const uint16_t* Units(const _STRING* text, int first, int count, int* err);
+  /// A field's text; a slide number left open at layout becomes the page's number.
+  Ref<_STRING> FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* err);
+  void ForEachPara(_DC* dc, int* err);
+  /// The extent along `line` of the found characters on it; false when none are on it.
+  bool FoundExtent(const _PPT_LInfo* line, int* from, int* to) const;
+  virtual void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) = 0;
+
+  PptTextHost* host_ = nullptr;
+  _MS_VIEWER* viewer_ = nullptr;
+  _TEXT_STYLE* text_style_ = nullptr;
+  _PPT_TxBx* box_ = nullptr;
+  _PPT_StyleTxProp* runs_ = nullptr;
+  _PPT_STYLE_LEVEL* level_ = nullptr;
+  Ref<_PPT_CHAR_STYLE> work_;
+  _FontLib* font_ = nullptr;
+  Array<uint16_t> units_;
+  PptFindBlock found_;
+  bool has_found_ = false;
+  int run_cursor_ = 0;
+  int link_cursor_ = 0;
+  int link_first_ = 0;
+};
+
+/// Horizontal text drawn line by line down from `top`.
+class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
+ public:
+  static Owned<_PPT_Txbx_Draw_Horz> New(void* app, PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
+                                        int* err) {
+    return Make<_PPT_Txbx_Draw_Horz>(app, err, host, box, style);
+  }
+  /// The text area on the page; `top` includes the box's vertical offset.
+  void SetArea(int left, int top, int width) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+  }
+  void Draw(_DC* dc, int* err) override;
+
+ private:
+  void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) override;
+  void DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err);
+  void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
+  void DrawString(_DC* dc, const _PPT_LInfo* line, int x, const _STRING* text, _PPT_CHAR_STYLE* style,
+                  int* err);
+  void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width, bool link,
+                 const _PPT_LInfo* line, int* err);
+
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int line_top_ = 0;
+  int visible_left_ = 0;
+  int visible_width_ = 0;
+};
+
+/// Vertical text: lines are columns from right to left and run downwards. Glyphs stand upright
+/// centred on the column, or (`centred` false, for the plain vertical writing) go down its
+/// left edge; in .ppt vertical text pairs of digits share one cell side by side.
+class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
+ public:
+  static Owned<_PPT_Txbx_Draw_Vert> New(void* app, PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
+                                        int type, int* err) {
+    return Make<_PPT_Txbx_Draw_Vert>(app, err, host, box, style, type);
+  }
+  void Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style, int type, int* err);
+  /// The text area: its right edge, top and height.
+  void SetArea(int right, int top, int height) {
+    right_ = right;
+    top_ = top;
+    height_ = height;
+  }
+  void Draw(_DC* dc, int* err) override;
+
+ private:
+  void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) override;
+  void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
+  void DrawDigits(_DC* dc, const _PPT_LInfo* line, int y, const uint16_t* units, int count, int extra,
+                  int* err);
+  void DrawString(_DC* dc, const _PPT_LInfo* line, int y, const _STRING* text, _PPT_CHAR_STYLE* style,
+                  int* err);
+  void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int length, bool link, const _PPT_LInfo* line,
+                 int* err);
+
+  int type_ = 3;
+  bool centred_ = true;
+  int right_ = 0;
+  int top_ = 0;
+  int height_ = 0;
+  int line_x_ = 0;
+  int visible_top_ = 0;
+  int visible_height_ = 0;
+};
+
+/// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
+/// (x, y) of size w x h, its vertical offset included.
+void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
+                int* err);
+
+}  // namespace zq

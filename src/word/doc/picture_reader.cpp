@@ -1,0 +1,358 @@
+// Pictures and shapes of .doc files: inline pictures from their records in the "Data" stream,
+// floating shapes from their anchors and the drawing group, the pictures of the blip store and
+// the text of text boxes. Objects are made when layout first meets their characters.
+#include <algorithm>
+
+#include "drawing/model/shape_type.h"
+#include "drawing/records/blip_store.h"
+#include "drawing/style/shape_styles.h"
+#include "drawing/style/text_style.h"
+#include "graphics/image/decoder.h"
+#include "graphics/image/image_registry.h"
+#include "word/doc/doc_reader.h"
+
+namespace zq {
+namespace {
+
+constexpr uint16_t kShapeContainer = 0xF004;
+constexpr uint16_t kBlipStoreEntry = 0xF007;
+constexpr int kFbseSize = 36;
+constexpr int kPicfMinHeader = 68;
+/// Inline picture ids carry this bit, so that they never meet blip store indexes.
+constexpr uint32_t kInlinePictureId = 0x80000000u;
+constexpr int kWordArtFirst = 136, kWordArtLast = 175;
+constexpr int kInsetUnit = 1500;  // EMU per document unit
+
+void ReadPictureFields(std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props) {
+  // From the record after its length: header size, metafile header, inner header, picture
+  // size, scale and crops.
+  ByteCursor in(bytes);
+  in.Seek(2);
+  props->mm = in.I16();
+  props->xExt = in.I16();
+  props->yExt = in.I16();
+  props->hMF = in.I16();
+  in.Seek(24);
+  props->dxaGoal = in.I16();
+  props->dyaGoal = in.I16();
+  props->mx = in.U16();
+  props->my = in.U16();
+  props->dxaCropLeft = in.I16();
+  props->dyaCropTop = in.I16();
+  props->dxaCropRight = in.I16();
+  props->dyaCropBottom = in.I16();
+  props->flags = in.U8();
+  // A scale of 0 is read as 100 percent.
+  if (props->mx <= 0) props->mx = 1000;
+  if (props->my <= 0) props->my = 1000;
+}
+
+}  // namespace
+
+// ---- tables and the drawing group ------------------------------------------------------------
+
+void _W_DOC::ReadShapeTables(int* err) {
+  *err = ERR_OK;
+  fspa_main_.SetApp(app());
+  fspa_headers_.SetApp(app());
+  boxes_main_.SetApp(app());
+  boxes_headers_.SetApp(app());
+  blips_queued_.SetApp(app());
+  // A damaged table loses its shapes, never the text.
+  int status = ERR_OK;
+  struct Plc {
+    const WFcLcb* where;
+    int what;
+  };
+  const Plc plcs[] = {
+      {&fib_->plcSpaMom, 0}, {&fib_->plcSpaHdr, 1}, {&fib_->plcftxbxTxt, 2}, {&fib_->plcfHdrtxbxTxt, 3}};
+  for (const Plc& plc : plcs) {
+    if (plc.where->Empty()) continue;
+    std::span<const uint8_t> bytes = TableSlice(*plc.where, &status);
+    if (status) {
+      status = ERR_OK;
+      continue;
+    }
+    switch (plc.what) {
+      case 0:
+        fspa_main_.Read(app(), bytes, 0, fib_->ccpText, false, err);
+        break;
+      case 1:
+        fspa_headers_.Read(app(), bytes, readers_[kStoryHeaders]->FirstCp(), fib_->ccpHdd, true, err);
+        break;
+      case 2:
+        boxes_main_.Read(bytes, err);
+        break;
+      default:
+        boxes_headers_.Read(bytes, err);
+        break;
+    }
+    if (*err) return;
+  }
+  if (!fib_->dggInfo.Empty() && fib_->dggInfo.lcb > 7) {
+    dgg_ = _W_DggInfo::New(app(), err);
+    if (*err) return;
+    dgg_->ReadingBefore(fib_->dggInfo.fc, fib_->dggInfo.lcb);
+  }
+  // Inline pictures live in the "Data" stream, whose bytes are kept for them.
+  const bool inline_pictures = !DataBytes(&status).empty();
+  if (status == ERR_NO_MEMORY) return Fail(err, status);
+  keep_bytes_ = inline_pictures || dgg_ || fspa_main_.Count() || fspa_headers_.Count();
+}
+
+void _W_DOC::ReadDrawingStep(int* err) {
+  *err = ERR_OK;
+  if (dgg_) dgg_->Reading(table_.Span(), static_cast<_MS_VIEWER*>(Viewer()), err);
+  if (*err == ERR_CONTINUE) return;
+  // A damaged drawing group keeps the shapes read so far; the text follows either way.
+  if (*err == ERR_NO_MEMORY) return;
+  if (*err && Viewer()) Viewer()->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+  *err = ERR_OK;
+  Set_User_Flag(kStepText);
+}
+
+// ---- inline pictures -------------------------------------------------------------------------
+
+Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePic(_W_SPEC_CHAR* run, int /*cp*/, int* err) {
+  *err = ERR_OK;
+  const _W_CHAR_STYLE* props = run ? run->CharStyle() : nullptr;
+  if (!props) return nullptr;
+  std::span<const uint8_t> data = DataBytes(err);
+  if (*err) return nullptr;
+  const int64_t at = static_cast<uint32_t>(props->fcPic);
+  if (at + 4 > static_cast<int64_t>(data.size())) return Fail(err, ERR_CORRUPT, nullptr);
+  ByteCursor in(data.subspan(static_cast<size_t>(at), 4));
+  const int64_t lcb = in.U32();
+  if (lcb < 13 || at + lcb > static_cast<int64_t>(data.size())) return Fail(err, ERR_CORRUPT, nullptr);
+  // The stream is in memory: the records are walked over the whole record, so that a blip
+  // entry after a large shape container is found too.
+  return CreatePicItem(data.subspan(static_cast<size_t>(at + 4), static_cast<size_t>(lcb - 4)), at + 4,
+                       lcb - 4, err);
+}
+
+Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int64_t position, int64_t size,
+                                             int* err) {
+  *err = ERR_OK;
+  ByteCursor head(bytes);
+  const uint16_t cb_header = head.U16();
+  if (bytes.size() < cb_header || cb_header < kPicfMinHeader) return nullptr;
+  Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(app(), err);
+  if (*err) return nullptr;
+  ReadPictureFields(bytes, props.get());
+  // The drawing records follow the header: a shape container, then the picture's blip entry.
+  int64_t shape_start = -1, shape_size = 0;
+  Ref<_W_PICTURE> picture;
+  int64_t pos = cb_header - 4;
+  while (pos + 8 < static_cast<int64_t>(bytes.size())) {
+    ByteCursor rec(bytes.subspan(static_cast<size_t>(pos), 8));
+    rec.Skip(2);
+    const uint16_t type = rec.U16();
+    const int64_t length = rec.U32();
+    const int64_t end = pos + 8 + length;
+    if (end > size) break;
+    if (type == kShapeContainer) {
+      shape_start = pos;
+      shape_size = end - pos;
+    } else if (type == kBlipStoreEntry) {
+      const size_t from = static_cast<size_t>(pos + 8);
+      const size_t count = std::min<size_t>(static_cast<size_t>(length), bytes.size() - from);
+      picture = CreatePicParse(props.get(), bytes.subspan(from, count), position + pos + 8, err);
+      if (*err) return nullptr;
+      break;
+    }
+    pos = end;
+  }
+  if (!picture) return nullptr;
+  if (shape_start >= 0 && !(picture->Image() && picture->Image()->IsEMF())) {
+    // The shape container may reach past the bytes at hand: it is cut from the stream itself.
+    std::span<const uint8_t> data = DataBytes(err);
+    if (*err) return nullptr;
+    const int64_t at = position + shape_start;
+    if (at >= 0 && at + shape_size <= static_cast<int64_t>(data.size())) {
+      Ref<_W_SPEC_DRAW_ITEM> drawing =
+          CreateDrawParse(props.get(), data.subspan(static_cast<size_t>(at), static_cast<size_t>(shape_size)),
+                          picture.get(), err);
+      if (*err) return nullptr;
+      if (drawing) return drawing;
+    }
+  }
+  return Ref<_W_SPEC_DRAW_ITEM>(picture.get());
+}
+
+Ref<_W_PICTURE> _W_DOC::CreatePicParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> entry,
+                                       int64_t position, int* err) {
+  *err = ERR_OK;
+  if (entry.size() < kFbseSize) return nullptr;
+  const int name_length = entry[33];
+  const size_t blip_at = kFbseSize + static_cast<size_t>(name_length);
+  std::span<const uint8_t> data = DataBytes(err);
+  if (*err) return nullptr;
+  // The blip record, read from the stream so that a picture larger than the peek is whole.
+  const int64_t blip_pos = position + static_cast<int64_t>(blip_at);
+  if (blip_pos < 0 || blip_pos >= static_cast<int64_t>(data.size())) return nullptr;
+  std::span<const uint8_t> blip = data.subspan(static_cast<size_t>(blip_pos));
+  BlipType type;
+  if (!TestBlipType(blip, true, &type)) return nullptr;
+  const int id = static_cast<int>(static_cast<uint32_t>(position - 4) | kInlinePictureId);
+  _VIEWER* viewer = Viewer();
+  if (!viewer || !ImageLoader()) return nullptr;
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer->Images(), id, type.kind,
+                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  if (*err) return nullptr;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (*err) return nullptr;
+  Ref<_W_PICTURE> picture = _W_PICTURE::New(app(), props, item.get(), id, err);
+  if (*err) return nullptr;
+  ImageLoader()->AddItem(item.get(), err);
+  if (*err) return nullptr;
+  return picture;
+}
+
+Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
+                                               _W_PICTURE* picture, int* err) {
+  *err = ERR_OK;
+  Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(app(), err);
+  if (*err) return nullptr;
+  walker->ParsingBefore(err);
+  if (*err) return nullptr;
+  walker->AddRefViewer(static_cast<_MS_VIEWER*>(Viewer()));
+  int pos = 0;
+  do {
+    pos = walker->Parsing(container, pos, err);
+  } while (*err == ERR_CONTINUE && pos >= 0);
+  walker->ReleaseViewer();
+  // A shape that cannot be read leaves the picture.
+  if (*err == ERR_NO_MEMORY) return nullptr;
+  *err = ERR_OK;
+  Ref<_DRAW_BASE> shape = walker->TakeShape();
+  if (!shape || shape->ShapeType() < kWordArtFirst || shape->ShapeType() > kWordArtLast) return nullptr;
+  Ref<_W_EMBED_DRAW> drawing = _W_EMBED_DRAW::New(app(), shape.get(), props, picture, err);
+  if (*err) return nullptr;
+  PrepareShape(shape.get(), drawing->width, drawing->height, err);
+  if (*err == ERR_NO_MEMORY) return nullptr;
+  *err = ERR_OK;
+  return Ref<_W_SPEC_DRAW_ITEM>(drawing.get());
+}
+
+// ---- floating shapes -------------------------------------------------------------------------
+
+void _W_DOC::PrepareShape(_DRAW_BASE* shape, int width, int height, int* err) {
+  *err = ERR_OK;
+  _VIEWER* viewer = Viewer();
+  shape->MapRectBound(viewer, nullptr, 0, 0, std::max(width, 1), std::max(height, 1), err, 0);
+  if (*err) return;
+  shape->AddImageLoaderTo(this, err);
+}
+
+Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* err) {
+  *err = ERR_OK;
+  _W_FSPA* fspa = fspa_main_.Find(cp);
+  if (!fspa) fspa = fspa_headers_.Find(cp);
+  _MS_VIEWER* viewer = static_cast<_MS_VIEWER*>(Viewer());
+  if (!fspa || !viewer || !viewer->Objects()) return nullptr;
+  _DRAW_BASE* shape = static_cast<_DRAW_BASE*>(viewer->Objects()->FindItem(fspa->spid));
+  if (!shape) return nullptr;
+  Ref<_W_DRAW> drawing = _W_DRAW::New(app(), shape, fspa, err);
+  if (*err) return nullptr;
+  drawing->z_order = shape->order + 1;
+  // The shape's own position record overrides the anchor's frames where it sets them.
+  if (const _MS_GROUPSHAPE_STYLE* pos = shape->GroupShapeStyle()) {
+    WShapeAnchor& a = drawing->anchor;
+    if (pos->pos_rel_h >= 0 && pos->pos_rel_h <= 3) {
+      a.h_rel = static_cast<int16_t>(pos->pos_rel_h);
+      a.h_align = static_cast<int8_t>(std::clamp(pos->pos_h, 0, 5));
+    }
+    if (pos->pos_rel_v >= 0 && pos->pos_rel_v <= 3) {
+      a.v_rel = static_cast<int16_t>(pos->pos_rel_v);
+      a.v_align = static_cast<int8_t>(std::clamp(pos->pos_v, 0, 5));
+    }
+  }
+  PrepareShape(shape, drawing->width, drawing->height, err);
+  if (*err) {
+    // What cannot be had of the shape is noted; the shape is placed all the same.
+    NoteImageFailure(*err);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  }
+  return Ref<_W_SPEC_DRAW_ITEM>(drawing.get());
+}
+
+void _W_DOC::NoteImageFailure(int status) {
+  if (Viewer())
+    Viewer()->AddImageState((status & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
+}
+
+void _W_DOC::AddImageLoader(int index, int* err) {
+  *err = ERR_OK;
+  _VIEWER* viewer = Viewer();
+  if (!viewer || !dgg_ || index <= 0 || blips_queued_.Find(index)) return;
+  blips_queued_.Put(index, 1, err);
+  if (*err) return;
+  const BlipInfo entry = dgg_->GetBlipStoreEntry(index - 1);
+  std::span<const uint8_t> main = main_.Span();
+  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= static_cast<int64_t>(main.size())) {
+    viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+    return;
+  }
+  std::span<const uint8_t> blip = main.subspan(
+      static_cast<size_t>(entry.offset),
+      static_cast<size_t>(std::min<int64_t>(entry.size, static_cast<int64_t>(main.size()) - entry.offset)));
+  BlipType type;
+  if (!TestBlipType(blip, true, &type) || !ImageLoader()) {
+    viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+    return;
+  }
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer->Images(), index, type.kind,
+                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  if (*err) return;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (!*err) ImageLoader()->AddItem(item.get(), err);
+}
+
+// ---- text boxes ------------------------------------------------------------------------------
+
+int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) {
+  *err = ERR_OK;
+  if (!item || !style || style->IsEmpty()) return -1;
+  int story = kStoryTextBoxes;
+  const WTextBoxTable::Range* range = boxes_main_.Find(item->id);
+  if (!range) {
+    range = boxes_headers_.Find(item->id);
+    story = kStoryHeaderTextBoxes;
+  }
+  _W_TEXT_READER* reader = readers_[story].get();
+  if (!range || !reader) return -1;
+  int w = width, h = height;
+  if (style->Type() == TEXT_STYLE_MS) {
+    const auto* ms = static_cast<const _MS_TEXT_STYLE*>(style);
+    w = width - (ms->inset_left + ms->inset_right) / kInsetUnit;
+    h = height - (ms->inset_top + ms->inset_bottom) / kInsetUnit;
+  }
+  w = std::max(w, 1);
+  (void)h;
+  const int first_cp = reader->FirstCp() + range->start;
+  const int end_cp = reader->FirstCp() + range->end;
+  // The box's paragraphs: those of the story that begin in its range.
+  _W_BASE_PARA* first = nullptr;
+  _W_BASE_PARA* last = nullptr;
+  for (_W_BASE_PARA* p = reader->Story()->FirstPara(); p; p = p->Next()) {
+    if (p->first_cp >= end_cp) break;
+    if (p->first_cp >= first_cp) {
+      if (!first) first = p;
+      last = p;
+    }
+  }
+  if (!first) return first_cp;
+  // A box is laid out once, and never from inside another box's layout: a damaged file may
+  // anchor a shape in its own text.
+  _W_VIEWER* viewer = static_cast<_W_VIEWER*>(Viewer());
+  if (laying_out_box_ || viewer->Document()->TextBoxAt(item->id)) return first_cp;
+  laying_out_box_ = true;
+  viewer->LayoutTextBox(item->id, first, last, w, err);
+  laying_out_box_ = false;
+  if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;
+  return first_cp;
+}
+
+}  // namespace zq

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "txbox_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing_support::TextBox;
+
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h) {
+    int err = 0;
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    EXPECT_EQ(err, 0);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
+  }
+  bool Ink(int x, int y) const {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return (p[0] & p[1] & p[2]) != 0xFF;
+  }
+  int InkCount(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, height - 1); ++y)
+      for (int x = std::max(x0, 0); x <= std::min(x1, width - 1); ++x) n += Ink(x, y);
+    return n;
+  }
+  int width, height;
+  Ref<_IMAGE_DC> dc;
+};
+
+TEST(TxboxDraw, TextLandsOnItsLines) {
+  TextBox t;
+  t.Build({{u"Hi"}, {u""}, {u"Yo"}});
+  ASSERT_EQ(t.Align(800), 0);
+  Canvas c(1000, 900);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 50, 20, 800, 800, &err);
+  ASSERT_EQ(err, 0);
+  const int h = t.Lines(0)->height;
+  EXPECT_GT(c.InkCount(50, 20, 50 + t.Width(u"Hi"), 20 + h), 100) << "the first line";
+  EXPECT_EQ(c.InkCount(0, 20 + h + 2, 999, 20 + 2 * h - 2), 0) << "the blank line stays blank";
+  EXPECT_GT(c.InkCount(50, 20 + 2 * h, 400, 20 + 3 * h), 100) << "the third line below it";
+  EXPECT_EQ(c.InkCount(0, 20 + 3 * h + 5, 999, 899), 0);
+  EXPECT_EQ(c.InkCount(400, 0, 999, 899), 0) << "nothing right of the text";
+}
+
+TEST(TxboxDraw, HyperlinkRangesColourOnlyTheirTextAndAlwaysAdvance) {
+  int err = 0;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  TextBox t;
+  t.Build({{u"ab cd ef"}});
+  t.box->AddInteract(0, 0, link.get(), &err);  // empty
+  t.box->AddInteract(5, 2, link.get(), &err);  // reversed
+  t.box->AddInteract(3, 5, link.get(), &err);  // "cd"
+  t.box->AddInteract(0, 3, nullptr, &err);     // ends where "cd" starts, no link
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas c(1200, 400);
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(t.host->areas.size(), 1u);
+  const auto& area = t.host->areas[0];
+  EXPECT_EQ(area.link, link.get());
+  EXPECT_EQ(area.left, t.Width(u"ab "));
+  EXPECT_EQ(area.right, t.Width(u"ab cd"));
+  // Linked text is underlined: a run of ink under the baseline across "cd" only.
+  const int under = t.Line(0, 0)->baseline + t.Line(0, 0)->font_height * 80 / 1000;
+  const int mid = (area.left + area.right) / 2;
+  EXPECT_GT(c.InkCount(mid - 5, under - 2, mid + 5, under + 4), 5);
+  EXPECT_EQ(c.InkCount(5, under - 2, t.Width(u"a"), under + 4), 0);
+}
+
+TEST(TxboxDraw, PictureBulletsAndDeferredSlideNumbers) {
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+  s->has_bullet = 1;
+  s->bullet_picture = 3;
+  t.host->picture = 3;
+  t.host->picture_ready = false;
+  t.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &t.err);
+  t.Build({{u"", s}});
+  ASSERT_EQ(t.Align(3000, 2000, -1), 0);
+  const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(t.Line(0, 0)->Item(1));
+  ASSERT_EQ(field->Type(), PPT_ITEM_FIELD);
+  EXPECT_EQ(field->deferred, 1);
+  t.host->page = 7;
+  Canvas c(800, 400);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_TRUE(c.dc->HasImageUndrawed()) << "a picture still being read marks the page";
+  EXPECT_EQ(field->text->GetAt(0), '0') << "the shared item keeps its placeholder";
+  EXPECT_GT(c.InkCount(field->x, 0, field->x + field->width, t.Lines(0)->height), 20);
+}
+
+TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
+  TextBox t;
+  // Upright characters, so that the glyphs stay inside their column.
+  t.Build({{u"\u4e00\u4e8c\u4e09\u56db"}});
+  ASSERT_EQ(t.Align(1000, 1000, -1, CHAR_WIDTH_EA_VERT), 0);
+  ASSERT_EQ(t.Lines(0)->Count(), 1) << "vertical lines wrap at the height";
+  const int column = t.Line(0, 0)->height;
+  ASSERT_GT(column, 100);
+  Canvas c(1100, 1100);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 1000, 1000, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(c.InkCount(1000 - column, 0, 1000, t.box->text_width), 200) << "the first column at the right";
+  EXPECT_EQ(c.InkCount(0, 0, 1000 - column - 10, 1099), 0) << "nothing left of it";
+  // The same text in a short box wraps into a second column left of the first.
+  TextBox s;
+  s.Build({{u"\u4e00\u4e8c\u4e09\u56db"}});
+  ASSERT_EQ(s.Align(1000, s.Width(u"\u4e00\u4e8c") + 1, -1, CHAR_WIDTH_EA_VERT), 0);
+  ASSERT_EQ(s.Lines(0)->Count(), 2);
+  Canvas d(1100, 1100);
+  DrawTxtbox(s.host.get(), d.dc.get(), s.box.get(), nullptr, 0, 0, 1000, 1000, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
+}
+
+TEST(TxboxDraw, EachRunKeepsItsOwnColour) {
+  TextBox t;
+  for (char16_t ch : std::u16string(u"MMMM")) t.box->Add_Char(ch, &t.err);
+  t.box->TextProp()->Add_Para(0, 4, 0, TextBox::Style().get(), &t.err);
+  Ref<_PPT_CHAR_STYLE_7> red = _PPT_CHAR_STYLE_7::New(nullptr, &t.err);
+  Ref<_PPT_CHAR_STYLE_7> blue = _PPT_CHAR_STYLE_7::New(nullptr, &t.err);
+  red->size = blue->size = 2400;
+  red->colour = ppt_colour::Rgb(0x0000FF);
+  blue->colour = ppt_colour::Rgb(0xFF0000);
+  t.box->TextProp()->Add_Char(0, 2, red.get(), &t.err);
+  t.box->TextProp()->Add_Char(2, 2, blue.get(), &t.err);
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas c(1000, 300);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 300, &err);
+  ASSERT_EQ(err, 0);
+  auto count = [&](int x0, int x1, int channel) {  // strongly coloured pixels of one channel
+    int n = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = c.dc->Bits() + y * c.dc->WidthBytes() + x * 3;
+        const int other = channel == 0 ? 2 : 0;
+        n += p[channel] > 150 && p[1] < 100 && p[other] < 100;
+      }
+    return n;
+  };
+  const int half = t.Width(u"MM");
+  // The byte order of the device may put red first or last: compare the two halves.
+  const int a0 = count(0, half, 0), a2 = count(0, half, 2);
+  const int b0 = count(half, 2 * half, 0), b2 = count(half, 2 * half, 2);
+  EXPECT_GT(a0 + a2, 100);
+  EXPECT_GT(b0 + b2, 100);
+  EXPECT_TRUE((a0 > 0 && a2 == 0 && b2 > 0 && b0 == 0) || (a2 > 0 && a0 == 0 && b0 > 0 && b2 == 0));
+}
+
+TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
+  TextBox t;
+  t.Build({{u"ab cd ef"}});
+  ASSERT_EQ(t.Align(3000), 0);
+  t.host->found = {t.box.get(), 3, 5};
+  Canvas c(1200, 400);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(err, 0);
+  // Inverted: the line's background turns dark inside the match and nowhere else.
+  const int y = 3;
+  const int left = t.Width(u"ab "), right = t.Width(u"ab cd");
+  EXPECT_TRUE(c.Ink(left + 1, y));
+  EXPECT_TRUE(c.Ink(right - 2, y));
+  EXPECT_FALSE(c.Ink(left - 2, y));
+  EXPECT_FALSE(c.Ink(right + 1, y));
+  // Another box's match draws nothing here.
+  TextBox other;
+  other.Build({{u"ab cd ef"}});
+  ASSERT_EQ(other.Align(3000), 0);
+  other.host->found = {t.box.get(), 0, 8};
+  Canvas d(1200, 400);
+  DrawTxtbox(other.host.get(), d.dc.get(), other.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  EXPECT_FALSE(d.Ink(left + 1, y));
+}
+
+TEST(TxboxDraw, HostileStylesDrawWithinBounds) {
+  for (int type : {CHAR_WIDTH_HORZ, CHAR_WIDTH_EA_VERT, CHAR_WIDTH_VERT}) {
+    TextBox t;
+    t.chars->size = INT32_MAX;
+    t.chars->position = 1;
+    t.chars->strike_kind = 2;
+    t.chars->style_bits = PPT_UNDERLINE;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style(4);
+    s->has_bullet = 1;
+    t.Build({{u"x y\tz 12", s}, {u"", s}});
+    t.box->AddInteract(1, INT32_MAX, nullptr, &t.err);
+    ASSERT_EQ(t.Align(50, 50, 3, type), 0);
+    Canvas c(64, 64);
+    int err = 0;
+    DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 50, 50, &err);
+    EXPECT_EQ(err, 0) << type;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,300 @@
+// Pictures and shapes of built .doc files: inline picture records in the "Data" stream, the
+// drawing group with its shapes, and the anchors that place them.
+#include <gtest/gtest.h>
+
+#include "doc_fixture.h"
+#include "drawing/model/draw_object.h"
+#include "graphics/image/image_loader.h"
+#include "support/doc_builder.h"
+#include "support/officeart_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::Bytes;
+using testing::Concat;
+using testing::DocBuilder;
+using testing::Sprm32;
+using testing::Sprm8;
+using testing_support::OartProperty;
+using testing_support::OfficeArtBuilder;
+using namespace testing_support;
+
+constexpr uint16_t kSprmCFSpec = 0x0855;
+constexpr uint16_t kSprmCPicLocation = 0x6A03;
+
+void Put16(Bytes& b, size_t at, int v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+/// A PNG blip record (its bytes need not decode for reading).
+Bytes PngBlip() {
+  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes body(17 + sizeof signature + 40, 0);
+  std::copy(std::begin(signature), std::end(signature), body.begin() + 17);
+  return OfficeArtBuilder::Blip(0x6E0, body);
+}
+
+/// An EMF blip record: ids, the 34-byte metafile header, then the data.
+Bytes EmfBlip() {
+  Bytes body(16 + 34 + 40, 0);
+  return OfficeArtBuilder::Blip(0x3D4, body);
+}
+
+struct PicfSpec {
+  int cb_header = 68;
+  int goal_x = 2880, goal_y = 720;
+  int crop_left = 720, crop_right = 720;
+  int shape_type = 75;  // 0: no shape container
+  bool metafile = false;
+  int padding = 0;  // bytes of extra shape properties
+  int64_t lcb_extra = 0;
+};
+
+/// A picture record: the header, a shape container and the blip store entry with its blip.
+Bytes Picf(const PicfSpec& s) {
+  Bytes out(68, 0);
+  Put16(out, 4, s.cb_header);
+  Put16(out, 6, 0x64);
+  Put16(out, 28, s.goal_x);
+  Put16(out, 30, s.goal_y);
+  Put16(out, 32, 1000);
+  Put16(out, 34, 1000);
+  Put16(out, 36, s.crop_left);
+  Put16(out, 40, s.crop_right);
+  if (s.cb_header > 68) out.resize(static_cast<size_t>(s.cb_header), 0);
+  OfficeArtBuilder art;
+  if (s.shape_type) {
+    art.Begin(0xF004).Shape(static_cast<uint16_t>(s.shape_type), 1025, 0xA00);
+    std::vector<OartProperty> props = {{0x0104, 1}};
+    if (s.padding) props.push_back({0x0380, 0, Bytes(static_cast<size_t>(s.padding), 'a')});
+    art.Properties(props).End();
+  }
+  const Bytes blip = s.metafile ? EmfBlip() : PngBlip();
+  Bytes fbse(36, 0);
+  fbse[0] = fbse[1] = s.metafile ? 2 : 6;
+  fbse[20] = static_cast<uint8_t>(blip.size());
+  fbse.insert(fbse.end(), blip.begin(), blip.end());
+  art.Atom(0xF007, s.metafile ? 2 : 6, fbse, 2);
+  out.insert(out.end(), art.Bytes().begin(), art.Bytes().end());
+  const int64_t lcb = static_cast<int64_t>(out.size()) + s.lcb_extra;
+  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(lcb >> (8 * i));
+  return out;
+}
+
+/// A document whose first character is an inline picture at Data offset 8.
+Ref<_W_DOC> PictureDoc(const Bytes& picf, int* err) {
+  static std::vector<Bytes> keep;  // the file bytes outlive the reader
+  Bytes data(8, 0);
+  data.insert(data.end(), picf.begin(), picf.end());
+  DocBuilder b;
+  b.Para(u"\x01 picture\r").Chars(0, 1, Concat({Sprm8(kSprmCFSpec, 1), Sprm32(kSprmCPicLocation, 8)}));
+  b.DataStream(data);
+  keep.push_back(b.Build());
+  Ref<_W_DOC> doc = OpenDoc(keep.back(), err);
+  if (*err) return nullptr;
+  *err = ReadAll(doc.get());
+  return doc;
+}
+
+_W_SPEC_CHAR* SpecRun(_W_DOC* doc) {
+  const _W_BASE_CHAR* run = RunAt(doc->Document()->Story(kStoryMain)->FirstPara(), 0);
+  return run && run->Type() == kRunSpec ? const_cast<_W_SPEC_CHAR*>(static_cast<const _W_SPEC_CHAR*>(run))
+                                        : nullptr;
+}
+
+TEST(DocPictures, InlinePictureRecords) {
+  const struct {
+    const char* name;
+    PicfSpec spec;
+    int status;
+    int type;  // -1: no object
+  } cases[] = {
+      {"a picture record makes a picture", {}, ERR_OK, kObjPicture},
+      {"a header below 68 bytes holds no picture", {.cb_header = 60}, ERR_OK, -1},
+      {"a record longer than the stream is damage", {.lcb_extra = 100000}, ERR_CORRUPT, -1},
+      {"an inline WordArt shape becomes a drawing", {.shape_type = 136}, ERR_OK, kObjEmbedDraw},
+      {"any other shape stays a picture", {.shape_type = 1}, ERR_OK, kObjPicture},
+      {"a metafile keeps the picture", {.shape_type = 136, .metafile = true}, ERR_OK, kObjPicture},
+      {"a shape beyond the first bytes read is read whole",
+       {.shape_type = 150, .padding = 6000},
+       ERR_OK,
+       kObjEmbedDraw},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int err = 0;
+    Ref<_W_DOC> doc = PictureDoc(Picf(c.spec), &err);
+    ASSERT_EQ(err, 0);
+    _W_SPEC_CHAR* run = SpecRun(doc.get());
+    ASSERT_TRUE(run);
+    const int queued = doc->ImageLoader()->Count();
+    Ref<_W_SPEC_DRAW_ITEM> object = doc->CreatePic(run, 0, &err);
+    EXPECT_EQ(err, c.status);
+    ASSERT_EQ(object ? object->Type() : -1, c.type);
+    if (!object) continue;
+    // 2880 twips less both crops, at 100 percent: one inch.
+    EXPECT_EQ(object->width, 600);
+    EXPECT_EQ(object->height, 300);
+    EXPECT_EQ(doc->ImageLoader()->Count(), queued + 1) << "the picture is queued for decoding";
+    if (object->Type() == kObjEmbedDraw) {
+      auto* drawing = static_cast<_W_EMBED_DRAW*>(object.get());
+      ASSERT_TRUE(drawing->Shape());
+      EXPECT_EQ(drawing->Shape()->ShapeType(), c.spec.shape_type);
+      EXPECT_TRUE(drawing->Picture());
+    }
+  }
+}
+
+/// The drawing group (with a blip store of one delayed entry) and the main drawing: a group
+/// holding red rectangle 1025 and ellipse 1026.
+Bytes Drawings(int64_t blip_offset) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3}));
+  Bytes fbse(36, 0);
+  fbse[0] = fbse[1] = 6;
+  fbse[20] = 80;
+  for (int i = 0; i < 4; ++i) fbse[28 + i] = static_cast<uint8_t>(blip_offset >> (8 * i));
+  art.Begin(0xF001, 1).Atom(0xF007, 6, fbse, 2).End();
+  art.End();
+  Bytes out = art.Bytes();
+  out.push_back(0);  // the drawing's label
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
+  dg.Begin(0xF003);
+  dg.Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties({{0x0181, 0x0000FF}, {0x01BF, 0x00100010}}).End();
+  dg.Begin(0xF004).Shape(3, 1026, 0xA00).Properties({{0x0181, 0x00FF00}, {0x0186, 1}}).End();
+  dg.End().End();
+  out.insert(out.end(), dg.Bytes().begin(), dg.Bytes().end());
+  return out;
+}
+
+Ref<_W_DOC> ShapeDoc(uint16_t flags, int32_t spid, Bytes drawings, int* err) {
+  static std::vector<Bytes> keep;
+  DocBuilder b;
+  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, spid, 1440, 720, 2880, 1440, flags);
+  b.Drawings(std::move(drawings));
+  keep.push_back(b.Build());
+  Ref<_W_DOC> doc = OpenDoc(keep.back(), err);
+  if (*err) return nullptr;
+  *err = ReadAll(doc.get());
+  return doc;
+}
+
+/// The flag word of an anchor: frames, wrap kind and whether the shape lies behind the text.
+constexpr uint16_t Flags(int bx, int by, int wr, bool below) {
+  return static_cast<uint16_t>(bx << 1 | by << 3 | wr << 5 | (below ? 1 << 14 : 0));
+}
+
+TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
+  const struct {
+    const char* name;
+    uint16_t flags;
+    int32_t spid;
+    bool made, behind, wraps;
+    int h_rel, v_rel;
+  } cases[] = {
+      {"in front, page frames", Flags(1, 1, 3, false), 1025, true, false, false, 1, 1},
+      {"behind the text", Flags(1, 1, 3, true), 1025, true, true, false, 1, 1},
+      {"square wrap, column and paragraph", Flags(2, 2, 2, false), 1025, true, false, true, 2, 2},
+      {"a shape the drawings do not have", Flags(1, 1, 3, false), 4000, false, false, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int err = 0;
+    Ref<_W_DOC> doc = ShapeDoc(c.flags, c.spid, Drawings(-1), &err);
+    ASSERT_EQ(err, 0);
+    _W_SPEC_CHAR* run = SpecRun(doc.get());
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(doc->CreateDraw(run, 5, &err)) << "no anchor at that character";
+    Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(run, 0, &err);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(object != nullptr, c.made);
+    if (!object) continue;
+    ASSERT_EQ(object->Type(), kObjDraw);
+    auto* drawing = static_cast<_W_DRAW*>(object.get());
+    EXPECT_EQ(drawing->Shape()->id, 1025);
+    EXPECT_EQ(drawing->width, 600);
+    EXPECT_EQ(drawing->height, 300);
+    EXPECT_EQ(drawing->anchor.off_x, 600);
+    EXPECT_EQ(drawing->anchor.off_y, 300);
+    EXPECT_EQ(drawing->anchor.h_rel, c.h_rel);
+    EXPECT_EQ(drawing->anchor.v_rel, c.v_rel);
+    EXPECT_EQ(drawing->BehindText(), c.behind);
+    EXPECT_EQ(drawing->WrapObject(), c.wraps);
+    // Placed at the anchor's size for drawing.
+    EXPECT_EQ(drawing->Shape()->width, 600);
+    EXPECT_EQ(drawing->Shape()->height, 300);
+  }
+}
+
+TEST(DocShapes, DamagedDrawingsLeaveTheText) {
+  // A drawing container longer than the group, and a group too short to hold a record.
+  Bytes long_container = Drawings(-1);
+  long_container.resize(long_container.size() - 20);
+  for (const Bytes& drawings : {long_container, Bytes(7, 0)}) {
+    int err = 0;
+    Ref<_W_DOC> doc = ShapeDoc(Flags(1, 1, 3, false), 1026, drawings, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(Narrow(TextOf(doc->Document()->Story(kStoryMain)->FirstPara())), "\x08 anchored/");
+    _W_SPEC_CHAR* run = SpecRun(doc.get());
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(doc->CreateDraw(run, 0, &err));
+    EXPECT_EQ(err, 0);
+  }
+}
+
+TEST(DocShapes, BlipStoreEntryOutsideTheFileMarksTheImageState) {
+  int err = 0;
+  Ref<_W_DOC> doc = ShapeDoc(Flags(1, 1, 3, false), 1025, Drawings(-1), &err);
+  ASSERT_EQ(err, 0);
+  const int queued = doc->ImageLoader()->Count();
+  doc->AddImageLoader(1, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(doc->ImageLoader()->Count(), queued);
+  EXPECT_TRUE(doc->Viewer()->ImageState() & IMAGE_STATE_PICTURE_FAILED);
+}
+
+TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
+  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 1440, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  b.TextBox(1025, u"inside the box\rsecond\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  _W_SPEC_CHAR* run = SpecRun(doc.get());
+  ASSERT_TRUE(run);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(run, 0, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(object);
+  const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+  ASSERT_TRUE(box) << "the box's text is laid out for drawing";
+  EXPECT_EQ(Narrow(TextOf(box->first)), "inside the box/");
+  EXPECT_EQ(Narrow(TextOf(box->last)), "second/");
+  EXPECT_GT(box->first->height, 0);
+  // Meeting the anchor again keeps the layout.
+  Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(run, 0, &err);
+  EXPECT_TRUE(again);
+  EXPECT_EQ(doc->Document()->TextBoxAt(1025), box);
+}
+
+}  // namespace
+}  // namespace zq
