@@ -78,6 +78,7 @@ std::vector<uint8_t> PptBuilder::DocumentStream() {
     Put16(atom, s.flags);
     Put16(atom, 0);
     std::vector<std::vector<uint8_t>> children = {PptRecord(1007, atom, 0, 2)};
+    children.insert(children.end(), s.records.begin(), s.records.end());
     if (!s.drawing.empty()) children.push_back(PptRecord(1036, s.drawing, 0, 0xF));
     containers.push_back(PptContainer(s.master ? 1016 : 1006, children));
   }

@@ -25,6 +25,7 @@ class PptBuilder {
     std::vector<uint8_t> drawing;    // records inside the drawing container (OfficeArt)
     std::vector<std::string> texts;  // texts of the slide list, each of text type 1
     bool master = false;
+    std::vector<std::vector<uint8_t>> records;  // further records of the container, encoded
   };
 
   /// Slide size in master units (576 an inch); no document atom is written when `size` is false.

@@ -3,7 +3,9 @@
 #include "base/limits.h"
 #include "base/strings/text_str.h"
 #include "drawing/style/client_anchor.h"
+#include "drawing/style/text_style.h"
 #include "framework/reader/doc_reader.h"
+#include "present/model/master_chain.h"
 
 namespace zq {
 
@@ -178,11 +180,25 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
 void _PPT_PAGE_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (!slide_ || !object) return;
+  GiveTextStyle(object, err);
+  if (*err) return;
   slide_->AddDrawItem(viewer_, object, err);
   if (*err || !document_) return;
   int status = ERR_OK;
   object->AddImageLoaderTo(document_, &status);
   if (status == ERR_NO_MEMORY) *err = status;
+}
+
+void _PPT_PAGE_READER::GiveTextStyle(_DRAW_BASE* object, int* err) {
+  // Slide text lives in the client text box; a shape that names no text of its own still shows it.
+  *err = ERR_OK;
+  if (object->Drawtype() != DRAW_TYPE_ITEM) return;
+  auto* item = static_cast<_DRAW_ITEM*>(object);
+  if (item->TextStyle() || !item->ClientTextbox()) return;
+  Ref<_MS_TEXT_STYLE> style = _MS_TEXT_STYLE::New(app(), viewer_, err);
+  if (*err) return;
+  style->text_id = kOwnTextId;
+  item->SetTextStyle(style.get());
 }
 
 Ref<_CLIENT_ANCHOR> _PPT_PAGE_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
@@ -244,13 +260,13 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
       if (!text) return;
       box->text_type = text->type;
       if (text->text) box->SetString(text->text.get());
-      if (slide_ && slide_->Styles()) box->SetStyle(slide_->Styles()->Find(text->type));
+      box->SetStyle(FindStyle(text->type));
       return;
     }
     case PPT_RECORD_TEXT_HEADER:
       if (body.size() != 4) return Fail(err, ERR_CORRUPT);
       box->text_type = ByteCursor(body).I32();
-      if (slide_ && slide_->Styles()) box->SetStyle(slide_->Styles()->Find(box->text_type));
+      box->SetStyle(FindStyle(box->text_type));
       return;
     case PPT_RECORD_TEXT_CHARS:
     case PPT_RECORD_TEXT_BYTES: {
@@ -261,6 +277,21 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
     default:
       return;  // runs, rulers, fields and links are read with the text layout
   }
+}
+
+_PPT_STYLE* _PPT_PAGE_READER::FindStyle(int key) const {
+  if (!slide_) return nullptr;
+  if (_PPT_STYLE* own = slide_->Styles() ? slide_->Styles()->Find(key) : nullptr) return own;
+  _PPT_STYLE* found = nullptr;
+  WalkMasterChain<_PPT_SLIDE>(
+      slide_->master_id, [this](int id) { return viewer_->FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; },
+      [&found, key](_PPT_SLIDE* m) {
+        found = m->Styles() ? m->Styles()->Find(key) : nullptr;
+        return found != nullptr;
+      });
+  if (!found && viewer_->DocumentStyles()) found = viewer_->DocumentStyles()->Find(key);
+  return found;
 }
 
 _DRAW_BASE* _PPT_PAGE_READER::FindMasterDrawItem(_CLIENT_DATA* data) {

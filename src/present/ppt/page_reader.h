@@ -107,9 +107,14 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   _DRAW_BASE* FindMasterDrawItem(_CLIENT_DATA* data) override;
 
  private:
+  /// The text id given to shapes whose text is only in their client text box.
+  static constexpr int kOwnTextId = 1;
+  void GiveTextStyle(_DRAW_BASE* object, int* err);
   /// Containers of presentation records the walker enters.
   static bool IsEntered(int type);
   void Enter(const _MS_RECORD& record, int64_t length, int* err);
+  /// The text master style of that key: the slide's own, its masters', then the document's.
+  _PPT_STYLE* FindStyle(int key) const;
   void ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& record, std::span<const uint8_t> body, int* err);
 
   _PPT_VIEWER* viewer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "present/ppt/ppt_doc.h"
 
 #include "drawing/records/record_header.h"
+#include "present/view/txbox_layout.h"
 
 namespace zq {
 
@@ -242,8 +243,10 @@ void _PPT_DOC::AddImageLoader(int blip, int* err) {
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
-int _PPT_DOC::AddTextboxReader(_DRAW_ITEM*, _TEXT_STYLE*, int, int, int* err) {
-  *err = ERR_OK;
+int _PPT_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) {
+  // Text is laid out at once, with the page number of the slide being read.
+  const int page = slide_ && slide_->Type() == _PPT_SLIDE::kPage ? slide_->page_number : 1;
+  PptTxboxAlign(viewer_, item, style, width, height, nullptr, page, err);
   return -1;
 }
 

@@ -10,6 +10,7 @@
 #include "drawing/viewer/ms_viewer.h"
 #include "present/model/slide.h"
 #include "present/text/styles.h"
+#include "present/text/text_host.h"
 
 namespace zq {
 
@@ -37,7 +38,7 @@ struct PptDocInfo {
 /// Record kinds of the containers that make a slide or a master.
 enum PptContainerKind : int { PPT_CONTAINER_SLIDE = 1006, PPT_CONTAINER_MAIN_MASTER = 1016 };
 
-class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder {
+class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptTextHost {
  public:
   /// Pages without a document atom: 10 x 7.5 inches.
   static constexpr int kDefaultWidth = 6000;
@@ -52,6 +53,9 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder {
   void AlignStart(int* err) override { *err = ERR_OK; }
   void StopAligning(int* err) override { *err = ERR_OK; }
   bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
+  /// Draws the shape's laid-out text in its rotated frame, to the end, inside this call.
+  void DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w,
+                  int h, int* err) override;
   bool isRotateTxbx() override { return true; }
   bool RotatedShapeToggle() override { return true; }
   bool SupportFindFlag(int flag) override;
@@ -60,6 +64,12 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder {
   int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
   /// A line is drawn only with its "line" bit (0x8) set.
   bool IsNullLine(_MS_LINE_STYLE* style) override;
+
+  // ---- What the text code asks ----------------------------------------------------------------
+
+  _MS_VIEWER* Viewer() override { return this; }
+  bool PairsVerticalDigits() override { return true; }
+  int PageNumber(_DC* dc) override;
 
   // ---- Slides ---------------------------------------------------------------------------------
 

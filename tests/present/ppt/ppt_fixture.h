@@ -10,6 +10,8 @@
 
 namespace zq::testing_support {
 
+constexpr const char* kDeckFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 struct OpenedDeck {
   Ref<_PPT_DOC> doc;
   Ref<_RootStorage> root;
@@ -38,6 +40,8 @@ inline OpenedDeck OpenDeck(const std::vector<uint8_t>& bytes, int limit = 100000
   }
   o.open_status = err;
   if (!o.doc) return o;
+  // Text is laid out as it is read, so the font comes first.
+  o.viewer()->SetFontPath(kDeckFont, &err);
   for (; !o.doc->IsReadingEnded() && o.steps < limit; ++o.steps) {
     int step = ERR_OK;
     o.doc->Reading(&step);

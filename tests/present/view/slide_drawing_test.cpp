@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphics/device/image_dc.h"
 #include "present/ppt/ppt_fixture.h"
 #include "present/view/slide_drawer.h"
@@ -31,6 +33,27 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
     anchor.push_back(static_cast<uint8_t>(v >> 8));
   }
   b.Atom(0xF010, 0, anchor);
+  b.End().End().End();
+  return b.Bytes();
+}
+
+// A drawing with one text shape: its text either in the client text box or, with `outline_ref`
+// set, named by index from the slide list.
+std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1) {
+  OfficeArtBuilder b;
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  b.Begin(0xF004).Shape(202, 1025, 0xA00);
+  b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});  // top 48, left 48, right 528, bottom 288
+  b.Begin(0xF00D);
+  if (outline_ref >= 0) {
+    b.Atom(3998, 0, OfficeArtBuilder::Ints({outline_ref}));
+  } else {
+    b.Atom(3999, 0, OfficeArtBuilder::Ints({4}));
+    std::vector<uint8_t> units = OfficeArtBuilder::Utf16(text, false);
+    b.Atom(4000, 0, units);
+  }
+  b.End();
   b.End().End().End();
   return b.Bytes();
 }
@@ -114,6 +137,49 @@ TEST(SlideDrawing, MasterRingEnds) {
     c.Draw(1);
     EXPECT_EQ(c.At(150, 150), kRed);
     EXPECT_EQ(c.At(50, 400), kBlue);
+  }
+}
+
+int DarkPixels(const Canvas& c, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += c.At(x, y) != kWhite;
+  }
+  return n;
+}
+
+// Text of the client text box and text named from the slide list are laid out when read, shown
+// by first-line capture and drawn inside the shape.
+TEST(SlideDrawing, TextBoxesAreLaidOutAndDrawn) {
+  for (int outline : {-1, 0}) {
+    SCOPED_TRACE(outline);
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    const int master = b.AddMaster();
+    // Text takes the scheme's text colour (entry 1): black on white.
+    b.Last().records.push_back(testing_support::PptRecord(
+        2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+    b.AddSlide(master, TextShape("Hello", outline), {"Hello"});
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    ASSERT_EQ(o.viewer()->PageCount(), 1);
+    uint16_t line[8] = {};
+    int err = 0;
+    ASSERT_EQ(o.viewer()->CapturePageFirstLine(1, line, 8, &err), 5);
+    EXPECT_EQ(std::u16string(line, line + 5), u"Hello");
+    EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 2, &err), 1);
+    EXPECT_EQ(line[1], 0);
+    EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 1, &err), 0);
+    EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_EQ(slide->Shapes().Count(), 1);
+    _PPT_DRAW_ITEM* item = slide->Shapes().At(0);
+    EXPECT_GT(item->Txbox()->text_height, 0);
+    Canvas c(o.viewer());
+    c.Draw(1);
+    EXPECT_GT(DarkPixels(c, 50, 50, 550, 300), 20);  // glyphs inside the shape
+    EXPECT_EQ(DarkPixels(c, 0, 320, 600, 450), 0);   // nothing below it
   }
 }
 
