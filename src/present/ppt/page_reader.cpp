@@ -6,6 +6,7 @@
 #include "drawing/style/text_style.h"
 #include "framework/reader/doc_reader.h"
 #include "present/model/master_chain.h"
+#include "present/ppt/text_records.h"
 
 namespace zq {
 
@@ -52,6 +53,16 @@ void PptSlideLists::AddText(bool wide, std::span<const uint8_t> body, int* err) 
   PptListEntry* entry = entries_.At(current_);
   if (!entry || entry->texts.Empty()) return;
   entry->texts.Last().text = PptTextString(app_, wide, body, err);
+}
+
+void PptSlideLists::AddTextProps(std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  PptListEntry* entry = entries_.At(current_);
+  if (!entry || entry->texts.Empty()) return;
+  PptListText& text = entry->texts.Last();
+  const int length = text.text ? text.text->Length() : 0;
+  text.runs = PptReadTextRuns(app_, length + 1, body, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
 // The page reader.
@@ -134,6 +145,9 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
     case PPT_RECORD_TEXT_CHARS:
     case PPT_RECORD_TEXT_BYTES:
       if (in_list && lists_) lists_->AddText(record.type == PPT_RECORD_TEXT_CHARS, data, err);
+      return length;
+    case PPT_RECORD_TEXT_PROPS_IN_LIST:
+      if (in_list && lists_) lists_->AddTextProps(data, err);
       return length;
     case PPT_RECORD_COLOUR_SCHEME:
       if (!slide_) return length;
@@ -260,6 +274,7 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
       if (!text) return;
       box->text_type = text->type;
       if (text->text) box->SetString(text->text.get());
+      box->SetTextProp(text->runs.get());
       box->SetStyle(FindStyle(text->type));
       return;
     }
@@ -274,8 +289,28 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
       if (!*err) box->SetString(text.get());
       return;
     }
+    case PPT_RECORD_TEXT_PROPS: {
+      // Damaged runs are dropped: the text keeps its master's look.
+      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->Length() + 1, body, err);
+      if (!*err) box->SetTextProp(runs.get());
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      return;
+    }
+    case PPT_RECORD_TEXT_RULER:
+      if (!box->TextProp()) {
+        Ref<_PPT_StyleTxProp> runs = _PPT_StyleTxProp::New(app(), false, err);
+        if (*err) return;
+        box->SetTextProp(runs.get());
+      }
+      return PptReadRuler(box->TextProp(), body, err);
+    case PPT_RECORD_SLIDE_NUMBER_FIELD:
+    case PPT_RECORD_DATE_TIME_FIELD:
+    case PPT_RECORD_GENERIC_DATE_FIELD:
+    case PPT_RECORD_HEADER_FIELD:
+    case PPT_RECORD_FOOTER_FIELD:
+      return PptReadField(box, record.type, body, err);
     default:
-      return;  // runs, rulers, fields and links are read with the text layout
+      return;  // link ranges are not read
   }
 }
 

@@ -28,6 +28,7 @@ enum PptRecord : int {
   PPT_RECORD_OUTLINE_TEXT_REF = 3998,
   PPT_RECORD_TEXT_HEADER = 3999,
   PPT_RECORD_TEXT_CHARS = 4000,
+  PPT_RECORD_TEXT_PROPS_IN_LIST = 4001,
   PPT_RECORD_TEXT_MASTER_STYLE = 4003,
   PPT_RECORD_TEXT_BYTES = 4008,
   PPT_RECORD_TEXT_SPECIAL_INFO = 4009,
@@ -45,6 +46,7 @@ enum PptRecord : int {
 struct PptListText {
   int type = -1;
   Ref<_STRING> text;
+  Ref<_PPT_StyleTxProp> runs;
 };
 
 /// A slide or master listed by the document, with the container offset and the texts the list
@@ -71,6 +73,8 @@ class PptSlideLists {
   /// Text type (exactly 4 bytes) and text (UTF-16 or one byte a character) of the current entry.
   void AddTextHeader(std::span<const uint8_t> body, int* err);
   void AddText(bool wide, std::span<const uint8_t> body, int* err);
+  /// The runs of the current text; damaged runs are dropped, the text stays.
+  void AddTextProps(std::span<const uint8_t> body, int* err);
 
   int Count() const { return entries_.Size(); }
   PptListEntry* At(int i) { return entries_.At(i); }

@@ -39,7 +39,8 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
 
 // A drawing with one text shape: its text either in the client text box or, with `outline_ref`
 // set, named by index from the slide list.
-std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1) {
+std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1,
+                               const std::vector<uint8_t>& runs = {}) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
@@ -52,6 +53,7 @@ std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1) {
     b.Atom(3999, 0, OfficeArtBuilder::Ints({4}));
     std::vector<uint8_t> units = OfficeArtBuilder::Utf16(text, false);
     b.Atom(4000, 0, units);
+    if (!runs.empty()) b.Atom(4001, 0, runs);
   }
   b.End();
   b.End().End().End();
@@ -181,6 +183,31 @@ TEST(SlideDrawing, TextBoxesAreLaidOutAndDrawn) {
     EXPECT_GT(DarkPixels(c, 50, 50, 550, 300), 20);  // glyphs inside the shape
     EXPECT_EQ(DarkPixels(c, 0, 320, 600, 450), 0);   // nothing below it
   }
+}
+
+// Character runs set the size the text is laid out in; runs that do not fit are dropped and the
+// text keeps its master's look.
+TEST(SlideDrawing, TextRunsAreRead) {
+  auto height = [](const std::vector<uint8_t>& runs) {
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    b.AddSlide(b.AddMaster(), TextShape("Hello", -1, runs));
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    return slide && slide->Shapes().Count() ? slide->Shapes().At(0)->Txbox()->text_height : -1;
+  };
+  // Paragraph run over the 5 characters and the mark, no properties; then a character run.
+  std::vector<uint8_t> big = OfficeArtBuilder::Ints({6});
+  big.insert(big.end(), {0, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({6, 0x20000});
+  big.insert(big.end(), chars.begin(), chars.end());
+  big.insert(big.end(), {60, 0});  // 60 points
+  const int plain = height({});
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(height(big), plain * 2);
+  EXPECT_EQ(height({6, 0, 0}), plain);  // a cut run
 }
 
 TEST(SlideDrawing, MissingPageDrawsNothing) {
