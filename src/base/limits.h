@@ -61,4 +61,8 @@ constexpr int kSubstreamDepth = 8;
 /// refused; real files nest about a dozen, and every open container costs a stack entry.
 constexpr int kPptRecordDepth = 64;
 
+/// HWP documents: paragraph lists nested in each other (cells, text boxes, notes, captions). Each
+/// level is one step of reading's recursion; real documents nest a few tables deep.
+constexpr int kHwpListDepth = 32;
+
 }  // namespace zq::limits

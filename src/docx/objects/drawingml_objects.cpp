@@ -508,7 +508,6 @@ class _DrawingML_Hcy final : public _XML_Prog_Hcy {
   WObjectRecord record_;
   Ref<_DRAW_BASE> object_;
   bool hidden_ = false;
-  bool has_order_ = false;
   int align_h_ = 0, align_v_ = 0, rel_h_ = 2, rel_v_ = 2;
   Ref<_Position_Hcy> position_;
   Ref<_GraphicObject_Hcy> graphic_;
@@ -523,7 +522,6 @@ void _DrawingML_Hcy::Begin(_XML_Element_Tag* tag) {
   record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 1);
   record_.behind_text = _XML_Value::ToBool(AttrOf(tag, "behindDoc"), 0);
   const AttrText order = AttrOf(tag, "relativeHeight");
-  has_order_ = order.has_value();
   record_.z_order = order ? ReadOrder(*order) : 0;
   hidden_ = false;
   align_h_ = align_v_ = 0;
@@ -611,7 +609,6 @@ void _DrawingML_Hcy::End(int* err) {
     style->pos_rel_v = AreaOf(rel_v_);
     object_->SetGroupShapeStyle(style.get());
   }
-  if (has_order_) object_->order = ClampToInt(record_.z_order);
   if (hidden_) object_->hidden = 1;
   // An object without a box of its own takes the frame's extent.
   if (object_->width == 0 && object_->height == 0) {

@@ -23,6 +23,8 @@ class WObjectHandler : public _7_W_Object_Hcy {
   void Close() override { record_ = WObjectRecord(); }
   bool TakeObject(WObjectRecord* record) override {
     if (!record_.object) return false;
+    int err = ERR_OK;
+    if (record_.z_order) objects_->SetZOrder(record_.object->id, record_.z_order, &err);
     *record = std::move(record_);
     record_ = WObjectRecord();
     return true;

@@ -13,6 +13,7 @@ int EmuToTwips(int64_t emu) { return ClampToInt(emu / 635); }
 void _7_W_OBJECTS::Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err) {
   viewer_ = viewer;
   context_ = context;
+  z_orders_.SetApp(app());
   images_ = _XML_IMAGE_LIST::New(app(), err);
 }
 

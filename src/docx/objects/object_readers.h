@@ -4,8 +4,10 @@
 // in its reading context.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "base/containers/hash_map.h"
 #include "base/objects/object.h"
 #include "docx/read/context.h"
 #include "docx/read/object_record.h"
@@ -27,6 +29,13 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
 
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
 
+  /// What layout places for the object anchored at `cp` of `run`. The anchors are kept for the
+  /// Word layer; until it places drawn objects of its own, none is answered and the character
+  /// takes no room, so that layout goes on.
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {
+    return Fail(err, ERR_OK, nullptr);
+  }
+
   _7_W_CONTEXT* Context() const { return context_; }
   WWordViewer<_7_VIEWER>* Viewer() const { return viewer_; }
 
@@ -45,11 +54,19 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
   int TextBoxCount() const { return text_boxes_; }
 
+  /// The stacking order of top-level object `shape_id` as its file gives it (0 when none).
+  void SetZOrder(int shape_id, uint32_t order, int* err) { z_orders_.Put(shape_id, order, err); }
+  uint32_t ZOrder(int shape_id) const {
+    const uint32_t* order = z_orders_.Find(shape_id);
+    return order ? *order : 0;
+  }
+
  private:
   WWordViewer<_7_VIEWER>* viewer_ = nullptr;
   _7_W_CONTEXT* context_ = nullptr;
   _DOC_USE_ZIP_READER* package_reader_ = nullptr;
   Owned<_XML_IMAGE_LIST> images_;
+  HashMap<int32_t, uint32_t> z_orders_;
   int next_image_id_ = 1;
   int text_boxes_ = 0;
   bool reading_text_box_ = false;

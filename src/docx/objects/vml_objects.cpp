@@ -92,6 +92,8 @@ class WVmlObject : public _XML_Prog_Hcy {
   /// origin is `ox`, `oy`).
   void BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err);
   void ParseStyle(std::string_view style, int* err);
+  /// "href": the object is a link to its target.
+  void ParseLink(_XML_Element_Tag* tag, int* err);
   virtual void StyleItem(std::string_view name, std::string_view value, int* err);
   /// "w10:wrap" and "w10:anchorlock"; false for any other child.
   bool ParseCommonChild(_XML_Element_Tag* tag);
@@ -139,6 +141,17 @@ void WVmlObject::ParseStyle(std::string_view style, int* err) {
   }
 }
 
+void WVmlObject::ParseLink(_XML_Element_Tag* tag, int* err) {
+  if (!tag->HasAttr("href")) return;
+  Ref<_STRING> target = Ref<_STRING>(tag->Attr_Value("href", err));
+  if (*err || !target) return;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(app(), err);
+  _MS_GROUPSHAPE_STYLE* style = *err ? nullptr : GroupStyle(err);
+  if (*err || !style) return;
+  link->Set_Target(target.get(), 0);
+  style->SetHyperlink(link.get());
+}
+
 _MS_GROUPSHAPE_STYLE* WVmlObject::GroupStyle(int* err) {
   _DRAW_BASE* object = Object();
   if (!object) return nullptr;
@@ -184,7 +197,6 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
     const int z = _XML_Value::ToInt(v, 0);
     record_.behind_text = z < 0;
     record_.z_order = static_cast<uint32_t>(z < 0 ? -int64_t{z} : z);
-    if (object) object->order = z;
   } else if (name == "flip" && object && object->TransformStyle()) {
     object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
     object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
@@ -332,6 +344,7 @@ _MS_TEXT_STYLE* _W_VShape_Hcy::TextStyle(int* err) {
 
 void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
   ParseStyle(tag->AttrView("style"), err);
+  if (!*err) ParseLink(tag, err);
   if (*err) return;
   ParseStroke(tag, false);
   ParseFill(tag, false, err);
