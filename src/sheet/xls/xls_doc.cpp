@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/limits.h"
-#include "graphics/image/image_loader.h"
 #include "drawing/records/blip_store.h"
+#include "graphics/image/image_loader.h"
 #include "sheet/xls/drawing_reader.h"
 
 namespace zq {
@@ -355,9 +355,9 @@ void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   pictures_queued_.Put(blip_id, 1, err);
   if (*err) return;
   std::span<const uint8_t> blip = entry.subspan(_X_PIC_LOADER::kEntryFixed);
-  Ref<_IMG_DECODER> job = _IMG_DECODER::New(
-      app(), viewer_->Images(), blip_id, type.kind,
-      blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind,
+                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);
