@@ -32,11 +32,16 @@ _W_Footnote_Item* _7_W_DOC::NoteOfReference(int cp, bool* endnote) {
   *endnote = false;
   _W_DOCUMENT* doc = viewer_ ? viewer_->Document() : nullptr;
   if (!doc) return nullptr;
-  if (const WNoteRef* ref = doc->Footnotes().Find(cp)) return doc->NoteAt(ref->id);
-  const WNoteRef* ref = doc->Endnotes().Find(cp);
+  const WNoteRef* ref = doc->Footnotes().Find(cp);
+  if (!ref) {
+    ref = doc->Endnotes().Find(cp);
+    *endnote = ref != nullptr;
+  }
   if (!ref) return nullptr;
-  *endnote = true;
-  return doc->EndnoteAt(ref->id);
+  // The mark being laid out shows this reference's own running number, in its kind's format.
+  note_number_ = ref->number > 0 ? ref->number : 1;
+  note_format_ = *endnote ? doc->Dop()->nfcEdnRef : doc->Dop()->nfcFtnRef;
+  return *endnote ? doc->EndnoteAt(ref->id) : doc->NoteAt(ref->id);
 }
 
 void _7_W_DOC::NextStep(int step) {
