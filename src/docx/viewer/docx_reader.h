@@ -76,7 +76,8 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
 
   /// Runs one slice of `part` (begun on `name` first): true when the part is done or absent.
   bool StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err);
-  /// The same for a part of definitions, made by `T::New` on first need.
+  /// The same for a part of definitions, made by `T::New` on first need. A damaged part keeps
+  /// what was read before the damage; only a shortage of memory fails reading.
   template <class T>
   bool DefinitionStep(Ref<T>* part, std::string_view name, int* err);
   /// One slice of the theme part: true when it is read, absent or unusable (the document is
