@@ -12,7 +12,7 @@ using testing::Worksheet;
 const std::string kStrings =
     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"4\" uniqueCount=\"4\">"
     "<si><t>first</t></si><si/><si><r><rPr><b/></rPr><t>ri</t></r><r><t>ch</t></r>"
-    "<rPh sb=\"0\" eb=\"0\"><t>ignored</t></rPh></si><si><t>a_x000D_b_x005F_x</t></si></sst>";
+    "<rPh sb=\"0\" eb=\"0\"><t>ignored</t></rPh></si><si><t>a_x000D_b_x005F_xé€</t></si></sst>";
 
 TEST(XlsxReader, SheetsStringsAndCells) {
   std::map<std::string, std::string> parts;
@@ -43,8 +43,8 @@ TEST(XlsxReader, SheetsStringsAndCells) {
     int col, row;
     std::u16string text;
   } cases[] = {
-      {0, 0, u"first"},  {1, 0, u""},     {2, 0, u"rich"},   {0, 1, u"2.5"},
-      {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_x"}, {3, 4, u"<none>"},
+      {0, 0, u"first"},  {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},
+      {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);

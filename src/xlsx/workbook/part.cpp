@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/codepages/codepage.h"
+#include "base/strings/text_str.h"
+#include "ooxml/xml/element.h"
 
 namespace zq {
 
@@ -83,19 +84,21 @@ int HexDigit(uint16_t c) {
 
 Ref<_X_STRING> XlsxText::Decode(void* app, std::string_view text, int* err) {
   if (text.empty()) return _X_STRING::New(app, err);
-  Ref<_X_STRING> s = _X_STRING::FromBytes(app, CODEPAGE_UTF8,
-                                          {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, err);
-  if (*err || !s || text.find("_x") == std::string_view::npos) return s;
-  std::span<const uint16_t> in = s->Text();
+  Owned<_TEXT_STR> units = _TEXT_STR::New(app, _TEXT_STR::kUnicode, err);
+  if (*err) return nullptr;
+  AppendUtf8(units.get(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, err);
+  if (*err) return nullptr;
+  const int n = units->Length();
   Array<uint16_t> out(app);
-  out.Reserve(static_cast<int>(in.size()), err);
-  for (size_t i = 0; i < in.size() && !*err; ++i) {
+  out.Reserve(n, err);
+  for (int i = 0; i < n && !*err; ++i) {
+    const uint16_t c = static_cast<uint16_t>(units->GetAt(i));
     // "_xHHHH_" stands for the character HHHH; "_x005F_" escapes a literal underscore.
-    if (in[i] == '_' && i + 6 < in.size() && in[i + 1] == 'x' && in[i + 6] == '_') {
+    if (c == '_' && i + 6 < n && units->GetAt(i + 1) == 'x' && units->GetAt(i + 6) == '_') {
       int value = 0;
       bool hex = true;
-      for (size_t k = 2; k < 6 && hex; ++k) {
-        const int d = HexDigit(in[i + k]);
+      for (int k = 2; k < 6 && hex; ++k) {
+        const int d = HexDigit(static_cast<uint16_t>(units->GetAt(i + k)));
         hex = d >= 0;
         value = value * 16 + d;
       }
@@ -105,7 +108,7 @@ Ref<_X_STRING> XlsxText::Decode(void* app, std::string_view text, int* err) {
         continue;
       }
     }
-    out.Add(in[i], err);
+    out.Add(c, err);
   }
   if (*err) return nullptr;
   return _X_STRING::New(app, out.Span(), err);
