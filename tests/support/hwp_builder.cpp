@@ -15,6 +15,99 @@ std::vector<uint8_t> HwpRecord(int tag, int level, const std::vector<uint8_t>& d
   return out.bytes;
 }
 
+HwpParaBuilder& HwpParaBuilder::Control(const char (&id)[5], const std::vector<uint8_t>& header_fields,
+                                        const std::vector<uint8_t>& nested, uint16_t code) {
+  const uint32_t word = (uint32_t{static_cast<uint8_t>(id[0])} << 24) |
+                        (uint32_t{static_cast<uint8_t>(id[1])} << 16) |
+                        (uint32_t{static_cast<uint8_t>(id[2])} << 8) | uint32_t{static_cast<uint8_t>(id[3])};
+  Inline(code, word);
+  HwpFields header;
+  header.U32(word);
+  header.bytes.insert(header.bytes.end(), header_fields.begin(), header_fields.end());
+  std::vector<uint8_t> records = HwpRecord(71, 1, header.bytes);
+  records.insert(records.end(), nested.begin(), nested.end());
+  controls_.push_back(std::move(records));
+  return *this;
+}
+
+HwpParaBuilder& HwpParaBuilder::Inline(uint16_t code, uint32_t word, uint16_t unit3) {
+  text_ += static_cast<char16_t>(code);
+  text_ += static_cast<char16_t>(word & 0xFFFF);
+  text_ += static_cast<char16_t>(word >> 16);
+  text_ += static_cast<char16_t>(unit3);
+  text_.append(3, u'\0');
+  text_ += static_cast<char16_t>(code);
+  return *this;
+}
+
+std::vector<uint8_t> HwpShiftLevel(const std::vector<uint8_t>& records, int delta) {
+  std::vector<uint8_t> out = records;
+  size_t at = 0;
+  while (at + 4 <= out.size()) {
+    uint32_t head = out[at] | (out[at + 1] << 8) | (out[at + 2] << 16) | (uint32_t{out[at + 3]} << 24);
+    uint32_t size = head >> 20;
+    size_t data = at + 4;
+    if (size == 0xFFF) {
+      size = out[data] | (out[data + 1] << 8) | (out[data + 2] << 16) | (uint32_t{out[data + 3]} << 24);
+      data += 4;
+    }
+    const uint32_t level = ((head >> 10) & 0x3FF) + static_cast<uint32_t>(delta);
+    head = (head & ~(0x3FFu << 10)) | ((level & 0x3FF) << 10);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(head >> (8 * i));
+    at = data + size;
+  }
+  return out;
+}
+
+std::vector<uint8_t> HwpParaBuilder::Build(int level) const {
+  std::u16string text = text_ + u"\r";
+  const uint32_t count = count_set_ ? count_ : static_cast<uint32_t>(text.size());
+  bool has_controls = false;
+  for (char16_t ch : text_) has_controls |= ch < 32 && ch != 10 && ch != 13;
+  HwpFields h;
+  h.U32(count | (last_ ? 0x80000000u : 0));
+  h.U32(mask_set_ ? mask_ : (has_controls ? 0x800u : 0));
+  h.U16(0).U8(0).U8(0);
+  h.U16(shape_count_set_ ? shape_count_ : static_cast<uint16_t>(shapes_.size()));
+  h.U16(tag_count_set_ ? tag_count_ : static_cast<uint16_t>(tags_.size()));
+  h.U16(static_cast<uint16_t>(lines_)).U32(0);
+  std::vector<uint8_t> out = HwpRecord(66, 0, h.bytes);
+  auto add = [&out](const std::vector<uint8_t>& r) { out.insert(out.end(), r.begin(), r.end()); };
+  if ((count & 0x7FFFFFFF) > 1) {
+    HwpFields t;
+    for (char16_t ch : text) t.U16(ch);
+    add(HwpRecord(67, 1, t.bytes));
+  }
+  HwpFields cs;
+  for (const auto& [start, id] : shapes_) cs.U32(start).U32(static_cast<uint32_t>(id));
+  add(HwpRecord(68, 1, cs.bytes));
+  if (lines_ > 0) {
+    HwpFields ls;
+    for (int i = 0; i < lines_; ++i) ls.U32(static_cast<uint32_t>(i * 4)).Zeros(28).U32(0);
+    add(HwpRecord(69, 1, ls.bytes));
+  }
+  if (!tags_.empty()) {
+    HwpFields ts;
+    for (const TagEntry& t : tags_) ts.U32(t.start).U32(t.end).U32(t.value);
+    add(HwpRecord(70, 1, ts.bytes));
+  }
+  for (const auto& c : controls_) add(c);
+  return HwpShiftLevel(out, level);
+}
+
+std::vector<uint8_t> HwpList(int level, uint32_t properties, const std::vector<uint8_t>& extra,
+                             const std::vector<HwpParaBuilder>& paras) {
+  HwpFields f;
+  f.U32(static_cast<uint32_t>(paras.size())).U32(properties);
+  f.bytes.insert(f.bytes.end(), extra.begin(), extra.end());
+  std::vector<uint8_t> out = HwpRecord(72, level, f.bytes);
+  for (const HwpParaBuilder& p : paras) {
+    const std::vector<uint8_t> r = p.Build(level);
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
 HwpDocInfoBuilder& HwpDocInfoBuilder::BinItem(uint16_t properties, uint16_t id, const std::u16string& ext) {
   HwpFields f;
   f.U16(properties);

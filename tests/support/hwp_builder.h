@@ -34,6 +34,86 @@ class HwpFields {
 /// One record: header word (the size in a further word from 4095 bytes up) and data.
 std::vector<uint8_t> HwpRecord(int tag, int level, const std::vector<uint8_t>& data);
 
+/// The records of one paragraph at `level`. The text gets its paragraph end; the header's counts
+/// follow what was added unless set.
+class HwpParaBuilder {
+ public:
+  explicit HwpParaBuilder(std::u16string text = u"") : text_(std::move(text)) {}
+  /// Appends text; controls are written with `Control` or `Inline`.
+  HwpParaBuilder& Text(const std::u16string& text) {
+    text_ += text;
+    return *this;
+  }
+  /// An extended control: its 8 units in the text (code 11 unless given) and its records, the
+  /// control header and whatever is nested in it, written one level deeper than the paragraph.
+  HwpParaBuilder& Control(const char (&id)[5], const std::vector<uint8_t>& header_fields,
+                          const std::vector<uint8_t>& nested = {}, uint16_t code = 11);
+  /// An inline control of 8 units (tab 9, field end 4, ...), whose units 1-2 hold `word`.
+  HwpParaBuilder& Inline(uint16_t code, uint32_t word, uint16_t unit3 = 0);
+  HwpParaBuilder& Shape(uint32_t start, int32_t id) {
+    shapes_.emplace_back(start, id);
+    return *this;
+  }
+  HwpParaBuilder& Tag(uint32_t start, uint32_t end, uint32_t value) {
+    tags_.push_back({start, end, value});
+    return *this;
+  }
+  HwpParaBuilder& Lines(int n) {
+    lines_ = n;
+    return *this;
+  }
+  HwpParaBuilder& Last(bool on) {
+    last_ = on;
+    return *this;
+  }
+  /// The header's character count as written, in place of the text's length.
+  HwpParaBuilder& Count(uint32_t count) {
+    count_ = count;
+    count_set_ = true;
+    return *this;
+  }
+  HwpParaBuilder& Mask(uint32_t mask) {
+    mask_ = mask;
+    mask_set_ = true;
+    return *this;
+  }
+  HwpParaBuilder& ShapeCount(uint16_t n) {
+    shape_count_ = n;
+    shape_count_set_ = true;
+    return *this;
+  }
+  HwpParaBuilder& TagCount(uint16_t n) {
+    tag_count_ = n;
+    tag_count_set_ = true;
+    return *this;
+  }
+
+  std::vector<uint8_t> Build(int level = 0) const;
+
+ private:
+  std::u16string text_;
+  std::vector<std::pair<uint32_t, int32_t>> shapes_;
+  struct TagEntry {
+    uint32_t start, end, value;
+  };
+  std::vector<TagEntry> tags_;
+  std::vector<std::vector<uint8_t>> controls_;  // control records at level 1, in text order
+  int lines_ = 0;
+  bool last_ = true;
+  uint32_t count_ = 0, mask_ = 0;
+  bool count_set_ = false, mask_set_ = false;
+  uint16_t shape_count_ = 0, tag_count_ = 0;
+  bool shape_count_set_ = false, tag_count_set_ = false;
+};
+
+/// Adds `delta` to the level of every record of `records`.
+std::vector<uint8_t> HwpShiftLevel(const std::vector<uint8_t>& records, int delta);
+
+/// A list header (tag 72) with `extra` after its base part, then the paragraphs (already built at
+/// `level`); the last paragraph is marked by its own builder.
+std::vector<uint8_t> HwpList(int level, uint32_t properties, const std::vector<uint8_t>& extra,
+                             const std::vector<HwpParaBuilder>& paras);
+
 /// A DocInfo stream, table by table. Counts are taken from what was added unless set.
 class HwpDocInfoBuilder {
  public:

@@ -192,21 +192,21 @@ void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
 _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!item_) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wps:spPr") && !tag->IsEmptyTag()) {
-    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), nullptr, err);
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) props_->Begin(item_.get(), tag, err);
     if (*err) return this;
     set_ |= 0x1;
     return Begin_Child(props_, tag, err);
   }
   if (tag->IsTag("wps:style") && !tag->IsEmptyTag()) {
-    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), nullptr, err);
+    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) style_->Begin(item_.get(), tag, err);
     if (*err) return this;
     set_ |= 0x2;
     return Begin_Child(style_, tag, err);
   }
   if (tag->IsTag("wps:bodyPr")) {
-    if (!body_) body_ = _7_TextPrty_Hcy::New(app(), nullptr, err);
+    if (!body_) body_ = _7_TextPrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) body_->Begin(tag, err);
     if (*err) return this;
     set_ |= 0x1000;
@@ -313,7 +313,7 @@ void _W_Group_Hcy::Begin(int depth, int ox, int oy, int* err) {
 _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wpg:grpSpPr")) {
-    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), nullptr, err);
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) props_->Begin(group_.get(), tag, err);
     if (*err) return this;
     return Begin_Child(props_, tag, err);
@@ -497,6 +497,15 @@ class _DrawingML_Hcy final : public _XML_Prog_Hcy {
   }
   /// The record, once the element has ended.
   WObjectRecord TakeRecord() { return std::move(record_); }
+  /// Frames and alignments for layout, in the codes of its shape anchors.
+  _7_W_OBJECTS::Placement Placement() const {
+    _7_W_OBJECTS::Placement p;
+    p.h_rel = static_cast<int16_t>(AreaOf(rel_h_));
+    p.v_rel = static_cast<int16_t>(AreaOf(rel_v_));
+    p.h_align = static_cast<int8_t>(align_h_);
+    p.v_align = static_cast<int8_t>(align_v_);
+    return p;
+  }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -508,7 +517,6 @@ class _DrawingML_Hcy final : public _XML_Prog_Hcy {
   WObjectRecord record_;
   Ref<_DRAW_BASE> object_;
   bool hidden_ = false;
-  bool has_order_ = false;
   int align_h_ = 0, align_v_ = 0, rel_h_ = 2, rel_v_ = 2;
   Ref<_Position_Hcy> position_;
   Ref<_GraphicObject_Hcy> graphic_;
@@ -523,7 +531,6 @@ void _DrawingML_Hcy::Begin(_XML_Element_Tag* tag) {
   record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 1);
   record_.behind_text = _XML_Value::ToBool(AttrOf(tag, "behindDoc"), 0);
   const AttrText order = AttrOf(tag, "relativeHeight");
-  has_order_ = order.has_value();
   record_.z_order = order ? ReadOrder(*order) : 0;
   hidden_ = false;
   align_h_ = align_v_ = 0;
@@ -611,7 +618,6 @@ void _DrawingML_Hcy::End(int* err) {
     style->pos_rel_v = AreaOf(rel_v_);
     object_->SetGroupShapeStyle(style.get());
   }
-  if (has_order_) object_->order = ClampToInt(record_.z_order);
   if (hidden_) object_->hidden = 1;
   // An object without a box of its own takes the frame's extent.
   if (object_->width == 0 && object_->height == 0) {
@@ -642,6 +648,7 @@ class _W_DrawingML_Object_Hcy final : public WObjectHandler {
   void Update_Child(_XML_Prog_Hcy* child, int* err) override {
     if (child != frame_.get()) return;
     record_ = frame_->TakeRecord();
+    placement_ = frame_->Placement();
     frame_->Close();
   }
 

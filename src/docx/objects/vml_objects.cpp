@@ -82,9 +82,19 @@ class WVmlObject : public _XML_Prog_Hcy {
   void Close() override {
     record_ = WObjectRecord();
     rel_h_ = rel_v_ = 2;
+    align_h_ = align_v_ = 0;
   }
   /// The record of a top-level object once its element has ended (its object included).
   WObjectRecord TakeRecord() { return std::move(record_); }
+  /// Frames and alignments for layout, in the codes of its shape anchors.
+  _7_W_OBJECTS::Placement Placement() const {
+    _7_W_OBJECTS::Placement p;
+    p.h_rel = static_cast<int16_t>(rel_h_);
+    p.v_rel = static_cast<int16_t>(rel_v_);
+    p.h_align = static_cast<int8_t>(align_h_);
+    p.v_align = static_cast<int8_t>(align_v_);
+    return p;
+  }
   _DRAW_BASE* Object() const { return record_.object.get(); }
 
  protected:
@@ -92,6 +102,8 @@ class WVmlObject : public _XML_Prog_Hcy {
   /// origin is `ox`, `oy`).
   void BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err);
   void ParseStyle(std::string_view style, int* err);
+  /// "href": the object is a link to its target.
+  void ParseLink(_XML_Element_Tag* tag, int* err);
   virtual void StyleItem(std::string_view name, std::string_view value, int* err);
   /// "w10:wrap" and "w10:anchorlock"; false for any other child.
   bool ParseCommonChild(_XML_Element_Tag* tag);
@@ -104,6 +116,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   _DRAW_GROUP* group_ = nullptr;  // the parent group, which holds the object
   int ox_ = 0, oy_ = 0;
   int rel_h_ = 2, rel_v_ = 2;
+  int align_h_ = 0, align_v_ = 0;
   bool has_left_ = false, has_top_ = false;
 };
 
@@ -139,6 +152,17 @@ void WVmlObject::ParseStyle(std::string_view style, int* err) {
   }
 }
 
+void WVmlObject::ParseLink(_XML_Element_Tag* tag, int* err) {
+  if (!tag->HasAttr("href")) return;
+  Ref<_STRING> target = Ref<_STRING>(tag->Attr_Value("href", err));
+  if (*err || !target) return;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(app(), err);
+  _MS_GROUPSHAPE_STYLE* style = *err ? nullptr : GroupStyle(err);
+  if (*err || !style) return;
+  link->Set_Target(target.get(), 0);
+  style->SetHyperlink(link.get());
+}
+
 _MS_GROUPSHAPE_STYLE* WVmlObject::GroupStyle(int* err) {
   _DRAW_BASE* object = Object();
   if (!object) return nullptr;
@@ -166,9 +190,11 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
   } else if (name == "height") {
     record_.height = _XML_Value::ToTwips(v, 0);
   } else if (name == "mso-position-horizontal") {
-    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_h = _XML_W_Value::ToPosHorizontal(v, 0);
+    align_h_ = _XML_W_Value::ToPosHorizontal(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_h = align_h_;
   } else if (name == "mso-position-vertical") {
-    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = _XML_W_Value::ToPosVertical(v, 0);
+    align_v_ = _XML_W_Value::ToPosVertical(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = align_v_;
   } else if (name == "mso-position-horizontal-relative") {
     rel_h_ = _XML_W_Value::ToPosHorizontalRel(v, 0);
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_h = rel_h_;
@@ -184,7 +210,6 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
     const int z = _XML_Value::ToInt(v, 0);
     record_.behind_text = z < 0;
     record_.z_order = static_cast<uint32_t>(z < 0 ? -int64_t{z} : z);
-    if (object) object->order = z;
   } else if (name == "flip" && object && object->TransformStyle()) {
     object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
     object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
@@ -332,6 +357,7 @@ _MS_TEXT_STYLE* _W_VShape_Hcy::TextStyle(int* err) {
 
 void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
   ParseStyle(tag->AttrView("style"), err);
+  if (!*err) ParseLink(tag, err);
   if (*err) return;
   ParseStroke(tag, false);
   ParseFill(tag, false, err);
@@ -671,6 +697,7 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
                                                  : nullptr;
     if (!object) return;
     record_ = object->TakeRecord();
+    placement_ = object->Placement();
     object->Close();
   }
 
@@ -702,7 +729,7 @@ class _W_AltContent_Hcy final : public WObjectHandler, protected NestedOwner {
     return at->Child(pict_, tag, err);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
-    if (child == pict_.get()) pict_->TakeObject(&record_);
+    if (child == pict_.get()) TakeFrom(pict_.get());
   }
 
  private:

@@ -40,6 +40,10 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   bool IsBrcStyleNone(const _W_BRC& brc) const override;
   /// The footnote or endnote whose reference mark is at `cp`, found by the reference's id.
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  /// The drawn object anchored at `cp`, as the drawing readers have it.
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) override {
+    return viewer_ ? viewer_->DrawingReaders()->CreateDraw(run, cp, err) : Fail(err, ERR_OK, nullptr);
+  }
   bool IsReadingRun(const _W_BASE_CHAR* run) const override {
     return IsCurrentReading() && viewer_ && viewer_->Context() && viewer_->Context()->IsOpenRun(run);
   }

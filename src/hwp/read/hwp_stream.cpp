@@ -313,6 +313,12 @@ int _HWP_R_Reader::ReadRecord(int tag, int* err) {
   return got;
 }
 
+int _HWP_R_Reader::PeekRecord(int* err) {
+  const int got = ReadRecord(err);
+  if (!*err && got >= 0) held_ = true;
+  return got;
+}
+
 bool _HWP_R_Reader::IsRecord(int tag, int* err) {
   const int got = ReadRecord(err);
   if (*err || got < 0) return false;

@@ -186,6 +186,8 @@ class _HWP_R_Reader final : public _REF_CLASS {
   int ReadRecord(int* err);
   /// The same; a record with another tag is `ERR_CORRUPT` and -1.
   int ReadRecord(int tag, int* err);
+  /// Reads the next record and holds it for the next `ReadRecord`; returns its tag (-1 at the end).
+  int PeekRecord(int* err);
   /// Reads the next record; when its tag is not `tag` it is held for the next `ReadRecord`.
   bool IsRecord(int tag, int* err);
   /// Skips every following record deeper than `level`; the first at `level` or above is held.

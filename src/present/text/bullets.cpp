@@ -112,10 +112,12 @@ Ref<_STRING> _P_Txbx_Align::BulletString(int* err) {
   return _STRING::New(app(), &unit, 1, err);
 }
 
-void _P_Txbx_Align::CheckBullet() {
+void _P_Txbx_Align::CheckBullet(bool final) {
   _PPT_L_Item* first = line_ ? line_->Item(0) : nullptr;
   if (!first) return;
-  const bool alone = line_->Count() == 1 && IsParagraphMarkEnd();
+  // A bullet alone on the line that ends its paragraph marks an empty paragraph, also the
+  // box's last one, which has no paragraph mark.
+  const bool alone = line_->Count() == 1 && (IsParagraphMarkEnd() || final);
   if (first->Type() == PPT_ITEM_BULLET) {
     if (alone)
       first->visible = 0;  // an empty numbered paragraph shows no number and uses none up

@@ -123,6 +123,7 @@ class _PPT_LInfo final : public _BASE_CLASS {
     if (!item) return nullptr;
     T* raw = item.get();
     if (!items.Add(std::move(item), err)) return nullptr;
+    if (raw->Type() != PPT_ITEM_STRING) last_other = items.Size() - 1;
     return raw;
   }
   int Count() const { return items.Size(); }
@@ -137,6 +138,7 @@ class _PPT_LInfo final : public _BASE_CLASS {
   int height = -1;       // the extent across the line, spacing included
   int baseline = -1;     // from the line's top, space before included
   int font_height = -1;  // the largest unspaced character height
+  int last_other = -1;   // the last item that is not a string item
   Array<Owned<_PPT_L_Item>> items;
 };
 

@@ -5,6 +5,7 @@
 #include "base/numbers/saturate.h"
 #include "drawing/style/text_style.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "framework/jobs/draw_progress.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
 
@@ -68,7 +69,7 @@ void _P_Txbx_Align::Run(int* err) {
     para->layout_b = lines_->alignment;
   }
   int status = ERR_OK;
-  viewer_->SetCharWidthAlgorism(0, &status);
+  if (!request_.dc) viewer_->SetCharWidthAlgorism(0, &status);
 }
 
 void _P_Txbx_Align::BeginBox(int* err) {
@@ -79,11 +80,11 @@ void _P_Txbx_Align::BeginBox(int* err) {
   box_->widths.Clear();
   if (length > 0) box_->widths.Reserve(length, err);
   if (*err) return;
-  viewer_->SetCharWidthAlgorism(request_.width_type, err);
+  if (!request_.dc) viewer_->SetCharWidthAlgorism(request_.width_type, err);
   if (*err) return;
   policy_ = viewer_->QueryCharWidthAlgorism(request_.width_type, err);
   if (*err) return;
-  font_ = viewer_->FontEngine();
+  font_ = _DRAW_Hcy::FontLib(viewer_, request_.dc);
   if (!policy_ || !font_) return Fail(err, ERR_FONT_ENGINE);
   box_->text_width = 0;
   box_->text_height = 0;
@@ -154,7 +155,11 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
 }
 
 void _P_Txbx_Align::SetFont(_CHAR_STYLE* style, bool ascii, int* err) {
-  viewer_->SetFontStyle(nullptr, style, request_.text_style, request_.width_type, ascii ? 1 : 0, err, -1);
+  if (request_.dc)
+    _DRAW_Hcy::SetFontStyle(viewer_, request_.dc, style, request_.text_style, request_.width_type,
+                            ascii ? 1 : 0, err, -1);
+  else
+    viewer_->SetFontStyle(nullptr, style, request_.text_style, request_.width_type, ascii ? 1 : 0, err, -1);
 }
 
 int _P_Txbx_Align::Measure(uint16_t ch) const {
@@ -207,7 +212,8 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
       if (*err) return;
       first_run = false;
     }
-    const int measure_to = std::min(std::max(run->end, to), length);
+    // Only this paragraph's characters: the next one may be of another level, in another size.
+    const int measure_to = std::min(to, length);
     for (int i = box_->widths.Size(); i < measure_to && text; ++i)
       if (!box_->widths.Add(static_cast<int16_t>(Measure(static_cast<uint16_t>(text->GetAt(i)))), err))
         return;
@@ -266,8 +272,7 @@ void _P_Txbx_Align::PlaceChars(int first, int end, int* err) {
         digit_pair_ = 0;
       }
     }
-    const int line_limit = limit_;
-    if (request_.wrap && cls != PPT_CLASS_SPACE && line_has_char_ && int64_t{x_} + advance > line_limit) {
+    if (request_.wrap && cls != PPT_CLASS_SPACE && line_has_char_ && int64_t{x_} + advance > limit_) {
       Owned<_PPT_L_Item> carried;
       if (cls == PPT_CLASS_WORD && last_class_ == PPT_CLASS_WORD && item_ && line_->Count() > 1 &&
           line_->LastItem() == item_) {
@@ -372,7 +377,7 @@ void _P_Txbx_Align::NewLine(int* err) {
 }
 
 void _P_Txbx_Align::EndLine(bool final, int* err) {
-  CheckBullet();
+  CheckBullet(final);
   SettleTabs();
   AlignLine(final || IsParagraphMark(last_class_));
   LineHeight(final);
@@ -467,12 +472,9 @@ void _P_Txbx_Align::LineHeight(bool final) {
   auto extra = [this](const Spacing& sp) {
     return sp.kind == 1 ? sp.value : Percent(para_font_height_, sp.value);
   };
-  if (lines_->Count() == 1 && !first_line_of_box_ && space_before_.value != 0) {
+  // Space before opens each paragraph but the box's first; a mark inside a run opens one too.
+  if (first_line_of_para_ && !first_line_of_box_ && space_before_.value != 0) {
     const int add = extra(space_before_);
-    line_->height = ClampToInt(int64_t{line_->height} + add);
-    line_->baseline = ClampToInt(int64_t{line_->baseline} + add);
-  } else if (first_line_of_para_ && lines_->Count() > 1 && space_before_.value != 0) {
-    const int add = extra(space_before_);  // a paragraph mark inside the run starts a paragraph
     line_->height = ClampToInt(int64_t{line_->height} + add);
     line_->baseline = ClampToInt(int64_t{line_->baseline} + add);
   }
@@ -518,10 +520,11 @@ void _P_Txbx_Align::SeekTab(int x, int* stop, int* kind) const {
 
 void _P_Txbx_Align::SettleTabs() {
   if (!line_) return;
-  int k = line_->Count() - 1;
-  while (k >= 0 && line_->Item(k)->Type() == PPT_ITEM_STRING) --k;
-  if (k < 0 || line_->Item(k)->Type() != PPT_ITEM_TAB) return;
+  // Only the string items after the line's last tab follow it; a left tab has placed them already.
+  const int k = line_->last_other;
+  if (k < 0 || k >= line_->Count() || line_->Item(k)->Type() != PPT_ITEM_TAB) return;
   auto* tab = static_cast<_PPT_LInfo_Tab*>(line_->Item(k));
+  if (!tab->IsReCalcable()) return;
   const int count = line_->Count();
   if (tab->IsReCalcable()) {
     int64_t u = std::max(0, tab->stop - tab->x);

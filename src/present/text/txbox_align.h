@@ -16,6 +16,7 @@
 namespace zq {
 
 class _CHAR_WIDTH_ALGORISM;
+class _DC;
 class _FontLib;
 class _MS_TEXT_STYLE;
 class _MS_VIEWER;
@@ -31,6 +32,9 @@ struct PptAlignRequest {
   int height = 1;
   const PptFieldTexts* fields = nullptr;
   int slide_number = -1;  // -1: slide numbers are made when the page is drawn
+  /// A drawing's device: placeholders laid out again while a page is drawn measure with the
+  /// device's own font engine and leave the viewer's engine and width policy alone.
+  _DC* dc = nullptr;
   /// The bytes of the shape's extra .ppt text properties (bullet pictures and numbering).
   std::span<const uint8_t> extra_props;
 };
@@ -69,7 +73,7 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   // Bullets and fields.
   int CreateBullet(int x, int* err);
   Ref<_STRING> BulletString(int* err);
-  void CheckBullet();
+  void CheckBullet(bool final);
   bool IsParagraphMarkEnd() const { return last_class_ == PPT_CLASS_PARAGRAPH; }
   Ref<_STRING> FieldString(int field, uint8_t* deferred, int* err);
 

@@ -25,6 +25,7 @@ void _P_Drawer::Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
   box_ = box;
   text_style_ = style;
   units_.SetApp(app());
+  resolved_.SetApp(app());
   if (!viewer_ || !box_ || !box_->TextProp()) return Fail(err, ERR_BAD_ARGUMENT);
   runs_ = box_->TextProp();
   work_ = box_->IsOpenXml() ? Ref<_PPT_CHAR_STYLE>(_PPT_CHAR_STYLE_7::New(app(), err))
@@ -94,11 +95,25 @@ _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
     }
     if (i >= run->end) continue;
     *stop = std::min(*stop, run->end);
+    // A run is resolved once per level in a drawing: binary runs parse their record to do it.
+    if (resolved_level_ != level_ || resolved_.Size() != runs_->CharCount()) {
+      resolved_.Clear();
+      resolved_.Resize(runs_->CharCount(), err);
+      if (*err) return nullptr;
+      resolved_level_ = level_;
+    }
+    if (resolved_[r]) {
+      work_->CopyFrom(resolved_[r].get(), -1);
+      break;
+    }
     run->Update_MasterStyle(work_.get(), master, err);
     if (*err) return nullptr;
     _PPT_CHAR_STYLE* style = run->Update_Style(work_.get(), 0, err);
     if (*err) return nullptr;
     if (style != work_.get()) work_->CopyFrom(style, -1);
+    Ref<_CHAR_STYLE> copy = work_->Clone(err);
+    if (*err) return nullptr;
+    resolved_[r] = Ref<_PPT_CHAR_STYLE>(static_cast<_PPT_CHAR_STYLE*>(copy.get()));
     break;
   }
   return work_.get();

@@ -61,6 +61,8 @@ class _P_Drawer : public _DRAW_Hcy {
   PptFindBlock found_;
   bool has_found_ = false;
   int run_cursor_ = 0;
+  Array<Ref<_PPT_CHAR_STYLE>> resolved_;  // per character run, for `resolved_level_`
+  const _PPT_STYLE_LEVEL* resolved_level_ = nullptr;
   int link_cursor_ = 0;
   int link_first_ = 0;
 };

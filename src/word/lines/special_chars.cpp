@@ -50,7 +50,13 @@ void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err)
       Ref<_W_SPEC_DRAW_ITEM> made;
       if (!object && source) {
         made = source->CreateDraw(run, cp, err);
-        if (*err) return;
+        if (*err == ERR_NO_MEMORY || *err == ERR_CONTINUE) return;
+        if (*err) {
+          // A drawing that cannot be made is noted and left out; the text goes on without it.
+          source->NoteImageFailure(*err);
+          *err = ERR_OK;
+          made.reset();
+        }
         if (made) run->AddLinkObj(made.get(), cp);
         object = made.get();
       }

@@ -65,7 +65,7 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     const char* what;
     std::string frame;
     int left, top, width, height;
-    int bx, by, wrap, side, below;
+    int bx, by, wrap, side, below;  // below: 1 behind text, 2 behind text with a saturated order
   };
   const std::string pos_h =
       "<wp:positionH relativeFrom=\"column\"><wp:posOffset>1270300</wp:posOffset></wp:positionH>";
@@ -79,10 +79,10 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
        2000, -1, 10, 10, 2, 1, 2, 2, 0},
       {"top and bottom is not inline",
        "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0},
-      {"behind text with the largest order",
-       "<wp:anchor behindDoc=\"1\" relativeHeight=\"4294967295\">" + Extent(635, 635) +
+      {"behind text, an order past 32 bits saturates",
+       "<wp:anchor behindDoc=\"1\" relativeHeight=\"99999999999\">" + Extent(635, 635) +
            "<wp:wrapNone/></wp:anchor>",
-       0, 0, 1, 1, 2, 2, 3, 0, 1},
+       0, 0, 1, 1, 2, 2, 3, 0, 2},
       {"behind text without an order", "<wp:anchor behindDoc=\"true\">" + Extent(635, 635) + "</wp:anchor>",
        0, 0, 1, 1, 2, 2, 3, 0, 1},
   };
@@ -101,7 +101,10 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     EXPECT_EQ(a->by, c.by);
     EXPECT_EQ(a->wr, c.wrap);
     EXPECT_EQ(a->wrk, c.side);
-    EXPECT_EQ(a->fBelowText, c.below);
+    EXPECT_EQ(a->fBelowText, c.below != 0);
+    if (c.below) {
+      EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->ZOrder(a->spid), c.below == 1 ? 0u : UINT32_MAX);
+    }
     // A frame without a graphic still shows a placeholder picture with its own id.
     _DRAW_BASE* object = ObjectOf(read, a);
     ASSERT_NE(object, nullptr);
@@ -125,7 +128,7 @@ TEST(DocxDrawingML, AlignmentsAndMarginAreasGoToTheGroupShapeStyle) {
   EXPECT_EQ(object->GroupShapeStyle()->pos_h, 2);
   EXPECT_EQ(object->GroupShapeStyle()->pos_v, 3);
   EXPECT_EQ(object->GroupShapeStyle()->pos_rel_h, 102);
-  EXPECT_EQ(object->order, 7);
+  EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->ZOrder(object->id), 7u);
   EXPECT_TRUE(object->hidden);
 }
 
@@ -244,6 +247,20 @@ TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
   // Child offset 100 from the child origin 100 is 0; the child space of 100 scales to 200.
   EXPECT_EQ(first->x, 0);
   EXPECT_EQ(first->width, 100);
+}
+
+TEST(DocxDrawingML, LayoutRunsToItsEndOverAnchoredObjects) {
+  const std::string body =
+      DrawingPara("<wp:inline>" + Extent(635000, 635000) + "</wp:inline>") +
+      DrawingPara(
+          "<wp:anchor>" + Extent(635000, 635000) +
+          Shape("<wps:txbx><w:txbxContent><w:p><w:r><w:t>t</w:t></w:r></w:p></w:txbxContent></wps:txbx>") +
+          "</wp:anchor>");
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.layout_status, 0);
+  EXPECT_TRUE(read.reader->WViewer()->IsAlignDone());
+  EXPECT_EQ(Anchors(read).size(), 2u);
 }
 
 TEST(DocxDrawingML, OddDrawingsArePassedOverAndReadingGoesOn) {

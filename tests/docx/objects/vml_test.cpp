@@ -76,7 +76,8 @@ TEST(DocxVml, TheStyleStringPlacesAndSizesTheObject) {
 TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   Read r = ReadObjects(
       PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
-      PictPara("<v:rect style=\"width:10pt;height:10pt\" fillcolor=\"#00FF00\" stroked=\"f\"/>") +
+      PictPara("<v:rect style=\"width:10pt;height:10pt\" fillcolor=\"#00FF00\" stroked=\"f\" "
+               "href=\"http://example.com/\"/>") +
       PictPara("<v:shape type=\"#_x0000_t75\" style=\"width:10pt;height:10pt\">"
                "<v:imagedata r:id=\"rNone\"/></v:shape>") +
       PictPara("<v:shape type=\"#_x0000_t202\" style=\"width:10pt;height:10pt;v-text-anchor:middle\" "
@@ -98,6 +99,7 @@ TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   EXPECT_EQ(fill->booleans, 0x120012);
   EXPECT_EQ(fill->colour, 0x00FF00);
   EXPECT_EQ(static_cast<_MS_LINE_STYLE*>(rect->LineStyle())->booleans, 0);
+  EXPECT_NE(rect->Hyperlink(), nullptr);
 
   _DRAW_ITEM* picture = r.Item(2);
   EXPECT_EQ(picture->shape_type, 75);

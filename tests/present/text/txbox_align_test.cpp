@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/font/freetype_lib.h"
 #include "txbox_fixture.h"
 
 namespace zq {
@@ -116,6 +117,50 @@ TEST(TxboxAlign, ExtraBinaryPropertiesTurnOnPictureBulletsAndNumbers) {
   EXPECT_EQ(b->text->GetAt(0), '(');
 }
 
+TEST(TxboxAlign, ADrawingsDeviceMeasuresWithItsOwnEngine) {
+  TextBox viewer_measured;
+  viewer_measured.Build({{u"Hello you there"}});
+  ASSERT_EQ(viewer_measured.Align(900), 0);
+
+  TextBox t;
+  t.Build({{u"Hello you there"}});
+  int err = 0;
+  Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(nullptr, &err);
+  engine->SetFontPath(testing_support::kTextFont, &err);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 8, COLOR_RGB24, &err);
+  dc->SetFontLib(engine.get());
+  t.viewer->SetCharWidthAlgorism(CHAR_WIDTH_VERT, &err);
+  PptAlignRequest r;
+  r.host = t.host.get();
+  r.width = 900;
+  r.height = 2000;
+  r.dc = dc.get();
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(t.viewer->CharWidthAlgorismType(), CHAR_WIDTH_VERT) << "the viewer's policy is left alone";
+  ASSERT_EQ(t.Lines(0)->Count(), viewer_measured.Lines(0)->Count());
+  for (int i = 0; i < t.box->Length(); ++i) EXPECT_EQ(t.box->widths[i], viewer_measured.box->widths[i]);
+}
+
+TEST(TxboxAlign, ParagraphsTakeTheSizeOfTheirLevel) {
+  // One character run without a style of its own over a level-0 and a level-1 paragraph.
+  TextBox t;
+  Ref<_PPT_STYLE> master = _PPT_STYLE::New(nullptr, 1, &t.err);
+  for (int level : {0, 1}) {
+    Ref<_PPT_STYLE_LEVEL> l = _PPT_STYLE_LEVEL::New(nullptr, level, true, &t.err);
+    l->chars->size = level == 0 ? 1200 : 4800;
+    master->SetLevel(l.get());
+  }
+  t.box->SetStyle(master.get());
+  for (char16_t c : std::u16string(u"MM\rMM")) t.box->Add_Char(c, &t.err);
+  t.box->TextProp()->Add_Para(0, 3, 0, TextBox::Style().get(), &t.err);
+  t.box->TextProp()->Add_Para(3, 2, 1, TextBox::Style().get(), &t.err);
+  t.box->TextProp()->Add_Char(0, 5, nullptr, &t.err);
+  ASSERT_EQ(t.Align(5000), 0);
+  EXPECT_NEAR(t.box->widths[3], 4 * t.box->widths[0], 4);
+  EXPECT_GT(t.Lines(1)->height, 3 * t.Lines(0)->height);
+}
+
 TEST(TxboxAlign, Alignments) {
   struct Case {
     int alignment;
@@ -217,7 +262,8 @@ TEST(TxboxAlign, NumberingCountsAndSkipsEmptyParagraphs) {
            {u"sub", numbered(), 1},
            {u"c", numbered()},
            {u"none", plain},
-           {u"d", numbered()}});
+           {u"d", numbered()},
+           {u"", numbered()}});
   ASSERT_EQ(t.Align(5000), 0);
   auto bullet = [&](int para) -> std::string {
     const _PPT_L_Item* item = t.Line(para, 0)->Item(0);
@@ -234,6 +280,7 @@ TEST(TxboxAlign, NumberingCountsAndSkipsEmptyParagraphs) {
   EXPECT_EQ(bullet(4), "3.");
   EXPECT_EQ(bullet(5), "-");
   EXPECT_EQ(bullet(6), "1.") << "a paragraph without a bullet starts numbering again";
+  EXPECT_EQ(bullet(7), "hidden 2.") << "nor does the empty last paragraph show one";
 }
 
 TEST(TxboxAlign, FieldsAndPictureBullets) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+
+#include "graphics/font/freetype_lib.h"
 #include "txbox_fixture.h"
 
 namespace zq {
@@ -155,6 +159,23 @@ TEST(TxboxDraw, EachRunKeepsItsOwnColour) {
   EXPECT_TRUE((a0 > 0 && a2 == 0 && b2 > 0 && b0 == 0) || (a2 > 0 && a0 == 0 && b0 > 0 && b2 == 0));
 }
 
+TEST(TxboxDraw, BinaryRunsAreResolvedFromTheirRecords) {
+  int err = 0;
+  TextBox t;
+  t.box = _PPT_TxBx::New(nullptr, &err);
+  for (char16_t ch : std::u16string(u"MM MM")) t.box->Add_Char(ch, &err);
+  const uint8_t small[] = {0x00, 0x00, 0x02, 0x00, 12, 0};  // size 12 points
+  const uint8_t large[] = {0x00, 0x00, 0x02, 0x00, 48, 0};
+  t.box->TextProp()->Add_Para97(0, 5, 0, {}, &err);
+  t.box->TextProp()->Add_Char97(0, 3, small, &err);
+  t.box->TextProp()->Add_Char97(3, 2, large, &err);
+  ASSERT_EQ(t.Align(3000), 0);
+  EXPECT_NEAR(t.box->widths[3], 4 * t.box->widths[0], 4);
+  Canvas c(1200, 600);
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 600, &err);
+  EXPECT_EQ(err, 0);
+}
+
 TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   TextBox t;
   t.Build({{u"ab cd ef"}});
@@ -179,6 +200,41 @@ TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   Canvas d(1200, 400);
   DrawTxtbox(other.host.get(), d.dc.get(), other.box.get(), nullptr, 0, 0, 3000, 400, &err);
   EXPECT_FALSE(d.Ink(left + 1, y));
+}
+
+TEST(TxboxDraw, ParallelDrawingsOfOneBoxAgree) {
+  // Eight pages drawn at once from one laid-out box, each device with an engine of its own:
+  // drawers write only into their own styles and strings.
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style(1);
+  s->has_bullet = 1;
+  t.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &t.err);
+  t.Build({{u" slide, with a bullet and two lines of centred text", s}});
+  ASSERT_EQ(t.Align(1500), 0);
+  t.host->page = 4;
+  constexpr int kThreads = 8;
+  std::vector<std::unique_ptr<Canvas>> canvases;
+  std::vector<Owned<_FreetypeLib>> engines;
+  for (int i = 0; i < kThreads; ++i) {
+    canvases.push_back(std::make_unique<Canvas>(700, 500));
+    int err = 0;
+    engines.push_back(_FreetypeLib::NewFontLib(nullptr, &err));
+    engines.back()->SetFontPath(testing_support::kTextFont, &err);
+    canvases.back()->dc->SetFontLib(engines.back().get());
+  }
+  std::vector<int> status(kThreads, -1);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      DrawTxtbox(t.host.get(), canvases[i]->dc.get(), t.box.get(), nullptr, 0, 0, 1500, 500, &status[i]);
+    });
+  for (auto& th : threads) th.join();
+  const size_t bytes = static_cast<size_t>(canvases[0]->dc->WidthBytes()) * 500;
+  EXPECT_GT(canvases[0]->InkCount(0, 0, 699, 499), 200);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(status[i], 0);
+    EXPECT_EQ(std::memcmp(canvases[i]->dc->Bits(), canvases[0]->dc->Bits(), bytes), 0) << i;
+  }
 }
 
 TEST(TxboxDraw, HostileStylesDrawWithinBounds) {

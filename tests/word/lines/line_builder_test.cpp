@@ -97,6 +97,20 @@ TEST(LineBuilder, EveryRunIsVisitedOnceAndHiddenTextIsSkipped) {
   EXPECT_EQ(bookmarks, 1);
 }
 
+TEST(LineBuilder, AnObjectTheReaderCannotMakeIsLeftOutAndTheTextGoesOn) {
+  // The test source makes no pictures and no drawings: both answer a failure.
+  for (int code : {kSpecPicture, kSpecDrawing}) {
+    LineDoc d;
+    _W_TEXT_CHAR* first = d.Text("ab");
+    d.Spec({code});
+    d.Text("cd\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    EXPECT_EQ(d.Layout(para), ERR_OK) << code;
+    EXPECT_TRUE(d.aligner->IsParaDone()) << code;
+    EXPECT_EQ(Lines(para), Strings{"abcd"}) << code;
+  }
+}
+
 TEST(LineBuilder, WaitsForTextStillBeingReadAndNeverShortensIt) {
   LineDoc d;
   _W_TEXT_CHAR* first = d.Text("aaa ");
