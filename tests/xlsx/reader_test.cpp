@@ -71,6 +71,8 @@ TEST(XlsxReader, StylesColoursAndFormats) {
       "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"1\" borderId=\"1\"><alignment textRotation=\"255\"/></xf>"
       "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
+      "<sheetView workbookViewId=\"1\"/></sheetViews>"
       "<cols><col min=\"2\" max=\"3\" style=\"2\"/><col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
       "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>5</v></c><c r=\"B1\" s=\"2\"><v>12</v></c>"
       "<c r=\"C1\" s=\"3\"><v>0</v></c><c r=\"D1\" s=\"99\"><v>3</v></c></row></sheetData>"
@@ -104,6 +106,10 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_EQ(book->FindXF(2)->v_align, XF_V_TOP);
 
   const _Xls_Sheet* sheet = book->SheetAt(0);
+  ASSERT_TRUE(sheet->Window());
+  EXPECT_FALSE(book->ShowGrid(sheet));
+  EXPECT_TRUE(book->ShowHeadings(sheet));
+  EXPECT_EQ(sheet->Window()->zoom, 85);
   const ColInfo* styled = sheet->FindColInfo(1);
   ASSERT_TRUE(styled);
   EXPECT_EQ(styled->width, book->Format().sheet.default_col_width);  // no width: the default

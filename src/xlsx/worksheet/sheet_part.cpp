@@ -82,6 +82,7 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
     if (ReadRange(app(), tag->AttrView("ref"), &range, err)) sheet_->AddMergeCells(range, err);
     return;
   }
+  if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
   if (name == "sheetFormatPr") {
     double height = 0;
     if (ParseXlsxNumber(tag->AttrView("defaultRowHeight"), &height) && height > 0 && height < 410) {
@@ -199,6 +200,28 @@ void XlsxSheetPart::EndCell(int* err) {
     }
   }
   sheet_->AddCell(row_, cell, err);
+}
+
+void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
+  // Only the first view counts; the others are of other windows.
+  if (sheet_->Window()) return;
+  WindowInfo info;
+  // Gridlines and headings show unless the view turns them off.
+  info.show_grid = tag->HasAttr("showGridLines") ? XlsxBool(tag->AttrView("showGridLines")) : 1;
+  info.show_headings = tag->HasAttr("showRowColHeaders") ? XlsxBool(tag->AttrView("showRowColHeaders")) : 1;
+  info.show_zeros = tag->HasAttr("showZeros") ? XlsxBool(tag->AttrView("showZeros")) : 1;
+  info.show_formulas = XlsxBool(tag->AttrView("showFormulas"));
+  info.right_to_left = XlsxBool(tag->AttrView("rightToLeft"));
+  info.selected = XlsxBool(tag->AttrView("tabSelected"));
+  info.page_break_preview = tag->AttrView("view") == "pageBreakPreview";
+  int32_t zoom = 0;
+  if (tag->AttrInt("zoomScale", &zoom) && zoom >= 10 && zoom <= 400) info.zoom = zoom;
+  int col = -1, row = -1;
+  if (ReadAddress(app(), tag->AttrView("topLeftCell"), &col, &row, err)) {
+    info.top_row = row;
+    info.left_col = col;
+  }
+  sheet_->SetWindowInfo(info);
 }
 
 void XlsxSheetPart::ReadCol(_XML_Element_Tag* tag, int* err) {
