@@ -141,3 +141,53 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, PrintAreas) {
+  struct Case {
+    const char* text;
+    bool ok;
+    CellRange range;
+  } cases[] = {
+      {"$B$2:$D$9", true, {1, 8, 1, 3}},
+      {"C3", true, {2, 2, 2, 2}},
+      {"$1:$20", true, {0, 19, 0, kMaxSheetCols - 1}},
+      {"$A:$C", true, {0, kMaxSheetRows - 1, 0, 2}},
+      {"#REF!", false, {}},
+      {"$A$1:$C", false, {}},
+      {"$XFE$1", false, {}},
+  };
+  for (const Case& c : cases) {
+    XlsxWorkbookPart::PrintArea area;
+    ASSERT_EQ(XlsxWorkbookPart::ReadArea(c.text, &area), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(area.range.first_row, c.range.first_row) << c.text;
+    EXPECT_EQ(area.range.last_row, c.range.last_row) << c.text;
+    EXPECT_EQ(area.range.first_col, c.range.first_col) << c.text;
+    EXPECT_EQ(area.range.last_col, c.range.last_col) << c.text;
+  }
+
+  // Whole columns end at the sheet's last used row; a quoted name may hold "!" and "''".
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"It''s!", "B"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(
+      workbook.find("<definedNames/>"), 15,
+      "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'It''s!'!$A:$B"
+      "</definedName><definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">#REF!</definedName>"
+      "</definedNames>");
+  parts["xl/worksheets/sheet1.xml"] =
+      testing::Worksheet("<sheetData><row r=\"30\"><c r=\"A30\"><v>1</v></c></row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  CellRange area;
+  ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(0), &area));
+  EXPECT_EQ(area.last_row, 29);
+  EXPECT_EQ(area.last_col, 1);
+  EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(1), &area));
+}
+
+}  // namespace
+}  // namespace zq

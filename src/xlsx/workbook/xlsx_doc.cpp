@@ -90,6 +90,8 @@ void _7_X_DOC::Reading_Body(int* err) {
   const bool done = PartStep(part_.get(), workbook_->SheetPart(sheet_), err);
   if (*err) return ReadingFail();
   if (!done) return;
+  workbook_->AddPrintArea(current_, err);
+  if (*err) return ReadingFail();
   current_->SetComplete();
   current_ = nullptr;
   part_.reset();
