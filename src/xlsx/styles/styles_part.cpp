@@ -87,6 +87,38 @@ int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback) {
   return fallback;
 }
 
+void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  const std::string_view val = tag->AttrView("val");
+  const bool on = val.empty() || XlsxBool(val);
+  if (name == "b") {
+    if (on) font->flags |= _X_FONT::kBold, font->weight = 700;
+  } else if (name == "i") {
+    if (on) font->flags |= _X_FONT::kItalic;
+  } else if (name == "strike") {
+    if (on) font->flags |= _X_FONT::kStrike;
+  } else if (name == "sz") {
+    double size = 0;
+    if (ParseXlsxNumber(val, &size) && size > 0 && size < 4096)
+      font->height = static_cast<int>(size * 20 + 0.5);
+  } else if (name == "u") {
+    font->underline = val == "double" || val == "doubleAccounting" ? 2 : (val == "none" ? 0 : 1);
+  } else if (name == "vertAlign") {
+    font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
+  } else if (name == "color") {
+    font->SetColor(ReadXlsxColor(tag, kAutoColor));
+  } else if (name == "name" || name == "rFont") {
+    Ref<_X_STRING> face = XlsxText::Decode(font->app(), val, err);
+    if (face) font->SetFontName(face->Text(), err);
+  } else if (name == "family") {
+    int32_t family = 0;
+    if (tag->AttrInt("val", &family)) font->family = family;
+  } else if (name == "charset") {
+    int32_t charset = 0;
+    if (tag->AttrInt("val", &charset)) font->charset = charset;
+  }
+}
+
 void XlsxStylesPart::Construct(_X_WORKBOOK* book, int* err) {
   XlsxPart::Construct(err);
   book_ = book;
@@ -171,35 +203,7 @@ void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int* err) {
     }
     return;
   }
-  if (!font_ || tag->Depth() != 3) return;
-  const std::string_view val = tag->AttrView("val");
-  const bool on = val.empty() || XlsxBool(val);
-  if (name == "b") {
-    if (on) font_->flags |= _X_FONT::kBold, font_->weight = 700;
-  } else if (name == "i") {
-    if (on) font_->flags |= _X_FONT::kItalic;
-  } else if (name == "strike") {
-    if (on) font_->flags |= _X_FONT::kStrike;
-  } else if (name == "sz") {
-    double size = 0;
-    if (ParseXlsxNumber(val, &size) && size > 0 && size < 4096)
-      font_->height = static_cast<int>(size * 20 + 0.5);
-  } else if (name == "u") {
-    font_->underline = val == "double" || val == "doubleAccounting" ? 2 : (val == "none" ? 0 : 1);
-  } else if (name == "vertAlign") {
-    font_->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
-  } else if (name == "color") {
-    font_->SetColor(ReadXlsxColor(tag, kAutoColor));
-  } else if (name == "name" || name == "rFont") {
-    Ref<_X_STRING> face = XlsxText::Decode(app(), val, err);
-    if (face) font_->SetFontName(face->Text(), err);
-  } else if (name == "family") {
-    int32_t family = 0;
-    if (tag->AttrInt("val", &family)) font_->family = family;
-  } else if (name == "charset") {
-    int32_t charset = 0;
-    if (tag->AttrInt("val", &charset)) font_->charset = charset;
-  }
+  if (font_ && tag->Depth() == 3) ReadXlsxFontProperty(font_.get(), tag, err);
 }
 
 void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {

@@ -13,6 +13,9 @@ namespace zq {
 /// of the workbook's formats; `fallback` when the element gives none.
 int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback);
 
+/// One property element of a font ("b", "sz", "color", "name" or "rFont", ...).
+void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err);
+
 class XlsxStylesPart final : public XlsxPart {
  public:
   static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, int* err) {
