@@ -11,7 +11,8 @@ using testing::Worksheet;
 
 const std::string kStrings =
     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"4\" uniqueCount=\"4\">"
-    "<si><t>first</t></si><si/><si><r><rPr><b/></rPr><t>ri</t></r><r><t>ch</t></r>"
+    "<si><t>first</t></si><si/><si><r><rPr><b/><rFont val=\"Arial\"/></rPr><t>ri</t></r><r><rPr><rFont "
+    "val=\"Arial\"/><b/></rPr><t>ch</t></r>"
     "<rPh sb=\"0\" eb=\"0\"><t>ignored</t></rPh></si><si><t>a_x000D_b_x005F_xé€</t></si></sst>";
 
 TEST(XlsxReader, SheetsStringsAndCells) {
@@ -47,6 +48,16 @@ TEST(XlsxReader, SheetsStringsAndCells) {
       {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
+  // Equal run fonts are one font; the run's face is read from "rFont".
+  _X_STRING* rich = read.Book()->String(2);
+  ASSERT_EQ(rich->Runs().size(), 2u);
+  EXPECT_EQ(rich->Runs()[0].pos, 0);
+  EXPECT_EQ(rich->Runs()[1].pos, 2);
+  EXPECT_EQ(rich->Runs()[0].font, rich->Runs()[1].font);
+  _X_FONT* run_font = read.Book()->FindFont(rich->Runs()[0].font);
+  ASSERT_TRUE(run_font);
+  EXPECT_TRUE(run_font->Bold());
+  EXPECT_EQ(std::u16string(run_font->Name().begin(), run_font->Name().end()), u"Arial");
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   EXPECT_TRUE(sheet->FindCell(1, 1)->kind == CELL_BOOL && sheet->FindCell(1, 1)->code == 1);
   EXPECT_TRUE(sheet->FindCell(1, 2)->IsError() && sheet->FindCell(1, 2)->code == 0x07);
