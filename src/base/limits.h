@@ -57,6 +57,10 @@ constexpr int kFieldInstruction = 4096;
 /// files nest one level; deeper nesting is damage and ends the sheet.
 constexpr int kSubstreamDepth = 8;
 
+/// .ppt records: containers of presentation and drawing records nest this deep before a file is
+/// refused; real files nest about a dozen, and every open container costs a stack entry.
+constexpr int kPptRecordDepth = 64;
+
 /// HWP documents: paragraph lists nested in each other (cells, text boxes, notes, captions). Each
 /// level is one step of reading's recursion; real documents nest a few tables deep.
 constexpr int kHwpListDepth = 32;

@@ -2,6 +2,7 @@
 
 #include "base/storage/compound_file.h"
 #include "framework/reader/doc_reader.h"
+#include "present/ppt/ppt_doc.h"
 #include "sheet/xls/xls_doc.h"
 #include "word/doc/doc_reader.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr StorageOpener kStorageOpeners[] = {
     {u"WordDocument", StreamRole::kMain, &_W_DOC::Open},
     {u"Workbook", StreamRole::kMain, &_XLS_DOC::Open},
-    {u"PowerPoint Document", StreamRole::kMain, nullptr},
+    {u"PowerPoint Document", StreamRole::kMain, &_PPT_DOC::Open},
     {u"Book", StreamRole::kMainOrLater, &_XLS_DOC::Open},
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},

@@ -1,0 +1,340 @@
+#include "present/ppt/page_reader.h"
+
+#include "base/limits.h"
+#include "base/strings/text_str.h"
+#include "drawing/style/client_anchor.h"
+#include "drawing/style/text_style.h"
+#include "framework/reader/doc_reader.h"
+#include "present/model/master_chain.h"
+#include "present/ppt/text_records.h"
+
+namespace zq {
+
+Ref<_STRING> PptTextString(void* app, bool wide, std::span<const uint8_t> body, int* err) {
+  const int kind = wide ? _TEXT_STR::kUnicode : _TEXT_STR::kAscii;
+  return _STRING::New(app, body.data(), 0, static_cast<int>(body.size()), kind, err);
+}
+
+// Slide lists.
+
+void PptSlideLists::AddEntry(int instance, std::span<const uint8_t> body,
+                             int64_t (*offset_of)(void*, uint32_t), void* owner, int* err) {
+  *err = ERR_OK;
+  if (body.size() != 20) return Fail(err, ERR_CORRUPT);
+  if (instance != 0 && instance != 1) {
+    current_ = -1;  // notes: their texts are not kept either
+    return;
+  }
+  Ref<_SlidePersistAtom> atom = _SlidePersistAtom::New(app_, err);
+  if (*err) return;
+  atom->Read(body, err);
+  if (*err) return;
+  PptListEntry entry;
+  entry.texts.SetApp(app_);
+  entry.master = instance == 1;
+  entry.offset = offset_of ? offset_of(owner, atom->persist_ref) : -1;
+  entry.atom = std::move(atom);
+  entries_.Add(std::move(entry), err);
+  if (!*err) current_ = entries_.Size() - 1;
+}
+
+void PptSlideLists::AddTextHeader(std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  if (body.size() != 4) return Fail(err, ERR_CORRUPT);
+  PptListEntry* entry = entries_.At(current_);
+  if (!entry) return;
+  PptListText text;
+  text.type = ByteCursor(body).I32();
+  entry->texts.Add(std::move(text), err);
+}
+
+void PptSlideLists::AddText(bool wide, std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  PptListEntry* entry = entries_.At(current_);
+  if (!entry || entry->texts.Empty()) return;
+  entry->texts.Last().text = PptTextString(app_, wide, body, err);
+}
+
+void PptSlideLists::AddTextProps(std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  PptListEntry* entry = entries_.At(current_);
+  if (!entry || entry->texts.Empty()) return;
+  PptListText& text = entry->texts.Last();
+  const int length = text.text ? text.text->Length() : 0;
+  text.runs = PptReadTextRuns(app_, length + 1, body, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
+
+// The page reader.
+
+void _PPT_PAGE_READER::Construct(int* err) {
+  _DRAWOBJ_READER::Construct(err);
+  if (*err) return;
+  Owned<_PPT_PAGE_NEW_ALGORITHM> policy = _PPT_PAGE_NEW_ALGORITHM::New(app(), err);
+  if (*err) return;
+  SetDrawObjNewAlgorithm(Owned<_DRAWOBJ_NEW_ALGORITHM>(policy.release()));
+}
+
+void _PPT_PAGE_READER::Begin(_PPT_VIEWER* viewer, PptSlideLists* lists, _PPT_SLIDE* slide,
+                             PptListEntry* entry, _DOC_READER* document, int* err) {
+  viewer_ = viewer;
+  lists_ = lists;
+  slide_ = slide;
+  entry_ = entry;
+  document_ = document;
+  AddRefViewer(viewer);
+  ParsingBefore(err);
+}
+
+void _PPT_PAGE_READER::End() {
+  ReleaseViewer();
+  viewer_ = nullptr;
+  lists_ = nullptr;
+  slide_ = nullptr;
+  entry_ = nullptr;
+  document_ = nullptr;
+}
+
+bool _PPT_PAGE_READER::IsEntered(int type) {
+  switch (type) {
+    case PPT_RECORD_ENVIRONMENT:
+    case PPT_RECORD_DRAWING_GROUP:
+    case PPT_RECORD_DRAWING:
+    case PPT_RECORD_LIST:
+    case PPT_RECORD_FONT_COLLECTION:
+    case PPT_RECORD_HEADERS_FOOTERS:
+    case PPT_RECORD_SLIDE_LIST:
+    case PPT_RECORD_PROG_TAGS:
+    case PPT_RECORD_PROG_BINARY_TAG:
+    case PPT_RECORD_BINARY_TAG_DATA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void _PPT_PAGE_READER::Enter(const _MS_RECORD& record, int64_t length, int* err) {
+  if (Depth() >= limits::kPptRecordDepth) return Fail(err, ERR_CORRUPT);
+  PushRecord(record, length, err);
+}
+
+int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  const int64_t length = static_cast<int64_t>(data.size());
+  if (IsEntered(record.type)) {
+    Enter(record, length, err);
+    return 0;
+  }
+  const bool in_list = CurrentRecordType() == PPT_RECORD_SLIDE_LIST;
+  switch (record.type) {
+    case PPT_RECORD_DOCUMENT_ATOM:
+      viewer_->SetDocumentInfo(data, err);
+      return length;
+    case PPT_RECORD_SLIDE_ATOM:
+      if (slide_) slide_->SetSlideInfo(data, err);
+      return length;
+    case PPT_RECORD_SLIDE_SHOW_INFO:
+      if (slide_) slide_->SSSetSlideInfo(data, err);
+      return length;
+    case PPT_RECORD_SLIDE_PERSIST:
+      if (in_list && lists_) lists_->AddEntry(CurrentRecordInstance(), data, offset_of, offset_owner, err);
+      return length;
+    case PPT_RECORD_TEXT_HEADER:
+      if (in_list && lists_) lists_->AddTextHeader(data, err);
+      return length;
+    case PPT_RECORD_TEXT_CHARS:
+    case PPT_RECORD_TEXT_BYTES:
+      if (in_list && lists_) lists_->AddText(record.type == PPT_RECORD_TEXT_CHARS, data, err);
+      return length;
+    case PPT_RECORD_TEXT_PROPS_IN_LIST:
+      if (in_list && lists_) lists_->AddTextProps(data, err);
+      return length;
+    case PPT_RECORD_COLOUR_SCHEME:
+      if (!slide_) return length;
+      if (record.instance == 1) {
+        slide_->AddColorScheme(data, err);
+      } else if (slide_->Type() == _PPT_SLIDE::kMaster) {
+        static_cast<_PPT_MASTER_SLIDE*>(slide_)->AddExtColorScheme(data, err);
+      }
+      return length;
+    case PPT_RECORD_TEXT_MASTER_STYLE: {
+      ByteCursor in(data);
+      if (slide_) {
+        // A slide's styles derive from the document's.
+        if (slide_->Styles())
+          slide_->Styles()->NewStyleItem(viewer_->DocumentStyles(), record.instance, in, err);
+      } else if (viewer_->DocumentStyles()) {
+        viewer_->DocumentStyles()->NewStyleItem(nullptr, record.instance, in, err);
+      }
+      return length;
+    }
+    case PPT_RECORD_TEXT_SPECIAL_INFO:
+      viewer_->SetTxSpecialInfoAtom(data, err);
+      return length;
+    case PPT_RECORD_TEXT_MASTER_STYLE9:
+      if (slide_) slide_->MasterStyle9Atom(record.instance, data);
+      return length;
+    case PPT_RECORD_STRING:
+      if (slide_ && CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS) {
+        slide_->AddHeadersFootersString(record.instance, data, err);
+      }
+      return length;
+    case PPT_RECORD_HEADERS_FOOTERS_ATOM:
+      if (slide_) slide_->AddHeadersFootersAtom(data, err);
+      return length;
+    default:
+      break;
+  }
+  // Presentation atoms (types below the OfficeArt range) not listed are skipped.
+  if (record.type < OART_DGG_CONTAINER) return length;
+  if (IsGroupRecord(record) && Depth() >= limits::kPptRecordDepth) return Fail(err, ERR_CORRUPT, 0);
+  return _DRAWOBJ_READER::ParseRecordData(record, data, err);
+}
+
+void _PPT_PAGE_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
+  *err = ERR_OK;
+  if (!slide_ || !object) return;
+  GiveTextStyle(object, err);
+  if (*err) return;
+  slide_->AddDrawItem(viewer_, object, err);
+  if (*err || !document_) return;
+  int status = ERR_OK;
+  object->AddImageLoaderTo(document_, &status);
+  if (status == ERR_NO_MEMORY) *err = status;
+}
+
+void _PPT_PAGE_READER::GiveTextStyle(_DRAW_BASE* object, int* err) {
+  // Slide text lives in the client text box; a shape that names no text of its own still shows it.
+  *err = ERR_OK;
+  if (object->Drawtype() != DRAW_TYPE_ITEM) return;
+  auto* item = static_cast<_DRAW_ITEM*>(object);
+  if (item->TextStyle() || !item->ClientTextbox()) return;
+  Ref<_MS_TEXT_STYLE> style = _MS_TEXT_STYLE::New(app(), viewer_, err);
+  if (*err) return;
+  style->text_id = kOwnTextId;
+  item->SetTextStyle(style.get());
+}
+
+Ref<_CLIENT_ANCHOR> _PPT_PAGE_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
+  Ref<_PPT_CLIENT_ANCHOR> anchor = _PPT_CLIENT_ANCHOR::Read(app(), data, err);
+  return *err ? nullptr : Ref<_CLIENT_ANCHOR>(anchor.get());
+}
+
+Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  if (data.size() <= 7) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
+  Ref<_PPT_CLIENT_DATA> client = _PPT_CLIENT_DATA::New(app(), err);
+  if (*err) return nullptr;
+  ByteCursor in(data);
+  // Tags nest their children at the same level, so the walk stays flat.
+  while (in.Has(8) && !*err) {
+    _MS_RECORD header;
+    header.Read(in);
+    if (header.type == PPT_RECORD_PROG_TAGS || header.type == PPT_RECORD_PROG_BINARY_TAG ||
+        header.type == PPT_RECORD_BINARY_TAG_DATA) {
+      continue;
+    }
+    if (!in.Has(header.length)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
+    ByteCursor body = in.Sub(header.length);
+    if (header.type == PPT_RECORD_PLACEHOLDER) {
+      if (!body.Has(6)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
+      PPT_OeplaceAtom atom;
+      atom.position = body.I32();
+      atom.placement = body.U8();
+      atom.size = body.U8();
+      client->SetPlaceholder(atom);
+    }
+  }
+  return Ref<_CLIENT_DATA>(client.get());
+}
+
+Ref<_CLIENT_TEXTBOX> _PPT_PAGE_READER::ReadClientTextbox(std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  Ref<_PPT_TxBx> box = _PPT_TxBx::New(app(), err);
+  if (*err) return nullptr;
+  ByteCursor in(data);
+  while (in.Has(8) && !*err) {
+    _MS_RECORD header;
+    header.Read(in);
+    if (!in.Has(header.length)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_TEXTBOX>());
+    ParseTextboxRecord(box.get(), header, in.Bytes(header.length), err);
+  }
+  if (*err) return nullptr;
+  box->CheckParaInfo(err);
+  return *err ? nullptr : Ref<_CLIENT_TEXTBOX>(box.get());
+}
+
+void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& record,
+                                          std::span<const uint8_t> body, int* err) {
+  switch (record.type) {
+    case PPT_RECORD_OUTLINE_TEXT_REF: {
+      if (body.size() != 4) return Fail(err, ERR_CORRUPT);
+      const int index = ByteCursor(body).I32();
+      const PptListText* text = entry_ ? entry_->texts.At(index) : nullptr;
+      if (!text) return;
+      box->text_type = text->type;
+      if (text->text) box->SetString(text->text.get());
+      box->SetTextProp(text->runs.get());
+      box->SetStyle(FindStyle(text->type));
+      return;
+    }
+    case PPT_RECORD_TEXT_HEADER:
+      if (body.size() != 4) return Fail(err, ERR_CORRUPT);
+      box->text_type = ByteCursor(body).I32();
+      box->SetStyle(FindStyle(box->text_type));
+      return;
+    case PPT_RECORD_TEXT_CHARS:
+    case PPT_RECORD_TEXT_BYTES: {
+      Ref<_STRING> text = PptTextString(app(), record.type == PPT_RECORD_TEXT_CHARS, body, err);
+      if (!*err) box->SetString(text.get());
+      return;
+    }
+    case PPT_RECORD_TEXT_PROPS: {
+      // Damaged runs are dropped: the text keeps its master's look.
+      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->Length() + 1, body, err);
+      if (!*err) box->SetTextProp(runs.get());
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      return;
+    }
+    case PPT_RECORD_TEXT_RULER:
+      if (!box->TextProp()) {
+        Ref<_PPT_StyleTxProp> runs = _PPT_StyleTxProp::New(app(), false, err);
+        if (*err) return;
+        box->SetTextProp(runs.get());
+      }
+      return PptReadRuler(box->TextProp(), body, err);
+    case PPT_RECORD_SLIDE_NUMBER_FIELD:
+    case PPT_RECORD_DATE_TIME_FIELD:
+    case PPT_RECORD_GENERIC_DATE_FIELD:
+    case PPT_RECORD_HEADER_FIELD:
+    case PPT_RECORD_FOOTER_FIELD:
+      return PptReadField(box, record.type, body, err);
+    default:
+      return;  // link ranges are not read
+  }
+}
+
+_PPT_STYLE* _PPT_PAGE_READER::FindStyle(int key) const {
+  if (!slide_) return nullptr;
+  if (_PPT_STYLE* own = slide_->Styles() ? slide_->Styles()->Find(key) : nullptr) return own;
+  _PPT_STYLE* found = nullptr;
+  WalkMasterChain<_PPT_SLIDE>(
+      slide_->master_id, [this](int id) { return viewer_->FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; },
+      [&found, key](_PPT_SLIDE* m) {
+        found = m->Styles() ? m->Styles()->Find(key) : nullptr;
+        return found != nullptr;
+      });
+  if (!found && viewer_->DocumentStyles()) found = viewer_->DocumentStyles()->Find(key);
+  return found;
+}
+
+_DRAW_BASE* _PPT_PAGE_READER::FindMasterDrawItem(_CLIENT_DATA* data) {
+  if (!slide_ || !viewer_ || !data) return nullptr;
+  const PPT_OeplaceAtom* atom = static_cast<_PPT_CLIENT_DATA*>(data)->Placeholder();
+  if (!atom) return nullptr;
+  _PPT_DRAW_STYLE* style = viewer_->FindMasterDrawItem(slide_->master_id, atom->placement);
+  return style ? style->Object() : nullptr;
+}
+
+}  // namespace zq

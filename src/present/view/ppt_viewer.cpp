@@ -1,0 +1,221 @@
+#include "present/view/ppt_viewer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/io/byte_cursor.h"
+#include "base/numbers/std_lib.h"
+#include "drawing/model/draw_object.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/line_style.h"
+#include "drawing/style/text_style.h"
+#include "framework/search/find_progress.h"
+#include "graphics/device/dc.h"
+#include "present/text/txbox_draw.h"
+#include "present/view/slide_drawer.h"
+
+namespace zq {
+
+bool PptDocInfo::Read(std::span<const uint8_t> body) {
+  if (body.size() != kSize) return false;
+  ByteCursor in(body);
+  slide_width = in.I32();
+  slide_height = in.I32();
+  notes_width = in.I32();
+  notes_height = in.I32();
+  in.Skip(8);  // the zoom ratio of the server
+  notes_master = in.I32();
+  handout_master = in.I32();
+  first_slide_number = in.I16();
+  slide_size_kind = in.I16();
+  save_with_fonts = in.U8();
+  omit_title_place = in.U8();
+  right_to_left = in.U8();
+  show_comments = in.U8();
+  return true;
+}
+
+void _PPT_VIEWER::Construct(int* err) {
+  masters_.SetApp(app());
+  MSConstruct(err);
+  if (*err) return;
+  styles_ = _PPT_STYLE_LIST::New(app(), err);
+}
+
+void _PPT_VIEWER::destruct() {
+  current_master_ = nullptr;
+  current_headers_ = nullptr;
+  title_style_.reset();
+  styles_.reset();
+  masters_.Free();
+  _MS_VIEWER::destruct();
+}
+
+bool _PPT_VIEWER::HasString(_TEXT_STYLE*, _DRAW_ITEM* item) {
+  // Every client text box of a presentation is a presentation text box.
+  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
+  return box && box->Length() > 0;
+}
+
+int _PPT_VIEWER::PageNumber(_DC* dc) { return dc ? dc->page_number : -1; }
+
+void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                             int w, int h, int* err) {
+  *err = ERR_OK;
+  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
+  if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
+  auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+  // The frame as the shape is turned: its size from the corners, placed around the box's centre.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // An object without a transform is not turned: its box is its frame.
+  const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
+  if (!turned) x1 = w, y2 = h;
+  const int frame_w =
+      static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
+  const int frame_h =
+      static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0));
+  const double cx = x + w * 0.5, cy = y + h * 0.5;
+  const int left = static_cast<int>(cx - frame_w * 0.5), top = static_cast<int>(cy - frame_h * 0.5);
+  const int l = left + ms->inset_left / 1500, t = top + ms->inset_top / 1500;
+  const int width = std::max(1, frame_w - ms->inset_left / 1500 - ms->inset_right / 1500);
+  const int height = std::max(1, frame_h - ms->inset_top / 1500 - ms->inset_bottom / 1500);
+  Owned<_P_Drawer> drawer;
+  if (style->CharWidthAlgorismType() == 5) {
+    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app(), this, box, style, 6, err);
+    if (*err) return;
+    vert->SetArea(l + width - box->vertical_offset, t, height);
+    drawer = Owned<_P_Drawer>(vert.release());
+  } else {
+    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app(), this, box, style, err);
+    if (*err) return;
+    horz->SetArea(l, t + box->vertical_offset, width);
+    drawer = Owned<_P_Drawer>(horz.release());
+  }
+  const int angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
+  if (angle != 0) dc->Set_Glyph_Rotate(angle, static_cast<int>(cx), static_cast<int>(cy));
+  drawer->SetParent(caller);
+  drawer->Draw(dc, err);
+  if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+}
+
+bool _PPT_VIEWER::SupportFindFlag(int flag) {
+  return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH;
+}
+
+void _PPT_VIEWER::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), dc, this, err);
+  if (*err) return;
+  SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> _PPT_VIEWER::Create_DrawProgress(int* err) {
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), nullptr, this, err);
+  return *err ? nullptr : Ref<_DRAW_PROGRESS>(job.get());
+}
+
+bool _PPT_VIEWER::IsNullLine(_MS_LINE_STYLE* style) { return !style || (style->booleans & 0x8) == 0; }
+
+int _PPT_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
+  if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  buffer[0] = 0;
+  _PPT_SLIDE* slide = Slide(page);
+  _PPT_DRAW_ITEM* item = slide ? slide->QueryFirstTextbox() : nullptr;
+  _PPT_TxBx* box = item ? item->Txbox() : nullptr;
+  if (!box || !box->String()) return 0;
+  const int n = std::min(size - 1, box->Length());
+  for (int i = 0; i < n; ++i) buffer[i] = static_cast<uint16_t>(box->String()->GetAt(i));
+  buffer[n] = 0;
+  return n;
+}
+
+_PPT_SLIDE* _PPT_VIEWER::CreateSlide(_SlidePersistAtom* atom, bool master, int kind, int instance, int* err) {
+  *err = ERR_OK;
+  if (!atom || (kind != PPT_CONTAINER_SLIDE && kind != PPT_CONTAINER_MAIN_MASTER)) return nullptr;
+  if (master) {
+    Owned<_PPT_MASTER_SLIDE> made = _PPT_MASTER_SLIDE::New(app(), atom, instance, err);
+    if (*err) return nullptr;
+    _PPT_SLIDE* slide = made.get();
+    CalcPageSize(slide);
+    masters_.Add(Owned<_PPT_SLIDE>(made.release()), err);
+    return *err ? nullptr : slide;
+  }
+  Owned<_PPT_PAGE_SLIDE> made = _PPT_PAGE_SLIDE::New(app(), atom, instance, err);
+  _PPT_SLIDE* slide = nullptr;
+  if (!*err) {
+    slide = made.get();
+    slide->page_number = PageCount() + first_slide_number_;
+    CalcPageSize(slide);
+    AddPage(Owned<_PAGE_STYLE>(made.release()), err);
+    if (*err) slide = nullptr;
+  }
+  cbPagecount(std::max(0, PageCount() - 1));
+  return slide;
+}
+
+void _PPT_VIEWER::CalcPageSize(_PPT_SLIDE* slide) const {
+  slide->left = 0;
+  slide->top = 0;
+  if (!has_info_) {
+    slide->width = kDefaultWidth;
+    slide->height = kDefaultHeight;
+    return;
+  }
+  slide->width = static_cast<int>(std::clamp<int64_t>(int64_t{info_.slide_width} * 600 / 576, 0, INT32_MAX));
+  slide->height =
+      static_cast<int>(std::clamp<int64_t>(int64_t{info_.slide_height} * 600 / 576, 0, INT32_MAX));
+}
+
+_PPT_SLIDE* _PPT_VIEWER::FindMaster(int id) const {
+  for (const Owned<_PPT_SLIDE>& master : masters_) {
+    if (master->slide_id == id) return master.get();
+  }
+  return nullptr;
+}
+
+_PPT_SLIDE* _PPT_VIEWER::Slide(int page) {
+  return static_cast<_PPT_SLIDE*>(GetPage(page - first_slide_number_ + 1));
+}
+
+bool _PPT_VIEWER::IsHideTitleSlide(int page) const {
+  return has_info_ && info_.omit_title_place == 1 && page == first_slide_number_;
+}
+
+void _PPT_VIEWER::SetDocumentInfo(std::span<const uint8_t> body, int* err) {
+  PptDocInfo info;
+  if (!info.Read(body)) return Fail(err, ERR_CORRUPT);
+  *err = ERR_OK;
+  info_ = info;
+  has_info_ = true;
+  first_slide_number_ = info.first_slide_number > 0 ? info.first_slide_number : 1;
+  right_to_left.store(info.right_to_left != 0);
+}
+
+void _PPT_VIEWER::SetTxSpecialInfoAtom(std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  if (body.size() <= 3) return;
+  ByteCursor in(body);
+  const uint32_t mask = in.U32();
+  if (mask & 0x1) in.Skip(2);  // spelling state
+  if ((mask & 0x2) && in.Has(2)) default_language_ = in.U16();
+}
+
+void _PPT_VIEWER::MakeTitleStyle(_PPT_STYLE* body, int* err) {
+  *err = ERR_OK;
+  if (title_style_ || !body || !body->Level(0)) return;
+  Ref<_PPT_STYLE_LEVEL> level = _PPT_STYLE_LEVEL::New(app(), 0, false, err);
+  if (*err) return;
+  level->CopyFrom(body->Level(0), err, -1);
+  if (*err) return;
+  if (level->para) {
+    level->para->has_bullet = 0;
+    level->para->alignment = 1;
+  }
+  Ref<_PPT_STYLE> style = _PPT_STYLE::New(app(), -1, err);
+  if (*err) return;
+  style->SetLevel(level.get());
+  title_style_ = style;
+}
+
+}  // namespace zq

@@ -1,0 +1,122 @@
+// The viewer of PowerPoint 97-2003 presentations: slides are its pages, masters a list of its
+// own. Layout is no background job: each text box is laid out by the reader once it is whole,
+// so the layout operations answer at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/containers/array.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "present/model/slide.h"
+#include "present/text/styles.h"
+#include "present/text/text_host.h"
+
+namespace zq {
+
+/// The document atom: slide and notes sizes in master units (576 per inch) and the
+/// presentation-wide flags.
+struct PptDocInfo {
+  static constexpr int kSize = 40;
+  /// Reads a body of exactly 40 bytes; false otherwise.
+  bool Read(std::span<const uint8_t> body);
+
+  int32_t slide_width = 0;
+  int32_t slide_height = 0;
+  int32_t notes_width = 0;
+  int32_t notes_height = 0;
+  int32_t notes_master = 0;
+  int32_t handout_master = 0;
+  int16_t first_slide_number = 1;
+  int16_t slide_size_kind = 0;
+  uint8_t save_with_fonts = 0;
+  uint8_t omit_title_place = 0;
+  uint8_t right_to_left = 0;
+  uint8_t show_comments = 0;
+};
+
+/// Record kinds of the containers that make a slide or a master.
+enum PptContainerKind : int { PPT_CONTAINER_SLIDE = 1006, PPT_CONTAINER_MAIN_MASTER = 1016 };
+
+class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptTextHost {
+ public:
+  /// Pages without a document atom: 10 x 7.5 inches.
+  static constexpr int kDefaultWidth = 6000;
+  static constexpr int kDefaultHeight = 4500;
+
+  static Ref<_PPT_VIEWER> New(void* app, int* err) { return Make<_PPT_VIEWER>(app, err); }
+  void Construct(int* err);
+  void destruct() override;
+
+  int ViewerType() override { return VIEWER_TYPE_PPT; }
+  void DoProgress(int* err) override { *err = ERR_OK; }
+  void AlignStart(int* err) override { *err = ERR_OK; }
+  void StopAligning(int* err) override { *err = ERR_OK; }
+  bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
+  /// Draws the shape's laid-out text in its rotated frame, to the end, inside this call.
+  void DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w,
+                  int h, int* err) override;
+  bool isRotateTxbx() override { return true; }
+  bool RotatedShapeToggle() override { return true; }
+  bool SupportFindFlag(int flag) override;
+  void CreatDrawer(_DC* dc, int* err) override;
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
+  /// A line is drawn only with its "line" bit (0x8) set.
+  bool IsNullLine(_MS_LINE_STYLE* style) override;
+
+  // ---- What the text code asks ----------------------------------------------------------------
+
+  _MS_VIEWER* Viewer() override { return this; }
+  bool PairsVerticalDigits() override { return true; }
+  int PageNumber(_DC* dc) override;
+
+  // ---- Slides ---------------------------------------------------------------------------------
+
+  /// Makes the slide or master of a container of `kind` listed by `atom`: none without an atom
+  /// or for another kind (status 0). A page slide is numbered, sized and added as the next page;
+  /// the host hears a count one short of the pages until reading ends.
+  _PPT_SLIDE* CreateSlide(_SlidePersistAtom* atom, bool master, int kind, int instance, int* err);
+  void CalcPageSize(_PPT_SLIDE* slide) const;
+  _PPT_SLIDE* Master(int id) const override { return FindMaster(id); }
+  _PPT_SLIDE* FindMaster(int id) const;
+  int MasterCount() const { return masters_.Size(); }
+  _PPT_SLIDE* MasterAt(int i) const { return i >= 0 && i < masters_.Size() ? masters_[i].get() : nullptr; }
+  /// The slide with that page number (counted from the first slide number).
+  _PPT_SLIDE* Slide(int page);
+  /// Header and footer placeholders are hidden on the first slide when the document says so.
+  bool IsHideTitleSlide(int page) const;
+
+  // ---- Document values ------------------------------------------------------------------------
+
+  /// The document atom; status 256 for a body that is not 40 bytes (the previous one stays).
+  void SetDocumentInfo(std::span<const uint8_t> body, int* err);
+  const PptDocInfo* DocInfo() const { return has_info_ ? &info_ : nullptr; }
+  /// The default language of the text special-info atom.
+  void SetTxSpecialInfoAtom(std::span<const uint8_t> body, int* err);
+  /// The centred, bullet-free title style derived once from the body style's first level.
+  void MakeTitleStyle(_PPT_STYLE* body, int* err);
+  _PPT_STYLE* TitleStyle() const { return title_style_.get(); }
+  _PPT_STYLE_LIST* DocumentStyles() const { return styles_.get(); }
+  int FirstSlideNumber() const { return first_slide_number_; }
+  int DefaultLanguage() const { return default_language_; }
+
+  /// What the slide drawer shares with the text drawers while one page is drawn.
+  void SetCurrentMaster(_PPT_SLIDE* master) { current_master_ = master; }
+  _PPT_SLIDE* CurrentMaster() const { return current_master_; }
+  void SetCurrentHeader(_PPT_HdFooters* headers) { current_headers_ = headers; }
+  _PPT_HdFooters* CurrentHeader() const { return current_headers_; }
+
+ private:
+  Array<Owned<_PPT_SLIDE>> masters_;
+  Ref<_PPT_STYLE_LIST> styles_;
+  Ref<_PPT_STYLE> title_style_;
+  PptDocInfo info_;
+  bool has_info_ = false;
+  int first_slide_number_ = 1;
+  int default_language_ = -1;
+  _PPT_SLIDE* current_master_ = nullptr;
+  _PPT_HdFooters* current_headers_ = nullptr;
+};
+
+}  // namespace zq

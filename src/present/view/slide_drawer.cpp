@@ -1,0 +1,303 @@
+#include "present/view/slide_drawer.h"
+
+#include "base/numbers/saturate.h"
+#include "drawing/paint/draw_steps.h"
+#include "graphics/colour/index_color.h"
+#include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
+#include "present/model/master_chain.h"
+#include "present/view/ppt_viewer.h"
+
+namespace zq {
+
+namespace {
+constexpr int kWhite = 0xFFFFFF;
+}  // namespace
+
+// The job.
+
+Ref<_PPT_DRAW_PROGRESS> _PPT_DRAW_PROGRESS::New(void* app, _DC* dc, _PPT_VIEWER* viewer, int* err) {
+  return Make<_PPT_DRAW_PROGRESS>(app, err, dc, viewer);
+}
+
+void _PPT_DRAW_PROGRESS::Construct(_DC* dc, _PPT_VIEWER* viewer, int* err) {
+  _DRAW_PROGRESS::Construct(viewer, dc, err);
+  ppt_viewer_ = viewer;
+}
+
+void _PPT_DRAW_PROGRESS::destruct() {
+  ppt_viewer_ = nullptr;
+  colours_.reset();
+  _DRAW_PROGRESS::destruct();
+}
+
+bool _PPT_DRAW_PROGRESS::IsReDrawable() { return redraw_ || _DRAW_PROGRESS::IsReDrawable(); }
+
+void _PPT_DRAW_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  if (rotated) {
+    StartPortrait(err);
+    if (*err) return;
+  }
+  redraw_ = false;
+  _DRAW_PROGRESS::DoStart(err);
+  if (*err) return;
+  _DC* dc = DeviceDC();
+  if (!dc || !ppt_viewer_) return Fail(err, ERR_FAILED);
+  // Each drawing resolves scheme colours through a table of its own, set per slide.
+  Ref<_PIndexColor> table = _PIndexColor::New(app(), err);
+  if (*err) return;
+  colours_ = Ref<_IndexColor>(table.get());
+  dc->setIndexColor(table.get(), 1);
+  if (zoom > 0) {
+    dc->SetDeviceZoom(zoom, err);
+    if (*err) return;
+  }
+  dc->origin_x = x_origin;
+  dc->origin_y = y_origin;
+  if (_PATH* clip = ClipPath()) {
+    dc->ResetClip_UsePath(clip, err);
+    if (*err) return;
+  } else {
+    dc->ResetClip(0);
+  }
+  Owned<_P_Page_Drawer> root = _P_Page_Drawer::New(app(), ppt_viewer_, this, page > 0 ? page : 1, -1, err);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+// The page drawer.
+
+Owned<_P_Page_Drawer> _P_Page_Drawer::New(void* app, _PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first,
+                                          int last, int* err) {
+  return Make<_P_Page_Drawer>(app, err, viewer, job, first, last);
+}
+
+void _P_Page_Drawer::Construct(_PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err) {
+  *err = ERR_OK;
+  viewer_ = viewer;
+  job_ = job;
+  next_ = first;
+  last_ = last == -1 ? first : last;
+}
+
+_DRAW_Hcy* _P_Page_Drawer::Finish() {
+  _DRAW_Hcy* parent = Parent();
+  Release();
+  return parent;
+}
+
+_DRAW_Hcy* _P_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  if (state_ == kDone) {
+    // A page that finished reading while it was drawn is drawn again.
+    if (!was_complete_ && page_ && page_->read_complete && job_) job_->SetRedraw();
+    if (clip_id_ != -1) dc->ReleaseClip(clip_id_);
+    clip_id_ = -1;
+    if (next_ > last_) return Finish();
+    state_ = kStart;
+  }
+  if (state_ != kStart) return this;
+  page_ = static_cast<_PPT_SLIDE*>(viewer_->GetPage(next_));
+  if (!page_) return Finish();
+  was_complete_ = page_->read_complete;
+  dc->page_number = page_->page_number;
+  ++next_;
+  state_ = kDone;
+  PaintPage(dc, err);
+  if (*err) return this;
+  ++*counter;
+  if (!dc->TestClip(page_->left, page_->top, page_->width, page_->height)) return this;
+  clip_id_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
+  if (*err) {
+    state_ = kFailed;
+    return this;
+  }
+  Owned<_P_Slide_Drawer> slide = _P_Slide_Drawer::New(app(), viewer_, page_, err);
+  if (*err) {
+    state_ = kFailed;
+    return this;
+  }
+  slide->SetParent(this);
+  return slide.release();
+}
+
+void _P_Page_Drawer::PaintPage(_DC* dc, int* err) {
+  Ref<_PATH> path = _PATH::New(app(), 8, err);
+  if (*err) return;
+  const int l = page_->left, t = page_->top;
+  const int r = ClampToInt(int64_t{l} + page_->width), b = ClampToInt(int64_t{t} + page_->height);
+  path->MoveTo(l, t, err);
+  if (!*err) path->LineTo(r, t, err);
+  if (!*err) path->LineTo(r, b, err);
+  if (!*err) path->LineTo(l, b, err);
+  if (!*err) path->Close(err);
+  if (*err) return Fail(err, ERR_NO_MEMORY);
+  dc->SetSolidPalette(kWhite, 0);
+  dc->CleanPage(path.get(), 0, 0, err);
+  if (*err) return;
+  Draw_PageLayout(app(), dc, l, r, t, b, err);
+}
+
+// The slide drawer.
+
+Owned<_P_Slide_Drawer> _P_Slide_Drawer::New(void* app, _PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err) {
+  return Make<_P_Slide_Drawer>(app, err, viewer, slide);
+}
+
+void _P_Slide_Drawer::Construct(_PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err) {
+  *err = ERR_OK;
+  viewer_ = viewer;
+  slide_ = slide;
+  x_ = slide->left;
+  y_ = slide->top;
+  width_ = slide->width;
+  height_ = slide->height;
+}
+
+void _P_Slide_Drawer::destruct() {
+  if (background_) {
+    Lock hold(viewer_->DrawingMutex());
+    background_.reset();
+  }
+  _DRAW_Hcy::destruct();
+}
+
+_DRAW_Hcy* _P_Slide_Drawer::Finish() {
+  _DRAW_Hcy* parent = Parent();
+  Release();
+  return parent;
+}
+
+_DRAW_Hcy* _P_Slide_Drawer::Step(Owned<_DRAW_Hcy> child, int* err) {
+  if (*err) {
+    state_ = kFailed;
+    return this;
+  }
+  if (!child) return this;
+  child->SetParent(this);
+  return child.release();
+}
+
+_DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
+  *err = ERR_OK;
+  switch (state_) {
+    case kBackground:
+      state_ = kMaster;
+      if (slide_->Type() == _PPT_SLIDE::kPage) {
+        _DRAW_Hcy* next = DrawBackground(dc, err);
+        if (next != this || *err) return next;
+      }
+      [[fallthrough]];
+    case kMaster: {
+      state_ = kScheme;
+      dc->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
+      _DRAW_Hcy* next = DrawMaster(err);
+      if (next != this || *err) return next;
+      [[fallthrough]];
+    }
+    case kScheme:
+      state_ = kShapes;
+      SetColorScheme(dc);
+      if (slide_->Type() == _PPT_SLIDE::kPage)
+        viewer_->SetCurrentMaster(viewer_->FindMaster(slide_->master_id));
+      [[fallthrough]];
+    case kShapes:
+      while (next_shape_ < slide_->Shapes().Count()) {
+        _PPT_DRAW_ITEM* item = slide_->Shapes().At(next_shape_++);
+        if (item->Type() != _PPT_DRAW_ITEM::kShape || !item->Object() ||
+            item->Object()->IsEmptyDrawing(viewer_)) {
+          continue;
+        }
+        ++*counter;
+        return Step(_DRAW_ITEM_Hcy::New(app(), viewer_, item->Object(), x_ + item->left, y_ + item->top, err),
+                    err);
+      }
+      return Finish();
+    default:
+      return this;
+  }
+}
+
+_PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide) {
+  _PPT_SLIDE* reached = slide;
+  if (!(slide->slide_flags & kFollowScheme)) return reached;
+  WalkMasterChain<_PPT_SLIDE>(
+      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; },
+      [&reached](_PPT_SLIDE* m) {
+        reached = m;
+        return !(m->slide_flags & kFollowScheme);
+      });
+  return reached;
+}
+
+_PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide) {
+  _PPT_SLIDE* reached = slide;
+  if (!(slide->slide_flags & kFollowBackground)) return reached;
+  WalkMasterChain<_PPT_SLIDE>(
+      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; },
+      [&reached](_PPT_SLIDE* m) {
+        reached = m;
+        return !(m->slide_flags & kFollowBackground);
+      });
+  return reached;
+}
+
+void _P_Slide_Drawer::SetColorScheme(_DC* dc) {
+  _IndexColor* table = dc->IndexColorTable();
+  if (!table) return;
+  const _PPT_SLIDE* scheme = SchemeSlide(viewer_, slide_);
+  // Scheme entries are colours below 2^24, so they read the same as ints.
+  const bool whole = scheme->SchemeCount() >= 8;
+  table->SetColorScheme(whole ? reinterpret_cast<const int*>(scheme->scheme.Data()) : nullptr);
+}
+
+_DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
+  dc->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
+  _PPT_DRAW_ITEM* item = BackgroundSlide(viewer_, slide_)->Background();
+  if (!item || !item->Object()) return this;  // white page
+  {
+    // The background shape is shared by every slide that shows it: each drawing sizes a copy.
+    Lock hold(viewer_->DrawingMutex());
+    background_ = item->Object()->Clone(err);
+    if (*err) {
+      *err = ERR_OK;  // a background that cannot be copied is not drawn
+      return this;
+    }
+    background_->MapRectBound(viewer_, nullptr, 0, 0, width_, height_, err, 0);
+  }
+  if (*err) return this;
+  SetColorScheme(dc);
+  if (background_->IsEmptyDrawing(viewer_)) return this;
+  return Step(_DRAW_ITEM_Hcy::New(app(), viewer_, background_.get(), x_, y_, err), err);
+}
+
+bool _P_Slide_Drawer::InChain(const _PPT_SLIDE* slide) {
+  int depth = 0;
+  for (_DRAW_Hcy* node = this; node && node->ClassType() == static_cast<int>(kClassType);
+       node = node->Parent()) {
+    if (static_cast<_P_Slide_Drawer*>(node)->slide_ == slide || ++depth >= kMaxMasterChain) return true;
+  }
+  return false;
+}
+
+_DRAW_Hcy* _P_Slide_Drawer::DrawMaster(int* err) {
+  if (!(slide_->slide_flags & kFollowObjects)) return this;
+  _PPT_SLIDE* master = viewer_->FindMaster(slide_->master_id);
+  // A master that names itself, or a ring of masters, is drawn once.
+  if (!master || InChain(master)) return this;
+  Owned<_P_Slide_Drawer> drawer = _P_Slide_Drawer::New(app(), viewer_, master, err);
+  if (*err) {
+    state_ = kFailed;
+    return this;
+  }
+  drawer->x_ = x_;
+  drawer->y_ = y_;
+  drawer->width_ = width_;
+  drawer->height_ = height_;
+  return Step(Owned<_DRAW_Hcy>(drawer.release()), err);
+}
+
+}  // namespace zq

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "present/ppt/ppt_doc.h"
+#include "present/ppt/ppt_fixture.h"
+#include "support/compound_file_builder.h"
+#include "support/ppt_builder.h"
+
+namespace zq {
+namespace {
+
+using testing_support::OpenDeck;
+using testing_support::PptBuilder;
+
+std::vector<uint8_t> Deck(PptBuilder& b, int slides) {
+  const int master = b.AddMaster();
+  for (int i = 0; i < slides; ++i) b.AddSlide(master, {}, {"Slide " + std::to_string(i + 1)});
+  return b.Build();
+}
+
+TEST(PptReader, ReadsMastersThenSlidesAsPages) {
+  PptBuilder b;
+  const std::vector<uint8_t> file = Deck(b, 3);
+  const auto o = OpenDeck(file);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
+  EXPECT_TRUE(o.doc->IsAlignDone());
+  _PPT_VIEWER* v = o.viewer();
+  EXPECT_EQ(v->PageCount(), 3);
+  ASSERT_EQ(v->MasterCount(), 1);
+  for (int page = 1; page <= 3; ++page) {
+    _PPT_SLIDE* slide = v->Slide(page);
+    ASSERT_TRUE(slide);
+    EXPECT_EQ(slide->page_number, page);
+    EXPECT_EQ(slide->width, 6000);  // 10 inches of 576 master units
+    EXPECT_EQ(slide->height, 4500);
+    EXPECT_EQ(slide->master_id, v->MasterAt(0)->slide_id);
+    EXPECT_EQ(slide->read_complete, 1);
+  }
+  EXPECT_TRUE(v->FindMaster(v->MasterAt(0)->slide_id));
+}
+
+TEST(PptReader, PagesWithoutDocumentAtomAndNumbersFromOne) {
+  PptBuilder b;
+  b.NoDocumentAtom();
+  const std::vector<uint8_t> file = Deck(b, 1);
+  const auto o = OpenDeck(file);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.viewer()->PageCount(), 1);
+  EXPECT_EQ(o.viewer()->Slide(1)->width, _PPT_VIEWER::kDefaultWidth);
+  EXPECT_EQ(o.viewer()->Slide(1)->height, _PPT_VIEWER::kDefaultHeight);
+
+  PptBuilder zero;
+  zero.FirstSlideNumber(0).SlideSize(1152, 576);
+  const std::vector<uint8_t> file2 = Deck(zero, 2);
+  const auto z = OpenDeck(file2);
+  EXPECT_EQ(z.viewer()->FirstSlideNumber(), 1);
+  EXPECT_EQ(z.viewer()->Slide(2)->page_number, 2);
+  EXPECT_EQ(z.viewer()->Slide(2)->width, 1200);
+}
+
+// The Current User atom decides whether reading starts at all.
+TEST(PptReader, CurrentUserAtom) {
+  struct Case {
+    const char* name;
+    bool omit_names;
+    uint32_t token;
+    int status;
+    int pages;
+  };
+  const Case cases[] = {
+      {"with user names", false, 0xE391C05Fu, ERR_OK, 2},
+      {"without user names", true, 0xE391C05Fu, ERR_OK, 2},
+      {"unknown token", false, 0x12345678u, ERR_OK, 2},
+      {"encrypted", false, 0xF3D1C4DFu, ERR_PASSWORD_REQUIRED, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PptBuilder b;
+    b.omit_user_names = c.omit_names;
+    b.header_token = c.token;
+    const std::vector<uint8_t> file = Deck(b, 2);
+    const auto o = OpenDeck(file);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, c.status);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    EXPECT_TRUE(o.doc->IsAlignDone());
+    EXPECT_EQ(o.viewer()->PageCount(), c.pages);
+  }
+}
+
+TEST(PptReader, NewestEditWinsAcrossSeveralEdits) {
+  PptBuilder b;
+  b.older_edits = 2;
+  const std::vector<uint8_t> file = Deck(b, 2);
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.viewer()->PageCount(), 2);
+}
+
+// Damaged indexes end reading with a status, and loading still finishes.
+TEST(PptReader, DamagedIndexEndsReading) {
+  enum Damage { kEditLoop, kNoCurrentUserRecord, kNoDocumentEntry, kEditOutside };
+  for (Damage d : {kEditLoop, kNoCurrentUserRecord, kNoDocumentEntry, kEditOutside}) {
+    SCOPED_TRACE(d);
+    PptBuilder b;
+    const int master = b.AddMaster();
+    b.AddSlide(master);
+    std::vector<uint8_t> stream = b.DocumentStream();
+    std::vector<uint8_t> user = b.CurrentUserStream();
+    const uint32_t edit = b.newest_edit_offset;
+    switch (d) {
+      case kEditLoop:  // the previous edit is the edit itself
+        zq::testing::CompoundFileBuilder::PutU32(stream, edit + 8 + 8, edit);
+        break;
+      case kNoCurrentUserRecord:
+        zq::testing::CompoundFileBuilder::PutU16(user, 2, 4000);
+        break;
+      case kNoDocumentEntry:  // the document persist id names no entry
+        zq::testing::CompoundFileBuilder::PutU32(stream, edit + 8 + 16, 77);
+        break;
+      case kEditOutside:
+        zq::testing::CompoundFileBuilder::PutU32(user, 8 + 8, 0x7FFFFFF0u);
+        break;
+    }
+    zq::testing::CompoundFileBuilder cf;
+    cf.AddStream(u"PowerPoint Document", stream);
+    cf.AddStream(u"Current User", user);
+    const std::vector<uint8_t> file = cf.Build();
+    const auto o = OpenDeck(file, 1000);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_CORRUPT);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    EXPECT_TRUE(o.doc->IsAlignDone());
+    EXPECT_LT(o.steps, 1000);
+  }
+}
+
+TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
+  PptBuilder b;
+  b.older_edits = 400;  // each edit and directory is some 60 bytes: several steps
+  const std::vector<uint8_t> file = Deck(b, 1);
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.viewer()->PageCount(), 1);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/device/image_dc.h"
+#include "present/ppt/ppt_fixture.h"
+#include "present/view/slide_drawer.h"
+#include "support/officeart_builder.h"
+#include "support/ppt_builder.h"
+
+namespace zq {
+namespace {
+
+using testing_support::OartProperty;
+using testing_support::OfficeArtBuilder;
+using testing_support::OpenDeck;
+using testing_support::PptBuilder;
+
+constexpr int kRed = 0x0000FF;  // 0xBBGGRR
+constexpr int kBlue = 0xFF0000;
+constexpr int kWhite = 0xFFFFFF;
+
+// A drawing with one filled rectangle in master units (the first shape describes the group).
+std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour) {
+  OfficeArtBuilder b;
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  b.Begin(0xF004).Shape(1, 1025, 0xA00);
+  b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  std::vector<uint8_t> anchor;
+  for (int16_t v : {top, left, right, bottom}) {
+    anchor.push_back(static_cast<uint8_t>(v));
+    anchor.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  b.Atom(0xF010, 0, anchor);
+  b.End().End().End();
+  return b.Bytes();
+}
+
+// A drawing with one text shape: its text either in the client text box or, with `outline_ref`
+// set, named by index from the slide list.
+std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1,
+                               const std::vector<uint8_t>& runs = {}) {
+  OfficeArtBuilder b;
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  b.Begin(0xF004).Shape(202, 1025, 0xA00);
+  b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});  // top 48, left 48, right 528, bottom 288
+  b.Begin(0xF00D);
+  if (outline_ref >= 0) {
+    b.Atom(3998, 0, OfficeArtBuilder::Ints({outline_ref}));
+  } else {
+    b.Atom(3999, 0, OfficeArtBuilder::Ints({4}));
+    std::vector<uint8_t> units = OfficeArtBuilder::Utf16(text, false);
+    b.Atom(4000, 0, units);
+    if (!runs.empty()) b.Atom(4001, 0, runs);
+  }
+  b.End();
+  b.End().End().End();
+  return b.Bytes();
+}
+
+struct Canvas {
+  explicit Canvas(_PPT_VIEWER* viewer, int w = 600, int h = 450) {
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    job = viewer->Create_DrawProgress(&err);
+  }
+  void Draw(int page) {
+    job->SetDC(dc.get());
+    job->page = page;
+    job->zoom = 100;
+    job->x_origin = job->y_origin = 0;
+    job->DoStart(&err);
+    ASSERT_EQ(err, 0);
+    for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+      job->DoProgress(&err);
+      if (err == ERR_CONTINUE) err = 0;
+    }
+    EXPECT_EQ(err, 0);
+    EXPECT_FALSE(job->CurrentNode());
+    job->DoEnd();
+  }
+  int At(int x, int y) const {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return p[0] | p[1] << 8 | p[2] << 16;
+  }
+  int err = 0;
+  Ref<_IMAGE_DC> dc;
+  Ref<_DRAW_PROGRESS> job;
+};
+
+TEST(SlideDrawing, MasterShapesUnderSlideShapes) {
+  PptBuilder b;
+  b.SlideSize(576, 432);                                             // one inch: 600 x 450 document units
+  const int master = b.AddMaster(Rectangle(0, 0, 288, 432, kBlue));  // left half blue
+  b.AddSlide(master, Rectangle(96, 96, 192, 192, kRed));
+  b.AddSlide(master);
+  b.Last().flags = 0;  // this slide does not show the master's objects
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.viewer()->PageCount(), 2);
+
+  Canvas c(o.viewer());
+  c.Draw(1);
+  EXPECT_EQ(c.At(150, 150), kRed);    // the slide's shape over the master's
+  EXPECT_EQ(c.At(50, 400), kBlue);    // the master's shape
+  EXPECT_EQ(c.At(500, 400), kWhite);  // the white page
+
+  Canvas d(o.viewer());
+  d.Draw(2);
+  EXPECT_EQ(d.At(50, 400), kWhite);
+}
+
+// A master that follows itself, or two that follow each other, are drawn once.
+TEST(SlideDrawing, MasterRingEnds) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int m1 = b.AddMaster(Rectangle(0, 0, 288, 432, kBlue));
+  const int m2 = b.AddMaster();
+  b.AddSlide(m1, Rectangle(96, 96, 192, 192, kRed));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.viewer()->MasterCount(), 2);
+  _PPT_SLIDE* a = o.viewer()->FindMaster(m1);
+  _PPT_SLIDE* z = o.viewer()->FindMaster(m2);
+  ASSERT_TRUE(a && z);
+  // The chain is set on the read masters: the first names itself, then the two name each other.
+  for (int ring : {0, 1}) {
+    SCOPED_TRACE(ring);
+    a->master_id = ring ? m2 : m1;
+    a->slide_flags = 0x7;
+    z->master_id = m1;
+    z->slide_flags = 0x7;
+    Canvas c(o.viewer());
+    c.Draw(1);
+    EXPECT_EQ(c.At(150, 150), kRed);
+    EXPECT_EQ(c.At(50, 400), kBlue);
+  }
+}
+
+int DarkPixels(const Canvas& c, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += c.At(x, y) != kWhite;
+  }
+  return n;
+}
+
+// Text of the client text box and text named from the slide list are laid out when read, shown
+// by first-line capture and drawn inside the shape.
+TEST(SlideDrawing, TextBoxesAreLaidOutAndDrawn) {
+  for (int outline : {-1, 0}) {
+    SCOPED_TRACE(outline);
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    const int master = b.AddMaster();
+    // Text takes the scheme's text colour (entry 1): black on white.
+    b.Last().records.push_back(testing_support::PptRecord(
+        2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+    b.AddSlide(master, TextShape("Hello", outline), {"Hello"});
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    ASSERT_EQ(o.viewer()->PageCount(), 1);
+    uint16_t line[8] = {};
+    int err = 0;
+    ASSERT_EQ(o.viewer()->CapturePageFirstLine(1, line, 8, &err), 5);
+    EXPECT_EQ(std::u16string(line, line + 5), u"Hello");
+    EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 2, &err), 1);
+    EXPECT_EQ(line[1], 0);
+    EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 1, &err), 0);
+    EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_EQ(slide->Shapes().Count(), 1);
+    _PPT_DRAW_ITEM* item = slide->Shapes().At(0);
+    EXPECT_GT(item->Txbox()->text_height, 0);
+    Canvas c(o.viewer());
+    c.Draw(1);
+    EXPECT_GT(DarkPixels(c, 50, 50, 550, 300), 20);  // glyphs inside the shape
+    EXPECT_EQ(DarkPixels(c, 0, 320, 600, 450), 0);   // nothing below it
+  }
+}
+
+// Character runs set the size the text is laid out in; runs that do not fit are dropped and the
+// text keeps its master's look.
+TEST(SlideDrawing, TextRunsAreRead) {
+  auto height = [](const std::vector<uint8_t>& runs) {
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    b.AddSlide(b.AddMaster(), TextShape("Hello", -1, runs));
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    return slide && slide->Shapes().Count() ? slide->Shapes().At(0)->Txbox()->text_height : -1;
+  };
+  // Paragraph run over the 5 characters and the mark, no properties; then a character run.
+  std::vector<uint8_t> big = OfficeArtBuilder::Ints({6});
+  big.insert(big.end(), {0, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({6, 0x20000});
+  big.insert(big.end(), chars.begin(), chars.end());
+  big.insert(big.end(), {60, 0});  // 60 points
+  const int plain = height({});
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(height(big), plain * 2);
+  EXPECT_EQ(height({6, 0, 0}), plain);  // a cut run
+}
+
+TEST(SlideDrawing, MissingPageDrawsNothing) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.AddSlide(b.AddMaster());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  Canvas c(o.viewer());
+  c.Draw(5);
+}
+
+}  // namespace
+}  // namespace zq
