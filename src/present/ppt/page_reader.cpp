@@ -175,12 +175,20 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
       if (slide_) slide_->MasterStyle9Atom(record.instance, data);
       return length;
     case PPT_RECORD_STRING:
-      if (slide_ && CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS) {
+      if (CurrentRecordType() != PPT_RECORD_HEADERS_FOOTERS) return length;
+      if (slide_) {
         slide_->AddHeadersFootersString(record.instance, data, err);
+      } else if (CurrentRecordInstance() == kSlideHeaders) {
+        viewer_->SetSlideHeadersString(record.instance, data, err);
       }
       return length;
     case PPT_RECORD_HEADERS_FOOTERS_ATOM:
-      if (slide_) slide_->AddHeadersFootersAtom(data, err);
+      if (slide_) {
+        slide_->AddHeadersFootersAtom(data, err);
+      } else if (CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS &&
+                 CurrentRecordInstance() == kSlideHeaders) {
+        viewer_->SetSlideHeadersAtom(data);
+      }
       return length;
     default:
       break;

@@ -40,12 +40,29 @@ void _PPT_VIEWER::Construct(int* err) {
   MSConstruct(err);
   if (*err) return;
   styles_ = _PPT_STYLE_LIST::New(app(), err);
+  if (*err) return;
+  slide_headers_ = _PPT_HdFooters::New(app(), err);
+}
+
+void _PPT_VIEWER::SetSlideHeadersAtom(std::span<const uint8_t> body) {
+  if (body.size() < 4 || !slide_headers_) return;
+  ByteCursor in(body);
+  slide_headers_->format_id = in.I16();
+  slide_headers_->flags = in.U16();
+}
+
+void _PPT_VIEWER::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  if (kind < 0 || kind > 2 || !slide_headers_) return;
+  Ref<_STRING> text = _STRING::New(app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
+  if (!*err) slide_headers_->texts[kind] = std::move(text);
 }
 
 void _PPT_VIEWER::destruct() {
   current_master_ = nullptr;
   current_headers_ = nullptr;
   title_style_.reset();
+  slide_headers_.reset();
   styles_.reset();
   masters_.Free();
   _MS_VIEWER::destruct();

@@ -101,6 +101,15 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   int FirstSlideNumber() const { return first_slide_number_; }
   int DefaultLanguage() const { return default_language_; }
 
+  /// The document's header and footer settings of slides.
+  _PPT_HdFooters* SlideHeaders() const { return slide_headers_.get(); }
+  /// Its atom (format id and flags; shorter than 4 bytes ignored) and texts of kinds 0-2.
+  void SetSlideHeadersAtom(std::span<const uint8_t> body);
+  void SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err);
+  /// Held for the whole re-layout and drawing of one master header or footer placeholder,
+  /// whose text box every slide shares.
+  Mutex& PlaceholderMutex() { return placeholder_mutex_; }
+
   /// What the slide drawer shares with the text drawers while one page is drawn.
   void SetCurrentMaster(_PPT_SLIDE* master) { current_master_ = master; }
   _PPT_SLIDE* CurrentMaster() const { return current_master_; }
@@ -111,6 +120,8 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   Array<Owned<_PPT_SLIDE>> masters_;
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
+  Ref<_PPT_HdFooters> slide_headers_;
+  Mutex placeholder_mutex_;
   PptDocInfo info_;
   bool has_info_ = false;
   int first_slide_number_ = 1;
