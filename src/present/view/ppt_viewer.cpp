@@ -12,6 +12,7 @@
 #include "framework/search/find_progress.h"
 #include "graphics/device/dc.h"
 #include "present/text/txbox_draw.h"
+#include "present/view/ppt_find.h"
 #include "present/view/slide_drawer.h"
 
 namespace zq {
@@ -113,6 +114,27 @@ void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DR
   drawer->SetParent(caller);
   drawer->Draw(dc, err);
   if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+}
+
+void _PPT_VIEWER::CreateFindProgress(int* err) {
+  Ref<_PPT_FIND_PROGRESS> job = _PPT_FIND_PROGRESS::New(app(), this, err);
+  if (*err) return;
+  SetFindJob(job.get());
+}
+
+void _PPT_VIEWER::SetFindBlock(int page, const _PPT_TxBx* box, int first, int end) {
+  find_block_.box = box;
+  find_block_.first = first;
+  find_block_.end = end;
+  found_page_ = page;
+  DrawProgressStart(nullptr);
+}
+
+void _PPT_VIEWER::CleanFindBlock() {
+  if (found_page_ < 0) return;
+  found_page_ = -1;
+  find_block_ = PptFindBlock{};
+  DrawProgressStart(nullptr);
 }
 
 bool _PPT_VIEWER::SupportFindFlag(int flag) {

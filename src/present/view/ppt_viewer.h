@@ -70,6 +70,16 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   _MS_VIEWER* Viewer() override { return this; }
   bool PairsVerticalDigits() override { return true; }
   int PageNumber(_DC* dc) override;
+  const PptFindBlock* FindBlock() override { return found_page_ > 0 ? &find_block_ : nullptr; }
+
+  // ---- Search ---------------------------------------------------------------------------------
+
+  void CreateFindProgress(int* err) override;
+  /// The found characters [first, end) of `box` on `page` become the highlight; the page is
+  /// drawn again.
+  void SetFindBlock(int page, const _PPT_TxBx* box, int first, int end);
+  void CleanFindBlock() override;
+  int FoundPage() const { return found_page_; }
 
   // ---- Slides ---------------------------------------------------------------------------------
 
@@ -122,6 +132,8 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;
   Mutex placeholder_mutex_;
+  PptFindBlock find_block_;
+  int found_page_ = -1;
   PptDocInfo info_;
   bool has_info_ = false;
   int first_slide_number_ = 1;
