@@ -116,6 +116,13 @@ void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DR
   if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
 }
 
+void _PPT_VIEWER::DoProgress(int* err) {
+  *err = ERR_OK;
+  int find = ERR_OK;
+  FindProgress(&find);
+  *err = find & ~ERR_FLAG_MASK ? find : find & ERR_FLAG_MASK;
+}
+
 void _PPT_VIEWER::CreateFindProgress(int* err) {
   Ref<_PPT_FIND_PROGRESS> job = _PPT_FIND_PROGRESS::New(app(), this, err);
   if (*err) return;

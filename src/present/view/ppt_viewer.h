@@ -49,7 +49,8 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   void destruct() override;
 
   int ViewerType() override { return VIEWER_TYPE_PPT; }
-  void DoProgress(int* err) override { *err = ERR_OK; }
+  /// No layout job: a turn steps a running search, whose results it reports in its flags.
+  void DoProgress(int* err) override;
   void AlignStart(int* err) override { *err = ERR_OK; }
   void StopAligning(int* err) override { *err = ERR_OK; }
   bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
