@@ -192,21 +192,21 @@ void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
 _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!item_) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wps:spPr") && !tag->IsEmptyTag()) {
-    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), nullptr, err);
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) props_->Begin(item_.get(), tag, err);
     if (*err) return this;
     set_ |= 0x1;
     return Begin_Child(props_, tag, err);
   }
   if (tag->IsTag("wps:style") && !tag->IsEmptyTag()) {
-    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), nullptr, err);
+    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) style_->Begin(item_.get(), tag, err);
     if (*err) return this;
     set_ |= 0x2;
     return Begin_Child(style_, tag, err);
   }
   if (tag->IsTag("wps:bodyPr")) {
-    if (!body_) body_ = _7_TextPrty_Hcy::New(app(), nullptr, err);
+    if (!body_) body_ = _7_TextPrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) body_->Begin(tag, err);
     if (*err) return this;
     set_ |= 0x1000;
@@ -313,7 +313,7 @@ void _W_Group_Hcy::Begin(int depth, int ox, int oy, int* err) {
 _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wpg:grpSpPr")) {
-    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), nullptr, err);
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
     if (!*err) props_->Begin(group_.get(), tag, err);
     if (*err) return this;
     return Begin_Child(props_, tag, err);
@@ -497,6 +497,15 @@ class _DrawingML_Hcy final : public _XML_Prog_Hcy {
   }
   /// The record, once the element has ended.
   WObjectRecord TakeRecord() { return std::move(record_); }
+  /// Frames and alignments for layout, in the codes of its shape anchors.
+  _7_W_OBJECTS::Placement Placement() const {
+    _7_W_OBJECTS::Placement p;
+    p.h_rel = static_cast<int16_t>(AreaOf(rel_h_));
+    p.v_rel = static_cast<int16_t>(AreaOf(rel_v_));
+    p.h_align = static_cast<int8_t>(align_h_);
+    p.v_align = static_cast<int8_t>(align_v_);
+    return p;
+  }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -639,6 +648,7 @@ class _W_DrawingML_Object_Hcy final : public WObjectHandler {
   void Update_Child(_XML_Prog_Hcy* child, int* err) override {
     if (child != frame_.get()) return;
     record_ = frame_->TakeRecord();
+    placement_ = frame_->Placement();
     frame_->Close();
   }
 

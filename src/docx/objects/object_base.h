@@ -19,20 +19,33 @@ class WObjectHandler : public _7_W_Object_Hcy {
   void BeginObject(_XML_Element_Tag* tag, int* err) override {
     Close();
     *err = ERR_OK;
+    objects_->SyncRelationships();
   }
-  void Close() override { record_ = WObjectRecord(); }
+  void Close() override {
+    record_ = WObjectRecord();
+    placement_ = _7_W_OBJECTS::Placement();
+  }
   bool TakeObject(WObjectRecord* record) override {
     if (!record_.object) return false;
     int err = ERR_OK;
-    if (record_.z_order) objects_->SetZOrder(record_.object->id, record_.z_order, &err);
+    placement_.z_order = record_.z_order;
+    objects_->SetPlacement(record_.object->id, placement_, &err);
     *record = std::move(record_);
     record_ = WObjectRecord();
     return true;
   }
 
  protected:
+  /// Takes over what `other` read (alternate content hands on its fallback's object).
+  void TakeFrom(WObjectHandler* other) {
+    record_ = std::move(other->record_);
+    placement_ = other->placement_;
+    other->Close();
+  }
+
   _7_W_OBJECTS* objects_ = nullptr;
   WObjectRecord record_;
+  _7_W_OBJECTS::Placement placement_;
 };
 
 /// Reads a text box's content into the text-box story, one box at a time.

@@ -13,8 +13,7 @@ int EmuToTwips(int64_t emu) { return ClampToInt(emu / 635); }
 void _7_W_OBJECTS::Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err) {
   viewer_ = viewer;
   context_ = context;
-  z_orders_.SetApp(app());
-  images_ = _XML_IMAGE_LIST::New(app(), err);
+  placements_.SetApp(app());
 }
 
 Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) {
@@ -34,22 +33,17 @@ Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* cont
 
 int _7_W_OBJECTS::PictureId(std::string_view id, int* err) {
   *err = ERR_OK;
-  _XML_Rship_Parse* table = context_ ? context_->CurrentRelationship() : nullptr;
-  _ZIP_Stream* entry = table && images_ ? table->RelationshipStream(id) : nullptr;
-  if (!entry) return 0;
-  if (_XML_IMAGE_ITEM* known = images_->Find(entry)) return known->ImageId();
-  Ref<_XML_IMAGE_ITEM> item = _XML_IMAGE_ITEM::New(app(), entry, next_image_id_, err);
-  _XML_IMAGE_ITEM* listed = *err ? nullptr : images_->Add(std::move(item), err);
-  if (!listed) return Fail(err, ERR_NO_MEMORY, 0);
-  ++next_image_id_;
-  if (package_reader_) {
-    int status = ERR_OK;
-    package_reader_->CreateImageDecoder(listed, &status);
-    // A picture that cannot be decoded is drawn as missing; only a shortage stops the part.
-    if (status && viewer_) viewer_->AddImageState(status == ERR_NO_MEMORY ? 2 : 1);
-    if (status == ERR_NO_MEMORY) *err = status;
-  }
-  return listed->ImageId();
+  if (!viewer_) return 0;
+  SyncRelationships();
+  const int picture = viewer_->RelationBlipID(id, err);
+  // A picture that cannot be decoded is drawn as missing; only a shortage stops the part.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return picture;
+}
+
+void _7_W_OBJECTS::SyncRelationships() {
+  if (viewer_ && context_ && viewer_->CurrentRelationship() != context_->CurrentRelationship())
+    viewer_->SetRelationship(context_->CurrentRelationship());
 }
 
 void _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width,
@@ -74,6 +68,44 @@ void _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PA
   viewer_->LayoutTextBox(shape->id, first, last, ClampToInt(std::max<int64_t>(1, inner)), err);
   // A box whose text cannot be laid out is drawn empty; only a shortage stops reading.
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
+
+Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {
+  *err = ERR_OK;
+  _W_FSPA* fspa = context_ ? context_->AnchorAt(cp) : nullptr;
+  if (!fspa || !viewer_ || !viewer_->Objects()) return nullptr;
+  auto* shape = static_cast<_DRAW_BASE*>(viewer_->Objects()->FindItem(fspa->spid));
+  if (!shape) return nullptr;
+  Ref<_W_SPEC_DRAW_ITEM> placed;
+  if (fspa->wr == 0) {
+    // In the line, at the size of its frame.
+    Ref<_W_PICTURE_STYLE> size = _W_PICTURE_STYLE::New(app(), err);
+    if (*err) return nullptr;
+    size->dxaGoal = std::max(fspa->xaRight - fspa->xaLeft, 0);
+    size->dyaGoal = std::max(fspa->yaBottom - fspa->yaTop, 0);
+    size->mx = size->my = 1000;
+    Ref<_W_EMBED_DRAW> inline_draw = _W_EMBED_DRAW::New(app(), shape, size.get(), nullptr, err);
+    if (*err) return nullptr;
+    placed = Ref<_W_SPEC_DRAW_ITEM>(inline_draw.get());
+  } else {
+    Ref<_W_DRAW> floating = _W_DRAW::New(app(), shape, fspa, err);
+    if (*err) return nullptr;
+    const Placement placement = PlacementOf(shape->id);
+    floating->z_order = ClampToInt(placement.z_order);
+    WShapeAnchor& a = floating->anchor;
+    if (placement.h_rel >= 0) a.h_rel = placement.h_rel;
+    if (placement.v_rel >= 0) a.v_rel = placement.v_rel;
+    a.h_align = placement.h_align;
+    a.v_align = placement.v_align;
+    placed = Ref<_W_SPEC_DRAW_ITEM>(floating.get());
+  }
+  // The shape takes its place in document units, and its pictures are asked for.
+  shape->MapRectBound(viewer_, nullptr, 0, 0, std::max(placed->width, 1), std::max(placed->height, 1), err,
+                      0);
+  if (!*err && viewer_->DocReader()) shape->AddImageLoaderTo(viewer_->DocReader(), err);
+  if (*err == ERR_NO_MEMORY) return nullptr;
+  *err = ERR_OK;
+  return placed;
 }
 
 // ---- text-box content

@@ -13,6 +13,7 @@
 #include "docx/read/object_record.h"
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/viewer/ooxml_viewer.h"
+#include "word/model/positioned.h"
 #include "word/viewer/word_viewer_base.h"
 
 namespace zq {
@@ -24,26 +25,22 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   }
   void Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err);
 
-  /// The reader that decodes the package's pictures (none: pictures get no id).
-  void SetPackageReader(_DOC_USE_ZIP_READER* reader) { package_reader_ = reader; }
-
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
 
-  /// What layout places for the object anchored at `cp` of `run`. The anchors are kept for the
-  /// Word layer; until it places drawn objects of its own, none is answered and the character
-  /// takes no room, so that layout goes on.
-  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {
-    return Fail(err, ERR_OK, nullptr);
-  }
+  /// What layout places for the object anchored at `cp`: a floating object by its anchor, an
+  /// inline one in the line at its size. None where no object is anchored there.
+  Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err);
 
   _7_W_CONTEXT* Context() const { return context_; }
   WWordViewer<_7_VIEWER>* Viewer() const { return viewer_; }
 
   /// The picture id of relationship `id` of the part being read: a picture met before keeps its
-  /// id, a new one takes the next and its decoding is queued. 0 when there is no such picture;
-  /// only a shortage of memory is a status.
+  /// id, a new one takes the next and its decoding is queued (the viewer's picture list). 0 when there is no
+  /// such picture; only a shortage of memory is a status.
   int PictureId(std::string_view id, int* err);
-  int PictureCount() const { return images_ ? images_->Count() : 0; }
+  int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
+  /// The viewer's pictures are found through the relationships of the part being read.
+  void SyncRelationships();
 
   /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
   /// but not its text, so that the stories of two boxes never interleave.
@@ -54,19 +51,28 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
   int TextBoxCount() const { return text_boxes_; }
 
-  /// The stacking order of top-level object `shape_id` as its file gives it (0 when none).
-  void SetZOrder(int shape_id, uint32_t order, int* err) { z_orders_.Put(shape_id, order, err); }
-  uint32_t ZOrder(int shape_id) const {
-    const uint32_t* order = z_orders_.Find(shape_id);
-    return order ? *order : 0;
+  /// How a top-level object is placed beyond its anchor record: its stacking order as the file
+  /// gives it, its frames (in the codes of `WShapeAnchor`) and alignments.
+  struct Placement {
+    uint32_t z_order = 0;
+    int16_t h_rel = -1, v_rel = -1;  // -1: the anchor's frames
+    int8_t h_align = 0, v_align = 0;
+  };
+  void SetPlacement(int shape_id, const Placement& placement, int* err) {
+    placements_.Put(shape_id, placement, err);
   }
+  Placement PlacementOf(int shape_id) const {
+    const Placement* found = placements_.Find(shape_id);
+    return found ? *found : Placement();
+  }
+  uint32_t ZOrder(int shape_id) const { return PlacementOf(shape_id).z_order; }
 
  private:
   WWordViewer<_7_VIEWER>* viewer_ = nullptr;
   _7_W_CONTEXT* context_ = nullptr;
   _DOC_USE_ZIP_READER* package_reader_ = nullptr;
   Owned<_XML_IMAGE_LIST> images_;
-  HashMap<int32_t, uint32_t> z_orders_;
+  HashMap<int32_t, Placement> placements_;
   int next_image_id_ = 1;
   int text_boxes_ = 0;
   bool reading_text_box_ = false;

@@ -82,9 +82,19 @@ class WVmlObject : public _XML_Prog_Hcy {
   void Close() override {
     record_ = WObjectRecord();
     rel_h_ = rel_v_ = 2;
+    align_h_ = align_v_ = 0;
   }
   /// The record of a top-level object once its element has ended (its object included).
   WObjectRecord TakeRecord() { return std::move(record_); }
+  /// Frames and alignments for layout, in the codes of its shape anchors.
+  _7_W_OBJECTS::Placement Placement() const {
+    _7_W_OBJECTS::Placement p;
+    p.h_rel = static_cast<int16_t>(rel_h_);
+    p.v_rel = static_cast<int16_t>(rel_v_);
+    p.h_align = static_cast<int8_t>(align_h_);
+    p.v_align = static_cast<int8_t>(align_v_);
+    return p;
+  }
   _DRAW_BASE* Object() const { return record_.object.get(); }
 
  protected:
@@ -106,6 +116,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   _DRAW_GROUP* group_ = nullptr;  // the parent group, which holds the object
   int ox_ = 0, oy_ = 0;
   int rel_h_ = 2, rel_v_ = 2;
+  int align_h_ = 0, align_v_ = 0;
   bool has_left_ = false, has_top_ = false;
 };
 
@@ -179,9 +190,11 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
   } else if (name == "height") {
     record_.height = _XML_Value::ToTwips(v, 0);
   } else if (name == "mso-position-horizontal") {
-    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_h = _XML_W_Value::ToPosHorizontal(v, 0);
+    align_h_ = _XML_W_Value::ToPosHorizontal(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_h = align_h_;
   } else if (name == "mso-position-vertical") {
-    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = _XML_W_Value::ToPosVertical(v, 0);
+    align_v_ = _XML_W_Value::ToPosVertical(v, 0);
+    if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = align_v_;
   } else if (name == "mso-position-horizontal-relative") {
     rel_h_ = _XML_W_Value::ToPosHorizontalRel(v, 0);
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_h = rel_h_;
@@ -684,6 +697,7 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
                                                  : nullptr;
     if (!object) return;
     record_ = object->TakeRecord();
+    placement_ = object->Placement();
     object->Close();
   }
 
@@ -715,7 +729,7 @@ class _W_AltContent_Hcy final : public WObjectHandler, protected NestedOwner {
     return at->Child(pict_, tag, err);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
-    if (child == pict_.get()) pict_->TakeObject(&record_);
+    if (child == pict_.get()) TakeFrom(pict_.get());
   }
 
  private:

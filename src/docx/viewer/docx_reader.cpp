@@ -12,7 +12,6 @@ void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetPackageReader(this);
-  viewer->DrawingReaders()->SetPackageReader(this);
   BeginReading();
 }
 

@@ -1,5 +1,8 @@
 #include "hwp/model/controls.h"
 
+#include "base/numbers/std_lib.h"
+#include "hwp/model/doc_info.h"
+#include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 
 namespace zq {
@@ -63,6 +66,42 @@ Ref<_HWP_SPCH_COMPLEX> NewHwpControl(void* app, uint32_t id, int32_t shape, int3
   control->SetId(id);
   control->SetRange(shape, start, end);
   return control;
+}
+
+Ref<_STRING> _HWP_SPCH_NUMBER::PageNumberText(int page, int* err) const {
+  static constexpr uint16_t kSymbols[4] = {0x002A, 0x2020, 0x2021, 0x00A7};
+  constexpr int kSymbolShape = 128, kRepeatShape = 129, kMaxDigits = 64;
+  if (page < 1) page = 1;
+  uint16_t units[kMaxDigits + 8];
+  int n = 0;
+  const uint16_t before = prefix ? prefix : dash;
+  const uint16_t after = suffix ? suffix : dash;
+  if (before) units[n++] = before;
+  const int shape = NumberShape();
+  if (shape == kSymbolShape) {
+    units[n++] = kSymbols[(page - 1) % 4];
+  } else if (shape == kRepeatShape) {
+    for (int i = 0; i <= (page - 1) % 5; ++i) units[n++] = user_symbol ? user_symbol : 0x250C;
+  } else {
+    const int format = HwpNumberFormat(shape);
+    if (_StdLib::number_format(format, page, nullptr, 0) <= kMaxDigits)
+      n += _StdLib::number_format(format, page, units, n);
+  }
+  if (after) units[n++] = after;
+  Ref<_STRING> text = _STRING::New(app(), _TEXT_STR::kUnicode, err);
+  if (*err) return nullptr;
+  text->SetSize(n, err);
+  for (int i = 0; i < n && !*err; ++i) text->Add(units[i], err);
+  if (*err) return nullptr;
+  return text;
+}
+
+int32_t _HWP_SPCH_DUTMAL::RubyShape(_HWP_DocInfo* info, int* err) const {
+  const HwpCharShape* own = info->CharShapeAt(CharShape());
+  if (!own || ratio == 100) return CharShape();
+  HwpCharShape scaled = *own;
+  scaled.base_size = static_cast<int32_t>(int64_t{own->base_size} * ratio / 100);
+  return info->InternCharShape(scaled, err);
 }
 
 const HwpPageBorder& _HWP_SPCH_SEC::Border(int page_number) const {
@@ -150,6 +189,9 @@ void _HWP_SPCH_DUTMAL::CopyOwn(_HWP_SPCH_DUTMAL* copy, int* err) const {
 void _HWP_SPCH_OBJECT::CopyOwn(_HWP_SPCH_OBJECT* copy, int* err) const {
   copy->place = place;
   copy->body = body;
+  // A drawing's text boxes take their own lines in each copy.
+  if (Id() == kCtrlDrawing && body)
+    copy->body = static_cast<const _HWP_DRAWING_ITEM*>(body.get())->Clone(err);
   copy->caption = CloneList(caption, err);
 }
 

@@ -182,6 +182,9 @@ class _HWP_SPCH_NUMBER final : public _HWP_SPCH_COMPLEX {
   /// Page-number position: the number shape, and where it stands (0: no page number).
   int NumberShape() const { return static_cast<int>(properties & 0xFF); }
   int Position() const { return static_cast<int>((properties >> 8) & 0xF); }
+  /// The text a page-number position shows on `page` (pages below 1 count as 1): prefix, the
+  /// number or its symbols, suffix; prefix and suffix default to the dash character.
+  Ref<_STRING> PageNumberText(int page, int* err) const;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_NUMBER, _HWP_SPCH_COMPLEX)
  private:
   void CopyOwn(_HWP_SPCH_NUMBER* copy, int*) const;
@@ -209,6 +212,9 @@ class _HWP_SPCH_DUTMAL final : public _HWP_SPCH_COMPLEX {
   /// Percent of the main text's size; 0 in the file means 50.
   uint32_t ratio = 50;
   int32_t style = -1;
+  /// The character shape of the ruby text: the control's, scaled by the ratio and interned in
+  /// the table; the control's own for a ratio of 100 or without a shape.
+  int32_t RubyShape(_HWP_DocInfo* info, int* err) const;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_DUTMAL, _HWP_SPCH_COMPLEX)
  private:
   void CopyOwn(_HWP_SPCH_DUTMAL* copy, int* err) const;
@@ -227,14 +233,14 @@ struct HwpObjectPlacement {
   int WrapMargin() const { return WrapKind() == 0 ? 8 : 0; }
 };
 
-/// A placed object. Its body (table, shape) is filled by its own reader.
+/// A placed object: a table (its own class), a drawing control or an equation.
 class _HWP_SPCH_OBJECT : public _HWP_SPCH_COMPLEX {
  public:
-  int Type() const override { return kItemComplex; }
+  /// 'gso ', 'tbl ' or 'eqed'.
+  int Type() const override { return static_cast<int>(Id()); }
   HwpObjectPlacement place;
   Ref<_HWP_PARA_LISTS> caption;
-  /// The object's body (the table or drawing object); null while it has none. Copies share it:
-  /// it is read once and never changed after.
+  /// The object's body: the drawing object of 'gso ' (copied with the control); null without.
   Ref<_REF_CLASS> body;
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_OBJECT, _HWP_SPCH_COMPLEX)
  protected:

@@ -43,6 +43,7 @@ void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* e
   plain_xf_->font_index = 0;
   heading_xf_->font_index = 0;
   captured_.SetApp(app());
+  text_units_.SetApp(app());
 }
 
 _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
@@ -529,9 +530,13 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   heading_xf_->h_align = XF_H_CENTER;
   heading_xf_->v_align = XF_V_CENTER;
   heading_xf_->wrap = 0;
+  // An image cut from the sheet shows the headings only along the sheet's own top and left
+  // edges.
+  const bool edge = fixed && area_.edge_headings;
+  const bool columns = !edge || saved_y == 0, rows = !edge || saved_x == 0;
   if (fixed) dc->origin_y = 0;
   int x = area_.x;
-  for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
+  for (int col = area_.first_col; columns && col <= area_.last_col && !*err; ++col) {
     const int w = area_.sheet->ColPixel(col, kZoom);
     if (w <= 0) continue;
     box(x, band_y, w, hh);
@@ -543,7 +548,7 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   dc->origin_y = saved_y;
   if (fixed) dc->origin_x = 0;
   int y = area_.y;
-  for (int row = area_.first_row; row <= area_.last_row && !*err; ++row) {
+  for (int row = area_.first_row; rows && row <= area_.last_row && !*err; ++row) {
     const int h = area_.sheet->RowPixel(row, kZoom);
     if (h <= 0) continue;
     box(band_x, y, hw, h);
@@ -553,7 +558,7 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
     y = Clamp(int64_t{y} + h);
   }
   if (fixed) dc->origin_y = 0;
-  if (!*err) box(band_x, band_y, hw, hh);
+  if (!*err && columns && rows) box(band_x, band_y, hw, hh);
   dc->origin_x = saved_x;
   dc->origin_y = saved_y;
 }
@@ -613,7 +618,18 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
     if (!item || item->Empty()) continue;
     MakeHeaderString(*item, fields, format_.get(), &runs, err);
     if (*err || format_->Length() == 0) continue;
-    text_->SetText(format_->Units(), CellValue::kText, runs.runs.Span(), {}, err);
+    std::span<const uint16_t> shown = format_->Units();
+    if (runs.picture_pos >= 0) {
+      // Header pictures are not drawn: the text closes up over the placeholder.
+      text_units_.Clear();
+      text_units_.Append(shown.first(static_cast<size_t>(runs.picture_pos)), err);
+      text_units_.Append(shown.subspan(static_cast<size_t>(runs.picture_pos) + 1), err);
+      for (TextRun& run : runs.runs)
+        if (run.pos > runs.picture_pos) --run.pos;
+      if (*err) break;
+      shown = text_units_.Span();
+    }
+    text_->SetText(shown, CellValue::kText, runs.runs.Span(), {}, err);
     if (*err) break;
     text_->SetColorOverride(-1);
     heading_xf_->h_align = kAlign[section];
@@ -736,6 +752,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
   }
   // Sheet view: the cells that the scrolled device shows, below and right of the headings.
   area.headings = sheet_view_headings && book->ShowHeadings(sheet);
+  area.edge_headings = sheet_view_edge != 0;
   area.grid = book->ShowGrid(sheet) && dc->Zoom() >= kMinGridZoom;
   const int64_t sx = std::max(0, dc->ToDocPixel(-dc->origin_x));
   const int64_t sy = std::max(0, dc->ToDocPixel(-dc->origin_y));

@@ -35,6 +35,8 @@ struct SheetDrawArea {
   bool headings = false;
   int heading_width = 0;
   int heading_height = 0;
+  /// The headings show only where the device meets the sheet's top or left edge.
+  bool edge_headings = false;
   /// The sheet's drawing objects (none: cells only), drawn through `shape_viewer`.
   const _XLS_SHEET_DRAWINGS* drawings = nullptr;
   _MS_VIEWER* shape_viewer = nullptr;
@@ -141,6 +143,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   Ref<_X_XF_STYLE> heading_xf_;      // headings, headers and footers
   HashMap<uint64_t, int> captured_;  // text cells whose text a capturing device has taken
   bool no_fonts_ = false;
+  Array<uint16_t> text_units_;  // a header section's text without its picture
   int object_ = 0;
   int object_clip_ = -1;
   Ref<_PATH> path_;

@@ -349,15 +349,17 @@ TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
 namespace zq {
 namespace {
 
-/// Runs the viewer's drawing job for page 1 at `zoom` percent.
-void DrawThroughViewer(SheetCanvas& c, double zoom) {
+/// Runs the viewer's drawing job for page 1 at `zoom` percent, scrolled by (x, y) pixels.
+void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool edge = false) {
   int err = 0;
   Ref<_DRAW_PROGRESS> job = c.viewer->Create_DrawProgress(&err);
   ASSERT_EQ(err, 0);
   job->SetDC(c.dc.get());
   job->page = 1;
   job->zoom = zoom;
-  job->x_origin = job->y_origin = 0;
+  job->x_origin = -x;
+  job->y_origin = -y;
+  job->sheet_view_edge = edge;
   job->DoStart(&err);
   ASSERT_EQ(err, 0);
   for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
@@ -367,6 +369,18 @@ void DrawThroughViewer(SheetCanvas& c, double zoom) {
   EXPECT_EQ(err, 0);
   EXPECT_FALSE(job->CurrentNode());
   job->DoEnd();
+}
+
+TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
+  for (bool edge : {false, true}) {
+    SheetCanvas c;
+    int err = 0;
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, c.sheet, &err), &err);
+    DrawThroughViewer(c, 100, 300, 0, edge);  // scrolled right, still at the top
+    const int hy = c.book->Settings().header_row_height;
+    EXPECT_EQ(c.At(kCol, 2), _XLS_DRAW_Hcy::kHeadingFill) << edge;              // column band
+    EXPECT_EQ(c.At(2, hy + 20) == _XLS_DRAW_Hcy::kHeadingFill, !edge) << edge;  // row band
+  }
 }
 
 TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {

@@ -4,6 +4,7 @@
 #include "hwp/model/table.h"
 #include "hwp/read/record_fields.h"
 #include "hwp/read/v5/doc_info_reader.h"
+#include "hwp/read/v5/drawing_reader.h"
 #include "hwp/read/v5/paragraph_reader.h"
 
 namespace zq {
@@ -206,6 +207,7 @@ void ReadContent(const HwpBodyContext& ctx, _HWP_SPCH_COMPLEX* control, int dept
     auto* object = static_cast<_HWP_SPCH_OBJECT*>(control);
     if (object->place.HasCaption()) ReadList(ctx, HwpListKind::kCaption, &object->caption, depth, err);
     if (!*err && id == kCtrlTable) TableContent(ctx, static_cast<_HWP_TABLE*>(object), depth, err);
+    if (!*err && id == kCtrlDrawing) object->body = ReadHwpDrawing(ctx, depth, err);
   }
 }
 

@@ -53,6 +53,8 @@ void ReadFill(ByteCursor& c, HwpFill* out) {
 
 }  // namespace
 
+void ReadHwpFill(ByteCursor* c, HwpFill* fill) { ReadFill(*c, fill); }
+
 Ref<_STRING> ReadHwpString(void* app, ByteCursor* c, int* err) {
   if (!c->Has(2)) return Fail(err, ERR_CORRUPT, Ref<_STRING>());
   const int n = c->U16();

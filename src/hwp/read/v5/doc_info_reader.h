@@ -38,6 +38,9 @@ void ReadHwpBullet(ByteCursor c, HwpBullet* bullet);
 void ReadHwpParaShape(ByteCursor c, HwpParaShape* shape);
 void ReadHwpStyle(void* app, ByteCursor c, HwpStyle* style, int* err);
 
+/// A fill as border fills and shapes store it; a fill the record cuts short keeps the defaults.
+void ReadHwpFill(ByteCursor* c, HwpFill* fill);
+
 /// A 16-bit length and that many UTF-16 units; `ERR_CORRUPT` when the record ends first.
 Ref<_STRING> ReadHwpString(void* app, ByteCursor* c, int* err);
 

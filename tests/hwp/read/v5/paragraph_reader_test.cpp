@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/io/file.h"
 #include "base/platform/memory.h"
+#include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 #include "hwp/read/v5/body_reader.h"
 #include "hwp/read/v5/hwp50_reader.h"
@@ -34,12 +36,12 @@ std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
 
 // A file whose sections are given; its DocInfo has two character shapes and one paragraph shape.
 struct Doc {
-  explicit Doc(std::vector<std::vector<uint8_t>> sections) {
+  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true) {
     HwpDocInfoBuilder info;
     info.CharShape(1000, 0).CharShape(2000, 0).ParaShape(0, 0, 0).Sections(
         static_cast<uint16_t>(sections.size()));
     HwpFileBuilder file;
-    file.DocInfo(info.Build());
+    file.Compressed(compressed).DocInfo(info.Build());
     for (auto& s : sections) file.Section(std::move(s));
     bytes = file.Build();
     int err = ERR_OK;
@@ -347,6 +349,113 @@ TEST(HwpTable, CellsAreReadInOrderAndFoundByRowAndColumn) {
   EXPECT_EQ(TextOf(*table_copy->FindCell(1, 0)->First()), u"d\r");
 }
 
+// A shape-component record's data from the id on: version 1, no rendering pairs.
+HwpFields Component(const char (&id)[5], uint32_t properties = 0) {
+  const uint32_t word = HwpCtrlId(id);
+  HwpFields f;
+  f.U32(word).U32(10).U32(20).U16(0).U16(1).U32(100).U32(200).U32(100).U32(200).U32(properties);
+  f.U16(0).U32(0).U32(0).U16(0);  // rotation, then no pairs
+  for (double v : {1.0, 0.0, 600.0, 0.0, 1.0, 1200.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    f.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+  }
+  return f;
+}
+
+HwpFields ShapeTail(HwpFields f) {
+  f.U32(0xFF).U32(30).U32(0).U8(0);  // line style, outline
+  f.U32(0).U32(0);                   // no fill, no extra fill bytes
+  f.Zeros(22);
+  return f;
+}
+
+HwpFields Points(std::vector<std::pair<int32_t, int32_t>> points) {
+  HwpFields f;
+  f.U32(static_cast<uint32_t>(points.size()));
+  for (auto [x, y] : points) f.U32(static_cast<uint32_t>(x)).U32(static_cast<uint32_t>(y));
+  return f;
+}
+
+// A drawing control whose component records are `nested` (from level 2 on).
+Ref<_HWP_DRAWING_ITEM> ReadDrawing(const std::vector<uint8_t>& nested, int* err) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  para.Control("gso ", object.bytes, nested);
+  Doc doc({para.Build()});
+  Ref<_HWP_PARA> p = doc.First(err);
+  auto* control = static_cast<_HWP_SPCH_OBJECT*>(p->FindControl(kCtrlDrawing));
+  return control ? Ref<_HWP_DRAWING_ITEM>(static_cast<_HWP_DRAWING_ITEM*>(control->body.get())) : nullptr;
+}
+
+TEST(HwpDrawing, ShapesGroupsAndTheirGeometry) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> points;
+    int stored;
+    bool closed;
+  };
+  for (const Case& c : {Case{"closed", {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}}, 4, true},
+                        Case{"three with equal ends", {{0, 0}, {9, 0}, {0, 0}}, 3, false}}) {
+    SCOPED_TRACE(c.name);
+    HwpFields top = ShapeTail(Component("$pol"));
+    std::vector<uint8_t> records =
+        Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, top.bytes})),
+              HwpRecord(82, 3, Points(c.points).bytes)});
+    int err = ERR_OK;
+    Ref<_HWP_DRAWING_ITEM> item = ReadDrawing(records, &err);
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kShape);
+    const auto* shape = static_cast<const _HWP_DRAWING_SHAPE*>(item.get());
+    EXPECT_EQ(shape->points.Size(), c.stored);
+    EXPECT_EQ(shape->closed, c.closed);
+    EXPECT_EQ(shape->line.width, 30);
+    const HwpMatrix m = item->BuildMatrix();
+    EXPECT_DOUBLE_EQ(m.m[2], 50);  // 600 in 1/7200 inch is 50 in 1/600
+    EXPECT_DOUBLE_EQ(m.m[5], 100);
+  }
+
+  // A group of a rectangle and an unknown component.
+  HwpFields group = Component("$con");
+  group.U16(2).U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$zzz"));
+  HwpFields rect;
+  rect.U8(20).Zeros(32);
+  std::vector<uint8_t> records =
+      Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$con")).bytes, group.bytes})),
+            HwpRecord(76, 3, ShapeTail(Component("$rec")).bytes), HwpRecord(79, 4, rect.bytes),
+            HwpRecord(76, 3, Component("$zzz").bytes)});
+  int err = ERR_OK;
+  Ref<_HWP_DRAWING_ITEM> item = ReadDrawing(records, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kGroup);
+  const _HWP_DRAWING_ITEM* first = static_cast<const _HWP_DRAWING_GROUP*>(item.get())->First();
+  ASSERT_TRUE(first && first->Next());
+  EXPECT_EQ(first->Type(), kDrawRectangle);
+  EXPECT_EQ(static_cast<const _HWP_DRAWING_SHAPE*>(first)->rounding, 20);
+  EXPECT_EQ(first->Next()->Type(), 0u);
+  Ref<_HWP_DRAWING_ITEM> copy = item->Clone(&err);
+  ASSERT_EQ(err, ERR_OK);
+  const _HWP_DRAWING_ITEM* copied = static_cast<const _HWP_DRAWING_GROUP*>(copy.get())->First();
+  ASSERT_TRUE(copied && copied != first && copied->Next());
+  EXPECT_EQ(static_cast<const _HWP_DRAWING_SHAPE*>(copied)->rounding, 20);
+  EXPECT_EQ(copied->Next()->Type(), 0u);
+
+  // Counts beyond their record, and a component that names another id.
+  HwpFields lying = ShapeTail(Component("$pol"));
+  HwpFields many;
+  many.U32(0x7FFFFFFF).U32(1).U32(1);
+  HwpFields other = ShapeTail(Component("$ell"));
+  for (const std::vector<uint8_t>& bad :
+       {Join({HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, lying.bytes})),
+              HwpRecord(82, 3, many.bytes)}),
+        HwpRecord(76, 2, Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, other.bytes}))}) {
+    err = ERR_OK;
+    ReadDrawing(bad, &err);
+    EXPECT_EQ(err, ERR_CORRUPT);
+  }
+}
+
 std::vector<uint8_t> Body(int paras, const char* prefix) {
   std::vector<uint8_t> out;
   for (int i = 0; i < paras; ++i) {
@@ -396,6 +505,56 @@ TEST(HwpBodyReader, ReadsSectionsStepByStepAndStartsLayoutOnce) {
   }
 }
 
+// Every cut and a byte flipped at every offset of a section holding a table, a shape, a note and
+// a header: reading ends with a status, never a fault.
+TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields note;
+  note.Zeros(12);
+  HwpFields head;
+  head.U32(0);
+  HwpParaBuilder para(u"ab");
+  para.Shape(0, 0).Shape(1, 1).Tag(0, 2, 5).Lines(1);
+  para.Control(
+      "tbl ", object.bytes,
+      Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0, 0, 1, 1), {HwpParaBuilder(u"c")})}));
+  para.Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2,
+                      Join({HwpFields().U32(HwpCtrlId("$pol")).bytes, ShapeTail(Component("$pol")).bytes})),
+            HwpRecord(82, 3, Points({{0, 0}, {5, 5}}).bytes)}));
+  para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {HwpParaBuilder(u"n")}), 17);
+  para.Control("head", head.bytes, HwpList(2, 0, {}, {HwpParaBuilder(u"h")}), 16);
+  const std::vector<uint8_t> section = Join({para.Last(false).Build(), HwpParaBuilder(u"z").Build()});
+  std::vector<std::vector<uint8_t>> damaged;
+  for (size_t cut = 0; cut < section.size(); ++cut)
+    damaged.emplace_back(section.begin(), section.begin() + cut);
+  for (size_t at = 0; at < section.size(); ++at) {
+    damaged.push_back(section);
+    damaged.back()[at] ^= 0xA5;
+  }
+  int clean = 0;
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    Doc doc({bytes}, false);
+    int err = ERR_OK;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+    int steps = 0;
+    while (reader->Reading() && !err && steps < 1000) {
+      reader->Step(&err);
+      ++steps;
+    }
+    ASSERT_LT(steps, 1000);
+    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT) << err;
+    EXPECT_TRUE(body->ReadingEnded());
+    clean += err == ERR_OK;
+  }
+  EXPECT_GT(clean, 0);
+}
+
 TEST(HwpBodyReader, AFailureKeepsWhatWasReadAndEndsReading) {
   std::vector<uint8_t> section = Body(3, "a");
   const std::vector<uint8_t> bad = HwpRecord(66, 0, {1, 2, 3});  // a header too short
@@ -432,7 +591,8 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
   std::sort(paths.begin(), paths.end());
   ext_set_useable_space(0x40000000);
   int files = 0, failed = 0;
-  int64_t paragraphs = 0, sections = 0, controls = 0, tables = 0, cells = 0;
+  int64_t paragraphs = 0, sections = 0, controls = 0, tables = 0, cells = 0, drawings = 0, known = 0,
+          pictures = 0;
   for (const auto& path : paths) {
     int err = ERR_OK;
     Ref<_File> file = F_File::Open(nullptr, path.c_str(), &err);
@@ -475,6 +635,18 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
       for (const _HWP_PARA* p = s->FirstPara(); p; p = p->Next())
         for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next()) {
           controls += c->Type() != kItemString;
+          if (static_cast<uint32_t>(c->Type()) == kCtrlDrawing) {
+            const auto* drawing = static_cast<const _HWP_SPCH_OBJECT*>(c);
+            const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(drawing->body.get());
+            ++drawings;
+            if (item && item->family() == _HWP_DRAWING_ITEM::kPicture) {
+              ++pictures;
+              EXPECT_NE(reader->Info()->BinItem(static_cast<const _HWP_DRAWING_PICTURE*>(item)->picture_id),
+                        nullptr)
+                  << path.filename();
+            }
+            known += item && item->Type() != 0;
+          }
           if (c->Type() == static_cast<int>(kCtrlTable)) {
             const auto* table = static_cast<const _HWP_TABLE*>(c);
             ++tables;
@@ -490,9 +662,10 @@ TEST(Hwp50Corpus, BodiesOfRealFilesReadIntoTheModel) {
   }
   std::printf(
       "5.0 bodies: %d files, %d failed, %lld sections, %lld top-level paragraphs, %lld controls, "
-      "%lld tables of %lld cells\n",
+      "%lld tables of %lld cells, %lld drawing controls (%lld with a known object, %lld pictures)\n",
       files, failed, static_cast<long long>(sections), static_cast<long long>(paragraphs),
-      static_cast<long long>(controls), static_cast<long long>(tables), static_cast<long long>(cells));
+      static_cast<long long>(controls), static_cast<long long>(tables), static_cast<long long>(cells),
+      static_cast<long long>(drawings), static_cast<long long>(known), static_cast<long long>(pictures));
 }
 
 }  // namespace
