@@ -527,12 +527,21 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     Bytes plc;
     for (const Piece& p : pieces) U32(plc, static_cast<uint32_t>(p.cp));
     U32(plc, static_cast<uint32_t>(total));
-    for (const Piece& p : pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      uint16_t prm = 0;
+      for (size_t k = 0; k < piece_prcs_.size(); ++k)
+        if (piece_prcs_[k].first == static_cast<int>(i)) prm = static_cast<uint16_t>(k << 1 | 1);
       U16(plc, 0);
       U32(plc, p.compressed ? static_cast<uint32_t>(p.fc * 2) | 0x40000000u : static_cast<uint32_t>(p.fc));
-      U16(plc, 0);
+      U16(plc, prm);
     }
     Bytes clx;
+    for (const auto& prc : piece_prcs_) {
+      clx.push_back(1);
+      U16(clx, static_cast<uint32_t>(prc.second.size()));
+      clx.insert(clx.end(), prc.second.begin(), prc.second.end());
+    }
     clx.push_back(2);
     U32(clx, static_cast<uint32_t>(plc.size()));
     clx.insert(clx.end(), plc.begin(), plc.end());

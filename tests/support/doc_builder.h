@@ -66,6 +66,11 @@ class DocBuilder {
     breaks_ = std::move(breaks);
     return *this;
   }
+  /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
+  DocBuilder& PieceModifiers(int piece, Bytes grpprl) {
+    piece_prcs_.emplace_back(piece, std::move(grpprl));
+    return *this;
+  }
   /// The "Data" stream, where inline pictures keep their records.
   DocBuilder& DataStream(Bytes data) {
     data_ = std::move(data);
@@ -123,6 +128,7 @@ class DocBuilder {
   std::vector<std::pair<int32_t, std::vector<ListLevel>>> lists_;
   std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, int32_t>>>> overrides_;
   std::vector<int> breaks_;
+  std::vector<std::pair<int, Bytes>> piece_prcs_;
   struct Anchor {
     int cp;
     int32_t spid, left, top, right, bottom;

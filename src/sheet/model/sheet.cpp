@@ -240,10 +240,11 @@ void _Xls_Sheet::ParsePhoneticInfo(std::span<const uint8_t> data, int count, int
   ByteCursor in(data);
   for (int i = 0; i < count && !*err && in.Has(8); ++i) {
     CellRange r;
-    r.first_row = in.I16();
-    r.last_row = in.I16();
-    r.first_col = in.I16();
-    r.last_col = in.I16();
+    // Row and column numbers are unsigned: rows past 32,767 are ordinary.
+    r.first_row = in.U16();
+    r.last_row = in.U16();
+    r.first_col = in.U16();
+    r.last_col = in.U16();
     if (!r.Valid()) continue;
     // Only cells that exist are marked: a range may span the whole grid.
     for (int k = RowLowerBound(r.first_row); k < rows_.Size() && rows_[k]->row <= r.last_row; ++k) {

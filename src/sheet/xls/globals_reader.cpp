@@ -6,6 +6,7 @@
 #include "sheet/model/biff_formats.h"
 #include "sheet/xls/biff_strings.h"
 #include "sheet/xls/gradient_fill.h"
+#include "sheet/xls/picture_store.h"
 
 namespace zq {
 
@@ -183,6 +184,10 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return ReadExternSheet(cx, record, err);
     case BIFF_NAME:
       return ReadName(cx, record, err);
+    case BIFF_MSODRAWINGGROUP:
+      // Drawings exist from BIFF8 on.
+      if (cx->pictures && cx->biff >= kBiff8) cx->pictures->AddDataBlock(record.body, err);
+      return;
     default:
       return;
   }

@@ -11,11 +11,13 @@
 namespace zq {
 
 class _MS_VIEWER;
+class _X_PIC_LOADER;
 
 /// What the record handlers of one workbook stream share.
 struct XlsReadContext {
   _X_WORKBOOK* book = nullptr;
   _MS_VIEWER* viewer = nullptr;        // the workbook's
+  _X_PIC_LOADER* pictures = nullptr;   // collects the drawing group; null takes none
   int biff = 0;                        // 7 or 8
   int codepage = 0;                    // of BIFF5/7 byte strings; 0 reads as 1252
   int fonts = 0;                       // FONT records so far

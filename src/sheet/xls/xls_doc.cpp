@@ -1,6 +1,10 @@
 #include "sheet/xls/xls_doc.h"
 
+#include <algorithm>
+
 #include "base/limits.h"
+#include "drawing/records/blip_store.h"
+#include "graphics/image/image_loader.h"
 #include "sheet/xls/drawing_reader.h"
 
 namespace zq {
@@ -43,8 +47,12 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   record_.breaks.SetApp(app());
   record_.drawing.SetApp(app());
   read_entries_.SetApp(app());
+  pictures_queued_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
+  pictures_ = _X_PIC_LOADER::New(app(), err);
+  if (*err) return;
+  context_.pictures = pictures_.get();
   SetStorage(storage);
   OpenMainStream(entry, err);
   if (*err) return;
@@ -175,6 +183,8 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     if (depth_ > 0) continue;
     if (part_ == Part::kGlobals) {
       ReadGlobalsRecord(&context_, record_, err);
+    } else if (part_ == Part::kSheet && record_.id == BIFF_BITMAP) {
+      AddSheetBackground(record_, err);
     } else if (part_ == Part::kSheet && sheet_reader_) {
       sheet_reader_->ParseRecord(record_, err);
       if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
@@ -243,7 +253,11 @@ void _XLS_DOC::ChartStatus(int step, int* err) {
 void _XLS_DOC::EndSubstream(int* err) {
   chart_.reset();
   // Layout starts once the globals are read, before any sheet exists.
-  if (part_ == Part::kGlobals) StartLayout();
+  if (part_ == Part::kGlobals) {
+    IndexPictures(err);
+    if (*err) return;
+    StartLayout();
+  }
   if (part_ == Part::kSheet) ReadDrawings(err);
   CompleteSheet();
   sheet_reader_.reset();
@@ -314,6 +328,65 @@ void _XLS_DOC::EndReading() {
   records_.SetStream({});
   stream_.Free();
   StartLayout();
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+void _XLS_DOC::IndexPictures(int* err) {
+  context_.pictures = nullptr;  // later drawing-group records are out of place
+  if (!pictures_ || !pictures_->HasData()) return;
+  int step = ERR_OK;
+  pictures_->Parse(&step);
+  if (step == ERR_NO_MEMORY) return Fail(err, step);
+  // A damaged store keeps the entries read before the damage; the workbook reads on, and the
+  // pictures it lost show in the image state when their shapes ask for them.
+}
+
+void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
+  *err = ERR_OK;
+  if (!viewer_ || blip_id <= 0 || pictures_queued_.Find(blip_id)) return;
+  std::span<const uint8_t> entry = pictures_ ? pictures_->Entry(blip_id) : std::span<const uint8_t>();
+  BlipType type;
+  if (entry.size() <= static_cast<size_t>(_X_PIC_LOADER::kEntryFixed) ||
+      !TestBlipType(entry.subspan(_X_PIC_LOADER::kEntryFixed), true, &type) || !ImageLoader()) {
+    viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+    return;
+  }
+  pictures_queued_.Put(blip_id, 1, err);
+  if (*err) return;
+  std::span<const uint8_t> blip = entry.subspan(_X_PIC_LOADER::kEntryFixed);
+  Ref<_IMG_DECODER> job =
+      _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind,
+                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  if (*err) return;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (!*err) ImageLoader()->AddItem(item.get(), err);
+}
+
+void _XLS_DOC::AddSheetBackground(const BiffRecord& bitmap, int* err) {
+  constexpr int kBitmapFormat = 9;
+  constexpr int kHeader = 8;  // format, reserved, data size
+  ByteCursor in = bitmap.Body();
+  if (!sheet_ || !viewer_ || !viewer_->Drawings() || !in.Has(kHeader)) return;
+  const int format = in.U16();
+  in.Skip(2);
+  const int64_t size = in.U32();
+  // Other formats are not drawn; the picture must lie whole in the record.
+  if (format != kBitmapFormat || size <= 0 || size + 7 >= static_cast<int64_t>(bitmap.body.size())) return;
+  if (!ImageLoader()) return;
+  const int id = next_background_;
+  if (id == INT32_MIN) return;
+  Ref<_XLS_BACKGROUND_DECODER> job = _XLS_BACKGROUND_DECODER::New(
+      app(), viewer_->Images(), id, bitmap.body.subspan(kHeader, static_cast<size_t>(size)), err);
+  if (*err) return;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (*err) return;
+  _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
+  if (!drawings) return;
+  ImageLoader()->AddItem(item.get(), err);
+  if (*err) return;
+  --next_background_;
+  drawings->SetBackgroundImage(id);
 }
 
 }  // namespace zq

@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "base/containers/array.h"
+#include "base/containers/hash_map.h"
 #include "framework/reader/doc_use_storage.h"
 #include "sheet/viewer/xls_viewer.h"
 #include "sheet/xls/biff_records.h"
 #include "sheet/xls/chart_hooks.h"
 #include "sheet/xls/globals_reader.h"
+#include "sheet/xls/picture_store.h"
 #include "sheet/xls/sheet_reader.h"
 
 namespace zq {
@@ -39,12 +41,18 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// complete as it stands, and layout goes on.
   void ReadingFail() override;
   void ReadingDone() override;
+  /// Shapes ask for the picture with blip id `blip_id` here: a picture job is queued once per
+  /// picture. A picture the store lacks, or one whose data is not recognised, is noted in the
+  /// viewer's image state and leaves the shape without it.
+  void AddImageLoader(int blip_id, int* err) override;
 
   _X_WORKBOOK* Book() const { return book_; }
   _XLS_VIEWER* XlsViewer() const { return viewer_; }
   /// 7 for BIFF5/7, 8 for BIFF8; 0 before the first BOF.
   int Biff() const { return context_.biff; }
   int CodePage() const { return context_.codepage; }
+  /// The workbook's picture index; empty before the globals end.
+  const _X_PIC_LOADER* Pictures() const { return pictures_.get(); }
 
  private:
   enum Step : int { kStepBof = 1, kStepSummary = 2, kStepRecords = 4 };
@@ -71,6 +79,10 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// What both ends of reading do.
   void EndReading();
   void StartLayout();
+  /// The end of the globals: the drawing group's pictures are indexed.
+  void IndexPictures(int* err);
+  /// A BITMAP record of the sheet being read: the sheet's background picture.
+  void AddSheetBackground(const BiffRecord& bitmap, int* err);
 
   _XLS_VIEWER* viewer_ = nullptr;  // held through the base
   _X_WORKBOOK* book_ = nullptr;    // the viewer's
@@ -88,6 +100,10 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects
+  Ref<_X_PIC_LOADER> pictures_;
+  HashMap<int, int8_t> pictures_queued_;
+  /// Background pictures take ids below 0 (-2, -3, ...), which blip ids never meet.
+  int next_background_ = -2;
 };
 
 }  // namespace zq

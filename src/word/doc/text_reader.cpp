@@ -108,6 +108,12 @@ Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
   const bool found = reader_->ChpSheet() && reader_->ChpSheet()->Locate(reader_->MainBytes(), fc, &run, err);
   if (*err) return nullptr;
   const int para_istd = para_props_ ? para_props_->istd : 0;
+  // The piece that holds the text may carry modifiers of its own (files saved by appending edits).
+  const _W_Clx* clx = reader_->Clx();
+  const int piece_at = clx->Find(cp_);
+  const WPiece* piece = piece_at >= 0 ? &clx->At(piece_at) : nullptr;
+  const std::span<const uint8_t> piece_sprms = piece ? clx->PrcOf(*piece) : std::span<const uint8_t>();
+  const uint32_t piece_key = piece_sprms.empty() ? 0 : piece->prm;
   uint64_t key = 0;
   if (found) {
     run_fc_ = run.fc;
@@ -117,12 +123,12 @@ Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
       char_cache_page_ = run.page;
     }
     // A record depends on the page entry and on the paragraph style it is built on.
-    key = (uint64_t{static_cast<uint32_t>(run.key)} << 32) | static_cast<uint32_t>(para_istd);
+    key = (uint64_t{static_cast<uint32_t>(run.key)} << 32) | (piece_key << 16) |
+          static_cast<uint32_t>(para_istd & 0xFFFF);
     if (Ref<_W_CHAR_STYLE>* cached = char_cache_.Find(key)) return *cached;
   } else {
-    const int i = reader_->Clx()->Find(cp_);
     run_fc_ = fc;
-    run_fc_end_ = i >= 0 ? static_cast<uint32_t>(reader_->Clx()->At(i).FcEnd()) : fc + 1;
+    run_fc_end_ = piece ? static_cast<uint32_t>(piece->FcEnd()) : fc + 1;
   }
   const _W_STYLE_SHEET* style = doc_->StyleAt(para_istd);
   Ref<_W_CHAR_STYLE> props = style && style->CharStyle() ? style->CharStyle()->CloneRecord(err)
@@ -130,7 +136,9 @@ Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
   if (*err) return nullptr;
   props->istd = 10;  // the default paragraph font until a character style is named
   WSprm named;
-  if (QuerySprm(run.grpprl, kSprmCIstd, &named) && named.operand.size() >= 2) {
+  const bool has_named =
+      QuerySprm(run.grpprl, kSprmCIstd, &named) || QuerySprm(piece_sprms, kSprmCIstd, &named);
+  if (has_named && named.operand.size() >= 2) {
     const int istd = ByteCursor(named.operand).U16();
     ApplyCharStyleChain(doc_, reader_->StyleChpx(), istd, props.get(), err);
   }
@@ -138,6 +146,7 @@ Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
   Ref<_W_CHAR_STYLE> base = props->CloneRecord(err);
   if (*err) return nullptr;
   _W_SPRM::ParseCharStyle(doc_, run.grpprl, props.get(), base.get(), err);
+  if (!*err && !piece_sprms.empty()) _W_SPRM::ParseCharStyle(doc_, piece_sprms, props.get(), base.get(), err);
   if (*err) return nullptr;
   Ref<_W_CHAR_STYLE> interned = doc_->InternChar(props.get());
   if (found) char_cache_.Put(key, interned, err);

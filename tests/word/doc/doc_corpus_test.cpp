@@ -85,3 +85,36 @@ TEST(DocCorpus, EveryFileReadsToTheEnd) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Real files with a few bytes changed: reading still ends, and no fault shows under the sanitizers.
+TEST(DocCorpus, DamagedFilesEndReading) {
+  const std::filesystem::path dir = CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "no corpus here";
+  uint32_t seed = 2024;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  int rounds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".doc") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 1024) continue;
+    for (int round = 0; round < 6; ++round, ++rounds) {
+      std::vector<uint8_t> damaged = bytes;
+      // Past the container's header, so that most rounds reach the document's own records.
+      for (int k = 0; k < 1 + round * 3; ++k)
+        damaged[512 + next() % (damaged.size() - 512)] = static_cast<uint8_t>(next() >> 16);
+      int err = ERR_OK;
+      Ref<_W_DOC> doc = OpenDoc(damaged, &err);
+      if (!doc) continue;
+      ReadAll(doc.get(), nullptr, 10000000);
+      EXPECT_TRUE(doc->IsReadingEnded()) << entry.path() << " round " << round;
+    }
+  }
+  EXPECT_GT(rounds, 0);
+}
+
+}  // namespace
+}  // namespace zq

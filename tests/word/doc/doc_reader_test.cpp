@@ -403,3 +403,35 @@ TEST(DocReader, AllocationFailuresEndReadingCleanly) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A piece's own modifiers, as files saved by appending edits keep them, reach the characters of
+// that piece only; paragraph modifiers there reach the paragraph that ends in it.
+TEST(DocReader, PieceModifiersReachTheirText) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"plain then bold\r").Para(u"after\r").Pieces({11, 16});
+  b.PieceModifiers(1, Concat({Sprm8(kCFBold, 1), Sprm16(kCHps, 28), Sprm8(0x2403, 2)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_BASE_PARA* para = o.main()->FirstPara();
+  ASSERT_TRUE(para);
+  struct Case {
+    const _W_BASE_PARA* node;
+    int at;
+    int bold, hps;
+  } cases[] = {
+      {para, 0, 0, 22}, {para, 10, 0, 22}, {para, 11, 1, 28}, {para, 14, 1, 28}, {para->Next(), 0, 0, 22}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.node && RunAt(c.node, c.at)) << c.at;
+    EXPECT_EQ(RunAt(c.node, c.at)->CharStyle()->fBold, c.bold) << c.at;
+    EXPECT_EQ(RunAt(c.node, c.at)->CharStyle()->hps, c.hps) << c.at;
+  }
+  EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(para)->ParaStyle()->jc, 2);
+  EXPECT_NE(static_cast<const _W_TEXT_PARA*>(para->Next())->ParaStyle()->jc, 2);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,186 @@
+// Pictures of built workbooks: the blip store of the drawing group, the picture jobs shapes
+// ask for, and sheet backgrounds from BITMAP records.
+#include <gtest/gtest.h>
+
+#include "graphics/image/image_loader.h"
+#include "sheet/draw/drawing_items.h"
+#include "support/biff_builder.h"
+#include "support/officeart_builder.h"
+#include "xls_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+constexpr int kDrawingGroup = 0x00EB, kBitmap = 0x00E9;
+
+/// A PNG blip record whose picture data is `payload`.
+std::vector<uint8_t> PngBlip(std::vector<uint8_t> payload) {
+  std::vector<uint8_t> body(17, 0);  // identifier and tag
+  for (uint8_t byte : payload) body.push_back(byte);
+  return OfficeArtBuilder::Blip(0x6E0, body);
+}
+
+/// A blip-store entry: the fixed fields, then the embedded blip (none when empty).
+OfficeArtBuilder& Bse(OfficeArtBuilder& art, const std::vector<uint8_t>& blip) {
+  std::vector<uint8_t> body(36, 0);
+  body[0] = body[1] = 6;  // PNG on both platforms
+  for (uint8_t byte : blip) body.push_back(byte);
+  return art.Atom(0xF007, 6, body, 2);
+}
+
+/// A drawing group whose store holds a PNG, an entry without blip and a second PNG, with a
+/// record between the entries that takes no id.
+std::vector<uint8_t> ThreePictureGroup() {
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3, 4};
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, std::vector<uint8_t>(16, 0)).Begin(0xF001, 3);
+  Bse(art, PngBlip(png));
+  art.Atom(0xF118, 0, {1, 2, 3, 4});
+  Bse(art, {});
+  Bse(art, PngBlip(png));
+  art.End().End();
+  return art.Bytes();
+}
+
+TEST(XlsPictures, StoreIndexesEntriesInOrderAndRefusesDamage) {
+  int err = ERR_OK;
+  Ref<_X_PIC_LOADER> store = _X_PIC_LOADER::New(nullptr, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const auto group = ThreePictureGroup();
+  // Collected in two pieces, as two records would give it.
+  store->AddDataBlock(std::span(group).first(20), &err);
+  store->AddDataBlock(std::span(group).subspan(20), &err);
+  store->Parse(&err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_EQ(store->Count(), 3);
+  EXPECT_EQ(store->Entry(2).size(), 36u);
+  EXPECT_GT(store->Entry(1).size(), 36u);
+  EXPECT_EQ(store->Entry(1).size(), store->Entry(3).size());
+  EXPECT_EQ(store->Entry(1)[36 + 2], 0x1E);  // the blip record's type follows the fixed part
+  EXPECT_TRUE(store->Entry(0).empty());
+  EXPECT_TRUE(store->Entry(4).empty());
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+    int status;
+    int entries;
+  };
+  std::vector<Case> cases;
+  {
+    // The store declares fewer bytes than its entries take.
+    OfficeArtBuilder art;
+    Bse(art, PngBlip({1, 2, 3}));
+    std::vector<uint8_t> entry = art.Bytes();
+    OfficeArtBuilder group2;
+    group2.RawHeader(0xF000, 0, static_cast<uint32_t>(entry.size() + 8));
+    group2.RawHeader(0xF001, 1, static_cast<uint32_t>(entry.size() - 4), entry);
+    cases.push_back({"children past the container", group2.Bytes(), ERR_CORRUPT, 1});
+  }
+  {
+    OfficeArtBuilder art;
+    art.RawHeader(0xF000, 0, 48).RawHeader(0xF007, 6, 40, std::vector<uint8_t>(20, 0));
+    cases.push_back({"entry past the data", art.Bytes(), ERR_CORRUPT, 0});
+  }
+  cases.push_back({"header only", std::vector<uint8_t>(8, 0), ERR_OK, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = ERR_OK;
+    Ref<_X_PIC_LOADER> s = _X_PIC_LOADER::New(nullptr, &status);
+    s->AddDataBlock(c.data, &status);
+    s->Parse(&status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(s->Count(), c.entries);
+  }
+}
+
+TEST(XlsPictures, ShapesGetTheirPicturesOnceAndMissingOnesAreNoted) {
+  BiffBuilder b;
+  const auto group = ThreePictureGroup();
+  b.Global(kDrawingGroup, BiffBody().Raw(group), {30, 70});  // over two CONTINUE records
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_TRUE(o.doc->Pictures());
+  EXPECT_EQ(o.doc->Pictures()->Count(), 3);
+  _XLS_VIEWER* viewer = o.doc->XlsViewer();
+  ASSERT_TRUE(o.doc->ImageLoader());
+  const int queued = o.doc->ImageLoader()->Count();
+
+  int err = ERR_OK;
+  o.doc->AddImageLoader(1, &err);
+  EXPECT_EQ(err, ERR_OK);
+  o.doc->AddImageLoader(1, &err);  // a second shape with the same picture
+  o.doc->AddImageLoader(3, &err);
+  EXPECT_EQ(o.doc->ImageLoader()->Count(), queued + 2);
+  EXPECT_EQ(viewer->ImageState(), 0);
+
+  for (int id : {2, 4}) {  // an entry without blip, an id past the store
+    SCOPED_TRACE(id);
+    o.doc->AddImageLoader(id, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(o.doc->ImageLoader()->Count(), queued + 2);
+  }
+  EXPECT_EQ(viewer->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+}
+
+TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
+  // A 1x1 picture: core header (size 12, width, height, planes, 24 bits), then one padded row.
+  BiffBody picture;
+  picture.U32(12).U16(1).U16(1).U16(1).U16(24).Raw({0, 0, 255, 0});
+  auto bitmap = [&](int format) {
+    return BiffBody().U16(format).U16(1).U32(static_cast<uint32_t>(picture.Size())).Raw(picture.bytes);
+  };
+  BiffBuilder b;
+  const int first = b.AddSheet(u"A");
+  const int second = b.AddSheet(u"B");
+  const int third = b.AddSheet(u"C");
+  b.Number(first, 0, 0, 1).Number(second, 0, 0, 2).Number(third, 0, 0, 3);
+  b.Record(first, kBitmap, bitmap(9), {10});  // the picture runs on into a CONTINUE record
+  b.Record(second, kBitmap, bitmap(9));
+  b.Record(third, kBitmap, bitmap(1));  // not a bitmap: no background
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(2));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+  ASSERT_TRUE(all);
+  auto background = [&](int i) {
+    _XLS_SHEET_DRAWINGS* d = all->Find(o.sheet(i));
+    return d ? d->BackgroundImage() : -1;
+  };
+  EXPECT_EQ(background(0), -2);
+  EXPECT_EQ(background(1), -3);
+  EXPECT_EQ(background(2), -1);
+  EXPECT_EQ(o.Cell(2, 0, 0), u"3");
+}
+
+// Phonetic ranges name rows as unsigned numbers: rows past 32,767 keep their marks.
+TEST(XlsPictures, PhoneticRangesReachRowsPastSignedSixteenBits) {
+  BiffBody sst;
+  sst.U32(1).U32(1);
+  sst.U16(2).U8(0x04).U32(20).Raw({'A', 'B'});
+  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(2).U16('a').U16('b');
+  BiffBuilder b;
+  b.Global(0x00FC, sst);
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 40000, 1, 0);
+  b.LabelSst(s, 5, 1, 0);
+  b.Record(s, 0x00EF, BiffBody().U16(0).U16(0).U16(1).U16(39000).U16(50000).U16(1).U16(1));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  ASSERT_TRUE(o.sheet(0)->FindCell(40000, 1));
+  EXPECT_TRUE(o.sheet(0)->FindCell(40000, 1)->Has(XlsCell::kPhonetic));
+  EXPECT_FALSE(o.sheet(0)->FindCell(5, 1)->Has(XlsCell::kPhonetic));
+}
+
+}  // namespace
+}  // namespace zq
