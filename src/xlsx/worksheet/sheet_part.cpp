@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "drawing/style/hyperlink.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/formula/formula_text.h"
 
@@ -83,6 +84,7 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
+  if (name == "hyperlink" && tag->IsParentTag("hyperlinks")) return ReadLink(tag, err);
   if (name == "sheetFormatPr") {
     double height = 0;
     if (ParseXlsxNumber(tag->AttrView("defaultRowHeight"), &height) && height > 0 && height < 410) {
@@ -222,6 +224,22 @@ void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
     info.left_col = col;
   }
   sheet_->SetWindowInfo(info);
+}
+
+void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
+  CellRange range;
+  if (!ReadRange(app(), tag->AttrView("ref"), &range, err)) return;
+  // An outside target comes through the relationship; a place in the workbook is a location.
+  const _Rship* rship = tag->HasAttr("r:id") ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
+  const std::string_view location = tag->AttrView("location");
+  if (!rship && location.empty()) return;
+  Ref<_X_STRING> text = XlsxText::Decode(app(), rship ? rship->Target() : location, err);
+  Ref<_STRING> target = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
+  Ref<_MS_Hyperlink> link = *err ? nullptr : _MS_Hyperlink::New(app(), err);
+  if (!link) return;
+  link->Set_Target(target.get(), rship ? 0 : HLINK_TARGET_LOCATION);
+  if (!rship) book_->AddBookmark(target.get(), err);
+  if (!*err) sheet_->AddHLink(range, std::move(link), err);
 }
 
 void XlsxSheetPart::ReadCol(_XML_Element_Tag* tag, int* err) {

@@ -1,6 +1,6 @@
-// A worksheet part: the first sheet view, the column widths, the rows and their cells, and the merged ranges.
-// Rows and cells without a position continue from the one before; positions outside the grid are skipped, as
-// are ranges that do not read as ranges.
+// A worksheet part: the first sheet view, the column widths, the rows and their cells, the merged ranges and
+// the hyperlinks. Rows and cells without a position continue from the one before; positions outside the grid
+// are skipped, as are ranges that do not read as ranges.
 #pragma once
 
 #include "sheet/model/workbook.h"
@@ -31,6 +31,7 @@ class XlsxSheetPart final : public XlsxPart {
   void EndCell(int* err);
   void ReadCol(_XML_Element_Tag* tag, int* err);
   void ReadView(_XML_Element_Tag* tag, int* err);
+  void ReadLink(_XML_Element_Tag* tag, int* err);
 
   _X_WORKBOOK* book_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
