@@ -70,6 +70,7 @@ void PptSlideLists::AddTextProps(std::span<const uint8_t> body, int* err) {
 void _PPT_PAGE_READER::Construct(int* err) {
   _DRAWOBJ_READER::Construct(err);
   if (*err) return;
+  links_.SetApp(app());
   Owned<_PPT_PAGE_NEW_ALGORITHM> policy = _PPT_PAGE_NEW_ALGORITHM::New(app(), err);
   if (*err) return;
   SetDrawObjNewAlgorithm(Owned<_DRAWOBJ_NEW_ALGORITHM>(policy.release()));
@@ -168,6 +169,9 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
       }
       return length;
     }
+    case PPT_RECORD_EXTERNAL_OBJECTS:
+      links_.Parse(data, err);
+      return length;
     case PPT_RECORD_TEXT_SPECIAL_INFO:
       viewer_->SetTxSpecialInfoAtom(data, err);
       return length;
@@ -175,12 +179,20 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
       if (slide_) slide_->MasterStyle9Atom(record.instance, data);
       return length;
     case PPT_RECORD_STRING:
-      if (slide_ && CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS) {
+      if (CurrentRecordType() != PPT_RECORD_HEADERS_FOOTERS) return length;
+      if (slide_) {
         slide_->AddHeadersFootersString(record.instance, data, err);
+      } else if (CurrentRecordInstance() == kSlideHeaders) {
+        viewer_->SetSlideHeadersString(record.instance, data, err);
       }
       return length;
     case PPT_RECORD_HEADERS_FOOTERS_ATOM:
-      if (slide_) slide_->AddHeadersFootersAtom(data, err);
+      if (slide_) {
+        slide_->AddHeadersFootersAtom(data, err);
+      } else if (CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS &&
+                 CurrentRecordInstance() == kSlideHeaders) {
+        viewer_->SetSlideHeadersAtom(data);
+      }
       return length;
     default:
       break;
@@ -236,7 +248,10 @@ Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data
     }
     if (!in.Has(header.length)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
     ByteCursor body = in.Sub(header.length);
-    if (header.type == PPT_RECORD_PLACEHOLDER) {
+    if (header.type == PPT_RECORD_INTERACTIVE) {
+      const int id = InteractiveLink(body.Rest());
+      if (id >= 0) client->hyperlink = Ref<_MS_Hyperlink>(HyperlinkAt(id));
+    } else if (header.type == PPT_RECORD_PLACEHOLDER) {
       if (!body.Has(6)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
       PPT_OeplaceAtom atom;
       atom.position = body.I32();
@@ -296,6 +311,20 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       return;
     }
+    case PPT_RECORD_INTERACTIVE:
+      box->whole_box_link = 1;
+      box->current_link = InteractiveLink(body);
+      return;
+    case PPT_RECORD_TEXT_INTERACTIVE: {
+      if (body.size() < 4) return Fail(err, ERR_CORRUPT);
+      if (body.size() != 8) return;
+      ByteCursor in(body);
+      const int first = in.I32();
+      const int end = in.I32();
+      _MS_Hyperlink* link = box->current_link >= 0 ? HyperlinkAt(box->current_link) : nullptr;
+      // Ranges are clamped to the text when they are used.
+      return box->AddInteract(first, end, link, err);
+    }
     case PPT_RECORD_TEXT_RULER:
       if (!box->TextProp()) {
         Ref<_PPT_StyleTxProp> runs = _PPT_StyleTxProp::New(app(), false, err);
@@ -310,8 +339,23 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
     case PPT_RECORD_FOOTER_FIELD:
       return PptReadField(box, record.type, body, err);
     default:
-      return;  // link ranges are not read
+      return;
   }
+}
+
+int _PPT_PAGE_READER::InteractiveLink(std::span<const uint8_t> body) {
+  ByteCursor in(body);
+  while (in.Left() > 8) {
+    _MS_RECORD header;
+    header.Read(in);
+    if (!in.Has(header.length)) return -1;
+    ByteCursor child = in.Sub(header.length);
+    if (header.type == PPT_RECORD_INTERACTIVE_ATOM && child.Has(16)) {
+      child.Skip(4);  // the sound
+      return child.I32();
+    }
+  }
+  return -1;
 }
 
 _PPT_STYLE* _PPT_PAGE_READER::FindStyle(int key) const {

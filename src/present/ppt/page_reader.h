@@ -9,6 +9,7 @@
 #include "base/containers/array.h"
 #include "drawing/records/drawobj_reader.h"
 #include "present/model/slide.h"
+#include "present/ppt/hyperlinks.h"
 #include "present/view/ppt_viewer.h"
 
 namespace zq {
@@ -99,6 +100,8 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
              _DOC_READER* document, int* err);
   void End();
   _PPT_SLIDE* Slide() const { return slide_; }
+  /// The document's external hyperlinks by id; none for an unknown id.
+  _MS_Hyperlink* HyperlinkAt(int id) const { return links_.Find(id); }
 
   int64_t (*offset_of)(void*, uint32_t) = nullptr;
   void* offset_owner = nullptr;
@@ -111,6 +114,8 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   _DRAW_BASE* FindMasterDrawItem(_CLIENT_DATA* data) override;
 
  private:
+  /// The instance of the document's header and footer settings of slides (notes have 4).
+  static constexpr int kSlideHeaders = 3;
   /// The text id given to shapes whose text is only in their client text box.
   static constexpr int kOwnTextId = 1;
   void GiveTextStyle(_DRAW_BASE* object, int* err);
@@ -119,6 +124,8 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   void Enter(const _MS_RECORD& record, int64_t length, int* err);
   /// The text master style of that key: the slide's own, its masters', then the document's.
   _PPT_STYLE* FindStyle(int key) const;
+  /// The hyperlink id of an interactive-info container, or -1.
+  static int InteractiveLink(std::span<const uint8_t> body);
   void ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& record, std::span<const uint8_t> body, int* err);
 
   _PPT_VIEWER* viewer_ = nullptr;
@@ -126,6 +133,7 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   _PPT_SLIDE* slide_ = nullptr;
   PptListEntry* entry_ = nullptr;
   _DOC_READER* document_ = nullptr;
+  PptHyperlinks links_;
 };
 
 }  // namespace zq

@@ -12,6 +12,7 @@
 #include "framework/search/find_progress.h"
 #include "graphics/device/dc.h"
 #include "present/text/txbox_draw.h"
+#include "present/view/ppt_find.h"
 #include "present/view/slide_drawer.h"
 
 namespace zq {
@@ -40,12 +41,29 @@ void _PPT_VIEWER::Construct(int* err) {
   MSConstruct(err);
   if (*err) return;
   styles_ = _PPT_STYLE_LIST::New(app(), err);
+  if (*err) return;
+  slide_headers_ = _PPT_HdFooters::New(app(), err);
+}
+
+void _PPT_VIEWER::SetSlideHeadersAtom(std::span<const uint8_t> body) {
+  if (body.size() < 4 || !slide_headers_) return;
+  ByteCursor in(body);
+  slide_headers_->format_id = in.I16();
+  slide_headers_->flags = in.U16();
+}
+
+void _PPT_VIEWER::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  if (kind < 0 || kind > 2 || !slide_headers_) return;
+  Ref<_STRING> text = _STRING::New(app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
+  if (!*err) slide_headers_->texts[kind] = std::move(text);
 }
 
 void _PPT_VIEWER::destruct() {
   current_master_ = nullptr;
   current_headers_ = nullptr;
   title_style_.reset();
+  slide_headers_.reset();
   styles_.reset();
   masters_.Free();
   _MS_VIEWER::destruct();
@@ -96,6 +114,34 @@ void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DR
   drawer->SetParent(caller);
   drawer->Draw(dc, err);
   if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+}
+
+void _PPT_VIEWER::DoProgress(int* err) {
+  *err = ERR_OK;
+  int find = ERR_OK;
+  FindProgress(&find);
+  *err = find & ~ERR_FLAG_MASK ? find : find & ERR_FLAG_MASK;
+}
+
+void _PPT_VIEWER::CreateFindProgress(int* err) {
+  Ref<_PPT_FIND_PROGRESS> job = _PPT_FIND_PROGRESS::New(app(), this, err);
+  if (*err) return;
+  SetFindJob(job.get());
+}
+
+void _PPT_VIEWER::SetFindBlock(int page, const _PPT_TxBx* box, int first, int end) {
+  find_block_.box = box;
+  find_block_.first = first;
+  find_block_.end = end;
+  found_page_ = page;
+  DrawProgressStart(nullptr);
+}
+
+void _PPT_VIEWER::CleanFindBlock() {
+  if (found_page_ < 0) return;
+  found_page_ = -1;
+  find_block_ = PptFindBlock{};
+  DrawProgressStart(nullptr);
 }
 
 bool _PPT_VIEWER::SupportFindFlag(int flag) {

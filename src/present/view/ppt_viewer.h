@@ -49,7 +49,8 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   void destruct() override;
 
   int ViewerType() override { return VIEWER_TYPE_PPT; }
-  void DoProgress(int* err) override { *err = ERR_OK; }
+  /// No layout job: a turn steps a running search, whose results it reports in its flags.
+  void DoProgress(int* err) override;
   void AlignStart(int* err) override { *err = ERR_OK; }
   void StopAligning(int* err) override { *err = ERR_OK; }
   bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
@@ -70,6 +71,16 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   _MS_VIEWER* Viewer() override { return this; }
   bool PairsVerticalDigits() override { return true; }
   int PageNumber(_DC* dc) override;
+  const PptFindBlock* FindBlock() override { return found_page_ > 0 ? &find_block_ : nullptr; }
+
+  // ---- Search ---------------------------------------------------------------------------------
+
+  void CreateFindProgress(int* err) override;
+  /// The found characters [first, end) of `box` on `page` become the highlight; the page is
+  /// drawn again.
+  void SetFindBlock(int page, const _PPT_TxBx* box, int first, int end);
+  void CleanFindBlock() override;
+  int FoundPage() const { return found_page_; }
 
   // ---- Slides ---------------------------------------------------------------------------------
 
@@ -101,6 +112,15 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   int FirstSlideNumber() const { return first_slide_number_; }
   int DefaultLanguage() const { return default_language_; }
 
+  /// The document's header and footer settings of slides.
+  _PPT_HdFooters* SlideHeaders() const { return slide_headers_.get(); }
+  /// Its atom (format id and flags; shorter than 4 bytes ignored) and texts of kinds 0-2.
+  void SetSlideHeadersAtom(std::span<const uint8_t> body);
+  void SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err);
+  /// Held for the whole re-layout and drawing of one master header or footer placeholder,
+  /// whose text box every slide shares.
+  Mutex& PlaceholderMutex() { return placeholder_mutex_; }
+
   /// What the slide drawer shares with the text drawers while one page is drawn.
   void SetCurrentMaster(_PPT_SLIDE* master) { current_master_ = master; }
   _PPT_SLIDE* CurrentMaster() const { return current_master_; }
@@ -111,6 +131,10 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   Array<Owned<_PPT_SLIDE>> masters_;
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
+  Ref<_PPT_HdFooters> slide_headers_;
+  Mutex placeholder_mutex_;
+  PptFindBlock find_block_;
+  int found_page_ = -1;
   PptDocInfo info_;
   bool has_info_ = false;
   int first_slide_number_ = 1;

@@ -7,6 +7,7 @@
 #include "graphics/geometry/path.h"
 #include "present/model/master_chain.h"
 #include "present/view/ppt_viewer.h"
+#include "present/view/txbox_layout.h"
 
 namespace zq {
 
@@ -199,6 +200,11 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
     case kScheme:
       state_ = kShapes;
       SetColorScheme(dc);
+      DrawHeaderFooter(dc, err);
+      if (*err) {
+        state_ = kFailed;
+        return this;
+      }
       if (slide_->Type() == _PPT_SLIDE::kPage)
         viewer_->SetCurrentMaster(viewer_->FindMaster(slide_->master_id));
       [[fallthrough]];
@@ -272,6 +278,61 @@ _DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
   SetColorScheme(dc);
   if (background_->IsEmptyDrawing(viewer_)) return this;
   return Step(_DRAW_ITEM_Hcy::New(app(), viewer_, background_.get(), x_, y_, err), err);
+}
+
+void _P_Slide_Drawer::DrawHeaderFooter(_DC* dc, int* err) {
+  *err = ERR_OK;
+  if (slide_->Type() != _PPT_SLIDE::kPage || !(slide_->slide_flags & kFollowObjects)) return;
+  if (viewer_->IsHideTitleSlide(slide_->page_number)) return;
+  _PPT_HdFooters* settings = slide_->HeaderFooter(viewer_->SlideHeaders());
+  _PPT_SLIDE* master = viewer_->FindMaster(slide_->master_id);
+  if (!settings || !master) return;
+  constexpr struct {
+    uint32_t flag;
+    int placement;
+  } kParts[] = {{_PPT_HdFooters::kDate, 7}, {_PPT_HdFooters::kFooter, 9}, {_PPT_HdFooters::kSlideNumber, 8}};
+  for (const auto& part : kParts) {
+    if (!(settings->flags & part.flag)) continue;
+    _PPT_DRAW_STYLE* placeholder = master->FindMasterDrawStyle(part.placement);
+    if (placeholder) DrawPlaceholder(dc, placeholder, settings, err);
+    if (*err) return;
+  }
+}
+
+void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PPT_HdFooters* settings,
+                                      int* err) {
+  _DRAW_BASE* object = placeholder->Object();
+  if (!object || object->Drawtype() != DRAW_TYPE_ITEM) return;
+  auto* item = static_cast<_DRAW_ITEM*>(object);
+  Lock hold(viewer_->PlaceholderMutex());
+  _PPT_TxBx* box = placeholder->Txbox();
+  if (item->IsHasText() && box && box->Length() > 0) {
+    if (box->TextProp()) box->TextProp()->ResetAlign();
+    PptFieldTexts fields;
+    fields.date_type = settings->DateType();
+    fields.format_id = settings->format_id;
+    fields.date_text = settings->Text(_PPT_HdFooters::kDateText);
+    fields.footer_text = settings->Text(_PPT_HdFooters::kFooterText);
+    const int w = ClampToInt(int64_t{item->width} * item->text_width / 10000);
+    const int h = ClampToInt(int64_t{item->height} * item->text_height / 10000);
+    PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err);
+    if (*err) return;
+  }
+  Owned<_DRAW_Hcy> step =
+      _DRAW_ITEM_Hcy::New(app(), viewer_, object, x_ + placeholder->left, y_ + placeholder->top, err);
+  if (*err) return;
+  viewer_->SetCurrentHeader(settings);
+  // The step runs to its end here: the shared text box is laid out for this slide only while
+  // the lock is held.
+  _DRAW_Hcy* root = step.release();
+  root->SetParent(nullptr);
+  int counter = 0;
+  for (_DRAW_Hcy* node = root; node && !*err;) {
+    node = node->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err && node) _DRAW_Hcy::DeleteHcy(node);
+  }
+  viewer_->SetCurrentHeader(nullptr);
 }
 
 bool _P_Slide_Drawer::InChain(const _PPT_SLIDE* slide) {

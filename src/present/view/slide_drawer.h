@@ -84,6 +84,10 @@ class _P_Slide_Drawer final : public _DRAW_Hcy {
   /// Whether `slide` is drawn already by this drawer or one it was started from.
   bool InChain(const _PPT_SLIDE* slide);
   void SetColorScheme(_DC* dc);
+  /// The date, footer and slide-number placeholders of the slide's master, laid out again with
+  /// the slide's own texts and number.
+  void DrawHeaderFooter(_DC* dc, int* err);
+  void DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PPT_HdFooters* settings, int* err);
 
   _PPT_VIEWER* viewer_ = nullptr;
   _PPT_SLIDE* slide_ = nullptr;

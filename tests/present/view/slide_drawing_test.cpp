@@ -39,13 +39,17 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
 
 // A drawing with one text shape: its text either in the client text box or, with `outline_ref`
 // set, named by index from the slide list.
-std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1,
-                               const std::vector<uint8_t>& runs = {}) {
+std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std::vector<uint8_t>& runs = {},
+                               int placeholder = -1) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
   b.Begin(0xF004).Shape(202, 1025, 0xA00);
   b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});  // top 48, left 48, right 528, bottom 288
+  if (placeholder >= 0) {
+    const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
+    b.Begin(0xF011).Atom(3011, 0, atom).End();
+  }
   b.Begin(0xF00D);
   if (outline_ref >= 0) {
     b.Atom(3998, 0, OfficeArtBuilder::Ints({outline_ref}));
@@ -208,6 +212,28 @@ TEST(SlideDrawing, TextRunsAreRead) {
   EXPECT_GT(plain, 0);
   EXPECT_GT(height(big), plain * 2);
   EXPECT_EQ(height({6, 0, 0}), plain);  // a cut run
+}
+
+// The master's footer placeholder is drawn on slides that show the master's objects.
+TEST(SlideDrawing, FooterPlaceholderOfMaster) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster(TextShape("Footer", -1, {}, 9));
+  b.Last().records.push_back(testing_support::PptRecord(
+      2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+  b.AddSlide(master);
+  b.AddSlide(master);
+  b.Last().flags = 0;
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.viewer()->PageCount(), 2);
+  ASSERT_EQ(o.viewer()->MasterAt(0)->Shapes().Count(), 0);  // kept apart as a placeholder
+  Canvas shown(o.viewer());
+  shown.Draw(1);
+  EXPECT_GT(DarkPixels(shown, 50, 50, 550, 300), 20);
+  Canvas hidden(o.viewer());
+  hidden.Draw(2);
+  EXPECT_EQ(DarkPixels(hidden, 50, 50, 550, 300), 0);
 }
 
 TEST(SlideDrawing, MissingPageDrawsNothing) {

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "present/ppt/ppt_fixture.h"
+#include "present/view/ppt_find.h"
+#include "support/officeart_builder.h"
+#include "support/ppt_builder.h"
+
+namespace zq {
+namespace {
+
+using testing_support::OfficeArtBuilder;
+using testing_support::OpenDeck;
+using testing_support::PptBuilder;
+
+std::vector<uint8_t> TextShapes(const std::vector<std::string>& texts) {
+  OfficeArtBuilder b;
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  int id = 1025;
+  for (const std::string& text : texts) {
+    b.Begin(0xF004).Shape(202, id++, 0xA00);
+    b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    b.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16(text.c_str(), false)).End();
+    b.End();
+  }
+  b.End().End();
+  return b.Bytes();
+}
+
+// Each hit as page and first character, shapes in drawing order.
+std::vector<std::pair<int, int>> Find(_PPT_VIEWER* viewer, const std::u16string& text, int flags) {
+  int err = 0;
+  viewer->CreateFindProgress(&err);
+  EXPECT_EQ(err, 0);
+  auto* job = static_cast<_PPT_FIND_PROGRESS*>(viewer->FindJob());
+  job->FindBegin(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()), flags, &err,
+                 0);
+  EXPECT_EQ(err, 0);
+  std::vector<std::pair<int, int>> hits;
+  for (int steps = 0; steps < 1000 && hits.size() < 20; ++steps) {
+    job->DoProgress(&err);
+    if (err & ERR_FOUND) hits.emplace_back(viewer->FoundPage(), viewer->FindBlock()->first);
+    if ((err & ERR_NOT_FOUND) || err == ERR_FIND_END || (err & ~ERR_FOUND & ~ERR_CONTINUE)) break;
+  }
+  return hits;
+}
+
+TEST(PptFind, FindsTextOnEverySlideInOrder) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  b.AddSlide(master, TextShapes({"Hello world", "worldly"}));
+  b.AddSlide(master, TextShapes({"WORLD peace"}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  using Hits = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(Find(o.viewer(), u"world", 0), (Hits{{1, 0}, {1, 6}, {2, 0}}));
+  EXPECT_EQ(Find(o.viewer(), u"world", FIND_FLAG_MATCH_CASE | FIND_FLAG_MATCH_WIDTH), (Hits{{1, 0}, {1, 6}}));
+  // Edges of a text box are word boundaries; "worldly" is not the word.
+  EXPECT_EQ(Find(o.viewer(), u"world", FIND_FLAG_WHOLE_WORD), (Hits{{1, 6}, {2, 0}}));
+  EXPECT_EQ(Find(o.viewer(), u"absent", 0), Hits{});
+  EXPECT_TRUE(o.viewer()->SupportFindFlag(FIND_FLAG_WHOLE_WORD));
+  EXPECT_FALSE(o.viewer()->SupportFindFlag(FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE));
+}
+
+}  // namespace
+}  // namespace zq
