@@ -470,10 +470,10 @@ void _W_VShape_Hcy::ParseAdjust(std::string_view list) {
   _GEOMETRY_STYLE* geometry = item_->GeometryStyle();
   for (int i = 0; i < 10 && geometry; ++i) {
     const size_t comma = list.find(',');
-    const std::string_view piece = list.substr(0, comma);
+    const std::string_view item = list.substr(0, comma);
     int value = 0;
-    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (!piece.empty() && ec == std::errc() && end != piece.data()) geometry->SetAdjust(i + 1, value);
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (!item.empty() && ec == std::errc() && end != item.data()) geometry->SetAdjust(i + 1, value);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }

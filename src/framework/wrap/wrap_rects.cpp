@@ -118,9 +118,8 @@ void _Wrap_Rect_Array::VertLineArray(int x, int width, _Wrap_LRect_Array* out, i
   const int64_t band_end = static_cast<int64_t>(x) + width;
   for (int i = 0; i < rects_.Size(); ++i) {
     const Rect& r = rects_[i];
-    const bool start_in = x >= r.left && x < r.right;
-    const bool end_in = band_end >= r.left && band_end < r.right;
-    if (!start_in && !end_in) continue;
+    // Any overlap blocks the band, also an object narrower than the band that lies inside it.
+    if (!(x < r.right && band_end >= r.left)) continue;
     out->AddRect(r.top, r.bottom, static_cast<int>(band_end - r.left), err);
     if (*err) {
       out->Clear();

@@ -38,10 +38,10 @@ Ref<_DRAW_PROGRESS> NewDrawing(void* app, _DC* dc, _VIEWER* viewer, int* err) {
 
 }  // namespace
 
-void _XLS_VIEWER::Construct(int* err) {
+void _XLS_VIEWER::Construct(const WorkbookFormat& format, int* err) {
   MSConstruct(err);
   if (*err) return;
-  book_ = _X_WORKBOOK::New(app(), this, WorkbookFormat::Xls(), err);
+  book_ = _X_WORKBOOK::New(app(), this, format, err);
   if (*err) return;
   drawings_ = _XLS_DRAWINGS::New(app(), err);
   makers_ = {&NewLayout, &RestartLayout, &NewDrawing};

@@ -27,7 +27,9 @@ struct SheetJobMakers {
 class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
  public:
   static Ref<_XLS_VIEWER> New(void* app, int* err) { return Make<_XLS_VIEWER>(app, err); }
-  void Construct(int* err);
+  void Construct(int* err) { Construct(WorkbookFormat::Xls(), err); }
+  /// A viewer whose workbook follows `format` (the .xlsx viewer derives from this one).
+  void Construct(const WorkbookFormat& format, int* err);
   void destruct() override;
 
   int ViewerType() override { return VIEWER_TYPE_XLS; }

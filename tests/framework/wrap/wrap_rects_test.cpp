@@ -123,5 +123,28 @@ TEST(WrapRects, VerticalBands) {
   EXPECT_EQ(band->Count(), 0);
 }
 
+TEST(WrapRects, VerticalBandBlockedByAnyOverlap) {
+  // Rectangle x 1000..1300; the band's ends may both lie outside it and still cover it.
+  struct Case {
+    int x, width;
+    bool blocked;
+  } cases[] = {{900, 200, true},  {1200, 300, true}, {800, 800, true},
+               {1050, 100, true}, {1300, 50, false}, {700, 200, false}};
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Owned<_Wrap_Rect_Array> rects = _Wrap_Rect_Array::New(nullptr, &err);
+    rects->AddRect(1000, 200, 300, 400, &err);
+    Owned<_Wrap_LRect_Array> band = _Wrap_LRect_Array::New(nullptr, &err);
+    rects->VertLineArray(c.x, c.width, band.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_EQ(band->Count(), c.blocked ? 1 : 0) << "band " << c.x << "+" << c.width;
+    if (c.blocked) {
+      EXPECT_EQ(band->At(0).left, 200);
+      EXPECT_EQ(band->At(0).right, 600);
+      EXPECT_EQ(band->At(0).depth, c.x + c.width - 1000);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -1,0 +1,340 @@
+#include "xlsx/styles/styles_part.h"
+
+#include "sheet/format/number_format.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kDefaultFontHeight = 220;  // 11 points, in twips
+constexpr int kPaletteTag = 0x08000000;
+
+int HexValue(std::string_view text, bool* ok) {
+  int value = 0;
+  *ok = !text.empty();
+  for (char c : text) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) {
+      *ok = false;
+      return 0;
+    }
+    value = (value << 4) | d;
+  }
+  return value;
+}
+
+int BorderStyle(std::string_view name) {
+  struct Style {
+    std::string_view name;
+    int style;
+  };
+  static constexpr Style kStyles[] = {
+      {"thin", BORDER_THIN},
+      {"medium", BORDER_MEDIUM},
+      {"dashed", BORDER_DASHED},
+      {"dotted", BORDER_DOTTED},
+      {"thick", BORDER_THICK},
+      {"double", BORDER_DOUBLE},
+      {"hair", BORDER_HAIR},
+      {"mediumDashed", BORDER_MEDIUM_DASHED},
+      {"dashDot", BORDER_DASH_DOT},
+      {"mediumDashDot", BORDER_MEDIUM_DASH_DOT},
+      {"dashDotDot", BORDER_DASH_DOT_DOT},
+      {"mediumDashDotDot", BORDER_MEDIUM_DASH_DOT_DOT},
+      {"slantDashDot", BORDER_SLANTED_DASH_DOT},
+  };
+  for (const Style& s : kStyles) {
+    if (s.name == name) return s.style;
+  }
+  return BORDER_NONE;
+}
+
+int HAlign(std::string_view name) {
+  if (name == "left") return XF_H_LEFT;
+  if (name == "center") return XF_H_CENTER;
+  if (name == "right") return XF_H_RIGHT;
+  if (name == "fill") return XF_H_FILL;
+  if (name == "justify") return XF_H_JUSTIFY;
+  if (name == "centerContinuous") return XF_H_CENTER_ACROSS;
+  if (name == "distributed") return XF_H_DISTRIBUTED;
+  return XF_H_GENERAL;
+}
+
+int VAlign(std::string_view name) {
+  if (name == "top") return XF_V_TOP;
+  if (name == "center") return XF_V_CENTER;
+  if (name == "justify") return XF_V_JUSTIFY;
+  if (name == "distributed") return XF_V_DISTRIBUTED;
+  return XF_V_BOTTOM;
+}
+
+}  // namespace
+
+int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback) {
+  bool ok = false;
+  const std::string_view rgb = tag->AttrView("rgb");
+  if (rgb.size() == 8 || rgb.size() == 6) {
+    // The alpha byte of eight digits is dropped: the cells know no transparency.
+    const int argb = HexValue(rgb.substr(rgb.size() - 6), &ok);
+    if (ok) return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
+  }
+  int32_t index = 0;
+  if (tag->AttrInt("indexed", &index) && index >= 0 && index < 0x10000) return kPaletteTag | index;
+  if (tag->HasAttr("auto") || tag->HasAttr("theme")) return kAutoColor;
+  return fallback;
+}
+
+void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  const std::string_view val = tag->AttrView("val");
+  const bool on = val.empty() || XlsxBool(val);
+  if (name == "b") {
+    if (on) font->flags |= _X_FONT::kBold, font->weight = 700;
+  } else if (name == "i") {
+    if (on) font->flags |= _X_FONT::kItalic;
+  } else if (name == "strike") {
+    if (on) font->flags |= _X_FONT::kStrike;
+  } else if (name == "sz") {
+    double size = 0;
+    if (ParseXlsxNumber(val, &size) && size > 0 && size < 4096)
+      font->height = static_cast<int>(size * 20 + 0.5);
+  } else if (name == "u") {
+    font->underline = val == "double" || val == "doubleAccounting" ? 2 : (val == "none" ? 0 : 1);
+  } else if (name == "vertAlign") {
+    font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
+  } else if (name == "color") {
+    font->SetColor(ReadXlsxColor(tag, kAutoColor));
+  } else if (name == "name" || name == "rFont") {
+    Ref<_X_STRING> face = XlsxText::Decode(font->app(), val, err);
+    if (face) font->SetFontName(face->Text(), err);
+  } else if (name == "family") {
+    int32_t family = 0;
+    if (tag->AttrInt("val", &family)) font->family = family;
+  } else if (name == "charset") {
+    int32_t charset = 0;
+    if (tag->AttrInt("val", &charset)) font->charset = charset;
+  }
+}
+
+void XlsxStylesPart::Construct(_X_WORKBOOK* book, int* err) {
+  XlsxPart::Construct(err);
+  book_ = book;
+  fills_.SetApp(app());
+  borders_.SetApp(app());
+}
+
+void XlsxStylesPart::destruct() {
+  font_.reset();
+  fill_.reset();
+  border_.reset();
+  xf_.reset();
+  fills_.Free();
+  borders_.Free();
+  XlsxPart::destruct();
+}
+
+void XlsxStylesPart::AddDefaults(_X_WORKBOOK* book, int* err) {
+  if (!book->DefaultFont()) {
+    Ref<_X_FONT> font = _X_FONT::New(book->app(), err);
+    if (*err) return;
+    font->id = 0;
+    font->height = kDefaultFontHeight;
+    font->SetColor(kAutoColor);
+    static constexpr uint16_t kName[] = {'C', 'a', 'l', 'i', 'b', 'r', 'i'};
+    font->SetFontName(kName, err);
+    if (!*err) book->AddFont(std::move(font), err);
+  }
+  if (!*err && book->XFCount() == 0) {
+    Ref<_X_XF_STYLE> xf = _X_XF_STYLE::New(book->app(), err);
+    if (*err) return;
+    xf->id = 0;
+    xf->font_index = 0;
+    xf->format_id = 0;
+    xf->v_align = XF_V_BOTTOM;
+    book->AddXF(std::move(xf), err);
+  }
+}
+
+void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == 1) {
+    list_ = name == "fonts"     ? List::kFonts
+            : name == "fills"   ? List::kFills
+            : name == "borders" ? List::kBorders
+            : name == "cellXfs" ? List::kCellXfs
+                                : List::kOther;
+    return;
+  }
+  if (tag->Depth() == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
+    int32_t id = 0;
+    if (!tag->AttrInt("numFmtId", &id) || id < 0) return;
+    Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
+    if (*err || !code) return;
+    Array<uint16_t> reader_form(app());
+    MakeFormatString(code->Text(), &reader_form, err);
+    Ref<_XLS_NUM_FORMAT> format = *err ? nullptr : _XLS_NUM_FORMAT::New(app(), id, reader_form.Span(), err);
+    if (format) book_->AddNumFormat(std::move(format), err);
+    return;
+  }
+  switch (list_) {
+    case List::kFonts:
+      return StartFont(tag, err);
+    case List::kFills:
+      return StartFill(tag, err);
+    case List::kBorders:
+      return StartBorder(tag, err);
+    case List::kCellXfs:
+      return StartXf(tag, err);
+    default:
+      return;
+  }
+}
+
+void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == 2) {
+    font_ = name == "font" ? _X_FONT::New(app(), err) : nullptr;
+    if (font_) {
+      font_->height = kDefaultFontHeight;
+      font_->SetColor(kAutoColor);
+    }
+    return;
+  }
+  if (font_ && tag->Depth() == 3) ReadXlsxFontProperty(font_.get(), tag, err);
+}
+
+void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == 2) {
+    fill_ = name == "fill" ? _X_FILL_97::New(app(), err) : nullptr;
+    return;
+  }
+  if (!fill_) return;
+  if (name == "patternFill") {
+    const std::string_view type = tag->AttrView("patternType");
+    static constexpr std::string_view kPatterns[] = {
+        "none",           "solid",           "mediumGray",    "darkGray",  "lightGray",
+        "darkHorizontal", "darkVertical",    "darkDown",      "darkUp",    "darkGrid",
+        "darkTrellis",    "lightHorizontal", "lightVertical", "lightDown", "lightUp",
+        "lightGrid",      "lightTrellis",    "gray125",       "gray0625"};
+    fill_->pattern = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kPatterns)); ++i) {
+      if (kPatterns[i] == type) fill_->pattern = i;
+    }
+    // A fill with colours but no type is solid, as the writers that omit it mean.
+    if (type.empty()) fill_->pattern = 1;
+  } else if (name == "fgColor" || name == "bgColor") {
+    const int colour = ReadXlsxColor(tag, kAutoColor);
+    const bool fore = name == "fgColor";
+    if (colour != kAutoColor && (colour & 0xFF000000) == kPaletteTag) {
+      (fore ? fill_->fore_index : fill_->back_index) = colour & 0xFFFF;
+    } else {
+      (fore ? fill_->fore : fill_->back) = colour;
+    }
+  }
+}
+
+void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == 2) {
+    border_ = name == "border" ? _X_BORDERS_7::New(app(), err) : nullptr;
+    if (border_) {
+      if (XlsxBool(tag->AttrView("diagonalDown"))) border_->diagonal |= 1;
+      if (XlsxBool(tag->AttrView("diagonalUp"))) border_->diagonal |= 2;
+    }
+    edge_ = -1;
+    return;
+  }
+  if (!border_) return;
+  if (tag->Depth() == 3) {
+    edge_ = name == "left"       ? _X_BORDERS_7::kLeft
+            : name == "right"    ? _X_BORDERS_7::kRight
+            : name == "top"      ? _X_BORDERS_7::kTop
+            : name == "bottom"   ? _X_BORDERS_7::kBottom
+            : name == "diagonal" ? _X_BORDERS_7::kDiagonal
+                                 : -1;
+    if (edge_ < 0) return;
+    const int style = BorderStyle(tag->AttrView("style"));
+    if (style == BORDER_NONE) {
+      edge_ = -1;
+      return;
+    }
+    Ref<_X_BORDER_STYLE> line = _X_BORDER_STYLE::New(app(), style, -1, err);
+    if (!line) return;
+    line->SetColor(kAutoColor);
+    border_->SetLine(static_cast<_X_BORDERS_7::Edge>(edge_), std::move(line));
+    return;
+  }
+  if (tag->Depth() == 4 && name == "color" && edge_ >= 0) {
+    _X_BORDER_STYLE* line = border_->Line(static_cast<_X_BORDERS_7::Edge>(edge_));
+    if (line) line->SetColor(ReadXlsxColor(tag, kAutoColor));
+  }
+}
+
+void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == 2) {
+    xf_ = name == "xf" ? _X_XF_STYLE::New(app(), err) : nullptr;
+    if (!xf_) return;
+    // The format's default is the bottom of the cell.
+    xf_->v_align = XF_V_BOTTOM;
+    int32_t value = 0;
+    xf_->format_id = tag->AttrInt("numFmtId", &value) && value >= 0 ? value : 0;
+    xf_->font_index = tag->AttrInt("fontId", &value) && value >= 0 && book_->FindFont(value) ? value : 0;
+    if (tag->AttrInt("fillId", &value) && value >= 0 && value < fills_.Size()) xf_->fill = fills_[value];
+    if (tag->AttrInt("borderId", &value) && value >= 0 && value < borders_.Size()) {
+      xf_->borders = borders_[value];
+    }
+    xf_->quote_prefix = XlsxBool(tag->AttrView("quotePrefix"));
+    return;
+  }
+  if (!xf_ || tag->Depth() != 3) return;
+  if (name == "alignment") {
+    xf_->h_align = static_cast<uint8_t>(HAlign(tag->AttrView("horizontal")));
+    if (tag->HasAttr("vertical")) xf_->v_align = static_cast<uint8_t>(VAlign(tag->AttrView("vertical")));
+    xf_->wrap = XlsxBool(tag->AttrView("wrapText"));
+    xf_->shrink = XlsxBool(tag->AttrView("shrinkToFit"));
+    int32_t value = 0;
+    if (tag->AttrInt("indent", &value) && value > 0 && value < 256) xf_->indent = value;
+    if (tag->AttrInt("textRotation", &value)) {
+      if (value == 255) {
+        xf_->rotation = _X_XF_STYLE::kStacked;
+      } else if (value >= 0 && value <= 180) {
+        xf_->SetRotate(value);
+      }
+    }
+  } else if (name == "protection") {
+    xf_->locked = tag->HasAttr("locked") ? XlsxBool(tag->AttrView("locked")) : 1;
+    xf_->hidden = XlsxBool(tag->AttrView("hidden"));
+  }
+}
+
+void XlsxStylesPart::EndTag(_XML_Element_Tag* tag, int* err) {
+  if (tag->Depth() == 1) {
+    list_ = List::kNone;
+    return;
+  }
+  if (tag->Depth() != 2) return;
+  if (list_ == List::kFonts && font_) {
+    font_->id = fonts_++;
+    book_->AddFont(std::move(font_), err);
+  } else if (list_ == List::kFills && fill_) {
+    Ref<_X_FILL_97> shared = book_->AddXFill(std::move(fill_), err);
+    if (!*err) fills_.Add(std::move(shared), err);
+  } else if (list_ == List::kBorders && border_) {
+    // Lines are interned, so equal borders share them.
+    for (int e = 0; e < _X_BORDERS_7::kEdges && !*err; ++e) {
+      if (border_->lines[e]) border_->lines[e] = book_->InternBorderLine(std::move(border_->lines[e]), err);
+    }
+    Ref<_X_BORDERS_7> shared = *err ? nullptr : book_->AddXBorder(std::move(border_), err);
+    if (!*err) borders_.Add(std::move(shared), err);
+  } else if (list_ == List::kCellXfs && xf_) {
+    xf_->id = xfs_++;
+    book_->AddXF(std::move(xf_), err);
+  }
+}
+
+}  // namespace zq

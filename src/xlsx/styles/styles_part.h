@@ -1,0 +1,55 @@
+// The styles part: number formats, fonts, fills, borders and the cell formats that name them.
+// Formats go to the workbook in file order, so a cell's "s" is the id of its format. Colours
+// are read without their alpha byte: an eight-digit "rgb" of white is white, not "none".
+#pragma once
+
+#include "base/containers/array.h"
+#include "sheet/model/workbook.h"
+#include "xlsx/workbook/part.h"
+
+namespace zq {
+
+/// A file colour ("rgb", "indexed"; "auto" and theme colours are automatic) as a colour word
+/// of the workbook's formats; `fallback` when the element gives none.
+int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback);
+
+/// One property element of a font ("b", "sz", "color", "name" or "rFont", ...).
+void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err);
+
+class XlsxStylesPart final : public XlsxPart {
+ public:
+  static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, int* err) {
+    return Make<XlsxStylesPart>(app, err, book);
+  }
+  void Construct(_X_WORKBOOK* book, int* err);
+  void destruct() override;
+
+  /// Adds the default font and format a workbook without styles (or a cell with an "s" beyond
+  /// the list) falls back on.
+  static void AddDefaults(_X_WORKBOOK* book, int* err);
+
+ protected:
+  void StartTag(_XML_Element_Tag* tag, int* err) override;
+  void EndTag(_XML_Element_Tag* tag, int* err) override;
+
+ private:
+  enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kOther };
+  void StartFont(_XML_Element_Tag* tag, int* err);
+  void StartFill(_XML_Element_Tag* tag, int* err);
+  void StartBorder(_XML_Element_Tag* tag, int* err);
+  void StartXf(_XML_Element_Tag* tag, int* err);
+
+  _X_WORKBOOK* book_ = nullptr;
+  List list_ = List::kNone;
+  Ref<_X_FONT> font_;
+  Ref<_X_FILL_97> fill_;
+  Ref<_X_BORDERS_7> border_;
+  int edge_ = -1;  // the border edge being read
+  Ref<_X_XF_STYLE> xf_;
+  Array<Ref<_X_FILL_97>> fills_;
+  Array<Ref<_X_BORDERS_7>> borders_;
+  int fonts_ = 0;
+  int xfs_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,131 @@
+#include "xlsx/workbook/part.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/strings/text_str.h"
+#include "ooxml/xml/element.h"
+
+namespace zq {
+
+void XlsxPart::Construct(int* err) { rels_ = _XML_Rship_Parse::New(app(), err); }
+
+void XlsxPart::destruct() {
+  Close();
+  rels_.reset();
+}
+
+void XlsxPart::Begin(_ZIP_Stream* entry, int* err) {
+  *err = ERR_OK;
+  begun_ = false;
+  if (!entry) return;
+  rels_->Begin(entry, err);
+  begun_ = !*err;
+}
+
+void XlsxPart::Close() {
+  if (rels_ && begun_) rels_->Close();
+  begun_ = false;
+}
+
+void XlsxPart::Step(int* err) {
+  *err = ERR_OK;
+  if (!begun_) return;
+  _XML_Parse* parser = rels_->Parser();
+  const int64_t start = parser->CurPosition();
+  for (;;) {
+    parser->Parsing(err);
+    if (*err) {
+      Close();
+      return;
+    }
+    if (parser->IsEnd()) return;
+    _XML_Element* item = parser->CurElement();
+    if (_XML_Element_Tag* tag = AsTag(item)) {
+      if (!tag->IsEndTag()) StartTag(tag, err);
+      if (!*err && tag->IsClosed()) EndTag(tag, err);
+    } else if (_XML_Element_Value* text = AsValue(item)) {
+      Text(text, err);
+    }
+    if (*err) {
+      Close();
+      return;
+    }
+    if (parser->CurPosition() - start >= kSliceBytes) {
+      *err = ERR_CONTINUE;
+      return;
+    }
+  }
+}
+
+void XlsxPart::ReadToEnd(int* err) {
+  do Step(err);
+  while (*err == ERR_CONTINUE);
+}
+
+void XlsxText::Append(std::string_view text, int* err) {
+  bytes_.Append(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), err);
+}
+
+Ref<_X_STRING> XlsxText::Make(void* app, int* err) const {
+  return Decode(app, {reinterpret_cast<const char*>(bytes_.Data()), static_cast<size_t>(bytes_.Size())}, err);
+}
+
+namespace {
+
+int HexDigit(uint16_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+Ref<_X_STRING> XlsxText::Decode(void* app, std::string_view text, int* err) {
+  if (text.empty()) return _X_STRING::New(app, err);
+  Owned<_TEXT_STR> units = _TEXT_STR::New(app, _TEXT_STR::kUnicode, err);
+  if (*err) return nullptr;
+  AppendUtf8(units.get(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, err);
+  if (*err) return nullptr;
+  const int n = units->Length();
+  Array<uint16_t> out(app);
+  out.Reserve(n, err);
+  for (int i = 0; i < n && !*err; ++i) {
+    const uint16_t c = static_cast<uint16_t>(units->GetAt(i));
+    // "_xHHHH_" stands for the character HHHH; "_x005F_" escapes a literal underscore.
+    if (c == '_' && i + 6 < n && units->GetAt(i + 1) == 'x' && units->GetAt(i + 6) == '_') {
+      int value = 0;
+      bool hex = true;
+      for (int k = 2; k < 6 && hex; ++k) {
+        const int d = HexDigit(static_cast<uint16_t>(units->GetAt(i + k)));
+        hex = d >= 0;
+        value = value * 16 + d;
+      }
+      if (hex) {
+        out.Add(static_cast<uint16_t>(value), err);
+        i += 6;
+        continue;
+      }
+    }
+    out.Add(c, err);
+  }
+  if (*err) return nullptr;
+  return _X_STRING::New(app, out.Span(), err);
+}
+
+bool ParseXlsxNumber(std::string_view text, double* value) {
+  char buffer[64];
+  while (!text.empty() && (text.front() == ' ')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ')) text.remove_suffix(1);
+  if (text.empty() || text.size() >= sizeof buffer) return false;
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = 0;
+  char* end = nullptr;
+  const double v = std::strtod(buffer, &end);
+  if (end != buffer + text.size()) return false;
+  *value = v;
+  return true;
+}
+
+}  // namespace zq

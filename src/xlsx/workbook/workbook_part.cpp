@@ -1,0 +1,124 @@
+#include "xlsx/workbook/workbook_part.h"
+
+#include <algorithm>
+
+#include "sheet/formula/expressions.h"
+
+namespace zq {
+
+void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (name == "workbookPr" && tag->Depth() == 1) {
+    book_->Set1904(XlsxBool(tag->AttrView("date1904")));
+    return;
+  }
+  if (name == "definedName" && tag->IsParentTag("definedNames")) {
+    int32_t sheet = -1;
+    name_sheet_ =
+        tag->AttrView("name") == "_xlnm.Print_Area" && tag->AttrInt("localSheetId", &sheet) && sheet >= 0
+            ? sheet
+            : -1;
+    name_.Clear();
+    return;
+  }
+  if (name != "sheet" || !tag->IsParentTag("sheets")) return;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(app(), err);
+  if (!entry) return;
+  entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
+  if (*err) return;
+  const std::string_view state = tag->AttrView("state");
+  entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
+  entry->kind = _X_SHEET_INFO::kWorksheet;
+  Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
+  parts_.Add(std::move(part), err);
+  if (!*err) book_->AddSheetEntry(std::move(entry), err);
+}
+
+void XlsxWorkbookPart::Text(_XML_Element_Value* text, int* err) {
+  if (name_sheet_ >= 0) name_.Append(text->View(), err);
+}
+
+void XlsxWorkbookPart::EndTag(_XML_Element_Tag* tag, int* err) {
+  if (name_sheet_ < 0 || tag->LocalName() != "definedName") return;
+  PrintArea area;
+  area.sheet = name_sheet_;
+  name_sheet_ = -1;
+  std::span<const uint8_t> bytes = name_.Bytes();
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // The sheet name may hold "!" inside its quotes: the area follows the last one. Only the
+  // first area of a list counts; an area that does not read ("#REF!") is ignored.
+  const size_t bang = text.rfind('!');
+  if (bang != std::string_view::npos) text.remove_prefix(bang + 1);
+  text = text.substr(0, text.find(','));
+  if (ReadArea(text, &area)) areas_.Add(area, err);
+}
+
+namespace {
+
+/// Column letters ("$AB") or row digits ("$12") from `at`; answers the position after them.
+size_t ReadPart(std::string_view text, size_t at, int* col, int* row) {
+  *col = *row = -1;
+  if (at < text.size() && text[at] == '$') ++at;
+  int64_t c = 0, r = 0;
+  size_t letters = 0, digits = 0;
+  while (at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && letters < 4) {
+    c = c * 26 + (text[at++] - 'A' + 1);
+    ++letters;
+  }
+  if (letters && at < text.size() && text[at] == '$') ++at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 8) {
+    r = r * 10 + (text[at++] - '0');
+    ++digits;
+  }
+  if (letters) *col = c >= 1 && c <= kMaxSheetCols ? static_cast<int>(c - 1) : -2;
+  if (digits) *row = r >= 1 && r <= kMaxSheetRows ? static_cast<int>(r - 1) : -2;
+  return at;
+}
+
+}  // namespace
+
+bool XlsxWorkbookPart::ReadArea(std::string_view text, PrintArea* area) {
+  int c1, r1, c2, r2;
+  size_t at = ReadPart(text, 0, &c1, &r1);
+  if (at < text.size() && text[at] == ':') {
+    at = ReadPart(text, at + 1, &c2, &r2);
+  } else {
+    c2 = c1;
+    r2 = r1;
+  }
+  if (at != text.size() || c1 == -2 || c2 == -2 || r1 == -2 || r2 == -2) return false;
+  // Both ends name the same kind of place: cells, whole columns or whole rows.
+  if ((c1 < 0) != (c2 < 0) || (r1 < 0) != (r2 < 0) || (c1 < 0 && r1 < 0)) return false;
+  area->whole_rows = c1 < 0;
+  area->whole_cols = r1 < 0;
+  CellRange& r = area->range;
+  r.first_col = c1 < 0 ? 0 : std::min(c1, c2);
+  r.last_col = c1 < 0 ? kMaxSheetCols - 1 : std::max(c1, c2);
+  r.first_row = r1 < 0 ? 0 : std::min(r1, r2);
+  r.last_row = r1 < 0 ? kMaxSheetRows - 1 : std::max(r1, r2);
+  return r.Valid();
+}
+
+void XlsxWorkbookPart::AddPrintArea(_Xls_Sheet* sheet, int* err) {
+  const int position = sheet && sheet->Entry() ? sheet->Entry()->position : -1;
+  for (const PrintArea& area : areas_) {
+    if (area.sheet != position) continue;
+    CellRange r = area.range;
+    // Whole columns and rows end where the sheet's cells end.
+    if (area.whole_cols) r.last_row = std::max(r.first_row, sheet->RowBound() - 1);
+    if (area.whole_rows) r.last_col = std::max(r.first_col, sheet->ColBound() - 1);
+    Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(app(), err);
+    if (*err) return;
+    formula->AddFormula(
+        FormulaToken::AreaRef(PTG_AREA3D, PTG_CLASS_REF, r.first_row, r.last_row, r.first_col, r.last_col, 0),
+        err);
+    DefinedName name;
+    name.builtin = DefinedName::kPrintArea;
+    name.sheet = position + 1;
+    name.formula = std::move(formula);
+    if (!*err) book_->AddName(std::move(name), err);
+    return;  // only the first print area
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,59 @@
+// The workbook part: the date system and the sheet list. Each "sheet" becomes a sheet entry of
+// the workbook, in order, with the package entry of its part (null when the part is missing).
+#pragma once
+
+#include "base/containers/array.h"
+#include "sheet/model/sheet_objects.h"
+#include "sheet/model/workbook.h"
+#include "xlsx/workbook/part.h"
+
+namespace zq {
+
+class XlsxWorkbookPart final : public XlsxPart {
+ public:
+  static Ref<XlsxWorkbookPart> New(void* app, _X_WORKBOOK* book, int* err) {
+    return Make<XlsxWorkbookPart>(app, err, book);
+  }
+  void Construct(_X_WORKBOOK* book, int* err) {
+    XlsxPart::Construct(err);
+    book_ = book;
+    parts_.SetApp(app());
+    areas_.SetApp(app());
+    name_.SetApp(app());
+  }
+  void destruct() override {
+    parts_.Free();
+    areas_.Free();
+    XlsxPart::destruct();
+  }
+
+  /// A print area as read: whole columns or rows run to the grid's end until the sheet's used
+  /// range is known (`AddPrintArea` cuts them).
+  struct PrintArea {
+    int sheet = -1;  // entry position
+    CellRange range;
+    bool whole_cols = false, whole_rows = false;
+  };
+  /// Reads "$A$1:$C$9", "$A:$C", "$1:$20" or "B2" (after the sheet name); false otherwise.
+  static bool ReadArea(std::string_view text, PrintArea* area);
+  /// The print area of `sheet`, cut to its used range, as the workbook's built-in name.
+  void AddPrintArea(_Xls_Sheet* sheet, int* err);
+
+  /// The parts of the sheet entries, by entry position.
+  int SheetCount() const { return parts_.Size(); }
+  _ZIP_Stream* SheetPart(int i) const { return parts_[i].get(); }
+
+ protected:
+  void StartTag(_XML_Element_Tag* tag, int* err) override;
+  void EndTag(_XML_Element_Tag* tag, int* err) override;
+  void Text(_XML_Element_Value* text, int* err) override;
+
+ private:
+  _X_WORKBOOK* book_ = nullptr;
+  Array<Ref<_ZIP_Stream>> parts_;
+  Array<PrintArea> areas_;
+  XlsxText name_;
+  int name_sheet_ = -1;  // the print area being read, by its "localSheetId"; -1 none
+};
+
+}  // namespace zq

@@ -1,0 +1,132 @@
+#include "xlsx/workbook/xlsx_doc.h"
+
+namespace zq {
+
+void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
+  ZipConstruct(archive, err);
+  if (*err) return;
+  Ref<_7_X_VIEWER> viewer = _7_X_VIEWER::New(app(), err);
+  if (*err) return;
+  viewer_ = viewer.get();
+  SetViewer(viewer.get());
+  BeginReading();
+}
+
+void _7_X_DOC::destruct() {
+  part_.reset();
+  workbook_.reset();
+  _DOC_USE_ZIP_READER::destruct();
+}
+
+void _7_X_DOC::NextStep(int step) {
+  begun_ = false;
+  part_.reset();
+  if (step >= kStepSheets) BeginBody();
+  Set_User_Flag(step);
+}
+
+bool _7_X_DOC::PartStep(XlsxPart* part, _ZIP_Stream* entry, int* err) {
+  if (!begun_) {
+    if (!entry) return true;
+    part->Begin(entry, err);
+    if (*err == ERR_NO_MEMORY) return false;
+    begun_ = !*err;
+    *err = ERR_OK;
+    return !begun_;  // a part that cannot be begun is passed over
+  }
+  part->Step(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  part->Close();
+  begun_ = false;
+  if (*err == ERR_NO_MEMORY) return false;
+  // A damaged part keeps what was read before the damage.
+  *err = ERR_OK;
+  return true;
+}
+
+void _7_X_DOC::Reading_Header(int* err) {
+  *err = ERR_OK;
+  _X_WORKBOOK* book = Book();
+  bool done = false;
+  switch (UserFlag()) {
+    case kStepWorkbook:
+      if (!workbook_) workbook_ = XlsxWorkbookPart::New(app(), book, err);
+      if (!*err) done = PartStep(workbook_.get(), Archive()->Stream(c_workbook), err);
+      if (done && !*err) NextStep(kStepStyles);
+      break;
+    case kStepStyles:
+      if (!part_) part_ = XlsxStylesPart::New(app(), book, err);
+      if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_styles), err);
+      // Cells without a styles part, or with a format beyond its list, take the default one.
+      if (done && !*err) XlsxStylesPart::AddDefaults(book, err);
+      if (done && !*err) NextStep(kStepStrings);
+      break;
+    case kStepStrings:
+      if (!part_) part_ = XlsxSharedStrings::New(app(), book, err);
+      if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_strings), err);
+      if (done && !*err) NextStep(kStepSheets);
+      break;
+    default:
+      *err = ERR_FAILED;
+  }
+  if (*err) ReadingFail();
+}
+
+void _7_X_DOC::Reading_Body(int* err) {
+  *err = ERR_OK;
+  _X_WORKBOOK* book = Book();
+  if (!workbook_ || sheet_ >= workbook_->SheetCount()) return ReadingDone();
+  if (!current_) {
+    // Every entry gets its sheet, so entry and sheet positions agree even for a missing part.
+    Ref<_Xls_Sheet> sheet = book->NewSheet(book->SheetEntry(sheet_), _Xls_Sheet::kWorksheet, err);
+    if (*err) return ReadingFail();
+    current_ = sheet.get();
+    part_ = XlsxSheetPart::New(app(), book, current_, err);
+    if (*err) return ReadingFail();
+  }
+  const bool done = PartStep(part_.get(), workbook_->SheetPart(sheet_), err);
+  if (*err) return ReadingFail();
+  if (!done) return;
+  workbook_->AddPrintArea(current_, err);
+  if (*err) return ReadingFail();
+  current_->SetComplete();
+  current_ = nullptr;
+  part_.reset();
+  ++sheet_;
+  StartLayout();
+}
+
+void _7_X_DOC::StartLayout() {
+  if (layout_started_ || !viewer_) return;
+  layout_started_ = true;
+  int ignored = ERR_OK;
+  viewer_->AlignStart(&ignored);  // a viewer without layout draws nothing yet
+}
+
+void _7_X_DOC::EndReading() {
+  if (current_) current_->SetComplete();
+  current_ = nullptr;
+  part_.reset();
+  workbook_.reset();
+  if (viewer_ && Book()) {
+    int ignored = ERR_OK;
+    XlsxStylesPart::AddDefaults(Book(), &ignored);
+  }
+  StartLayout();
+}
+
+void _7_X_DOC::ReadingFail() {
+  // What was read stays viewable.
+  EndReading();
+  _DOC_USE_ZIP_READER::ReadingFail();
+}
+
+void _7_X_DOC::ReadingDone() {
+  EndReading();
+  _DOC_USE_ZIP_READER::ReadingDone();
+}
+
+}  // namespace zq

@@ -1,0 +1,268 @@
+#include "xlsx/worksheet/sheet_part.h"
+
+#include <cmath>
+
+#include "drawing/style/hyperlink.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/formula/formula_text.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+
+/// The BIFF code of an error text; -1 for an unknown one.
+int ErrorCode(std::string_view text) {
+  struct Code {
+    std::string_view text;
+    int code;
+  };
+  static constexpr Code kCodes[] = {{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F}, {"#REF!", 0x17},
+                                    {"#NAME?", 0x1D}, {"#NUM!", 0x24},   {"#N/A", 0x2A}};
+  for (const Code& c : kCodes) {
+    if (c.text == text) return c.code;
+  }
+  return -1;
+}
+
+/// A cell address of the whole text; false otherwise.
+bool ReadAddress(void* app, std::string_view text, int* col, int* row, int* err) {
+  *col = *row = -1;
+  if (text.empty() || text.size() > 16) return false;
+  Ref<_STRING> str = _STRING::New(app, reinterpret_cast<const uint8_t*>(text.data()), 0,
+                                  static_cast<int>(text.size()), 1, err);
+  if (*err || !str) return false;
+  const int end = ParseCellAddress(str.get(), 0, str->Length(), col, row);
+  return end == str->Length() && *col >= 0 && *row >= 0;
+}
+
+}  // namespace
+
+void XlsxSheetPart::Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
+  XlsxPart::Construct(err);
+  book_ = book;
+  sheet_ = sheet;
+  value_.SetApp(app());
+}
+
+void XlsxSheetPart::destruct() { XlsxPart::destruct(); }
+
+bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range, int* err) {
+  const size_t colon = text.find(':');
+  int c1 = -1, r1 = -1, c2 = -1, r2 = -1;
+  if (!ReadAddress(app, text.substr(0, colon), &c1, &r1, err)) return false;
+  if (colon == std::string_view::npos) {
+    c2 = c1;
+    r2 = r1;
+  } else if (!ReadAddress(app, text.substr(colon + 1), &c2, &r2, err)) {
+    return false;
+  }
+  range->first_row = r1 < r2 ? r1 : r2;
+  range->last_row = r1 < r2 ? r2 : r1;
+  range->first_col = c1 < c2 ? c1 : c2;
+  range->last_col = c1 < c2 ? c2 : c1;
+  return range->Valid();
+}
+
+void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (in_cell_) {
+    if (name == "v" || (name == "t" && type_ == CellType::kInline && !tag->IsParentTag("rPh"))) {
+      in_value_ = true;
+      has_value_ = true;
+    }
+    return;
+  }
+  if (name == "row" && tag->IsParentTag("sheetData")) return StartRow(tag, err);
+  if (name == "c" && tag->IsParentTag("row")) return StartCell(tag, err);
+  if (name == "col" && tag->IsParentTag("cols")) return ReadCol(tag, err);
+  if (name == "mergeCell" && tag->IsParentTag("mergeCells")) {
+    CellRange range;
+    if (ReadRange(app(), tag->AttrView("ref"), &range, err)) sheet_->AddMergeCells(range, err);
+    return;
+  }
+  if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
+  if (name == "hyperlink" && tag->IsParentTag("hyperlinks")) return ReadLink(tag, err);
+  if (name == "sheetFormatPr") {
+    double height = 0;
+    if (ParseXlsxNumber(tag->AttrView("defaultRowHeight"), &height) && height > 0 && height < 410) {
+      sheet_->SetDefaultRowHeight(0, static_cast<int>(height * 20 + 0.5));
+    }
+  }
+}
+
+void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
+  int32_t number = 0;
+  row_ = tag->AttrInt("r", &number) ? number - 1 : row_ + 1;
+  col_ = -1;
+  if (row_ < 0 || row_ >= kMaxRows) return;
+  double height = 0;
+  const bool custom = XlsxBool(tag->AttrView("customHeight"));
+  const bool hidden = XlsxBool(tag->AttrView("hidden"));
+  const bool has_height = ParseXlsxNumber(tag->AttrView("ht"), &height) && height >= 0 && height < 410;
+  int32_t xf = -1;
+  const bool formatted =
+      XlsxBool(tag->AttrView("customFormat")) && tag->AttrInt("s", &xf) && xf >= 0 && xf < book_->XFCount();
+  if (!has_height && !hidden && !formatted) return;
+  _XLS_ROW* row = sheet_->GetRow(row_, err);
+  if (!row) return;
+  if (has_height) row->height = static_cast<int>(height * 20 + 0.5);
+  row->custom_height = custom;
+  row->hidden = hidden;
+  if (formatted) {
+    row->xf = xf;
+    row->has_format = 1;
+  }
+}
+
+void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
+  in_cell_ = true;
+  has_value_ = false;
+  in_value_ = false;
+  value_.Clear();
+  int col = -1, row = -1;
+  const std::string_view at = tag->AttrView("r");
+  bool placed = true;
+  if (at.empty()) {
+    ++col_;
+  } else if (ReadAddress(app(), at, &col, &row, err)) {
+    row_ = row;  // a cell's own row wins over the row element's
+    col_ = col;
+  } else {
+    placed = false;  // outside the grid, or no address at all
+  }
+  if (*err) return;
+  skip_cell_ = !placed || row_ < 0 || row_ >= kMaxRows || col_ < 0 || col_ >= kMaxCols;
+  int32_t xf = 0;
+  xf_ = tag->AttrInt("s", &xf) && xf >= 0 && xf < book_->XFCount() && xf < XlsCell::kNoXf ? xf : 0;
+  const std::string_view t = tag->AttrView("t");
+  type_ = t == "s"           ? CellType::kShared
+          : t == "inlineStr" ? CellType::kInline
+          : t == "str"       ? CellType::kFormulaText
+          : t == "b"         ? CellType::kBool
+          : t == "e"         ? CellType::kError
+          : t == "d"         ? CellType::kDate
+                             : CellType::kNumber;
+}
+
+void XlsxSheetPart::EndTag(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (in_cell_ && name == "c" && tag->IsParentTag("row")) return EndCell(err);
+  if (name == "v" || name == "t") in_value_ = false;
+}
+
+void XlsxSheetPart::Text(_XML_Element_Value* text, int* err) {
+  if (in_value_ && !skip_cell_) value_.Append(text->View(), err);
+}
+
+void XlsxSheetPart::EndCell(int* err) {
+  in_cell_ = false;
+  in_value_ = false;
+  if (skip_cell_) return;
+  XlsCell cell = XlsCell::Blank(col_, xf_);
+  if (has_value_) {
+    Ref<_X_STRING> text = value_.Make(app(), err);
+    if (*err) return;
+    std::string_view raw = {reinterpret_cast<const char*>(value_.Bytes().data()), value_.Bytes().size()};
+    switch (type_) {
+      case CellType::kShared: {
+        double index = -1;
+        // The index is checked as a number first: a double beyond the table is no index.
+        if (!ParseXlsxNumber(raw, &index) || index < 0 || index >= book_->StringCount() ||
+            index != std::floor(index)) {
+          return;
+        }
+        cell = XlsCell::Text(col_, xf_, static_cast<uint32_t>(index));
+        break;
+      }
+      case CellType::kInline:
+      case CellType::kFormulaText:
+      case CellType::kDate: {
+        const uint32_t index = book_->AddString(std::move(text), err);
+        if (*err) return;
+        cell = XlsCell::Text(col_, xf_, index);
+        break;
+      }
+      case CellType::kBool:
+        cell = XlsCell::Bool(col_, xf_, raw == "1" || raw == "true");
+        break;
+      case CellType::kError: {
+        const int code = ErrorCode(raw);
+        cell = code >= 0 ? XlsCell::Error(col_, xf_, code) : XlsCell::Error(col_, xf_, 0x0F);
+        break;
+      }
+      case CellType::kNumber: {
+        double value = 0;
+        if (!ParseXlsxNumber(raw, &value) || !std::isfinite(value)) break;  // stays blank
+        cell = XlsCell::Number(col_, xf_, value);
+        break;
+      }
+    }
+  }
+  sheet_->AddCell(row_, cell, err);
+}
+
+void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
+  // Only the first view counts; the others are of other windows.
+  if (sheet_->Window()) return;
+  WindowInfo info;
+  // Gridlines and headings show unless the view turns them off.
+  info.show_grid = tag->HasAttr("showGridLines") ? XlsxBool(tag->AttrView("showGridLines")) : 1;
+  info.show_headings = tag->HasAttr("showRowColHeaders") ? XlsxBool(tag->AttrView("showRowColHeaders")) : 1;
+  info.show_zeros = tag->HasAttr("showZeros") ? XlsxBool(tag->AttrView("showZeros")) : 1;
+  info.show_formulas = XlsxBool(tag->AttrView("showFormulas"));
+  info.right_to_left = XlsxBool(tag->AttrView("rightToLeft"));
+  info.selected = XlsxBool(tag->AttrView("tabSelected"));
+  info.page_break_preview = tag->AttrView("view") == "pageBreakPreview";
+  int32_t zoom = 0;
+  if (tag->AttrInt("zoomScale", &zoom) && zoom >= 10 && zoom <= 400) info.zoom = zoom;
+  int col = -1, row = -1;
+  if (ReadAddress(app(), tag->AttrView("topLeftCell"), &col, &row, err)) {
+    info.top_row = row;
+    info.left_col = col;
+  }
+  sheet_->SetWindowInfo(info);
+}
+
+void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
+  CellRange range;
+  if (!ReadRange(app(), tag->AttrView("ref"), &range, err)) return;
+  // An outside target comes through the relationship; a place in the workbook is a location.
+  const _Rship* rship = tag->HasAttr("r:id") ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
+  const std::string_view location = tag->AttrView("location");
+  if (!rship && location.empty()) return;
+  Ref<_X_STRING> text = XlsxText::Decode(app(), rship ? rship->Target() : location, err);
+  Ref<_STRING> target = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
+  Ref<_MS_Hyperlink> link = *err ? nullptr : _MS_Hyperlink::New(app(), err);
+  if (!link) return;
+  link->Set_Target(target.get(), rship ? 0 : HLINK_TARGET_LOCATION);
+  if (!rship) book_->AddBookmark(target.get(), err);
+  if (!*err) sheet_->AddHLink(range, std::move(link), err);
+}
+
+void XlsxSheetPart::ReadCol(_XML_Element_Tag* tag, int* err) {
+  int32_t first = 0, last = 0;
+  if (!tag->AttrInt("min", &first) || !tag->AttrInt("max", &last)) return;
+  if (first < 1 || last < first || first > kMaxCols) return;
+  if (last > kMaxCols) last = kMaxCols;
+  ColInfo info;
+  info.first = first - 1;
+  info.last = last - 1;
+  double width = 0;
+  // A column without a width keeps the default width; it may carry only a style or a level.
+  info.width = ParseXlsxNumber(tag->AttrView("width"), &width) && width >= 0 && width < 256
+                   ? static_cast<int>(width * 256 + 0.5)
+                   : book_->Format().sheet.default_col_width;
+  int32_t xf = -1;
+  if (tag->AttrInt("style", &xf) && xf >= 0 && xf < book_->XFCount()) info.xf = xf;
+  info.hidden = XlsxBool(tag->AttrView("hidden"));
+  int32_t level = 0;
+  if (tag->AttrInt("outlineLevel", &level) && level >= 0 && level <= 7)
+    info.outline = static_cast<uint8_t>(level);
+  info.collapsed = XlsxBool(tag->AttrView("collapsed"));
+  sheet_->AddColInfo(info, err);
+}
+
+}  // namespace zq

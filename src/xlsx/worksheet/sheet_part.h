@@ -1,0 +1,49 @@
+// A worksheet part: the first sheet view, the column widths, the rows and their cells, the merged ranges and
+// the hyperlinks. Rows and cells without a position continue from the one before; positions outside the grid
+// are skipped, as are ranges that do not read as ranges.
+#pragma once
+
+#include "sheet/model/workbook.h"
+#include "xlsx/workbook/part.h"
+
+namespace zq {
+
+class XlsxSheetPart final : public XlsxPart {
+ public:
+  static Ref<XlsxSheetPart> New(void* app, _X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
+    return Make<XlsxSheetPart>(app, err, book, sheet);
+  }
+  void Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err);
+  void destruct() override;
+
+  /// "A1:C4" or "B2" as a range; false for anything else.
+  static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
+
+ protected:
+  void StartTag(_XML_Element_Tag* tag, int* err) override;
+  void EndTag(_XML_Element_Tag* tag, int* err) override;
+  void Text(_XML_Element_Value* text, int* err) override;
+
+ private:
+  enum class CellType { kNumber, kShared, kInline, kFormulaText, kBool, kError, kDate };
+  void StartRow(_XML_Element_Tag* tag, int* err);
+  void StartCell(_XML_Element_Tag* tag, int* err);
+  void EndCell(int* err);
+  void ReadCol(_XML_Element_Tag* tag, int* err);
+  void ReadView(_XML_Element_Tag* tag, int* err);
+  void ReadLink(_XML_Element_Tag* tag, int* err);
+
+  _X_WORKBOOK* book_ = nullptr;
+  _Xls_Sheet* sheet_ = nullptr;
+  int row_ = -1;  // the row being read
+  int col_ = -1;  // the last cell's column
+  bool in_cell_ = false;
+  bool skip_cell_ = false;
+  CellType type_ = CellType::kNumber;
+  int xf_ = 0;
+  bool in_value_ = false;  // "v", or "t" of an inline string
+  bool has_value_ = false;
+  XlsxText value_;
+};
+
+}  // namespace zq

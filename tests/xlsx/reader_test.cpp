@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "drawing/style/hyperlink.h"
+#include "xlsx_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::AddWorkbook;
+using testing::ReadWorkbook;
+using testing::Worksheet;
+
+const std::string kStrings =
+    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"4\" uniqueCount=\"4\">"
+    "<si><t>first</t></si><si/><si><r><rPr><b/><rFont val=\"Arial\"/></rPr><t>ri</t></r><r><rPr><rFont "
+    "val=\"Arial\"/><b/></rPr><t>ch</t></r>"
+    "<rPh sb=\"0\" eb=\"0\"><t>ignored</t></rPh></si><si><t>a_x000D_b_x005F_xé€</t></si></sst>";
+
+TEST(XlsxReader, SheetsStringsAndCells) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"One", "Two &amp; more"});
+  parts["xl/sharedStrings.xml"] = kStrings;
+  // Rows and cells without a position continue from the one before; a cell outside the grid
+  // and a shared index beyond the table are dropped.
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<dimension ref=\"Z9:A1\"/><sheetData>"
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
+      "<row><c><v>2.5</v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
+      "<c t=\"inlineStr\"><is><t>in</t><t>line</t></is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
+      "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
+      "</row></sheetData>");
+  parts["xl/worksheets/sheet2.xml"] =
+      Worksheet("<sheetData><row r=\"3\"><c r=\"B3\"><v>7</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+  ASSERT_EQ(read.Book()->SheetCount(), 2);
+  uint16_t name[64] = {};
+  int kind = 0;
+  ASSERT_EQ(read.Book()->GetSheetName(1, name, &kind), 10);
+  EXPECT_EQ(std::u16string(name, name + 10), u"Two & more");
+  EXPECT_EQ(read.Book()->StringCount(), 6);  // four shared, then inline and formula texts
+
+  struct Case {
+    int col, row;
+    std::u16string text;
+  } cases[] = {
+      {0, 0, u"first"},  {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},
+      {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
+  // Equal run fonts are one font; the run's face is read from "rFont".
+  _X_STRING* rich = read.Book()->String(2);
+  ASSERT_EQ(rich->Runs().size(), 2u);
+  EXPECT_EQ(rich->Runs()[0].pos, 0);
+  EXPECT_EQ(rich->Runs()[1].pos, 2);
+  EXPECT_EQ(rich->Runs()[0].font, rich->Runs()[1].font);
+  _X_FONT* run_font = read.Book()->FindFont(rich->Runs()[0].font);
+  ASSERT_TRUE(run_font);
+  EXPECT_TRUE(run_font->Bold());
+  EXPECT_EQ(std::u16string(run_font->Name().begin(), run_font->Name().end()), u"Arial");
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  EXPECT_TRUE(sheet->FindCell(1, 1)->kind == CELL_BOOL && sheet->FindCell(1, 1)->code == 1);
+  EXPECT_TRUE(sheet->FindCell(1, 2)->IsError() && sheet->FindCell(1, 2)->code == 0x07);
+  EXPECT_FALSE(sheet->FindCell(4, 3));
+  EXPECT_TRUE(sheet->IsComplete());
+  EXPECT_EQ(read.Cell(1, 1, 2), u"7");
+}
+
+TEST(XlsxReader, StylesColoursAndFormats) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"S"}, "<workbookPr date1904=\"1\"/>");
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"0.0\\%\"/>"
+      "<numFmt numFmtId=\"165\" formatCode=\"0\\ \\k\\g\"/></numFmts>"
+      "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+      "<font><b/><sz val=\"14\"/><color rgb=\"FFFFFFFF\"/><name val=\"Arial\"/></font></fonts>"
+      "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+      "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF000000\"/></patternFill></fill></fills>"
+      "<borders count=\"2\"><border/><border><left style=\"thin\"><color rgb=\"FFFF0000\"/></left></border>"
+      "</borders><cellXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\"/>"
+      "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"1\" borderId=\"1\"><alignment textRotation=\"255\"/></xf>"
+      "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
+      "<sheetView workbookViewId=\"1\"/></sheetViews>"
+      "<cols><col min=\"2\" max=\"3\" style=\"2\"/><col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
+      "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>5</v></c><c r=\"B1\" s=\"2\"><v>12</v></c>"
+      "<c r=\"C1\" s=\"3\"><v>0</v></c><c r=\"D1\" s=\"99\"><v>3</v></c></row></sheetData>"
+      "<mergeCells><mergeCell ref=\"A3:B4\"/><mergeCell ref=\"bad\"/></mergeCells>"
+      "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" location=\"S!D4\"/>"
+      "<hyperlink ref=\"C1\" r:id=\"rId9\"/><hyperlink ref=\"?\" location=\"S!A1\"/></hyperlinks>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "hyperlink\" Target=\"http://example.com/\" TargetMode=\"External\"/></Relationships>";
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  EXPECT_TRUE(book->Date1904());
+  // An escaped character is literal: no percent scaling, no date.
+  EXPECT_EQ(read.Shown(0, 0, 0), u"5.0%");
+  EXPECT_EQ(read.Shown(0, 1, 0), u"12 kg");
+  EXPECT_EQ(read.Shown(0, 2, 0), u"1904-01-01");
+  // A format beyond the list falls back on the default one.
+  EXPECT_EQ(read.Shown(0, 3, 0), u"3");
+
+  _X_XF_STYLE* xf = book->FindXF(1);
+  ASSERT_TRUE(xf);
+  _X_FONT* font = book->XFFont(xf);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->colour, 0xFFFFFF);  // white, not "none"
+  EXPECT_EQ(font->height, 280);
+  EXPECT_TRUE(font->Bold());
+  ASSERT_TRUE(xf->fill);
+  EXPECT_EQ(xf->fill->pattern, 1);
+  EXPECT_EQ(xf->fill->fore, 0);  // black, not automatic
+  ASSERT_TRUE(xf->borders && xf->borders->Line(_X_BORDERS_7::kLeft));
+  EXPECT_EQ(xf->borders->Line(_X_BORDERS_7::kLeft)->style, BORDER_THIN);
+  EXPECT_EQ(xf->borders->Line(_X_BORDERS_7::kLeft)->colour, 0x0000FF);
+  EXPECT_TRUE(xf->Stacked());
+  EXPECT_EQ(book->FindXF(0)->v_align, XF_V_BOTTOM);
+  EXPECT_EQ(book->FindXF(2)->v_align, XF_V_TOP);
+
+  const _Xls_Sheet* sheet = book->SheetAt(0);
+  ASSERT_TRUE(sheet->Window());
+  EXPECT_FALSE(book->ShowGrid(sheet));
+  EXPECT_TRUE(book->ShowHeadings(sheet));
+  EXPECT_EQ(sheet->Window()->zoom, 85);
+  const ColInfo* styled = sheet->FindColInfo(1);
+  ASSERT_TRUE(styled);
+  EXPECT_EQ(styled->width, book->Format().sheet.default_col_width);  // no width: the default
+  EXPECT_EQ(styled->xf, 2);
+  ASSERT_TRUE(sheet->FindColInfo(3));
+  EXPECT_EQ(sheet->FindColInfo(3)->width, 20 * 256);
+  // Links: an outside one through its relationship, a place in the workbook as a location.
+  ASSERT_TRUE(sheet->FindHLink(0, 0) && sheet->FindHLink(0, 1));
+  EXPECT_EQ(sheet->FindHLink(0, 0)->link->Kind(),
+            _MS_Hyperlink::Classify(sheet->FindHLink(0, 0)->link->Target()));
+  EXPECT_EQ(sheet->FindHLink(0, 1)->link->Kind(), HLINK_TARGET_LOCATION);
+  EXPECT_FALSE(sheet->FindHLink(0, 2));  // no such relationship
+  ASSERT_EQ(sheet->Merges().Count(), 1);
+  EXPECT_EQ(sheet->Merges().At(0).last_col, 1);
+}
+
+TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
+  // No styles, no strings: cells still read and show in the default format.
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"A", "Missing", "C"});
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData><row><c><v>1</v></c></row><row><c><v>2</v>");
+  parts["xl/worksheets/sheet3.xml"] = Worksheet("<sheetData><row><c><v>3</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+  ASSERT_EQ(read.Book()->SheetCount(), 3);  // entry and sheet positions agree
+  EXPECT_EQ(read.Shown(0, 0, 0), u"1");
+  EXPECT_EQ(read.Cell(2, 0, 0), u"3");
+
+  // A package without a workbook part reads as an empty workbook.
+  testing::ReadXlsx empty = ReadWorkbook({{"xl/styles.xml", "<styleSheet/>"}});
+  ASSERT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.Book()->SheetCount(), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, PrintAreas) {
+  struct Case {
+    const char* text;
+    bool ok;
+    CellRange range;
+  } cases[] = {
+      {"$B$2:$D$9", true, {1, 8, 1, 3}},
+      {"C3", true, {2, 2, 2, 2}},
+      {"$1:$20", true, {0, 19, 0, kMaxSheetCols - 1}},
+      {"$A:$C", true, {0, kMaxSheetRows - 1, 0, 2}},
+      {"#REF!", false, {}},
+      {"$A$1:$C", false, {}},
+      {"$XFE$1", false, {}},
+  };
+  for (const Case& c : cases) {
+    XlsxWorkbookPart::PrintArea area;
+    ASSERT_EQ(XlsxWorkbookPart::ReadArea(c.text, &area), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(area.range.first_row, c.range.first_row) << c.text;
+    EXPECT_EQ(area.range.last_row, c.range.last_row) << c.text;
+    EXPECT_EQ(area.range.first_col, c.range.first_col) << c.text;
+    EXPECT_EQ(area.range.last_col, c.range.last_col) << c.text;
+  }
+
+  // Whole columns end at the sheet's last used row; a quoted name may hold "!" and "''".
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"It''s!", "B"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(
+      workbook.find("<definedNames/>"), 15,
+      "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'It''s!'!$A:$B"
+      "</definedName><definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">#REF!</definedName>"
+      "</definedNames>");
+  parts["xl/worksheets/sheet1.xml"] =
+      testing::Worksheet("<sheetData><row r=\"30\"><c r=\"A30\"><v>1</v></c></row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  CellRange area;
+  ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(0), &area));
+  EXPECT_EQ(area.last_row, 29);
+  EXPECT_EQ(area.last_col, 1);
+  EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(1), &area));
+}
+
+}  // namespace
+}  // namespace zq
