@@ -248,7 +248,14 @@ Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data
     }
     if (!in.Has(header.length)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
     ByteCursor body = in.Sub(header.length);
-    if (header.type == PPT_RECORD_INTERACTIVE) {
+    if (header.type == PPT_RECORD_EXTRA_TEXT_PROPS) {
+      // Bullet pictures and numbering of the text, read by the layout.
+      if (!body.Has(12)) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
+      const std::span<const uint8_t> bytes = body.Rest();
+      client->text_props9.Clear();
+      for (uint8_t b : bytes) client->text_props9.Add(b, err);
+      if (*err) return nullptr;
+    } else if (header.type == PPT_RECORD_INTERACTIVE) {
       const int id = InteractiveLink(body.Rest());
       if (id >= 0) client->hyperlink = Ref<_MS_Hyperlink>(HyperlinkAt(id));
     } else if (header.type == PPT_RECORD_PLACEHOLDER) {

@@ -1,6 +1,11 @@
 #include "present/ppt/ppt_doc.h"
 
+#include <algorithm>
+
+#include "drawing/records/blip_store.h"
 #include "drawing/records/record_header.h"
+#include "graphics/image/decoder.h"
+#include "graphics/image/image_registry.h"
 #include "present/view/txbox_layout.h"
 
 namespace zq {
@@ -19,6 +24,8 @@ void _PPT_DOC::PPTDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   stream_.SetApp(app());
   edits_.SetApp(app());
   lists_.SetApp(app());
+  pictures_.SetApp(app());
+  pictures_queued_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
   SetStorage(storage);
@@ -39,7 +46,6 @@ void _PPT_DOC::PPTDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
 void _PPT_DOC::destruct() {
   if (page_reader_) page_reader_->End();
   page_reader_.reset();
-  pictures_.reset();
   slide_ = nullptr;
   viewer_ = nullptr;
   _DOC_USE_STORAGE::destruct();
@@ -232,15 +238,36 @@ int _PPT_DOC::NextEntry() {
 // Pictures and text boxes of shapes.
 
 void _PPT_DOC::AddImageLoader(int blip, int* err) {
+  // Shapes name pictures by their 1-based entry in the blip store; that number is also the
+  // picture's id, so every shape showing it finds the one decoded picture.
   *err = ERR_OK;
+  if (!viewer_ || blip <= 0 || pictures_queued_.Find(blip)) return;
+  pictures_queued_.Put(blip, 1, err);
+  if (*err) return;
   if (!pictures_opened_) {
     pictures_opened_ = true;
-    pictures_ = OpenStream(c_Pictures, err);
+    Ref<_Stream> stream = OpenStream(c_Pictures, err);
+    if (*err) return;
+    if (stream) stream->ReadAll(&pictures_, err);
     if (*err) return;
   }
-  if (!pictures_ || !viewer_) return;
-  page_reader_->AddStoreBlip(viewer_, pictures_.get(), blip, err);
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  const BlipInfo entry = page_reader_->GetBlipStoreEntry(blip - 1);
+  const std::span<const uint8_t> all = pictures_.Span();
+  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= static_cast<int64_t>(all.size())) {
+    return viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+  }
+  const std::span<const uint8_t> record = all.subspan(
+      static_cast<size_t>(entry.offset),
+      static_cast<size_t>(std::min<int64_t>(entry.size, static_cast<int64_t>(all.size()) - entry.offset)));
+  BlipType type;
+  if (!TestBlipType(record, true, &type) || !ImageLoader())
+    return viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+  Ref<_IMG_DECODER> job = _IMG_DECODER::New(
+      app(), viewer_->Images(), blip, type.kind,
+      record.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  if (*err) return;
+  Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
+  if (!*err) ImageLoader()->AddItem(item.get(), err);
 }
 
 int _PPT_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/containers/array.h"
+#include "base/containers/hash_map.h"
 #include "framework/reader/doc_use_storage.h"
 #include "present/ppt/page_reader.h"
 #include "present/ppt/user_edits.h"
@@ -64,8 +65,9 @@ class _PPT_DOC final : public _DOC_USE_STORAGE {
   PptEditChain edits_;
   PptSlideLists lists_;
   Owned<_PPT_PAGE_READER> page_reader_;
-  Ref<_Stream> pictures_;
+  Array<uint8_t> pictures_;  // the "Pictures" stream, read on first use
   bool pictures_opened_ = false;
+  HashMap<int32_t, int8_t> pictures_queued_;
   std::span<const uint8_t> container_;  // the body of the container being read
   int container_pos_ = 0;
   _PPT_SLIDE* slide_ = nullptr;  // the slide or master being read, the viewer's

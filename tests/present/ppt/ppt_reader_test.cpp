@@ -136,6 +136,24 @@ TEST(PptReader, DamagedIndexEndsReading) {
   }
 }
 
+// Containers nested past the limit end reading with a status; what was read stays.
+TEST(PptReader, DeepNestingEndsReading) {
+  for (int depth : {10, 200}) {
+    SCOPED_TRACE(depth);
+    PptBuilder b;
+    const int master = b.AddMaster();
+    b.AddSlide(master);
+    std::vector<uint8_t> nested = testing_support::PptRecord(1002, {});
+    for (int i = 0; i < depth; ++i) nested = testing_support::PptContainer(5000, {nested});
+    b.Last().records.push_back(nested);
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, depth > 64 ? ERR_CORRUPT : ERR_OK);
+    EXPECT_TRUE(o.doc->IsAlignDone());
+    EXPECT_EQ(o.viewer()->PageCount(), 1);
+  }
+}
+
 TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
   PptBuilder b;
   b.older_edits = 400;  // each edit and directory is some 60 bytes: several steps

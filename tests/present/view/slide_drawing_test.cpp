@@ -236,6 +236,38 @@ TEST(SlideDrawing, FooterPlaceholderOfMaster) {
   EXPECT_EQ(DarkPixels(hidden, 50, 50, 550, 300), 0);
 }
 
+// Extra text properties stand inside tags of the shape's client data; they reach the shape, and
+// one too short for its layout is damage.
+TEST(SlideDrawing, ExtraTextPropertiesInClientData) {
+  for (size_t size : {12u, 6u}) {
+    SCOPED_TRACE(size);
+    OfficeArtBuilder b;
+    b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+    b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+    b.Begin(0xF004).Shape(202, 1025, 0xA00);
+    b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    b.Begin(0xF011).Begin(5000).Begin(5002).Begin(5003);
+    b.Atom(4012, 0, std::vector<uint8_t>(size, 1));
+    b.End().End().End().End();
+    b.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hi", false)).End();
+    b.End().End().End();
+    PptBuilder deck;
+    deck.AddSlide(deck.AddMaster(), b.Bytes());
+    const std::vector<uint8_t> file = deck.Build();
+    const auto o = OpenDeck(file);
+    if (size < 12) {
+      EXPECT_EQ(o.read_status, ERR_CORRUPT);
+      continue;
+    }
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+    const auto* data = static_cast<_PPT_CLIENT_DATA*>(slide->Shapes().At(0)->Object()->ClientData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text_props9.Size(), 12);
+  }
+}
+
 TEST(SlideDrawing, MissingPageDrawsNothing) {
   PptBuilder b;
   b.SlideSize(576, 432);
