@@ -119,3 +119,55 @@ TEST(DocxBody, TablesMakeRowsOfCellsWithTheirParagraphs) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DocxBody, OddButLegalItemsArePassedOverAndTheTextStays) {
+  const std::string ns = std::string(" ") + testing::kWordNs;
+  const std::string cell = "<w:tc>" + testing::Para("c") + "</w:tc>";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string part, part_text;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"empty grid, row and margins",
+       "<w:tbl><w:tblPr><w:tblCellMar/></w:tblPr><w:tblGrid/><w:tr/><w:tr><w:trPr/><w:tc><w:tcPr><w:tcMar/>"
+       "</w:tcPr>" +
+           testing::Para("c") + "</w:tc>" + cell + "</w:tr></w:tbl>" + testing::Para("e"),
+       "",
+       "",
+       {"[c<13>|c<13>]", "e<13>"}},
+      {"list references out of range",
+       "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"12\"/><w:numId w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>a</w:t>"
+       "</w:r></w:p><w:p><w:pPr><w:numPr><w:ilvl w:val=\"-1\"/><w:numId w:val=\"99\"/></w:numPr></w:pPr>"
+       "<w:r><w:t>b</w:t></w:r></w:p>",
+       "word/numbering.xml",
+       "<w:numbering" + ns +
+           "><w:abstractNum w:abstractNumId=\"1\"><w:lvl/><w:lvl w:ilvl=\"40\"/>"
+           "</w:abstractNum><w:num w:numId=\"0\"/><w:num w:numId=\"1\"/></w:numbering>",
+       {"a<13>", "b<13>"}},
+      {"a style without a kind",
+       "<w:p><w:pPr><w:pStyle w:val=\"S\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>",
+       "word/styles.xml",
+       "<w:styles" + ns +
+           "><w:style w:styleId=\"S\"><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
+           "<w:style/></w:styles>",
+       {"a<13>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> parts = {
+        {"word/document.xml", testing::Document(c.body + "<w:sectPr/>")}};
+    if (!c.part.empty()) parts[c.part] = c.part_text;
+    testing::ReadDocx read = testing::ReadPackage(parts);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(read.layout_status, 0);
+    EXPECT_EQ(testing::Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), c.blocks);
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -101,3 +101,29 @@ TEST(DocxDamage, CutAndGarbledBodiesEndWithWhatWasRead) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DocxDamage, ADamagedSecondaryPartCostsOnlyThatPart) {
+  const std::string ns = std::string(" ") + kWordNs;
+  for (const char* part :
+       {"word/settings.xml", "word/theme/theme1.xml", "word/styles.xml", "word/numbering.xml",
+        "word/footnotes.xml", "word/endnotes.xml", "word/comments.xml"}) {
+    for (const std::string& text : {std::string("<w:root") + ns + "><w:a><w:b></w:a>&&<",
+                                    std::string("<w:root") + ns + "><w:a w:val=\"1"}) {
+      SCOPED_TRACE(std::string(part) + ": " + text);
+      testing::ReadDocx read =
+          testing::ReadPackage({{"word/document.xml", Document(Para("body") + "<w:sectPr/>")}, {part, text}});
+      ASSERT_TRUE(read.reader);
+      EXPECT_EQ(read.status, 0);
+      EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+      const _W_BASE_PARA* para = read.Doc()->Story(kStoryMain)->FirstPara();
+      ASSERT_TRUE(para);
+      EXPECT_EQ(testing::ParaText(para), "body<13>");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -191,5 +191,47 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
   EXPECT_EQ(testing::ParaText(section->OwnHdFooter(kFirstFooter)->First()), "foot<13>");
 }
 
+TEST(DocxStories, EachReferenceMarkShowsItsOwnRunningNumber) {
+  // Three footnotes and an endnote: marks count per kind from 1, in reading order, whatever
+  // the note ids are.
+  const std::string body =
+      "<w:p><w:r><w:footnoteReference w:id=\"5\"/><w:footnoteReference w:id=\"2\"/>"
+      "<w:endnoteReference w:id=\"1\"/><w:footnoteReference w:id=\"9\"/></w:r></w:p>" +
+      SectPr("");
+  const std::string ns = std::string(" ") + kWordNs;
+  std::string footnotes = "<w:footnotes" + ns + ">";
+  for (const char* id : {"5", "2", "9"})
+    footnotes += std::string("<w:footnote w:id=\"") + id + "\">" + Para(id) + "</w:footnote>";
+  footnotes += "</w:footnotes>";
+  testing::ReadDocx read = ReadPackage(
+      {
+          {"word/document.xml", Document(body)},
+          {"word/footnotes.xml", footnotes},
+          {"word/endnotes.xml",
+           "<w:endnotes" + ns + "><w:endnote w:id=\"1\">" + Para("e") + "</w:endnote></w:endnotes>"},
+      },
+      100000, true);
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+  const int first = doc->Story(kStoryMain)->FirstPara()->first_cp;
+  struct Case {
+    int offset;
+    bool endnote;
+    int number;
+    int format;  // footnotes decimal, endnotes lower-case roman by default
+  };
+  for (const Case c :
+       {Case{0, false, 1, 0}, Case{1, false, 2, 0}, Case{2, true, 1, 2}, Case{3, false, 3, 0}}) {
+    SCOPED_TRACE(c.offset);
+    bool endnote = !c.endnote;
+    ASSERT_TRUE(read.reader->NoteOfReference(first + c.offset, &endnote));
+    EXPECT_EQ(endnote, c.endnote);
+    EXPECT_EQ(read.reader->CurrentNoteNumber(), c.number);
+    EXPECT_EQ(read.reader->CurrentNoteFormat(), c.format);
+  }
+  // After the last reference was read, the layout of the page shows those marks too.
+  EXPECT_EQ(read.layout_status, 0);
+}
+
 }  // namespace
 }  // namespace zq

@@ -32,11 +32,16 @@ _W_Footnote_Item* _7_W_DOC::NoteOfReference(int cp, bool* endnote) {
   *endnote = false;
   _W_DOCUMENT* doc = viewer_ ? viewer_->Document() : nullptr;
   if (!doc) return nullptr;
-  if (const WNoteRef* ref = doc->Footnotes().Find(cp)) return doc->NoteAt(ref->id);
-  const WNoteRef* ref = doc->Endnotes().Find(cp);
+  const WNoteRef* ref = doc->Footnotes().Find(cp);
+  if (!ref) {
+    ref = doc->Endnotes().Find(cp);
+    *endnote = ref != nullptr;
+  }
   if (!ref) return nullptr;
-  *endnote = true;
-  return doc->EndnoteAt(ref->id);
+  // The mark being laid out shows this reference's own running number, in its kind's format.
+  note_number_ = ref->number > 0 ? ref->number : 1;
+  note_format_ = *endnote ? doc->Dop()->nfcEdnRef : doc->Dop()->nfcFtnRef;
+  return *endnote ? doc->EndnoteAt(ref->id) : doc->NoteAt(ref->id);
 }
 
 void _7_W_DOC::NextStep(int step) {
@@ -56,18 +61,23 @@ bool _7_W_DOC::StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err) 
     if (!entry) return true;  // the part is optional
     if (part == notes_.get()) notes_->BeginNotes(name == c_endnotes, entry, err);
     if (part == comments_.get()) comments_->BeginComments(entry, err);
-    if (*err) return false;
-    begun_ = true;
-    return false;
+    if (*err == ERR_NO_MEMORY) return false;
+    // A part that cannot be opened is read as absent.
+    begun_ = !*err;
+    *err = ERR_OK;
+    return !begun_;
   }
   part->Progress(err);
   if (*err == ERR_CONTINUE) {
     *err = ERR_OK;
     return false;
   }
-  // A part read to its end gives back the relationship table and the story it borrowed.
+  // A part read to its end gives back the relationship table and the story it borrowed (a
+  // damaged one has given them back already).
   if (!*err) part->ClosePart();
   begun_ = false;
+  // A damaged part keeps the notes or comments read before the damage; the body goes on.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
   return !*err;
 }
 
@@ -79,23 +89,27 @@ bool _7_W_DOC::DefinitionStep(Ref<T>* part, std::string_view name, int* err) {
     *part = T::New(app(), viewer_->Context()->Props(), err);
     Ref<_ZIP_Stream_Reader> reader = *err ? nullptr : _ZIP_Stream_Reader::New(app(), entry, true, err);
     if (!*err) (*part)->Begin(reader.get(), err);
-    if (*err) {
+    if (*err == ERR_NO_MEMORY) {
       FailReading(*err, err);
       return false;
     }
-    begun_ = true;
-    return false;
+    begun_ = !*err;
+    if (begun_) return false;
+  } else {
+    (*part)->Progress(err);
+    if (*err == ERR_CONTINUE) {
+      *err = ERR_OK;
+      return false;
+    }
+    if (*err == ERR_NO_MEMORY) {
+      FailReading(*err, err);
+      return false;
+    }
   }
-  (*part)->Progress(err);
-  if (*err == ERR_CONTINUE) {
-    *err = ERR_OK;
-    return false;
-  }
-  if (*err) {
-    FailReading(*err, err);
-    return false;
-  }
+  // Read to its end, or damaged: the definitions read so far stand and the body is read.
+  *err = ERR_OK;
   part->reset();
+  begun_ = false;
   return true;
 }
 

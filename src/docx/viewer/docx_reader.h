@@ -40,6 +40,9 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   bool IsBrcStyleNone(const _W_BRC& brc) const override;
   /// The footnote or endnote whose reference mark is at `cp`, found by the reference's id.
   _W_Footnote_Item* NoteOfReference(int cp, bool* endnote) override;
+  /// The number and format of the reference last found by `NoteOfReference`.
+  int CurrentNoteNumber() const override { return note_number_; }
+  int CurrentNoteFormat() const override { return note_format_; }
   /// The drawn object anchored at `cp`, as the drawing readers have it.
   Ref<_W_SPEC_DRAW_ITEM> CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) override {
     return viewer_ ? viewer_->DrawingReaders()->CreateDraw(run, cp, err) : Fail(err, ERR_OK, nullptr);
@@ -73,7 +76,8 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
 
   /// Runs one slice of `part` (begun on `name` first): true when the part is done or absent.
   bool StoryStep(_W_STORY_PARSE* part, std::string_view name, int* err);
-  /// The same for a part of definitions, made by `T::New` on first need.
+  /// The same for a part of definitions, made by `T::New` on first need. A damaged part keeps
+  /// what was read before the damage; only a shortage of memory fails reading.
   template <class T>
   bool DefinitionStep(Ref<T>* part, std::string_view name, int* err);
   /// One slice of the theme part: true when it is read, absent or unusable (the document is
@@ -92,6 +96,8 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   Ref<_W_ANT_PARSE> comments_;
   Owned<_W_BODY_PARSE> body_;
   bool begun_ = false;  // the step's part is begun
+  int note_number_ = 1;
+  int note_format_ = 0;
 };
 
 }  // namespace zq

@@ -236,6 +236,9 @@ class _W_DRAW_PROGRESS final : public _DRAW_PROGRESS {
   }
   void Construct(_DC* dc, _VIEWER* viewer, int* err) { _DRAW_PROGRESS::Construct(viewer, dc, err); }
   void DoStart(int* err) override;
+  /// Waits for a layout or reading step to end, then draws the whole page in one hold of the
+  /// document lock, so that no line the nodes point at goes away between calls.
+  void DoProgress(int* err) override;
 };
 
 }  // namespace zq

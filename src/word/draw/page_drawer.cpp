@@ -331,4 +331,14 @@ void _W_DRAW_PROGRESS::DoStart(int* err) {
   SetRoot(root.release());
 }
 
+void _W_DRAW_PROGRESS::DoProgress(int* err) {
+  _VIEWER* viewer = Viewer();
+  if (!viewer) return _DRAW_PROGRESS::DoProgress(err);
+  Lock hold(viewer->LayoutMutex());
+  // Drawing never waits for input, so the loop ends with the page, a failure or a stop.
+  do {
+    _DRAW_PROGRESS::DoProgress(err);
+  } while (*err == ERR_CONTINUE);
+}
+
 }  // namespace zq

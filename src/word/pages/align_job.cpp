@@ -25,6 +25,17 @@ void _W_ALIGN_PROGRESS::DoStart(int* err) {
   SetRoot(root_);
 }
 
+void _W_ALIGN_PROGRESS::DoProgress(int* err) {
+  if (!Viewer()) return _ALIGN_PROGRESS::DoProgress(err);
+  {
+    Lock hold(Viewer()->LayoutMutex());
+    _ALIGN_PROGRESS::DoProgress(err);
+  }
+  // The host hears of new pages outside the lock, so that it may draw from the callback. The
+  // page being filled is not counted until the next one begins or layout ends.
+  if (CurrentNode()) Viewer()->cbPagecount(Viewer()->PageCount() - 1);
+}
+
 void _W_ALIGN_PROGRESS::DoEnd() {
   if (Viewer()) Viewer()->cbPagecount(Viewer()->PageCount());
   // The base frees the tree, the root with it.

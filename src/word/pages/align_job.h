@@ -22,6 +22,8 @@ class _W_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
 
   /// Drops an older tree and makes the section layout the root.
   void DoStart(int* err) override;
+  /// One layout step, under the document lock that drawing steps take too.
+  void DoProgress(int* err) override;
   /// Reports the final page count, then frees what is left of the tree.
   void DoEnd() override;
 

@@ -374,8 +374,6 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
-  // The page being filled is not counted until the next one begins or layout ends.
-  viewer_->cbPagecount(viewer_->PageCount() - 1);
   ++next_page_no_;
   last_break_ = kLastBreakPage;
 }

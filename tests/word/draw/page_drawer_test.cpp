@@ -2,6 +2,8 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "draw_fixture.h"
@@ -149,6 +151,33 @@ TEST_F(PageDrawerTest, PageIsFilledWhiteAndTextIsDrawnInItsLines) {
   EXPECT_GT(canvas.InkCount(60, 110, 180, 169), 20);
   EXPECT_EQ(canvas.InkCount(60, 175, 400, 400), 0);
   EXPECT_EQ(canvas.InkCount(340, 50, 450, 170), 0) << "nothing right of the text";
+}
+
+TEST_F(PageDrawerTest, DrawingWaitsForTheLayoutStepAndDrawsThePageInOneHold) {
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* p = Para({60, 60}, nullptr, "Word");
+  Column(page, 1, p, 0, p, -1, 50, 40, 400, 400);
+  int err = 0;
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer.get(), &err);
+  job->page = 1;
+  job->zoom = 100;
+  job->DoStart(&err);
+  ASSERT_EQ(err, 0);
+  std::atomic<bool> drawn{false};
+  int draw_err = -1;
+  viewer->LayoutMutex().lock();  // a layout step is running
+  std::thread drawer([&] {
+    job->DoProgress(&draw_err);
+    drawn.store(true);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(drawn.load()) << "drawing must not walk lines while layout changes them";
+  viewer->LayoutMutex().unlock();
+  drawer.join();
+  EXPECT_EQ(draw_err, 0);
+  EXPECT_FALSE(job->CurrentNode()) << "the whole page in one call";
+  EXPECT_GT(canvas.InkCount(60, 50, 180, 109), 20);
+  job->DoEnd();
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {

@@ -210,6 +210,9 @@ TEST(LineBuilder, LineSpacingRules) {
       {-120, false, 96 - 50, 50},  // exact and smaller: the baseline moves up
       {720, false, 96, 300},       // at least 300
       {120, false, 96, 100},       // at least less than the font
+      {0, true, 96, 108},          // a multiple of zero or less counts as single
+      {-480, true, 96, 108},
+      {-1, false, 96 - 99, 1},  // an exact height below one unit still moves the next line
   };
   for (const Case& c : cases) {
     testing_support::FixedMeasure m;
