@@ -95,7 +95,9 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
 
 void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   int32_t number = 0;
-  row_ = tag->AttrInt("r", &number) ? number - 1 : row_ + 1;
+  // Kept within the grid's reach, so that counting on from a damaged number cannot overflow.
+  const int64_t next = tag->AttrInt("r", &number) ? int64_t{number} - 1 : int64_t{row_} + 1;
+  row_ = next < -1 ? -1 : (next > kMaxRows ? kMaxRows : static_cast<int>(next));
   col_ = -1;
   if (row_ < 0 || row_ >= kMaxRows) return;
   double height = 0;
@@ -126,7 +128,7 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   const std::string_view at = tag->AttrView("r");
   bool placed = true;
   if (at.empty()) {
-    ++col_;
+    if (col_ < kMaxCols) ++col_;
   } else if (ReadAddress(app(), at, &col, &row, err)) {
     row_ = row;  // a cell's own row wins over the row element's
     col_ = col;
