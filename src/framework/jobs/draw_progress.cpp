@@ -70,6 +70,23 @@ void _DRAW_PROGRESS::SetClipPath(_PATH* path) {
   }
 }
 
+void _DRAW_PROGRESS::ApplyZoomAndOrigin(_DC* dc, int* err) const {
+  if (zoom > 0) {
+    dc->SetDeviceZoom(zoom, err);
+    if (*err) return;
+  }
+  dc->origin_x = x_origin;
+  dc->origin_y = y_origin;
+}
+
+void _DRAW_PROGRESS::ApplyClip(_DC* dc, int* err) const {
+  if (_PATH* clip = ClipPath()) {
+    dc->ResetClip_UsePath(clip, err);
+  } else {
+    dc->ResetClip(0);
+  }
+}
+
 bool _DRAW_PROGRESS::HasImageUndrawed() const { return dc_ && dc_->HasImageUndrawed(); }
 bool _DRAW_PROGRESS::HasTxboxUndrawed() const { return dc_ && dc_->HasTxboxUndrawed(); }
 bool _DRAW_PROGRESS::IsReDrawable() { return dc_ && dc_->isReDrawable(); }

@@ -89,6 +89,10 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   void SetClipPath(_PATH* path);
   bool UseClipPath() const { return clip_on_; }
   _PATH* ClipPath() const { return clip_on_ ? clip_path_.get() : nullptr; }
+  /// Sets `dc` to the job's zoom (when one is given) and origin.
+  void ApplyZoomAndOrigin(_DC* dc, int* err) const;
+  /// Clips `dc` to the job's clip path, or lifts its clip when there is none.
+  void ApplyClip(_DC* dc, int* err) const;
 
   bool HasImageUndrawed() const;
   bool HasTxboxUndrawed() const;

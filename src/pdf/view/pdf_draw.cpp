@@ -43,12 +43,8 @@ void _PDF_DRAW_PROGRESS::DoStart(int* err) {
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
-  if (zoom > 0) {
-    dc->SetDeviceZoom(zoom, err);
-    if (*err) return;
-  }
-  dc->origin_x = x_origin;
-  dc->origin_y = y_origin;
+  ApplyZoomAndOrigin(dc, err);
+  if (*err) return;
   drawer_->Reset(this);
   SetRoot(drawer_.get());
 }

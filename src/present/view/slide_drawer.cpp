@@ -50,18 +50,10 @@ void _PPT_DRAW_PROGRESS::DoStart(int* err) {
   if (*err) return;
   colours_ = Ref<_IndexColor>(table.get());
   dc->setIndexColor(table.get(), 1);
-  if (zoom > 0) {
-    dc->SetDeviceZoom(zoom, err);
-    if (*err) return;
-  }
-  dc->origin_x = x_origin;
-  dc->origin_y = y_origin;
-  if (_PATH* clip = ClipPath()) {
-    dc->ResetClip_UsePath(clip, err);
-    if (*err) return;
-  } else {
-    dc->ResetClip(0);
-  }
+  ApplyZoomAndOrigin(dc, err);
+  if (*err) return;
+  ApplyClip(dc, err);
+  if (*err) return;
   Owned<_P_Page_Drawer> root = _P_Page_Drawer::New(app(), ppt_viewer_, this, page > 0 ? page : 1, -1, err);
   if (*err) return;
   SetRoot(root.release());

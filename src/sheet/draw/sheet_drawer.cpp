@@ -807,12 +807,8 @@ void _XLS_DRAW_PROGRESS::DoStart(int* err) {
     AreaOfPage(*shown, dc);
     derived_ = true;
   }
-  if (_PATH* clip = ClipPath()) {
-    dc->ResetClip_UsePath(clip, err);
-    if (*err) return;
-  } else {
-    dc->ResetClip(0);
-  }
+  ApplyClip(dc, err);
+  if (*err) return;
   Owned<_XLS_DRAW_Hcy> root = _XLS_DRAW_Hcy::New(app(), viewer, area, err);
   if (*err) return;
   SetRoot(root.release());

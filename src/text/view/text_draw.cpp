@@ -230,12 +230,8 @@ void _TEXT_DRAW_PROGRESS::DoStart(int* err) {
   if (*err) return;
   dc->origin_x = reflow ? 0 : x_origin;
   dc->origin_y = y_origin;
-  if (_PATH* clip = ClipPath()) {
-    dc->ResetClip_UsePath(clip, err);
-    if (*err) return;
-  } else {
-    dc->ResetClip(0);
-  }
+  ApplyClip(dc, err);
+  if (*err) return;
   const int number = page > 0 ? page : text_viewer_->CurrentPage();
   Owned<TextDrawNode> root = Make<TextDrawNode>(app(), err, text_viewer_, dc, number);
   if (*err) return;
