@@ -9,11 +9,13 @@ void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   if (*err) return;
   viewer_ = viewer.get();
   SetViewer(viewer.get());
+  viewer->SetPackageReader(this);
   BeginReading();
 }
 
 void _7_X_DOC::destruct() {
   part_.reset();
+  theme_.reset();
   workbook_.reset();
   _DOC_USE_ZIP_READER::destruct();
 }
@@ -47,6 +49,29 @@ bool _7_X_DOC::PartStep(XlsxPart* part, _ZIP_Stream* entry, int* err) {
   return true;
 }
 
+bool _7_X_DOC::ThemeStep(int* err) {
+  bool ended = true;
+  if (!theme_) {
+    _ZIP_Stream* entry = Archive()->Stream(c_theme);
+    if (!entry) return true;
+    theme_ = _THEME_PARSE::New(app(), viewer_, err);
+    if (!*err) theme_->Begin(entry, err);
+    ended = *err != ERR_OK;
+  } else {
+    theme_->Progress(err);
+    if (*err == ERR_CONTINUE) {
+      *err = ERR_OK;
+      return false;
+    }
+    if (!*err && theme_->Theme()) viewer_->Set_Theme(theme_->Theme());
+  }
+  if (*err == ERR_NO_MEMORY) return false;
+  // A damaged theme is passed over: the workbook's own colours stand.
+  *err = ERR_OK;
+  if (ended) theme_.reset();
+  return ended;
+}
+
 void _7_X_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
   _X_WORKBOOK* book = Book();
@@ -55,6 +80,10 @@ void _7_X_DOC::Reading_Header(int* err) {
     case kStepWorkbook:
       if (!workbook_) workbook_ = XlsxWorkbookPart::New(app(), book, err);
       if (!*err) done = PartStep(workbook_.get(), Archive()->Stream(c_workbook), err);
+      if (done && !*err) NextStep(kStepTheme);
+      break;
+    case kStepTheme:
+      done = ThemeStep(err);
       if (done && !*err) NextStep(kStepStyles);
       break;
     case kStepStyles:
