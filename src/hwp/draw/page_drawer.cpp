@@ -10,8 +10,10 @@
 #include "hwp/draw/para_drawer.h"
 #include "hwp/draw/table_drawer.h"
 #include "hwp/layout/measure.h"
+#include "hwp/layout/objects.h"
 #include "hwp/layout/pages.h"
 #include "hwp/model/sections.h"
+#include "hwp/model/table.h"
 
 namespace zq {
 
@@ -124,15 +126,47 @@ class HwpPageNode final : public _DRAW_Hcy {
   }
 
   bool NextObject(_DC* dc, bool behind, int* err) {
-    (void)dc;
-    (void)err;
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
       if (object.behind != behind) continue;
-      // Shapes and pictures are drawn by the shape drawer; their boxes are kept for it.
+      DrawObjectText(dc, object, err);
       return true;
     }
     return false;
+  }
+
+  /// The text of a shape's text box, inside the box's margins.
+  void DrawObjectText(_DC* dc, const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing) return;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return;
+    const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
+    if (!box) return;
+    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, placed.width, placed.height);
+    DrawParagraphs(dc, box->First(), page_->left + placed.x + area.left, page_->top + placed.y + area.top,
+                   err);
+  }
+
+  /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
+  void DrawParagraphs(_DC* dc, const _HWP_PARA* first, int32_t x, int32_t y, int* err) {
+    for (const _HWP_PARA* p = first; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        if (HwpIsBlockLine(line)) {
+          const auto* it = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          const auto* table =
+              it->Type() == kLineItemTable ? static_cast<const _HWP_TABLE*>(it->object) : nullptr;
+          if (const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table))
+            HwpDrawTable(dc, lines_, info_, table, *layout, x + it->x, y + line->y + it->y, 0, layout->height,
+                         page_->shown_number, 1, err);
+          continue;
+        }
+        lines_.DrawLine(dc, p, line, x, y + line->y, page_->shown_number, err);
+      }
+      y += laid->height;
+    }
   }
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "hwp/draw/paint.h"
 #include "hwp/model/table.h"
 
@@ -10,7 +11,7 @@ namespace zq {
 namespace {
 
 /// Tables nested deeper are not drawn; layout lays out no deeper either.
-constexpr int kMaxDrawDepth = 16;
+constexpr int kMaxDrawDepth = limits::kHwpListDepth;
 
 struct Piece {
   int32_t left, top, from, to;  // the part's placement
@@ -79,9 +80,7 @@ void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
       HwpDrawBorder(dc, border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
     }
   }
-  if (*err) return;
-  if (const HwpBorderFill* outer = info ? info->BorderFillAt(table->border_fill) : nullptr)
-    HwpDrawBorder(dc, outer, left, top, layout.width, to - from, false, true, err);
+  // The table's own border fill is the default of its cells, not a frame of its own.
 }
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "hwp/layout/table_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
@@ -11,7 +12,7 @@ namespace zq {
 namespace {
 
 /// Tables nested deeper than this are shown as empty boxes; the reader caps nesting anyway.
-constexpr int kMaxTableDepth = 16;
+constexpr int kMaxTableDepth = limits::kHwpListDepth;
 /// An inline object's baseline lies at this share of its height.
 constexpr int kObjectBaselinePercent = 80;
 /// Width measured for a page number made at drawing time.

@@ -34,8 +34,10 @@ struct Column {
 
 class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
  public:
-  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, int* err) {
+  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, HwpPictureSource* pictures,
+                 int* err) {
     viewer_ = viewer;
+    pictures_ = pictures;
     body_ = body;
     info_ = info;
     measure_.Bind(viewer, info, err);
@@ -434,6 +436,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     placed.height = box.height;
     placed.behind = object->place.WrapKind() == 2;
     page_->objects.Add(placed, err);
+    if (!*err && object->Id() == kCtrlDrawing)
+      HwpPrepareDrawing(ctx_, pictures_, static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()), 0, err);
   }
 
   // ---- Headers, footers, finished pages ------------------------------------------------------
@@ -451,7 +455,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     return own ? own : slots[0].get();
   }
 
-  void PlaceList(_HWP_PARA_LISTS* list, int32_t y, HwpLayer layer, int* err) {
+  /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, HwpLayer layer, int* err) {
     if (!list) return;
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
@@ -460,25 +465,47 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
       if (!laid) continue;
       for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        const int32_t top = y + line->y;
+        if (HwpIsBlockLine(line)) {
+          PlaceWholeBlock(line, x, top, layer, err);
+          continue;
+        }
         HwpPlacedLine placed;
         placed.line = Ref<_HWP_PARA_LINE>(line);
         placed.para = p;
-        placed.x = page_->text_left;
+        placed.x = x;
         placed.y = y;
         placed.layer = layer;
-        if (HwpIsBlockLine(line)) continue;
         page_->lines.Add(std::move(placed), err);
+        if (!*err) PlaceObjectsOfLine(line, x, top, err);
       }
       y += laid->height;
     }
+  }
+
+  /// A block line placed whole where it stands: a table, or an object text stands above and below.
+  void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err) {
+    const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+    if (item->Type() != kLineItemTable) return AddObject(item->object, x + item->x, top + item->y, err);
+    const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+    const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+    if (!layout) return;
+    HwpPlacedTable placed;
+    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.table = table;
+    placed.x = x + item->x;
+    placed.y = top + item->y;
+    placed.to = layout->height;
+    placed.layer = layer;
+    page_->tables.Add(std::move(placed), err);
   }
 
   void FinishPage(int* err) {
     if (!page_ || *err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
-    PlaceList(Pick(headers_), p->header_y, HwpLayer::kHeader, err);
-    PlaceList(Pick(footers_), p->footer_y, HwpLayer::kFooter, err);
+    PlaceList(Pick(headers_), p->text_left, p->header_y, HwpLayer::kHeader, err);
+    PlaceList(Pick(footers_), p->text_left, p->footer_y, HwpLayer::kFooter, err);
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
@@ -486,6 +513,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   _VIEWER* viewer_ = nullptr;
+  HwpPictureSource* pictures_ = nullptr;
   _HWP_BODY* body_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;
   HwpMeasure measure_;
@@ -509,17 +537,19 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
 }  // namespace
 
-void _HWP_ALIGN_PROGRESS::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, int* err) {
+void _HWP_ALIGN_PROGRESS::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info,
+                                    HwpPictureSource* pictures, int* err) {
   _ALIGN_PROGRESS::Construct(viewer, err);
   body_ = Ref<_HWP_BODY>(body);
   info_ = info;
+  pictures_ = pictures;
 }
 
 void _HWP_ALIGN_PROGRESS::DoStart(int* err) {
   DoEnd();
   *err = ERR_OK;
   Viewer()->DeleteAllPages();
-  Owned<SectionAligner> root = Make<SectionAligner>(app(), err, Viewer(), body_.get(), info_);
+  Owned<SectionAligner> root = Make<SectionAligner>(app(), err, Viewer(), body_.get(), info_, pictures_);
   if (*err) return;
   SetRoot(root.release());
 }

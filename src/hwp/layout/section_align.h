@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/jobs/align_progress.h"
+#include "hwp/layout/objects.h"
 #include "hwp/model/doc_info.h"
 #include "hwp/model/sections.h"
 
@@ -12,11 +13,13 @@ namespace zq {
 
 class _HWP_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
  public:
+  /// `pictures` (may be null) is asked for the pictures of the objects placed.
   static Ref<_HWP_ALIGN_PROGRESS> New(void* app, _VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info,
-                                      int* err) {
-    return Make<_HWP_ALIGN_PROGRESS>(app, err, viewer, body, info);
+                                      HwpPictureSource* pictures, int* err) {
+    return Make<_HWP_ALIGN_PROGRESS>(app, err, viewer, body, info, pictures);
   }
-  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, int* err);
+  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, HwpPictureSource* pictures,
+                 int* err);
 
   void DoStart(int* err) override;
   /// Reports the final page count.
@@ -24,7 +27,8 @@ class _HWP_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
 
  private:
   Ref<_HWP_BODY> body_;
-  const _HWP_DocInfo* info_ = nullptr;  // the reader's, which outlives the viewer and its jobs
+  const _HWP_DocInfo* info_ = nullptr;    // the reader's, which outlives the viewer and its jobs
+  HwpPictureSource* pictures_ = nullptr;  // the reader
 };
 
 }  // namespace zq

@@ -39,7 +39,8 @@ void _HWP_DOC::Construct(_Storage* storage, int* err) {
   if (*err) return;
   Ref<_HWP_VIEWER> viewer = _HWP_VIEWER::New(app(), err);
   if (*err) return;
-  viewer->Attach(body_.get(), file_->Info());
+  viewer->Attach(body_.get(), file_->Info(), this);
+  requested_.SetApp(app());
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   SetTotalBytes(storage->FileLength() > 0 ? storage->FileLength() : 0);
@@ -95,6 +96,18 @@ void _HWP_DOC::Reading(int* err) {
       return;
   }
   *err = ERR_CONTINUE;
+}
+
+void _HWP_DOC::RequestPicture(int32_t bin_item, int* err) {
+  *err = ERR_OK;
+  if (!file_ || !viewer_ || bin_item < 1 || !file_->Info()->BinItem(bin_item)) return;
+  if (requested_.Size() < bin_item + 1) {
+    requested_.Resize(bin_item + 1, err);
+    if (*err) return;
+  }
+  if (requested_[bin_item]) return;
+  requested_[bin_item] = 1;
+  file_->Create_ImageLoader(bin_item, viewer_, err);
 }
 
 void _HWP_DOC::StartLayoutOnce(int* err) {

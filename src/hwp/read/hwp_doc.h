@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/reader/doc_reader.h"
+#include "hwp/layout/objects.h"
 #include "hwp/model/sections.h"
 #include "hwp/read/v5/body_reader.h"
 #include "hwp/read/v5/hwp50_reader.h"
@@ -14,7 +15,7 @@ class _Storage;
 class _StgPrty;
 class _HWP_VIEWER;
 
-class _HWP_DOC final : public _DOC_READER {
+class _HWP_DOC final : public _DOC_READER, public HwpPictureSource {
  public:
   /// Whether the stream `entry` of `storage` begins with the 5.0 signature; a stream that cannot
   /// be read answers false with the status the storage gave.
@@ -29,6 +30,10 @@ class _HWP_DOC final : public _DOC_READER {
   void StopReading() override { ReadingFail(); }
   void LowMem_Process() override;
   void Add_IngBytes() override;
+
+  /// Queues the decoding of a BinData item once; a picture that cannot be had only marks the
+  /// viewer's image state.
+  void RequestPicture(int32_t bin_item, int* err) override;
 
   _HWP_VIEWER* HwpViewer() const { return viewer_; }
   _HWP_BODY* Body() const { return body_.get(); }
@@ -51,6 +56,7 @@ class _HWP_DOC final : public _DOC_READER {
   State state_ = kCheckHeader;
   bool layout_started_ = false;
   int64_t reported_bytes_ = 0;
+  Array<uint8_t> requested_;  // per BinData item: queued already
 };
 
 }  // namespace zq

@@ -15,7 +15,7 @@ void _HWP_VIEWER::ReleaseAlignJob() { align_job_.reset(); }
 void _HWP_VIEWER::AlignStart(int* err) {
   *err = ERR_OK;
   if (align_job_ || !body_) return;
-  align_job_ = _HWP_ALIGN_PROGRESS::New(app(), this, body_.get(), info_, err);
+  align_job_ = _HWP_ALIGN_PROGRESS::New(app(), this, body_.get(), info_, pictures_, err);
   if (*err) return;
   align_job_->Start();
 }

@@ -18,9 +18,10 @@ class _HWP_VIEWER final : public _MS_VIEWER {
 
   /// The model to lay out and draw: the reader's body and tables, which outlive the viewer's
   /// jobs (the reader releases the viewer before its tables).
-  void Attach(_HWP_BODY* body, const _HWP_DocInfo* info) {
+  void Attach(_HWP_BODY* body, const _HWP_DocInfo* info, HwpPictureSource* pictures) {
     body_ = Ref<_HWP_BODY>(body);
     info_ = info;
+    pictures_ = pictures;
   }
   _HWP_BODY* Body() const { return body_.get(); }
   const _HWP_DocInfo* Info() const { return info_; }
@@ -44,6 +45,7 @@ class _HWP_VIEWER final : public _MS_VIEWER {
 
   Ref<_HWP_BODY> body_;
   const _HWP_DocInfo* info_ = nullptr;
+  HwpPictureSource* pictures_ = nullptr;
   Ref<_HWP_ALIGN_PROGRESS> align_job_;
   bool first_layout_done_ = false;
 };
