@@ -8,6 +8,7 @@
 
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/theme_reader.h"
+#include "xlsx/drawing/drawing_part.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
 #include "xlsx/workbook/workbook_part.h"
@@ -46,6 +47,9 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   /// One slice of the theme part: true once it is done, absent or damaged.
   bool ThemeStep(int* err);
   void NextStep(int step);
+  /// One slice of the current sheet's drawing part: true once it is done, absent or damaged.
+  bool DrawingStep(int* err);
+  void FinishSheet(int* err);
   void EndReading();
   void StartLayout();
 
@@ -55,6 +59,11 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   Ref<_THEME_PARSE> theme_;
   int sheet_ = 0;  // the entry being read
   _Xls_Sheet* current_ = nullptr;
+  // The parts of the current sheet, one after the other: its cells, then its drawing.
+  enum SheetStep : int { kSheetCells, kSheetDrawing };
+  SheetStep sheet_step_ = kSheetCells;
+  Ref<XlsxSheetPart> sheet_part_;
+  Ref<XlsxDrawingPart> drawing_;
   bool begun_ = false;
   bool layout_started_ = false;
 };

@@ -68,6 +68,11 @@ bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range
   return range->Valid();
 }
 
+void XlsxSheetPart::Begun(int* err) {
+  // The comments part is named by its relationship alone.
+  comments_ = Ref<_ZIP_Stream>(Rels()->RelationshipStream(Rels()->Relationship_F_Type(SCHEMA_COMMENTS)));
+}
+
 void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_) {
@@ -101,6 +106,13 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
   if (name == "hyperlink" && tag->IsParentTag("hyperlinks")) return ReadLink(tag, err);
+  if (tag->Depth() == 1 && (name == "drawing" || name == "legacyDrawing")) {
+    Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
+    // The first of each counts.
+    Ref<_ZIP_Stream>& slot = name == "drawing" ? drawing_ : legacy_;
+    if (!slot) slot = std::move(part);
+    return;
+  }
   if (name == "pageMargins") return ReadMargins(tag);
   if (name == "pageSetup") return ReadPageSetup(tag);
   if (name == "printOptions") return ReadPrintOptions(tag);

@@ -18,10 +18,17 @@ class XlsxSheetPart final : public XlsxPart {
   void Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err);
   void destruct() override;
 
+  /// The parts the sheet names, read after it: its drawing, its legacy (VML) drawing, its
+  /// comments. Null when it names none or the part is missing.
+  _ZIP_Stream* DrawingPart() const { return drawing_.get(); }
+  _ZIP_Stream* LegacyDrawingPart() const { return legacy_.get(); }
+  _ZIP_Stream* CommentsPart() const { return comments_.get(); }
+
   /// "A1:C4" or "B2" as a range; false for anything else.
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
 
  protected:
+  void Begun(int* err) override;
   void StartTag(_XML_Element_Tag* tag, int* err) override;
   void EndTag(_XML_Element_Tag* tag, int* err) override;
   void Text(_XML_Element_Value* text, int* err) override;
@@ -55,6 +62,7 @@ class XlsxSheetPart final : public XlsxPart {
   XlsxText value_;
   bool in_formula_ = false;
   XlsxText formula_;  // the text of the cell's "f"; empty for none
+  Ref<_ZIP_Stream> drawing_, legacy_, comments_;
   PageInfo page_;
   bool has_page_ = false;
   // Header and footer texts: the element being read (-1 none), its text, and the switches.
