@@ -43,6 +43,25 @@ void StrokePairs(const WallPaint& p, std::span<const _3D_VECTOR> points, int fir
 
 _3D_VECTOR Pt(double x, double y, double z) { return _3D_VECTOR::Of(x, y, z); }
 
+/// Adds to `face` the lines of `kind` at the positions `major` and `minor`; `ends(t)` gives the two
+/// ends of the line at t.
+template <class Ends>
+void AddLines(void* app, _3D_WALL_FACE& face, const _XLS_AXIS* axis, int kind, std::span<const double> major,
+              std::span<const double> minor, Ends ends, int* err) {
+  _3D_AXIS set{kind, Array<_3D_VECTOR>(app), Array<_3D_VECTOR>(app), axis};
+  const auto add = [&](Array<_3D_VECTOR>& to, std::span<const double> at) {
+    for (double t : at) {
+      const auto [a, b] = ends(t);
+      to.Add(a, err);
+      if (!*err) to.Add(b, err);
+      if (*err) return;
+    }
+  };
+  add(set.major, major);
+  if (!*err) add(set.minor, minor);
+  if (!*err) face.AddAxis(std::move(set), err);
+}
+
 }  // namespace
 
 _3D_AXIS* _3D_WALL_FACE::FindAxis(int kind) {
@@ -120,16 +139,12 @@ void _3D_WALLS::MakeValueAxis(const _XLS_AXIS* axis, std::span<const double> maj
     if (face.kind < kFaceFront || face.kind > kFaceRight) continue;
     // Along the face's top edge (its first two corners), at each height.
     const _3D_VECTOR a = face.corners[0], b = face.corners[1];
-    _3D_AXIS lines{_3D_AXIS::kValue, Array<_3D_VECTOR>(app()), Array<_3D_VECTOR>(app()), axis};
-    for (double t : major) {
-      lines.major.Add(Pt(a.x, t, a.z), err);
-      if (!*err) lines.major.Add(Pt(b.x, t, b.z), err);
-    }
-    for (double t : minor) {
-      lines.minor.Add(Pt(a.x, t, a.z), err);
-      if (!*err) lines.minor.Add(Pt(b.x, t, b.z), err);
-    }
-    if (!*err) face.AddAxis(std::move(lines), err);
+    AddLines(
+        app(), face, axis, _3D_AXIS::kValue, major, minor,
+        [&](double t) {
+          return std::pair{Pt(a.x, t, a.z), Pt(b.x, t, b.z)};
+        },
+        err);
     if (*err) return;
   }
 }
@@ -140,41 +155,29 @@ void _3D_WALLS::MakeCategoryAxis(const _XLS_AXIS* axis, std::span<const double> 
   const _3D_WALL_FACE* floor = FindFace(kFaceFloor);
   if (!floor) return;
   const float yf = floor->corners[0].y;
-  const auto lines = [&](int kind, std::span<const double> major, std::span<const double> minor, auto ends) {
-    _3D_AXIS set{kind, Array<_3D_VECTOR>(app()), Array<_3D_VECTOR>(app()), axis};
-    for (double x : major) {
-      const auto [a, b] = ends(x);
-      set.major.Add(a, err);
-      if (!*err) set.major.Add(b, err);
-    }
-    for (double x : minor) {
-      const auto [a, b] = ends(x);
-      set.minor.Add(a, err);
-      if (!*err) set.minor.Add(b, err);
-    }
-    return set;
-  };
   for (_3D_WALL_FACE& face : faces_) {
-    const float z = face.corners[0].z;
+    const float z = face.corners[0].z, z2 = face.corners[2].z;
     if (face.kind == kFaceFront || face.kind == kFaceBack) {
-      face.AddAxis(lines(_3D_AXIS::kCategory, boundaries, centres,
-                         [&](double x) {
-                           return std::pair{Pt(x, 0, z), Pt(x, 1, z)};
-                         }),
-                   err);
+      AddLines(
+          app(), face, axis, _3D_AXIS::kCategory, boundaries, centres,
+          [&](double x) {
+            return std::pair{Pt(x, 0, z), Pt(x, 1, z)};
+          },
+          err);
       if (!*err && yc != yf)
-        face.AddAxis(lines(_3D_AXIS::kCategoryCross, boundaries, {},
-                           [&](double x) {
-                             return std::pair{Pt(x, yc, z), Pt(x, yc, z)};
-                           }),
-                     err);
+        AddLines(
+            app(), face, axis, _3D_AXIS::kCategoryCross, boundaries, {},
+            [&](double x) {
+              return std::pair{Pt(x, yc, z), Pt(x, yc, z)};
+            },
+            err);
     } else if (face.kind == kFaceFloor) {
-      const float z2 = face.corners[2].z;
-      face.AddAxis(lines(_3D_AXIS::kCategory, boundaries, centres,
-                         [&](double x) {
-                           return std::pair{Pt(x, yf, z), Pt(x, yf, z2)};
-                         }),
-                   err);
+      AddLines(
+          app(), face, axis, _3D_AXIS::kCategory, boundaries, centres,
+          [&](double x) {
+            return std::pair{Pt(x, yf, z), Pt(x, yf, z2)};
+          },
+          err);
     }
     if (*err) return;
   }
@@ -186,40 +189,29 @@ void _3D_WALLS::MakeSeriesAxis(const _XLS_AXIS* axis, std::span<const double> bo
   const _3D_WALL_FACE* floor = FindFace(kFaceFloor);
   if (!floor) return;
   const float yf = floor->corners[0].y;
-  const auto lines = [&](int kind, std::span<const double> major, std::span<const double> minor, auto ends) {
-    _3D_AXIS set{kind, Array<_3D_VECTOR>(app()), Array<_3D_VECTOR>(app()), axis};
-    for (double z : major) {
-      const auto [a, b] = ends(z);
-      set.major.Add(a, err);
-      if (!*err) set.major.Add(b, err);
-    }
-    for (double z : minor) {
-      const auto [a, b] = ends(z);
-      set.minor.Add(a, err);
-      if (!*err) set.minor.Add(b, err);
-    }
-    return set;
-  };
   for (_3D_WALL_FACE& face : faces_) {
     const float x = face.corners[0].x;
     if (face.kind == kFaceLeft || face.kind == kFaceRight) {
-      face.AddAxis(lines(_3D_AXIS::kSeries, boundaries, centres,
-                         [&](double z) {
-                           return std::pair{Pt(x, 0, z), Pt(x, 1, z)};
-                         }),
-                   err);
+      AddLines(
+          app(), face, axis, _3D_AXIS::kSeries, boundaries, centres,
+          [&](double z) {
+            return std::pair{Pt(x, 0, z), Pt(x, 1, z)};
+          },
+          err);
       if (!*err && yc != yf)
-        face.AddAxis(lines(_3D_AXIS::kSeriesCross, boundaries, {},
-                           [&](double z) {
-                             return std::pair{Pt(x, yc, z), Pt(x, yc, z)};
-                           }),
-                     err);
+        AddLines(
+            app(), face, axis, _3D_AXIS::kSeriesCross, boundaries, {},
+            [&](double z) {
+              return std::pair{Pt(x, yc, z), Pt(x, yc, z)};
+            },
+            err);
     } else if (face.kind == kFaceFloor) {
-      face.AddAxis(lines(_3D_AXIS::kSeries, boundaries, centres,
-                         [&](double z) {
-                           return std::pair{Pt(0, yf, z), Pt(1, yf, z)};
-                         }),
-                   err);
+      AddLines(
+          app(), face, axis, _3D_AXIS::kSeries, boundaries, centres,
+          [&](double z) {
+            return std::pair{Pt(0, yf, z), Pt(1, yf, z)};
+          },
+          err);
     }
     if (*err) return;
   }
