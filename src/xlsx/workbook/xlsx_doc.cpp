@@ -2,6 +2,13 @@
 
 namespace zq {
 
+namespace {
+
+/// Sheets with more rows than this are laid out while they are still read.
+constexpr int kRowsBeforeLayout = 50;
+
+}  // namespace
+
 void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   ZipConstruct(archive, err);
   if (*err) return;
@@ -123,9 +130,18 @@ void _7_X_DOC::Reading_Body(int* err) {
   switch (sheet_step_) {
     case kSheetCells:
       done = PartStep(sheet_part_.get(), workbook_->SheetPart(sheet_), err);
+      // A long sheet is laid out while it is still read (in sheet view; pages wait for its end).
+      if (!layout_started_ && current_->RowCount() > kRowsBeforeLayout) StartLayout();
       if (done && !*err) {
-        sheet_step_ = kSheetDrawing;
+        sheet_step_ = kSheetComments;
         done = false;
+      }
+      break;
+    case kSheetComments:
+      if (!part_) part_ = XlsxCommentsPart::New(app(), current_, err);
+      if (!*err && PartStep(part_.get(), sheet_part_->CommentsPart(), err) && !*err) {
+        part_.reset();
+        sheet_step_ = kSheetDrawing;
       }
       break;
     case kSheetDrawing:
