@@ -215,3 +215,38 @@ TEST(XlsxReader, PrintAreas) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, ThemeColoursNeedTheTheme) {
+  const std::string styles =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<fonts count=\"2\"><font><color theme=\"1\"/></font><font><color theme=\"4\"/></font></fonts>"
+      "<fills count=\"1\"><fill><patternFill patternType=\"solid\"><fgColor theme=\"0\" tint=\"-0.5\"/>"
+      "</patternFill></fill></fills><cellXfs count=\"2\"><xf fontId=\"0\" fillId=\"0\"/><xf fontId=\"1\"/>"
+      "</cellXfs></styleSheet>";
+  const std::string theme =
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+      "<a:clrScheme name=\"t\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/>"
+      "</a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr val=\"EEEEEE\"/></a:lt2>"
+      "<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1></a:clrScheme></a:themeElements></a:theme>";
+  for (const bool with_theme : {true, false}) {
+    std::map<std::string, std::string> parts;
+    testing::AddWorkbook(&parts, {"T"});
+    parts["xl/styles.xml"] = styles;
+    if (with_theme) parts["xl/theme/theme1.xml"] = theme;
+    parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+    testing::ReadXlsx read = testing::ReadWorkbook(parts);
+    ASSERT_EQ(read.status, 0);
+    _X_WORKBOOK* book = read.Book();
+    // The theme's text colour is the automatic one; an accent is its colour, a tint darkens.
+    EXPECT_EQ(book->XFFont(book->FindXF(0))->colour, kAutoColor);
+    EXPECT_EQ(book->XFFont(book->FindXF(1))->colour, with_theme ? 0xC47244 : kAutoColor) << with_theme;
+    ASSERT_TRUE(book->FindXF(0)->fill);
+    EXPECT_EQ(book->FindXF(0)->fill->fore, with_theme ? 0x7F7F7F : kAutoColor) << with_theme;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,5 +1,6 @@
 #include "xlsx/styles/styles_part.h"
 
+#include "ooxml/values/sheet_value.h"
 #include "sheet/format/number_format.h"
 
 namespace zq {
@@ -8,23 +9,6 @@ namespace {
 
 constexpr int kDefaultFontHeight = 220;  // 11 points, in twips
 constexpr int kPaletteTag = 0x08000000;
-
-int HexValue(std::string_view text, bool* ok) {
-  int value = 0;
-  *ok = !text.empty();
-  for (char c : text) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0) {
-      *ok = false;
-      return 0;
-    }
-    value = (value << 4) | d;
-  }
-  return value;
-}
 
 int BorderStyle(std::string_view name) {
   struct Style {
@@ -73,21 +57,16 @@ int VAlign(std::string_view name) {
 
 }  // namespace
 
-int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback) {
-  bool ok = false;
-  const std::string_view rgb = tag->AttrView("rgb");
-  if (rgb.size() == 8 || rgb.size() == 6) {
-    // The alpha byte of eight digits is dropped: the cells know no transparency.
-    const int argb = HexValue(rgb.substr(rgb.size() - 6), &ok);
-    if (ok) return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
-  }
-  int32_t index = 0;
-  if (tag->AttrInt("indexed", &index) && index >= 0 && index < 0x10000) return kPaletteTag | index;
-  if (tag->HasAttr("auto") || tag->HasAttr("theme")) return kAutoColor;
-  return fallback;
+int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font) {
+  // Theme colours need the theme: without one they are automatic.
+  if (tag->HasAttr("theme") && !tag->HasAttr("rgb") && !tag->HasAttr("indexed") &&
+      !(viewer && viewer->Theme()))
+    return kAutoColor;
+  const int colour = font ? _XML_X_Value::XlsTextColor(viewer, tag) : _XML_X_Value::XlsColor(viewer, tag);
+  return colour == kColorNone ? kAutoColor : colour;
 }
 
-void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) {
+void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   const std::string_view val = tag->AttrView("val");
   const bool on = val.empty() || XlsxBool(val);
@@ -106,7 +85,7 @@ void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) 
   } else if (name == "vertAlign") {
     font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
   } else if (name == "color") {
-    font->SetColor(ReadXlsxColor(tag, kAutoColor));
+    font->SetColor(ReadXlsxColor(viewer, tag, true));
   } else if (name == "name" || name == "rFont") {
     Ref<_X_STRING> face = XlsxText::Decode(font->app(), val, err);
     if (face) font->SetFontName(face->Text(), err);
@@ -119,9 +98,10 @@ void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) 
   }
 }
 
-void XlsxStylesPart::Construct(_X_WORKBOOK* book, int* err) {
+void XlsxStylesPart::Construct(_X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
   XlsxPart::Construct(err);
   book_ = book;
+  viewer_ = viewer;
   fills_.SetApp(app());
   borders_.SetApp(app());
 }
@@ -203,7 +183,7 @@ void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int* err) {
     }
     return;
   }
-  if (font_ && tag->Depth() == 3) ReadXlsxFontProperty(font_.get(), tag, err);
+  if (font_ && tag->Depth() == 3) ReadXlsxFontProperty(viewer_, font_.get(), tag, err);
 }
 
 void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
@@ -227,7 +207,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
     // A fill with colours but no type is solid, as the writers that omit it mean.
     if (type.empty()) fill_->pattern = 1;
   } else if (name == "fgColor" || name == "bgColor") {
-    const int colour = ReadXlsxColor(tag, kAutoColor);
+    const int colour = ReadXlsxColor(viewer_, tag, false);
     const bool fore = name == "fgColor";
     if (colour != kAutoColor && (colour & 0xFF000000) == kPaletteTag) {
       (fore ? fill_->fore_index : fill_->back_index) = colour & 0xFFFF;
@@ -270,7 +250,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int* err) {
   }
   if (tag->Depth() == 4 && name == "color" && edge_ >= 0) {
     _X_BORDER_STYLE* line = border_->Line(static_cast<_X_BORDERS_7::Edge>(edge_));
-    if (line) line->SetColor(ReadXlsxColor(tag, kAutoColor));
+    if (line) line->SetColor(ReadXlsxColor(viewer_, tag, false));
   }
 }
 

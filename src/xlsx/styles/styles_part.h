@@ -4,24 +4,26 @@
 #pragma once
 
 #include "base/containers/array.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
 
 namespace zq {
 
-/// A file colour ("rgb", "indexed"; "auto" and theme colours are automatic) as a colour word
-/// of the workbook's formats; `fallback` when the element gives none.
-int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback);
+/// A file colour ("rgb", "indexed", "theme" with its "tint") as a colour word of the workbook's
+/// formats: automatic for "auto", for none and for theme colours without a theme. `font` for a
+/// font colour, whose theme text colour is automatic.
+int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font);
 
 /// One property element of a font ("b", "sz", "color", "name" or "rFont", ...).
-void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err);
+void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_Tag* tag, int* err);
 
 class XlsxStylesPart final : public XlsxPart {
  public:
-  static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, int* err) {
-    return Make<XlsxStylesPart>(app, err, book);
+  static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
+    return Make<XlsxStylesPart>(app, err, book, viewer);
   }
-  void Construct(_X_WORKBOOK* book, int* err);
+  void Construct(_X_WORKBOOK* book, _7_VIEWER* viewer, int* err);
   void destruct() override;
 
   /// Adds the default font and format a workbook without styles (or a cell with an "s" beyond
@@ -40,6 +42,7 @@ class XlsxStylesPart final : public XlsxPart {
   void StartXf(_XML_Element_Tag* tag, int* err);
 
   _X_WORKBOOK* book_ = nullptr;
+  _7_VIEWER* viewer_ = nullptr;  // its theme gives the theme colours
   List list_ = List::kNone;
   Ref<_X_FONT> font_;
   Ref<_X_FILL_97> fill_;

@@ -96,14 +96,14 @@ void _7_X_DOC::Reading_Header(int* err) {
       if (done && !*err) NextStep(kStepStyles);
       break;
     case kStepStyles:
-      if (!part_) part_ = XlsxStylesPart::New(app(), book, err);
+      if (!part_) part_ = XlsxStylesPart::New(app(), book, viewer_, err);
       if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_styles), err);
       // Cells without a styles part, or with a format beyond its list, take the default one.
       if (done && !*err) XlsxStylesPart::AddDefaults(book, err);
       if (done && !*err) NextStep(kStepStrings);
       break;
     case kStepStrings:
-      if (!part_) part_ = XlsxSharedStrings::New(app(), book, err);
+      if (!part_) part_ = XlsxSharedStrings::New(app(), book, viewer_, err);
       if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_strings), err);
       if (done && !*err) NextStep(kStepSheets);
       break;
