@@ -145,8 +145,24 @@ void _7_X_DOC::Reading_Body(int* err) {
       }
       break;
     case kSheetDrawing:
-      done = DrawingStep(err);
+      if (DrawingStep(err) && !*err) {
+        sheet_step_ = kSheetTables;
+        table_ = 0;
+      }
       break;
+    case kSheetTables: {
+      const auto tables = sheet_part_->TableParts();
+      if (table_ >= static_cast<int>(tables.size())) {
+        done = true;
+        break;
+      }
+      if (!part_) part_ = XlsxTablePart::New(app(), current_, err);
+      if (!*err && PartStep(part_.get(), tables[table_].get(), err) && !*err) {
+        part_.reset();
+        ++table_;
+      }
+      break;
+    }
   }
   if (*err) return ReadingFail();
   if (done) FinishSheet(err);

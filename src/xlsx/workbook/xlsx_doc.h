@@ -15,6 +15,7 @@
 #include "xlsx/workbook/workbook_part.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 #include "xlsx/worksheet/sheet_part.h"
+#include "xlsx/worksheet/table_part.h"
 
 namespace zq {
 
@@ -62,7 +63,8 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   _Xls_Sheet* current_ = nullptr;
   // The parts of the current sheet, one after the other: its cells, its comments (so that the
   // notes are known before their shapes), then its drawing.
-  enum SheetStep : int { kSheetCells, kSheetComments, kSheetDrawing };
+  enum SheetStep : int { kSheetCells, kSheetComments, kSheetDrawing, kSheetTables };
+  int table_ = 0;  // the table part being read
   SheetStep sheet_step_ = kSheetCells;
   Ref<XlsxSheetPart> sheet_part_;
   Ref<XlsxDrawingPart> drawing_;

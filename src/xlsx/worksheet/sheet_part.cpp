@@ -47,9 +47,13 @@ void XlsxSheetPart::Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
   value_.SetApp(app());
   formula_.SetApp(app());
   hf_.SetApp(app());
+  tables_.SetApp(app());
 }
 
-void XlsxSheetPart::destruct() { XlsxPart::destruct(); }
+void XlsxSheetPart::destruct() {
+  tables_.Free();
+  XlsxPart::destruct();
+}
 
 bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range, int* err) {
   const size_t colon = text.find(':');
@@ -111,6 +115,11 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
     // The first of each counts.
     Ref<_ZIP_Stream>& slot = name == "drawing" ? drawing_ : legacy_;
     if (!slot) slot = std::move(part);
+    return;
+  }
+  if (name == "tablePart" && tag->IsParentTag("tableParts")) {
+    Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
+    if (part) tables_.Add(std::move(part), err);
     return;
   }
   if (name == "pageMargins") return ReadMargins(tag);

@@ -23,6 +23,8 @@ class XlsxSheetPart final : public XlsxPart {
   _ZIP_Stream* DrawingPart() const { return drawing_.get(); }
   _ZIP_Stream* LegacyDrawingPart() const { return legacy_.get(); }
   _ZIP_Stream* CommentsPart() const { return comments_.get(); }
+  /// The table parts, in the order of their "tablePart" elements.
+  std::span<const Ref<_ZIP_Stream>> TableParts() const { return tables_.Span(); }
 
   /// "A1:C4" or "B2" as a range; false for anything else.
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
@@ -63,6 +65,7 @@ class XlsxSheetPart final : public XlsxPart {
   bool in_formula_ = false;
   XlsxText formula_;  // the text of the cell's "f"; empty for none
   Ref<_ZIP_Stream> drawing_, legacy_, comments_;
+  Array<Ref<_ZIP_Stream>> tables_;
   PageInfo page_;
   bool has_page_ = false;
   // Header and footer texts: the element being read (-1 none), its text, and the switches.
