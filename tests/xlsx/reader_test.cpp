@@ -81,7 +81,10 @@ TEST(XlsxReader, StylesColoursAndFormats) {
       "<borders count=\"2\"><border/><border><left style=\"thin\"><color rgb=\"FFFF0000\"/></left></border>"
       "</borders><cellXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\"/>"
       "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"1\" borderId=\"1\"><alignment textRotation=\"255\"/></xf>"
-      "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+      "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs>"
+      "<dxfs count=\"2\"><dxf><font><b/></font><fill><patternFill><bgColor "
+      "rgb=\"FF00FF00\"/></patternFill></fill>"
+      "<border><bottom style=\"thin\"/></border></dxf><dxf/></dxfs></styleSheet>";
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
       "<sheetView workbookViewId=\"1\"/></sheetViews>"
@@ -122,6 +125,13 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_TRUE(xf->Stacked());
   EXPECT_EQ(book->FindXF(0)->v_align, XF_V_BOTTOM);
   EXPECT_EQ(book->FindXF(2)->v_align, XF_V_TOP);
+  // Differential formats, for tables: their parts become fonts, fills and borders of their own.
+  const _X_XF_STYLE* dxf = book->FindDXF(0);
+  ASSERT_TRUE(dxf && dxf->fill && dxf->borders && book->FindDXF(1));
+  EXPECT_TRUE(book->XFFont(dxf)->Bold());
+  EXPECT_EQ(dxf->fill->back, 0x00FF00);
+  EXPECT_EQ(dxf->borders->Line(_X_BORDERS_7::kBottom)->style, BORDER_THIN);
+  EXPECT_NE(book->XFFont(book->FindXF(1)), book->XFFont(dxf));
 
   const _Xls_Sheet* sheet = book->SheetAt(0);
   ASSERT_TRUE(sheet->Window());

@@ -35,11 +35,20 @@ class XlsxStylesPart final : public XlsxPart {
   void EndTag(_XML_Element_Tag* tag, int* err) override;
 
  private:
-  enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kOther };
-  void StartFont(_XML_Element_Tag* tag, int* err);
-  void StartFill(_XML_Element_Tag* tag, int* err);
-  void StartBorder(_XML_Element_Tag* tag, int* err);
+  enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kDxfs, kOther };
+  static constexpr int kItemDepth = 2;  // the items of the lists
+  /// The elements of a font, fill or border whose own element lies at `depth`.
+  void StartFont(_XML_Element_Tag* tag, int depth, int* err);
+  void StartFill(_XML_Element_Tag* tag, int depth, int* err);
+  void StartBorder(_XML_Element_Tag* tag, int depth, int* err);
   void StartXf(_XML_Element_Tag* tag, int* err);
+  /// A differential format: a partial format of fonts, fills and borders for tables.
+  void StartDxf(_XML_Element_Tag* tag, int* err);
+  void EndDxfPart(int* err);
+  /// The font, fill or border read, given to the workbook.
+  int CommitFont(int* err);
+  Ref<_X_FILL_97> CommitFill(int* err);
+  Ref<_X_BORDERS_7> CommitBorder(int* err);
 
   _X_WORKBOOK* book_ = nullptr;
   _7_VIEWER* viewer_ = nullptr;  // its theme gives the theme colours
@@ -49,6 +58,9 @@ class XlsxStylesPart final : public XlsxPart {
   Ref<_X_BORDERS_7> border_;
   int edge_ = -1;  // the border edge being read
   Ref<_X_XF_STYLE> xf_;
+  Ref<_X_XF_STYLE> dxf_;
+  List dxf_part_ = List::kNone;
+  int dxfs_ = 0;
   Array<Ref<_X_FILL_97>> fills_;
   Array<Ref<_X_BORDERS_7>> borders_;
   int fonts_ = 0;
