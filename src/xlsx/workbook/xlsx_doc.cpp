@@ -119,10 +119,13 @@ void _7_X_DOC::Reading_Body(int* err) {
   if (!workbook_ || sheet_ >= workbook_->SheetCount()) return ReadingDone();
   if (!current_) {
     // Every entry gets its sheet, so entry and sheet positions agree even for a missing part.
-    Ref<_Xls_Sheet> sheet = book->NewSheet(book->SheetEntry(sheet_), _Xls_Sheet::kWorksheet, err);
+    _X_SHEET_INFO* entry = book->SheetEntry(sheet_);
+    const int kind =
+        entry && entry->kind == _X_SHEET_INFO::kChart ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet;
+    Ref<_Xls_Sheet> sheet = book->NewSheet(entry, kind, err);
     if (*err) return ReadingFail();
     current_ = sheet.get();
-    sheet_part_ = XlsxSheetPart::New(app(), book, current_, err);
+    sheet_part_ = XlsxSheetPart::New(app(), viewer_, current_, err);
     if (*err) return ReadingFail();
     sheet_step_ = kSheetCells;
   }

@@ -7,15 +7,16 @@
 #include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
+#include "xlsx/workbook/xlsx_viewer.h"
 
 namespace zq {
 
 class XlsxSheetPart final : public XlsxPart {
  public:
-  static Ref<XlsxSheetPart> New(void* app, _X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
-    return Make<XlsxSheetPart>(app, err, book, sheet);
+  static Ref<XlsxSheetPart> New(void* app, _7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err) {
+    return Make<XlsxSheetPart>(app, err, viewer, sheet);
   }
-  void Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err);
+  void Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err);
   void destruct() override;
 
   /// The parts the sheet names, read after it: its drawing, its legacy (VML) drawing, its
@@ -43,6 +44,8 @@ class XlsxSheetPart final : public XlsxPart {
   void ReadCol(_XML_Element_Tag* tag, int* err);
   void ReadView(_XML_Element_Tag* tag, int* err);
   void ReadLink(_XML_Element_Tag* tag, int* err);
+  void ReadDimension(_XML_Element_Tag* tag, int* err);
+  void ReadBackground(_XML_Element_Tag* tag, int* err);
   void ReadMargins(_XML_Element_Tag* tag);
   void ReadPageSetup(_XML_Element_Tag* tag);
   void ReadPrintOptions(_XML_Element_Tag* tag);
@@ -51,6 +54,7 @@ class XlsxSheetPart final : public XlsxPart {
   void EndHeaderFooterText(int* err);
   void CompileFormula(int* err);
 
+  _7_X_VIEWER* viewer_ = nullptr;
   _X_WORKBOOK* book_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
   int row_ = -1;  // the row being read
