@@ -260,3 +260,35 @@ TEST(XlsxReader, ThemeColoursNeedTheTheme) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, SheetKindsComeFromTheirRelationships) {
+  std::map<std::string, std::string> parts;
+  const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  parts["xl/workbook.xml"] = std::string("<workbook ") + testing::kSheetNs +
+                             "><sheets><sheet name=\"Cells\" r:id=\"r1\"/><sheet name=\"Macro\" r:id=\"r2\"/>"
+                             "<sheet name=\"Chart\" r:id=\"r3\"/></sheets></workbook>";
+  parts["xl/_rels/workbook.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"r1\" Type=\"" +
+      type +
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"r2\" Type=\"http://schemas.microsoft.com/office/2006/relationships/xlMacrosheet\" "
+      "Target=\"macrosheets/sheet1.xml\"/>"
+      "<Relationship Id=\"r3\" Type=\"" +
+      type + "chartsheet\" Target=\"chartsheets/sheet1.xml\"/></Relationships>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/macrosheets/sheet1.xml"] = "<xm:macrosheet/>";
+  parts["xl/chartsheets/sheet1.xml"] = "<chartsheet " + ns + "/>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Book()->SheetCount(), 2);  // the macro sheet is not listed
+  EXPECT_EQ(read.Book()->SheetAt(0)->Kind(), _Xls_Sheet::kWorksheet);
+  EXPECT_EQ(read.Book()->SheetAt(1)->Kind(), _Xls_Sheet::kChartSheet);
+}
+
+}  // namespace
+}  // namespace zq
