@@ -13,8 +13,6 @@ namespace {
 
 /// Tables nested deeper than this are shown as empty boxes; the reader caps nesting anyway.
 constexpr int kMaxTableDepth = limits::kHwpListDepth;
-/// An inline object's baseline lies at this share of its height.
-constexpr int kObjectBaselinePercent = 80;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
@@ -207,7 +205,7 @@ class ParaAligner {
       a.kind = kAtomObject;
       a.cls = kClassOther;
       a.width += static_cast<float>(box.margin_left + box.margin_right);
-      a.ascent = a.height * kObjectBaselinePercent / 100;
+      a.ascent = HwpObjectAscent(a.height);
     } else {
       // Floating objects take no room; the others stand on lines of their own.
       a.kind = HwpIsFloating(object->place) ? kAtomObject : kAtomBlock;
