@@ -1,6 +1,9 @@
-// `_XLS_VIEWER`: the viewer of binary workbooks. It holds the shared workbook that the reader
-// fills and answers the host's spreadsheet requests from it: sheet names, cell texts, view
-// mode, the per-sheet page setup and the palette behind the device's colour table.
+// `XlsViewerBase<Base>`: the workbook viewer of both workbook formats. It holds the shared workbook
+// that the reader fills and answers the host's spreadsheet requests from it: sheet names, cell
+// texts, view mode, the per-sheet page setup and the palette behind the device's colour table.
+// `Base` is `_MS_VIEWER` (binary workbooks, `_XLS_VIEWER`) or the Open XML viewer base, so both
+// formats share one body whatever they stand on; the base's construct step runs before
+// `SheetConstruct`. The member definitions are in xls_viewer_impl.h, instantiated once per base.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +27,13 @@ struct SheetJobMakers {
   Ref<_DRAW_PROGRESS> (*drawing)(void* app, _DC* dc, _VIEWER* viewer, int* err) = nullptr;
 };
 
-class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
+template <class Base>
+class XlsViewerBase : public Base, public SheetFindHost {
  public:
-  static Ref<_XLS_VIEWER> New(void* app, int* err) { return Make<_XLS_VIEWER>(app, err); }
-  void Construct(int* err) { Construct(WorkbookFormat::Xls(), err); }
-  /// A viewer whose workbook follows `format` (the .xlsx viewer derives from this one).
-  void Construct(const WorkbookFormat& format, int* err);
+  /// The workbook, following `format`, and the drawing objects; after the base's construct step.
+  void SheetConstruct(const WorkbookFormat& format, int* err);
   void destruct() override;
 
-  int ViewerType() override { return VIEWER_TYPE_XLS; }
   _X_WORKBOOK* Workbook() override { return book_.get(); }
   /// The drawing objects of the sheets, which the reader hands over.
   _XLS_DRAWINGS* Drawings() { return drawings_.get(); }
@@ -122,6 +123,17 @@ class _XLS_VIEWER : public _MS_VIEWER, public SheetFindHost {
   bool first_draw_ = false;
   SheetFindMatch find_block_;
   int find_rect_[4] = {-1, -1, -1, -1};
+};
+
+class _XLS_VIEWER final : public XlsViewerBase<_MS_VIEWER> {
+ public:
+  static Ref<_XLS_VIEWER> New(void* app, int* err) { return Make<_XLS_VIEWER>(app, err); }
+  void Construct(int* err) {
+    MSConstruct(err);
+    if (!*err) SheetConstruct(WorkbookFormat::Xls(), err);
+  }
+
+  int ViewerType() override { return VIEWER_TYPE_XLS; }
 };
 
 }  // namespace zq

@@ -9,11 +9,15 @@ void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   if (*err) return;
   viewer_ = viewer.get();
   SetViewer(viewer.get());
+  viewer->SetPackageReader(this);
   BeginReading();
 }
 
 void _7_X_DOC::destruct() {
   part_.reset();
+  sheet_part_.reset();
+  drawing_.reset();
+  theme_.reset();
   workbook_.reset();
   _DOC_USE_ZIP_READER::destruct();
 }
@@ -47,6 +51,29 @@ bool _7_X_DOC::PartStep(XlsxPart* part, _ZIP_Stream* entry, int* err) {
   return true;
 }
 
+bool _7_X_DOC::ThemeStep(int* err) {
+  bool ended = true;
+  if (!theme_) {
+    _ZIP_Stream* entry = Archive()->Stream(c_theme);
+    if (!entry) return true;
+    theme_ = _THEME_PARSE::New(app(), viewer_, err);
+    if (!*err) theme_->Begin(entry, err);
+    ended = *err != ERR_OK;
+  } else {
+    theme_->Progress(err);
+    if (*err == ERR_CONTINUE) {
+      *err = ERR_OK;
+      return false;
+    }
+    if (!*err && theme_->Theme()) viewer_->Set_Theme(theme_->Theme());
+  }
+  if (*err == ERR_NO_MEMORY) return false;
+  // A damaged theme is passed over: the workbook's own colours stand.
+  *err = ERR_OK;
+  if (ended) theme_.reset();
+  return ended;
+}
+
 void _7_X_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
   _X_WORKBOOK* book = Book();
@@ -55,6 +82,10 @@ void _7_X_DOC::Reading_Header(int* err) {
     case kStepWorkbook:
       if (!workbook_) workbook_ = XlsxWorkbookPart::New(app(), book, err);
       if (!*err) done = PartStep(workbook_.get(), Archive()->Stream(c_workbook), err);
+      if (done && !*err) NextStep(kStepTheme);
+      break;
+    case kStepTheme:
+      done = ThemeStep(err);
       if (done && !*err) NextStep(kStepStyles);
       break;
     case kStepStyles:
@@ -84,17 +115,58 @@ void _7_X_DOC::Reading_Body(int* err) {
     Ref<_Xls_Sheet> sheet = book->NewSheet(book->SheetEntry(sheet_), _Xls_Sheet::kWorksheet, err);
     if (*err) return ReadingFail();
     current_ = sheet.get();
-    part_ = XlsxSheetPart::New(app(), book, current_, err);
+    sheet_part_ = XlsxSheetPart::New(app(), book, current_, err);
     if (*err) return ReadingFail();
+    sheet_step_ = kSheetCells;
   }
-  const bool done = PartStep(part_.get(), workbook_->SheetPart(sheet_), err);
+  bool done = false;
+  switch (sheet_step_) {
+    case kSheetCells:
+      done = PartStep(sheet_part_.get(), workbook_->SheetPart(sheet_), err);
+      if (done && !*err) {
+        sheet_step_ = kSheetDrawing;
+        done = false;
+      }
+      break;
+    case kSheetDrawing:
+      done = DrawingStep(err);
+      break;
+  }
   if (*err) return ReadingFail();
-  if (!done) return;
+  if (done) FinishSheet(err);
+  if (*err) return ReadingFail();
+}
+
+bool _7_X_DOC::DrawingStep(int* err) {
+  _ZIP_Stream* entry = sheet_part_->DrawingPart();
+  if (!entry) return true;
+  if (!begun_) {
+    if (!drawing_) drawing_ = XlsxDrawingPart::New(app(), viewer_, err);
+    if (!*err) drawing_->Begin(current_, entry, err);
+    if (*err == ERR_NO_MEMORY) return false;
+    begun_ = !*err;
+    *err = ERR_OK;
+    return !begun_;
+  }
+  drawing_->Progress(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  drawing_->Close();
+  begun_ = false;
+  if (*err == ERR_NO_MEMORY) return false;
+  // A damaged drawing keeps the objects finished before the damage.
+  *err = ERR_OK;
+  return true;
+}
+
+void _7_X_DOC::FinishSheet(int* err) {
   workbook_->AddPrintArea(current_, err);
-  if (*err) return ReadingFail();
+  if (*err) return;
   current_->SetComplete();
   current_ = nullptr;
-  part_.reset();
+  sheet_part_.reset();
   ++sheet_;
   StartLayout();
 }
@@ -110,6 +182,9 @@ void _7_X_DOC::EndReading() {
   if (current_) current_->SetComplete();
   current_ = nullptr;
   part_.reset();
+  sheet_part_.reset();
+  if (drawing_) drawing_->Close();
+  drawing_.reset();
   workbook_.reset();
   if (viewer_ && Book()) {
     int ignored = ERR_OK;

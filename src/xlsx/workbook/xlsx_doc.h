@@ -1,5 +1,5 @@
 // `_7_X_DOC`: the reader of Office Open XML workbooks. The header phase reads the workbook
-// part (sheet list, date system), the styles and the shared strings; the body phase reads the
+// part (sheet list, date system), the theme, the styles and the shared strings; the body phase reads the
 // worksheets in order, one slice at a time, and starts layout once the first sheet is read.
 // A damaged part ends that part only: what was read stays, and the next part is read.
 #pragma once
@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "ooxml/document/zip_doc_reader.h"
+#include "ooxml/drawingml/theme_reader.h"
+#include "xlsx/drawing/drawing_part.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
 #include "xlsx/workbook/workbook_part.h"
@@ -32,24 +34,36 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   void ReadingDone() override;
 
   static constexpr std::string_view c_workbook = "xl/workbook.xml";
+  static constexpr std::string_view c_theme = "xl/theme/theme1.xml";
   static constexpr std::string_view c_styles = "xl/styles.xml";
   static constexpr std::string_view c_strings = "xl/sharedStrings.xml";
 
  private:
-  enum Step : int { kStepWorkbook = 1, kStepStyles, kStepStrings, kStepSheets };
+  enum Step : int { kStepWorkbook = 1, kStepTheme, kStepStyles, kStepStrings, kStepSheets };
 
   /// One slice of `part`, begun on `entry` first: true once it is done, absent or damaged.
   /// Only a shortage of memory fails reading.
   bool PartStep(XlsxPart* part, _ZIP_Stream* entry, int* err);
+  /// One slice of the theme part: true once it is done, absent or damaged.
+  bool ThemeStep(int* err);
   void NextStep(int step);
+  /// One slice of the current sheet's drawing part: true once it is done, absent or damaged.
+  bool DrawingStep(int* err);
+  void FinishSheet(int* err);
   void EndReading();
   void StartLayout();
 
   _7_X_VIEWER* viewer_ = nullptr;  // held through the base
   Ref<XlsxWorkbookPart> workbook_;
   Ref<XlsxPart> part_;  // the part being read
-  int sheet_ = 0;       // the entry being read
+  Ref<_THEME_PARSE> theme_;
+  int sheet_ = 0;  // the entry being read
   _Xls_Sheet* current_ = nullptr;
+  // The parts of the current sheet, one after the other: its cells, then its drawing.
+  enum SheetStep : int { kSheetCells, kSheetDrawing };
+  SheetStep sheet_step_ = kSheetCells;
+  Ref<XlsxSheetPart> sheet_part_;
+  Ref<XlsxDrawingPart> drawing_;
   bool begun_ = false;
   bool layout_started_ = false;
 };

@@ -45,6 +45,8 @@ void XlsxSheetPart::Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
   book_ = book;
   sheet_ = sheet;
   value_.SetApp(app());
+  formula_.SetApp(app());
+  hf_.SetApp(app());
 }
 
 void XlsxSheetPart::destruct() { XlsxPart::destruct(); }
@@ -66,12 +68,31 @@ bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range
   return range->Valid();
 }
 
+void XlsxSheetPart::Begun(int* err) {
+  // The comments part is named by its relationship alone.
+  comments_ = Ref<_ZIP_Stream>(Rels()->RelationshipStream(Rels()->Relationship_F_Type(SCHEMA_COMMENTS)));
+}
+
 void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_) {
     if (name == "v" || (name == "t" && type_ == CellType::kInline && !tag->IsParentTag("rPh"))) {
       in_value_ = true;
       has_value_ = true;
+    } else if (name == "f" && tag->IsParentTag("c")) {
+      in_formula_ = true;  // an empty "f" (a shared formula's later cell) leaves no text
+    }
+    return;
+  }
+  if (hf_text_ >= 0) return;
+  if (tag->IsParentTag("headerFooter")) {
+    static constexpr std::string_view kTexts[] = {"oddHeader",   "oddFooter",  "firstHeader",
+                                                  "firstFooter", "evenHeader", "evenFooter"};
+    for (int i = 0; i < 6; ++i) {
+      if (name == kTexts[i]) {
+        hf_text_ = i;
+        hf_.Clear();
+      }
     }
     return;
   }
@@ -85,6 +106,18 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
   if (name == "hyperlink" && tag->IsParentTag("hyperlinks")) return ReadLink(tag, err);
+  if (tag->Depth() == 1 && (name == "drawing" || name == "legacyDrawing")) {
+    Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
+    // The first of each counts.
+    Ref<_ZIP_Stream>& slot = name == "drawing" ? drawing_ : legacy_;
+    if (!slot) slot = std::move(part);
+    return;
+  }
+  if (name == "pageMargins") return ReadMargins(tag);
+  if (name == "pageSetup") return ReadPageSetup(tag);
+  if (name == "printOptions") return ReadPrintOptions(tag);
+  if (name == "pageSetUpPr" && tag->IsParentTag("sheetPr")) return ReadFitToPage(tag);
+  if (name == "headerFooter") return StartHeaderFooter(tag);
   if (name == "sheetFormatPr") {
     double height = 0;
     if (ParseXlsxNumber(tag->AttrView("defaultRowHeight"), &height) && height > 0 && height < 410) {
@@ -123,7 +156,9 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   in_cell_ = true;
   has_value_ = false;
   in_value_ = false;
+  in_formula_ = false;
   value_.Clear();
+  formula_.Clear();
   int col = -1, row = -1;
   const std::string_view at = tag->AttrView("r");
   bool placed = true;
@@ -153,10 +188,18 @@ void XlsxSheetPart::EndTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_ && name == "c" && tag->IsParentTag("row")) return EndCell(err);
   if (name == "v" || name == "t") in_value_ = false;
+  if (name == "f") in_formula_ = false;
+  if (hf_text_ >= 0 && tag->IsParentTag("headerFooter")) EndHeaderFooterText(err);
 }
 
 void XlsxSheetPart::Text(_XML_Element_Value* text, int* err) {
-  if (in_value_ && !skip_cell_) value_.Append(text->View(), err);
+  if (skip_cell_ && in_cell_) return;
+  if (in_value_)
+    value_.Append(text->View(), err);
+  else if (in_formula_)
+    formula_.Append(text->View(), err);
+  else if (hf_text_ >= 0)
+    hf_.Append(text->View(), err);
 }
 
 void XlsxSheetPart::EndCell(int* err) {
@@ -204,6 +247,16 @@ void XlsxSheetPart::EndCell(int* err) {
     }
   }
   sheet_->AddCell(row_, cell, err);
+  if (!*err && cell.kind == CELL_NUMBER && !formula_.Empty()) CompileFormula(err);
+}
+
+void XlsxSheetPart::CompileFormula(int* err) {
+  Ref<_X_STRING> text = formula_.Make(app(), err);
+  Ref<_STRING> units = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
+  if (!units) return;
+  // A formula the engine cannot read keeps the stored result alone.
+  Ref<_XLS_EXPRESSIONS> formula = FormulaText::Compile(app(), book_, units.get(), err);
+  if (formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
 }
 
 void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
@@ -265,6 +318,134 @@ void XlsxSheetPart::ReadCol(_XML_Element_Tag* tag, int* err) {
     info.outline = static_cast<uint8_t>(level);
   info.collapsed = XlsxBool(tag->AttrView("collapsed"));
   sheet_->AddColInfo(info, err);
+}
+
+}  // namespace zq
+
+namespace zq {
+
+namespace {
+
+/// A number attribute into `value`; unchanged when absent or unreadable.
+void ReadDouble(const _XML_Element_Tag* tag, std::string_view name, double* value) {
+  double v = 0;
+  if (ParseXlsxNumber(tag->AttrView(name), &v) && std::isfinite(v)) *value = v;
+}
+
+void ReadInt(const _XML_Element_Tag* tag, std::string_view name, int* value) {
+  int32_t v = 0;
+  if (tag->AttrInt(name, &v)) *value = v;
+}
+
+void ReadFlag(const _XML_Element_Tag* tag, std::string_view name, uint8_t* flag) {
+  if (tag->HasAttr(name)) *flag = XlsxBool(tag->AttrView(name));
+}
+
+/// A margin in inches; negative and absurd ones are passed over.
+void ReadMargin(const _XML_Element_Tag* tag, std::string_view name, double* value) {
+  double v = *value;
+  ReadDouble(tag, name, &v);
+  if (v >= 0 && v < 100) *value = v;
+}
+
+}  // namespace
+
+void XlsxSheetPart::ReadMargins(_XML_Element_Tag* tag) {
+  ReadMargin(tag, "left", &sheet_->left_margin);
+  ReadMargin(tag, "right", &sheet_->right_margin);
+  ReadMargin(tag, "top", &sheet_->top_margin);
+  ReadMargin(tag, "bottom", &sheet_->bottom_margin);
+  ReadMargin(tag, "header", &sheet_->header_margin);
+  ReadMargin(tag, "footer", &sheet_->footer_margin);
+}
+
+void XlsxSheetPart::ReadPageSetup(_XML_Element_Tag* tag) {
+  PageInfo& info = page_;
+  ReadFlag(tag, "blackAndWhite", &info.black_white);
+  ReadFlag(tag, "draft", &info.draft);
+  ReadInt(tag, "copies", &info.copies);
+  ReadInt(tag, "firstPageNumber", &info.first_page);
+  ReadInt(tag, "horizontalDpi", &info.h_resolution);
+  ReadInt(tag, "verticalDpi", &info.v_resolution);
+  int scale = info.scale;
+  ReadInt(tag, "scale", &scale);
+  if (scale >= 10 && scale <= 400) info.scale = scale;
+  const std::string_view errors = tag->AttrView("errors");
+  if (errors == "displayed")
+    info.error_printing = 0;
+  else if (errors == "blank")
+    info.error_printing = 1;
+  else if (errors == "dash")
+    info.error_printing = 2;
+  else if (errors == "NA")
+    info.error_printing = 3;
+  // Fit counts of 0 mean "as many pages as it takes"; they hold whatever the switch below says.
+  for (auto [name, count] :
+       {std::pair{"fitToWidth", &info.fit_width}, std::pair{"fitToHeight", &info.fit_height}}) {
+    if (!tag->HasAttr(name)) continue;
+    int32_t v = 1;
+    *count = tag->AttrInt(name, &v) && v >= 0 && v <= 32767 ? v : 1;
+  }
+  const std::string_view orientation = tag->AttrView("orientation");
+  if (orientation == "landscape")
+    info.portrait = 0;
+  else if (orientation == "portrait")
+    info.portrait = 1;
+  int32_t paper = 1;
+  info.paper = tag->AttrInt("paperSize", &paper) && paper > 0 ? paper : 1;
+  if (tag->HasAttr("usePrinterDefaults")) {
+    info.no_printer_data = XlsxBool(tag->AttrView("usePrinterDefaults"));
+  } else {
+    static constexpr std::string_view kPrinterData[] = {"horizontalDpi", "copies",    "verticalDpi",
+                                                        "orientation",   "paperSize", "scale"};
+    info.no_printer_data = 1;
+    for (std::string_view name : kPrinterData) {
+      if (tag->HasAttr(name)) info.no_printer_data = 0;
+    }
+  }
+  if (tag->HasAttr("pageOrder")) info.left_to_right = tag->AttrView("pageOrder") == "overThenDown";
+  info.header_margin = sheet_->header_margin;
+  info.footer_margin = sheet_->footer_margin;
+  has_page_ = true;
+  sheet_->SetPageInfo(info);
+}
+
+void XlsxSheetPart::ReadPrintOptions(_XML_Element_Tag* tag) {
+  ReadFlag(tag, "gridLines", &sheet_->print_grid);
+  ReadFlag(tag, "headings", &sheet_->print_headings);
+  ReadFlag(tag, "horizontalCentered", &sheet_->center_h);
+  ReadFlag(tag, "verticalCentered", &sheet_->center_v);
+}
+
+void XlsxSheetPart::ReadFitToPage(_XML_Element_Tag* tag) {
+  ReadFlag(tag, "fitToPage", &sheet_->fit_to_page);
+  // Fitting needs a page setup of the file, with its defaults when the part has none.
+  if (sheet_->fit_to_page && !has_page_) {
+    page_.header_margin = sheet_->header_margin;
+    page_.footer_margin = sheet_->footer_margin;
+    sheet_->SetPageInfo(page_);
+  }
+}
+
+void XlsxSheetPart::StartHeaderFooter(_XML_Element_Tag* tag) {
+  different_first_ = XlsxBool(tag->AttrView("differentFirst"));
+  different_odd_even_ = XlsxBool(tag->AttrView("differentOddEven"));
+  hf_text_ = -1;
+}
+
+void XlsxSheetPart::EndHeaderFooterText(int* err) {
+  // Texts in the order of the element names: odd (default), first, even; header, then footer.
+  const int which = hf_text_;
+  hf_text_ = -1;
+  const int kind = which / 2 == 0 ? 0 : which / 2 == 1 ? 1 : 2;
+  if ((kind == 1 && !different_first_) || (kind == 2 && !different_odd_even_)) return;
+  Ref<_X_STRING> text = hf_.Make(app(), err);
+  if (*err) return;
+  if (which % 2 == 0) {
+    sheet_->SetHeader(kind, std::move(text));
+  } else {
+    sheet_->SetFooter(kind, std::move(text));
+  }
 }
 
 }  // namespace zq

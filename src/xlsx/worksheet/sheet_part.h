@@ -1,8 +1,10 @@
-// A worksheet part: the first sheet view, the column widths, the rows and their cells, the merged ranges and
-// the hyperlinks. Rows and cells without a position continue from the one before; positions outside the grid
-// are skipped, as are ranges that do not read as ranges.
+// A worksheet part: the first sheet view, the column widths, the rows and their cells with their formulas,
+// the merged ranges, the hyperlinks, the page setup and the header and footer texts. Rows and cells without a
+// position continue from the one before; positions outside the grid are skipped, as are ranges that do not
+// read as ranges.
 #pragma once
 
+#include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
 
@@ -16,10 +18,17 @@ class XlsxSheetPart final : public XlsxPart {
   void Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err);
   void destruct() override;
 
+  /// The parts the sheet names, read after it: its drawing, its legacy (VML) drawing, its
+  /// comments. Null when it names none or the part is missing.
+  _ZIP_Stream* DrawingPart() const { return drawing_.get(); }
+  _ZIP_Stream* LegacyDrawingPart() const { return legacy_.get(); }
+  _ZIP_Stream* CommentsPart() const { return comments_.get(); }
+
   /// "A1:C4" or "B2" as a range; false for anything else.
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
 
  protected:
+  void Begun(int* err) override;
   void StartTag(_XML_Element_Tag* tag, int* err) override;
   void EndTag(_XML_Element_Tag* tag, int* err) override;
   void Text(_XML_Element_Value* text, int* err) override;
@@ -32,6 +41,13 @@ class XlsxSheetPart final : public XlsxPart {
   void ReadCol(_XML_Element_Tag* tag, int* err);
   void ReadView(_XML_Element_Tag* tag, int* err);
   void ReadLink(_XML_Element_Tag* tag, int* err);
+  void ReadMargins(_XML_Element_Tag* tag);
+  void ReadPageSetup(_XML_Element_Tag* tag);
+  void ReadPrintOptions(_XML_Element_Tag* tag);
+  void ReadFitToPage(_XML_Element_Tag* tag);
+  void StartHeaderFooter(_XML_Element_Tag* tag);
+  void EndHeaderFooterText(int* err);
+  void CompileFormula(int* err);
 
   _X_WORKBOOK* book_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
@@ -44,6 +60,15 @@ class XlsxSheetPart final : public XlsxPart {
   bool in_value_ = false;  // "v", or "t" of an inline string
   bool has_value_ = false;
   XlsxText value_;
+  bool in_formula_ = false;
+  XlsxText formula_;  // the text of the cell's "f"; empty for none
+  Ref<_ZIP_Stream> drawing_, legacy_, comments_;
+  PageInfo page_;
+  bool has_page_ = false;
+  // Header and footer texts: the element being read (-1 none), its text, and the switches.
+  int hf_text_ = -1;
+  XlsxText hf_;
+  bool different_first_ = false, different_odd_even_ = false;
 };
 
 }  // namespace zq

@@ -1,0 +1,119 @@
+// Formulas, page setup and header and footer texts of worksheet parts.
+#include <gtest/gtest.h>
+
+#include "xlsx_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::AddWorkbook;
+using testing::ReadWorkbook;
+using testing::Worksheet;
+
+TEST(XlsxSheet, OnlyWholeCallsOfKnownFunctionsAreCompiled) {
+  struct Case {
+    const char* formula;
+    bool compiled;
+  } cases[] = {
+      {"ABS(A1)", true},
+      {"DATE(A1,A2,1)", true},
+      {"YEAR(A1)-1900", false},
+      {"ABS(A1-A2)", false},
+      {"DATE(A1,A2+1,1)", false},
+      {"ABS(A1)+ABS(A2)", false},
+      {"IF(A1>0,ABS(A2),0)", false},
+      {"SUM(A1:A2)", false},  // the evaluator has no SUM: the stored result stands
+  };
+  std::string row = "<row r=\"3\">";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    row += "<c r=\"" + std::string(1, static_cast<char>('A' + i)) + "3\"><f>" + cases[i].formula +
+           "</f><v>99</v></c>";
+  }
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"F"});
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\"><v>-4</v></c></row><row r=\"2\"><c r=\"A2\"><v>6</v></c></row>" +
+      row + "</row><row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>5</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(sheet->Formula(2, static_cast<int>(i)) != nullptr, cases[i].compiled) << cases[i].formula;
+  }
+  EXPECT_FALSE(sheet->Formula(3, 0));  // an empty shared-formula reference
+  // An uncompiled formula keeps its stored result.
+  EXPECT_EQ(read.Cell(0, 2, 2), u"99");
+}
+
+TEST(XlsxSheet, PageSetupMarginsAndPrintOptions) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"Fit", "Plain", "Defaults"});
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><sheetData/>"
+      "<printOptions gridLines=\"1\" horizontalCentered=\"true\"/>"
+      "<pageMargins left=\"0.25\" right=\"0.3\" top=\"1\" bottom=\"1.5\" header=\"0.2\" footer=\"0.4\"/>"
+      "<pageSetup paperSize=\"8\" orientation=\"landscape\" fitToHeight=\"0\" pageOrder=\"overThenDown\" "
+      "scale=\"80\"/>");
+  // Neither printer data nor a page order: the switch is set, the paper is 1, the fit counts stay.
+  parts["xl/worksheets/sheet2.xml"] =
+      Worksheet("<sheetData/><pageSetup fitToWidth=\"2\" pageOrder=\"OverThenDown\"/>");
+  // Fitting without a page setup element still gives the sheet one, with its defaults.
+  parts["xl/worksheets/sheet3.xml"] =
+      Worksheet("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><sheetData/>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* fit = read.Book()->SheetAt(0);
+  const PageInfo& info = fit->FilePageInfo();
+  EXPECT_EQ(info.paper, 8);
+  EXPECT_EQ(info.portrait, 0);
+  EXPECT_EQ(info.no_printer_data, 0);
+  EXPECT_EQ(info.left_to_right, 1);
+  EXPECT_EQ(info.scale, 80);
+  EXPECT_EQ(fit->FitHeight(), 0);  // as many pages down as it takes
+  EXPECT_EQ(fit->FitWidth(), 1);
+  EXPECT_TRUE(fit->FitToPage());
+  EXPECT_TRUE(fit->PaperLandscape());
+  EXPECT_DOUBLE_EQ(fit->left_margin, 0.25);
+  EXPECT_DOUBLE_EQ(fit->bottom_margin, 1.5);
+  EXPECT_DOUBLE_EQ(fit->HeaderMargin(), 0.2);
+  EXPECT_DOUBLE_EQ(info.footer_margin, 0.4);
+  EXPECT_EQ(fit->print_grid, 1);
+  EXPECT_EQ(fit->print_headings, 0);
+  EXPECT_EQ(fit->center_h, 1);
+
+  const PageInfo& plain = read.Book()->SheetAt(1)->FilePageInfo();
+  EXPECT_EQ(plain.no_printer_data, 1);
+  EXPECT_EQ(plain.paper, 1);
+  EXPECT_EQ(plain.fit_width, 2);
+  EXPECT_EQ(plain.left_to_right, 0);
+  const _Xls_Sheet* defaults = read.Book()->SheetAt(2);
+  EXPECT_TRUE(defaults->FitToPage());
+  EXPECT_EQ(defaults->FitWidth(), 1);
+}
+
+TEST(XlsxSheet, HeaderAndFooterTextsFollowTheirSwitches) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"First", "Same"});
+  const std::string texts =
+      "<oddHeader>&amp;CPage &amp;P</oddHeader><oddFooter>&amp;L_x0041_</oddFooter>"
+      "<firstHeader>&amp;CCover</firstHeader><evenFooter>&amp;REven</evenFooter><evenHeader/>";
+  parts["xl/worksheets/sheet1.xml"] =
+      Worksheet("<sheetData/><headerFooter differentFirst=\"1\">" + texts + "</headerFooter>");
+  parts["xl/worksheets/sheet2.xml"] = Worksheet("<sheetData/><headerFooter>" + texts + "</headerFooter>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  auto text = [](const _X_STRING* s) {
+    return s ? std::u16string(s->Text().begin(), s->Text().end()) : std::u16string(u"<none>");
+  };
+  const _Xls_Sheet* first = read.Book()->SheetAt(0);
+  EXPECT_EQ(text(first->HeaderStr(0)), u"&CPage &P");
+  EXPECT_EQ(text(first->FooterStr(0)), u"&LA");
+  EXPECT_EQ(text(first->HeaderStr(1)), u"&CCover");
+  EXPECT_EQ(text(first->FooterStr(2)), u"<none>");  // odd and even pages are alike here
+  const _Xls_Sheet* same = read.Book()->SheetAt(1);
+  EXPECT_EQ(text(same->HeaderStr(1)), u"<none>");
+  EXPECT_EQ(text(same->HeaderStr(0)), u"&CPage &P");
+}
+
+}  // namespace
+}  // namespace zq
