@@ -34,6 +34,7 @@ std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
 // characters 45 wide, and lines at 160 % are 160 apart: seven lines to a page.
 constexpr int32_t kText = 1200;
 constexpr int32_t kLine = 160;
+constexpr int32_t kSpacing = 60;  // of a line, below its text
 constexpr int32_t kLatin = 45;
 
 /// A paragraph in the 12-point shape.
@@ -269,7 +270,8 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
     }
   }
   EXPECT_EQ(covered, height);
-  EXPECT_EQ(height, 31 * kLine);
+  // Each cell ends at its last line's text, without the spacing below it.
+  EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
 TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {
