@@ -298,8 +298,9 @@ Hwp30FileBuilder& Hwp30FileBuilder::Picture(const std::string& name, const std::
 
 std::vector<uint8_t> Hwp30FileBuilder::Build() const {
   HwpFields file;
-  const char* text = version_ == 20 ? "HWP Document File V2.00 " : version_ == 21 ? "HWP Document File V2.10 "
-                                                                                 : "HWP Document File V3.00 ";
+  const char* text = version_ == 20   ? "HWP Document File V2.00 "
+                     : version_ == 21 ? "HWP Document File V2.10 "
+                                      : "HWP Document File V3.00 ";
   for (const char* p = text; *p; ++p) file.U8(static_cast<uint8_t>(*p));
   for (uint8_t b : {0x1A, 1, 2, 3, 4, 5}) file.U8(b);
   HwpFields info;

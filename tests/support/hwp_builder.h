@@ -301,7 +301,8 @@ class Hwp30FileBuilder {
   /// An additional-information block after the paragraphs.
   Hwp30FileBuilder& Block(uint32_t type, const std::vector<uint8_t>& data);
   /// A picture block: its name and extension, then the picture's bytes.
-  Hwp30FileBuilder& Picture(const std::string& name, const std::string& ext, const std::vector<uint8_t>& data);
+  Hwp30FileBuilder& Picture(const std::string& name, const std::string& ext,
+                            const std::vector<uint8_t>& data);
   /// Paper width and height, margins left, right, top, bottom (file units, 1/1800 inch).
   Hwp30FileBuilder& Page(uint16_t width, uint16_t height, uint16_t margin) {
     width_ = width;

@@ -22,8 +22,19 @@ enum Flags : uint32_t {
   kExtra = 0x100000,
 };
 
-enum Kind { kGroup = 0, kLine = 1, kRect = 2, kEllipse = 3, kArc = 4, kPolygon = 5, kRect2 = 6, kCurve = 7,
-            kEllipseArc = 8, kArcPoints = 9, kCurveSegments = 10 };
+enum Kind {
+  kGroup = 0,
+  kLine = 1,
+  kRect = 2,
+  kEllipse = 3,
+  kArc = 4,
+  kPolygon = 5,
+  kRect2 = 6,
+  kCurve = 7,
+  kEllipseArc = 8,
+  kArcPoints = 9,
+  kCurveSegments = 10
+};
 
 struct Header {
   int64_t rest = 0;  // bytes after the header
@@ -176,8 +187,8 @@ void ReadPointList(Hwp30Context& ctx, const Header& h, _HWP_DRAWING_SHAPE* s, in
   }
 }
 
-void ReadKind(Hwp30Context& ctx, const Header& h, const ByteCursor* geometry, _HWP_DRAWING_SHAPE* s, int depth,
-              int* err) {
+void ReadKind(Hwp30Context& ctx, const Header& h, const ByteCursor* geometry, _HWP_DRAWING_SHAPE* s,
+              int depth, int* err) {
   const int32_t w = h.width, ht = h.height;
   switch (h.kind) {
     case kLine: {

@@ -81,8 +81,8 @@ struct Hwp30Context {
   _HWP_DocInfo* info = nullptr;
   Hwp30Input* in = nullptr;
   Hwp30Pictures* pictures = nullptr;
-  uint16_t note_suffix = 0;    // the footnote suffix character of the document information
-  int32_t object_number = 1;   // the running z-order of placed objects
+  uint16_t note_suffix = 0;   // the footnote suffix character of the document information
+  int32_t object_number = 1;  // the running z-order of placed objects
 };
 
 /// The bytes of a fixed-size name field up to its first zero byte.

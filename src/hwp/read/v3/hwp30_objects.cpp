@@ -50,8 +50,8 @@ class Edges {
   /// Edges not above `v`.
   int Count(int v) const {
     if (v < 0) return 0;
-    return static_cast<int>(std::upper_bound(values_, values_ + n_, static_cast<uint16_t>(std::min(v, 0xFFFF))) -
-                            values_);
+    return static_cast<int>(
+        std::upper_bound(values_, values_ + n_, static_cast<uint16_t>(std::min(v, 0xFFFF))) - values_);
   }
 
  private:
@@ -73,7 +73,8 @@ void CreateCells(CellHeader* cells, int n, int table_width) {
       if (c.x > 0) c.w += c.x, c.x = 0;
     }
     if (std::abs(c.x + c.w - table_width) <= 2) c.w = table_width - c.x;
-    if (i + 1 < n && cells[i + 1].y == c.y && std::abs(cells[i + 1].x - (c.x + c.w)) <= 2) c.w = cells[i + 1].x - c.x;
+    if (i + 1 < n && cells[i + 1].y == c.y && std::abs(cells[i + 1].x - (c.x + c.w)) <= 2)
+      c.w = cells[i + 1].x - c.x;
     if (i + 1 < n) {
       int smallest = -1;
       bool found = false;
@@ -189,8 +190,9 @@ void ReadCells(Hwp30Context& ctx, _HWP_TABLE* table, int n, int depth, int* err)
       sorted.Add(cells[i], err);
     }
   } else {
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CellHeader& a, const CellHeader& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CellHeader& a, const CellHeader& b) {
+      return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     CreateCells(sorted.Data(), sorted.Size(), table->place.width / 4);
   }
   if (*err) return;
@@ -274,7 +276,8 @@ void ApplyHwp30Frame(Hwp30Context& ctx, const Hwp30Frame& f, int32_t drawing_val
 
 void ReadHwp30Caption(Hwp30Context& ctx, const Hwp30Frame& f, _HWP_SPCH_OBJECT* object, int depth, int* err) {
   const int k = f.caption_kind;
-  const bool caption = (k >= 1 && k <= 3 && f.length46 >= 1) || (((k >= 4 && k <= 7) || k > 8) && f.length38 >= 1) ||
+  const bool caption = (k >= 1 && k <= 3 && f.length46 >= 1) ||
+                       (((k >= 4 && k <= 7) || k > 8) && f.length38 >= 1) ||
                        (k == 8 && f.length38 > 0 && (f.flags & 4));
   Ref<_HWP_PARA_LISTS> list = _HWP_PARA_LISTS::New(ctx.app, HwpListKind::kCaption, err);
   if (*err) return;
@@ -347,7 +350,8 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
     ByteCursor c = b.Read(*ctx.in, err);
     if (*err) return nullptr;
     const int kind = c.U8();
-    int32_t crop_left = int32_t{c.I16()} * 4, crop_top = int32_t{c.I16()} * 4, crop_right = 0, crop_bottom = 0;
+    int32_t crop_left = int32_t{c.I16()} * 4, crop_top = int32_t{c.I16()} * 4, crop_right = 0,
+            crop_bottom = 0;
     c.Seek(9);
     const std::span<const uint8_t> name = Hwp30Name(c.Sub(255), 255);
     c.Seek(265);

@@ -15,8 +15,8 @@ constexpr int kRubyCodes = 1024;
 constexpr uint16_t kHyphen = 24;
 
 // Character positions a control code takes (codes 1-31); 0 and codes from 32 on take one.
-constexpr uint8_t kCtrlLen30[32] = {1, 4, 4, 4, 4, 4, 4, 42, 48, 4, 4, 4, 4, 1, 4, 4,
-                                    4, 4, 4, 4, 4, 4, 12, 5, 3, 3, 123, 4, 32, 4, 2, 2};
+constexpr uint8_t kCtrlLen30[32] = {1, 4, 4, 4, 4, 4, 4,  42, 48, 4, 4,   4, 4,  1, 4, 4,
+                                    4, 4, 4, 4, 4, 4, 12, 5,  3,  3, 123, 4, 32, 4, 2, 2};
 
 int CtrlLen(const Hwp30Version& v, uint16_t code) {
   if (code >= 32) return 1;
@@ -33,9 +33,9 @@ uint16_t TextCode(uint32_t id) {
     uint16_t code;
   };
   static constexpr Code kCodes[] = {
-      {kCtrlTable, 11},      {kCtrlDrawing, 11},     {kCtrlHeader, 16},     {kCtrlFooter, 16},
-      {kCtrlFootnote, 17},   {kCtrlEndnote, 17},     {kCtrlAutoNumber, 18}, {kCtrlNewNumber, 18},
-      {kCtrlPageNumber, 21}, {kCtrlPageHiding, 21},  {kCtrlPageNumberPos, 21}, {kCtrlRuby, 23},
+      {kCtrlTable, 11},      {kCtrlDrawing, 11},    {kCtrlHeader, 16},        {kCtrlFooter, 16},
+      {kCtrlFootnote, 17},   {kCtrlEndnote, 17},    {kCtrlAutoNumber, 18},    {kCtrlNewNumber, 18},
+      {kCtrlPageNumber, 21}, {kCtrlPageHiding, 21}, {kCtrlPageNumberPos, 21}, {kCtrlRuby, 23},
       {kCtrlCompose, 23},
   };
   for (const Code& c : kCodes)
@@ -46,7 +46,8 @@ uint16_t TextCode(uint32_t id) {
 /// Builds a paragraph's text and item chain as its codes arrive.
 class ParaBuilder {
  public:
-  ParaBuilder(Hwp30Context& ctx, _HWP_PARA* para) : ctx_(ctx), para_(para), text_(ctx.app), pending_(ctx.app) {}
+  ParaBuilder(Hwp30Context& ctx, _HWP_PARA* para)
+      : ctx_(ctx), para_(para), text_(ctx.app), pending_(ctx.app) {}
 
   void Code(uint16_t code, int32_t shape, int* err) {
     if (!pending_.Empty() && (shape != pending_shape_ || pending_.Size() >= kPendingCodes)) Flush(err);
@@ -59,8 +60,8 @@ class ParaBuilder {
     Flush(err);
     if (*err || !item) return;
     const int32_t start = text_.Size();
-    const uint16_t units[kHwpControlUnits] = {code, static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16),
-                                              u' ', u' ', u' ', u' ', code};
+    const uint16_t units[kHwpControlUnits] = {
+        code, static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16), u' ', u' ', u' ', u' ', code};
     text_.Append(units, err);
     if (*err) return;
     item->SetRange(shape, start, start + kHwpControlUnits);
@@ -135,7 +136,8 @@ Ref<_STRING> CodesToString(Hwp30Context& ctx, ByteCursor c, int max, int* err) {
 
 uint32_t FieldCode(int kind, int subkind) {
   if (kind == 2) return HwpCtrlId("%fmu");
-  if (kind == 3) return subkind == 0 ? HwpCtrlId("%smr") : subkind == 2 ? HwpCtrlId("%ddt") : HwpCtrlId("%usr");
+  if (kind == 3)
+    return subkind == 0 ? HwpCtrlId("%smr") : subkind == 2 ? HwpCtrlId("%ddt") : HwpCtrlId("%usr");
   if (kind == 4) return HwpCtrlId("%clk");
   return kCtrlUnknownField;
 }

@@ -41,9 +41,11 @@ struct Hwp30Frame {
 
 void ReadHwp30Frame(Hwp30Context& ctx, Hwp30Frame* frame, int* err);
 /// Places an object by its frame; `drawing_value` is the drawing header's value (-1 for none).
-void ApplyHwp30Frame(Hwp30Context& ctx, const Hwp30Frame& frame, int32_t drawing_value, HwpObjectPlacement* p);
+void ApplyHwp30Frame(Hwp30Context& ctx, const Hwp30Frame& frame, int32_t drawing_value,
+                     HwpObjectPlacement* p);
 /// The paragraph list after every table and picture: the object's caption when the frame says so.
-void ReadHwp30Caption(Hwp30Context& ctx, const Hwp30Frame& frame, _HWP_SPCH_OBJECT* object, int depth, int* err);
+void ReadHwp30Caption(Hwp30Context& ctx, const Hwp30Frame& frame, _HWP_SPCH_OBJECT* object, int depth,
+                      int* err);
 
 /// Code 10: a table (null for an equation or a hypertext box, which are skipped).
 Ref<_HWP_SPCH_COMPLEX> ReadHwp30Table(Hwp30Context& ctx, int depth, int* err);

@@ -21,7 +21,18 @@ class _VIEWER;
 
 class _H30_F_Reader final : public _BASE_CLASS {
  public:
-  enum State { kHeader, kFonts, kStyles, kSection, kParagraphs, kBlocks, kPictureBytes, kDecoding, kDone, kFailed };
+  enum State {
+    kHeader,
+    kFonts,
+    kStyles,
+    kSection,
+    kParagraphs,
+    kBlocks,
+    kPictureBytes,
+    kDecoding,
+    kDone,
+    kFailed
+  };
 
   /// Bytes of the file that decide its version.
   static constexpr int kProbeBytes = 160;

@@ -22,7 +22,8 @@ enum : uint32_t {
   kPropSub = 1u << 16,
 };
 
-constexpr uint32_t kIndexColours[8] = {0, 0xFF0000, 0x008000, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr uint32_t kIndexColours[8] = {0,        0xFF0000, 0x008000, 0xFFFF00,
+                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 struct BorderKind {
   uint8_t line, width;
@@ -92,7 +93,8 @@ void ReadHwp30CharShape(ByteCursor c, const Hwp30Version& v, HwpCharShape* s) {
   const int32_t size = int32_t{c.U16()} * 4;
   s->base_size = size < 1 ? 100 : size;
   for (int i = 0; i < kHwpScripts; ++i) s->faces[i] = i < v.scripts ? c.U8() : 0;
-  for (int i = 0; i < kHwpScripts; ++i) s->ratios[i] = i < v.scripts ? std::clamp<uint8_t>(c.U8(), 50, 200) : 100;
+  for (int i = 0; i < kHwpScripts; ++i)
+    s->ratios[i] = i < v.scripts ? std::clamp<uint8_t>(c.U8(), 50, 200) : 100;
   for (int i = 0; i < kHwpScripts; ++i) s->spacings[i] = i < v.scripts ? std::min<int>(c.U8(), 50) : 0;
   for (uint8_t& sz : s->sizes) sz = 100;
   const int shade = c.U8(), text = c.U8(), percent = c.U8(), attributes = c.U8();

@@ -16,10 +16,10 @@
 namespace zq {
 namespace {
 
-using testing::HwpFields;
 using testing::Hwp30FileBuilder;
 using testing::Hwp30List;
 using testing::Hwp30ParaBuilder;
+using testing::HwpFields;
 
 // A file read to its end, step by step.
 struct Read {
@@ -85,7 +85,8 @@ TEST(Hwp30Reader, RecognisesEachVersionByItsSignature) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = Hwp30FileBuilder(c.version).Build();
     bytes.resize(c.keep);
-    EXPECT_EQ(_H30_F_Reader::Recognise(bytes.data(), static_cast<int32_t>(bytes.size())), c.expected) << c.version;
+    EXPECT_EQ(_H30_F_Reader::Recognise(bytes.data(), static_cast<int32_t>(bytes.size())), c.expected)
+        << c.version;
   }
   std::vector<uint8_t> bytes = Hwp30FileBuilder(30).Build();
   bytes[153] = 80;
@@ -129,7 +130,7 @@ TEST(Hwp30Reader, ParagraphShapes) {
   const HwpParaShape* sa = r.Info().ParaShapeAt(a->para_shape);
   ASSERT_TRUE(sa);
   EXPECT_EQ((sa->properties >> 2) & 7, 4u);
-  EXPECT_EQ(sa->properties & 1, 1u);      // fixed spacing
+  EXPECT_EQ(sa->properties & 1, 1u);     // fixed spacing
   EXPECT_EQ(sa->line_spacing, 300 * 8);  // a length like the others
   EXPECT_EQ(a->Next()->para_shape, a->para_shape);
   const HwpParaShape* sc = r.Info().ParaShapeAt(a->Next()->Next()->para_shape);
@@ -168,9 +169,9 @@ TEST(Hwp30Reader, ControlsMakeItemsOfEightUnits) {
   const std::vector<uint8_t> frame = Frame(0, 100, 100);
   eq.bytes.insert(eq.bytes.end(), frame.begin(), frame.end());
   eq.U16(0).U16(0).U16(2).U16(1).U16(0);
-  const std::vector<uint8_t> eq_data = Bytes({eq.bytes, std::vector<uint8_t>(27, 0),
-                                              Hwp30List(30, {Hwp30ParaBuilder().Codes(u"x\r")}),
-                                              Hwp30List(30, {Hwp30ParaBuilder().Codes(u"y\r")})});
+  const std::vector<uint8_t> eq_data =
+      Bytes({eq.bytes, std::vector<uint8_t>(27, 0), Hwp30List(30, {Hwp30ParaBuilder().Codes(u"x\r")}),
+             Hwp30List(30, {Hwp30ParaBuilder().Codes(u"y\r")})});
   Hwp30ParaBuilder p;
   p.Codes(u"a").Code(9, tab.bytes, 4).Code(10, eq_data, 4).Codes(u"b");
   p.Code(17, Bytes({note.bytes, Hwp30List(30, {Hwp30ParaBuilder().Codes(u"note\r")})}), 4);
@@ -197,9 +198,9 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   const std::vector<uint8_t> frame = Frame(10, 200, 50);
   t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
   t.U16(0).U16(7).U16(0).U16(2).U16(0);
-  const std::vector<uint8_t> data =
-      Bytes({t.bytes, Cell(100, 0, 100, 50), Cell(5, 0, 95, 50), Hwp30List(30, {Hwp30ParaBuilder().Codes(u"R\r")}),
-             Hwp30List(30, {Hwp30ParaBuilder().Codes(u"L\r")}), Hwp30List(30, {})});
+  const std::vector<uint8_t> data = Bytes(
+      {t.bytes, Cell(100, 0, 100, 50), Cell(5, 0, 95, 50), Hwp30List(30, {Hwp30ParaBuilder().Codes(u"R\r")}),
+       Hwp30List(30, {Hwp30ParaBuilder().Codes(u"L\r")}), Hwp30List(30, {})});
   Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(10, data, 4).Codes(u"\r")).Build());
   ASSERT_EQ(r.err, ERR_OK);
   const _HWP_CHAR* item = r.First()->FirstChar();
@@ -242,14 +243,15 @@ TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   const Case cases[] = {
       {"signature", bad_signature, 30, ERR_CORRUPT, 0},
       {"wrong version", Hwp30FileBuilder(21).Build(), 30, ERR_CORRUPT, 0},
-      {"password", Hwp30FileBuilder().Password(7).Para(Hwp30ParaBuilder().Codes(u"x\r")).Build(), 30, ERR_ENCRYPTED,
-       0},
+      {"password", Hwp30FileBuilder().Password(7).Para(Hwp30ParaBuilder().Codes(u"x\r")).Build(), 30,
+       ERR_ENCRYPTED, 0},
       {"fonts", Hwp30FileBuilder().Fonts(0, {}, 1024).Build(), 30, ERR_CORRUPT, 0},
       {"negative count", Hwp30FileBuilder().Para(Hwp30ParaBuilder().Codes(u"x\r").Count(-3)).Build(), 30,
        ERR_CORRUPT, 0},
       {"cut paragraph", cut, 30, ERR_CORRUPT, 1},
       {"nesting", deep, 30, ERR_CORRUPT, 1},
-      {"no end paragraph", Hwp30FileBuilder().Para(Hwp30ParaBuilder().Codes(u"x\r")).NoEnd().Build(), 30, ERR_OK, 1},
+      {"no end paragraph", Hwp30FileBuilder().Para(Hwp30ParaBuilder().Codes(u"x\r")).NoEnd().Build(), 30,
+       ERR_OK, 1},
   };
   for (const Case& c : cases) {
     Read r(c.bytes, c.version);
@@ -274,8 +276,22 @@ TEST(Hwp30Corpus, RealFile) {
     ++files;
     Read r(bytes, version, 1000000);
     int paras = 0, controls = 0;
-    for (const _HWP_PARA* p = r.First(); p; p = p->Next(), ++paras)
+    for (const _HWP_PARA* p = r.First(); p; p = p->Next(), ++paras) {
+      if (std::getenv("ZQ_DUMP")) {
+        std::string u8;
+        for (char16_t ch : TextOf(p)) {
+          if (ch < 0x80)
+            u8 += static_cast<char>(ch);
+          else if (ch < 0x800)
+            u8 += static_cast<char>(0xC0 | (ch >> 6)), u8 += static_cast<char>(0x80 | (ch & 63));
+          else
+            u8 += static_cast<char>(0xE0 | (ch >> 12)), u8 += static_cast<char>(0x80 | ((ch >> 6) & 63)),
+                u8 += static_cast<char>(0x80 | (ch & 63));
+        }
+        std::printf("  [%s]\n", u8.c_str());
+      }
       for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next()) controls += c->Type() != kItemString;
+    }
     std::printf("%s: version %d status %d, %d paragraphs, %d controls, %d char shapes, %d para shapes\n",
                 entry.path().filename().c_str(), version, r.err, paras, controls, r.Info().char_shapes.Size(),
                 r.Info().para_shapes.Size());
