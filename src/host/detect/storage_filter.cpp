@@ -2,6 +2,7 @@
 
 #include "base/storage/compound_file.h"
 #include "framework/reader/doc_reader.h"
+#include "hwp/read/hwp_open.h"
 #include "present/ppt/ppt_doc.h"
 #include "sheet/xls/xls_doc.h"
 #include "word/doc/doc_reader.h"
@@ -16,7 +17,7 @@ constexpr StorageOpener kStorageOpeners[] = {
     {u"PowerPoint Document", StreamRole::kMain, &_PPT_DOC::Open},
     {u"Book", StreamRole::kMainOrLater, &_XLS_DOC::Open},
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
-    {u"FileHeader", StreamRole::kChecked, nullptr, nullptr},
+    {u"FileHeader", StreamRole::kChecked, &HwpOpenStorage, &HwpIsDocumentStream},
 };
 
 const StorageOpener* Find(std::span<const StorageOpener> openers, std::u16string_view name) {

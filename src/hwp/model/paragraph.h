@@ -214,6 +214,8 @@ class _HWP_PARA final : public _REF_CLASS {
   int32_t height = -1;
   int32_t layout_value = -1;
   Array<HwpLineSeg> lines;
+  /// Layout's lines of this paragraph, owned by layout.
+  Ref<_REF_CLASS> laid_out;
 
   _STRING* Text() const { return text_.get(); }
   void Set_String(Ref<_STRING> text) { text_ = std::move(text); }

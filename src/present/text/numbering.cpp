@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/numbers/date_names.h"
 #include "base/numbers/date_time.h"
 #include "base/numbers/std_lib.h"
 
@@ -120,16 +121,11 @@ enum Placeholder : char16_t {
   kKoreanYear = 17,
 };
 
-constexpr const char16_t* kMonths[] = {u"January",   u"February", u"March",    u"April",
-                                       u"May",       u"June",     u"July",     u"August",
-                                       u"September", u"October",  u"November", u"December"};
-constexpr const char16_t* kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                         u"Thursday", u"Friday", u"Saturday"};
-constexpr const char16_t* kKoreanWeekdays[] = {u"일", u"월", u"화", u"수", u"목", u"금", u"토"};
-
-int Put(uint16_t* buffer, int pos, const char16_t* word) {
-  for (int i = 0; word[i] && i < 1024; ++i, ++pos)
-    if (buffer) buffer[pos] = static_cast<uint16_t>(word[i]);
+int Put(uint16_t* buffer, int pos, std::span<const uint16_t> word) {
+  for (const uint16_t unit : word) {
+    if (buffer) buffer[pos] = unit;
+    ++pos;
+  }
   return pos;
 }
 
@@ -211,11 +207,11 @@ int PptExpandDate(const PptDate& d, const PptDateFormat& format, uint16_t* buffe
         pos = PutNumber(buffer, pos, d.day, -1);
         break;
       case kMonthName:
-        pos = Put(buffer, pos, kMonths[d.month >= 2 && d.month <= 12 ? d.month - 1 : 0]);
+        pos = Put(buffer, pos, MonthName(d.month >= 2 && d.month <= 12 ? d.month : 1, 1));
         break;
       case kWeekdayName: {
         const int w = d.weekday >= 2 && d.weekday <= 7 ? d.weekday - 1 : 0;
-        pos = Put(buffer, pos, korean ? kKoreanWeekdays[w] : kWeekdays[w]);
+        pos = Put(buffer, pos, WeekdayName(w, korean ? 2 : 1));
         break;
       }
       case kHour2:
@@ -234,7 +230,7 @@ int PptExpandDate(const PptDate& d, const PptDateFormat& format, uint16_t* buffe
         pos = PutNumber(buffer, pos, d.second, after_colon ? 2 : -1);
         break;
       case kAmPm:
-        pos = Put(buffer, pos, pm ? (korean ? u"오후" : u"PM") : (korean ? u"오전" : u"AM"));
+        pos = Put(buffer, pos, AmPmName(pm, korean));
         break;
       case kKoreanYear:
         pos = PutNumber(buffer, pos, d.year + 2333, 4);

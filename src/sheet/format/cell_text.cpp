@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/numbers/date_names.h"
 #include "base/numbers/date_time.h"
 #include "base/numbers/std_lib.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 constexpr uint16_t kBackFill = 0xFFFF;   // reverse buffer: the fill position
 constexpr uint16_t kBackSpace = 0xFFFE;  // reverse buffer: the next unit is a measured space
-
-using Name = std::u16string_view;
-constexpr Name kMonthsFull[12] = {u"January",   u"February", u"March",    u"April",
-                                  u"May",       u"June",     u"July",     u"August",
-                                  u"September", u"October",  u"November", u"December"};
-constexpr Name kMonthsShort[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                   u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-constexpr Name kMonthsInitial[12] = {u"J", u"F", u"M", u"A", u"M", u"J", u"J", u"A", u"S", u"O", u"N", u"D"};
-constexpr Name kWeekdaysFull[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                   u"Thursday", u"Friday", u"Saturday"};
-constexpr Name kWeekdaysShort[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-constexpr Name kWeekKorean[7] = {u"\uC77C", u"\uC6D4", u"\uD654", u"\uC218", u"\uBAA9", u"\uAE08", u"\uD1A0"};
 
 struct ErrorText {
   int code;
@@ -56,10 +45,6 @@ const Era& EraOf(const SerialParts& p) {
       found = i;
   }
   return kEras[found];
-}
-
-std::span<const uint16_t> NameUnits(Name name) {
-  return {reinterpret_cast<const uint16_t*>(name.data()), name.size()};
 }
 
 bool IsDigitEntry(int32_t e) { return e == kDigitZero || e == kDigitHash || e == kDigitSpace; }
@@ -206,25 +191,6 @@ void _XLS_FMT_STR::AddTime(const _DateTime& time, int* err) {
   AddInt(time.minute, 2, err);
   Add(' ', err);
   AddUnits(AmPmName(time.hour >= 12, false), err);
-}
-
-std::span<const uint16_t> _XLS_FMT_STR::MonthName(int month, int form) {
-  if (month < 1 || month > 12) return {};
-  return NameUnits(form == 1   ? kMonthsFull[month - 1]
-                   : form == 2 ? kMonthsInitial[month - 1]
-                               : kMonthsShort[month - 1]);
-}
-
-std::span<const uint16_t> _XLS_FMT_STR::WeekdayName(int weekday, int form) {
-  if (weekday < 0 || weekday > 6) return {};
-  return NameUnits(form == 1   ? kWeekdaysFull[weekday]
-                   : form == 2 ? kWeekKorean[weekday]
-                               : kWeekdaysShort[weekday]);
-}
-
-std::span<const uint16_t> _XLS_FMT_STR::AmPmName(bool pm, bool korean) {
-  if (korean) return NameUnits(pm ? u"\uC624\uD6C4" : u"\uC624\uC804");
-  return NameUnits(pm ? u"PM" : u"AM");
 }
 
 // ---- cells and values

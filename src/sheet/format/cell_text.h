@@ -118,13 +118,6 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   /// The decimal digits of `n` with at least `min_digits`.
   void AddInt(int64_t n, int min_digits, int* err);
 
-  /// Names of months (1-12) and weekdays (0 Sunday): form 0 short, 1 full, 2 initial (months) or
-  /// Korean (weekdays). Empty outside the range.
-  static std::span<const uint16_t> MonthName(int month, int form);
-  static std::span<const uint16_t> WeekdayName(int weekday, int form);
-  /// "AM"/"PM", or with `korean` the Korean forms.
-  static std::span<const uint16_t> AmPmName(bool pm, bool korean);
-
  private:
   void Begin();
   int WriteValue(const _XLS_NUM_FORMAT* format, double value, bool percent, int* err);

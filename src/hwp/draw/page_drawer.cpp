@@ -1,0 +1,259 @@
+#include "hwp/draw/page_drawer.h"
+
+#include <optional>
+
+#include "framework/jobs/align_progress.h"
+#include "framework/jobs/slice_clock.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/geometry/path.h"
+#include "hwp/draw/paint.h"
+#include "hwp/draw/para_drawer.h"
+#include "hwp/draw/shape_drawer.h"
+#include "hwp/draw/table_drawer.h"
+#include "hwp/layout/measure.h"
+#include "hwp/layout/objects.h"
+#include "hwp/layout/pages.h"
+#include "hwp/model/sections.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+/// Page-number positions: where the number stands on the page.
+enum NumberPlace {
+  kNoNumber = 0,
+  kTopLeft = 1,
+  kTopCentre = 2,
+  kTopRight = 3,
+  kBottomLeft = 4,
+  kBottomCentre = 5,
+  kBottomRight = 6,
+  kOutsideTop = 7,
+  kOutsideBottom = 8,
+  kInsideTop = 9,
+  kInsideBottom = 10,
+};
+
+/// Draws one page, layer by layer; each call draws until the job's step time is spent.
+class HwpPageNode final : public _DRAW_Hcy {
+ public:
+  void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, int* err) {
+    viewer_ = viewer;
+    info_ = info;
+    page_number_ = page;
+    lines_.Bind(viewer, info, err);
+  }
+
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override {
+    *err = ERR_OK;
+    // The device's own font engine belongs to this drawing; the viewer's is shared and guarded.
+    std::optional<Lock> hold;
+    if (!dc->FontLib()) hold.emplace(viewer_->FontMutex());
+    if (!page_) {
+      page_ = static_cast<const _HWP_PAGE*>(viewer_->GetPage(page_number_));
+      if (!page_) return End(err, ERR_OK);
+      Paper(dc, err);
+      if (*err) return End(err, *err);
+    }
+    const uint32_t start = SliceMillis();
+    while (phase_ < kPhases) {
+      if (!Step(dc, err)) {
+        ++phase_;
+        index_ = 0;
+      }
+      if (*err) return End(err, *err);
+      ++*counter;
+      if (SliceMillis() - start > static_cast<uint32_t>(_DRAW_PROGRESS::kStepMillis)) {
+        *counter = _ALIGN_PROGRESS::kWorkPerCall;
+        return Fail(err, ERR_CONTINUE, this);
+      }
+    }
+    return End(err, ERR_OK);
+  }
+
+ private:
+  enum Phase { kBehind, kTables, kLines, kFront, kNumber, kPhases };
+
+  /// Draws the next piece of the current phase; false when the phase is done.
+  bool Step(_DC* dc, int* err) {
+    switch (phase_) {
+      case kBehind:
+      case kFront:
+        return NextObject(dc, phase_ == kBehind, err);
+      case kTables:
+        if (index_ >= page_->tables.Size()) return false;
+        DrawTable(dc, page_->tables[index_++], err);
+        return true;
+      case kLines:
+        if (index_ >= page_->lines.Size()) return false;
+        DrawPlacedLine(dc, page_->lines[index_++], err);
+        return true;
+      case kNumber:
+        PageNumber(dc, err);
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  void Paper(_DC* dc, int* err) {
+    Ref<_PATH> path = _PATH::New(app(), err);
+    if (*err) return;
+    path->MoveTo(page_->left, page_->top, err);
+    path->LineTo(page_->left + page_->width, page_->top, err);
+    path->LineTo(page_->left + page_->width, page_->top + page_->height, err);
+    path->LineTo(page_->left, page_->top + page_->height, err);
+    path->Close(err);
+    if (*err) return;
+    dc->SetSolidPalette(kWhite, 0);
+    dc->CleanPage(path.get(), 0, 0, err);
+    if (*err) return;
+    const HwpBorderFill* border = info_ ? info_->BorderFillAt(page_->border_fill) : nullptr;
+    if (!border) return;
+    // The border stands around the paper inset by its gaps, or around the text widened by them.
+    const int32_t* gap = page_->border_gap;
+    int32_t x = page_->text_left - gap[0], y = page_->text_top - gap[2];
+    int32_t w = page_->text_width + gap[0] + gap[1], h = page_->text_height + gap[2] + gap[3];
+    if (page_->border_from_paper) {
+      x = gap[0];
+      y = gap[2];
+      w = page_->width - gap[0] - gap[1];
+      h = page_->height - gap[2] - gap[3];
+    }
+    HwpDrawBorder(dc, border, page_->left + x, page_->top + y, w, h, true, true, err);
+  }
+
+  bool NextObject(_DC* dc, bool behind, int* err) {
+    while (index_ < page_->objects.Size()) {
+      const HwpPlacedObject& object = page_->objects[index_++];
+      if (object.behind != behind) continue;
+      DrawShape(dc, object, err);
+      if (!*err) DrawObjectText(dc, object, err);
+      return true;
+    }
+    return false;
+  }
+
+  /// The outline, fill or picture of a drawing object (a group with all its members).
+  void DrawShape(_DC* dc, const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    HwpDrawShapeTree(dc, viewer_, item, page_->left + placed.x, page_->top + placed.y, err);
+  }
+
+  /// The text of a shape's text box, inside the box's margins.
+  void DrawObjectText(_DC* dc, const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing) return;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return;
+    const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
+    if (!box) return;
+    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, placed.width, placed.height);
+    DrawParagraphs(dc, box->First(), page_->left + placed.x + area.left, page_->top + placed.y + area.top,
+                   err);
+  }
+
+  /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
+  void DrawParagraphs(_DC* dc, const _HWP_PARA* first, int32_t x, int32_t y, int* err) {
+    for (const _HWP_PARA* p = first; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        if (HwpIsBlockLine(line)) {
+          const auto* it = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          const auto* table =
+              it->Type() == kLineItemTable ? static_cast<const _HWP_TABLE*>(it->object) : nullptr;
+          if (const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table))
+            HwpDrawTable(dc, lines_, info_, table, *layout, x + it->x, y + line->y + it->y, 0, layout->height,
+                         page_->shown_number, 1, err);
+          continue;
+        }
+        lines_.DrawLine(dc, p, line, x, y + line->y, page_->shown_number, err);
+      }
+      y += laid->height;
+    }
+  }
+
+  void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {
+    HwpDrawTable(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
+                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err);
+  }
+
+  void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
+    lines_.DrawLine(dc, placed.para, placed.line.get(), page_->left + placed.x,
+                    page_->top + placed.y + placed.line->y, page_->shown_number, err);
+  }
+
+  void PageNumber(_DC* dc, int* err) {
+    const _HWP_SPCH_NUMBER* pos = page_->number_pos;
+    if (!pos) return;
+    const int place = pos->Position();
+    if (place == kNoNumber || place > kInsideBottom) return;
+    Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
+    if (*err || !text) return;
+    uint16_t units[80];
+    const int n = std::min(text->Length(), 80);
+    for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+    const bool odd = page_->shown_number % 2 == 1;
+    const bool top = place <= kTopRight || place == kOutsideTop || place == kInsideTop;
+    int side = 1;  // 0 left, 1 centre, 2 right
+    if (place == kTopLeft || place == kBottomLeft) side = 0;
+    if (place == kTopRight || place == kBottomRight) side = 2;
+    if (place >= kOutsideTop) side = (place == kOutsideTop || place == kOutsideBottom) == odd ? 2 : 0;
+    const int32_t shape = pos->CharShape();
+    const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
+    const float width = static_cast<float>(m.drawn) * 0.5f * static_cast<float>(n);
+    float x = static_cast<float>(page_->text_left);
+    if (side == 1) x += (static_cast<float>(page_->text_width) - width) / 2;
+    if (side == 2) x += static_cast<float>(page_->text_width) - width;
+    const int32_t y =
+        top ? page_->header_y + m.ascent : page_->footer_y + page_->footer_height - m.size + m.ascent;
+    lines_.DrawUnits(dc, units, n, static_cast<float>(page_->left) + x, page_->top + y, shape, err);
+  }
+
+  _DRAW_Hcy* End(int* err, int status) {
+    *err = status;
+    _DRAW_Hcy* parent = Parent();
+    Release();
+    return status == ERR_OK ? parent : nullptr;
+  }
+
+  _VIEWER* viewer_ = nullptr;
+  const _HWP_DocInfo* info_ = nullptr;
+  HwpLineDrawer lines_;
+  int page_number_ = 1;
+  const _HWP_PAGE* page_ = nullptr;
+  int phase_ = kBehind;
+  int index_ = 0;
+};
+
+}  // namespace
+
+void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
+  _DRAW_PROGRESS::Construct(viewer, dc, err);
+  info_ = info;
+}
+
+void _HWP_DRAW_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  _DRAW_PROGRESS::DoStart(err);
+  if (*err) return;
+  _DC* dc = DeviceDC();
+  dc->SetDeviceZoom(zoom > 0 ? zoom : Viewer()->Zoom(), err);
+  if (*err) return;
+  ApplyZoomAndOrigin(dc, err);
+  if (*err) return;
+  ApplyClip(dc, err);
+  if (*err) return;
+  const int number = page > 0 ? page : Viewer()->CurrentPage();
+  Owned<HwpPageNode> root = Make<HwpPageNode>(app(), err, Viewer(), info_, number);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+}  // namespace zq

@@ -1,0 +1,143 @@
+#include "hwp/draw/para_drawer.h"
+
+#include <algorithm>
+
+#include "framework/jobs/draw_progress.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
+#include "hwp/draw/paint.h"
+#include "hwp/layout/measure.h"
+#include "hwp/model/controls.h"
+
+namespace zq {
+
+namespace {
+
+/// Units drawn in one call; longer items are drawn in pieces.
+constexpr int kChunk = 128;
+
+/// What a text unit is drawn as: the codes that stand for characters become them, controls
+/// and the paragraph end are not drawn.
+uint16_t Drawn(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch < 32 ? 0 : ch;
+  }
+}
+
+int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }
+int StrikeKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 18) & 7); }
+
+}  // namespace
+
+void HwpLineDrawer::Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
+  viewer_ = viewer;
+  info_ = info;
+  style_ = _FontStyle::New(viewer->app(), err);
+}
+
+_FontLib* HwpLineDrawer::Select(_DC* dc, int32_t shape, int* err) {
+  _FontLib* font = _DRAW_Hcy::FontLib(viewer_, dc);
+  if (!font) return Fail(err, ERR_FONT_ENGINE, nullptr);
+  HwpMeasure::FillStyle(info_ ? info_->CharShapeAt(shape) : nullptr, style_.get());
+  font->SetFontStyle(style_.get(), err, nullptr, nullptr);
+  return *err ? nullptr : font;
+}
+
+void HwpLineDrawer::DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape,
+                              int* err) {
+  *err = ERR_OK;
+  if (count <= 0) return;
+  _FontLib* font = Select(dc, shape, err);
+  if (!font) return;
+  font->DrawText_Unicode(dc, x, y, units, 0, count, 0, err, 1);
+}
+
+void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x,
+                             int32_t top, int page_number, int* err) {
+  *err = ERR_OK;
+  const int32_t baseline = top + line->baseline;
+  if (!dc->TestClip(x, top, 1 << 20, std::max(1, line->height))) return;
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+    if (it->Type() == kLineItemString) {
+      const auto* item = static_cast<const _HWP_P_L_ITEM_STR*>(it);
+      if (item->IsSpaceChar() && !item->run) continue;
+      DrawText(dc, para, item, x, baseline, err);
+    } else if (it->Type() == kLineItemAutoNumber) {
+      const auto* item = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+      const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
+      if (number->NumberKind() != 0) continue;  // only page numbers are made here
+      uint16_t units[24];
+      int n = 0;
+      int value = page_number < 1 ? 1 : page_number;
+      uint16_t digits[12];
+      int d = 0;
+      while (value > 0 && d < 12) {
+        digits[d++] = static_cast<uint16_t>('0' + value % 10);
+        value /= 10;
+      }
+      while (d > 0) units[n++] = digits[--d];
+      DrawUnits(dc, units, n, static_cast<float>(x + item->x), baseline, number->CharShape(), err);
+    }
+  }
+}
+
+void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x,
+                             int32_t baseline, int* err) {
+  const _STRING* text = para->Text();
+  if (!text) return;
+  const int32_t shape = item->run ? item->run->CharShape() : -1;
+  const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
+  const int32_t left = x + item->x;
+  if (!item->IsSpaceChar()) {
+    _FontLib* font = Select(dc, shape, err);
+    if (!font) return;
+    uint16_t units[kChunk];
+    float pen = static_cast<float>(left);
+    const int32_t end = std::min(item->end, text->Length());
+    for (int32_t i = item->begin; i < end && !*err;) {
+      int n = 0;
+      for (; i < end && n < kChunk; ++i) {
+        const uint16_t ch = Drawn(static_cast<uint16_t>(text->GetAt(i)));
+        if (!ch) continue;
+        units[n++] = ch;
+      }
+      if (item->extra == 0) {
+        pen -= font->DrawText_Unicode(dc, pen, baseline, units, 0, n, 0, err, 1);
+        continue;
+      }
+      for (int k = 0; k < n && !*err; ++k) {
+        font->DrawText_Unicode(dc, pen, baseline, units, k, 1, 0, err, 1);
+        pen += font->CharWidth(units[k]) + item->extra;
+      }
+    }
+  }
+  if (cs && !*err) Decorate(dc, cs, left, baseline, item->width, err);
+}
+
+void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width,
+                             int* err) {
+  const HwpFontMetric m = HwpMeasure::MetricOf(shape);
+  HwpLine line;
+  line.kind = 1;
+  line.width = 0;
+  const int underline = UnderlineKind(*shape);
+  if (underline == 1 || underline == 3) {
+    line.colour = shape->underline_colour;
+    const int32_t y = underline == 1 ? baseline + std::max(1, m.size / 10) : baseline - m.ascent;
+    HwpDrawLine(dc, x, y, x + width, y, line, err);
+  }
+  if (StrikeKind(*shape) != 0 && !*err) {
+    line.colour = shape->text_colour;
+    const int32_t y = baseline - m.ascent / 3;
+    HwpDrawLine(dc, x, y, x + width, y, line, err);
+  }
+}
+
+}  // namespace zq

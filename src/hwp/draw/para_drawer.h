@@ -1,0 +1,39 @@
+// Drawing laid-out lines of text: each text item in its character shape's size, weight and
+// colour, with underline and strike-out; page numbers are made as they are drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "base/objects/object.h"
+#include "graphics/device/dc.h"
+#include "hwp/layout/lines.h"
+#include "hwp/model/doc_info.h"
+
+namespace zq {
+
+class _VIEWER;
+class _FontStyle;
+
+/// What one drawing of lines needs, kept by the drawing job (never in the model).
+class HwpLineDrawer {
+ public:
+  void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
+  /// Draws `line` of `para` with its items' x counted from `x` and its top at `top`.
+  /// `page_number` is shown by page-number items.
+  void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
+                int page_number, int* err);
+  /// Draws `units` with the pen starting at `x` on the baseline `y` in character shape `shape`.
+  void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err);
+
+ private:
+  void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,
+                int* err);
+  void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
+  _FontLib* Select(_DC* dc, int32_t shape, int* err);
+
+  _VIEWER* viewer_ = nullptr;
+  const _HWP_DocInfo* info_ = nullptr;
+  Owned<_FontStyle> style_;
+};
+
+}  // namespace zq

@@ -1,0 +1,86 @@
+#include "hwp/draw/table_drawer.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "hwp/draw/paint.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+namespace {
+
+/// Tables nested deeper are not drawn; layout lays out no deeper either.
+constexpr int kMaxDrawDepth = limits::kHwpListDepth;
+
+struct Piece {
+  int32_t left, top, from, to;  // the part's placement
+  int32_t Y(int32_t table_y) const { return top + table_y - from; }
+};
+
+void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
+                  const Piece& p, int page_number, int depth, int* err) {
+  int32_t y = cell.y + cell.pad_top;
+  const int32_t x = p.left + cell.x + cell.pad_left;
+  for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
+    if (!laid) continue;
+    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+      const int32_t line_top = y + line->y;
+      if (line_top < p.from || line_top >= p.to) continue;
+      if (HwpIsBlockLine(line)) {
+        const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+        const _HWP_TABLE_LAYOUT* nested =
+            item->Type() == kLineItemTable
+                ? _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))
+                : nullptr;
+        if (nested && depth < kMaxDrawDepth)
+          HwpDrawTable(dc, lines, info, static_cast<const _HWP_TABLE*>(item->object), *nested, x + item->x,
+                       p.Y(line_top) + item->y, 0, nested->height, page_number, depth + 1, err);
+        continue;
+      }
+      lines.DrawLine(dc, para, line, x, p.Y(line_top), page_number, err);
+      // Tables standing in the line like characters.
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+        if (it->Type() != kLineItemTable || depth >= kMaxDrawDepth) continue;
+        const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+        const auto* inner = static_cast<const _HWP_TABLE*>(item->object);
+        if (const _HWP_TABLE_LAYOUT* nested = _HWP_TABLE_LAYOUT::Of(inner))
+          HwpDrawTable(dc, lines, info, inner, *nested, x + item->x,
+                       p.Y(line_top) + line->baseline - HwpObjectAscent(item->height), 0, nested->height,
+                       page_number, depth + 1, err);
+      }
+    }
+    y += laid->height;
+  }
+}
+
+}  // namespace
+
+void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
+                  const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                  int page_number, int depth, int* err) {
+  *err = ERR_OK;
+  const Piece p{left, top, from, to};
+  if (!dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) return;
+  // Fills first, so that no cell covers a neighbour's border; then text; then borders.
+  for (int pass = 0; pass < 3 && !*err; ++pass) {
+    for (const HwpCellBox& cell : layout.cells) {
+      if (*err) break;
+      const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
+      if (y1 <= y0) continue;
+      const HwpBorderFill* border = info ? info->BorderFillAt(cell.list->cell.border_fill) : nullptr;
+      if (pass == 1) {
+        DrawCellText(dc, lines, info, cell, p, page_number, depth, err);
+        continue;
+      }
+      if (!border) continue;
+      const int32_t x = left + cell.x;
+      if (!dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40)) continue;
+      HwpDrawBorder(dc, border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
+    }
+  }
+  // The table's own border fill is the default of its cells, not a frame of its own.
+}
+
+}  // namespace zq

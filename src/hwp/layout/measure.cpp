@@ -1,0 +1,85 @@
+#include "hwp/layout/measure.h"
+
+#include "framework/viewer/viewer.h"
+#include "graphics/font/font_style.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int32_t kDefaultBaseSize = 1000;  // 10 points
+constexpr int kAscentPercent = 85;
+
+bool IsWide(uint16_t ch) {
+  return (ch >= 0x1100 && ch <= 0x11FF) || (ch >= 0x2E80 && ch <= 0xA4CF) || (ch >= 0xAC00 && ch <= 0xD7A3) ||
+         (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0xFF00 && ch <= 0xFF60);
+}
+
+}  // namespace
+
+HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
+  HwpFontMetric m;
+  m.size = shape ? shape->HeightForScript() : kDefaultBaseSize / 12;
+  if (m.size < 1) m.size = 1;
+  m.ascent = m.size * kAscentPercent / 100;
+  m.drawn = m.size * kDrawnPercent / 100;
+  if (m.drawn < 1) m.drawn = 1;
+  return m;
+}
+
+void HwpMeasure::FillStyle(const HwpCharShape* shape, _FontStyle* style) {
+  const HwpFontMetric m = MetricOf(shape);
+  style->SetDefault(m.drawn, shape ? static_cast<int>(shape->text_colour & 0xFFFFFF) : 0);
+  if (shape) {
+    style->bold = shape->Bold() ? 1 : 0;
+    style->italic = shape->Italic() ? 1 : 0;
+  }
+}
+
+void HwpMeasure::Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
+  viewer_ = viewer;
+  info_ = info;
+  style_ = _FontStyle::New(viewer ? viewer->app() : nullptr, err);
+}
+
+HwpFontMetric HwpMeasure::Select(int32_t shape, int* err) {
+  *err = ERR_OK;
+  const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
+  metric_ = MetricOf(cs);
+  engine_ = false;
+  _FontLib* engine = viewer_ ? viewer_->FontEngine() : nullptr;
+  if (engine && style_) {
+    FillStyle(cs, style_.get());
+    Lock hold(viewer_->FontMutex());
+    engine->SetFontStyle(style_.get(), err, viewer_->CurrentWidthPolicy(), nullptr);
+    if (*err == ERR_NO_MEMORY) return metric_;
+    engine_ = !*err;
+    *err = ERR_OK;  // a face the engine cannot load measures with the fixed metric
+  }
+  return metric_;
+}
+
+float HwpMeasure::Fallback(uint16_t ch) const {
+  return static_cast<float>(IsWide(ch) ? metric_.drawn : metric_.drawn / 2);
+}
+
+void HwpMeasure::Advances(const uint16_t* text, int start, int count, float* out) {
+  if (!engine_) {
+    for (int i = 0; i < count; ++i) out[i] = Fallback(text[start + i]);
+    return;
+  }
+  Lock hold(viewer_->FontMutex());
+  _FontLib* engine = viewer_->FontEngine();
+  // A drawing may have selected another style on the shared engine since `Select`.
+  int status = ERR_OK;
+  engine->SetFontStyle(style_.get(), &status, viewer_->CurrentWidthPolicy(), nullptr);
+  for (int i = 0; i < count; ++i) out[i] = engine->CharWidth(text[start + i]);
+}
+
+float HwpMeasure::Advance(uint16_t ch) {
+  float w = 0;
+  Advances(&ch, 0, 1, &w);
+  return w;
+}
+
+}  // namespace zq

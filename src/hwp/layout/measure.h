@@ -1,0 +1,51 @@
+// How layout measures text: the viewer's font engine in the size and weight of a character shape,
+// or, without an engine, a fixed metric (full width for Hangul and CJK, half for the rest). Face,
+// width ratio and letter spacing of the shape are not used; text is drawn at 90 % of its size.
+#pragma once
+
+#include <cstdint>
+
+#include "base/objects/object.h"
+#include "hwp/model/doc_info.h"
+
+namespace zq {
+
+class _VIEWER;
+class _FontStyle;
+
+/// Line metrics of a character shape, document units.
+struct HwpFontMetric {
+  int32_t size = 0;    // the character height
+  int32_t ascent = 0;  // top to baseline
+  int32_t drawn = 0;   // the size the font is drawn (and measured) at
+};
+
+class HwpMeasure {
+ public:
+  /// Drawn size in percent of the shape's size.
+  static constexpr int kDrawnPercent = 90;
+
+  /// The metric of a shape (null: the default 10-point shape).
+  static HwpFontMetric MetricOf(const HwpCharShape* shape);
+  /// Fills `style` with what the drawers and layout select for `shape`.
+  static void FillStyle(const HwpCharShape* shape, _FontStyle* style);
+
+  void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
+  /// Selects a character shape by index (-1 or unknown: the default).
+  HwpFontMetric Select(int32_t shape, int* err);
+  /// Advances of `text[start, start + count)` in the selected shape, into `out`.
+  void Advances(const uint16_t* text, int start, int count, float* out);
+  /// The advance of one character in the selected shape.
+  float Advance(uint16_t ch);
+
+ private:
+  float Fallback(uint16_t ch) const;
+
+  _VIEWER* viewer_ = nullptr;  // borrowed
+  const _HWP_DocInfo* info_ = nullptr;
+  Owned<_FontStyle> style_;
+  HwpFontMetric metric_;
+  bool engine_ = false;
+};
+
+}  // namespace zq

@@ -1,0 +1,74 @@
+// Laid-out pages of an HWP document: what stands where on each page. The page keeps references
+// to the lines and tables it shows, so that laying a header out again for another width leaves
+// the pages made before as they were. Lengths are document units from the page's top-left corner.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "framework/viewer/pages.h"
+#include "hwp/layout/lines.h"
+#include "hwp/layout/table_align.h"
+
+namespace zq {
+
+class _HWP_SEC;
+class _HWP_SPCH_SEC;
+class _HWP_SPCH_NUMBER;
+
+/// Which layer of the page a placement belongs to.
+enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote };
+
+/// A line of text, with the left edge of its column and the top of its paragraph.
+struct HwpPlacedLine {
+  Ref<_HWP_PARA_LINE> line;
+  const _HWP_PARA* para = nullptr;
+  int32_t x = 0, y = 0;  // the line's origin: its items' x and the line's own y count from here
+  HwpLayer layer = HwpLayer::kBody;
+};
+
+/// The part of a table between two of its y positions, with the table's top-left corner.
+struct HwpPlacedTable {
+  Ref<_HWP_TABLE_LAYOUT> layout;
+  const _HWP_TABLE* table = nullptr;
+  int32_t x = 0, y = 0;  // where the table's y `from` stands on the page
+  int32_t from = 0, to = 0;
+  HwpLayer layer = HwpLayer::kBody;
+};
+
+/// A drawing object at its box on the page.
+struct HwpPlacedObject {
+  const _HWP_SPCH_OBJECT* object = nullptr;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  bool behind = false;  // drawn before the text
+};
+
+class _HWP_PAGE final : public _PAGE_STYLE {
+ public:
+  void Construct(int* err) {
+    lines.SetApp(app());
+    tables.SetApp(app());
+    objects.SetApp(app());
+    *err = ERR_OK;
+  }
+
+  /// The number the page shows (the section may start its own numbering).
+  int32_t shown_number = 1;
+  /// The section the page belongs to, and the page-number position in force.
+  const _HWP_SEC* section = nullptr;
+  const _HWP_SPCH_NUMBER* number_pos = nullptr;
+  /// The body's frame.
+  int32_t text_left = 0, text_top = 0, text_width = 0, text_height = 0;
+  /// Header and footer frames.
+  int32_t header_y = 0, footer_y = 0, header_height = 0, footer_height = 0;
+  /// The page border fill (1-based, 0 none) and its gaps.
+  int32_t border_fill = 0;
+  int32_t border_gap[4] = {};  // left, right, top, bottom
+  bool border_from_paper = false;
+
+  Array<HwpPlacedLine> lines;
+  Array<HwpPlacedTable> tables;
+  Array<HwpPlacedObject> objects;
+};
+
+}  // namespace zq

@@ -1,0 +1,555 @@
+#include "hwp/layout/para_align.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "hwp/layout/table_align.h"
+#include "hwp/layout/units.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+namespace {
+
+/// Tables nested deeper than this are shown as empty boxes; the reader caps nesting anyway.
+constexpr int kMaxTableDepth = limits::kHwpListDepth;
+/// Width measured for a page number made at drawing time.
+constexpr int kPageNumberDigits = 2;
+
+enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+
+/// One thing a line holds: a character, a tab, an object or an automatic number.
+struct Atom {
+  AtomKind kind = kAtomChar;
+  uint8_t cls = kClassOther;
+  int32_t pos = 0;  // text index
+  int32_t len = 1;
+  float width = 0;
+  const _HWP_CHAR* item = nullptr;  // the run, or the control
+  int32_t height = 0, ascent = 0;   // metric of the run or object
+  // Tabs: the stop found when the line was filled, its alignment and fill.
+  int32_t tab_stop = 0;
+  uint8_t tab_kind = 0, tab_fill = 0;
+};
+
+uint8_t ClassOf(uint16_t ch) {
+  if (ch >= 127) return kClassOther;
+  if (ch == 10) return kClassFeed;
+  if (ch == 13 || ch == 32) return kClassSpace;
+  if (ch < 32) return kClassNone;
+  return ch == '-' ? kClassOther : kClassWord;
+}
+
+/// Codes that stay in the text but stand for visible characters: hyphen, non-breaking and
+/// fixed-width spaces.
+uint16_t Visible(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch;
+  }
+}
+
+int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->Length() : 0; }
+
+class ParaAligner {
+ public:
+  ParaAligner(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth)
+      : ctx_(ctx), para_(para), width_(width), depth_(depth) {
+    const int32_t id = para->ParaShapeId(*ctx.info);
+    shape_ = ctx.info->ParaShapeAt(id);
+  }
+
+  void Run(int* err) {
+    atoms_.SetApp(para_->app());
+    Ref<_HWP_PARA_LAYOUT> layout = _HWP_PARA_LAYOUT::New(para_->app(), err);
+    if (*err) return;
+    layout_ = layout.get();
+    layout_->width = width_;
+    if (shape_) {
+      left_ = HUnitToViewunit(shape_->left);
+      right_ = HUnitToViewunit(shape_->right);
+      indent_ = HUnitToViewunit(shape_->indent);
+      layout_->above = std::max(0, HUnitToViewunit(shape_->above));
+      layout_->below = std::max(0, HUnitToViewunit(shape_->below));
+    }
+    Collect(err);
+    if (*err) return;
+    BreakLines(err);
+    if (*err) return;
+    layout_->height = layout_->above + y_ + layout_->below;
+    para_->height = layout_->height;
+    para_->laid_out = std::move(layout);
+  }
+
+ private:
+  // ---- Gathering what the paragraph holds -------------------------------------------------
+
+  void Collect(int* err) {
+    const _STRING* text = para_->Text();
+    const int32_t length = TextLength(para_);
+    for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
+      ++ctx_.work;
+      const int type = c->Type();
+      if (type == kItemString) {
+        AddRun(c, text, length, err);
+      } else if (type == kItemTab) {
+        AddTab(c, err);
+      } else if (type == static_cast<int>(kCtrlTable) || type == static_cast<int>(kCtrlDrawing)) {
+        AddObject(static_cast<const _HWP_SPCH_OBJECT*>(c), err);
+      } else if (type == static_cast<int>(kCtrlHeader) || type == static_cast<int>(kCtrlFooter)) {
+        if (ctx_.sink)
+          ctx_.sink->AssignHeaderFooter(
+              const_cast<_HWP_SPCH_LISTED*>(static_cast<const _HWP_SPCH_LISTED*>(c)));
+      } else if (type == static_cast<int>(kCtrlPageNumberPos)) {
+        if (ctx_.sink)
+          ctx_.sink->AssignPageNumberPos(
+              const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
+      } else if (type == static_cast<int>(kCtrlAutoNumber)) {
+        AddNumber(c, err);
+      }
+    }
+    // A paragraph without text still has the height of its end mark.
+    if (atoms_.Empty()) {
+      Atom end;
+      end.cls = kClassSpace;
+      end.pos = 0;
+      end.len = 0;
+      Metric(para_->FirstChar() ? para_->FirstChar()->CharShape() : -1, &end, err);
+      atoms_.Add(end, err);
+    }
+  }
+
+  void Metric(int32_t shape, Atom* a, int* err) {
+    const HwpFontMetric m = ctx_.measure->Select(shape, err);
+    a->height = m.size;
+    a->ascent = m.ascent;
+  }
+
+  void AddRun(const _HWP_CHAR* run, const _STRING* text, int32_t length, int* err) {
+    const int32_t start = std::min(run->Start(), length);
+    const int32_t end = std::min(run->End(), length);
+    if (end <= start || !text) return;
+    Atom base;
+    base.item = run;
+    Metric(run->CharShape(), &base, err);
+    if (*err) return;
+    atoms_.Reserve(atoms_.Size() + (end - start), err);
+    widths_.SetApp(para_->app());
+    widths_.Resize(end - start, err);
+    if (*err) return;
+    units_.SetApp(para_->app());
+    units_.Resize(end - start, err);
+    if (*err) return;
+    for (int32_t i = start; i < end; ++i) units_[i - start] = Visible(text->GetAt(i));
+    ctx_.measure->Advances(units_.Data(), 0, end - start, widths_.Data());
+    ctx_.work += end - start;
+    for (int32_t i = start; i < end && !*err; ++i) {
+      const uint16_t ch = units_[i - start];
+      Atom a = base;
+      a.pos = i;
+      a.cls = ClassOf(ch);
+      if (a.cls == kClassNone) continue;
+      a.width = ch == 13 || ch == 10 ? 0 : widths_[i - start];
+      atoms_.Add(a, err);
+    }
+  }
+
+  void AddTab(const _HWP_CHAR* tab, int* err) {
+    Atom a;
+    a.kind = kAtomTab;
+    a.cls = kClassSpace;
+    a.pos = tab->Start();
+    a.len = tab->Length();
+    a.item = tab;
+    Metric(tab->CharShape(), &a, err);
+    if (!*err) atoms_.Add(a, err);
+  }
+
+  void AddNumber(const _HWP_CHAR* control, int* err) {
+    Atom a;
+    a.kind = kAtomNumber;
+    a.pos = control->Start();
+    a.len = control->Length();
+    a.item = control;
+    Metric(control->CharShape(), &a, err);
+    if (*err) return;
+    a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+    atoms_.Add(a, err);
+  }
+
+  void AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
+    const HwpObjectBox box = HwpObjectBoxOf(object->place);
+    Atom a;
+    a.pos = object->Start();
+    a.len = object->Length();
+    a.item = object;
+    a.height = box.height;
+    a.width = static_cast<float>(box.width);
+    if (object->Type() == static_cast<int>(kCtrlTable)) {
+      auto* table = const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object));
+      if (depth_ < kMaxTableDepth) {
+        const _HWP_TABLE_LAYOUT* laid = HwpLayoutTable(ctx_, table, depth_ + 1, err);
+        if (*err) return;
+        if (laid) {
+          a.height = laid->height;
+          a.width = static_cast<float>(laid->width);
+        }
+      }
+    }
+    if (HwpIsInline(object->place)) {
+      a.kind = kAtomObject;
+      a.cls = kClassOther;
+      a.width += static_cast<float>(box.margin_left + box.margin_right);
+      a.ascent = HwpObjectAscent(a.height);
+    } else {
+      // Floating objects take no room; the others stand on lines of their own.
+      a.kind = HwpIsFloating(object->place) ? kAtomObject : kAtomBlock;
+      a.cls = kClassNone;
+      if (a.kind == kAtomObject) {
+        a.width = 0;
+        a.height = 0;
+      }
+    }
+    atoms_.Add(a, err);
+  }
+
+  // ---- Lines ---------------------------------------------------------------------------------
+
+  int32_t LineStart(bool first) const {
+    if (first) return left_ + std::max(0, indent_);
+    return left_ + std::max(0, -indent_);
+  }
+
+  int32_t NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
+    *kind = _HWP_P_L_ITEM_TAB::kLeft;
+    *fill = 0;
+    if (shape_) {
+      if (const HwpTabDef* def = ctx_.info->TabsAt(shape_->tabs)) {
+        for (const HwpTab& tab : def->tabs) {
+          const int32_t stop = HUnitToViewunit(tab.position);
+          if (stop > x) {
+            *kind = tab.kind <= _HWP_P_L_ITEM_TAB::kDecimal ? tab.kind : uint8_t{_HWP_P_L_ITEM_TAB::kLeft};
+            *fill = tab.leader;
+            return stop;
+          }
+        }
+        if (def->properties & 2) {
+          *kind = _HWP_P_L_ITEM_TAB::kRight;
+          return width_ - right_;
+        }
+      }
+    }
+    const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
+    const int32_t from = std::max<int32_t>(x, 0);
+    return (from / step + 1) * step;
+  }
+
+  /// The width of what follows a tab up to the next tab or the end of the line's material.
+  float FollowingWidth(int from) const {
+    float w = 0;
+    for (int k = from; k < atoms_.Size(); ++k) {
+      const Atom& a = atoms_[k];
+      if (a.kind == kAtomTab || a.kind == kAtomBlock || a.cls == kClassFeed) break;
+      if (a.pos >= 0 && a.cls != kClassSpace) w += a.width;
+      if (a.cls == kClassSpace && a.kind == kAtomChar && k + 1 < atoms_.Size()) w += a.width;
+    }
+    return w;
+  }
+
+  void BreakLines(int* err) {
+    int i = 0;
+    bool first = true;
+    while (i < atoms_.Size() && !*err) {
+      if (atoms_[i].kind == kAtomBlock) {
+        BlockLine(atoms_[i], err);
+        ++i;
+        first = false;
+        continue;
+      }
+      const int32_t start_x = LineStart(first);
+      const int32_t limit = width_ - right_;
+      float x = static_cast<float>(start_x);
+      int j = i, last_break = -1;
+      bool feed = false;
+      while (j < atoms_.Size()) {
+        Atom& a = atoms_[j];
+        if (a.kind == kAtomBlock) break;
+        if (a.cls == kClassFeed) {
+          ++j;
+          feed = true;
+          break;
+        }
+        float w = a.width;
+        if (a.kind == kAtomTab) {
+          uint8_t kind = 0, fill = 0;
+          const int32_t stop = NextTab(static_cast<int32_t>(x), &kind, &fill);
+          float room = static_cast<float>(stop) - x;
+          if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
+            room -= FollowingWidth(j + 1);
+          else if (kind == _HWP_P_L_ITEM_TAB::kCentre)
+            room -= FollowingWidth(j + 1) / 2;
+          w = std::max(0.0f, room);
+          a.width = w;
+          a.tab_stop = stop;
+          a.tab_kind = kind;
+          a.tab_fill = fill;
+        }
+        const bool breaks_before = a.cls != kClassSpace && j > i;
+        if (breaks_before && x + w > static_cast<float>(limit)) {
+          if (a.cls == kClassWord && last_break > i) j = last_break;
+          break;
+        }
+        if (a.cls == kClassOther && j > i && atoms_[j - 1].cls != kClassSpace) last_break = j;
+        x += w;
+        ++j;
+        if (a.cls == kClassSpace || a.cls == kClassOther || a.kind != kAtomChar) last_break = j;
+      }
+      if (j == i) j = i + 1;  // every line takes something
+      MakeLine(i, j, start_x, limit, feed || j >= atoms_.Size() || atoms_[j].kind == kAtomBlock, err);
+      first = false;
+      i = j;
+    }
+  }
+
+  void BlockLine(const Atom& a, int* err) {
+    Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), a.pos, a.pos + a.len, err);
+    if (*err) return;
+    const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
+    const HwpObjectBox box = HwpObjectBoxOf(object->place);
+    Ref<_HWP_P_L_ITEM_OBJ> item;
+    if (object->Type() == static_cast<int>(kCtrlTable))
+      item = Make<_HWP_P_L_ITEM_TBL>(para_->app(), err);
+    else
+      item = Make<_HWP_P_L_ITEM_DRAWING>(para_->app(), err);
+    if (*err) return;
+    item->begin = a.pos;
+    item->end = a.pos + a.len;
+    item->object = object;
+    item->width = static_cast<int32_t>(a.width);
+    item->height = a.height;
+    item->y = box.margin_top;
+    item->x = BlockX(object->place, item->width);
+    line->height = box.margin_top + a.height + box.margin_bottom;
+    line->char_height = a.height;
+    line->baseline = line->height;
+    line->y = layout_->above + y_;
+    line->AddItem(std::move(item));
+    y_ += line->height;
+    layout_->AddLine(std::move(line));
+  }
+
+  /// Where a block object stands across the column: by its horizontal alignment and offset.
+  int32_t BlockX(const HwpObjectPlacement& place, int32_t w) const {
+    const int32_t offset = HwpToDoc(place.x);
+    const int align = static_cast<int>((place.properties >> 10) & 7);
+    const int32_t room = width_ - w;
+    switch (align) {
+      case 1:
+        return room / 2 + offset;
+      case 2:
+        return room - offset;
+      default:
+        return offset;
+    }
+  }
+
+  void MakeLine(int from, int to, int32_t start_x, int32_t limit, bool last, int* err) {
+    const int32_t start = atoms_[from].pos;
+    const int32_t end = atoms_[to - 1].pos + atoms_[to - 1].len;
+    Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), start, end, err);
+    if (*err) return;
+    int32_t ascent = 0, descent = 0, size = 0;
+    float x = static_cast<float>(start_x);
+    _HWP_P_L_ITEM_STR* text = nullptr;
+    for (int k = from; k < to && !*err; ++k) {
+      const Atom& a = atoms_[k];
+      // Characters take the shape's baseline rule; objects stand on the baseline as they are.
+      const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
+      ascent = std::max(ascent, up);
+      descent = std::max(descent, a.height - up);
+      size = std::max(size, a.kind == kAtomChar ? a.height : 0);
+      if (a.kind == kAtomChar) {
+        if (text && text->run == a.item && text->char_class == a.cls && text->end == a.pos) {
+          text->end = a.pos + a.len;
+          text->width = static_cast<int32_t>(x + a.width) - text->x;
+        } else {
+          Ref<_HWP_P_L_ITEM_STR> item = Make<_HWP_P_L_ITEM_STR>(para_->app(), err);
+          if (*err) return;
+          item->begin = a.pos;
+          item->end = a.pos + a.len;
+          item->x = static_cast<int32_t>(x);
+          item->width = static_cast<int32_t>(x + a.width) - item->x;
+          item->char_class = a.cls;
+          item->run = a.item;
+          text = item.get();
+          line->AddItem(std::move(item));
+        }
+      } else {
+        text = nullptr;
+        line->AddItem(MakeItem(a, static_cast<int32_t>(x), err));
+      }
+      x += a.width;
+    }
+    if (*err) return;
+    if (size == 0) size = ascent + descent;
+    const int32_t text_height = ascent + descent;
+    line->char_height = size;
+    line->baseline = ascent;
+    line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
+    line->spacing = std::max(0, line->height - text_height);
+    Align(line.get(), start_x, limit, last);
+    line->y = layout_->above + y_;
+    y_ += line->height;
+    layout_->AddLine(std::move(line));
+  }
+
+  Ref<_HWP_P_L_ITEM> MakeItem(const Atom& a, int32_t x, int* err) {
+    Ref<_HWP_P_L_ITEM> out;
+    if (a.kind == kAtomTab) {
+      Ref<_HWP_P_L_ITEM_TAB> tab = Make<_HWP_P_L_ITEM_TAB>(para_->app(), err);
+      if (*err) return nullptr;
+      tab->tab = a.item;
+      tab->kind = a.tab_kind;
+      tab->fill = a.tab_fill;
+      tab->stop = a.tab_stop;
+      out = std::move(tab);
+    } else if (a.kind == kAtomNumber) {
+      Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
+      if (*err) return nullptr;
+      number->control = a.item;
+      out = std::move(number);
+    } else {
+      const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
+      Ref<_HWP_P_L_ITEM_OBJ> item;
+      if (object->Type() == static_cast<int>(kCtrlTable))
+        item = Make<_HWP_P_L_ITEM_TBL>(para_->app(), err);
+      else
+        item = Make<_HWP_P_L_ITEM_DRAWING>(para_->app(), err);
+      if (*err) return nullptr;
+      item->object = object;
+      item->height = a.height;
+      out = std::move(item);
+    }
+    out->begin = a.pos;
+    out->end = a.pos + a.len;
+    out->x = x;
+    out->width = static_cast<int32_t>(a.width);
+    return out;
+  }
+
+  /// Moves or stretches the items by the paragraph's alignment; trailing spaces are left out.
+  void Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last) {
+    _HWP_P_L_ITEM* last_tab = nullptr;
+    _HWP_P_L_ITEM* last_visible = nullptr;
+    for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+      if (it->Type() == kLineItemTab) last_tab = it;
+      if (!it->IsSpaceChar()) last_visible = it;
+    }
+    if (!last_visible) return;
+    const int32_t used = last_visible->x + last_visible->width - start_x;
+    const int32_t free = limit - start_x - used;
+    if (free <= 0) return;
+    const int align = HwpAlignment(shape_);
+    int32_t shift = 0;
+    if (align == kAlignRight) shift = free;
+    if (align == kAlignCentre) shift = free / 2;
+    if (shift) {
+      for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) it->x += shift;
+      return;
+    }
+    if (align != kAlignJustify && align != kAlignDistribute) return;
+    if (align == kAlignJustify && last) return;
+    // Only what follows the line's last tab stretches.
+    _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : line->FirstItem();
+    int spaces = 0, chars = 0;
+    for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+      if (it->Type() != kLineItemString) continue;
+      if (it->IsSpaceChar()) ++spaces;
+      chars += it->CharLength();
+    }
+    int32_t moved = 0;
+    if (align == kAlignDistribute) {
+      if (chars <= 1) return;
+      const float step = static_cast<float>(free) / static_cast<float>(chars - 1);
+      for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+        it->x += moved;
+        if (it->Type() != kLineItemString) continue;
+        const int32_t before = it->width;
+        static_cast<_HWP_P_L_ITEM_STR*>(it)->AddDistributed(step);
+        moved += it->width - before;
+      }
+      return;
+    }
+    if (spaces == 0) return;
+    const int32_t each = free / spaces;
+    for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+      it->x += moved;
+      if (!it->IsSpaceChar() || it->Type() != kLineItemString) continue;
+      static_cast<_HWP_P_L_ITEM_STR*>(it)->AddSpaceWidth(each);
+      moved += each;
+    }
+  }
+
+  HwpLayoutContext& ctx_;
+  _HWP_PARA* para_;
+  int32_t width_;
+  int depth_;
+  const HwpParaShape* shape_ = nullptr;
+  _HWP_PARA_LAYOUT* layout_ = nullptr;
+  int32_t left_ = 0, right_ = 0, indent_ = 0;
+  int32_t y_ = 0;
+  Array<Atom> atoms_;
+  Array<float> widths_;
+  Array<uint16_t> units_;
+};
+
+}  // namespace
+
+HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
+  HwpObjectBox box;
+  box.width = std::max(0, HwpToDoc(place.width));
+  box.height = std::max(0, HwpToDoc(place.height));
+  box.margin_left = std::max(0, HwpToDoc(place.margin_left));
+  box.margin_right = std::max(0, HwpToDoc(place.margin_right));
+  box.margin_top = std::max(0, HwpToDoc(place.margin_top));
+  box.margin_bottom = std::max(0, HwpToDoc(place.margin_bottom));
+  return box;
+}
+
+void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err) {
+  *err = ERR_OK;
+  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(para); done && done->width == width) return;
+  ParaAligner aligner(ctx, para, std::max<int32_t>(1, width), depth);
+  aligner.Run(err);
+}
+
+int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
+  int64_t height = 0;
+  const _HWP_PARA_LAYOUT* last = nullptr;
+  for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
+    HwpLayoutParagraph(ctx, p, width, depth, err);
+    if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
+      height += laid->height;
+      last = laid;
+    }
+  }
+  // The spacing below the list's last line lies outside the list.
+  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
+}
+
+bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {
+  const _HWP_P_L_ITEM* item = line->FirstItem();
+  if (!item || item->Next()) return false;
+  const int type = item->Type();
+  if (type != kLineItemTable && type != kLineItemDrawing) return false;
+  const auto* object = static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object;
+  return object && !HwpIsInline(object->place) && !HwpIsFloating(object->place);
+}
+
+}  // namespace zq

@@ -1,0 +1,67 @@
+// Paragraph layout: breaks a paragraph into lines of items for a given width, measuring its
+// text, placing tabs, inline objects and the blocks of objects that stand on lines of their own
+// (tables and drawing objects that text does not flow beside), then aligning each line and
+// giving it its height and baseline. Tables are laid out on the way (`HwpLayoutTable`).
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "hwp/layout/lines.h"
+#include "hwp/layout/measure.h"
+#include "hwp/model/controls.h"
+
+namespace zq {
+
+class _HWP_TABLE;
+
+/// What the section being laid out takes from the paragraphs it holds.
+class HwpSectionSink {
+ public:
+  /// A header or footer control met in the text.
+  virtual void AssignHeaderFooter(_HWP_SPCH_LISTED* control) = 0;
+  /// A page-number position control met in the text.
+  virtual void AssignPageNumberPos(_HWP_SPCH_NUMBER* control) = 0;
+
+ protected:
+  ~HwpSectionSink() = default;
+};
+
+/// What every paragraph of one layout shares.
+struct HwpLayoutContext {
+  HwpMeasure* measure = nullptr;
+  const _HWP_DocInfo* info = nullptr;
+  HwpSectionSink* sink = nullptr;  // null inside cells and notes
+  int32_t default_tab = 667;       // document units
+  int32_t line_grid = 0;
+  /// Work done, in characters and nodes; the driver ends its turn by it.
+  int64_t work = 0;
+};
+
+/// A placed object's size and gaps in document units.
+struct HwpObjectBox {
+  int32_t width = 0, height = 0;
+  int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
+};
+HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place);
+
+/// How far an object standing in a line reaches above the line's baseline.
+inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
+
+/// Whether an object stands in the line like a character.
+inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
+/// Whether text neither flows beside it nor leaves room for it (behind or in front of text).
+inline bool HwpIsFloating(const HwpObjectPlacement& place) {
+  return !HwpIsInline(place) && (place.WrapKind() == 2 || place.WrapKind() == 3);
+}
+
+/// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables
+/// around it.
+void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err);
+/// Lays out a chain of paragraphs (a cell or note); answers their total height.
+int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
+
+/// Whether a line is one block object (a table, or an object text stands above and below).
+bool HwpIsBlockLine(const _HWP_PARA_LINE* line);
+
+}  // namespace zq

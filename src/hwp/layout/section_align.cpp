@@ -1,0 +1,608 @@
+#include "hwp/layout/section_align.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "framework/viewer/viewer.h"
+#include "hwp/layout/pages.h"
+#include "hwp/layout/para_align.h"
+#include "hwp/layout/units.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+namespace {
+
+/// A line may overshoot its column by this much and stay.
+constexpr int32_t kColumnSlack = 75;
+/// Work of one layout call, in characters and nodes.
+constexpr int64_t kWorkPerTurn = 6000;
+/// Paragraph break bits of the paragraph header.
+constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
+/// Unequal column widths are shares of this.
+constexpr int32_t kColumnShares = 32768;
+
+enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
+
+/// Where the current column stands on the page.
+struct Column {
+  int index = 0, count = 1;
+  int32_t x = 0, width = 0;
+  int32_t top = 0, bottom = 0;  // of the area on this page
+  int32_t y = 0;                // the next line's top
+  int32_t lowest = 0;           // the lowest y any column of the area reached
+};
+
+class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
+ public:
+  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, HwpPictureSource* pictures,
+                 int* err) {
+    viewer_ = viewer;
+    pictures_ = pictures;
+    body_ = body;
+    info_ = info;
+    measure_.Bind(viewer, info, err);
+    ctx_.measure = &measure_;
+    ctx_.info = info;
+    ctx_.sink = this;
+  }
+
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override {
+    *err = ERR_OK;
+    ctx_.work = 0;
+    while (ctx_.work < kWorkPerTurn && !*err) {
+      bool wait = false;
+      switch (step_) {
+        case kNextSection:
+          wait = NextSection(err);
+          break;
+        case kNextParagraph:
+          wait = NextParagraph(err);
+          break;
+        case kPlaceLines:
+          PlaceLines(err);
+          break;
+        case kDone: {
+          _ALIGN_Hcy* parent = Parent();
+          Release(this);
+          return parent;
+        }
+      }
+      ++ctx_.work;
+      if (wait) {
+        *counter = _ALIGN_PROGRESS::kWorkPerCall;
+        return Fail(err, ERR_CONTINUE, this);
+      }
+    }
+    // The turn's work is done; the job goes on in the next turn without waiting for reading.
+    if (!*err) *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
+    return this;
+  }
+
+ private:
+  // ---- The walk over the model ---------------------------------------------------------------
+
+  /// True while the next section has not been read.
+  bool NextSection(int* err) {
+    _HWP_SEC* next = section_ ? section_->Next() : body_->FirstSec();
+    if (!next || !body_->SectionReady(next)) {
+      if (!body_->ReadingEnded()) return true;
+      if (next) {  // an empty last section adds nothing
+        section_ = next;
+        return false;
+      }
+      FinishPage(err);
+      step_ = kDone;
+      return false;
+    }
+    FinishPage(err);
+    if (*err) return false;
+    section_ = next;
+    area_ = nullptr;
+    done_ = nullptr;
+    StartSection();
+    NewPage(err);
+    step_ = kNextParagraph;
+    return false;
+  }
+
+  bool SectionComplete() const { return section_->Next() || body_->ReadingEnded(); }
+
+  /// True while the next paragraph has not been read.
+  bool NextParagraph(int* err) {
+    if (!area_) {
+      area_ = section_->FirstArea();
+      if (!area_) {
+        if (!SectionComplete()) return true;
+        step_ = kNextSection;
+        return false;
+      }
+      StartArea(false);
+    }
+    if (done_ == area_->LastPara() && done_) {
+      if (area_->Next()) {
+        area_ = area_->Next();
+        StartArea(true);
+      } else if (SectionComplete()) {
+        step_ = kNextSection;
+        return false;
+      } else {
+        return true;
+      }
+    }
+    _HWP_PARA* next = done_ ? done_->Next() : area_->FirstPara();
+    if (!next) {
+      if (!SectionComplete()) return true;
+      step_ = kNextSection;
+      return false;
+    }
+    para_ = next;
+    BreakBefore(err);
+    if (*err) return false;
+    HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+    if (*err) return false;
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+    line_ = laid ? laid->FirstLine() : nullptr;
+    para_top_ = column_.y;
+    table_from_ = 0;
+    step_ = kPlaceLines;
+    return false;
+  }
+
+  void BreakBefore(int* err) {
+    if (column_.y <= column_.top) return;
+    if (para_->break_kind & kBreakPage) {
+      NewPage(err);
+      StartColumns();
+    } else if (para_->break_kind & (kBreakColumn | kBreakArea)) {
+      NextColumn(err);
+    }
+  }
+
+  // ---- Sections, pages and columns -----------------------------------------------------------
+
+  void StartSection() {
+    const _HWP_SPCH_SEC* def = section_->SecStyle();
+    const HwpPageDef page = def ? def->page : HwpPageDef();
+    geometry_ = page;
+    if (def) {
+      ctx_.default_tab = def->tab_interval > 0 ? std::max(1, HwpToDoc(def->tab_interval)) : 667;
+      ctx_.line_grid = def->vertical_grid > 0 ? HwpToDoc(def->vertical_grid) : 0;
+      if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
+    }
+    if (next_number_ < 1) next_number_ = 1;
+    const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
+    physical_ = 0;
+  }
+
+  void NewPage(int* err) {
+    FinishPage(err);
+    if (*err) return;
+    page_ = Make<_HWP_PAGE>(viewer_->app(), err);
+    if (*err) return;
+    ++physical_;
+    ++page_index_;
+    _HWP_PAGE* p = page_.get();
+    p->page_number = page_index_;
+    p->shown_number = next_number_++;
+    p->section = section_;
+    const HwpPageDef& g = geometry_;
+    p->width = HwpToDoc(g.PageWidth());
+    p->height = HwpToDoc(g.PageHeight());
+    const int gutter_kind = static_cast<int>((g.properties >> 1) & 3);
+    const bool odd = physical_ % 2 == 1;
+    int32_t left = HwpToDoc(g.left), top = HwpToDoc(int64_t{g.top} + g.header);
+    int32_t width = p->width - HwpToDoc(int64_t{g.left} + g.right);
+    int32_t height = p->height - HwpToDoc(int64_t{g.top} + g.bottom + g.header + g.footer);
+    const int32_t gutter = HwpToDoc(g.gutter);
+    if (gutter_kind == 0 || gutter_kind == 1) {
+      width -= gutter;
+      if (gutter_kind == 0 || odd) left += gutter;
+    } else if (gutter_kind == 2) {
+      height -= gutter;
+      if (odd) top += gutter;
+    }
+    p->text_left = left;
+    p->text_top = top;
+    p->text_width = std::max(1, width);
+    p->text_height = std::max(1, height);
+    p->header_y = HwpToDoc(g.top);
+    p->header_height = HwpToDoc(g.header);
+    p->footer_height = HwpToDoc(g.footer);
+    p->footer_y = p->height - HwpToDoc(int64_t{g.footer} + g.bottom);
+    if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
+      const HwpPageBorder& border = def->Border(physical_);
+      p->border_fill = border.border_fill;
+      p->border_gap[0] = HwpToDoc(border.gap_left);
+      p->border_gap[1] = HwpToDoc(border.gap_right);
+      p->border_gap[2] = HwpToDoc(border.gap_top);
+      p->border_gap[3] = HwpToDoc(border.gap_bottom);
+      p->border_from_paper = border.properties & 1;
+    }
+    column_.top = p->text_top;
+    column_.bottom = p->text_top + p->text_height;
+    column_.lowest = column_.top;
+  }
+
+  /// The columns of the current area, starting at the area's top on this page.
+  void StartColumns() {
+    column_.index = 0;
+    column_.count = area_ ? area_->ColumnCount() : 1;
+    column_.y = column_.top;
+    column_.lowest = column_.top;
+    PlaceColumn();
+  }
+
+  void StartArea(bool below_previous) {
+    if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
+    StartColumns();
+  }
+
+  /// The x and width of column `column_.index`: equal shares, or the stated shares scaled to
+  /// fill the text width.
+  void PlaceColumn() {
+    const int32_t text = page_->text_width;
+    const int count = column_.count;
+    const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
+    if (count <= 1 || !def) {
+      column_.x = page_->text_left;
+      column_.width = text;
+      return;
+    }
+    if (def->SameWidths() || def->widths.Size() < count) {
+      const int32_t gap = std::max(0, HwpToDoc(def->gap));
+      const int32_t width = std::max<int32_t>(1, (text - gap * (count - 1)) / count);
+      column_.x = page_->text_left + column_.index * (width + gap);
+      column_.width = width;
+      return;
+    }
+    int64_t total = 0;
+    for (int i = 0; i < count; ++i) total += def->ColumnWidth(i) + (i + 1 < count ? def->ColumnSpace(i) : 0);
+    if (total <= 0) total = kColumnShares;
+    int64_t x = 0;
+    for (int i = 0; i < column_.index; ++i) x += def->ColumnWidth(i) + def->ColumnSpace(i);
+    column_.x = page_->text_left + static_cast<int32_t>(x * text / total);
+    column_.width =
+        std::max<int32_t>(1, static_cast<int32_t>(int64_t{def->ColumnWidth(column_.index)} * text / total));
+  }
+
+  void NextColumn(int* err) {
+    column_.lowest = std::max(column_.lowest, column_.y);
+    if (column_.index + 1 < column_.count) {
+      ++column_.index;
+      column_.y = column_.top;
+      PlaceColumn();
+      return;
+    }
+    NewPage(err);
+    if (!*err) StartColumns();
+  }
+
+  // ---- Placing lines -------------------------------------------------------------------------
+
+  void PlaceLines(int* err) {
+    while (line_ && !*err && ctx_.work < kWorkPerTurn) {
+      ++ctx_.work;
+      if (HwpIsBlockLine(line_)) {
+        if (!PlaceBlock(err)) continue;  // the rest of the block goes on in the next column
+      } else {
+        PlaceLine(err);
+      }
+      line_ = line_->Next();
+      table_from_ = 0;
+    }
+    if (*err || line_) return;
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+    if (laid) column_.y += laid->below;
+    done_ = para_;
+    step_ = kNextParagraph;
+  }
+
+  /// Whether `height` more fits below the column's y; the first line of a column always does.
+  bool Fits(int32_t height) const {
+    return column_.y <= column_.top || column_.y + height <= column_.bottom + kColumnSlack;
+  }
+
+  void PlaceLine(int* err) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+    const int32_t above = line_ == laid->FirstLine() ? laid->above : 0;
+    if (!Fits(above + line_->height)) {
+      NextColumn(err);
+      if (*err) return;
+      // A paragraph that starts in a column of another width is laid out again for it.
+      if (line_ == laid->FirstLine() && laid->width != column_.width) {
+        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+        if (*err) return;
+        laid = _HWP_PARA_LAYOUT::Of(para_);
+        line_ = laid->FirstLine();
+      }
+    }
+    if (column_.y > column_.top || line_ != laid->FirstLine()) column_.y += above;
+    HwpPlacedLine placed;
+    placed.line = Ref<_HWP_PARA_LINE>(line_);
+    placed.para = para_;
+    placed.x = column_.x;
+    placed.y = column_.y - line_->y;
+    page_->lines.Add(std::move(placed), err);
+    if (*err) return;
+    PlaceObjectsOfLine(line_, column_.x, column_.y, err);
+    column_.y += line_->height;
+  }
+
+  /// Places a table or block object; false when part of it moved to the next column.
+  bool PlaceBlock(int* err) {
+    const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
+    const int32_t top_gap = item->y;
+    if (item->Type() != kLineItemTable) {
+      if (!Fits(line_->height)) NextColumn(err);
+      if (*err) return true;
+      AddObject(item->object, column_.x + item->x, column_.y + top_gap, err);
+      column_.y += line_->height;
+      return true;
+    }
+    const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+    const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+    if (!layout) return true;
+    if (table_from_ == 0) column_.y += top_gap;
+    const int32_t room = column_.bottom + kColumnSlack - column_.y;
+    const int32_t rest = layout->height - table_from_;
+    int32_t to = layout->height;
+    if (rest > room) {
+      const bool at_top = column_.y <= column_.top + top_gap;
+      const bool splits = table->SplitMode() != kSplitNever || at_top;
+      if (!splits) {
+        NextColumn(err);
+        return false;
+      }
+      to = layout->CutBelow(table_from_, std::max<int32_t>(room, 0));
+      // Nothing of the rest fits here: try again at the top of the next column.
+      if (to <= table_from_ || (!at_top && to - table_from_ > room)) {
+        NextColumn(err);
+        return false;
+      }
+    }
+    HwpPlacedTable placed;
+    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.table = table;
+    placed.x = column_.x + item->x;
+    placed.y = column_.y;
+    placed.from = table_from_;
+    placed.to = to;
+    page_->tables.Add(std::move(placed), err);
+    if (*err) return true;
+    PlaceTableObjects(*layout, column_.x + item->x, column_.y, table_from_, to, 0, err);
+    column_.y += to - table_from_;
+    if (to < layout->height) {
+      table_from_ = to;
+      NextColumn(err);
+      return false;
+    }
+    column_.y += line_->height - layout->height - top_gap;
+    return true;
+  }
+
+  /// Inline objects of a line, and objects anchored in it that float over the page.
+  /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
+  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false) {
+    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+      if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+      const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+      const _HWP_SPCH_OBJECT* object = item->object;
+      int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
+      if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
+      if (it->Type() == kLineItemDrawing) {
+        AddObject(object, ox, oy, err);
+      } else if (in_cell) {
+        if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+          PlaceTableObjects(*inner, ox, oy, 0, inner->height, 1, err);
+      } else if (const _HWP_TABLE_LAYOUT* layout =
+                     _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
+        HwpPlacedTable placed;
+        placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+        placed.table = static_cast<const _HWP_TABLE*>(object);
+        placed.x = ox;
+        placed.y = oy;
+        placed.to = layout->height;
+        page_->tables.Add(std::move(placed), err);
+        if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
+      }
+    }
+  }
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                         int depth, int* err) {
+    if (depth > limits::kHwpListDepth) return;
+    for (const HwpCellBox& cell : layout.cells) {
+      if (*err) return;
+      int32_t y = cell.y + cell.pad_top;
+      const int32_t x = left + cell.x + cell.pad_left;
+      for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        if (!laid) continue;
+        for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+          const int32_t line_top = y + line->y;
+          if (line_top < from || line_top >= to) continue;
+          const int32_t page_y = top + line_top - from;
+          if (!HwpIsBlockLine(line)) {
+            PlaceObjectsOfLine(line, x, page_y, err, true);
+            continue;
+          }
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          if (item->Type() != kLineItemTable) {
+            AddObject(item->object, x + item->x, page_y + item->y, err);
+          } else if (const _HWP_TABLE_LAYOUT* inner =
+                         _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+            PlaceTableObjects(*inner, x + item->x, page_y + item->y, 0, inner->height, depth + 1, err);
+          }
+        }
+        y += laid->height;
+      }
+    }
+  }
+
+  /// The box of an object placed by its references: paper, page, column or paragraph.
+  void FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x, int32_t* y) const {
+    const HwpObjectBox box = HwpObjectBoxOf(place);
+    const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
+    const int vert_align = static_cast<int>((place.properties >> 5) & 7);
+    const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
+    const int horz_align = static_cast<int>((place.properties >> 10) & 7);
+    int32_t left = 0, width = page_->width, top = 0, height = page_->height;
+    if (horz_ref == 1) {
+      left = page_->text_left;
+      width = page_->text_width;
+    } else if (horz_ref >= 2) {
+      left = column_.x;
+      width = column_.width;
+    }
+    if (vert_ref == 1) {
+      top = page_->text_top;
+      height = page_->text_height;
+    } else if (vert_ref == 2) {
+      top = para_y;
+      height = 0;
+    }
+    const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
+    *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
+         : horz_align == 2 ? left + width - box.width - dx
+                           : left + dx;
+    *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
+         : vert_align == 2 ? top + height - box.height - dy
+                           : top + dy;
+  }
+
+  void AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {
+    const HwpObjectBox box = HwpObjectBoxOf(object->place);
+    HwpPlacedObject placed;
+    placed.object = object;
+    placed.x = x;
+    placed.y = y;
+    placed.width = box.width;
+    placed.height = box.height;
+    placed.behind = object->place.WrapKind() == 2;
+    page_->objects.Add(placed, err);
+    if (!*err && object->Id() == kCtrlDrawing)
+      HwpPrepareDrawing(ctx_, pictures_, static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()), 0, err);
+  }
+
+  // ---- Headers, footers, finished pages ------------------------------------------------------
+
+  void AssignHeaderFooter(_HWP_SPCH_LISTED* control) override {
+    const int kind = static_cast<int>(control->properties & 3);
+    if (kind > 2 || !control->list) return;
+    Ref<_HWP_PARA_LISTS>* slots = control->Id() == kCtrlHeader ? headers_ : footers_;
+    slots[kind] = control->list;
+  }
+  void AssignPageNumberPos(_HWP_SPCH_NUMBER*) override {}
+
+  _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
+    _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
+    return own ? own : slots[0].get();
+  }
+
+  /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, HwpLayer layer, int* err) {
+    if (!list) return;
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    HwpLayoutParaList(ctx, list->First(), page_->text_width, 0, err);
+    for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        const int32_t top = y + line->y;
+        if (HwpIsBlockLine(line)) {
+          PlaceWholeBlock(line, x, top, layer, err);
+          continue;
+        }
+        HwpPlacedLine placed;
+        placed.line = Ref<_HWP_PARA_LINE>(line);
+        placed.para = p;
+        placed.x = x;
+        placed.y = y;
+        placed.layer = layer;
+        page_->lines.Add(std::move(placed), err);
+        if (!*err) PlaceObjectsOfLine(line, x, top, err);
+      }
+      y += laid->height;
+    }
+  }
+
+  /// A block line placed whole where it stands: a table, or an object text stands above and below.
+  void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err) {
+    const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+    if (item->Type() != kLineItemTable) return AddObject(item->object, x + item->x, top + item->y, err);
+    const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+    const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+    if (!layout) return;
+    HwpPlacedTable placed;
+    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.table = table;
+    placed.x = x + item->x;
+    placed.y = top + item->y;
+    placed.to = layout->height;
+    placed.layer = layer;
+    page_->tables.Add(std::move(placed), err);
+  }
+
+  void FinishPage(int* err) {
+    if (!page_ || *err) return;
+    _HWP_PAGE* p = page_.get();
+    p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
+    PlaceList(Pick(headers_), p->text_left, p->header_y, HwpLayer::kHeader, err);
+    PlaceList(Pick(footers_), p->text_left, p->footer_y, HwpLayer::kFooter, err);
+    if (*err) return;
+    viewer_->AddPage(std::move(page_), err);
+    if (*err) return;
+    viewer_->cbPagecount(viewer_->PageCount());
+  }
+
+  _VIEWER* viewer_ = nullptr;
+  HwpPictureSource* pictures_ = nullptr;
+  _HWP_BODY* body_ = nullptr;
+  const _HWP_DocInfo* info_ = nullptr;
+  HwpMeasure measure_;
+  HwpLayoutContext ctx_;
+  Step step_ = kNextSection;
+  const _HWP_SEC* section_ = nullptr;
+  _HWP_COLUMN_AREA* area_ = nullptr;
+  _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
+  _HWP_PARA* para_ = nullptr;
+  _HWP_PARA_LINE* line_ = nullptr;
+  int32_t para_top_ = 0;
+  int32_t table_from_ = 0;  // how much of the current table is placed
+  HwpPageDef geometry_;
+  Owned<_HWP_PAGE> page_;
+  Column column_;
+  int physical_ = 0;
+  int page_index_ = 0;
+  int32_t next_number_ = 1;
+  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3];
+};
+
+}  // namespace
+
+void _HWP_ALIGN_PROGRESS::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info,
+                                    HwpPictureSource* pictures, int* err) {
+  _ALIGN_PROGRESS::Construct(viewer, err);
+  body_ = Ref<_HWP_BODY>(body);
+  info_ = info;
+  pictures_ = pictures;
+}
+
+void _HWP_ALIGN_PROGRESS::DoStart(int* err) {
+  DoEnd();
+  *err = ERR_OK;
+  Viewer()->DeleteAllPages();
+  Owned<SectionAligner> root = Make<SectionAligner>(app(), err, Viewer(), body_.get(), info_, pictures_);
+  if (*err) return;
+  SetRoot(root.release());
+}
+
+void _HWP_ALIGN_PROGRESS::DoEnd() {
+  if (Viewer()) Viewer()->cbPagecount(Viewer()->PageCount());
+  _ALIGN_PROGRESS::DoEnd();
+}
+
+}  // namespace zq

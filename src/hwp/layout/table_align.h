@@ -1,0 +1,52 @@
+// Table layout: column edges and row heights from the cells' stated sizes and their laid-out
+// text, and the cutting of a table into the parts that stand on successive pages.
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "hwp/layout/para_align.h"
+
+namespace zq {
+
+class _HWP_TABLE;
+class _HWP_PARA_LISTS;
+
+/// One cell as laid out: its box in the table and the inner margins of its text.
+struct HwpCellBox {
+  _HWP_PARA_LISTS* list = nullptr;
+  int row = 0, row_span = 1;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  int32_t pad_left = 0, pad_top = 0, pad_right = 0, pad_bottom = 0;
+  int32_t content = 0;  // height of the cell's paragraphs
+};
+
+/// A table's layout, kept in the table's layout slot. Lengths are document units from the
+/// table's top-left corner.
+class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
+ public:
+  static Ref<_HWP_TABLE_LAYOUT> New(void* app, int* err) { return Make<_HWP_TABLE_LAYOUT>(app, err); }
+  void Construct(int* err) {
+    cells.SetApp(app());
+    row_top.SetApp(app());
+  }
+
+  int32_t width = 0, height = 0;
+  Array<HwpCellBox> cells;
+  /// The top of each row, and the table's height after the last.
+  Array<int32_t> row_top;
+
+  int RowCount() const { return row_top.Size() > 0 ? row_top.Size() - 1 : 0; }
+  static const _HWP_TABLE_LAYOUT* Of(const _HWP_TABLE* table);
+
+  /// Where the part of the table that starts at `from` (a y in the table) ends when it may take
+  /// `room`: at the last row edge that fits, else inside the row at the last line edge of its
+  /// cells that fits, else at `from + room`. Always beyond `from`.
+  int32_t CutBelow(int32_t from, int32_t room) const;
+};
+
+/// Lays out the table and its cells' paragraphs; answers the layout kept in the table.
+const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err);
+
+}  // namespace zq

@@ -1,0 +1,37 @@
+// The unit and line-height rules that layout and drawing share.
+#pragma once
+
+#include <cstdint>
+
+#include "hwp/model/doc_info.h"
+
+namespace zq {
+
+/// HWP units (1/7200 inch) per document unit (1/600 inch).
+constexpr int kHwpUnitsPerDocUnit = 12;
+
+/// An HWP length in document units; 64-bit inside, so no stored value can overflow.
+constexpr int32_t HwpToDoc(int64_t hwp) { return static_cast<int32_t>(hwp / kHwpUnitsPerDocUnit); }
+
+/// A tagged length of the paragraph shape. Bit 0 clear: the rest is twice the HWP length;
+/// bit 0 set: the rest is in points x 100 / 41.
+constexpr int32_t HUnitToViewunit(int32_t value) {
+  const int32_t v = value >> 1;
+  if (value & 1) return static_cast<int32_t>(int64_t{v} * 41 / 100);
+  return v / kHwpUnitsPerDocUnit;
+}
+
+/// The height of a line whose tallest text is `height` and whose character size is `size`, by
+/// the paragraph shape's spacing, rounded up to the line grid `grid` when it is 1 or more.
+int32_t HwpLineHeight(const HwpParaShape* shape, int32_t height, int32_t size, int32_t grid);
+
+/// The baseline of a line: mid-line for shapes that centre their text vertically.
+int32_t HwpLineBaseLine(const HwpParaShape* shape, int32_t baseline, int32_t size);
+
+/// Paragraph alignments (bits 2-4 of the shape's properties).
+enum HwpAlign { kAlignJustify = 0, kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3, kAlignDistribute = 4 };
+inline int HwpAlignment(const HwpParaShape* shape) {
+  return shape ? static_cast<int>((shape->properties >> 2) & 7) : 0;
+}
+
+}  // namespace zq

@@ -1,0 +1,107 @@
+#include "hwp/view/hwp_viewer.h"
+
+#include "hwp/draw/page_drawer.h"
+#include "hwp/layout/pages.h"
+
+namespace zq {
+
+void _HWP_VIEWER::destruct() {
+  ReleaseAlignJob();
+  _MS_VIEWER::destruct();
+}
+
+void _HWP_VIEWER::ReleaseAlignJob() { align_job_.reset(); }
+
+void _HWP_VIEWER::AlignStart(int* err) {
+  *err = ERR_OK;
+  if (align_job_ || !body_) return;
+  align_job_ = _HWP_ALIGN_PROGRESS::New(app(), this, body_.get(), info_, pictures_, err);
+  if (*err) return;
+  align_job_->Start();
+}
+
+void _HWP_VIEWER::StopAligning(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  if (align_job_->IsOnProgress()) return Fail(err, ERR_BUSY);
+  ReleaseAlignJob();
+  SetAlignDone();
+}
+
+void _HWP_VIEWER::AlignProgress(int* err) {
+  *err = ERR_OK;
+  if (!align_job_) return;
+  if (IsLowMemory()) {
+    ReleaseAlignJob();
+    SetAlignDone();
+    return;
+  }
+  if (!align_job_->IsDoing()) {
+    SetAlignDone();
+    return;
+  }
+  align_job_->Progress(err);
+  if (*err == ERR_INTERRUPTED) *err = ERR_CONTINUE;  // cut short by the stop flag: it goes on later
+  if (*err == ERR_CONTINUE) *err = ERR_OK;
+  if (align_job_->IsDoing()) return;
+  // Finished, or failed: the pages made so far stay and the count is final.
+  const int status = align_job_->IsFail() ? *err : ERR_OK;
+  ReleaseAlignJob();
+  SetAlignDone();
+  if (!first_layout_done_) {
+    first_layout_done_ = true;
+    CalcCurPageSize();
+    DrawProgressStart(nullptr);
+  }
+  *err = status == ERR_NO_MEMORY ? status : ERR_OK;
+}
+
+void _HWP_VIEWER::DoProgress(int* err) {
+  AlignProgress(err);
+  if (*err) return;
+  int find = ERR_OK;
+  FindProgress(&find);
+  const int flags = find & ERR_FLAG_MASK;
+  if (find & ~ERR_FLAG_MASK) {
+    *err = find;
+    return;
+  }
+  DrawProgress(err);
+  *err |= flags;
+}
+
+void _HWP_VIEWER::CreatDrawer(_DC* dc, int* err) {
+  if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_HWP_DRAW_PROGRESS> job = _HWP_DRAW_PROGRESS::New(app(), dc, this, info_, err);
+  if (*err) return;
+  SetViewDrawJob(job.get());
+}
+
+Ref<_DRAW_PROGRESS> _HWP_VIEWER::Create_DrawProgress(int* err) {
+  return _HWP_DRAW_PROGRESS::New(app(), nullptr, this, info_, err);
+}
+
+int _HWP_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int capacity, int* err) {
+  if (!buffer || capacity < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
+  *err = ERR_OK;
+  buffer[0] = 0;
+  const auto* p = static_cast<const _HWP_PAGE*>(GetPage(page));
+  if (!p) return 0;
+  int n = 0;
+  for (const HwpPlacedLine& placed : p->lines) {
+    if (placed.layer != HwpLayer::kBody) continue;
+    const _STRING* text = placed.para->Text();
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it && text; it = it->Next()) {
+      if (it->Type() != kLineItemString) continue;
+      for (int32_t i = it->begin; i < it->end && i < text->Length() && n < capacity - 1; ++i) {
+        const uint16_t ch = text->GetAt(i);
+        if (ch >= 32) buffer[n++] = ch;
+      }
+    }
+    if (n > 0) break;
+  }
+  buffer[n] = 0;
+  return n;
+}
+
+}  // namespace zq
