@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "graphics/device/dc.h"
@@ -22,7 +23,8 @@ class ChartRecordingDC final : public _DC {
     int left, top, right, bottom;
     int colour;  // solid colour or a `Source`
     int pen_width;
-    int points;  // of the path
+    int points;                           // of the path
+    std::vector<std::pair<int, int>> at;  // every point of the path, offset applied
   };
 
   static Ref<ChartRecordingDC> New(int* err) { return Make<ChartRecordingDC>(nullptr, err); }
@@ -84,8 +86,10 @@ class ChartRecordingDC final : public _DC {
     *err = 0;
     int l = 0, t = 0, r = 0, b = 0;
     if (path && path->Length() > 0) path->QueryBoundrect(l, t, r, b);
-    calls.push_back(
-        {kind, l + x, t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0});
+    Call call{kind, l + x, t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0,
+              {}};
+    for (int i = 0; path && i < path->Length(); ++i) call.at.emplace_back(path->XAt(i) + x, path->YAt(i) + y);
+    calls.push_back(std::move(call));
   }
 
   Owned<_DC_LINE_STYLE> pen_;
