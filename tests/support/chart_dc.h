@@ -23,9 +23,9 @@ class ChartRecordingDC final : public _DC {
     int left, top, right, bottom;
     int colour;  // solid colour or a `Source`
     int pen_width;
-    int points;  // of the path
+    int points;                           // of the path
+    std::vector<std::pair<int, int>> at;  // every point of the path, offset applied
     char anti_alias = 0;
-    std::vector<std::pair<int, int>> path;  // every point, offset applied
   };
 
   static Ref<ChartRecordingDC> New(int* err) { return Make<ChartRecordingDC>(nullptr, err); }
@@ -83,22 +83,15 @@ class ChartRecordingDC final : public _DC {
   int visible = 1;
 
  private:
-  void Add(char kind, _PATH* path, int x, int y, int* err, char aa = 0) {
+  void Add(char kind, _PATH* path, int x, int y, int* err, char anti_alias = 0) {
     *err = 0;
     int l = 0, t = 0, r = 0, b = 0;
     if (path && path->Length() > 0) path->QueryBoundrect(l, t, r, b);
-    calls.push_back({kind,
-                     l + x,
-                     t + y,
-                     r + x,
-                     b + y,
-                     source_,
-                     pen_ ? pen_->width : 0,
-                     path ? path->Length() : 0,
-                     aa,
-                     {}});
-    for (int i = 0; path && i < path->Length(); ++i)
-      calls.back().path.emplace_back(path->XAt(i) + x, path->YAt(i) + y);
+    Call call{
+        kind, l + x,     t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0,
+        {},   anti_alias};
+    for (int i = 0; path && i < path->Length(); ++i) call.at.emplace_back(path->XAt(i) + x, path->YAt(i) + y);
+    calls.push_back(std::move(call));
   }
 
   Owned<_DC_LINE_STYLE> pen_;

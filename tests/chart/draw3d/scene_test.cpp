@@ -119,7 +119,7 @@ TEST(ScenePaint, FarthestFirstWithDepthShadingAndABlackFloor) {
   // The front face is the nearest, painted last, in full colour, at origin + scale * coordinate.
   const std::vector<std::pair<int, int>> front = {
       {407, 1009}, {607, 1009}, {607, 509}, {407, 509}, {407, 1009}};
-  EXPECT_EQ(fills.back().path, front);
+  EXPECT_EQ(fills.back().at, front);
   EXPECT_EQ(fills.back().colour, 0xC8C8C8);
   EXPECT_EQ(dc->Of('l').size(), 6u);
 

@@ -101,7 +101,7 @@ TEST(Walls, TickMarksByTypeAndANullAxisLineDrawsNone) {
     const auto lines = box.dc->Of('l');
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.ticks + 1 + 5 + 1)) << c.mark;
     for (int k = 0; k < c.ticks; ++k) {
-      const auto& p = lines[k].path;
+      const auto& p = lines[k].at;
       EXPECT_EQ(p[0].first, p[1].first);  // vertical on this view
       EXPECT_EQ(std::abs(p[1].second - p[0].second), c.length) << c.mark;
     }
