@@ -17,6 +17,8 @@ constexpr int kMaxTableDepth = limits::kHwpListDepth;
 constexpr int kPageNumberDigits = 2;
 
 enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+/// Number kinds of automatic numbers.
+enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
 /// One thing a line holds: a character, a tab, an object or an automatic number.
 struct Atom {
@@ -109,7 +111,7 @@ class ParaAligner {
         if (ctx_.sink)
           ctx_.sink->AssignPageNumberPos(
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
-      } else if (type == static_cast<int>(kCtrlAutoNumber)) {
+      } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
       }
     }
@@ -179,7 +181,17 @@ class ParaAligner {
     Metric(control->CharShape(), &a, err);
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+    a.cls = kClassWord;
     atoms_.Add(a, err);
+  }
+
+  /// The text of a note's own number, made as the note is laid out.
+  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item) {
+    if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
+    const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
+    if (kind != kNumberFootnote && kind != kNumberEndnote) return;
+    item->text_length = HwpDecimal(ctx_.note_number, item->text);
+    if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
   }
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -422,6 +434,7 @@ class ParaAligner {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
       number->control = a.item;
+      NoteNumberText(a.item, number.get());
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -509,6 +522,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+int HwpDecimal(int number, uint16_t* out) {
+  uint16_t digits[12];
+  int n = 0;
+  uint32_t v = number < 0 ? 0 : static_cast<uint32_t>(number);
+  do {
+    digits[n++] = static_cast<uint16_t>('0' + v % 10);
+    v /= 10;
+  } while (v && n < 12);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
 
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   HwpObjectBox box;
