@@ -79,8 +79,9 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
 void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
                                int page_number, int* err) {
   const float at = static_cast<float>(x + item->x);
-  const int32_t shape = item->control->CharShape();
+  const int32_t shape = item->shape;
   if (item->text_length > 0) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
+  if (!item->control) return;
   uint16_t units[12];
   if (item->control->Type() == kItemFootnote) {
     // A note's mark in the text: its number, raised.

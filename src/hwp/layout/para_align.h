@@ -34,6 +34,9 @@ struct HwpLayoutContext {
   HwpSectionSink* sink = nullptr;  // null inside cells and notes
   int32_t default_tab = 667;       // document units
   int32_t line_grid = 0;
+  /// The numberings' counters (null: no heads) and the section's outline numbering.
+  HwpNumberCounters* counters = nullptr;
+  int outline = 0;
   /// Inside a note: its number and the character after it, shown by the note's own number.
   int note_number = 0;
   uint16_t note_suffix = ')';

@@ -45,6 +45,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     info_ = info;
     measure_.Bind(viewer, info, err);
     notes_.SetApp(app());
+    counters_.SetApp(app());
+    ctx_.counters = &counters_;
     ctx_.measure = &measure_;
     ctx_.info = info;
     ctx_.sink = this;
@@ -172,6 +174,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       ctx_.default_tab = def->tab_interval > 0 ? std::max(1, HwpToDoc(def->tab_interval)) : 667;
       ctx_.line_grid = def->vertical_grid > 0 ? HwpToDoc(def->vertical_grid) : 0;
       if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
+      ctx_.outline = def->outline_numbering;
     }
     if (next_number_ < 1) next_number_ = 1;
     const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
@@ -644,6 +647,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_BODY* body_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;
   HwpMeasure measure_;
+  HwpNumberCounters counters_;
   HwpLayoutContext ctx_;
   Step step_ = kNextSection;
   const _HWP_SEC* section_ = nullptr;
