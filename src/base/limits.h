@@ -65,4 +65,14 @@ constexpr int kPptRecordDepth = 64;
 /// level is one step of reading's recursion; real documents nest a few tables deep.
 constexpr int kHwpListDepth = 32;
 
+/// Charts: the points of one series and the series of one chart. A chart's data lies on a sheet,
+/// so it never has more points than a sheet has rows, nor more series than it has columns;
+/// larger counts in a file are damage and would only size arrays and loops.
+constexpr int kChartPoints = 1 << 20;
+constexpr int kChartSeries = 1 << 14;
+
+/// Charts: cached cells kept for one chart in all (32 MiB of cells). Real caches hold a few
+/// thousand; a file that declares more keeps what fits and draws from that.
+constexpr int64_t kChartCachedCells = int64_t{1} << 21;
+
 }  // namespace zq::limits

@@ -67,7 +67,7 @@ std::vector<uint8_t> HwpParaBuilder::Build(int level) const {
   HwpFields h;
   h.U32(count | (last_ ? 0x80000000u : 0));
   h.U32(mask_set_ ? mask_ : (has_controls ? 0x800u : 0));
-  h.U16(0).U8(0).U8(0);
+  h.U16(para_shape_).U8(0).U8(break_);
   h.U16(shape_count_set_ ? shape_count_ : static_cast<uint16_t>(shapes_.size()));
   h.U16(tag_count_set_ ? tag_count_ : static_cast<uint16_t>(tags_.size()));
   h.U16(static_cast<uint16_t>(lines_)).U32(0);

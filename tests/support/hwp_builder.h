@@ -62,6 +62,15 @@ class HwpParaBuilder {
     lines_ = n;
     return *this;
   }
+  /// The paragraph shape and the break bits of the header.
+  HwpParaBuilder& ParaShape(uint16_t id) {
+    para_shape_ = id;
+    return *this;
+  }
+  HwpParaBuilder& Break(uint8_t bits) {
+    break_ = bits;
+    return *this;
+  }
   HwpParaBuilder& Last(bool on) {
     last_ = on;
     return *this;
@@ -99,6 +108,8 @@ class HwpParaBuilder {
   std::vector<TagEntry> tags_;
   std::vector<std::vector<uint8_t>> controls_;  // control records at level 1, in text order
   int lines_ = 0;
+  uint16_t para_shape_ = 0;
+  uint8_t break_ = 0;
   bool last_ = true;
   uint32_t count_ = 0, mask_ = 0;
   bool count_set_ = false, mask_set_ = false;

@@ -32,15 +32,29 @@ class _MS_CALLOUT_STYLE;
 class _MS_SHADOW_STYLE;
 class _DRAW_GROUP;
 
+/// The rectangle a chart file gives its chart, in points.
+struct ChartBox {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 /// The chart of a chart frame (shape type 201), as the drawing layer sees it; the chart layer
 /// implements it.
 class _DRAW_CHART : public _REF_CLASS {
  public:
+  /// The number of the chart among its sheet's charts; readers renumber charts they move.
+  virtual int ChartId() const { return -1; }
+  virtual void SetChartId(int) {}
   virtual bool IsDrawable() { return false; }
-  /// A drawing node that draws the chart into the box (document units); null with a status.
+  virtual ChartBox Box() const { return {}; }
+  /// A drawing node that draws the chart into the box (document units) with a black chart-area
+  /// outline; null with a status.
   virtual Owned<_DRAW_Hcy> NewDrawNode(_VIEWER* viewer, int x, int y, int w, int h, int* err) {
     *err = ERR_FAILED;
     return nullptr;
+  }
+  /// The same for a chart sheet, whose chart fills the printable area without an outline.
+  virtual Owned<_DRAW_Hcy> NewSheetDrawNode(_VIEWER* viewer, int x, int y, int w, int h, int* err) {
+    return NewDrawNode(viewer, x, y, w, h, err);
   }
 };
 

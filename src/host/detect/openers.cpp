@@ -8,6 +8,7 @@
 #include "hwp/read/hwp_open.h"
 #include "ooxml/document/package_family.h"
 #include "pdf/reader/pdf_doc.h"
+#include "present/pptx/pptx_doc.h"
 #include "text/reading/text_doc.h"
 #include "xlsx/workbook/xlsx_doc.h"
 
@@ -51,6 +52,7 @@ Ref<_DOC_READER> OpenPackage(void* app, const DocumentSource& source, std::span<
   if (*err) return nullptr;
   if (family == PACKAGE_WORD) return _7_W_DOC::New(app, archive.get(), err);
   if (family == PACKAGE_WORKBOOK) return _7_X_DOC::New(app, archive.get(), err);
+  if (family == PACKAGE_PRESENTATION) return _7_P_DOC::New(app, archive.get(), err);
   return Fail(err, ERR_UNKNOWN_FORMAT, nullptr);
 }
 

@@ -123,7 +123,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DrawChartSheet(int* err) {
   _DRAW_CHART* chart = area_.sheet->ChartAt(0);
   if (!chart || !chart->IsDrawable()) return this;
   const int* box = area_.chart_box;
-  Owned<_DRAW_Hcy> node = chart->NewDrawNode(viewer_, box[0], box[1], box[2], box[3], err);
+  Owned<_DRAW_Hcy> node = chart->NewSheetDrawNode(viewer_, box[0], box[1], box[2], box[3], err);
   if (*err || !node) {
     state_ = State::kFailed;
     return this;

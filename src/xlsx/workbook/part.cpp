@@ -21,6 +21,7 @@ void XlsxPart::Begin(_ZIP_Stream* entry, int* err) {
   if (!entry) return;
   rels_->Begin(entry, err);
   begun_ = !*err;
+  if (begun_) Begun(err);
 }
 
 void XlsxPart::Close() {

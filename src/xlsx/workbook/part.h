@@ -32,6 +32,8 @@ class XlsxPart : public _REF_CLASS {
   _XML_Rship_Parse* Rels() const { return rels_.get(); }
 
  protected:
+  /// The part has been opened: its relationships are read.
+  virtual void Begun(int* err) {}
   /// A start tag (or an empty one, which `EndTag` follows at once).
   virtual void StartTag(_XML_Element_Tag* tag, int* err) = 0;
   virtual void EndTag(_XML_Element_Tag* tag, int* err) {}

@@ -8,11 +8,14 @@
 
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/theme_reader.h"
+#include "xlsx/drawing/comments_part.h"
+#include "xlsx/drawing/drawing_part.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
 #include "xlsx/workbook/workbook_part.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 #include "xlsx/worksheet/sheet_part.h"
+#include "xlsx/worksheet/table_part.h"
 
 namespace zq {
 
@@ -46,6 +49,9 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   /// One slice of the theme part: true once it is done, absent or damaged.
   bool ThemeStep(int* err);
   void NextStep(int step);
+  /// One slice of the current sheet's drawing part: true once it is done, absent or damaged.
+  bool DrawingStep(int* err);
+  void FinishSheet(int* err);
   void EndReading();
   void StartLayout();
 
@@ -55,6 +61,13 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   Ref<_THEME_PARSE> theme_;
   int sheet_ = 0;  // the entry being read
   _Xls_Sheet* current_ = nullptr;
+  // The parts of the current sheet, one after the other: its cells, its comments (so that the
+  // notes are known before their shapes), then its drawing.
+  enum SheetStep : int { kSheetCells, kSheetComments, kSheetDrawing, kSheetTables };
+  int table_ = 0;  // the table part being read
+  SheetStep sheet_step_ = kSheetCells;
+  Ref<XlsxSheetPart> sheet_part_;
+  Ref<XlsxDrawingPart> drawing_;
   bool begun_ = false;
   bool layout_started_ = false;
 };

@@ -1,0 +1,189 @@
+// `_CHART_DRAW_Hcy`: the drawing node that draws one chart into a device, and the drawing
+// context that it shares with the painters of each chart type.
+//
+// Each `DoDraw` call performs the next stage: 0 tables and layout, then the chart area; 1 plot
+// frame, walls and gridlines; 2 axes and series (again while it answers status 2); 3 title and
+// legend; 4 data table; 5 one drawing object per call; -1 the node releases its clip, deletes
+// itself and hands back its parent.
+//
+// Several page renderers may draw one chart at once. What belongs to one drawing (current chart
+// group, the category table's between flag, scales, boxes, strings, keys) lives in the context;
+// what a drawing keeps in the chart (the value tables, the computed numbers of value ranges,
+// axis sides, added axes, title and legend positions) is written only while the drawer holds
+// the chart's `DrawLock`, which it takes for one whole `DoDraw` call.
+//
+// All coordinates handed to the device are document units (1/600 inch). Twips convert with the
+// viewer's `DocPixeltoViewerPixel`; positions in chart units with `ChartUnits` (coord.h).
+#pragma once
+
+#include <cstdint>
+
+#include "base/containers/array.h"
+#include "base/objects/object.h"
+#include "chart/draw/axis_scale.h"
+#include "chart/draw/coord.h"
+#include "chart/draw/legend_keys.h"
+#include "chart/model/chart.h"
+#include "chart/values/category_values.h"
+#include "chart/values/series_values.h"
+#include "framework/jobs/draw_progress.h"
+
+namespace zq {
+
+class _DC;
+class _PATH;
+class _FontLib;
+class _MS_VIEWER;
+class _Xls_Sheet;
+class _XLS_FMT_STR;
+
+/// How the next label is laid out: alignments as in the text records (1 left or top, 2 centre,
+/// 3 right or bottom), wrapping, shrinking and the number format and font to use.
+struct ChartTextFormat {
+  int h_align = 2, v_align = 1;
+  bool wrap = false, shrink_to_fit = true;
+  int number_format = -1;  // -1 General
+  int font_index = -1;     // -1 the default font; a missing font is the default too
+};
+
+/// A box in document units.
+struct ChartRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// What one drawing of a chart knows. The drawer owns it; type painters borrow it.
+struct ChartDrawContext {
+  _MS_VIEWER* viewer = nullptr;
+  _Xls_Sheet* sheet = nullptr;  // null: the chart draws from its own cache
+  _XLS_CHART* chart = nullptr;
+  _XLS_AXIS_GROUP* primary = nullptr;
+  _XLS_AXIS_GROUP* secondary = nullptr;
+  /// The chart group being drawn (never the axis group's own selection).
+  int current_group = 0;
+  /// Category positions centred in their slots (from the category range), for this drawing.
+  bool between = true;
+
+  ChartRect frame;            // moves by the inset once the chart area is drawn
+  int outline_color = 0;      // chart-area outline, -1 none
+  _FontLib* fonts = nullptr;  // the device's engine when it has one, else the viewer's
+
+  Ref<_PATH> path;  // one work path for every outline, emptied between uses
+  Owned<_XLS_FMT_STR> formatter;
+  ChartTextFormat text_format;
+  Ref<_X_STRING> scratch;  // label texts under construction
+
+  Ref<_SERIES_VALUES> values;
+  Ref<_SERIES_STRINGS> titles;
+  Ref<_CATEGORY_VALUES> categories;
+  _X_STRING_Array category_strings;
+  _X_STRING_Array legend_strings;
+  Owned<_LEGEND_KEY_CTRL> keys;
+
+  ValueScale scale;  // the axis being worked on
+
+  // Layout (chart units 0..4200 of the frame) and boxes in document units.
+  int layout_x = 75, layout_y = 75, layout_width = 4050, layout_height = 4050;
+  ChartRect title_box, legend_box, plot_box, axis_box;
+  int legend_item_width = 0, legend_item_height = 0;
+  bool reversed_legend = false;
+  ChartRect data_table;
+  int key_column_width = 0, header_row_height = 0;
+  bool data_table_shown = false;
+
+  /// Data labels switched on by `SetLabel`.
+  const _XLS_LABEL* label = nullptr;
+  bool show_labels = false;
+
+  int Twips(int twips) const;  // through the viewer
+};
+
+class _CHART_DRAW_Hcy : public _DRAW_Hcy {
+ public:
+  enum Stage { kTables = 0, kAxisFrame = 1, kAxes = 2, kTitle = 3, kDataTable = 4, kObjects = 5, kDone = -1 };
+
+  /// The drawer for the chart's first chart group of its primary axis group; status 1 when the
+  /// chart has no primary group or its type has no drawer. `outline`: chart-area outline
+  /// colour (0 black for embedded charts, -1 none for chart sheets).
+  static Owned<_CHART_DRAW_Hcy> New(void* app, _MS_VIEWER* viewer, _Xls_Sheet* sheet, _XLS_CHART* chart,
+                                    int x, int y, int width, int height, int outline, int* err);
+  /// Creates the owned parts of the context; subclasses' construct steps call it first.
+  void Construct(int* err);
+
+  _DRAW_Hcy* DoDraw(_DC* dc, int* step, int* err) override;
+
+  ChartDrawContext& Context() { return cx_; }
+
+ protected:
+  // ---- What a subclass supplies (the base does nothing, status 0)
+  /// Its whole layout: category and legend strings, value ranges, title, legend, plot and axis
+  /// areas, data table. Once, at stage 0.
+  virtual void CalcPosition(int* err) { *err = ERR_OK; }
+  virtual void DrawAxisFrame(_DC* dc, int* step, int* err) { *err = ERR_OK; }
+  /// Axes and series; status 2 asks to be called again.
+  virtual void DrawAxis(_DC* dc, int* step, int* err) { *err = ERR_OK; }
+  virtual void MakeLegendString(int* err) { *err = ERR_OK; }
+  /// The automatic bounds brought onto whole major units; 3D and radar drawers replace them.
+  virtual void CalcMaxValue(_XLS_VALUERANGE* range);
+  virtual void CalcMinValue(_XLS_VALUERANGE* range);
+
+  // ---- Stages of the base
+  /// Takes the value tables from the chart or builds them, keeping them in the chart when final.
+  void GetSeriesValue(int* err);
+  void DrawChartArea(_DC* dc, int* step, int* err);
+  void DrawXlsDrawItem(_DC* dc, _DRAW_Hcy** next, int* err);
+
+  // ---- Services for subclasses and painters
+  void SetTextStyle(const _XLS_TEXT* text, int* err);
+  void DatTextStyle(const _XLS_DAT* dat, int* err);
+  void SetLabel(const _XLS_LABEL* label);
+  /// Every chart pen goes through these: a missing or automatic format gives a solid width-0 pen
+  /// of `color`.
+  void SetLinePalette(_DC* dc, const _XLS_LINE_FMT* format, int color, int* err);
+  void SetLinePalette(_DC* dc, const _XLS_LINE_FMT* format, int* err) { SetLinePalette(dc, format, 0, err); }
+  void SetLinePalette(_DC* dc, const _XLS_FRAME* frame, int color, int* err);
+  void SetSeriesLinePalette(_DC* dc, int series, int point, int* err);
+  void SetAreaPalette(_DC* dc, const _XLS_AREA_FMT* format, int color, int* err);
+  void SetAreaPalette(_DC* dc, const _XLS_FRAME* frame, int color, int* err);
+  /// Fill of a point: its data format's area, automatic colour 24 + `SeriesColorIndex`.
+  void SetSeriesAreaPalette(_DC* dc, int series, int point, int* err);
+  void SetAreaGrayPalette(_DC* dc, const _XLS_AREA_FMT* format, int color, int level, int* err);
+  bool NullLine(const _XLS_LINE_FMT* format, bool when_missing) const;
+  void DrawFrame(const _XLS_FRAME* frame, bool rounded, bool shadow, int x, int y, int width, int height,
+                 int fill_color, int line_color, _DC* dc, int* err);
+  void DrawHorzLine(_DC* dc, int x, int y, int length, int* err);
+  void DrawVertLine(_DC* dc, int x, int y, int length, int* err);
+  void DrawText(_DC* dc, int x, int y, int width, const _X_STRING* text, int* err);
+  /// Formats one value for a data-table cell or label into the formatter; answers its width.
+  int MakeCellString(_DC* dc, int series, int point, int width, int* err);
+  /// A value axis for a group that lacks one; the caller adds it to the group under the lock.
+  Ref<_XLS_AXIS> Create_Value_Axis(int* err);
+
+  // ---- Layout: title, legend and plot area
+  Ref<_X_STRING> Create_TitleString(const _XLS_TEXT* text, int* err);
+  void Calc_TitleArea(_DC* dc, int* err);
+  void Calc_LegendArea(_DC* dc, int* err);
+  void CalcMacLegendItem(_DC* dc, int* err);
+  void Calc_SafePlotArea(int* err);
+  void DrawTitleBox(_DC* dc, int* err);
+  void DrawLegendArea(_DC* dc, int* err);
+  void DrawLegendStr(_DC* dc, int index, int x, int y, int* err);
+  void DrawLegendItem(_DC* dc, int index, int x, int y, int* err);
+
+  // ---- Value scales
+  /// The automatic numbers of `range` for the series of `group`, into the record.
+  void ValueRange_Calc(_XLS_VALUERANGE* range, _XLS_AXIS_GROUP* group);
+  void CalcMajorUnit(_XLS_VALUERANGE* range);
+  void CalcMinorUnit(_XLS_VALUERANGE* range);
+  void CalcCrossValue(_XLS_VALUERANGE* range);
+  double CheckScaleValue(double unit) const;
+
+  // ---- Data table
+  void DrawDataTable(_DC* dc, int* err);
+
+  ChartDrawContext cx_;
+  int stage_ = kTables;
+  int next_object_ = 0;
+  int clip_id_ = -1;
+};
+
+}  // namespace zq

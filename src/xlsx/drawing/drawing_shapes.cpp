@@ -1,0 +1,270 @@
+#include "xlsx/drawing/drawing_shapes.h"
+
+#include "base/limits.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/line_style.h"
+#include "ooxml/drawingml/chart_part.h"
+#include "ooxml/package/relationships.h"
+#include "ooxml/values/tag_attr.h"
+
+namespace zq {
+
+namespace {
+
+/// Takes the placement of an "a:xfrm" into `object`, offsets counted from (`ox`, `oy`).
+void Place(_DRAW_BASE* object, const _7_Trans_Hcy& t, int ox, int oy) {
+  object->SetFrame(t.x - ox, t.y - oy, t.cx, t.cy);
+  object->SetRectBound(t.x - ox, t.y - oy, t.x - ox + t.cx, t.y - oy + t.cy);
+  _MS_TRANSFORM_STYLE* transform = object->TransformStyle();
+  if (!transform) return;
+  transform->SetFlipH(t.flip_h);
+  transform->SetFlipV(t.flip_v);
+  if (t.rotation) transform->SetRotation(t.rotation);
+}
+
+Ref<_MS_TRANSFORM_STYLE> NewTransform(void* app, int* err) {
+  Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(app, err);
+  if (transform) transform->mirror_first = true;
+  return transform;
+}
+
+}  // namespace
+
+// ---- Shapes, pictures and connectors
+
+void _X_Shape_Hcy::Begin(int ox, int oy, bool picture, int* err) {
+  Close();
+  ox_ = ox, oy_ = oy;
+  picture_ = picture;
+  void* a = app();
+  item_ = _DRAW_ITEM::New(a, err);
+  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, context_->Viewer(), err);
+  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
+  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(a, err);
+  if (*err) return Close();
+  item_->SetLineStyle(line.get());
+  item_->SetFillStyle(fill.get());
+  item_->SetGeometryStyle(geometry.get());
+  item_->SetTransformStyle(transform.get());
+  item_->SetShapePrty(context_->NextShapeID(), 0);
+}
+
+void _X_Shape_Hcy::Close() {
+  item_.reset();
+  picture_fill_.reset();
+}
+
+_XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!item_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  _7_X_VIEWER* viewer = context_->Viewer();
+  if (tag->IsTag("xdr:spPr")) {
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), viewer, err);
+    if (!*err) props_->Begin(item_.get(), tag, err);
+    return *err ? this : Begin_Child(props_, tag, err);
+  }
+  if (tag->IsTag("xdr:style")) {
+    if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), viewer, err);
+    if (!*err) style_->Begin(item_.get(), tag, err);
+    return *err ? this : Begin_Child(style_, tag, err);
+  }
+  if (tag->IsTag("xdr:blipFill")) {
+    Ref<_7_PicFill_Hcy> blip = PrepareFill(app(), viewer, &blip_, tag, err);
+    return blip ? Begin_Child(blip, tag, err) : this;
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_.get()) {
+    if (const _7_Trans_Hcy* t = props_->Transform()) Place(item_.get(), *t, ox_, oy_);
+    props_->Close();
+  } else if (child == style_.get()) {
+    style_->Close();
+  } else if (child == blip_.get()) {
+    picture_fill_ = Ref<_MS_FILL_STYLE>(blip_->PicFill());
+    blip_->Close();
+  }
+}
+
+void _X_Shape_Hcy::End(int* err) {
+  if (!item_) return;
+  if (picture_fill_) {
+    item_->SetFillStyle(picture_fill_.get());
+    // A picture is a picture frame unless its geometry says otherwise.
+    const int type = item_->shape_type;
+    if (picture_ && (type == SHAPE_TYPE_UNSET || type == 1)) item_->shape_type = SHAPE_TYPE_PICTURE_FRAME;
+  } else if (_FILL_STYLE* fill = item_->FillStyle(); fill && fill->Type() == FILL_STYLE_MS) {
+    // A plain fill that nothing set is not drawn.
+    auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
+    if (ms->mask == 0) ms->booleans = 0;
+  }
+  if (_LINE_STYLE* line = item_->LineStyle(); line && line->Type() == LINE_STYLE_MS) {
+    if (!_MS_LINE_STYLE::IsChanged(line)) static_cast<_MS_LINE_STYLE*>(line)->booleans = 0;
+  }
+}
+
+// ---- Graphic frames
+
+void _X_Ole_Hcy::Begin(int ox, int oy, int* err) {
+  Close();
+  ox_ = ox, oy_ = oy;
+  item_ = _DRAW_ITEM::New(app(), err);
+  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(app(), err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(app(), err);
+  if (*err) return Close();
+  item_->SetGeometryStyle(geometry.get());
+  item_->SetTransformStyle(transform.get());
+  item_->SetShapePrty(context_->NextShapeID(), 0);
+}
+
+void _X_Ole_Hcy::Close() {
+  item_.reset();
+  chart_frame_ = false;
+}
+
+Ref<_DRAW_ITEM> _X_Ole_Hcy::TakeItem() {
+  if (!item_ || (chart_frame_ && !item_->Chart())) return nullptr;
+  return std::move(item_);
+}
+
+_XML_Prog_Hcy* _X_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!item_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (tag->IsTag("xdr:xfrm")) {
+    if (!trans_) trans_ = _7_Trans_Hcy::New(app(), err);
+    if (!*err) trans_->Begin(tag, err);
+    return *err ? this : Begin_Child(trans_, tag, err);
+  }
+  if (tag->IsTag("a:graphic"))
+    return Begin_Child(PrepareNested(app(), &graphic_, this, kGraphic, err), tag, err);
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
+  if (which == kGraphic && tag->IsTag("a:graphicData")) {
+    if (SchemaType(tag->AttrView("uri")) == SCHEMA_CHART && !tag->IsEmptyTag()) {
+      chart_frame_ = true;
+      return at->Child(PrepareNested(app(), &data_, this, kGraphicData, err), tag, err);
+    }
+    // Diagrams, embedded objects and newer graphics are not drawn: the frame keeps an empty
+    // picture, and the host learns that something is missing.
+    context_->Viewer()->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(app(), err);
+    if (*err) return at;
+    fill->blip = -1;
+    item_->SetFillStyle(fill.get());
+    return at->Skip(tag, err);
+  }
+  if (which == kGraphicData && tag->IsTag("c:chart") && !item_->Chart()) {
+    ReadChart(tag->AttrView("r:id"), err);
+    if (*err) return at;
+  }
+  return at->Skip(tag, err);
+}
+
+void _X_Ole_Hcy::ReadChart(std::string_view id, int* err) {
+  // The one place where a sheet's chart frame meets the chart family.
+  const OoxmlChartHooks& hooks = CurrentOoxmlChartHooks();
+  _7_X_VIEWER* viewer = context_->Viewer();
+  _ZIP_Stream* part = viewer->RelationshipStream(viewer->Relationship(id));
+  if (!hooks.read_chart || !part) {
+    viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    return;
+  }
+  Ref<_DRAW_CHART> chart = hooks.read_chart(app(), viewer, part, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a chart that does not read is left out
+  if (*err || !chart) return;
+  item_->SetChart(chart.get());
+  item_->shape_type = SHAPE_TYPE_HOST_CONTROL;
+}
+
+void _X_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != trans_.get()) return;
+  Place(item_.get(), *trans_, ox_, oy_);
+  trans_->Close();
+}
+
+// ---- Groups
+
+void _X_GroupShape_Hcy::Begin(int depth, int ox, int oy, int* err) {
+  Close();
+  depth_ = depth;
+  ox_ = ox, oy_ = oy;
+  cox_ = coy_ = ch_cx_ = ch_cy_ = 0;
+  group_ = _DRAW_GROUP::New(app(), err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(app(), err);
+  if (*err) return Close();
+  group_->SetTransformStyle(transform.get());
+  group_->SetShapePrty(context_->NextShapeID(), 0);
+}
+
+void _X_GroupShape_Hcy::Close() { group_.reset(); }
+
+_XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  _7_X_VIEWER* viewer = context_->Viewer();
+  if (tag->IsTag("xdr:grpSpPr")) {
+    if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), viewer, err);
+    if (!*err) props_->Begin(group_.get(), tag, err);
+    return *err ? this : Begin_Child(props_, tag, err);
+  }
+  const bool picture = tag->IsTag("xdr:pic");
+  if (picture || tag->IsTag("xdr:sp") || tag->IsTag("xdr:cxnSp")) {
+    if (!shape_) shape_ = _X_Shape_Hcy::New(app(), context_, err);
+    if (!*err) shape_->Begin(cox_, coy_, picture, err);
+    return *err ? this : Begin_Child(shape_, tag, err);
+  }
+  if (tag->IsTag("xdr:graphicFrame")) {
+    if (!frame_) frame_ = _X_Ole_Hcy::New(app(), context_, err);
+    if (!*err) frame_->Begin(cox_, coy_, err);
+    return *err ? this : Begin_Child(frame_, tag, err);
+  }
+  // Groups nest only as deep as the shape model holds them; deeper ones are passed over.
+  if (tag->IsTag("xdr:grpSp") && depth_ + 1 < limits::kGroupDepth) {
+    if (!nested_) nested_ = _X_GroupShape_Hcy::New(app(), context_, err);
+    if (!*err) nested_->Begin(depth_ + 1, cox_, coy_, err);
+    return *err ? this : Begin_Child(nested_, tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _X_GroupShape_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {
+  if (!object) return;
+  group_->LinkObject(object.get(), 1, err);
+  if (*err == ERR_CORRUPT) *err = ERR_OK;  // too deep: the child is left out
+}
+
+void _X_GroupShape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_.get()) {
+    if (const _7_Trans_Hcy* t = props_->Transform()) {
+      cox_ = props_->CoordOriginX();
+      coy_ = props_->CoordOriginY();
+      Place(group_.get(), *t, ox_, oy_);
+      ch_cx_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cx : 0;
+      ch_cy_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cy : 0;
+    }
+    props_->Close();
+  } else if (child == shape_.get()) {
+    Link(shape_->TakeItem(), err);
+    shape_->Close();
+  } else if (child == frame_.get()) {
+    Link(frame_->TakeItem(), err);
+    frame_->Close();
+  } else if (child == nested_.get()) {
+    Link(nested_->TakeGroup(), err);
+    nested_->Close();
+  }
+}
+
+void _X_GroupShape_Hcy::End(int* err) {
+  if (!group_) return;
+  // Children are placed in the child space; one that differs from the group's size scales.
+  const int w = group_->frame_width, h = group_->frame_height;
+  if ((ch_cx_ > 0 || ch_cy_ > 0) && (ch_cx_ != w || ch_cy_ != h)) {
+    group_->SetFrame(group_->frame_x, group_->frame_y, ch_cx_ > 0 ? ch_cx_ : w, ch_cy_ > 0 ? ch_cy_ : h);
+    group_->Sizing(w, h);
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,95 @@
+// A device that records what a chart drawer asks of it: every fill and stroke with the box of
+// its path (offset applied), the fill source and pen that were set for it, clips and texts. So
+// tests can ask where bars, points and slices lie and in which colour.
+#pragma once
+
+#include <climits>
+#include <vector>
+
+#include "graphics/device/dc.h"
+#include "graphics/device/line_style.h"
+#include "graphics/geometry/path.h"
+
+namespace zq::testing {
+
+class ChartRecordingDC final : public _DC {
+ public:
+  /// Source of the fill or pen at the time of a call.
+  enum Source { kNoSource = -3, kHatch = -2, kNull = -1 };  // else the solid colour
+
+  struct Call {
+    char kind;  // 'f' fill, 'l' stroke
+    int left, top, right, bottom;
+    int colour;  // solid colour or a `Source`
+    int pen_width;
+    int points;  // of the path
+  };
+
+  static Ref<ChartRecordingDC> New(int* err) { return Make<ChartRecordingDC>(nullptr, err); }
+  void Construct(int* err) {
+    _DC::Construct(err);
+    if (!*err) pen_ = _DC_LINE_STYLE::New(nullptr, err);
+  }
+
+  void SetSolidPalette(int colour, int) override { source_ = colour; }
+  void SetNullPalette() override { source_ = kNull; }
+  void SetHatchPalette(const unsigned char*, int, int, int, int, int) override { source_ = kHatch; }
+  void SetSolidLineStyle(int width) override {
+    if (pen_) pen_->width = width;
+  }
+  _DC_LINE_STYLE* DCLineStyle() override { return pen_.get(); }
+
+  void DrawFill(_PATH* path, int x, int y, int* err, char) override { Add('f', path, x, y, err); }
+  void DrawLine(_PATH* path, int x, int y, int* err, char) override { Add('l', path, x, y, err); }
+  void DrawSimpleLine(_PATH* path, int x, int y, int* err) override { Add('l', path, x, y, err); }
+
+  int InsertClip(int x, int y, int w, int h, int* err) override {
+    *err = 0;
+    clips.push_back({x, y, w, h});
+    return static_cast<int>(clips.size());
+  }
+  void ReleaseClip(int) override { ++released; }
+  int TestClip(int x, int y, int w, int h) override { return visible; }
+
+  void DrawGlyph(float, float, const unsigned char*, int, int, int, int, float, float, float,
+                 int* err) override {
+    *err = 0;
+    ++glyphs;
+  }
+  void DrawGlyph(float, float, const unsigned char*, int, int, int, int, float, float, float, int,
+                 int* err) override {
+    *err = 0;
+    ++glyphs;
+  }
+
+  /// The calls of one kind.
+  std::vector<Call> Of(char kind) const {
+    std::vector<Call> out;
+    for (const Call& c : calls)
+      if (c.kind == kind) out.push_back(c);
+    return out;
+  }
+
+  struct Box {
+    int x, y, w, h;
+  };
+  std::vector<Call> calls;
+  std::vector<Box> clips;
+  int released = 0;
+  int glyphs = 0;
+  int visible = 1;
+
+ private:
+  void Add(char kind, _PATH* path, int x, int y, int* err) {
+    *err = 0;
+    int l = 0, t = 0, r = 0, b = 0;
+    if (path && path->Length() > 0) path->QueryBoundrect(l, t, r, b);
+    calls.push_back(
+        {kind, l + x, t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0});
+  }
+
+  Owned<_DC_LINE_STYLE> pen_;
+  int source_ = kNoSource;
+};
+
+}  // namespace zq::testing
