@@ -50,6 +50,9 @@ void _HWP_SHADE_Palette::CreateShade(const HwpFill& fill, int* err) {
     FillSegment(fill.colours[i - 1], from, fill.colours[i], to);
     from = to;
   }
+  // The ramp ends in the last colour even when a stop stands at its very end.
+  for (int c = 0; c < 3; ++c)
+    ramp_[(kRamp - 1) * 3 + c] = static_cast<uint8_t>(Channel(fill.colours[n - 1], 8 * c));
 
   const int kind = fill.shade_kind;
   kind_ = kind == kRadial || kind == kConical || kind == kSquare ? kind : static_cast<int>(kLinear);
@@ -124,7 +127,12 @@ int _HWP_SHADE_Palette::RampIndex(int x, int y) const {
       break;
     }
     case kConical: {
-      const int r = Normalise(_StdLib::get_exp_angle(cx_, cy_, u, v) + angle_ - 900);
+      // The direction is taken on the page, not in the box's own square, so that a flat box
+      // turns from one colour to the other where the page shows its centre.
+      const int64_t sx = std::max(lx_, 1), sy = std::max(ly_, 1);
+      const int d = _StdLib::get_exp_angle(static_cast<int>(cx_ * sx / 16), static_cast<int>(cy_ * sy / 16),
+                                           static_cast<int>(u * sx / 16), static_cast<int>(v * sy / 16));
+      const int r = Normalise(d + angle_ - 900);
       return std::min(r, 3600 - r) * (kRamp - 1) / 1800;
     }
     default:

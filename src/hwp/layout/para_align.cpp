@@ -13,12 +13,12 @@ namespace {
 
 /// Tables nested deeper than this are shown as empty boxes; the reader caps nesting anyway.
 constexpr int kMaxTableDepth = limits::kHwpListDepth;
-/// An inline object's baseline lies at this share of its height.
-constexpr int kObjectBaselinePercent = 80;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
 enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+/// Number kinds of automatic numbers.
+enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
 /// One thing a line holds: a character, a tab, an object or an automatic number.
 struct Atom {
@@ -79,6 +79,8 @@ class ParaAligner {
       layout_->above = std::max(0, HUnitToViewunit(shape_->above));
       layout_->below = std::max(0, HUnitToViewunit(shape_->below));
     }
+    MakeHead(err);
+    if (*err) return;
     Collect(err);
     if (*err) return;
     BreakLines(err);
@@ -90,6 +92,19 @@ class ParaAligner {
 
  private:
   // ---- Gathering what the paragraph holds -------------------------------------------------
+
+  /// The head is made on the first layout and kept through later ones.
+  void MakeHead(int* err) {
+    if (const _HWP_PARA_LAYOUT* old = _HWP_PARA_LAYOUT::Of(para_)) {
+      layout_->head = old->head;
+      layout_->has_head = old->has_head;
+    } else if (shape_ && shape_->HeadKind() != 0) {
+      const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+      layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
+                                      ctx_.measure, &layout_->head, err);
+    }
+    head_width_ = layout_->has_head ? layout_->head.width : 0;
+  }
 
   void Collect(int* err) {
     const _STRING* text = para_->Text();
@@ -111,7 +126,7 @@ class ParaAligner {
         if (ctx_.sink)
           ctx_.sink->AssignPageNumberPos(
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
-      } else if (type == static_cast<int>(kCtrlAutoNumber)) {
+      } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
       }
     }
@@ -181,7 +196,17 @@ class ParaAligner {
     Metric(control->CharShape(), &a, err);
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+    a.cls = kClassWord;
     atoms_.Add(a, err);
+  }
+
+  /// The text of a note's own number, made as the note is laid out.
+  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item) {
+    if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
+    const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
+    if (kind != kNumberFootnote && kind != kNumberEndnote) return;
+    item->text_length = HwpDecimal(ctx_.note_number, item->text);
+    if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
   }
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -207,7 +232,7 @@ class ParaAligner {
       a.kind = kAtomObject;
       a.cls = kClassOther;
       a.width += static_cast<float>(box.margin_left + box.margin_right);
-      a.ascent = a.height * kObjectBaselinePercent / 100;
+      a.ascent = HwpObjectAscent(a.height);
     } else {
       // Floating objects take no room; the others stand on lines of their own.
       a.kind = HwpIsFloating(object->place) ? kAtomObject : kAtomBlock;
@@ -222,7 +247,9 @@ class ParaAligner {
 
   // ---- Lines ---------------------------------------------------------------------------------
 
-  int32_t LineStart(bool first) const {
+  /// Where a line's text starts: after the indents and the head.
+  int32_t LineStart(bool first) const { return HeadStart(first) + head_width_; }
+  int32_t HeadStart(bool first) const {
     if (first) return left_ + std::max(0, indent_);
     return left_ + std::max(0, -indent_);
   }
@@ -368,10 +395,21 @@ class ParaAligner {
     int32_t ascent = 0, descent = 0, size = 0;
     float x = static_cast<float>(start_x);
     _HWP_P_L_ITEM_STR* text = nullptr;
+    if (from == 0 && layout_->has_head) {
+      line->AddItem(HeadItem(err));
+      if (*err) return;
+      Atom head;
+      Metric(layout_->head.shape, &head, err);
+      ascent = HwpLineBaseLine(shape_, head.ascent, head.height);
+      descent = head.height - ascent;
+      size = head.height;
+    }
     for (int k = from; k < to && !*err; ++k) {
       const Atom& a = atoms_[k];
-      ascent = std::max(ascent, a.ascent);
-      descent = std::max(descent, a.height - a.ascent);
+      // Characters take the shape's baseline rule; objects stand on the baseline as they are.
+      const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
+      ascent = std::max(ascent, up);
+      descent = std::max(descent, a.height - up);
       size = std::max(size, a.kind == kAtomChar ? a.height : 0);
       if (a.kind == kAtomChar) {
         if (text && text->run == a.item && text->char_class == a.cls && text->end == a.pos) {
@@ -399,12 +437,25 @@ class ParaAligner {
     if (size == 0) size = ascent + descent;
     const int32_t text_height = ascent + descent;
     line->char_height = size;
-    line->baseline = HwpLineBaseLine(shape_, ascent, size);
+    line->baseline = ascent;
     line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
+    line->spacing = std::max(0, line->height - text_height);
     Align(line.get(), start_x, limit, last);
     line->y = layout_->above + y_;
     y_ += line->height;
     layout_->AddLine(std::move(line));
+  }
+
+  Ref<_HWP_P_L_ITEM> HeadItem(int* err) {
+    Ref<_HWP_P_L_ITEM_AUTO_NUMBER> item = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
+    if (*err) return nullptr;
+    const HwpHead& head = layout_->head;
+    item->shape = head.shape;
+    item->text_length = std::min<int>(head.length, HwpHead::kMaxText);
+    std::copy(head.text, head.text + item->text_length, item->text);
+    item->x = HeadStart(true) + head.shift;
+    item->width = head.width - head.shift;
+    return item;
   }
 
   Ref<_HWP_P_L_ITEM> MakeItem(const Atom& a, int32_t x, int* err) {
@@ -421,6 +472,8 @@ class ParaAligner {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
       number->control = a.item;
+      number->shape = a.item->CharShape();
+      NoteNumberText(a.item, number.get());
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -501,6 +554,7 @@ class ParaAligner {
   const HwpParaShape* shape_ = nullptr;
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
+  int32_t head_width_ = 0;
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Array<float> widths_;
@@ -508,6 +562,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+int HwpDecimal(int number, uint16_t* out) {
+  uint16_t digits[12];
+  int n = 0;
+  uint32_t v = number < 0 ? 0 : static_cast<uint32_t>(number);
+  do {
+    digits[n++] = static_cast<uint16_t>('0' + v % 10);
+    v /= 10;
+  } while (v && n < 12);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
 
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   HwpObjectBox box;
@@ -529,11 +595,17 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
 
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
   int64_t height = 0;
+  const _HWP_PARA_LAYOUT* last = nullptr;
   for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
     HwpLayoutParagraph(ctx, p, width, depth, err);
-    if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) height += laid->height;
+    if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
+      height += laid->height;
+      last = laid;
+    }
   }
-  return static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX / 2));
+  // The spacing below the list's last line lies outside the list.
+  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
 }
 
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "framework/viewer/viewer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/para_align.h"
@@ -17,9 +18,11 @@ constexpr int32_t kColumnSlack = 75;
 /// Work of one layout call, in characters and nodes.
 constexpr int64_t kWorkPerTurn = 6000;
 /// Paragraph break bits of the paragraph header.
-constexpr uint8_t kBreakPage = 4, kBreakColumn = 8;
+constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
 /// Unequal column widths are shares of this.
 constexpr int32_t kColumnShares = 32768;
+/// Room between the text and the notes below it, where the separator stands.
+constexpr int32_t kNoteGap = 104;
 
 enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
 
@@ -41,6 +44,9 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     body_ = body;
     info_ = info;
     measure_.Bind(viewer, info, err);
+    notes_.SetApp(app());
+    counters_.SetApp(app());
+    ctx_.counters = &counters_;
     ctx_.measure = &measure_;
     ctx_.info = info;
     ctx_.sink = this;
@@ -153,7 +159,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (para_->break_kind & kBreakPage) {
       NewPage(err);
       StartColumns();
-    } else if (para_->break_kind & kBreakColumn) {
+    } else if (para_->break_kind & (kBreakColumn | kBreakArea)) {
       NextColumn(err);
     }
   }
@@ -168,6 +174,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       ctx_.default_tab = def->tab_interval > 0 ? std::max(1, HwpToDoc(def->tab_interval)) : 667;
       ctx_.line_grid = def->vertical_grid > 0 ? HwpToDoc(def->vertical_grid) : 0;
       if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
+      ctx_.outline = def->outline_numbering;
     }
     if (next_number_ < 1) next_number_ = 1;
     const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
@@ -233,7 +240,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   void StartArea(bool below_previous) {
-    if (below_previous && page_) column_.top = std::max(column_.top, column_.lowest);
+    if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
     StartColumns();
   }
 
@@ -266,6 +273,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   void NextColumn(int* err) {
+    FlushNotes(err);
+    if (*err) return;
     column_.lowest = std::max(column_.lowest, column_.y);
     if (column_.index + 1 < column_.count) {
       ++column_.index;
@@ -299,15 +308,24 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Whether `height` more fits below the column's y; the first line of a column always does.
   bool Fits(int32_t height) const {
-    return column_.y <= column_.top || column_.y + height <= column_.bottom + kColumnSlack;
+    return column_.y <= column_.top || column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
   }
 
   void PlaceLine(int* err) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
     const int32_t above = line_ == laid->FirstLine() ? laid->above : 0;
-    if (!Fits(above + line_->height)) {
+    const int32_t notes = LayoutNotes(line_, err);
+    if (*err) return;
+    if (!Fits(above + line_->height + notes)) {
       NextColumn(err);
       if (*err) return;
+      // A paragraph that starts in a column of another width is laid out again for it.
+      if (line_ == laid->FirstLine() && laid->width != column_.width) {
+        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+        if (*err) return;
+        laid = _HWP_PARA_LAYOUT::Of(para_);
+        line_ = laid->FirstLine();
+      }
     }
     if (column_.y > column_.top || line_ != laid->FirstLine()) column_.y += above;
     HwpPlacedLine placed;
@@ -319,6 +337,78 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (*err) return;
     PlaceObjectsOfLine(line_, column_.x, column_.y, err);
     column_.y += line_->height;
+    if (!*err) KeepNotes(line_, err);
+  }
+
+  // ---- Footnotes -----------------------------------------------------------------------------
+
+  /// Footnote controls of the current paragraph that stand in `line`, in order.
+  template <class Fn>
+  void ForNotes(const _HWP_PARA_LINE* line, Fn fn) {
+    for (const _HWP_CHAR* c = para_->FirstChar(); c; c = c->Next()) {
+      if (c->Start() >= line->end) break;
+      if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
+      auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
+      if (!note->IsEndnote() && note->list) fn(note);
+    }
+  }
+
+  /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
+  int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
+    int32_t need = 0;
+    int next = note_counter_;
+    ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+      if (*err) return;
+      note->number = static_cast<uint16_t>(++next);
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      ctx.note_number = next;
+      const _HWP_SPCH_SEC* def = section_->SecStyle();
+      ctx.note_suffix = def ? def->footnote.suffix : ')';
+      need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
+    });
+    if (need > 0 && notes_.Empty()) need += kNoteGap;
+    return need;
+  }
+
+  /// Keeps the notes of a placed line for the bottom of its column.
+  void KeepNotes(const _HWP_PARA_LINE* line, int* err) {
+    ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+      if (*err) return;
+      ++note_counter_;
+      if (notes_.Empty()) notes_height_ = kNoteGap;
+      const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
+      notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
+      notes_height_ += height;
+    });
+  }
+
+  /// Places the kept notes at the bottom of the column, under a separator.
+  void FlushNotes(int* err) {
+    if (notes_.Empty() || !page_) return;
+    int32_t y = column_.bottom - notes_height_;
+    HwpPlacedRule rule;
+    rule.x = notes_[0].x;
+    rule.y = y + kNoteGap / 2;
+    rule.length = notes_[0].width / 3;
+    rule.line.kind = 1;
+    rule.line.colour = 0;
+    if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
+      const HwpNoteShape& shape = def->footnote;
+      if (shape.separator_length > 0) rule.length = HwpToDoc(shape.separator_length);
+      rule.line.kind = shape.separator_kind;
+      rule.line.width = shape.separator_width;
+      rule.line.colour = shape.separator_colour;
+    }
+    page_->rules.Add(rule, err);
+    y += kNoteGap;
+    for (const PendingNote& note : notes_) {
+      if (*err) break;
+      PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err);
+      y += note.height;
+    }
+    notes_.Clear();
+    notes_height_ = 0;
   }
 
   /// Places a table or block object; false when part of it moved to the next column.
@@ -362,6 +452,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     placed.to = to;
     page_->tables.Add(std::move(placed), err);
     if (*err) return true;
+    PlaceTableObjects(*layout, column_.x + item->x, column_.y, table_from_, to, 0, err);
     column_.y += to - table_from_;
     if (to < layout->height) {
       table_from_ = to;
@@ -373,15 +464,19 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Inline objects of a line, and objects anchored in it that float over the page.
-  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err) {
+  /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
+  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false) {
     for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
       if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
       const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
       const _HWP_SPCH_OBJECT* object = item->object;
-      int32_t ox = x + item->x, oy = y + line->baseline - item->height;
+      int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
       if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
       if (it->Type() == kLineItemDrawing) {
         AddObject(object, ox, oy, err);
+      } else if (in_cell) {
+        if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+          PlaceTableObjects(*inner, ox, oy, 0, inner->height, 1, err);
       } else if (const _HWP_TABLE_LAYOUT* layout =
                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
         HwpPlacedTable placed;
@@ -391,6 +486,39 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         placed.y = oy;
         placed.to = layout->height;
         page_->tables.Add(std::move(placed), err);
+        if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
+      }
+    }
+  }
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                         int depth, int* err) {
+    if (depth > limits::kHwpListDepth) return;
+    for (const HwpCellBox& cell : layout.cells) {
+      if (*err) return;
+      int32_t y = cell.y + cell.pad_top;
+      const int32_t x = left + cell.x + cell.pad_left;
+      for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        if (!laid) continue;
+        for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+          const int32_t line_top = y + line->y;
+          if (line_top < from || line_top >= to) continue;
+          const int32_t page_y = top + line_top - from;
+          if (!HwpIsBlockLine(line)) {
+            PlaceObjectsOfLine(line, x, page_y, err, true);
+            continue;
+          }
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          if (item->Type() != kLineItemTable) {
+            AddObject(item->object, x + item->x, page_y + item->y, err);
+          } else if (const _HWP_TABLE_LAYOUT* inner =
+                         _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+            PlaceTableObjects(*inner, x + item->x, page_y + item->y, 0, inner->height, depth + 1, err);
+          }
+        }
+        y += laid->height;
       }
     }
   }
@@ -456,11 +584,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
-  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, HwpLayer layer, int* err) {
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err) {
     if (!list) return;
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
-    HwpLayoutParaList(ctx, list->First(), page_->text_width, 0, err);
+    HwpLayoutParaList(ctx, list->First(), width, 0, err);
     for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
       if (!laid) continue;
@@ -502,10 +630,12 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
   void FinishPage(int* err) {
     if (!page_ || *err) return;
+    FlushNotes(err);
+    if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
-    PlaceList(Pick(headers_), p->text_left, p->header_y, HwpLayer::kHeader, err);
-    PlaceList(Pick(footers_), p->text_left, p->footer_y, HwpLayer::kFooter, err);
+    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    PlaceList(Pick(footers_), p->text_left, p->footer_y, p->text_width, HwpLayer::kFooter, err);
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
@@ -517,6 +647,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_BODY* body_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;
   HwpMeasure measure_;
+  HwpNumberCounters counters_;
   HwpLayoutContext ctx_;
   Step step_ = kNextSection;
   const _HWP_SEC* section_ = nullptr;
@@ -533,6 +664,14 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   int page_index_ = 0;
   int32_t next_number_ = 1;
   Ref<_HWP_PARA_LISTS> headers_[3], footers_[3];
+  // Footnotes kept for the bottom of the current column.
+  struct PendingNote {
+    _HWP_PARA_LISTS* list;
+    int32_t x, width, height;
+  };
+  Array<PendingNote> notes_;
+  int32_t notes_height_ = 0;
+  int note_counter_ = 0;
 };
 
 }  // namespace
