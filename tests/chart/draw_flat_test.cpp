@@ -211,15 +211,18 @@ TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
                                : type == CHART_TYPE_LINE
                                    ? Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err))
                                    : Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err));
-      ChartBuilder b(t);
-      b.Series(c.values).WithLegend();
-      Ref<_XLS_CHART> chart = b.Build();
-      ChartCanvas canvas;
-      canvas.Draw(chart.get());
-      EXPECT_EQ(canvas.err, 0) << c.what << " type " << type;
-      for (const auto& call : canvas.dc->calls) {
-        EXPECT_GT(call.left, -(1 << 29)) << c.what;
-        EXPECT_LT(call.right, 1 << 29) << c.what;
+      for (bool log : {false, true}) {
+        ChartBuilder b(t);
+        b.Series(c.values).Series({0, -1, 1}).WithLegend();
+        Ref<_XLS_CHART> chart = b.Build();
+        if (log) b.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+        ChartCanvas canvas;
+        canvas.Draw(chart.get());
+        EXPECT_EQ(canvas.err, 0) << c.what << " type " << type;
+        for (const auto& call : canvas.dc->calls) {
+          EXPECT_GT(call.left, -(1 << 29)) << c.what;
+          EXPECT_LT(call.right, 1 << 29) << c.what;
+        }
       }
     }
   }
