@@ -4,6 +4,7 @@
 
 #include "drawing/style/fill_style.h"
 #include "ooxml/drawingml/colour.h"
+#include "ooxml/values/name_table.h"
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/values/tag_attr.h"
 
@@ -11,25 +12,16 @@ namespace zq {
 
 namespace {
 
-struct NodeName {
-  std::string_view name;
-  int type;
-};
+ZQ_NAMES(kNodes, {"p:par", _A_TnBase::kParallel}, {"p:seq", _A_TnBase::kSequence},
+         {"p:excl", _A_TnBase::kExclusive}, {"p:anim", _A_TnBase::kAnim},
+         {"p:animEffect", _A_TnBase::kAnimEffect}, {"p:animMotion", _A_TnBase::kAnimMotion},
+         {"p:animRot", _A_TnBase::kAnimRot}, {"p:animScale", _A_TnBase::kAnimScale},
+         {"p:cmd", _A_TnBase::kCommand}, {"p:set", _A_TnBase::kSet});
 
-constexpr NodeName kNodes[] = {
-    {"p:par", _A_TnBase::kParallel},          {"p:seq", _A_TnBase::kSequence},
-    {"p:excl", _A_TnBase::kExclusive},        {"p:anim", _A_TnBase::kAnim},
-    {"p:animEffect", _A_TnBase::kAnimEffect}, {"p:animMotion", _A_TnBase::kAnimMotion},
-    {"p:animRot", _A_TnBase::kAnimRot},       {"p:animScale", _A_TnBase::kAnimScale},
-    {"p:cmd", _A_TnBase::kCommand},           {"p:set", _A_TnBase::kSet},
-};
+ZQ_NAMES(kTargets, {"p:inkTgt", _A_TgEl::kInk}, {"p:sldTgt", _A_TgEl::kSlide}, {"p:sndTgt", _A_TgEl::kSound},
+         {"p:spTgt", _A_TgEl::kShape});
 
-int NodeType(const _XML_Element_Tag* tag) {
-  for (const NodeName& node : kNodes) {
-    if (tag->IsTag(node.name)) return node.type;
-  }
-  return 0;
-}
+int NodeType(const _XML_Element_Tag* tag) { return kNodes.Find(tag->NameView()).value_or(0); }
 
 bool HasCommonTime(int type) {
   return type == _A_TnBase::kParallel || type == _A_TnBase::kSequence || type == _A_TnBase::kExclusive;
@@ -103,14 +95,9 @@ class _P_tgEl_Hcy final : public _XML_Prog_Hcy {
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
-    constexpr NodeName kKinds[] = {{"p:inkTgt", _A_TgEl::kInk},
-                                   {"p:sldTgt", _A_TgEl::kSlide},
-                                   {"p:sndTgt", _A_TgEl::kSound},
-                                   {"p:spTgt", _A_TgEl::kShape}};
-    for (const NodeName& kind : kKinds) {
-      if (!tag->IsTag(kind.name)) continue;
-      target_->kind = kind.type;
-      if (kind.type == _A_TgEl::kInk || kind.type == _A_TgEl::kShape)
+    if (const std::optional<int> kind = kTargets.Find(tag->NameView())) {
+      target_->kind = *kind;
+      if (*kind == _A_TgEl::kInk || *kind == _A_TgEl::kShape)
         target_->shape_id = _XML_Value::ToInt(AttrOf(tag, "spid"), -1);
     }
     return Start_NoDefinition(tag, err);
