@@ -67,7 +67,7 @@ std::vector<uint8_t> HwpParaBuilder::Build(int level) const {
   HwpFields h;
   h.U32(count | (last_ ? 0x80000000u : 0));
   h.U32(mask_set_ ? mask_ : (has_controls ? 0x800u : 0));
-  h.U16(0).U8(0).U8(0);
+  h.U16(para_shape_).U8(0).U8(break_);
   h.U16(shape_count_set_ ? shape_count_ : static_cast<uint16_t>(shapes_.size()));
   h.U16(tag_count_set_ ? tag_count_ : static_cast<uint16_t>(tags_.size()));
   h.U16(static_cast<uint16_t>(lines_)).U32(0);
@@ -209,6 +209,137 @@ std::vector<uint8_t> HwpFileBuilder::Build() const {
   }
   for (const auto& [name, data] : pictures_) file.AddStream(u"BinData/" + name, data);
   return file.Build();
+}
+
+}  // namespace zq::testing
+
+namespace zq::testing {
+
+std::vector<uint8_t> Hwp30CharShape(int version, uint16_t size, uint8_t attributes) {
+  const int scripts = version == 20 ? 5 : 7;
+  HwpFields f;
+  f.U16(size);
+  f.Zeros(scripts);                             // faces
+  for (int i = 0; i < scripts; ++i) f.U8(100);  // ratios
+  f.Zeros(scripts);                             // spacings
+  f.U8(0).U8(0).U8(0).U8(attributes);           // shade, text colour, shade percent, attributes
+  f.Zeros(4);
+  return f.bytes;
+}
+
+Hwp30ParaBuilder& Hwp30ParaBuilder::Code(uint16_t code, const std::vector<uint8_t>& data, int positions) {
+  codes_.push_back(code & 0xFF);
+  codes_.push_back(code >> 8);
+  codes_.insert(codes_.end(), data.begin(), data.end());
+  positions_ += positions;
+  return *this;
+}
+
+Hwp30ParaBuilder& Hwp30ParaBuilder::Then(const std::vector<uint8_t>& bytes) {
+  then_.insert(then_.end(), bytes.begin(), bytes.end());
+  return *this;
+}
+
+std::vector<uint8_t> Hwp30ParaBuilder::Build(int version) const {
+  HwpFields f;
+  const int16_t count = count_set_ ? count_ : static_cast<int16_t>(positions_);
+  f.U8(previous_shape_ ? 1 : 0).U16(static_cast<uint16_t>(count)).U16(0).U8(has_char_shapes_ ? 1 : 0);
+  f.Zeros(5).U8(0);
+  const std::vector<uint8_t> shape = Hwp30CharShape(version, size_);
+  f.bytes.insert(f.bytes.end(), shape.begin(), shape.end());
+  if (count == 0) return f.bytes;
+  if (!previous_shape_) {
+    HwpFields p;
+    p.U16(0).U16(0).U16(0).U16(spacing_).U16(0).U8(0).U8(align_);
+    p.Zeros(160 + 8);
+    p.U8(0).U8(0).U8(0).U16(0).U16(0);
+    f.bytes.insert(f.bytes.end(), p.bytes.begin(), p.bytes.end());
+  }
+  if (has_char_shapes_)
+    for (uint16_t s : char_shapes_) {
+      f.U8(s ? 0 : 1);
+      if (s) {
+        const std::vector<uint8_t> cs = Hwp30CharShape(version, s);
+        f.bytes.insert(f.bytes.end(), cs.begin(), cs.end());
+      }
+    }
+  f.bytes.insert(f.bytes.end(), codes_.begin(), codes_.end());
+  f.bytes.insert(f.bytes.end(), then_.begin(), then_.end());
+  return f.bytes;
+}
+
+std::vector<uint8_t> Hwp30List(int version, const std::vector<Hwp30ParaBuilder>& paras) {
+  std::vector<uint8_t> out;
+  for (const Hwp30ParaBuilder& p : paras) {
+    const std::vector<uint8_t> b = p.Build(version);
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  const std::vector<uint8_t> end = Hwp30ParaBuilder().Count(0).Build(version);
+  out.insert(out.end(), end.begin(), end.end());
+  return out;
+}
+
+Hwp30FileBuilder& Hwp30FileBuilder::Block(uint32_t type, const std::vector<uint8_t>& data) {
+  HwpFields f;
+  f.U32(type).U32(static_cast<uint32_t>(data.size()));
+  f.bytes.insert(f.bytes.end(), data.begin(), data.end());
+  blocks_.insert(blocks_.end(), f.bytes.begin(), f.bytes.end());
+  return *this;
+}
+
+Hwp30FileBuilder& Hwp30FileBuilder::Picture(const std::string& name, const std::string& ext,
+                                            const std::vector<uint8_t>& data) {
+  HwpFields f;
+  for (size_t i = 0; i < 16; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+  for (size_t i = 0; i < 16; ++i) f.U8(i < ext.size() ? static_cast<uint8_t>(ext[i]) : 0);
+  f.bytes.insert(f.bytes.end(), data.begin(), data.end());
+  return Block(1, f.bytes);
+}
+
+std::vector<uint8_t> Hwp30FileBuilder::Build() const {
+  HwpFields file;
+  const char* text = version_ == 20   ? "HWP Document File V2.00 "
+                     : version_ == 21 ? "HWP Document File V2.10 "
+                                      : "HWP Document File V3.00 ";
+  for (const char* p = text; *p; ++p) file.U8(static_cast<uint8_t>(*p));
+  for (uint8_t b : {0x1A, 1, 2, 3, 4, 5}) file.U8(b);
+  HwpFields info;
+  info.Zeros(4).U8(0).U8(0).U16(height_).U16(width_);
+  for (int i = 0; i < 4; ++i) info.U16(margin_);
+  info.U16(0).U16(0).U16(0);
+  info.Zeros(96 - info.bytes.size()).U16(password_);
+  info.Zeros(124 - info.bytes.size()).U8(compressed_ ? 1 : 0).U8(0).U16(0);
+  file.bytes.insert(file.bytes.end(), info.bytes.begin(), info.bytes.end());
+  file.Zeros(1008);
+
+  HwpFields body;
+  const int scripts = version_ == 20 ? 5 : 7;
+  for (int s = 0; s < scripts; ++s) {
+    body.U16(static_cast<uint16_t>(font_counts_[s] >= 0 ? font_counts_[s] : fonts_[s].size()));
+    for (const std::string& name : fonts_[s])
+      for (size_t i = 0; i < 40; ++i) body.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+  }
+  body.U16(static_cast<uint16_t>(styles_));
+  for (int i = 0; i < styles_; ++i) {
+    body.Zeros(20);
+    const std::vector<uint8_t> cs = Hwp30CharShape(version_, 250);
+    body.bytes.insert(body.bytes.end(), cs.begin(), cs.end());
+    body.Zeros(187);
+  }
+  std::vector<uint8_t> paras;
+  if (end_) {
+    paras = Hwp30List(version_, paras_);
+  } else {
+    for (const Hwp30ParaBuilder& p : paras_) {
+      const std::vector<uint8_t> b = p.Build(version_);
+      paras.insert(paras.end(), b.begin(), b.end());
+    }
+  }
+  body.bytes.insert(body.bytes.end(), paras.begin(), paras.end());
+  body.bytes.insert(body.bytes.end(), blocks_.begin(), blocks_.end());
+  const std::vector<uint8_t> stored = compressed_ ? Deflate(body.bytes) : body.bytes;
+  file.bytes.insert(file.bytes.end(), stored.begin(), stored.end());
+  return file.bytes;
 }
 
 }  // namespace zq::testing

@@ -62,6 +62,15 @@ class HwpParaBuilder {
     lines_ = n;
     return *this;
   }
+  /// The paragraph shape and the break bits of the header.
+  HwpParaBuilder& ParaShape(uint16_t id) {
+    para_shape_ = id;
+    return *this;
+  }
+  HwpParaBuilder& Break(uint8_t bits) {
+    break_ = bits;
+    return *this;
+  }
   HwpParaBuilder& Last(bool on) {
     last_ = on;
     return *this;
@@ -99,6 +108,8 @@ class HwpParaBuilder {
   std::vector<TagEntry> tags_;
   std::vector<std::vector<uint8_t>> controls_;  // control records at level 1, in text order
   int lines_ = 0;
+  uint16_t para_shape_ = 0;
+  uint8_t break_ = 0;
   bool last_ = true;
   uint32_t count_ = 0, mask_ = 0;
   bool count_set_ = false, mask_set_ = false;
@@ -196,6 +207,134 @@ class HwpFileBuilder {
   std::vector<uint8_t> doc_info_;
   std::vector<std::vector<uint8_t>> sections_;
   std::vector<std::pair<std::u16string, std::vector<uint8_t>>> pictures_;
+};
+
+}  // namespace zq::testing
+
+namespace zq::testing {
+
+/// One paragraph of an HWP 2.0, 2.1 or 3.0 body: header, shapes, per-character shapes and the
+/// character codes, with control data inline.
+class Hwp30ParaBuilder {
+ public:
+  /// Codes of one position each (ASCII, Hangul codes, 13 for the paragraph end).
+  Hwp30ParaBuilder& Codes(const std::u16string& codes) {
+    for (char16_t c : codes) Code(c, {}, 1);
+    return *this;
+  }
+  /// A code taking `positions` positions, followed by its inline data.
+  Hwp30ParaBuilder& Code(uint16_t code, const std::vector<uint8_t>& data, int positions);
+  /// Bytes after everything else of the paragraph's characters (nested lists of a control).
+  Hwp30ParaBuilder& Then(const std::vector<uint8_t>& bytes);
+  /// The header says: the previous paragraph's shape applies (no paragraph shape is written).
+  Hwp30ParaBuilder& PreviousShape() {
+    previous_shape_ = true;
+    return *this;
+  }
+  /// The paragraph's own character size (in 1/400 point units of the file).
+  Hwp30ParaBuilder& Size(uint16_t size) {
+    size_ = size;
+    return *this;
+  }
+  Hwp30ParaBuilder& Align(uint8_t code) {
+    align_ = code;
+    return *this;
+  }
+  Hwp30ParaBuilder& LineSpacing(uint16_t value) {
+    spacing_ = value;
+    return *this;
+  }
+  /// Per-character shapes: one entry per position, a size for a new shape, 0 to repeat.
+  Hwp30ParaBuilder& CharShapes(const std::vector<uint16_t>& sizes) {
+    char_shapes_ = sizes;
+    has_char_shapes_ = true;
+    return *this;
+  }
+  /// The header's character count as written, in place of the positions added.
+  Hwp30ParaBuilder& Count(int16_t count) {
+    count_ = count;
+    count_set_ = true;
+    return *this;
+  }
+
+  std::vector<uint8_t> Build(int version) const;
+
+ private:
+  std::vector<uint8_t> codes_;
+  std::vector<uint8_t> then_;
+  int positions_ = 0;
+  bool previous_shape_ = false;
+  uint16_t size_ = 250;
+  uint8_t align_ = 0;
+  uint16_t spacing_ = 160;
+  std::vector<uint16_t> char_shapes_;
+  bool has_char_shapes_ = false;
+  int16_t count_ = 0;
+  bool count_set_ = false;
+};
+
+/// A character shape of the version's size (25 bytes for 2.0, else 31).
+std::vector<uint8_t> Hwp30CharShape(int version, uint16_t size, uint8_t attributes = 0);
+/// A paragraph list: the paragraphs, then the empty paragraph that ends it.
+std::vector<uint8_t> Hwp30List(int version, const std::vector<Hwp30ParaBuilder>& paras);
+
+/// A whole 2.0, 2.1 or 3.0 file.
+class Hwp30FileBuilder {
+ public:
+  explicit Hwp30FileBuilder(int version = 30) : version_(version) {}
+  Hwp30FileBuilder& Compressed(bool on) {
+    compressed_ = on;
+    return *this;
+  }
+  Hwp30FileBuilder& Password(uint16_t word) {
+    password_ = word;
+    return *this;
+  }
+  /// Font names of one script.
+  Hwp30FileBuilder& Fonts(int script, std::vector<std::string> names, int count = -1) {
+    fonts_[script] = std::move(names);
+    font_counts_[script] = count;
+    return *this;
+  }
+  Hwp30FileBuilder& Styles(int count) {
+    styles_ = count;
+    return *this;
+  }
+  Hwp30FileBuilder& Para(const Hwp30ParaBuilder& para) {
+    paras_.push_back(para);
+    return *this;
+  }
+  /// Ends the body without the empty paragraph that closes the list.
+  Hwp30FileBuilder& NoEnd() {
+    end_ = false;
+    return *this;
+  }
+  /// An additional-information block after the paragraphs.
+  Hwp30FileBuilder& Block(uint32_t type, const std::vector<uint8_t>& data);
+  /// A picture block: its name and extension, then the picture's bytes.
+  Hwp30FileBuilder& Picture(const std::string& name, const std::string& ext,
+                            const std::vector<uint8_t>& data);
+  /// Paper width and height, margins left, right, top, bottom (file units, 1/1800 inch).
+  Hwp30FileBuilder& Page(uint16_t width, uint16_t height, uint16_t margin) {
+    width_ = width;
+    height_ = height;
+    margin_ = margin;
+    return *this;
+  }
+
+  std::vector<uint8_t> Build() const;
+
+ private:
+  int version_;
+  bool compressed_ = false;
+  uint16_t password_ = 0;
+  std::vector<std::string> fonts_[7];
+  int font_counts_[7] = {-1, -1, -1, -1, -1, -1, -1};
+  int styles_ = 1;
+  std::vector<Hwp30ParaBuilder> paras_;
+  bool end_ = true;
+  std::vector<uint8_t> blocks_;
+  uint16_t width_ = 14880, height_ = 21044, margin_ = 2000;
 };
 
 }  // namespace zq::testing

@@ -5,8 +5,10 @@
 #include "docx/viewer/docx_reader.h"
 #include "host/detect/storage_filter.h"
 #include "host/handle/reader_document.h"
+#include "hwp/read/hwp_open.h"
 #include "ooxml/document/package_family.h"
 #include "pdf/reader/pdf_doc.h"
+#include "present/pptx/pptx_doc.h"
 #include "text/reading/text_doc.h"
 #include "xlsx/workbook/xlsx_doc.h"
 
@@ -50,7 +52,15 @@ Ref<_DOC_READER> OpenPackage(void* app, const DocumentSource& source, std::span<
   if (*err) return nullptr;
   if (family == PACKAGE_WORD) return _7_W_DOC::New(app, archive.get(), err);
   if (family == PACKAGE_WORKBOOK) return _7_X_DOC::New(app, archive.get(), err);
+  if (family == PACKAGE_PRESENTATION) return _7_P_DOC::New(app, archive.get(), err);
   return Fail(err, ERR_UNKNOWN_FORMAT, nullptr);
+}
+
+/// HWP 2.0, 2.1 and 3.0 files: plain files that their signature names.
+Ref<_DOC_READER> OpenHwp(void* app, const DocumentSource& source, std::span<const uint8_t> head, int* err) {
+  Ref<_File> file = SourceFile(app, source, err);
+  if (*err) return nullptr;
+  return HwpOpenPlainFile(app, file.get(), head, err);
 }
 
 /// PDF files, stand-alone pictures and XPS files: the PDF engine opens all three.
@@ -71,6 +81,9 @@ constexpr Opener kBuiltIn[] = {
     {Signature::kZip, &ReaderOpener<&OpenPackage>},
     {Signature::kPicture, &ReaderOpener<&OpenPdf<kPictureType>>},
     {Signature::kXps, &ReaderOpener<&OpenPdf<kXpsType>>},
+    {Signature::kHwp30, &ReaderOpener<&OpenHwp>},
+    {Signature::kHwp21, &ReaderOpener<&OpenHwp>},
+    {Signature::kHwp20, &ReaderOpener<&OpenHwp>},
     {Signature::kText, &ReaderOpener<&OpenText>},
 };
 

@@ -8,6 +8,7 @@
 #include "graphics/geometry/path.h"
 #include "hwp/draw/paint.h"
 #include "hwp/draw/para_drawer.h"
+#include "hwp/draw/shape_drawer.h"
 #include "hwp/draw/table_drawer.h"
 #include "hwp/layout/measure.h"
 #include "hwp/layout/objects.h"
@@ -129,10 +130,19 @@ class HwpPageNode final : public _DRAW_Hcy {
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
       if (object.behind != behind) continue;
-      DrawObjectText(dc, object, err);
+      DrawShape(dc, object, err);
+      if (!*err) DrawObjectText(dc, object, err);
       return true;
     }
     return false;
+  }
+
+  /// The outline, fill or picture of a drawing object (a group with all its members).
+  void DrawShape(_DC* dc, const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    HwpDrawShapeTree(dc, viewer_, item, page_->left + placed.x, page_->top + placed.y, err);
   }
 
   /// The text of a shape's text box, inside the box's margins.

@@ -1,5 +1,7 @@
 #include "hwp/draw/paint.h"
 
+#include "hwp/draw/palettes.h"
+
 #include "graphics/device/line_style.h"
 #include "graphics/geometry/path.h"
 
@@ -90,14 +92,12 @@ void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, i
                    bool fill, bool borders, int* err) {
   *err = ERR_OK;
   if (!border) return;
-  if (fill) {
-    const HwpFill& f = border->fill;
-    uint32_t colour = 0xFFFFFFFF;
-    if (f.HasBrush())
-      colour = f.background;
-    else if (f.HasShade() && f.colour_count > 0)
-      colour = f.colours[0];
-    HwpFillRect(dc, x, y, w, h, colour, err);
+  if (fill && border->fill.kinds && w > 0 && h > 0) {
+    // Brushes, gradients and pictures alike, stretched over the rectangle.
+    Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
+    if (*err) return;
+    dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
+    if (HwpSetFillPalette(dc, nullptr, border->fill, 0, err) && !*err) dc->DrawFill(path.get(), 0, 0, err, 0);
     if (*err) return;
   }
   if (!borders || border->IsBorderNull()) return;

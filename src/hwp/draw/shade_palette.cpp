@@ -124,7 +124,12 @@ int _HWP_SHADE_Palette::RampIndex(int x, int y) const {
       break;
     }
     case kConical: {
-      const int r = Normalise(_StdLib::get_exp_angle(cx_, cy_, u, v) + angle_ - 900);
+      // The direction is taken on the page, not in the box's own square, so that a flat box
+      // turns from one colour to the other where the page shows its centre.
+      const int64_t sx = std::max(lx_, 1), sy = std::max(ly_, 1);
+      const int d = _StdLib::get_exp_angle(static_cast<int>(cx_ * sx / 16), static_cast<int>(cy_ * sy / 16),
+                                           static_cast<int>(u * sx / 16), static_cast<int>(v * sy / 16));
+      const int r = Normalise(d + angle_ - 900);
       return std::min(r, 3600 - r) * (kRamp - 1) / 1800;
     }
     default:

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/limits.h"
 #include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
-#include "base/platform/mutex.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
@@ -216,9 +216,6 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
   const double vx = frame.XAt(3) - p0x, vy = frame.YAt(3) - p0y;  // down the left edge
   const double a = std::hypot(ux, uy), b = std::hypot(vx, vy);
   if (a < 1 || b < 1) return;
-  const bool own_engine = dc->FontLib() != nullptr;
-  Mutex* mutex = own_engine || !viewer ? nullptr : &viewer->FontMutex();
-  if (mutex) mutex->lock();
   Owned<_FontStyle> style = _FontStyle::New(dc->app(), err);
   const int n = text->Length();
   constexpr int kMeasure = 500;
@@ -269,7 +266,6 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
         u += adv;
     }
   }
-  if (mutex) mutex->unlock();
 }
 
 }  // namespace
@@ -313,6 +309,23 @@ void HwpShapeOutline(const _HWP_DRAWING_ITEM* item, bool fill, _PATH* path, int*
   }
 }
 
+namespace {
+
+void DrawTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int depth, int* err) {
+  if (item->Type() != kDrawGroup) return _HWP_Shape_Drawer::DrawItem(dc, viewer, item, x, y, err);
+  if (depth > limits::kGroupDepth) return;
+  for (const _HWP_DRAWING_ITEM* child = static_cast<const _HWP_DRAWING_GROUP*>(item)->First(); child && !*err;
+       child = child->Next())
+    DrawTree(dc, viewer, child, x, y, depth + 1, err);
+}
+
+}  // namespace
+
+void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
+  *err = ERR_OK;
+  if (item) DrawTree(dc, viewer, item, x, y, 0, err);
+}
+
 void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
   if (!host || !item) return Fail(err, ERR_BAD_ARGUMENT);
   host_ = host;
@@ -321,12 +334,11 @@ void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* i
   y_ = y;
 }
 
-void _HWP_Shape_Drawer::DrawItem(_DC* dc, HwpShapeHost* host, const _HWP_DRAWING_ITEM* item, int x, int y,
+void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y,
                                  int* err) {
   *err = ERR_OK;
   const uint32_t id = item->Type();
   if (id == 0 || id == kDrawGroup) return;
-  _VIEWER* viewer = host->Viewer();
   const HwpMatrix m = item->BuildMatrix();
   Ref<_PATH> path = _PATH::New(dc->app(), err);
   if (*err) return;
@@ -384,7 +396,7 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         step_ = kChildren;
         return this;
       }
-      DrawItem(dc, host_, item_, x_, y_, err);
+      DrawItem(dc, host_->Viewer(), item_, x_, y_, err);
       if (*err) break;
       step_ = kTextBox;
       return this;

@@ -52,8 +52,9 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
 
   /// Draws one object whole at (x, y): its fill, its outline, its picture. A group's children
-  /// and text boxes are not drawn by this call (the node does them in later steps).
-  static void DrawItem(_DC* dc, HwpShapeHost* host, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
+  /// and text boxes are not drawn by this call (the node does them in later steps). Text art uses
+  /// the device's font engine, else the viewer's, whose font mutex the caller holds.
+  static void DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
 
  private:
   enum Step { kItem, kTextBox, kChildren, kDone, kFailed };
@@ -64,6 +65,10 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
   int x_ = 0, y_ = 0;
   Step step_ = kItem;
 };
+
+/// Draws an object whole in one call, a group with every member; text boxes are left to the caller.
+/// Text art needs the font engine as `DrawItem` says.
+void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
 
 /// The outline of a shape in its own coordinates (document units), before the placement matrix:
 /// the fill variant closes open arcs through their centre. Lines, text art, pictures and OLE

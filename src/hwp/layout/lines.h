@@ -143,6 +143,8 @@ class _HWP_PARA_LINE final : public _REF_CLASS {
   /// part of it.
   int32_t height = -1;
   int32_t char_height = 0;
+  /// What line spacing added below the text.
+  int32_t spacing = 0;
   /// From the line top to the baseline.
   int32_t baseline = 0;
   /// From the paragraph's top (space above included) to the line's top.

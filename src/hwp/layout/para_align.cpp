@@ -13,8 +13,6 @@ namespace {
 
 /// Tables nested deeper than this are shown as empty boxes; the reader caps nesting anyway.
 constexpr int kMaxTableDepth = limits::kHwpListDepth;
-/// An inline object's baseline lies at this share of its height.
-constexpr int kObjectBaselinePercent = 80;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
@@ -207,7 +205,7 @@ class ParaAligner {
       a.kind = kAtomObject;
       a.cls = kClassOther;
       a.width += static_cast<float>(box.margin_left + box.margin_right);
-      a.ascent = a.height * kObjectBaselinePercent / 100;
+      a.ascent = HwpObjectAscent(a.height);
     } else {
       // Floating objects take no room; the others stand on lines of their own.
       a.kind = HwpIsFloating(object->place) ? kAtomObject : kAtomBlock;
@@ -370,8 +368,10 @@ class ParaAligner {
     _HWP_P_L_ITEM_STR* text = nullptr;
     for (int k = from; k < to && !*err; ++k) {
       const Atom& a = atoms_[k];
-      ascent = std::max(ascent, a.ascent);
-      descent = std::max(descent, a.height - a.ascent);
+      // Characters take the shape's baseline rule; objects stand on the baseline as they are.
+      const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
+      ascent = std::max(ascent, up);
+      descent = std::max(descent, a.height - up);
       size = std::max(size, a.kind == kAtomChar ? a.height : 0);
       if (a.kind == kAtomChar) {
         if (text && text->run == a.item && text->char_class == a.cls && text->end == a.pos) {
@@ -399,8 +399,9 @@ class ParaAligner {
     if (size == 0) size = ascent + descent;
     const int32_t text_height = ascent + descent;
     line->char_height = size;
-    line->baseline = HwpLineBaseLine(shape_, ascent, size);
+    line->baseline = ascent;
     line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
+    line->spacing = std::max(0, line->height - text_height);
     Align(line.get(), start_x, limit, last);
     line->y = layout_->above + y_;
     y_ += line->height;
@@ -529,11 +530,17 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
 
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
   int64_t height = 0;
+  const _HWP_PARA_LAYOUT* last = nullptr;
   for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
     HwpLayoutParagraph(ctx, p, width, depth, err);
-    if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) height += laid->height;
+    if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
+      height += laid->height;
+      last = laid;
+    }
   }
-  return static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX / 2));
+  // The spacing below the list's last line lies outside the list.
+  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
 }
 
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {

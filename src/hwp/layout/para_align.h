@@ -45,6 +45,9 @@ struct HwpObjectBox {
 };
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place);
 
+/// How far an object standing in a line reaches above the line's baseline.
+inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
+
 /// Whether an object stands in the line like a character.
 inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
 /// Whether text neither flows beside it nor leaves room for it (behind or in front of text).

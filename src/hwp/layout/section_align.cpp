@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/limits.h"
 #include "framework/viewer/viewer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/para_align.h"
@@ -17,7 +18,7 @@ constexpr int32_t kColumnSlack = 75;
 /// Work of one layout call, in characters and nodes.
 constexpr int64_t kWorkPerTurn = 6000;
 /// Paragraph break bits of the paragraph header.
-constexpr uint8_t kBreakPage = 4, kBreakColumn = 8;
+constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
 /// Unequal column widths are shares of this.
 constexpr int32_t kColumnShares = 32768;
 
@@ -153,7 +154,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (para_->break_kind & kBreakPage) {
       NewPage(err);
       StartColumns();
-    } else if (para_->break_kind & kBreakColumn) {
+    } else if (para_->break_kind & (kBreakColumn | kBreakArea)) {
       NextColumn(err);
     }
   }
@@ -233,7 +234,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   void StartArea(bool below_previous) {
-    if (below_previous && page_) column_.top = std::max(column_.top, column_.lowest);
+    if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
     StartColumns();
   }
 
@@ -308,6 +309,13 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (!Fits(above + line_->height)) {
       NextColumn(err);
       if (*err) return;
+      // A paragraph that starts in a column of another width is laid out again for it.
+      if (line_ == laid->FirstLine() && laid->width != column_.width) {
+        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+        if (*err) return;
+        laid = _HWP_PARA_LAYOUT::Of(para_);
+        line_ = laid->FirstLine();
+      }
     }
     if (column_.y > column_.top || line_ != laid->FirstLine()) column_.y += above;
     HwpPlacedLine placed;
@@ -362,6 +370,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     placed.to = to;
     page_->tables.Add(std::move(placed), err);
     if (*err) return true;
+    PlaceTableObjects(*layout, column_.x + item->x, column_.y, table_from_, to, 0, err);
     column_.y += to - table_from_;
     if (to < layout->height) {
       table_from_ = to;
@@ -373,15 +382,19 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Inline objects of a line, and objects anchored in it that float over the page.
-  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err) {
+  /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
+  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false) {
     for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
       if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
       const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
       const _HWP_SPCH_OBJECT* object = item->object;
-      int32_t ox = x + item->x, oy = y + line->baseline - item->height;
+      int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
       if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
       if (it->Type() == kLineItemDrawing) {
         AddObject(object, ox, oy, err);
+      } else if (in_cell) {
+        if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+          PlaceTableObjects(*inner, ox, oy, 0, inner->height, 1, err);
       } else if (const _HWP_TABLE_LAYOUT* layout =
                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
         HwpPlacedTable placed;
@@ -391,6 +404,39 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         placed.y = oy;
         placed.to = layout->height;
         page_->tables.Add(std::move(placed), err);
+        if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
+      }
+    }
+  }
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                         int depth, int* err) {
+    if (depth > limits::kHwpListDepth) return;
+    for (const HwpCellBox& cell : layout.cells) {
+      if (*err) return;
+      int32_t y = cell.y + cell.pad_top;
+      const int32_t x = left + cell.x + cell.pad_left;
+      for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        if (!laid) continue;
+        for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+          const int32_t line_top = y + line->y;
+          if (line_top < from || line_top >= to) continue;
+          const int32_t page_y = top + line_top - from;
+          if (!HwpIsBlockLine(line)) {
+            PlaceObjectsOfLine(line, x, page_y, err, true);
+            continue;
+          }
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          if (item->Type() != kLineItemTable) {
+            AddObject(item->object, x + item->x, page_y + item->y, err);
+          } else if (const _HWP_TABLE_LAYOUT* inner =
+                         _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+            PlaceTableObjects(*inner, x + item->x, page_y + item->y, 0, inner->height, depth + 1, err);
+          }
+        }
+        y += laid->height;
       }
     }
   }

@@ -28,6 +28,14 @@ Ref<_DOC_READER> _HWP_DOC::OpenFile(void* app, _Storage* storage, _StgPrty*, int
   return Ref<_DOC_READER>(reader.get());
 }
 
+Ref<_DOC_READER> _HWP_DOC::OpenFile(void* app, _File* file, std::span<const uint8_t> head, int* err) {
+  const int version = _H30_F_Reader::Recognise(head.data(), static_cast<int32_t>(head.size()));
+  if (!version) return Fail(err, ERR_UNKNOWN_FORMAT, Ref<_DOC_READER>());
+  Ref<_HWP_DOC> reader = Make<_HWP_DOC>(app, err, file, version);
+  if (*err) return nullptr;
+  return Ref<_DOC_READER>(reader.get());
+}
+
 void _HWP_DOC::Construct(_Storage* storage, int* err) {
   if (!storage) return Fail(err, ERR_BAD_ARGUMENT);
   storage_ = Ref<_Storage>(storage);
@@ -36,14 +44,32 @@ void _HWP_DOC::Construct(_Storage* storage, int* err) {
   file_ = _H50_F_Reader::New(app(), storage, err);
   if (*err) return;
   body_ = _HWP_BODY::New(app(), err);
+  Ref<_HWP_VIEWER> viewer = *err ? nullptr : _HWP_VIEWER::New(app(), err);
+  if (!*err) Attach(viewer.get(), file_->Info(), storage->FileLength());
+}
+
+void _HWP_DOC::Construct(_File* file, int version, int* err) {
+  if (!file) return Fail(err, ERR_BAD_ARGUMENT);
+  DocConstruct(err);
+  if (*err) return;
+  body_ = _HWP_BODY::New(app(), err);
   if (*err) return;
   Ref<_HWP_VIEWER> viewer = _HWP_VIEWER::New(app(), err);
   if (*err) return;
-  viewer->Attach(body_.get(), file_->Info(), this);
+  // The file reader decodes its pictures into the viewer that it is created with.
+  old_file_ = _H30_F_Reader::New(app(), file, version, body_.get(), viewer.get(), err);
+  const int32_t length = *err ? 0 : file->GetFileLength(err);
+  if (*err) return;
+  Attach(viewer.get(), old_file_->Info(), length);
+  state_ = kOldFile;
+}
+
+void _HWP_DOC::Attach(_HWP_VIEWER* viewer, const _HWP_DocInfo* info, int64_t length) {
+  viewer->Attach(body_.get(), info, this);
   requested_.SetApp(app());
-  viewer_ = viewer.get();
-  SetViewer(viewer.get());
-  SetTotalBytes(storage->FileLength() > 0 ? storage->FileLength() : 0);
+  viewer_ = viewer;
+  SetViewer(viewer);
+  SetTotalBytes(length > 0 ? length : 0);
 }
 
 void _HWP_DOC::destruct() {
@@ -51,6 +77,7 @@ void _HWP_DOC::destruct() {
   viewer_ = nullptr;
   _DOC_READER::destruct();
   body_reader_.reset();
+  old_file_.reset();
   body_.reset();
   file_.reset();
   storage_.reset();
@@ -62,8 +89,8 @@ void _HWP_DOC::LowMem_Process() {
 }
 
 void _HWP_DOC::Add_IngBytes() {
-  if (!file_) return;
-  const int64_t read = file_->ReadingBytes();
+  if (!file_ && !old_file_) return;
+  const int64_t read = file_ ? file_->ReadingBytes() : old_file_->ReadingBytes();
   if (read > reported_bytes_) {
     AddProcessedBytes(read - reported_bytes_);
     reported_bytes_ = read;
@@ -90,6 +117,13 @@ void _HWP_DOC::Reading(int* err) {
       if (body_->TakeLayoutStart()) StartLayoutOnce(err);
       if (*err) return ReadingFail();
       if (!body_reader_->Reading()) return ReadingDone();
+      break;
+    case kOldFile:
+      old_file_->Step(err);
+      if (*err) return ReadingFail();
+      if (body_->TakeLayoutStart()) StartLayoutOnce(err);
+      if (*err) return ReadingFail();
+      if (!old_file_->Reading()) return ReadingDone();
       break;
     case kDone:
     case kFailed:
@@ -120,6 +154,7 @@ void _HWP_DOC::StartLayoutOnce(int* err) {
 void _HWP_DOC::EndReading(State state) {
   state_ = state;
   if (body_reader_) body_reader_->Stop();
+  if (old_file_) old_file_->Stop();
   body_->SetReadingEnded();
   viewer_->SetDocFlag(DOC_FLAG_READ_DONE | DOC_FLAG_DRAWABLE);
   SetReadingEnded();
@@ -151,6 +186,10 @@ bool HwpIsDocumentStream(void* app, _Storage* storage, _StgPrty* entry, int* err
 
 Ref<_DOC_READER> HwpOpenStorage(void* app, _Storage* storage, _StgPrty* entry, int* err) {
   return _HWP_DOC::OpenFile(app, storage, entry, err);
+}
+
+Ref<_DOC_READER> HwpOpenPlainFile(void* app, _File* file, std::span<const uint8_t> head, int* err) {
+  return _HWP_DOC::OpenFile(app, file, head, err);
 }
 
 }  // namespace zq

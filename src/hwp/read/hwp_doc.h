@@ -1,11 +1,13 @@
-// The document reader of HWP 5.0 files: checks the header, reads the document information, then
-// one top-level paragraph per reading step into the body, and starts layout once twelve
+// The document reader of HWP files: for 5.0 files it checks the header, reads the document
+// information, then one top-level paragraph per reading step into the body; 2.0, 2.1 and 3.0
+// files are read step by step by their own reader into the same body. Layout starts once twelve
 // paragraphs are linked (or when reading ends first, however it ends).
 #pragma once
 
 #include "framework/reader/doc_reader.h"
 #include "hwp/layout/objects.h"
 #include "hwp/model/sections.h"
+#include "hwp/read/v3/hwp30_reader.h"
 #include "hwp/read/v5/body_reader.h"
 #include "hwp/read/v5/hwp50_reader.h"
 
@@ -23,7 +25,12 @@ class _HWP_DOC final : public _DOC_READER, public HwpPictureSource {
   /// The reader of a 5.0 compound file whose "FileHeader" stream is `entry`.
   static Ref<_DOC_READER> OpenFile(void* app, _Storage* storage, _StgPrty* entry, int* err);
 
+  /// The reader of a 2.0, 2.1 or 3.0 file whose first bytes are `head`; `ERR_UNKNOWN_FORMAT`
+  /// when they are none of these.
+  static Ref<_DOC_READER> OpenFile(void* app, _File* file, std::span<const uint8_t> head, int* err);
+
   void Construct(_Storage* storage, int* err);
+  void Construct(_File* file, int version, int* err);
   void destruct() override;
 
   void Reading(int* err) override;
@@ -39,7 +46,10 @@ class _HWP_DOC final : public _DOC_READER, public HwpPictureSource {
   _HWP_BODY* Body() const { return body_.get(); }
 
  private:
-  enum State { kCheckHeader, kDocInfo, kBody, kDone, kFailed };
+  enum State { kCheckHeader, kDocInfo, kBody, kOldFile, kDone, kFailed };
+
+  /// What both kinds of file share once their reader is there.
+  void Attach(_HWP_VIEWER* viewer, const _HWP_DocInfo* info, int64_t length);
 
   void StartLayoutOnce(int* err);
   void ReadingDone();
@@ -51,6 +61,7 @@ class _HWP_DOC final : public _DOC_READER, public HwpPictureSource {
   Ref<_Storage> storage_;
   Owned<_H50_F_Reader> file_;
   Owned<_H50_BODY_READER> body_reader_;
+  Owned<_H30_F_Reader> old_file_;  // 2.0, 2.1 and 3.0 files
   Ref<_HWP_BODY> body_;
   _HWP_VIEWER* viewer_ = nullptr;  // held by the reader base
   State state_ = kCheckHeader;

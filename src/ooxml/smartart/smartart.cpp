@@ -42,7 +42,19 @@ Ref<H> Prepare(void* app, _7_VIEWER* viewer, Ref<H>* slot, int* err) {
   return *err ? nullptr : *slot;
 }
 
+/// The same for a child that reads by its parent's names.
+template <class H>
+Ref<H> Prepare(void* app, _7_VIEWER* viewer, const ShapeTreeNames* names, Ref<H>* slot, int* err) {
+  Ref<H> child = Prepare(app, viewer, slot, err);
+  if (child) child->SetNames(names);
+  return child;
+}
+
 }  // namespace
+
+const ShapeTreeNames kSmartArtNames = {c_dsp_grpSp,  c_dsp_grpSpPr,      c_dsp_sp,   c_dsp_pic,
+                                       c_dsp_cxnSp,  c_dsp_graphicFrame, c_dsp_spPr, c_dsp_style,
+                                       c_dsp_txBody, c_dsp_blipFill,     c_dsp_xfrm, c_dsp_oleObj};
 
 // ---- finding the drawing part
 
@@ -149,24 +161,24 @@ void _SArt_GroupShape_Hcy::Close() {
 
 _XML_Prog_Hcy* _SArt_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-  if (tag->IsTag(c_dsp_graphicFrame)) {
-    Ref<_SArt_Ole_Hcy> frame = Prepare(app(), viewer_, &frame_, err);
+  if (tag->IsTag(names_->graphicFrame)) {
+    Ref<_SArt_Ole_Hcy> frame = Prepare(app(), viewer_, names_, &frame_, err);
     if (frame) frame->Begin(origin_x_, origin_y_, err);
     return Begin_Child(std::move(frame), tag, err);
   }
-  if (tag->IsTag(c_dsp_sp) || tag->IsTag(c_dsp_pic) || tag->IsTag(c_dsp_cxnSp)) {
-    Ref<_SArt_Shape_Hcy> shape = Prepare(app(), viewer_, &shape_, err);
+  if (tag->IsTag(names_->sp) || tag->IsTag(names_->pic) || tag->IsTag(names_->cxnSp)) {
+    Ref<_SArt_Shape_Hcy> shape = Prepare(app(), viewer_, names_, &shape_, err);
     if (shape) shape->Begin(origin_x_, origin_y_, err);
     return Begin_Child(std::move(shape), tag, err);
   }
-  if (tag->IsTag(c_dsp_grpSpPr)) {
+  if (tag->IsTag(names_->grpSpPr)) {
     if (!properties_) properties_ = _A_ShapePrty_Hcy::New(app(), viewer_, err);
     if (*err) return this;
     properties_->Begin(group_.get(), tag, err);
     return Begin_Child(properties_, tag, err);
   }
-  if (tag->IsTag(c_dsp_grpSp) && level_ + 1 < limits::kGroupDepth) {
-    Ref<_SArt_GroupShape_Hcy> child = Prepare(app(), viewer_, &child_group_, err);
+  if (tag->IsTag(names_->grpSp) && level_ + 1 < limits::kGroupDepth) {
+    Ref<_SArt_GroupShape_Hcy> child = Prepare(app(), viewer_, names_, &child_group_, err);
     if (child) child->Begin(level_ + 1, origin_x_, origin_y_, err);
     return Begin_Child(std::move(child), tag, err);
   }
@@ -250,25 +262,25 @@ void _SArt_Shape_Hcy::Close() {
 
 _XML_Prog_Hcy* _SArt_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!shape_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-  if (tag->IsTag(c_dsp_spPr)) {
+  if (tag->IsTag(names_->spPr)) {
     if (!properties_) properties_ = _A_ShapePrty_Hcy::New(app(), viewer_, err);
     if (*err) return this;
     properties_->Begin(shape_.get(), tag, err);
     return Begin_Child(properties_, tag, err);
   }
-  if (tag->IsTag(c_dsp_style)) {
+  if (tag->IsTag(names_->style)) {
     if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), viewer_, err);
     if (*err) return this;
     style_->Begin(shape_.get(), tag, err);
     return Begin_Child(style_, tag, err);
   }
-  if (tag->IsTag(c_dsp_txBody) && viewer_) {
+  if (tag->IsTag(names_->txBody) && viewer_) {
     if (!text_) text_ = viewer_->NewTextBodyHandler(err);
     if (*err || !text_) return Start_NoDefinition(tag, err);
     text_->Begin(shape_.get(), tag, font_colour_, err);
     return Begin_Child(text_, tag, err);
   }
-  if (tag->IsTag(c_dsp_blipFill))
+  if (tag->IsTag(names_->blipFill))
     return Begin_Child(PrepareFill(app(), viewer_, &picture_, tag, err), tag, err);
   return Start_NoDefinition(tag, err);
 }
@@ -326,7 +338,7 @@ void _SArt_Ole_Hcy::Close() {
 
 _XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!shape_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-  if (tag->IsTag(c_dsp_xfrm)) {
+  if (tag->IsTag(names_->xfrm)) {
     if (!trans_) trans_ = _7_Trans_Hcy::New(app(), err);
     if (*err) return this;
     trans_->Begin(tag, err);
@@ -343,7 +355,7 @@ _XML_Prog_Hcy* _SArt_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Ele
     if (tag->IsEmptyTag()) return at;
     return at->Child(PrepareNested(app(), &nested_[kGraphicData], this, kGraphicData, err), tag, err);
   }
-  if (which == kGraphicData && tag->IsTag(c_dsp_oleObj) && !blip_ && viewer_) {
+  if (which == kGraphicData && tag->IsTag(names_->oleObj) && !blip_ && viewer_) {
     blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
     if (*err) return at;
     blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);

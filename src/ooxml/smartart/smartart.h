@@ -51,10 +51,19 @@ class _SMART_ART_FINDER final : public _REF_CLASS {
 class _SArt_Shape_Hcy;
 class _SArt_Ole_Hcy;
 
+/// The element names of a drawing of shapes. SmartArt drawings ("dsp:") and the shapes drawn over
+/// a chart ("cdr:") share one grammar, so one set of handlers reads both.
+struct ShapeTreeNames {
+  std::string_view grpSp, grpSpPr, sp, pic, cxnSp, graphicFrame, spPr, style, txBody, blipFill, xfrm, oleObj;
+};
+extern const ShapeTreeNames kSmartArtNames;
+
 /// "dsp:grpSp" and "dsp:spTree": a group, its properties and its children.
 class _SArt_GroupShape_Hcy final : public _XML_Prog_Hcy {
  public:
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
+  /// The names the group and its children read by; SmartArt's unless told.
+  void SetNames(const ShapeTreeNames* names) { names_ = names; }
   /// `level` 0 is the tree; (ox, oy) the parent's child origin.
   void Begin(int level, int ox, int oy, int* err);
   void Close() override;
@@ -71,6 +80,7 @@ class _SArt_GroupShape_Hcy final : public _XML_Prog_Hcy {
   void Update_Position();
 
   _7_VIEWER* viewer_ = nullptr;
+  const ShapeTreeNames* names_ = &kSmartArtNames;
   Ref<_DRAW_GROUP> group_;
   int level_ = 0;
   int parent_x_ = 0, parent_y_ = 0;
@@ -86,6 +96,7 @@ class _SArt_GroupShape_Hcy final : public _XML_Prog_Hcy {
 class _SArt_Shape_Hcy final : public _XML_Prog_Hcy {
  public:
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
+  void SetNames(const ShapeTreeNames* names) { names_ = names; }
   void Begin(int ox, int oy, int* err);
   void Close() override;
   _DRAW_ITEM* Shape() const { return shape_.get(); }
@@ -97,6 +108,7 @@ class _SArt_Shape_Hcy final : public _XML_Prog_Hcy {
 
  private:
   _7_VIEWER* viewer_ = nullptr;
+  const ShapeTreeNames* names_ = &kSmartArtNames;
   Ref<_DRAW_ITEM> shape_;
   int parent_x_ = 0, parent_y_ = 0;
   int font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
@@ -111,6 +123,7 @@ class _SArt_Shape_Hcy final : public _XML_Prog_Hcy {
 class _SArt_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  public:
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
+  void SetNames(const ShapeTreeNames* names) { names_ = names; }
   void Begin(int ox, int oy, int* err);
   void Close() override;
   _DRAW_ITEM* Shape() const { return shape_.get(); }
@@ -124,6 +137,7 @@ class _SArt_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  private:
   enum { kGraphic, kGraphicData, kLevels };
   _7_VIEWER* viewer_ = nullptr;
+  const ShapeTreeNames* names_ = &kSmartArtNames;
   Ref<_DRAW_ITEM> shape_;
   int parent_x_ = 0, parent_y_ = 0;
   int x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;

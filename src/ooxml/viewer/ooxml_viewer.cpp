@@ -1,5 +1,7 @@
 #include "ooxml/viewer/ooxml_viewer.h"
 
+#include "drawing/model/draw_object.h"
+
 #include "graphics/image/image_loader.h"
 #include "ooxml/values/xml_value.h"
 
@@ -54,6 +56,11 @@ int _7_VIEWER::RelationBlipID(std::string_view id, int* err) {
   *err = ERR_OK;
   _ZIP_Stream* entry = rships_ ? rships_->RelationshipStream(id) : nullptr;
   return entry ? RelationBlipID(entry, err) : 0;
+}
+
+Ref<_DRAW_BASE> _7_VIEWER::NewChartShape(_Rship*, int* err) {
+  *err = ERR_OK;
+  return nullptr;
 }
 
 int _7_VIEWER::ThemeColor(int n) {

@@ -28,6 +28,7 @@ namespace zq {
 
 class _7_VIEWER;
 class _DRAW_ITEM;
+class _DRAW_BASE;
 
 /// A transformed colour number n is this token + n.
 constexpr int kTransColorToken = 0x04000000;
@@ -144,6 +145,10 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   }
   /// The id of the next shape a drawing part creates; -1 where shapes carry no id.
   virtual int NextShapeID() { return -1; }
+  /// The chart of the chart part that relationship `chart` of the current table names, as a
+  /// chart frame (shape type 201); null where no chart reader is installed, and the frame stays
+  /// an empty picture frame.
+  virtual Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err);
 
  private:
   Ref<_XML_Rship_Parse> rships_;

@@ -95,6 +95,7 @@ void _PPT_SLIDE::destruct() {
   links_.Free();
   styles_.reset();
   background_.reset();
+  theme.reset();
   headers_.reset();
   persist_.reset();
 }

@@ -14,6 +14,7 @@
 #include "drawing/style/hyperlink.h"
 #include "framework/viewer/pages.h"
 #include "framework/viewer/styles.h"
+#include "ooxml/viewer/theme.h"
 #include "present/text/styles.h"
 #include "present/text/text_box.h"
 
@@ -223,6 +224,8 @@ class _PPT_SLIDE : public _PAGE_STYLE {
   _SlidePersistAtom* PersistAtom() const { return persist_.get(); }
 
   Array<uint32_t> scheme;
+  /// The theme of an Open XML master (none on other pages, which take their master's).
+  Ref<_Theme> theme;
   PptSlideShowInfo show_info;
   bool has_show_info = false;
   uint8_t read_complete = 0;

@@ -19,15 +19,28 @@ namespace zq {
 
 namespace ppt_colour {
 constexpr uint32_t kUnset = 0xFF000000u;
+/// A colour the Open XML viewer computes at drawing time: its number in the low 24 bits.
+constexpr uint32_t kComputed = 0xFD000000u;
 constexpr uint32_t Rgb(uint32_t bgr) { return 0xFE000000u | (bgr & 0xFFFFFFu); }
 constexpr uint32_t Scheme(int index) { return static_cast<uint32_t>(index & 0xFF) << 24; }
-constexpr bool IsScheme(uint32_t c) { return (c >> 24) < 0xFE; }
+constexpr bool IsScheme(uint32_t c) { return (c >> 24) < 0xFD; }
 constexpr int SchemeIndex(uint32_t c) { return static_cast<int>(c >> 24); }
-/// The device's form: 0x08000000 | index for a scheme entry, the plain colour, -1 for none.
+/// The device's form: 0x08000000 | index for a scheme entry, 0x04000000 | number for a computed
+/// colour, the plain colour, -1 for none.
 constexpr int ToDevice(uint32_t c) {
-  return c == kUnset   ? -1
-         : IsScheme(c) ? static_cast<int>(0x08000000u | (c >> 24))
-                       : static_cast<int>(c & 0xFFFFFFu);
+  return c == kUnset          ? -1
+         : IsScheme(c)        ? static_cast<int>(0x08000000u | (c >> 24))
+         : (c >> 24) == 0xFDu ? static_cast<int>(0x04000000u | (c & 0xFFFFFFu))
+                              : static_cast<int>(c & 0xFFFFFFu);
+}
+/// An Open XML colour word (-1 none, 0x00BBGGRR, 0x08000000 | scheme index, 0x04000000 |
+/// computed colour) in this model's form.
+constexpr uint32_t FromOpenXml(int word) {
+  const uint32_t w = static_cast<uint32_t>(word);
+  return word == -1           ? kUnset
+         : (w >> 24) == 0x08u ? Scheme(static_cast<int>(w & 0xFFu))
+         : (w >> 24) == 0x04u ? kComputed | (w & 0xFFFFFFu)
+                              : Rgb(w);
 }
 /// A colour word as a .ppt record stores it, in this model's form; `ok` is false for one that
 /// names nothing (0xFF or an index beyond the scheme).
@@ -249,6 +262,8 @@ class _PPT_STYLE final : public _REF_CLASS {
   void Construct(int key, int*) { key_ = key; }
 
   int Key() const { return key_; }
+  /// The style's key in a list (Open XML styles get theirs from the element they came from).
+  void SetKey(int key) { key_ = key; }
   /// The level with that number; none outside 0-8 or when not set.
   _PPT_STYLE_LEVEL* Level(int number) const {
     return number >= 0 && number < kMaxLevels ? levels_[number].get() : nullptr;

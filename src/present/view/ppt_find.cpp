@@ -19,17 +19,17 @@ struct BoxText {
 
 }  // namespace
 
-void _PPT_FIND_PROGRESS::Construct(_PPT_VIEWER* viewer, int* err) {
+void _PPT_FIND_PROGRESS::Construct(PptDeck* viewer, int* err) {
   viewer_ = viewer;
   boxes_.SetApp(app());
   *err = ERR_OK;
 }
 
-bool _PPT_FIND_PROGRESS::SupportFindFlag(int flag) { return viewer_->SupportFindFlag(flag); }
+bool _PPT_FIND_PROGRESS::SupportFindFlag(int flag) { return viewer_->DeckFindFlag(flag); }
 
 void _PPT_FIND_PROGRESS::SetBeginPosition(int* err) {
   *err = ERR_OK;
-  start_page_ = page_ = std::max(1, viewer_->CurrentPage());
+  start_page_ = page_ = std::max(1, viewer_->Viewer()->CurrentPage());
   pages_walked_ = 0;
   box_ = 0;
   char_ = 0;
@@ -41,12 +41,12 @@ void _PPT_FIND_PROGRESS::SetBeginPosition(int* err) {
 void _PPT_FIND_PROGRESS::SetFindEnd() {
   active_ = false;
   boxes_.Clear();
-  viewer_->CleanFindBlock();
+  viewer_->CleanDeckFindBlock();
 }
 
 void _PPT_FIND_PROGRESS::CollectBoxes(int page, int* err) {
   boxes_.Clear();
-  _PPT_SLIDE* slide = static_cast<_PPT_SLIDE*>(viewer_->GetPage(page));
+  _PPT_SLIDE* slide = static_cast<_PPT_SLIDE*>(viewer_->Viewer()->GetPage(page));
   if (!slide) return;
   for (int i = 0; i < slide->Shapes().Count() && !*err; ++i) Collect(slide->Shapes().At(i)->Object(), 0, err);
 }
@@ -70,11 +70,11 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
   for (int turn = 0; turn < kStepTurns; ++turn) {
     if (box_ >= boxes_.Size()) {
       // The next page, round to the first, until the start page is reached again.
-      if (++pages_walked_ >= viewer_->PageCount()) {
+      if (++pages_walked_ >= viewer_->Viewer()->PageCount()) {
         active_ = false;
         return Fail(err, ERR_NOT_FOUND);
       }
-      page_ = page_ % viewer_->PageCount() + 1;
+      page_ = page_ % viewer_->Viewer()->PageCount() + 1;
       box_ = 0;
       char_ = 0;
       CollectBoxes(page_, err);

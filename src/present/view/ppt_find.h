@@ -10,17 +10,17 @@
 
 namespace zq {
 
-class _PPT_VIEWER;
+class PptDeck;
 
 class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
  public:
   /// Characters compared in one step.
   static constexpr int kStepTurns = 2048;
 
-  static Ref<_PPT_FIND_PROGRESS> New(void* app, _PPT_VIEWER* viewer, int* err) {
+  static Ref<_PPT_FIND_PROGRESS> New(void* app, PptDeck* viewer, int* err) {
     return Make<_PPT_FIND_PROGRESS>(app, err, viewer);
   }
-  void Construct(_PPT_VIEWER* viewer, int* err);
+  void Construct(PptDeck* viewer, int* err);
   void SetBeginPosition(int* err) override;
   void DoFindProgress(int* err) override;
   void SetFindEnd() override;
@@ -32,7 +32,7 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   void CollectBoxes(int page, int* err);
   void Collect(_DRAW_BASE* object, int depth, int* err);
 
-  _PPT_VIEWER* viewer_ = nullptr;
+  PptDeck* viewer_ = nullptr;
   bool active_ = false;
   int start_page_ = 1;
   int page_ = 1;

@@ -10,6 +10,7 @@
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
 #include "framework/search/find_progress.h"
+#include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
 #include "present/text/txbox_draw.h"
 #include "present/view/ppt_find.h"
@@ -36,49 +37,46 @@ bool PptDocInfo::Read(std::span<const uint8_t> body) {
   return true;
 }
 
-void _PPT_VIEWER::Construct(int* err) {
-  masters_.SetApp(app());
-  MSConstruct(err);
+void PptDeck::DeckConstruct(void* app, int* err) {
+  masters_.SetApp(app);
+  styles_ = _PPT_STYLE_LIST::New(app, err);
   if (*err) return;
-  styles_ = _PPT_STYLE_LIST::New(app(), err);
-  if (*err) return;
-  slide_headers_ = _PPT_HdFooters::New(app(), err);
+  slide_headers_ = _PPT_HdFooters::New(app, err);
 }
 
-void _PPT_VIEWER::SetSlideHeadersAtom(std::span<const uint8_t> body) {
+void PptDeck::SetSlideHeadersAtom(std::span<const uint8_t> body) {
   if (body.size() < 4 || !slide_headers_) return;
   ByteCursor in(body);
   slide_headers_->format_id = in.I16();
   slide_headers_->flags = in.U16();
 }
 
-void _PPT_VIEWER::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
+void PptDeck::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
   *err = ERR_OK;
   if (kind < 0 || kind > 2 || !slide_headers_) return;
-  Ref<_STRING> text = _STRING::New(app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
+  Ref<_STRING> text = _STRING::New(Viewer()->app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
   if (!*err) slide_headers_->texts[kind] = std::move(text);
 }
 
-void _PPT_VIEWER::destruct() {
+void PptDeck::DeckClose() {
   current_master_ = nullptr;
   current_headers_ = nullptr;
   title_style_.reset();
   slide_headers_.reset();
   styles_.reset();
   masters_.Free();
-  _MS_VIEWER::destruct();
 }
 
-bool _PPT_VIEWER::HasString(_TEXT_STYLE*, _DRAW_ITEM* item) {
+bool PptDeck::DeckHasString(_DRAW_ITEM* item) const {
   // Every client text box of a presentation is a presentation text box.
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   return box && box->Length() > 0;
 }
 
-int _PPT_VIEWER::PageNumber(_DC* dc) { return dc ? dc->page_number : -1; }
+int PptDeck::PageNumber(_DC* dc) { return dc ? dc->page_number : -1; }
 
-void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
-                             int w, int h, int* err) {
+void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                           int w, int h, int* err) {
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
@@ -97,14 +95,15 @@ void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DR
   const int l = left + ms->inset_left / 1500, t = top + ms->inset_top / 1500;
   const int width = std::max(1, frame_w - ms->inset_left / 1500 - ms->inset_right / 1500);
   const int height = std::max(1, frame_h - ms->inset_top / 1500 - ms->inset_bottom / 1500);
+  void* app = Viewer()->app();
   Owned<_P_Drawer> drawer;
   if (style->CharWidthAlgorismType() == 5) {
-    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app(), this, box, style, 6, err);
+    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, this, box, style, 6, err);
     if (*err) return;
     vert->SetArea(l + width - box->vertical_offset, t, height);
     drawer = Owned<_P_Drawer>(vert.release());
   } else {
-    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app(), this, box, style, err);
+    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, this, box, style, err);
     if (*err) return;
     horz->SetArea(l, t + box->vertical_offset, width);
     drawer = Owned<_P_Drawer>(horz.release());
@@ -116,53 +115,64 @@ void _PPT_VIEWER::DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DR
   if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
 }
 
-void _PPT_VIEWER::DoProgress(int* err) {
+void PptDeck::DeckProgress(int* err) {
   *err = ERR_OK;
   int find = ERR_OK;
-  FindProgress(&find);
+  Viewer()->FindProgress(&find);
   *err = find & ~ERR_FLAG_MASK ? find : find & ERR_FLAG_MASK;
 }
 
-void _PPT_VIEWER::CreateFindProgress(int* err) {
-  Ref<_PPT_FIND_PROGRESS> job = _PPT_FIND_PROGRESS::New(app(), this, err);
+void PptDeck::DeckFindProgress(int* err) {
+  Ref<_PPT_FIND_PROGRESS> job = _PPT_FIND_PROGRESS::New(Viewer()->app(), this, err);
   if (*err) return;
-  SetFindJob(job.get());
+  Viewer()->SetFindJob(job.get());
 }
 
-void _PPT_VIEWER::SetFindBlock(int page, const _PPT_TxBx* box, int first, int end) {
+void PptDeck::SetFindBlock(int page, const _PPT_TxBx* box, int first, int end) {
   find_block_.box = box;
   find_block_.first = first;
   find_block_.end = end;
   found_page_ = page;
-  DrawProgressStart(nullptr);
+  Viewer()->DrawProgressStart(nullptr);
 }
 
-void _PPT_VIEWER::CleanFindBlock() {
+void PptDeck::CleanDeckFindBlock() {
   if (found_page_ < 0) return;
   found_page_ = -1;
   find_block_ = PptFindBlock{};
-  DrawProgressStart(nullptr);
+  Viewer()->DrawProgressStart(nullptr);
 }
 
-bool _PPT_VIEWER::SupportFindFlag(int flag) {
+bool PptDeck::DeckFindFlag(int flag) {
   return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH;
 }
 
-void _PPT_VIEWER::CreatDrawer(_DC* dc, int* err) {
+void PptDeck::DeckDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
-  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), dc, this, err);
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(Viewer()->app(), dc, this, err);
   if (*err) return;
-  SetViewDrawJob(job.get());
+  Viewer()->SetViewDrawJob(job.get());
 }
 
-Ref<_DRAW_PROGRESS> _PPT_VIEWER::Create_DrawProgress(int* err) {
-  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(app(), nullptr, this, err);
+Ref<_DRAW_PROGRESS> PptDeck::DeckDrawProgress(int* err) {
+  Ref<_PPT_DRAW_PROGRESS> job = _PPT_DRAW_PROGRESS::New(Viewer()->app(), nullptr, this, err);
   return *err ? nullptr : Ref<_DRAW_PROGRESS>(job.get());
 }
 
-bool _PPT_VIEWER::IsNullLine(_MS_LINE_STYLE* style) { return !style || (style->booleans & 0x8) == 0; }
+bool PptDeck::DeckNullLine(_MS_LINE_STYLE* style) { return !style || (style->booleans & 0x8) == 0; }
 
-int _PPT_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
+Ref<_IndexColor> PptDeck::NewColourTable(int* err) {
+  Ref<_PIndexColor> table = _PIndexColor::New(Viewer()->app(), err);
+  return *err ? nullptr : Ref<_IndexColor>(table.get());
+}
+
+void PptDeck::InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) {
+  // Scheme entries are colours below 2^24, so they read the same as ints.
+  const bool whole = scheme && scheme->SchemeCount() >= 8;
+  table->SetColorScheme(whole ? reinterpret_cast<const int*>(scheme->scheme.Data()) : nullptr);
+}
+
+int PptDeck::DeckFirstLine(int page, uint16_t* buffer, int size, int* err) {
   if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
   *err = ERR_OK;
   buffer[0] = 0;
@@ -176,36 +186,38 @@ int _PPT_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int size, int*
   return n;
 }
 
-_PPT_SLIDE* _PPT_VIEWER::CreateSlide(_SlidePersistAtom* atom, bool master, int kind, int instance, int* err) {
+_PPT_SLIDE* PptDeck::CreateSlide(_SlidePersistAtom* atom, bool master, int kind, int instance, int* err) {
   *err = ERR_OK;
   if (!atom || (kind != PPT_CONTAINER_SLIDE && kind != PPT_CONTAINER_MAIN_MASTER)) return nullptr;
+  _MS_VIEWER* viewer = Viewer();
+  void* app = viewer->app();
   if (master) {
-    Owned<_PPT_MASTER_SLIDE> made = _PPT_MASTER_SLIDE::New(app(), atom, instance, err);
+    Owned<_PPT_MASTER_SLIDE> made = _PPT_MASTER_SLIDE::New(app, atom, instance, err);
     if (*err) return nullptr;
     _PPT_SLIDE* slide = made.get();
     CalcPageSize(slide);
     masters_.Add(Owned<_PPT_SLIDE>(made.release()), err);
     return *err ? nullptr : slide;
   }
-  Owned<_PPT_PAGE_SLIDE> made = _PPT_PAGE_SLIDE::New(app(), atom, instance, err);
+  Owned<_PPT_PAGE_SLIDE> made = _PPT_PAGE_SLIDE::New(app, atom, instance, err);
   _PPT_SLIDE* slide = nullptr;
   if (!*err) {
     slide = made.get();
-    slide->page_number = PageCount() + first_slide_number_;
+    slide->page_number = viewer->PageCount() + first_slide_number_;
     CalcPageSize(slide);
-    AddPage(Owned<_PAGE_STYLE>(made.release()), err);
+    viewer->AddPage(Owned<_PAGE_STYLE>(made.release()), err);
     if (*err) slide = nullptr;
   }
-  cbPagecount(std::max(0, PageCount() - 1));
+  viewer->cbPagecount(std::max(0, viewer->PageCount() - 1));
   return slide;
 }
 
-void _PPT_VIEWER::CalcPageSize(_PPT_SLIDE* slide) const {
+void PptDeck::CalcPageSize(_PPT_SLIDE* slide) const {
   slide->left = 0;
   slide->top = 0;
   if (!has_info_) {
-    slide->width = kDefaultWidth;
-    slide->height = kDefaultHeight;
+    slide->width = page_width_;
+    slide->height = page_height_;
     return;
   }
   slide->width = static_cast<int>(std::clamp<int64_t>(int64_t{info_.slide_width} * 600 / 576, 0, INT32_MAX));
@@ -213,32 +225,32 @@ void _PPT_VIEWER::CalcPageSize(_PPT_SLIDE* slide) const {
       static_cast<int>(std::clamp<int64_t>(int64_t{info_.slide_height} * 600 / 576, 0, INT32_MAX));
 }
 
-_PPT_SLIDE* _PPT_VIEWER::FindMaster(int id) const {
+_PPT_SLIDE* PptDeck::FindMaster(int id) const {
   for (const Owned<_PPT_SLIDE>& master : masters_) {
     if (master->slide_id == id) return master.get();
   }
   return nullptr;
 }
 
-_PPT_SLIDE* _PPT_VIEWER::Slide(int page) {
-  return static_cast<_PPT_SLIDE*>(GetPage(page - first_slide_number_ + 1));
+_PPT_SLIDE* PptDeck::Slide(int page) {
+  return static_cast<_PPT_SLIDE*>(Viewer()->GetPage(page - first_slide_number_ + 1));
 }
 
-bool _PPT_VIEWER::IsHideTitleSlide(int page) const {
+bool PptDeck::IsHideTitleSlide(int page) const {
   return has_info_ && info_.omit_title_place == 1 && page == first_slide_number_;
 }
 
-void _PPT_VIEWER::SetDocumentInfo(std::span<const uint8_t> body, int* err) {
+void PptDeck::SetDocumentInfo(std::span<const uint8_t> body, int* err) {
   PptDocInfo info;
   if (!info.Read(body)) return Fail(err, ERR_CORRUPT);
   *err = ERR_OK;
   info_ = info;
   has_info_ = true;
   first_slide_number_ = info.first_slide_number > 0 ? info.first_slide_number : 1;
-  right_to_left.store(info.right_to_left != 0);
+  Viewer()->right_to_left.store(info.right_to_left != 0);
 }
 
-void _PPT_VIEWER::SetTxSpecialInfoAtom(std::span<const uint8_t> body, int* err) {
+void PptDeck::SetTxSpecialInfoAtom(std::span<const uint8_t> body, int* err) {
   *err = ERR_OK;
   if (body.size() <= 3) return;
   ByteCursor in(body);
@@ -247,10 +259,11 @@ void _PPT_VIEWER::SetTxSpecialInfoAtom(std::span<const uint8_t> body, int* err) 
   if ((mask & 0x2) && in.Has(2)) default_language_ = in.U16();
 }
 
-void _PPT_VIEWER::MakeTitleStyle(_PPT_STYLE* body, int* err) {
+void PptDeck::MakeTitleStyle(_PPT_STYLE* body, int* err) {
   *err = ERR_OK;
   if (title_style_ || !body || !body->Level(0)) return;
-  Ref<_PPT_STYLE_LEVEL> level = _PPT_STYLE_LEVEL::New(app(), 0, false, err);
+  void* app = Viewer()->app();
+  Ref<_PPT_STYLE_LEVEL> level = _PPT_STYLE_LEVEL::New(app, 0, false, err);
   if (*err) return;
   level->CopyFrom(body->Level(0), err, -1);
   if (*err) return;
@@ -258,7 +271,7 @@ void _PPT_VIEWER::MakeTitleStyle(_PPT_STYLE* body, int* err) {
     level->para->has_bullet = 0;
     level->para->alignment = 1;
   }
-  Ref<_PPT_STYLE> style = _PPT_STYLE::New(app(), -1, err);
+  Ref<_PPT_STYLE> style = _PPT_STYLE::New(app, -1, err);
   if (*err) return;
   style->SetLevel(level.get());
   title_style_ = style;

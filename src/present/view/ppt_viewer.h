@@ -1,6 +1,6 @@
-// The viewer of PowerPoint 97-2003 presentations: slides are its pages, masters a list of its
-// own. Layout is no background job: each text box is laid out by the reader once it is whole,
-// so the layout operations answer at once.
+// The viewers of presentations: slides are their pages, masters a list of their own. Layout is
+// no background job: each text box is laid out by the reader once it is whole, so the layout
+// operations answer at once.
 #pragma once
 
 #include <cstdint>
@@ -38,51 +38,57 @@ struct PptDocInfo {
 /// Record kinds of the containers that make a slide or a master.
 enum PptContainerKind : int { PPT_CONTAINER_SLIDE = 1006, PPT_CONTAINER_MAIN_MASTER = 1016 };
 
-class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptTextHost {
+/// The presentation both viewers share: slides as pages, masters, document text styles, header
+/// and footer settings, the find block and the state one page image shares with its text
+/// drawers. It reaches its viewer through `Viewer()`; the drawers, the search and the readers work
+/// on it, whichever format the viewer shows.
+class PptDeck : public PptMasterFinder, public PptTextHost {
  public:
-  /// Pages without a document atom: 10 x 7.5 inches.
+  /// Pages without a document atom or slide size: 10 x 7.5 inches.
   static constexpr int kDefaultWidth = 6000;
   static constexpr int kDefaultHeight = 4500;
 
-  static Ref<_PPT_VIEWER> New(void* app, int* err) { return Make<_PPT_VIEWER>(app, err); }
-  void Construct(int* err);
-  void destruct() override;
+  // ---- What the family viewers hand over
 
-  int ViewerType() override { return VIEWER_TYPE_PPT; }
-  /// No layout job: a turn steps a running search, whose results it reports in its flags.
-  void DoProgress(int* err) override;
-  void AlignStart(int* err) override { *err = ERR_OK; }
-  void StopAligning(int* err) override { *err = ERR_OK; }
-  bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
   /// Draws the shape's laid-out text in its rotated frame, to the end, inside this call.
-  void DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w,
-                  int h, int* err) override;
-  bool isRotateTxbx() override { return true; }
-  bool RotatedShapeToggle() override { return true; }
-  bool SupportFindFlag(int flag) override;
-  void CreatDrawer(_DC* dc, int* err) override;
-  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
-  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override;
+  void DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w,
+                    int h, int* err);
+  bool DeckHasString(_DRAW_ITEM* item) const;
+  /// No layout job: a turn steps a running search, whose results it reports in its flags.
+  void DeckProgress(int* err);
+  void DeckDrawer(_DC* dc, int* err);
+  Ref<_DRAW_PROGRESS> DeckDrawProgress(int* err);
+  void DeckFindProgress(int* err);
+  int DeckFirstLine(int page, uint16_t* buffer, int size, int* err);
+  static bool DeckFindFlag(int flag);
   /// A line is drawn only with its "line" bit (0x8) set.
-  bool IsNullLine(_MS_LINE_STYLE* style) override;
+  static bool DeckNullLine(_MS_LINE_STYLE* style);
 
-  // ---- What the text code asks ----------------------------------------------------------------
+  // ---- What the formats answer differently
 
-  _MS_VIEWER* Viewer() override { return this; }
+  /// The colour table a page image installs on its device (each drawing its own).
+  virtual Ref<_IndexColor> NewColourTable(int* err);
+  /// Puts the scheme of `scheme` (the slide whose colours a page shows) into `table`.
+  virtual void InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme);
+  /// Whether the slide drawer lays out the master's date, footer and number placeholders for each
+  /// slide (.ppt); Open XML slides carry their own.
+  virtual bool DrawsMasterFooters() const { return true; }
+
+  // ---- What the text code asks
+
   bool PairsVerticalDigits() override { return true; }
   int PageNumber(_DC* dc) override;
   const PptFindBlock* FindBlock() override { return found_page_ > 0 ? &find_block_ : nullptr; }
 
-  // ---- Search ---------------------------------------------------------------------------------
+  // ---- Search
 
-  void CreateFindProgress(int* err) override;
   /// The found characters [first, end) of `box` on `page` become the highlight; the page is
   /// drawn again.
   void SetFindBlock(int page, const _PPT_TxBx* box, int first, int end);
-  void CleanFindBlock() override;
+  void CleanDeckFindBlock();
   int FoundPage() const { return found_page_; }
 
-  // ---- Slides ---------------------------------------------------------------------------------
+  // ---- Slides
 
   /// Makes the slide or master of a container of `kind` listed by `atom`: none without an atom
   /// or for another kind (status 0). A page slide is numbered, sized and added as the next page;
@@ -97,8 +103,13 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   _PPT_SLIDE* Slide(int page);
   /// Header and footer placeholders are hidden on the first slide when the document says so.
   bool IsHideTitleSlide(int page) const;
+  /// Pages of that size (document units) from now on.
+  void SetPageSize(int width, int height) {
+    page_width_ = width;
+    page_height_ = height;
+  }
 
-  // ---- Document values ------------------------------------------------------------------------
+  // ---- Document values
 
   /// The document atom; status 256 for a body that is not 40 bytes (the previous one stays).
   void SetDocumentInfo(std::span<const uint8_t> body, int* err);
@@ -127,6 +138,10 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   void SetCurrentHeader(_PPT_HdFooters* headers) { current_headers_ = headers; }
   _PPT_HdFooters* CurrentHeader() const { return current_headers_; }
 
+ protected:
+  void DeckConstruct(void* app, int* err);
+  void DeckClose();
+
  private:
   Array<Owned<_PPT_SLIDE>> masters_;
   Ref<_PPT_STYLE_LIST> styles_;
@@ -137,10 +152,56 @@ class _PPT_VIEWER final : public _MS_VIEWER, public PptMasterFinder, public PptT
   int found_page_ = -1;
   PptDocInfo info_;
   bool has_info_ = false;
+  int page_width_ = kDefaultWidth;
+  int page_height_ = kDefaultHeight;
   int first_slide_number_ = 1;
   int default_language_ = -1;
   _PPT_SLIDE* current_master_ = nullptr;
   _PPT_HdFooters* current_headers_ = nullptr;
+};
+
+/// What a presentation viewer adds to its format's viewer base: the framework's hooks for
+/// layout, text boxes, drawing and search go to the shared presentation. `Base` is `_MS_VIEWER`
+/// or a class derived from it.
+template <class Base>
+class PptViewer : public Base, public PptDeck {
+ public:
+  void destruct() override {
+    DeckClose();
+    Base::destruct();
+  }
+  _MS_VIEWER* Viewer() override { return this; }
+
+  void DoProgress(int* err) override { DeckProgress(err); }
+  void AlignStart(int* err) override { *err = ERR_OK; }
+  void StopAligning(int* err) override { *err = ERR_OK; }
+  bool HasString(_TEXT_STYLE*, _DRAW_ITEM* item) override { return DeckHasString(item); }
+  void DrawTxtbox(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w,
+                  int h, int* err) override {
+    DrawDeckText(caller, dc, style, item, x, y, w, h, err);
+  }
+  bool isRotateTxbx() override { return true; }
+  bool RotatedShapeToggle() override { return true; }
+  bool SupportFindFlag(int flag) override { return DeckFindFlag(flag); }
+  void CreatDrawer(_DC* dc, int* err) override { DeckDrawer(dc, err); }
+  Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override { return DeckDrawProgress(err); }
+  int CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) override {
+    return DeckFirstLine(page, buffer, size, err);
+  }
+  bool IsNullLine(_MS_LINE_STYLE* style) override { return DeckNullLine(style); }
+  void CreateFindProgress(int* err) override { DeckFindProgress(err); }
+  void CleanFindBlock() override { CleanDeckFindBlock(); }
+};
+
+/// The viewer of PowerPoint 97-2003 presentations.
+class _PPT_VIEWER final : public PptViewer<_MS_VIEWER> {
+ public:
+  static Ref<_PPT_VIEWER> New(void* app, int* err) { return Make<_PPT_VIEWER>(app, err); }
+  void Construct(int* err) {
+    MSConstruct(err);
+    if (!*err) DeckConstruct(app(), err);
+  }
+  int ViewerType() override { return VIEWER_TYPE_PPT; }
 };
 
 }  // namespace zq

@@ -17,12 +17,12 @@ constexpr int kWhite = 0xFFFFFF;
 
 // The job.
 
-Ref<_PPT_DRAW_PROGRESS> _PPT_DRAW_PROGRESS::New(void* app, _DC* dc, _PPT_VIEWER* viewer, int* err) {
+Ref<_PPT_DRAW_PROGRESS> _PPT_DRAW_PROGRESS::New(void* app, _DC* dc, PptDeck* viewer, int* err) {
   return Make<_PPT_DRAW_PROGRESS>(app, err, dc, viewer);
 }
 
-void _PPT_DRAW_PROGRESS::Construct(_DC* dc, _PPT_VIEWER* viewer, int* err) {
-  _DRAW_PROGRESS::Construct(viewer, dc, err);
+void _PPT_DRAW_PROGRESS::Construct(_DC* dc, PptDeck* viewer, int* err) {
+  _DRAW_PROGRESS::Construct(viewer->Viewer(), dc, err);
   ppt_viewer_ = viewer;
 }
 
@@ -46,10 +46,9 @@ void _PPT_DRAW_PROGRESS::DoStart(int* err) {
   _DC* dc = DeviceDC();
   if (!dc || !ppt_viewer_) return Fail(err, ERR_FAILED);
   // Each drawing resolves scheme colours through a table of its own, set per slide.
-  Ref<_PIndexColor> table = _PIndexColor::New(app(), err);
+  colours_ = ppt_viewer_->NewColourTable(err);
   if (*err) return;
-  colours_ = Ref<_IndexColor>(table.get());
-  dc->setIndexColor(table.get(), 1);
+  dc->setIndexColor(colours_.get(), 1);
   ApplyZoomAndOrigin(dc, err);
   if (*err) return;
   ApplyClip(dc, err);
@@ -61,12 +60,12 @@ void _PPT_DRAW_PROGRESS::DoStart(int* err) {
 
 // The page drawer.
 
-Owned<_P_Page_Drawer> _P_Page_Drawer::New(void* app, _PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first,
+Owned<_P_Page_Drawer> _P_Page_Drawer::New(void* app, PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first,
                                           int last, int* err) {
   return Make<_P_Page_Drawer>(app, err, viewer, job, first, last);
 }
 
-void _P_Page_Drawer::Construct(_PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err) {
+void _P_Page_Drawer::Construct(PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err) {
   *err = ERR_OK;
   viewer_ = viewer;
   job_ = job;
@@ -91,7 +90,7 @@ _DRAW_Hcy* _P_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
     state_ = kStart;
   }
   if (state_ != kStart) return this;
-  page_ = static_cast<_PPT_SLIDE*>(viewer_->GetPage(next_));
+  page_ = static_cast<_PPT_SLIDE*>(viewer_->Viewer()->GetPage(next_));
   if (!page_) return Finish();
   was_complete_ = page_->read_complete;
   dc->page_number = page_->page_number;
@@ -134,11 +133,11 @@ void _P_Page_Drawer::PaintPage(_DC* dc, int* err) {
 
 // The slide drawer.
 
-Owned<_P_Slide_Drawer> _P_Slide_Drawer::New(void* app, _PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err) {
+Owned<_P_Slide_Drawer> _P_Slide_Drawer::New(void* app, PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
   return Make<_P_Slide_Drawer>(app, err, viewer, slide);
 }
 
-void _P_Slide_Drawer::Construct(_PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err) {
+void _P_Slide_Drawer::Construct(PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
   *err = ERR_OK;
   viewer_ = viewer;
   slide_ = slide;
@@ -150,7 +149,7 @@ void _P_Slide_Drawer::Construct(_PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err
 
 void _P_Slide_Drawer::destruct() {
   if (background_) {
-    Lock hold(viewer_->DrawingMutex());
+    Lock hold(viewer_->Viewer()->DrawingMutex());
     background_.reset();
   }
   _DRAW_Hcy::destruct();
@@ -204,11 +203,12 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       while (next_shape_ < slide_->Shapes().Count()) {
         _PPT_DRAW_ITEM* item = slide_->Shapes().At(next_shape_++);
         if (item->Type() != _PPT_DRAW_ITEM::kShape || !item->Object() ||
-            item->Object()->IsEmptyDrawing(viewer_)) {
+            item->Object()->IsEmptyDrawing(viewer_->Viewer())) {
           continue;
         }
         ++*counter;
-        return Step(_DRAW_ITEM_Hcy::New(app(), viewer_, item->Object(), x_ + item->left, y_ + item->top, err),
+        return Step(_DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), item->Object(), x_ + item->left,
+                                        y_ + item->top, err),
                     err);
       }
       return Finish();
@@ -217,7 +217,7 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   }
 }
 
-_PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide) {
+_PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowScheme)) return reached;
   WalkMasterChain<_PPT_SLIDE>(
@@ -230,7 +230,7 @@ _PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide)
   return reached;
 }
 
-_PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide) {
+_PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowBackground)) return reached;
   WalkMasterChain<_PPT_SLIDE>(
@@ -246,10 +246,7 @@ _PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* sl
 void _P_Slide_Drawer::SetColorScheme(_DC* dc) {
   _IndexColor* table = dc->IndexColorTable();
   if (!table) return;
-  const _PPT_SLIDE* scheme = SchemeSlide(viewer_, slide_);
-  // Scheme entries are colours below 2^24, so they read the same as ints.
-  const bool whole = scheme->SchemeCount() >= 8;
-  table->SetColorScheme(whole ? reinterpret_cast<const int*>(scheme->scheme.Data()) : nullptr);
+  viewer_->InstallScheme(table, SchemeSlide(viewer_, slide_));
 }
 
 _DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
@@ -258,23 +255,24 @@ _DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
   if (!item || !item->Object()) return this;  // white page
   {
     // The background shape is shared by every slide that shows it: each drawing sizes a copy.
-    Lock hold(viewer_->DrawingMutex());
+    Lock hold(viewer_->Viewer()->DrawingMutex());
     background_ = item->Object()->Clone(err);
     if (*err) {
       *err = ERR_OK;  // a background that cannot be copied is not drawn
       return this;
     }
-    background_->MapRectBound(viewer_, nullptr, 0, 0, width_, height_, err, 0);
+    background_->MapRectBound(viewer_->Viewer(), nullptr, 0, 0, width_, height_, err, 0);
   }
   if (*err) return this;
   SetColorScheme(dc);
-  if (background_->IsEmptyDrawing(viewer_)) return this;
-  return Step(_DRAW_ITEM_Hcy::New(app(), viewer_, background_.get(), x_, y_, err), err);
+  if (background_->IsEmptyDrawing(viewer_->Viewer())) return this;
+  return Step(_DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), background_.get(), x_, y_, err), err);
 }
 
 void _P_Slide_Drawer::DrawHeaderFooter(_DC* dc, int* err) {
   *err = ERR_OK;
   if (slide_->Type() != _PPT_SLIDE::kPage || !(slide_->slide_flags & kFollowObjects)) return;
+  if (!viewer_->DrawsMasterFooters()) return;
   if (viewer_->IsHideTitleSlide(slide_->page_number)) return;
   _PPT_HdFooters* settings = slide_->HeaderFooter(viewer_->SlideHeaders());
   _PPT_SLIDE* master = viewer_->FindMaster(slide_->master_id);
@@ -310,8 +308,8 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
     PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err);
     if (*err) return;
   }
-  Owned<_DRAW_Hcy> step =
-      _DRAW_ITEM_Hcy::New(app(), viewer_, object, x_ + placeholder->left, y_ + placeholder->top, err);
+  Owned<_DRAW_Hcy> step = _DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), object, x_ + placeholder->left,
+                                              y_ + placeholder->top, err);
   if (*err) return;
   viewer_->SetCurrentHeader(settings);
   // The step runs to its end here: the shared text box is laid out for this slide only while

@@ -9,13 +9,13 @@
 
 namespace zq {
 
-class _PPT_VIEWER;
+class PptDeck;
 
 /// The drawing job of one presentation page image.
 class _PPT_DRAW_PROGRESS final : public _DRAW_PROGRESS {
  public:
-  static Ref<_PPT_DRAW_PROGRESS> New(void* app, _DC* dc, _PPT_VIEWER* viewer, int* err);
-  void Construct(_DC* dc, _PPT_VIEWER* viewer, int* err);
+  static Ref<_PPT_DRAW_PROGRESS> New(void* app, _DC* dc, PptDeck* viewer, int* err);
+  void Construct(_DC* dc, PptDeck* viewer, int* err);
   void destruct() override;
   void DoStart(int* err) override;
   /// Also true when the page finished reading while it was drawn.
@@ -23,7 +23,7 @@ class _PPT_DRAW_PROGRESS final : public _DRAW_PROGRESS {
   void SetRedraw() { redraw_ = true; }
 
  private:
-  _PPT_VIEWER* ppt_viewer_ = nullptr;
+  PptDeck* ppt_viewer_ = nullptr;
   Ref<_IndexColor> colours_;
   bool redraw_ = false;
 };
@@ -32,9 +32,9 @@ class _PPT_DRAW_PROGRESS final : public _DRAW_PROGRESS {
 class _P_Page_Drawer final : public _DRAW_Hcy {
  public:
   static constexpr int kClassType = 0x78436537;
-  static Owned<_P_Page_Drawer> New(void* app, _PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first,
-                                   int last, int* err);
-  void Construct(_PPT_VIEWER* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err);
+  static Owned<_P_Page_Drawer> New(void* app, PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first, int last,
+                                   int* err);
+  void Construct(PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err);
   int ClassType() override { return kClassType; }
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
   _PPT_SLIDE* Page() const { return page_; }
@@ -44,7 +44,7 @@ class _P_Page_Drawer final : public _DRAW_Hcy {
   _DRAW_Hcy* Finish();
   void PaintPage(_DC* dc, int* err);
 
-  _PPT_VIEWER* viewer_ = nullptr;
+  PptDeck* viewer_ = nullptr;
   _PPT_DRAW_PROGRESS* job_ = nullptr;
   _PPT_SLIDE* page_ = nullptr;
   int state_ = kStart;
@@ -63,17 +63,17 @@ class _P_Slide_Drawer final : public _DRAW_Hcy {
   static constexpr uint32_t kFollowScheme = 0x2;
   static constexpr uint32_t kFollowBackground = 0x4;
 
-  static Owned<_P_Slide_Drawer> New(void* app, _PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err);
-  void Construct(_PPT_VIEWER* viewer, _PPT_SLIDE* slide, int* err);
+  static Owned<_P_Slide_Drawer> New(void* app, PptDeck* viewer, _PPT_SLIDE* slide, int* err);
+  void Construct(PptDeck* viewer, _PPT_SLIDE* slide, int* err);
   void destruct() override;
   int ClassType() override { return static_cast<int>(kClassType); }
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
   _PPT_SLIDE* Slide() const { return slide_; }
 
   /// The slide whose scheme a slide uses, after the masters it follows for it.
-  static _PPT_SLIDE* SchemeSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide);
+  static _PPT_SLIDE* SchemeSlide(PptDeck* viewer, _PPT_SLIDE* slide);
   /// The slide whose background a slide shows, after the masters it follows for it.
-  static _PPT_SLIDE* BackgroundSlide(_PPT_VIEWER* viewer, _PPT_SLIDE* slide);
+  static _PPT_SLIDE* BackgroundSlide(PptDeck* viewer, _PPT_SLIDE* slide);
 
  private:
   enum State { kBackground = 0, kMaster = 1, kScheme = 2, kShapes = 3, kFailed = -1 };
@@ -89,7 +89,7 @@ class _P_Slide_Drawer final : public _DRAW_Hcy {
   void DrawHeaderFooter(_DC* dc, int* err);
   void DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PPT_HdFooters* settings, int* err);
 
-  _PPT_VIEWER* viewer_ = nullptr;
+  PptDeck* viewer_ = nullptr;
   _PPT_SLIDE* slide_ = nullptr;
   int state_ = kBackground;
   int next_shape_ = 0;

@@ -1,0 +1,144 @@
+#include "present/pptx/pptx_viewer.h"
+
+#include "graphics/colour/index_color.h"
+#include "ooxml/values/tag_attr.h"
+#include "ooxml/viewer/theme.h"
+#include "present/model/master_chain.h"
+#include "present/pptx/text_body.h"
+
+namespace zq {
+
+namespace {
+
+/// The colour map of a page without one of its own: bg1 lt1, tx1 dk1, bg2 lt2, tx2 dk2, the
+/// accents, hlink, folHlink (as colour-map tokens).
+constexpr int kDefaultMap[_P7IndexColor::kSchemeSize] = {
+    kColorMapToken + 1, kColorMapToken + 0, kColorMapToken + 3,  kColorMapToken + 2,
+    kColorMapToken + 4, kColorMapToken + 5, kColorMapToken + 6,  kColorMapToken + 7,
+    kColorMapToken + 8, kColorMapToken + 9, kColorMapToken + 11, kColorMapToken + 10};
+
+}  // namespace
+
+void _7_P_VIEWER::Construct(int* err) {
+  fonts_.SetApp(app());
+  links_.SetApp(app());
+  link_index_.SetApp(app());
+  Construct_2007(err);
+  if (!*err) DeckConstruct(app(), err);
+}
+
+void _7_P_VIEWER::destruct() {
+  reading_ = nullptr;
+  default_style_.reset();
+  fonts_.Free();
+  links_.Free();
+  link_index_.Free();
+  PptViewer<_7_VIEWER>::destruct();
+}
+
+Ref<_7_TextBody_Hcy> _7_P_VIEWER::NewTextBodyHandler(int* err) {
+  Ref<_P_TextBody_Hcy> handler = _P_TextBody_Hcy::New(app(), this, err);
+  return *err ? nullptr : Ref<_7_TextBody_Hcy>(handler.get());
+}
+
+Ref<_IndexColor> _7_P_VIEWER::NewColourTable(int* err) {
+  Ref<_P7IndexColor> table = _P7IndexColor::New(app(), this, err);
+  return *err ? nullptr : Ref<_IndexColor>(table.get());
+}
+
+_Theme* _7_P_VIEWER::PageTheme(const _PPT_SLIDE* page) const {
+  if (!page) return Theme();
+  if (page->theme) return page->theme.get();
+  _PPT_SLIDE* found = WalkMasterChain<_PPT_SLIDE>(
+      page->master_id, [this](int id) { return FindMaster(id); }, [](_PPT_SLIDE* m) { return m->master_id; },
+      [](_PPT_SLIDE* m) { return m->theme != nullptr; });
+  return found ? found->theme.get() : Theme();
+}
+
+void _7_P_VIEWER::InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) {
+  const _Theme* theme = PageTheme(scheme);
+  const _ColorScheme* colours = theme ? theme->ColorScheme() : nullptr;
+  int values[_P7IndexColor::kSchemeSize];
+  const bool mapped = scheme && scheme->SchemeCount() >= _P7IndexColor::kSchemeSize;
+  for (int i = 0; i < _P7IndexColor::kSchemeSize; ++i) {
+    int token = kDefaultMap[i];
+    if (mapped && (scheme->scheme[i] >> 24) == (kColorMapToken >> 24))
+      token = static_cast<int>(scheme->scheme[i]);
+    const int colour = colours ? colours->Color(token) : -1;
+    values[i] = colour == -1 ? _IndexColor::kWhite : colour;
+  }
+  table->SetColorScheme(values, _P7IndexColor::kSchemeSize);
+}
+
+int _7_P_VIEWER::CreateFont(_XML_Element_Tag* tag, int* err) {
+  *err = ERR_OK;
+  const AttrText face = AttrOf(tag, "typeface");
+  if (!face || face->empty()) return -1;
+  XmlTextCache cache;
+  const auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(face->data()), face->size());
+  _STRING* name = cache.Make(app(), bytes, XML_DECODING_UTF8, err);
+  if (*err || !name) return -1;
+  for (int i = 0; i < fonts_.Size(); ++i) {
+    if (fonts_[i]->Text()->Compare(name->Text()) == 0) return i;
+  }
+  fonts_.Add(Ref<_STRING>(name), err);
+  return *err ? -1 : fonts_.Size() - 1;
+}
+
+const _STRING* _7_P_VIEWER::FontName(int id) {
+  return id >= 0 && id < fonts_.Size() ? fonts_[id].get() : nullptr;
+}
+
+_MS_Hyperlink* _7_P_VIEWER::FindHyperlink(const _Rship* rship) const {
+  const int* at = rship ? link_index_.Find(rship) : nullptr;
+  return at ? links_[*at].link.get() : nullptr;
+}
+
+void _7_P_VIEWER::AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err) {
+  *err = ERR_OK;
+  if (!link) return;
+  links_.Add(Link{Ref<_Rship>(rship), Ref<_MS_Hyperlink>(link)}, err);
+  if (!*err && rship) link_index_.Put(rship, links_.Size() - 1, err);
+}
+
+template <class Visit>
+_PPT_SLIDE* _7_P_VIEWER::WalkFromReading(Visit visit) const {
+  if (!reading_) return nullptr;
+  return WalkMasterChain<_PPT_SLIDE>(
+      reading_->master_id, [this](int id) { return FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; }, visit);
+}
+
+_PPT_STYLE* _7_P_VIEWER::CurMasterStyle(int type) const {
+  _PPT_SLIDE* found =
+      WalkFromReading([type](_PPT_SLIDE* m) { return m->Styles() && m->Styles()->Find(type); });
+  return found ? found->Styles()->Find(type) : nullptr;
+}
+
+_PPT_STYLE* _7_P_VIEWER::CurDefaultStyle() const {
+  _PPT_STYLE* other = CurMasterStyle(0);
+  return other ? other : default_style_.get();
+}
+
+_PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) const {
+  if (!atom) return nullptr;
+  _PPT_DRAW_STYLE* style = nullptr;
+  _PPT_SLIDE* top = nullptr;
+  if (!reading_) return nullptr;
+  WalkMasterChain<_PPT_SLIDE>(
+      reading_->master_id, [this](int id) { return FindMaster(id); },
+      [](_PPT_SLIDE* m) { return m->master_id; },
+      [&](_PPT_SLIDE* m) { return (style = m->FindMasterDrawStyle(atom)) != nullptr; }, &top);
+  if (style || !top) return style;
+  // Centred titles and subtitles of slides take the top master's title and body.
+  PPT_OeplaceAtom fallback = *atom;
+  if (atom->position == kPlaceholderCentredTitle)
+    fallback.position = kPlaceholderTitle;
+  else if (atom->position == kPlaceholderSubtitle)
+    fallback.position = kPlaceholderBody;
+  else
+    return nullptr;
+  return top->FindMasterDrawStyle(&fallback);
+}
+
+}  // namespace zq

@@ -1,0 +1,82 @@
+// `_7_P_VIEWER`: the viewer of PresentationML packages. It is an Open XML viewer (relationships,
+// pictures, themes) with the presentation side shared with the .ppt viewer, and adds what the
+// part readers share while they fill the presentation: the default text style, the typefaces met,
+// the hyperlinks already made, and the page being read with its chain of masters.
+//
+// Colours: slides name scheme colours by DrawingML index, and each page image resolves them
+// through the colour map of its slide and the theme of that slide's master.
+#pragma once
+
+#include "base/containers/array.h"
+#include "base/containers/hash_map.h"
+#include "ooxml/viewer/ooxml_viewer.h"
+#include "present/view/ppt_viewer.h"
+
+namespace zq {
+
+class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
+ public:
+  static Ref<_7_P_VIEWER> New(void* app, int* err) { return Make<_7_P_VIEWER>(app, err); }
+  void Construct(int* err);
+  void destruct() override;
+
+  int ViewerType() override { return VIEWER_TYPE_PPTX; }
+  /// Scheme colours stay tokens: each slide maps them in its own way.
+  int ThemeColor(int n) override { return kThemeColorToken | n; }
+  Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
+  int NextShapeID() override { return ++last_shape_id_; }
+
+  // ---- Drawing
+
+  Ref<_IndexColor> NewColourTable(int* err) override;
+  void InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) override;
+  bool DrawsMasterFooters() const override { return false; }
+  /// The theme a page uses: its own, else the first up its chain of masters.
+  _Theme* PageTheme(const _PPT_SLIDE* page) const;
+
+  // ---- Text styles and fonts
+
+  void SetDefaultStyle(_PPT_STYLE* style) { default_style_ = Ref<_PPT_STYLE>(style); }
+  _PPT_STYLE* DefaultStyle() const { return default_style_.get(); }
+  /// The id of the typeface of a font element ("typeface"); one id per name. -1 without a name.
+  int CreateFont(_XML_Element_Tag* tag, int* err);
+  const _STRING* FontName(int id) override;
+
+  // ---- Hyperlinks, one per relationship of a part
+
+  /// The link made for that relationship, if any; relationships are held, so a key is never
+  /// reused by another part.
+  _MS_Hyperlink* FindHyperlink(const _Rship* rship) const;
+  void AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err);
+
+  // ---- The page being read
+
+  /// The page the part readers fill (null clears it).
+  void SetReadingPage(_PPT_SLIDE* page) { reading_ = page; }
+  _PPT_SLIDE* ReadingPage() const { return reading_; }
+  /// Walking from the reading page's master up its chain: the first style of that text type
+  /// (0 other, 1 title, 2 body); null if none.
+  _PPT_STYLE* CurMasterStyle(int type) const;
+  /// The "other" style of the nearest master, else the presentation's default text style.
+  _PPT_STYLE* CurDefaultStyle() const;
+  /// The master placeholder a shape of the reading page inherits from; centred titles fall back
+  /// on the top master's title, subtitles on its body.
+  _PPT_DRAW_STYLE* CurMasterDrawStyle(const PPT_OeplaceAtom* atom) const;
+
+ private:
+  struct Link {
+    Ref<_Rship> rship;
+    Ref<_MS_Hyperlink> link;
+  };
+  template <class Visit>
+  _PPT_SLIDE* WalkFromReading(Visit visit) const;
+
+  Ref<_PPT_STYLE> default_style_;
+  Array<Ref<_STRING>> fonts_;
+  Array<Link> links_;
+  HashMap<const _Rship*, int> link_index_;
+  _PPT_SLIDE* reading_ = nullptr;
+  int last_shape_id_ = 0;
+};
+
+}  // namespace zq

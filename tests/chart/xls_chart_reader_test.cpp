@@ -1,0 +1,249 @@
+// Chart substreams of binary workbooks, built record by record and read through the workbook
+// reader: chart sheets and charts embedded in a worksheet.
+#include <gtest/gtest.h>
+
+#include "chart/model/chart.h"
+#include "chart/xls/chart_substream.h"
+#include "sheet/xls/xls_fixture.h"
+#include "support/biff_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using testing_support::OpenBook;
+using testing_support::OpenedBook;
+
+constexpr int kBegin = 0x1033, kEnd = 0x1034;
+
+/// Records of one chart, written in the order a workbook holds them.
+struct ChartRecords {
+  std::vector<std::pair<int, BiffBody>> records;
+
+  ChartRecords& Add(int id, BiffBody body = BiffBody()) {
+    records.emplace_back(id, std::move(body));
+    return *this;
+  }
+  ChartRecords& Begin() { return Add(kBegin); }
+  ChartRecords& End() { return Add(kEnd); }
+  ChartRecords& Series(int categories, int values) {
+    return Add(CHART_SERIES, BiffBody().U16(3).U16(1).U16(categories).U16(values).U16(1).U16(0));
+  }
+  ChartRecords& SeriesText(const std::u16string& text) {
+    BiffBody b;
+    b.U16(0).U8(static_cast<uint32_t>(text.size())).Chars(text);
+    return Add(CHART_SERIESTEXT, b);
+  }
+  ChartRecords& AxisParent(int index) {
+    return Add(CHART_AXISPARENT, BiffBody().U16(index).U32(0).U32(0).U32(0).U32(0));
+  }
+  ChartRecords& Axis(int kind) { return Add(CHART_AXIS, BiffBody().U16(kind).U32(0).U32(0).U32(0).U32(0)); }
+  ChartRecords& ChartFormat() {
+    BiffBody b;
+    for (int i = 0; i < 4; ++i) b.U32(0);
+    return Add(CHART_CHARTFORMAT, b.U16(0).U16(0));
+  }
+  ChartRecords& Bar(int flags) { return Add(CHART_BAR, BiffBody().U16(0).U16(150).U16(flags)); }
+  ChartRecords& Text(int x) {
+    BiffBody b;
+    b.U8(2).U8(2).U16(1).U32(0).U32(x).U32(0).U32(0).U32(0).U16(0x00B1);
+    return Add(CHART_TEXT, b);
+  }
+  ChartRecords& ObjectLink(int object) { return Add(CHART_OBJECTLINK, BiffBody().U16(object).U16(0).U16(0)); }
+  ChartRecords& Number(int point, int series, double value) {
+    return Add(0x0203, BiffBody().U16(point).U16(series).U16(0).F64(value));
+  }
+  ChartRecords& Label(int point, int series, const std::u16string& text) {
+    BiffBody b;
+    b.U16(point).U16(series).U16(0).U16(static_cast<uint32_t>(text.size())).Chars(text);
+    return Add(0x0204, b);
+  }
+  ChartRecords& CellKind(int kind) { return Add(CHART_SIINDEX, BiffBody().U16(kind)); }
+
+  /// A bar chart of one group on one axis group, with its series before it.
+  ChartRecords& BarChart(int flags = 0) {
+    AxisParent(0).Begin();
+    Axis(0).Begin().End();
+    Axis(1).Begin().End();
+    ChartFormat().Begin().Bar(flags).End();
+    return End();
+  }
+};
+
+std::vector<uint8_t> ChartSheetBook(const ChartRecords& chart) {
+  BiffBuilder b;
+  const int sheet = b.AddSheet(u"Chart1", 0x20);
+  b.Record(sheet, CHART_CHART, BiffBody().U32(0).U32(0).U32(400 << 16).U32(300 << 16));
+  b.Record(sheet, kBegin, BiffBody());
+  for (const auto& [id, body] : chart.records) b.Record(sheet, id, body);
+  b.Record(sheet, kEnd, BiffBody());
+  return b.Build();
+}
+
+std::u16string TextOf(const _X_STRING* s) {
+  std::u16string out;
+  if (s)
+    for (uint16_t u : s->Text()) out += static_cast<char16_t>(u);
+  return out;
+}
+
+_XLS_CHART* ChartOf(const OpenedBook& o, int sheet = 0, int number = 0) {
+  _Xls_Sheet* s = o.sheet(sheet);
+  return s ? static_cast<_XLS_CHART*>(s->ChartAt(number)) : nullptr;
+}
+
+class XlsChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallXlsChartReader(); }
+};
+
+TEST_F(XlsChartTest, ChartSheetBuildsTheTreeAndItsCache) {
+  ChartRecords c;
+  c.Series(2, 2).Begin().SeriesText(u"Sales").End();
+  c.Series(2, 2).Begin().Add(CHART_SERPARENT, BiffBody().U16(1)).End();  // a trend line of the first
+  c.BarChart(0x6);
+  c.Number(0, 0, 5).Number(1, 0, 7);
+  c.CellKind(2).Label(0, 0, u"North").Label(1, 0, u"");
+  const std::vector<uint8_t> bytes = ChartSheetBook(c);
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(_XLS_CHART::IsDrawable(chart));
+  EXPECT_DOUBLE_EQ(chart->width, 400);
+
+  ASSERT_EQ(chart->SeriesCount(), 2);
+  ASSERT_NE(chart->SeriesAt(0)->title, nullptr);
+  EXPECT_EQ(TextOf(chart->SeriesAt(0)->title.get()), u"Sales");
+  EXPECT_TRUE(chart->SeriesAt(0)->IsDrawn());
+  EXPECT_FALSE(chart->SeriesAt(1)->IsDrawn());
+
+  _XLS_AXIS_GROUP* group = chart->primary_group.get();
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->category_axis, nullptr);
+  ASSERT_NE(group->value_axis, nullptr);
+  EXPECT_EQ(group->ChartTypeID(0), CHART_TYPE_BAR);
+  EXPECT_EQ(group->ValueType(0), CHART_VALUE_PERCENT);
+
+  // Row = point, column = series; an empty label adds no cell; the declared count bounds it.
+  const ChartCell* cell = chart->FindCell(CHART_CELLS_VALUES, 0, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_DOUBLE_EQ(cell->number, 7);
+  EXPECT_EQ(TextOf(chart->Cells().Text(CHART_CELLS_CATEGORIES, 0, 0)), u"North");
+  EXPECT_EQ(chart->FindCell(CHART_CELLS_CATEGORIES, 0, 1), nullptr);
+  EXPECT_EQ(chart->Cells().Count(CHART_CELLS_VALUES, 0), 2);
+}
+
+TEST_F(XlsChartTest, TextsGoByDefaultTextAndObjectLink) {
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_DEFAULTTEXT, BiffBody().U16(2)).Text(1).Begin().End();  // a default text
+  c.Text(2).Begin().ObjectLink(4).End();                              // a data label
+  c.Text(3).Begin().ObjectLink(1).End();                              // the title
+  c.BarChart();
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->default_texts.Size(), 1);
+  EXPECT_EQ(chart->default_texts[0]->default_text_id, 2);
+  ASSERT_EQ(chart->texts.Size(), 2);
+  EXPECT_EQ(chart->texts[0]->default_text_id, -1);  // the DefaultText id is used once
+  ASSERT_NE(chart->TitleText(), nullptr);
+  EXPECT_EQ(chart->TitleText()->x, 3);
+}
+
+TEST_F(XlsChartTest, RecordsGoToTheParentOfTheirKindOnly) {
+  ChartRecords c;
+  c.Series(1, 1);
+  c.AxisParent(0).Begin();
+  c.Axis(0)
+      .Begin()
+      .Add(CHART_AXISLINE, BiffBody().U16(1))
+      .Add(CHART_LINEFORMAT, BiffBody().U32(0xFF).U16(0).U16(0).U16(0))    // major gridlines
+      .Add(CHART_LINEFORMAT, BiffBody().U32(0xFF00).U16(0).U16(0).U16(0))  // no line index: dropped
+      .End();
+  c.Axis(1).Begin().End();
+  c.Axis(2).Begin().End();
+  c.Axis(1).Begin().End();  // a fourth axis is not kept
+  c.ChartFormat().Begin().Bar(0);
+  c.Add(CHART_DROPBAR, BiffBody().U16(10)).Begin().End();
+  c.Add(CHART_DROPBAR, BiffBody().U16(20)).Begin().End();
+  c.Add(CHART_DROPBAR, BiffBody().U16(30)).Begin().End();       // replaces the down bar
+  c.Add(CHART_TICK, BiffBody().Raw(std::vector<uint8_t>(26)));  // under a chart group: dropped
+  c.End().End();
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  _XLS_AXIS_GROUP* group = chart->primary_group.get();
+  ASSERT_NE(group->category_axis, nullptr);
+  ASSERT_NE(group->category_axis->major_grid, nullptr);
+  EXPECT_EQ(group->category_axis->major_grid->color, 0xFF);
+  EXPECT_EQ(group->category_axis->axis_line, nullptr);
+  ASSERT_NE(group->series_axis, nullptr);
+  _XLS_CHARTFORMAT* format = group->FormatAt(0);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->up_bar->gap_width, 10);
+  EXPECT_EQ(format->down_bar->gap_width, 30);
+}
+
+TEST_F(XlsChartTest, UnknownFontAndShortTypeRecordsAreNoDamage) {
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_FBI, BiffBody().U16(0).U16(0).U16(200).U16(0).U16(99));  // the workbook has no font 99
+  c.AxisParent(0).Begin();
+  c.ChartFormat().Begin().Add(CHART_BAR, BiffBody().U16(static_cast<uint16_t>(-20)).U16(80)).End();
+  c.End();
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  auto* bar = static_cast<_XLS_BAR*>(chart->primary_group->ChartType(0));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->overlap, -20);
+  EXPECT_EQ(bar->gap, 80);
+  EXPECT_EQ(bar->stacked, 0);
+}
+
+TEST_F(XlsChartTest, DamagedChartCostsOnlyItself) {
+  // A link whose formula runs past its record.
+  BiffBuilder b;
+  const int chart_sheet = b.AddSheet(u"Chart1", 0x20);
+  b.Record(chart_sheet, CHART_SERIES, BiffBody().U16(3).U16(1).U16(1).U16(1));
+  b.Record(chart_sheet, kBegin, BiffBody());
+  b.Record(chart_sheet, CHART_BRAI, BiffBody().U8(1).U8(2).U16(0).U16(0).U16(40).U32(0));
+  const int sheet = b.AddSheet(u"Data");
+  b.Number(sheet, 0, 0, 42);
+  OpenedBook o = OpenBook(b.Build());
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(ChartOf(o), nullptr);
+  EXPECT_EQ(o.Cell(1, 0, 0), u"42");
+}
+
+TEST_F(XlsChartTest, EmbeddedChartsNumberByTheirOrderAndSkipNestedSubstreams) {
+  BiffBuilder b;
+  const int sheet = b.AddSheet(u"Data");
+  b.Number(sheet, 0, 0, 1);
+  for (int n = 0; n < 2; ++n) {
+    b.Record(sheet, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    ChartRecords c;
+    c.Series(1, 1).BarChart();
+    if (n == 1) {
+      // A substream inside the chart: nothing of it reaches the chart.
+      c.Add(0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+      c.Series(1, 1);
+      c.Add(0x000A);
+    }
+    for (const auto& [id, body] : c.records) b.Record(sheet, id, body);
+    b.Record(sheet, 0x000A, BiffBody());
+  }
+  OpenedBook o = OpenBook(b.Build());
+  ASSERT_EQ(o.read_status, ERR_OK);
+  ASSERT_NE(o.sheet(0), nullptr);
+  ASSERT_EQ(o.sheet(0)->ChartCount(), 2);
+  EXPECT_EQ(ChartOf(o, 0, 1)->ChartId(), 1);
+  EXPECT_EQ(ChartOf(o, 0, 1)->SeriesCount(), 1);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,290 @@
+// HWP layout through the document reader: built files are read, laid out to the end without a
+// font engine (fixed metrics: Latin half the drawn size, Hangul the whole), and their lines,
+// columns, tables and pages are checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/io/file.h"
+#include "base/storage/compound_file.h"
+#include "hwp/layout/pages.h"
+#include "hwp/model/table.h"
+#include "hwp/read/hwp_doc.h"
+#include "hwp/view/hwp_viewer.h"
+#include "support/hwp_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::HwpDocInfoBuilder;
+using testing::HwpFields;
+using testing::HwpFileBuilder;
+using testing::HwpList;
+using testing::HwpParaBuilder;
+using testing::HwpRecord;
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Pages of 1200 x 1200 document units without margins; 12-point text is 100 high, its Latin
+// characters 45 wide, and lines at 160 % are 160 apart: seven lines to a page.
+constexpr int32_t kText = 1200;
+constexpr int32_t kLine = 160;
+constexpr int32_t kSpacing = 60;  // of a line, below its text
+constexpr int32_t kLatin = 45;
+
+/// A paragraph in the 12-point shape.
+HwpParaBuilder P(std::u16string text) { return std::move(HwpParaBuilder(std::move(text)).Shape(0, 0)); }
+
+HwpParaBuilder& WithSection(HwpParaBuilder& para) {
+  HwpFields sec;
+  sec.U32(0).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+  return para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+}
+
+std::vector<uint8_t> Paras(int n, bool ends = true) {
+  std::vector<uint8_t> out;
+  for (int i = 0; i < n; ++i) {
+    const std::vector<uint8_t> p = P(u"a").Last(ends && i + 1 == n).Build();
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  return out;
+}
+
+HwpDocInfoBuilder Info(uint32_t para_properties = 0) {
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 0).ParaShape(para_properties, 0, 0);
+  return info;
+}
+
+/// A file read and laid out to the end through the document reader.
+struct Laid {
+  Laid(const HwpDocInfoBuilder& info, std::vector<uint8_t> section, bool password = false) {
+    HwpFileBuilder file;
+    file.DocInfo(info.Build()).Section(std::move(section)).Password(password);
+    bytes = file.Build();
+    int err = ERR_OK;
+    mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+    root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
+    EXPECT_EQ(err, ERR_OK);
+    Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
+    EXPECT_EQ(err, ERR_OK);
+    doc = Ref<_HWP_DOC>(static_cast<_HWP_DOC*>(reader.get()));
+    for (int i = 0; i < 100000 && !doc->IsReadingFinished(); ++i) {
+      DocumentLock::Turn turn(doc->DocLock());
+      doc->IdleProgress(100, &err);
+      if (err & ~ERR_FLAG_MASK) status = err;
+    }
+    EXPECT_TRUE(doc->IsReadingFinished());
+    EXPECT_TRUE(doc->Viewer()->IsAlignDone());
+  }
+  int Pages() const { return doc->Viewer()->PageCount(); }
+  const _HWP_PAGE* Page(int n) const { return static_cast<const _HWP_PAGE*>(doc->Viewer()->GetPage(n)); }
+  _HWP_PARA* Para(int n) const {
+    _HWP_PARA* p = doc->Body()->FirstSec()->FirstPara();
+    for (int i = 0; i < n && p; ++i) p = p->Next();
+    return p;
+  }
+  int BodyLines(int page) const {
+    int n = 0;
+    for (const HwpPlacedLine& l : Page(page)->lines) n += l.layer == HwpLayer::kBody;
+    return n;
+  }
+
+  std::vector<uint8_t> bytes;
+  Ref<_File> mem;
+  Ref<_RootStorage> root;
+  Ref<_HWP_DOC> doc;
+  int status = ERR_OK;
+};
+
+struct Span {
+  int32_t left, right;  // of the visible items
+};
+std::vector<Span> LineSpans(const _HWP_PARA* para) {
+  std::vector<Span> out;
+  for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(para)->FirstLine(); line; line = line->Next()) {
+    Span s{-1, -1};
+    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+      if (it->IsSpaceChar()) continue;
+      if (s.left < 0) s.left = it->x;
+      s.right = it->x + it->width;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// Twelve words of four letters: five fit a line (5 x 180 + 4 spaces = 1080), the sixth moves
+// whole to the next line.
+TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
+  struct Case {
+    const char* name;
+    uint32_t alignment;
+    std::vector<Span> spans;
+  };
+  const Case cases[] = {
+      {"left", 1, {{0, 1080}, {0, 1080}, {0, 405}}},
+      {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
+      {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
+      {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    Laid laid(Info(c.alignment << 2), WithSection(para).Build());
+    const std::vector<Span> spans = LineSpans(laid.Para(0));
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].left, c.spans[i].left) << i;
+      EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
+    }
+  }
+}
+
+TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
+  HwpParaBuilder word = P(std::u16string(40, u'x'));
+  Laid breaks(Info(1 << 2), WithSection(word).Build());
+  const std::vector<Span> spans = LineSpans(breaks.Para(0));
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[0].right, 26 * kLatin);
+  EXPECT_EQ(spans[1].right, 14 * kLatin);
+
+  // Hyphen, non-breaking and fixed-width spaces stand for characters of their own.
+  HwpParaBuilder codes = P(u"ab");
+  codes.Text(std::u16string{0x18, u'c', 0x1E, u'd', 0x1F, u'e'});
+  Laid spaced(Info(1 << 2), WithSection(codes).Build());
+  const std::vector<Span> line = LineSpans(spaced.Para(0));
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].right, 8 * kLatin);
+}
+
+TEST(HwpPageLayout, PagesFillAndBreak) {
+  struct Case {
+    const char* name;
+    int paragraphs;
+    int page_break_at;  // -1 none
+    std::vector<int> lines_per_page;
+  };
+  const Case cases[] = {
+      {"flow", 20, -1, {7, 7, 6}},
+      {"break", 20, 3, {3, 7, 7, 3}},
+      {"break on a fresh page", 9, 7, {7, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields head;
+    head.U32(0);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("head", head.bytes, HwpList(2, 0, {}, {P(u"top")}), 16);
+    std::vector<uint8_t> section = first.Last(false).Build();
+    for (int i = 1; i < c.paragraphs; ++i) {
+      HwpParaBuilder p = P(u"a");
+      if (i == c.page_break_at) p.Break(4);
+      const std::vector<uint8_t> bytes = p.Last(i + 1 == c.paragraphs).Build();
+      section.insert(section.end(), bytes.begin(), bytes.end());
+    }
+    Laid laid(Info(1 << 2), section);
+    ASSERT_EQ(laid.Pages(), static_cast<int>(c.lines_per_page.size()));
+    for (int page = 1; page <= laid.Pages(); ++page) {
+      EXPECT_EQ(laid.BodyLines(page), c.lines_per_page[page - 1]) << page;
+      EXPECT_EQ(laid.Page(page)->shown_number, page);
+      int headers = 0;
+      for (const HwpPlacedLine& l : laid.Page(page)->lines) headers += l.layer == HwpLayer::kHeader;
+      EXPECT_EQ(headers, 1) << "every page shows the header";
+    }
+  }
+}
+
+TEST(HwpPageLayout, ColumnsShareTheTextWidth) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> fields;  // of the column definition
+    int32_t second_x, second_width;
+  };
+  const Case cases[] = {
+      // A count of 0 is one column.
+      {"no count", {0 << 2, 0, 0, 0, 0, 0, 0, 0}, -1, kText},
+      {"equal", {(2 << 2) | (1 << 12), 120 * 12, 0, 0, 0, 0, 0}, 660, 540},
+      // Stated widths are shares: 20000 and 10000 with a gap of 2768 fill the text width.
+      {"shares", {2 << 2, 0, 20000, 2768, 10000, 0, 0, 0, 0}, 833, 366},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields cold;
+    for (uint16_t v : c.fields) cold.U16(v);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("cold", cold.bytes);
+    std::vector<uint8_t> section = Join({first.Last(false).Build(), Paras(8)});
+    Laid laid(Info(1 << 2), section);
+    // Seven lines fill a column; the eighth opens the second column, or the next page.
+    const bool one_column = c.second_x < 0;
+    ASSERT_EQ(laid.Pages(), one_column ? 2 : 1);
+    const HwpPlacedLine& eighth = one_column ? laid.Page(2)->lines[0] : laid.Page(1)->lines[7];
+    EXPECT_EQ(eighth.x, one_column ? 0 : c.second_x);
+    EXPECT_EQ(_HWP_PARA_LAYOUT::Of(eighth.para)->width, c.second_width);
+  }
+}
+
+// A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
+std::vector<uint8_t> CellFields(uint16_t row) {
+  HwpFields f;
+  f.U16(0).U16(row).U16(1).U16(1).U32(12000).U32(500);
+  f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  return f.bytes;
+}
+
+// A cell of 30 lines runs over five pages; each page takes what fits of it, and the row after
+// it follows where the cell ends.
+TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(2).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  std::vector<HwpParaBuilder> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back(P(u"a").Last(i == 29));
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), lines),
+                                  HwpList(2, 0, CellFields(1), {P(u"after")})}));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_GE(laid.Pages(), 5);
+  int32_t covered = 0, height = 0;
+  for (int page = 1; page <= laid.Pages(); ++page) {
+    for (const HwpPlacedTable& part : laid.Page(page)->tables) {
+      EXPECT_EQ(part.from, covered) << page;
+      EXPECT_GT(part.to, part.from) << page;
+      EXPECT_LE(part.to - part.from, kText) << page;
+      covered = part.to;
+      height = part.layout->height;
+      if (covered < height) {
+        EXPECT_EQ(part.to - part.from, 7 * kLine) << "whole lines on page " << page;
+      }
+      if (covered >= height) break;
+    }
+  }
+  EXPECT_EQ(covered, height);
+  // Each cell ends at its last line's text, without the spacing below it.
+  EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+}
+
+TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {
+  // Three paragraphs, then a paragraph header too short to read.
+  Laid damaged(Info(), Join({Paras(3, /*ends=*/false), HwpRecord(66, 0, {1, 2, 3})}));
+  EXPECT_EQ(damaged.status, ERR_CORRUPT);
+  ASSERT_EQ(damaged.Pages(), 1);
+  EXPECT_EQ(damaged.BodyLines(1), 3);
+
+  Laid refused(Info(), Paras(3), /*password=*/true);
+  EXPECT_EQ(refused.status, ERR_ENCRYPTED);
+  EXPECT_EQ(refused.Pages(), 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,129 @@
+// The presentation reader: pages and their chain of masters, slide sizes, placeholders that
+// inherit from their layout, colours through the theme, and how damaged packages end.
+#include <gtest/gtest.h>
+
+#include "graphics/colour/index_color.h"
+#include "pptx_fixture.h"
+#include "present/view/slide_drawer.h"
+
+namespace zq::testing {
+namespace {
+
+TEST(PptxReader, SlidesShareTheirLayoutAndMaster) {
+  DeckParts deck;
+  deck.slides = {SlideOf(Shape("", "<a:p><a:r><a:t>one</a:t></a:r></a:p>")),
+                 SlideOf("", "", " show=\"0\""),  // hidden: no page
+                 SlideOf(Shape("", "<a:p><a:r><a:t>two</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _7_P_VIEWER* viewer = read.Viewer();
+  ASSERT_EQ(viewer->PageCount(), 2);
+  EXPECT_TRUE(viewer->IsAlignDone());
+  // The layout and master are read once: the master first, then the layout.
+  ASSERT_EQ(viewer->MasterCount(), 2);
+  const _PPT_SLIDE* master = viewer->FindMaster(_7_P_DOC::kFirstMasterId);
+  const _PPT_SLIDE* layout = viewer->FindMaster(_7_P_DOC::kFirstMasterId + 1);
+  ASSERT_TRUE(master && layout);
+  EXPECT_EQ(master->master_id, 0);
+  EXPECT_EQ(layout->master_id, _7_P_DOC::kFirstMasterId);
+  EXPECT_TRUE(master->theme);
+  for (int page : {1, 2}) {
+    const _PPT_SLIDE* slide = read.Slide(page);
+    EXPECT_EQ(slide->master_id, _7_P_DOC::kFirstMasterId + 1);
+    EXPECT_EQ(slide->width, 6000);
+    EXPECT_EQ(slide->height, 4500);
+    EXPECT_EQ(slide->read_complete, 1);
+  }
+  EXPECT_EQ(TextOf(read.Slide(2)), "two");
+}
+
+TEST(PptxReader, SlideSizeOutsideTheRangeKeepsTheDefault) {
+  DeckParts deck;
+  deck.slides = {SlideOf("")};
+  deck.presentation_extra = "<p:sldSz cx=\"800000\" cy=\"6858000\"/>";
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.Slide(1)->width, PptDeck::kDefaultWidth);
+}
+
+TEST(PptxReader, ShapesAreInDocumentUnitsAndPlaceholdersInherit) {
+  DeckParts deck;
+  deck.layout_tree = Shape("type=\"title\"", "", 914400, 457200, 1828800, 914400);
+  // The slide's title gives no position: it takes the layout's.
+  deck.slides = {SlideOf(Shape("type=\"title\"", "<a:p><a:r><a:t>T</a:t></a:r></a:p>", 0, 0, 0, 0) +
+                         Shape("", "", 914400, 1, 914400, 914400))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _PPT_SLIDE* slide = read.Slide(1);
+  ASSERT_EQ(slide->Shapes().Count(), 2);
+  const _PPT_DRAW_ITEM* title = slide->Shapes().At(0);
+  EXPECT_EQ(title->left, 600);
+  EXPECT_EQ(title->top, 300);
+  EXPECT_EQ(title->width, 1200);
+  const _PPT_DRAW_ITEM* plain = slide->Shapes().At(1);
+  EXPECT_EQ(plain->left, 600);
+  EXPECT_EQ(plain->top, 0);  // 1 EMU is less than a unit
+}
+
+TEST(PptxReader, GroupsScaleTheirChildren) {
+  DeckParts deck;
+  const std::string group =
+      "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+      "<p:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>"
+      "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm></p:grpSpPr>" +
+      Shape("", "", 457200, 457200, 457200, 457200) + "</p:grpSp>";
+  deck.slides = {SlideOf(group)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _PPT_DRAW_ITEM* item = read.Slide(1)->Shapes().At(0);
+  ASSERT_TRUE(item && item->Object()->IsGroup());
+  const auto* g = static_cast<const _DRAW_GROUP*>(item->Object());
+  ASSERT_EQ(g->ChildCount(), 1);
+  EXPECT_EQ(g->width, 1200);
+  EXPECT_EQ(g->ChildAt(0)->width, 600);  // half an inch doubled
+}
+
+TEST(PptxReader, SchemeColoursGoThroughTheSlidesMapAndTheMastersTheme) {
+  DeckParts deck;
+  const std::string swapped =
+      "<p:clrMapOvr><a:overrideClrMapping bg1=\"dk1\" tx1=\"lt1\" bg2=\"dk2\" tx2=\"lt2\" "
+      "accent1=\"accent2\" "
+      "accent2=\"accent1\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
+      "hlink=\"hlink\" folHlink=\"folHlink\"/></p:clrMapOvr>";
+  deck.slides = {SlideOf(""), SlideOf("", swapped)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _7_P_VIEWER* viewer = read.Viewer();
+  int err = 0;
+  Ref<_IndexColor> table = viewer->NewColourTable(&err);
+  ASSERT_EQ(err, 0);
+  struct Case {
+    int page, index, colour;
+  } cases[] = {{1, 0, 0xFFFFFF}, {1, 1, 0x000000}, {1, 4, 0xBD814F}, {2, 0, 0x000000}, {2, 4, 0x4D50C0}};
+  for (const Case& c : cases) {
+    viewer->InstallScheme(table.get(), _P_Slide_Drawer::SchemeSlide(viewer, read.Slide(c.page)));
+    EXPECT_EQ(table->IndexColor(c.index), c.colour) << c.page << " " << c.index;
+  }
+}
+
+TEST(PptxReader, DamagedDecksEndWithAStatusAndFinishLoading) {
+  struct Case {
+    const char* what;
+    bool theme;
+    bool presentation;
+  } cases[] = {{"master without theme", false, true}, {"no presentation part", true, false}};
+  for (const Case& c : cases) {
+    DeckParts deck;
+    deck.slides = {SlideOf("")};
+    deck.theme = c.theme;
+    std::map<std::string, std::string> parts = Parts(deck);
+    if (!c.presentation) parts.erase("ppt/presentation.xml");
+    ReadPptx read = ReadParts(parts);
+    EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_FAILED) << c.what;
+    EXPECT_NE(read.status, 0) << c.what;
+    EXPECT_TRUE(read.Viewer()->IsAlignDone()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zq::testing

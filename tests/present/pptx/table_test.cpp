@@ -1,0 +1,122 @@
+// Tables become groups of cells; their look comes from the table style the properties choose,
+// the package's own or a built-in one.
+#include <gtest/gtest.h>
+
+#include "pptx_fixture.h"
+
+namespace zq::testing {
+namespace {
+
+/// A frame holding a table of `rows` (each a list of cell XML).
+std::string Frame(const std::string& props, int columns, const std::vector<std::vector<std::string>>& rows,
+                  int64_t cy = 914400 * 3) {
+  std::string grid;
+  for (int i = 0; i < columns; ++i) grid += "<a:gridCol w=\"914400\"/>";
+  std::string body;
+  for (const auto& row : rows) {
+    body += "<a:tr h=\"370840\">";
+    for (const auto& cell : row) body += cell;
+    body += "</a:tr>";
+  }
+  return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"t\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+         std::to_string(914400 * columns) + "\" cy=\"" + std::to_string(cy) +
+         "\"/></p:xfrm><a:graphic><a:graphicData "
+         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">"
+         "<a:tbl>" +
+         props + "<a:tblGrid>" + grid + "</a:tblGrid>" + body +
+         "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+std::string Cell(const std::string& text, const std::string& attrs = "", const std::string& props = "") {
+  return "<a:tc" + attrs + "><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\"/><a:t>" +
+         text + "</a:t></a:r></a:p></a:txBody>" + (props.empty() ? "<a:tcPr/>" : props) + "</a:tc>";
+}
+
+const _DRAW_GROUP* TableOf(const ReadPptx& read) {
+  const _PPT_DRAW_ITEM* item = read.Slide(1)->Shapes().At(0);
+  return item && item->Object()->IsGroup() ? static_cast<const _DRAW_GROUP*>(item->Object()) : nullptr;
+}
+
+_DRAW_ITEM* TextShape(const _DRAW_GROUP* table, int cell) {
+  const auto* group = static_cast<const _DRAW_GROUP*>(table->ChildAt(cell));
+  return static_cast<_DRAW_ITEM*>(group->ChildAt(0));
+}
+
+_PPT_CHAR_STYLE* RunStyle(_DRAW_ITEM* text) {
+  auto* box = static_cast<_PPT_TxBx*>(text->ClientTextbox());
+  int err = 0;
+  return box ? box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err) : nullptr;
+}
+
+TEST(PptxTable, BuiltInStyleGivesTheHeaderRowItsFillAndBoldText) {
+  DeckParts deck;
+  deck.presentation_extra +=
+      "<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz=\"1800\" b=\"0\"><a:solidFill><a:schemeClr val=\"tx1\"/>"
+      "</a:solidFill></a:defRPr></a:lvl1pPr></p:defaultTextStyle>";
+  // Medium style 2, accent 1, which the package does not define.
+  const std::string props =
+      "<a:tblPr firstRow=\"1\" bandRow=\"1\"><a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"
+      "</a:tableStyleId></a:tblPr>";
+  deck.slides = {SlideOf(Frame(props, 2, {{Cell("h1"), Cell("h2")}, {Cell("a"), Cell("b")}}))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 4);
+  _PPT_CHAR_STYLE* header = RunStyle(TextShape(table, 0));
+  _PPT_CHAR_STYLE* body = RunStyle(TextShape(table, 2));
+  ASSERT_TRUE(header && body);
+  EXPECT_TRUE(header->style_bits & PPT_BOLD);
+  EXPECT_EQ(header->colour, ppt_colour::Scheme(0));  // lt1
+  EXPECT_FALSE(body->style_bits & PPT_BOLD);
+  EXPECT_EQ(body->colour, ppt_colour::Scheme(1));  // dk1
+  EXPECT_TRUE(TextShape(table, 0)->FillStyle());
+  EXPECT_TRUE(TextShape(table, 2)->FillStyle());
+  EXPECT_NE(TextShape(table, 0)->FillStyle(), TextShape(table, 2)->FillStyle());
+}
+
+TEST(PptxTable, PackageStylesComeFirst) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}\"><a:wholeTbl><a:tcTxStyle i=\"1\"/>"
+      "<a:tcStyle><a:tcBdr/></a:tcStyle></a:wholeTbl></a:tblStyle></a:tblStyleLst>";
+  deck.slides = {SlideOf(
+      Frame("<a:tblPr><a:tableStyleId>{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}</a:tableStyleId></a:tblPr>", 1,
+            {{Cell("a")}}))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_CHAR_STYLE* style = RunStyle(TextShape(TableOf(read), 0));
+  ASSERT_TRUE(style);
+  EXPECT_TRUE(style->style_bits & PPT_ITALIC);
+}
+
+TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
+  DeckParts deck;
+  const std::string merged =
+      Cell("wide", " gridSpan=\"2\" rowSpan=\"2\"",
+           "<a:tcPr marL=\"0\" marT=\"91440\"><a:lnB w=\"12700\"><a:solidFill><a:srgbClr "
+           "val=\"000000\"/></a:solidFill></a:lnB></a:tcPr>");
+  deck.slides = {SlideOf(
+      Frame("<a:tblPr><a:tableStyleId>{00000000-0000-0000-0000-000000000000}</a:tableStyleId></a:tblPr>", 2,
+            {{merged, Cell("x", " hMerge=\"1\"")},
+             {Cell("y", " vMerge=\"1\""), Cell("z", " hMerge=\"1\" vMerge=\"1\"")}}))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 1);  // covered cells make nothing
+  const auto* cell = static_cast<const _DRAW_GROUP*>(table->ChildAt(0));
+  // Two columns wide and two rows high: the whole table.
+  EXPECT_EQ(cell->width, table->width);
+  EXPECT_EQ(cell->height, table->height);
+  ASSERT_EQ(cell->ChildCount(), 2);  // the text shape and its border
+  const auto* text = static_cast<const _DRAW_ITEM*>(cell->ChildAt(0));
+  const auto* style = static_cast<const _MS_TEXT_STYLE*>(text->TextStyle());
+  EXPECT_EQ(style->inset_left, 0);
+  EXPECT_EQ(style->inset_top, 90000);
+}
+
+}  // namespace
+}  // namespace zq::testing

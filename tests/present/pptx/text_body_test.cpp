@@ -1,0 +1,122 @@
+// Text bodies of presentation shapes: characters, runs and paragraphs, fields, and the styles
+// that paragraphs inherit from the masters.
+#include <gtest/gtest.h>
+
+#include "pptx_fixture.h"
+
+namespace zq::testing {
+namespace {
+
+_PPT_TxBx* BoxOf(const ReadPptx& read, int page = 1) {
+  _DRAW_ITEM* item = FirstItem(read.Slide(page));
+  return item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
+}
+
+TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
+  struct Case {
+    const char* body;
+    const char* text;
+    int paragraphs;
+  } cases[] = {
+      {"<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a<11>b", 1},
+      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "x", 1},
+      // A paragraph without runs is still a line.
+      {"<a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p></a:p>", "<13><13>", 2},
+      // A date field of a kind without a code keeps its stored text; a slide number is a field.
+      {"<a:p><a:fld id=\"{1}\" type=\"datetimeFigureOut\"><a:t>1/2/2026</a:t></a:fld>"
+       "<a:fld id=\"{2}\" type=\"slidenum\"><a:t>4</a:t></a:fld></a:p>",
+       "1/2/2026*", 1},
+      {"<a:p><a:r><a:t>one </a:t></a:r><a:r><a:rPr b=\"1\"/><a:t>two</a:t></a:r></a:p>", "one two", 1},
+  };
+  for (const Case& c : cases) {
+    DeckParts deck;
+    deck.slides = {SlideOf(Shape("", std::string("<a:lstStyle/>") + c.body))};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.body;
+    _PPT_TxBx* box = BoxOf(read);
+    ASSERT_TRUE(box) << c.body;
+    EXPECT_EQ(BoxText(box), c.text) << c.body;
+    EXPECT_EQ(box->TextProp()->ParaCount(), c.paragraphs) << c.body;
+  }
+}
+
+TEST(PptxText, RunPropertiesAndParagraphProperties) {
+  DeckParts deck;
+  deck.slides = {SlideOf(
+      Shape("",
+            "<a:p><a:pPr marL=\"914400\" indent=\"-457200\"><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef>"
+            "<a:lnSpc><a:spcPts val=\"2400\"/></a:lnSpc><a:buSzPts val=\"1400\"/><a:buAutoNum "
+            "type=\"arabicPeriod\" "
+            "startAt=\"99999\"/></a:pPr><a:r><a:rPr sz=\"3200\" b=\"1\" u=\"sng\"><a:solidFill><a:srgbClr "
+            "val=\"FF0000\"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 1);
+  int err = 0;
+  _PPT_PARA_STYLE* para = box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(para);
+  EXPECT_EQ(para->margin_left_x, 576);
+  EXPECT_EQ(para->indent_x, -288);
+  EXPECT_EQ(static_cast<uint32_t>(para->space_before), 100u | 0x80000000u);
+  EXPECT_EQ(static_cast<uint32_t>(para->line_spacing), 200u | 0xC0000000u);
+  // Absolute bullet sizes are hundredths of a point, marked.
+  EXPECT_EQ(static_cast<uint32_t>(para->bullet_size), 1400u | 0x80000000u);
+  EXPECT_EQ(para->numbering_start, 32767u);
+  _PPT_CHAR_STYLE* chars = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(chars);
+  EXPECT_EQ(chars->size, 3200);
+  EXPECT_TRUE(chars->style_bits & PPT_BOLD);
+  EXPECT_TRUE(chars->style_bits & PPT_UNDERLINE);
+  EXPECT_EQ(chars->colour, ppt_colour::Rgb(0x0000FF));
+}
+
+TEST(PptxText, PlaceholdersInheritTheMasterStylesThroughTheLayout) {
+  DeckParts deck;
+  deck.master_tree = Shape("type=\"title\"", "<a:lstStyle/><a:p><a:r><a:t>prompt</a:t></a:r></a:p>");
+  deck.master_extra = std::string(kMasterMap) +
+                      "<p:txStyles><p:titleStyle><a:lvl1pPr algn=\"ctr\"><a:defRPr sz=\"4400\"/></a:lvl1pPr>"
+                      "</p:titleStyle><p:bodyStyle/><p:otherStyle/></p:txStyles>";
+  // The layout's title says only its colour; the slide's title nothing.
+  deck.layout_tree =
+      Shape("type=\"title\"",
+            "<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val=\"00FF00\"/>"
+            "</a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:r><a:t>p</a:t></a:r></a:p>");
+  deck.slides = {SlideOf(Shape("type=\"title\"", "<a:p><a:r><a:t>Title</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  // Prompt texts of masters and layouts are not kept.
+  const auto* master =
+      static_cast<const _PPT_MASTER_SLIDE*>(read.Viewer()->FindMaster(_7_P_DOC::kFirstMasterId));
+  ASSERT_EQ(master->MasterDrawStyles().Count(), 1);
+  EXPECT_EQ(master->MasterDrawStyles().At(0)->Txbox()->Length(), 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box);
+  int err = 0;
+  _PPT_CHAR_STYLE* chars = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(chars);
+  EXPECT_EQ(chars->size, 4400);
+  EXPECT_EQ(chars->colour, ppt_colour::Rgb(0x00FF00));
+  EXPECT_EQ(box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err)->alignment, 1);
+}
+
+TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {
+  DeckParts deck;
+  const std::string link = "<a:rPr><a:hlinkClick r:id=\"rId2\"/></a:rPr>";
+  deck.slides = {SlideOf(
+      Shape("", "<a:p><a:r>" + link + "<a:t>a</a:t></a:r><a:r>" + link + "<a:t>b</a:t></a:r></a:p>"))};
+  std::map<std::string, std::string> parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] =
+      Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"hyperlink", "http://example.com/"}});
+  ReadPptx read = ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  int err = 0;
+  _MS_Hyperlink* first = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
+  _MS_Hyperlink* second = box->TextProp()->Char(1)->Update_Style(nullptr, 0, &err)->hyperlink.get();
+  ASSERT_TRUE(first && first->Target());
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace zq::testing
