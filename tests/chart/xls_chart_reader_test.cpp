@@ -245,6 +245,32 @@ TEST_F(XlsChartTest, EmbeddedChartsNumberByTheirOrderAndSkipNestedSubstreams) {
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
+TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
+  ChartRecords full;
+  full.Series(2, 2)
+      .Begin()
+      .SeriesText(u"Sales")
+      .Add(CHART_BRAI, BiffBody().U8(1).U8(2).U16(0).U16(0).U16(0))
+      .End();
+  full.Add(CHART_DEFAULTTEXT, BiffBody().U16(2)).Text(1).Begin().ObjectLink(1).End();
+  full.AxisParent(0).Begin();
+  full.Axis(1).Begin().Add(CHART_VALUERANGE, BiffBody().F64(0).F64(10).F64(2).F64(1).F64(0).U16(0x1F));
+  full.Add(CHART_TICK, BiffBody().Raw(std::vector<uint8_t>(30))).End();
+  full.ChartFormat().Begin().Bar(0).Add(CHART_3D, BiffBody().Raw(std::vector<uint8_t>(14)));
+  full.Add(CHART_BOPPOPCUSTOM, BiffBody().U16(8).U16(0xFF)).End().End();
+  full.Number(0, 0, 5).CellKind(2).Label(0, 0, u"North");
+  for (size_t r = 0; r < full.records.size(); ++r) {
+    const size_t size = full.records[r].second.Size();
+    for (size_t cut = 0; cut < size; ++cut) {
+      ChartRecords c = full;
+      c.records[r].second.bytes.resize(cut);
+      OpenedBook o = OpenBook(ChartSheetBook(c));
+      EXPECT_EQ(o.read_status, ERR_OK) << "record " << r << " cut to " << cut;
+      ASSERT_NE(o.sheet(0), nullptr);
+    }
+  }
+}
+
 /// An OfficeArt record: version and instance, type, then the body.
 BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   BiffBody b;

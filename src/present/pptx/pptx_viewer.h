@@ -25,6 +25,7 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   int ThemeColor(int n) override { return kThemeColorToken | n; }
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
   int NextShapeID() override { return ++last_shape_id_; }
+  Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err) override;
 
   // ---- Drawing
 
