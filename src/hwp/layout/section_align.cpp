@@ -21,6 +21,8 @@ constexpr int64_t kWorkPerTurn = 6000;
 constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
 /// Unequal column widths are shares of this.
 constexpr int32_t kColumnShares = 32768;
+/// Section properties that hide parts of the section's first page.
+constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
 /// Room between the text and the notes below it, where the separator stands.
 constexpr int32_t kNoteGap = 104;
 
@@ -176,6 +178,9 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
       ctx_.outline = def->outline_numbering;
     }
+    // A section without masters of its own keeps the ones before it.
+    if (def && (def->masters[0] || def->masters[1] || def->masters[2]))
+      for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
     if (next_number_ < 1) next_number_ = 1;
     const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
     physical_ = 0;
@@ -218,7 +223,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     p->footer_y = p->height - HwpToDoc(int64_t{g.footer} + g.bottom);
     if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
       const HwpPageBorder& border = def->Border(physical_);
-      p->border_fill = border.border_fill;
+      p->border_fill = def->HideBorder(physical_) ? 0 : border.border_fill;
       p->border_gap[0] = HwpToDoc(border.gap_left);
       p->border_gap[1] = HwpToDoc(border.gap_right);
       p->border_gap[2] = HwpToDoc(border.gap_top);
@@ -628,14 +633,29 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     page_->tables.Add(std::move(placed), err);
   }
 
+  /// The master page behind the text: the page parity's own, else the one for both.
+  void PlaceMaster(int* err) {
+    _HWP_PARA_LISTS* master = Pick(masters_);
+    if (!master || *err) return;
+    const int objects = page_->objects.Size();
+    PlaceList(master, page_->text_left, page_->text_top, page_->text_width, HwpLayer::kMaster, err);
+    for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
+  }
+
   void FinishPage(int* err) {
     if (!page_ || *err) return;
     FlushNotes(err);
     if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
-    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
-    PlaceList(Pick(footers_), p->text_left, p->footer_y, p->text_width, HwpLayer::kFooter, err);
+    // The section's first page may hide its header, footer and master.
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
+    if (!(hidden & kHideMaster)) PlaceMaster(err);
+    if (!(hidden & kHideHeader))
+      PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    if (!(hidden & kHideFooter))
+      PlaceList(Pick(footers_), p->text_left, p->footer_y, p->text_width, HwpLayer::kFooter, err);
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
@@ -663,7 +683,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   int physical_ = 0;
   int page_index_ = 0;
   int32_t next_number_ = 1;
-  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3];
+  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3], masters_[3];
   // Footnotes kept for the bottom of the current column.
   struct PendingNote {
     _HWP_PARA_LISTS* list;
