@@ -654,8 +654,15 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (!(hidden & kHideMaster)) PlaceMaster(err);
     if (!(hidden & kHideHeader))
       PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
-    if (!(hidden & kHideFooter))
-      PlaceList(Pick(footers_), p->text_left, p->footer_y, p->text_width, HwpLayer::kFooter, err);
+    // A footer stands on the bottom of its area.
+    _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
+    if (footer) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+      const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
+      PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+    }
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
