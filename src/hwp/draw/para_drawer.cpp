@@ -18,18 +18,10 @@ namespace {
 /// Units drawn in one call; longer items are drawn in pieces.
 constexpr int kChunk = 128;
 
-/// What a text unit is drawn as: the codes that stand for characters become them, controls
-/// and the paragraph end are not drawn.
+/// What a text unit is drawn as: controls and the paragraph end are not drawn.
 uint16_t Drawn(uint16_t ch) {
-  switch (ch) {
-    case 24:
-      return '-';
-    case 30:
-    case 31:
-      return ' ';
-    default:
-      return ch < 32 ? 0 : ch;
-  }
+  const uint16_t shown = HwpVisibleChar(ch);
+  return shown < 32 ? 0 : shown;
 }
 
 int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }

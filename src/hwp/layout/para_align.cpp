@@ -50,20 +50,6 @@ uint8_t ClassOf(uint16_t ch) {
   return ch == '-' ? kClassOther : kClassWord;
 }
 
-/// Codes that stay in the text but stand for visible characters: hyphen, non-breaking and
-/// fixed-width spaces.
-uint16_t Visible(uint16_t ch) {
-  switch (ch) {
-    case 24:
-      return '-';
-    case 30:
-    case 31:
-      return ' ';
-    default:
-      return ch;
-  }
-}
-
 int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->Length() : 0; }
 
 class ParaAligner {
@@ -172,7 +158,8 @@ class ParaAligner {
     units_.SetApp(para_->app());
     units_.Resize(end - start, err);
     if (*err) return;
-    for (int32_t i = start; i < end; ++i) units_[i - start] = Visible(text->GetAt(i));
+    for (int32_t i = start; i < end; ++i)
+      units_[i - start] = HwpVisibleChar(static_cast<uint16_t>(text->GetAt(i)));
     ctx_.measure->Advances(units_.Data(), 0, end - start, widths_.Data());
     ctx_.work += end - start;
     for (int32_t i = start; i < end && !*err; ++i) {
@@ -625,6 +612,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+uint16_t HwpVisibleChar(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch;
+  }
+}
 
 int HwpDecimal(int number, uint16_t* out) {
   uint16_t digits[12];
