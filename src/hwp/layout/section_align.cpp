@@ -47,6 +47,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     info_ = info;
     measure_.Bind(viewer, info, err);
     notes_.SetApp(app());
+    endnotes_.SetApp(app());
     counters_.SetApp(app());
     ctx_.counters = &counters_;
     ctx_.measure = &measure_;
@@ -98,6 +99,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         section_ = next;
         return false;
       }
+      FlowEndnotes(err);
       FinishPage(err);
       step_ = kDone;
       return false;
@@ -354,7 +356,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (c->Start() >= line->end) break;
       if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
       auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
-      if (!note->IsEndnote() && note->list) fn(note);
+      if (note->list) fn(note);
     }
   }
 
@@ -363,7 +365,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     int32_t need = 0;
     int next = note_counter_;
     ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
-      if (*err) return;
+      if (*err || note->IsEndnote()) return;
       note->number = static_cast<uint16_t>(++next);
       HwpLayoutContext ctx = ctx_;
       ctx.sink = nullptr;
@@ -380,12 +382,47 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   void KeepNotes(const _HWP_PARA_LINE* line, int* err) {
     ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
       if (*err) return;
+      if (note->IsEndnote()) {
+        note->number = static_cast<uint16_t>(++endnote_counter_);
+        endnotes_.Add(note, err);
+        return;
+      }
       ++note_counter_;
       if (notes_.Empty()) notes_height_ = kNoteGap;
       const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
       notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
       notes_height_ += height;
     });
+  }
+
+  /// The endnotes met so far, after the text, each under its own number.
+  void FlowEndnotes(int* err) {
+    if (endnotes_.Empty() || !page_) return;
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      ctx.note_number = note->number;
+      ctx.note_suffix = def ? def->endnote.suffix : ')';
+      for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
+        HwpLayoutParagraph(ctx, p, column_.width, 0, err);
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (_HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line && !*err; line = line->Next()) {
+          if (HwpIsBlockLine(line)) continue;
+          if (!Fits(line->height)) NextColumn(err);
+          if (*err) return;
+          HwpPlacedLine placed;
+          placed.line = Ref<_HWP_PARA_LINE>(line);
+          placed.para = p;
+          placed.x = column_.x;
+          placed.y = column_.y - line->y;
+          placed.layer = HwpLayer::kNote;
+          page_->lines.Add(std::move(placed), err);
+          column_.y += line->height;
+        }
+      }
+    }
+    endnotes_.Clear();
   }
 
   /// Places the kept notes at the bottom of the column, under a separator.
@@ -699,6 +736,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
   int note_counter_ = 0;
+  Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
+  int endnote_counter_ = 0;
 };
 
 }  // namespace
