@@ -31,19 +31,7 @@ void _CHART_EMBED_DRAW_READER::Construct(_MS_VIEWER* viewer, _XLS_CHART* chart, 
   chart_ = chart;
 }
 
-void _CHART_EMBED_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) {
-  AddRefViewer(viewer_);
-  ParsingBefore(err);
-  int pos = 0;
-  // Every step moves on or ends the walk; the data's size bounds the steps.
-  for (size_t steps = 0; !*err && pos >= 0 && pos < static_cast<int>(data.size()) && steps <= data.size();
-       ++steps) {
-    pos = Parsing(data, pos, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;
-  }
-  if (!*err) Maker()->SetRecordDepth(0, err);
-  ReleaseViewer();
-}
+void _CHART_EMBED_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) { WalkAll(viewer_, data, err); }
 
 Ref<_CLIENT_ANCHOR> _CHART_EMBED_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
@@ -120,15 +108,7 @@ Ref<_FILL_STYLE> ReadGelFrameFill(void* app, _MS_VIEWER* viewer, std::span<const
   if (*err) return nullptr;
   Owned<GelFrameReader> reader = Make<GelFrameReader>(app, err);
   if (*err) return nullptr;
-  reader->AddRefViewer(viewer);
-  reader->ParsingBefore(err);
-  int pos = 0;
-  for (size_t steps = 0; !*err && pos >= 0 && pos < shape.Size() && steps <= shape.Span().size(); ++steps) {
-    pos = reader->Parsing(shape.Span(), pos, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;
-  }
-  if (!*err) reader->Maker()->SetRecordDepth(0, err);
-  reader->ReleaseViewer();
+  reader->WalkAll(viewer, shape.Span(), err);
   if (*err) return nullptr;
   return std::move(reader->fill);
 }
