@@ -32,6 +32,8 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   Ref<_IndexColor> NewColourTable(int* err) override;
   void InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) override;
   bool DrawsMasterFooters() const override { return false; }
+  /// Open XML lines keep the drawing layer's rule (the .ppt viewer's line bit is another).
+  bool IsNullLine(_MS_LINE_STYLE* style) override { return _7_VIEWER::IsNullLine(style); }
   /// The theme a page uses: its own, else the first up its chain of masters.
   _Theme* PageTheme(const _PPT_SLIDE* page) const;
 
