@@ -132,6 +132,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (done_ == area_->LastPara() && done_) {
       if (area_->Next()) {
         if (BalanceArea()) return false;  // the area is laid out again over shorter columns
+        ColumnLines(std::max(column_.lowest, column_.y), err);
         area_ = area_->Next();
         StartArea(true);
       } else if (SectionComplete()) {
@@ -260,6 +261,31 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     area_notes_ = note_counter_;
   }
 
+  /// The lines between the columns used on this page, from the area's top down to `bottom`.
+  void ColumnLines(int32_t bottom, int* err) {
+    const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
+    if (!def || def->line_kind == 0 || column_.count <= 1 || !page_ || bottom <= column_.top) return;
+    const int used = column_.index;
+    const Column saved = column_;
+    for (int i = 1; i <= used && !*err; ++i) {
+      column_.index = i - 1;
+      PlaceColumn();
+      const int32_t right = column_.x + column_.width;
+      column_.index = i;
+      PlaceColumn();
+      HwpPlacedRule rule;
+      rule.vertical = true;
+      rule.x = (right + column_.x) / 2;
+      rule.y = saved.top;
+      rule.length = bottom - saved.top;
+      rule.line.kind = def->line_kind;
+      rule.line.width = def->line_width;
+      rule.line.colour = def->line_colour;
+      page_->rules.Add(rule, err);
+    }
+    column_ = saved;
+  }
+
   /// An area of several columns that another area follows on its page is spread evenly over its
   /// columns: it is laid out once more with every column but the last cut at an equal share of its
   /// height. Areas with tables, objects or notes, and areas that ran over a page, stay as they are.
@@ -333,6 +359,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       PlaceColumn();
       return;
     }
+    column_.lowest = column_.bottom;  // the full columns reach the page's bottom
     NewPage(err);
     if (!*err) StartColumns();
   }
@@ -734,6 +761,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   void FinishPage(int* err) {
     if (!page_ || *err) return;
     FlushNotes(err);
+    if (*err) return;
+    ColumnLines(std::max(column_.lowest, column_.y), err);
     if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
