@@ -128,3 +128,44 @@ TEST(XlsxDrawing, GroupsNestOnlySoDeep) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"C"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId3\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\" "
+      "Target=\"../comments1.xml\"/></Relationships>";
+  parts["xl/comments1.xml"] =
+      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<authors><author/><author>Ann</author></authors><commentList>"
+      "<comment ref=\"B2\" authorId=\"1\"><text><r><t>Ann:</t></r><r><t xml:space=\"preserve\"> note</t></r>"
+      "<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></text></comment>"
+      "<comment authorId=\"0\"><text><t>no cell</t></text></comment>"
+      "<comment ref=\"A70001\" authorId=\"7\"><text><t>far down</t></text></comment>"
+      "<comment ref=\"B2\" authorId=\"0\"><text><t>later</t></text></comment>"
+      "</commentList></comments>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  auto text = [](const _X_STRING* s) {
+    return s ? std::u16string(s->Text().begin(), s->Text().end()) : std::u16string(u"<none>");
+  };
+  const _X_NoteSh* first = sheet->NoteAt(1, 1);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(text(first->content.get()), u"later");  // the later comment on a cell wins
+  EXPECT_EQ(text(first->author.get()), u"");        // the empty author keeps its place
+  const _X_NoteSh* far = sheet->NoteAt(70000, 0);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(text(far->content.get()), u"far down");
+  EXPECT_FALSE(far->author);
+  EXPECT_EQ(sheet->NoteCount(), 3);
+}
+
+}  // namespace
+}  // namespace zq

@@ -81,7 +81,10 @@ TEST(XlsxReader, StylesColoursAndFormats) {
       "<borders count=\"2\"><border/><border><left style=\"thin\"><color rgb=\"FFFF0000\"/></left></border>"
       "</borders><cellXfs count=\"5\"><xf numFmtId=\"0\" fontId=\"0\"/>"
       "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"1\" borderId=\"1\"><alignment textRotation=\"255\"/></xf>"
-      "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+      "<xf numFmtId=\"165\"><alignment vertical=\"top\"/></xf><xf numFmtId=\"14\"/></cellXfs>"
+      "<dxfs count=\"2\"><dxf><font><b/></font><fill><patternFill><bgColor "
+      "rgb=\"FF00FF00\"/></patternFill></fill>"
+      "<border><bottom style=\"thin\"/></border></dxf><dxf/></dxfs></styleSheet>";
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
       "<sheetView workbookViewId=\"1\"/></sheetViews>"
@@ -122,6 +125,13 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_TRUE(xf->Stacked());
   EXPECT_EQ(book->FindXF(0)->v_align, XF_V_BOTTOM);
   EXPECT_EQ(book->FindXF(2)->v_align, XF_V_TOP);
+  // Differential formats, for tables: their parts become fonts, fills and borders of their own.
+  const _X_XF_STYLE* dxf = book->FindDXF(0);
+  ASSERT_TRUE(dxf && dxf->fill && dxf->borders && book->FindDXF(1));
+  EXPECT_TRUE(book->XFFont(dxf)->Bold());
+  EXPECT_EQ(dxf->fill->back, 0x00FF00);
+  EXPECT_EQ(dxf->borders->Line(_X_BORDERS_7::kBottom)->style, BORDER_THIN);
+  EXPECT_NE(book->XFFont(book->FindXF(1)), book->XFFont(dxf));
 
   const _Xls_Sheet* sheet = book->SheetAt(0);
   ASSERT_TRUE(sheet->Window());
@@ -211,6 +221,73 @@ TEST(XlsxReader, PrintAreas) {
   EXPECT_EQ(area.last_row, 29);
   EXPECT_EQ(area.last_col, 1);
   EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(1), &area));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, ThemeColoursNeedTheTheme) {
+  const std::string styles =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<fonts count=\"2\"><font><color theme=\"1\"/></font><font><color theme=\"4\"/></font></fonts>"
+      "<fills count=\"1\"><fill><patternFill patternType=\"solid\"><fgColor theme=\"0\" tint=\"-0.5\"/>"
+      "</patternFill></fill></fills><cellXfs count=\"2\"><xf fontId=\"0\" fillId=\"0\"/><xf fontId=\"1\"/>"
+      "</cellXfs></styleSheet>";
+  const std::string theme =
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+      "<a:clrScheme name=\"t\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/>"
+      "</a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr val=\"EEEEEE\"/></a:lt2>"
+      "<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1></a:clrScheme></a:themeElements></a:theme>";
+  for (const bool with_theme : {true, false}) {
+    std::map<std::string, std::string> parts;
+    testing::AddWorkbook(&parts, {"T"});
+    parts["xl/styles.xml"] = styles;
+    if (with_theme) parts["xl/theme/theme1.xml"] = theme;
+    parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+    testing::ReadXlsx read = testing::ReadWorkbook(parts);
+    ASSERT_EQ(read.status, 0);
+    _X_WORKBOOK* book = read.Book();
+    // The theme's text colour is the automatic one; an accent is its colour, a tint darkens.
+    EXPECT_EQ(book->XFFont(book->FindXF(0))->colour, kAutoColor);
+    EXPECT_EQ(book->XFFont(book->FindXF(1))->colour, with_theme ? 0xC47244 : kAutoColor) << with_theme;
+    ASSERT_TRUE(book->FindXF(0)->fill);
+    EXPECT_EQ(book->FindXF(0)->fill->fore, with_theme ? 0x7F7F7F : kAutoColor) << with_theme;
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, SheetKindsComeFromTheirRelationships) {
+  std::map<std::string, std::string> parts;
+  const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  parts["xl/workbook.xml"] = std::string("<workbook ") + testing::kSheetNs +
+                             "><sheets><sheet name=\"Cells\" r:id=\"r1\"/><sheet name=\"Macro\" r:id=\"r2\"/>"
+                             "<sheet name=\"Chart\" r:id=\"r3\"/></sheets></workbook>";
+  parts["xl/_rels/workbook.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"r1\" Type=\"" +
+      type +
+      "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"r2\" Type=\"http://schemas.microsoft.com/office/2006/relationships/xlMacrosheet\" "
+      "Target=\"macrosheets/sheet1.xml\"/>"
+      "<Relationship Id=\"r3\" Type=\"" +
+      type + "chartsheet\" Target=\"chartsheets/sheet1.xml\"/></Relationships>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/macrosheets/sheet1.xml"] = "<xm:macrosheet/>";
+  parts["xl/chartsheets/sheet1.xml"] = "<chartsheet " + ns + "/>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Book()->SheetCount(), 2);  // the macro sheet is not listed
+  EXPECT_EQ(read.Book()->SheetAt(0)->Kind(), _Xls_Sheet::kWorksheet);
+  EXPECT_EQ(read.Book()->SheetAt(1)->Kind(), _Xls_Sheet::kChartSheet);
 }
 
 }  // namespace

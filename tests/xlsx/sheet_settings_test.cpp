@@ -1,6 +1,7 @@
 // Formulas, page setup and header and footer texts of worksheet parts.
 #include <gtest/gtest.h>
 
+#include "xlsx/worksheet/table_part.h"
 #include "xlsx_fixture.h"
 
 namespace zq {
@@ -113,6 +114,57 @@ TEST(XlsxSheet, HeaderAndFooterTextsFollowTheirSwitches) {
   const _Xls_Sheet* same = read.Book()->SheetAt(1);
   EXPECT_EQ(text(same->HeaderStr(1)), u"<none>");
   EXPECT_EQ(text(same->HeaderStr(0)), u"&CPage &P");
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxSheet, TablesKeepTheirStyleAndStayNearTheCells) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"T"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"5\"><c r=\"C5\"><v>1</v></c></row></sheetData>"
+      "<tableParts count=\"2\"><tablePart r:id=\"rId1\"/><tablePart r:id=\"rId2\"/></tableParts>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table\" "
+      "Target=\"../tables/table1.xml\"/>"
+      "<Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table\" "
+      "Target=\"../tables/table2.xml\"/></Relationships>";
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  // A whole-column table with a column count far beyond its columns.
+  parts["xl/tables/table1.xml"] =
+      "<table " + ns +
+      " id=\"1\" displayName=\"Whole\" ref=\"A1:C1048576\"><autoFilter ref=\"A1:C9\"/>"
+      "<tableColumns count=\"2000000000\"><tableColumn id=\"1\" name=\"a\"/><tableColumn id=\"2\" "
+      "name=\"b\"/>"
+      "<tableColumn name=\"c\"/></tableColumns><tableStyleInfo name=\"TableStyleMedium9\" "
+      "showRowStripes=\"1\"/>"
+      "</table>";
+  parts["xl/tables/table2.xml"] = "<table " + ns +
+                                  " id=\"2\" ref=\"E1:F3\" headerRowCount=\"0\"><tableStyleInfo "
+                                  "name=\"TableStyleLight0\"/></table>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  ASSERT_EQ(sheet->TableCount(), 2);
+  const _X_TABLE* whole = sheet->TableAt(0, 0);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->style, 29);
+  EXPECT_EQ(whole->row_stripes, 1);
+  EXPECT_EQ(whole->range.last_row, 4 + XlsxTablePart::kRowMargin);
+  EXPECT_EQ(whole->filter.last_row, 8);
+  ASSERT_EQ(whole->columns.Size(), 3);
+  EXPECT_EQ(whole->columns[2].id, 3);
+  const _X_TABLE* plain = sheet->TableAt(2, 5);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->style, -1);
+  EXPECT_EQ(plain->header_rows, 0);
 }
 
 }  // namespace

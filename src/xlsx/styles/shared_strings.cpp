@@ -80,7 +80,7 @@ void XlsxSharedStrings::StartTag(_XML_Element_Tag* tag, int* err) {
       run_font_->SetFontName(base->Name(), err);
     }
   } else if (run_font_ && tag->Depth() == 4 && tag->IsParentTag("rPr")) {
-    ReadXlsxFontProperty(run_font_.get(), tag, err);
+    ReadXlsxFontProperty(viewer_, run_font_.get(), tag, err);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/containers/hash_map.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
 
@@ -11,12 +12,13 @@ namespace zq {
 
 class XlsxSharedStrings final : public XlsxPart {
  public:
-  static Ref<XlsxSharedStrings> New(void* app, _X_WORKBOOK* book, int* err) {
-    return Make<XlsxSharedStrings>(app, err, book);
+  static Ref<XlsxSharedStrings> New(void* app, _X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
+    return Make<XlsxSharedStrings>(app, err, book, viewer);
   }
-  void Construct(_X_WORKBOOK* book, int* err) {
+  void Construct(_X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
     XlsxPart::Construct(err);
     book_ = book;
+    viewer_ = viewer;
     text_.SetApp(app());
     units_.SetApp(app());
     runs_.SetApp(app());
@@ -37,6 +39,7 @@ class XlsxSharedStrings final : public XlsxPart {
 
  private:
   _X_WORKBOOK* book_ = nullptr;
+  _7_VIEWER* viewer_ = nullptr;
   /// The id of a font equal to `font`, registering it when new.
   int InternFont(Ref<_X_FONT> font, int* err);
 

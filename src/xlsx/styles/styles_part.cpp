@@ -1,5 +1,6 @@
 #include "xlsx/styles/styles_part.h"
 
+#include "ooxml/values/sheet_value.h"
 #include "sheet/format/number_format.h"
 
 namespace zq {
@@ -8,23 +9,6 @@ namespace {
 
 constexpr int kDefaultFontHeight = 220;  // 11 points, in twips
 constexpr int kPaletteTag = 0x08000000;
-
-int HexValue(std::string_view text, bool* ok) {
-  int value = 0;
-  *ok = !text.empty();
-  for (char c : text) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0) {
-      *ok = false;
-      return 0;
-    }
-    value = (value << 4) | d;
-  }
-  return value;
-}
 
 int BorderStyle(std::string_view name) {
   struct Style {
@@ -73,21 +57,16 @@ int VAlign(std::string_view name) {
 
 }  // namespace
 
-int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback) {
-  bool ok = false;
-  const std::string_view rgb = tag->AttrView("rgb");
-  if (rgb.size() == 8 || rgb.size() == 6) {
-    // The alpha byte of eight digits is dropped: the cells know no transparency.
-    const int argb = HexValue(rgb.substr(rgb.size() - 6), &ok);
-    if (ok) return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
-  }
-  int32_t index = 0;
-  if (tag->AttrInt("indexed", &index) && index >= 0 && index < 0x10000) return kPaletteTag | index;
-  if (tag->HasAttr("auto") || tag->HasAttr("theme")) return kAutoColor;
-  return fallback;
+int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font) {
+  // Theme colours need the theme: without one they are automatic.
+  if (tag->HasAttr("theme") && !tag->HasAttr("rgb") && !tag->HasAttr("indexed") &&
+      !(viewer && viewer->Theme()))
+    return kAutoColor;
+  const int colour = font ? _XML_X_Value::XlsTextColor(viewer, tag) : _XML_X_Value::XlsColor(viewer, tag);
+  return colour == kColorNone ? kAutoColor : colour;
 }
 
-void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) {
+void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   const std::string_view val = tag->AttrView("val");
   const bool on = val.empty() || XlsxBool(val);
@@ -106,7 +85,7 @@ void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) 
   } else if (name == "vertAlign") {
     font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
   } else if (name == "color") {
-    font->SetColor(ReadXlsxColor(tag, kAutoColor));
+    font->SetColor(ReadXlsxColor(viewer, tag, true));
   } else if (name == "name" || name == "rFont") {
     Ref<_X_STRING> face = XlsxText::Decode(font->app(), val, err);
     if (face) font->SetFontName(face->Text(), err);
@@ -119,9 +98,10 @@ void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err) 
   }
 }
 
-void XlsxStylesPart::Construct(_X_WORKBOOK* book, int* err) {
+void XlsxStylesPart::Construct(_X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
   XlsxPart::Construct(err);
   book_ = book;
+  viewer_ = viewer;
   fills_.SetApp(app());
   borders_.SetApp(app());
 }
@@ -165,6 +145,7 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
             : name == "fills"   ? List::kFills
             : name == "borders" ? List::kBorders
             : name == "cellXfs" ? List::kCellXfs
+            : name == "dxfs"    ? List::kDxfs
                                 : List::kOther;
     return;
   }
@@ -181,21 +162,23 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   switch (list_) {
     case List::kFonts:
-      return StartFont(tag, err);
+      return StartFont(tag, kItemDepth, err);
     case List::kFills:
-      return StartFill(tag, err);
+      return StartFill(tag, kItemDepth, err);
     case List::kBorders:
-      return StartBorder(tag, err);
+      return StartBorder(tag, kItemDepth, err);
     case List::kCellXfs:
       return StartXf(tag, err);
+    case List::kDxfs:
+      return StartDxf(tag, err);
     default:
       return;
   }
 }
 
-void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int* err) {
+void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == 2) {
+  if (tag->Depth() == depth) {
     font_ = name == "font" ? _X_FONT::New(app(), err) : nullptr;
     if (font_) {
       font_->height = kDefaultFontHeight;
@@ -203,12 +186,12 @@ void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int* err) {
     }
     return;
   }
-  if (font_ && tag->Depth() == 3) ReadXlsxFontProperty(font_.get(), tag, err);
+  if (font_ && tag->Depth() == depth + 1) ReadXlsxFontProperty(viewer_, font_.get(), tag, err);
 }
 
-void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
+void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == 2) {
+  if (tag->Depth() == depth) {
     fill_ = name == "fill" ? _X_FILL_97::New(app(), err) : nullptr;
     return;
   }
@@ -227,7 +210,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
     // A fill with colours but no type is solid, as the writers that omit it mean.
     if (type.empty()) fill_->pattern = 1;
   } else if (name == "fgColor" || name == "bgColor") {
-    const int colour = ReadXlsxColor(tag, kAutoColor);
+    const int colour = ReadXlsxColor(viewer_, tag, false);
     const bool fore = name == "fgColor";
     if (colour != kAutoColor && (colour & 0xFF000000) == kPaletteTag) {
       (fore ? fill_->fore_index : fill_->back_index) = colour & 0xFFFF;
@@ -237,9 +220,9 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int* err) {
   }
 }
 
-void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int* err) {
+void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == 2) {
+  if (tag->Depth() == depth) {
     border_ = name == "border" ? _X_BORDERS_7::New(app(), err) : nullptr;
     if (border_) {
       if (XlsxBool(tag->AttrView("diagonalDown"))) border_->diagonal |= 1;
@@ -249,7 +232,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (!border_) return;
-  if (tag->Depth() == 3) {
+  if (tag->Depth() == depth + 1) {
     edge_ = name == "left"       ? _X_BORDERS_7::kLeft
             : name == "right"    ? _X_BORDERS_7::kRight
             : name == "top"      ? _X_BORDERS_7::kTop
@@ -268,9 +251,9 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int* err) {
     border_->SetLine(static_cast<_X_BORDERS_7::Edge>(edge_), std::move(line));
     return;
   }
-  if (tag->Depth() == 4 && name == "color" && edge_ >= 0) {
+  if (tag->Depth() == depth + 2 && name == "color" && edge_ >= 0) {
     _X_BORDER_STYLE* line = border_->Line(static_cast<_X_BORDERS_7::Edge>(edge_));
-    if (line) line->SetColor(ReadXlsxColor(tag, kAutoColor));
+    if (line) line->SetColor(ReadXlsxColor(viewer_, tag, false));
   }
 }
 
@@ -312,24 +295,83 @@ void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
   }
 }
 
+void XlsxStylesPart::StartDxf(_XML_Element_Tag* tag, int* err) {
+  const std::string_view name = tag->LocalName();
+  if (tag->Depth() == kItemDepth) {
+    dxf_ = name == "dxf" ? _X_XF_STYLE::New(app(), err) : nullptr;
+    dxf_part_ = List::kNone;
+    return;
+  }
+  if (!dxf_) return;
+  // The parts of a differential format are read as the items of the lists, one level down.
+  if (tag->Depth() == kItemDepth + 1) {
+    dxf_part_ = name == "font"     ? List::kFonts
+                : name == "fill"   ? List::kFills
+                : name == "border" ? List::kBorders
+                                   : List::kNone;
+  }
+  switch (dxf_part_) {
+    case List::kFonts:
+      return StartFont(tag, kItemDepth + 1, err);
+    case List::kFills:
+      return StartFill(tag, kItemDepth + 1, err);
+    case List::kBorders:
+      return StartBorder(tag, kItemDepth + 1, err);
+    default:
+      return;
+  }
+}
+
+int XlsxStylesPart::CommitFont(int* err) {
+  const int id = fonts_++;
+  font_->id = id;
+  book_->AddFont(std::move(font_), err);
+  return id;
+}
+
+Ref<_X_FILL_97> XlsxStylesPart::CommitFill(int* err) { return book_->AddXFill(std::move(fill_), err); }
+
+Ref<_X_BORDERS_7> XlsxStylesPart::CommitBorder(int* err) {
+  // Lines are interned, so equal borders share them.
+  for (int e = 0; e < _X_BORDERS_7::kEdges && !*err; ++e) {
+    if (border_->lines[e]) border_->lines[e] = book_->InternBorderLine(std::move(border_->lines[e]), err);
+  }
+  return *err ? nullptr : book_->AddXBorder(std::move(border_), err);
+}
+
+void XlsxStylesPart::EndDxfPart(int* err) {
+  const List part = dxf_part_;
+  dxf_part_ = List::kNone;
+  if (part == List::kFonts && font_) {
+    dxf_->font_index = CommitFont(err);
+  } else if (part == List::kFills && fill_) {
+    dxf_->fill = CommitFill(err);
+  } else if (part == List::kBorders && border_) {
+    dxf_->borders = CommitBorder(err);
+  }
+}
+
 void XlsxStylesPart::EndTag(_XML_Element_Tag* tag, int* err) {
   if (tag->Depth() == 1) {
     list_ = List::kNone;
     return;
   }
-  if (tag->Depth() != 2) return;
+  if (list_ == List::kDxfs && dxf_) {
+    if (tag->Depth() == kItemDepth + 1) EndDxfPart(err);
+    if (tag->Depth() == kItemDepth && !*err) {
+      dxf_->id = dxfs_++;
+      book_->AddDXF(std::move(dxf_), err);
+    }
+    return;
+  }
+  if (tag->Depth() != kItemDepth) return;
   if (list_ == List::kFonts && font_) {
-    font_->id = fonts_++;
-    book_->AddFont(std::move(font_), err);
+    CommitFont(err);
   } else if (list_ == List::kFills && fill_) {
-    Ref<_X_FILL_97> shared = book_->AddXFill(std::move(fill_), err);
+    Ref<_X_FILL_97> shared = CommitFill(err);
     if (!*err) fills_.Add(std::move(shared), err);
   } else if (list_ == List::kBorders && border_) {
-    // Lines are interned, so equal borders share them.
-    for (int e = 0; e < _X_BORDERS_7::kEdges && !*err; ++e) {
-      if (border_->lines[e]) border_->lines[e] = book_->InternBorderLine(std::move(border_->lines[e]), err);
-    }
-    Ref<_X_BORDERS_7> shared = *err ? nullptr : book_->AddXBorder(std::move(border_), err);
+    Ref<_X_BORDERS_7> shared = CommitBorder(err);
     if (!*err) borders_.Add(std::move(shared), err);
   } else if (list_ == List::kCellXfs && xf_) {
     xf_->id = xfs_++;

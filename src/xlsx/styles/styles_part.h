@@ -4,24 +4,26 @@
 #pragma once
 
 #include "base/containers/array.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
 
 namespace zq {
 
-/// A file colour ("rgb", "indexed"; "auto" and theme colours are automatic) as a colour word
-/// of the workbook's formats; `fallback` when the element gives none.
-int ReadXlsxColor(const _XML_Element_Tag* tag, int fallback);
+/// A file colour ("rgb", "indexed", "theme" with its "tint") as a colour word of the workbook's
+/// formats: automatic for "auto", for none and for theme colours without a theme. `font` for a
+/// font colour, whose theme text colour is automatic.
+int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font);
 
 /// One property element of a font ("b", "sz", "color", "name" or "rFont", ...).
-void ReadXlsxFontProperty(_X_FONT* font, const _XML_Element_Tag* tag, int* err);
+void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_Tag* tag, int* err);
 
 class XlsxStylesPart final : public XlsxPart {
  public:
-  static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, int* err) {
-    return Make<XlsxStylesPart>(app, err, book);
+  static Ref<XlsxStylesPart> New(void* app, _X_WORKBOOK* book, _7_VIEWER* viewer, int* err) {
+    return Make<XlsxStylesPart>(app, err, book, viewer);
   }
-  void Construct(_X_WORKBOOK* book, int* err);
+  void Construct(_X_WORKBOOK* book, _7_VIEWER* viewer, int* err);
   void destruct() override;
 
   /// Adds the default font and format a workbook without styles (or a cell with an "s" beyond
@@ -33,19 +35,32 @@ class XlsxStylesPart final : public XlsxPart {
   void EndTag(_XML_Element_Tag* tag, int* err) override;
 
  private:
-  enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kOther };
-  void StartFont(_XML_Element_Tag* tag, int* err);
-  void StartFill(_XML_Element_Tag* tag, int* err);
-  void StartBorder(_XML_Element_Tag* tag, int* err);
+  enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kDxfs, kOther };
+  static constexpr int kItemDepth = 2;  // the items of the lists
+  /// The elements of a font, fill or border whose own element lies at `depth`.
+  void StartFont(_XML_Element_Tag* tag, int depth, int* err);
+  void StartFill(_XML_Element_Tag* tag, int depth, int* err);
+  void StartBorder(_XML_Element_Tag* tag, int depth, int* err);
   void StartXf(_XML_Element_Tag* tag, int* err);
+  /// A differential format: a partial format of fonts, fills and borders for tables.
+  void StartDxf(_XML_Element_Tag* tag, int* err);
+  void EndDxfPart(int* err);
+  /// The font, fill or border read, given to the workbook.
+  int CommitFont(int* err);
+  Ref<_X_FILL_97> CommitFill(int* err);
+  Ref<_X_BORDERS_7> CommitBorder(int* err);
 
   _X_WORKBOOK* book_ = nullptr;
+  _7_VIEWER* viewer_ = nullptr;  // its theme gives the theme colours
   List list_ = List::kNone;
   Ref<_X_FONT> font_;
   Ref<_X_FILL_97> fill_;
   Ref<_X_BORDERS_7> border_;
   int edge_ = -1;  // the border edge being read
   Ref<_X_XF_STYLE> xf_;
+  Ref<_X_XF_STYLE> dxf_;
+  List dxf_part_ = List::kNone;
+  int dxfs_ = 0;
   Array<Ref<_X_FILL_97>> fills_;
   Array<Ref<_X_BORDERS_7>> borders_;
   int fonts_ = 0;

@@ -22,13 +22,17 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
+  // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
+  const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+  const int type = rship ? rship->SchemaType() : -1;
+  if (rship && type != SCHEMA_WORKSHEET && type != SCHEMA_CHARTSHEET && type != SCHEMA_DIALOGSHEET) return;
   Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(app(), err);
   if (!entry) return;
   entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
   if (*err) return;
   const std::string_view state = tag->AttrView("state");
   entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
-  entry->kind = _X_SHEET_INFO::kWorksheet;
+  entry->kind = type == SCHEMA_CHARTSHEET ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
   Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
   parts_.Add(std::move(part), err);
   if (!*err) book_->AddSheetEntry(std::move(entry), err);

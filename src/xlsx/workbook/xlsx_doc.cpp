@@ -2,6 +2,13 @@
 
 namespace zq {
 
+namespace {
+
+/// Sheets with more rows than this are laid out while they are still read.
+constexpr int kRowsBeforeLayout = 50;
+
+}  // namespace
+
 void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   ZipConstruct(archive, err);
   if (*err) return;
@@ -89,14 +96,14 @@ void _7_X_DOC::Reading_Header(int* err) {
       if (done && !*err) NextStep(kStepStyles);
       break;
     case kStepStyles:
-      if (!part_) part_ = XlsxStylesPart::New(app(), book, err);
+      if (!part_) part_ = XlsxStylesPart::New(app(), book, viewer_, err);
       if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_styles), err);
       // Cells without a styles part, or with a format beyond its list, take the default one.
       if (done && !*err) XlsxStylesPart::AddDefaults(book, err);
       if (done && !*err) NextStep(kStepStrings);
       break;
     case kStepStrings:
-      if (!part_) part_ = XlsxSharedStrings::New(app(), book, err);
+      if (!part_) part_ = XlsxSharedStrings::New(app(), book, viewer_, err);
       if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_strings), err);
       if (done && !*err) NextStep(kStepSheets);
       break;
@@ -112,10 +119,13 @@ void _7_X_DOC::Reading_Body(int* err) {
   if (!workbook_ || sheet_ >= workbook_->SheetCount()) return ReadingDone();
   if (!current_) {
     // Every entry gets its sheet, so entry and sheet positions agree even for a missing part.
-    Ref<_Xls_Sheet> sheet = book->NewSheet(book->SheetEntry(sheet_), _Xls_Sheet::kWorksheet, err);
+    _X_SHEET_INFO* entry = book->SheetEntry(sheet_);
+    const int kind =
+        entry && entry->kind == _X_SHEET_INFO::kChart ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet;
+    Ref<_Xls_Sheet> sheet = book->NewSheet(entry, kind, err);
     if (*err) return ReadingFail();
     current_ = sheet.get();
-    sheet_part_ = XlsxSheetPart::New(app(), book, current_, err);
+    sheet_part_ = XlsxSheetPart::New(app(), viewer_, current_, err);
     if (*err) return ReadingFail();
     sheet_step_ = kSheetCells;
   }
@@ -123,14 +133,39 @@ void _7_X_DOC::Reading_Body(int* err) {
   switch (sheet_step_) {
     case kSheetCells:
       done = PartStep(sheet_part_.get(), workbook_->SheetPart(sheet_), err);
+      // A long sheet is laid out while it is still read (in sheet view; pages wait for its end).
+      if (!layout_started_ && current_->RowCount() > kRowsBeforeLayout) StartLayout();
       if (done && !*err) {
-        sheet_step_ = kSheetDrawing;
+        sheet_step_ = kSheetComments;
         done = false;
       }
       break;
-    case kSheetDrawing:
-      done = DrawingStep(err);
+    case kSheetComments:
+      if (!part_) part_ = XlsxCommentsPart::New(app(), current_, err);
+      if (!*err && PartStep(part_.get(), sheet_part_->CommentsPart(), err) && !*err) {
+        part_.reset();
+        sheet_step_ = kSheetDrawing;
+      }
       break;
+    case kSheetDrawing:
+      if (DrawingStep(err) && !*err) {
+        sheet_step_ = kSheetTables;
+        table_ = 0;
+      }
+      break;
+    case kSheetTables: {
+      const auto tables = sheet_part_->TableParts();
+      if (table_ >= static_cast<int>(tables.size())) {
+        done = true;
+        break;
+      }
+      if (!part_) part_ = XlsxTablePart::New(app(), current_, err);
+      if (!*err && PartStep(part_.get(), tables[table_].get(), err) && !*err) {
+        part_.reset();
+        ++table_;
+      }
+      break;
+    }
   }
   if (*err) return ReadingFail();
   if (done) FinishSheet(err);

@@ -8,12 +8,14 @@
 
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/theme_reader.h"
+#include "xlsx/drawing/comments_part.h"
 #include "xlsx/drawing/drawing_part.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
 #include "xlsx/workbook/workbook_part.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 #include "xlsx/worksheet/sheet_part.h"
+#include "xlsx/worksheet/table_part.h"
 
 namespace zq {
 
@@ -59,8 +61,10 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   Ref<_THEME_PARSE> theme_;
   int sheet_ = 0;  // the entry being read
   _Xls_Sheet* current_ = nullptr;
-  // The parts of the current sheet, one after the other: its cells, then its drawing.
-  enum SheetStep : int { kSheetCells, kSheetDrawing };
+  // The parts of the current sheet, one after the other: its cells, its comments (so that the
+  // notes are known before their shapes), then its drawing.
+  enum SheetStep : int { kSheetCells, kSheetComments, kSheetDrawing, kSheetTables };
+  int table_ = 0;  // the table part being read
   SheetStep sheet_step_ = kSheetCells;
   Ref<XlsxSheetPart> sheet_part_;
   Ref<XlsxDrawingPart> drawing_;

@@ -40,16 +40,21 @@ bool ReadAddress(void* app, std::string_view text, int* col, int* row, int* err)
 
 }  // namespace
 
-void XlsxSheetPart::Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
+void XlsxSheetPart::Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err) {
   XlsxPart::Construct(err);
-  book_ = book;
+  viewer_ = viewer;
+  book_ = viewer->Workbook();
   sheet_ = sheet;
   value_.SetApp(app());
   formula_.SetApp(app());
   hf_.SetApp(app());
+  tables_.SetApp(app());
 }
 
-void XlsxSheetPart::destruct() { XlsxPart::destruct(); }
+void XlsxSheetPart::destruct() {
+  tables_.Free();
+  XlsxPart::destruct();
+}
 
 bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range, int* err) {
   const size_t colon = text.find(':');
@@ -113,6 +118,13 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
     if (!slot) slot = std::move(part);
     return;
   }
+  if (name == "tablePart" && tag->IsParentTag("tableParts")) {
+    Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
+    if (part) tables_.Add(std::move(part), err);
+    return;
+  }
+  if (name == "dimension" && tag->Depth() == 1) return ReadDimension(tag, err);
+  if (name == "picture" && tag->Depth() == 1) return ReadBackground(tag, err);
   if (name == "pageMargins") return ReadMargins(tag);
   if (name == "pageSetup") return ReadPageSetup(tag);
   if (name == "printOptions") return ReadPrintOptions(tag);
@@ -295,6 +307,24 @@ void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
   link->Set_Target(target.get(), rship ? 0 : HLINK_TARGET_LOCATION);
   if (!rship) book_->AddBookmark(target.get(), err);
   if (!*err) sheet_->AddHLink(range, std::move(link), err);
+}
+
+void XlsxSheetPart::ReadDimension(_XML_Element_Tag* tag, int* err) {
+  CellRange range;
+  // A used range that does not read is ignored: the cells give the range as they come.
+  if (!ReadRange(app(), tag->AttrView("ref"), &range, err)) return;
+  int ignored = ERR_OK;
+  sheet_->SetCellSize(range.first_row, range.last_row + 1, range.first_col, range.last_col + 1, &ignored);
+}
+
+void XlsxSheetPart::ReadBackground(_XML_Element_Tag* tag, int* err) {
+  _ZIP_Stream* part = Rels()->RelationshipStream(tag->AttrView("r:id"));
+  if (!part) return;
+  const int id = viewer_->RelationBlipID(part, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a picture that cannot be queued is marked, not fatal
+  if (*err || id <= 0) return;
+  _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
+  if (drawings) drawings->SetBackgroundImage(id);
 }
 
 void XlsxSheetPart::ReadCol(_XML_Element_Tag* tag, int* err) {

@@ -7,15 +7,16 @@
 #include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
+#include "xlsx/workbook/xlsx_viewer.h"
 
 namespace zq {
 
 class XlsxSheetPart final : public XlsxPart {
  public:
-  static Ref<XlsxSheetPart> New(void* app, _X_WORKBOOK* book, _Xls_Sheet* sheet, int* err) {
-    return Make<XlsxSheetPart>(app, err, book, sheet);
+  static Ref<XlsxSheetPart> New(void* app, _7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err) {
+    return Make<XlsxSheetPart>(app, err, viewer, sheet);
   }
-  void Construct(_X_WORKBOOK* book, _Xls_Sheet* sheet, int* err);
+  void Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err);
   void destruct() override;
 
   /// The parts the sheet names, read after it: its drawing, its legacy (VML) drawing, its
@@ -23,6 +24,8 @@ class XlsxSheetPart final : public XlsxPart {
   _ZIP_Stream* DrawingPart() const { return drawing_.get(); }
   _ZIP_Stream* LegacyDrawingPart() const { return legacy_.get(); }
   _ZIP_Stream* CommentsPart() const { return comments_.get(); }
+  /// The table parts, in the order of their "tablePart" elements.
+  std::span<const Ref<_ZIP_Stream>> TableParts() const { return tables_.Span(); }
 
   /// "A1:C4" or "B2" as a range; false for anything else.
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
@@ -41,6 +44,8 @@ class XlsxSheetPart final : public XlsxPart {
   void ReadCol(_XML_Element_Tag* tag, int* err);
   void ReadView(_XML_Element_Tag* tag, int* err);
   void ReadLink(_XML_Element_Tag* tag, int* err);
+  void ReadDimension(_XML_Element_Tag* tag, int* err);
+  void ReadBackground(_XML_Element_Tag* tag, int* err);
   void ReadMargins(_XML_Element_Tag* tag);
   void ReadPageSetup(_XML_Element_Tag* tag);
   void ReadPrintOptions(_XML_Element_Tag* tag);
@@ -49,6 +54,7 @@ class XlsxSheetPart final : public XlsxPart {
   void EndHeaderFooterText(int* err);
   void CompileFormula(int* err);
 
+  _7_X_VIEWER* viewer_ = nullptr;
   _X_WORKBOOK* book_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
   int row_ = -1;  // the row being read
@@ -63,6 +69,7 @@ class XlsxSheetPart final : public XlsxPart {
   bool in_formula_ = false;
   XlsxText formula_;  // the text of the cell's "f"; empty for none
   Ref<_ZIP_Stream> drawing_, legacy_, comments_;
+  Array<Ref<_ZIP_Stream>> tables_;
   PageInfo page_;
   bool has_page_ = false;
   // Header and footer texts: the element being read (-1 none), its text, and the switches.
