@@ -239,6 +239,27 @@ TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
   }
 }
 
+TEST(FlatCharts, DataTableRowsUnderThePlot) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+  b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1}).Series({1, 1});
+  Ref<_XLS_CHART> chart = b.Build();
+  chart->SetDat(_XLS_DAT::New(nullptr, &err).get());
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  // Each series: its two columns, then its key in the table's rows, one row apart.
+  std::vector<Column> keys;
+  for (int s = 0; s < 3; ++s) {
+    const std::vector<Column> fills = Boxes(canvas.Fills(s));
+    ASSERT_EQ(fills.size(), 3u) << s;
+    EXPECT_GT(fills[2].top, fills[0].bottom) << s;  // below the plot area
+    keys.push_back(fills[2]);
+  }
+  const int row = keys[1].top - keys[0].top;
+  EXPECT_GE(row, 112);
+  EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
+}
+
 void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {
   FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return;
