@@ -64,6 +64,17 @@ TEST(FlatCharts, ColumnsStandOnTheAxisAsHighAsTheirValues) {
     // gap 150: a bar is 100/250 of its slot, centred in it.
     EXPECT_NEAR(cols[i].right - cols[i].left, slot * 100 / 250, 2) << i;
   }
+
+  // A reversed category axis puts the last category first, in the same slots.
+  b.primary()->category_axis->SetCatSerRange(_XLS_CATSERRANGE::New(nullptr, 1, 1, 1, 0x5, &err).get());
+  ChartCanvas reversed;
+  reversed.Draw(chart.get());
+  const std::vector<Column> back = Boxes(reversed.Fills(0));
+  ASSERT_EQ(back.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(back[i].left, cols[i].left) << i;
+    EXPECT_EQ(back[i].top, cols[3 - i].top) << i;
+  }
 }
 
 TEST(FlatCharts, StackedPiecesStartOnTheSumBelowThem) {
