@@ -246,5 +246,30 @@ TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   EXPECT_EQ(polygons, 1);
 }
 
+TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
+  int err = 0;
+  ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+  b.XValues({1, 2, 3}).Series({1, 3, 2});
+  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+  b.primary()->FormatAt(0)->SetDataFormat(format.get());
+  Ref<_XLS_CHART> chart = b.Build();
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  ASSERT_EQ(canvas.err, 0);
+  Call line{};
+  for (const Call& c : canvas.dc->Of('l'))
+    if (c.points == 4) line = c;
+  ASSERT_EQ(line.points, 4);
+  // Each point of the line has a marker fill around it.
+  for (auto at : {line.at[0], line.at[1], line.at[3]}) {
+    int around = 0;
+    for (const Call& c : canvas.dc->Of('f'))
+      around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
+                c.right - c.left < 200;
+    EXPECT_EQ(around, 1) << at.first << "," << at.second;
+  }
+}
+
 }  // namespace
 }  // namespace zq

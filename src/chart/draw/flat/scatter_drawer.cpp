@@ -413,7 +413,7 @@ void _2D_SCATTER_DRAW::DrawMarkers(_DC* dc, Group& g, int* err) {
     for (int j = 0; j < n && !*err; ++j) {
       FlatPoint at;
       if (!PointOf(s, j, &at)) continue;
-      g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), at.x, at.y, -1, series, j, err);
+      DrawMarkerAt(dc, g, at.x, at.y, series, j, err);
     }
   }
 }

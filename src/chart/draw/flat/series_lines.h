@@ -47,6 +47,9 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// colours vary).
   void SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err);
 
+  /// The group's marker of a point at (x, y); nothing where the device would clip it all.
+  void DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point, int* err);
+
   static constexpr int kMaxMajor = 20;
 };
 
