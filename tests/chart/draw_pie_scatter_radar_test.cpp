@@ -233,6 +233,28 @@ TEST(RadarDrawer, PolygonThroughTheSpokes) {
   EXPECT_GT(e.first, cx);                                   // clockwise: the second spoke at 3 o'clock
 }
 
+TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> categories;
+    std::vector<double> values;
+  } cases[] = {
+      {"no categories", {}, {1, 2, 3}},
+      {"one spoke", {u"a"}, {5}},
+      {"equal values", {u"a", u"b", u"c"}, {2, 2, 2}},
+      {"huge and negative", {u"a", u"b", u"c"}, {-1e300, 1e300, 0}},
+      {"not numbers", {u"a", u"b", u"c"}, {NAN, INFINITY, 1}},
+      {"many spokes", std::vector<std::u16string>(5000, u"x"), std::vector<double>(5000, 1.0)},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_CHART> chart =
+        ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err)).Categories(c.categories).Series(c.values).Build();
+    Draw(chart.get(), &err);
+    EXPECT_EQ(err, 0) << c.what;
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
