@@ -191,6 +191,32 @@ TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
   EXPECT_NEAR(double(big.right - big.left) / (small.right - small.left), 4.0, 0.1);
 }
 
+TEST(ScatterDrawer, ErrorBarsRunFromThePointToItsEnd) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({10, 20}).Series({});
+  _XLS_SERIES* bars = b.chart()->SeriesAt(1);
+  bars->parent = 1;
+  bars->SetErrBar(_XLS_ERRBAR::New(nullptr, _XLS_ERRBAR::kYPlus, _XLS_ERRBAR::kFixed, 1, 5, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  const Call line = SeriesLine(*dc);  // the longest run of segments: the bars with their caps
+  Call series{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points == 2 && c.at[0].first != c.at[1].first && c.at[0].second != c.at[1].second) series = c;
+  ASSERT_EQ(series.points, 2);  // the one segment of the series
+  ASSERT_EQ(line.points, 8);    // two bars, two caps
+  const auto p0 = series.at[0], p1 = series.at[1];
+  const double per_unit = double(p0.second - p1.second) / 10;  // page units per y unit
+  for (int k = 0; k < 2; ++k) {
+    const auto from = line.at[4 * k], to = line.at[4 * k + 1];
+    EXPECT_EQ(from, k ? p1 : p0);
+    EXPECT_EQ(to.first, from.first);  // vertical
+    EXPECT_NEAR(from.second - to.second, 5 * per_unit, 2);
+  }
+}
+
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;

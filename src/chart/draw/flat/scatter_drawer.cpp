@@ -12,8 +12,10 @@ namespace zq {
 
 namespace {
 
-constexpr int kLabelGap = 80;    // twips between a value label and its axis
-constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
+constexpr int kLabelGap = 80;       // twips between a value label and its axis
+constexpr int kXLabelGap = 240;     // twips between the x axis and its labels
+constexpr int kErrorCap = 80;       // twips across the end of an error bar
+constexpr int kErrorBarsShown = 3;  // of each direction, per series
 /// Bubble charts widen the x range by this share of the largest x on both sides.
 constexpr double kBubbleMargin = 0.18;
 
@@ -371,8 +373,10 @@ void _2D_SCATTER_DRAW::DrawLines(_DC* dc, Group& g, int* err) {
     if (!g.vary && path->Length() > 0) {
       SeriesLinePalette(dc, g, s, -1, err);
       if (!*err) dc->DrawLine(path, 0, 0, err, 1);
-      if (*err) return;
     }
+    if (!*err) DrawErrorBars(dc, s, false, err);
+    if (!*err) DrawErrorBars(dc, s, true, err);
+    if (*err) return;
   }
 }
 
@@ -401,6 +405,49 @@ void _2D_SCATTER_DRAW::DrawBubbles(_DC* dc, Group& g, int* err) {
       if (!*err) SetSeriesLinePalette(dc, series, j, err);
       if (!*err) dc->DrawLine(path, 0, 0, err, 1);
     }
+    if (!*err) DrawErrorBars(dc, s, false, err);
+    if (!*err) DrawErrorBars(dc, s, true, err);
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawErrorBars(_DC* dc, int s, bool x_direction, int* err) {
+  const _SERIES_VALUES* values = cx_.values.get();
+  const _CATEGORY_NUM_VALUES* x = Numbers(x_values_.get());
+  if (!x) return;
+  const int series = values->SeriesIndex(s);
+  const int half_cap = cx_.Twips(kErrorCap) / 2;
+  const int n = PointCount();
+  _PATH* path = cx_.path.get();
+  int e = -1;
+  for (int shown = 0; shown < kErrorBarsShown && !*err; ++shown) {
+    e = x_direction ? x->GetErrorSeriesIdx(series, e + 1) : values->GetErrorSeriesIdx(s, e + 1);
+    if (e < 0) return;
+    const int owner = x_direction ? x->ErrorSeriesIndex(e) : values->ErrorSeriesIndex(e);
+    const _XLS_SERIES* bar_series = cx_.chart->SeriesAt(owner);
+    const bool caps = bar_series && bar_series->error_bar && bar_series->error_bar->tee_top;
+    const bool centred = x_direction ? x->ErrorUseValue0(e) : values->ErrorUseValue0(e);
+    const double centre = x_direction ? x->ErrorValue0(e) : values->ErrorValue0(e);
+    path->SetZeroLength();
+    for (int j = 0; j < n && !*err; ++j) {
+      FlatPoint at;
+      if (!PointOf(s, j, &at)) continue;
+      const double end = x_direction ? x->GetErrorValue(e, j) : values->GetErrorValue(e, j);
+      if (!std::isfinite(end)) continue;
+      if (x_direction) {
+        const int from = centred ? XPos(centre) : at.x, to = XPos(end);
+        path->MoveTo(from, at.y, err);
+        path->LineTo(to, at.y, err);
+        if (caps) path->MoveTo(to, at.y - half_cap, err), path->LineTo(to, at.y + half_cap, err);
+      } else {
+        const int from = centred ? YPos(centre) : at.y, to = YPos(end);
+        path->MoveTo(at.x, from, err);
+        path->LineTo(at.x, to, err);
+        if (caps) path->MoveTo(at.x - half_cap, to, err), path->LineTo(at.x + half_cap, to, err);
+      }
+    }
+    if (*err || path->Length() == 0) continue;
+    SetLinePalette(dc, bar_series ? bar_series->LineFormat(-1) : nullptr, err);
+    if (!*err) dc->DrawLine(path, 0, 0, err, 1);
   }
 }
 
