@@ -12,8 +12,10 @@ namespace zq {
 
 namespace {
 
-constexpr int kLabelGap = 80;       // twips between a value label and its axis
-constexpr int kXLabelGap = 240;     // twips between the x axis and its labels
+constexpr int kLabelGap = 80;    // twips between a value label and its axis
+constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
+constexpr int kMajorTick = 70;   // twips of a major tick mark
+constexpr int kMinorTick = 50;
 constexpr int kErrorCap = 80;       // twips across the end of an error bar
 constexpr int kErrorBarsShown = 3;  // of each direction, per series
 /// Bubble charts widen the x range by this share of the largest x on both sides.
@@ -210,7 +212,19 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   const int left = cx_.frame.x + plot_.x, top = cx_.frame.y + plot_.y;
   const _XLS_AXIS* y = cx_.primary->value_axis.get();
   const _XLS_AXIS* x = cx_.primary->category_axis.get();
-  if (y->major_grid && !NullLine(y->major_grid.get(), true)) {
+  if (y->minor_grid && !NullLine(y->minor_grid.get(), true)) {
+    SetLinePalette(dc, y->minor_grid.get(), err);
+    ForEachMinor(cx_.scale, [&](double v) {
+      if (!*err) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+    });
+  }
+  if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
+    SetLinePalette(dc, x->minor_grid.get(), err);
+    ForEachMinor(x_, [&](double v) {
+      if (!*err) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+    });
+  }
+  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
     SetLinePalette(dc, y->major_grid.get(), err);
     ForEachMajor(cx_.scale, [&](double v) {
       if (!*err && v > cx_.scale.minimum) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
@@ -257,16 +271,37 @@ void _2D_SCATTER_DRAW::DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, bool seconda
 }
 
 void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err) {
+  const int major = cx_.Twips(kMajorTick), minor = cx_.Twips(kMinorTick);
+  _PATH* path = cx_.path.get();
   const _XLS_AXIS* y = axes->value_axis.get();
   if (y && y->ShowValue() && !NullLine(y->axis_line.get(), false)) {
     SetLinePalette(dc, y->axis_line.get(), err);
     const int at = XPos(secondary ? x_.maximum : x_.cross_pos);
+    const int outward = secondary != x_.reversed ? 1 : -1;
+    path->SetZeroLength();
+    const int major_mark = y->tick ? y->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    ForEachMajor(cx_.scale,
+                 [&](double v) { AddTick(path, true, at, YPos(v), major_mark, outward, major, err); });
+    if (y->tick)
+      ForEachMinor(cx_.scale, [&](double v) {
+        AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err);
+      });
+    if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
   const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
   if (!*err && x && x->ShowValue() && !NullLine(x->axis_line.get(), false)) {
     SetLinePalette(dc, x->axis_line.get(), err);
-    if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, YPos(cx_.scale.cross_pos), plot_.width, err);
+    const int at = YPos(cx_.scale.cross_pos);
+    const int outward = cx_.scale.reversed ? -1 : 1;
+    path->SetZeroLength();
+    const int major_mark = x->tick ? x->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    ForEachMajor(x_, [&](double v) { AddTick(path, false, at, XPos(v), major_mark, outward, major, err); });
+    if (x->tick)
+      ForEachMinor(
+          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); });
+    if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
+    if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, at, plot_.width, err);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
 
 namespace zq {
 
@@ -79,6 +80,31 @@ void _2D_SERIES_LINE_DRAW::SeriesLinePalette(_DC* dc, const SeriesGroup& g, int 
     if (group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
   }
   SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+}
+
+void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward,
+                                   int length, int* err) {
+  int from = at, to = at;
+  switch (mark) {
+    case _XLS_TICK::kMarkOutside:
+      to = at + outward * length;
+      break;
+    case _XLS_TICK::kMarkInside:
+      to = at - outward * length;
+      break;
+    case _XLS_TICK::kMarkCross:
+      from = at - length, to = at + length;
+      break;
+    default:
+      return;
+  }
+  if (vertical) {
+    path->MoveTo(from, pos, err);
+    path->LineTo(to, pos, err);
+  } else {
+    path->MoveTo(pos, from, err);
+    path->LineTo(pos, to, err);
+  }
 }
 
 void _2D_SERIES_LINE_DRAW::DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point,
