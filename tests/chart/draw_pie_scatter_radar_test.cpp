@@ -225,6 +225,47 @@ TEST(ScatterDrawer, ErrorBarsRunFromThePointToItsEnd) {
   }
 }
 
+TEST(ScatterDrawer, TickMarksByTheirKind) {
+  struct Case {
+    int mark;
+    int left, right;  // of each tick, relative to the axis: -1 before it, 0 on it, 1 past it
+  } cases[] = {
+      {_XLS_TICK::kMarkOutside, -1, 0},
+      {_XLS_TICK::kMarkInside, 0, 1},
+      {_XLS_TICK::kMarkCross, -1, 1},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({1, 2}).Series({1, 2});
+    b.primary()->value_axis->SetTick(_XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    // The y axis: the vertical line that starts highest; its ticks: the horizontal segments that
+    // touch or cross it.
+    Call axis{};
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+    ASSERT_EQ(axis.points, 2);
+    const int x = axis.at[0].first;
+    int ticks = 0;
+    for (const Call& k : dc->Of('l')) {
+      if (k.points < 4 || k.points % 2) continue;
+      for (int i = 0; i + 1 < k.points; i += 2) {
+        const auto a = k.at[i], e = k.at[i + 1];
+        if (a.second != e.second || std::min(a.first, e.first) > x || std::max(a.first, e.first) < x)
+          continue;
+        auto side = [&](int v) { return v < x ? -1 : v > x ? 1 : 0; };
+        EXPECT_EQ(side(std::min(a.first, e.first)), c.left) << c.mark;
+        EXPECT_EQ(side(std::max(a.first, e.first)), c.right) << c.mark;
+        ++ticks;
+      }
+    }
+    EXPECT_GE(ticks, 2) << c.mark;
+  }
+}
+
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;
