@@ -130,6 +130,22 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   EXPECT_EQ(sb[0].at[0].second, centre.second);
 }
 
+TEST(PieDrawer, SliceColoursByPointOrBySeries) {
+  for (bool varied : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Pie());
+    b.Series({1, 1, 1});
+    if (varied) b.Varied();
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    std::vector<Call> slices = Slices(*dc);
+    ASSERT_EQ(slices.size(), 3u);
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(slices[p].colour, dc->XlsIndexColor(kAutoFillBase + (varied ? p : 0))) << varied << " " << p;
+  }
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
