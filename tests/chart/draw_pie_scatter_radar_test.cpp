@@ -347,6 +347,29 @@ TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
   }
 }
 
+TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call ticks{};  // one segment per spoke and level
+  for (const Call& c : dc->Of('l'))
+    if (c.points % 8 == 0 && c.points > ticks.points && c.at[0].second == c.at[1].second) ticks = c;
+  ASSERT_GE(ticks.points, 16);
+  for (int k = 0; k < 4; ++k) {
+    const auto a = ticks.at[2 * k], e = ticks.at[2 * k + 1];
+    if (k % 2 == 0) {
+      EXPECT_EQ(a.second, e.second) << k;  // across the north and south spokes: horizontal
+    } else {
+      EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
+    }
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
