@@ -124,10 +124,13 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DrawChartSheet(int* err) {
   if (!chart || !chart->IsDrawable()) return this;
   const int* box = area_.chart_box;
   Owned<_DRAW_Hcy> node = chart->NewSheetDrawNode(viewer_, box[0], box[1], box[2], box[3], err);
-  if (*err || !node) {
+  // A chart without a drawer of its kind leaves the page empty; the page itself is drawn.
+  if (*err == ERR_FAILED) *err = ERR_OK;
+  if (*err) {
     state_ = State::kFailed;
     return this;
   }
+  if (!node) return this;
   node->SetParent(this);
   return node.release();
 }
