@@ -6,6 +6,7 @@
 #include "drawing/style/line_style.h"
 #include "ooxml/package/relationships.h"
 #include "ooxml/values/tag_attr.h"
+#include "ooxml/values/xml_value.h"
 
 namespace zq {
 
@@ -26,6 +27,19 @@ Ref<_MS_TRANSFORM_STYLE> NewTransform(void* app, int* err) {
   Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(app, err);
   if (transform) transform->mirror_first = true;
   return transform;
+}
+
+/// Whether `tag` is the non-visual properties element of a shape, picture, connector or group.
+bool IsNonVisual(const _XML_Element_Tag* tag) {
+  return tag->IsTag("xdr:nvSpPr") || tag->IsTag("xdr:nvPicPr") || tag->IsTag("xdr:nvCxnSpPr") ||
+         tag->IsTag("xdr:nvGrpSpPr");
+}
+
+/// A child of the non-visual properties: only the hidden switch is read, so that a hidden
+/// object is not drawn.
+void ReadNonVisual(_DRAW_BASE* object, const _XML_Element_Tag* tag) {
+  if (tag->IsTag("xdr:cNvPr") && tag->HasAttr("hidden"))
+    object->hidden = _XML_Value::ToBool(AttrOf(tag, "hidden"), 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -72,7 +86,13 @@ _XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     Ref<_7_PicFill_Hcy> blip = PrepareFill(app(), viewer, &blip_, tag, err);
     return blip ? Begin_Child(blip, tag, err) : this;
   }
+  if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _X_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
+  ReadNonVisual(item_.get(), tag);
+  return at->Skip(tag, err);
 }
 
 void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
@@ -219,6 +239,7 @@ _XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (!*err) frame_->Begin(cox_, coy_, err);
     return *err ? this : Begin_Child(frame_, tag, err);
   }
+  if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_props_, this, 0, err), tag, err);
   // Groups nest only as deep as the shape model holds them; deeper ones are passed over.
   if (tag->IsTag("xdr:grpSp") && depth_ + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _X_GroupShape_Hcy::New(app(), context_, err);
@@ -226,6 +247,11 @@ _XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     return *err ? this : Begin_Child(nested_, tag, err);
   }
   return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _X_GroupShape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
+  ReadNonVisual(group_.get(), tag);
+  return at->Skip(tag, err);
 }
 
 void _X_GroupShape_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {
