@@ -437,31 +437,54 @@ void _3D_CHART_DRAW::LabelFormat(int kind, int side) {
 void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
   *err = ERR_OK;
   Array<WallLabel> anchors(app());
-  const auto each = [&](int kind, int count, auto draw) {
+  Array<ChartRect> drawn(app());
+  const auto overlaps = [](const ChartRect& a, const ChartRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto each = [&](int kind, int count, auto text_of) {
     anchors.Clear();
     walls_->Labels(kind, count, placement_, &anchors, err);
+    const int others = drawn.Size();
     for (const WallLabel& at : anchors) {
       if (*err) return;
       LabelFormat(kind, at.side);
-      draw(at);
+      const std::span<const uint16_t> units = text_of(at);
+      if (*err || units.empty()) continue;
+      int w = 0, h = 0;
+      MeasureText(units, &w, &h, err);
+      if (*err) return;
+      const int x = at.side == _3D_WALLS::kLeft    ? at.x - w
+                    : at.side == _3D_WALLS::kRight ? at.x
+                                                   : at.x - w / 2;
+      const int y = at.side == _3D_WALLS::kAbove   ? at.y - h
+                    : at.side == _3D_WALLS::kBelow ? at.y
+                                                   : at.y - h / 2;
+      const ChartRect box{x, y, w, h};
+      // An axis that the view makes short crowds its labels: one that would overlap the last label
+      // of its axis, or any label of the axes drawn before, is left out.
+      bool crowded = drawn.Size() > others && overlaps(box, drawn.Last());
+      for (int i = 0; i < others && !crowded; ++i) crowded = overlaps(box, drawn[i]);
+      if (crowded) continue;
+      DrawTextBox(dc, at.x, at.y, 0, 0, units, err);
+      if (!*err) drawn.Add(box, err);
     }
   };
   const int categories = cx_.category_strings.Size();
   each(_3D_AXIS::kCategory, categories, [&](const WallLabel& at) {
     const int index = category_reversed_ ? categories - 1 - at.index : at.index;
-    if (const _X_STRING* text = cx_.category_strings[index].get())
-      DrawTextBox(dc, at.x, at.y, 0, 0, text->Text(), err);
+    const _X_STRING* text = cx_.category_strings[index].get();
+    return text ? text->Text() : std::span<const uint16_t>();
   });
   if (!*err && cx_.titles)
     each(_3D_AXIS::kSeries, depth_series_.Size(), [&](const WallLabel& at) {
       const int series = cx_.values ? cx_.values->SeriesIndex(depth_series_[at.index]) : at.index;
-      if (const _X_STRING* text = cx_.titles->At(series))
-        DrawTextBox(dc, at.x, at.y, 0, 0, text->Text(), err);
+      const _X_STRING* text = cx_.titles->At(series);
+      return text ? text->Text() : std::span<const uint16_t>();
     });
   if (!*err)
     each(_3D_AXIS::kValue, tick_values_.Size(), [&](const WallLabel& at) {
       FormatValue(tick_values_[at.index], Percent(), err);
-      if (!*err) DrawFormatted(dc, at.x, at.y, 0, 0, err);
+      return cx_.formatter->Units();
     });
 }
 

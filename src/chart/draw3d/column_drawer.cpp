@@ -61,10 +61,11 @@ void _3D_BAR_DRAW::SeriesInfoInitial(_XLS_AXIS_GROUP* group, const _XLS_BAR& bar
   column_depth_ = s * 100 / (std::clamp(view_.gap_depth, 0, kMaxGapDepth) + 100);
   const double gap = bar.gap;
   double x = 0, z = 0.5, z_step = 0, x_step = 0;
-  if (stacked_) {
-    column_width_ = gap + 100 != 0 ? t * 100 / (gap + 100) : 0;
-  } else {
-    column_width_ = gap + 100.0 * m != 0 ? t * 100 / (gap + 100.0 * m) : 0;
+  // Stacked pieces and series standing one behind the other each have a whole slot; clustered
+  // series share it.
+  const double shares = stacked_ || behind ? 1 : m;
+  column_width_ = gap + 100 * shares != 0 ? t * 100 / (gap + 100 * shares) : 0;
+  if (!stacked_) {
     if (behind) {
       depth_ratio_ = s * m;
       z = 0.5 - (s * m / 2 - s / 2);

@@ -100,6 +100,25 @@ TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
   EXPECT_NEAR(fronts[1].left - fronts[0].left, fronts[2].left - fronts[1].left, 1);
 }
 
+TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
+  int err = 0;
+  Ref<_XLS_CHART> single = ChartBuilder(Bar()).Series({1, 2}).ThreeD(View(0, 0)).Build();
+  ChartBuilder deep(Bar());
+  deep.Series({1, 2}).Series({2, 1}).ThreeD(View(0, 0));
+  deep.primary()->SetAxis(_XLS_AXIS_GROUP::kSeriesAxis,
+                          _XLS_AXIS::New(nullptr, _XLS_AXIS::kSeries, &err).get());
+  Ref<_XLS_CHART> behind = deep.Build();
+  Drawn one = Draw(single.get()), two = Draw(behind.get());
+  ASSERT_EQ(one.err, 0);
+  ASSERT_EQ(two.err, 0);
+  const auto a = one.In(Fill(0)), b = two.In(Fill(0)), c = two.In(Fill(1));
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_NEAR(Width(b[0]), Width(a[0]), 1);
+  EXPECT_NEAR(Width(c[0]), Width(a[0]), 1);
+}
+
 TEST(Draw3D, StackedPiecesStartWhereTheirSignLeftOff) {
   // Category 0: 2 then 3 on top; category 1: 2 up, then -1 below the base.
   Ref<_XLS_CHART> chart =
