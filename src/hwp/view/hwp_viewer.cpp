@@ -104,4 +104,26 @@ int _HWP_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int capacity, 
   return n;
 }
 
+void _HWP_VIEWER::CreateFindProgress(int* err) {
+  Ref<_HWP_FIND_PROGRESS> job = _HWP_FIND_PROGRESS::New(app(), this, err);
+  if (!*err) SetFindJob(job.get());
+}
+
+bool _HWP_VIEWER::SupportFindFlag(int flag) {
+  return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH ||
+         flag == FIND_FLAG_WILDCARD;
+}
+
+void _HWP_VIEWER::CleanFindBlock() {
+  if (find_block_.Empty()) return;
+  find_block_ = {};
+  DrawProgressStart(nullptr);
+}
+
+void _HWP_VIEWER::SetFindBlock(const HwpFindBlock& block) {
+  find_block_ = block;
+  if (block.page >= 1) SetCurPageIndex(block.page);
+  DrawProgressStart(nullptr);
+}
+
 }  // namespace zq
