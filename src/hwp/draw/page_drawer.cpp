@@ -40,11 +40,12 @@ enum NumberPlace {
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
 class HwpPageNode final : public _DRAW_Hcy {
  public:
-  void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, int* err) {
+  void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, const HwpFindMark& mark, int* err) {
     viewer_ = viewer;
     info_ = info;
     page_number_ = page;
     lines_.Bind(viewer, info, err);
+    lines_.SetFindMark(mark);
   }
 
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override {
@@ -234,9 +235,11 @@ class HwpPageNode final : public _DRAW_Hcy {
 
 }  // namespace
 
-void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
+void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo* info,
+                                   const HwpFindMark* mark, int* err) {
   _DRAW_PROGRESS::Construct(viewer, dc, err);
   info_ = info;
+  mark_ = mark;
 }
 
 void _HWP_DRAW_PROGRESS::DoStart(int* err) {
@@ -251,7 +254,8 @@ void _HWP_DRAW_PROGRESS::DoStart(int* err) {
   ApplyClip(dc, err);
   if (*err) return;
   const int number = page > 0 ? page : Viewer()->CurrentPage();
-  Owned<HwpPageNode> root = Make<HwpPageNode>(app(), err, Viewer(), info_, number);
+  Owned<HwpPageNode> root =
+      Make<HwpPageNode>(app(), err, Viewer(), info_, number, mark_ ? *mark_ : HwpFindMark());
   if (*err) return;
   SetRoot(root.release());
 }

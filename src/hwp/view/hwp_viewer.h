@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drawing/viewer/ms_viewer.h"
+#include "hwp/draw/para_drawer.h"
 #include "hwp/layout/section_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/doc_info.h"
@@ -58,6 +59,7 @@ class _HWP_VIEWER final : public _MS_VIEWER {
   Ref<_HWP_ALIGN_PROGRESS> align_job_;
   bool first_layout_done_ = false;
   HwpFindBlock find_block_;
+  HwpFindMark find_mark_;  // what the page drawings highlight
 };
 
 }  // namespace zq

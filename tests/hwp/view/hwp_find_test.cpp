@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/io/file.h"
+#include "graphics/device/image_dc.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
@@ -44,6 +45,8 @@ struct Doc {
     reader = _HWP_DOC::OpenFile(nullptr, f.get(), std::span<const uint8_t>(bytes.data(), 160), &err);
     EXPECT_EQ(err, ERR_OK);
     viewer = static_cast<_HWP_DOC*>(reader.get())->HwpViewer();
+    // Pages draw with the host's fonts (fonts-dejavu-core is a build dependency).
+    viewer->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
     for (int i = 0; i < 100000 && !reader->IsReadingEnded(); ++i) {
       reader->Reading(&err);
       int step = ERR_OK;
@@ -80,6 +83,29 @@ struct Doc {
     return found;
   }
 
+  // Pixels of page 1 that are not white.
+  int Ink() {
+    int err = ERR_OK;
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 600, 400, COLOR_RGB24, &err);
+    dc->SetDevideDPI(72, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < 400; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), 600 * 3, 0xFF);
+    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
+    job->SetDC(dc.get());
+    job->page = 1;
+    job->zoom = 100;
+    job->x_origin = 0;
+    job->y_origin = 0;
+    job->Start();
+    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    EXPECT_EQ(err, ERR_OK);
+    int ink = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600 * 3; ++x) ink += dc->Bits()[y * dc->WidthBytes() + x] != 0xFF;
+    return ink;
+  }
+
   std::vector<uint8_t> bytes;
   Ref<_DOC_READER> reader;
   _HWP_VIEWER* viewer = nullptr;
@@ -113,6 +139,20 @@ TEST(HwpFind, WidthAndCaseAndControlsAndNothingFound) {
   // The tab's own units take part in no match.
   EXPECT_EQ(doc.FindAll(u"scat", 0).size(), 0u);
   EXPECT_EQ(doc.FindAll(u"dog", 0).size(), 0u);
+}
+
+TEST(HwpFind, TheMatchIsHighlightedOnItsPage) {
+  Doc doc(Sample());
+  const int plain = doc.Ink();
+  HwpFindBlock block;
+  block.para = doc.viewer->Body()->FirstSec()->FirstPara();
+  block.start = 0;
+  block.end = 3;
+  block.page = 1;
+  doc.viewer->SetFindBlock(block);
+  EXPECT_NE(doc.Ink(), plain);
+  doc.viewer->CleanFindBlock();
+  EXPECT_EQ(doc.Ink(), plain);
 }
 
 TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {
