@@ -4,6 +4,7 @@
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/user_shapes.h"
 #include "drawing/model/shape_type.h"
+#include "ooxml/drawingml/chart_part.h"
 
 namespace zq {
 
@@ -65,8 +66,11 @@ void _CHART_PARSE::Close() {
 }
 
 void _CHART_PARSE::Begin(_Rship* rship, int* err) {
+  BeginPart(viewer_ ? viewer_->RelationshipStream(rship) : nullptr, err);
+}
+
+void _CHART_PARSE::BeginPart(_ZIP_Stream* part, int* err) {
   Close();
-  _ZIP_Stream* part = viewer_ ? viewer_->RelationshipStream(rship) : nullptr;
   if (!part) return Fail(err, ERR_FAILED);
   part_->Begin(part, err);
   if (*err) return Close();
@@ -151,6 +155,21 @@ Ref<_DRAW_ITEM> _CHART_PARSE::Create_Shape(int* err) {
   item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
   item->SetChart(chart_.get());
   return item;
+}
+
+Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err) {
+  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app, viewer, err);
+  if (*err) return nullptr;
+  parse->BeginPart(part, err);
+  if (!*err) parse->ReadAll(err);
+  if (*err || !_XLS_CHART::IsDrawable(parse->Chart())) return nullptr;
+  return Ref<_DRAW_CHART>(parse->Chart());
+}
+
+void InstallOoxmlChartReader() {
+  OoxmlChartHooks hooks = CurrentOoxmlChartHooks();
+  hooks.read_chart = &ReadChartPart;
+  SetOoxmlChartHooks(hooks);
 }
 
 }  // namespace zq

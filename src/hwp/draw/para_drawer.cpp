@@ -10,6 +10,7 @@
 #include "graphics/font/font_style.h"
 #include "hwp/draw/paint.h"
 #include "hwp/layout/measure.h"
+#include "hwp/layout/para_align.h"
 #include "hwp/model/controls.h"
 
 namespace zq {
@@ -72,20 +73,7 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
       if (item->IsSpaceChar() && !item->run) continue;
       DrawText(dc, para, item, x, baseline, err);
     } else if (it->Type() == kLineItemAutoNumber) {
-      const auto* item = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
-      const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
-      if (number->NumberKind() != 0) continue;  // only page numbers are made here
-      uint16_t units[24];
-      int n = 0;
-      int value = page_number < 1 ? 1 : page_number;
-      uint16_t digits[12];
-      int d = 0;
-      while (value > 0 && d < 12) {
-        digits[d++] = static_cast<uint16_t>('0' + value % 10);
-        value /= 10;
-      }
-      while (d > 0) units[n++] = digits[--d];
-      DrawUnits(dc, units, n, static_cast<float>(x + item->x), baseline, number->CharShape(), err);
+      DrawNumber(dc, static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it), x, baseline, page_number, err);
     }
   }
   if (!*err && mark_.para == para) DrawFindMark(dc, line, x, top, err);
@@ -103,6 +91,24 @@ void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x,
   }
   if (left >= right) return;
   viewer_->Draw_FindBlock(dc, ClampToInt(left), top, ClampToInt(right), top + std::max(1, line->height), err);
+}
+
+void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
+                               int page_number, int* err) {
+  const float at = static_cast<float>(x + item->x);
+  const int32_t shape = item->shape;
+  if (item->text_length > 0) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
+  if (!item->control) return;
+  uint16_t units[12];
+  if (item->control->Type() == kItemFootnote) {
+    // A note's mark in the text: its number, raised.
+    const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(item->control);
+    const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
+    return DrawUnits(dc, units, HwpDecimal(note->number, units), at, baseline - m.ascent / 3, shape, err);
+  }
+  const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
+  if (number->NumberKind() != 0) return;  // other numbers are made at layout
+  DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
 }
 
 void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x,

@@ -17,6 +17,8 @@ constexpr int kMaxTableDepth = limits::kHwpListDepth;
 constexpr int kPageNumberDigits = 2;
 
 enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+/// Number kinds of automatic numbers.
+enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
 /// One thing a line holds: a character, a tab, an object or an automatic number.
 struct Atom {
@@ -77,6 +79,8 @@ class ParaAligner {
       layout_->above = std::max(0, HUnitToViewunit(shape_->above));
       layout_->below = std::max(0, HUnitToViewunit(shape_->below));
     }
+    MakeHead(err);
+    if (*err) return;
     Collect(err);
     if (*err) return;
     BreakLines(err);
@@ -88,6 +92,19 @@ class ParaAligner {
 
  private:
   // ---- Gathering what the paragraph holds -------------------------------------------------
+
+  /// The head is made on the first layout and kept through later ones.
+  void MakeHead(int* err) {
+    if (const _HWP_PARA_LAYOUT* old = _HWP_PARA_LAYOUT::Of(para_)) {
+      layout_->head = old->head;
+      layout_->has_head = old->has_head;
+    } else if (shape_ && shape_->HeadKind() != 0) {
+      const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+      layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
+                                      ctx_.measure, &layout_->head, err);
+    }
+    head_width_ = layout_->has_head ? layout_->head.width : 0;
+  }
 
   void Collect(int* err) {
     const _STRING* text = para_->Text();
@@ -109,7 +126,7 @@ class ParaAligner {
         if (ctx_.sink)
           ctx_.sink->AssignPageNumberPos(
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
-      } else if (type == static_cast<int>(kCtrlAutoNumber)) {
+      } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
       }
     }
@@ -179,7 +196,17 @@ class ParaAligner {
     Metric(control->CharShape(), &a, err);
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+    a.cls = kClassWord;
     atoms_.Add(a, err);
+  }
+
+  /// The text of a note's own number, made as the note is laid out.
+  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item) {
+    if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
+    const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
+    if (kind != kNumberFootnote && kind != kNumberEndnote) return;
+    item->text_length = HwpDecimal(ctx_.note_number, item->text);
+    if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
   }
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -220,7 +247,9 @@ class ParaAligner {
 
   // ---- Lines ---------------------------------------------------------------------------------
 
-  int32_t LineStart(bool first) const {
+  /// Where a line's text starts: after the indents and the head.
+  int32_t LineStart(bool first) const { return HeadStart(first) + head_width_; }
+  int32_t HeadStart(bool first) const {
     if (first) return left_ + std::max(0, indent_);
     return left_ + std::max(0, -indent_);
   }
@@ -366,6 +395,15 @@ class ParaAligner {
     int32_t ascent = 0, descent = 0, size = 0;
     float x = static_cast<float>(start_x);
     _HWP_P_L_ITEM_STR* text = nullptr;
+    if (from == 0 && layout_->has_head) {
+      line->AddItem(HeadItem(err));
+      if (*err) return;
+      Atom head;
+      Metric(layout_->head.shape, &head, err);
+      ascent = HwpLineBaseLine(shape_, head.ascent, head.height);
+      descent = head.height - ascent;
+      size = head.height;
+    }
     for (int k = from; k < to && !*err; ++k) {
       const Atom& a = atoms_[k];
       // Characters take the shape's baseline rule; objects stand on the baseline as they are.
@@ -408,6 +446,18 @@ class ParaAligner {
     layout_->AddLine(std::move(line));
   }
 
+  Ref<_HWP_P_L_ITEM> HeadItem(int* err) {
+    Ref<_HWP_P_L_ITEM_AUTO_NUMBER> item = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
+    if (*err) return nullptr;
+    const HwpHead& head = layout_->head;
+    item->shape = head.shape;
+    item->text_length = std::min<int>(head.length, HwpHead::kMaxText);
+    std::copy(head.text, head.text + item->text_length, item->text);
+    item->x = HeadStart(true) + head.shift;
+    item->width = head.width - head.shift;
+    return item;
+  }
+
   Ref<_HWP_P_L_ITEM> MakeItem(const Atom& a, int32_t x, int* err) {
     Ref<_HWP_P_L_ITEM> out;
     if (a.kind == kAtomTab) {
@@ -422,6 +472,8 @@ class ParaAligner {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
       number->control = a.item;
+      number->shape = a.item->CharShape();
+      NoteNumberText(a.item, number.get());
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -502,6 +554,7 @@ class ParaAligner {
   const HwpParaShape* shape_ = nullptr;
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
+  int32_t head_width_ = 0;
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Array<float> widths_;
@@ -509,6 +562,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+int HwpDecimal(int number, uint16_t* out) {
+  uint16_t digits[12];
+  int n = 0;
+  uint32_t v = number < 0 ? 0 : static_cast<uint32_t>(number);
+  do {
+    digits[n++] = static_cast<uint16_t>('0' + v % 10);
+    v /= 10;
+  } while (v && n < 12);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
 
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   HwpObjectBox box;
