@@ -314,6 +314,87 @@ TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   }
 }
 
+// A 3.0 drawing object header of 92 bytes: kind, follow-on bit, box and flags; `rest` bytes follow.
+std::vector<uint8_t> DrawingHeader(uint16_t kind, bool follow, int32_t w, int32_t h, int32_t rest,
+                                   uint32_t flags = 0) {
+  HwpFields f;
+  f.U32(static_cast<uint32_t>(88 + rest)).U16(kind).U16(follow ? 1 : 0).Zeros(8);
+  f.U32(static_cast<uint32_t>(w)).U32(static_cast<uint32_t>(h)).U32(10).U32(20).Zeros(16);
+  f.U32(0).U32(5).U32(0x0000FF).U32(0).U32(0);         // line kind 1, width, colour
+  f.U32(0x00FF00).U32(0).U32(1u << 28).U32(0).U32(0);  // brush face, kind, back (none), margins
+  f.U32(flags);
+  return f.bytes;
+}
+
+TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
+  // A group of a rectangle and a closed polygon of four points (stored with the first repeated).
+  HwpFields poly;
+  poly.Zeros(4).U32(5).Zeros(4);
+  for (auto [x, y] : {std::pair{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}}) poly.U32(x).U32(y);
+  const std::vector<uint8_t> objects =
+      Bytes({DrawingHeader(0, false, 100, 100, 8), std::vector<uint8_t>(8, 0),
+             DrawingHeader(2, true, 50, 40, 8), std::vector<uint8_t>(8, 0),  // its text-box block
+             DrawingHeader(5, false, 30, 30, 52), poly.bytes});
+  HwpFields d;
+  d.Zeros(14);
+  const std::vector<uint8_t> frame = Frame(11, 100, 100);
+  d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
+  d.U8(3).Zeros(273);
+  HwpFields header;  // the drawing header: its length and the value the frame takes
+  header.U32(28).U32(0xFFFFFFFF).Zeros(20);
+  const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
+  ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
+  const auto* group = static_cast<const _HWP_DRAWING_ITEM*>(control->body.get());
+  ASSERT_TRUE(group && group->Id() == kDrawGroup);
+  const _HWP_DRAWING_ITEM* rect = static_cast<const _HWP_DRAWING_GROUP*>(group)->First();
+  ASSERT_TRUE(rect && rect->Id() == kDrawRectangle);
+  const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(rect);
+  EXPECT_EQ(s->width, 200);
+  ASSERT_EQ(s->points.Size(), 4);
+  EXPECT_EQ(s->points[0], (HwpPoint{40 + 4, 80 + 4}));  // the box shrunk by 4, from its origin
+  EXPECT_EQ(s->line.Kind(), 1);
+  EXPECT_EQ(s->line.colour, 0x0000FFu);
+  EXPECT_TRUE(s->fill.HasBrush());
+  EXPECT_EQ(s->fill.background, 0x00FF00u);
+  const _HWP_DRAWING_ITEM* polygon = rect->Next();
+  ASSERT_TRUE(polygon && polygon->Id() == kDrawPolygon);
+  const auto* p = static_cast<const _HWP_DRAWING_SHAPE*>(polygon);
+  EXPECT_TRUE(p->closed);
+  EXPECT_EQ(p->points.Size(), 4);
+  EXPECT_EQ(p->points[2], (HwpPoint{40 + 120, 80 + 120}));
+  EXPECT_EQ(polygon->Next(), nullptr);
+}
+
+// Damaged copies of a file with every kind of content read to an end, with a status or without.
+TEST(Hwp30Reader, DamagedFilesEndReading) {
+  Hwp30FileBuilder file;
+  HwpFields note;
+  note.Zeros(20);
+  HwpFields tab;
+  tab.U16(100).U16(0).U16(0);
+  file.Para(Hwp30ParaBuilder().CharShapes({300, 0, 0}).Codes(u"ab\r"));
+  file.Para(Hwp30ParaBuilder()
+                .Code(9, tab.bytes, 4)
+                .Code(17, Bytes({note.bytes, Hwp30List(30, {Hwp30ParaBuilder().Codes(u"n\r")})}), 4)
+                .Codes(u"\r"));
+  file.Picture("p", ".bmp", std::vector<uint8_t>(64, 1));
+  const std::vector<uint8_t> good = file.Build();
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes = good;
+    if (round % 3 == 0) bytes.resize(1166 + next() % (bytes.size() - 1166));
+    for (int k = 0; k < 4; ++k)
+      bytes[1166 + next() % (bytes.size() - 1166)] = static_cast<uint8_t>(next() >> 16);
+    Read r(bytes, 30, 100000);
+    EXPECT_FALSE(r.reader->Reading()) << round;
+    EXPECT_TRUE(r.body->ReadingEnded()) << round;
+  }
+}
+
 // The corpus's real 3.0 file reads to its end; prints what it holds.
 TEST(Hwp30Corpus, RealFile) {
   const char* env = std::getenv("ZQ_CORPUS");
