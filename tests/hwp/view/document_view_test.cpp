@@ -36,32 +36,6 @@ std::vector<uint8_t> Table(const std::u16string& text) {
   return Join({t.bytes, cell.bytes, Hwp30List(30, {Hwp30ParaBuilder().Codes(text)}), Hwp30List(30, {})});
 }
 
-// A frame of 66 bytes, anchored as a character.
-std::vector<uint8_t> Frame(uint16_t kind, uint16_t width, uint16_t height) {
-  HwpFields f;
-  f.U8(0).U8(0).U16(0).U16(0).U16(0).U16(kind);
-  f.Zeros(24).U16(width).U16(height).Zeros(28);
-  return f.bytes;
-}
-std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) { return Join(parts); }
-std::vector<uint8_t> Bmp() {
-  HwpFields f;
-  f.U8('B').U8('M').U32(14 + 40 + 16).U32(0).U32(14 + 40);
-  f.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
-  for (int row = 0; row < 2; ++row) f.U8(0).U8(0).U8(255).U8(0).U8(0).U8(255).U16(0);
-  return f.bytes;
-}
-std::vector<uint8_t> Picture(const std::string& name) {
-  HwpFields f;
-  f.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(11, 200, 200);
-  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
-  f.U8(2).Zeros(8);
-  for (size_t i = 0; i < 256; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
-  f.Zeros(274 - 9 - 256);
-  return Bytes({f.bytes, Hwp30List(30, {})});
-}
-
 // A 3.0 document read and laid out to its end.
 struct Doc {
   explicit Doc(const Hwp30FileBuilder& file) {
@@ -193,8 +167,8 @@ TEST(HwpFind, TheMatchIsHighlightedOnItsPage) {
 // The picture of a 3.0 file reaches the page under the id its name was given.
 TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
   Hwp30FileBuilder file;
-  file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, Picture("photo.bmp"), 4).Codes(u"\r"));
-  file.Picture("photo", ".bmp", Bmp());
+  file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
+  file.Picture("photo", ".bmp", testing::RedBmp());
   Doc doc(file);
   doc.Ink();
   EXPECT_GT(doc.red, 20);

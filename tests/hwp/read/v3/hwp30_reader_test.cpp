@@ -64,14 +64,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) {
   return out;
 }
 
-// A frame of 66 bytes: anchoring as a character, the given object kind, width and height.
-std::vector<uint8_t> Frame(uint16_t kind, uint16_t width, uint16_t height, uint16_t flags = 0) {
-  HwpFields f;
-  f.U8(0).U8(0).U16(0).U16(0).U16(flags).U16(kind);
-  f.Zeros(24).U16(width).U16(height).Zeros(28);
-  return f.bytes;
-}
-
 // A cell header of 27 bytes.
 std::vector<uint8_t> Cell(int16_t x, int16_t y, uint16_t w, uint16_t h) {
   HwpFields f;
@@ -170,7 +162,7 @@ TEST(Hwp30Reader, ControlsMakeItemsOfEightUnits) {
   note.Zeros(14).U16(3).U16(0).Zeros(2);
   HwpFields eq;  // an equation: 14 bytes, frame, 10 bytes of one cell, its header and two lists
   eq.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(0, 100, 100);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(0, 100, 100);
   eq.bytes.insert(eq.bytes.end(), frame.begin(), frame.end());
   eq.U16(0).U16(0).U16(2).U16(1).U16(0);
   const std::vector<uint8_t> eq_data =
@@ -199,7 +191,7 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   // Two cells side by side, stored right one first; the first cell's x of 5 becomes 0.
   HwpFields t;
   t.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(10, 200, 50);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(10, 200, 50);
   t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
   t.U16(0).U16(7).U16(0).U16(2).U16(0);
   const std::vector<uint8_t> data = Bytes(
@@ -221,35 +213,14 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   EXPECT_EQ(left->cell.width, 100u * 4);
 }
 
-// A 2 x 2 BMP of 24-bit pixels.
-std::vector<uint8_t> Bmp() {
-  HwpFields f;
-  f.U8('B').U8('M').U32(14 + 40 + 16).U32(0).U32(14 + 40);
-  f.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
-  for (int row = 0; row < 2; ++row) f.U8(0).U8(0).U8(255).U8(0).U8(0).U8(255).U16(0);
-  return f.bytes;
-}
-
-// Code 11: an embedded picture named `name`, anchored as a character.
-std::vector<uint8_t> Picture(const std::string& name) {
-  HwpFields f;
-  f.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(11, 200, 200);
-  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
-  f.U8(2).Zeros(8);
-  for (size_t i = 0; i < 256; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
-  f.Zeros(274 - 9 - 256);
-  return Bytes({f.bytes, Hwp30List(30, {})});
-}
-
 class PictureViewer final : public _VIEWER {};
 
 TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
   Hwp30FileBuilder file;
-  file.Para(Hwp30ParaBuilder().Code(11, Picture("photo.bmp"), 4).Codes(u"\r"));
-  file.Block(2, std::vector<uint8_t>(40, 7));  // another kind of block
-  file.Picture("unused", ".bmp", Bmp());       // a picture nobody shows
-  file.Picture("photo", ".bmp", Bmp());
+  file.Para(Hwp30ParaBuilder().Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
+  file.Block(2, std::vector<uint8_t>(40, 7));         // another kind of block
+  file.Picture("unused", ".bmp", testing::RedBmp());  // a picture nobody shows
+  file.Picture("photo", ".bmp", testing::RedBmp());
   int err = ERR_OK;
   Ref<PictureViewer> viewer = Make<PictureViewer>(nullptr, &err);
   viewer->DocConstruct(&err);
@@ -337,7 +308,7 @@ TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
              DrawingHeader(5, false, 30, 30, 52), poly.bytes});
   HwpFields d;
   d.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(11, 100, 100);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
   d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
   d.U8(3).Zeros(273);
   HwpFields header;  // the drawing header: its length and the value the frame takes
