@@ -187,6 +187,50 @@ TEST(Hwp30Reader, ControlsMakeItemsOfEightUnits) {
   EXPECT_EQ(TextOf(n->Para()), u"note\r");
 }
 
+TEST(Hwp30Reader, ControlLengthsAndFieldsByVersion) {
+  // An outline number takes 11 positions in 2.0 and 32 later; the count covers it either way.
+  for (int version : {20, 21, 30}) {
+    Hwp30ParaBuilder p;
+    p.Codes(u"a").Code(28, std::vector<uint8_t>(62, 0), version == 20 ? 11 : 32).Codes(u"b\r");
+    Read r(Hwp30FileBuilder(version).Para(p).Para(Hwp30ParaBuilder().Codes(u"next\r")).Build(), version);
+    ASSERT_EQ(r.err, ERR_OK) << version;
+    EXPECT_EQ(TextOf(r.First()), u"ab\r") << version;
+    EXPECT_EQ(CountParas(r.First()), 2) << version;
+  }
+  struct Case {
+    uint8_t kind, subkind;
+    uint16_t start;
+    int type;     // of the item, 0 for none
+    uint32_t id;  // of a field start or end
+  };
+  const Case cases[] = {
+      {3, 2, 1, kItemField, HwpCtrlId("%ddt")},
+      {3, 0, 0, kItemFieldEnd, HwpCtrlId("%smr")},
+      {2, 0, 1, kItemField, HwpCtrlId("%fmu")},
+      {4, 0, 1, kItemField, HwpCtrlId("%clk")},
+      {9, 0, 1, kItemField, HwpCtrlId("%unk")},
+      {0, 0, 1, 0, 0},
+      {5, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HwpFields f;
+    f.Zeros(6).U8(c.kind).U8(c.subkind).U16(0).U16(0).U16(c.start).Zeros(22).U32(4).U32(0).U32(0).U32(0);
+    f.U32(0xAAAAAAAA);  // the field data the sizes announce
+    Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(5, f.bytes, 4).Codes(u"x\r")).Build());
+    ASSERT_EQ(r.err, ERR_OK) << int{c.kind};
+    EXPECT_EQ(TextOf(r.First()).back(), u'\r');
+    const _HWP_CHAR* item = r.First()->FirstChar();
+    if (!c.type) {
+      EXPECT_EQ(item->Type(), kItemString) << int{c.kind};
+      continue;
+    }
+    ASSERT_EQ(item->Type(), c.type) << int{c.kind};
+    const uint32_t id = c.type == kItemField ? static_cast<const _HWP_SPCH_COMPLEX*>(item)->Id()
+                                             : static_cast<const _HWP_SPCH_FIELD_END*>(item)->id;
+    EXPECT_EQ(id, c.id) << int{c.kind};
+  }
+}
+
 TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   // Two cells side by side, stored right one first; the first cell's x of 5 becomes 0.
   HwpFields t;
