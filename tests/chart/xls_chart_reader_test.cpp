@@ -245,6 +245,55 @@ TEST_F(XlsChartTest, EmbeddedChartsNumberByTheirOrderAndSkipNestedSubstreams) {
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
+TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
+  ChartRecords full;
+  full.Series(2, 2)
+      .Begin()
+      .SeriesText(u"Sales")
+      .Add(CHART_BRAI, BiffBody().U8(1).U8(2).U16(0).U16(0).U16(0))
+      .End();
+  full.Add(CHART_DEFAULTTEXT, BiffBody().U16(2)).Text(1).Begin().ObjectLink(1).End();
+  full.AxisParent(0).Begin();
+  full.Axis(1).Begin().Add(CHART_VALUERANGE, BiffBody().F64(0).F64(10).F64(2).F64(1).F64(0).U16(0x1F));
+  full.Add(CHART_TICK, BiffBody().Raw(std::vector<uint8_t>(30))).End();
+  full.ChartFormat().Begin().Bar(0).Add(CHART_3D, BiffBody().Raw(std::vector<uint8_t>(14)));
+  full.Add(CHART_BOPPOPCUSTOM, BiffBody().U16(8).U16(0xFF)).End().End();
+  full.Number(0, 0, 5).CellKind(2).Label(0, 0, u"North");
+  for (size_t r = 0; r < full.records.size(); ++r) {
+    const size_t size = full.records[r].second.Size();
+    for (size_t cut = 0; cut < size; ++cut) {
+      ChartRecords c = full;
+      c.records[r].second.bytes.resize(cut);
+      OpenedBook o = OpenBook(ChartSheetBook(c));
+      EXPECT_EQ(o.read_status, ERR_OK) << "record " << r << " cut to " << cut;
+      ASSERT_NE(o.sheet(0), nullptr);
+    }
+  }
+}
+
+TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
+  // Property tables of a gradient: fill type 7 (shade), fore colour red, back colour blue.
+  BiffBody opt;
+  opt.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(0xFF0000);
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_FRAME, BiffBody().U16(0).U16(3)).Begin();
+  c.Add(CHART_AREAFORMAT, BiffBody().U32(0xFFFFFF).U32(0).U16(1).U16(0));
+  c.Add(CHART_GELFRAME, opt).End();
+  c.BarChart();
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(chart->frame, nullptr);
+  EXPECT_NE(chart->frame->fill, nullptr);
+
+  // Tables that do not read leave the area format as it was.
+  c.records[4].second = BiffBody().U16(0x0033).U16(0xF00B).U32(400);
+  OpenedBook d = OpenBook(ChartSheetBook(c));
+  ASSERT_NE(ChartOf(d), nullptr);
+  EXPECT_EQ(ChartOf(d)->frame->fill, nullptr);
+}
+
 /// An OfficeArt record: version and instance, type, then the body.
 BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   BiffBody b;

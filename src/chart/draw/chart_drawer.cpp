@@ -21,6 +21,13 @@ constexpr int kChartInsetTwips = 60;
 constexpr int kShadowTwips = 40;
 constexpr int kFullScale = 10000;  // labels are laid out at 100 %; the device zooms
 
+/// Without fonts a chart is drawn without its texts: the failure is not the chart's.
+bool FontMissing(int* err) {
+  if (*err != ERR_FONT_ENGINE && *err != ERR_FONT_FILE) return false;
+  *err = ERR_OK;
+  return true;
+}
+
 }  // namespace
 
 int ChartDrawContext::Twips(int twips) const { return viewer ? viewer->DocPixeltoViewerPixel(twips) : twips; }
@@ -313,6 +320,7 @@ void _CHART_DRAW_Hcy::MeasureText(std::span<const uint16_t> units, int* width, i
   cx_.text->SetText(units, CellValue::kText, {}, {}, err);
   if (!*err) *width = cx_.text->CharWidths(xf, err);
   if (!*err) *height = cx_.text->CalcCharHeight(xf, err);
+  if (FontMissing(err)) *width = *height = 0;
 }
 
 void _CHART_DRAW_Hcy::DrawTextBox(_DC* dc, int x, int y, int w, int h, std::span<const uint16_t> units,
@@ -321,7 +329,7 @@ void _CHART_DRAW_Hcy::DrawTextBox(_DC* dc, int x, int y, int w, int h, std::span
   if (units.empty()) return;
   int tw = 0, th = 0;
   MeasureText(units, &tw, &th, err);
-  if (*err) return;
+  if (*err || tw == 0) return;
   const ChartTextFormat& f = cx_.text_format;
   // A point, not a box: the alignment says on which side of it the text goes.
   if (w <= 0) {
@@ -337,6 +345,7 @@ void _CHART_DRAW_Hcy::DrawTextBox(_DC* dc, int x, int y, int w, int h, std::span
   cx_.text->SetColorOverride(-1);
   cx_.text->SetAutoColor(0);
   cx_.text->DrawText(dc, cx_.xf.get(), x, y, w, h, kFullScale, err);
+  FontMissing(err);
 }
 
 void _CHART_DRAW_Hcy::DrawText(_DC* dc, int x, int y, int width, const _X_STRING* text, int* err) {

@@ -42,7 +42,7 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   /// drawable. Its box is the caller's to set.
   Ref<_DRAW_ITEM> Create_Shape(int* err);
 
-  /// The next shape id of the viewer (a Word document numbers its drawing objects), else -1.
+  /// The next shape id of the viewer, for families that number their drawing objects; else -1.
   static int ShapeId(_7_VIEWER* viewer);
 
  protected:
@@ -63,6 +63,11 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   Ref<_Rship> user_shapes_;
   Ref<_C_DRAWING_PARSE> drawing_;
 };
+
+/// The chart frame of the chart part that `rship` (of the viewer's current relationships) names,
+/// read whole: null when the part is missing, damaged or makes no drawable chart, with status 0
+/// unless memory ran out. The document readers' graphic frames call it.
+Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
 
 /// The chart of chart part `part`, read whole; null when it makes no drawable chart. The chart
 /// reader of the Open XML foundation's hook.

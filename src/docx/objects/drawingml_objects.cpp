@@ -423,21 +423,12 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     // Diagrams keep the placeholder; so does anything else.
     return at->Skip(tag, err);
   }
-  /// The chart part the frame names, read whole: a damaged or missing one keeps the placeholder.
+  /// The chart part the frame names: a damaged or missing one keeps the placeholder.
   void ReadChart(_XML_Element_Tag* tag, int* err) {
     _7_VIEWER* viewer = objects_->Viewer();
-    _Rship* rship = viewer ? viewer->Relationship(tag->AttrView("r:id")) : nullptr;
-    if (!rship) return;
-    if (!chart_) chart_ = _CHART_PARSE::New(app(), viewer, err);
-    if (*err) return;
-    int step = ERR_OK;
-    chart_->Begin(rship, &step);
-    if (!step) chart_->ReadAll(&step);
-    Ref<_DRAW_ITEM> frame;
-    if (!step) frame = chart_->Create_Shape(&step);
-    chart_->Close();
-    if (step == ERR_NO_MEMORY) *err = step;
-    if (frame && !step) object_ = std::move(frame);
+    if (!viewer) return;
+    Ref<_DRAW_ITEM> frame = NewChartFrame(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
+    if (frame) object_ = std::move(frame);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {
@@ -460,7 +451,6 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> group_;
-  Ref<_CHART_PARSE> chart_;
 };
 
 // ---- "wp:positionH", "wp:positionV"

@@ -12,6 +12,7 @@
 namespace zq {
 
 class _HWP_SPCH_COMPLEX;
+class _HWP_SPCH_DUTMAL;
 class _HWP_SPCH_OBJECT;
 class _HWP_TABLE;
 
@@ -123,6 +124,25 @@ class _HWP_P_L_ITEM_AUTO_NUMBER final : public _HWP_P_L_ITEM {
   /// The text made at layout (heads, note numbers); empty for page numbers and note marks.
   uint16_t text[24] = {};
   int text_length = 0;
+};
+
+/// Text with ruby text above or below it ('tdut'); as wide as the wider of the two.
+class _HWP_P_L_ITEM_DUTMAL final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemDutmal; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  int32_t main_width = 0, ruby_width = 0;
+};
+
+/// Characters drawn over each other ('tcps'): a frame and the digits inside it, or the
+/// control's characters overlapped.
+class _HWP_P_L_ITEM_COMPOSE final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemCompose; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  uint16_t frame = 0;
+  uint16_t digits[4] = {};
+  int digit_count = 0;
 };
 
 /// One laid-out line of a paragraph.

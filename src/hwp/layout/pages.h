@@ -17,7 +17,7 @@ class _HWP_SPCH_SEC;
 class _HWP_SPCH_NUMBER;
 
 /// Which layer of the page a placement belongs to.
-enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote };
+enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote, kMaster };
 
 /// A line of text, with the left edge of its column and the top of its paragraph.
 struct HwpPlacedLine {

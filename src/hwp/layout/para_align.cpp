@@ -16,7 +16,15 @@ constexpr int kMaxTableDepth = limits::kHwpListDepth;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
-enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+enum AtomKind : uint8_t {
+  kAtomChar,
+  kAtomTab,
+  kAtomObject,
+  kAtomBlock,
+  kAtomNumber,
+  kAtomDutmal,
+  kAtomCompose
+};
 /// Number kinds of automatic numbers.
 enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
@@ -40,20 +48,6 @@ uint8_t ClassOf(uint16_t ch) {
   if (ch == 13 || ch == 32) return kClassSpace;
   if (ch < 32) return kClassNone;
   return ch == '-' ? kClassOther : kClassWord;
-}
-
-/// Codes that stay in the text but stand for visible characters: hyphen, non-breaking and
-/// fixed-width spaces.
-uint16_t Visible(uint16_t ch) {
-  switch (ch) {
-    case 24:
-      return '-';
-    case 30:
-    case 31:
-      return ' ';
-    default:
-      return ch;
-  }
 }
 
 int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->Length() : 0; }
@@ -128,6 +122,8 @@ class ParaAligner {
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
       } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
+      } else if (type == static_cast<int>(kCtrlRuby) || type == static_cast<int>(kCtrlCompose)) {
+        AddDutmal(static_cast<const _HWP_SPCH_DUTMAL*>(c), type == static_cast<int>(kCtrlCompose), err);
       }
     }
     // A paragraph without text still has the height of its end mark.
@@ -162,7 +158,8 @@ class ParaAligner {
     units_.SetApp(para_->app());
     units_.Resize(end - start, err);
     if (*err) return;
-    for (int32_t i = start; i < end; ++i) units_[i - start] = Visible(text->GetAt(i));
+    for (int32_t i = start; i < end; ++i)
+      units_[i - start] = HwpVisibleChar(static_cast<uint16_t>(text->GetAt(i)));
     ctx_.measure->Advances(units_.Data(), 0, end - start, widths_.Data());
     ctx_.work += end - start;
     for (int32_t i = start; i < end && !*err; ++i) {
@@ -197,6 +194,37 @@ class ParaAligner {
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
     a.cls = kClassWord;
+    atoms_.Add(a, err);
+  }
+
+  /// The width of a control's text in the selected shape, at `percent` of its size.
+  float TextWidth(const _STRING* text, int percent) {
+    float w = 0;
+    for (int i = 0; text && i < text->Length(); ++i)
+      w += ctx_.measure->Advance(static_cast<uint16_t>(text->GetAt(i)));
+    return w * static_cast<float>(percent) / 100.0f;
+  }
+
+  /// Ruby text stands above (position 0) or below its main text; composed characters take the
+  /// width of one character.
+  void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err) {
+    Atom a;
+    a.kind = compose ? kAtomCompose : kAtomDutmal;
+    a.cls = kClassOther;
+    a.pos = control->Start();
+    a.len = control->Length();
+    a.item = control;
+    Metric(control->CharShape(), &a, err);
+    if (*err) return;
+    if (compose) {
+      a.width = static_cast<float>(a.height);
+    } else {
+      const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+      a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
+      const int32_t ruby = a.height * ratio / 100;
+      a.height += ruby;
+      if (control->position == 0) a.ascent += ruby;
+    }
     atoms_.Add(a, err);
   }
 
@@ -446,6 +474,17 @@ class ParaAligner {
     layout_->AddLine(std::move(line));
   }
 
+  /// A dingbat negative circled digit is a filled circle with its digit inside.
+  static void Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
+    const _STRING* text = item->control->text.get();
+    if (!text || text->Length() != 1) return;
+    const int ch = text->GetAt(0);
+    if (ch < 0x2776 || ch > 0x277E) return;
+    item->frame = 0x25CF;
+    item->digits[0] = static_cast<uint16_t>('1' + (ch - 0x2776));
+    item->digit_count = 1;
+  }
+
   Ref<_HWP_P_L_ITEM> HeadItem(int* err) {
     Ref<_HWP_P_L_ITEM_AUTO_NUMBER> item = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
     if (*err) return nullptr;
@@ -468,6 +507,17 @@ class ParaAligner {
       tab->fill = a.tab_fill;
       tab->stop = a.tab_stop;
       out = std::move(tab);
+    } else if (a.kind == kAtomDutmal) {
+      Ref<_HWP_P_L_ITEM_DUTMAL> dutmal = Make<_HWP_P_L_ITEM_DUTMAL>(para_->app(), err);
+      if (*err) return nullptr;
+      dutmal->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      out = std::move(dutmal);
+    } else if (a.kind == kAtomCompose) {
+      Ref<_HWP_P_L_ITEM_COMPOSE> compose = Make<_HWP_P_L_ITEM_COMPOSE>(para_->app(), err);
+      if (*err) return nullptr;
+      compose->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      Enclose(compose.get());
+      out = std::move(compose);
     } else if (a.kind == kAtomNumber) {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
@@ -562,6 +612,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+uint16_t HwpVisibleChar(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch;
+  }
+}
 
 int HwpDecimal(int number, uint16_t* out) {
   uint16_t digits[12];

@@ -67,6 +67,10 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
 /// Lays out a chain of paragraphs (a cell or note); answers their total height.
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
 
+/// Codes that stay in the text but stand for characters: hyphen, non-breaking and fixed-width
+/// spaces become them; every other code is itself.
+uint16_t HwpVisibleChar(uint16_t ch);
+
 /// Writes `number` in decimal into `out` (room for 12); answers the count.
 int HwpDecimal(int number, uint16_t* out);
 

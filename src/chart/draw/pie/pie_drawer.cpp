@@ -202,35 +202,44 @@ void _2D_PIE_TYPE_DRAW::DrawDoughnut(_DC* dc, Group& g, int* err) {
   }
 }
 
+void _2D_PIE_TYPE_DRAW::DrawFirstPie(_DC* dc, Group& g, int s, const _PIE_C_INDEX& split, int cx, int cy,
+                                     int r, PiePoint* upper, PiePoint* lower, int* err) {
+  const double second = std::clamp(split.second_total, 0.0, 1.0);
+  g.first_angle = SplitFirstAngle(second, split.first_points.Empty());
+  double cum = 0;
+  for (int p : split.first_points) {
+    if (*err) return;
+    const double v = Share(s, p);
+    const int a = PieAngles::Angle(cum, g.first_angle);
+    cum += v;
+    DrawSlice(dc, g, s, p, v, a, PieAngles::Angle(cum, g.first_angle), cx, cy, r, 1.0, err);
+  }
+  if (*err || split.second_points.Empty()) return;
+  // The combined slice takes the index one past the last point, where its formats are kept.
+  const SliceRim other = DrawSlice(dc, g, s, point_count_, second, PieAngles::Angle(cum, g.first_angle),
+                                   PieAngles::Angle(cum + second, g.first_angle), cx, cy, r, 1.0, err);
+  *upper = other.start;
+  *lower = other.end;
+  if (second > 0.5) {
+    // A combined slice of more than half: the connectors leave from the top and bottom.
+    const int m = static_cast<int>(r * g.room.radius_scale);
+    const int x = ClampToInt(cx + int64_t{Explosion(g, s, -1)} * m / 100);
+    *upper = {x, cy - m};
+    *lower = {x, cy + m};
+  }
+}
+
 void _2D_PIE_TYPE_DRAW::DrawBarPie(_DC* dc, Group& g, int s, int* err) {
   auto* record = static_cast<_XLS_BOPPOP*>(g.axes->ChartType(g.format));
   Owned<_PIE_C_INDEX> split = _PIE_C_INDEX::New(app(), g.axes, record, cx_.values.get(), s, err);
   if (*err) return;
   const BarOfPieLayout l =
       LayOutBarOfPie(plot_.x, plot_.y, plot_.width, plot_.height, record->gap, record->second_size);
-  const double second = std::clamp(split->second_total, 0.0, 1.0);
-  g.first_angle = SplitFirstAngle(second, split->first_points.Empty());
-  double cum = 0;
-  for (int p : split->first_points) {
-    if (*err) return;
-    const double v = Share(s, p);
-    const int a = PieAngles::Angle(cum, g.first_angle);
-    cum += v;
-    DrawSlice(dc, g, s, p, v, a, PieAngles::Angle(cum, g.first_angle), l.cx, l.cy, l.radius, 1.0, err);
-  }
+  PiePoint upper, lower;
+  DrawFirstPie(dc, g, s, *split, l.cx, l.cy, l.radius, &upper, &lower, err);
   if (*err) return;
   if (split->second_points.Empty()) return DrawBarSegment(dc, g, s, -1, l, 0, l.bar_height, err);
-  // The combined slice takes the index one past the last point, where its formats are kept.
-  const SliceRim other =
-      DrawSlice(dc, g, s, point_count_, second, PieAngles::Angle(cum, g.first_angle),
-                PieAngles::Angle(cum + second, g.first_angle), l.cx, l.cy, l.radius, 1.0, err);
-  PiePoint upper = other.start, lower = other.end;
-  if (second > 0.5) {
-    const int m = static_cast<int>(l.radius * g.room.radius_scale);
-    const int x = ClampToInt(l.cx + int64_t{Explosion(g, s, -1)} * m / 100);
-    upper = {x, l.cy - m};
-    lower = {x, l.cy + m};
-  }
+  const double second = std::clamp(split->second_total, 0.0, 1.0);
   if (second > 0) {
     double q = 0;
     for (int p : split->second_points) {
@@ -250,17 +259,8 @@ void _2D_PIE_TYPE_DRAW::DrawPiePie(_DC* dc, Group& g, int s, int* err) {
   if (*err) return;
   const PieOfPieLayout l =
       LayOutPieOfPie(plot_.x, plot_.y, plot_.width, plot_.height, record->gap, record->second_size);
-  const double second = std::clamp(split->second_total, 0.0, 1.0);
-  g.first_angle = SplitFirstAngle(second, split->first_points.Empty());
-  double cum = 0;
-  for (int p : split->first_points) {
-    if (*err) return;
-    const double v = Share(s, p);
-    const int a = PieAngles::Angle(cum, g.first_angle);
-    cum += v;
-    DrawSlice(dc, g, s, p, v, a, PieAngles::Angle(cum, g.first_angle), l.first_cx, l.cy, l.first_radius, 1.0,
-              err);
-  }
+  PiePoint upper, lower;
+  DrawFirstPie(dc, g, s, *split, l.first_cx, l.cy, l.first_radius, &upper, &lower, err);
   if (*err) return;
   const int m2 = static_cast<int>(l.second_radius * g.room.radius_scale);
   if (split->second_points.Empty()) {
@@ -273,17 +273,8 @@ void _2D_PIE_TYPE_DRAW::DrawPiePie(_DC* dc, Group& g, int s, int* err) {
     if (!*err) Stroke(dc, g, s, -1, err);
     return;
   }
-  const SliceRim other =
-      DrawSlice(dc, g, s, point_count_, second, PieAngles::Angle(cum, g.first_angle),
-                PieAngles::Angle(cum + second, g.first_angle), l.first_cx, l.cy, l.first_radius, 1.0, err);
-  PiePoint upper = other.start, lower = other.end;
-  if (second > 0.5) {
-    const int m = static_cast<int>(l.first_radius * g.room.radius_scale);
-    const int x = ClampToInt(l.first_cx + int64_t{Explosion(g, s, -1)} * m / 100);
-    upper = {x, l.cy - m};
-    lower = {x, l.cy + m};
-  }
   // The second pie shows the moved points as a whole circle of their own.
+  const double second = std::clamp(split->second_total, 0.0, 1.0);
   double q = 0;
   const int start = g.first_angle;
   for (int p : split->second_points) {

@@ -57,6 +57,9 @@ class _2D_PIE_TYPE_DRAW final : public _CHART_DRAW_Hcy {
   void DrawDoughnut(_DC* dc, Group& g, int* err);
   void DrawBarPie(_DC* dc, Group& g, int s, int* err);
   void DrawPiePie(_DC* dc, Group& g, int s, int* err);
+  /// The first pie of a split and its combined slice; where the connectors leave it.
+  void DrawFirstPie(_DC* dc, Group& g, int s, const _PIE_C_INDEX& split, int cx, int cy, int r,
+                    PiePoint* upper, PiePoint* lower, int* err);
 
   /// One slice around (cx, cy): a radius for a point of no share, else the slice, filled; then
   /// its outline.
