@@ -147,6 +147,40 @@ std::vector<uint8_t> XlsChartSheet(bool damaged) {
   return b.Build();
 }
 
+/// An OfficeArt record: version and instance, type, then the body.
+BiffBody Art(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+std::vector<uint8_t> XlsEmbedded(bool damaged) {
+  // The chart's frame: a host-control shape over cells B2:H16, then the chart's substream.
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody frame;
+  frame.Raw(Art(0x0002 | 201 << 4, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  frame.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(1).U16(0).U16(1).U16(0).U16(8).U16(0).U16(16).U16(0)).bytes);
+  frame.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, frame).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+
+  BiffBuilder b;
+  const int sheet = b.AddSheet(u"Data");
+  b.Number(sheet, 0, 0, 1);
+  b.Record(sheet, 0x00EC, Art(0x000F, 0xF002, dg));
+  b.Record(sheet, 0x005D,
+           BiffBody().U16(0x15).U16(0x12).U16(5).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+  b.Record(sheet, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+  ChartRecords(b, sheet, damaged);
+  b.Record(sheet, 0x000A, BiffBody());
+  return b.Build();
+}
+
 /// Pixels of page 1 whose colour is far from grey: chart bars and legend keys.
 int ColouredPixels(const std::vector<uint8_t>& bytes, int* type) {
   SetOpenersForTesting({});
@@ -187,6 +221,7 @@ TEST(ChartHosts, EachHostShowsItsChart) {
       {"xlsx", &Xlsx},
       {"pptx", &Pptx},
       {"xls chart sheet", &XlsChartSheet},
+      {"xls embedded chart", &XlsEmbedded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
