@@ -2,6 +2,9 @@
 // them all; the chart's drawing nodes come from here.
 #include "chart/draw/chart_drawer.h"
 #include "chart/draw/flat/axis_chart.h"
+#include "chart/draw/flat/radar_drawer.h"
+#include "chart/draw/flat/scatter_drawer.h"
+#include "chart/draw/pie/pie_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 
 namespace zq {
@@ -44,6 +47,17 @@ Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_
     case CHART_TYPE_AREA:
       // Drawers of the other types and of 3D groups are added here as they come.
       if (!group->Is3D(0)) drawer = _2D_CHART_DRAW::New(app, type, err);
+      break;
+    case CHART_TYPE_PIE:
+    case CHART_TYPE_BOPPOP:
+      if (!group->Is3D(0)) drawer = _2D_PIE_TYPE_DRAW::New(app, chart, err);
+      break;
+    case CHART_TYPE_SCATTER:  // flat whatever the group says
+      drawer = _2D_SCATTER_DRAW::New(app, err);
+      break;
+    case CHART_TYPE_RADAR:
+    case CHART_TYPE_RADAR_AREA:
+      drawer = _2D_RADAR_DRAW::New(app, err);
       break;
     default:
       break;
