@@ -17,6 +17,7 @@ constexpr int kMinDepth = 20, kMaxDepth = 2000, kMaxGapDepth = 500;
 void _3D_BAR_DRAW::Construct(int* err) {
   _3D_CHART_DRAW::Construct(err);
   layout_.SetApp(app());
+  columns_in_slots_ = true;
 }
 
 void _3D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type, int format, _DC* dc,
