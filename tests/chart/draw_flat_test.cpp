@@ -16,6 +16,7 @@
 #include "graphics/device/image_dc.h"
 #include "sheet/viewer/xls_viewer.h"
 #include "support/chart_builder.h"
+#include "support/chart_canvas.h"
 #include "support/chart_dc.h"
 
 namespace zq {
@@ -24,51 +25,7 @@ namespace {
 using testing::ChartBuilder;
 using testing::ChartRecordingDC;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr int kFrameW = 3000, kFrameH = 2000;
-
-/// A viewer with a font, and a chart drawn through the drawing-node interface until it ends.
-struct ChartCanvas {
-  ChartCanvas() {
-    viewer = _XLS_VIEWER::New(nullptr, &err);
-    viewer->SetFontPath(kFont, &err);
-    dc = ChartRecordingDC::New(&err);
-    dc->SetDevideDPI(600, &err);
-    dc->setIndexColor(viewer->Workbook()->ColorTable(), 0);
-  }
-  void Draw(_XLS_CHART* chart, _DC* device = nullptr, int x = 0, int y = 0, int w = kFrameW,
-            int h = kFrameH) {
-    if (!device) device = dc.get();
-    Owned<_DRAW_Hcy> node = chart->NewDrawNode(viewer.get(), x, y, w, h, &err);
-    ASSERT_EQ(err, 0);
-    _DRAW_Hcy* n = node.release();
-    int step = 0;
-    for (int calls = 0; n && calls < 100; ++calls) {
-      n = n->DoDraw(device, &step, &err);
-      ASSERT_EQ(err, 0);
-    }
-    EXPECT_EQ(n, nullptr);
-  }
-  /// Fills in the automatic colour of series (or point) n.
-  std::vector<ChartRecordingDC::Call> Fills(int n) const {
-    std::vector<ChartRecordingDC::Call> out;
-    const int colour = dc->XlsIndexColor(kAutoFillBase + n);
-    for (const auto& c : dc->Of('f'))
-      if (c.colour == colour) out.push_back(c);
-    return out;
-  }
-  /// Strokes in `colour` of paths with `points` points (any number for 0).
-  std::vector<ChartRecordingDC::Call> Strokes(int colour, int points = 0, char kind = 'l') const {
-    std::vector<ChartRecordingDC::Call> out;
-    for (const auto& c : dc->Of(kind))
-      if (c.colour == colour && (!points || c.points == points)) out.push_back(c);
-    return out;
-  }
-
-  int err = 0;
-  Ref<_XLS_VIEWER> viewer;
-  Ref<ChartRecordingDC> dc;
-};
+using testing::ChartCanvas;
 
 /// A fixed value axis (so that positions are exact) and categories centred in their slots.
 void FixAxes(_XLS_AXIS_GROUP* group, double min, double max, double major) {

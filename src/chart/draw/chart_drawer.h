@@ -88,6 +88,9 @@ struct ChartDrawContext {
   int layout_x = 75, layout_y = 75, layout_width = 4050, layout_height = 4050;
   ChartRect title_box, legend_box, plot_box, axis_box;
   int legend_item_width = 0, legend_item_height = 0;
+  /// The width of the keys the chart type will add (percent of the item height), known before
+  /// they are made, so that the legend is laid out for them.
+  int legend_key_width = 0;
   bool reversed_legend = false;
   ChartRect data_table;
   int key_column_width = 0, header_row_height = 0;

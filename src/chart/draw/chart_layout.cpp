@@ -59,16 +59,16 @@ void _CHART_DRAW_Hcy::Calc_TitleArea(_DC*, int* err) {
 void _CHART_DRAW_Hcy::CalcMacLegendItem(int min_key, bool with_key, int* err) {
   *err = ERR_OK;
   cx_.legend_item_width = cx_.legend_item_height = 0;
-  const _X_STRING* longest = nullptr;
-  for (const Ref<_X_STRING>& s : cx_.legend_strings)
-    if (s && (!longest || s->Length() > longest->Length())) longest = s.get();
-  int w = 0, h = 0;
-  if (longest) MeasureText(longest->Text(), &w, &h, err);
-  if (*err) return;
-  cx_.legend_item_width = w;
+  // The widest string, not the one of most characters: no entry is squeezed into its cell.
+  for (const Ref<_X_STRING>& s : cx_.legend_strings) {
+    int w = 0, h = 0;
+    if (s) MeasureText(s->Text(), &w, &h, err);
+    if (*err) return;
+    cx_.legend_item_width = std::max(cx_.legend_item_width, w);
+  }
   cx_.legend_item_height = cx_.Twips(kLegendRowTwips);
-  if (with_key)
-    cx_.legend_item_width += cx_.legend_item_height * std::max(min_key, cx_.keys->MaxWidth()) / 100;
+  const int key = std::max({min_key, cx_.keys->MaxWidth(), cx_.legend_key_width});
+  if (with_key) cx_.legend_item_width += cx_.legend_item_height * key / 100;
 }
 
 void _CHART_DRAW_Hcy::Calc_LegendArea(_DC*, int* err) {

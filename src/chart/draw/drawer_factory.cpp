@@ -2,6 +2,9 @@
 // them all; the chart's drawing nodes come from here.
 #include "chart/draw/chart_drawer.h"
 #include "chart/draw/flat/axis_chart.h"
+#include "chart/draw/flat/radar_drawer.h"
+#include "chart/draw/flat/scatter_drawer.h"
+#include "chart/draw/pie/pie_drawer.h"
 #include "chart/draw3d/chart3d_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 
@@ -48,6 +51,17 @@ Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_
       break;
     case CHART_TYPE_SURFACE:  // whether its group is 3D or not
       drawer = _3D_CHART_DRAW::NewSurface(app, err);
+      break;
+    case CHART_TYPE_PIE:
+    case CHART_TYPE_BOPPOP:
+      if (!group->Is3D(0)) drawer = _2D_PIE_TYPE_DRAW::New(app, chart, err);
+      break;
+    case CHART_TYPE_SCATTER:  // flat whatever the group says
+      drawer = _2D_SCATTER_DRAW::New(app, err);
+      break;
+    case CHART_TYPE_RADAR:
+    case CHART_TYPE_RADAR_AREA:
+      drawer = _2D_RADAR_DRAW::New(app, err);
       break;
     default:
       break;

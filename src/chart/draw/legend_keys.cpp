@@ -231,10 +231,11 @@ int _LEGEND_MARKER::AutoColor(_DC* dc, const _XLS_DATA_FMT* format, int series, 
 void _LEGEND_MARKER::SetAreaPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series,
                                     int point, int* err) {
   *err = ERR_OK;
+  // The mark format that shapes the marker colours it too: the point's, else the group's.
+  const _XLS_MARK_FMT* mark = MarkFormat(format);
+  if (mark && (mark->area_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
+    return mark->AreaPalette(dc, viewer, err);
   if (format) {
-    const _XLS_MARK_FMT* mark = format->marker_format.get();
-    if (mark && (mark->area_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
-      return mark->AreaPalette(dc, viewer, err);
     // A series line of its own colours the marker; a DrawingML line sets that colour itself.
     if (format->line_format && !format->line_format->fAuto())
       return format->line_format->SetPalette(dc, viewer, err);
@@ -245,10 +246,10 @@ void _LEGEND_MARKER::SetAreaPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FM
 void _LEGEND_MARKER::SetLinePalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series,
                                     int point, int* err) {
   *err = ERR_OK;
+  const _XLS_MARK_FMT* mark = MarkFormat(format);
+  if (mark && (mark->line_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
+    return mark->LinePalette(dc, viewer, err);
   if (format) {
-    const _XLS_MARK_FMT* mark = format->marker_format.get();
-    if (mark && (mark->line_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
-      return mark->LinePalette(dc, viewer, err);
     if (format->line_format && !format->line_format->fAuto())
       return format->line_format->SetPalette(dc, viewer, err);
   }

@@ -12,6 +12,7 @@
 namespace zq {
 
 class _HWP_SPCH_COMPLEX;
+class _HWP_SPCH_DUTMAL;
 class _HWP_SPCH_OBJECT;
 class _HWP_TABLE;
 
@@ -125,6 +126,25 @@ class _HWP_P_L_ITEM_AUTO_NUMBER final : public _HWP_P_L_ITEM {
   int text_length = 0;
 };
 
+/// Text with ruby text above or below it ('tdut'); as wide as the wider of the two.
+class _HWP_P_L_ITEM_DUTMAL final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemDutmal; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  int32_t main_width = 0, ruby_width = 0;
+};
+
+/// Characters drawn over each other ('tcps'): a frame and the digits inside it, or the
+/// control's characters overlapped.
+class _HWP_P_L_ITEM_COMPOSE final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemCompose; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  uint16_t frame = 0;
+  uint16_t digits[4] = {};
+  int digit_count = 0;
+};
+
 /// One laid-out line of a paragraph.
 class _HWP_PARA_LINE final : public _REF_CLASS {
  public:
@@ -181,6 +201,9 @@ class _HWP_PARA_LAYOUT final : public _REF_CLASS {
 
   /// The width it was laid out for; a different width lays it out again.
   int32_t width = -1;
+  /// Only the text from this position on was laid out (a paragraph that went on in a column of
+  /// another width); 0 for the whole paragraph.
+  int32_t from = 0;
   /// Space above, lines, space below.
   int32_t height = 0;
   int32_t above = 0, below = 0;

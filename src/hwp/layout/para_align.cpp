@@ -16,7 +16,15 @@ constexpr int kMaxTableDepth = limits::kHwpListDepth;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
-enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+enum AtomKind : uint8_t {
+  kAtomChar,
+  kAtomTab,
+  kAtomObject,
+  kAtomBlock,
+  kAtomNumber,
+  kAtomDutmal,
+  kAtomCompose
+};
 /// Number kinds of automatic numbers.
 enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
@@ -42,26 +50,13 @@ uint8_t ClassOf(uint16_t ch) {
   return ch == '-' ? kClassOther : kClassWord;
 }
 
-/// Codes that stay in the text but stand for visible characters: hyphen, non-breaking and
-/// fixed-width spaces.
-uint16_t Visible(uint16_t ch) {
-  switch (ch) {
-    case 24:
-      return '-';
-    case 30:
-    case 31:
-      return ' ';
-    default:
-      return ch;
-  }
-}
-
 int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->Length() : 0; }
 
 class ParaAligner {
  public:
-  ParaAligner(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth)
-      : ctx_(ctx), para_(para), width_(width), depth_(depth) {
+  /// Lays out the text from position `from` on; what comes before it stands elsewhere.
+  ParaAligner(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int32_t from = 0)
+      : ctx_(ctx), para_(para), width_(width), depth_(depth), from_(from) {
     const int32_t id = para->ParaShapeId(*ctx.info);
     shape_ = ctx.info->ParaShapeAt(id);
   }
@@ -72,11 +67,12 @@ class ParaAligner {
     if (*err) return;
     layout_ = layout.get();
     layout_->width = width_;
+    layout_->from = from_;
     if (shape_) {
       left_ = HUnitToViewunit(shape_->left);
       right_ = HUnitToViewunit(shape_->right);
       indent_ = HUnitToViewunit(shape_->indent);
-      layout_->above = std::max(0, HUnitToViewunit(shape_->above));
+      layout_->above = from_ > 0 ? 0 : std::max(0, HUnitToViewunit(shape_->above));
       layout_->below = std::max(0, HUnitToViewunit(shape_->below));
     }
     MakeHead(err);
@@ -128,6 +124,8 @@ class ParaAligner {
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
       } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
+      } else if (type == static_cast<int>(kCtrlRuby) || type == static_cast<int>(kCtrlCompose)) {
+        AddDutmal(static_cast<const _HWP_SPCH_DUTMAL*>(c), type == static_cast<int>(kCtrlCompose), err);
       }
     }
     // A paragraph without text still has the height of its end mark.
@@ -162,7 +160,8 @@ class ParaAligner {
     units_.SetApp(para_->app());
     units_.Resize(end - start, err);
     if (*err) return;
-    for (int32_t i = start; i < end; ++i) units_[i - start] = Visible(text->GetAt(i));
+    for (int32_t i = start; i < end; ++i)
+      units_[i - start] = HwpVisibleChar(static_cast<uint16_t>(text->GetAt(i)));
     ctx_.measure->Advances(units_.Data(), 0, end - start, widths_.Data());
     ctx_.work += end - start;
     for (int32_t i = start; i < end && !*err; ++i) {
@@ -197,6 +196,37 @@ class ParaAligner {
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
     a.cls = kClassWord;
+    atoms_.Add(a, err);
+  }
+
+  /// The width of a control's text in the selected shape, at `percent` of its size.
+  float TextWidth(const _STRING* text, int percent) {
+    float w = 0;
+    for (int i = 0; text && i < text->Length(); ++i)
+      w += ctx_.measure->Advance(static_cast<uint16_t>(text->GetAt(i)));
+    return w * static_cast<float>(percent) / 100.0f;
+  }
+
+  /// Ruby text stands above (position 0) or below its main text; composed characters take the
+  /// width of one character.
+  void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err) {
+    Atom a;
+    a.kind = compose ? kAtomCompose : kAtomDutmal;
+    a.cls = kClassOther;
+    a.pos = control->Start();
+    a.len = control->Length();
+    a.item = control;
+    Metric(control->CharShape(), &a, err);
+    if (*err) return;
+    if (compose) {
+      a.width = static_cast<float>(a.height);
+    } else {
+      const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+      a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
+      const int32_t ruby = a.height * ratio / 100;
+      a.height += ruby;
+      if (control->position == 0) a.ascent += ruby;
+    }
     atoms_.Add(a, err);
   }
 
@@ -292,7 +322,8 @@ class ParaAligner {
 
   void BreakLines(int* err) {
     int i = 0;
-    bool first = true;
+    while (from_ > 0 && i + 1 < atoms_.Size() && atoms_[i].pos < from_) ++i;
+    bool first = from_ == 0;
     while (i < atoms_.Size() && !*err) {
       if (atoms_[i].kind == kAtomBlock) {
         BlockLine(atoms_[i], err);
@@ -395,7 +426,7 @@ class ParaAligner {
     int32_t ascent = 0, descent = 0, size = 0;
     float x = static_cast<float>(start_x);
     _HWP_P_L_ITEM_STR* text = nullptr;
-    if (from == 0 && layout_->has_head) {
+    if (from == 0 && from_ == 0 && layout_->has_head) {
       line->AddItem(HeadItem(err));
       if (*err) return;
       Atom head;
@@ -446,6 +477,17 @@ class ParaAligner {
     layout_->AddLine(std::move(line));
   }
 
+  /// A dingbat negative circled digit is a filled circle with its digit inside.
+  static void Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
+    const _STRING* text = item->control->text.get();
+    if (!text || text->Length() != 1) return;
+    const int ch = text->GetAt(0);
+    if (ch < 0x2776 || ch > 0x277E) return;
+    item->frame = 0x25CF;
+    item->digits[0] = static_cast<uint16_t>('1' + (ch - 0x2776));
+    item->digit_count = 1;
+  }
+
   Ref<_HWP_P_L_ITEM> HeadItem(int* err) {
     Ref<_HWP_P_L_ITEM_AUTO_NUMBER> item = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
     if (*err) return nullptr;
@@ -468,6 +510,17 @@ class ParaAligner {
       tab->fill = a.tab_fill;
       tab->stop = a.tab_stop;
       out = std::move(tab);
+    } else if (a.kind == kAtomDutmal) {
+      Ref<_HWP_P_L_ITEM_DUTMAL> dutmal = Make<_HWP_P_L_ITEM_DUTMAL>(para_->app(), err);
+      if (*err) return nullptr;
+      dutmal->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      out = std::move(dutmal);
+    } else if (a.kind == kAtomCompose) {
+      Ref<_HWP_P_L_ITEM_COMPOSE> compose = Make<_HWP_P_L_ITEM_COMPOSE>(para_->app(), err);
+      if (*err) return nullptr;
+      compose->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      Enclose(compose.get());
+      out = std::move(compose);
     } else if (a.kind == kAtomNumber) {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
@@ -551,6 +604,7 @@ class ParaAligner {
   _HWP_PARA* para_;
   int32_t width_;
   int depth_;
+  int32_t from_ = 0;
   const HwpParaShape* shape_ = nullptr;
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
@@ -562,6 +616,18 @@ class ParaAligner {
 };
 
 }  // namespace
+
+uint16_t HwpVisibleChar(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch;
+  }
+}
 
 int HwpDecimal(int number, uint16_t* out) {
   uint16_t digits[12];
@@ -588,7 +654,8 @@ HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
 
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err) {
   *err = ERR_OK;
-  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(para); done && done->width == width) return;
+  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(para); done && done->width == width && !done->from)
+    return;
   ParaAligner aligner(ctx, para, std::max<int32_t>(1, width), depth);
   aligner.Run(err);
 }
@@ -606,6 +673,12 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
   // The spacing below the list's last line lies outside the list.
   if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
+}
+
+void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err) {
+  *err = ERR_OK;
+  ParaAligner aligner(ctx, para, std::max<int32_t>(1, width), 0, from);
+  aligner.Run(err);
 }
 
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {

@@ -21,6 +21,8 @@ constexpr int64_t kWorkPerTurn = 6000;
 constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
 /// Unequal column widths are shares of this.
 constexpr int32_t kColumnShares = 32768;
+/// Section properties that hide parts of the section's first page.
+constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
 /// Room between the text and the notes below it, where the separator stands.
 constexpr int32_t kNoteGap = 104;
 
@@ -45,6 +47,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     info_ = info;
     measure_.Bind(viewer, info, err);
     notes_.SetApp(app());
+    endnotes_.SetApp(app());
     counters_.SetApp(app());
     ctx_.counters = &counters_;
     ctx_.measure = &measure_;
@@ -96,6 +99,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         section_ = next;
         return false;
       }
+      FlowEndnotes(err);
       FinishPage(err);
       step_ = kDone;
       return false;
@@ -105,6 +109,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     section_ = next;
     area_ = nullptr;
     done_ = nullptr;
+    share_ = 0;
     StartSection();
     NewPage(err);
     step_ = kNextParagraph;
@@ -126,6 +131,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     }
     if (done_ == area_->LastPara() && done_) {
       if (area_->Next()) {
+        if (BalanceArea()) return false;  // the area is laid out again over shorter columns
+        ColumnLines(std::max(column_.lowest, column_.y), err);
         area_ = area_->Next();
         StartArea(true);
       } else if (SectionComplete()) {
@@ -176,6 +183,9 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
       ctx_.outline = def->outline_numbering;
     }
+    // A section without masters of its own keeps the ones before it.
+    if (def && (def->masters[0] || def->masters[1] || def->masters[2]))
+      for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
     if (next_number_ < 1) next_number_ = 1;
     const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
     physical_ = 0;
@@ -218,7 +228,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     p->footer_y = p->height - HwpToDoc(int64_t{g.footer} + g.bottom);
     if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
       const HwpPageBorder& border = def->Border(physical_);
-      p->border_fill = border.border_fill;
+      p->border_fill = def->HideBorder(physical_) ? 0 : border.border_fill;
       p->border_gap[0] = HwpToDoc(border.gap_left);
       p->border_gap[1] = HwpToDoc(border.gap_right);
       p->border_gap[2] = HwpToDoc(border.gap_top);
@@ -242,6 +252,73 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   void StartArea(bool below_previous) {
     if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
     StartColumns();
+    area_page_ = page_index_;
+    if (page_) {
+      area_lines_ = page_->lines.Size();
+      area_tables_ = page_->tables.Size();
+      area_objects_ = page_->objects.Size();
+    }
+    area_notes_ = note_counter_;
+  }
+
+  /// The lines between the columns used on this page, from the area's top down to `bottom`.
+  void ColumnLines(int32_t bottom, int* err) {
+    const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
+    if (!def || def->line_kind == 0 || column_.count <= 1 || !page_ || bottom <= column_.top) return;
+    const int used = column_.index;
+    const Column saved = column_;
+    for (int i = 1; i <= used && !*err; ++i) {
+      column_.index = i - 1;
+      PlaceColumn();
+      const int32_t right = column_.x + column_.width;
+      column_.index = i;
+      PlaceColumn();
+      HwpPlacedRule rule;
+      rule.vertical = true;
+      rule.x = (right + column_.x) / 2;
+      rule.y = saved.top;
+      rule.length = bottom - saved.top;
+      rule.line.kind = def->line_kind;
+      rule.line.width = def->line_width;
+      rule.line.colour = def->line_colour;
+      page_->rules.Add(rule, err);
+    }
+    column_ = saved;
+  }
+
+  /// An area of several columns that another area follows on its page is spread evenly over its
+  /// columns: it is laid out once more with every column but the last cut at an equal share of its
+  /// height. Areas with tables, objects or notes, and areas that ran over a page, stay as they are.
+  /// True when the second pass starts.
+  bool BalanceArea() {
+    if (share_ > 0) {  // the second pass has ended
+      share_ = 0;
+      return false;
+    }
+    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || note_counter_ != area_notes_ ||
+        page_->tables.Size() != area_tables_ || page_->objects.Size() != area_objects_)
+      return false;
+    int64_t total = 0;
+    for (int i = area_lines_; i < page_->lines.Size(); ++i) total += Advance(page_->lines[i]);
+    if (total <= 0) return false;
+    int err = ERR_OK;
+    page_->lines.Resize(area_lines_, &err);
+    share_ = static_cast<int32_t>((total + column_.count - 1) / column_.count);
+    done_ = area_->FirstPara() ? area_->FirstPara()->Prev() : nullptr;
+    StartColumns();
+    return true;
+  }
+
+  /// Space above a placed line: its paragraph's, for the paragraph's first line.
+  static int32_t Above(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    return laid && placed.line.get() == laid->FirstLine() ? laid->above : 0;
+  }
+  /// How far a placed line moves the next one down.
+  static int32_t Advance(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    const bool last = laid && placed.line.get() == laid->LastLine();
+    return Above(placed) + placed.line->height + (last ? laid->below : 0);
   }
 
   /// The x and width of column `column_.index`: equal shares, or the stated shares scaled to
@@ -282,6 +359,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       PlaceColumn();
       return;
     }
+    column_.lowest = column_.bottom;  // the full columns reach the page's bottom
     NewPage(err);
     if (!*err) StartColumns();
   }
@@ -308,7 +386,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Whether `height` more fits below the column's y; the first line of a column always does.
   bool Fits(int32_t height) const {
-    return column_.y <= column_.top || column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
+    if (column_.y <= column_.top) return true;
+    // While an area is balanced, its columns but the last end at their share.
+    if (share_ > 0 && column_.index + 1 < column_.count)
+      return column_.y + height / 2 <= column_.top + share_;
+    return column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
   }
 
   void PlaceLine(int* err) {
@@ -319,9 +401,13 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (!Fits(above + line_->height + notes)) {
       NextColumn(err);
       if (*err) return;
-      // A paragraph that starts in a column of another width is laid out again for it.
-      if (line_ == laid->FirstLine() && laid->width != column_.width) {
-        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+      // A paragraph that goes on in a column of another width is laid out again for it: whole
+      // when it starts there, else from the line that moves.
+      if (laid->width != column_.width) {
+        if (line_ == laid->FirstLine())
+          HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+        else
+          HwpLayoutParagraphFrom(ctx_, para_, column_.width, line_->start, err);
         if (*err) return;
         laid = _HWP_PARA_LAYOUT::Of(para_);
         line_ = laid->FirstLine();
@@ -349,7 +435,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (c->Start() >= line->end) break;
       if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
       auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
-      if (!note->IsEndnote() && note->list) fn(note);
+      if (note->list) fn(note);
     }
   }
 
@@ -358,7 +444,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     int32_t need = 0;
     int next = note_counter_;
     ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
-      if (*err) return;
+      if (*err || note->IsEndnote()) return;
       note->number = static_cast<uint16_t>(++next);
       HwpLayoutContext ctx = ctx_;
       ctx.sink = nullptr;
@@ -375,12 +461,47 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   void KeepNotes(const _HWP_PARA_LINE* line, int* err) {
     ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
       if (*err) return;
+      if (note->IsEndnote()) {
+        note->number = static_cast<uint16_t>(++endnote_counter_);
+        endnotes_.Add(note, err);
+        return;
+      }
       ++note_counter_;
       if (notes_.Empty()) notes_height_ = kNoteGap;
       const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
       notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
       notes_height_ += height;
     });
+  }
+
+  /// The endnotes met so far, after the text, each under its own number.
+  void FlowEndnotes(int* err) {
+    if (endnotes_.Empty() || !page_) return;
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      ctx.note_number = note->number;
+      ctx.note_suffix = def ? def->endnote.suffix : ')';
+      for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
+        HwpLayoutParagraph(ctx, p, column_.width, 0, err);
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (_HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line && !*err; line = line->Next()) {
+          if (HwpIsBlockLine(line)) continue;
+          if (!Fits(line->height)) NextColumn(err);
+          if (*err) return;
+          HwpPlacedLine placed;
+          placed.line = Ref<_HWP_PARA_LINE>(line);
+          placed.para = p;
+          placed.x = column_.x;
+          placed.y = column_.y - line->y;
+          placed.layer = HwpLayer::kNote;
+          page_->lines.Add(std::move(placed), err);
+          column_.y += line->height;
+        }
+      }
+    }
+    endnotes_.Clear();
   }
 
   /// Places the kept notes at the bottom of the column, under a separator.
@@ -628,14 +749,38 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     page_->tables.Add(std::move(placed), err);
   }
 
+  /// The master page behind the text: the page parity's own, else the one for both.
+  void PlaceMaster(int* err) {
+    _HWP_PARA_LISTS* master = Pick(masters_);
+    if (!master || *err) return;
+    const int objects = page_->objects.Size();
+    PlaceList(master, page_->text_left, page_->text_top, page_->text_width, HwpLayer::kMaster, err);
+    for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
+  }
+
   void FinishPage(int* err) {
     if (!page_ || *err) return;
     FlushNotes(err);
     if (*err) return;
+    ColumnLines(std::max(column_.lowest, column_.y), err);
+    if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
-    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
-    PlaceList(Pick(footers_), p->text_left, p->footer_y, p->text_width, HwpLayer::kFooter, err);
+    // The section's first page may hide its header, footer and master.
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
+    if (!(hidden & kHideMaster)) PlaceMaster(err);
+    if (!(hidden & kHideHeader))
+      PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    // A footer stands on the bottom of its area.
+    _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
+    if (footer) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+      const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
+      PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+    }
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
@@ -663,7 +808,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   int physical_ = 0;
   int page_index_ = 0;
   int32_t next_number_ = 1;
-  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3];
+  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3], masters_[3];
   // Footnotes kept for the bottom of the current column.
   struct PendingNote {
     _HWP_PARA_LISTS* list;
@@ -672,6 +817,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
   int note_counter_ = 0;
+  // Where the current area began on its page, for balancing.
+  int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
+  int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
+  Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
+  int endnote_counter_ = 0;
 };
 
 }  // namespace

@@ -232,6 +232,34 @@ TEST(HwpPageLayout, ColumnsShareTheTextWidth) {
   }
 }
 
+// An area of two columns that another area follows shares its lines between its columns; the
+// next area starts below the taller column.
+TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
+  for (const bool equal : {true, false}) {
+    SCOPED_TRACE(equal);
+    HwpFields two;
+    if (equal)
+      two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+    else
+      two.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
+    HwpFields one;
+    one.U16(1 << 2).U16(0).U16(0).U32(0);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("cold", two.bytes);
+    HwpParaBuilder after = P(u"b");
+    after.Control("cold", one.bytes);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(5, false), after.Build()}));
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->lines.Size(), 7);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(page->lines[i].x, i < 3 ? 0 : kText / 2) << i;
+      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, (i % 3) * kLine) << i;
+    }
+    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, 3 * kLine);
+  }
+}
+
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
 std::vector<uint8_t> CellFields(uint16_t row) {
   HwpFields f;
@@ -284,6 +312,40 @@ TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {
   Laid refused(Info(), Paras(3), /*password=*/true);
   EXPECT_EQ(refused.status, ERR_ENCRYPTED);
   EXPECT_EQ(refused.Pages(), 0);
+}
+
+// Every cut and a byte flipped at every offset of a section with a table, a footnote, a header,
+// columns and a page break: reading ends, layout ends, and what was read is laid out.
+TEST(HwpDocument, DamagedSectionsLayOutWhatWasRead) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields note;
+  note.Zeros(12);
+  HwpFields head;
+  head.U32(0);
+  HwpFields cold;
+  cold.U16(2 << 2).U16(0);
+  HwpParaBuilder first = P(u"ab cd");
+  WithSection(first).Control("cold", cold.bytes);
+  first.Control("tbl ", object.bytes,
+                Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"cell")})}));
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+  first.Control("head", head.bytes, HwpList(2, 0, {}, {P(u"top")}), 16);
+  const std::vector<uint8_t> section =
+      Join({first.Last(false).Build(), P(u"next").Break(4).Last(false).Build(), Paras(3)});
+  for (size_t at = 0; at < section.size(); ++at) {
+    for (int flip = 0; flip < 2; ++flip) {
+      std::vector<uint8_t> bytes(section.begin(), section.begin() + (flip ? section.size() : at));
+      if (flip) bytes[at] ^= 0xA5;
+      Laid laid(Info(1 << 2), bytes);
+      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT) << at << " " << laid.status;
+      if (laid.doc->Body()->ParagraphCount() > 0) {
+        EXPECT_GE(laid.Pages(), 1) << at;
+      }
+    }
+  }
 }
 
 }  // namespace

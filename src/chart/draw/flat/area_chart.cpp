@@ -60,7 +60,9 @@ void _2D_AREA_DRAW::DrawAreas(bool stacked, _DC* dc, int* err) {
   const int left = f.x + in.x, top = f.y + in.y;
   const auto x_of = [&](int j) { return left + d_.CategoryPos(d_.Categories()->GetPos(j, cx_.between)); };
   const auto y_of = [&](double v) { return top + d_.ValuePos(std::isfinite(v) ? v : 0); };
-  const int base = y_of(d_.Scale().cross_pos);
+  // Areas fill down to the base value, wherever the other axis crosses (a secondary axis may
+  // cross at its maximum).
+  const int base = y_of(d_.Scale().base_value);
   _PATH* path = cx_.path.get();
   bool first = true;
   for (int s : series_) {

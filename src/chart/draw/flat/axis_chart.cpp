@@ -18,6 +18,8 @@ constexpr int kLabelGapTwips = 150;
 constexpr int kTableRowTwips = 270;
 constexpr int kLabelSpacing = 40;  // document units around an axis's labels
 constexpr int kMaxMinorTicks = 200;
+// Widths of the legend keys each type adds (percent of the item height): line with marker, box.
+constexpr int kLineKeyWidth = 140, kBoxKeyWidth = 80;
 
 bool IsHorizontalSide(int side) { return side == CHART_SIDE_TOP || side == CHART_SIDE_BOTTOM; }
 
@@ -55,6 +57,7 @@ void _2D_CHART_DRAW::CalcPosition(int* err) {
   if (*err) return;
   cx_.secondary = chart->secondary_group.get();
   TakeCategories(err);
+  cx_.legend_key_width = type_id_ == CHART_TYPE_LINE ? kLineKeyWidth : kBoxKeyWidth;
   if (!*err) MakeLegendString(err);
   if (!*err) CalcValueRange(err);
   if (!*err) Calc_TitleArea(nullptr, err);
