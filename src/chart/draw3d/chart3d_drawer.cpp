@@ -27,7 +27,7 @@ constexpr int kWallColour = 9;
 constexpr int kFloorColour = 23;
 constexpr int kWallLineColour = 8;
 
-// Tick lengths in twips.
+// Tick lengths and the data table's row height, in twips.
 constexpr int kMajorTickTwips = 70;
 constexpr int kMinorTickTwips = 50;
 constexpr int kDataTableRowTwips = 270;

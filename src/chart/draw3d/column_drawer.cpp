@@ -95,7 +95,8 @@ void _3D_BAR_DRAW::SeriesInfoInitial(_XLS_AXIS_GROUP* group, const _XLS_BAR& bar
   if (*err) return;
   vary_ = group->IsVaried(format) && layout_.Size() == 1;
   if (vary_) {
-    key->SetColorFormat(_XLS_COLOR_AREA_VARY::New(app(), cx_.chart, layout_[0].series, err).get());
+    key->SetColorFormat(
+        _XLS_COLOR_AREA_VARY::New(app(), cx_.chart, cx_.values->SeriesIndex(layout_[0].series), err).get());
   } else {
     key->SetColorFormat(_XLS_COLOR_FORMAT::New(app(), cx_.chart, err).get());
   }
