@@ -97,8 +97,9 @@ class HwpPageNode final : public _DRAW_Hcy {
         return true;
       case kNumber:
         for (const HwpPlacedRule& rule : page_->rules) {
-          HwpDrawLine(dc, page_->left + rule.x, page_->top + rule.y, page_->left + rule.x + rule.length,
-                      page_->top + rule.y, rule.line, err);
+          const int32_t x = page_->left + rule.x, y = page_->top + rule.y;
+          HwpDrawLine(dc, x, y, rule.vertical ? x : x + rule.length, rule.vertical ? y + rule.length : y,
+                      rule.line, err);
           if (*err) return false;
         }
         PageNumber(dc, err);
