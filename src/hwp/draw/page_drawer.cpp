@@ -167,11 +167,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (!item) return;
     if (item->family() == _HWP_DRAWING_ITEM::kGroup) return DrawMemberTexts(dc, placed, item, 0, err);
     if (item->family() != _HWP_DRAWING_ITEM::kShape) return;
-    const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
-    if (!box) return;
-    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, placed.width, placed.height);
-    DrawParagraphs(dc, box->First(), page_->left + placed.x + area.left, page_->top + placed.y + area.top,
-                   err);
+    DrawBoxText(dc, static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), page_->left + placed.x,
+                page_->top + placed.y, placed.width, placed.height, err);
   }
 
   /// The text boxes of a group's members, each where its member's outline places it.
@@ -189,17 +186,23 @@ class HwpPageNode final : public _DRAW_Hcy {
                                        : nullptr;
       int x = 0, y = 0, w = 0, h = 0;
       if (!box || !HwpShapeTextBox(m, &x, &y, &w, &h)) continue;
-      const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
-      // Vertical alignment (list properties bits 5-6): top, centre or bottom of the box.
-      int64_t content = 0;
-      for (const _HWP_PARA* p = box->First(); p; p = p->Next())
-        if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
-      const int align = static_cast<int>((box->properties >> 5) & 3);
-      const int64_t room = std::max<int64_t>(0, area.height - content);
-      const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
-      DrawParagraphs(dc, box->First(), page_->left + placed.x + x + area.left,
-                     page_->top + placed.y + y + area.top + shift, err);
+      DrawBoxText(dc, box, page_->left + placed.x + x, page_->top + placed.y + y, w, h, err);
     }
+  }
+
+  /// A text box's paragraphs inside its margins of the box (x, y, w, h), aligned vertically as the
+  /// list properties say (bits 5-6: top, centre, bottom).
+  void DrawBoxText(_DC* dc, const _HWP_PARA_LISTS* box, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int* err) {
+    if (!box) return;
+    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
+    int64_t content = 0;
+    for (const _HWP_PARA* p = box->First(); p; p = p->Next())
+      if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
+    const int align = static_cast<int>((box->properties >> 5) & 3);
+    const int64_t room = std::max<int64_t>(0, area.height - content);
+    const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+    DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
   }
 
   /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
