@@ -31,6 +31,25 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
     }
   }
 
+  /// Minor tick values between the minimum and the maximum that are not major ones, at most
+  /// `kMaxMinor`; none on a logarithmic scale.
+  template <class F>
+  static void ForEachMinor(const ValueScale& s, F&& f) {
+    if (s.logarithmic || !(s.range > 0) || !(s.minor_unit > 0)) return;
+    for (int k = 1; k <= kMaxMinor; ++k) {
+      const double v = s.minimum + k * s.minor_unit;
+      if (!(v < s.maximum)) break;
+      const double steps = s.major_unit > 0 ? (v - s.minimum) / s.major_unit : 0.5;
+      if (std::fabs(steps - std::round(steps)) > 1e-9) f(v);
+    }
+  }
+
+  /// Appends a tick across `at` (x of a vertical axis, `vertical`; else y of a horizontal one)
+  /// at `pos` along it: `mark` outside (away from the plot, on the side `outward` points to),
+  /// inside, or across the axis.
+  static void AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward, int length,
+                      int* err);
+
   /// Starts a group: its index, number and series (in value-table order).
   void BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err);
   /// The default data format of the group; a secondary group without one uses the primary's.
@@ -38,7 +57,10 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// Colours vary by point: the group says so, it has one series, and neither that series nor
   /// the group gives a line of its own (`null_counts`: a line that draws nothing counts as none).
   bool VariesByPoint(const SeriesGroup& g, bool null_counts) const;
-  /// The line-and-marker key of the group, with the group's marker when it shows markers.
+  /// A listed series, or one of its points, has a marker format of its own.
+  bool SeriesHaveMarkers(const SeriesGroup& g) const;
+  /// The line-and-marker key of the group, with the group's marker when it or one of its
+  /// series shows markers.
   void AddLineKey(SeriesGroup& g, bool line_shown, int* err);
   /// Allows the group's series on `key` and adds it to the drawing's keys.
   void AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* err);
@@ -47,7 +69,11 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// colours vary).
   void SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err);
 
+  /// The group's marker of a point at (x, y); nothing where the device would clip it all.
+  void DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point, int* err);
+
   static constexpr int kMaxMajor = 20;
+  static constexpr int kMaxMinor = 200;
 };
 
 }  // namespace zq
