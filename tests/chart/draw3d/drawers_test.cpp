@@ -93,11 +93,28 @@ TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
   ASSERT_EQ(fronts.size(), 3u);
   std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
   // One floor, heights in proportion to the values, equal widths at equal steps.
+  EXPECT_GT(Height(fronts[0]), 50);
   for (const auto& f : fronts) EXPECT_NEAR(f.bottom, fronts[0].bottom, 1);
   EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
   EXPECT_NEAR(Height(fronts[2]), 4 * Height(fronts[0]), 3);
   EXPECT_NEAR(Width(fronts[0]), Width(fronts[2]), 1);
   EXPECT_NEAR(fronts[1].left - fronts[0].left, fronts[2].left - fronts[1].left, 1);
+}
+
+TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
+  ChartBuilder builder(Bar());
+  builder.Series({10, 100, 1000}).ThreeD(View(0, 0));
+  builder.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+  Ref<_XLS_CHART> chart = builder.Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 3u);
+  std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  // From 1 to 1000: one, two and three decades.
+  EXPECT_GT(Height(fronts[0]), 50);
+  EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
+  EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
 }
 
 TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
