@@ -17,8 +17,11 @@ const char* kDrawingNs =
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
-std::string Shape(const std::string& xfrm) {
-  return "<xdr:sp><xdr:spPr><a:xfrm>" + xfrm +
+std::string Shape(const std::string& xfrm, bool hidden = false) {
+  return std::string("<xdr:sp>") +
+         (hidden ? "<xdr:nvSpPr><xdr:cNvPr id=\"9\" name=\"h\" hidden=\"1\"/><xdr:cNvSpPr/></xdr:nvSpPr>"
+                 : "") +
+         "<xdr:spPr><a:xfrm>" + xfrm +
          "</a:xfrm><a:prstGeom prst=\"rect\"/><a:solidFill><a:srgbClr "
          "val=\"FF0000\"/></a:solidFill></xdr:spPr>"
          "</xdr:sp>";
@@ -76,7 +79,7 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
       // A position that follows a cell corner replaces it; rows far beyond the grid are clamped.
       "<xdr:absoluteAnchor><xdr:from><xdr:col>2</xdr:col><xdr:row>99999999</xdr:row></xdr:from>"
       "<xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"1524\" cy=\"1524\"/>" +
-      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"1524\" cy=\"1524\"/>") +
+      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"1524\" cy=\"1524\"/>", true) +
       "</xdr:absoluteAnchor>"
       // A chart frame without a chart reader makes no object; an anchor without an object neither.
       "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:to><xdr:col>4"
@@ -105,6 +108,8 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   const _XLS_DRAW_ITEM* placed = drawings->At(2);
   EXPECT_EQ(placed->row, 0);
   EXPECT_EQ(placed->width, 1);
+  EXPECT_TRUE(placed->shape->IsHidden());
+  EXPECT_FALSE(box->shape->IsHidden());
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
 }
 

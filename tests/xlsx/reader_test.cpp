@@ -292,3 +292,31 @@ TEST(XlsxReader, SheetKindsComeFromTheirRelationships) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, IndexedColoursReplaceThePaletteFromItsStart) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"P"});
+  parts["xl/styles.xml"] =
+      "<styleSheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><colors><indexedColors>"
+      "<rgbColor rgb=\"FF000000\"/><rgbColor rgb=\"FF123456\"/><rgbColor rgb=\"junk\"/></indexedColors>"
+      "</colors></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx plain =
+      testing::ReadWorkbook({{"xl/workbook.xml", parts["xl/workbook.xml"]},
+                             {"xl/_rels/workbook.xml.rels", parts["xl/_rels/workbook.xml.rels"]},
+                             {"xl/worksheets/sheet1.xml", parts["xl/worksheets/sheet1.xml"]}});
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.Book()->IndexColor(0), 0);
+  EXPECT_EQ(read.Book()->IndexColor(1), 0x563412);
+  EXPECT_EQ(read.Book()->IndexColor(65), 0x563412);                    // the copy of entry 1
+  EXPECT_EQ(read.Book()->IndexColor(2), plain.Book()->IndexColor(2));  // unreadable: the default
+  EXPECT_EQ(read.Book()->IndexColor(9), plain.Book()->IndexColor(9));
+}
+
+}  // namespace
+}  // namespace zq

@@ -46,7 +46,6 @@ Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_
     case CHART_TYPE_LINE:
     case CHART_TYPE_BAR:
     case CHART_TYPE_AREA:
-      // Drawers of the other types are added here as they come.
       drawer = group->Is3D(0) ? _3D_CHART_DRAW::New(app, type, err) : _2D_CHART_DRAW::New(app, type, err);
       break;
     case CHART_TYPE_SURFACE:  // whether its group is 3D or not

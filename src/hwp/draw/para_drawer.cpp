@@ -1,5 +1,7 @@
 #include "hwp/draw/para_drawer.h"
 
+#include "base/numbers/saturate.h"
+
 #include <algorithm>
 
 #include "framework/jobs/draw_progress.h"
@@ -65,12 +67,29 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
       DrawText(dc, para, item, x, baseline, err);
     } else if (it->Type() == kLineItemAutoNumber) {
       DrawNumber(dc, static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it), x, baseline, page_number, err);
+    } else if (it->Type() == kLineItemTab) {
+      DrawLeader(dc, static_cast<const _HWP_P_L_ITEM_TAB*>(it), x, baseline, err);
     } else if (it->Type() == kLineItemDutmal) {
       DrawDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), x, baseline, err);
     } else if (it->Type() == kLineItemCompose) {
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
   }
+  if (!*err && mark_.para == para) DrawFindMark(dc, line, x, top, err);
+}
+
+void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  // Within an item the characters are taken as equally wide.
+  int64_t left = INT64_MAX, right = INT64_MIN;
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+    const int32_t from = std::max(it->begin, mark_.start), to = std::min(it->end, mark_.end);
+    if (from >= to || it->end <= it->begin) continue;
+    const int64_t span = it->end - it->begin;
+    left = std::min(left, x + it->x + int64_t{it->width} * (from - it->begin) / span);
+    right = std::max(right, x + it->x + int64_t{it->width} * (to - it->begin) / span);
+  }
+  if (left >= right) return;
+  viewer_->Draw_FindBlock(dc, ClampToInt(left), top, ClampToInt(right), top + std::max(1, line->height), err);
 }
 
 void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
@@ -89,6 +108,19 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
   if (number->NumberKind() != 0) return;  // other numbers are made at layout
   DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
+}
+
+void HwpLineDrawer::DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline,
+                               int* err) {
+  if (item->fill == 0 || item->width <= 0) return;
+  const int32_t shape = item->tab ? item->tab->CharShape() : -1;
+  const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
+  HwpLine line;
+  line.kind = item->fill;
+  line.width = static_cast<uint8_t>(HwpLineWeight(item->fill));
+  line.colour = cs ? cs->text_colour : 0;
+  const int32_t y = baseline - HwpMeasure::MetricOf(cs).size * 35 / 100;
+  HwpDrawLine(dc, x + item->x, y, x + item->x + item->width, y, line, err);
 }
 
 float HwpLineDrawer::Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err) {

@@ -4,9 +4,9 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
-#include "ooxml/drawingml/chart_part.h"
 #include "ooxml/package/relationships.h"
 #include "ooxml/values/tag_attr.h"
+#include "ooxml/values/xml_value.h"
 
 namespace zq {
 
@@ -27,6 +27,19 @@ Ref<_MS_TRANSFORM_STYLE> NewTransform(void* app, int* err) {
   Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(app, err);
   if (transform) transform->mirror_first = true;
   return transform;
+}
+
+/// Whether `tag` is the non-visual properties element of a shape, picture, connector or group.
+bool IsNonVisual(const _XML_Element_Tag* tag) {
+  return tag->IsTag("xdr:nvSpPr") || tag->IsTag("xdr:nvPicPr") || tag->IsTag("xdr:nvCxnSpPr") ||
+         tag->IsTag("xdr:nvGrpSpPr");
+}
+
+/// A child of the non-visual properties: only the hidden switch is read, so that a hidden
+/// object is not drawn.
+void ReadNonVisual(_DRAW_BASE* object, const _XML_Element_Tag* tag) {
+  if (tag->IsTag("xdr:cNvPr") && tag->HasAttr("hidden"))
+    object->hidden = _XML_Value::ToBool(AttrOf(tag, "hidden"), 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -73,7 +86,13 @@ _XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     Ref<_7_PicFill_Hcy> blip = PrepareFill(app(), viewer, &blip_, tag, err);
     return blip ? Begin_Child(blip, tag, err) : this;
   }
+  if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _X_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
+  ReadNonVisual(item_.get(), tag);
+  return at->Skip(tag, err);
 }
 
 void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
@@ -164,18 +183,18 @@ _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elemen
 }
 
 void _X_Ole_Hcy::ReadChart(std::string_view id, int* err) {
-  // The one place where a sheet's chart frame meets the chart family.
-  const OoxmlChartHooks& hooks = CurrentOoxmlChartHooks();
+  // The one place where a sheet's chart frame meets the chart family, through the viewer.
   _7_X_VIEWER* viewer = context_->Viewer();
-  _ZIP_Stream* part = viewer->RelationshipStream(viewer->Relationship(id));
-  if (!hooks.read_chart || !part) {
+  _Rship* rship = viewer->Relationship(id);
+  Ref<_DRAW_BASE> shape = rship ? viewer->NewChartShape(rship, err) : nullptr;
+  if (*err) return;
+  _DRAW_CHART* chart =
+      shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape.get())->Chart() : nullptr;
+  if (!chart) {
     viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
     return;
   }
-  Ref<_DRAW_CHART> chart = hooks.read_chart(app(), viewer, part, err);
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a chart that does not read is left out
-  if (*err || !chart) return;
-  item_->SetChart(chart.get());
+  item_->SetChart(chart);
   item_->shape_type = SHAPE_TYPE_HOST_CONTROL;
 }
 
@@ -220,6 +239,7 @@ _XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (!*err) frame_->Begin(cox_, coy_, err);
     return *err ? this : Begin_Child(frame_, tag, err);
   }
+  if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_props_, this, 0, err), tag, err);
   // Groups nest only as deep as the shape model holds them; deeper ones are passed over.
   if (tag->IsTag("xdr:grpSp") && depth_ + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _X_GroupShape_Hcy::New(app(), context_, err);
@@ -227,6 +247,11 @@ _XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     return *err ? this : Begin_Child(nested_, tag, err);
   }
   return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _X_GroupShape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
+  ReadNonVisual(group_.get(), tag);
+  return at->Skip(tag, err);
 }
 
 void _X_GroupShape_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {

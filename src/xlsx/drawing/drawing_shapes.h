@@ -27,7 +27,7 @@ class XlsxDrawingContext {
 };
 
 /// "xdr:sp", "xdr:pic", "xdr:cxnSp".
-class _X_Shape_Hcy final : public _XML_Prog_Hcy {
+class _X_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  public:
   static Ref<_X_Shape_Hcy> New(void* app, XlsxDrawingContext* context, int* err) {
     return Make<_X_Shape_Hcy>(app, err, context);
@@ -42,12 +42,14 @@ class _X_Shape_Hcy final : public _XML_Prog_Hcy {
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
+  _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
   void End(int* err) override;
 
  private:
   XlsxDrawingContext* context_ = nullptr;
   Ref<_DRAW_ITEM> item_;
+  Ref<_7_Nested_Hcy> nested_;
   int ox_ = 0, oy_ = 0;
   bool picture_ = false;
   Ref<_A_ShapePrty_Hcy> props_;
@@ -89,7 +91,7 @@ class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 };
 
 /// "xdr:grpSp".
-class _X_GroupShape_Hcy final : public _XML_Prog_Hcy {
+class _X_GroupShape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  public:
   static Ref<_X_GroupShape_Hcy> New(void* app, XlsxDrawingContext* context, int* err) {
     return Make<_X_GroupShape_Hcy>(app, err, context);
@@ -103,6 +105,7 @@ class _X_GroupShape_Hcy final : public _XML_Prog_Hcy {
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
+  _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
   void End(int* err) override;
 
@@ -119,6 +122,7 @@ class _X_GroupShape_Hcy final : public _XML_Prog_Hcy {
   Ref<_X_Shape_Hcy> shape_;
   Ref<_X_Ole_Hcy> frame_;
   Ref<_X_GroupShape_Hcy> nested_;
+  Ref<_7_Nested_Hcy> nested_props_;
 };
 
 }  // namespace zq

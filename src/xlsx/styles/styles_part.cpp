@@ -1,6 +1,7 @@
 #include "xlsx/styles/styles_part.h"
 
 #include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "sheet/format/number_format.h"
 
 namespace zq {
@@ -149,6 +150,8 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
                                 : List::kOther;
     return;
   }
+  if (tag->Depth() == 3 && name == "rgbColor" && tag->IsParentTag("indexedColors"))
+    return ReadPaletteEntry(tag, err);
   if (tag->Depth() == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
     int32_t id = 0;
     if (!tag->AttrInt("numFmtId", &id) || id < 0) return;
@@ -174,6 +177,14 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
     default:
       return;
   }
+}
+
+void XlsxStylesPart::ReadPaletteEntry(_XML_Element_Tag* tag, int* err) {
+  // The file's palette replaces the default one entry by entry, from the first.
+  if (palette_entries_ == 0) book_->NewColorPalette(err);
+  const int index = palette_entries_++;
+  const int colour = _XML_X_Value::RGBColor(AttrOf(tag, "rgb"), kColorNone);
+  if (colour != kColorNone) book_->SetColorPalette(index, colour);
 }
 
 void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int depth, int* err) {

@@ -42,6 +42,8 @@ class XlsxStylesPart final : public XlsxPart {
   void StartFill(_XML_Element_Tag* tag, int depth, int* err);
   void StartBorder(_XML_Element_Tag* tag, int depth, int* err);
   void StartXf(_XML_Element_Tag* tag, int* err);
+  /// One "rgbColor" of the workbook's own palette.
+  void ReadPaletteEntry(_XML_Element_Tag* tag, int* err);
   /// A differential format: a partial format of fonts, fills and borders for tables.
   void StartDxf(_XML_Element_Tag* tag, int* err);
   void EndDxfPart(int* err);
@@ -61,6 +63,7 @@ class XlsxStylesPart final : public XlsxPart {
   Ref<_X_XF_STYLE> dxf_;
   List dxf_part_ = List::kNone;
   int dxfs_ = 0;
+  int palette_entries_ = 0;
   Array<Ref<_X_FILL_97>> fills_;
   Array<Ref<_X_BORDERS_7>> borders_;
   int fonts_ = 0;

@@ -27,15 +27,25 @@ int ErrorCode(std::string_view text) {
   return -1;
 }
 
-/// A cell address of the whole text; false otherwise.
-bool ReadAddress(void* app, std::string_view text, int* col, int* row, int* err) {
+/// A cell address ("B7", "$B$7") of the whole text, within the grid; false otherwise.
+bool ReadAddress(void*, std::string_view text, int* col, int* row, int*) {
   *col = *row = -1;
-  if (text.empty() || text.size() > 16) return false;
-  Ref<_STRING> str = _STRING::New(app, reinterpret_cast<const uint8_t*>(text.data()), 0,
-                                  static_cast<int>(text.size()), 1, err);
-  if (*err || !str) return false;
-  const int end = ParseCellAddress(str.get(), 0, str->Length(), col, row);
-  return end == str->Length() && *col >= 0 && *row >= 0;
+  size_t at = 0;
+  if (at < text.size() && text[at] == '$') ++at;
+  int64_t c = 0, r = 0;
+  const size_t letters_from = at;
+  while (at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && at - letters_from < 4)
+    c = c * 26 + (text[at++] - 'A' + 1);
+  if (at == letters_from) return false;
+  if (at < text.size() && text[at] == '$') ++at;
+  const size_t digits_from = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - digits_from < 8)
+    r = r * 10 + (text[at++] - '0');
+  if (at == digits_from || at != text.size()) return false;
+  if (c < 1 || c > kMaxCols || r < 1 || r > kMaxRows) return false;
+  *col = static_cast<int>(c - 1);
+  *row = static_cast<int>(r - 1);
+  return true;
 }
 
 }  // namespace
@@ -220,8 +230,6 @@ void XlsxSheetPart::EndCell(int* err) {
   if (skip_cell_) return;
   XlsCell cell = XlsCell::Blank(col_, xf_);
   if (has_value_) {
-    Ref<_X_STRING> text = value_.Make(app(), err);
-    if (*err) return;
     std::string_view raw = {reinterpret_cast<const char*>(value_.Bytes().data()), value_.Bytes().size()};
     switch (type_) {
       case CellType::kShared: {
@@ -237,6 +245,8 @@ void XlsxSheetPart::EndCell(int* err) {
       case CellType::kInline:
       case CellType::kFormulaText:
       case CellType::kDate: {
+        Ref<_X_STRING> text = value_.Make(app(), err);
+        if (*err) return;
         const uint32_t index = book_->AddString(std::move(text), err);
         if (*err) return;
         cell = XlsCell::Text(col_, xf_, index);

@@ -276,6 +276,28 @@ TEST(SheetDrawer, ChartSheetShowsItsChartInThePageBox) {
   EXPECT_EQ(c.At(50, 20), kWhite);
 }
 
+/// A chart of a kind no drawer is written for yet.
+class UndrawnChart final : public _DRAW_CHART {
+ public:
+  bool IsDrawable() override { return true; }
+  Owned<_DRAW_Hcy> NewDrawNode(_VIEWER*, int, int, int, int, int* err) override {
+    return Fail(err, ERR_FAILED, Owned<_DRAW_Hcy>());
+  }
+};
+
+TEST(SheetDrawer, ChartWithoutItsDrawerLeavesThePageDrawn) {
+  SheetCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+  charts->AddChart(Ref<_DRAW_CHART>(Make<UndrawnChart>(nullptr, &c.err).get()), &c.err);
+  c.area.sheet = charts;
+  c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+  c.Draw();  // status 0 throughout
+  EXPECT_EQ(c.At(50, 20), kWhite);
+}
+
 TEST(SheetDrawer, FoundCellIsFramed) {
   SheetCanvas c;
   c.area.x = c.area.y = 40;
