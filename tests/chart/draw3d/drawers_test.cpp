@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -187,6 +188,29 @@ TEST(Draw3D, SurfaceBandsTakeThePaletteByBand) {
     else
       EXPECT_EQ(banded, 0) << "a wire frame fills nothing";
   }
+}
+
+TEST(Draw3D, SurfaceCellsJoinTheRowAboveToThisRow) {
+  // One cell rising from 0 along the front row to 100 along the back row: seen from the front,
+  // the lowest and the highest band each run the whole width.
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SURFACE::New(nullptr, 1, &err))
+                              .Series({0, 0})
+                              .Series({100, 100})
+                              .Categories({u"a", u"b"})
+                              .ThreeD(View(0, 0))
+                              .Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  const auto span = [&](int band) {
+    int left = INT_MAX, right = INT_MIN;
+    for (const auto& f : d.In(Fill(band))) left = std::min(left, f.left), right = std::max(right, f.right);
+    return std::pair{left, right};
+  };
+  const auto low = span(0), high = span(4);
+  ASSERT_LT(low.first, low.second);
+  EXPECT_NEAR(low.first, high.first, 2);
+  EXPECT_NEAR(low.second, high.second, 2);
 }
 
 TEST(Draw3D, OddDataDrawsSomethingOrNothing) {
