@@ -104,9 +104,16 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       step_ = kDone;
       return false;
     }
+    // Endnotes kept for the end of their section come before the next one.
+    if (section_ && section_->SecStyle() && NoteMode(section_->SecStyle()->endnote, kPlaceShift) == 1)
+      FlowEndnotes(err);
     FinishPage(err);
     if (*err) return false;
     section_ = next;
+    if (const _HWP_SPCH_SEC* def = next->SecStyle()) {
+      if (NoteMode(def->footnote, kNumberShift) == kPerSection) note_counter_ = 0;
+      if (NoteMode(def->endnote, kNumberShift) == kPerSection) endnote_counter_ = 0;
+    }
     area_ = nullptr;
     done_ = nullptr;
     share_ = 0;
@@ -272,6 +279,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     column_.bottom = p->text_top + p->text_height;
     column_.lowest = column_.top;
     if (wraps_) wraps_->Clear();
+    if (const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr)
+      if (NoteMode(def->footnote, kNumberShift) == kPerPage) note_counter_ = 0;
   }
 
   /// The columns of the current area, starting at the area's top on this page.
@@ -292,7 +301,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       area_tables_ = page_->tables.Size();
       area_objects_ = page_->objects.Size();
     }
-    area_notes_ = note_counter_;
+    area_notes_ = notes_placed_;
   }
 
   /// The lines between the columns used on this page, from the area's top down to `bottom`.
@@ -329,7 +338,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       share_ = 0;
       return false;
     }
-    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || note_counter_ != area_notes_ ||
+    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || notes_placed_ != area_notes_ ||
         page_->tables.Size() != area_tables_ || page_->objects.Size() != area_objects_)
       return false;
     int64_t total = 0;
@@ -474,6 +483,13 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     }
   }
 
+  /// Note shapes: how numbers restart (bits 10-11: 1 per section, 2 per page) and where endnotes
+  /// go (bits 8-9: 1 the end of their section).
+  enum { kPlaceShift = 8, kNumberShift = 10, kPerSection = 1, kPerPage = 2 };
+  static int NoteMode(const HwpNoteShape& shape, int shift) {
+    return static_cast<int>((shape.properties >> shift) & 3);
+  }
+
   /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
   int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
     int32_t need = 0;
@@ -502,6 +518,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         return;
       }
       ++note_counter_;
+      ++notes_placed_;
       if (notes_.Empty()) notes_height_ = kNoteGap;
       const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
       notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
@@ -853,7 +870,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
-  int note_counter_ = 0;
+  int note_counter_ = 0;  // the number of the last footnote, as its numbering restarts
+  int notes_placed_ = 0;  // footnotes placed in all
   // Where the current area began on its page, for balancing.
   int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
   int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
