@@ -165,7 +165,6 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (*err) return false;
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
     line_ = laid ? laid->FirstLine() : nullptr;
-    para_top_ = column_.y;
     table_from_ = 0;
     step_ = kPlaceLines;
     return false;
@@ -617,7 +616,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       }
     }
     HwpPlacedTable placed;
-    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
     placed.table = table;
     placed.x = column_.x + item->x;
     placed.y = column_.y;
@@ -654,7 +653,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       } else if (const _HWP_TABLE_LAYOUT* layout =
                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
         HwpPlacedTable placed;
-        placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+        placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
         placed.table = static_cast<const _HWP_TABLE*>(object);
         placed.x = ox;
         placed.y = oy;
@@ -793,7 +792,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
     if (!layout) return;
     HwpPlacedTable placed;
-    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
     placed.table = table;
     placed.x = x + item->x;
     placed.y = top + item->y;
@@ -853,7 +852,6 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
-  int32_t para_top_ = 0;
   int32_t table_from_ = 0;  // how much of the current table is placed
   HwpPageDef geometry_;
   Owned<_HWP_PAGE> page_;
