@@ -330,6 +330,24 @@ TEST(ChartPart, DamageCostsTheChartAndGivesTheRelationshipsBack) {
   EXPECT_EQ(missing.viewer->CurrentRelationship(), missing.host.get());
 }
 
+TEST(ChartPart, APartCutAnywhereEndsInBoundedSteps) {
+  const std::string part = Space(
+      "<c:chart><c:title><c:tx><c:rich><a:p><a:r><a:t>T</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+      "<c:plotArea><c:layout><c:manualLayout><c:x val=\"0.1\"/></c:manualLayout></c:layout><c:barChart>" +
+      Series(0, "S", NumCache(2, {{0, "1"}, {1, "2"}}),
+             "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill><a:ln/></c:spPr>") +
+      "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + Axes(1, 2) +
+      "</c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend></c:chart>");
+  for (size_t cut = 0; cut < part.size(); cut += 3) {
+    ReadChart r = Read(part.substr(0, cut));
+    EXPECT_LT(r.steps, 100) << cut;
+    EXPECT_EQ(r.viewer->CurrentRelationship(), r.host.get()) << cut;
+    if (r.status) {
+      EXPECT_EQ(r.shape, nullptr) << cut;
+    }
+  }
+}
+
 TEST(ChartPart, LargePartIsReadInSteps) {
   std::string points;
   constexpr int kPoints = 3000;

@@ -245,5 +245,73 @@ TEST_F(XlsChartTest, EmbeddedChartsNumberByTheirOrderAndSkipNestedSubstreams) {
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
+TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
+  ChartRecords full;
+  full.Series(2, 2)
+      .Begin()
+      .SeriesText(u"Sales")
+      .Add(CHART_BRAI, BiffBody().U8(1).U8(2).U16(0).U16(0).U16(0))
+      .End();
+  full.Add(CHART_DEFAULTTEXT, BiffBody().U16(2)).Text(1).Begin().ObjectLink(1).End();
+  full.AxisParent(0).Begin();
+  full.Axis(1).Begin().Add(CHART_VALUERANGE, BiffBody().F64(0).F64(10).F64(2).F64(1).F64(0).U16(0x1F));
+  full.Add(CHART_TICK, BiffBody().Raw(std::vector<uint8_t>(30))).End();
+  full.ChartFormat().Begin().Bar(0).Add(CHART_3D, BiffBody().Raw(std::vector<uint8_t>(14)));
+  full.Add(CHART_BOPPOPCUSTOM, BiffBody().U16(8).U16(0xFF)).End().End();
+  full.Number(0, 0, 5).CellKind(2).Label(0, 0, u"North");
+  for (size_t r = 0; r < full.records.size(); ++r) {
+    const size_t size = full.records[r].second.Size();
+    for (size_t cut = 0; cut < size; ++cut) {
+      ChartRecords c = full;
+      c.records[r].second.bytes.resize(cut);
+      OpenedBook o = OpenBook(ChartSheetBook(c));
+      EXPECT_EQ(o.read_status, ERR_OK) << "record " << r << " cut to " << cut;
+      ASSERT_NE(o.sheet(0), nullptr);
+    }
+  }
+}
+
+/// An OfficeArt record: version and instance, type, then the body.
+BiffBody Art(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody rect;
+  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  // Corners in 1/4000 of the chart area: (1000, 2000) to (3000, 4000).
+  rect.Raw(Art(0x0000, 0xF010, BiffBody().U16(0).U32(1000).U32(2000).U32(3000).U32(4000)).bytes);
+  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, rect).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+
+  ChartRecords c;
+  c.Series(1, 1).BarChart();
+  c.Add(0x00EC, Art(0x000F, 0xF002, dg));
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->draw_items.Size(), 1);
+  const _XLS_DRAW_ITEM* item = chart->draw_items[0].get();
+  EXPECT_EQ(item->x, 1050);  // in 1/4200 of the chart, as every item placed on a chart
+  EXPECT_EQ(item->y, 2100);
+  EXPECT_EQ(item->width, 2100);
+
+  // A damaged drawing keeps the chart.
+  ChartRecords damaged;
+  damaged.Series(1, 1).BarChart();
+  damaged.Add(0x00EC, BiffBody().U16(0x000F).U16(0xF002).U32(0xFFFFFF).U32(0));
+  OpenedBook d = OpenBook(ChartSheetBook(damaged));
+  ASSERT_NE(ChartOf(d), nullptr);
+  EXPECT_EQ(ChartOf(d)->draw_items.Size(), 0);
+}
+
 }  // namespace
 }  // namespace zq

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "graphics/device/dc.h"
@@ -22,7 +23,9 @@ class ChartRecordingDC final : public _DC {
     int left, top, right, bottom;
     int colour;  // solid colour or a `Source`
     int pen_width;
-    int points;  // of the path
+    int points;                           // of the path
+    std::vector<std::pair<int, int>> at;  // every point of the path, offset applied
+    char anti_alias = 0;
   };
 
   static Ref<ChartRecordingDC> New(int* err) { return Make<ChartRecordingDC>(nullptr, err); }
@@ -39,8 +42,8 @@ class ChartRecordingDC final : public _DC {
   }
   _DC_LINE_STYLE* DCLineStyle() override { return pen_.get(); }
 
-  void DrawFill(_PATH* path, int x, int y, int* err, char) override { Add('f', path, x, y, err); }
-  void DrawLine(_PATH* path, int x, int y, int* err, char) override { Add('l', path, x, y, err); }
+  void DrawFill(_PATH* path, int x, int y, int* err, char aa) override { Add('f', path, x, y, err, aa); }
+  void DrawLine(_PATH* path, int x, int y, int* err, char aa) override { Add('l', path, x, y, err, aa); }
   void DrawSimpleLine(_PATH* path, int x, int y, int* err) override { Add('l', path, x, y, err); }
 
   int InsertClip(int x, int y, int w, int h, int* err) override {
@@ -80,12 +83,15 @@ class ChartRecordingDC final : public _DC {
   int visible = 1;
 
  private:
-  void Add(char kind, _PATH* path, int x, int y, int* err) {
+  void Add(char kind, _PATH* path, int x, int y, int* err, char anti_alias = 0) {
     *err = 0;
     int l = 0, t = 0, r = 0, b = 0;
     if (path && path->Length() > 0) path->QueryBoundrect(l, t, r, b);
-    calls.push_back(
-        {kind, l + x, t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0});
+    Call call{
+        kind, l + x,     t + y, r + x, b + y, source_, pen_ ? pen_->width : 0, path ? path->Length() : 0,
+        {},   anti_alias};
+    for (int i = 0; path && i < path->Length(); ++i) call.at.emplace_back(path->XAt(i) + x, path->YAt(i) + y);
+    calls.push_back(std::move(call));
   }
 
   Owned<_DC_LINE_STYLE> pen_;

@@ -9,9 +9,10 @@
 
 namespace zq {
 
-/// Thousandths of a decade of 1 + i / 10 (i = 0..90); the last entry is 999.
+/// Thousandths of a decade of 1 + i / 10 (i = 0..90, clamped); the last entry is 999.
 int ScaleValue(int tenths);
-/// Thousandths of a decade for a position `fraction` (0..1) within a decade.
+/// The same for `fraction` = r - 0.1, r in [0.1, 1) being a value over the next power of ten
+/// above it: entry int(fraction x 100).
 int ScaleValue(double fraction);
 
 struct ValueScale {
@@ -26,14 +27,16 @@ struct ValueScale {
   int max_major = 10;
 
   /// Loads the computed numbers of a record (`_XLS_VALUERANGE::calc_*`) and derives the counts,
-  /// the crossing position and the base value.
-  void SetValueRange(const _XLS_VALUERANGE& range);
+  /// the crossing position and the base value. `value_type`: the series table's
+  /// (`CHART_VALUE_TYPE`); a logarithmic 100 % axis crosses at 0.01 rather than 1.
+  void SetValueRange(const _XLS_VALUERANGE& range, int value_type = 1);
   /// The offset of `value` from the low end of an axis `length` long (reversed axes measure from
   /// the other end). A zero range or decade count gives 0; the result is saturated.
   int ValuePos(double value, int length) const;
-  /// The value of major tick i (0..major_count) and of minor tick j after it.
+  /// How many major ticks lie from the minimum up to the maximum (at most 20); 0 for a zero
+  /// range. Tick i is at `MajorValue(i)`.
+  int MajorTickCount() const;
   double MajorValue(int i) const;
-  double MinorValue(int i, int j) const;
 };
 
 /// The automatic numbers of a value-range record for data from `data_min` to `data_max`, into
@@ -42,5 +45,23 @@ struct ValueScale {
 /// 100 once, from the file's number.
 void CalcValueRange(_XLS_VALUERANGE* range, double data_min, double data_max, int value_type, int max_major,
                     bool complete);
+
+// The steps of `CalcValueRange`, for drawers that round the bounds their own way. Each works on
+// the record's `calc_*` numbers.
+/// The data bounds, or the file's fixed ones (divided by 100 on a 100 % chart).
+void BeginValueRange(_XLS_VALUERANGE* range, double data_min, double data_max, int value_type);
+/// Major and minor units, automatic or fixed (a fixed logarithmic unit is a power of ten).
+void FixedUnits(_XLS_VALUERANGE* range, int max_major);
+void CalcMajorUnit(_XLS_VALUERANGE* range, int max_major);
+void CalcMinorUnit(_XLS_VALUERANGE* range);
+/// 10 for a unit below 10, else the largest power of ten not above it.
+double CheckScaleValue(double unit);
+/// The automatic bounds on whole major units (powers of ten on a logarithmic scale), so that
+/// they cover the data however many units away it lies.
+void RoundMaxValue(_XLS_VALUERANGE* range);
+void RoundMinValue(_XLS_VALUERANGE* range);
+void CalcCrossValue(_XLS_VALUERANGE* range);
+/// The crossing value, and whether the numbers are final: fixed bounds, or `complete` data.
+void FinishValueRange(_XLS_VALUERANGE* range, bool complete);
 
 }  // namespace zq

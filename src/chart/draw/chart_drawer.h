@@ -27,6 +27,7 @@
 #include "chart/values/category_values.h"
 #include "chart/values/series_values.h"
 #include "framework/jobs/draw_progress.h"
+#include "sheet/text/cell_text_box.h"
 
 namespace zq {
 
@@ -70,7 +71,9 @@ struct ChartDrawContext {
   Ref<_PATH> path;  // one work path for every outline, emptied between uses
   Owned<_XLS_FMT_STR> formatter;
   ChartTextFormat text_format;
-  Ref<_X_STRING> scratch;  // label texts under construction
+  Owned<_XLS_CELL_TEXT> text;  // lays out and draws every label
+  Ref<_X_XF_STYLE> xf;         // the text format as the label layout reads it
+  Ref<_X_STRING> scratch;      // label texts under construction
 
   Ref<_SERIES_VALUES> values;
   Ref<_SERIES_STRINGS> titles;
@@ -85,6 +88,9 @@ struct ChartDrawContext {
   int layout_x = 75, layout_y = 75, layout_width = 4050, layout_height = 4050;
   ChartRect title_box, legend_box, plot_box, axis_box;
   int legend_item_width = 0, legend_item_height = 0;
+  /// The width of the keys the chart type will add (percent of the item height), known before
+  /// they are made, so that the legend is laid out for them.
+  int legend_key_width = 0;
   bool reversed_legend = false;
   ChartRect data_table;
   int key_column_width = 0, header_row_height = 0;
@@ -130,7 +136,9 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   /// Takes the value tables from the chart or builds them, keeping them in the chart when final.
   void GetSeriesValue(int* err);
   void DrawChartArea(_DC* dc, int* step, int* err);
-  void DrawXlsDrawItem(_DC* dc, _DRAW_Hcy** next, int* err);
+  /// The node of the next drawing object on the chart (its parent is this node), or null when
+  /// that object is out of sight.
+  _DRAW_Hcy* DrawXlsDrawItem(_DC* dc, int* err);
 
   // ---- Services for subclasses and painters
   void SetTextStyle(const _XLS_TEXT* text, int* err);
@@ -153,6 +161,15 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   void DrawHorzLine(_DC* dc, int x, int y, int length, int* err);
   void DrawVertLine(_DC* dc, int x, int y, int length, int* err);
   void DrawText(_DC* dc, int x, int y, int width, const _X_STRING* text, int* err);
+  /// Draws `units` in the box with the text format. A box of width or height 0 is a point: the
+  /// alignment places the text around it.
+  void DrawTextBox(_DC* dc, int x, int y, int width, int height, std::span<const uint16_t> units, int* err);
+  /// Width and line height of `units` in the text format.
+  void MeasureText(std::span<const uint16_t> units, int* width, int* height, int* err);
+  /// The formatter's text (of a value just made) in the box.
+  void DrawFormatted(_DC* dc, int x, int y, int width, int height, int* err);
+  /// Writes `value` with the text format's number format (a percentage on 100 % charts).
+  void FormatValue(double value, bool percent, int* err);
   /// Formats one value for a data-table cell or label into the formatter; answers its width.
   int MakeCellString(_DC* dc, int series, int point, int width, int* err);
   /// A value axis for a group that lacks one; the caller adds it to the group under the lock.
@@ -162,12 +179,19 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   Ref<_X_STRING> Create_TitleString(const _XLS_TEXT* text, int* err);
   void Calc_TitleArea(_DC* dc, int* err);
   void Calc_LegendArea(_DC* dc, int* err);
-  void CalcMacLegendItem(_DC* dc, int* err);
   void Calc_SafePlotArea(int* err);
   void DrawTitleBox(_DC* dc, int* err);
   void DrawLegendArea(_DC* dc, int* err);
-  void DrawLegendStr(_DC* dc, int index, int x, int y, int* err);
-  void DrawLegendItem(_DC* dc, int index, int x, int y, int* err);
+  /// The entries of `legend` in the box, as a grid of cells.
+  void DrawLegendStr(_DC* dc, const _XLS_LEGEND* legend, int x, int y, int width, int height, int* err);
+  /// One entry, centred in its cell: key, then text.
+  void DrawLegendItem(_DC* dc, int x, int y, int cell_width, int cell_height, int index, int* err);
+  /// Item width and height of the longest legend string with a key `min_key` percent wide at
+  /// least (`with_key`), into the context.
+  void CalcMacLegendItem(int min_key, bool with_key, int* err);
+  /// The legend of the primary group, and the box of a record in chart units.
+  _XLS_LEGEND* Legend() const;
+  ChartRect ChartBox(int x, int y, int width, int height) const;
 
   // ---- Value scales
   /// The automatic numbers of `range` for the series of `group`, into the record.
@@ -179,6 +203,9 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
 
   // ---- Data table
   void DrawDataTable(_DC* dc, int* err);
+
+  /// The stage after the tables, once the chart area is drawn.
+  void Begin(_DC* dc, int* step, int* err);
 
   ChartDrawContext cx_;
   int stage_ = kTables;

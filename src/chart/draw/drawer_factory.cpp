@@ -1,6 +1,10 @@
 // The drawer factory: the one place that knows every chart drawer. Kept apart, as it needs
 // them all; the chart's drawing nodes come from here.
 #include "chart/draw/chart_drawer.h"
+#include "chart/draw/flat/axis_chart.h"
+#include "chart/draw/flat/radar_drawer.h"
+#include "chart/draw/flat/scatter_drawer.h"
+#include "chart/draw/pie/pie_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 
 namespace zq {
@@ -27,13 +31,45 @@ Owned<_DRAW_Hcy> _XLS_CHART::NewSheetDrawNode(_VIEWER* viewer, int x, int y, int
   return NewChartNode(this, viewer, x, y, w, h, kSheetOutline, err);
 }
 
-Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void*, _MS_VIEWER*, _Xls_Sheet*, _XLS_CHART* chart, int, int, int,
-                                            int, int, int* err) {
+Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_Sheet* sheet,
+                                            _XLS_CHART* chart, int x, int y, int width, int height,
+                                            int outline, int* err) {
   *err = ERR_OK;
   if (!chart || !chart->primary_group) return Fail(err, ERR_FAILED, Owned<_CHART_DRAW_Hcy>());
-  // The drawers of each chart type are picked here as they are written; a type without one
-  // shows the chart's frame.
-  return Fail(err, ERR_FAILED, Owned<_CHART_DRAW_Hcy>());
+  // The first chart group picks the drawer; its index is passed, never selected on the group,
+  // whose selection other drawings of the chart share.
+  const _XLS_AXIS_GROUP* group = chart->primary_group.get();
+  const int type = group->ChartTypeID(0);
+  Owned<_CHART_DRAW_Hcy> drawer;
+  switch (type) {
+    case CHART_TYPE_LINE:
+    case CHART_TYPE_BAR:
+    case CHART_TYPE_AREA:
+      // Drawers of the other types and of 3D groups are added here as they come.
+      if (!group->Is3D(0)) drawer = _2D_CHART_DRAW::New(app, type, err);
+      break;
+    case CHART_TYPE_PIE:
+    case CHART_TYPE_BOPPOP:
+      if (!group->Is3D(0)) drawer = _2D_PIE_TYPE_DRAW::New(app, chart, err);
+      break;
+    case CHART_TYPE_SCATTER:  // flat whatever the group says
+      drawer = _2D_SCATTER_DRAW::New(app, err);
+      break;
+    case CHART_TYPE_RADAR:
+    case CHART_TYPE_RADAR_AREA:
+      drawer = _2D_RADAR_DRAW::New(app, err);
+      break;
+    default:
+      break;
+  }
+  if (!drawer) return Fail(err, *err ? *err : ERR_FAILED, Owned<_CHART_DRAW_Hcy>());
+  ChartDrawContext& cx = drawer->Context();
+  cx.viewer = viewer;
+  cx.sheet = sheet;
+  cx.chart = chart;
+  cx.frame = {x, y, width, height};
+  cx.outline_color = outline;
+  return drawer;
 }
 
 }  // namespace zq

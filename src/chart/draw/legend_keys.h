@@ -21,6 +21,15 @@ class _PATH;
 constexpr int kAutoFillBase = 24;
 constexpr int kAutoLineBase = 32;
 
+/// Every chart pen is set here: a line format that is present and not automatic sets width and
+/// colour itself; otherwise the pen is solid, width 0, in `color` (-1 draws no line).
+void SetChartPen(_DC* dc, _VIEWER* viewer, const _XLS_LINE_FMT* format, int color, int* err);
+/// Every chart fill likewise: an area format that is present and not automatic, else solid
+/// `color` (-1 no fill).
+void SetChartFill(_DC* dc, _VIEWER* viewer, const _XLS_AREA_FMT* format, int color, int* err);
+/// A solid fill source of `color`, or none for -1.
+void SetSolidColor(_DC* dc, int color);
+
 /// How a series or point is coloured: the plain source uses the series' formats with automatic
 /// fills; the vary and line sources are the variants of the table below.
 class _XLS_COLOR_FORMAT : public _REF_CLASS {
@@ -101,6 +110,12 @@ class _LEGEND_MARKER final : public _REF_CLASS {
   Ref<_XLS_DATA_FMT> default_format;
   uint8_t vary_by_point = 0;
   int fixed_series = -1;  // the series whose points vary
+  int last_kind = 0;      // the kind of the last path made, which tells how its outline is drawn
+
+ private:
+  const _XLS_MARK_FMT* MarkFormat(const _XLS_DATA_FMT* format) const;
+  /// The automatic colour of a marker: pens' entry 32 + n.
+  int AutoColor(_DC* dc, const _XLS_DATA_FMT* format, int series, int point) const;
 };
 
 /// A key drawn before a legend or data-table entry.
@@ -175,7 +190,10 @@ class _LEGEND_KEY_BUBBLE final : public _LEGEND_KEY {
 class _LEGEND_KEY_CTRL final : public _BASE_CLASS {
  public:
   static Owned<_LEGEND_KEY_CTRL> New(void* app, int* err) { return Make<_LEGEND_KEY_CTRL>(app, err); }
-  void Construct(int*) { keys.SetApp(app()); }
+  void Construct(int*) {
+    keys.SetApp(app());
+    series_map.SetApp(app());
+  }
   void Add(_LEGEND_KEY* key, int* err);
   /// The first key that serves entry `index`, or null.
   _LEGEND_KEY* AllowKey(int index) const;
@@ -183,8 +201,13 @@ class _LEGEND_KEY_CTRL final : public _BASE_CLASS {
   void DrawKey(_DC* dc, _VIEWER* viewer, _PATH* path, int x, int y, int width, int height, int index,
                int* err);
   int MaxWidth() const { return max_width; }
+  /// The chart's series behind legend entry `index` (entries count drawn series only).
+  int ChartSeries(int index) const {
+    return index >= 0 && index < series_map.Size() ? series_map[index] : index;
+  }
 
   Array<Ref<_LEGEND_KEY>> keys;
+  Array<int> series_map;  // entry -> chart series, filled by the drawer
   int max_width = 0;
 };
 

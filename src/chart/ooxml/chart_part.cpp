@@ -4,6 +4,9 @@
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/user_shapes.h"
 #include "drawing/model/shape_type.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/shape_styles.h"
+#include "ooxml/drawingml/chart_part.h"
 
 namespace zq {
 
@@ -50,9 +53,7 @@ void _CHART_PARSE::Construct(_7_VIEWER* viewer, int* err) {
   if (!*err) root_ = Make<_C_ChartSpace_Hcy>(app(), err, viewer);
 }
 
-int _CHART_PARSE::ShapeId(_7_VIEWER* viewer) {
-  return viewer && viewer->ViewerType() == VIEWER_TYPE_DOCX ? viewer->NextShapeID() : -1;
-}
+int _CHART_PARSE::ShapeId(_7_VIEWER* viewer) { return viewer ? viewer->NextShapeID() : -1; }
 
 void _CHART_PARSE::Close() {
   ResetLoop();
@@ -65,8 +66,11 @@ void _CHART_PARSE::Close() {
 }
 
 void _CHART_PARSE::Begin(_Rship* rship, int* err) {
+  BeginPart(viewer_ ? viewer_->RelationshipStream(rship) : nullptr, err);
+}
+
+void _CHART_PARSE::BeginPart(_ZIP_Stream* part, int* err) {
   Close();
-  _ZIP_Stream* part = viewer_ ? viewer_->RelationshipStream(rship) : nullptr;
   if (!part) return Fail(err, ERR_FAILED);
   part_->Begin(part, err);
   if (*err) return Close();
@@ -146,11 +150,45 @@ Ref<_DRAW_ITEM> _CHART_PARSE::Create_Shape(int* err) {
   *err = ERR_OK;
   if (!_XLS_CHART::IsDrawable(chart_.get())) return nullptr;
   Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(app(), err);
+  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(app(), err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(app(), err);
   if (*err) return nullptr;
+  item->SetGeometryStyle(geometry.get());
+  item->SetTransformStyle(transform.get());
   item->id = ShapeId(viewer_);
   item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
   item->SetChart(chart_.get());
   return item;
+}
+
+Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err) {
+  *err = ERR_OK;
+  if (!rship || !viewer) return nullptr;
+  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app, viewer, err);
+  if (*err) return nullptr;
+  int step = ERR_OK;
+  parse->Begin(rship, &step);
+  if (!step) parse->ReadAll(&step);
+  Ref<_DRAW_ITEM> frame;
+  if (!step) frame = parse->Create_Shape(&step);
+  // A damaged chart costs its frame only.
+  if (step == ERR_NO_MEMORY) *err = step;
+  return step ? nullptr : frame;
+}
+
+Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err) {
+  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app, viewer, err);
+  if (*err) return nullptr;
+  parse->BeginPart(part, err);
+  if (!*err) parse->ReadAll(err);
+  if (*err || !_XLS_CHART::IsDrawable(parse->Chart())) return nullptr;
+  return Ref<_DRAW_CHART>(parse->Chart());
+}
+
+void InstallOoxmlChartReader() {
+  OoxmlChartHooks hooks = CurrentOoxmlChartHooks();
+  hooks.read_chart = &ReadChartPart;
+  SetOoxmlChartHooks(hooks);
 }
 
 }  // namespace zq

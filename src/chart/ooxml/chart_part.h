@@ -28,6 +28,8 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   /// Starts on the part `rship` targets (of the viewer's current relationships); `ERR_FAILED`
   /// when the package lacks it. An earlier chart is dropped first.
   void Begin(_Rship* rship, int* err);
+  /// The same on a part the caller has found.
+  void BeginPart(_ZIP_Stream* part, int* err);
   /// One step: `ERR_CONTINUE` while work remains, 0 once the chart and its user shapes are read.
   void Progress(int* err);
   /// Reads the rest in one call.
@@ -40,7 +42,7 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   /// drawable. Its box is the caller's to set.
   Ref<_DRAW_ITEM> Create_Shape(int* err);
 
-  /// The next shape id of the viewer (a Word document numbers its drawing objects), else -1.
+  /// The next shape id of the viewer, for families that number their drawing objects; else -1.
   static int ShapeId(_7_VIEWER* viewer);
 
  protected:
@@ -61,5 +63,17 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   Ref<_Rship> user_shapes_;
   Ref<_C_DRAWING_PARSE> drawing_;
 };
+
+/// The chart frame of the chart part that `rship` (of the viewer's current relationships) names,
+/// read whole: null when the part is missing, damaged or makes no drawable chart, with status 0
+/// unless memory ran out. The document readers' graphic frames call it.
+Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
+
+/// The chart of chart part `part`, read whole; null when it makes no drawable chart. The chart
+/// reader of the Open XML foundation's hook.
+Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err);
+
+/// Gives the Open XML drawing readers this chart reader; once, at start-up.
+void InstallOoxmlChartReader();
 
 }  // namespace zq

@@ -50,6 +50,8 @@ class _CATEGORY_TEXT_VALUES final : public _CATEGORY_VALUES {
   double GetMinorPos(int p, bool between) const;
   /// The longest label and its length in units; the first of equal lengths.
   const _X_STRING* MacString(int* length) const;
+  /// Reads the labels: of the first drawn series with category data, else "1", "2", ...
+  void Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err);
 
   _X_STRING_Array strings;
 };
@@ -69,6 +71,8 @@ class _CATEGORY_NUM_VALUES final : public _CATEGORY_VALUES {
   int GetErrorSeriesIdx(int s, int from) const;
   /// Least and greatest over the values and the error arrays; 0, 0 without values.
   void GetMicMac(double* minimum, double* maximum) const;
+  /// Reads the x values (1, 2, ... unless every cell is a number) and the x error bars.
+  void Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err);
 
   Owned<_SERIES_VALUE_ARRAY> values;
   _SERIES_ARRAY errors;
@@ -91,6 +95,11 @@ class _SERIES_STRINGS final : public _CHART_TABLE {
   _X_STRING_Array titles;
   uint8_t short_names = 0;
   uint8_t complete = 0;
+
+ private:
+  /// The series' literal title, else the text of its title cell (empty when that holds no
+  /// text); null when it has neither.
+  Ref<_X_STRING> TitleOf(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_SERIES& series, int* err);
 };
 
 inline _CATEGORY_VALUES* CategoryValuesOf(const _XLS_CHART& chart) {

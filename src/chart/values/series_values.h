@@ -72,6 +72,16 @@ class _SERIES_VALUES : public _CHART_TABLE {
   virtual void MakeScaleValue(int* err) { *err = ERR_OK; }
   virtual double GetBubbleValue(int s, int p) const { return 0; }
   virtual double GetBubbleSize(int s, int p) const { return 0; }
+  /// The largest bubble size of chart group `group` (1 at least); 1 for other tables.
+  virtual double MacBubble(int group) const { return 1; }
+  /// Stacked tables: where the piece of series s at point p begins (the sum of the series below
+  /// it of the same sign); 0 for other tables, whose pieces start at the axis.
+  virtual double GetStackStart(int s, int p) const { return 0; }
+  /// The least and greatest value of the series (and error arrays) of chart group `group`;
+  /// false when the group has none. Bubble tables leave room for the bubbles.
+  virtual bool GroupRange(int group, double* minimum, double* maximum) const;
+  /// Whether bubbles of chart group `group` with negative sizes are drawn.
+  static bool ShowNegativeBubbles(const _XLS_CHART& chart, int group);
 
   int SeriesCount() const { return series.Size(); }
   /// Points per series: the largest declared count over the drawn series, capped.
@@ -106,7 +116,8 @@ class _SERIES_VALUES : public _CHART_TABLE {
   /// The sheet cell behind a point, for labels formatted as the sheet shows them; null for
   /// cached values. Sheet references of 0 or more go through the workbook's external sheets;
   /// the chart's own sheet serves only where that finds none.
-  const XlsCell* GetCell(_VIEWER* viewer, _Xls_Sheet* sheet, int s, int p, _Xls_Sheet** owner) const;
+  const XlsCell* GetCell(_VIEWER* viewer, _Xls_Sheet* sheet, int s, int p, _Xls_Sheet** owner,
+                         int* row = nullptr) const;
 
   int point_count = 0;
   _SERIES_ARRAY series;
@@ -114,6 +125,14 @@ class _SERIES_VALUES : public _CHART_TABLE {
   double minimum = 0, maximum = 0;
   uint8_t complete = 0;
   Array<double> point_minimum, point_maximum;
+
+ protected:
+  /// Reads every drawn series and error bar, then lets the table arrange them.
+  void Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err);
+  /// Stacking, fractions and bubble sizes, after the series are read.
+  virtual void Arrange(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err) {
+    *err = ERR_OK;
+  }
 };
 
 /// Finds a typed table kept in a chart.

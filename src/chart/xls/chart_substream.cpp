@@ -1,5 +1,6 @@
 #include "chart/xls/chart_substream.h"
 
+#include "chart/xls/chart_drawing.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "sheet/xls/biff_strings.h"
 
@@ -98,6 +99,7 @@ void _XLS_ChartReader::Construct(const XlsReadContext& context, _Xls_Sheet* shee
   sheet_ = sheet;
   embedded_ = embedded;
   stack_.SetApp(app());
+  drawing_.SetApp(app());
   if (!sheet) return Fail(err, ERR_FAILED);
   chart_ = _XLS_CHART::New(app(), embedded ? sheet->ChartCount() : 0, err);
   if (*err) return;
@@ -117,6 +119,9 @@ void _XLS_ChartReader::ParseRecord(const BiffRecord& record, int* err) {
     return;
   }
   if (nested_ > 0 || !chart_) return;
+  if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
+  if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);
+  if (*err) return;
   for (const Handler& h : kHandlers) {
     if (h.id != record.id) continue;
     ByteCursor in = record.Body();
@@ -140,6 +145,14 @@ Ref<_DRAW_CHART> _XLS_ChartReader::Finish(int* err) {
     }
   }
   if (*err) return nullptr;
+  if (!drawing_.Empty()) {
+    // Shapes over the chart are an extra: a damaged drawing keeps the chart.
+    Owned<_CHART_EMBED_DRAW_READER> walker =
+        _CHART_EMBED_DRAW_READER::New(app(), context_.viewer, chart_.get(), err);
+    if (walker) walker->Walk(drawing_.Span(), err);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    if (*err) return nullptr;
+  }
   return Ref<_DRAW_CHART>(chart_.get());
 }
 

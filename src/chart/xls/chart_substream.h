@@ -7,7 +7,7 @@
 // the stack at the current level, and the records of its block go to it; a record whose parent
 // is of another kind is dropped. Cached cells (Number and Label records after SIIndex) go to
 // the chart's own cache, row = point and column = series. Substreams nested inside a chart are
-// passed over.
+// passed over. The chart's own drawing (text boxes and shapes over it) is walked at its end.
 #pragma once
 
 #include <cstdint>
@@ -170,6 +170,7 @@ class _XLS_ChartReader final : public XlsChartReader {
   int cell_kind_ = CHART_CELLS_VALUES;
   int drop_bars_ = 0;
   int axis_count_ = 0;
+  Array<uint8_t> drawing_;  // the OfficeArt data of the chart's shapes
 };
 
 /// Gives the workbook reader this chart reader; once, at start-up.

@@ -1,11 +1,12 @@
 // DrawingML objects of a run: "w:drawing" with its inline or floating frame ("wp:inline",
 // "wp:anchor"), and the graphic inside it: a picture, a shape with its text box, or a group of
-// them. Charts and diagrams have no reader here: they keep the placeholder picture.
+// them, or a chart. Diagrams have no reader here: they keep the placeholder picture.
 #include <charconv>
 #include <cstdint>
 
 #include "base/limits.h"
 #include "base/numbers/saturate.h"
+#include "chart/ooxml/chart_part.h"
 #include "docx/objects/object_base.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
@@ -399,6 +400,10 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   }
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
+    if (!object_ && tag->IsTag("c:chart")) {
+      ReadChart(tag, err);
+      return at->Skip(tag, err);
+    }
     if (object_ || tag->IsEmptyTag()) return at->Skip(tag, err);
     if (tag->IsTag("pic:pic")) {
       if (!picture_) picture_ = _Picture_Hcy::New(app(), objects_, err);
@@ -415,8 +420,15 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
       if (!*err) group_->Begin(0, 0, 0, err);
       return *err ? at : at->Child(group_, tag, err);
     }
-    // Charts and diagrams keep the placeholder; so does anything else.
+    // Diagrams keep the placeholder; so does anything else.
     return at->Skip(tag, err);
+  }
+  /// The chart part the frame names: a damaged or missing one keeps the placeholder.
+  void ReadChart(_XML_Element_Tag* tag, int* err) {
+    _7_VIEWER* viewer = objects_->Viewer();
+    if (!viewer) return;
+    Ref<_DRAW_ITEM> frame = NewChartFrame(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
+    if (frame) object_ = std::move(frame);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {

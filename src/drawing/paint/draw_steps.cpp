@@ -62,14 +62,13 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
       }
       if (it->ShapeType() == SHAPE_TYPE_HOST_CONTROL && chart && chart->IsDrawable()) {
         Owned<_DRAW_Hcy> node = chart->NewDrawNode(viewer, x + it->x, y + it->y, it->width, it->height, err);
-        if (*err == ERR_FAILED) {
-          // A chart without a drawer of its kind shows its frame, and the page goes on.
-          *err = ERR_OK;
-          stage = kVisible;
-          return nullptr;
+        if (!*err) {
+          stage = kDone;
+          return node;
         }
-        stage = *err ? kStart : kDone;
-        return node;
+        if (*err == ERR_NO_MEMORY) return nullptr;
+        // A chart without a drawer costs its own frame only, never the page.
+        *err = ERR_OK;
       }
       stage = kVisible;
       return nullptr;

@@ -217,7 +217,10 @@ void _IMAGE_DC::SetHatchPalette(const unsigned char* pattern, int pw, int ph, in
                                 int transparency) {
   white_background_ = false;
   if (transparency >= 255 || !pattern || pw < 1 || ph < 1) return Select(null_source_.get(), nullptr);
-  hatch_source_->SetHatch(pattern, pw, ph, fore, back);
+  // Callers pass bitmaps of their own stack: the palette keeps a copy for the fills that follow.
+  int err = ERR_OK;
+  hatch_source_->CreateHatch(pattern, pw, ph, fore, back, &err);
+  if (err) return Select(null_source_.get(), nullptr);
   hatch_source_->SetDrawXYHint(hint_[0], hint_[1], hint_[2], hint_[3], hint_[4], hint_[5]);
   Select(hatch_source_.get(), CopyFor(std::max(transparency, 0), color_.get()));
 }

@@ -92,6 +92,11 @@ class HwpPageNode final : public _DRAW_Hcy {
         DrawPlacedLine(dc, page_->lines[index_++], err);
         return true;
       case kNumber:
+        for (const HwpPlacedRule& rule : page_->rules) {
+          HwpDrawLine(dc, page_->left + rule.x, page_->top + rule.y, page_->left + rule.x + rule.length,
+                      page_->top + rule.y, rule.line, err);
+          if (*err) return false;
+        }
         PageNumber(dc, err);
         return false;
       default:

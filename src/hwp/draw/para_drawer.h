@@ -23,13 +23,21 @@ class HwpLineDrawer {
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
   /// Draws `units` with the pen starting at `x` on the baseline `y` in character shape `shape`.
-  void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err);
+  /// `percent` scales the shape's size (ruby text).
+  void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err,
+                 int percent = 100);
 
  private:
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,
                 int* err);
+  void DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
+                  int page_number, int* err);
+  void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t x, int32_t baseline, int* err);
+  void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
+  /// The advance of `units` in `shape` at `percent` of its size.
+  float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
-  _FontLib* Select(_DC* dc, int32_t shape, int* err);
+  _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100);
 
   _VIEWER* viewer_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;

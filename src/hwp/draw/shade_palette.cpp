@@ -50,6 +50,9 @@ void _HWP_SHADE_Palette::CreateShade(const HwpFill& fill, int* err) {
     FillSegment(fill.colours[i - 1], from, fill.colours[i], to);
     from = to;
   }
+  // The ramp ends in the last colour even when a stop stands at its very end.
+  for (int c = 0; c < 3; ++c)
+    ramp_[(kRamp - 1) * 3 + c] = static_cast<uint8_t>(Channel(fill.colours[n - 1], 8 * c));
 
   const int kind = fill.shade_kind;
   kind_ = kind == kRadial || kind == kConical || kind == kSquare ? kind : static_cast<int>(kLinear);

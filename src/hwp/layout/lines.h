@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "hwp/layout/numbering.h"
 #include "hwp/model/paragraph.h"
 
 namespace zq {
 
 class _HWP_SPCH_COMPLEX;
+class _HWP_SPCH_DUTMAL;
 class _HWP_SPCH_OBJECT;
 class _HWP_TABLE;
 
@@ -116,10 +118,31 @@ class _HWP_P_L_ITEM_DRAWING final : public _HWP_P_L_ITEM_OBJ {
 class _HWP_P_L_ITEM_AUTO_NUMBER final : public _HWP_P_L_ITEM {
  public:
   int Type() const override { return kLineItemAutoNumber; }
+  /// The control it shows; null for a paragraph head.
   const _HWP_CHAR* control = nullptr;
-  /// The text made at layout (numbers other than the page number); empty for page numbers.
-  uint16_t text[16] = {};
+  int32_t shape = -1;
+  /// The text made at layout (heads, note numbers); empty for page numbers and note marks.
+  uint16_t text[24] = {};
   int text_length = 0;
+};
+
+/// Text with ruby text above or below it ('tdut'); as wide as the wider of the two.
+class _HWP_P_L_ITEM_DUTMAL final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemDutmal; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  int32_t main_width = 0, ruby_width = 0;
+};
+
+/// Characters drawn over each other ('tcps'): a frame and the digits inside it, or the
+/// control's characters overlapped.
+class _HWP_P_L_ITEM_COMPOSE final : public _HWP_P_L_ITEM {
+ public:
+  int Type() const override { return kLineItemCompose; }
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  uint16_t frame = 0;
+  uint16_t digits[4] = {};
+  int digit_count = 0;
 };
 
 /// One laid-out line of a paragraph.
@@ -182,6 +205,9 @@ class _HWP_PARA_LAYOUT final : public _REF_CLASS {
   int32_t height = 0;
   int32_t above = 0, below = 0;
   int line_count = 0;
+  /// The paragraph's head; kept when the paragraph is laid out again, so it counts once.
+  HwpHead head;
+  bool has_head = false;
 
   _HWP_PARA_LINE* FirstLine() const { return first_.get(); }
   _HWP_PARA_LINE* LastLine() const { return last_; }

@@ -17,7 +17,7 @@ class _HWP_SPCH_SEC;
 class _HWP_SPCH_NUMBER;
 
 /// Which layer of the page a placement belongs to.
-enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote };
+enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote, kMaster };
 
 /// A line of text, with the left edge of its column and the top of its paragraph.
 struct HwpPlacedLine {
@@ -43,12 +43,19 @@ struct HwpPlacedObject {
   bool behind = false;  // drawn before the text
 };
 
+/// A straight rule across the page: the separator above footnotes.
+struct HwpPlacedRule {
+  int32_t x = 0, y = 0, length = 0;
+  HwpLine line;
+};
+
 class _HWP_PAGE final : public _PAGE_STYLE {
  public:
   void Construct(int* err) {
     lines.SetApp(app());
     tables.SetApp(app());
     objects.SetApp(app());
+    rules.SetApp(app());
     *err = ERR_OK;
   }
 
@@ -69,6 +76,7 @@ class _HWP_PAGE final : public _PAGE_STYLE {
   Array<HwpPlacedLine> lines;
   Array<HwpPlacedTable> tables;
   Array<HwpPlacedObject> objects;
+  Array<HwpPlacedRule> rules;
 };
 
 }  // namespace zq

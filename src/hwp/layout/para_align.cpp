@@ -16,7 +16,17 @@ constexpr int kMaxTableDepth = limits::kHwpListDepth;
 /// Width measured for a page number made at drawing time.
 constexpr int kPageNumberDigits = 2;
 
-enum AtomKind : uint8_t { kAtomChar, kAtomTab, kAtomObject, kAtomBlock, kAtomNumber };
+enum AtomKind : uint8_t {
+  kAtomChar,
+  kAtomTab,
+  kAtomObject,
+  kAtomBlock,
+  kAtomNumber,
+  kAtomDutmal,
+  kAtomCompose
+};
+/// Number kinds of automatic numbers.
+enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
 
 /// One thing a line holds: a character, a tab, an object or an automatic number.
 struct Atom {
@@ -38,20 +48,6 @@ uint8_t ClassOf(uint16_t ch) {
   if (ch == 13 || ch == 32) return kClassSpace;
   if (ch < 32) return kClassNone;
   return ch == '-' ? kClassOther : kClassWord;
-}
-
-/// Codes that stay in the text but stand for visible characters: hyphen, non-breaking and
-/// fixed-width spaces.
-uint16_t Visible(uint16_t ch) {
-  switch (ch) {
-    case 24:
-      return '-';
-    case 30:
-    case 31:
-      return ' ';
-    default:
-      return ch;
-  }
 }
 
 int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->Length() : 0; }
@@ -77,6 +73,8 @@ class ParaAligner {
       layout_->above = std::max(0, HUnitToViewunit(shape_->above));
       layout_->below = std::max(0, HUnitToViewunit(shape_->below));
     }
+    MakeHead(err);
+    if (*err) return;
     Collect(err);
     if (*err) return;
     BreakLines(err);
@@ -88,6 +86,19 @@ class ParaAligner {
 
  private:
   // ---- Gathering what the paragraph holds -------------------------------------------------
+
+  /// The head is made on the first layout and kept through later ones.
+  void MakeHead(int* err) {
+    if (const _HWP_PARA_LAYOUT* old = _HWP_PARA_LAYOUT::Of(para_)) {
+      layout_->head = old->head;
+      layout_->has_head = old->has_head;
+    } else if (shape_ && shape_->HeadKind() != 0) {
+      const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+      layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
+                                      ctx_.measure, &layout_->head, err);
+    }
+    head_width_ = layout_->has_head ? layout_->head.width : 0;
+  }
 
   void Collect(int* err) {
     const _STRING* text = para_->Text();
@@ -109,8 +120,10 @@ class ParaAligner {
         if (ctx_.sink)
           ctx_.sink->AssignPageNumberPos(
               const_cast<_HWP_SPCH_NUMBER*>(static_cast<const _HWP_SPCH_NUMBER*>(c)));
-      } else if (type == static_cast<int>(kCtrlAutoNumber)) {
+      } else if (type == static_cast<int>(kCtrlAutoNumber) || type == kItemFootnote) {
         AddNumber(c, err);
+      } else if (type == static_cast<int>(kCtrlRuby) || type == static_cast<int>(kCtrlCompose)) {
+        AddDutmal(static_cast<const _HWP_SPCH_DUTMAL*>(c), type == static_cast<int>(kCtrlCompose), err);
       }
     }
     // A paragraph without text still has the height of its end mark.
@@ -145,7 +158,8 @@ class ParaAligner {
     units_.SetApp(para_->app());
     units_.Resize(end - start, err);
     if (*err) return;
-    for (int32_t i = start; i < end; ++i) units_[i - start] = Visible(text->GetAt(i));
+    for (int32_t i = start; i < end; ++i)
+      units_[i - start] = HwpVisibleChar(static_cast<uint16_t>(text->GetAt(i)));
     ctx_.measure->Advances(units_.Data(), 0, end - start, widths_.Data());
     ctx_.work += end - start;
     for (int32_t i = start; i < end && !*err; ++i) {
@@ -179,7 +193,48 @@ class ParaAligner {
     Metric(control->CharShape(), &a, err);
     if (*err) return;
     a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+    a.cls = kClassWord;
     atoms_.Add(a, err);
+  }
+
+  /// The width of a control's text in the selected shape, at `percent` of its size.
+  float TextWidth(const _STRING* text, int percent) {
+    float w = 0;
+    for (int i = 0; text && i < text->Length(); ++i)
+      w += ctx_.measure->Advance(static_cast<uint16_t>(text->GetAt(i)));
+    return w * static_cast<float>(percent) / 100.0f;
+  }
+
+  /// Ruby text stands above (position 0) or below its main text; composed characters take the
+  /// width of one character.
+  void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err) {
+    Atom a;
+    a.kind = compose ? kAtomCompose : kAtomDutmal;
+    a.cls = kClassOther;
+    a.pos = control->Start();
+    a.len = control->Length();
+    a.item = control;
+    Metric(control->CharShape(), &a, err);
+    if (*err) return;
+    if (compose) {
+      a.width = static_cast<float>(a.height);
+    } else {
+      const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+      a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
+      const int32_t ruby = a.height * ratio / 100;
+      a.height += ruby;
+      if (control->position == 0) a.ascent += ruby;
+    }
+    atoms_.Add(a, err);
+  }
+
+  /// The text of a note's own number, made as the note is laid out.
+  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item) {
+    if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
+    const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
+    if (kind != kNumberFootnote && kind != kNumberEndnote) return;
+    item->text_length = HwpDecimal(ctx_.note_number, item->text);
+    if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
   }
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -220,7 +275,9 @@ class ParaAligner {
 
   // ---- Lines ---------------------------------------------------------------------------------
 
-  int32_t LineStart(bool first) const {
+  /// Where a line's text starts: after the indents and the head.
+  int32_t LineStart(bool first) const { return HeadStart(first) + head_width_; }
+  int32_t HeadStart(bool first) const {
     if (first) return left_ + std::max(0, indent_);
     return left_ + std::max(0, -indent_);
   }
@@ -366,6 +423,15 @@ class ParaAligner {
     int32_t ascent = 0, descent = 0, size = 0;
     float x = static_cast<float>(start_x);
     _HWP_P_L_ITEM_STR* text = nullptr;
+    if (from == 0 && layout_->has_head) {
+      line->AddItem(HeadItem(err));
+      if (*err) return;
+      Atom head;
+      Metric(layout_->head.shape, &head, err);
+      ascent = HwpLineBaseLine(shape_, head.ascent, head.height);
+      descent = head.height - ascent;
+      size = head.height;
+    }
     for (int k = from; k < to && !*err; ++k) {
       const Atom& a = atoms_[k];
       // Characters take the shape's baseline rule; objects stand on the baseline as they are.
@@ -408,6 +474,29 @@ class ParaAligner {
     layout_->AddLine(std::move(line));
   }
 
+  /// A dingbat negative circled digit is a filled circle with its digit inside.
+  static void Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
+    const _STRING* text = item->control->text.get();
+    if (!text || text->Length() != 1) return;
+    const int ch = text->GetAt(0);
+    if (ch < 0x2776 || ch > 0x277E) return;
+    item->frame = 0x25CF;
+    item->digits[0] = static_cast<uint16_t>('1' + (ch - 0x2776));
+    item->digit_count = 1;
+  }
+
+  Ref<_HWP_P_L_ITEM> HeadItem(int* err) {
+    Ref<_HWP_P_L_ITEM_AUTO_NUMBER> item = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
+    if (*err) return nullptr;
+    const HwpHead& head = layout_->head;
+    item->shape = head.shape;
+    item->text_length = std::min<int>(head.length, HwpHead::kMaxText);
+    std::copy(head.text, head.text + item->text_length, item->text);
+    item->x = HeadStart(true) + head.shift;
+    item->width = head.width - head.shift;
+    return item;
+  }
+
   Ref<_HWP_P_L_ITEM> MakeItem(const Atom& a, int32_t x, int* err) {
     Ref<_HWP_P_L_ITEM> out;
     if (a.kind == kAtomTab) {
@@ -418,10 +507,23 @@ class ParaAligner {
       tab->fill = a.tab_fill;
       tab->stop = a.tab_stop;
       out = std::move(tab);
+    } else if (a.kind == kAtomDutmal) {
+      Ref<_HWP_P_L_ITEM_DUTMAL> dutmal = Make<_HWP_P_L_ITEM_DUTMAL>(para_->app(), err);
+      if (*err) return nullptr;
+      dutmal->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      out = std::move(dutmal);
+    } else if (a.kind == kAtomCompose) {
+      Ref<_HWP_P_L_ITEM_COMPOSE> compose = Make<_HWP_P_L_ITEM_COMPOSE>(para_->app(), err);
+      if (*err) return nullptr;
+      compose->control = static_cast<const _HWP_SPCH_DUTMAL*>(a.item);
+      Enclose(compose.get());
+      out = std::move(compose);
     } else if (a.kind == kAtomNumber) {
       Ref<_HWP_P_L_ITEM_AUTO_NUMBER> number = Make<_HWP_P_L_ITEM_AUTO_NUMBER>(para_->app(), err);
       if (*err) return nullptr;
       number->control = a.item;
+      number->shape = a.item->CharShape();
+      NoteNumberText(a.item, number.get());
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -502,6 +604,7 @@ class ParaAligner {
   const HwpParaShape* shape_ = nullptr;
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
+  int32_t head_width_ = 0;
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Array<float> widths_;
@@ -509,6 +612,30 @@ class ParaAligner {
 };
 
 }  // namespace
+
+uint16_t HwpVisibleChar(uint16_t ch) {
+  switch (ch) {
+    case 24:
+      return '-';
+    case 30:
+    case 31:
+      return ' ';
+    default:
+      return ch;
+  }
+}
+
+int HwpDecimal(int number, uint16_t* out) {
+  uint16_t digits[12];
+  int n = 0;
+  uint32_t v = number < 0 ? 0 : static_cast<uint32_t>(number);
+  do {
+    digits[n++] = static_cast<uint16_t>('0' + v % 10);
+    v /= 10;
+  } while (v && n < 12);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
 
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   HwpObjectBox box;

@@ -34,6 +34,12 @@ struct HwpLayoutContext {
   HwpSectionSink* sink = nullptr;  // null inside cells and notes
   int32_t default_tab = 667;       // document units
   int32_t line_grid = 0;
+  /// The numberings' counters (null: no heads) and the section's outline numbering.
+  HwpNumberCounters* counters = nullptr;
+  int outline = 0;
+  /// Inside a note: its number and the character after it, shown by the note's own number.
+  int note_number = 0;
+  uint16_t note_suffix = ')';
   /// Work done, in characters and nodes; the driver ends its turn by it.
   int64_t work = 0;
 };
@@ -60,6 +66,13 @@ inline bool HwpIsFloating(const HwpObjectPlacement& place) {
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err);
 /// Lays out a chain of paragraphs (a cell or note); answers their total height.
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
+
+/// Codes that stay in the text but stand for characters: hyphen, non-breaking and fixed-width
+/// spaces become them; every other code is itself.
+uint16_t HwpVisibleChar(uint16_t ch);
+
+/// Writes `number` in decimal into `out` (room for 12); answers the count.
+int HwpDecimal(int number, uint16_t* out);
 
 /// Whether a line is one block object (a table, or an object text stands above and below).
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line);

@@ -21,6 +21,10 @@ constexpr int64_t kWorkPerTurn = 6000;
 constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
 /// Unequal column widths are shares of this.
 constexpr int32_t kColumnShares = 32768;
+/// Section properties that hide parts of the section's first page.
+constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
+/// Room between the text and the notes below it, where the separator stands.
+constexpr int32_t kNoteGap = 104;
 
 enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
 
@@ -42,6 +46,10 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     body_ = body;
     info_ = info;
     measure_.Bind(viewer, info, err);
+    notes_.SetApp(app());
+    endnotes_.SetApp(app());
+    counters_.SetApp(app());
+    ctx_.counters = &counters_;
     ctx_.measure = &measure_;
     ctx_.info = info;
     ctx_.sink = this;
@@ -91,6 +99,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         section_ = next;
         return false;
       }
+      FlowEndnotes(err);
       FinishPage(err);
       step_ = kDone;
       return false;
@@ -169,7 +178,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       ctx_.default_tab = def->tab_interval > 0 ? std::max(1, HwpToDoc(def->tab_interval)) : 667;
       ctx_.line_grid = def->vertical_grid > 0 ? HwpToDoc(def->vertical_grid) : 0;
       if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
+      ctx_.outline = def->outline_numbering;
     }
+    // A section without masters of its own keeps the ones before it.
+    if (def && (def->masters[0] || def->masters[1] || def->masters[2]))
+      for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
     if (next_number_ < 1) next_number_ = 1;
     const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
     physical_ = 0;
@@ -212,7 +225,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     p->footer_y = p->height - HwpToDoc(int64_t{g.footer} + g.bottom);
     if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
       const HwpPageBorder& border = def->Border(physical_);
-      p->border_fill = border.border_fill;
+      p->border_fill = def->HideBorder(physical_) ? 0 : border.border_fill;
       p->border_gap[0] = HwpToDoc(border.gap_left);
       p->border_gap[1] = HwpToDoc(border.gap_right);
       p->border_gap[2] = HwpToDoc(border.gap_top);
@@ -267,6 +280,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   void NextColumn(int* err) {
+    FlushNotes(err);
+    if (*err) return;
     column_.lowest = std::max(column_.lowest, column_.y);
     if (column_.index + 1 < column_.count) {
       ++column_.index;
@@ -300,13 +315,15 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Whether `height` more fits below the column's y; the first line of a column always does.
   bool Fits(int32_t height) const {
-    return column_.y <= column_.top || column_.y + height <= column_.bottom + kColumnSlack;
+    return column_.y <= column_.top || column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
   }
 
   void PlaceLine(int* err) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
     const int32_t above = line_ == laid->FirstLine() ? laid->above : 0;
-    if (!Fits(above + line_->height)) {
+    const int32_t notes = LayoutNotes(line_, err);
+    if (*err) return;
+    if (!Fits(above + line_->height + notes)) {
       NextColumn(err);
       if (*err) return;
       // A paragraph that starts in a column of another width is laid out again for it.
@@ -327,6 +344,113 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (*err) return;
     PlaceObjectsOfLine(line_, column_.x, column_.y, err);
     column_.y += line_->height;
+    if (!*err) KeepNotes(line_, err);
+  }
+
+  // ---- Footnotes -----------------------------------------------------------------------------
+
+  /// Footnote controls of the current paragraph that stand in `line`, in order.
+  template <class Fn>
+  void ForNotes(const _HWP_PARA_LINE* line, Fn fn) {
+    for (const _HWP_CHAR* c = para_->FirstChar(); c; c = c->Next()) {
+      if (c->Start() >= line->end) break;
+      if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
+      auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
+      if (note->list) fn(note);
+    }
+  }
+
+  /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
+  int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
+    int32_t need = 0;
+    int next = note_counter_;
+    ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+      if (*err || note->IsEndnote()) return;
+      note->number = static_cast<uint16_t>(++next);
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      ctx.note_number = next;
+      const _HWP_SPCH_SEC* def = section_->SecStyle();
+      ctx.note_suffix = def ? def->footnote.suffix : ')';
+      need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
+    });
+    if (need > 0 && notes_.Empty()) need += kNoteGap;
+    return need;
+  }
+
+  /// Keeps the notes of a placed line for the bottom of its column.
+  void KeepNotes(const _HWP_PARA_LINE* line, int* err) {
+    ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+      if (*err) return;
+      if (note->IsEndnote()) {
+        note->number = static_cast<uint16_t>(++endnote_counter_);
+        endnotes_.Add(note, err);
+        return;
+      }
+      ++note_counter_;
+      if (notes_.Empty()) notes_height_ = kNoteGap;
+      const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
+      notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
+      notes_height_ += height;
+    });
+  }
+
+  /// The endnotes met so far, after the text, each under its own number.
+  void FlowEndnotes(int* err) {
+    if (endnotes_.Empty() || !page_) return;
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      ctx.note_number = note->number;
+      ctx.note_suffix = def ? def->endnote.suffix : ')';
+      for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
+        HwpLayoutParagraph(ctx, p, column_.width, 0, err);
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (_HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line && !*err; line = line->Next()) {
+          if (HwpIsBlockLine(line)) continue;
+          if (!Fits(line->height)) NextColumn(err);
+          if (*err) return;
+          HwpPlacedLine placed;
+          placed.line = Ref<_HWP_PARA_LINE>(line);
+          placed.para = p;
+          placed.x = column_.x;
+          placed.y = column_.y - line->y;
+          placed.layer = HwpLayer::kNote;
+          page_->lines.Add(std::move(placed), err);
+          column_.y += line->height;
+        }
+      }
+    }
+    endnotes_.Clear();
+  }
+
+  /// Places the kept notes at the bottom of the column, under a separator.
+  void FlushNotes(int* err) {
+    if (notes_.Empty() || !page_) return;
+    int32_t y = column_.bottom - notes_height_;
+    HwpPlacedRule rule;
+    rule.x = notes_[0].x;
+    rule.y = y + kNoteGap / 2;
+    rule.length = notes_[0].width / 3;
+    rule.line.kind = 1;
+    rule.line.colour = 0;
+    if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
+      const HwpNoteShape& shape = def->footnote;
+      if (shape.separator_length > 0) rule.length = HwpToDoc(shape.separator_length);
+      rule.line.kind = shape.separator_kind;
+      rule.line.width = shape.separator_width;
+      rule.line.colour = shape.separator_colour;
+    }
+    page_->rules.Add(rule, err);
+    y += kNoteGap;
+    for (const PendingNote& note : notes_) {
+      if (*err) break;
+      PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err);
+      y += note.height;
+    }
+    notes_.Clear();
+    notes_height_ = 0;
   }
 
   /// Places a table or block object; false when part of it moved to the next column.
@@ -502,11 +626,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
-  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, HwpLayer layer, int* err) {
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err) {
     if (!list) return;
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
-    HwpLayoutParaList(ctx, list->First(), page_->text_width, 0, err);
+    HwpLayoutParaList(ctx, list->First(), width, 0, err);
     for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
       if (!laid) continue;
@@ -546,12 +670,36 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     page_->tables.Add(std::move(placed), err);
   }
 
+  /// The master page behind the text: the page parity's own, else the one for both.
+  void PlaceMaster(int* err) {
+    _HWP_PARA_LISTS* master = Pick(masters_);
+    if (!master || *err) return;
+    const int objects = page_->objects.Size();
+    PlaceList(master, page_->text_left, page_->text_top, page_->text_width, HwpLayer::kMaster, err);
+    for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
+  }
+
   void FinishPage(int* err) {
     if (!page_ || *err) return;
+    FlushNotes(err);
+    if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
-    PlaceList(Pick(headers_), p->text_left, p->header_y, HwpLayer::kHeader, err);
-    PlaceList(Pick(footers_), p->text_left, p->footer_y, HwpLayer::kFooter, err);
+    // The section's first page may hide its header, footer and master.
+    const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+    const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
+    if (!(hidden & kHideMaster)) PlaceMaster(err);
+    if (!(hidden & kHideHeader))
+      PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    // A footer stands on the bottom of its area.
+    _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
+    if (footer) {
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+      const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
+      PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+    }
     if (*err) return;
     viewer_->AddPage(std::move(page_), err);
     if (*err) return;
@@ -563,6 +711,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_BODY* body_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;
   HwpMeasure measure_;
+  HwpNumberCounters counters_;
   HwpLayoutContext ctx_;
   Step step_ = kNextSection;
   const _HWP_SEC* section_ = nullptr;
@@ -578,7 +727,17 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   int physical_ = 0;
   int page_index_ = 0;
   int32_t next_number_ = 1;
-  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3];
+  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3], masters_[3];
+  // Footnotes kept for the bottom of the current column.
+  struct PendingNote {
+    _HWP_PARA_LISTS* list;
+    int32_t x, width, height;
+  };
+  Array<PendingNote> notes_;
+  int32_t notes_height_ = 0;
+  int note_counter_ = 0;
+  Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
+  int endnote_counter_ = 0;
 };
 
 }  // namespace

@@ -96,6 +96,7 @@ void _PPT_SLIDE::destruct() {
   styles_.reset();
   background_.reset();
   theme.reset();
+  timing.reset();
   headers_.reset();
   persist_.reset();
 }

@@ -15,6 +15,7 @@
 #include "framework/viewer/pages.h"
 #include "framework/viewer/styles.h"
 #include "ooxml/viewer/theme.h"
+#include "present/model/timing.h"
 #include "present/text/styles.h"
 #include "present/text/text_box.h"
 
@@ -226,6 +227,9 @@ class _PPT_SLIDE : public _PAGE_STYLE {
   Array<uint32_t> scheme;
   /// The theme of an Open XML master (none on other pages, which take their master's).
   Ref<_Theme> theme;
+  /// The slide's animation timing, kept as read.
+  void setTiming(_A_Timing* tree) { timing = Ref<_A_Timing>(tree); }
+  Ref<_A_Timing> timing;
   PptSlideShowInfo show_info;
   bool has_show_info = false;
   uint8_t read_complete = 0;

@@ -2,6 +2,7 @@
 
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/values/tag_attr.h"
+#include "ooxml/vml/shape_pictures.h"
 #include "ooxml/xml/memory_readers.h"
 #include "present/view/txbox_layout.h"
 
@@ -76,7 +77,11 @@ class _P_Presentation_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 void PptxPart::Construct(_7_P_DOC* doc, int kind, int* err) {
   doc_ = doc;
   kind_ = kind;
-  rels_ = _XML_Rship_Parse::New(app(), err);
+  // Page parts name the pictures of their embedded objects by VML shape id.
+  if (kind >= kPageLayout && kind <= kPageSlide)
+    rels_ = Ref<_XML_Rship_Parse>(_VML_Rship_Parse::New(app(), err).get());
+  else
+    rels_ = _XML_Rship_Parse::New(app(), err);
 }
 
 void PptxPart::Begin(_ZIP_Stream* entry, int* err) {

@@ -25,12 +25,15 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   int ThemeColor(int n) override { return kThemeColorToken | n; }
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
   int NextShapeID() override { return ++last_shape_id_; }
+  Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err) override;
 
   // ---- Drawing
 
   Ref<_IndexColor> NewColourTable(int* err) override;
   void InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) override;
   bool DrawsMasterFooters() const override { return false; }
+  /// Open XML lines keep the drawing layer's rule (the .ppt viewer's line bit is another).
+  bool IsNullLine(_MS_LINE_STYLE* style) override { return _7_VIEWER::IsNullLine(style); }
   /// The theme a page uses: its own, else the first up its chain of masters.
   _Theme* PageTheme(const _PPT_SLIDE* page) const;
 

@@ -124,13 +124,11 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DrawChartSheet(int* err) {
   if (!chart || !chart->IsDrawable()) return this;
   const int* box = area_.chart_box;
   Owned<_DRAW_Hcy> node = chart->NewSheetDrawNode(viewer_, box[0], box[1], box[2], box[3], err);
-  // A chart without a drawer of its kind leaves the page empty; the page itself is drawn.
-  if (*err == ERR_FAILED) *err = ERR_OK;
-  if (*err) {
-    state_ = State::kFailed;
+  if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;  // a chart without a drawer leaves the page blank
+  if (*err || !node) {
+    state_ = *err ? State::kFailed : State::kDone;
     return this;
   }
-  if (!node) return this;
   node->SetParent(this);
   return node.release();
 }

@@ -723,3 +723,29 @@ TEST(DeviceTest, RandomDrawingNeverLeavesTheBuffer) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(DeviceTest, HatchPaletteKeepsItsPatternAfterTheCallersBufferIsGone) {
+  Canvas c(8, 4);
+  {
+    // The bitmap lives on the caller's stack only while the palette is set.
+    std::vector<unsigned char> cells(4, 0);
+    cells[0] = 1;
+    cells[3] = 1;
+    c.dc->SetHatchPalette(cells.data(), 2, 2, 0x0000FF, HATCH_NO_COLOR, 0);
+    std::fill(cells.begin(), cells.end(), 0);
+  }
+  int err = 0;
+  Ref<_PATH> all = Rect(0, 0, 8, 4);
+  c.dc->DrawFill(all.get(), 0, 0, &err, 0);
+  ASSERT_EQ(err, 0);
+  int painted = 0;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) painted += c.Painted(x, y);
+  EXPECT_EQ(painted, 16);  // every other cell, as the pattern was when it was set
+}
+
+}  // namespace
+}  // namespace zq

@@ -286,5 +286,39 @@ TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {
   EXPECT_EQ(refused.Pages(), 0);
 }
 
+// Every cut and a byte flipped at every offset of a section with a table, a footnote, a header,
+// columns and a page break: reading ends, layout ends, and what was read is laid out.
+TEST(HwpDocument, DamagedSectionsLayOutWhatWasRead) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields note;
+  note.Zeros(12);
+  HwpFields head;
+  head.U32(0);
+  HwpFields cold;
+  cold.U16(2 << 2).U16(0);
+  HwpParaBuilder first = P(u"ab cd");
+  WithSection(first).Control("cold", cold.bytes);
+  first.Control("tbl ", object.bytes,
+                Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"cell")})}));
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+  first.Control("head", head.bytes, HwpList(2, 0, {}, {P(u"top")}), 16);
+  const std::vector<uint8_t> section =
+      Join({first.Last(false).Build(), P(u"next").Break(4).Last(false).Build(), Paras(3)});
+  for (size_t at = 0; at < section.size(); ++at) {
+    for (int flip = 0; flip < 2; ++flip) {
+      std::vector<uint8_t> bytes(section.begin(), section.begin() + (flip ? section.size() : at));
+      if (flip) bytes[at] ^= 0xA5;
+      Laid laid(Info(1 << 2), bytes);
+      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT) << at << " " << laid.status;
+      if (laid.doc->Body()->ParagraphCount() > 0) {
+        EXPECT_GE(laid.Pages(), 1) << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -65,6 +65,25 @@ TEST(PptxReader, ShapesAreInDocumentUnitsAndPlaceholdersInherit) {
   EXPECT_EQ(plain->top, 0);  // 1 EMU is less than a unit
 }
 
+TEST(PptxReader, OutlinesGivenOrImpliedAreDrawn) {
+  struct Case {
+    const char* line;
+    bool drawn;
+  } cases[] = {{"<a:ln w=\"0\"><a:solidFill><a:srgbClr val=\"3465A4\"/></a:solidFill></a:ln>", true},
+               {"<a:ln><a:noFill/></a:ln>", false}};
+  for (const Case& c : cases) {
+    DeckParts deck;
+    std::string shape = Shape("", "");
+    shape.insert(shape.find("</p:spPr>"), c.line);
+    deck.slides = {SlideOf(shape)};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    _DRAW_ITEM* item = FirstItem(read.Slide(1));
+    ASSERT_TRUE(item && item->LineStyle());
+    EXPECT_EQ(!_LINE_STYLE::IsNull(item->LineStyle(), read.Viewer()), c.drawn) << c.line;
+  }
+}
+
 TEST(PptxReader, GroupsScaleTheirChildren) {
   DeckParts deck;
   const std::string group =

@@ -1,6 +1,7 @@
 #include "present/pptx/table/table_styles.h"
 
 #include "ooxml/drawingml/colour.h"
+#include "ooxml/values/name_table.h"
 #include "ooxml/values/tag_attr.h"
 #include "present/pptx/pptx_viewer.h"
 #include "present/pptx/table/cell_look.h"
@@ -9,38 +10,22 @@ namespace zq {
 
 namespace {
 
-struct NameCode {
-  std::string_view name;
-  int code;
-};
+// The lines of border elements, a style part's ("a:left") and a cell's own ("a:lnL").
+ZQ_NAMES(kLineNames, {"a:left", _P_CellBorder::kLeft}, {"a:top", _P_CellBorder::kTop},
+         {"a:right", _P_CellBorder::kRight}, {"a:bottom", _P_CellBorder::kBottom},
+         {"a:insideH", _P_CellBorder::kInsideH}, {"a:insideV", _P_CellBorder::kInsideV},
+         {"a:tl2br", _P_CellBorder::kTl2Br}, {"a:tr2bl", _P_CellBorder::kTr2Bl},
+         {"a:lnL", _P_CellBorder::kLeft}, {"a:lnT", _P_CellBorder::kTop}, {"a:lnR", _P_CellBorder::kRight},
+         {"a:lnB", _P_CellBorder::kBottom}, {"a:lnTlToBr", _P_CellBorder::kTl2Br},
+         {"a:lnBlToTr", _P_CellBorder::kTr2Bl});
 
-constexpr NameCode kLineNames[] = {
-    {"a:left", _P_CellBorder::kLeft},       {"a:top", _P_CellBorder::kTop},
-    {"a:right", _P_CellBorder::kRight},     {"a:bottom", _P_CellBorder::kBottom},
-    {"a:insideH", _P_CellBorder::kInsideH}, {"a:insideV", _P_CellBorder::kInsideV},
-    {"a:tl2br", _P_CellBorder::kTl2Br},     {"a:tr2bl", _P_CellBorder::kTr2Bl},
-    {"a:lnL", _P_CellBorder::kLeft},        {"a:lnT", _P_CellBorder::kTop},
-    {"a:lnR", _P_CellBorder::kRight},       {"a:lnB", _P_CellBorder::kBottom},
-    {"a:lnTlToBr", _P_CellBorder::kTl2Br},  {"a:lnBlToTr", _P_CellBorder::kTr2Bl},
-};
-
-constexpr NameCode kPartNames[] = {
-    {"a:band1H", _P_TableStyle::kBand1H},     {"a:band1V", _P_TableStyle::kBand1V},
-    {"a:band2H", _P_TableStyle::kBand2H},     {"a:band2V", _P_TableStyle::kBand2V},
-    {"a:firstCol", _P_TableStyle::kFirstCol}, {"a:firstRow", _P_TableStyle::kFirstRow},
-    {"a:lastCol", _P_TableStyle::kLastCol},   {"a:lastRow", _P_TableStyle::kLastRow},
-    {"a:neCell", _P_TableStyle::kNeCell},     {"a:nwCell", _P_TableStyle::kNwCell},
-    {"a:seCell", _P_TableStyle::kSeCell},     {"a:swCell", _P_TableStyle::kSwCell},
-    {"a:wholeTbl", _P_TableStyle::kWholeTbl},
-};
-
-template <size_t N>
-int Lookup(const NameCode (&table)[N], std::string_view name) {
-  for (const NameCode& entry : table) {
-    if (entry.name == name) return entry.code;
-  }
-  return -1;
-}
+ZQ_NAMES(kPartNames, {"a:band1H", _P_TableStyle::kBand1H}, {"a:band1V", _P_TableStyle::kBand1V},
+         {"a:band2H", _P_TableStyle::kBand2H}, {"a:band2V", _P_TableStyle::kBand2V},
+         {"a:firstCol", _P_TableStyle::kFirstCol}, {"a:firstRow", _P_TableStyle::kFirstRow},
+         {"a:lastCol", _P_TableStyle::kLastCol}, {"a:lastRow", _P_TableStyle::kLastRow},
+         {"a:neCell", _P_TableStyle::kNeCell}, {"a:nwCell", _P_TableStyle::kNwCell},
+         {"a:seCell", _P_TableStyle::kSeCell}, {"a:swCell", _P_TableStyle::kSwCell},
+         {"a:wholeTbl", _P_TableStyle::kWholeTbl});
 
 /// `a:tcTxStyle`: bold and italic over a copy of the base, and the text colour read last.
 class _P_TcTxStyle_Hcy final : public _7_Color_Hcy {
@@ -165,8 +150,8 @@ class _P_TblStyleItem_Hcy final : public _XML_Prog_Hcy {
 
 }  // namespace
 
-int _P_CellBorder::LineOf(std::string_view name) { return Lookup(kLineNames, name); }
-int _P_TableStyle::PartOf(std::string_view name) { return Lookup(kPartNames, name); }
+int _P_CellBorder::LineOf(std::string_view name) { return kLineNames.Find(name).value_or(-1); }
+int _P_TableStyle::PartOf(std::string_view name) { return kPartNames.Find(name).value_or(-1); }
 
 void _P_TableStyle_List::AddStyle(_P_TableStyle* style, int* err) {
   *err = ERR_OK;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/io/file.h"
+#include "framework/viewer/viewer.h"
+#include "graphics/image/image_registry.h"
+#include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 #include "support/hwp_builder.h"
 
@@ -23,12 +26,13 @@ using testing::HwpFields;
 
 // A file read to its end, step by step.
 struct Read {
-  explicit Read(const std::vector<uint8_t>& bytes, int version = 30, int max_steps = 10000) {
+  explicit Read(const std::vector<uint8_t>& bytes, int version = 30, int max_steps = 10000,
+                _VIEWER* viewer = nullptr) {
     data = bytes;
     int e = ERR_OK;
     file = Mem_File::Open(nullptr, data.data(), static_cast<int32_t>(data.size()), false, &e);
     body = _HWP_BODY::New(nullptr, &e);
-    reader = _H30_F_Reader::New(nullptr, file.get(), version, body.get(), nullptr, &e);
+    reader = _H30_F_Reader::New(nullptr, file.get(), version, body.get(), viewer, &e);
     EXPECT_EQ(e, ERR_OK);
     for (int i = 0; i < max_steps && reader->Reading() && !err; ++i) reader->Step(&err);
   }
@@ -215,6 +219,54 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   EXPECT_EQ(TextOf(left->First()), u"L\r");
   EXPECT_EQ(TextOf(right->First()), u"R\r");
   EXPECT_EQ(left->cell.width, 100u * 4);
+}
+
+// A 2 x 2 BMP of 24-bit pixels.
+std::vector<uint8_t> Bmp() {
+  HwpFields f;
+  f.U8('B').U8('M').U32(14 + 40 + 16).U32(0).U32(14 + 40);
+  f.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
+  for (int row = 0; row < 2; ++row) f.U8(0).U8(0).U8(255).U8(0).U8(0).U8(255).U16(0);
+  return f.bytes;
+}
+
+// Code 11: an embedded picture named `name`, anchored as a character.
+std::vector<uint8_t> Picture(const std::string& name) {
+  HwpFields f;
+  f.Zeros(14);
+  const std::vector<uint8_t> frame = Frame(11, 200, 200);
+  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
+  f.U8(2).Zeros(8);
+  for (size_t i = 0; i < 256; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+  f.Zeros(274 - 9 - 256);
+  return Bytes({f.bytes, Hwp30List(30, {})});
+}
+
+class PictureViewer final : public _VIEWER {};
+
+TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
+  Hwp30FileBuilder file;
+  file.Para(Hwp30ParaBuilder().Code(11, Picture("photo.bmp"), 4).Codes(u"\r"));
+  file.Block(2, std::vector<uint8_t>(40, 7));  // another kind of block
+  file.Picture("unused", ".bmp", Bmp());       // a picture nobody shows
+  file.Picture("photo", ".bmp", Bmp());
+  int err = ERR_OK;
+  Ref<PictureViewer> viewer = Make<PictureViewer>(nullptr, &err);
+  viewer->DocConstruct(&err);
+  ASSERT_EQ(err, ERR_OK);
+  Read r(file.Build(), 30, 10000, viewer.get());
+  ASSERT_EQ(r.err, ERR_OK);
+  EXPECT_EQ(r.reader->state(), _H30_F_Reader::kDone);
+  const _HWP_CHAR* item = r.First()->FirstChar();
+  ASSERT_TRUE(item && item->Type() == static_cast<int>(kCtrlDrawing));
+  const auto* body =
+      static_cast<const _HWP_DRAWING_ITEM*>(static_cast<const _HWP_SPCH_OBJECT*>(item)->body.get());
+  ASSERT_TRUE(body && body->Id() == kDrawPicture);
+  const int id = static_cast<const _HWP_DRAWING_PICTURE*>(body)->picture_id;
+  EXPECT_EQ(id, 1);
+  EXPECT_TRUE(viewer->Images()->HasImage(id));
+  EXPECT_EQ(viewer->Images()->ImageCount(), 1);
+  EXPECT_EQ(viewer->ImageState(), 0);
 }
 
 TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {

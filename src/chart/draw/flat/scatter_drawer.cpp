@@ -1,0 +1,421 @@
+#include "chart/draw/flat/scatter_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/presets/path_maker.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kLabelGap = 80;    // twips between a value label and its axis
+constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
+/// Bubble charts widen the x range by this share of the largest x on both sides.
+constexpr double kBubbleMargin = 0.18;
+
+const _CATEGORY_NUM_VALUES* Numbers(const _CATEGORY_VALUES* values) {
+  return values && values->Type() == _CATEGORY_VALUES::kNumbers
+             ? static_cast<const _CATEGORY_NUM_VALUES*>(values)
+             : nullptr;
+}
+
+_XLS_VALUERANGE* RangeOf(_XLS_AXIS* axis, void* app, int* err) {
+  if (!axis) return nullptr;
+  if (!axis->value_range) axis->SetValueRange(_XLS_VALUERANGE::New(app, err).get());
+  return axis->value_range.get();
+}
+
+}  // namespace
+
+Owned<_CHART_DRAW_Hcy> _2D_SCATTER_DRAW::New(void* app, int* err) {
+  return Owned<_CHART_DRAW_Hcy>(Make<_2D_SCATTER_DRAW>(app, err));
+}
+
+// ---- Layout
+
+void _2D_SCATTER_DRAW::CalcPosition(int* err) {
+  *err = ERR_OK;
+  _XLS_CHART* chart = cx_.chart;
+  cx_.secondary = chart->secondary_group.get();
+  if (chart->category_values && Numbers(CategoryValuesOf(*chart))) {
+    x_values_ = Ref<_CATEGORY_VALUES>(CategoryValuesOf(*chart));
+  } else {
+    x_values_ = _CATEGORY_VALUES::New(app(), cx_.viewer, cx_.sheet, chart, true, err);
+    if (*err) return;
+    if (x_values_->complete) chart->category_values = x_values_;
+  }
+  cx_.categories = x_values_;
+  MakeLegendString(err);
+  if (!*err) CalcValueRanges(err);
+  if (!*err) CalcXRange(err);
+  if (!*err) Calc_TitleArea(nullptr, err);
+  if (!*err) Calc_LegendArea(nullptr, err);
+  if (!*err) Calc_SafePlotArea(err);
+  if (!*err) CalcPlotArea(err);
+}
+
+void _2D_SCATTER_DRAW::CalcValueRanges(int* err) {
+  _XLS_AXIS_GROUP* p = cx_.primary;
+  if (!p->value_axis) {
+    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
+    if (*err) return;
+    p->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
+  }
+  cx_.scale.max_major = 10;
+  _XLS_VALUERANGE* range = RangeOf(p->value_axis.get(), app(), err);
+  if (*err) return;
+  _XLS_AXIS_GROUP* s = cx_.secondary;
+  if (s && s->value_axis) {
+    _XLS_VALUERANGE* second = RangeOf(s->value_axis.get(), app(), err);
+    if (*err) return;
+    if (p->value_axis->ShowValue() && s->value_axis->ShowValue()) {
+      ValueRange_Calc(range, p);
+      ValueRange_Calc(second, s);
+      return;
+    }
+    // One axis shown: both groups share its scale.
+    ValueRange_Calc(range, nullptr);
+    s->value_axis->SetValueRange(range);
+    return;
+  }
+  if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
+  if (!*err) ValueRange_Calc(range, p);
+}
+
+void _2D_SCATTER_DRAW::CalcXRange(int* err) {
+  _XLS_AXIS* axis = cx_.primary->category_axis.get();
+  if (!axis) return;
+  _XLS_VALUERANGE* range = RangeOf(axis, app(), err);
+  if (*err || range->calculated) return;
+  const _CATEGORY_NUM_VALUES* x = Numbers(x_values_.get());
+  double lo = 0, hi = 0;
+  if (x) x->GetMicMac(&lo, &hi);
+  if (cx_.values && cx_.values->Type() == CHART_VALUE_BUBBLE) {
+    const double margin = kBubbleMargin * hi;
+    lo -= margin;
+    hi += margin;
+  }
+  CalcValueRange(range, lo, hi, CHART_VALUE_PLAIN, 5, !x || x->complete);
+}
+
+void _2D_SCATTER_DRAW::CalcPlotArea(int* err) {
+  const ChartRect& f = cx_.frame;
+  const _XLS_AXIS_GROUP* p = cx_.primary;
+  if (p->dx > 0 && p->dy > 0) {
+    plot_ = {ChartUnits(f.width, p->x), ChartUnits(f.height, p->y), ChartUnits(f.width, p->dx),
+             ChartUnits(f.height, p->dy)};
+  } else {
+    plot_ = {ChartUnits(f.width, cx_.layout_x), ChartUnits(f.height, cx_.layout_y),
+             ChartUnits(f.width, cx_.layout_width), ChartUnits(f.height, cx_.layout_height)};
+    ReserveLabelRoom(err);
+  }
+  cx_.plot_box = plot_;
+}
+
+void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
+  *err = ERR_OK;
+  const _XLS_AXIS_GROUP* p = cx_.primary;
+  if (!LoadScales(p)) return;
+  auto shows_labels = [](const _XLS_AXIS* a) {
+    return a && a->ShowValue() && (!a->tick || a->tick->label_position != _XLS_TICK::kLabelNone);
+  };
+  int w = 0, h = 0;
+  if (shows_labels(p->value_axis.get())) {
+    cx_.text_format = {3, 2, false, false, p->value_axis->number_format, p->value_axis->font_index};
+    FormatValue(cx_.scale.maximum, cx_.values->Type() == CHART_VALUE_PERCENT, err);
+    if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
+    if (*err) return;
+    const int room = std::min(w + cx_.Twips(kLabelGap), plot_.width / 2);
+    plot_.x += room;
+    plot_.width -= room;
+  }
+  if (shows_labels(p->category_axis.get())) {
+    cx_.text_format = {2, 1, false, false, p->category_axis->number_format, p->category_axis->font_index};
+    FormatValue(x_.maximum, false, err);
+    if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
+    if (*err) return;
+    const int room = std::min(h + cx_.Twips(kXLabelGap), plot_.height / 2);
+    plot_.height -= room;
+  }
+}
+
+void _2D_SCATTER_DRAW::MakeLegendString(int* err) {
+  *err = ERR_OK;
+  const _XLS_AXIS_GROUP* p = cx_.primary;
+  const _SERIES_VALUES* values = cx_.values.get();
+  bool points = p->IsVaried(0) && !cx_.secondary && values && values->SeriesMode_Count(p->Zorder(0)) == 1;
+  if (points) {
+    const _XLS_SERIES* only =
+        cx_.chart->SeriesAt(values->SeriesIndex(values->SeriesMode_Index(p->Zorder(0), -1)));
+    const _XLS_DATA_FMT* group_format = p->DataFormat(0);
+    const _XLS_LINE_FMT* line = group_format ? group_format->line_format.get() : nullptr;
+    points = only && !only->LineFormat(-1) && (!line || line->fAuto() || line->IsNull(cx_.viewer));
+  }
+  const _CATEGORY_NUM_VALUES* x = Numbers(x_values_.get());
+  if (points && x) return x->MakeCategoryStrings(cx_.viewer, &cx_.legend_strings, err);
+  if (cx_.titles) cx_.titles->MakeSeriesStrings(&cx_.legend_strings, err);
+}
+
+// ---- Scales and positions
+
+bool _2D_SCATTER_DRAW::LoadScales(const _XLS_AXIS_GROUP* axes) {
+  const _XLS_AXIS* y = axes ? axes->value_axis.get() : nullptr;
+  const _XLS_AXIS* x = cx_.primary->category_axis.get();
+  if (!y || !y->value_range || !x || !x->value_range) return false;
+  cx_.scale.SetValueRange(*y->value_range);
+  x_.SetValueRange(*x->value_range);
+  return true;
+}
+
+int _2D_SCATTER_DRAW::XPos(double x) const { return cx_.frame.x + plot_.x + x_.ValuePos(x, plot_.width); }
+
+int _2D_SCATTER_DRAW::YPos(double y) const {
+  return cx_.frame.y + plot_.y + plot_.height - cx_.scale.ValuePos(y, plot_.height);
+}
+
+int _2D_SCATTER_DRAW::PointCount() const {
+  const _CATEGORY_NUM_VALUES* x = Numbers(x_values_.get());
+  return x ? std::min(x->PointCount(), cx_.values ? cx_.values->PointCount() : 0) : 0;
+}
+
+bool _2D_SCATTER_DRAW::PointOf(int s, int j, FlatPoint* at) const {
+  const double x = Numbers(x_values_.get())->GetValue(j);
+  const double y = cx_.values->GetValue(s, j);
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  if (cx_.scale.logarithmic && y <= 0) return false;
+  if (x_.logarithmic && x <= 0) return false;
+  *at = {XPos(x), YPos(y)};
+  return true;
+}
+
+// ---- Frame, gridlines and axes
+
+void _2D_SCATTER_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) {
+  *err = ERR_OK;
+  const int x = cx_.frame.x + plot_.x, y = cx_.frame.y + plot_.y;
+  if (!dc->TestClip(x, y, plot_.width, plot_.height)) return;
+  if (cx_.primary->frame)
+    DrawFrame(cx_.primary->frame.get(), false, false, x, y, plot_.width, plot_.height, -1, -1, dc, err);
+  ++*step;
+  if (!*err && LoadScales(cx_.primary)) DrawGridlines(dc, err);
+}
+
+void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
+  const int left = cx_.frame.x + plot_.x, top = cx_.frame.y + plot_.y;
+  const _XLS_AXIS* y = cx_.primary->value_axis.get();
+  const _XLS_AXIS* x = cx_.primary->category_axis.get();
+  if (y->major_grid && !NullLine(y->major_grid.get(), true)) {
+    SetLinePalette(dc, y->major_grid.get(), err);
+    ForEachMajor(cx_.scale, [&](double v) {
+      if (!*err && v > cx_.scale.minimum) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+    });
+  }
+  if (!*err && x->major_grid && !NullLine(x->major_grid.get(), true)) {
+    SetLinePalette(dc, x->major_grid.get(), err);
+    ForEachMajor(x_, [&](double v) {
+      if (!*err && v > x_.minimum) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+    });
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawAxis(_DC* dc, int* step, int* err) {
+  *err = ERR_OK;
+  if (!dc->TestClip(cx_.frame.x + plot_.x, cx_.frame.y + plot_.y, plot_.width, plot_.height)) return;
+  DrawGroupsOf(dc, cx_.primary, false, step, err);
+  if (!*err && cx_.secondary) DrawGroupsOf(dc, cx_.secondary, true, step, err);
+}
+
+void _2D_SCATTER_DRAW::DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, bool secondary, int* step, int* err) {
+  if (!axes->ChartType(0) || !LoadScales(axes)) return;
+  const int clip =
+      dc->InsertClip(cx_.frame.x + plot_.x, cx_.frame.y + plot_.y, plot_.width, plot_.height, err);
+  for (int i = 0; i < axes->FormatCount() && !*err; ++i) {
+    const _XLS_CHART_TYPE* type = axes->ChartType(i);
+    if (!type || type->Type() != CHART_TYPE_SCATTER) continue;
+    Group g;
+    g.bubbles = static_cast<const _XLS_SCATTER*>(type)->bubbles;
+    BeginGroup(g, axes, i, err);
+    if (!*err) SeriesInfoInitial(g, err);
+    if (*err || g.series.Empty()) continue;
+    if (g.bubbles) {
+      DrawBubbles(dc, g, err);
+    } else {
+      DrawLines(dc, g, err);
+    }
+    if (!*err) DrawMarkers(dc, g, err);
+    ++*step;
+  }
+  dc->ReleaseClip(clip);
+  if (!*err) DrawAxisLines(dc, axes, secondary, err);
+  if (!*err) DrawTickLabels(dc, axes, secondary, err);
+}
+
+void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err) {
+  const _XLS_AXIS* y = axes->value_axis.get();
+  if (y && y->ShowValue() && !NullLine(y->axis_line.get(), false)) {
+    SetLinePalette(dc, y->axis_line.get(), err);
+    const int at = XPos(secondary ? x_.maximum : x_.cross_pos);
+    if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
+  }
+  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  if (!*err && x && x->ShowValue() && !NullLine(x->axis_line.get(), false)) {
+    SetLinePalette(dc, x->axis_line.get(), err);
+    if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, YPos(cx_.scale.cross_pos), plot_.width, err);
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err) {
+  auto position = [](const _XLS_AXIS* a) -> int {
+    return a->tick ? a->tick->label_position : int{_XLS_TICK::kLabelNextToAxis};
+  };
+  const _XLS_AXIS* y = axes->value_axis.get();
+  if (y && y->ShowValue() && position(y) != _XLS_TICK::kLabelNone &&
+      position(y) <= _XLS_TICK::kLabelNextToAxis) {
+    const int code = position(y);
+    const double at = code == _XLS_TICK::kLabelLow                 ? x_.minimum
+                      : code == _XLS_TICK::kLabelHigh || secondary ? x_.maximum
+                                                                   : x_.cross_pos;
+    const bool right = (code == _XLS_TICK::kLabelHigh || secondary) != x_.reversed;
+    const int gap = cx_.Twips(kLabelGap);
+    const int x = XPos(at) + (right ? gap : -gap);
+    cx_.text_format = {right ? 1 : 3, 2, false, false, y->number_format, y->font_index};
+    const bool percent = cx_.values->Type() == CHART_VALUE_PERCENT;
+    ForEachMajor(cx_.scale, [&](double v) {
+      if (*err) return;
+      FormatValue(v, percent, err);
+      if (!*err) DrawFormatted(dc, x, YPos(v), 0, 0, err);
+    });
+  }
+  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  if (!*err && x && x->ShowValue() && position(x) != _XLS_TICK::kLabelNone &&
+      position(x) <= _XLS_TICK::kLabelNextToAxis) {
+    const int code = position(x);
+    const double at = code == _XLS_TICK::kLabelLow    ? cx_.scale.minimum
+                      : code == _XLS_TICK::kLabelHigh ? cx_.scale.maximum
+                                                      : cx_.scale.cross_pos;
+    const int gap = cx_.Twips(kXLabelGap) / 2;
+    const bool above = code == _XLS_TICK::kLabelHigh;
+    const int y = YPos(at) + ((above != cx_.scale.reversed) ? -gap : gap);
+    cx_.text_format = {2, above ? 3 : 1, false, false, x->number_format, x->font_index};
+    ForEachMajor(x_, [&](double v) {
+      if (*err) return;
+      FormatValue(v, false, err);
+      if (!*err) DrawFormatted(dc, XPos(v), y, 0, 0, err);
+    });
+  }
+}
+
+// ---- Series
+
+void _2D_SCATTER_DRAW::SeriesInfoInitial(Group& g, int* err) {
+  *err = ERR_OK;
+  if (PointCount() <= 0) g.series.Clear();
+  if (g.series.Empty()) return;
+  if (x_.reversed) std::reverse(g.series.begin(), g.series.end());
+  const _XLS_DATA_FMT* format = GroupFormat(g);
+  g.smooth = format && format->ser_fmt && (format->ser_fmt->flags & _XLS_SERFMT::kSmooth);
+  g.vary = VariesByPoint(g, true);
+  if (!g.bubbles) {
+    const _XLS_LINE_FMT* line = format ? format->line_format.get() : nullptr;
+    return AddLineKey(g, !line || !line->IsNull(cx_.viewer), err);
+  }
+  g.largest = cx_.values->MacBubble(g.number);
+  Ref<_LEGEND_KEY_BUBBLE> key = _LEGEND_KEY_BUBBLE::New(app(), err);
+  if (*err) return;
+  if (g.vary) {
+    key->SetColorFormat(
+        _XLS_COLOR_AREA_VARY::New(app(), cx_.chart, cx_.values->SeriesIndex(g.series[0]), err).get());
+  } else {
+    key->SetColorFormat(_XLS_COLOR_FORMAT::New(app(), cx_.chart, err).get());
+  }
+  if (!*err) AddKey(g, key.get(), err);
+}
+
+void _2D_SCATTER_DRAW::DrawLines(_DC* dc, Group& g, int* err) {
+  const int n = PointCount();
+  _PATH* path = cx_.path.get();
+  for (int s : g.series) {
+    path->SetZeroLength();
+    FlatPoint prev2, prev;
+    bool have = false, first_of_line = true;
+    for (int i = 0; i < n && !*err; ++i) {
+      const int j = x_.reversed ? n - 1 - i : i;
+      FlatPoint at;
+      if (!PointOf(s, j, &at)) {
+        have = false;  // a gap breaks the line
+        continue;
+      }
+      if (have) {
+        FlatPoint next = at;
+        const int k = x_.reversed ? j - 1 : j + 1;
+        if (g.smooth && k >= 0 && k < n && !PointOf(s, k, &next)) next = at;
+        if (g.vary) path->SetZeroLength();
+        MakeSegment(path, first_of_line ? prev : prev2, prev, at, g.smooth ? next : at, g.smooth, err);
+        first_of_line = false;
+        if (g.vary && !*err) {
+          SeriesLinePalette(dc, g, s, j, err);
+          if (!*err) dc->DrawLine(path, 0, 0, err, 1);
+        }
+      } else {
+        first_of_line = true;
+      }
+      prev2 = prev;
+      prev = at;
+      have = true;
+    }
+    if (*err) return;
+    if (!g.vary && path->Length() > 0) {
+      SeriesLinePalette(dc, g, s, -1, err);
+      if (!*err) dc->DrawLine(path, 0, 0, err, 1);
+      if (*err) return;
+    }
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawBubbles(_DC* dc, Group& g, int* err) {
+  const int n = PointCount();
+  _PATH* path = cx_.path.get();
+  for (int s : g.series) {
+    const int series = cx_.values->SeriesIndex(s);
+    for (int i = 0; i < n && !*err; ++i) {
+      const int j = x_.reversed ? n - 1 - i : i;
+      FlatPoint at;
+      if (!PointOf(s, j, &at)) continue;
+      const int r = BubbleRadius(cx_.values->GetBubbleSize(s, j), g.largest, plot_.height);
+      if (r <= 0 || !dc->TestClip(at.x - r, at.y - r, 2 * r, 2 * r)) continue;
+      path->SetZeroLength();
+      _PATH_Maker::EllipseTo(path, at.x - r, at.y - r, 2 * r, 2 * r, err);
+      if (*err) return;
+      if (g.vary) {
+        const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
+        const _XLS_DATA_FMT* f = owner ? owner->DataFormat(j) : nullptr;
+        SetAreaPalette(dc, f ? f->area_format.get() : nullptr, dc->XlsIndexColor(kAutoFillBase + j), err);
+      } else {
+        SetSeriesAreaPalette(dc, series, j, err);
+      }
+      if (!*err) dc->DrawFill(path, 0, 0, err, 1);
+      if (!*err) SetSeriesLinePalette(dc, series, j, err);
+      if (!*err) dc->DrawLine(path, 0, 0, err, 1);
+    }
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawMarkers(_DC* dc, Group& g, int* err) {
+  *err = ERR_OK;
+  if (!g.markers || !g.marker) return;
+  const int n = PointCount();
+  for (int s : g.series) {
+    const int series = cx_.values->SeriesIndex(s);
+    for (int j = 0; j < n && !*err; ++j) {
+      FlatPoint at;
+      if (!PointOf(s, j, &at)) continue;
+      g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), at.x, at.y, -1, series, j, err);
+    }
+  }
+}
+
+}  // namespace zq

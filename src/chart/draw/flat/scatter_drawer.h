@@ -1,0 +1,55 @@
+// `_2D_SCATTER_DRAW`: XY scatter and bubble charts. Both axes are value axes: the x values are
+// the chart's numeric categories, the y values (and bubble sizes) its value table. The x axis
+// is scaled as the y axis is, through `ValueScale`.
+#pragma once
+
+#include "chart/draw/flat/flat_geometry.h"
+#include "chart/draw/flat/series_lines.h"
+
+namespace zq {
+
+class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
+ public:
+  static Owned<_CHART_DRAW_Hcy> New(void* app, int* err);
+
+ protected:
+  void CalcPosition(int* err) override;
+  void DrawAxisFrame(_DC* dc, int* step, int* err) override;
+  void DrawAxis(_DC* dc, int* step, int* err) override;
+  void MakeLegendString(int* err) override;
+
+ private:
+  struct Group : SeriesGroup {
+    bool bubbles = false, smooth = false;
+    double largest = 1.0;
+  };
+
+  void CalcValueRanges(int* err);
+  void CalcXRange(int* err);
+  void CalcPlotArea(int* err);
+  /// Room for the tick labels of the primary group's axes, taken from the plot area.
+  void ReserveLabelRoom(int* err);
+  /// Loads the scales of an axis group's y axis and the primary x axis; false without them.
+  bool LoadScales(const _XLS_AXIS_GROUP* axes);
+
+  void DrawGridlines(_DC* dc, int* err);
+  void DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, bool secondary, int* step, int* err);
+  void DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err);
+  void DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err);
+  void SeriesInfoInitial(Group& g, int* err);
+  void DrawLines(_DC* dc, Group& g, int* err);
+  void DrawBubbles(_DC* dc, Group& g, int* err);
+  void DrawMarkers(_DC* dc, Group& g, int* err);
+
+  /// Page position of point j of series array s; false when the point is missing.
+  bool PointOf(int s, int j, FlatPoint* at) const;
+  int XPos(double x) const;
+  int YPos(double y) const;
+  int PointCount() const;
+
+  Ref<_CATEGORY_VALUES> x_values_;
+  ValueScale x_;  // the y scale is the context's
+  ChartRect plot_;
+};
+
+}  // namespace zq

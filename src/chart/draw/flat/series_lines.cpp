@@ -1,0 +1,80 @@
+#include "chart/draw/flat/series_lines.h"
+
+#include "drawing/viewer/ms_viewer.h"
+#include "graphics/device/dc.h"
+
+namespace zq {
+
+void _2D_SERIES_LINE_DRAW::BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err) {
+  *err = ERR_OK;
+  g.axes = axes;
+  g.format = format;
+  g.number = std::max(axes->Zorder(format), 0);
+  g.series.SetApp(app());
+  cx_.current_group = format;
+  const _SERIES_VALUES* values = cx_.values.get();
+  for (int s = 0; values && s < values->SeriesCount() && !*err; ++s)
+    if (values->SeriesMode(s) == g.number) g.series.Add(s, err);
+}
+
+const _XLS_DATA_FMT* _2D_SERIES_LINE_DRAW::GroupFormat(const SeriesGroup& g) const {
+  const _XLS_DATA_FMT* format = g.axes->DataFormat(g.format);
+  if (!format && g.axes == cx_.secondary && cx_.primary) format = cx_.primary->DataFormat(0);
+  return format;
+}
+
+bool _2D_SERIES_LINE_DRAW::VariesByPoint(const SeriesGroup& g, bool null_counts) const {
+  if (!g.axes->IsVaried(g.format) || g.series.Size() != 1) return false;
+  const _XLS_SERIES* only = cx_.chart->SeriesAt(cx_.values->SeriesIndex(g.series[0]));
+  if (!only || only->LineFormat(-1)) return false;
+  const _XLS_DATA_FMT* format = GroupFormat(g);
+  const _XLS_LINE_FMT* line = format ? format->line_format.get() : nullptr;
+  return !line || line->fAuto() || (null_counts && line->IsNull(cx_.viewer));
+}
+
+void _2D_SERIES_LINE_DRAW::AddLineKey(SeriesGroup& g, bool line_shown, int* err) {
+  const _XLS_DATA_FMT* format = GroupFormat(g);
+  const int first = cx_.values->SeriesIndex(g.series[0]);
+  g.markers = format && format->marker_format;
+  if (g.markers) {
+    g.marker = _LEGEND_MARKER::New(app(), cx_.chart, const_cast<_XLS_DATA_FMT*>(format), err);
+    if (*err) return;
+    if (g.vary) {
+      g.marker->vary_by_point = 1;
+      g.marker->fixed_series = first;
+    }
+  }
+  Ref<_LEGEND_KEY_LINE_MARKER> key = _LEGEND_KEY_LINE_MARKER::New(app(), err);
+  if (*err) return;
+  key->SetMarker(g.marker.get());
+  key->line = line_shown;
+  if (g.vary) {
+    key->SetColorFormat(_XLS_COLOR_LINE_VARY::New(app(), cx_.chart, first, err).get());
+  } else {
+    key->SetColorFormat(_XLS_COLOR_LINE::New(app(), cx_.chart, err).get());
+  }
+  if (!*err) AddKey(g, key.get(), err);
+}
+
+void _2D_SERIES_LINE_DRAW::AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* err) {
+  for (int s : g.series) {
+    key->Allow(cx_.values->SeriesIndex(s), err);
+    if (*err) return;
+  }
+  cx_.keys->Add(key, err);
+}
+
+void _2D_SERIES_LINE_DRAW::SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err) {
+  const int series = cx_.values->SeriesIndex(s);
+  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
+  const _XLS_DATA_FMT* f = owner ? owner->DataFormat(point) : nullptr;
+  const int number = point >= 0 && g.vary ? point : cx_.chart->SeriesColorIndex(series, point);
+  const _XLS_LINE_FMT* line = f ? f->line_format.get() : nullptr;
+  if (!line) {
+    const _XLS_DATA_FMT* group = g.axes->DataFormat(g.format);
+    if (group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
+  }
+  SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+}
+
+}  // namespace zq

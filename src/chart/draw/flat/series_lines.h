@@ -1,0 +1,53 @@
+// What the drawers of scatter and radar charts share: the series of a chart group, their
+// legend key with its marker, the pen of a series or point, and the walk over major ticks.
+#pragma once
+
+#include <cmath>
+
+#include "chart/draw/chart_drawer.h"
+
+namespace zq {
+
+class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
+ protected:
+  /// One chart group being drawn.
+  struct SeriesGroup {
+    _XLS_AXIS_GROUP* axes = nullptr;
+    int format = 0;  // index of the chart group in its axis group
+    int number = 0;  // its drawing order, which its series name
+    bool markers = false, vary = false;
+    Array<int> series;  // series arrays of the value table
+    Ref<_LEGEND_MARKER> marker;
+  };
+
+  /// Major tick values from the minimum up to the maximum, at most `kMaxMajor`.
+  template <class F>
+  static void ForEachMajor(const ValueScale& s, F&& f) {
+    if (!(s.range > 0) || !(s.major_unit > 0)) return;
+    for (int i = 0; i <= kMaxMajor; ++i) {
+      const double v = s.MajorValue(i);
+      if (!std::isfinite(v) || v > s.maximum + s.range * 1e-9) break;
+      f(v);
+    }
+  }
+
+  /// Starts a group: its index, number and series (in value-table order).
+  void BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err);
+  /// The default data format of the group; a secondary group without one uses the primary's.
+  const _XLS_DATA_FMT* GroupFormat(const SeriesGroup& g) const;
+  /// Colours vary by point: the group says so, it has one series, and neither that series nor
+  /// the group gives a line of its own (`null_counts`: a line that draws nothing counts as none).
+  bool VariesByPoint(const SeriesGroup& g, bool null_counts) const;
+  /// The line-and-marker key of the group, with the group's marker when it shows markers.
+  void AddLineKey(SeriesGroup& g, bool line_shown, int* err);
+  /// Allows the group's series on `key` and adds it to the drawing's keys.
+  void AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* err);
+  /// The pen of series array s (point -1 the whole series): its own line format, else the
+  /// group's unless automatic; automatic colour 32 + the series' number (the point's when
+  /// colours vary).
+  void SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err);
+
+  static constexpr int kMaxMajor = 20;
+};
+
+}  // namespace zq

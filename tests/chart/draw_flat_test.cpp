@@ -1,0 +1,254 @@
+// Flat axis charts drawn on a recording device: columns, bars, lines and areas lie where their
+// values put them. With ZQ_CHART_SHEET set to a folder, every flat type is also drawn onto one
+// picture there (flat_charts.png), to be looked at.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chart/draw/chart_drawer.h"
+#include "graphics/device/image_dc.h"
+#include "sheet/viewer/xls_viewer.h"
+#include "support/chart_builder.h"
+#include "support/chart_canvas.h"
+#include "support/chart_dc.h"
+
+namespace zq {
+namespace {
+
+using testing::ChartBuilder;
+using testing::ChartRecordingDC;
+
+using testing::ChartCanvas;
+
+/// A fixed value axis (so that positions are exact) and categories centred in their slots.
+void FixAxes(_XLS_AXIS_GROUP* group, double min, double max, double major) {
+  int err = 0;
+  group->value_axis->SetValueRange(
+      _XLS_VALUERANGE::New(nullptr, min, max, major, major / 5, 0, 0, &err).get());
+  group->category_axis->SetCatSerRange(_XLS_CATSERRANGE::New(nullptr, 1, 1, 1, 1, &err).get());
+}
+
+struct Column {
+  int left, right, top, bottom;
+};
+std::vector<Column> Boxes(const std::vector<ChartRecordingDC::Call>& calls) {
+  std::vector<Column> out;
+  for (const auto& c : calls) out.push_back({c.left, c.right, c.top, c.bottom});
+  return out;
+}
+
+TEST(FlatCharts, ColumnsStandOnTheAxisAsHighAsTheirValues) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+  b.Categories({u"a", u"b", u"c", u"d"}).Series({1, 2, 3, 4});
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 4, 1);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> cols = Boxes(canvas.Fills(0));
+  ASSERT_EQ(cols.size(), 4u);
+  const int base = cols[0].bottom, length = base - cols[3].top;
+  ASSERT_GT(length, 500);
+  const int slot = cols[1].left - cols[0].left;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(cols[i].bottom, base) << i;
+    EXPECT_NEAR(base - cols[i].top, length * (i + 1) / 4, 2) << i;
+    EXPECT_NEAR(cols[i].left - cols[0].left, slot * i, 2) << i;
+    // gap 150: a bar is 100/250 of its slot, centred in it.
+    EXPECT_NEAR(cols[i].right - cols[i].left, slot * 100 / 250, 2) << i;
+  }
+}
+
+TEST(FlatCharts, StackedPiecesStartOnTheSumBelowThem) {
+  int err = 0;
+  for (int flags : {0x2, 0xA}) {  // stacked, and stacked with a shadow
+    ChartBuilder b(_XLS_BAR::New(nullptr, -100, 150, flags, &err));
+    b.Series({1, 2}).Series({3, -1});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), -2, 6, 1);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> a = Boxes(canvas.Fills(0)), c = Boxes(canvas.Fills(1));
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(c.size(), 2u);
+    const double unit = (a[1].bottom - a[1].top) / 2.0;  // series 0 at point 1 runs 0..2
+    EXPECT_EQ(c[0].bottom, a[0].top) << flags;           // 3 sits on 1
+    EXPECT_NEAR(c[0].bottom - c[0].top, 3 * unit, 2);
+    EXPECT_EQ(c[1].top, a[1].bottom) << flags;  // -1 hangs from the base line, not from 2
+    EXPECT_NEAR(c[1].bottom - c[1].top, unit, 2);
+    EXPECT_EQ(c[0].left, a[0].left);  // overlap -100: one column per category
+  }
+  // A shadow alone keeps the columns side by side.
+  ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0x8, &err));
+  b.Series({1, 2}).Series({3, 1});
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 4, 1);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> a = Boxes(canvas.Fills(0)), c = Boxes(canvas.Fills(1));
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_NEAR(c[0].left, a[0].right, 1);
+  EXPECT_EQ(c[0].bottom, a[0].bottom);
+}
+
+TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, 0x1, &err));
+  b.Series({1, 3});
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 4, 1);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  // Drawn from the top down: the last category first, the first at the bottom.
+  const std::vector<Column> bars = Boxes(canvas.Fills(0));
+  ASSERT_EQ(bars.size(), 2u);
+  EXPECT_EQ(bars[0].left, bars[1].left);
+  EXPECT_NEAR(bars[0].right - bars[0].left, 3 * (bars[1].right - bars[1].left), 3);
+  EXPECT_LT(bars[0].top, bars[1].top);
+}
+
+TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
+  int err = 0;
+  for (bool area : {false, true}) {
+    Ref<_XLS_CHART_TYPE> type = area ? Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err))
+                                     : Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err));
+    ChartBuilder b(type);
+    b.Series({2, 4, 1}).Series({3, 3, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 4, 1);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const int colour =
+        area ? canvas.dc->XlsIndexColor(kAutoFillBase) : canvas.dc->XlsIndexColor(kAutoLineBase);
+    // A line is a path of its three points; markers are closed outlines of their own.
+    const std::vector<ChartRecordingDC::Call> shapes = area ? canvas.Fills(0) : canvas.Strokes(colour, 3);
+    ASSERT_EQ(shapes.size(), 1u) << area;
+    const auto& s = shapes[0];
+    const std::vector<ChartRecordingDC::Call> flat =
+        area ? canvas.Fills(1) : canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase + 1), 3);
+    ASSERT_EQ(flat.size(), 1u) << area;
+    // Series 1 lies at 3 all along; series 0 rises to 4 at the top of the axis.
+    const int top = s.top, unit = (flat[0].top - top);  // 3 lies one unit below 4
+    ASSERT_GT(unit, 100);
+    EXPECT_NEAR(flat[0].bottom - flat[0].top, area ? 3 * unit : 0, 2) << area;
+    EXPECT_NEAR(s.bottom, area ? top + 4 * unit : top + 3 * unit, 2) << area;
+    EXPECT_EQ(s.left, flat[0].left);
+    EXPECT_EQ(s.right, flat[0].right);
+    if (!area) {
+      // Automatic markers, filled in the line's colour, centred on every point.
+      const std::vector<ChartRecordingDC::Call> marks = canvas.Strokes(colour, 0, 'f');
+      ASSERT_EQ(marks.size(), 3u);
+      EXPECT_NEAR((marks[1].top + marks[1].bottom) / 2, top, 2);  // the point of value 4
+      EXPECT_NEAR((marks[0].left + marks[0].right) / 2, s.left, 2);
+    }
+  }
+}
+
+TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
+  int err = 0;
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+  } cases[] = {
+      {"no points", {}},
+      {"equal values", {5, 5, 5}},
+      {"huge and tiny", {1e308, -1e308, 1e-300}},
+      {"not numbers", {INFINITY, -INFINITY, 2}},
+  };
+  for (const Case& c : cases) {
+    for (auto type : {CHART_TYPE_BAR, CHART_TYPE_LINE, CHART_TYPE_AREA}) {
+      Ref<_XLS_CHART_TYPE> t = type == CHART_TYPE_BAR ? Ref<_XLS_CHART_TYPE>(_XLS_BAR::New(nullptr, &err))
+                               : type == CHART_TYPE_LINE
+                                   ? Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err))
+                                   : Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err));
+      ChartBuilder b(t);
+      b.Series(c.values).WithLegend();
+      Ref<_XLS_CHART> chart = b.Build();
+      ChartCanvas canvas;
+      canvas.Draw(chart.get());
+      EXPECT_EQ(canvas.err, 0) << c.what << " type " << type;
+      for (const auto& call : canvas.dc->calls) {
+        EXPECT_GT(call.left, -(1 << 29)) << c.what;
+        EXPECT_LT(call.right, 1 << 29) << c.what;
+      }
+    }
+  }
+  // A frame no larger than the inset shows only the chart area; a chart without groups no node.
+  ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+  b.Series({1});
+  Ref<_XLS_CHART> chart = b.Build();
+  ChartCanvas canvas;
+  canvas.Draw(chart.get(), nullptr, 0, 0, 20, 20);
+  EXPECT_EQ(canvas.dc->Of('f').size(), 1u);
+  Ref<_XLS_CHART> empty = _XLS_CHART::New(nullptr, 0, &err);
+  EXPECT_FALSE(empty->NewDrawNode(canvas.viewer.get(), 0, 0, 100, 100, &err));
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y)
+    png_write_row(png, const_cast<unsigned char*>(rgba + static_cast<size_t>(y) * stride));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+}
+
+// Every flat type on one picture: clustered, stacked and 100 % columns, bars, lines with
+// markers, stacked areas, a column chart with a line on a secondary axis, and a data table.
+TEST(FlatCharts, EveryTypeOnOneSheet) {
+  int err = 0;
+  // Frames of 5 x 3.3 inches, drawn at 200 dpi.
+  constexpr int kW = 3000, kH = 2000, kDpi = 200, kPx = kW * kDpi / 600, kPy = kH * kDpi / 600;
+  struct Sample {
+    Ref<_XLS_CHART_TYPE> type;
+    bool secondary, table;
+  } samples[] = {
+      {_XLS_BAR::New(nullptr, 0, 150, 0, &err), false, false},
+      {_XLS_BAR::New(nullptr, -100, 100, 0x2, &err), false, false},
+      {_XLS_BAR::New(nullptr, -100, 100, 0x6, &err), false, false},
+      {_XLS_BAR::New(nullptr, 0, 150, 0x1, &err), false, false},
+      {_XLS_LINE::New(nullptr, &err), false, false},
+      {_XLS_AREA::New(nullptr, 0x1, &err), false, false},
+      {_XLS_BAR::New(nullptr, 0, 150, 0, &err), true, false},
+      {_XLS_BAR::New(nullptr, 0, 150, 0, &err), false, true},
+      {_XLS_AREA::New(nullptr, &err), false, false},
+  };
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 3 * kPx, 3 * kPy, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  dc->SetDevideDPI(kDpi, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  dc->DCFill(0xFFFFFF, &err);
+  ChartCanvas canvas;
+  dc->setIndexColor(canvas.viewer->Workbook()->ColorTable(), 0);
+  for (int i = 0; i < 9; ++i) {
+    ChartBuilder b(samples[i].type);
+    b.Categories({u"North", u"East", u"South", u"West"}).Series({3, 5, 2, 4}).Title("Alpha");
+    b.Series({2, 1, 4, 3}).Title("Beta").Series({1, 3, 1, 2}).Title("Gamma").WithLegend();
+    if (samples[i].secondary) b.Secondary(_XLS_LINE::New(nullptr, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    if (samples[i].table) chart->SetDat(_XLS_DAT::New(nullptr, &err).get());
+    b.primary()->category_axis->SetCatSerRange(_XLS_CATSERRANGE::New(nullptr, 1, 1, 1, 1, &err).get());
+    canvas.Draw(chart.get(), dc.get(), (i % 3) * kW + 60, (i / 3) * kH + 60, kW - 120, kH - 120);
+  }
+  if (const char* folder = std::getenv("ZQ_CHART_SHEET"))
+    WritePng(std::string(folder) + "/flat_charts.png", dc->Bits(), 3 * kPx, 3 * kPy, dc->WidthBytes());
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,250 @@
+// Pies, scatter, bubble and radar charts drawn on a recording device: slices, points and
+// polygons lie where their values put them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/model/chart.h"
+#include "support/chart_builder.h"
+#include "support/chart_canvas.h"
+#include "support/chart_dc.h"
+
+namespace zq {
+namespace {
+
+using testing::ChartBuilder;
+using testing::ChartRecordingDC;
+using Call = ChartRecordingDC::Call;
+
+/// Draws a chart on a fresh canvas and answers its device; `status` is the drawing's.
+Ref<ChartRecordingDC> Draw(_XLS_CHART* chart, int* status) {
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart);
+  *status = canvas.err;
+  return canvas.dc;
+}
+
+double Dist(std::pair<int, int> a, std::pair<int, int> b) {
+  return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+Ref<_XLS_CHART_TYPE> Pie(int first_angle = 0, int hole = 0) {
+  int err = 0;
+  return _XLS_PIE::New(nullptr, first_angle, hole, 2, &err);
+}
+
+/// The slices: fills whose first point is the apex and whose second starts the rim (the chart
+/// area, filled first, starts at the frame's corner).
+std::vector<Call> Slices(const ChartRecordingDC& dc) {
+  std::vector<Call> out;
+  for (const Call& c : dc.Of('f'))
+    if (c.at.size() >= 4 && c.at[0] != std::make_pair(0, 0)) out.push_back(c);
+  return out;
+}
+
+TEST(PieDrawer, SlicesSpanTheirShares) {
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 1, 2}).Build();
+  int err = 0;
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 3u);
+  // All slices share the centre; each rim starts where the one before ended.
+  const auto centre = slices[0].at[0];
+  const double r = Dist(centre, slices[0].at[1]);
+  ASSERT_GT(r, 100);
+  // 12 o'clock, 3 o'clock, 6 o'clock: the first two quarters and the last half.
+  const std::pair<int, int> want[] = {{centre.first, centre.second - int(r)},
+                                      {centre.first + int(r), centre.second},
+                                      {centre.first, centre.second + int(r)}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(slices[i].at[0], centre) << i;
+    EXPECT_NEAR(slices[i].at[1].first, want[i].first, 3) << i;
+    EXPECT_NEAR(slices[i].at[1].second, want[i].second, 3) << i;
+  }
+}
+
+TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
+  // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only.
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 3, 1}).Build();
+  int err = 0;
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 2u);
+  const auto centre = slices[0].at[0];
+  const double r = Dist(centre, slices[0].at[1]);
+  EXPECT_NEAR(slices[0].at[1].first, centre.first + r, 3);
+  EXPECT_NEAR(slices[0].at[1].second, centre.second, 3);
+  int hairlines = 0;
+  for (const Call& c : dc->Of('l')) hairlines += c.points == 2 && c.at[0] == centre;
+  EXPECT_GE(hairlines, 1);
+}
+
+TEST(PieDrawer, EmptyHugeAndNonFiniteSeriesDrawInBoundedTime) {
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+  } cases[] = {
+      {"no points", {}},
+      {"all zero", {0, 0, 0}},
+      {"not numbers", {NAN, INFINITY, -INFINITY}},
+      {"huge", {1e308, 1e308, -1e308}},
+      {"many", std::vector<double>(20000, 1.0)},
+  };
+  for (const Case& c : cases) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series(c.values).Build();
+    int err = 0;
+    Draw(chart.get(), &err);
+    EXPECT_EQ(err, 0) << c.what;
+  }
+}
+
+TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
+  int err = 0;
+  Ref<_XLS_DATA_FMT> boom = _XLS_DATA_FMT::New(nullptr, -1, 0, -1, &err);
+  boom->explosion = 25;
+  ChartBuilder plain(Pie());
+  plain.Series({1, 1});
+  ChartBuilder exploded(Pie());
+  exploded.Series({1, 1}).Format(-1, boom);
+  Ref<ChartRecordingDC> a = Draw(plain.Build().get(), &err);
+  Ref<ChartRecordingDC> b = Draw(exploded.Build().get(), &err);
+  std::vector<Call> sa = Slices(*a), sb = Slices(*b);
+  ASSERT_EQ(sa.size(), 2u);
+  ASSERT_EQ(sb.size(), 2u);
+  const double ra = Dist(sa[0].at[0], sa[0].at[1]), rb = Dist(sb[0].at[0], sb[0].at[1]);
+  EXPECT_NEAR(rb, ra * 0.8, 3);  // 100 / (100 + 25)
+  // The right half moves right and the left half left, a quarter of the radius each.
+  const auto centre = sa[0].at[0];
+  EXPECT_NEAR(sb[0].at[0].first - centre.first, rb / 4, 3);
+  EXPECT_NEAR(centre.first - sb[1].at[0].first, rb / 4, 3);
+  EXPECT_EQ(sb[0].at[0].second, centre.second);
+}
+
+TEST(PieDrawer, DoughnutRingsAndSplitPies) {
+  int err = 0;
+  Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
+  Ref<ChartRecordingDC> dc = Draw(doughnut.get(), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(Slices(*dc).size(), 4u);  // two rings of two
+
+  Ref<_XLS_CHART> bar = ChartBuilder(_XLS_BOPPOP::New(nullptr, 2, 0, 0, 0, 2, 33, 75, 100, 0, &err))
+                            .Series({4, 3, 2, 1})
+                            .Build();
+  dc = Draw(bar.get(), &err);
+  ASSERT_EQ(err, 0);
+  // Two points stay in the pie with the combined slice; two go to the bar.
+  EXPECT_GE(dc->Of('f').size(), 5u);
+}
+
+Ref<_XLS_CHART_TYPE> Scatter(bool bubbles = false) {
+  int err = 0;
+  return _XLS_SCATTER::New(nullptr, 100, 1, bubbles ? 1 : 0, &err);
+}
+
+/// The stroke of the series: the longest line of segments (each a move and a line); frames and
+/// axes are closed rectangles or single lines.
+Call SeriesLine(const ChartRecordingDC& dc) {
+  Call best{};
+  for (const Call& c : dc.Of('l'))
+    if (c.points % 2 == 0 && c.points > best.points) best = c;
+  return best;
+}
+
+TEST(ScatterDrawer, PointsLieWhereTheirValuesPutThem) {
+  Ref<_XLS_CHART> chart = ChartBuilder(Scatter()).XValues({1, 2, 4}).Series({10, 20, 40}).Build();
+  int err = 0;
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call line = SeriesLine(*dc);
+  ASSERT_EQ(line.points, 4);  // two segments, each a move and a line
+  const auto p0 = line.at[0], p1 = line.at[1], p2 = line.at[3];
+  // x grows right and y up, each in proportion to its value.
+  EXPECT_GT(p1.first, p0.first);
+  EXPECT_LT(p1.second, p0.second);
+  EXPECT_NEAR(double(p2.first - p1.first) / (p1.first - p0.first), 2.0, 0.02);
+  EXPECT_NEAR(double(p2.second - p1.second) / (p1.second - p0.second), 2.0, 0.02);
+}
+
+TEST(ScatterDrawer, PointsWithoutAPlaceBreakTheLine) {
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(Scatter()).XValues({1, 2, 3, 4, 5}).Series({1, 2, INFINITY, 4, 5}).Build();
+  int err = 0;
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(SeriesLine(*dc).points, 4);  // 1-2 and 4-5; nothing across the gap
+}
+
+TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(Scatter(true)).XValues({1, 2}).Series({5, 5}).Bubbles(0, {1, 4}).Build();
+  int err = 0;
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> bubbles;
+  for (const Call& c : dc->Of('f'))
+    if (c.right - c.left > 0 && c.right - c.left == c.bottom - c.top && c.left > 0) bubbles.push_back(c);
+  ASSERT_GE(bubbles.size(), 2u);
+  const Call& small = bubbles[bubbles.size() - 2];
+  const Call& big = bubbles.back();
+  EXPECT_NEAR(double(big.right - big.left) / (small.right - small.left), 4.0, 0.1);
+}
+
+TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+  } cases[] = {
+      {"no points", {}, {}},
+      {"one point", {3}, {3}},
+      {"equal values", {2, 2, 2}, {7, 7, 7}},
+      {"huge and negative", {-1e300, 0, 1e300}, {-1e300, 1e300, 0}},
+      {"not numbers", {NAN, 1, INFINITY}, {1, NAN, 2}},
+  };
+  for (const Case& c : cases) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Scatter()).XValues(c.x).Series(c.y).Build();
+    int err = 0;
+    Draw(chart.get(), &err);
+    EXPECT_EQ(err, 0) << c.what;
+  }
+}
+
+TEST(RadarDrawer, PolygonThroughTheSpokes) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err))
+                              .Categories({u"N", u"E", u"S", u"W"})
+                              .Series({4, 2, 4, 2})
+                              .Build();
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  // The series polygon: four corners and the closing point.
+  Call poly{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points == 5 && c.left > 0) poly = c;  // not the chart's frame
+  ASSERT_EQ(poly.points, 5);
+  const auto n = poly.at[0], e = poly.at[1], s = poly.at[2], w = poly.at[3];
+  EXPECT_EQ(n.first, s.first);    // north and south on the vertical through the centre
+  EXPECT_EQ(e.second, w.second);  // east and west on the horizontal
+  const double cx = n.first, cy = e.second;
+  EXPECT_NEAR(cy - n.second, s.second - cy, 2);             // 4 and 4
+  EXPECT_NEAR(e.first - cx, cx - w.first, 2);               // 2 and 2
+  EXPECT_NEAR((cy - n.second) / (e.first - cx), 2.0, 0.6);  // a value of 4 lies farther out than 2
+  EXPECT_GT(e.first, cx);                                   // clockwise: the second spoke at 3 o'clock
+}
+
+TEST(RadarDrawer, FilledRadarFillsItsSeries) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
+                              .Categories({u"a", u"b", u"c"})
+                              .Series({1, 2, 3})
+                              .Build();
+  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  int polygons = 0;
+  for (const Call& c : dc->Of('f')) polygons += c.points == 4;
+  EXPECT_EQ(polygons, 1);
+}
+
+}  // namespace
+}  // namespace zq

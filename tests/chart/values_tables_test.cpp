@@ -1,0 +1,228 @@
+// The value tables: stacking, fractions, error bars, trend lines, categories and titles, read
+// from the chart's own cache.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chart/values/category_values.h"
+#include "chart/values/pie_split.h"
+#include "chart/values/series_values.h"
+#include "support/chart_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::ChartBuilder;
+
+std::u16string Text(const _X_STRING* s) {
+  return s ? std::u16string(reinterpret_cast<const char16_t*>(s->Text().data()), s->Text().size())
+           : u"(null)";
+}
+
+Ref<_SERIES_VALUES> Table(_XLS_CHART* chart) {
+  int err = 0;
+  Ref<_SERIES_VALUES> t = _SERIES_VALUES::New(nullptr, nullptr, nullptr, chart, &err);
+  EXPECT_EQ(err, 0);
+  return t;
+}
+
+// One point per series; each row stacks the values of three series at one point.
+TEST(SeriesValues, StacksKeepOneSumPerSign) {
+  struct Case {
+    std::vector<double> values, stacked, starts;
+  } cases[] = {
+      {{5, 3, 2}, {5, 8, 10}, {0, 5, 8}},
+      {{5, -3, 2}, {5, -3, 7}, {0, 0, 5}},
+      {{5, 0, 3}, {5, 5, 8}, {0, 5, 5}},  // a blank cell never restarts the stack
+      {{-1, -2, 4}, {-1, -3, 4}, {0, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0x2, &err));
+    for (double v : c.values) b.Series({v});
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_SERIES_VALUES> t = Table(chart.get());
+    ASSERT_EQ(t->Type(), CHART_VALUE_STACKED);
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_DOUBLE_EQ(t->GetValue(s, 0), c.stacked[s]) << "series " << s << " of " << c.values[0];
+      EXPECT_DOUBLE_EQ(t->GetStackStart(s, 0), c.starts[s]) << "series " << s;
+      EXPECT_DOUBLE_EQ(t->GetRealValue(s, 0), c.values[s]);
+    }
+  }
+}
+
+TEST(SeriesValues, PercentAndPieFractions) {
+  int err = 0;
+  Ref<_XLS_CHART> percent =
+      ChartBuilder(_XLS_BAR::New(nullptr, 0, 150, 0x6, &err)).Series({1, 0}).Series({3, 0}).Build();
+  Ref<_SERIES_VALUES> t = Table(percent.get());
+  EXPECT_EQ(t->Type(), CHART_VALUE_PERCENT);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 0), 0.25);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 0), 1.0);
+  EXPECT_DOUBLE_EQ(t->GetStackStart(1, 0), 0.25);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 1), 0.0);  // a point whose total is 0 keeps its values
+
+  Ref<_XLS_CHART> pie = ChartBuilder(_XLS_PIE::New(nullptr, &err)).Series({1, -1, 2}).Build();
+  t = Table(pie.get());
+  EXPECT_EQ(t->Type(), CHART_VALUE_PIE);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 0), 0.25);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 1), 0.25);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 2), 0.5);
+  EXPECT_DOUBLE_EQ(t->GetRealValue(0, 1), -1);
+
+  // Two axis groups: stacking is off.
+  Ref<_XLS_CHART> two = ChartBuilder(_XLS_BAR::New(nullptr, 0, 150, 0x2, &err))
+                            .Series({5})
+                            .Series({-3})
+                            .Secondary(_XLS_LINE::New(nullptr, &err))
+                            .Build();
+  t = Table(two.get());
+  EXPECT_EQ(t->Type(), CHART_VALUE_PLAIN);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 0), -3);
+}
+
+// An error-bar series (with its own custom value) and a trend line, both children of series 1.
+void AddChild(_XLS_CHART* chart, int parent, Ref<_XLS_ERRBAR> bar, std::vector<double> own) {
+  int err = 0;
+  _XLS_SERIES* s = chart->NewSeries(1, 1, 0, static_cast<int>(own.size()), 1, 0, &err);
+  s->parent = parent;
+  if (bar) s->SetErrBar(bar.get());
+  const int index = chart->SeriesCount() - 1;
+  chart->Cells().SetCount(CHART_CELLS_VALUES, index, static_cast<int>(own.size()), &err);
+  for (size_t p = 0; p < own.size(); ++p) {
+    ChartCell cell;
+    cell.kind = CELL_NUMBER;
+    cell.number = own[p];
+    chart->AddCell(CHART_CELLS_VALUES, index, static_cast<int>(p), cell, &err);
+  }
+}
+
+TEST(SeriesValues, ErrorBarsAndTrendLinesAreNotDrawnSeries) {
+  int err = 0;
+  ChartBuilder b(_XLS_LINE::New(nullptr, &err));
+  b.Series({1, 2, 3});
+  Ref<_XLS_CHART> chart = b.Build();
+  AddChild(chart.get(), 1,
+           _XLS_ERRBAR::New(nullptr, _XLS_ERRBAR::kYPlus, _XLS_ERRBAR::kCustom, 1, 0, 1, &err), {2});
+  AddChild(chart.get(), 1, nullptr, {7, 7, 7});  // a trend line
+  AddChild(chart.get(), 1,
+           _XLS_ERRBAR::New(nullptr, _XLS_ERRBAR::kYMinus, _XLS_ERRBAR::kFixed, 1, 0.5, 0, &err), {});
+  chart->NewSeries(1, 1, 3, 3, 1, 0, &err);
+  Ref<_SERIES_VALUES> t = Table(chart.get());
+  ASSERT_EQ(t->SeriesCount(), 2);
+  EXPECT_EQ(t->SeriesIndex(1), 4);
+  ASSERT_EQ(t->ErrorCount(), 2);
+  const int plus = t->GetErrorSeriesIdx(0, 0), minus = t->GetErrorSeriesIdx(0, plus + 1);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_DOUBLE_EQ(t->GetErrorValue(plus, p), p + 1 + 2);
+    EXPECT_DOUBLE_EQ(t->GetErrorValue(minus, p), p + 1 - 0.5);
+  }
+  EXPECT_EQ(t->GetErrorSeriesIdx(1, 0), -1);
+  EXPECT_DOUBLE_EQ(t->maximum, 5);
+
+  Ref<_SERIES_STRINGS> titles = _SERIES_STRINGS::New(nullptr, nullptr, nullptr, chart.get(), false, &err);
+  ASSERT_EQ(titles->Count(), 2);
+  EXPECT_EQ(Text(titles->At(1)), u"Series2");
+}
+
+TEST(SeriesValues, BlankCachedPointsAreZeroAndFinal) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_LINE::New(nullptr, &err)).Series({1, NAN, 3}).Series({4}).Build();
+  Ref<_SERIES_VALUES> t = Table(chart.get());
+  EXPECT_EQ(t->PointCount(), 3);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 1), 0);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 2), 0);
+  EXPECT_TRUE(t->complete);  // a cache never fills in later
+
+  // Logarithmic axes see 1 for what a logarithm cannot show, and keep the real values.
+  t->MakeScaleValue(&err);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 1), 1);
+  EXPECT_DOUBLE_EQ(t->GetRealValue(0, 1), 0);
+}
+
+TEST(SeriesValues, BubbleSizes) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SCATTER::New(nullptr, 100, 1, 1, &err))
+                              .Series({1, 2})
+                              .Bubbles(0, {0.5, -0.25})
+                              .Build();
+  Ref<_SERIES_VALUES> t = Table(chart.get());
+  ASSERT_EQ(t->Type(), CHART_VALUE_BUBBLE);
+  EXPECT_DOUBLE_EQ(t->GetBubbleSize(0, 0), 0.5);
+  EXPECT_DOUBLE_EQ(t->GetBubbleSize(0, 1), 0);  // negative bubbles are not shown
+  EXPECT_DOUBLE_EQ(t->MacBubble(0), 1.0);
+}
+
+TEST(CategoryValues, LabelsAndPositions) {
+  int err = 0;
+  Ref<_XLS_CHART> plain = ChartBuilder(_XLS_BAR::New(nullptr, &err)).Series({1, 2, 3, 4}).Build();
+  Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, plain.get(), false, &err);
+  ASSERT_EQ(t->PointCount(), 4);
+  auto* text = static_cast<_CATEGORY_TEXT_VALUES*>(t.get());
+  EXPECT_EQ(Text(text->strings[0].get()), u"1");
+  EXPECT_EQ(Text(text->strings[3].get()), u"4");
+  EXPECT_DOUBLE_EQ(text->GetPos(0, true), 0.125);
+  EXPECT_DOUBLE_EQ(text->GetMajorPos(4, true), 1.0);
+  EXPECT_DOUBLE_EQ(text->GetPos(3, false), 1.0);
+  EXPECT_DOUBLE_EQ(text->GetMinorPos(0, false), 1.0 / 6);
+
+  // Numbers without a format of their own read as General (chart parts cache no formats).
+  Ref<_XLS_CHART> years =
+      ChartBuilder(_XLS_BAR::New(nullptr, &err)).XValues({2019, 2020.5}).Series({1, 2}).Build();
+  t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, years.get(), false, &err);
+  text = static_cast<_CATEGORY_TEXT_VALUES*>(t.get());
+  EXPECT_EQ(Text(text->strings[0].get()), u"2019");
+  EXPECT_EQ(Text(text->strings[1].get()), u"2020.5");
+
+  Ref<_XLS_CHART> named =
+      ChartBuilder(_XLS_BAR::New(nullptr, &err)).Categories({u"North", u"South-east"}).Series({1, 2}).Build();
+  t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, named.get(), false, &err);
+  int length = 0;
+  EXPECT_EQ(Text(static_cast<_CATEGORY_TEXT_VALUES*>(t.get())->MacString(&length)), u"South-east");
+  EXPECT_EQ(length, 10);
+}
+
+TEST(CategoryValues, ScatterXValuesNeedEveryCellANumber) {
+  int err = 0;
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(_XLS_SCATTER::New(nullptr, &err)).XValues({2, NAN, 8}).Series({1, 2, 3}).Build();
+  Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, chart.get(), true, &err);
+  auto* x = static_cast<_CATEGORY_NUM_VALUES*>(t.get());
+  EXPECT_DOUBLE_EQ(x->GetValue(0), 1);
+  EXPECT_DOUBLE_EQ(x->GetValue(2), 3);
+  EXPECT_DOUBLE_EQ(x->GetPos(1, false), 0.5);
+}
+
+TEST(PieSplit, PointsGoWhereTheSplitSays) {
+  struct Case {
+    const char* what;
+    int split_type, auto_split, position;
+    double value;
+    std::vector<double> points;
+    std::vector<int> second;
+  } cases[] = {
+      {"automatic of 7", 0, 1, 2, 0, {1, 1, 1, 1, 1, 1, 1}, {4, 5, 6}},
+      {"automatic of 1", 0, 1, 2, 0, {1}, {0}},
+      {"position beyond the points", 0, 0, 10, 0, {1, 2, 3, 4}, {0, 1, 2, 3}},
+      {"negative position", 0, 0, -5, 0, {1, 2}, {}},
+      {"value keeps the threshold", 1, 0, 0, 2, {1, 2, 3}, {0}},
+      {"percent moves negatives", 2, 0, 0, 0, {-1, 5, 5}, {0}},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_BOPPOP> type =
+        _XLS_BOPPOP::New(nullptr, 2, c.auto_split, 0, c.split_type, c.position, 10, 75, 100, c.value, &err);
+    Ref<_XLS_CHART> chart = ChartBuilder(type).Series(c.points).Build();
+    Ref<_SERIES_VALUES> t = Table(chart.get());
+    Owned<_PIE_C_INDEX> split =
+        _PIE_C_INDEX::New(nullptr, chart->primary_group.get(), type.get(), t.get(), 0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(std::vector<int>(split->second_points.begin(), split->second_points.end()), c.second) << c.what;
+    EXPECT_EQ(split->first_points.Size() + split->second_points.Size(), static_cast<int>(c.points.size()))
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,68 @@
+// Chart frames of Word documents: the chart part a frame names becomes the frame's chart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../docx_fixture.h"
+#include "chart/model/chart.h"
+#include "drawing/model/shape_type.h"
+
+namespace zq {
+namespace {
+
+using testing::Document;
+using testing::ReadPackage;
+
+std::string ChartPara() {
+  return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"3048000\" cy=\"1905000\"/><a:graphic>"
+         "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+         "<c:chart r:id=\"rId9\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+}
+
+testing::ReadDocx ReadWithChart(const std::string& chart_part) {
+  return ReadPackage({
+      {"word/document.xml", Document(ChartPara() + testing::Para("after"))},
+      {"word/_rels/document.xml.rels",
+       "<Relationships><Relationship Id=\"rId9\" Type=\"x\" Target=\"charts/chart1.xml\"/></Relationships>"},
+      {"word/charts/chart1.xml", chart_part},
+  });
+}
+
+_DRAW_BASE* FrameOf(const testing::ReadDocx& read) {
+  _7_W_CONTEXT* context = read.reader->WViewer()->Context();
+  for (int cp = 0; cp < 50; ++cp) {
+    if (const _W_FSPA* anchor = context->AnchorAt(cp))
+      return static_cast<_DRAW_BASE*>(read.reader->WViewer()->Objects()->FindItem(anchor->spid));
+  }
+  return nullptr;
+}
+
+TEST(DocxChartFrame, TheFrameCarriesItsChart) {
+  testing::ReadDocx read = ReadWithChart(
+      "<c:chartSpace><c:chart><c:plotArea><c:pieChart><c:ser><c:val><c:numLit><c:ptCount val=\"2\"/>"
+      "<c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"1\"><c:v>3</c:v></c:pt></c:numLit></c:val></c:ser>"
+      "</c:pieChart></c:plotArea></c:chart></c:chartSpace>");
+  ASSERT_EQ(read.status, 0);
+  _DRAW_BASE* frame = FrameOf(read);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->Drawtype(), DRAW_TYPE_ITEM);
+  auto* item = static_cast<_DRAW_ITEM*>(frame);
+  EXPECT_EQ(item->shape_type, SHAPE_TYPE_HOST_CONTROL);
+  ASSERT_NE(item->Chart(), nullptr);
+  EXPECT_TRUE(item->Chart()->IsDrawable());
+  EXPECT_EQ(item->frame_width, 3048000);  // the frame's extent
+}
+
+TEST(DocxChartFrame, ADamagedChartKeepsThePlaceholder) {
+  for (const std::string& part : {std::string("<c:chartSpace><c:chart><c:plotArea><c:barChart>"),
+                                  std::string("<c:chartSpace><c:chart/></c:chartSpace>")}) {
+    testing::ReadDocx read = ReadWithChart(part);
+    ASSERT_EQ(read.status, 0) << part;
+    _DRAW_BASE* frame = FrameOf(read);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(static_cast<_DRAW_ITEM*>(frame)->shape_type, SHAPE_TYPE_HOST_CONTROL) << part;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,217 @@
+#include "hwp/draw/shape_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "graphics/device/image_dc.h"
+#include "graphics/geometry/path.h"
+#include "hwp/draw/shade_palette.h"
+
+namespace zq {
+namespace {
+
+// A white RGB device of one pixel per document unit.
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h) {
+    int err = 0;
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
+  }
+  uint32_t At(int x, int y) const {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return p[0] | p[1] << 8 | p[2] << 16;
+  }
+  int width, height;
+  Ref<_IMAGE_DC> dc;
+};
+
+Ref<_HWP_DRAWING_SHAPE> Shape(uint32_t id, std::initializer_list<HwpPoint> points) {
+  int err = ERR_OK;
+  Ref<_HWP_DRAWING_ITEM> item = _HWP_DRAWING_ITEM::New(nullptr, id, &err);
+  auto* s = static_cast<_HWP_DRAWING_SHAPE*>(item.get());
+  for (const HwpPoint& p : points) s->points.Add(p, &err);
+  s->segments.Resize(s->points.Size(), &err);
+  return Ref<_HWP_DRAWING_SHAPE>(s);
+}
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int last_x = 0, last_y = 0;
+};
+
+Box Outline(const _HWP_DRAWING_ITEM* item, bool fill, int* length) {
+  int err = ERR_OK;
+  Ref<_PATH> path = _PATH::New(nullptr, &err);
+  HwpShapeOutline(item, fill, path.get(), &err);
+  EXPECT_EQ(err, ERR_OK);
+  *length = path->Length();
+  Box b;
+  if (*length) {
+    path->QueryBoundrect(b.left, b.top, b.right, b.bottom);
+    b.last_x = path->LastX();
+    b.last_y = path->LastY();
+  }
+  return b;
+}
+
+TEST(HwpShapeOutline, PolygonsAndCurvesNeedTwoPointsAndCurvesEndAtTheirLastPoint) {
+  int n = 0;
+  Outline(Shape(kDrawPolygon, {{120, 120}}).get(), true, &n);
+  EXPECT_EQ(n, 0);
+  Outline(Shape(kDrawCurve, {}).get(), true, &n);
+  EXPECT_EQ(n, 0);
+  // A curve whose last point is marked curved: the curve still ends on that point.
+  Ref<_HWP_DRAWING_SHAPE> curve = Shape(kDrawCurve, {{0, 0}, {1200, 0}, {1200, 1200}});
+  curve->segments[1] = curve->segments[2] = 1;
+  const Box b = Outline(curve.get(), false, &n);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(b.last_x, 100);
+  EXPECT_EQ(b.last_y, 100);
+}
+
+TEST(HwpShapeOutline, RoundedRectanglesOnlyWhenUpright) {
+  // Rounded: four quarter arcs; the same corners moved off the origin give the plain polygon.
+  Ref<_HWP_DRAWING_SHAPE> r = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}});
+  r->rounding = 80;  // capped at 50
+  int rounded = 0, square = 0;
+  const Box b = Outline(r.get(), true, &rounded);
+  EXPECT_EQ(b.right, 100);
+  EXPECT_EQ(b.bottom, 50);
+  Ref<_HWP_DRAWING_SHAPE> moved = Shape(kDrawRectangle, {{120, 0}, {1200, 0}, {1200, 600}, {120, 600}});
+  moved->rounding = 50;
+  Outline(moved.get(), true, &square);
+  EXPECT_GT(rounded, square);
+  EXPECT_EQ(square, 5);  // four corners and the close
+}
+
+TEST(HwpShapeDrawer, FillsAndOutlinesThroughThePlacementMatrix) {
+  Canvas canvas(200, 120);
+  Ref<_HWP_DRAWING_SHAPE> r = Shape(kDrawRectangle, {{0, 0}, {600, 0}, {600, 600}, {0, 600}});
+  r->fill.kinds = 1;
+  r->fill.background = 0x0000FF;
+  r->translation.m[2] = 600;  // 50 units to the right, in 1/7200 inch
+  int err = ERR_OK;
+  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(canvas.At(110, 30), 0x0000FFu);  // 10 + 600 / 12 + 25
+  EXPECT_EQ(canvas.At(30, 30), 0xFFFFFFu);   // where it stood before the move
+  EXPECT_EQ(canvas.At(130, 30), 0xFFFFFFu);  // beyond its 50 units
+}
+
+TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
+  Canvas canvas(100, 40);
+  int err = ERR_OK;
+  Ref<_HWP_DRAWING_ITEM> group = _HWP_DRAWING_ITEM::New(nullptr, kDrawGroup, &err);
+  Ref<_HWP_DRAWING_ITEM> first;
+  _HWP_DRAWING_ITEM* tail = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    Ref<_HWP_DRAWING_SHAPE> s =
+        Shape(kDrawRectangle, {{i * 360, 0}, {i * 360 + 240, 0}, {i * 360 + 240, 240}, {i * 360, 240}});
+    s->fill.kinds = 1;
+    s->fill.background = 0x00FF00;
+    Ref<_HWP_DRAWING_ITEM> item(s.get());
+    tail = tail ? tail->LinkNext(std::move(item)) : (first = std::move(item)).get();
+  }
+  static_cast<_HWP_DRAWING_GROUP*>(group.get())->AssignDrawings(std::move(first));
+  struct Host final : HwpShapeHost {
+    _VIEWER* Viewer() const override { return nullptr; }
+    _DRAW_Hcy* TextBoxDrawer(_HWP_PARA_LISTS*, const HwpTextBoxFrame&, int* err) override {
+      *err = ERR_OK;
+      return nullptr;
+    }
+  } host;
+  _DRAW_Hcy* node = _HWP_Shape_Drawer::New(nullptr, &host, group.get(), 0, 0, &err).release();
+  int counter = 0, steps = 0, drawn_after[40] = {};
+  while (node && steps < 40 && !err) {
+    node = node->DoDraw(canvas.dc.get(), &counter, &err);
+    for (int i = 0; i < 3; ++i) drawn_after[steps] += canvas.At(i * 30 + 10, 10) == 0x00FF00;
+    ++steps;
+  }
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(node, nullptr);
+  EXPECT_EQ(drawn_after[steps - 1], 3);
+  // The members appear one after another, never two in one step.
+  for (int s = 1; s < steps; ++s) EXPECT_LE(drawn_after[s] - drawn_after[s - 1], 1);
+}
+
+HwpFill Gradient(int kind, std::initializer_list<uint32_t> colours,
+                 std::initializer_list<int32_t> positions = {}) {
+  HwpFill f;
+  f.kinds = 4;
+  f.shade_kind = static_cast<uint8_t>(kind);
+  f.colour_count = static_cast<int32_t>(colours.size());
+  int i = 0;
+  for (uint32_t c : colours) f.colours[i++] = c;
+  i = 1;
+  for (int32_t p : positions) f.positions[i++] = p;
+  return f;
+}
+
+TEST(HwpShadePalette, RampEntriesAreAllSetWhateverThePositions) {
+  struct Case {
+    const char* name;
+    HwpFill fill;
+    uint32_t first;  // the ramp's first entry
+  };
+  const Case cases[] = {
+      {"two", Gradient(1, {0x0000FF, 0xFF0000}), 0x0000FF},
+      {"negative inner", Gradient(1, {0x0000FF, 0x00FF00, 0xFF0000}, {-50000}), 0x00FF00},
+      {"beyond the end", Gradient(1, {0x0000FF, 0x00FF00, 0xFF0000}, {900000}), 0x0000FF},
+      {"descending", Gradient(1, {0x0000FF, 0x00FF00, 0xFF0000, 0x808080}, {40000, 10000}), 0x0000FF},
+      {"empty first segment", Gradient(1, {0x0000FF, 0x00FF00, 0xFF0000}, {0}), 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Ref<_HWP_SHADE_Palette> p = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
+    p->CreateShade(c.fill, &err);
+    ASSERT_EQ(err, ERR_OK) << c.name;
+    EXPECT_EQ(p->RampColour(0), c.first) << c.name;
+    EXPECT_EQ(p->RampColour(_HWP_SHADE_Palette::kRamp - 1), c.fill.colours[c.fill.colour_count - 1])
+        << c.name;
+    // No colour is black, so an entry left unset would show.
+    for (int i = 0; i < _HWP_SHADE_Palette::kRamp; ++i) ASSERT_NE(p->RampColour(i), 0u) << c.name << " " << i;
+  }
+  int err = ERR_OK;
+  Ref<_HWP_SHADE_Palette> p = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
+  p->CreateShade(Gradient(1, {0x0000FF}), &err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+TEST(HwpShadePalette, KindsPlaceTheirColours) {
+  // A 101 x 101 box; (x, y) is its pixel.
+  auto index = [](const HwpFill& fill, int x, int y) {
+    int err = ERR_OK;
+    Ref<_HWP_SHADE_Palette> p = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
+    p->CreateShade(fill, &err);
+    p->SetDrawXYHint(0, 0, 100, 0, 0, 100);
+    p->Init(0);
+    return p->RampIndex(x, y);
+  };
+  const HwpFill linear = Gradient(1, {0x0000FF, 0xFF0000});
+  EXPECT_EQ(index(linear, 50, 0), 0);
+  EXPECT_EQ(index(linear, 50, 100), 1023);
+  HwpFill centred = linear;
+  centred.centre_y = 50;
+  EXPECT_EQ(index(centred, 50, 50), 0);
+  EXPECT_EQ(index(centred, 50, 0), 1023);
+  HwpFill radial = Gradient(2, {0x0000FF, 0xFF0000});
+  radial.centre_x = radial.centre_y = 50;
+  EXPECT_EQ(index(radial, 50, 50), 0);
+  EXPECT_EQ(index(radial, 100, 100), 1023);
+  EXPECT_LT(index(radial, 100, 50), 1023);
+  HwpFill square = Gradient(4, {0x0000FF, 0xFF0000});
+  square.centre_x = square.centre_y = 50;
+  EXPECT_NEAR(index(square, 100, 50), 5000 * 1023 / 7071, 4);
+  HwpFill conical = Gradient(3, {0x0000FF, 0xFF0000});
+  conical.centre_x = conical.centre_y = 50;
+  EXPECT_EQ(index(conical, 100, 50), 0);
+  EXPECT_EQ(index(conical, 0, 50), 1023);
+  EXPECT_EQ(index(conical, 80, 20), index(conical, 80, 80));
+}
+
+}  // namespace
+}  // namespace zq
