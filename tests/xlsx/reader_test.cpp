@@ -320,3 +320,36 @@ TEST(XlsxReader, IndexedColoursReplaceThePaletteFromItsStart) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, GradientCellFills) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"G"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fills count=\"2\">"
+      "<fill><gradientFill degree=\"90\"><stop position=\"0\"><color rgb=\"FFFF0000\"/></stop>"
+      "<stop position=\"1\"><color rgb=\"FF0000FF\"/></stop></gradientFill></fill>"
+      "<fill><gradientFill type=\"path\" left=\"0.5\" right=\"0.5\" top=\"0.5\" bottom=\"0.5\"><stop "
+      "position=\"0\"><color rgb=\"FFFFFFFF\"/></stop></gradientFill></fill></fills>"
+      "<cellXfs count=\"2\"><xf fillId=\"0\"/><xf fillId=\"1\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  struct Case {
+    int xf, kind, angle, stops, last_colour;
+  } cases[] = {{0, 4, 1800, 2, 0xFF0000}, {1, 6, 900, 1, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    const _X_FILL_97* fill = read.Book()->FindXF(c.xf)->fill.get();
+    ASSERT_TRUE(fill && fill->style && fill->style->Type() == FILL_STYLE_SHADE) << c.xf;
+    const auto* shade = static_cast<const _SHADE_FILL_STYLE*>(fill->style.get());
+    EXPECT_EQ(shade->kind, c.kind);
+    EXPECT_EQ(shade->angle, c.angle);
+    ASSERT_EQ(shade->StopCount(), c.stops);
+    EXPECT_EQ(shade->StopAt(c.stops - 1).colour, c.last_colour);
+  }
+}
+
+}  // namespace
+}  // namespace zq
