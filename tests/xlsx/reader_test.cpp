@@ -163,9 +163,9 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
-  ASSERT_EQ(read.Book()->SheetCount(), 3);  // entry and sheet positions agree
+  ASSERT_EQ(read.Book()->SheetCount(), 2);  // a sheet without its part is not listed
   EXPECT_EQ(read.Shown(0, 0, 0), u"1");
-  EXPECT_EQ(read.Cell(2, 0, 0), u"3");
+  EXPECT_EQ(read.Cell(1, 0, 0), u"3");
 
   // A package without a workbook part reads as an empty workbook.
   testing::ReadXlsx empty = ReadWorkbook({{"xl/styles.xml", "<styleSheet/>"}});

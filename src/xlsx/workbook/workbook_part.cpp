@@ -23,9 +23,12 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
   // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
+  // A sheet without a relationship or without its part is not listed.
   const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
-  const int type = rship ? rship->SchemaType() : -1;
-  if (rship && type != SCHEMA_WORKSHEET && type != SCHEMA_CHARTSHEET && type != SCHEMA_DIALOGSHEET) return;
+  Ref<_ZIP_Stream> part(rship ? Rels()->RelationshipStream(rship) : nullptr);
+  if (!part) return;
+  const int type = rship->SchemaType();
+  if (type != SCHEMA_WORKSHEET && type != SCHEMA_CHARTSHEET && type != SCHEMA_DIALOGSHEET) return;
   Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(app(), err);
   if (!entry) return;
   entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
@@ -33,7 +36,6 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view state = tag->AttrView("state");
   entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
   entry->kind = type == SCHEMA_CHARTSHEET ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
-  Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
   parts_.Add(std::move(part), err);
   if (!*err) book_->AddSheetEntry(std::move(entry), err);
 }
