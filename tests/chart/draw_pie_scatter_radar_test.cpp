@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "chart/model/chart.h"
 #include "support/chart_builder.h"
@@ -16,12 +17,19 @@ using testing::ChartBuilder;
 using testing::ChartRecordingDC;
 using Call = ChartRecordingDC::Call;
 
-/// Draws a chart on a fresh canvas and answers its device; `status` is the drawing's.
-Ref<ChartRecordingDC> Draw(_XLS_CHART* chart, int* status) {
-  testing::ChartCanvas canvas;
-  canvas.Draw(chart);
-  *status = canvas.err;
-  return canvas.dc;
+/// A chart drawn on a canvas of its own, kept with the device (whose colours are the viewer's).
+struct Drawn {
+  std::unique_ptr<testing::ChartCanvas> canvas;
+  ChartRecordingDC* operator->() const { return canvas->dc.get(); }
+  ChartRecordingDC& operator*() const { return *canvas->dc; }
+};
+
+/// Draws a chart on a fresh canvas; `status` is the drawing's.
+Drawn Draw(_XLS_CHART* chart, int* status) {
+  Drawn d{std::make_unique<testing::ChartCanvas>()};
+  d.canvas->Draw(chart);
+  *status = d.canvas->err;
+  return d;
 }
 
 double Dist(std::pair<int, int> a, std::pair<int, int> b) {
@@ -45,7 +53,7 @@ std::vector<Call> Slices(const ChartRecordingDC& dc) {
 TEST(PieDrawer, SlicesSpanTheirShares) {
   Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 1, 2}).Build();
   int err = 0;
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   std::vector<Call> slices = Slices(*dc);
   ASSERT_EQ(slices.size(), 3u);
@@ -68,7 +76,7 @@ TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
   // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only.
   Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 3, 1}).Build();
   int err = 0;
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   std::vector<Call> slices = Slices(*dc);
   ASSERT_EQ(slices.size(), 2u);
@@ -108,8 +116,8 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   plain.Series({1, 1});
   ChartBuilder exploded(Pie());
   exploded.Series({1, 1}).Format(-1, boom);
-  Ref<ChartRecordingDC> a = Draw(plain.Build().get(), &err);
-  Ref<ChartRecordingDC> b = Draw(exploded.Build().get(), &err);
+  Drawn a = Draw(plain.Build().get(), &err);
+  Drawn b = Draw(exploded.Build().get(), &err);
   std::vector<Call> sa = Slices(*a), sb = Slices(*b);
   ASSERT_EQ(sa.size(), 2u);
   ASSERT_EQ(sb.size(), 2u);
@@ -125,7 +133,7 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
-  Ref<ChartRecordingDC> dc = Draw(doughnut.get(), &err);
+  Drawn dc = Draw(doughnut.get(), &err);
   ASSERT_EQ(err, 0);
   EXPECT_EQ(Slices(*dc).size(), 4u);  // two rings of two
 
@@ -143,19 +151,19 @@ Ref<_XLS_CHART_TYPE> Scatter(bool bubbles = false) {
   return _XLS_SCATTER::New(nullptr, 100, 1, bubbles ? 1 : 0, &err);
 }
 
-/// The stroke of the series: the longest line of segments (each a move and a line); frames and
-/// axes are closed rectangles or single lines.
-Call SeriesLine(const ChartRecordingDC& dc) {
+/// The stroke of series n, in its automatic colour.
+Call SeriesLine(const ChartRecordingDC& dc, int n = 0) {
   Call best{};
+  const int colour = const_cast<ChartRecordingDC&>(dc).XlsIndexColor(kAutoLineBase + n);
   for (const Call& c : dc.Of('l'))
-    if (c.points % 2 == 0 && c.points > best.points) best = c;
+    if (c.colour == colour && c.points > best.points) best = c;
   return best;
 }
 
 TEST(ScatterDrawer, PointsLieWhereTheirValuesPutThem) {
   Ref<_XLS_CHART> chart = ChartBuilder(Scatter()).XValues({1, 2, 4}).Series({10, 20, 40}).Build();
   int err = 0;
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   Call line = SeriesLine(*dc);
   ASSERT_EQ(line.points, 4);  // two segments, each a move and a line
@@ -171,7 +179,7 @@ TEST(ScatterDrawer, PointsWithoutAPlaceBreakTheLine) {
   Ref<_XLS_CHART> chart =
       ChartBuilder(Scatter()).XValues({1, 2, 3, 4, 5}).Series({1, 2, INFINITY, 4, 5}).Build();
   int err = 0;
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   EXPECT_EQ(SeriesLine(*dc).points, 4);  // 1-2 and 4-5; nothing across the gap
 }
@@ -180,7 +188,7 @@ TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
   Ref<_XLS_CHART> chart =
       ChartBuilder(Scatter(true)).XValues({1, 2}).Series({5, 5}).Bubbles(0, {1, 4}).Build();
   int err = 0;
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   std::vector<Call> bubbles;
   for (const Call& c : dc->Of('f'))
@@ -189,6 +197,73 @@ TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
   const Call& small = bubbles[bubbles.size() - 2];
   const Call& big = bubbles.back();
   EXPECT_NEAR(double(big.right - big.left) / (small.right - small.left), 4.0, 0.1);
+}
+
+TEST(ScatterDrawer, ErrorBarsRunFromThePointToItsEnd) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({10, 20}).Series({});
+  _XLS_SERIES* bars = b.chart()->SeriesAt(1);
+  bars->parent = 1;
+  bars->SetErrBar(_XLS_ERRBAR::New(nullptr, _XLS_ERRBAR::kYPlus, _XLS_ERRBAR::kFixed, 1, 5, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  const Call series = SeriesLine(*dc);
+  ASSERT_EQ(series.points, 2);  // the one segment of the series
+  const auto p0 = series.at[0], p1 = series.at[1];
+  Call line{};  // the bars with their caps
+  for (const Call& c : dc->Of('l'))
+    if (c.points == 8 && c.at[0] == p0) line = c;
+  ASSERT_EQ(line.points, 8);
+  const double per_unit = double(p0.second - p1.second) / 10;  // page units per y unit
+  for (int k = 0; k < 2; ++k) {
+    const auto from = line.at[4 * k], to = line.at[4 * k + 1];
+    EXPECT_EQ(from, k ? p1 : p0);
+    EXPECT_EQ(to.first, from.first);  // vertical
+    EXPECT_NEAR(from.second - to.second, 5 * per_unit, 2);
+  }
+}
+
+TEST(ScatterDrawer, TickMarksByTheirKind) {
+  struct Case {
+    int mark;
+    int left, right;  // of each tick, relative to the axis: -1 before it, 0 on it, 1 past it
+  } cases[] = {
+      {_XLS_TICK::kMarkOutside, -1, 0},
+      {_XLS_TICK::kMarkInside, 0, 1},
+      {_XLS_TICK::kMarkCross, -1, 1},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({1, 2}).Series({1, 2});
+    b.primary()->value_axis->SetTick(_XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    // The y axis: the vertical line that starts highest; its ticks: the horizontal segments that
+    // touch or cross it.
+    Call axis{};
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+    ASSERT_EQ(axis.points, 2);
+    const int x = axis.at[0].first;
+    int ticks = 0;
+    for (const Call& k : dc->Of('l')) {
+      if (k.points < 4 || k.points % 2) continue;
+      for (int i = 0; i + 1 < k.points; i += 2) {
+        const auto a = k.at[i], e = k.at[i + 1];
+        if (a.second != e.second || std::min(a.first, e.first) > x || std::max(a.first, e.first) < x)
+          continue;
+        auto side = [&](int v) { return v < x ? -1 : v > x ? 1 : 0; };
+        EXPECT_EQ(side(std::min(a.first, e.first)), c.left) << c.mark;
+        EXPECT_EQ(side(std::max(a.first, e.first)), c.right) << c.mark;
+        ++ticks;
+      }
+    }
+    EXPECT_GE(ticks, 2) << c.mark;
+  }
 }
 
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
@@ -216,7 +291,7 @@ TEST(RadarDrawer, PolygonThroughTheSpokes) {
                               .Categories({u"N", u"E", u"S", u"W"})
                               .Series({4, 2, 4, 2})
                               .Build();
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   // The series polygon: four corners and the closing point.
   Call poly{};
@@ -233,17 +308,64 @@ TEST(RadarDrawer, PolygonThroughTheSpokes) {
   EXPECT_GT(e.first, cx);                                   // clockwise: the second spoke at 3 o'clock
 }
 
+TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> categories;
+    std::vector<double> values;
+  } cases[] = {
+      {"no categories", {}, {1, 2, 3}},
+      {"one spoke", {u"a"}, {5}},
+      {"equal values", {u"a", u"b", u"c"}, {2, 2, 2}},
+      {"huge and negative", {u"a", u"b", u"c"}, {-1e300, 1e300, 0}},
+      {"not numbers", {u"a", u"b", u"c"}, {NAN, INFINITY, 1}},
+      {"many spokes", std::vector<std::u16string>(5000, u"x"), std::vector<double>(5000, 1.0)},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_CHART> chart =
+        ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err)).Categories(c.categories).Series(c.values).Build();
+    Draw(chart.get(), &err);
+    EXPECT_EQ(err, 0) << c.what;
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
                               .Categories({u"a", u"b", u"c"})
                               .Series({1, 2, 3})
                               .Build();
-  Ref<ChartRecordingDC> dc = Draw(chart.get(), &err);
+  Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
   int polygons = 0;
   for (const Call& c : dc->Of('f')) polygons += c.points == 4;
   EXPECT_EQ(polygons, 1);
+}
+
+TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
+  int err = 0;
+  ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+  b.XValues({1, 2, 3}).Series({1, 3, 2});
+  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+  b.primary()->FormatAt(0)->SetDataFormat(format.get());
+  Ref<_XLS_CHART> chart = b.Build();
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  ASSERT_EQ(canvas.err, 0);
+  Call line{};
+  for (const Call& c : canvas.dc->Of('l'))
+    if (c.points == 4) line = c;
+  ASSERT_EQ(line.points, 4);
+  // Each point of the line has a marker fill around it.
+  for (auto at : {line.at[0], line.at[1], line.at[3]}) {
+    int around = 0;
+    for (const Call& c : canvas.dc->Of('f'))
+      around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
+                c.right - c.left < 200;
+    EXPECT_EQ(around, 1) << at.first << "," << at.second;
+  }
 }
 
 }  // namespace

@@ -271,6 +271,29 @@ TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
   }
 }
 
+TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
+  // Property tables of a gradient: fill type 7 (shade), fore colour red, back colour blue.
+  BiffBody opt;
+  opt.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(0xFF0000);
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_FRAME, BiffBody().U16(0).U16(3)).Begin();
+  c.Add(CHART_AREAFORMAT, BiffBody().U32(0xFFFFFF).U32(0).U16(1).U16(0));
+  c.Add(CHART_GELFRAME, opt).End();
+  c.BarChart();
+  OpenedBook o = OpenBook(ChartSheetBook(c));
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(chart->frame, nullptr);
+  EXPECT_NE(chart->frame->fill, nullptr);
+
+  // Tables that do not read leave the area format as it was.
+  c.records[4].second = BiffBody().U16(0x0033).U16(0xF00B).U32(400);
+  OpenedBook d = OpenBook(ChartSheetBook(c));
+  ASSERT_NE(ChartOf(d), nullptr);
+  EXPECT_EQ(ChartOf(d)->frame->fill, nullptr);
+}
+
 /// An OfficeArt record: version and instance, type, then the body.
 BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   BiffBody b;

@@ -279,6 +279,34 @@ std::vector<uint8_t> Hwp30List(int version, const std::vector<Hwp30ParaBuilder>&
   return out;
 }
 
+std::vector<uint8_t> Hwp30Frame(uint16_t kind, uint16_t width, uint16_t height, uint16_t flags) {
+  HwpFields f;
+  f.U8(0).U8(0).U16(0).U16(0).U16(flags).U16(kind);
+  f.Zeros(24).U16(width).U16(height).Zeros(28);
+  return f.bytes;
+}
+
+std::vector<uint8_t> Hwp30PictureData(const std::string& name) {
+  HwpFields f;
+  f.Zeros(14);
+  const std::vector<uint8_t> frame = Hwp30Frame(11, 200, 200);
+  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
+  f.U8(2).Zeros(8);
+  for (size_t i = 0; i < 256; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+  f.Zeros(274 - 9 - 256);
+  const std::vector<uint8_t> caption = Hwp30List(30, {});
+  f.bytes.insert(f.bytes.end(), caption.begin(), caption.end());
+  return f.bytes;
+}
+
+std::vector<uint8_t> RedBmp() {
+  HwpFields f;
+  f.U8('B').U8('M').U32(14 + 40 + 16).U32(0).U32(14 + 40);
+  f.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
+  for (int row = 0; row < 2; ++row) f.U8(0).U8(0).U8(255).U8(0).U8(0).U8(255).U16(0);
+  return f.bytes;
+}
+
 Hwp30FileBuilder& Hwp30FileBuilder::Block(uint32_t type, const std::vector<uint8_t>& data) {
   HwpFields f;
   f.U32(type).U32(static_cast<uint32_t>(data.size()));

@@ -277,6 +277,12 @@ class Hwp30ParaBuilder {
 std::vector<uint8_t> Hwp30CharShape(int version, uint16_t size, uint8_t attributes = 0);
 /// A paragraph list: the paragraphs, then the empty paragraph that ends it.
 std::vector<uint8_t> Hwp30List(int version, const std::vector<Hwp30ParaBuilder>& paras);
+/// The 66-byte frame of a placed object anchored as a character: object kind, size and flags.
+std::vector<uint8_t> Hwp30Frame(uint16_t kind, uint16_t width, uint16_t height, uint16_t flags = 0);
+/// The data of control code 11 for an embedded 3.0 picture named `name`, with its empty caption.
+std::vector<uint8_t> Hwp30PictureData(const std::string& name);
+/// A 2 x 2 BMP of pure red 24-bit pixels.
+std::vector<uint8_t> RedBmp();
 
 /// A whole 2.0, 2.1 or 3.0 file.
 class Hwp30FileBuilder {

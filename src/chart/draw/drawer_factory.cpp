@@ -5,6 +5,7 @@
 #include "chart/draw/flat/radar_drawer.h"
 #include "chart/draw/flat/scatter_drawer.h"
 #include "chart/draw/pie/pie_drawer.h"
+#include "chart/draw3d/chart3d_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 
 namespace zq {
@@ -45,8 +46,10 @@ Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_
     case CHART_TYPE_LINE:
     case CHART_TYPE_BAR:
     case CHART_TYPE_AREA:
-      // Drawers of the other types and of 3D groups are added here as they come.
-      if (!group->Is3D(0)) drawer = _2D_CHART_DRAW::New(app, type, err);
+      drawer = group->Is3D(0) ? _3D_CHART_DRAW::New(app, type, err) : _2D_CHART_DRAW::New(app, type, err);
+      break;
+    case CHART_TYPE_SURFACE:  // whether its group is 3D or not
+      drawer = _3D_CHART_DRAW::NewSurface(app, err);
       break;
     case CHART_TYPE_PIE:
     case CHART_TYPE_BOPPOP:

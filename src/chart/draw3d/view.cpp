@@ -21,7 +21,9 @@ View3D View3D::From(const _XLS_3D* record, bool horizontal) {
   View3D v;
   v.horizontal = horizontal;
   if (horizontal) {
-    v.rotation = 10 * FoldSigned(r.elevation);
+    // Turned a quarter anticlockwise later, so that bars grow to the right from a base on the
+    // left and the depth runs up to the right as it does for columns.
+    v.rotation = -10 * FoldSigned(r.elevation);
     v.elevation = -10 * Fold(r.rotation);
   } else if (r.perspective) {
     v.perspective = true;

@@ -38,7 +38,8 @@ struct View3D {
     if (horizontal) target.RotateY(kQuarterTurn);
   }
 
-  static constexpr int kQuarterTurn = 900;
+  /// Columns turned this way put their base on the left and the first category at the bottom.
+  static constexpr int kQuarterTurn = -900;
 };
 
 }  // namespace zq

@@ -336,7 +336,7 @@ void _3D_WALLS::TickDirection(const _3D_AXIS& axis, int side, bool* along_x, boo
   const _3D_VECTOR& a0 = axis.major[0];
   const _3D_VECTOR& a1 = axis.major[1];
   const int a = angle_x_;
-  const bool turned = angle_y_ == 900;
+  const bool turned = angle_y_ != 0;  // a horizontal chart's quarter turn
   switch (axis.kind) {
     case _3D_AXIS::kValue:
       *along_x = !turned;
@@ -406,7 +406,7 @@ int _3D_WALLS::LabelSide(const _3D_AXIS& axis) const {
   const bool first_far = p0.z > p1.z;
   const _3D_VECTOR& n = first_far ? p1 : p0;
   const _3D_VECTOR& f = first_far ? p0 : p1;
-  const bool turned = angle_y_ == 900;
+  const bool turned = angle_y_ != 0;  // a horizontal chart's quarter turn
   switch (axis.kind) {
     case _3D_AXIS::kValue:
       return turned ? (n.y >= f.y ? kBelow : kAbove) : (n.x >= f.x ? kRight : kLeft);

@@ -6,7 +6,6 @@
 #include "drawing/model/shape_type.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
-#include "ooxml/drawingml/chart_part.h"
 
 namespace zq {
 
@@ -183,12 +182,6 @@ Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, 
   if (!*err) parse->ReadAll(err);
   if (*err || !_XLS_CHART::IsDrawable(parse->Chart())) return nullptr;
   return Ref<_DRAW_CHART>(parse->Chart());
-}
-
-void InstallOoxmlChartReader() {
-  OoxmlChartHooks hooks = CurrentOoxmlChartHooks();
-  hooks.read_chart = &ReadChartPart;
-  SetOoxmlChartHooks(hooks);
 }
 
 }  // namespace zq

@@ -69,11 +69,7 @@ class _CHART_PARSE final : public _XML_Part_Reader {
 /// unless memory ran out. The document readers' graphic frames call it.
 Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
 
-/// The chart of chart part `part`, read whole; null when it makes no drawable chart. The chart
-/// reader of the Open XML foundation's hook.
+/// The chart of chart part `part`, read whole; null when it makes no drawable chart.
 Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err);
-
-/// Gives the Open XML drawing readers this chart reader; once, at start-up.
-void InstallOoxmlChartReader();
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include "base/io/byte_cursor.h"
 #include "drawing/records/shape_maker.h"
 #include "drawing/style/client_anchor.h"
+#include "drawing/style/fill_style.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/reader/doc_reader.h"
 
@@ -30,19 +31,7 @@ void _CHART_EMBED_DRAW_READER::Construct(_MS_VIEWER* viewer, _XLS_CHART* chart, 
   chart_ = chart;
 }
 
-void _CHART_EMBED_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) {
-  AddRefViewer(viewer_);
-  ParsingBefore(err);
-  int pos = 0;
-  // Every step moves on or ends the walk; the data's size bounds the steps.
-  for (size_t steps = 0; !*err && pos >= 0 && pos < static_cast<int>(data.size()) && steps <= data.size();
-       ++steps) {
-    pos = Parsing(data, pos, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;
-  }
-  if (!*err) Maker()->SetRecordDepth(0, err);
-  ReleaseViewer();
-}
+void _CHART_EMBED_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) { WalkAll(viewer_, data, err); }
 
 Ref<_CLIENT_ANCHOR> _CHART_EMBED_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
@@ -69,6 +58,59 @@ void _CHART_EMBED_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err)
   if (!step) return;
   if (viewer_) viewer_->AddImageState(step == ERR_NO_MEMORY ? kImageNoMemory : kImageFailed);
   if (step == ERR_NO_MEMORY) *err = step;
+}
+
+namespace {
+
+/// Reads the property tables of a fill as those of one shape, and keeps the shape's fill.
+class GelFrameReader final : public _DRAWOBJ_READER {
+ public:
+  void Construct(int* err) { _DRAWOBJ_READER::Construct(err); }
+  void ClientAddDrawObject(_DRAW_BASE* object, int* err) override {
+    *err = ERR_OK;
+    if (!object || object->Drawtype() != DRAW_TYPE_ITEM) return;
+    _FILL_STYLE* given = static_cast<_DRAW_ITEM*>(object)->FillStyle();
+    // A shape's fill that no property set is the default, not the element's.
+    if (given && given->Type() == FILL_STYLE_MS && static_cast<_MS_FILL_STYLE*>(given)->mask == 0) return;
+    fill = Ref<_FILL_STYLE>(given);
+    // A picture fill's picture is queued like a shape's; one that cannot be costs only itself.
+    _MS_VIEWER* viewer = Maker()->Viewer();
+    object->AddImageLoaderTo(viewer ? viewer->DocReader() : nullptr, err);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  }
+  Ref<_FILL_STYLE> fill;
+};
+
+void PutHeader(Array<uint8_t>* out, int ver_inst, int type, size_t length, int* err) {
+  const uint32_t n = static_cast<uint32_t>(length);
+  const uint8_t bytes[8] = {static_cast<uint8_t>(ver_inst), static_cast<uint8_t>(ver_inst >> 8),
+                            static_cast<uint8_t>(type),     static_cast<uint8_t>(type >> 8),
+                            static_cast<uint8_t>(n),        static_cast<uint8_t>(n >> 8),
+                            static_cast<uint8_t>(n >> 16),  static_cast<uint8_t>(n >> 24)};
+  out->Append(std::span<const uint8_t>(bytes), err);
+}
+
+}  // namespace
+
+Ref<_FILL_STYLE> ReadGelFrameFill(void* app, _MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  constexpr int kContainer = 0xF004, kShape = 0xF00A, kRectangle = 1;
+  constexpr size_t kShapeRecord = 8 + 8;
+  if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX) - kShapeRecord - 8) return nullptr;
+  // The tables become those of a rectangle: a shape container holding its shape record and them.
+  Array<uint8_t> shape;
+  shape.SetApp(app);
+  PutHeader(&shape, 0x000F, kContainer, kShapeRecord + data.size(), err);
+  if (!*err) PutHeader(&shape, 0x0002 | kRectangle << 4, kShape, 8, err);
+  const uint8_t ids[8] = {1, 4, 0, 0, 0, 0x0A, 0, 0};  // shape id 1025, flags: has a shape type
+  if (!*err) shape.Append(std::span<const uint8_t>(ids), err);
+  if (!*err) shape.Append(data, err);
+  if (*err) return nullptr;
+  Owned<GelFrameReader> reader = Make<GelFrameReader>(app, err);
+  if (*err) return nullptr;
+  reader->WalkAll(viewer, shape.Span(), err);
+  if (*err) return nullptr;
+  return std::move(reader->fill);
 }
 
 }  // namespace zq

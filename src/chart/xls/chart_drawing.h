@@ -30,4 +30,8 @@ class _CHART_EMBED_DRAW_READER final : public _DRAWOBJ_READER {
   _XLS_CHART* chart_ = nullptr;  // the chart reader holds it
 };
 
+/// The fill of a chart element's picture-fill data (the property tables of GelFrame records):
+/// a gradient, picture or pattern fill over its area format; null when the tables set none.
+Ref<_FILL_STYLE> ReadGelFrameFill(void* app, _MS_VIEWER* viewer, std::span<const uint8_t> data, int* err);
+
 }  // namespace zq

@@ -100,6 +100,7 @@ void _XLS_ChartReader::Construct(const XlsReadContext& context, _Xls_Sheet* shee
   embedded_ = embedded;
   stack_.SetApp(app());
   drawing_.SetApp(app());
+  gel_.SetApp(app());
   if (!sheet) return Fail(err, ERR_FAILED);
   chart_ = _XLS_CHART::New(app(), embedded ? sheet->ChartCount() : 0, err);
   if (*err) return;
@@ -121,6 +122,7 @@ void _XLS_ChartReader::ParseRecord(const BiffRecord& record, int* err) {
   if (nested_ > 0 || !chart_) return;
   if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
   if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);
+  if (record.id == CHART_GELFRAME) gel_.Append(record.body, err);
   if (*err) return;
   for (const Handler& h : kHandlers) {
     if (h.id != record.id) continue;
@@ -161,6 +163,37 @@ Ref<_DRAW_CHART> _XLS_ChartReader::Finish(int* err) {
 void _XLS_ChartReader::AddHcy(_CHART_ITEM_BASE* node, int* err) {
   node->depth = level_ + 1;
   stack_.Add(Ref<_CHART_ITEM_BASE>(node), err);
+}
+
+void _XLS_ChartReader::ReadBegin(ByteCursor& in, const BiffRecord& record, int* err) {
+  ApplyGelFrame(err);
+  HcyBegin();
+}
+
+void _XLS_ChartReader::ReadEnd(ByteCursor& in, const BiffRecord& record, int* err) {
+  ApplyGelFrame(err);
+  HcyEnd();
+}
+
+void _XLS_ChartReader::ApplyGelFrame(int* err) {
+  if (gel_.Empty()) return;
+  // A fill that does not read is dropped: the element keeps its area format.
+  Ref<_FILL_STYLE> fill = ReadGelFrameFill(app(), context_.viewer, gel_.Span(), err);
+  gel_.Clear();
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  if (!fill) return;
+  switch (ParentType()) {
+    case CHART_ITEM_DATA_FMT:
+      return static_cast<_XLS_DATA_FMT*>(parent_)->SetFillStyle(fill.get());
+    case CHART_ITEM_FRAME:
+      return static_cast<_XLS_FRAME*>(parent_)->SetFillStyle(fill.get());
+    case CHART_ITEM_AXIS:
+      if (_XLS_AREA_FMT* area = static_cast<_XLS_AXIS*>(parent_)->area_format.get())
+        area->SetFillStyle(fill.get());
+      return;
+    case CHART_ITEM_DROPBAR:
+      return static_cast<_XLS_DROPBAR*>(parent_)->SetFillStyle(fill.get());
+  }
 }
 
 void _XLS_ChartReader::HcyBegin() {

@@ -74,6 +74,7 @@ enum ChartRecordId : uint16_t {
   CHART_DAT = 0x1063,
   CHART_PLOTGROWTH = 0x1064,
   CHART_SIINDEX = 0x1065,
+  CHART_GELFRAME = 0x1066,
   CHART_BOPPOPCUSTOM = 0x1067,
   CHART_YMULT = 0x0857,
 };
@@ -148,10 +149,11 @@ class _XLS_ChartReader final : public XlsChartReader {
   void ReadFbi(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadPending(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadCell(ByteCursor& in, const BiffRecord& record, int* err);
-  void ReadBegin(ByteCursor& in, const BiffRecord& record, int* err) { HcyBegin(); }
-  void ReadEnd(ByteCursor& in, const BiffRecord& record, int* err) { HcyEnd(); }
+  void ReadBegin(ByteCursor& in, const BiffRecord& record, int* err);
+  void ReadEnd(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadSheetRecord(ByteCursor& in, const BiffRecord& record, int* err);
 
+  void ApplyGelFrame(int* err);
   void SetLineFormat(_XLS_LINE_FMT* format);
   void SetAreaFormat(_XLS_AREA_FMT* format);
 
@@ -171,6 +173,7 @@ class _XLS_ChartReader final : public XlsChartReader {
   int drop_bars_ = 0;
   int axis_count_ = 0;
   Array<uint8_t> drawing_;  // the OfficeArt data of the chart's shapes
+  Array<uint8_t> gel_;      // picture-fill data for the current parent, applied at its next Begin or End
 };
 
 /// Gives the workbook reader this chart reader; once, at start-up.

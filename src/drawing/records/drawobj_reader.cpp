@@ -89,6 +89,20 @@ void _DRAWOBJ_READER::PopFinished() {
   }
 }
 
+void _DRAWOBJ_READER::WalkAll(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
+  AddRefViewer(viewer);
+  ParsingBefore(err);
+  int pos = 0;
+  // The data's size bounds the steps.
+  for (size_t steps = 0; !*err && pos >= 0 && pos < static_cast<int>(data.size()) && steps <= data.size();
+       ++steps) {
+    pos = Parsing(data, pos, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+  }
+  if (!*err) maker_->SetRecordDepth(0, err);
+  ReleaseViewer();
+}
+
 int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {
   *err = ERR_OK;
   // Positions are ints: a drawing is never near 2 GiB, and one that claims to be is refused.

@@ -87,6 +87,9 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   /// One step of the walk over `data` from `pos`: the position reached, -1 when the walk ended.
   /// Status 2 while records remain.
   int Parsing(std::span<const uint8_t> data, int pos, int* err);
+  /// Walks the whole of `data` in one call with `viewer` lent to the maker: every step moves on
+  /// or ends the walk, and the end of the data closes the containers still open.
+  void WalkAll(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err);
 
   int CurrentRecordType() const { return ParentRecordType(0); }
   int CurrentRecordInstance() const { return ParentRecordInstance(0); }

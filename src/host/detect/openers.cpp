@@ -2,7 +2,6 @@
 
 #include "base/io/file.h"
 #include "base/storage/compound_file.h"
-#include "chart/ooxml/chart_part.h"
 #include "chart/xls/chart_substream.h"
 #include "docx/viewer/docx_reader.h"
 #include "host/detect/storage_filter.h"
@@ -94,8 +93,8 @@ std::span<const Opener> g_testing;
 }  // namespace
 
 std::span<const Opener> Openers() {
-  // The workbook and package readers learn of the chart readers before the first document opens.
-  static const bool charts = (InstallXlsChartReader(), InstallOoxmlChartReader(), true);
+  // The workbook reader learns of the chart reader before the first document opens.
+  static const bool charts = (InstallXlsChartReader(), true);
   (void)charts;
   if (!g_testing.empty()) return g_testing;
   return kBuiltIn;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/limits.h"
+
 #include "framework/jobs/align_progress.h"
 #include "framework/jobs/slice_clock.h"
 #include "framework/viewer/viewer.h"
@@ -13,6 +15,7 @@
 #include "hwp/layout/measure.h"
 #include "hwp/layout/objects.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/sections.h"
 #include "hwp/model/table.h"
 
@@ -40,11 +43,12 @@ enum NumberPlace {
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
 class HwpPageNode final : public _DRAW_Hcy {
  public:
-  void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, int* err) {
+  void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, const HwpFindMark& mark, int* err) {
     viewer_ = viewer;
     info_ = info;
     page_number_ = page;
     lines_.Bind(viewer, info, err);
+    lines_.SetFindMark(mark);
   }
 
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override {
@@ -93,8 +97,9 @@ class HwpPageNode final : public _DRAW_Hcy {
         return true;
       case kNumber:
         for (const HwpPlacedRule& rule : page_->rules) {
-          HwpDrawLine(dc, page_->left + rule.x, page_->top + rule.y, page_->left + rule.x + rule.length,
-                      page_->top + rule.y, rule.line, err);
+          const int32_t x = page_->left + rule.x, y = page_->top + rule.y;
+          HwpDrawLine(dc, x, y, rule.vertical ? x : x + rule.length, rule.vertical ? y + rule.length : y,
+                      rule.line, err);
           if (*err) return false;
         }
         PageNumber(dc, err);
@@ -155,12 +160,42 @@ class HwpPageNode final : public _DRAW_Hcy {
     *err = ERR_OK;
     if (placed.object->Id() != kCtrlDrawing) return;
     const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return;
+    if (!item) return;
+    if (item->family() == _HWP_DRAWING_ITEM::kGroup) return DrawMemberTexts(dc, placed, item, 0, err);
+    if (item->family() != _HWP_DRAWING_ITEM::kShape) return;
     const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
     if (!box) return;
     const HwpTextBoxArea area = HwpTextBoxAreaOf(box, placed.width, placed.height);
     DrawParagraphs(dc, box->First(), page_->left + placed.x + area.left, page_->top + placed.y + area.top,
                    err);
+  }
+
+  /// The text boxes of a group's members, each where its member's outline places it.
+  void DrawMemberTexts(_DC* dc, const HwpPlacedObject& placed, const _HWP_DRAWING_ITEM* group, int depth,
+                       int* err) {
+    if (depth > limits::kGroupDepth) return;
+    for (const _HWP_DRAWING_ITEM* m = static_cast<const _HWP_DRAWING_GROUP*>(group)->First(); m && !*err;
+         m = m->Next()) {
+      if (m->family() == _HWP_DRAWING_ITEM::kGroup) {
+        DrawMemberTexts(dc, placed, m, depth + 1, err);
+        continue;
+      }
+      const _HWP_PARA_LISTS* box = m->family() == _HWP_DRAWING_ITEM::kShape
+                                       ? static_cast<const _HWP_DRAWING_SHAPE*>(m)->text_box.get()
+                                       : nullptr;
+      int x = 0, y = 0, w = 0, h = 0;
+      if (!box || !HwpShapeTextBox(m, &x, &y, &w, &h)) continue;
+      const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
+      // Vertical alignment (list properties bits 5-6): top, centre or bottom of the box.
+      int64_t content = 0;
+      for (const _HWP_PARA* p = box->First(); p; p = p->Next())
+        if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
+      const int align = static_cast<int>((box->properties >> 5) & 3);
+      const int64_t room = std::max<int64_t>(0, area.height - content);
+      const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+      DrawParagraphs(dc, box->First(), page_->left + placed.x + x + area.left,
+                     page_->top + placed.y + y + area.top + shift, err);
+    }
   }
 
   /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
@@ -239,9 +274,11 @@ class HwpPageNode final : public _DRAW_Hcy {
 
 }  // namespace
 
-void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
+void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo* info,
+                                   const HwpFindMark* mark, int* err) {
   _DRAW_PROGRESS::Construct(viewer, dc, err);
   info_ = info;
+  mark_ = mark;
 }
 
 void _HWP_DRAW_PROGRESS::DoStart(int* err) {
@@ -256,7 +293,8 @@ void _HWP_DRAW_PROGRESS::DoStart(int* err) {
   ApplyClip(dc, err);
   if (*err) return;
   const int number = page > 0 ? page : Viewer()->CurrentPage();
-  Owned<HwpPageNode> root = Make<HwpPageNode>(app(), err, Viewer(), info_, number);
+  Owned<HwpPageNode> root =
+      Make<HwpPageNode>(app(), err, Viewer(), info_, number, mark_ ? *mark_ : HwpFindMark());
   if (*err) return;
   SetRoot(root.release());
 }

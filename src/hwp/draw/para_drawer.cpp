@@ -1,5 +1,7 @@
 #include "hwp/draw/para_drawer.h"
 
+#include "base/numbers/saturate.h"
+
 #include <algorithm>
 
 #include "framework/jobs/draw_progress.h"
@@ -71,6 +73,21 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
   }
+  if (!*err && mark_.para == para) DrawFindMark(dc, line, x, top, err);
+}
+
+void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  // Within an item the characters are taken as equally wide.
+  int64_t left = INT64_MAX, right = INT64_MIN;
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+    const int32_t from = std::max(it->begin, mark_.start), to = std::min(it->end, mark_.end);
+    if (from >= to || it->end <= it->begin) continue;
+    const int64_t span = it->end - it->begin;
+    left = std::min(left, x + it->x + int64_t{it->width} * (from - it->begin) / span);
+    right = std::max(right, x + it->x + int64_t{it->width} * (to - it->begin) / span);
+  }
+  if (left >= right) return;
+  viewer_->Draw_FindBlock(dc, ClampToInt(left), top, ClampToInt(right), top + std::max(1, line->height), err);
 }
 
 void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,

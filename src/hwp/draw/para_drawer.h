@@ -14,10 +14,17 @@ namespace zq {
 class _VIEWER;
 class _FontStyle;
 
+/// The match that search found, which the lines that show it highlight.
+struct HwpFindMark {
+  const _HWP_PARA* para = nullptr;
+  int32_t start = -1, end = -1;
+};
+
 /// What one drawing of lines needs, kept by the drawing job (never in the model).
 class HwpLineDrawer {
  public:
   void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
+  void SetFindMark(const HwpFindMark& mark) { mark_ = mark; }
   /// Draws `line` of `para` with its items' x counted from `x` and its top at `top`.
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
@@ -38,10 +45,12 @@ class HwpLineDrawer {
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100);
+  void DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
 
   _VIEWER* viewer_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;
   Owned<_FontStyle> style_;
+  HwpFindMark mark_;
 };
 
 }  // namespace zq

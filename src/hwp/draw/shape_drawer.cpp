@@ -321,6 +321,20 @@ void DrawTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, in
 
 }  // namespace
 
+bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, int* height) {
+  int err = ERR_OK;
+  Ref<_PATH> path = _PATH::New(item->app(), &err);
+  if (!err) HwpShapeOutline(item, true, path.get(), &err);
+  if (err || path->Length() == 0) return false;
+  HwpTransformPath(item->BuildMatrix(), path.get());
+  const Box b = Bounds(*path);
+  *x = b.left;
+  *y = b.top;
+  *width = b.right - b.left;
+  *height = b.bottom - b.top;
+  return true;
+}
+
 void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
   *err = ERR_OK;
   if (item) DrawTree(dc, viewer, item, x, y, 0, err);
@@ -405,19 +419,16 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       step_ = kDone;
       const _HWP_DRAWING_SHAPE* s = AsShape(item_);
       if (!s || !s->text_box || s->Type() == kDrawLine || s->Type() == kDrawTextArt) return this;
-      Ref<_PATH> path = _PATH::New(dc->app(), err);
-      if (!*err) HwpShapeOutline(item_, true, path.get(), err);
-      if (*err) break;
-      HwpTransformPath(item_->BuildMatrix(), path.get());
-      const Box b = Bounds(*path);
+      int ox = 0, oy = 0, ow = 0, oh = 0;
+      if (!HwpShapeTextBox(item_, &ox, &oy, &ow, &oh)) return this;
       const _HWP_PARA_LISTS& box = *s->text_box;
       HwpTextBoxFrame frame;
       const int left = box.margin_left / kUnit, right = box.margin_right / kUnit;
       const int top = box.margin_top / kUnit, bottom = box.margin_bottom / kUnit;
-      frame.x = x_ + b.right - s->width / kUnit + left;
-      frame.y = y_ + b.bottom - s->height / kUnit + top;
-      frame.width = s->width / kUnit - left - right;
-      frame.height = s->height / kUnit - top - bottom;
+      frame.x = x_ + ox + left;
+      frame.y = y_ + oy + top;
+      frame.width = ow - left - right;
+      frame.height = oh - top - bottom;
       frame.valign = static_cast<int>((box.properties >> 5) & 3);
       _DRAW_Hcy* node = host_->TextBoxDrawer(s->text_box.get(), frame, err);
       if (*err) break;

@@ -70,6 +70,11 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
 /// Text art needs the font engine as `DrawItem` says.
 void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
 
+/// The box a shape's text stands in, relative to its object's origin (document units): its placed
+/// outline's bounds, which follow the group's scaling where the shape's own size does not. False
+/// for an item without an outline.
+bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, int* height);
+
 /// The outline of a shape in its own coordinates (document units), before the placement matrix:
 /// the fill variant closes open arcs through their centre. Lines, text art, pictures and OLE
 /// objects give their frame; an unknown kind gives nothing (status 0).

@@ -201,6 +201,9 @@ class _HWP_PARA_LAYOUT final : public _REF_CLASS {
 
   /// The width it was laid out for; a different width lays it out again.
   int32_t width = -1;
+  /// Only the text from this position on was laid out (a paragraph that went on in a column of
+  /// another width); 0 for the whole paragraph.
+  int32_t from = 0;
   /// Space above, lines, space below.
   int32_t height = 0;
   int32_t above = 0, below = 0;

@@ -43,10 +43,11 @@ struct HwpPlacedObject {
   bool behind = false;  // drawn before the text
 };
 
-/// A straight rule across the page: the separator above footnotes.
+/// A straight rule: the separator above footnotes, or a line between columns (`vertical`).
 struct HwpPlacedRule {
   int32_t x = 0, y = 0, length = 0;
   HwpLine line;
+  bool vertical = false;
 };
 
 class _HWP_PAGE final : public _PAGE_STYLE {

@@ -54,8 +54,9 @@ int32_t TextLength(const _HWP_PARA* para) { return para->Text() ? para->Text()->
 
 class ParaAligner {
  public:
-  ParaAligner(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth)
-      : ctx_(ctx), para_(para), width_(width), depth_(depth) {
+  /// Lays out the text from position `from` on; what comes before it stands elsewhere.
+  ParaAligner(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int32_t from = 0)
+      : ctx_(ctx), para_(para), width_(width), depth_(depth), from_(from) {
     const int32_t id = para->ParaShapeId(*ctx.info);
     shape_ = ctx.info->ParaShapeAt(id);
   }
@@ -66,11 +67,12 @@ class ParaAligner {
     if (*err) return;
     layout_ = layout.get();
     layout_->width = width_;
+    layout_->from = from_;
     if (shape_) {
       left_ = HUnitToViewunit(shape_->left);
       right_ = HUnitToViewunit(shape_->right);
       indent_ = HUnitToViewunit(shape_->indent);
-      layout_->above = std::max(0, HUnitToViewunit(shape_->above));
+      layout_->above = from_ > 0 ? 0 : std::max(0, HUnitToViewunit(shape_->above));
       layout_->below = std::max(0, HUnitToViewunit(shape_->below));
     }
     MakeHead(err);
@@ -320,7 +322,8 @@ class ParaAligner {
 
   void BreakLines(int* err) {
     int i = 0;
-    bool first = true;
+    while (from_ > 0 && i + 1 < atoms_.Size() && atoms_[i].pos < from_) ++i;
+    bool first = from_ == 0;
     while (i < atoms_.Size() && !*err) {
       if (atoms_[i].kind == kAtomBlock) {
         BlockLine(atoms_[i], err);
@@ -423,7 +426,7 @@ class ParaAligner {
     int32_t ascent = 0, descent = 0, size = 0;
     float x = static_cast<float>(start_x);
     _HWP_P_L_ITEM_STR* text = nullptr;
-    if (from == 0 && layout_->has_head) {
+    if (from == 0 && from_ == 0 && layout_->has_head) {
       line->AddItem(HeadItem(err));
       if (*err) return;
       Atom head;
@@ -601,6 +604,7 @@ class ParaAligner {
   _HWP_PARA* para_;
   int32_t width_;
   int depth_;
+  int32_t from_ = 0;
   const HwpParaShape* shape_ = nullptr;
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
@@ -650,7 +654,8 @@ HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
 
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err) {
   *err = ERR_OK;
-  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(para); done && done->width == width) return;
+  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(para); done && done->width == width && !done->from)
+    return;
   ParaAligner aligner(ctx, para, std::max<int32_t>(1, width), depth);
   aligner.Run(err);
 }
@@ -668,6 +673,12 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
   // The spacing below the list's last line lies outside the list.
   if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
+}
+
+void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err) {
+  *err = ERR_OK;
+  ParaAligner aligner(ctx, para, std::max<int32_t>(1, width), 0, from);
+  aligner.Run(err);
 }
 
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {

@@ -64,6 +64,9 @@ inline bool HwpIsFloating(const HwpObjectPlacement& place) {
 /// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables
 /// around it.
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err);
+/// Lays the rest of `para` out again for `width`, from text position `from` on: a paragraph that
+/// moves on into a column of another width.
+void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err);
 /// Lays out a chain of paragraphs (a cell or note); answers their total height.
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
 

@@ -109,6 +109,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     section_ = next;
     area_ = nullptr;
     done_ = nullptr;
+    share_ = 0;
     StartSection();
     NewPage(err);
     step_ = kNextParagraph;
@@ -130,6 +131,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     }
     if (done_ == area_->LastPara() && done_) {
       if (area_->Next()) {
+        if (BalanceArea()) return false;  // the area is laid out again over shorter columns
+        ColumnLines(std::max(column_.lowest, column_.y), err);
         area_ = area_->Next();
         StartArea(true);
       } else if (SectionComplete()) {
@@ -249,6 +252,73 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   void StartArea(bool below_previous) {
     if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
     StartColumns();
+    area_page_ = page_index_;
+    if (page_) {
+      area_lines_ = page_->lines.Size();
+      area_tables_ = page_->tables.Size();
+      area_objects_ = page_->objects.Size();
+    }
+    area_notes_ = note_counter_;
+  }
+
+  /// The lines between the columns used on this page, from the area's top down to `bottom`.
+  void ColumnLines(int32_t bottom, int* err) {
+    const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
+    if (!def || def->line_kind == 0 || column_.count <= 1 || !page_ || bottom <= column_.top) return;
+    const int used = column_.index;
+    const Column saved = column_;
+    for (int i = 1; i <= used && !*err; ++i) {
+      column_.index = i - 1;
+      PlaceColumn();
+      const int32_t right = column_.x + column_.width;
+      column_.index = i;
+      PlaceColumn();
+      HwpPlacedRule rule;
+      rule.vertical = true;
+      rule.x = (right + column_.x) / 2;
+      rule.y = saved.top;
+      rule.length = bottom - saved.top;
+      rule.line.kind = def->line_kind;
+      rule.line.width = def->line_width;
+      rule.line.colour = def->line_colour;
+      page_->rules.Add(rule, err);
+    }
+    column_ = saved;
+  }
+
+  /// An area of several columns that another area follows on its page is spread evenly over its
+  /// columns: it is laid out once more with every column but the last cut at an equal share of its
+  /// height. Areas with tables, objects or notes, and areas that ran over a page, stay as they are.
+  /// True when the second pass starts.
+  bool BalanceArea() {
+    if (share_ > 0) {  // the second pass has ended
+      share_ = 0;
+      return false;
+    }
+    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || note_counter_ != area_notes_ ||
+        page_->tables.Size() != area_tables_ || page_->objects.Size() != area_objects_)
+      return false;
+    int64_t total = 0;
+    for (int i = area_lines_; i < page_->lines.Size(); ++i) total += Advance(page_->lines[i]);
+    if (total <= 0) return false;
+    int err = ERR_OK;
+    page_->lines.Resize(area_lines_, &err);
+    share_ = static_cast<int32_t>((total + column_.count - 1) / column_.count);
+    done_ = area_->FirstPara() ? area_->FirstPara()->Prev() : nullptr;
+    StartColumns();
+    return true;
+  }
+
+  /// Space above a placed line: its paragraph's, for the paragraph's first line.
+  static int32_t Above(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    return laid && placed.line.get() == laid->FirstLine() ? laid->above : 0;
+  }
+  /// How far a placed line moves the next one down.
+  static int32_t Advance(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    const bool last = laid && placed.line.get() == laid->LastLine();
+    return Above(placed) + placed.line->height + (last ? laid->below : 0);
   }
 
   /// The x and width of column `column_.index`: equal shares, or the stated shares scaled to
@@ -289,6 +359,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       PlaceColumn();
       return;
     }
+    column_.lowest = column_.bottom;  // the full columns reach the page's bottom
     NewPage(err);
     if (!*err) StartColumns();
   }
@@ -315,7 +386,11 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Whether `height` more fits below the column's y; the first line of a column always does.
   bool Fits(int32_t height) const {
-    return column_.y <= column_.top || column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
+    if (column_.y <= column_.top) return true;
+    // While an area is balanced, its columns but the last end at their share.
+    if (share_ > 0 && column_.index + 1 < column_.count)
+      return column_.y + height / 2 <= column_.top + share_;
+    return column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
   }
 
   void PlaceLine(int* err) {
@@ -326,9 +401,13 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (!Fits(above + line_->height + notes)) {
       NextColumn(err);
       if (*err) return;
-      // A paragraph that starts in a column of another width is laid out again for it.
-      if (line_ == laid->FirstLine() && laid->width != column_.width) {
-        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+      // A paragraph that goes on in a column of another width is laid out again for it: whole
+      // when it starts there, else from the line that moves.
+      if (laid->width != column_.width) {
+        if (line_ == laid->FirstLine())
+          HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+        else
+          HwpLayoutParagraphFrom(ctx_, para_, column_.width, line_->start, err);
         if (*err) return;
         laid = _HWP_PARA_LAYOUT::Of(para_);
         line_ = laid->FirstLine();
@@ -683,6 +762,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (!page_ || *err) return;
     FlushNotes(err);
     if (*err) return;
+    ColumnLines(std::max(column_.lowest, column_.y), err);
+    if (*err) return;
     _HWP_PAGE* p = page_.get();
     p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
     // The section's first page may hide its header, footer and master.
@@ -736,6 +817,9 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
   int note_counter_ = 0;
+  // Where the current area began on its page, for balancing.
+  int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
+  int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
   Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
   int endnote_counter_ = 0;
 };

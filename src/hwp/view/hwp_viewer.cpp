@@ -72,13 +72,13 @@ void _HWP_VIEWER::DoProgress(int* err) {
 
 void _HWP_VIEWER::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
-  Ref<_HWP_DRAW_PROGRESS> job = _HWP_DRAW_PROGRESS::New(app(), dc, this, info_, err);
+  Ref<_HWP_DRAW_PROGRESS> job = _HWP_DRAW_PROGRESS::New(app(), dc, this, info_, &find_mark_, err);
   if (*err) return;
   SetViewDrawJob(job.get());
 }
 
 Ref<_DRAW_PROGRESS> _HWP_VIEWER::Create_DrawProgress(int* err) {
-  return _HWP_DRAW_PROGRESS::New(app(), nullptr, this, info_, err);
+  return _HWP_DRAW_PROGRESS::New(app(), nullptr, this, info_, &find_mark_, err);
 }
 
 int _HWP_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int capacity, int* err) {
@@ -102,6 +102,30 @@ int _HWP_VIEWER::CapturePageFirstLine(int page, uint16_t* buffer, int capacity, 
   }
   buffer[n] = 0;
   return n;
+}
+
+void _HWP_VIEWER::CreateFindProgress(int* err) {
+  Ref<_HWP_FIND_PROGRESS> job = _HWP_FIND_PROGRESS::New(app(), this, err);
+  if (!*err) SetFindJob(job.get());
+}
+
+bool _HWP_VIEWER::SupportFindFlag(int flag) {
+  return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH ||
+         flag == FIND_FLAG_WILDCARD;
+}
+
+void _HWP_VIEWER::CleanFindBlock() {
+  if (find_block_.Empty()) return;
+  find_block_ = {};
+  find_mark_ = {};
+  DrawProgressStart(nullptr);
+}
+
+void _HWP_VIEWER::SetFindBlock(const HwpFindBlock& block) {
+  find_block_ = block;
+  find_mark_ = {block.para, block.start, block.end};
+  if (block.page >= 1) SetCurPageIndex(block.page);
+  DrawProgressStart(nullptr);
 }
 
 }  // namespace zq

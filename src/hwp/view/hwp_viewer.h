@@ -3,10 +3,12 @@
 #pragma once
 
 #include "drawing/viewer/ms_viewer.h"
+#include "hwp/draw/para_drawer.h"
 #include "hwp/layout/section_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/doc_info.h"
 #include "hwp/model/sections.h"
+#include "hwp/view/hwp_find.h"
 
 namespace zq {
 
@@ -38,6 +40,14 @@ class _HWP_VIEWER final : public _MS_VIEWER {
   Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
   int DocPixeltoViewerPixel(int value) override { return value / kHwpUnitsPerDocUnit; }
   int CapturePageFirstLine(int page, uint16_t* buffer, int capacity, int* err) override;
+  void CreateFindProgress(int* err) override;
+  bool SupportFindFlag(int flag) override;
+  void CleanFindBlock() override;
+
+  /// The last match, which the page drawers highlight; empty when there is none.
+  const HwpFindBlock& FindBlock() const { return find_block_; }
+  /// Keeps a match and shows its page.
+  void SetFindBlock(const HwpFindBlock& block);
 
  private:
   void AlignProgress(int* err);
@@ -48,6 +58,8 @@ class _HWP_VIEWER final : public _MS_VIEWER {
   HwpPictureSource* pictures_ = nullptr;
   Ref<_HWP_ALIGN_PROGRESS> align_job_;
   bool first_layout_done_ = false;
+  HwpFindBlock find_block_;
+  HwpFindMark find_mark_;  // what the page drawings highlight
 };
 
 }  // namespace zq

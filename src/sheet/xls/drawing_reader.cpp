@@ -34,20 +34,7 @@ void _XLS_DRAW_READER::Construct(_DOC_READER* doc, _XLS_VIEWER* viewer, _Xls_She
   sheet_number_ = sheet_number;
 }
 
-void _XLS_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) {
-  AddRefViewer(xls_viewer_);
-  ParsingBefore(err);
-  int pos = 0;
-  // Every step moves on or ends the walk; the data's size bounds the steps.
-  for (size_t steps = 0; !*err && pos >= 0 && pos < static_cast<int>(data.size()) && steps <= data.size();
-       ++steps) {
-    pos = Parsing(data, pos, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;
-  }
-  // The end of the data closes what is still open.
-  if (!*err) Maker()->SetRecordDepth(0, err);
-  ReleaseViewer();
-}
+void _XLS_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) { WalkAll(xls_viewer_, data, err); }
 
 Ref<_CLIENT_ANCHOR> _XLS_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;

@@ -20,8 +20,8 @@ TEST(View3D, AnglesFromTheRecord) {
       {20, -15, 0, false, 3540, -50},  // the size folds, the sign stays
       {20, 90, 0, false, 3540, 300},   // never more than 30 degrees
       {200, 15, 1, false, 1600, 150},  // perspective: unfolded
-      {20, 15, 1, true, 50, -60},      // horizontal bars: turn and tilt swap, no perspective
-      {20, -15, 0, true, -50, -60},
+      {20, 15, 1, true, -50, -60},     // horizontal bars: turn and tilt swap, no perspective
+      {20, -15, 0, true, 50, -60},
   };
   for (const auto& c : cases) {
     int err = 0;

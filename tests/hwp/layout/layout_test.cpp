@@ -232,6 +232,34 @@ TEST(HwpPageLayout, ColumnsShareTheTextWidth) {
   }
 }
 
+// An area of two columns that another area follows shares its lines between its columns; the
+// next area starts below the taller column.
+TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
+  for (const bool equal : {true, false}) {
+    SCOPED_TRACE(equal);
+    HwpFields two;
+    if (equal)
+      two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+    else
+      two.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
+    HwpFields one;
+    one.U16(1 << 2).U16(0).U16(0).U32(0);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("cold", two.bytes);
+    HwpParaBuilder after = P(u"b");
+    after.Control("cold", one.bytes);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(5, false), after.Build()}));
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->lines.Size(), 7);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(page->lines[i].x, i < 3 ? 0 : kText / 2) << i;
+      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, (i % 3) * kLine) << i;
+    }
+    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, 3 * kLine);
+  }
+}
+
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
 std::vector<uint8_t> CellFields(uint16_t row) {
   HwpFields f;

@@ -298,7 +298,7 @@ void _2D_RADAR_DRAW::DrawMarkers(_DC* dc, Group& g, int* err) {
       const double v = cx_.values->GetValue(s, k);
       if (!std::isfinite(v)) continue;
       const FlatPoint p = At(k, Offset(v));
-      g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), p.x, p.y, -1, series, k, err);
+      DrawMarkerAt(dc, g, p.x, p.y, series, k, err);
     }
   }
 }

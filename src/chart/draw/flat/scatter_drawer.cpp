@@ -14,6 +14,10 @@ namespace {
 
 constexpr int kLabelGap = 80;    // twips between a value label and its axis
 constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
+constexpr int kMajorTick = 70;   // twips of a major tick mark
+constexpr int kMinorTick = 50;
+constexpr int kErrorCap = 80;       // twips across the end of an error bar
+constexpr int kErrorBarsShown = 3;  // of each direction, per series
 /// Bubble charts widen the x range by this share of the largest x on both sides.
 constexpr double kBubbleMargin = 0.18;
 
@@ -208,7 +212,19 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   const int left = cx_.frame.x + plot_.x, top = cx_.frame.y + plot_.y;
   const _XLS_AXIS* y = cx_.primary->value_axis.get();
   const _XLS_AXIS* x = cx_.primary->category_axis.get();
-  if (y->major_grid && !NullLine(y->major_grid.get(), true)) {
+  if (y->minor_grid && !NullLine(y->minor_grid.get(), true)) {
+    SetLinePalette(dc, y->minor_grid.get(), err);
+    ForEachMinor(cx_.scale, [&](double v) {
+      if (!*err) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+    });
+  }
+  if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
+    SetLinePalette(dc, x->minor_grid.get(), err);
+    ForEachMinor(x_, [&](double v) {
+      if (!*err) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+    });
+  }
+  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
     SetLinePalette(dc, y->major_grid.get(), err);
     ForEachMajor(cx_.scale, [&](double v) {
       if (!*err && v > cx_.scale.minimum) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
@@ -255,16 +271,37 @@ void _2D_SCATTER_DRAW::DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, bool seconda
 }
 
 void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool secondary, int* err) {
+  const int major = cx_.Twips(kMajorTick), minor = cx_.Twips(kMinorTick);
+  _PATH* path = cx_.path.get();
   const _XLS_AXIS* y = axes->value_axis.get();
   if (y && y->ShowValue() && !NullLine(y->axis_line.get(), false)) {
     SetLinePalette(dc, y->axis_line.get(), err);
     const int at = XPos(secondary ? x_.maximum : x_.cross_pos);
+    const int outward = secondary != x_.reversed ? 1 : -1;
+    path->SetZeroLength();
+    const int major_mark = y->tick ? y->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    ForEachMajor(cx_.scale,
+                 [&](double v) { AddTick(path, true, at, YPos(v), major_mark, outward, major, err); });
+    if (y->tick)
+      ForEachMinor(cx_.scale, [&](double v) {
+        AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err);
+      });
+    if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
   const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
   if (!*err && x && x->ShowValue() && !NullLine(x->axis_line.get(), false)) {
     SetLinePalette(dc, x->axis_line.get(), err);
-    if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, YPos(cx_.scale.cross_pos), plot_.width, err);
+    const int at = YPos(cx_.scale.cross_pos);
+    const int outward = cx_.scale.reversed ? -1 : 1;
+    path->SetZeroLength();
+    const int major_mark = x->tick ? x->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    ForEachMajor(x_, [&](double v) { AddTick(path, false, at, XPos(v), major_mark, outward, major, err); });
+    if (x->tick)
+      ForEachMinor(
+          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); });
+    if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
+    if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, at, plot_.width, err);
   }
 }
 
@@ -371,8 +408,10 @@ void _2D_SCATTER_DRAW::DrawLines(_DC* dc, Group& g, int* err) {
     if (!g.vary && path->Length() > 0) {
       SeriesLinePalette(dc, g, s, -1, err);
       if (!*err) dc->DrawLine(path, 0, 0, err, 1);
-      if (*err) return;
     }
+    if (!*err) DrawErrorBars(dc, s, false, err);
+    if (!*err) DrawErrorBars(dc, s, true, err);
+    if (*err) return;
   }
 }
 
@@ -401,6 +440,49 @@ void _2D_SCATTER_DRAW::DrawBubbles(_DC* dc, Group& g, int* err) {
       if (!*err) SetSeriesLinePalette(dc, series, j, err);
       if (!*err) dc->DrawLine(path, 0, 0, err, 1);
     }
+    if (!*err) DrawErrorBars(dc, s, false, err);
+    if (!*err) DrawErrorBars(dc, s, true, err);
+  }
+}
+
+void _2D_SCATTER_DRAW::DrawErrorBars(_DC* dc, int s, bool x_direction, int* err) {
+  const _SERIES_VALUES* values = cx_.values.get();
+  const _CATEGORY_NUM_VALUES* x = Numbers(x_values_.get());
+  if (!x) return;
+  const int series = values->SeriesIndex(s);
+  const int half_cap = cx_.Twips(kErrorCap) / 2;
+  const int n = PointCount();
+  _PATH* path = cx_.path.get();
+  int e = -1;
+  for (int shown = 0; shown < kErrorBarsShown && !*err; ++shown) {
+    e = x_direction ? x->GetErrorSeriesIdx(series, e + 1) : values->GetErrorSeriesIdx(s, e + 1);
+    if (e < 0) return;
+    const int owner = x_direction ? x->ErrorSeriesIndex(e) : values->ErrorSeriesIndex(e);
+    const _XLS_SERIES* bar_series = cx_.chart->SeriesAt(owner);
+    const bool caps = bar_series && bar_series->error_bar && bar_series->error_bar->tee_top;
+    const bool centred = x_direction ? x->ErrorUseValue0(e) : values->ErrorUseValue0(e);
+    const double centre = x_direction ? x->ErrorValue0(e) : values->ErrorValue0(e);
+    path->SetZeroLength();
+    for (int j = 0; j < n && !*err; ++j) {
+      FlatPoint at;
+      if (!PointOf(s, j, &at)) continue;
+      const double end = x_direction ? x->GetErrorValue(e, j) : values->GetErrorValue(e, j);
+      if (!std::isfinite(end)) continue;
+      if (x_direction) {
+        const int from = centred ? XPos(centre) : at.x, to = XPos(end);
+        path->MoveTo(from, at.y, err);
+        path->LineTo(to, at.y, err);
+        if (caps) path->MoveTo(to, at.y - half_cap, err), path->LineTo(to, at.y + half_cap, err);
+      } else {
+        const int from = centred ? YPos(centre) : at.y, to = YPos(end);
+        path->MoveTo(at.x, from, err);
+        path->LineTo(at.x, to, err);
+        if (caps) path->MoveTo(at.x - half_cap, to, err), path->LineTo(at.x + half_cap, to, err);
+      }
+    }
+    if (*err || path->Length() == 0) continue;
+    SetLinePalette(dc, bar_series ? bar_series->LineFormat(-1) : nullptr, err);
+    if (!*err) dc->DrawLine(path, 0, 0, err, 1);
   }
 }
 
@@ -413,7 +495,7 @@ void _2D_SCATTER_DRAW::DrawMarkers(_DC* dc, Group& g, int* err) {
     for (int j = 0; j < n && !*err; ++j) {
       FlatPoint at;
       if (!PointOf(s, j, &at)) continue;
-      g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), at.x, at.y, -1, series, j, err);
+      DrawMarkerAt(dc, g, at.x, at.y, series, j, err);
     }
   }
 }

@@ -40,6 +40,8 @@ class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
   void DrawLines(_DC* dc, Group& g, int* err);
   void DrawBubbles(_DC* dc, Group& g, int* err);
   void DrawMarkers(_DC* dc, Group& g, int* err);
+  /// The error bars of series array s, up to three of each direction, each stroked once.
+  void DrawErrorBars(_DC* dc, int s, bool x_direction, int* err);
 
   /// Page position of point j of series array s; false when the point is missing.
   bool PointOf(int s, int j, FlatPoint* at) const;

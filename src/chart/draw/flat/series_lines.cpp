@@ -2,8 +2,13 @@
 
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
 
 namespace zq {
+
+namespace {
+constexpr int kMarkerReach = 400;  // twips from the centre of a marker to beyond its edge
+}  // namespace
 
 void _2D_SERIES_LINE_DRAW::BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err) {
   *err = ERR_OK;
@@ -75,6 +80,40 @@ void _2D_SERIES_LINE_DRAW::SeriesLinePalette(_DC* dc, const SeriesGroup& g, int 
     if (group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
   }
   SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+}
+
+void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward,
+                                   int length, int* err) {
+  int from = at, to = at;
+  switch (mark) {
+    case _XLS_TICK::kMarkOutside:
+      to = at + outward * length;
+      break;
+    case _XLS_TICK::kMarkInside:
+      to = at - outward * length;
+      break;
+    case _XLS_TICK::kMarkCross:
+      from = at - length, to = at + length;
+      break;
+    default:
+      return;
+  }
+  if (vertical) {
+    path->MoveTo(from, pos, err);
+    path->LineTo(to, pos, err);
+  } else {
+    path->MoveTo(pos, from, err);
+    path->LineTo(pos, to, err);
+  }
+}
+
+void _2D_SERIES_LINE_DRAW::DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point,
+                                        int* err) {
+  *err = ERR_OK;
+  // Markers are a few points across: one whose box the device clips away is not built.
+  const int reach = cx_.Twips(kMarkerReach);
+  if (!dc->TestClip(x - reach, y - reach, 2 * reach, 2 * reach)) return;
+  g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), x, y, -1, series, point, err);
 }
 
 }  // namespace zq

@@ -31,6 +31,25 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
     }
   }
 
+  /// Minor tick values between the minimum and the maximum that are not major ones, at most
+  /// `kMaxMinor`; none on a logarithmic scale.
+  template <class F>
+  static void ForEachMinor(const ValueScale& s, F&& f) {
+    if (s.logarithmic || !(s.range > 0) || !(s.minor_unit > 0)) return;
+    for (int k = 1; k <= kMaxMinor; ++k) {
+      const double v = s.minimum + k * s.minor_unit;
+      if (!(v < s.maximum)) break;
+      const double steps = s.major_unit > 0 ? (v - s.minimum) / s.major_unit : 0.5;
+      if (std::fabs(steps - std::round(steps)) > 1e-9) f(v);
+    }
+  }
+
+  /// Appends a tick across `at` (x of a vertical axis, `vertical`; else y of a horizontal one)
+  /// at `pos` along it: `mark` outside (away from the plot, on the side `outward` points to),
+  /// inside, or across the axis.
+  static void AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward, int length,
+                      int* err);
+
   /// Starts a group: its index, number and series (in value-table order).
   void BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err);
   /// The default data format of the group; a secondary group without one uses the primary's.
@@ -47,7 +66,11 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// colours vary).
   void SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err);
 
+  /// The group's marker of a point at (x, y); nothing where the device would clip it all.
+  void DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point, int* err);
+
   static constexpr int kMaxMajor = 20;
+  static constexpr int kMaxMinor = 200;
 };
 
 }  // namespace zq

@@ -295,15 +295,9 @@ void _H30_F_Reader::ReadBlock(int* err) {
     viewer_->AddImageState(IMAGE_STATE_NO_MEMORY);
     return;
   }
+  // The buffer grows as the bytes arrive: the stated length alone decides no allocation.
   picture_type_ = ImageType(ext);
   picture_.Clear();
-  picture_.Reserve(static_cast<int>(bytes), err);
-  if (*err) {
-    // A picture that does not fit is missing; reading goes on.
-    *err = ERR_OK;
-    viewer_->AddImageState(IMAGE_STATE_NO_MEMORY);
-    return;
-  }
   picture_left_ = static_cast<int32_t>(bytes);
   state_ = kPictureBytes;
 }
@@ -312,7 +306,14 @@ void _H30_F_Reader::ReadPictureBytes(int* err) {
   const int32_t part = std::min(picture_left_, kPictureStep);
   const int at = picture_.Size();
   picture_.Resize(at + part, err);
-  if (*err) return;
+  if (*err) {
+    // A picture that does not fit is missing; reading goes on with the next block.
+    *err = ERR_OK;
+    picture_.Free();
+    viewer_->AddImageState(IMAGE_STATE_NO_MEMORY);
+    state_ = kBlocks;
+    return;
+  }
   const int got = in_.ReadSome(picture_.Data() + at, part, err);
   if (*err) return;
   picture_left_ -= part;

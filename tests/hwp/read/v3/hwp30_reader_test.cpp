@@ -64,14 +64,6 @@ std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) {
   return out;
 }
 
-// A frame of 66 bytes: anchoring as a character, the given object kind, width and height.
-std::vector<uint8_t> Frame(uint16_t kind, uint16_t width, uint16_t height, uint16_t flags = 0) {
-  HwpFields f;
-  f.U8(0).U8(0).U16(0).U16(0).U16(flags).U16(kind);
-  f.Zeros(24).U16(width).U16(height).Zeros(28);
-  return f.bytes;
-}
-
 // A cell header of 27 bytes.
 std::vector<uint8_t> Cell(int16_t x, int16_t y, uint16_t w, uint16_t h) {
   HwpFields f;
@@ -170,7 +162,7 @@ TEST(Hwp30Reader, ControlsMakeItemsOfEightUnits) {
   note.Zeros(14).U16(3).U16(0).Zeros(2);
   HwpFields eq;  // an equation: 14 bytes, frame, 10 bytes of one cell, its header and two lists
   eq.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(0, 100, 100);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(0, 100, 100);
   eq.bytes.insert(eq.bytes.end(), frame.begin(), frame.end());
   eq.U16(0).U16(0).U16(2).U16(1).U16(0);
   const std::vector<uint8_t> eq_data =
@@ -195,11 +187,55 @@ TEST(Hwp30Reader, ControlsMakeItemsOfEightUnits) {
   EXPECT_EQ(TextOf(n->Para()), u"note\r");
 }
 
+TEST(Hwp30Reader, ControlLengthsAndFieldsByVersion) {
+  // An outline number takes 11 positions in 2.0 and 32 later; the count covers it either way.
+  for (int version : {20, 21, 30}) {
+    Hwp30ParaBuilder p;
+    p.Codes(u"a").Code(28, std::vector<uint8_t>(62, 0), version == 20 ? 11 : 32).Codes(u"b\r");
+    Read r(Hwp30FileBuilder(version).Para(p).Para(Hwp30ParaBuilder().Codes(u"next\r")).Build(), version);
+    ASSERT_EQ(r.err, ERR_OK) << version;
+    EXPECT_EQ(TextOf(r.First()), u"ab\r") << version;
+    EXPECT_EQ(CountParas(r.First()), 2) << version;
+  }
+  struct Case {
+    uint8_t kind, subkind;
+    uint16_t start;
+    int type;     // of the item, 0 for none
+    uint32_t id;  // of a field start or end
+  };
+  const Case cases[] = {
+      {3, 2, 1, kItemField, HwpCtrlId("%ddt")},
+      {3, 0, 0, kItemFieldEnd, HwpCtrlId("%smr")},
+      {2, 0, 1, kItemField, HwpCtrlId("%fmu")},
+      {4, 0, 1, kItemField, HwpCtrlId("%clk")},
+      {9, 0, 1, kItemField, HwpCtrlId("%unk")},
+      {0, 0, 1, 0, 0},
+      {5, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HwpFields f;
+    f.Zeros(6).U8(c.kind).U8(c.subkind).U16(0).U16(0).U16(c.start).Zeros(22).U32(4).U32(0).U32(0).U32(0);
+    f.U32(0xAAAAAAAA);  // the field data the sizes announce
+    Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(5, f.bytes, 4).Codes(u"x\r")).Build());
+    ASSERT_EQ(r.err, ERR_OK) << int{c.kind};
+    EXPECT_EQ(TextOf(r.First()).back(), u'\r');
+    const _HWP_CHAR* item = r.First()->FirstChar();
+    if (!c.type) {
+      EXPECT_EQ(item->Type(), kItemString) << int{c.kind};
+      continue;
+    }
+    ASSERT_EQ(item->Type(), c.type) << int{c.kind};
+    const uint32_t id = c.type == kItemField ? static_cast<const _HWP_SPCH_COMPLEX*>(item)->Id()
+                                             : static_cast<const _HWP_SPCH_FIELD_END*>(item)->id;
+    EXPECT_EQ(id, c.id) << int{c.kind};
+  }
+}
+
 TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   // Two cells side by side, stored right one first; the first cell's x of 5 becomes 0.
   HwpFields t;
   t.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(10, 200, 50);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(10, 200, 50);
   t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
   t.U16(0).U16(7).U16(0).U16(2).U16(0);
   const std::vector<uint8_t> data = Bytes(
@@ -221,35 +257,14 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   EXPECT_EQ(left->cell.width, 100u * 4);
 }
 
-// A 2 x 2 BMP of 24-bit pixels.
-std::vector<uint8_t> Bmp() {
-  HwpFields f;
-  f.U8('B').U8('M').U32(14 + 40 + 16).U32(0).U32(14 + 40);
-  f.U32(40).U32(2).U32(2).U16(1).U16(24).U32(0).U32(16).U32(2835).U32(2835).U32(0).U32(0);
-  for (int row = 0; row < 2; ++row) f.U8(0).U8(0).U8(255).U8(0).U8(0).U8(255).U16(0);
-  return f.bytes;
-}
-
-// Code 11: an embedded picture named `name`, anchored as a character.
-std::vector<uint8_t> Picture(const std::string& name) {
-  HwpFields f;
-  f.Zeros(14);
-  const std::vector<uint8_t> frame = Frame(11, 200, 200);
-  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
-  f.U8(2).Zeros(8);
-  for (size_t i = 0; i < 256; ++i) f.U8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
-  f.Zeros(274 - 9 - 256);
-  return Bytes({f.bytes, Hwp30List(30, {})});
-}
-
 class PictureViewer final : public _VIEWER {};
 
 TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
   Hwp30FileBuilder file;
-  file.Para(Hwp30ParaBuilder().Code(11, Picture("photo.bmp"), 4).Codes(u"\r"));
-  file.Block(2, std::vector<uint8_t>(40, 7));  // another kind of block
-  file.Picture("unused", ".bmp", Bmp());       // a picture nobody shows
-  file.Picture("photo", ".bmp", Bmp());
+  file.Para(Hwp30ParaBuilder().Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
+  file.Block(2, std::vector<uint8_t>(40, 7));         // another kind of block
+  file.Picture("unused", ".bmp", testing::RedBmp());  // a picture nobody shows
+  file.Picture("photo", ".bmp", testing::RedBmp());
   int err = ERR_OK;
   Ref<PictureViewer> viewer = Make<PictureViewer>(nullptr, &err);
   viewer->DocConstruct(&err);
@@ -311,6 +326,87 @@ TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
     EXPECT_FALSE(r.reader->Reading()) << c.name;
     EXPECT_TRUE(r.body->ReadingEnded()) << c.name;
     EXPECT_EQ(CountParas(r.First()), c.paragraphs) << c.name;
+  }
+}
+
+// A 3.0 drawing object header of 92 bytes: kind, follow-on bit, box and flags; `rest` bytes follow.
+std::vector<uint8_t> DrawingHeader(uint16_t kind, bool follow, int32_t w, int32_t h, int32_t rest,
+                                   uint32_t flags = 0) {
+  HwpFields f;
+  f.U32(static_cast<uint32_t>(88 + rest)).U16(kind).U16(follow ? 1 : 0).Zeros(8);
+  f.U32(static_cast<uint32_t>(w)).U32(static_cast<uint32_t>(h)).U32(10).U32(20).Zeros(16);
+  f.U32(0).U32(5).U32(0x0000FF).U32(0).U32(0);         // line kind 1, width, colour
+  f.U32(0x00FF00).U32(0).U32(1u << 28).U32(0).U32(0);  // brush face, kind, back (none), margins
+  f.U32(flags);
+  return f.bytes;
+}
+
+TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
+  // A group of a rectangle and a closed polygon of four points (stored with the first repeated).
+  HwpFields poly;
+  poly.Zeros(4).U32(5).Zeros(4);
+  for (auto [x, y] : {std::pair{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}}) poly.U32(x).U32(y);
+  const std::vector<uint8_t> objects =
+      Bytes({DrawingHeader(0, false, 100, 100, 8), std::vector<uint8_t>(8, 0),
+             DrawingHeader(2, true, 50, 40, 8), std::vector<uint8_t>(8, 0),  // its text-box block
+             DrawingHeader(5, false, 30, 30, 52), poly.bytes});
+  HwpFields d;
+  d.Zeros(14);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
+  d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
+  d.U8(3).Zeros(273);
+  HwpFields header;  // the drawing header: its length and the value the frame takes
+  header.U32(28).U32(0xFFFFFFFF).Zeros(20);
+  const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
+  ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
+  const auto* group = static_cast<const _HWP_DRAWING_ITEM*>(control->body.get());
+  ASSERT_TRUE(group && group->Id() == kDrawGroup);
+  const _HWP_DRAWING_ITEM* rect = static_cast<const _HWP_DRAWING_GROUP*>(group)->First();
+  ASSERT_TRUE(rect && rect->Id() == kDrawRectangle);
+  const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(rect);
+  EXPECT_EQ(s->width, 200);
+  ASSERT_EQ(s->points.Size(), 4);
+  EXPECT_EQ(s->points[0], (HwpPoint{40 + 4, 80 + 4}));  // the box shrunk by 4, from its origin
+  EXPECT_EQ(s->line.Kind(), 1);
+  EXPECT_EQ(s->line.colour, 0x0000FFu);
+  EXPECT_TRUE(s->fill.HasBrush());
+  EXPECT_EQ(s->fill.background, 0x00FF00u);
+  const _HWP_DRAWING_ITEM* polygon = rect->Next();
+  ASSERT_TRUE(polygon && polygon->Id() == kDrawPolygon);
+  const auto* p = static_cast<const _HWP_DRAWING_SHAPE*>(polygon);
+  EXPECT_TRUE(p->closed);
+  EXPECT_EQ(p->points.Size(), 4);
+  EXPECT_EQ(p->points[2], (HwpPoint{40 + 120, 80 + 120}));
+  EXPECT_EQ(polygon->Next(), nullptr);
+}
+
+// Damaged copies of a file with every kind of content read to an end, with a status or without.
+TEST(Hwp30Reader, DamagedFilesEndReading) {
+  Hwp30FileBuilder file;
+  HwpFields note;
+  note.Zeros(20);
+  HwpFields tab;
+  tab.U16(100).U16(0).U16(0);
+  file.Para(Hwp30ParaBuilder().CharShapes({300, 0, 0}).Codes(u"ab\r"));
+  file.Para(Hwp30ParaBuilder()
+                .Code(9, tab.bytes, 4)
+                .Code(17, Bytes({note.bytes, Hwp30List(30, {Hwp30ParaBuilder().Codes(u"n\r")})}), 4)
+                .Codes(u"\r"));
+  file.Picture("p", ".bmp", std::vector<uint8_t>(64, 1));
+  const std::vector<uint8_t> good = file.Build();
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes = good;
+    if (round % 3 == 0) bytes.resize(1166 + next() % (bytes.size() - 1166));
+    for (int k = 0; k < 4; ++k)
+      bytes[1166 + next() % (bytes.size() - 1166)] = static_cast<uint8_t>(next() >> 16);
+    Read r(bytes, 30, 100000);
+    EXPECT_FALSE(r.reader->Reading()) << round;
+    EXPECT_TRUE(r.body->ReadingEnded()) << round;
   }
 }
 

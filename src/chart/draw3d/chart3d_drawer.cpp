@@ -1,0 +1,491 @@
+#include "chart/draw3d/chart3d_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/draw/coord.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "graphics/device/dc.h"
+#include "graphics/geometry/path.h"
+#include "sheet/format/cell_text.h"
+#include "sheet/model/cell_format.h"
+
+namespace zq {
+
+namespace {
+
+/// Heights beyond this many plot heights are all off the plot box alike; held here they keep the
+/// scene's arithmetic finite.
+constexpr double kFarHeight = 100;
+
+/// Gridline positions a value axis gets at most.
+constexpr int kMaxMajorLines = 20;
+constexpr int kMaxMinorLines = 200;
+
+// Palette entries of the walls, the floor and their borders.
+constexpr int kWallColour = 9;
+constexpr int kFloorColour = 23;
+constexpr int kWallLineColour = 8;
+
+// Tick lengths in twips.
+constexpr int kMajorTickTwips = 70;
+constexpr int kMinorTickTwips = 50;
+constexpr int kDataTableRowTwips = 270;
+/// Percent of a row's height that a data table's key column takes at least.
+constexpr int kDataTableKeyWidth = 120;
+
+/// The bounds of a projected box less tall than this are not stretched.
+constexpr float kMinSceneHeight = 1;
+
+}  // namespace
+
+void _3D_CHART_DRAW::Construct(int* err) {
+  _CHART_DRAW_Hcy::Construct(err);
+  depth_series_.SetApp(app());
+  tick_values_.SetApp(app());
+}
+
+// ---- values and categories
+
+double _3D_CHART_DRAW::ValuePos(double v) const {
+  const ValueScale& s = cx_.scale;
+  double f = 0;
+  if (s.logarithmic) {
+    if (s.minimum > 0 && s.maximum > s.minimum)
+      f = v > 0 ? std::log(v / s.minimum) / std::log(s.maximum / s.minimum) : -kFarHeight;
+  } else if (s.range != 0) {
+    f = (v - s.minimum) / s.range;
+  }
+  if (!(f == f)) f = 0;
+  f = std::clamp(f, -kFarHeight, kFarHeight);
+  return from_top_ ? 1 - f : f;
+}
+
+int _3D_CHART_DRAW::CategoryCount() const { return last_category_ + 1; }
+
+double _3D_CHART_DRAW::CategoryPos(int j) const {
+  return cx_.categories ? cx_.categories->GetPos(j, cx_.between) : 0;
+}
+
+double _3D_CHART_DRAW::SlotWidth() const {
+  const auto* texts = static_cast<const _CATEGORY_TEXT_VALUES*>(cx_.categories.get());
+  if (!texts || texts->Type() != _CATEGORY_VALUES::kTexts) return 1;
+  return texts->GetMajorPos(1, cx_.between) - texts->GetMajorPos(0, cx_.between);
+}
+
+void _3D_CHART_DRAW::SeriesOfFormat(int format, bool reverse, Array<int>* out, int* err) const {
+  *err = ERR_OK;
+  out->Clear();
+  const _SERIES_VALUES* values = cx_.values.get();
+  if (!values) return;
+  const int n = values->SeriesCount();
+  for (int i = 0; i < n && !*err; ++i) {
+    const int s = reverse ? n - 1 - i : i;
+    if (values->SeriesMode(s) == format) out->Add(s, err);
+  }
+}
+
+double _3D_CHART_DRAW::Value(int s, int point) const {
+  const double v = cx_.values ? cx_.values->GetValue(s, point) : 0;
+  return std::isfinite(v) ? v : 0;
+}
+
+bool _3D_CHART_DRAW::SeriesAxisReversed() const {
+  const _XLS_AXIS* axis = cx_.primary ? cx_.primary->series_axis.get() : nullptr;
+  return axis && axis->CategoryReverse();
+}
+
+int _3D_CHART_DRAW::AutoFillColour(_DC* dc, int s, int point, bool vary) const {
+  const int series = cx_.values ? cx_.values->SeriesIndex(s) : s;
+  return dc->XlsIndexColor(kAutoFillBase + (vary ? point : cx_.chart->SeriesColorIndex(series, point)));
+}
+
+void _3D_CHART_DRAW::LegendStrings(bool by_point, int* err) {
+  *err = ERR_OK;
+  cx_.legend_strings.Clear();
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  if (by_point && group && group->IsVaried(cx_.current_group) && cx_.values &&
+      cx_.values->SeriesMode_Count(cx_.current_group) == 1) {
+    for (const Ref<_X_STRING>& s : cx_.category_strings) {
+      cx_.legend_strings.Add(s, err);
+      if (*err) return;
+    }
+    return;
+  }
+  if (cx_.titles) cx_.titles->MakeSeriesStrings(&cx_.legend_strings, err);
+}
+
+// ---- view
+
+void _3D_CHART_DRAW::AngleInitial(_XLS_AXIS_GROUP* group) {
+  view_ = View3D::From(group ? group->_3D(cx_.current_group) : nullptr, view_.horizontal);
+}
+
+// ---- layout
+
+void _3D_CHART_DRAW::CalcPosition(int* err) {
+  _XLS_CHART* chart = cx_.chart;
+  if (_CATEGORY_VALUES* cached = CategoryValuesOf(*chart)) {
+    cx_.categories = Ref<_CATEGORY_VALUES>(cached);
+  } else {
+    cx_.categories = _CATEGORY_VALUES::New(app(), cx_.viewer, cx_.sheet, chart, false, err);
+    if (*err) return;
+    if (cx_.categories->complete) chart->category_values = Ref<_CHART_TABLE>(cx_.categories.get());
+  }
+  cx_.category_strings.Clear();
+  cx_.categories->MakeCategoryStrings(cx_.viewer, &cx_.category_strings, err);
+  if (!*err) CalcValueRange(err);
+  if (*err) return;
+  SetValueRange_3D(cx_.primary);
+  SetCategoryRange_3D(cx_.primary);
+  MakeLegendString(err);
+  if (!*err) Calc_TitleArea(nullptr, err);
+  if (!*err) Calc_LegendArea(nullptr, err);
+  if (!*err) Calc_SafePlotArea(err);
+  if (!*err) CalcPlotArea(err);
+}
+
+void _3D_CHART_DRAW::CalcValueRange(int* err) {
+  *err = ERR_OK;
+  _XLS_AXIS_GROUP* group = cx_.primary;
+  if (!group->value_axis) {
+    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
+    if (*err) return;
+    group->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
+  }
+  _XLS_AXIS* axis = group->value_axis.get();
+  if (!axis->value_range) {
+    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(app(), err);
+    if (*err) return;
+    axis->SetValueRange(range.get());
+  }
+  if (axis->value_range->Has(_XLS_VALUERANGE::kLog) && cx_.values) cx_.values->MakeScaleValue(err);
+  if (!*err) ValueRange_Calc(axis->value_range.get(), group);
+}
+
+void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
+  double& maximum = range->calc_maximum;
+  if (range->Has(_XLS_VALUERANGE::kLog)) {
+    if (maximum <= 0) maximum = 1;
+    double m = 1;
+    for (int i = 0; i < 308 && m < maximum; ++i) m *= 10;
+    maximum = m;
+    return;
+  }
+  const double unit = range->calc_major_unit;
+  const double from = range->Has(_XLS_VALUERANGE::kAutoMin) ? unit : range->calc_minimum;
+  if (!(unit > 0) || !std::isfinite(from) || !std::isfinite(maximum)) return;
+  // Whole units above the start, at least one, so the range always covers the data.
+  const double steps = std::max(1.0, std::ceil((maximum - from) / unit));
+  maximum = from + steps * unit;
+}
+
+bool _3D_CHART_DRAW::SetValueRange_3D(_XLS_AXIS_GROUP* group) {
+  const _XLS_AXIS* axis = group ? group->value_axis.get() : nullptr;
+  if (!axis || !axis->value_range) return false;
+  cx_.scale.SetValueRange(*axis->value_range);
+  from_top_ = group->RotateChartType() ? cx_.scale.reversed : !cx_.scale.reversed;
+  return true;
+}
+
+bool _3D_CHART_DRAW::SetCategoryRange_3D(_XLS_AXIS_GROUP* group) {
+  const _XLS_AXIS* axis = group ? group->category_axis.get() : nullptr;
+  if (!axis) return false;
+  last_category_ = cx_.categories ? cx_.categories->PointCount() - 1 : -1;
+  category_reversed_ = axis->CategoryReverse();
+  return true;
+}
+
+void _3D_CHART_DRAW::CalcPlotArea(int* err) {
+  *err = ERR_OK;
+  const int w = cx_.frame.width, h = cx_.frame.height;
+  const _XLS_POS* pos = cx_.primary->pos.get();
+  if (pos) {
+    plot_rect_ = {ChartUnits(w, pos->x1), ChartUnits(h, pos->y1), ChartUnits(w, pos->x2),
+                  ChartUnits(h, pos->y2)};
+  } else {
+    plot_rect_ = {ChartUnits(w, cx_.layout_x), ChartUnits(h, cx_.layout_y), ChartUnits(w, cx_.layout_width),
+                  ChartUnits(h, cx_.layout_height)};
+  }
+  CalcDataTableArea(err);
+  if (*err) return;
+  const int room = plot_rect_.height - (cx_.data_table_shown ? cx_.data_table.height : 0);
+  if (pos) {
+    plot_box_ = {0, 0, plot_rect_.width, room};
+  } else {
+    const int side = std::max(0, std::min(plot_rect_.width, room));
+    plot_box_ = {0, 0, side, side};
+  }
+  plot_box_.x = plot_rect_.x + (plot_rect_.width - plot_box_.width) / 2;
+  plot_box_.y = plot_rect_.y + (room - plot_box_.height) / 2;
+}
+
+void _3D_CHART_DRAW::CalcDataTableArea(int* err) {
+  *err = ERR_OK;
+  cx_.data_table = {};
+  cx_.data_table_shown = false;
+  const int series = cx_.values ? cx_.values->SeriesCount() : 0;
+  if (cx_.primary->ChartTypeID(cx_.current_group) == CHART_TYPE_SURFACE || !cx_.chart->dat || series == 0)
+    return;
+  cx_.data_table_shown = true;
+  const int row = cx_.Twips(kDataTableRowTwips);
+  const int height = std::min(plot_rect_.height / 2, ClampToInt((int64_t{series} + 1) * row));
+  CalcMacLegendItem(kDataTableKeyWidth, cx_.chart->dat->show_series_keys, err);
+  if (*err) return;
+  cx_.key_column_width = cx_.legend_item_width;
+  cx_.header_row_height = row;
+  const int total = ClampToInt(int64_t{height} + row);
+  cx_.data_table = {plot_rect_.x, plot_rect_.y + plot_rect_.height - total, plot_rect_.width, total};
+}
+
+// ---- stages
+
+void _3D_CHART_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) {
+  *err = ERR_OK;
+  const int x = cx_.frame.x + plot_rect_.x, y = cx_.frame.y + plot_rect_.y;
+  if (!dc->TestClip(x, y, plot_rect_.width, plot_rect_.height)) return;
+  DrawFrame(cx_.primary->frame.get(), false, false, x, y, plot_rect_.width, plot_rect_.height, -1, -1, dc,
+            err);
+  if (!*err) ++*step;
+}
+
+void _3D_CHART_DRAW::DrawAxis(_DC* dc, int* step, int* err) {
+  *err = ERR_OK;
+  const int x = cx_.frame.x + plot_box_.x, y = cx_.frame.y + plot_box_.y;
+  if (!dc->TestClip(x, y, plot_box_.width, plot_box_.height)) return;
+  _XLS_AXIS_GROUP* group = cx_.primary;
+  const int format = cx_.current_group;
+  _XLS_CHART_TYPE* type = group->ChartType(format);
+  if (!type || type->Type() == CHART_TYPE_NONE || !group->value_axis || !group->value_axis->value_range)
+    return;
+  if (!group->category_axis) return;
+  const int clip = dc->InsertClip(x, y, plot_box_.width, plot_box_.height, err);
+  if (*err) return;
+  DrawAxisChart(group, type, format, dc, step, err);
+  dc->ReleaseClip(clip);
+}
+
+// ---- walls
+
+void _3D_CHART_DRAW::PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* err) {
+  Making_3DWalls(dc, err);
+  if (!*err) Calc_3DPosition(dc, err);
+  if (*err) return;
+  const WallPaint paint{
+      dc, cx_.viewer, cx_.path.get(), placement_, cx_.Twips(kMajorTickTwips), cx_.Twips(kMinorTickTwips)};
+  walls_->Drawing(paint, err);
+  if (!*err) scene->Paint(dc, cx_.viewer, cx_.path.get(), placement_, fill_, err);
+  if (!*err) walls_->TickDrawing(paint, err);
+  if (!*err) DrawLabels(dc, err);
+}
+
+void _3D_CHART_DRAW::Making_3DWalls(_DC* dc, int* err) {
+  walls_ = _3D_WALLS::New(app(), depth_ratio_, view_.horizontal, err);
+  if (*err) return;
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  const _XLS_AXIS* category = group->category_axis.get();
+  const _XLS_AXIS* value = group->value_axis.get();
+  walls_->SetWallsFormat(category ? category->area_format.get() : nullptr, dc->XlsIndexColor(kWallColour),
+                         category ? category->wall_line.get() : nullptr, dc->XlsIndexColor(kWallLineColour));
+  walls_->SetFloorFormat(value ? value->area_format.get() : nullptr, dc->XlsIndexColor(kFloorColour),
+                         value ? value->wall_line.get() : nullptr, dc->XlsIndexColor(kWallLineColour));
+  if (value) ValueGridLines(err);
+  if (!*err && category) CategoryGridLines(err);
+  if (!*err && group->series_axis) SeriesGridLines(err);
+  if (*err) return;
+  view_.Apply(*walls_);
+  walls_->Sort();
+}
+
+void _3D_CHART_DRAW::ValueGridLines(int* err) {
+  *err = ERR_OK;
+  const ValueScale& s = cx_.scale;
+  Array<double> major(app()), minor(app());
+  tick_values_.SetApp(app());
+  tick_values_.Clear();
+  const int majors = std::min(s.major_count, kMaxMajorLines - 1);
+  for (int i = 0; i <= majors && !*err; ++i) {
+    const double v = s.MajorValue(i);
+    major.Add(ValuePos(v), err);
+    if (!*err) tick_values_.Add(v, err);
+  }
+  if (!s.logarithmic && s.minor_unit > 0) {
+    double v = s.minimum;
+    for (int i = 0; i < kMaxMinorLines && v < s.maximum && !*err; ++i, v += s.minor_unit)
+      minor.Add(ValuePos(v), err);
+  }
+  if (!*err) walls_->MakeValueAxis(cx_.primary->value_axis.get(), major.Span(), minor.Span(), err);
+}
+
+void _3D_CHART_DRAW::CategoryGridLines(int* err) {
+  *err = ERR_OK;
+  const auto* texts = static_cast<const _CATEGORY_TEXT_VALUES*>(cx_.categories.get());
+  const int n = CategoryCount();
+  if (!texts || texts->Type() != _CATEGORY_VALUES::kTexts || n <= 0) return;
+  Array<double> bounds(app()), centres(app());
+  if (categories_between_) {
+    for (int j = 0; j <= n && !*err; ++j) bounds.Add(texts->GetMajorPos(j, cx_.between), err);
+    for (int i = 0; i < n && !*err; ++i) centres.Add(texts->GetMinorPos(i, cx_.between), err);
+  } else {
+    for (int i = 0; i < n && !*err; ++i) bounds.Add(texts->GetPos(i, cx_.between), err);
+    if (!*err) centres.Append(bounds.Span(), err);
+  }
+  if (!*err)
+    walls_->MakeCategoryAxis(cx_.primary->category_axis.get(), bounds.Span(), centres.Span(),
+                             ValuePos(cx_.scale.base_value), err);
+}
+
+void _3D_CHART_DRAW::SeriesGridLines(int* err) {
+  *err = ERR_OK;
+  const int n = depth_series_.Size();
+  if (n <= 0) return;
+  const double d = depth_ratio_, front = 0.5 - d / 2;
+  Array<double> bounds(app()), centres(app());
+  if (categories_between_) {
+    const double slot = d / n;
+    for (int j = 0; j <= n && !*err; ++j) bounds.Add(front + j * slot, err);
+    for (int k = 0; k < n && !*err; ++k) centres.Add(front + slot / 2 + k * slot, err);
+  } else {
+    const double slot = n > 1 ? d / (n - 1) : 0;
+    for (int k = 0; k < n && !*err; ++k) bounds.Add(front + k * slot, err);
+    if (!*err) centres.Append(bounds.Span(), err);
+  }
+  if (!*err)
+    walls_->MakeSeriesAxis(cx_.primary->series_axis.get(), bounds.Span(), centres.Span(),
+                           ValuePos(cx_.scale.base_value), err);
+}
+
+void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
+  *err = ERR_OK;
+  const SceneBox box = walls_->Extent();
+  float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+  if (!(w > 0)) w = 1;
+  if (!(h > kMinSceneHeight)) h = kMinSceneHeight;
+
+  int x0 = cx_.frame.x + plot_box_.x, y0 = cx_.frame.y + plot_box_.y;
+  int bw = plot_box_.width, bh = plot_box_.height;
+  if (!view_.autoscaling) {
+    // The height percent changes the box's proportions, keeping it centred.
+    const int p = view_.height_percent;
+    const bool shorten_height = view_.horizontal ? p > 100 : p <= 100;
+    const int factor_num = p <= 100 ? p : 100, factor_den = p <= 100 ? 100 : p;
+    if (shorten_height) {
+      const int nh = MulDiv(bh, factor_num, factor_den);
+      y0 += (bh - nh) / 2;
+      bh = nh;
+    } else {
+      const int nw = MulDiv(bw, factor_num, factor_den);
+      x0 += (bw - nw) / 2;
+      bw = nw;
+    }
+  }
+  // Room for the tick labels on the sides they grow to.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const auto margin = [&](int kind, int count, std::span<const uint16_t> widest) {
+    Array<WallLabel> anchors(app());
+    walls_->Labels(kind, count, {}, &anchors, err);
+    if (*err || anchors.Empty() || widest.empty()) return;
+    int w = 0, h = 0;
+    LabelFormat(kind, anchors[0].side);
+    MeasureText(widest, &w, &h, err);
+    const int side = anchors[0].side;
+    if (side == _3D_WALLS::kLeft) left = std::max(left, w);
+    if (side == _3D_WALLS::kRight) right = std::max(right, w);
+    if (side == _3D_WALLS::kAbove) top = std::max(top, h);
+    if (side == _3D_WALLS::kBelow) bottom = std::max(bottom, h);
+  };
+  // The largest tick value, counted from 0 so that negative ticks are measured for 0.
+  double widest_value = 0;
+  for (double v : tick_values_) widest_value = std::max(widest_value, v);
+  FormatValue(widest_value, Percent(), err);
+  if (*err) return;
+  // Copied: measuring the category labels reuses the formatter.
+  Array<uint16_t> value_text(app());
+  value_text.Append(cx_.formatter->Units(), err);
+  if (!*err) margin(_3D_AXIS::kValue, tick_values_.Size(), value_text.Span());
+  const _X_STRING* longest = nullptr;
+  for (const Ref<_X_STRING>& label : cx_.category_strings)
+    if (label && (!longest || label->Length() > longest->Length())) longest = label.get();
+  if (!*err && longest) margin(_3D_AXIS::kCategory, cx_.category_strings.Size(), longest->Text());
+  if (*err) return;
+  const float sx = static_cast<float>(std::max(1, bw - left - right)) / w;
+  const float sy = static_cast<float>(std::max(1, bh - top - bottom)) / h;
+  placement_ = {x0 + left - ToCoord(box.min.x * sx), y0 + top - ToCoord(box.min.y * sy), sx, sy};
+}
+
+bool _3D_CHART_DRAW::Percent() const { return cx_.values && cx_.values->Type() == CHART_VALUE_PERCENT; }
+
+void _3D_CHART_DRAW::LabelFormat(int kind, int side) {
+  // A label grows away from its anchor: beside it to the left or right, centred above or below.
+  static constexpr uint8_t kHorizontal[] = {XF_H_CENTER, XF_H_RIGHT, XF_H_LEFT, XF_H_CENTER, XF_H_CENTER};
+  static constexpr uint8_t kVertical[] = {XF_V_CENTER, XF_V_CENTER, XF_V_CENTER, XF_V_BOTTOM, XF_V_TOP};
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  const _XLS_AXIS* axis = kind == _3D_AXIS::kValue      ? group->value_axis.get()
+                          : kind == _3D_AXIS::kCategory ? group->category_axis.get()
+                                                        : group->series_axis.get();
+  ChartTextFormat& f = cx_.text_format;
+  f = ChartTextFormat();
+  f.h_align = kHorizontal[side >= 0 && side <= 4 ? side : 0];
+  f.v_align = kVertical[side >= 0 && side <= 4 ? side : 0];
+  f.shrink_to_fit = false;
+  if (axis) {
+    f.font_index = axis->font_index;
+    f.number_format = axis->number_format;
+  }
+}
+
+void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
+  *err = ERR_OK;
+  Array<WallLabel> anchors(app());
+  Array<ChartRect> drawn(app());
+  const auto overlaps = [](const ChartRect& a, const ChartRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto each = [&](int kind, int count, auto text_of) {
+    anchors.Clear();
+    walls_->Labels(kind, count, placement_, &anchors, err);
+    const int others = drawn.Size();
+    for (const WallLabel& at : anchors) {
+      if (*err) return;
+      LabelFormat(kind, at.side);
+      const std::span<const uint16_t> units = text_of(at);
+      if (*err || units.empty()) continue;
+      int w = 0, h = 0;
+      MeasureText(units, &w, &h, err);
+      if (*err) return;
+      const int x = at.side == _3D_WALLS::kLeft    ? at.x - w
+                    : at.side == _3D_WALLS::kRight ? at.x
+                                                   : at.x - w / 2;
+      const int y = at.side == _3D_WALLS::kAbove   ? at.y - h
+                    : at.side == _3D_WALLS::kBelow ? at.y
+                                                   : at.y - h / 2;
+      const ChartRect box{x, y, w, h};
+      // An axis that the view makes short crowds its labels: one that would overlap the last label
+      // of its axis, or any label of the axes drawn before, is left out.
+      bool crowded = drawn.Size() > others && overlaps(box, drawn.Last());
+      for (int i = 0; i < others && !crowded; ++i) crowded = overlaps(box, drawn[i]);
+      if (crowded) continue;
+      DrawTextBox(dc, at.x, at.y, 0, 0, units, err);
+      if (!*err) drawn.Add(box, err);
+    }
+  };
+  const int categories = cx_.category_strings.Size();
+  each(_3D_AXIS::kCategory, categories, [&](const WallLabel& at) {
+    const int index = category_reversed_ ? categories - 1 - at.index : at.index;
+    const _X_STRING* text = cx_.category_strings[index].get();
+    return text ? text->Text() : std::span<const uint16_t>();
+  });
+  if (!*err && cx_.titles)
+    each(_3D_AXIS::kSeries, depth_series_.Size(), [&](const WallLabel& at) {
+      const int series = cx_.values ? cx_.values->SeriesIndex(depth_series_[at.index]) : at.index;
+      const _X_STRING* text = cx_.titles->At(series);
+      return text ? text->Text() : std::span<const uint16_t>();
+    });
+  if (!*err)
+    each(_3D_AXIS::kValue, tick_values_.Size(), [&](const WallLabel& at) {
+      FormatValue(tick_values_[at.index], Percent(), err);
+      return cx_.formatter->Units();
+    });
+}
+
+}  // namespace zq

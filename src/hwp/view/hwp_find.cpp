@@ -1,0 +1,183 @@
+#include "hwp/view/hwp_find.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "framework/search/comparer.h"
+#include "hwp/layout/pages.h"
+#include "hwp/model/drawing.h"
+#include "hwp/model/table.h"
+#include "hwp/view/hwp_viewer.h"
+
+namespace zq {
+namespace {
+
+// What a control's units read as: tabs separate words, anything else is no character at all.
+constexpr uint16_t kNoCharacter = 0xFFFC;
+
+void AddList(const _HWP_PARA_LISTS* list, Array<HwpFindUnit>* units, int depth, int* err);
+
+// A paragraph whole, then the cells of the tables it holds.
+void AddPara(const _HWP_PARA* p, Array<HwpFindUnit>* units, int depth, int* err) {
+  if (!p->Text()) return;
+  units->Add({p, 0, p->Text()->Length()}, err);
+  if (depth >= limits::kHwpListDepth) return;
+  for (const _HWP_CHAR* c = p->FirstChar(); c && !*err; c = c->Next()) {
+    if (c->Type() != static_cast<int>(kCtrlTable)) continue;
+    const auto* table = static_cast<const _HWP_TABLE*>(c);
+    for (int i = 0; i < table->CellCount() && !*err; ++i) AddList(table->CellAt(i), units, depth + 1, err);
+  }
+}
+
+void AddList(const _HWP_PARA_LISTS* list, Array<HwpFindUnit>* units, int depth, int* err) {
+  if (!list) return;
+  for (const _HWP_PARA* p = list->First(); p && !*err; p = p->Next()) AddPara(p, units, depth, err);
+}
+
+// The text boxes of rectangles, ellipses, arcs, polygons and curves, and of the members of groups.
+void AddDrawing(const _HWP_DRAWING_ITEM* item, Array<HwpFindUnit>* units, int depth, int* err) {
+  if (!item || depth > limits::kGroupDepth) return;
+  const uint32_t id = item->Type();
+  if (id == kDrawGroup) {
+    for (const _HWP_DRAWING_ITEM* c = static_cast<const _HWP_DRAWING_GROUP*>(item)->First(); c && !*err;
+         c = c->Next())
+      AddDrawing(c, units, depth + 1, err);
+    return;
+  }
+  if (id != kDrawArc && id != kDrawCurve && id != kDrawEllipse && id != kDrawPolygon && id != kDrawRectangle)
+    return;
+  AddList(static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), units, 0, err);
+}
+
+}  // namespace
+
+void HwpPageFindUnits(const _HWP_PAGE& page, Array<HwpFindUnit>* units, int* err) {
+  units->Clear();
+  for (const HwpPlacedLine& placed : page.lines) {
+    if (placed.layer != HwpLayer::kBody || !placed.para || !placed.line || !placed.para->Text()) continue;
+    const int32_t start = placed.line->start, end = placed.line->end;
+    if (!units->Empty() && units->Last().para == placed.para && units->Last().end == start) {
+      units->Last().end = end;
+      continue;
+    }
+    units->Add({placed.para, start, end}, err);
+    if (*err) return;
+  }
+  for (const HwpPlacedTable& placed : page.tables) {
+    // A table split over pages is searched on the page where it starts.
+    if (placed.layer != HwpLayer::kBody || placed.from != 0 || !placed.table) continue;
+    for (int i = 0; i < placed.table->CellCount() && !*err; ++i)
+      AddList(placed.table->CellAt(i), units, 1, err);
+  }
+  for (const HwpPlacedObject& placed : page.objects) {
+    if (placed.object && placed.object->Id() == kCtrlDrawing)
+      AddDrawing(static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get()), units, 0, err);
+    if (*err) return;
+  }
+}
+
+void _HWP_FIND_PROGRESS::Construct(_HWP_VIEWER* viewer, int* err) {
+  if (!viewer) return Fail(err, ERR_BAD_ARGUMENT);
+  viewer_ = viewer;
+  units_.SetApp(app());
+  text_.SetApp(app());
+}
+
+bool _HWP_FIND_PROGRESS::SupportFindFlag(int flag) {
+  return flag == FIND_FLAG_UP || flag == FIND_FLAG_DOWN || flag == FIND_FLAG_WHOLE_WORD ||
+         flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH || flag == FIND_FLAG_WILDCARD;
+}
+
+void _HWP_FIND_PROGRESS::SetFindEnd() {
+  active_ = false;
+  units_.Clear();
+  text_.Clear();
+  viewer_->CleanFindBlock();
+}
+
+void _HWP_FIND_PROGRESS::SetBeginPosition(int* err) {
+  *err = ERR_OK;
+  active_ = false;
+  pages_ = viewer_->TotalPageNumber();
+  if (pages_ <= 0) return Fail(err, ERR_FAILED);
+  up_ = Flags() & FIND_FLAG_UP;
+  page_ = std::clamp(viewer_->CurrentPage(), 1, pages_);
+  pages_seen_ = 0;
+  active_ = true;
+  unit_ = -1;
+  if (LoadPage(err) && !*err) LoadText(err);
+}
+
+bool _HWP_FIND_PROGRESS::LoadPage(int* err) {
+  const auto* page = static_cast<const _HWP_PAGE*>(viewer_->GetPage(page_));
+  units_.Clear();
+  if (page) HwpPageFindUnits(*page, &units_, err);
+  unit_ = units_.Empty() ? -1 : up_ ? units_.Size() - 1 : 0;
+  return unit_ >= 0;
+}
+
+void _HWP_FIND_PROGRESS::LoadText(int* err) {
+  const HwpFindUnit& u = units_[unit_];
+  const _STRING& text = *u.para->Text();
+  text_.Clear();
+  text_.Resize(text.Length(), err);
+  if (*err) return;
+  for (int i = 0; i < text.Length(); ++i) text_[i] = static_cast<uint16_t>(text.GetAt(i));
+  for (const _HWP_CHAR* c = u.para->FirstChar(); c; c = c->Next()) {
+    if (c->Type() == kItemString) continue;
+    const uint16_t mask = c->Type() == kItemTab ? u'\t' : kNoCharacter;
+    for (int32_t i = std::max(c->Start(), 0); i < c->End() && i < text_.Size(); ++i) text_[i] = mask;
+  }
+  pos_ = up_ ? u.end - 1 : u.start;
+}
+
+bool _HWP_FIND_PROGRESS::NextUnit(int* err) {
+  for (;;) {
+    unit_ += up_ ? -1 : 1;
+    if (unit_ >= 0 && unit_ < units_.Size()) {
+      LoadText(err);
+      return !*err;
+    }
+    if (++pages_seen_ >= pages_) return false;
+    page_ = up_ ? (page_ > 1 ? page_ - 1 : pages_) : (page_ < pages_ ? page_ + 1 : 1);
+    if (LoadPage(err) && !*err) {
+      LoadText(err);
+      return !*err;
+    }
+    if (*err) return false;
+  }
+}
+
+void _HWP_FIND_PROGRESS::DoFindProgress(int* err) {
+  *err = ERR_OK;
+  if (!active_) return Fail(err, ERR_NOT_FOUND);
+  StringComparer<SpanText> comparer(Flags());
+  for (int tries = 0; tries < kPositionsPerStep; ++tries) {
+    const bool in_unit = unit_ >= 0 && unit_ < units_.Size() && pos_ >= units_[unit_].start &&
+                         pos_ < units_[unit_].end && pos_ < text_.Size();
+    if (!in_unit) {
+      if (!NextUnit(err)) {
+        active_ = false;
+        if (!*err) *err = ERR_NOT_FOUND;
+        return;
+      }
+      continue;
+    }
+    const SpanText text{text_.Data(), text_.Size()};
+    const int32_t at = pos_;
+    pos_ += up_ ? -1 : 1;
+    if (comparer.Compare(text, at, Text(), TextLength())) {
+      HwpFindBlock block;
+      block.para = units_[unit_].para;
+      block.start = at;
+      block.end = comparer.MatchEnd();
+      block.page = page_;
+      viewer_->SetFindBlock(block);
+      *err = ERR_FOUND;
+      return;
+    }
+  }
+  *err = ERR_CONTINUE;
+}
+
+}  // namespace zq

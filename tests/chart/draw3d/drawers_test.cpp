@@ -1,0 +1,203 @@
+// The 3D drawers from chart to device: columns, bars, ribbons, slabs and surface bands lie where
+// their values put them, and odd data draws something or nothing, in bounded time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "chart/draw/chart_drawer.h"
+#include "drawing/viewer/ms_viewer.h"
+#include "graphics/colour/index_color.h"
+#include "support/chart_builder.h"
+#include "support/chart_dc.h"
+
+namespace zq {
+namespace {
+
+using testing::ChartBuilder;
+using testing::ChartRecordingDC;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class Viewer final : public _MS_VIEWER {
+ public:
+  static Ref<Viewer> New(int* err) {
+    Ref<Viewer> viewer = Make<Viewer>(nullptr, err);
+    if (!*err) viewer->MSConstruct(err);
+    return *err ? nullptr : viewer;
+  }
+  int ViewerType() override { return VIEWER_TYPE_XLS; }
+};
+
+/// The default spreadsheet palette, as a workbook without one of its own has it.
+class Palette final : public _IndexColor {
+ public:
+  int XlsIndexColor(int index) override { return DefaultPaletteColor(index); }
+};
+
+int Fill(int series) { return _IndexColor::DefaultPaletteColor(24 + series); }
+
+/// A view without perspective, turned `rotation` and tilted `elevation` degrees.
+Ref<_XLS_3D> View(int rotation, int elevation) {
+  int err = 0;
+  return _XLS_3D::New(nullptr, rotation, elevation, 30, 100, 100, 150, 0, &err);
+}
+
+struct Drawn {
+  int err = 0;
+  Ref<ChartRecordingDC> dc;
+  /// The fills in exactly one colour, which depth shading leaves only on the nearest face of a solid.
+  std::vector<ChartRecordingDC::Call> In(int colour) const {
+    std::vector<ChartRecordingDC::Call> out;
+    for (const auto& c : dc->Of('f'))
+      if (c.colour == colour) out.push_back(c);
+    return out;
+  }
+};
+
+/// Runs every stage of the chart's drawer on a recording device, as a page job does.
+Drawn Draw(_XLS_CHART* chart, int width = 2400, int height = 2400) {
+  Drawn d;
+  Ref<Viewer> viewer = Viewer::New(&d.err);
+  d.dc = ChartRecordingDC::New(&d.err);
+  Ref<Palette> palette = Make<Palette>(nullptr, &d.err);
+  d.dc->setIndexColor(palette.get(), 1);
+  Owned<_CHART_DRAW_Hcy> drawer =
+      _CHART_DRAW_Hcy::New(nullptr, viewer.get(), nullptr, chart, 0, 0, width, height, 0, &d.err);
+  if (d.err) return d;
+  _DRAW_Hcy* node = drawer.release();
+  for (int calls = 0; node && calls < 100 && !d.err; ++calls) {
+    int step = 0;
+    node = node->DoDraw(d.dc.get(), &step, &d.err);
+  }
+  EXPECT_EQ(node, nullptr) << "the drawer did not finish";
+  return d;
+}
+
+Ref<_XLS_CHART_TYPE> Bar(int flags = 0) {
+  int err = 0;
+  return _XLS_BAR::New(nullptr, 0, 150, flags, &err);
+}
+
+int Height(const ChartRecordingDC::Call& c) { return c.bottom - c.top; }
+int Width(const ChartRecordingDC::Call& c) { return c.right - c.left; }
+
+TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(Bar()).Series({1, 2, 4}).Categories({u"a", u"b", u"c"}).ThreeD(View(0, 0)).Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 3u);
+  std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  // One floor, heights in proportion to the values, equal widths at equal steps.
+  for (const auto& f : fronts) EXPECT_NEAR(f.bottom, fronts[0].bottom, 1);
+  EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
+  EXPECT_NEAR(Height(fronts[2]), 4 * Height(fronts[0]), 3);
+  EXPECT_NEAR(Width(fronts[0]), Width(fronts[2]), 1);
+  EXPECT_NEAR(fronts[1].left - fronts[0].left, fronts[2].left - fronts[1].left, 1);
+}
+
+TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
+  int err = 0;
+  Ref<_XLS_CHART> single = ChartBuilder(Bar()).Series({1, 2}).ThreeD(View(0, 0)).Build();
+  ChartBuilder deep(Bar());
+  deep.Series({1, 2}).Series({2, 1}).ThreeD(View(0, 0));
+  deep.primary()->SetAxis(_XLS_AXIS_GROUP::kSeriesAxis,
+                          _XLS_AXIS::New(nullptr, _XLS_AXIS::kSeries, &err).get());
+  Ref<_XLS_CHART> behind = deep.Build();
+  Drawn one = Draw(single.get()), two = Draw(behind.get());
+  ASSERT_EQ(one.err, 0);
+  ASSERT_EQ(two.err, 0);
+  const auto a = one.In(Fill(0)), b = two.In(Fill(0)), c = two.In(Fill(1));
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_NEAR(Width(b[0]), Width(a[0]), 1);
+  EXPECT_NEAR(Width(c[0]), Width(a[0]), 1);
+}
+
+TEST(Draw3D, StackedPiecesStartWhereTheirSignLeftOff) {
+  // Category 0: 2 then 3 on top; category 1: 2 up, then -1 below the base.
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(Bar(2)).Series({2, 2}).Series({3, -1}).Categories({u"a", u"b"}).ThreeD(View(0, 0)).Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto first = d.In(Fill(0)), second = d.In(Fill(1));
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  std::sort(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  std::sort(second.begin(), second.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  const double unit = Height(first[0]) / 2.0;
+  EXPECT_NEAR(second[0].bottom, first[0].top, 1);  // 3 stands on 2
+  EXPECT_NEAR(Height(second[0]), 3 * unit, 2);
+  EXPECT_NEAR(second[1].top, first[1].bottom, 1);  // -1 hangs from the base
+  EXPECT_NEAR(Height(second[1]), unit, 2);
+}
+
+TEST(Draw3D, HorizontalBarsTurnOnce) {
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(Bar(1)).Series({1, 3}).Categories({u"a", u"b"}).ThreeD(View(0, 0)).Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto bars = d.In(Fill(0));
+  ASSERT_EQ(bars.size(), 2u);
+  // Bars grow sideways from one base: equal thickness, lengths 1 : 3.
+  std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return Width(a) < Width(b); });
+  EXPECT_NEAR(Height(bars[0]), Height(bars[1]), 1);
+  EXPECT_NEAR(Width(bars[1]), 3 * Width(bars[0]), 3);
+  EXPECT_NEAR(bars[0].left, bars[1].left, 1);
+  EXPECT_GT(bars[0].top, bars[1].top) << "the first category lies at the bottom";
+}
+
+TEST(Draw3D, SurfaceBandsTakeThePaletteByBand) {
+  int err = 0;
+  for (const int flags : {1, 0}) {
+    Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SURFACE::New(nullptr, flags, &err))
+                                .Series({0, 50, 100})
+                                .Series({100, 50, 0})
+                                .Categories({u"a", u"b", u"c"})
+                                .ThreeD(View(20, 15))
+                                .Build();
+    Drawn d = Draw(chart.get());
+    ASSERT_EQ(d.err, 0);
+    int banded = 0;
+    for (int band = 0; band < 10; ++band) banded += static_cast<int>(d.In(Fill(band)).size());
+    if (flags)
+      EXPECT_GT(banded, 4);
+    else
+      EXPECT_EQ(banded, 0) << "a wire frame fills nothing";
+  }
+}
+
+TEST(Draw3D, OddDataDrawsSomethingOrNothing) {
+  int err = 0;
+  const auto line = [&] { return Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err)); };
+  const auto area = [&] { return Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err)); };
+  const auto surface = [&] { return Ref<_XLS_CHART_TYPE>(_XLS_SURFACE::New(nullptr, &err)); };
+  const struct {
+    const char* name;
+    Ref<_XLS_CHART_TYPE> type;
+    std::vector<std::vector<double>> series;
+  } cases[] = {
+      {"columns without series", Bar(), {}},
+      {"one category of lines", line(), {{3}}},
+      {"blank and huge values", Bar(), {{kNaN, 1e300, -1e300, 5}}},
+      {"equal values", area(), {{7, 7, 7}, {7, 7, 7}}},
+      {"one surface row", surface(), {{1, 2, 3}}},
+      {"surface far beyond its axis", surface(), {{1e9, 0, 1e9}, {0, -1e9, 5}}},
+      {"many points", line(), {std::vector<double>(5000, 1.0)}},
+  };
+  for (const auto& c : cases) {
+    ChartBuilder builder(c.type);
+    for (const auto& values : c.series) builder.Series(values);
+    Ref<_XLS_CHART> chart = builder.ThreeD(View(20, 15)).Build();
+    Drawn d = Draw(chart.get());
+    EXPECT_EQ(d.err, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,191 @@
+#include "hwp/view/hwp_find.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/io/file.h"
+#include "graphics/device/image_dc.h"
+#include "hwp/read/hwp_doc.h"
+#include "hwp/view/hwp_viewer.h"
+#include "support/hwp_builder.h"
+
+namespace zq {
+namespace {
+
+using testing::Hwp30FileBuilder;
+using testing::Hwp30List;
+using testing::Hwp30ParaBuilder;
+using testing::HwpFields;
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// Code 10: a one-cell table holding `text`.
+std::vector<uint8_t> Table(const std::u16string& text) {
+  HwpFields t;
+  t.Zeros(14);
+  t.U8(0).U8(0).U16(0).U16(0).U16(0).U16(10).Zeros(24).U16(400).U16(100).Zeros(28);
+  t.U16(0).U16(1).U16(0).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(0).U16(0).U16(400).U16(100).Zeros(15);
+  return Join({t.bytes, cell.bytes, Hwp30List(30, {Hwp30ParaBuilder().Codes(text)}), Hwp30List(30, {})});
+}
+
+// A 3.0 document read and laid out to its end.
+struct Doc {
+  explicit Doc(const Hwp30FileBuilder& file) {
+    bytes = file.Build();
+    int err = ERR_OK;
+    Ref<_File> f = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+    reader = _HWP_DOC::OpenFile(nullptr, f.get(), std::span<const uint8_t>(bytes.data(), 160), &err);
+    EXPECT_EQ(err, ERR_OK);
+    viewer = static_cast<_HWP_DOC*>(reader.get())->HwpViewer();
+    // Pages draw with the host's fonts (fonts-dejavu-core is a build dependency).
+    viewer->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    for (int i = 0; i < 100000 && !reader->IsReadingEnded(); ++i) {
+      reader->Reading(&err);
+      int step = ERR_OK;
+      viewer->DoProgress(&step);
+    }
+    for (int i = 0; i < 100000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+    EXPECT_TRUE(viewer->IsAlignDone());
+  }
+
+  // "text of the paragraph @ start" for each match, in order.
+  std::vector<std::string> FindAll(const std::u16string& pattern, int flags) {
+    std::vector<std::string> found;
+    int err = ERR_OK;
+    viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(pattern.data()),
+                           static_cast<int>(pattern.size()), flags, &err, 0);
+    if (err) return {"error " + std::to_string(err)};
+    for (int guard = 0; guard < 1000; ++guard) {
+      viewer->DoProgress(&err);
+      if ((err & ~ERR_FLAG_MASK) == ERR_CONTINUE) continue;
+      if (err & ERR_FOUND) {
+        const HwpFindBlock& b = viewer->FindBlock();
+        std::string text;
+        for (int i = 0; i < b.para->Text()->Length(); ++i) {
+          const int ch = b.para->Text()->GetAt(i);
+          if (ch >= 32 && ch < 127) text += static_cast<char>(ch);
+        }
+        found.push_back(text + "@" + std::to_string(b.start));
+        viewer->EventFindNext(&err);
+        if (err) break;
+        continue;
+      }
+      if (err & (ERR_NOT_FOUND | ERR_FIND_END)) break;
+    }
+    return found;
+  }
+
+  // Pixels of page 1 that are not white.
+  int Ink() {
+    int err = ERR_OK;
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 600, 400, COLOR_RGB24, &err);
+    dc->SetDevideDPI(72, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < 400; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), 600 * 3, 0xFF);
+    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
+    job->SetDC(dc.get());
+    job->page = 1;
+    job->zoom = 100;
+    job->x_origin = 0;
+    job->y_origin = 0;
+    job->Start();
+    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    EXPECT_EQ(err, ERR_OK);
+    // Pure red pixels, in either byte order.
+    red = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) {
+        const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        red += px[0] == 255 && px[1] == 0 && px[2] == 0;
+        red += px[2] == 255 && px[1] == 0 && px[0] == 0;
+      }
+    int ink = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600 * 3; ++x) ink += dc->Bits()[y * dc->WidthBytes() + x] != 0xFF;
+    return ink;
+  }
+
+  int red = 0;
+  std::vector<uint8_t> bytes;
+  Ref<_DOC_READER> reader;
+  _HWP_VIEWER* viewer = nullptr;
+};
+
+Hwp30FileBuilder Sample() {
+  Hwp30FileBuilder file;
+  file.Para(Hwp30ParaBuilder().Codes(u"cat sat\r"));
+  HwpFields tab;
+  tab.U16(100).U16(0).U16(0);
+  file.Para(Hwp30ParaBuilder().Codes(u"cats").Code(9, tab.bytes, 4).Codes(u"cat A\r"));
+  file.Para(Hwp30ParaBuilder().Code(10, Table(u"cat in a cell\r"), 4).Codes(u"\r"));
+  return file;
+}
+
+TEST(HwpFind, WholeWordsStartAndEndAtParagraphEndsAndTabs) {
+  Doc doc(Sample());
+  EXPECT_EQ(doc.FindAll(u"cat", FIND_FLAG_WHOLE_WORD),
+            (std::vector<std::string>{"cat sat@0", "cats    cat A@12", "cat in a cell@0"}));
+  EXPECT_EQ(doc.FindAll(u"CAT", 0).size(), 4u);
+  EXPECT_EQ(doc.FindAll(u"CAT", FIND_FLAG_MATCH_CASE).size(), 0u);
+  // Upward from the first page: the same matches in reverse order.
+  EXPECT_EQ(doc.FindAll(u"cat", FIND_FLAG_WHOLE_WORD | FIND_FLAG_UP),
+            (std::vector<std::string>{"cat in a cell@0", "cats    cat A@12", "cat sat@0"}));
+}
+
+TEST(HwpFind, WidthAndCaseAndControlsAndNothingFound) {
+  Doc doc(Sample());
+  // Case kept, width ignored: the full-width capital A matches the ASCII capital only.
+  EXPECT_EQ(doc.FindAll(u"\uFF21", FIND_FLAG_MATCH_CASE), (std::vector<std::string>{"cats    cat A@16"}));
+  // The tab's own units take part in no match.
+  EXPECT_EQ(doc.FindAll(u"scat", 0).size(), 0u);
+  EXPECT_EQ(doc.FindAll(u"dog", 0).size(), 0u);
+}
+
+TEST(HwpFind, TheMatchIsHighlightedOnItsPage) {
+  Doc doc(Sample());
+  const int plain = doc.Ink();
+  HwpFindBlock block;
+  block.para = doc.viewer->Body()->FirstSec()->FirstPara();
+  block.start = 0;
+  block.end = 3;
+  block.page = 1;
+  doc.viewer->SetFindBlock(block);
+  EXPECT_NE(doc.Ink(), plain);
+  doc.viewer->CleanFindBlock();
+  EXPECT_EQ(doc.Ink(), plain);
+}
+
+// The picture of a 3.0 file reaches the page under the id its name was given.
+TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
+  Hwp30FileBuilder file;
+  file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
+  file.Picture("photo", ".bmp", testing::RedBmp());
+  Doc doc(file);
+  doc.Ink();
+  EXPECT_GT(doc.red, 20);
+  EXPECT_EQ(doc.viewer->ImageState(), 0);
+}
+
+TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {
+  Hwp30FileBuilder file;
+  for (int i = 0; i < 120; ++i)
+    file.Para(Hwp30ParaBuilder().Codes(i % 40 == 0 ? u"mark here\r" : u"filler\r"));
+  Doc doc(file);
+  ASSERT_GE(doc.viewer->TotalPageNumber(), 2);
+  EXPECT_EQ(doc.FindAll(u"mark", 0).size(), 3u);
+  doc.viewer->SetCurPageIndex(doc.viewer->TotalPageNumber());
+  const std::vector<std::string> from_last = doc.FindAll(u"mark", 0);
+  EXPECT_EQ(from_last.size(), 3u);
+}
+
+}  // namespace
+}  // namespace zq
