@@ -353,3 +353,42 @@ TEST(XlsxReader, GradientCellFills) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"Data", "It's here"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(
+      workbook.find("<definedNames/>"), 15,
+      "<definedNames><definedName name=\"Target\">'It''s here'!$C$5:$D$9</definedName>"
+      "<definedName name=\"Plain\">Data!$B$2</definedName><definedName name=\"Rate\">0.5</definedName>"
+      "<definedName name=\"Lost\">Nowhere!$A$1</definedName>"
+      "<definedName name=\"_xlnm._FilterDatabase\" hidden=\"1\">Data!$A$1</definedName></definedNames>");
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData/><hyperlinks><hyperlink ref=\"A1\" location=\"Target\"/><hyperlink ref=\"A2\" "
+      "location=\"Plain\"/><hyperlink ref=\"A3\" location=\"Rate\"/></hyperlinks>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.Book()->NameCount(), 2);  // constants, other books' sheets and built-ins are not kept
+  auto mark = [&](const char* text) {
+    int err = 0;
+    Ref<_STRING> s = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>(text), 0,
+                                  static_cast<int>(std::strlen(text)), 1, &err);
+    return read.Book()->FindBookmark(s.get());
+  };
+  // A link to a name leads to the name's first cell.
+  ASSERT_TRUE(mark("Target"));
+  EXPECT_EQ(mark("Target")->sheet, 1);
+  EXPECT_EQ(mark("Target")->row, 4);
+  EXPECT_EQ(mark("Target")->col, 2);
+  ASSERT_TRUE(mark("Plain"));
+  EXPECT_EQ(mark("Plain")->sheet, 0);
+  EXPECT_FALSE(mark("Rate"));
+}
+
+}  // namespace
+}  // namespace zq
