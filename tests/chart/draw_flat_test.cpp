@@ -168,15 +168,18 @@ TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
                                : type == CHART_TYPE_LINE
                                    ? Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err))
                                    : Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err));
-      ChartBuilder b(t);
-      b.Series(c.values).WithLegend();
-      Ref<_XLS_CHART> chart = b.Build();
-      ChartCanvas canvas;
-      canvas.Draw(chart.get());
-      EXPECT_EQ(canvas.err, 0) << c.what << " type " << type;
-      for (const auto& call : canvas.dc->calls) {
-        EXPECT_GT(call.left, -(1 << 29)) << c.what;
-        EXPECT_LT(call.right, 1 << 29) << c.what;
+      for (bool log : {false, true}) {
+        ChartBuilder b(t);
+        b.Series(c.values).Series({0, -1, 1}).WithLegend();
+        Ref<_XLS_CHART> chart = b.Build();
+        if (log) b.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+        ChartCanvas canvas;
+        canvas.Draw(chart.get());
+        EXPECT_EQ(canvas.err, 0) << c.what << " type " << type;
+        for (const auto& call : canvas.dc->calls) {
+          EXPECT_GT(call.left, -(1 << 29)) << c.what;
+          EXPECT_LT(call.right, 1 << 29) << c.what;
+        }
       }
     }
   }
@@ -190,6 +193,50 @@ TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
   Ref<_XLS_CHART> empty = _XLS_CHART::New(nullptr, 0, &err);
   EXPECT_FALSE(empty->NewDrawNode(canvas.viewer.get(), 0, 0, 100, 100, &err));
   EXPECT_EQ(err, ERR_FAILED);
+}
+
+// With a frame of 4200 x 4200 units, chart units are document units.
+TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
+  int err = 0;
+  struct Case {
+    int placement;
+    bool across;
+  } cases[] = {{_XLS_LEGEND::kBottom, true}, {_XLS_LEGEND::kRight, false}, {_XLS_LEGEND::kTop, true}};
+  for (const Case& c : cases) {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1}).Title("Alpha").Series({2}).Series({3}).Series({4}).WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_LEGEND* legend = b.primary()->Legend(0);
+    legend->placement = static_cast<uint8_t>(c.placement);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+    constexpr int kRow = 112, kGap = 10;  // 270 twips, and the space between entries
+    if (c.across) {
+      EXPECT_EQ(legend->dy, kRow);
+      EXPECT_EQ(legend->dx % 4, 0);                               // four entries of one width
+      EXPECT_NEAR(2 * legend->x + legend->dx, 2 * 75 + 4050, 1);  // centred
+      EXPECT_EQ(legend->y, c.placement == _XLS_LEGEND::kBottom ? 75 + 4050 - kRow : 75);
+    } else {
+      EXPECT_EQ(legend->dy, 4 * (kRow + kGap));
+      EXPECT_EQ(legend->x + legend->dx, 75 + 4050);
+      EXPECT_NEAR(2 * legend->y + legend->dy, 2 * 75 + 4050, 1);
+    }
+  }
+  // A title without text is named after the only series, else "Title".
+  for (int series : {1, 2}) {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1}).Title("Alpha");
+    if (series == 2) b.Series({2});
+    Ref<_XLS_CHART> chart = b.Build();
+    chart->AddText(_XLS_TEXT::New(nullptr, -1, &err).get(), &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const _X_STRING* title = chart->TitleText()->string.get();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(title->Text().data()), title->Length()),
+              series == 1 ? u"Alpha" : u"Title");
+    EXPECT_GT(chart->TitleText()->dy, 0);
+  }
 }
 
 void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {

@@ -14,6 +14,7 @@ namespace zq::test {
 namespace {
 
 using testing::HwpDocInfoBuilder;
+using testing::HwpFields;
 using testing::HwpFileBuilder;
 using testing::HwpParaBuilder;
 
@@ -27,21 +28,27 @@ struct Loaded {
   }
 };
 
-std::vector<uint8_t> Document(const std::u16string& text) {
+/// One paragraph of `text`; a page-number position of `place` when it is 0 or more.
+std::vector<uint8_t> Document(const std::u16string& text, int place = -1) {
   HwpDocInfoBuilder info;
   info.CharShape(2400, 0).ParaShape(1 << 2, 0, 0);
+  HwpParaBuilder para(text);
+  para.Shape(0, 0);
+  if (place >= 0)
+    para.Control("pgnp", HwpFields().U32(static_cast<uint32_t>(place) << 8).U16(0).U16(0).U16(0).U16(0).bytes,
+                 {}, 21);
   HwpFileBuilder file;
-  file.DocInfo(info.Build()).Section(HwpParaBuilder(text).Shape(0, 0).Build());
+  file.DocInfo(info.Build()).Section(para.Build());
   return file.Build();
 }
 
-/// Pixels of the top quarter of page 1 that differ from the page's middle.
-int InkAtTop(const std::u16string& text) {
+/// Pixels of the top or bottom quarter of page 1 that differ from the page's middle.
+int Ink(const std::u16string& text, int place = -1, bool top = true) {
   SetOpenersForTesting({});
   int status = -1;
   ZqViewer* viewer = _CreateViewer(nullptr, &status);
   _SetFontPath(viewer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &status);
-  std::vector<uint8_t> bytes = Document(text);
+  std::vector<uint8_t> bytes = Document(text, place);
   Loaded loaded;
   _OpenFileFromBuffer(viewer, bytes.data(), static_cast<int>(bytes.size()), 0, &Loaded::Load, nullptr,
                       nullptr, nullptr, &loaded, &status);
@@ -60,15 +67,24 @@ int InkAtTop(const std::u16string& text) {
     EXPECT_EQ(status, 0);
     const uint32_t paper = pixels[pixels.size() / 2];
     ink = 0;
-    for (int i = 0; i < width * (height / 4); ++i) ink += pixels[i] != paper;
+    const size_t quarter = size_t(width) * (height / 4);
+    const size_t from = top ? 0 : pixels.size() - quarter;
+    for (size_t i = from; i < from + quarter; ++i) ink += pixels[i] != paper;
   }
   _DeleteViewer(viewer, &status);
   return ink;
 }
 
 TEST(HwpFamily, OpensFromABufferAndDrawsItsText) {
-  EXPECT_GT(InkAtTop(u"Hello world"), 20);
-  EXPECT_EQ(InkAtTop(u""), 0);
+  EXPECT_GT(Ink(u"Hello world"), 20);
+  EXPECT_EQ(Ink(u""), 0);
+}
+
+// Position 5 puts the page number at the bottom centre; 0 means no page number at all.
+TEST(HwpFamily, PageNumbersStandWhereTheirPositionSays) {
+  EXPECT_GT(Ink(u"", 5, /*top=*/false), 5);
+  EXPECT_EQ(Ink(u"", 0, /*top=*/false), 0);
+  EXPECT_EQ(Ink(u"", 0, /*top=*/true), 0);
 }
 
 }  // namespace

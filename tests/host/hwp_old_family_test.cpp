@@ -2,7 +2,6 @@
 // and draws its first page.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <vector>
 
 #include "host/detect/openers.h"
@@ -12,16 +11,6 @@
 
 namespace zq::test {
 namespace {
-
-struct Loaded {
-  std::atomic<int> finished{0};
-  std::atomic<int> status{0};
-  static void Load(void* self, int, int finished, int status) {
-    auto* loaded = static_cast<Loaded*>(self);
-    loaded->status |= status;
-    if (finished) loaded->finished = 1;
-  }
-};
 
 TEST(HwpOldFamily, EveryVersionOpensLoadsAndDraws) {
   SetOpenersForTesting({});
@@ -35,12 +24,12 @@ TEST(HwpOldFamily, EveryVersionOpensLoadsAndDraws) {
     for (int i = 0; i < 20; ++i)
       file.Para(testing::Hwp30ParaBuilder().Codes(u"Words on a line of the page\r"));
     std::vector<uint8_t> bytes = file.Build();
-    Loaded loaded;
-    _OpenFileFromBuffer(viewer, bytes.data(), static_cast<int>(bytes.size()), 0, &Loaded::Load, nullptr,
+    Events loaded;
+    _OpenFileFromBuffer(viewer, bytes.data(), static_cast<int>(bytes.size()), 0, &Events::Load, nullptr,
                         nullptr, nullptr, &loaded, &status);
     ASSERT_EQ(status, 0) << version;
     ASSERT_TRUE(WaitFor([&] { return loaded.finished.load() == 1; })) << version;
-    EXPECT_EQ(loaded.status.load(), 0) << version;
+    EXPECT_EQ(loaded.load_status.load(), 0) << version;
     ASSERT_GE(_PageCount(viewer), 1) << version;
     int width = 0, height = 0;
     _PageImageSize(viewer, 1, 50, &width, &height, &status);

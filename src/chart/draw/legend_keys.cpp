@@ -228,32 +228,38 @@ int _LEGEND_MARKER::AutoColor(_DC* dc, const _XLS_DATA_FMT* format, int series, 
   return dc->XlsIndexColor(kAutoLineBase + n);
 }
 
+bool _LEGEND_MARKER::OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, bool fill,
+                                int* err) const {
+  // The mark format that shapes the marker colours it too: the point's, else the group's.
+  const _XLS_MARK_FMT* mark = MarkFormat(format);
+  const bool attached = fill ? static_cast<bool>(mark && mark->area_format) : mark && mark->line_format;
+  const bool own = mark && (attached || !(mark->flags & _XLS_MARK_FMT::kAuto));
+  if (own) {
+    if (fill) {
+      mark->AreaPalette(dc, viewer, err);
+    } else {
+      mark->LinePalette(dc, viewer, err);
+    }
+    return true;
+  }
+  // Else a series line of its own colours the marker; a DrawingML line sets that colour itself.
+  if (!format || !format->line_format || format->line_format->fAuto()) return false;
+  format->line_format->SetPalette(dc, viewer, err);
+  return true;
+}
+
 void _LEGEND_MARKER::SetAreaPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series,
                                     int point, int* err) {
   *err = ERR_OK;
-  // The mark format that shapes the marker colours it too: the point's, else the group's.
-  const _XLS_MARK_FMT* mark = MarkFormat(format);
-  if (mark && (mark->area_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
-    return mark->AreaPalette(dc, viewer, err);
-  if (format) {
-    // A series line of its own colours the marker; a DrawingML line sets that colour itself.
-    if (format->line_format && !format->line_format->fAuto())
-      return format->line_format->SetPalette(dc, viewer, err);
-  }
-  SetSolidColor(dc, IsStrokeOnly(last_kind) ? -1 : AutoColor(dc, format, series, point));
+  if (!OwnPalette(dc, viewer, format, true, err))
+    SetSolidColor(dc, IsStrokeOnly(last_kind) ? -1 : AutoColor(dc, format, series, point));
 }
 
 void _LEGEND_MARKER::SetLinePalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series,
                                     int point, int* err) {
   *err = ERR_OK;
-  const _XLS_MARK_FMT* mark = MarkFormat(format);
-  if (mark && (mark->line_format || !(mark->flags & _XLS_MARK_FMT::kAuto)))
-    return mark->LinePalette(dc, viewer, err);
-  if (format) {
-    if (format->line_format && !format->line_format->fAuto())
-      return format->line_format->SetPalette(dc, viewer, err);
-  }
-  SetChartPen(dc, viewer, nullptr, AutoColor(dc, format, series, point), err);
+  if (!OwnPalette(dc, viewer, format, false, err))
+    SetChartPen(dc, viewer, nullptr, AutoColor(dc, format, series, point), err);
 }
 
 void _LEGEND_MARKER::DrawMarker(_DC* dc, _VIEWER* viewer, _PATH* path, int cx, int cy, int size, int series,

@@ -114,6 +114,9 @@ class _LEGEND_MARKER final : public _REF_CLASS {
 
  private:
   const _XLS_MARK_FMT* MarkFormat(const _XLS_DATA_FMT* format) const;
+  /// Sets the marker's own fill or pen (its mark format's, else its series line's); false when
+  /// it has none and the automatic colour applies.
+  bool OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, bool fill, int* err) const;
   /// The automatic colour of a marker: pens' entry 32 + n.
   int AutoColor(_DC* dc, const _XLS_DATA_FMT* format, int series, int point) const;
 };

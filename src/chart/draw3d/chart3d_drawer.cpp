@@ -27,7 +27,7 @@ constexpr int kWallColour = 9;
 constexpr int kFloorColour = 23;
 constexpr int kWallLineColour = 8;
 
-// Tick lengths in twips.
+// Tick lengths and the data table's row height, in twips.
 constexpr int kMajorTickTwips = 70;
 constexpr int kMinorTickTwips = 50;
 constexpr int kDataTableRowTwips = 270;
@@ -143,6 +143,11 @@ void _3D_CHART_DRAW::CalcPosition(int* err) {
   if (!*err) Calc_LegendArea(nullptr, err);
   if (!*err) Calc_SafePlotArea(err);
   if (!*err) CalcPlotArea(err);
+  // Categories sit in the middle of their slots as the category range says, always under a data
+  // table and for columns; a surface's points lie on the categories themselves.
+  const _XLS_AXIS* category = cx_.primary->category_axis.get();
+  const bool slots = category && category->cat_ser_range && category->cat_ser_range->between;
+  cx_.between = !grid_at_points_ && (columns_in_slots_ || cx_.data_table_shown || slots);
 }
 
 void _3D_CHART_DRAW::CalcValueRange(int* err) {
@@ -183,7 +188,7 @@ void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
 bool _3D_CHART_DRAW::SetValueRange_3D(_XLS_AXIS_GROUP* group) {
   const _XLS_AXIS* axis = group ? group->value_axis.get() : nullptr;
   if (!axis || !axis->value_range) return false;
-  cx_.scale.SetValueRange(*axis->value_range);
+  cx_.scale.SetValueRange(*axis->value_range, cx_.values ? cx_.values->Type() : CHART_VALUE_PLAIN);
   from_top_ = group->RotateChartType() ? cx_.scale.reversed : !cx_.scale.reversed;
   return true;
 }
@@ -323,7 +328,7 @@ void _3D_CHART_DRAW::CategoryGridLines(int* err) {
   const int n = CategoryCount();
   if (!texts || texts->Type() != _CATEGORY_VALUES::kTexts || n <= 0) return;
   Array<double> bounds(app()), centres(app());
-  if (categories_between_) {
+  if (cx_.between) {
     for (int j = 0; j <= n && !*err; ++j) bounds.Add(texts->GetMajorPos(j, cx_.between), err);
     for (int i = 0; i < n && !*err; ++i) centres.Add(texts->GetMinorPos(i, cx_.between), err);
   } else {
@@ -341,7 +346,7 @@ void _3D_CHART_DRAW::SeriesGridLines(int* err) {
   if (n <= 0) return;
   const double d = depth_ratio_, front = 0.5 - d / 2;
   Array<double> bounds(app()), centres(app());
-  if (categories_between_) {
+  if (!grid_at_points_) {
     const double slot = d / n;
     for (int j = 0; j <= n && !*err; ++j) bounds.Add(front + j * slot, err);
     for (int k = 0; k < n && !*err; ++k) centres.Add(front + slot / 2 + k * slot, err);

@@ -69,8 +69,10 @@ class _3D_CHART_DRAW : public _CHART_DRAW_Hcy, protected SceneHeights {
   double depth_ratio_ = 0.3;
   /// The series drawn along the depth, for the series axis labels; set by the layouts.
   Array<int> depth_series_;
-  /// Gridlines and labels between the categories and series, or (surfaces) at the grid points.
-  bool categories_between_ = true;
+  /// A surface: its points lie on the categories and series, and so do the gridlines and labels.
+  bool grid_at_points_ = false;
+  /// Columns stand in the middle of their category slots whatever the category range says.
+  bool columns_in_slots_ = false;
 
  private:
   void CalcValueRange(int* err);

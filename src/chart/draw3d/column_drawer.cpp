@@ -17,6 +17,7 @@ constexpr int kMinDepth = 20, kMaxDepth = 2000, kMaxGapDepth = 500;
 void _3D_BAR_DRAW::Construct(int* err) {
   _3D_CHART_DRAW::Construct(err);
   layout_.SetApp(app());
+  columns_in_slots_ = true;
 }
 
 void _3D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type, int format, _DC* dc,
@@ -94,7 +95,8 @@ void _3D_BAR_DRAW::SeriesInfoInitial(_XLS_AXIS_GROUP* group, const _XLS_BAR& bar
   if (*err) return;
   vary_ = group->IsVaried(format) && layout_.Size() == 1;
   if (vary_) {
-    key->SetColorFormat(_XLS_COLOR_AREA_VARY::New(app(), cx_.chart, layout_[0].series, err).get());
+    key->SetColorFormat(
+        _XLS_COLOR_AREA_VARY::New(app(), cx_.chart, cx_.values->SeriesIndex(layout_[0].series), err).get());
   } else {
     key->SetColorFormat(_XLS_COLOR_FORMAT::New(app(), cx_.chart, err).get());
   }

@@ -65,7 +65,8 @@ void _3D_LINE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type,
     if (*err) return;
     vary_ = group->IsVaried(format) && series_.Size() == 1;
     if (vary_)
-      key->SetColorFormat(_XLS_COLOR_AREA_VARY::New(app(), cx_.chart, series_[0], err).get());
+      key->SetColorFormat(
+          _XLS_COLOR_AREA_VARY::New(app(), cx_.chart, cx_.values->SeriesIndex(series_[0]), err).get());
     else
       key->SetColorFormat(_XLS_COLOR_LINE::New(app(), cx_.chart, err).get());
     if (!*err) cx_.keys->Add(key.get(), err);

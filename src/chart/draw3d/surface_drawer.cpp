@@ -13,7 +13,7 @@ void _3D_SURFACE_DRAW::Construct(int* err) {
   rows_.SetApp(app());
   depth_series_.SetApp(app());
   // The surface's points lie on the categories, so the grid does too.
-  categories_between_ = false;
+  grid_at_points_ = true;
 }
 
 SurfaceBands _3D_SURFACE_DRAW::Bands() const {

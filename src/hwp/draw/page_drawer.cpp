@@ -79,7 +79,7 @@ class HwpPageNode final : public _DRAW_Hcy {
   }
 
  private:
-  enum Phase { kBehind, kTables, kLines, kFront, kNumber, kPhases };
+  enum Phase { kBehind, kTables, kBorders, kLines, kFront, kNumber, kPhases };
 
   /// Draws the next piece of the current phase; false when the phase is done.
   bool Step(_DC* dc, int* err) {
@@ -90,6 +90,10 @@ class HwpPageNode final : public _DRAW_Hcy {
       case kTables:
         if (index_ >= page_->tables.Size()) return false;
         DrawTable(dc, page_->tables[index_++], err);
+        return true;
+      case kBorders:
+        if (index_ >= page_->lines.Size()) return false;
+        index_ = ParagraphBorder(dc, index_, err);
         return true;
       case kLines:
         if (index_ >= page_->lines.Size()) return false;
@@ -163,11 +167,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (!item) return;
     if (item->family() == _HWP_DRAWING_ITEM::kGroup) return DrawMemberTexts(dc, placed, item, 0, err);
     if (item->family() != _HWP_DRAWING_ITEM::kShape) return;
-    const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
-    if (!box) return;
-    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, placed.width, placed.height);
-    DrawParagraphs(dc, box->First(), page_->left + placed.x + area.left, page_->top + placed.y + area.top,
-                   err);
+    DrawBoxText(dc, static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), page_->left + placed.x,
+                page_->top + placed.y, placed.width, placed.height, err);
   }
 
   /// The text boxes of a group's members, each where its member's outline places it.
@@ -185,17 +186,23 @@ class HwpPageNode final : public _DRAW_Hcy {
                                        : nullptr;
       int x = 0, y = 0, w = 0, h = 0;
       if (!box || !HwpShapeTextBox(m, &x, &y, &w, &h)) continue;
-      const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
-      // Vertical alignment (list properties bits 5-6): top, centre or bottom of the box.
-      int64_t content = 0;
-      for (const _HWP_PARA* p = box->First(); p; p = p->Next())
-        if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
-      const int align = static_cast<int>((box->properties >> 5) & 3);
-      const int64_t room = std::max<int64_t>(0, area.height - content);
-      const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
-      DrawParagraphs(dc, box->First(), page_->left + placed.x + x + area.left,
-                     page_->top + placed.y + y + area.top + shift, err);
+      DrawBoxText(dc, box, page_->left + placed.x + x, page_->top + placed.y + y, w, h, err);
     }
+  }
+
+  /// A text box's paragraphs inside its margins of the box (x, y, w, h), aligned vertically as the
+  /// list properties say (bits 5-6: top, centre, bottom).
+  void DrawBoxText(_DC* dc, const _HWP_PARA_LISTS* box, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int* err) {
+    if (!box) return;
+    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
+    int64_t content = 0;
+    for (const _HWP_PARA* p = box->First(); p; p = p->Next())
+      if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
+    const int align = static_cast<int>((box->properties >> 5) & 3);
+    const int64_t room = std::max<int64_t>(0, area.height - content);
+    const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+    DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
   }
 
   /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
@@ -217,6 +224,39 @@ class HwpPageNode final : public _DRAW_Hcy {
       }
       y += laid->height;
     }
+  }
+
+  /// The border and fill of the paragraph whose lines start at placed line `from`, over the part
+  /// of it on this page and column; a part cut by a column or page has no border at the cut.
+  /// Answers the index after that part.
+  int ParagraphBorder(_DC* dc, int from, int* err) {
+    const HwpPlacedLine& first = page_->lines[from];
+    int to = from + 1;
+    while (to < page_->lines.Size() && page_->lines[to].para == first.para && page_->lines[to].x == first.x &&
+           page_->lines[to].layer == first.layer)
+      ++to;
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(first.para);
+    const HwpParaShape* shape = info_ ? info_->ParaShapeAt(first.para->ParaShapeId(*info_)) : nullptr;
+    const HwpBorderFill* border = shape && laid ? info_->BorderFillAt(shape->border_fill) : nullptr;
+    if (!border) return to;
+    const HwpPlacedLine& last = page_->lines[to - 1];
+    const bool opens = first.line.get() == laid->FirstLine(), closes = last.line.get() == laid->LastLine();
+    const int32_t left = std::max(0, HUnitToViewunit(shape->left)) - HwpToDoc(shape->gap_left);
+    const int32_t right =
+        laid->width - std::max(0, HUnitToViewunit(shape->right)) + HwpToDoc(shape->gap_right);
+    const int32_t top = first.y + first.line->y - (opens ? HwpToDoc(shape->gap_top) : 0);
+    const int32_t bottom =
+        last.y + last.line->y + last.line->height + (closes ? HwpToDoc(shape->gap_bottom) : 0);
+    const int32_t x0 = page_->left + first.x + left, x1 = page_->left + first.x + right;
+    const int32_t y0 = page_->top + top, y1 = page_->top + bottom;
+    HwpDrawBorder(dc, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
+    const int32_t sides[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
+    for (int side = 0; side < 4 && !*err; ++side) {
+      if ((side == 2 && !opens) || (side == 3 && !closes)) continue;
+      HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],
+                  err);
+    }
+    return to;
   }
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {

@@ -67,6 +67,8 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
       DrawText(dc, para, item, x, baseline, err);
     } else if (it->Type() == kLineItemAutoNumber) {
       DrawNumber(dc, static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it), x, baseline, page_number, err);
+    } else if (it->Type() == kLineItemTab) {
+      DrawLeader(dc, static_cast<const _HWP_P_L_ITEM_TAB*>(it), x, baseline, err);
     } else if (it->Type() == kLineItemDutmal) {
       DrawDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), x, baseline, err);
     } else if (it->Type() == kLineItemCompose) {
@@ -106,6 +108,19 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
   if (number->NumberKind() != 0) return;  // other numbers are made at layout
   DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
+}
+
+void HwpLineDrawer::DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline,
+                               int* err) {
+  if (item->fill == 0 || item->width <= 0) return;
+  const int32_t shape = item->tab ? item->tab->CharShape() : -1;
+  const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
+  HwpLine line;
+  line.kind = item->fill;
+  line.width = static_cast<uint8_t>(HwpLineWeight(item->fill));
+  line.colour = cs ? cs->text_colour : 0;
+  const int32_t y = baseline - HwpMeasure::MetricOf(cs).size * 35 / 100;
+  HwpDrawLine(dc, x + item->x, y, x + item->x + item->width, y, line, err);
 }
 
 float HwpLineDrawer::Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err) {

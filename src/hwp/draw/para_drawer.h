@@ -39,6 +39,7 @@ class HwpLineDrawer {
                 int* err);
   void DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
                   int page_number, int* err);
+  void DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline, int* err);
   void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t x, int32_t baseline, int* err);
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
   /// The advance of `units` in `shape` at `percent` of its size.

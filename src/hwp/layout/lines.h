@@ -204,6 +204,8 @@ class _HWP_PARA_LAYOUT final : public _REF_CLASS {
   /// Only the text from this position on was laid out (a paragraph that went on in a column of
   /// another width); 0 for the whole paragraph.
   int32_t from = 0;
+  /// Some line was narrowed by an object beside it; placed elsewhere it is laid out again.
+  bool wrapped = false;
   /// Space above, lines, space below.
   int32_t height = 0;
   int32_t above = 0, below = 0;

@@ -265,7 +265,7 @@ class ParaAligner {
       a.ascent = HwpObjectAscent(a.height);
     } else {
       // Floating objects take no room; the others stand on lines of their own.
-      a.kind = HwpIsFloating(object->place) ? kAtomObject : kAtomBlock;
+      a.kind = HwpIsFloating(object->place, object->Id()) ? kAtomObject : kAtomBlock;
       a.cls = kClassNone;
       if (a.kind == kAtomObject) {
         a.width = 0;
@@ -331,8 +331,9 @@ class ParaAligner {
         first = false;
         continue;
       }
-      const int32_t start_x = LineStart(first);
-      const int32_t limit = width_ - right_;
+      int32_t start_x = LineStart(first);
+      int32_t limit = width_ - right_;
+      if (!Around(i, &start_x, &limit, err)) continue;  // the line moved below an object
       float x = static_cast<float>(start_x);
       int j = i, last_break = -1;
       bool feed = false;
@@ -374,6 +375,39 @@ class ParaAligner {
       first = false;
       i = j;
     }
+  }
+
+  /// Narrows the line that starts with atom `i` to the widest free span beside the objects on
+  /// the page; false when no span is wide enough and the line moves below them instead.
+  bool Around(int i, int32_t* start_x, int32_t* limit, int* err) {
+    // Only the body's own paragraphs flow around objects; cells, notes, headers and text boxes
+    // (no sink, or inside a table) keep their frame.
+    if (!ctx_.wraps || ctx_.wraps->Count() == 0 || !ctx_.sink || depth_ > 0) return true;
+    if (!bands_) {
+      bands_ = _Wrap_LRect_Array::New(para_->app(), err);
+      if (*err) return true;
+    }
+    const Atom& a = atoms_[i];
+    const int32_t height = std::max(1, HwpLineHeight(shape_, a.height, a.height, ctx_.line_grid));
+    const int32_t top = ctx_.wrap_y + layout_->above + y_;
+    ctx_.wraps->LineArray(top, height, bands_.get(), err);
+    if (*err) return true;
+    int32_t depth = 0;
+    for (int k = 0; k < bands_->Count(); ++k) {
+      const WrapInterval& band = bands_->At(k);
+      const int32_t l = band.left - ctx_.wrap_x, r = band.right - ctx_.wrap_x;
+      if (r <= *start_x || l >= *limit) continue;
+      depth = std::max(depth, band.depth);
+      if (l - *start_x >= *limit - r)
+        *limit = std::min(*limit, l);
+      else
+        *start_x = std::max(*start_x, r);
+      layout_->wrapped = true;
+    }
+    // Room for a few characters at least, else the line goes below the objects.
+    if (*limit - *start_x >= 2 * std::max(1, a.height) || depth <= 0) return true;
+    y_ += depth;
+    return false;
   }
 
   void BlockLine(const Atom& a, int* err) {
@@ -611,6 +645,7 @@ class ParaAligner {
   int32_t head_width_ = 0;
   int32_t y_ = 0;
   Array<Atom> atoms_;
+  Owned<_Wrap_LRect_Array> bands_;
   Array<float> widths_;
   Array<uint16_t> units_;
 };
@@ -687,7 +722,7 @@ bool HwpIsBlockLine(const _HWP_PARA_LINE* line) {
   const int type = item->Type();
   if (type != kLineItemTable && type != kLineItemDrawing) return false;
   const auto* object = static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object;
-  return object && !HwpIsInline(object->place) && !HwpIsFloating(object->place);
+  return object && !HwpIsInline(object->place) && !HwpIsFloating(object->place, object->Id());
 }
 
 }  // namespace zq

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "framework/wrap/wrap_rects.h"
 #include "hwp/layout/lines.h"
 #include "hwp/layout/measure.h"
 #include "hwp/model/controls.h"
@@ -37,6 +38,10 @@ struct HwpLayoutContext {
   /// The numberings' counters (null: no heads) and the section's outline numbering.
   HwpNumberCounters* counters = nullptr;
   int outline = 0;
+  /// The rectangles text flows around on the page (null: none), with where the paragraph's
+  /// column and top stand on the page.
+  const _Wrap_Rect_Array* wraps = nullptr;
+  int32_t wrap_x = 0, wrap_y = 0;
   /// Inside a note: its number and the character after it, shown by the note's own number.
   int note_number = 0;
   uint16_t note_suffix = ')';
@@ -56,9 +61,14 @@ inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
 
 /// Whether an object stands in the line like a character.
 inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
-/// Whether text neither flows beside it nor leaves room for it (behind or in front of text).
-inline bool HwpIsFloating(const HwpObjectPlacement& place) {
-  return !HwpIsInline(place) && (place.WrapKind() == 2 || place.WrapKind() == 3);
+/// Whether text flows beside it (a drawing object that wraps text squarely): the page keeps its
+/// rectangle, and lines leave it free.
+inline bool HwpIsBeside(const HwpObjectPlacement& place, uint32_t id) {
+  return !HwpIsInline(place) && place.WrapKind() == 0 && id == kCtrlDrawing;
+}
+/// Whether it takes no room in the line: behind or in front of text, or with text beside it.
+inline bool HwpIsFloating(const HwpObjectPlacement& place, uint32_t id) {
+  return !HwpIsInline(place) && (place.WrapKind() == 2 || place.WrapKind() == 3 || HwpIsBeside(place, id));
 }
 
 /// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables

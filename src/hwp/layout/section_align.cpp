@@ -151,6 +151,9 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     para_ = next;
     BreakBefore(err);
     if (*err) return false;
+    PlaceBeside(err);
+    if (*err) return false;
+    WrapAt(column_.y);
     HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
     if (*err) return false;
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
@@ -168,6 +171,36 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       StartColumns();
     } else if (para_->break_kind & (kBreakColumn | kBreakArea)) {
       NextColumn(err);
+    }
+  }
+
+  // ---- Objects that text flows beside ---------------------------------------------------------
+
+  /// Lines laid out from here on flow around the page's objects from `y` down.
+  void WrapAt(int32_t y) {
+    ctx_.wraps = wraps_ && wraps_->Count() > 0 ? wraps_.get() : nullptr;
+    ctx_.wrap_x = column_.x;
+    ctx_.wrap_y = y;
+  }
+
+  /// The paragraph's objects that text flows beside go on the page before its lines are made, so
+  /// that the lines can leave their rectangles free.
+  void PlaceBeside(int* err) {
+    for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
+      if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
+      const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
+      if (!HwpIsBeside(object->place, object->Id())) continue;
+      int32_t x = 0, y = 0;
+      FloatingPosition(object->place, column_.y, &x, &y);
+      AddObject(object, x, y, err);
+      if (*err) return;
+      if (!wraps_) {
+        wraps_ = _Wrap_Rect_Array::New(app(), err);
+        if (*err) return;
+      }
+      const HwpObjectBox box = HwpObjectBoxOf(object->place);
+      wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
+                      box.height + box.margin_top + box.margin_bottom, err, object);
     }
   }
 
@@ -238,6 +271,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     column_.top = p->text_top;
     column_.bottom = p->text_top + p->text_height;
     column_.lowest = column_.top;
+    if (wraps_) wraps_->Clear();
   }
 
   /// The columns of the current area, starting at the area's top on this page.
@@ -403,7 +437,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (*err) return;
       // A paragraph that goes on in a column of another width is laid out again for it: whole
       // when it starts there, else from the line that moves.
-      if (laid->width != column_.width) {
+      if (laid->width != column_.width || laid->wrapped) {
+        WrapAt(column_.y);
         if (line_ == laid->FirstLine())
           HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
         else
@@ -591,6 +626,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
       const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
       const _HWP_SPCH_OBJECT* object = item->object;
+      if (HwpIsBeside(object->place, object->Id())) continue;  // placed with its paragraph
       int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
       if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
       if (it->Type() == kLineItemDrawing) {
@@ -804,6 +840,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   int32_t table_from_ = 0;  // how much of the current table is placed
   HwpPageDef geometry_;
   Owned<_HWP_PAGE> page_;
+  Owned<_Wrap_Rect_Array> wraps_;  // of the objects text flows beside on the current page
   Column column_;
   int physical_ = 0;
   int page_index_ = 0;

@@ -49,6 +49,11 @@ Ref<_CLIENT_ANCHOR> _XLS_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> 
 void _XLS_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (!object || !sheet_ || !xls_viewer_ || !xls_viewer_->Drawings()) return;
+  // Chart frames stand in the drawing in the order of the chart substreams that follow them.
+  if (object->Drawtype() == DRAW_TYPE_ITEM && object->ShapeType() == SHAPE_TYPE_HOST_CONTROL) {
+    auto* item = static_cast<_DRAW_ITEM*>(object);
+    if (item->host_control_id < 0) item->SettHostControlID(charts_++);
+  }
   _XLS_SHEET_DRAWINGS* drawings = xls_viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return;
   drawings->AddDrawItem(xls_viewer_, sheet_, object, err);

@@ -39,6 +39,7 @@ class _XLS_DRAW_READER final : public _DRAWOBJ_READER {
   int sheet_number_ = 0;
   int text_counter_ = 0;
   int added_ = 0;
+  int charts_ = 0;  // chart frames met, which number the sheet's charts
 };
 
 }  // namespace zq

@@ -260,6 +260,34 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
   }
 }
 
+// A drawing object that text wraps squarely, 600 wide and three lines high at the column's left
+// edge: the lines beside it start after it, the lines below it at the edge again.
+TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(600 * 12).U32(3 * kLine * 12).Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->objects.Size(), 1);
+  EXPECT_EQ(page->objects[0].x, 0);
+  EXPECT_EQ(page->objects[0].y, 0);
+  ASSERT_GE(page->lines.Size(), 5);
+  for (const HwpPlacedLine& placed : page->lines) {
+    const int32_t top = placed.y + placed.line->y;
+    int32_t left = -1;
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it && left < 0; it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar()) left = it->x;
+    if (left < 0) continue;
+    if (top < 3 * kLine)
+      EXPECT_GE(left, 600) << top;
+    else
+      EXPECT_EQ(left, 0) << top;
+  }
+}
+
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
 std::vector<uint8_t> CellFields(uint16_t row) {
   HwpFields f;

@@ -15,6 +15,7 @@ constexpr int kFrameTail = 4;
 constexpr int kCellHeaderBytes = 27;
 constexpr int kMaxEdges = 1024;
 constexpr int kGridRowHeight = 70;
+constexpr int kCellLookAhead = 4096;
 constexpr uint16_t kHypertextFlags = 16;
 constexpr uint32_t kTreatAsChar = 1;
 
@@ -75,20 +76,14 @@ void CreateCells(CellHeader* cells, int n, int table_width) {
     if (std::abs(c.x + c.w - table_width) <= 2) c.w = table_width - c.x;
     if (i + 1 < n && cells[i + 1].y == c.y && std::abs(cells[i + 1].x - (c.x + c.w)) <= 2)
       c.w = cells[i + 1].x - c.x;
-    if (i + 1 < n) {
-      int smallest = -1;
-      bool found = false;
-      for (int k = i + 1; k < n && !found; ++k) {
-        const CellHeader& o = cells[k];
-        if (o.w <= 0 || o.h <= 0 || !Overlaps(c, o)) continue;
-        if (o.y > c.y && o.y < c.y + c.h) {
-          c.h = o.y - c.y;
-          found = true;
-        } else if (o.y > 0 && (smallest < 0 || o.y < smallest)) {
-          smallest = o.y;
-        }
-      }
-      if (!found && smallest > c.y) c.h = smallest - c.y;
+    // The bottom reaches to the next cell below that overlaps it. The cells are in position order,
+    // so the first such cell is the nearest; the look-ahead is bounded so that a table of many
+    // cells in one row stays linear.
+    for (int k = i + 1, looked = 0; k < n && looked < kCellLookAhead; ++k, ++looked) {
+      const CellHeader& o = cells[k];
+      if (o.w <= 0 || o.h <= 0 || o.y <= c.y || !Overlaps(c, o)) continue;
+      c.h = o.y - c.y;
+      break;
     }
     columns.Add(c.x + c.w);
     rows.Add(c.y + c.h);

@@ -284,6 +284,31 @@ TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
   EXPECT_EQ(viewer->ImageState(), 0);
 }
 
+TEST(Hwp30Reader, ACellBesideTwoRowsSpansThem) {
+  HwpFields t;
+  t.Zeros(14);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(10, 200, 100);
+  t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
+  t.U16(0).U16(0).U16(0).U16(3).U16(0);
+  std::vector<uint8_t> data =
+      Bytes({t.bytes, Cell(0, 0, 100, 100), Cell(100, 0, 100, 50), Cell(100, 50, 100, 50)});
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<uint8_t> list =
+        Hwp30List(30, i < 3 ? std::vector<Hwp30ParaBuilder>{Hwp30ParaBuilder().Codes(u"c\r")}
+                            : std::vector<Hwp30ParaBuilder>{});
+    data.insert(data.end(), list.begin(), list.end());
+  }
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(10, data, 4).Codes(u"\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* table = static_cast<const _HWP_TABLE*>(r.First()->FirstChar());
+  ASSERT_EQ(table->CellCount(), 3);
+  const _HWP_PARA_LISTS* left = table->FindCell(0, 0);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->cell.row_span, 2);
+  EXPECT_TRUE(table->FindCell(0, 1) && table->FindCell(1, 1));
+  EXPECT_EQ(table->row_count, 2);
+}
+
 TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   struct Case {
     const char* name;
