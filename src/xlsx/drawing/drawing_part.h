@@ -1,8 +1,8 @@
 // The drawing part of a worksheet: every anchor ("twoCellAnchor", "oneCellAnchor",
 // "absoluteAnchor") gives one top-level object (a shape, a picture, a connector, a group or a
 // chart frame) with its cell anchor, which joins the sheet's drawing objects when the anchor
-// ends. Pictures are queued for decoding as they are met; charts are read through the chart
-// hook of the Open XML foundation, which the chart family fills.
+// ends. Pictures are queued for decoding as they are met; charts are read by the chart family
+// (`_7_X_VIEWER::NewChartShape`).
 //
 // Offsets and extents are read in EMU and kept in document units (1/600 inch); anchors are
 // clamped to the grid, so no anchor can stretch the sheet beyond its last row or column.

@@ -4,7 +4,6 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
-#include "ooxml/drawingml/chart_part.h"
 #include "ooxml/package/relationships.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
@@ -184,18 +183,18 @@ _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elemen
 }
 
 void _X_Ole_Hcy::ReadChart(std::string_view id, int* err) {
-  // The one place where a sheet's chart frame meets the chart family.
-  const OoxmlChartHooks& hooks = CurrentOoxmlChartHooks();
+  // The one place where a sheet's chart frame meets the chart family, through the viewer.
   _7_X_VIEWER* viewer = context_->Viewer();
-  _ZIP_Stream* part = viewer->RelationshipStream(viewer->Relationship(id));
-  if (!hooks.read_chart || !part) {
+  _Rship* rship = viewer->Relationship(id);
+  Ref<_DRAW_BASE> shape = rship ? viewer->NewChartShape(rship, err) : nullptr;
+  if (*err) return;
+  _DRAW_CHART* chart =
+      shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape.get())->Chart() : nullptr;
+  if (!chart) {
     viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
     return;
   }
-  Ref<_DRAW_CHART> chart = hooks.read_chart(app(), viewer, part, err);
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a chart that does not read is left out
-  if (*err || !chart) return;
-  item_->SetChart(chart.get());
+  item_->SetChart(chart);
   item_->shape_type = SHAPE_TYPE_HOST_CONTROL;
 }
 
