@@ -283,6 +283,23 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
   }
 }
 
+TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
+  for (bool shaded : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter(true));
+    b.XValues({1, 2}).Series({5, 5}).Bubbles(0, {1, 4});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetSerFmt(_XLS_SERFMT::New(nullptr, shaded ? _XLS_SERFMT::k3DBubbles : 0, &err).get());
+    b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    int shades = 0;
+    for (const Call& c : dc->Of('f')) shades += c.colour == ChartRecordingDC::kShade;
+    EXPECT_EQ(shades, shaded ? 2 : 0);
+  }
+}
+
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;
