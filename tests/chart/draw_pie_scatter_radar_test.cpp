@@ -146,6 +146,42 @@ TEST(PieDrawer, SliceColoursByPointOrBySeries) {
   }
 }
 
+TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
+  for (int kind : {_XLS_BOPPOP::kPieOfPie, _XLS_BOPPOP::kBarOfPie}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, kind, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+    b.Series({5, 4, 2, 1});
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << kind;
+    const auto upper = connectors.at[1], lower = connectors.at[3];
+    if (kind == _XLS_BOPPOP::kBarOfPie) {
+      // The bar's top and bottom left corners.
+      int top = INT32_MAX, bottom = INT32_MIN;
+      for (const Call& c : dc->Of('f'))
+        if (c.left == upper.first) top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
+      EXPECT_EQ(upper.second, top);
+      EXPECT_EQ(lower.second, bottom);
+      EXPECT_EQ(lower.first, upper.first);
+      continue;
+    }
+    // On the rim of the second pie, one above and one below its centre.
+    std::vector<Call> slices = Slices(*dc);
+    const auto centre = slices.back().at[0];
+    const double r = Dist(centre, slices.back().at[1]);
+    EXPECT_NEAR(Dist(upper, centre), r, 3);
+    EXPECT_NEAR(Dist(lower, centre), r, 3);
+    EXPECT_LT(upper.second, centre.second);
+    EXPECT_GT(lower.second, centre.second);
+  }
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
