@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <tuple>
 
 #include "chart/model/chart.h"
 #include "support/chart_builder.h"
@@ -461,6 +464,54 @@ TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
         around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
                   c.right - c.left < 200;
       EXPECT_EQ(around, 1) << on_series << " " << at.first << "," << at.second;
+    }
+  }
+}
+
+TEST(ChartDrawers, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
+  struct Case {
+    const char* what;
+    std::function<Ref<_XLS_CHART>()> make;
+  } cases[] = {
+      {"pie",
+       [] {
+         return ChartBuilder(Pie()).Series({3, 1, 2}).Varied().WithLegend().Build();
+       }},
+      {"scatter",
+       [] {
+         return ChartBuilder(Scatter()).XValues({1, 2, 3}).Series({4, 1, 3}).Series({2, 2, 5}).Build();
+       }},
+      {"radar",
+       [] {
+         int err = 0;
+         return ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err))
+             .Categories({u"a", u"b", u"c"})
+             .Series({1, 2, 3})
+             .Build();
+       }},
+  };
+  auto shape = [](const ChartRecordingDC& dc) {
+    std::vector<std::tuple<char, int, int, int, int, int>> out;
+    for (const Call& c : dc.calls) out.emplace_back(c.kind, c.left, c.top, c.right, c.bottom, c.points);
+    return out;
+  };
+  for (Case& c : cases) {
+    int err = 0;
+    const auto want = shape(*Draw(c.make().get(), &err));
+    ASSERT_EQ(err, 0) << c.what;
+    // Four threads draw one chart at once, both while its tables are still to be built and after.
+    for (Ref<_XLS_CHART> chart : {c.make(), c.make()}) {
+      for (int round = 0; round < 2; ++round) {
+        std::vector<Drawn> results(4);
+        std::vector<std::thread> threads;
+        for (Drawn& r : results)
+          threads.emplace_back([&chart, &r] {
+            int status = 0;
+            r = Draw(chart.get(), &status);
+          });
+        for (std::thread& t : threads) t.join();
+        for (const Drawn& r : results) EXPECT_EQ(shape(*r), want) << c.what << " " << round;
+      }
     }
   }
 }
