@@ -104,9 +104,16 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       step_ = kDone;
       return false;
     }
+    // Endnotes kept for the end of their section come before the next one.
+    if (section_ && section_->SecStyle() && NoteMode(section_->SecStyle()->endnote, kPlaceShift) == 1)
+      FlowEndnotes(err);
     FinishPage(err);
     if (*err) return false;
     section_ = next;
+    if (const _HWP_SPCH_SEC* def = next->SecStyle()) {
+      if (NoteMode(def->footnote, kNumberShift) == kPerSection) note_counter_ = 0;
+      if (NoteMode(def->endnote, kNumberShift) == kPerSection) endnote_counter_ = 0;
+    }
     area_ = nullptr;
     done_ = nullptr;
     share_ = 0;
@@ -158,7 +165,6 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     if (*err) return false;
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
     line_ = laid ? laid->FirstLine() : nullptr;
-    para_top_ = column_.y;
     table_from_ = 0;
     step_ = kPlaceLines;
     return false;
@@ -272,6 +278,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     column_.bottom = p->text_top + p->text_height;
     column_.lowest = column_.top;
     if (wraps_) wraps_->Clear();
+    if (const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr)
+      if (NoteMode(def->footnote, kNumberShift) == kPerPage) note_counter_ = 0;
   }
 
   /// The columns of the current area, starting at the area's top on this page.
@@ -292,7 +300,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       area_tables_ = page_->tables.Size();
       area_objects_ = page_->objects.Size();
     }
-    area_notes_ = note_counter_;
+    area_notes_ = notes_placed_;
   }
 
   /// The lines between the columns used on this page, from the area's top down to `bottom`.
@@ -329,7 +337,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       share_ = 0;
       return false;
     }
-    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || note_counter_ != area_notes_ ||
+    if (column_.count <= 1 || !page_ || area_page_ != page_index_ || notes_placed_ != area_notes_ ||
         page_->tables.Size() != area_tables_ || page_->objects.Size() != area_objects_)
       return false;
     int64_t total = 0;
@@ -474,6 +482,13 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     }
   }
 
+  /// Note shapes: how numbers restart (bits 10-11: 1 per section, 2 per page) and where endnotes
+  /// go (bits 8-9: 1 the end of their section).
+  enum { kPlaceShift = 8, kNumberShift = 10, kPerSection = 1, kPerPage = 2 };
+  static int NoteMode(const HwpNoteShape& shape, int shift) {
+    return static_cast<int>((shape.properties >> shift) & 3);
+  }
+
   /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
   int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
     int32_t need = 0;
@@ -502,6 +517,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
         return;
       }
       ++note_counter_;
+      ++notes_placed_;
       if (notes_.Empty()) notes_height_ = kNoteGap;
       const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
       notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
@@ -600,7 +616,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       }
     }
     HwpPlacedTable placed;
-    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
     placed.table = table;
     placed.x = column_.x + item->x;
     placed.y = column_.y;
@@ -637,7 +653,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
       } else if (const _HWP_TABLE_LAYOUT* layout =
                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
         HwpPlacedTable placed;
-        placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+        placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
         placed.table = static_cast<const _HWP_TABLE*>(object);
         placed.x = ox;
         placed.y = oy;
@@ -776,7 +792,7 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
     const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
     if (!layout) return;
     HwpPlacedTable placed;
-    placed.layout = Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+    placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
     placed.table = table;
     placed.x = x + item->x;
     placed.y = top + item->y;
@@ -836,7 +852,6 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
-  int32_t para_top_ = 0;
   int32_t table_from_ = 0;  // how much of the current table is placed
   HwpPageDef geometry_;
   Owned<_HWP_PAGE> page_;
@@ -853,7 +868,8 @@ class SectionAligner final : public _ALIGN_Hcy, private HwpSectionSink {
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
-  int note_counter_ = 0;
+  int note_counter_ = 0;  // the number of the last footnote, as its numbering restarts
+  int notes_placed_ = 0;  // footnotes placed in all
   // Where the current area began on its page, for balancing.
   int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
   int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one

@@ -160,6 +160,28 @@ TEST(PptxReader, SchemeColoursGoThroughTheSlidesMapAndTheMastersTheme) {
   }
 }
 
+TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
+  struct Case {
+    const char* bg;
+    bool filled;
+  } cases[] = {{"<p:bgPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></p:bgPr>", true},
+               {"<p:bgRef idx=\"1000\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false},
+               {"<p:bgPr><a:noFill/></p:bgPr>", false}};
+  for (const Case& c : cases) {
+    DeckParts deck;
+    std::string slide = SlideOf("");
+    slide.insert(slide.find("<p:spTree>"), std::string("<p:bg>") + c.bg + "</p:bg>");
+    deck.slides = {slide};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.bg;
+    const _PPT_SLIDE* page = read.Slide(1);
+    ASSERT_TRUE(page->Background()) << c.bg;
+    EXPECT_FALSE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.bg;
+    auto* item = static_cast<_DRAW_ITEM*>(page->Background()->Object());
+    EXPECT_EQ(item->FillStyle() != nullptr, c.filled) << c.bg;
+  }
+}
+
 TEST(PptxReader, DamagedDecksEndWithAStatusAndFinishLoading) {
   struct Case {
     const char* what;
