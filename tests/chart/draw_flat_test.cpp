@@ -64,6 +64,17 @@ TEST(FlatCharts, ColumnsStandOnTheAxisAsHighAsTheirValues) {
     // gap 150: a bar is 100/250 of its slot, centred in it.
     EXPECT_NEAR(cols[i].right - cols[i].left, slot * 100 / 250, 2) << i;
   }
+
+  // A reversed category axis puts the last category first, in the same slots.
+  b.primary()->category_axis->SetCatSerRange(_XLS_CATSERRANGE::New(nullptr, 1, 1, 1, 0x5, &err).get());
+  ChartCanvas reversed;
+  reversed.Draw(chart.get());
+  const std::vector<Column> back = Boxes(reversed.Fills(0));
+  ASSERT_EQ(back.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(back[i].left, cols[i].left) << i;
+    EXPECT_EQ(back[i].top, cols[3 - i].top) << i;
+  }
 }
 
 TEST(FlatCharts, StackedPiecesStartOnTheSumBelowThem) {
@@ -237,6 +248,27 @@ TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
               series == 1 ? u"Alpha" : u"Title");
     EXPECT_GT(chart->TitleText()->dy, 0);
   }
+}
+
+TEST(FlatCharts, DataTableRowsUnderThePlot) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+  b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1}).Series({1, 1});
+  Ref<_XLS_CHART> chart = b.Build();
+  chart->SetDat(_XLS_DAT::New(nullptr, &err).get());
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  // Each series: its two columns, then its key in the table's rows, one row apart.
+  std::vector<Column> keys;
+  for (int s = 0; s < 3; ++s) {
+    const std::vector<Column> fills = Boxes(canvas.Fills(s));
+    ASSERT_EQ(fills.size(), 3u) << s;
+    EXPECT_GT(fills[2].top, fills[0].bottom) << s;  // below the plot area
+    keys.push_back(fills[2]);
+  }
+  const int row = keys[1].top - keys[0].top;
+  EXPECT_GE(row, 112);
+  EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
 }
 
 void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {

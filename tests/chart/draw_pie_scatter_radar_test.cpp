@@ -130,6 +130,22 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   EXPECT_EQ(sb[0].at[0].second, centre.second);
 }
 
+TEST(PieDrawer, SliceColoursByPointOrBySeries) {
+  for (bool varied : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Pie());
+    b.Series({1, 1, 1});
+    if (varied) b.Varied();
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    std::vector<Call> slices = Slices(*dc);
+    ASSERT_EQ(slices.size(), 3u);
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(slices[p].colour, dc->XlsIndexColor(kAutoFillBase + (varied ? p : 0))) << varied << " " << p;
+  }
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
@@ -151,12 +167,13 @@ Ref<_XLS_CHART_TYPE> Scatter(bool bubbles = false) {
   return _XLS_SCATTER::New(nullptr, 100, 1, bubbles ? 1 : 0, &err);
 }
 
-/// The stroke of series n, in its automatic colour.
+/// The stroke of series n: segments (a move and a line each) in its automatic colour, which its
+/// closed markers share.
 Call SeriesLine(const ChartRecordingDC& dc, int n = 0) {
   Call best{};
   const int colour = const_cast<ChartRecordingDC&>(dc).XlsIndexColor(kAutoLineBase + n);
   for (const Call& c : dc.Of('l'))
-    if (c.colour == colour && c.points > best.points) best = c;
+    if (c.colour == colour && c.points % 2 == 0 && c.points > best.points) best = c;
   return best;
 }
 
@@ -330,6 +347,29 @@ TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
   }
 }
 
+TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call ticks{};  // one segment per spoke and level
+  for (const Call& c : dc->Of('l'))
+    if (c.points % 8 == 0 && c.points > ticks.points && c.at[0].second == c.at[1].second) ticks = c;
+  ASSERT_GE(ticks.points, 16);
+  for (int k = 0; k < 4; ++k) {
+    const auto a = ticks.at[2 * k], e = ticks.at[2 * k + 1];
+    if (k % 2 == 0) {
+      EXPECT_EQ(a.second, e.second) << k;  // across the north and south spokes: horizontal
+    } else {
+      EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
+    }
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
@@ -344,27 +384,31 @@ TEST(RadarDrawer, FilledRadarFillsItsSeries) {
 }
 
 TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
-  int err = 0;
-  ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
-  b.XValues({1, 2, 3}).Series({1, 3, 2});
-  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
-  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
-  b.primary()->FormatAt(0)->SetDataFormat(format.get());
-  Ref<_XLS_CHART> chart = b.Build();
-  testing::ChartCanvas canvas;
-  canvas.Draw(chart.get());
-  ASSERT_EQ(canvas.err, 0);
-  Call line{};
-  for (const Call& c : canvas.dc->Of('l'))
-    if (c.points == 4) line = c;
-  ASSERT_EQ(line.points, 4);
-  // Each point of the line has a marker fill around it.
-  for (auto at : {line.at[0], line.at[1], line.at[3]}) {
-    int around = 0;
-    for (const Call& c : canvas.dc->Of('f'))
-      around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
-                c.right - c.left < 200;
-    EXPECT_EQ(around, 1) << at.first << "," << at.second;
+  // Chart parts give the marker to the chart group, binary charts to each series.
+  for (bool on_series : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+    b.XValues({1, 2, 3}).Series({1, 3, 2});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+    if (on_series) {
+      b.Format(-1, format);
+    } else {
+      b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    const Call line = SeriesLine(*dc);
+    ASSERT_EQ(line.points, 4) << on_series;
+    // Each point of the line has a marker fill around it.
+    for (auto at : {line.at[0], line.at[1], line.at[3]}) {
+      int around = 0;
+      for (const Call& c : dc->Of('f'))
+        around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
+                  c.right - c.left < 200;
+      EXPECT_EQ(around, 1) << on_series << " " << at.first << "," << at.second;
+    }
   }
 }
 

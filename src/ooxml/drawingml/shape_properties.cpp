@@ -249,12 +249,14 @@ _XML_Prog_Hcy* _A_ShapePrty_Hcy::BeginFill(Ref<H>* slot, _XML_Element_Tag* tag, 
 
 _XML_Prog_Hcy* _A_ShapePrty_Hcy::BeginGeometry(_XML_Element_Tag* tag, int* err) {
   _DRAW_ITEM* item = Item();
-  if (!item || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (!item) return Start_NoDefinition(tag, err);
+  // A shape is placed through its geometry, which an empty geometry element still gives.
   if (!item->GeometryStyle()) {
     Ref<_GEOMETRY_STYLE> geometry = _GEOMETRY_STYLE::New(app(), err);
     if (*err) return this;
     item->SetGeometryStyle(geometry.get());
   }
+  if (tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   if (!geometry_) geometry_ = _7_Geo_Hcy::New(app(), err);
   if (*err) return this;
   geometry_->Begin(item->GeometryStyle(), tag, err);

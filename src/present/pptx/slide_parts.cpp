@@ -209,6 +209,8 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_DRAW_BASE> TakeShape() { return std::move(shape_); }
   /// The picture of an embedded object; 0 for none.
   int Blip() const { return blip_; }
+  /// The graphic's kind (`SCHEMA_TYPE`) once its data has begun.
+  int Kind() const { return kind_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
@@ -408,6 +410,7 @@ void _P_Ole_Hcy::Close() {
   object_.reset();
   x_ = y_ = cx_ = cy_ = 0;
   hidden_ = false;
+  diagram_ = false;
   if (trans_) trans_->Close();
   if (graphic_) graphic_->Close();
   if (names_) names_->Close();
@@ -449,6 +452,7 @@ void _P_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   } else if (child == graphic_.get()) {
     auto* graphic = static_cast<_P_Graphic_Hcy*>(graphic_.get());
     Ref<_DRAW_BASE> shape = graphic->TakeShape();
+    diagram_ = graphic->Kind() == SCHEMA_DIAGRAM;
     if (shape) {
       object_ = shape;
     } else if (graphic->Blip() > 0 && object_->Drawtype() == DRAW_TYPE_ITEM) {
@@ -473,7 +477,8 @@ void _P_Ole_Hcy::End(int* err) {
       item->SetFillStyle(fill.get());
     }
     if (item->shape_type == SHAPE_TYPE_UNSET) item->shape_type = kPictureFrame;
-  } else if (object_->IsGroup()) {
+  } else if (object_->IsGroup() && !diagram_) {
+    // A table is laid out in its own units; a diagram's shapes stand in the frame's space already.
     static_cast<_DRAW_GROUP*>(object_.get())->Sizing(cx_, cy_);
   }
   object_->SetFrame(x_, y_, cx_, cy_);
@@ -618,6 +623,8 @@ void _P_GroupShape_Hcy::AddToPage(_DRAW_BASE* shape, int* err) {
     }
   }
   page_->AddDrawItem2(viewer_, shape, err);
+  // A shape that cannot be placed is left out; the slide goes on.
+  if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;
   if (*err) return;
   int status = ERR_OK;
   shape->AddImageLoaderTo(viewer_->DocReader(), &status);

@@ -73,6 +73,7 @@ class _P_Ole_Hcy final : public _XML_Prog_Hcy {
   int ox_ = 0, oy_ = 0;
   int x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
   bool hidden_ = false;
+  bool diagram_ = false;
   Ref<_7_Trans_Hcy> trans_;
   Ref<_XML_Prog_Hcy> graphic_;  // `a:graphic`
   Ref<_XML_Prog_Hcy> names_;

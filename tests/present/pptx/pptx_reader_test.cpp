@@ -102,6 +102,41 @@ TEST(PptxReader, GroupsScaleTheirChildren) {
   EXPECT_EQ(g->ChildAt(0)->width, 600);  // half an inch doubled
 }
 
+TEST(PptxReader, DiagramShapesKeepTheirPlaceInTheFrame) {
+  DeckParts deck;
+  // A frame three inches wide whose one shape, an inch wide, stands an inch from its left.
+  const std::string frame =
+      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"d\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"2743200\" "
+      "cy=\"914400\"/></p:xfrm>"
+      "<a:graphic><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"><dgm:relIds "
+      "xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rId2\"/></a:graphicData>"
+      "</a:graphic></p:graphicFrame>";
+  deck.slides = {SlideOf(frame)};
+  deck.more["ppt/diagrams/data1.xml"] = "<dgm:dataModel><dsp:dataModelExt relId=\"rId3\"/></dgm:dataModel>";
+  deck.more["ppt/diagrams/drawing1.xml"] =
+      "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/"
+      "><dsp:grpSpPr/>"
+      "<dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+  std::map<std::string, std::string> parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] = Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"},
+                                                    {"diagramData", "../diagrams/data1.xml"},
+                                                    {"diagramDrawing", "../diagrams/drawing1.xml"}});
+  ReadPptx read = ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  const _PPT_DRAW_ITEM* item = read.Slide(1)->Shapes().At(0);
+  ASSERT_TRUE(item && item->Object()->IsGroup());
+  const auto* group = static_cast<const _DRAW_GROUP*>(item->Object());
+  EXPECT_EQ(item->left, 600);
+  EXPECT_EQ(item->width, 1800);
+  ASSERT_EQ(group->ChildCount(), 1);
+  EXPECT_EQ(group->ChildAt(0)->x, 600);  // within the frame, not stretched to it
+  EXPECT_EQ(group->ChildAt(0)->width, 600);
+}
+
 TEST(PptxReader, SchemeColoursGoThroughTheSlidesMapAndTheMastersTheme) {
   DeckParts deck;
   const std::string swapped =
@@ -122,6 +157,28 @@ TEST(PptxReader, SchemeColoursGoThroughTheSlidesMapAndTheMastersTheme) {
   for (const Case& c : cases) {
     viewer->InstallScheme(table.get(), _P_Slide_Drawer::SchemeSlide(viewer, read.Slide(c.page)));
     EXPECT_EQ(table->IndexColor(c.index), c.colour) << c.page << " " << c.index;
+  }
+}
+
+TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
+  struct Case {
+    const char* bg;
+    bool filled;
+  } cases[] = {{"<p:bgPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></p:bgPr>", true},
+               {"<p:bgRef idx=\"1000\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false},
+               {"<p:bgPr><a:noFill/></p:bgPr>", false}};
+  for (const Case& c : cases) {
+    DeckParts deck;
+    std::string slide = SlideOf("");
+    slide.insert(slide.find("<p:spTree>"), std::string("<p:bg>") + c.bg + "</p:bg>");
+    deck.slides = {slide};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.bg;
+    const _PPT_SLIDE* page = read.Slide(1);
+    ASSERT_TRUE(page->Background()) << c.bg;
+    EXPECT_FALSE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.bg;
+    auto* item = static_cast<_DRAW_ITEM*>(page->Background()->Object());
+    EXPECT_EQ(item->FillStyle() != nullptr, c.filled) << c.bg;
   }
 }
 

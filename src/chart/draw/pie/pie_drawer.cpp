@@ -385,16 +385,29 @@ int _2D_PIE_TYPE_DRAW::Explosion(const Group& g, int s, int point) const {
 }
 
 int _2D_PIE_TYPE_DRAW::LargestExplosion() const {
+  // Only the series a group draws count: a pie's first, a doughnut's outer ring.
   int largest = 0;
   const _XLS_CHART* chart = cx_.chart;
+  const _SERIES_VALUES* values = cx_.values.get();
   for (const _XLS_AXIS_GROUP* axes : {chart->primary_group.get(), chart->secondary_group.get()}) {
-    if (!axes) continue;
-    for (int i = 0; i < axes->FormatCount(); ++i)
+    for (int i = 0; axes && values && i < axes->FormatCount(); ++i) {
+      const int kind = DrawingTypeID(axes, i);
+      if (kind == PIE_DRAWING_NONE) continue;
+      const int number = std::max(axes->Zorder(i), 0);
+      int drawn = -1;
+      for (int s = 0; s < values->SeriesCount(); ++s) {
+        if (values->SeriesMode(s) != number) continue;
+        drawn = s;
+        if (kind != PIE_DRAWING_DOUGHNUT) break;
+      }
+      if (drawn < 0) continue;
+      const _XLS_SERIES* series = chart->SeriesAt(values->SeriesIndex(drawn));
       if (const _XLS_DATA_FMT* f = axes->DataFormat(i)) largest = std::max(largest, f->explosion);
-  }
-  for (const Ref<_XLS_SERIES>& s : chart->series) {
-    if (s->data_format) largest = std::max(largest, s->data_format->explosion);
-    for (const Ref<_XLS_DATA_FMT>& f : s->point_formats->formats) largest = std::max(largest, f->explosion);
+      if (!series) continue;
+      if (series->data_format) largest = std::max(largest, series->data_format->explosion);
+      for (const Ref<_XLS_DATA_FMT>& f : series->point_formats->formats)
+        largest = std::max(largest, f->explosion);
+    }
   }
   return largest;
 }

@@ -79,7 +79,8 @@ class _2D_PIE_TYPE_DRAW final : public _CHART_DRAW_Hcy {
   double Share(int s, int point) const;
   /// Explosion of a point (percent, at least 0): its own format, the series', the group's.
   int Explosion(const Group& g, int s, int point) const;
-  /// The largest explosion of every pie group of the chart, which all share one scale.
+  /// The largest explosion of the series the pie groups of the chart draw, which then share one
+  /// radius scale.
   int LargestExplosion() const;
   void SetSliceFill(_DC* dc, const Group& g, int s, int point, int* err);
   void AddKey(const Group& g, int s, int* err);
