@@ -329,5 +329,45 @@ TEST(FlatCharts, EveryTypeOnOneSheet) {
     WritePng(std::string(folder) + "/flat_charts.png", dc->Bits(), 3 * kPx, 3 * kPy, dc->WidthBytes());
 }
 
+// 3D pies on one picture: low, middle and steep views, a tall and a thin disc, exploded slices,
+// one colour per series, labelled slices. The front of each disc, below its centre, is inked.
+TEST(Pies3D, EveryViewOnOneSheet) {
+  int err = 0;
+  constexpr int kW = 3000, kH = 2000, kDpi = 200, kPx = kW * kDpi / 600, kPy = kH * kDpi / 600;
+  struct Sample {
+    int elevation, height, rotation, explosion;
+    bool vary, labels;
+  } samples[] = {{15, 100, 0, 0, true, false},  {40, 100, 30, 0, true, false}, {75, 100, 0, 0, true, false},
+                 {25, 300, 0, 0, true, false},  {25, 20, 90, 0, true, false},  {25, 100, 0, 25, true, false},
+                 {25, 100, 0, 0, false, false}, {25, 100, 200, 0, true, true}, {60, 100, 0, 40, true, true}};
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 3 * kPx, 3 * kPy, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  dc->SetDevideDPI(kDpi, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  dc->DCFill(0xFFFFFF, &err);
+  ChartCanvas canvas;
+  dc->setIndexColor(canvas.viewer->Workbook()->ColorTable(), 0);
+  for (int i = 0; i < 9; ++i) {
+    const Sample& s = samples[i];
+    ChartBuilder b(_XLS_PIE::New(nullptr, 0, 0, 2, &err));
+    b.Categories({u"North", u"East", u"South", u"West"}).Series({3, 5, 2, 4}).Title("Alpha").WithLegend();
+    b.ThreeD(_XLS_3D::New(nullptr, s.rotation, s.elevation, 30, s.height, 100, 150, 0, &err));
+    if (s.vary) b.Varied();
+    if (s.explosion || s.labels) {
+      Ref<_XLS_DATA_FMT> f = _XLS_DATA_FMT::New(nullptr, &err);
+      f->explosion = s.explosion;
+      if (s.labels) f->SetLabel(_XLS_LABEL::New(nullptr, _XLS_LABEL::kCategory, &err).get());
+      b.Format(-1, f);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    const int x = (i % 3) * kW + 60, y = (i / 3) * kH + 60;
+    canvas.Draw(chart.get(), dc.get(), x, y, kW - 120, kH - 120);
+    ASSERT_EQ(canvas.err, 0) << i;
+  }
+  if (const char* folder = std::getenv("ZQ_CHART_SHEET"))
+    WritePng(std::string(folder) + "/pies_3d.png", dc->Bits(), 3 * kPx, 3 * kPy, dc->WidthBytes());
+}
+
 }  // namespace
 }  // namespace zq

@@ -45,7 +45,9 @@ TEST(PieDisc, LayOutHoldsElevationAndHeightAndFitsThePlot) {
   EXPECT_LE(2 * wide.ry + wide.depth, 600);
   EXPECT_GT(2 * wide.ry + wide.depth, 580);
   EXPECT_EQ(wide.cx, 2000);
-  EXPECT_EQ(wide.cy, wide.ry);
+  EXPECT_NEAR(wide.cy, wide.ry, 10);
+  // Centred in its plot.
+  EXPECT_NEAR(low.cy, 1000 - (2 * low.ry + low.depth) / 2 + low.ry, 1);
   // The room's bottom is raised by the wall.
   EXPECT_EQ(wide.room.bottom, kWide.bottom - wide.depth);
 }

@@ -49,8 +49,9 @@ PieDisc PieDisc::LayOut(const ChartRect& plot, int elevation, int height, const 
     disc.ry = Saturate(disc.rx * sine);
     disc.depth = depth_of(disc.rx);
   }
+  // Centred in the plot, as the flat pies are.
   disc.cx = plot.x + plot.width / 2;
-  disc.cy = plot.y + disc.ry;
+  disc.cy = ClampToInt(plot.y + (plot.height - (2 * int64_t{disc.ry} + disc.depth)) / 2 + disc.ry);
   disc.room = room;
   disc.room.bottom -= disc.depth;
   disc.room.radius_scale = PieRoom::ScaleFor(largest);

@@ -25,8 +25,8 @@ struct PieDisc {
   PieRoom room;        // where exploded slices may go; its bottom is raised by the depth
 
   /// The disc in `plot` for a view of elevation `elevation` (degrees, held to 10..80) and height
-  /// `height` (percent of the base, held to 5..500). Its width is the plot's, unless top face and
-  /// wall would be taller than the plot: then it shrinks to the plot's height and is centred.
+  /// `height` (percent of the base, held to 5..500), centred in the plot. Its width is the
+  /// plot's, unless top face and wall would be taller than the plot: then it shrinks to fit.
   /// `room` is the explosion limit, `largest` the largest explosion of the series.
   static PieDisc LayOut(const ChartRect& plot, int elevation, int height, const PieRoom& room, int largest);
 
