@@ -180,5 +180,28 @@ TEST(ChartNode, AFailingChartCostsItsFrameOnly) {
   }
 }
 
+TEST(ChartNode, WithoutFontsTheShapesStillDraw) {
+  // A device without fonts: texts are left out, slices, legend keys and labels' slices are not.
+  int err = 0;
+  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+  format->SetLabel(_XLS_LABEL::New(nullptr, _XLS_LABEL::kCategory, &err).get());
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie())
+                              .Categories({u"ab", u"cd"})
+                              .Series({1, 3})
+                              .Title("Alpha")
+                              .Format(-1, format)
+                              .ThreeD(View(30))
+                              .Varied()
+                              .WithLegend()
+                              .Build();
+  testing::ChartCanvas canvas;
+  canvas.viewer->SetFontPath("/nonexistent/font.ttf", &err);
+  canvas.Draw(chart.get());
+  EXPECT_EQ(canvas.err, 0);
+  EXPECT_EQ(canvas.dc->glyphs, 0);
+  EXPECT_FALSE(canvas.Fills(0).empty());
+  EXPECT_FALSE(canvas.Fills(1).empty());
+}
+
 }  // namespace
 }  // namespace zq
