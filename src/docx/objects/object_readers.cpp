@@ -51,32 +51,35 @@ void _7_W_OBJECTS::SyncRelationships() {
     viewer_->SetRelationship(context_->CurrentRelationship());
 }
 
-void _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width,
-                              int height, int* err) {
+int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width,
+                             int height, int* err) {
   *err = ERR_OK;
-  if (!shape || !first || !viewer_) return;
+  if (!shape || !first || !viewer_) return 0;
   _MS_TEXT_STYLE* text = nullptr;
   if (shape->TextStyle() && shape->TextStyle()->Type() == TEXT_STYLE_MS) {
     text = static_cast<_MS_TEXT_STYLE*>(shape->TextStyle());
   } else {
     Ref<_MS_TEXT_STYLE> made = _MS_TEXT_STYLE::New(app(), viewer_, err);
-    if (*err) return;
+    if (*err) return 0;
     shape->SetTextStyle(made.get());
     text = made.get();
   }
   text->text_id = shape->id;
   viewer_->Document()->TextBoxShapes().AddItem(shape, err);
-  if (*err) return;
+  if (*err) return 0;
   ++text_boxes_;
   if (text->NextTxbox() || text->next_shape) {
     // The story runs on into other boxes, which may come later: it is laid out when the
     // drawings are all read. Until then the box is drawn once it is.
     chains_.Add(Chain{Ref<_DRAW_ITEM>(shape), first, last, width, height}, err);
-    return;
+    return 0;
   }
-  viewer_->LayoutTextBox(shape->id, first, last, InnerWidth(*text, width), err);
+  const int laid_out = viewer_->LayoutTextBox(shape->id, first, last, InnerWidth(*text, width), err);
   // A box whose text cannot be laid out is drawn empty; only a shortage stops reading.
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  if (*err) return 0;
+  // Document units (1/600 inch) to twips.
+  return ClampToInt(int64_t{std::max(laid_out, 0)} * 1440 / 600);
 }
 
 int _7_W_OBJECTS::InnerWidth(const _MS_TEXT_STYLE& text, int width) {

@@ -51,9 +51,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void SetReadingTextBox(bool on) { reading_text_box_ = on; }
   /// Makes paragraphs `first`..`last` of the text-box story the text of `shape`, whose box is
   /// `width` by `height` twips, and lays them out; a story that runs on into other boxes waits
-  /// for `LayoutChains`.
-  void AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
-                  int* err);
+  /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
+  int AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height, int* err);
   int TextBoxCount() const { return text_boxes_; }
 
   /// Shapes by the name a file gives them, which other boxes name as their continuation;

@@ -702,14 +702,23 @@ void _W_VShape_Hcy::NestedEnded(int which, int* err) {}
 void _W_VShape_Hcy::End(int* err) {
   if (!item_) return;
   FinishPlacement(err);
-  if (!group_) {
-    const int64_t w = record_.width, h = record_.height;
-    if (!item_->width && !item_->height) {
-      item_->SetFrame(0, 0, ClampToInt(w), ClampToInt(h));
-      item_->SetRectBound(0, 0, ClampToInt(w), ClampToInt(h));
+  if (has_text_) {
+    const int text =
+        objects_->AddTextBox(item_, text_.First(), text_.Last(), record_.width, record_.height, err);
+    if (*err) return;
+    // A box that fits itself to its text grows to hold it all, never shrinks.
+    _TEXT_STYLE* style = item_->TextStyle();
+    if (!group_ && text > 0 && style && style->Type() == TEXT_STYLE_MS) {
+      auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+      const int64_t need = int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635;
+      if (ms->IsFitShapeToText() && need > record_.height) record_.height = ClampToInt(need);
     }
   }
-  if (has_text_) objects_->AddTextBox(item_, text_.First(), text_.Last(), record_.width, record_.height, err);
+  if (!group_ && !item_->width && !item_->height) {
+    const int w = record_.width, h = record_.height;
+    item_->SetFrame(0, 0, w, h);
+    item_->SetRectBound(0, 0, w, h);
+  }
 }
 
 // ---- "v:group"

@@ -285,6 +285,31 @@ TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
   }
 }
 
+TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
+  const std::string story = "<w:txbxContent>" + testing::Para("one") + testing::Para("two") +
+                            testing::Para("three") + "</w:txbxContent>";
+  struct Case {
+    const char* style;
+    bool grows;
+  };
+  const Case cases[] = {{"mso-fit-shape-to-text:t", true}, {"mso-fit-shape-to-text:f", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Read r = ReadObjects(
+        PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1pt\">"
+                 "<v:textbox style=\"" +
+                 std::string(c.style) + "\">" + story + "</v:textbox></v:shape>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const int height = r.anchors[0]->yaBottom - r.anchors[0]->yaTop;
+    if (c.grows) {
+      EXPECT_GT(height, 3 * 180);  // three lines of text at least 9pt high
+    } else {
+      EXPECT_EQ(height, 20);
+    }
+  }
+}
+
 TEST(DocxVml, AlternateContentIsReadFromItsFallback) {
   const std::string alt =
       "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><wp:extent cx=\"635\" "
