@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <tuple>
 
 #include "chart/model/chart.h"
 #include "support/chart_builder.h"
@@ -130,6 +133,58 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   EXPECT_EQ(sb[0].at[0].second, centre.second);
 }
 
+TEST(PieDrawer, SliceColoursByPointOrBySeries) {
+  for (bool varied : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Pie());
+    b.Series({1, 1, 1});
+    if (varied) b.Varied();
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    std::vector<Call> slices = Slices(*dc);
+    ASSERT_EQ(slices.size(), 3u);
+    for (int p = 0; p < 3; ++p)
+      EXPECT_EQ(slices[p].colour, dc->XlsIndexColor(kAutoFillBase + (varied ? p : 0))) << varied << " " << p;
+  }
+}
+
+TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
+  for (int kind : {_XLS_BOPPOP::kPieOfPie, _XLS_BOPPOP::kBarOfPie}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, kind, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+    b.Series({5, 4, 2, 1});
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << kind;
+    const auto upper = connectors.at[1], lower = connectors.at[3];
+    if (kind == _XLS_BOPPOP::kBarOfPie) {
+      // The bar's top and bottom left corners.
+      int top = INT32_MAX, bottom = INT32_MIN;
+      for (const Call& c : dc->Of('f'))
+        if (c.left == upper.first) top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
+      EXPECT_EQ(upper.second, top);
+      EXPECT_EQ(lower.second, bottom);
+      EXPECT_EQ(lower.first, upper.first);
+      continue;
+    }
+    // On the rim of the second pie, one above and one below its centre.
+    std::vector<Call> slices = Slices(*dc);
+    const auto centre = slices.back().at[0];
+    const double r = Dist(centre, slices.back().at[1]);
+    EXPECT_NEAR(Dist(upper, centre), r, 3);
+    EXPECT_NEAR(Dist(lower, centre), r, 3);
+    EXPECT_LT(upper.second, centre.second);
+    EXPECT_GT(lower.second, centre.second);
+  }
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
@@ -151,12 +206,13 @@ Ref<_XLS_CHART_TYPE> Scatter(bool bubbles = false) {
   return _XLS_SCATTER::New(nullptr, 100, 1, bubbles ? 1 : 0, &err);
 }
 
-/// The stroke of series n, in its automatic colour.
+/// The stroke of series n: segments (a move and a line each) in its automatic colour, which its
+/// closed markers share.
 Call SeriesLine(const ChartRecordingDC& dc, int n = 0) {
   Call best{};
   const int colour = const_cast<ChartRecordingDC&>(dc).XlsIndexColor(kAutoLineBase + n);
   for (const Call& c : dc.Of('l'))
-    if (c.colour == colour && c.points > best.points) best = c;
+    if (c.colour == colour && c.points % 2 == 0 && c.points > best.points) best = c;
   return best;
 }
 
@@ -266,6 +322,23 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
   }
 }
 
+TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
+  for (bool shaded : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter(true));
+    b.XValues({1, 2}).Series({5, 5}).Bubbles(0, {1, 4});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetSerFmt(_XLS_SERFMT::New(nullptr, shaded ? _XLS_SERFMT::k3DBubbles : 0, &err).get());
+    b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    int shades = 0;
+    for (const Call& c : dc->Of('f')) shades += c.colour == ChartRecordingDC::kShade;
+    EXPECT_EQ(shades, shaded ? 2 : 0);
+  }
+}
+
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;
@@ -330,6 +403,29 @@ TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
   }
 }
 
+TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call ticks{};  // one segment per spoke and level
+  for (const Call& c : dc->Of('l'))
+    if (c.points % 8 == 0 && c.points > ticks.points && c.at[0].second == c.at[1].second) ticks = c;
+  ASSERT_GE(ticks.points, 16);
+  for (int k = 0; k < 4; ++k) {
+    const auto a = ticks.at[2 * k], e = ticks.at[2 * k + 1];
+    if (k % 2 == 0) {
+      EXPECT_EQ(a.second, e.second) << k;  // across the north and south spokes: horizontal
+    } else {
+      EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
+    }
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))
@@ -344,27 +440,79 @@ TEST(RadarDrawer, FilledRadarFillsItsSeries) {
 }
 
 TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
-  int err = 0;
-  ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
-  b.XValues({1, 2, 3}).Series({1, 3, 2});
-  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
-  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
-  b.primary()->FormatAt(0)->SetDataFormat(format.get());
-  Ref<_XLS_CHART> chart = b.Build();
-  testing::ChartCanvas canvas;
-  canvas.Draw(chart.get());
-  ASSERT_EQ(canvas.err, 0);
-  Call line{};
-  for (const Call& c : canvas.dc->Of('l'))
-    if (c.points == 4) line = c;
-  ASSERT_EQ(line.points, 4);
-  // Each point of the line has a marker fill around it.
-  for (auto at : {line.at[0], line.at[1], line.at[3]}) {
-    int around = 0;
-    for (const Call& c : canvas.dc->Of('f'))
-      around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
-                c.right - c.left < 200;
-    EXPECT_EQ(around, 1) << at.first << "," << at.second;
+  // Chart parts give the marker to the chart group, binary charts to each series.
+  for (bool on_series : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+    b.XValues({1, 2, 3}).Series({1, 3, 2});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+    if (on_series) {
+      b.Format(-1, format);
+    } else {
+      b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    const Call line = SeriesLine(*dc);
+    ASSERT_EQ(line.points, 4) << on_series;
+    // Each point of the line has a marker fill around it.
+    for (auto at : {line.at[0], line.at[1], line.at[3]}) {
+      int around = 0;
+      for (const Call& c : dc->Of('f'))
+        around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
+                  c.right - c.left < 200;
+      EXPECT_EQ(around, 1) << on_series << " " << at.first << "," << at.second;
+    }
+  }
+}
+
+TEST(ChartDrawers, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
+  struct Case {
+    const char* what;
+    std::function<Ref<_XLS_CHART>()> make;
+  } cases[] = {
+      {"pie",
+       [] {
+         return ChartBuilder(Pie()).Series({3, 1, 2}).Varied().WithLegend().Build();
+       }},
+      {"scatter",
+       [] {
+         return ChartBuilder(Scatter()).XValues({1, 2, 3}).Series({4, 1, 3}).Series({2, 2, 5}).Build();
+       }},
+      {"radar",
+       [] {
+         int err = 0;
+         return ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err))
+             .Categories({u"a", u"b", u"c"})
+             .Series({1, 2, 3})
+             .Build();
+       }},
+  };
+  auto shape = [](const ChartRecordingDC& dc) {
+    std::vector<std::tuple<char, int, int, int, int, int>> out;
+    for (const Call& c : dc.calls) out.emplace_back(c.kind, c.left, c.top, c.right, c.bottom, c.points);
+    return out;
+  };
+  for (Case& c : cases) {
+    int err = 0;
+    const auto want = shape(*Draw(c.make().get(), &err));
+    ASSERT_EQ(err, 0) << c.what;
+    // Four threads draw one chart at once, both while its tables are still to be built and after.
+    for (Ref<_XLS_CHART> chart : {c.make(), c.make()}) {
+      for (int round = 0; round < 2; ++round) {
+        std::vector<Drawn> results(4);
+        std::vector<std::thread> threads;
+        for (Drawn& r : results)
+          threads.emplace_back([&chart, &r] {
+            int status = 0;
+            r = Draw(chart.get(), &status);
+          });
+        for (std::thread& t : threads) t.join();
+        for (const Drawn& r : results) EXPECT_EQ(shape(*r), want) << c.what << " " << round;
+      }
+    }
   }
 }
 

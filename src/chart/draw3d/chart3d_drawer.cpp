@@ -272,8 +272,10 @@ void _3D_CHART_DRAW::DrawAxis(_DC* dc, int* step, int* err) {
 
 // ---- walls
 
-void _3D_CHART_DRAW::PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* err) {
-  Making_3DWalls(dc, err);
+void _3D_CHART_DRAW::PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* step, int* err) {
+  view_.Apply(*scene);
+  scene->SortObject(err);
+  if (!*err) Making_3DWalls(dc, err);
   if (!*err) Calc_3DPosition(dc, err);
   if (*err) return;
   const WallPaint paint{
@@ -282,6 +284,7 @@ void _3D_CHART_DRAW::PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* err) {
   if (!*err) scene->Paint(dc, cx_.viewer, cx_.path.get(), placement_, fill_, err);
   if (!*err) walls_->TickDrawing(paint, err);
   if (!*err) DrawLabels(dc, err);
+  if (!*err) ++*step;
 }
 
 void _3D_CHART_DRAW::Making_3DWalls(_DC* dc, int* err) {

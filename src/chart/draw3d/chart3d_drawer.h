@@ -38,8 +38,9 @@ class _3D_CHART_DRAW : public _CHART_DRAW_Hcy, protected SceneHeights {
   double ValuePos(double value) const override;
   /// The view from the group's 3D record (the default record's when it has none).
   void AngleInitial(_XLS_AXIS_GROUP* group);
-  /// Walls, the sorted scene and the ticks and labels, fitted into the plot box.
-  void PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* err);
+  /// Turns and sorts the scene, then paints walls, scene, ticks and labels fitted into the plot box,
+  /// and counts the step.
+  void PaintScene(_DC* dc, _3D_OBJ_GROUP* scene, int* step, int* err);
 
   // ---- Categories and series, for the subclasses' layouts
   int CategoryCount() const;

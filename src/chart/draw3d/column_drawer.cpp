@@ -36,10 +36,7 @@ void _3D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type, 
       MakeColumns(dc, scene.get(), err);
     if (*err) return;
   }
-  view_.Apply(*scene);
-  scene->SortObject(err);
-  if (!*err) PaintScene(dc, scene.get(), err);
-  if (!*err) ++*step;
+  PaintScene(dc, scene.get(), step, err);
 }
 
 void _3D_BAR_DRAW::SeriesInfoInitial(_XLS_AXIS_GROUP* group, const _XLS_BAR& bar, int format, int* err) {

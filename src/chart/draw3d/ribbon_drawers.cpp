@@ -74,10 +74,7 @@ void _3D_LINE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type,
   Owned<_3D_OBJ_GROUP> scene = _3D_OBJ_GROUP::New(app(), err);
   if (!*err) Maker3DLine_Object(dc, group, format, scene.get(), err);
   if (*err) return;
-  view_.Apply(*scene);
-  scene->SortObject(err);
-  if (!*err) PaintScene(dc, scene.get(), err);
-  if (!*err) ++*step;
+  PaintScene(dc, scene.get(), step, err);
 }
 
 void _3D_LINE_DRAW::Maker3DLine_Object(_DC* dc, _XLS_AXIS_GROUP* group, int format, _3D_OBJ_GROUP* scene,
@@ -124,10 +121,7 @@ void _3D_AREA_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* type,
   Owned<_3D_OBJ_GROUP> scene = _3D_OBJ_GROUP::New(app(), err);
   if (!*err) Maker3DArea_Object(dc, group, format, scene.get(), err);
   if (*err) return;
-  view_.Apply(*scene);
-  scene->SortObject(err);
-  if (!*err) PaintScene(dc, scene.get(), err);
-  if (!*err) ++*step;
+  PaintScene(dc, scene.get(), step, err);
 }
 
 void _3D_AREA_DRAW::Maker3DArea_Object(_DC* dc, _XLS_AXIS_GROUP* group, int format, _3D_OBJ_GROUP* scene,

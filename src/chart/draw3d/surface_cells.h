@@ -85,15 +85,14 @@ class SurfaceCellMaker {
   /// Both triangles of a cell. A cell with a non-finite value is left out; a flat cell is one band.
   void Make(const SurfaceCell& cell, int* err);
 
-  // The pieces, exposed for their contracts.
+ private:
   /// 0 at the cell's lowest value, 2 at its highest, 1 otherwise (ties go to the walk's start).
   int SurfaceFlag(double value, double lowest, double highest) const;
+  /// The opposite corner.
   static int DiagonalIdx(int corner) { return corner >= 0 && corner < 4 ? (corner + 2) % 4 : -1; }
+  /// A corner index wrapped into 0..3.
   static int Vector_Index(int i) { return (i % 4 + 4) % 4; }
-  int StartCorner() const { return start_; }
-  int EndCorner() const { return end_; }
 
- private:
   struct Corner {
     float x = 0, value = 0, z = 0;
     int flag = 0;

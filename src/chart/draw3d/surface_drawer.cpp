@@ -33,10 +33,7 @@ void _3D_SURFACE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, _XLS_CHART_TYPE* ty
   if (!*err) scene = _3D_OBJ_GROUP::New(app(), err);
   if (!*err) Maker3DSurface_Object(scene.get(), err);
   if (*err) return;
-  view_.Apply(*scene);
-  scene->SortObject(err);
-  if (!*err) PaintScene(dc, scene.get(), err);
-  if (!*err) ++*step;
+  PaintScene(dc, scene.get(), step, err);
 }
 
 void _3D_SURFACE_DRAW::SeriesInfoInitial(_XLS_AXIS_GROUP* group, int format, int* err) {

@@ -389,7 +389,7 @@ class _C_Layout_Hcy final : public _C_Hcy, protected NestedOwner {
  public:
   void Begin(int* err);
   void Close() override;
-  /// The position, or null when the layout had no "c:manualLayout".
+  /// The position, or null when the layout gave no manual corner.
   Ref<_XLS_POS> Position(int* err) const;
 
  protected:

@@ -19,7 +19,6 @@ void _C_Layout_Hcy::Close() {
 
 _XML_Prog_Hcy* _C_Layout_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!tag->IsTag(c_c_manualLayout) || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-  manual_ = true;
   return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
 }
 
@@ -27,7 +26,9 @@ _XML_Prog_Hcy* _C_Layout_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Ele
   // Every layout is read as fractions of the whole chart, whatever its modes say.
   static constexpr std::string_view kNames[] = {c_c_x, c_c_y, c_c_w, c_c_h};
   for (int i = 0; i < 4; ++i) {
-    if (tag->IsTag(kNames[i]) && cv::HasVal(tag)) values_[i] = cv::Fraction4200(cv::Number(*cv::Val(tag)));
+    if (!tag->IsTag(kNames[i]) || !cv::HasVal(tag)) continue;
+    values_[i] = cv::Fraction4200(cv::Number(*cv::Val(tag)));
+    if (i < 2) manual_ = true;  // a manual layout places by its corner
   }
   return at->Skip(tag, err);
 }

@@ -39,6 +39,10 @@ class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
 
   int RowCount() const { return row_top.Size() > 0 ? row_top.Size() - 1 : 0; }
   static const _HWP_TABLE_LAYOUT* Of(const _HWP_TABLE* table);
+  /// A reference that keeps a table's layout alive on a page after the table is laid out again.
+  static Ref<_HWP_TABLE_LAYOUT> Hold(const _HWP_TABLE_LAYOUT* layout) {
+    return Ref<_HWP_TABLE_LAYOUT>(const_cast<_HWP_TABLE_LAYOUT*>(layout));
+  }
 
   /// Where the part of the table that starts at `from` (a y in the table) ends when it may take
   /// `room`: at the last row edge that fits, else inside the row at the last line edge of its

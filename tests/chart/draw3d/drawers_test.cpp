@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -93,11 +94,43 @@ TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
   ASSERT_EQ(fronts.size(), 3u);
   std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
   // One floor, heights in proportion to the values, equal widths at equal steps.
+  EXPECT_GT(Height(fronts[0]), 50);
   for (const auto& f : fronts) EXPECT_NEAR(f.bottom, fronts[0].bottom, 1);
   EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
   EXPECT_NEAR(Height(fronts[2]), 4 * Height(fronts[0]), 3);
   EXPECT_NEAR(Width(fronts[0]), Width(fronts[2]), 1);
   EXPECT_NEAR(fronts[1].left - fronts[0].left, fronts[2].left - fronts[1].left, 1);
+}
+
+TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
+  int err = 0;
+  int floors[2] = {};
+  for (const bool table : {false, true}) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Bar()).Series({1, 2}).Series({2, 1}).ThreeD(View(0, 0)).Build();
+    if (table) chart->SetDat(_XLS_DAT::New(nullptr, 0xF, &err).get());
+    Drawn d = Draw(chart.get());
+    ASSERT_EQ(d.err, 0);
+    const auto fronts = d.In(Fill(0));
+    ASSERT_FALSE(fronts.empty());
+    floors[table] = fronts[0].bottom;
+  }
+  EXPECT_LT(floors[1], floors[0]);
+}
+
+TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
+  ChartBuilder builder(Bar());
+  builder.Series({10, 100, 1000}).ThreeD(View(0, 0));
+  builder.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+  Ref<_XLS_CHART> chart = builder.Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 3u);
+  std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  // From 1 to 1000: one, two and three decades.
+  EXPECT_GT(Height(fronts[0]), 50);
+  EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
+  EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
 }
 
 TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
@@ -170,6 +203,29 @@ TEST(Draw3D, SurfaceBandsTakeThePaletteByBand) {
     else
       EXPECT_EQ(banded, 0) << "a wire frame fills nothing";
   }
+}
+
+TEST(Draw3D, SurfaceCellsJoinTheRowAboveToThisRow) {
+  // One cell rising from 0 along the front row to 100 along the back row: seen from the front,
+  // the lowest and the highest band each run the whole width.
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SURFACE::New(nullptr, 1, &err))
+                              .Series({0, 0})
+                              .Series({100, 100})
+                              .Categories({u"a", u"b"})
+                              .ThreeD(View(0, 0))
+                              .Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  const auto span = [&](int band) {
+    int left = INT_MAX, right = INT_MIN;
+    for (const auto& f : d.In(Fill(band))) left = std::min(left, f.left), right = std::max(right, f.right);
+    return std::pair{left, right};
+  };
+  const auto low = span(0), high = span(4);
+  ASSERT_LT(low.first, low.second);
+  EXPECT_NEAR(low.first, high.first, 2);
+  EXPECT_NEAR(low.second, high.second, 2);
 }
 
 TEST(Draw3D, OddDataDrawsSomethingOrNothing) {

@@ -288,6 +288,45 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
   }
 }
 
+// Two footnotes on two pages: numbered on through the document, or from 1 on every page.
+TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
+  for (const uint32_t mode : {0u, 2u}) {
+    SCOPED_TRACE(mode);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields shape;
+    shape.U32(mode << 10).U16(0).U16(0).U16(')').U16(1);
+    HwpFields note;
+    note.Zeros(12);
+    HwpParaBuilder first = P(u"a");
+    first.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, shape.bytes)}), 2);
+    first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    HwpParaBuilder second = P(u"b");
+    second.Break(4).Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"two")}), 17);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    auto note_of = [](const _HWP_PARA* p) -> const _HWP_SPCH_FOOTNOTE* {
+      for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next())
+        if (c->Type() == kItemFootnote) return static_cast<const _HWP_SPCH_FOOTNOTE*>(c);
+      return nullptr;
+    };
+    const _HWP_SPCH_FOOTNOTE* one = note_of(laid.Para(0));
+    const _HWP_SPCH_FOOTNOTE* two = note_of(laid.Para(1));
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->number, 1);
+    EXPECT_EQ(two->number, mode == 2 ? 1 : 2);
+    // Each note stands at the foot of its own page.
+    for (int n = 1; n <= 2; ++n) {
+      int notes = 0;
+      for (const HwpPlacedLine& l : laid.Page(n)->lines) notes += l.layer == HwpLayer::kNote;
+      EXPECT_EQ(notes, 1) << n;
+      EXPECT_EQ(laid.Page(n)->rules.Size(), 1) << n;
+    }
+  }
+}
+
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
 std::vector<uint8_t> CellFields(uint16_t row) {
   HwpFields f;

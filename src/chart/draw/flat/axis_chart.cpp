@@ -57,7 +57,11 @@ void _2D_CHART_DRAW::CalcPosition(int* err) {
   if (*err) return;
   cx_.secondary = chart->secondary_group.get();
   TakeCategories(err);
-  cx_.legend_key_width = type_id_ == CHART_TYPE_LINE ? kLineKeyWidth : kBoxKeyWidth;
+  // The keys that the chart groups will add: a line with its marker is the widest.
+  cx_.legend_key_width = kBoxKeyWidth;
+  for (const _XLS_AXIS_GROUP* group : {cx_.primary, cx_.secondary})
+    for (int i = 0; group && i < group->FormatCount(); ++i)
+      if (group->ChartTypeID(i) == CHART_TYPE_LINE) cx_.legend_key_width = kLineKeyWidth;
   if (!*err) MakeLegendString(err);
   if (!*err) CalcValueRange(err);
   if (!*err) Calc_TitleArea(nullptr, err);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/draw/pie/pie_geometry.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/geometry/path.h"
@@ -11,9 +12,10 @@ namespace zq {
 
 namespace {
 
-constexpr int kLabelGap = 80;  // twips left of the first spoke
-constexpr int kRimGap = 100;   // twips beyond the rim for category labels
-constexpr int kPoleGap = 240;  // the same on the top and bottom spokes
+constexpr int kLabelGap = 80;     // twips left of the first spoke
+constexpr int kRimGap = 100;      // twips beyond the rim for category labels
+constexpr int kPoleGap = 240;     // the same on the top and bottom spokes
+constexpr int kTickLength = 100;  // twips across a spoke
 
 }  // namespace
 
@@ -135,14 +137,22 @@ void _2D_RADAR_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) {
   ++*step;
   if (*err || !LoadScale(cx_.primary) || spokes_.count <= 0) return;
   const _XLS_AXIS* axis = cx_.primary->value_axis.get();
-  if (axis->major_grid && !NullLine(axis->major_grid.get(), true)) {
+  const bool major_grid = axis->major_grid && !NullLine(axis->major_grid.get(), true);
+  const bool minor_grid = axis->minor_grid && !NullLine(axis->minor_grid.get(), true);
+  if (minor_grid) {
+    SetLinePalette(dc, axis->minor_grid.get(), err);
+    ForEachMinor(cx_.scale, [&](double v) {
+      if (!*err) DrawLevel(dc, Offset(v), err);
+    });
+  }
+  if (!*err && major_grid) {
     SetLinePalette(dc, axis->major_grid.get(), err);
     ForEachMajor(cx_.scale, [&](double v) {
       const int offset = Offset(v);
       if (!*err && offset != spokes_.radius) DrawLevel(dc, offset, err);
     });
   }
-  if (!*err && axis->ShowValue()) DrawSpokes(dc, axis, err);
+  if (!*err && axis->ShowValue()) DrawSpokes(dc, axis, major_grid, minor_grid, err);
 }
 
 void _2D_RADAR_DRAW::DrawLevel(_DC* dc, int offset, int* err) {
@@ -160,7 +170,7 @@ void _2D_RADAR_DRAW::DrawLevel(_DC* dc, int offset, int* err) {
   if (!*err) dc->DrawLine(path, 0, 0, err, 1);
 }
 
-void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, int* err) {
+void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, bool major_grid, bool minor_grid, int* err) {
   if (NullLine(axis->axis_line.get(), false)) return;
   SetLinePalette(dc, axis->axis_line.get(), err);
   _PATH* path = cx_.path.get();
@@ -172,6 +182,27 @@ void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, int* err) {
     path->LineTo(rim.x, rim.y, err);
   }
   if (!*err) dc->DrawLine(path, 0, 0, err, 1);
+  // Ticks across every spoke where no gridline marks the level.
+  const _XLS_TICK* tick = axis->tick.get();
+  if (*err || !tick) return;
+  const bool majors = !major_grid && tick->major_mark == _XLS_TICK::kMarkCross;
+  const bool minors = !minor_grid && tick->minor_mark == _XLS_TICK::kMarkCross;
+  if (!majors && !minors) return;
+  const double half = cx_.Twips(kTickLength) / 2.0;
+  path->SetZeroLength();
+  auto across = [&](double v) {
+    const int offset = Offset(v);
+    for (int k = 0; k < spokes_.count && !*err; ++k) {
+      const FlatPoint p = At(k, offset);
+      const int a = spokes_.Angle(k);
+      const int dx = ToCoord(half * PieAngles::Cos(a)), dy = ToCoord(half * PieAngles::Sin(a));
+      path->MoveTo(p.x - dx, p.y - dy, err);
+      path->LineTo(p.x + dx, p.y + dy, err);
+    }
+  };
+  if (majors) ForEachMajor(cx_.scale, across);
+  if (minors) ForEachMinor(cx_.scale, across);
+  if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
 }
 
 void _2D_RADAR_DRAW::DrawValueLabels(_DC* dc, const _XLS_AXIS* axis, int* err) {

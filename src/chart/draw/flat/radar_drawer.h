@@ -33,7 +33,8 @@ class _2D_RADAR_DRAW final : public _2D_SERIES_LINE_DRAW {
 
   /// A polygon through the points of one level on every spoke, stroked.
   void DrawLevel(_DC* dc, int offset, int* err);
-  void DrawSpokes(_DC* dc, const _XLS_AXIS* axis, int* err);
+  /// The spokes, and cross ticks on each at the levels that no gridline marks.
+  void DrawSpokes(_DC* dc, const _XLS_AXIS* axis, bool major_grid, bool minor_grid, int* err);
   void DrawValueLabels(_DC* dc, const _XLS_AXIS* axis, int* err);
   void DrawCategoryLabels(_DC* dc, const _XLS_AXIS* axis, int* err);
   void DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, int* step, int* err);

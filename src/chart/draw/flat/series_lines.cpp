@@ -37,10 +37,22 @@ bool _2D_SERIES_LINE_DRAW::VariesByPoint(const SeriesGroup& g, bool null_counts)
   return !line || line->fAuto() || (null_counts && line->IsNull(cx_.viewer));
 }
 
+bool _2D_SERIES_LINE_DRAW::SeriesHaveMarkers(const SeriesGroup& g) const {
+  // Binary charts give markers to each series rather than to the group.
+  for (int s : g.series) {
+    const _XLS_SERIES* series = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
+    if (!series) continue;
+    if (series->data_format && series->data_format->marker_format) return true;
+    for (const Ref<_XLS_DATA_FMT>& f : series->point_formats->formats)
+      if (f->marker_format) return true;
+  }
+  return false;
+}
+
 void _2D_SERIES_LINE_DRAW::AddLineKey(SeriesGroup& g, bool line_shown, int* err) {
   const _XLS_DATA_FMT* format = GroupFormat(g);
   const int first = cx_.values->SeriesIndex(g.series[0]);
-  g.markers = format && format->marker_format;
+  g.markers = (format && format->marker_format) || SeriesHaveMarkers(g);
   if (g.markers) {
     g.marker = _LEGEND_MARKER::New(app(), cx_.chart, const_cast<_XLS_DATA_FMT*>(format), err);
     if (*err) return;

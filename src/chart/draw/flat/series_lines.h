@@ -57,7 +57,10 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// Colours vary by point: the group says so, it has one series, and neither that series nor
   /// the group gives a line of its own (`null_counts`: a line that draws nothing counts as none).
   bool VariesByPoint(const SeriesGroup& g, bool null_counts) const;
-  /// The line-and-marker key of the group, with the group's marker when it shows markers.
+  /// A listed series, or one of its points, has a marker format of its own.
+  bool SeriesHaveMarkers(const SeriesGroup& g) const;
+  /// The line-and-marker key of the group, with the group's marker when it or one of its
+  /// series shows markers.
   void AddLineKey(SeriesGroup& g, bool line_shown, int* err);
   /// Allows the group's series on `key` and adds it to the drawing's keys.
   void AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* err);
