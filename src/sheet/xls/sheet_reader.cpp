@@ -61,6 +61,11 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
   const bool keeps_pending = record.id == BIFF_STRING || record.id == BIFF_SHRFMLA ||
                              record.id == BIFF_ARRAY || record.id == BIFF_TABLE;
   if (!keeps_pending) pending_row_ = pending_col_ = -1;
+  // A saved custom view repeats the page setup (header, footer, margins, print options) as it
+  // was in that view; the sheet's own settings come before it and stay.
+  if (record.id == BIFF_USERSVIEWBEGIN) in_custom_view_ = true;
+  if (record.id == BIFF_USERSVIEWEND) in_custom_view_ = false;
+  if (in_custom_view_ || record.id == BIFF_USERSVIEWEND) return;
   ByteCursor in = record.Body();
   if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
   if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);

@@ -410,6 +410,27 @@ using testing::BiffBody;
 using testing::BiffBuilder;
 using namespace testing_support;
 
+// A custom view saved with the sheet repeats the page setup as that view had it; the sheet
+// prints with its own.
+TEST(XlsReader, CustomViewsLeaveTheSheetsOwnPageSetup) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x0014, BiffBody().Str(u"&CMain"));
+  b.Record(s, 0x0015, BiffBody().Str(u"&L&G"));
+  b.Record(s, 0x01AA, BiffBody().Raw(std::vector<uint8_t>(64, 0)));
+  b.Record(s, 0x0014, BiffBody().Str(u"&CView header"));
+  b.Record(s, 0x0015, BiffBody().Str(u"&LView"));
+  b.Record(s, 0x01AB, BiffBody().U16(1));
+  b.Number(s, 0, 0, 4);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  ASSERT_TRUE(o.sheet(0)->HeaderStr(0) && o.sheet(0)->FooterStr(0));
+  EXPECT_EQ(o.sheet(0)->HeaderStr(0)->Length(), 6);
+  EXPECT_EQ(o.sheet(0)->FooterStr(0)->Length(), 4);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"4");  // records after the view are read again
+}
+
 TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
   BiffBuilder b;
   const int s = b.AddSheet(u"S");
