@@ -410,6 +410,19 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
     if (*err) return;
     txo->text = _X_STRING::New(context_->book->app(), text.Span(), err);
     if (*err) return;
+    // The formatting runs follow in the next continuation: position, font, 4 reserved bytes;
+    // the last one only marks the end of the text.
+    if (record.breaks.Size() >= 2) {
+      in.Seek(record.breaks[1]);
+      while (in.Has(8) && !*err) {
+        const int pos = in.U16();
+        const int font = in.U16();
+        in.Skip(4);
+        if (pos >= count) break;
+        txo->text->AddFormat(pos, font, err);
+      }
+      if (*err) return;
+    }
     if (object >= 0) texts_.Put(object, txo->text, err);
   }
   if (!*err) context_->book->AddTxO(std::move(txo), err);

@@ -325,11 +325,11 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
       b.Record(s, 0x005D,
                BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
       BiffBody txo;
-      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U32(0);
+      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U32(0);
       const size_t text_at = txo.Size();
       txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
       const size_t runs_at = txo.Size();
-      txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+      txo.U16(0).U16(0).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);  // font 5 from "l"
       b.Record(s, 0x01B6, txo, {text_at, runs_at});
       b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
     } else {
@@ -358,6 +358,10 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     ASSERT_TRUE(txo->text);
     EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
     EXPECT_EQ(txo->h_align, 1);
+    // Its formatting runs, the closing one aside, give the box its fonts.
+    EXPECT_EQ(txo->text->FontAt(1), 0);
+    EXPECT_EQ(txo->text->FontAt(4), 5);
+    EXPECT_EQ(txo->text->Runs().size(), 2u);
   }
 }
 
