@@ -569,6 +569,28 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
 }
 
+// A printed chart sheet carries its header and footer around its chart.
+TEST(SheetDrawerText, PrintedChartSheetCarriesItsHeader) {
+  TextCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+  Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+  charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+  const std::u16string head = u"&LQuarter";
+  charts->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.area.sheet = charts;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  c.area.chart_box[0] = 100, c.area.chart_box[1] = 150, c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+  c.Draw();
+  EXPECT_GT(c.Ink(10, 5, 400, 100), 0);
+  EXPECT_EQ(c.At(150, 200), kBlue);
+}
+
 // A text box shows the text object its text id names, aligned as the object says; an id
 // without a text object leaves the shape bare.
 TEST(SheetDrawerText, TextBoxesShowTheirTextObjects) {
