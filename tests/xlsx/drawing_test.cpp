@@ -87,12 +87,15 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
       "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
       "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rIdChart\"/>"
       "</a:graphicData></a:graphic></xdr:graphicFrame></xdr:twoCellAnchor>"
-      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from></xdr:twoCellAnchor>");
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from></xdr:twoCellAnchor>"
+      // A corner alone: the shape's own size, 2 x 1 inches.
+      "<xdr:oneCellAnchor><xdr:from><xdr:col>5</xdr:col><xdr:row>5</xdr:row></xdr:from>" +
+      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/>") + "</xdr:oneCellAnchor>");
   ASSERT_EQ(read.status, 0);
   _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(sheet);
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 3);
+  ASSERT_EQ(drawings->Count(), 4);
   const _XLS_DRAW_ITEM* picture = drawings->At(0);
   EXPECT_EQ(picture->col, 1);
   EXPECT_EQ(picture->row, 2);
@@ -109,6 +112,8 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_EQ(placed->row, 0);
   EXPECT_EQ(placed->width, 1);
   EXPECT_TRUE(placed->shape->IsHidden());
+  EXPECT_EQ(drawings->At(3)->width, 1200);
+  EXPECT_EQ(drawings->At(3)->height, 600);
   EXPECT_FALSE(box->shape->IsHidden());
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
 }

@@ -163,9 +163,9 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
-  ASSERT_EQ(read.Book()->SheetCount(), 3);  // entry and sheet positions agree
+  ASSERT_EQ(read.Book()->SheetCount(), 2);  // a sheet without its part is not listed
   EXPECT_EQ(read.Shown(0, 0, 0), u"1");
-  EXPECT_EQ(read.Cell(2, 0, 0), u"3");
+  EXPECT_EQ(read.Cell(1, 0, 0), u"3");
 
   // A package without a workbook part reads as an empty workbook.
   testing::ReadXlsx empty = ReadWorkbook({{"xl/styles.xml", "<styleSheet/>"}});
@@ -316,6 +316,78 @@ TEST(XlsxReader, IndexedColoursReplaceThePaletteFromItsStart) {
   EXPECT_EQ(read.Book()->IndexColor(65), 0x563412);                    // the copy of entry 1
   EXPECT_EQ(read.Book()->IndexColor(2), plain.Book()->IndexColor(2));  // unreadable: the default
   EXPECT_EQ(read.Book()->IndexColor(9), plain.Book()->IndexColor(9));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, GradientCellFills) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"G"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fills count=\"2\">"
+      "<fill><gradientFill degree=\"90\"><stop position=\"0\"><color rgb=\"FFFF0000\"/></stop>"
+      "<stop position=\"1\"><color rgb=\"FF0000FF\"/></stop></gradientFill></fill>"
+      "<fill><gradientFill type=\"path\" left=\"0.5\" right=\"0.5\" top=\"0.5\" bottom=\"0.5\"><stop "
+      "position=\"0\"><color rgb=\"FFFFFFFF\"/></stop></gradientFill></fill></fills>"
+      "<cellXfs count=\"2\"><xf fillId=\"0\"/><xf fillId=\"1\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  struct Case {
+    int xf, kind, angle, stops, last_colour;
+  } cases[] = {{0, 4, 1800, 2, 0xFF0000}, {1, 6, 900, 1, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    const _X_FILL_97* fill = read.Book()->FindXF(c.xf)->fill.get();
+    ASSERT_TRUE(fill && fill->style && fill->style->Type() == FILL_STYLE_SHADE) << c.xf;
+    const auto* shade = static_cast<const _SHADE_FILL_STYLE*>(fill->style.get());
+    EXPECT_EQ(shade->kind, c.kind);
+    EXPECT_EQ(shade->angle, c.angle);
+    ASSERT_EQ(shade->StopCount(), c.stops);
+    EXPECT_EQ(shade->StopAt(c.stops - 1).colour, c.last_colour);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"Data", "It's here"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(
+      workbook.find("<definedNames/>"), 15,
+      "<definedNames><definedName name=\"Target\">'It''s here'!$C$5:$D$9</definedName>"
+      "<definedName name=\"Plain\">Data!$B$2</definedName><definedName name=\"Rate\">0.5</definedName>"
+      "<definedName name=\"Lost\">Nowhere!$A$1</definedName>"
+      "<definedName name=\"_xlnm._FilterDatabase\" hidden=\"1\">Data!$A$1</definedName></definedNames>");
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData/><hyperlinks><hyperlink ref=\"A1\" location=\"Target\"/><hyperlink ref=\"A2\" "
+      "location=\"Plain\"/><hyperlink ref=\"A3\" location=\"Rate\"/></hyperlinks>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.Book()->NameCount(), 2);  // constants, other books' sheets and built-ins are not kept
+  auto mark = [&](const char* text) {
+    int err = 0;
+    Ref<_STRING> s = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>(text), 0,
+                                  static_cast<int>(std::strlen(text)), 1, &err);
+    return read.Book()->FindBookmark(s.get());
+  };
+  // A link to a name leads to the name's first cell.
+  ASSERT_TRUE(mark("Target"));
+  EXPECT_EQ(mark("Target")->sheet, 1);
+  EXPECT_EQ(mark("Target")->row, 4);
+  EXPECT_EQ(mark("Target")->col, 2);
+  ASSERT_TRUE(mark("Plain"));
+  EXPECT_EQ(mark("Plain")->sheet, 0);
+  EXPECT_FALSE(mark("Rate"));
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ bool _W_Sec_Align::IsParaDoneReading(const _W_BASE_PARA* para) const {
 }
 
 bool _W_Sec_Align::IsNeedWaiting() const {
-  if (ReadingEnded() || (sec_ && sec_->complete)) return false;
+  if (ReadingEnded()) return false;
+  // A reader may know every section before their text is read: a section that is not complete
+  // still grows, whether or not the next one is there.
+  if (sec_ && !sec_->complete) return true;
   return document_->SectionAt(sec_index_ + 1) == nullptr;
 }
 

@@ -99,6 +99,12 @@ class _X_AnchorShape_Hcy final : public _XML_Prog_Hcy {
   /// The object with its anchor; null when the anchor made none or has no place.
   Ref<_DRAW_BASE> TakeObject() {
     if (!object_ || (!cell_ && !position_)) return nullptr;
+    if (cell_ && !(cell_->flags & (4 | kAnchorExtent))) {
+      // A corner without the other one or an extent: the object's own size stands.
+      cell_->extra[0] = std::max(EmuToUnits(object_->frame_width), 0);
+      cell_->extra[1] = std::max(EmuToUnits(object_->frame_height), 0);
+      cell_->flags |= kAnchorExtent;
+    }
     if (cell_)
       object_->SetClientAnchor(cell_.get());
     else

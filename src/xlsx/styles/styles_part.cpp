@@ -1,5 +1,8 @@
 #include "xlsx/styles/styles_part.h"
 
+#include <algorithm>
+
+#include "ooxml/drawingml/fills.h"
 #include "ooxml/values/sheet_value.h"
 #include "ooxml/values/tag_attr.h"
 #include "sheet/format/number_format.h"
@@ -220,6 +223,15 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
     }
     // A fill with colours but no type is solid, as the writers that omit it mean.
     if (type.empty()) fill_->pattern = 1;
+  } else if (name == "gradientFill") {
+    StartGradient(tag, err);
+  } else if (name == "stop" && gradient_) {
+    double position = 0;
+    stop_ = ParseXlsxNumber(tag->AttrView("position"), &position)
+                ? static_cast<int>(std::clamp(position, 0.0, 1.0) * 65536)
+                : 0;
+  } else if (name == "color" && gradient_ && tag->IsParentTag("stop")) {
+    gradient_->AddColor(stop_, ReadXlsxColor(viewer_, tag, false), 65536, err);
   } else if (name == "fgColor" || name == "bgColor") {
     const int colour = ReadXlsxColor(viewer_, tag, false);
     const bool fore = name == "fgColor";
@@ -229,6 +241,40 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
       (fore ? fill_->fore : fill_->back) = colour;
     }
   }
+}
+
+void XlsxStylesPart::StartGradient(_XML_Element_Tag* tag, int* err) {
+  Ref<_SHADE_FILL_STYLE> shade = _SHADE_FILL_STYLE::New(app(), err);
+  if (*err) return;
+  shade->kind = 4;
+  // Degrees turn like DrawingML angles, in eight directions.
+  int32_t degree = 0;
+  shade->angle = tag->AttrInt("degree", &degree)
+                     ? _7_GradFill_Hcy::LinearAngle(static_cast<int>(
+                           std::clamp<int64_t>(int64_t{degree} * 60000, INT32_MIN, INT32_MAX)))
+                     : 900;
+  static constexpr std::string_view kSides[] = {"left", "top", "right", "bottom"};
+  bool centre = true;
+  for (int i = 0; i < 4; ++i) {
+    double v = 0;
+    shade->fill_to[i] = ParseXlsxNumber(tag->AttrView(kSides[i]), &v)
+                            ? static_cast<int>(std::clamp(v, 0.0, 1.0) * 100000)
+                            : 0;
+    centre = centre && shade->fill_to[i] == 50000;
+  }
+  if (centre) {
+    // A path gradient from the centre of the cell.
+    shade->kind = 6;
+    shade->focus_x = shade->focus_y = 32768;
+    shade->focus_flag = 100;
+  } else {
+    shade->focus_x = static_cast<int>(int64_t{shade->fill_to[0]} * 65536 / 100000);
+    shade->focus_y = static_cast<int>(int64_t{shade->fill_to[1]} * 65536 / 100000);
+  }
+  gradient_ = shade;
+  fill_->style = Ref<_FILL_STYLE>(shade.get());
+  fill_->pattern = 1;
+  stop_ = 0;
 }
 
 void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
@@ -356,6 +402,7 @@ void XlsxStylesPart::EndDxfPart(int* err) {
   if (part == List::kFonts && font_) {
     dxf_->font_index = CommitFont(err);
   } else if (part == List::kFills && fill_) {
+    gradient_.reset();
     dxf_->fill = CommitFill(err);
   } else if (part == List::kBorders && border_) {
     dxf_->borders = CommitBorder(err);
@@ -379,6 +426,7 @@ void XlsxStylesPart::EndTag(_XML_Element_Tag* tag, int* err) {
   if (list_ == List::kFonts && font_) {
     CommitFont(err);
   } else if (list_ == List::kFills && fill_) {
+    gradient_.reset();
     Ref<_X_FILL_97> shared = CommitFill(err);
     if (!*err) fills_.Add(std::move(shared), err);
   } else if (list_ == List::kBorders && border_) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/containers/array.h"
+#include "drawing/style/fill_style.h"
 #include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/workbook/part.h"
@@ -41,6 +42,8 @@ class XlsxStylesPart final : public XlsxPart {
   void StartFont(_XML_Element_Tag* tag, int depth, int* err);
   void StartFill(_XML_Element_Tag* tag, int depth, int* err);
   void StartBorder(_XML_Element_Tag* tag, int depth, int* err);
+  /// A "gradientFill": the fill is drawn as a gradient, whose stops follow.
+  void StartGradient(_XML_Element_Tag* tag, int* err);
   void StartXf(_XML_Element_Tag* tag, int* err);
   /// One "rgbColor" of the workbook's own palette.
   void ReadPaletteEntry(_XML_Element_Tag* tag, int* err);
@@ -57,6 +60,8 @@ class XlsxStylesPart final : public XlsxPart {
   List list_ = List::kNone;
   Ref<_X_FONT> font_;
   Ref<_X_FILL_97> fill_;
+  Ref<_SHADE_FILL_STYLE> gradient_;  // of the fill being read
+  int stop_ = 0;                     // the position of its stop being read, in 1/65536
   Ref<_X_BORDERS_7> border_;
   int edge_ = -1;  // the border edge being read
   Ref<_X_XF_STYLE> xf_;

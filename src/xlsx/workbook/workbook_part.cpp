@@ -14,18 +14,25 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "definedName" && tag->IsParentTag("definedNames")) {
     int32_t sheet = -1;
-    name_sheet_ =
-        tag->AttrView("name") == "_xlnm.Print_Area" && tag->AttrInt("localSheetId", &sheet) && sheet >= 0
-            ? sheet
-            : -1;
+    const std::string_view title = tag->AttrView("name");
+    name_kind_ = title == "_xlnm.Print_Area"   ? NameKind::kPrintArea
+                 : title.starts_with("_xlnm.") ? NameKind::kNone
+                                               : NameKind::kDefined;
+    name_sheet_ = tag->AttrInt("localSheetId", &sheet) && sheet >= 0 ? sheet : -1;
+    // A print area belongs to one sheet.
+    if (name_kind_ == NameKind::kPrintArea && name_sheet_ < 0) name_kind_ = NameKind::kNone;
+    name_title_ = name_kind_ == NameKind::kDefined ? XlsxText::Decode(app(), title, err) : nullptr;
     name_.Clear();
     return;
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
   // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
+  // A sheet without a relationship or without its part is not listed.
   const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
-  const int type = rship ? rship->SchemaType() : -1;
-  if (rship && type != SCHEMA_WORKSHEET && type != SCHEMA_CHARTSHEET && type != SCHEMA_DIALOGSHEET) return;
+  Ref<_ZIP_Stream> part(rship ? Rels()->RelationshipStream(rship) : nullptr);
+  if (!part) return;
+  const int type = rship->SchemaType();
+  if (type != SCHEMA_WORKSHEET && type != SCHEMA_CHARTSHEET && type != SCHEMA_DIALOGSHEET) return;
   Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(app(), err);
   if (!entry) return;
   entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
@@ -33,28 +40,81 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view state = tag->AttrView("state");
   entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
   entry->kind = type == SCHEMA_CHARTSHEET ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
-  Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
   parts_.Add(std::move(part), err);
   if (!*err) book_->AddSheetEntry(std::move(entry), err);
 }
 
 void XlsxWorkbookPart::Text(_XML_Element_Value* text, int* err) {
-  if (name_sheet_ >= 0) name_.Append(text->View(), err);
+  if (name_kind_ != NameKind::kNone) name_.Append(text->View(), err);
 }
 
 void XlsxWorkbookPart::EndTag(_XML_Element_Tag* tag, int* err) {
-  if (name_sheet_ < 0 || tag->LocalName() != "definedName") return;
+  if (name_kind_ == NameKind::kNone || tag->LocalName() != "definedName") return;
+  const NameKind kind = name_kind_;
+  name_kind_ = NameKind::kNone;
   PrintArea area;
   area.sheet = name_sheet_;
-  name_sheet_ = -1;
   std::span<const uint8_t> bytes = name_.Bytes();
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  // The sheet name may hold "!" inside its quotes: the area follows the last one. Only the
-  // first area of a list counts; an area that does not read ("#REF!") is ignored.
-  const size_t bang = text.rfind('!');
-  if (bang != std::string_view::npos) text.remove_prefix(bang + 1);
+  // Only the first area of a list counts; an area that does not read ("#REF!") is ignored.
+  // A print area names its sheet by "localSheetId"; other names by the text before the "!".
+  std::string_view sheet;
+  if (!SplitSheet(text, &sheet, &text) && kind != NameKind::kPrintArea) return;
   text = text.substr(0, text.find(','));
-  if (ReadArea(text, &area)) areas_.Add(area, err);
+  if (!ReadArea(text, &area)) return;
+  if (kind == NameKind::kPrintArea) {
+    areas_.Add(area, err);
+  } else {
+    AddDefinedName(sheet, area, err);
+  }
+}
+
+bool XlsxWorkbookPart::SplitSheet(std::string_view text, std::string_view* sheet, std::string_view* rest) {
+  *sheet = {};
+  if (!text.empty() && text.front() == '\'') {
+    // A quoted name ends at an apostrophe that is not doubled.
+    size_t at = 1;
+    while (at < text.size() && !(text[at] == '\'' && (at + 1 >= text.size() || text[at + 1] != '\''))) {
+      at += text[at] == '\'' ? 2 : 1;
+    }
+    if (at >= text.size() || at + 1 >= text.size() || text[at + 1] != '!') return false;
+    *sheet = text.substr(1, at - 1);
+    *rest = text.substr(at + 2);
+    return true;
+  }
+  const size_t bang = text.find('!');
+  if (bang == std::string_view::npos) return false;
+  *sheet = text.substr(0, bang);
+  *rest = text.substr(bang + 1);
+  return true;
+}
+
+void XlsxWorkbookPart::AddDefinedName(std::string_view sheet, const PrintArea& area, int* err) {
+  // The quoted form doubles its apostrophes.
+  Array<uint8_t> plain(app());
+  for (size_t i = 0; i < sheet.size() && !*err; ++i) {
+    plain.Add(static_cast<uint8_t>(sheet[i]), err);
+    if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
+  }
+  Ref<_X_STRING> name =
+      *err
+          ? nullptr
+          : XlsxText::Decode(
+                app(), {reinterpret_cast<const char*>(plain.Data()), static_cast<size_t>(plain.Size())}, err);
+  if (!name) return;
+  const int xti = book_->XtiOfSheet(name->Text().data(), name->Length(), err);
+  if (*err || xti < 0) return;  // not a sheet of this workbook
+  Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(app(), err);
+  if (*err) return;
+  const CellRange& r = area.range;
+  formula->AddFormula(
+      FormulaToken::AreaRef(PTG_AREA3D, PTG_CLASS_REF, r.first_row, r.last_row, r.first_col, r.last_col, xti),
+      err);
+  DefinedName defined;
+  defined.name = std::move(name_title_);
+  defined.sheet = area.sheet + 1;
+  defined.formula = std::move(formula);
+  if (!*err) book_->AddName(std::move(defined), err);
 }
 
 namespace {

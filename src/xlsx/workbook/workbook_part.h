@@ -36,6 +36,9 @@ class XlsxWorkbookPart final : public XlsxPart {
   };
   /// Reads "$A$1:$C$9", "$A:$C", "$1:$20" or "B2" (after the sheet name); false otherwise.
   static bool ReadArea(std::string_view text, PrintArea* area);
+  /// Splits "Sheet1!$A$1" or "'My ''own'' sheet'!$A$1" at its "!": the sheet name as written
+  /// (quotes taken off, doubled apostrophes left doubled) and the rest; false without a sheet.
+  static bool SplitSheet(std::string_view text, std::string_view* sheet, std::string_view* rest);
   /// The print area of `sheet`, cut to its used range, as the workbook's built-in name.
   void AddPrintArea(_Xls_Sheet* sheet, int* err);
 
@@ -53,7 +56,12 @@ class XlsxWorkbookPart final : public XlsxPart {
   Array<Ref<_ZIP_Stream>> parts_;
   Array<PrintArea> areas_;
   XlsxText name_;
-  int name_sheet_ = -1;  // the print area being read, by its "localSheetId"; -1 none
+  // The defined name being read: a print area, another name on a sheet's cells, or one not kept.
+  enum class NameKind { kNone, kPrintArea, kDefined };
+  NameKind name_kind_ = NameKind::kNone;
+  int name_sheet_ = -1;  // its "localSheetId"; -1 for a workbook-wide name
+  Ref<_X_STRING> name_title_;
+  void AddDefinedName(std::string_view sheet, const PrintArea& area, int* err);
 };
 
 }  // namespace zq

@@ -117,14 +117,11 @@ void _7_X_DOC::Reading_Body(int* err) {
   *err = ERR_OK;
   _X_WORKBOOK* book = Book();
   if (!workbook_ || sheet_ >= workbook_->SheetCount()) return ReadingDone();
+  if (book->SheetCount() == 0) MakeSheets(err);
+  if (*err) return ReadingFail();
   if (!current_) {
-    // Every entry gets its sheet, so entry and sheet positions agree even for a missing part.
-    _X_SHEET_INFO* entry = book->SheetEntry(sheet_);
-    const int kind =
-        entry && entry->kind == _X_SHEET_INFO::kChart ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet;
-    Ref<_Xls_Sheet> sheet = book->NewSheet(entry, kind, err);
-    if (*err) return ReadingFail();
-    current_ = sheet.get();
+    current_ = book->SheetOfEntry(sheet_);
+    if (!current_) return ReadingFail();
     sheet_part_ = XlsxSheetPart::New(app(), viewer_, current_, err);
     if (*err) return ReadingFail();
     sheet_step_ = kSheetCells;
@@ -172,6 +169,18 @@ void _7_X_DOC::Reading_Body(int* err) {
   if (*err) return ReadingFail();
 }
 
+void _7_X_DOC::MakeSheets(int* err) {
+  // Every entry gets its sheet before any is read, so that links and names may lead to sheets
+  // further on, and entry and sheet positions agree.
+  _X_WORKBOOK* book = Book();
+  for (int i = 0; i < workbook_->SheetCount() && !*err; ++i) {
+    _X_SHEET_INFO* entry = book->SheetEntry(i);
+    const int kind =
+        entry && entry->kind == _X_SHEET_INFO::kChart ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet;
+    book->NewSheet(entry, kind, err);
+  }
+}
+
 bool _7_X_DOC::DrawingStep(int* err) {
   _ZIP_Stream* entry = sheet_part_->DrawingPart();
   if (!entry) return true;
@@ -214,7 +223,10 @@ void _7_X_DOC::StartLayout() {
 }
 
 void _7_X_DOC::EndReading() {
-  if (current_) current_->SetComplete();
+  // Sheets not reached stay empty; layout takes every sheet as it is now.
+  if (_X_WORKBOOK* book = viewer_ ? Book() : nullptr) {
+    for (int i = 0; i < book->SheetCount(); ++i) book->SheetAt(i)->SetComplete();
+  }
   current_ = nullptr;
   part_.reset();
   sheet_part_.reset();

@@ -51,6 +51,7 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   void NextStep(int step);
   /// One slice of the current sheet's drawing part: true once it is done, absent or damaged.
   bool DrawingStep(int* err);
+  void MakeSheets(int* err);
   void FinishSheet(int* err);
   void EndReading();
   void StartLayout();

@@ -100,6 +100,25 @@ TEST(PptxText, PlaceholdersInheritTheMasterStylesThroughTheLayout) {
   EXPECT_EQ(box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err)->alignment, 1);
 }
 
+TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
+  DeckParts deck;
+  deck.master_extra = std::string(kMasterMap) + "<p:txStyles/>";  // empty, and no error
+  deck.slides = {SlideOf(Shape("",
+                               "<a:p><a:r><a:rPr><a:hlinkClick r:id=\"rId2\" "
+                               "action=\"ppaction://hlinksldjump\"/></a:rPr><a:t>go</a:t></a:r></a:p>"))};
+  std::map<std::string, std::string> parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] =
+      Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"slide", "slide7.xml"}});
+  ReadPptx read = ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  int err = 0;
+  _MS_Hyperlink* link = BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
+  ASSERT_TRUE(link && link->Target());
+  std::string target;
+  for (int i = 0; i < link->Target()->Length(); ++i) target += static_cast<char>(link->Target()->GetAt(i));
+  EXPECT_EQ(target, "ppaction://hlinksldjump?7");
+}
+
 TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {
   DeckParts deck;
   const std::string link = "<a:rPr><a:hlinkClick r:id=\"rId2\"/></a:rPr>";
