@@ -42,8 +42,6 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   /// such picture; only a shortage of memory is a status.
   int PictureId(std::string_view id, int* err);
   int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
-  /// The viewer's pictures are found through the relationships of the part being read.
-  void SyncRelationships();
 
   /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
   /// but not its text, so that the stories of two boxes never interleave.
