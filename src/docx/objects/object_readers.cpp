@@ -77,6 +77,14 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   return ClampToInt(int64_t{std::max(laid_out, 0)} * 1440 / 600);
 }
 
+int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+  _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
+  if (text <= 0 || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+  if (!ms->IsFitShapeToText()) return 0;
+  return ClampToInt(int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635);  // EMU insets
+}
+
 int _7_W_OBJECTS::InnerWidth(const _MS_TEXT_STYLE& text, int width) {
   // Twips to document units (1/600 inch), less the insets (1/900000 inch per unit of 1500).
   const int64_t inner = int64_t{width} * 600 / 1440 - (int64_t{text.inset_left} + text.inset_right) / 1500;
@@ -151,6 +159,7 @@ void _7_W_OBJECTS::LayoutChains(int* err) {
     *err = ERR_OK;
   }
   chains_.Clear();
+  named_.Clear();  // every drawing is read
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {

@@ -713,12 +713,7 @@ void _W_VShape_Hcy::End(int* err) {
     const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
     if (*err) return;
     // A box that fits itself to its text grows to hold it all, never shrinks.
-    _TEXT_STYLE* style = item_->TextStyle();
-    if (!group_ && text > 0 && style && style->Type() == TEXT_STYLE_MS) {
-      auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-      const int64_t need = int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635;
-      if (ms->IsFitShapeToText() && need > record_.height) record_.height = ClampToInt(need);
-    }
+    if (!group_) record_.height = std::max(record_.height, _7_W_OBJECTS::HeightToFit(item_, text));
   }
   if (!group_ && !item_->width && !item_->height) {
     const int w = record_.width, h = record_.height;
