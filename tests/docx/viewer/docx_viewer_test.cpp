@@ -2,7 +2,7 @@
 
 #include "../docx_fixture.h"
 #include "graphics/device/image_dc.h"
-#include "word/draw/drawers.h"
+#include "support/draw_job.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -119,17 +119,7 @@ int CornerColour(_7_W_VIEWER* viewer) {
   dc->SetDevideDPI(600 / kScale, &err);
   dc->Start();
   dc->ResetClip(0);
-  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, dc.get(), viewer, &err);
-  job->page = 1;
-  job->zoom = 100;
-  job->x_origin = job->y_origin = 0;
-  job->DoStart(&err);
-  for (int guard = 0; guard < 100000 && !err && job->CurrentNode(); ++guard) {
-    job->DoProgress(&err);
-    if (err == ERR_CONTINUE) err = ERR_OK;
-  }
-  job->DoEnd();
-  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(testing_support::DrawWordPage(dc.get(), viewer, 1), ERR_OK);
   const unsigned char* p = dc->Bits() + 4 * dc->WidthBytes() + 4 * 3;
   return p[0] << 16 | p[1] << 8 | p[2];
 }
