@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <tuple>
 
 #include "chart/model/chart.h"
 #include "support/chart_builder.h"
@@ -146,6 +149,42 @@ TEST(PieDrawer, SliceColoursByPointOrBySeries) {
   }
 }
 
+TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
+  for (int kind : {_XLS_BOPPOP::kPieOfPie, _XLS_BOPPOP::kBarOfPie}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, kind, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+    b.Series({5, 4, 2, 1});
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << kind;
+    const auto upper = connectors.at[1], lower = connectors.at[3];
+    if (kind == _XLS_BOPPOP::kBarOfPie) {
+      // The bar's top and bottom left corners.
+      int top = INT32_MAX, bottom = INT32_MIN;
+      for (const Call& c : dc->Of('f'))
+        if (c.left == upper.first) top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
+      EXPECT_EQ(upper.second, top);
+      EXPECT_EQ(lower.second, bottom);
+      EXPECT_EQ(lower.first, upper.first);
+      continue;
+    }
+    // On the rim of the second pie, one above and one below its centre.
+    std::vector<Call> slices = Slices(*dc);
+    const auto centre = slices.back().at[0];
+    const double r = Dist(centre, slices.back().at[1]);
+    EXPECT_NEAR(Dist(upper, centre), r, 3);
+    EXPECT_NEAR(Dist(lower, centre), r, 3);
+    EXPECT_LT(upper.second, centre.second);
+    EXPECT_GT(lower.second, centre.second);
+  }
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
@@ -283,6 +322,23 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
   }
 }
 
+TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
+  for (bool shaded : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter(true));
+    b.XValues({1, 2}).Series({5, 5}).Bubbles(0, {1, 4});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetSerFmt(_XLS_SERFMT::New(nullptr, shaded ? _XLS_SERFMT::k3DBubbles : 0, &err).get());
+    b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    int shades = 0;
+    for (const Call& c : dc->Of('f')) shades += c.colour == ChartRecordingDC::kShade;
+    EXPECT_EQ(shades, shaded ? 2 : 0);
+  }
+}
+
 TEST(ScatterDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;
@@ -408,6 +464,54 @@ TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
         around += c.left <= at.first && at.first <= c.right && c.top <= at.second && at.second <= c.bottom &&
                   c.right - c.left < 200;
       EXPECT_EQ(around, 1) << on_series << " " << at.first << "," << at.second;
+    }
+  }
+}
+
+TEST(ChartDrawers, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
+  struct Case {
+    const char* what;
+    std::function<Ref<_XLS_CHART>()> make;
+  } cases[] = {
+      {"pie",
+       [] {
+         return ChartBuilder(Pie()).Series({3, 1, 2}).Varied().WithLegend().Build();
+       }},
+      {"scatter",
+       [] {
+         return ChartBuilder(Scatter()).XValues({1, 2, 3}).Series({4, 1, 3}).Series({2, 2, 5}).Build();
+       }},
+      {"radar",
+       [] {
+         int err = 0;
+         return ChartBuilder(_XLS_RADAR::New(nullptr, 1, &err))
+             .Categories({u"a", u"b", u"c"})
+             .Series({1, 2, 3})
+             .Build();
+       }},
+  };
+  auto shape = [](const ChartRecordingDC& dc) {
+    std::vector<std::tuple<char, int, int, int, int, int>> out;
+    for (const Call& c : dc.calls) out.emplace_back(c.kind, c.left, c.top, c.right, c.bottom, c.points);
+    return out;
+  };
+  for (Case& c : cases) {
+    int err = 0;
+    const auto want = shape(*Draw(c.make().get(), &err));
+    ASSERT_EQ(err, 0) << c.what;
+    // Four threads draw one chart at once, both while its tables are still to be built and after.
+    for (Ref<_XLS_CHART> chart : {c.make(), c.make()}) {
+      for (int round = 0; round < 2; ++round) {
+        std::vector<Drawn> results(4);
+        std::vector<std::thread> threads;
+        for (Drawn& r : results)
+          threads.emplace_back([&chart, &r] {
+            int status = 0;
+            r = Draw(chart.get(), &status);
+          });
+        for (std::thread& t : threads) t.join();
+        for (const Drawn& r : results) EXPECT_EQ(shape(*r), want) << c.what << " " << round;
+      }
     }
   }
 }

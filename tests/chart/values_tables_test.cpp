@@ -8,6 +8,8 @@
 #include "chart/values/category_values.h"
 #include "chart/values/pie_split.h"
 #include "chart/values/series_values.h"
+#include "sheet/model/sheet.h"
+#include "sheet/viewer/xls_viewer.h"
 #include "support/chart_builder.h"
 
 namespace zq {
@@ -139,6 +141,52 @@ TEST(SeriesValues, BlankCachedPointsAreZeroAndFinal) {
   t->MakeScaleValue(&err);
   EXPECT_DOUBLE_EQ(t->GetValue(0, 1), 1);
   EXPECT_DOUBLE_EQ(t->GetRealValue(0, 1), 0);
+}
+
+// A chart on the first sheet whose series names cells of the second through external sheet 0.
+TEST(SeriesValues, SheetCellsThroughTheExternalSheets) {
+  int err = 0;
+  Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(nullptr, &err);
+  _X_WORKBOOK* book = viewer->Workbook();
+  _Xls_Sheet* sheets[2];
+  for (_Xls_Sheet*& sheet : sheets) {
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+    _X_SHEET_INFO* e = entry.get();
+    book->AddSheetEntry(std::move(entry), &err);
+    sheet = book->NewSheet(e, 0, &err).get();
+  }
+  book->AddXti({0, 1, 1}, &err);
+  for (int row = 0; row < 3; ++row) {
+    sheets[0]->AddCell(row, XlsCell::Number(0, -1, row + 1), &err);
+    if (row != 1) sheets[1]->AddCell(row, XlsCell::Number(0, -1, 10 * (row + 1)), &err);
+  }
+  ASSERT_EQ(err, 0);
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_LINE::New(nullptr, &err)).Build();
+  _XLS_SERIES* series = chart->NewSeries(1, 1, 3, 3, 1, 0, &err);
+  Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(nullptr, CHART_LINK_VALUES, &err);
+  link->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, 0, 2, 0, 0, 0), &err);
+  series->AddLinkedData(link.get());
+
+  Ref<_SERIES_VALUES> t = _SERIES_VALUES::New(nullptr, viewer.get(), sheets[0], chart.get(), &err);
+  ASSERT_EQ(t->PointCount(), 3);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 0), 10);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 1), 0);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 2), 30);
+  EXPECT_FALSE(t->complete);  // the sheet may still bring the missing cell
+
+  sheets[1]->SetComplete();
+  t = _SERIES_VALUES::New(nullptr, viewer.get(), sheets[0], chart.get(), &err);
+  EXPECT_TRUE(t->complete);
+
+  // A cached value wins over the sheet's.
+  ChartCell cached;
+  cached.kind = CELL_NUMBER;
+  cached.number = 7;
+  chart->Cells().SetCount(CHART_CELLS_VALUES, 0, 3, &err);
+  chart->AddCell(CHART_CELLS_VALUES, 0, 2, cached, &err);
+  t = _SERIES_VALUES::New(nullptr, viewer.get(), sheets[0], chart.get(), &err);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 0), 10);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 2), 7);
 }
 
 TEST(SeriesValues, BubbleSizes) {

@@ -16,7 +16,7 @@ namespace zq::testing {
 class ChartRecordingDC final : public _DC {
  public:
   /// Source of the fill or pen at the time of a call.
-  enum Source { kNoSource = -3, kHatch = -2, kNull = -1 };  // else the solid colour
+  enum Source { kShade = -4, kNoSource = -3, kHatch = -2, kNull = -1 };  // else the solid colour
 
   struct Call {
     char kind;  // 'f' fill, 'l' stroke
@@ -37,6 +37,7 @@ class ChartRecordingDC final : public _DC {
   void SetSolidPalette(int colour, int) override { source_ = colour; }
   void SetNullPalette() override { source_ = kNull; }
   void SetHatchPalette(const unsigned char*, int, int, int, int, int) override { source_ = kHatch; }
+  void SetPalette(_Palette*, int) override { source_ = kShade; }
   void SetSolidLineStyle(int width) override {
     if (pen_) pen_->width = width;
   }

@@ -35,6 +35,14 @@ int ValuePoints(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart) {
   return n;
 }
 
+/// Labels beyond this many would lie on top of each other and cost more memory than the rest of
+/// the chart: a longer axis labels every n-th category only, the others have no text.
+constexpr int kMaxCategoryLabels = 4096;
+
+int LabelStep(int points) {
+  return points > kMaxCategoryLabels ? (points + kMaxCategoryLabels - 1) / kMaxCategoryLabels : 1;
+}
+
 Ref<_X_STRING> NumberString(void* app, int number, int* err) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", number);
@@ -102,18 +110,22 @@ void _CATEGORY_TEXT_VALUES::Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS
   if (idx < 0) {
     // Without category data the categories are numbered.
     point_count = ValuePoints(viewer, sheet, chart);
-    for (int p = 0; p < point_count && !*err; ++p) strings.Add(NumberString(app(), p + 1, err), err);
+    const int step = LabelStep(point_count);
+    strings.Reserve(point_count, err);
+    for (int p = 0; p < point_count && !*err; ++p)
+      strings.Add(p % step ? nullptr : NumberString(app(), p + 1, err), err);
     return;
   }
   const ChartCellSource source(viewer, sheet, chart, idx, CHART_LINK_CATEGORIES, CHART_CELLS_CATEGORIES);
   Owned<_XLS_FMT_STR> format = _XLS_FMT_STR::New(app(), err);
   if (*err) return;
   point_count = source.Count();
+  const int step = LabelStep(point_count);
   strings.Reserve(point_count, err);
   for (int p = 0; p < point_count && !*err; ++p) {
     const ChartPointCell point = source.At(p);
     if (!point.Found() && !source.MissingIsFinal()) complete = 0;
-    Ref<_X_STRING> label = PointLabel(app(), viewer, chart, point, format.get(), err);
+    Ref<_X_STRING> label = p % step ? nullptr : PointLabel(app(), viewer, chart, point, format.get(), err);
     if (!*err) strings.Add(std::move(label), err);
   }
 }

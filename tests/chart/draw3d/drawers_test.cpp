@@ -102,6 +102,21 @@ TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
   EXPECT_NEAR(fronts[1].left - fronts[0].left, fronts[2].left - fronts[1].left, 1);
 }
 
+TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
+  int err = 0;
+  int floors[2] = {};
+  for (const bool table : {false, true}) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Bar()).Series({1, 2}).Series({2, 1}).ThreeD(View(0, 0)).Build();
+    if (table) chart->SetDat(_XLS_DAT::New(nullptr, 0xF, &err).get());
+    Drawn d = Draw(chart.get());
+    ASSERT_EQ(d.err, 0);
+    const auto fronts = d.In(Fill(0));
+    ASSERT_FALSE(fronts.empty());
+    floors[table] = fronts[0].bottom;
+  }
+  EXPECT_LT(floors[1], floors[0]);
+}
+
 TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   ChartBuilder builder(Bar());
   builder.Series({10, 100, 1000}).ThreeD(View(0, 0));

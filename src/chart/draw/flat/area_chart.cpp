@@ -8,8 +8,7 @@
 
 namespace zq {
 
-_2D_AREA_DRAW::_2D_AREA_DRAW(_2D_CHART_DRAW& chart)
-    : d_(chart), cx_(chart.cx_), series_(chart.app()), highest_(chart.app()), lowest_(chart.app()) {}
+_2D_AREA_DRAW::_2D_AREA_DRAW(_2D_CHART_DRAW& chart) : d_(chart), cx_(chart.cx_), series_(chart.app()) {}
 
 void _2D_AREA_DRAW::MakeLegendString(_2D_CHART_DRAW& chart, int* err) {
   chart.cx_.titles->MakeSeriesStrings(&chart.cx_.legend_strings, err);
@@ -23,7 +22,7 @@ void _2D_AREA_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, i
   if (*err || series_.Empty() || !d_.Categories()) return;
   const int value_type = cx_.values->Type();
   DrawAreas(value_type == CHART_VALUE_STACKED || value_type == CHART_VALUE_PERCENT, dc, err);
-  if (!*err) _2D_LINE_DRAW::DropLines(d_, group->DropLine(format), highest_, lowest_, dc, err);
+  if (!*err) _2D_LINE_DRAW::DropLines(d_, group->DropLine(format), series_, dc, err);
   if (!*err) ++*step;
 }
 
@@ -31,18 +30,10 @@ void _2D_AREA_DRAW::SeriesInfoInitial(int z_order, int* err) {
   const _SERIES_VALUES& values = *cx_.values;
   const int n = d_.CategoryCount();
   if (values.SeriesMode_Count(z_order) == 0 || n <= 0) return;
-  highest_.Resize(n, err);
-  if (!*err) lowest_.Resize(n, err);
   Ref<_LEGEND_KEY_RECT> key = _LEGEND_KEY_RECT::New(d_.app(), err);
   for (int s = 0; s < values.SeriesCount() && !*err; ++s) {
     if (values.SeriesMode(s) != z_order) continue;
     key->Allow(s, err);
-    for (int j = 0; j < n; ++j) {
-      const double v = values.GetValue(s, d_.PointAt(j));
-      if (!std::isfinite(v)) continue;
-      highest_[j] = series_.Empty() ? v : std::max(highest_[j], v);
-      lowest_[j] = series_.Empty() ? v : std::min(lowest_[j], v);
-    }
     series_.Add(s, err);
   }
   if (*err) return;

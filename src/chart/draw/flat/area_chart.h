@@ -21,7 +21,6 @@ class _2D_AREA_DRAW {
   _2D_CHART_DRAW& d_;
   ChartDrawContext& cx_;
   Array<int> series_;
-  Array<double> highest_, lowest_;
 };
 
 }  // namespace zq

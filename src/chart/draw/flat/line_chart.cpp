@@ -25,16 +25,9 @@ bool LineVaries(const ChartDrawContext& cx, const _XLS_AXIS_GROUP* group, int fo
   return (!s || !s->LineFormat(-1)) && AutoLine(group->DataFormat(format));
 }
 
-void Grow(Array<double>* highest, Array<double>* lowest, int j, double v, bool first) {
-  if (!std::isfinite(v)) return;
-  (*highest)[j] = first ? v : std::max((*highest)[j], v);
-  (*lowest)[j] = first ? v : std::min((*lowest)[j], v);
-}
-
 }  // namespace
 
-_2D_LINE_DRAW::_2D_LINE_DRAW(_2D_CHART_DRAW& chart)
-    : d_(chart), cx_(chart.cx_), series_(chart.app()), highest_(chart.app()), lowest_(chart.app()) {}
+_2D_LINE_DRAW::_2D_LINE_DRAW(_2D_CHART_DRAW& chart) : d_(chart), cx_(chart.cx_), series_(chart.app()) {}
 
 void _2D_LINE_DRAW::MakeLegendString(_2D_CHART_DRAW& chart, int* err) {
   ChartDrawContext& cx = chart.cx_;
@@ -60,7 +53,7 @@ void _2D_LINE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, i
   SeriesInfoInitial(group->Zorder(format), err);
   if (*err || series_.Empty() || !d_.Categories()) return;
   DrawLines(dc, err);
-  if (!*err) DropLines(d_, group->DropLine(format), highest_, lowest_, dc, err);
+  if (!*err) DropLines(d_, group->DropLine(format), series_, dc, err);
   if (!*err) HighLowLines(dc, err);
   if (!*err) UpDownBars(dc, err);
   if (!*err) DrawMarkers(dc, err);
@@ -71,9 +64,6 @@ void _2D_LINE_DRAW::SeriesInfoInitial(int z_order, int* err) {
   const _SERIES_VALUES& values = *cx_.values;
   const int n = d_.CategoryCount();
   if (values.SeriesMode_Count(z_order) == 0 || n <= 0) return;
-  highest_.Resize(n, err);
-  if (!*err) lowest_.Resize(n, err);
-  if (*err) return;
   const _XLS_DATA_FMT* defaults = group_->DataFormat(format_);
   markers_ = !defaults || defaults->marker_format;
   smooth_ = defaults && defaults->ser_fmt ? defaults->ser_fmt->flags & _XLS_SERFMT::kSmooth : 0;
@@ -86,8 +76,6 @@ void _2D_LINE_DRAW::SeriesInfoInitial(int z_order, int* err) {
     const int s = d_.categories_reversed_ ? values.SeriesCount() - 1 - i : i;
     if (values.SeriesMode(s) != z_order) continue;
     key->Allow(s, err);
-    for (int j = 0; j < n; ++j)
-      Grow(&highest_, &lowest_, j, values.GetValue(s, d_.PointAt(j)), series_.Empty());
     series_.Add(s, err);
   }
   if (*err) return;
@@ -149,8 +137,21 @@ void _2D_LINE_DRAW::DrawLines(_DC* dc, int* err) {
   }
 }
 
-void _2D_LINE_DRAW::DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format,
-                              const Array<double>& highest, const Array<double>& lowest, _DC* dc, int* err) {
+bool _2D_LINE_DRAW::Extent(const _2D_CHART_DRAW& chart, const Array<int>& series, int j, double* lowest,
+                           double* highest) {
+  bool any = false;
+  for (int s : series) {
+    const double v = chart.cx_.values->GetValue(s, chart.PointAt(j));
+    if (!std::isfinite(v)) continue;
+    *lowest = any ? std::min(*lowest, v) : v;
+    *highest = any ? std::max(*highest, v) : v;
+    any = true;
+  }
+  return any;
+}
+
+void _2D_LINE_DRAW::DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format, const Array<int>& series,
+                              _DC* dc, int* err) {
   ChartDrawContext& cx = chart.cx_;
   if (!format || format->IsNull(cx.viewer)) return;
   chart.SetLinePalette(dc, format, 0, err);
@@ -158,10 +159,12 @@ void _2D_LINE_DRAW::DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format
   const ChartRect& in = chart.Inner();
   _PATH* path = cx.path.get();
   path->RemoveAllItem();
-  for (int j = 0; j < highest.Size() && j < chart.CategoryCount() && !*err; ++j) {
+  for (int j = 0; j < chart.CategoryCount() && !*err; ++j) {
+    double lowest = 0, highest = 0;
+    if (!Extent(chart, series, j, &lowest, &highest)) continue;
     const int x = cx.frame.x + in.x + chart.CategoryPos(chart.Categories()->GetPos(j, cx.between));
-    path->MoveTo(x, cx.frame.y + in.y + chart.ValuePos(highest[j]), err);
-    path->LineTo(x, cx.frame.y + in.y + chart.ValuePos(std::min(lowest[j], base)), err);
+    path->MoveTo(x, cx.frame.y + in.y + chart.ValuePos(highest), err);
+    path->LineTo(x, cx.frame.y + in.y + chart.ValuePos(std::min(lowest, base)), err);
   }
   if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
 }
@@ -173,9 +176,11 @@ void _2D_LINE_DRAW::HighLowLines(_DC* dc, int* err) {
   _PATH* path = cx_.path.get();
   path->RemoveAllItem();
   const int top = cx_.frame.y + d_.Inner().y;
-  for (int j = 0; j < highest_.Size() && !*err; ++j) {
-    path->MoveTo(X(j), top + d_.ValuePos(lowest_[j]), err);
-    path->LineTo(X(j), top + d_.ValuePos(highest_[j]), err);
+  for (int j = 0; j < d_.CategoryCount() && !*err; ++j) {
+    double lowest = 0, highest = 0;
+    if (!Extent(d_, series_, j, &lowest, &highest)) continue;
+    path->MoveTo(X(j), top + d_.ValuePos(lowest), err);
+    path->LineTo(X(j), top + d_.ValuePos(highest), err);
   }
   if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
 }

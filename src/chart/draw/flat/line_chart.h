@@ -16,10 +16,14 @@ class _2D_LINE_DRAW {
   static void MakeLegendString(_2D_CHART_DRAW& chart, int* err);
   void DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, int* step, int* err);
 
-  /// Per category, a segment from the highest value down to the base value (or to the lowest
-  /// value below it), in the group's drop-line pen.
-  static void DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format, const Array<double>& highest,
-                        const Array<double>& lowest, _DC* dc, int* err);
+  /// Per category, a segment from the highest value of `series` down to the base value (or to
+  /// the lowest value below it), in the group's drop-line pen.
+  static void DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format, const Array<int>& series, _DC* dc,
+                        int* err);
+  /// The least and greatest value of series arrays `series` at category slot j; false when none
+  /// is a number.
+  static bool Extent(const _2D_CHART_DRAW& chart, const Array<int>& series, int j, double* lowest,
+                     double* highest);
   /// The error bars of series array `s` (at most three), one path each.
   static void ErrorBars(_2D_CHART_DRAW& chart, int s, _DC* dc, int* err);
 
@@ -40,7 +44,6 @@ class _2D_LINE_DRAW {
   _XLS_AXIS_GROUP* group_ = nullptr;
   int format_ = 0;
   Array<int> series_;  // series arrays of the group, in drawing order
-  Array<double> highest_, lowest_;
   Ref<_LEGEND_MARKER> marker_;
   bool markers_ = false;
   int smooth_ = 0;  // recorded; lines are drawn straight

@@ -5,6 +5,7 @@
 
 #include "drawing/presets/path_maker.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "graphics/colour/shade_palette.h"
 #include "graphics/device/dc.h"
 #include "graphics/geometry/path.h"
 
@@ -14,7 +15,11 @@ namespace {
 
 constexpr int kLabelGap = 80;    // twips between a value label and its axis
 constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
-constexpr int kMajorTick = 70;   // twips of a major tick mark
+/// The shading of 3D bubbles: a radial blend from the bubble's colour to a light spot.
+constexpr int kBubbleShine = 0x10B801F0;
+constexpr int kBubbleShadeKind = 6;
+constexpr int kBubbleShadeAngle = 2350;
+constexpr int kMajorTick = 70;  // twips of a major tick mark
 constexpr int kMinorTick = 50;
 constexpr int kErrorCap = 80;       // twips across the end of an error bar
 constexpr int kErrorBarsShown = 3;  // of each direction, per series
@@ -429,13 +434,7 @@ void _2D_SCATTER_DRAW::DrawBubbles(_DC* dc, Group& g, int* err) {
       path->SetZeroLength();
       _PATH_Maker::EllipseTo(path, at.x - r, at.y - r, 2 * r, 2 * r, err);
       if (*err) return;
-      if (g.vary) {
-        const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
-        const _XLS_DATA_FMT* f = owner ? owner->DataFormat(j) : nullptr;
-        SetAreaPalette(dc, f ? f->area_format.get() : nullptr, dc->XlsIndexColor(kAutoFillBase + j), err);
-      } else {
-        SetSeriesAreaPalette(dc, series, j, err);
-      }
+      SetBubbleFill(dc, g, series, j, err);
       if (!*err) dc->DrawFill(path, 0, 0, err, 1);
       if (!*err) SetSeriesLinePalette(dc, series, j, err);
       if (!*err) dc->DrawLine(path, 0, 0, err, 1);
@@ -443,6 +442,25 @@ void _2D_SCATTER_DRAW::DrawBubbles(_DC* dc, Group& g, int* err) {
     if (!*err) DrawErrorBars(dc, s, false, err);
     if (!*err) DrawErrorBars(dc, s, true, err);
   }
+}
+
+void _2D_SCATTER_DRAW::SetBubbleFill(_DC* dc, const Group& g, int series, int point, int* err) {
+  *err = ERR_OK;
+  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
+  const _XLS_DATA_FMT* f = owner ? owner->DataFormat(point) : nullptr;
+  const _XLS_AREA_FMT* area = f ? f->area_format.get() : nullptr;
+  const int number = g.vary ? point : cx_.chart->SeriesColorIndex(series, point);
+  int colour = dc->XlsIndexColor(kAutoFillBase + number);
+  // 3D bubbles are shaded from their colour unless a fill of their own is given.
+  const bool own_fill = area && !area->IsAuto() && (area->FillStyle() || area->pattern == 0);
+  if (!g.axes->_3DBubbles(g.format) || own_fill) return SetAreaPalette(dc, area, colour, err);
+  if (area && !area->IsAuto()) colour = area->fore_color;
+  if (!shade_) shade_ = _ShadePalette::New(app(), dc->DeviceColor(), err);
+  if (*err) return;
+  shade_->CreateColors(dc->IndexColorTable(), colour, kBubbleShine, nullptr, 0, err);
+  if (*err) return;
+  shade_->SetShade(kBubbleShadeKind, kBubbleShadeAngle, 100, 0x8000, 0x8000, 255, 255, 1);
+  dc->SetPalette(shade_.get(), 0);
 }
 
 void _2D_SCATTER_DRAW::DrawErrorBars(_DC* dc, int s, bool x_direction, int* err) {

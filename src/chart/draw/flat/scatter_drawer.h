@@ -8,6 +8,8 @@
 
 namespace zq {
 
+class _ShadePalette;
+
 class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
  public:
   static Owned<_CHART_DRAW_Hcy> New(void* app, int* err);
@@ -40,6 +42,9 @@ class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
   void DrawLines(_DC* dc, Group& g, int* err);
   void DrawBubbles(_DC* dc, Group& g, int* err);
   void DrawMarkers(_DC* dc, Group& g, int* err);
+  /// The fill of a bubble: its own area format with the automatic colour, or a shade of that
+  /// colour when the group draws 3D bubbles.
+  void SetBubbleFill(_DC* dc, const Group& g, int series, int point, int* err);
   /// The error bars of series array s, up to three of each direction, each stroked once.
   void DrawErrorBars(_DC* dc, int s, bool x_direction, int* err);
 
@@ -52,6 +57,7 @@ class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
   Ref<_CATEGORY_VALUES> x_values_;
   ValueScale x_;  // the y scale is the context's
   ChartRect plot_;
+  Ref<_ShadePalette> shade_;  // made on the first 3D bubble
 };
 
 }  // namespace zq

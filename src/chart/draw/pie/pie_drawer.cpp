@@ -15,6 +15,13 @@ namespace {
 
 /// The margin that exploded slices keep from the chart's edge (twips).
 constexpr int kExplodeMargin = 100;
+constexpr int kTurn = 3600;
+/// Connectors of a pie of pie look along the second pie's rim this far, in these steps (tenths
+/// of a degree), for the point where they touch it.
+constexpr int kRimWalk = 1500;
+constexpr int kRimStep = 30;
+
+int Norm(int angle) { return ((angle % kTurn) + kTurn) % kTurn; }
 
 }  // namespace
 
@@ -287,8 +294,49 @@ void _2D_PIE_TYPE_DRAW::DrawPiePie(_DC* dc, Group& g, int s, int* err) {
   }
   if (*err) return;
   const int tilt = ConnectorTilt(second, l.first_radius, l.second_radius);
-  DrawConnectors(dc, g, upper, PointAt(l.second_cx, l.cy, m2, -tilt), lower,
-                 PointAt(l.second_cx, l.cy, m2, tilt + 1800), err);
+  const PiePoint upper_end = SecondPieEnd(g, s, *split, l, second, upper, -tilt, -1);
+  const PiePoint lower_end = SecondPieEnd(g, s, *split, l, second, lower, tilt + 1800, 1);
+  DrawConnectors(dc, g, upper, upper_end, lower, lower_end, err);
+}
+
+PiePoint _2D_PIE_TYPE_DRAW::SecondPieEnd(const Group& g, int s, const _PIE_C_INDEX& split,
+                                         const PieOfPieLayout& l, double second, PiePoint from, int angle,
+                                         int turn) const {
+  const int m = static_cast<int>(l.second_radius * g.room.radius_scale);
+  const int aim = Norm(angle);
+  // The slice of the second pie that the connector aims at, moved out with it.
+  int slice_start = g.first_angle, slice_end = g.first_angle + kTurn, point = -1;
+  double q = 0;
+  for (int p : split.second_points) {
+    const int a = g.first_angle + ClampToInt(static_cast<int64_t>(q / second * kTurn));
+    q += Share(s, p);
+    const int b = g.first_angle + ClampToInt(static_cast<int64_t>(q / second * kTurn));
+    if (PieAngles::Distance(Norm(a), aim) <= b - a) {
+      slice_start = a, slice_end = b, point = p;
+      break;
+    }
+  }
+  int cx = l.second_cx, cy = l.cy;
+  if (point >= 0) {
+    const int o = static_cast<int>(int64_t{Explosion(g, s, point)} * m / 100);
+    const PiePoint centre =
+        PointAt(l.second_cx, l.cy, o, PieAngles::Center(Norm(slice_start), Norm(slice_end)));
+    cx = centre.x, cy = centre.y;
+  }
+  // Walk the rim away from the aim, within the slice, while the rim still lies between the
+  // connector's start and its end: the connector then touches the pie instead of cutting it.
+  PiePoint end = PointAt(cx, cy, m, aim);
+  const int limit = kRimWalk / kRimStep;
+  for (int i = 1; i <= limit; ++i) {
+    const int a = aim + turn * i * kRimStep;
+    if (PieAngles::Distance(Norm(slice_start), Norm(a)) > slice_end - slice_start) break;
+    const PiePoint p = PointAt(cx, cy, m, Norm(a));
+    const bool between = std::min(from.x, end.x) <= p.x && p.x <= std::max(from.x, end.x) &&
+                         std::min(from.y, end.y) <= p.y && p.y <= std::max(from.y, end.y);
+    if (!between) break;
+    end = p;
+  }
+  return end;
 }
 
 // ---- Pieces

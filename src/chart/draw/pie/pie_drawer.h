@@ -68,6 +68,10 @@ class _2D_PIE_TYPE_DRAW final : public _CHART_DRAW_Hcy {
   /// A bar segment from `y0` to `y1` below the bar's top; point -1 the empty bar.
   void DrawBarSegment(_DC* dc, const Group& g, int s, int point, const BarOfPieLayout& bar, int y0, int y1,
                       int* err);
+  /// Where a connector from `from` meets the second pie of a pie of pie, aimed at `angle` and
+  /// turning along the rim by `turn` (-1 counter-clockwise, 1 clockwise).
+  PiePoint SecondPieEnd(const Group& g, int s, const _PIE_C_INDEX& split, const PieOfPieLayout& l,
+                        double second, PiePoint from, int angle, int turn) const;
   void DrawConnectors(_DC* dc, const Group& g, PiePoint upper_from, PiePoint upper_to, PiePoint lower_from,
                       PiePoint lower_to, int* err);
   void FillEmpty(_DC* dc);
