@@ -37,18 +37,12 @@ Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* cont
 int _7_W_OBJECTS::PictureId(std::string_view id, int* err) {
   *err = ERR_OK;
   if (!viewer_) return 0;
-  SyncRelationships();
   const int picture = viewer_->RelationBlipID(id, err);
   // A picture that cannot be decoded is drawn as missing; only a shortage stops the part. One
   // whose part is not in the package is missing too, and the viewer says so.
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
   if (!picture && !*err && !id.empty()) viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
   return picture;
-}
-
-void _7_W_OBJECTS::SyncRelationships() {
-  if (viewer_ && context_ && viewer_->CurrentRelationship() != context_->CurrentRelationship())
-    viewer_->SetRelationship(context_->CurrentRelationship());
 }
 
 int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width,
@@ -68,7 +62,8 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   viewer_->Document()->TextBoxShapes().AddItem(shape, err);
   if (*err) return 0;
   ++text_boxes_;
-  if (text->NextTxbox() || text->next_shape) {
+  // A box may name itself as its continuation: it is then a box of its own.
+  if (text->next_shape ? text->next_shape != shape->id : text->NextTxbox() != nullptr) {
     // The story runs on into other boxes, which may come later: it is laid out when the
     // drawings are all read. Until then the box is drawn once it is.
     chains_.Add(Chain{Ref<_DRAW_ITEM>(shape), first, last, width, height}, err);
@@ -80,6 +75,14 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   if (*err) return 0;
   // Document units (1/600 inch) to twips.
   return ClampToInt(int64_t{std::max(laid_out, 0)} * 1440 / 600);
+}
+
+int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+  _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
+  if (text <= 0 || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+  if (!ms->IsFitShapeToText()) return 0;
+  return ClampToInt(int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635);  // EMU insets
 }
 
 int _7_W_OBJECTS::InnerWidth(const _MS_TEXT_STYLE& text, int width) {
@@ -156,6 +159,7 @@ void _7_W_OBJECTS::LayoutChains(int* err) {
     *err = ERR_OK;
   }
   chains_.Clear();
+  named_.Clear();  // every drawing is read
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {

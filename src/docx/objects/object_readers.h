@@ -42,8 +42,6 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   /// such picture; only a shortage of memory is a status.
   int PictureId(std::string_view id, int* err);
   int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
-  /// The viewer's pictures are found through the relationships of the part being read.
-  void SyncRelationships();
 
   /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
   /// but not its text, so that the stories of two boxes never interleave.
@@ -54,6 +52,9 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
   int AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height, int* err);
   int TextBoxCount() const { return text_boxes_; }
+  /// The height in twips that `shape` needs to hold `text` twips of text when it fits itself
+  /// to its text; 0 when it does not.
+  static int HeightToFit(const _DRAW_ITEM* shape, int text);
 
   /// Shapes by the name a file gives them, which other boxes name as their continuation;
   /// `width` and `height` are their box in twips. Of two with one name the later is found.

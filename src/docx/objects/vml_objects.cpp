@@ -132,6 +132,9 @@ class WVmlObject : public _XML_Prog_Hcy {
     return p;
   }
   _DRAW_BASE* Object() const { return record_.object.get(); }
+  /// Twips per unit of the space the object's style is written in: 1 at top level, the
+  /// enclosing group's scale inside a group. Set before `Begin`.
+  void SetUnits(double x, double y) { unit_x_ = x, unit_y_ = y; }
 
  protected:
   /// Starts the record for `object`, linked into `group` (null at top level, whose child
@@ -154,6 +157,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   int rel_h_ = 2, rel_v_ = 2;
   int align_h_ = 0, align_v_ = 0;
   bool has_left_ = false, has_top_ = false;
+  double unit_x_ = 1, unit_y_ = 1;
 };
 
 void WVmlObject::BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err) {
@@ -347,7 +351,9 @@ void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int
   ParseAttributes(tag, err);
   // Text boxes name the box their story runs on into by either of the shape's names.
   for (const char* name : {"id", "o:spid"})
-    if (!*err) objects_->NameShape(tag->AttrView(name), item_, record_.width, record_.height, err);
+    if (!*err)
+      objects_->NameShape(tag->AttrView(name), item_, Saturate(record_.width * unit_x_),
+                          Saturate(record_.height * unit_y_), err);
   if (*err) Close();
 }
 
@@ -703,16 +709,11 @@ void _W_VShape_Hcy::End(int* err) {
   if (!item_) return;
   FinishPlacement(err);
   if (has_text_) {
-    const int text =
-        objects_->AddTextBox(item_, text_.First(), text_.Last(), record_.width, record_.height, err);
+    const int width = Saturate(record_.width * unit_x_), height = Saturate(record_.height * unit_y_);
+    const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
     if (*err) return;
     // A box that fits itself to its text grows to hold it all, never shrinks.
-    _TEXT_STYLE* style = item_->TextStyle();
-    if (!group_ && text > 0 && style && style->Type() == TEXT_STYLE_MS) {
-      auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-      const int64_t need = int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635;
-      if (ms->IsFitShapeToText() && need > record_.height) record_.height = ClampToInt(need);
-    }
+    if (!group_) record_.height = std::max(record_.height, _7_W_OBJECTS::HeightToFit(item_, text));
   }
   if (!group_ && !item_->width && !item_->height) {
     const int w = record_.width, h = record_.height;
@@ -740,6 +741,10 @@ class _W_VGroup_Hcy final : public WVmlObject {
   void End(int* err) override;
 
  private:
+  // Twips per unit of the child space: the group's box over its coordinate size.
+  double ChildUnitX() const { return record_.width > 0 ? unit_x_ * record_.width / csw_ : unit_x_; }
+  double ChildUnitY() const { return record_.height > 0 ? unit_y_ * record_.height / csh_ : unit_y_; }
+
   _DRAW_GROUP* self_ = nullptr;  // the record holds it
   int depth_ = 0;
   int cox_ = 0, coy_ = 0;  // child origin
@@ -776,12 +781,14 @@ _XML_Prog_Hcy* _W_VGroup_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag("v:group")) {
     if (depth_ + 1 >= limits::kGroupDepth) return Start_NoDefinition(tag, err);
     if (!nested_) nested_ = _W_VGroup_Hcy::New(app(), objects_, err);
+    if (!*err) nested_->SetUnits(ChildUnitX(), ChildUnitY());
     if (!*err) nested_->Begin(tag, self_, depth_ + 1, cox_, coy_, err);
     if (*err) return this;
     return Begin_Child(nested_, tag, err);
   }
   if (ShapeNameOf(tag)) {
     if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+    if (!*err) shape_->SetUnits(ChildUnitX(), ChildUnitY());
     if (!*err) shape_->Begin(tag, self_, cox_, coy_, err);
     if (*err) return this;
     return Begin_Child(shape_, tag, err);
@@ -818,12 +825,14 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
     if (record_.object) return Start_NoDefinition(tag, err);
     if (tag->IsTag("v:group")) {
       if (!group_) group_ = _W_VGroup_Hcy::New(app(), objects_, err);
+      if (!*err) group_->SetUnits(1, 1);
       if (!*err) group_->Begin(tag, nullptr, 0, 0, 0, err);
       if (*err) return this;
       return Begin_Child(group_, tag, err);
     }
     if (ShapeNameOf(tag) && !tag->IsTag("v:background")) {
       if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+      if (!*err) shape_->SetUnits(1, 1);
       if (!*err) shape_->Begin(tag, nullptr, 0, 0, err);
       if (*err) return this;
       return Begin_Child(shape_, tag, err);

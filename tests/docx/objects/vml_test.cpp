@@ -310,6 +310,30 @@ TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
   }
 }
 
+TEST(DocxVml, TextBoxesInGroupsAreLaidOutAtTheirSizeInTwips) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const std::string story =
+      "<v:textbox><w:txbxContent>" + testing::Para(words) + "</w:txbxContent></v:textbox>";
+  // The same 1in box: on its own, and as half of a 2in group whose space is 1000 wide.
+  Read r = ReadObjects(
+      PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:1in;height:1in\">" + story +
+               "</v:shape>") +
+      PictPara("<v:group style=\"position:absolute;width:2in;height:2in\" coordsize=\"1000,1000\">"
+               "<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:500;height:500\">" +
+               story + "</v:shape></v:group>"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 2u);
+  auto* group = static_cast<_DRAW_GROUP*>(r.Object(1));
+  ASSERT_EQ(group->ChildCount(), 1);
+  const _W_TXTBOX_INFO* alone = r.read.Doc()->TextBoxAt(r.Item(0)->id);
+  const _W_TXTBOX_INFO* grouped = r.read.Doc()->TextBoxAt(group->ChildAt(0)->id);
+  ASSERT_NE(alone, nullptr);
+  ASSERT_NE(grouped, nullptr);
+  EXPECT_GT(alone->last_pos, 0);
+  EXPECT_EQ(grouped->last_pos, alone->last_pos);
+}
+
 TEST(DocxVml, AlternateContentIsReadFromItsFallback) {
   const std::string alt =
       "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><wp:extent cx=\"635\" "
