@@ -277,6 +277,7 @@ TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
   Hwp30FileBuilder file;
   file.Para(Hwp30ParaBuilder().Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
   file.Block(2, std::vector<uint8_t>(40, 7));         // another kind of block
+  file.Block(3, std::vector<uint8_t>(3 << 20, 7));    // a long one, skipped over several steps
   file.Picture("unused", ".bmp", testing::RedBmp());  // a picture nobody shows
   file.Picture("photo", ".bmp", testing::RedBmp());
   int err = ERR_OK;
