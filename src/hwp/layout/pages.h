@@ -40,7 +40,8 @@ struct HwpPlacedTable {
 struct HwpPlacedObject {
   const _HWP_SPCH_OBJECT* object = nullptr;
   int32_t x = 0, y = 0, width = 0, height = 0;
-  bool behind = false;  // drawn before the text
+  bool behind = false;               // drawn before the text
+  HwpLayer layer = HwpLayer::kBody;  // of the list the object stands in
 };
 
 /// A straight rule: the separator above footnotes, or a line between columns (`vertical`).

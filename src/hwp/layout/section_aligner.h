@@ -209,7 +209,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
-  int32_t table_from_ = 0;  // how much of the current table is placed
+  int32_t table_from_ = 0;                   // how much of the current table is placed
+  HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;
   Owned<_HWP_PAGE> page_;
   Owned<_Wrap_Rect_Array> wraps_;  // of the objects text flows beside on the current page

@@ -105,6 +105,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, 
   HwpLayoutContext ctx = ctx_;
   ctx.sink = nullptr;
   HwpLayoutParaList(ctx, list->First(), width, 0, err);
+  const HwpLayer outer = object_layer_;
+  object_layer_ = layer;
   for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
     if (!laid) continue;
@@ -125,6 +127,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, 
     }
     y += laid->height;
   }
+  object_layer_ = outer;
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer,

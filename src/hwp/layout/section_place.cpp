@@ -230,6 +230,7 @@ void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, in
   placed.width = box.width;
   placed.height = box.height;
   placed.behind = object->place.WrapKind() == 2;
+  placed.layer = object_layer_;
   page_->objects.Add(placed, err);
   if (!*err && object->Id() == kCtrlDrawing)
     HwpPrepareDrawing(ctx_, pictures_, static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()), 0, err);

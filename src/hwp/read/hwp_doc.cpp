@@ -102,6 +102,7 @@ void _HWP_DOC::Reading(int* err) {
   switch (state_) {
     case kCheckHeader:
       file_->CheckHeader(err);
+      if (*err == ERR_ENCRYPTED) return AskPassword(err);
       if (*err) return ReadingFail();
       state_ = kDocInfo;
       break;
@@ -120,16 +121,25 @@ void _HWP_DOC::Reading(int* err) {
       break;
     case kOldFile:
       old_file_->Step(err);
+      if (*err == ERR_ENCRYPTED) return AskPassword(err);
       if (*err) return ReadingFail();
       if (body_->TakeLayoutStart()) StartLayoutOnce(err);
       if (*err) return ReadingFail();
       if (!old_file_->Reading()) return ReadingDone();
       break;
+    case kEncrypted:
+      *err = ERR_ENCRYPTED;
+      return ReadingFail();
     case kDone:
     case kFailed:
       return;
   }
   *err = ERR_CONTINUE;
+}
+
+void _HWP_DOC::AskPassword(int* err) {
+  state_ = kEncrypted;
+  *err = ERR_PASSWORD_REQUIRED;
 }
 
 void _HWP_DOC::RequestPicture(int32_t bin_item, int* err) {

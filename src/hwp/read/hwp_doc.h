@@ -46,11 +46,14 @@ class _HWP_DOC final : public _DOC_READER, public HwpPictureSource {
   _HWP_BODY* Body() const { return body_.get(); }
 
  private:
-  enum State { kCheckHeader, kDocInfo, kBody, kOldFile, kDone, kFailed };
+  enum State { kCheckHeader, kDocInfo, kBody, kOldFile, kEncrypted, kDone, kFailed };
 
   /// What both kinds of file share once their reader is there.
   void Attach(_HWP_VIEWER* viewer, const _HWP_DocInfo* info, int64_t length);
 
+  /// An encrypted file: this step asks for a password, the next one ends reading with
+  /// `ERR_ENCRYPTED`, since these documents are never decrypted.
+  void AskPassword(int* err);
   void StartLayoutOnce(int* err);
   void ReadingDone();
   /// Ends reading; what was read stays, and layout runs over it (or, with nothing to lay out,

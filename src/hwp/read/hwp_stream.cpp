@@ -133,23 +133,11 @@ void _HWP_Inflating::Inflate(int* err) {
   }
 }
 
-int32_t _HWP_Inflating::Read(uint8_t* data, int32_t length, int* err) {
-  int32_t done = 0;
-  while (done < length) {
-    if (out_pos_ >= out_len_) {
-      Inflate(err);
-      if (*err || out_len_ == 0) break;
-    }
-    int32_t n = out_len_ - out_pos_;
-    if (n > length - done) n = length - done;
-    std::memcpy(data + done, out_ + out_pos_, static_cast<size_t>(n));
-    out_pos_ += n;
-    done += n;
-  }
-  return done;
-}
+int32_t _HWP_Inflating::Read(uint8_t* data, int32_t length, int* err) { return Take(data, length, err); }
 
-int32_t _HWP_Inflating::Skip(int32_t length, int* err) {
+int32_t _HWP_Inflating::Skip(int32_t length, int* err) { return Take(nullptr, length, err); }
+
+int32_t _HWP_Inflating::Take(uint8_t* data, int32_t length, int* err) {
   int32_t done = 0;
   while (done < length) {
     if (out_pos_ >= out_len_) {
@@ -158,6 +146,7 @@ int32_t _HWP_Inflating::Skip(int32_t length, int* err) {
     }
     int32_t n = out_len_ - out_pos_;
     if (n > length - done) n = length - done;
+    if (data) std::memcpy(data + done, out_ + out_pos_, static_cast<size_t>(n));
     out_pos_ += n;
     done += n;
   }

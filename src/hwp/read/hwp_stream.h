@@ -79,6 +79,8 @@ class _HWP_Inflating : public _HWP_Stream {
   void Begin(int32_t offset, int32_t left, int* err);
   /// Reads up to `count` source bytes at `offset`.
   virtual int32_t ReadSource(int32_t offset, uint8_t* data, int32_t count, int* err) = 0;
+  /// Moves up to `length` output bytes on, copying them to `data` unless it is null.
+  int32_t Take(uint8_t* data, int32_t length, int* err);
 
   Owned<_ZLib> zlib_;
   uint8_t* out_ = nullptr;

@@ -70,6 +70,8 @@ void HwpPageFindUnits(const _HWP_PAGE& page, Array<HwpFindUnit>* units, int* err
       AddList(placed.table->CellAt(i), units, 1, err);
   }
   for (const HwpPlacedObject& placed : page.objects) {
+    // Headers, footers, notes and master pages are not searched, nor are the objects in them.
+    if (placed.layer != HwpLayer::kBody) continue;
     if (placed.object && placed.object->Id() == kCtrlDrawing)
       AddDrawing(static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get()), units, 0, err);
     if (*err) return;

@@ -79,7 +79,10 @@ struct Laid {
     for (int i = 0; i < 100000 && !doc->IsReadingFinished(); ++i) {
       DocumentLock::Turn turn(doc->DocLock());
       doc->IdleProgress(100, &err);
-      if (err & ~ERR_FLAG_MASK) status = err;
+      if (err & ~ERR_FLAG_MASK) {
+        status = err;
+        statuses.push_back(err & ~ERR_FLAG_MASK);
+      }
     }
     EXPECT_TRUE(doc->IsReadingFinished());
     EXPECT_TRUE(doc->Viewer()->IsAlignDone());
@@ -102,6 +105,7 @@ struct Laid {
   Ref<_RootStorage> root;
   Ref<_HWP_DOC> doc;
   int status = ERR_OK;
+  std::vector<int> statuses;  // every status other than 0 and continue, in order
 };
 
 struct Span {
@@ -376,8 +380,9 @@ TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {
   ASSERT_EQ(damaged.Pages(), 1);
   EXPECT_EQ(damaged.BodyLines(1), 3);
 
+  // An encrypted file first asks for a password, then ends reading: it is never decrypted.
   Laid refused(Info(), Paras(3), /*password=*/true);
-  EXPECT_EQ(refused.status, ERR_ENCRYPTED);
+  EXPECT_EQ(refused.statuses, (std::vector<int>{ERR_PASSWORD_REQUIRED, ERR_ENCRYPTED}));
   EXPECT_EQ(refused.Pages(), 0);
 }
 

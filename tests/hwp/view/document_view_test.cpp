@@ -7,6 +7,8 @@
 
 #include "base/io/file.h"
 #include "graphics/device/image_dc.h"
+#include "hwp/layout/pages.h"
+#include "hwp/model/drawing.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
@@ -173,6 +175,48 @@ TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
   doc.Ink();
   EXPECT_GT(doc.red, 20);
   EXPECT_EQ(doc.viewer->ImageState(), 0);
+}
+
+// Of the objects on a page, only the text boxes of closed shapes in the body are searched: not
+// those of lines, nor any in headers, footers, notes or master pages.
+TEST(HwpFind, PlacedObjectsOfferTheTextBoxesOfBodyShapes) {
+  struct Case {
+    uint32_t kind;
+    HwpLayer layer;
+    bool searched;
+  };
+  const Case cases[] = {
+      {kDrawRectangle, HwpLayer::kBody, true},    {kDrawEllipse, HwpLayer::kBody, true},
+      {kDrawLine, HwpLayer::kBody, false},        {kDrawRectangle, HwpLayer::kHeader, false},
+      {kDrawRectangle, HwpLayer::kFooter, false}, {kDrawRectangle, HwpLayer::kMaster, false},
+      {kDrawRectangle, HwpLayer::kNote, false},
+  };
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Ref<_HWP_PARA> para = _HWP_PARA::New(nullptr, &err);
+    const std::u16string text = u"boxed\r";
+    para->Set_String(_STRING::New(nullptr, reinterpret_cast<const uint16_t*>(text.data()), 6, &err));
+    Ref<_HWP_PARA_LISTS> box = _HWP_PARA_LISTS::New(nullptr, HwpListKind::kTextbox, &err);
+    box->Append(para);
+    Ref<_HWP_DRAWING_ITEM> shape = _HWP_DRAWING_ITEM::New(nullptr, c.kind, &err);
+    static_cast<_HWP_DRAWING_SHAPE*>(shape.get())->text_box = box;
+    Ref<_HWP_SPCH_COMPLEX> control = NewHwpControl(nullptr, kCtrlDrawing, -1, 0, 8, &err);
+    auto* object = static_cast<_HWP_SPCH_OBJECT*>(control.get());
+    object->body = shape;
+    Owned<_HWP_PAGE> page = Make<_HWP_PAGE>(nullptr, &err);
+    HwpPlacedObject placed;
+    placed.object = object;
+    placed.layer = c.layer;
+    page->objects.Add(placed, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Array<HwpFindUnit> units(nullptr);
+    HwpPageFindUnits(*page, &units, &err);
+    EXPECT_EQ(err, ERR_OK);
+    ASSERT_EQ(units.Size(), c.searched ? 1 : 0) << static_cast<int>(c.layer) << " " << c.kind;
+    if (c.searched) {
+      EXPECT_EQ(units[0].para, para.get());
+    }
+  }
 }
 
 TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {

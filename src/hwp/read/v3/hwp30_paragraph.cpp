@@ -1,8 +1,9 @@
 #include "hwp/read/v3/hwp30_paragraph.h"
 
+#include <algorithm>
+
 #include "base/codepages/codepage.h"
 #include "base/limits.h"
-#include "base/platform/memory.h"
 #include "hwp/read/v3/hwp30_styles.h"
 
 namespace zq {
@@ -134,6 +135,16 @@ Ref<_STRING> CodesToString(Hwp30Context& ctx, ByteCursor c, int max, int* err) {
   return _STRING::New(ctx.app, out, units, err);
 }
 
+// A text of `size` bytes of the body: its first codes as UTF-16, the rest skipped.
+Ref<_STRING> ReadCodes(Hwp30Context& ctx, int64_t size, int* err) {
+  uint8_t bytes[2 * kRubyCodes];
+  const int keep = static_cast<int>(std::min<int64_t>(size, sizeof bytes));
+  ctx.in->Read(bytes, keep, err);
+  if (!*err) ctx.in->Skip(size - keep, err);
+  if (*err) return nullptr;
+  return CodesToString(ctx, ByteCursor(bytes, static_cast<size_t>(keep)), kRubyCodes, err);
+}
+
 uint32_t FieldCode(int kind, int subkind) {
   if (kind == 2) return HwpCtrlId("%fmu");
   if (kind == 3)
@@ -153,24 +164,20 @@ Ref<_HWP_CHAR> ReadField(Hwp30Context& ctx, int* err) {
   c.Seek(24);
   const uint16_t alignment = c.U16();
   c.Seek(36);
-  int64_t sizes[4], total = 0;
-  for (int64_t& s : sizes) total += (s = c.U32());
-  // Sizes from the file decide an allocation only within what memory could ever hold.
-  if (total > INT32_MAX / 2 || total > get_useable_space()) return Fail(err, ERR_NO_MEMORY, Ref<_HWP_CHAR>());
-  Array<uint8_t> data(ctx.app);
-  data.Resize(static_cast<int>(total), err);
-  if (!*err) ctx.in->Read(data.Data(), static_cast<int>(total), err);
-  if (*err) return nullptr;
-  if (kind == 0 || kind == 5) return nullptr;
-  if (kind == 1) {
+  int64_t sizes[4];
+  for (int64_t& s : sizes) s = c.U32();
+  if (kind != 1) {
+    // Only a ruby keeps any of its data; the sizes are skipped in 64 bits, so that no size from
+    // the file allocates or wraps, and data the body cannot hold is `ERR_CORRUPT`.
+    ctx.in->Skip(sizes[0] + sizes[1] + sizes[2] + sizes[3], err);
+    if (*err || kind == 0 || kind == 5) return nullptr;
+  } else {
     Ref<_HWP_SPCH_DUTMAL> ruby = MakeAs<_HWP_SPCH_DUTMAL>(ctx, kCtrlRuby, err);
+    if (!*err) ctx.in->Skip(sizes[0], err);
+    if (!*err) ruby->text = ReadCodes(ctx, sizes[1], err);
+    if (!*err) ruby->ruby = ReadCodes(ctx, sizes[2], err);
+    if (!*err) ctx.in->Skip(sizes[3], err);
     if (*err) return nullptr;
-    ByteCursor all(data.Data(), static_cast<size_t>(total));
-    all.Skip(sizes[0]);
-    ByteCursor main = all.Sub(sizes[1]);
-    ByteCursor top = all.Sub(sizes[2]);
-    ruby->text = CodesToString(ctx, main, kRubyCodes, err);
-    if (!*err) ruby->ruby = CodesToString(ctx, top, kRubyCodes, err);
     ruby->position = start == 0 ? 1 : 0;
     ruby->ratio = ratio ? ratio : 50;
     ruby->option = option;

@@ -23,6 +23,7 @@ constexpr int kBlockHeaderBytes = 8;
 constexpr int kPictureNameBytes = 16;
 constexpr int kPictureBlock = 1;
 constexpr int32_t kPictureStep = 64 * 1024;
+constexpr int64_t kSkipStep = 1 << 20;
 constexpr int k30VersionByte = 153;
 
 // "HWP Document File V" and the version, a blank, then 1A 01 02 03 04 05.
@@ -267,7 +268,13 @@ void _H30_F_Reader::ReadParagraph(int* err) {
 void _H30_F_Reader::ReadBlock(int* err) {
   const int64_t at = in_.Position();
   if (at > next_block_) return Finish(kDone);
-  if (at < next_block_) in_.Skip(next_block_ - at, err);
+  if (at < next_block_) {
+    // What nobody shows is skipped a piece per step, so that a long block (or a body that
+    // inflates far) never holds up one step.
+    const int64_t piece = std::min<int64_t>(next_block_ - at, kSkipStep);
+    in_.Skip(piece, err);
+    if (!*err && at + piece < next_block_) return;
+  }
   uint8_t head[kBlockHeaderBytes];
   int status = ERR_OK;
   if (*err || in_.ReadSome(head, kBlockHeaderBytes, &status) < kBlockHeaderBytes || status) {

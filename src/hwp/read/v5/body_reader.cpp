@@ -42,10 +42,9 @@ void _H50_BODY_READER::ReadParagraph(int* err) {
   _HWP_R_Reader* records = file_->Records();
   const int tag = records->PeekRecord(err);
   if (*err) return;
-  if (tag < 0) {  // the end of the section's stream
-    state_ = kOpenSection;
-    return;
-  }
+  // The stream ends before the paragraph marked last: the section is cut off. What was read
+  // stays; reading ends there.
+  if (tag < 0) return Fail(err, ERR_CORRUPT);
   if (tag != kTagParaHeader) {
     // Records between top-level paragraphs that nothing reads.
     records->ReadRecord(err);

@@ -229,6 +229,20 @@ TEST(Hwp30Reader, ControlLengthsAndFieldsByVersion) {
                                              : static_cast<const _HWP_SPCH_FIELD_END*>(item)->id;
     EXPECT_EQ(id, c.id) << int{c.kind};
   }
+  // A ruby keeps its main and upper texts out of the four parts the sizes give.
+  HwpFields ruby;
+  ruby.Zeros(6).U8(1).U8(0).U16(0).U16(0).U16(1).U16(0).Zeros(20).U32(2).U32(4).U32(2).U32(2);
+  ruby.U16(0xFFFF).U16('a').U16('b').U16('c').U16(0xFFFF);
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(5, ruby.bytes, 4).Codes(u"x\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const _HWP_CHAR* item = r.First()->FirstChar();
+  ASSERT_EQ(item->Type(), static_cast<int>(kCtrlRuby));
+  const auto* dutmal = static_cast<const _HWP_SPCH_DUTMAL*>(item);
+  EXPECT_EQ(dutmal->text->Length(), 2);
+  EXPECT_EQ(dutmal->text->GetAt(1), u'b');
+  ASSERT_EQ(dutmal->ruby->Length(), 1);
+  EXPECT_EQ(dutmal->ruby->GetAt(0), u'c');
+  EXPECT_EQ(TextOf(r.First()).back(), u'\r');
 }
 
 TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
@@ -263,6 +277,7 @@ TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
   Hwp30FileBuilder file;
   file.Para(Hwp30ParaBuilder().Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
   file.Block(2, std::vector<uint8_t>(40, 7));         // another kind of block
+  file.Block(3, std::vector<uint8_t>(3 << 20, 7));    // a long one, skipped over several steps
   file.Picture("unused", ".bmp", testing::RedBmp());  // a picture nobody shows
   file.Picture("photo", ".bmp", testing::RedBmp());
   int err = ERR_OK;
@@ -332,6 +347,12 @@ TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   }
   std::vector<uint8_t> deep = Hwp30FileBuilder().Para(Hwp30ParaBuilder().Codes(u"top\r")).NoEnd().Build();
   deep.insert(deep.end(), nested.begin(), nested.end());
+  // A field whose four data sizes together claim far more than the file holds.
+  HwpFields claim;
+  claim.Zeros(6).U8(3).U8(0).U16(0).U16(0).U16(1).U16(0).Zeros(20);
+  claim.U32(0x7FFFFFFF).U32(0x7FFFFFFF).U32(0x7FFFFFFF).U32(0x7FFFFFFF);
+  const std::vector<uint8_t> field_claim =
+      Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(5, claim.bytes, 4).Codes(u"x\r")).Build();
   const Case cases[] = {
       {"signature", bad_signature, 30, ERR_CORRUPT, 0},
       {"wrong version", Hwp30FileBuilder(21).Build(), 30, ERR_CORRUPT, 0},
@@ -342,6 +363,7 @@ TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
        ERR_CORRUPT, 0},
       {"cut paragraph", cut, 30, ERR_CORRUPT, 1},
       {"nesting", deep, 30, ERR_CORRUPT, 1},
+      {"field sizes beyond the body", field_claim, 30, ERR_CORRUPT, 0},
       {"no end paragraph", Hwp30FileBuilder().Para(Hwp30ParaBuilder().Codes(u"x\r")).NoEnd().Build(), 30,
        ERR_OK, 1},
   };

@@ -556,22 +556,28 @@ TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
 }
 
 TEST(HwpBodyReader, AFailureKeepsWhatWasReadAndEndsReading) {
-  std::vector<uint8_t> section = Body(3, "a");
-  const std::vector<uint8_t> bad = HwpRecord(66, 0, {1, 2, 3});  // a header too short
-  section.erase(section.end() - static_cast<long>(HwpParaBuilder(u"a").Build().size()), section.end());
+  std::vector<uint8_t> three = Body(3, "a");
+  three.erase(three.end() - static_cast<long>(HwpParaBuilder(u"a").Build().size()), three.end());
   HwpParaBuilder more(u"a");
-  section = Join({section, more.Last(false).Build(), bad});
-  Doc doc({section});
-  int err = ERR_OK;
-  Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
-  Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
-  for (int i = 0; i < 100 && reader->Reading() && !err; ++i) reader->Step(&err);
-  EXPECT_EQ(err, ERR_CORRUPT);
-  EXPECT_EQ(reader->state(), _H50_BODY_READER::kFailed);
-  EXPECT_EQ(body->ParagraphCount(), 3);
-  EXPECT_TRUE(body->ReadingEnded());
-  EXPECT_TRUE(body->TakeLayoutStart());  // layout starts over what was linked
-  EXPECT_TRUE(body->SectionReady(body->FirstSec()));
+  three = Join({three, more.Last(false).Build()});
+  // A paragraph header too short to read, and a section stream that ends before the paragraph
+  // marked last (the second section is never read).
+  const std::vector<uint8_t> bad = HwpRecord(66, 0, {1, 2, 3});
+  for (const std::vector<std::vector<uint8_t>>& sections :
+       {std::vector<std::vector<uint8_t>>{Join({three, bad})}, {three, Body(2, "b")}}) {
+    Doc doc(sections);
+    int err = ERR_OK;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+    for (int i = 0; i < 100 && reader->Reading() && !err; ++i) reader->Step(&err);
+    EXPECT_EQ(err, ERR_CORRUPT);
+    EXPECT_EQ(reader->state(), _H50_BODY_READER::kFailed);
+    EXPECT_EQ(body->SectionCount(), 1);
+    EXPECT_EQ(body->ParagraphCount(), 3);
+    EXPECT_TRUE(body->ReadingEnded());
+    EXPECT_TRUE(body->TakeLayoutStart());  // layout starts over what was linked
+    EXPECT_TRUE(body->SectionReady(body->FirstSec()));
+  }
 }
 
 }  // namespace
