@@ -24,11 +24,7 @@ using testing::HwpList;
 using testing::HwpParaBuilder;
 using testing::HwpRecord;
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testing::Join;
 
 // Pages of 1200 x 1200 document units without margins; 12-point text is 100 high, its Latin
 // characters 45 wide, and lines at 160 % are 160 apart: seven lines to a page.
