@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "chart/draw/chart_drawer.h"
@@ -271,6 +273,54 @@ TEST(FlatCharts, DataTableRowsUnderThePlot) {
   EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
 }
 
+// Page renderers draw one chart at once: each drawing is the chart drawn alone, while its tables
+// and scales are still to be made and after they are kept (a logarithmic axis rewrites the table).
+TEST(FlatCharts, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
+  int err = 0;
+  ChartCanvas alone;
+  const auto make = [&](int type) {
+    Ref<_XLS_CHART_TYPE> t = type == CHART_TYPE_BAR
+                                 ? Ref<_XLS_CHART_TYPE>(_XLS_BAR::New(nullptr, 0, 150, 2, &err))
+                             : type == CHART_TYPE_LINE ? Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err))
+                                                       : Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err));
+    ChartBuilder b(t);
+    b.Categories({u"a", u"b", u"c"}).Series({3, 50, 2}).Series({0, 4, 400}).WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+    return chart;
+  };
+  using Shape = std::vector<std::tuple<char, int, int, int, int, int>>;
+  const auto shape = [](const ChartRecordingDC& dc) {
+    Shape out;
+    for (const auto& c : dc.calls) out.emplace_back(c.kind, c.left, c.top, c.right, c.bottom, c.colour);
+    return out;
+  };
+  for (int type : {CHART_TYPE_BAR, CHART_TYPE_LINE, CHART_TYPE_AREA}) {
+    ChartCanvas one;
+    one.Draw(make(type).get());
+    const Shape want = shape(*one.dc);
+    Ref<_XLS_CHART> chart = make(type);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<Shape> results(4);
+      std::vector<std::thread> threads;
+      for (Shape& r : results)
+        threads.emplace_back([&chart, &alone, &shape, &r] {
+          int status = 0, step = 0;
+          Ref<ChartRecordingDC> dc = ChartRecordingDC::New(&status);
+          dc->SetDevideDPI(600, &status);
+          dc->setIndexColor(alone.viewer->Workbook()->ColorTable(), 0);
+          _DRAW_Hcy* n =
+              chart->NewDrawNode(alone.viewer.get(), 0, 0, ChartCanvas::kWidth, ChartCanvas::kHeight, &status)
+                  .release();
+          for (int calls = 0; n && calls < 100 && !status; ++calls) n = n->DoDraw(dc.get(), &step, &status);
+          r = shape(*dc);
+        });
+      for (std::thread& t : threads) t.join();
+      for (const Shape& r : results) EXPECT_EQ(r, want) << type << " round " << round;
+    }
+  }
+}
+
 void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {
   FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return;
@@ -327,6 +377,46 @@ TEST(FlatCharts, EveryTypeOnOneSheet) {
   }
   if (const char* folder = std::getenv("ZQ_CHART_SHEET"))
     WritePng(std::string(folder) + "/flat_charts.png", dc->Bits(), 3 * kPx, 3 * kPy, dc->WidthBytes());
+}
+
+// 3D pies on one picture: low, middle and steep views, a tall and a thin disc, exploded slices,
+// one colour per series, labelled slices. The front of each disc, below its centre, is inked.
+TEST(Pies3D, EveryViewOnOneSheet) {
+  int err = 0;
+  constexpr int kW = 3000, kH = 2000, kDpi = 200, kPx = kW * kDpi / 600, kPy = kH * kDpi / 600;
+  struct Sample {
+    int elevation, height, rotation, explosion;
+    bool vary, labels;
+  } samples[] = {{15, 100, 0, 0, true, false},  {40, 100, 30, 0, true, false}, {75, 100, 0, 0, true, false},
+                 {25, 300, 0, 0, true, false},  {25, 20, 90, 0, true, false},  {25, 100, 0, 25, true, false},
+                 {25, 100, 0, 0, false, false}, {25, 100, 200, 0, true, true}, {60, 100, 0, 40, true, true}};
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 3 * kPx, 3 * kPy, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  dc->SetDevideDPI(kDpi, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  dc->DCFill(0xFFFFFF, &err);
+  ChartCanvas canvas;
+  dc->setIndexColor(canvas.viewer->Workbook()->ColorTable(), 0);
+  for (int i = 0; i < 9; ++i) {
+    const Sample& s = samples[i];
+    ChartBuilder b(_XLS_PIE::New(nullptr, 0, 0, 2, &err));
+    b.Categories({u"North", u"East", u"South", u"West"}).Series({3, 5, 2, 4}).Title("Alpha").WithLegend();
+    b.ThreeD(_XLS_3D::New(nullptr, s.rotation, s.elevation, 30, s.height, 100, 150, 0, &err));
+    if (s.vary) b.Varied();
+    if (s.explosion || s.labels) {
+      Ref<_XLS_DATA_FMT> f = _XLS_DATA_FMT::New(nullptr, &err);
+      f->explosion = s.explosion;
+      if (s.labels) f->SetLabel(_XLS_LABEL::New(nullptr, _XLS_LABEL::kCategory, &err).get());
+      b.Format(-1, f);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    const int x = (i % 3) * kW + 60, y = (i / 3) * kH + 60;
+    canvas.Draw(chart.get(), dc.get(), x, y, kW - 120, kH - 120);
+    ASSERT_EQ(canvas.err, 0) << i;
+  }
+  if (const char* folder = std::getenv("ZQ_CHART_SHEET"))
+    WritePng(std::string(folder) + "/pies_3d.png", dc->Bits(), 3 * kPx, 3 * kPy, dc->WidthBytes());
 }
 
 }  // namespace

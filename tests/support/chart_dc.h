@@ -43,7 +43,10 @@ class ChartRecordingDC final : public _DC {
   }
   _DC_LINE_STYLE* DCLineStyle() override { return pen_.get(); }
 
-  void DrawFill(_PATH* path, int x, int y, int* err, char aa) override { Add('f', path, x, y, err, aa); }
+  void DrawFill(_PATH* path, int x, int y, int* err, char aa) override {
+    Add('f', path, x, y, err, aa);
+    if (fills_before_failure >= 0 && fills_before_failure-- == 0) *err = fail_with;
+  }
   void DrawLine(_PATH* path, int x, int y, int* err, char aa) override { Add('l', path, x, y, err, aa); }
   void DrawSimpleLine(_PATH* path, int x, int y, int* err) override { Add('l', path, x, y, err); }
 
@@ -82,6 +85,9 @@ class ChartRecordingDC final : public _DC {
   int released = 0;
   int glyphs = 0;
   int visible = 1;
+  /// After this many fills the next one fails with `fail_with` (-1: none fails).
+  int fills_before_failure = -1;
+  int fail_with = 0;
 
  private:
   void Add(char kind, _PATH* path, int x, int y, int* err, char anti_alias = 0) {

@@ -47,6 +47,16 @@ void _CHART_DRAW_Hcy::Construct(int* err) {
 // ---- The stages
 
 _DRAW_Hcy* _CHART_DRAW_Hcy::DoDraw(_DC* dc, int* step, int* err) {
+  _DRAW_Hcy* next = DrawStage(dc, step, err);
+  if (*err == ERR_OK || *err == ERR_CONTINUE) return next;
+  // A chart that fails, out of memory as much as damaged, costs its own frame, never the page:
+  // the node ends at its next call, which frees all it holds.
+  *err = ERR_OK;
+  stage_ = kDone;
+  return next ? next : this;
+}
+
+_DRAW_Hcy* _CHART_DRAW_Hcy::DrawStage(_DC* dc, int* step, int* err) {
   *err = ERR_OK;
   // What this drawing keeps in the chart is written only while the chart is held.
   Lock hold(cx_.chart->DrawLock());

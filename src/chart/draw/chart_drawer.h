@@ -204,6 +204,8 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   // ---- Data table
   void DrawDataTable(_DC* dc, int* err);
 
+  /// One stage of `DoDraw`, under the chart's lock.
+  _DRAW_Hcy* DrawStage(_DC* dc, int* step, int* err);
   /// The stage after the tables, once the chart area is drawn.
   void Begin(_DC* dc, int* step, int* err);
 

@@ -4,6 +4,7 @@
 #include "chart/draw/flat/axis_chart.h"
 #include "chart/draw/flat/radar_drawer.h"
 #include "chart/draw/flat/scatter_drawer.h"
+#include "chart/draw/pie/pie3d_drawer.h"
 #include "chart/draw/pie/pie_drawer.h"
 #include "chart/draw3d/chart3d_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
@@ -53,7 +54,8 @@ Owned<_CHART_DRAW_Hcy> _CHART_DRAW_Hcy::New(void* app, _MS_VIEWER* viewer, _Xls_
       break;
     case CHART_TYPE_PIE:
     case CHART_TYPE_BOPPOP:
-      if (!group->Is3D(0)) drawer = _2D_PIE_TYPE_DRAW::New(app, chart, err);
+      // A 3D bar of pie is drawn as a 3D pie.
+      drawer = group->Is3D(0) ? _3D_PIE_DRAW::New(app, err) : _2D_PIE_TYPE_DRAW::New(app, chart, err);
       break;
     case CHART_TYPE_SCATTER:  // flat whatever the group says
       drawer = _2D_SCATTER_DRAW::New(app, err);

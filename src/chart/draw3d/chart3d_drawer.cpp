@@ -235,11 +235,20 @@ void _3D_CHART_DRAW::CalcDataTableArea(int* err) {
   cx_.data_table_shown = true;
   const int row = cx_.Twips(kDataTableRowTwips);
   const int height = std::min(plot_rect_.height / 2, ClampToInt((int64_t{series} + 1) * row));
-  CalcMacLegendItem(kDataTableKeyWidth, cx_.chart->dat->show_series_keys, err);
-  if (*err) return;
-  cx_.key_column_width = cx_.legend_item_width;
   cx_.header_row_height = row;
-  const int total = ClampToInt(int64_t{height} + row);
+  int total = 0;
+  _XLS_LEGEND* legend = cx_.chart->dat->legend.get();
+  if (legend && legend->UsePos()) {
+    // A table whose legend has a box of its own: key column and rows take the box's size.
+    cx_.key_column_width = std::max(ChartUnits(cx_.frame.width, legend->dx), 0);
+    total = ClampToInt(int64_t{std::max(ChartUnits(cx_.frame.height, legend->dy), 0)} + row);
+  } else {
+    SetTextStyle(legend ? legend->text.get() : nullptr, err);
+    if (!*err) CalcMacLegendItem(kDataTableKeyWidth, cx_.chart->dat->show_series_keys, err);
+    if (*err) return;
+    cx_.key_column_width = cx_.legend_item_width;
+    total = ClampToInt(int64_t{height} + row);
+  }
   cx_.data_table = {plot_rect_.x, plot_rect_.y + plot_rect_.height - total, plot_rect_.width, total};
 }
 

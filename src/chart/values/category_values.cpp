@@ -234,9 +234,9 @@ double _CATEGORY_NUM_VALUES::ErrorValue0(int e) const {
   return e >= 0 && e < errors.Size() ? errors[e]->centre : 0;
 }
 
-int _CATEGORY_NUM_VALUES::GetErrorSeriesIdx(int s, int from) const {
+int _CATEGORY_NUM_VALUES::GetErrorSeriesIdx(int series, int from) const {
   for (int e = std::max(from, 0); e < errors.Size(); ++e)
-    if (errors[e]->series_index == s) return e;
+    if (errors[e]->series_index == series) return e;
   return -1;
 }
 

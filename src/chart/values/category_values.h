@@ -68,7 +68,8 @@ class _CATEGORY_NUM_VALUES final : public _CATEGORY_VALUES {
   int ErrorSeriesIndex(int e) const;
   bool ErrorUseValue0(int e) const;
   double ErrorValue0(int e) const;
-  int GetErrorSeriesIdx(int s, int from) const;
+  /// The first error array at or after `from` that belongs to the chart's series `series`.
+  int GetErrorSeriesIdx(int series, int from) const;
   /// Least and greatest over the values and the error arrays; 0, 0 without values.
   void GetMicMac(double* minimum, double* maximum) const;
   /// Reads the x values (1, 2, ... unless every cell is a number) and the x error bars.

@@ -405,10 +405,9 @@ double _SERIES_VALUES::ErrorValue0(int e) const {
   return e >= 0 && e < errors.Size() ? errors[e]->centre : 0;
 }
 
-int _SERIES_VALUES::GetErrorSeriesIdx(int s, int from) const {
-  const int owner = SeriesIndex(s);
+int _SERIES_VALUES::GetErrorSeriesIdx(int series, int from) const {
   for (int e = std::max(from, 0); e < errors.Size(); ++e)
-    if (errors[e]->series_index == owner) return e;
+    if (errors[e]->series_index == series) return e;
   return -1;
 }
 

@@ -100,8 +100,9 @@ class _SERIES_VALUES : public _CHART_TABLE {
   int ErrorSeriesIndex(int e) const;
   bool ErrorUseValue0(int e) const;
   double ErrorValue0(int e) const;
-  /// The first error array at or after `from` that belongs to series array s; -1 when none.
-  int GetErrorSeriesIdx(int s, int from) const;
+  /// The first error array at or after `from` that belongs to the chart's series `series`
+  /// (`SeriesIndex` of an array, as for the x values' error arrays); -1 when none.
+  int GetErrorSeriesIdx(int series, int from) const;
 
   double SeriesMicValue(int s) const;
   double SeriesMacValue(int s) const;

@@ -396,10 +396,11 @@ int _STYLE_COLOR_FillStyle::Compare(_HASH_ITEM* item) {
   auto* other = static_cast<_FILL_STYLE*>(item);
   if (other->Type() != FILL_STYLE_THEME) return -1;
   auto* o = static_cast<_STYLE_COLOR_FillStyle*>(other);
-  return o->style_colour == style_colour && o->theme_index == theme_index ? 0 : -1;
+  return o->style_colour == style_colour && o->theme_index == theme_index && o->bound_ == bound_ ? 0 : -1;
 }
 
 _FILL_STYLE* _STYLE_COLOR_FillStyle::ThemeFill(_VIEWER* viewer) const {
+  if (bound_) return bound_.get();
   _FILL_STYLE* fill = viewer->Theme_FillStyle(theme_index);
   return fill == this ? nullptr : fill;
 }

@@ -271,10 +271,17 @@ class _STYLE_COLOR_FillStyle final : public _FILL_STYLE {
   bool IsNull(_VIEWER* viewer) override;
   void SetFillPalette(_DC* dc, _VIEWER* viewer, int shapeType, int* err, _Image* image) override;
   void SetGrayPalette(_DC* dc, _VIEWER* viewer, int level) override;
+  /// The bound theme fill, else the viewer's theme fill `index`.
   _FILL_STYLE* ThemeFill(_VIEWER* viewer) const;
+  /// Binds the fill of the theme in force where the style was read (documents whose pages have
+  /// themes of their own); none keeps the viewer's.
+  void BindTheme(_FILL_STYLE* fill) { bound_ = Ref<_FILL_STYLE>(fill != this ? fill : nullptr); }
 
   int style_colour = 0;
   int theme_index = -1;
+
+ private:
+  Ref<_FILL_STYLE> bound_;
 };
 
 }  // namespace zq

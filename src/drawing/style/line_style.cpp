@@ -224,12 +224,18 @@ int _STYLE_COLOR_LineStyle::Compare(_HASH_ITEM* item) {
   auto* other = static_cast<_LINE_STYLE*>(item);
   if (other->Type() != LINE_STYLE_COLOR) return -1;
   auto* o = static_cast<_STYLE_COLOR_LineStyle*>(other);
-  return o->style_colour == style_colour && o->theme_index == theme_index && !updated_ && !o->updated_ ? 0
-                                                                                                       : -1;
+  return o->style_colour == style_colour && o->theme_index == theme_index && o->bound_ == bound_ &&
+                 !updated_ && !o->updated_
+             ? 0
+             : -1;
+}
+
+_LINE_STYLE* _STYLE_COLOR_LineStyle::ThemeLine(_VIEWER* viewer) const {
+  return bound_ ? bound_.get() : viewer->Theme_LineStyle(theme_index);
 }
 
 bool _STYLE_COLOR_LineStyle::IsNull(_VIEWER* viewer) {
-  return _LINE_STYLE::IsNull(viewer->Theme_LineStyle(theme_index), viewer);
+  return _LINE_STYLE::IsNull(ThemeLine(viewer), viewer);
 }
 
 void _STYLE_COLOR_LineStyle::SetUpdatedStyle(_LINE_STYLE* style) {
@@ -240,12 +246,12 @@ void _STYLE_COLOR_LineStyle::SetUpdatedStyle(_LINE_STYLE* style) {
 
 int _STYLE_COLOR_LineStyle::LineWidth(_VIEWER* viewer) {
   if (updated_ && (updated_->mask & LINE_MASK_WIDTH)) return updated_->width;
-  return _MS_LINE_STYLE::LineWidth(viewer->Theme_LineStyle(theme_index), viewer);
+  return _MS_LINE_STYLE::LineWidth(ThemeLine(viewer), viewer);
 }
 
 Ref<_MS_LINE_STYLE> _STYLE_COLOR_LineStyle::LineStyle(_VIEWER* viewer, int* err) {
   *err = ERR_OK;
-  _LINE_STYLE* theme = viewer->Theme_LineStyle(theme_index);
+  _LINE_STYLE* theme = ThemeLine(viewer);
   if (!theme || theme->Type() != LINE_STYLE_MS) return updated_;
   auto* base = static_cast<_MS_LINE_STYLE*>(theme);
   if (!updated_) return Ref<_MS_LINE_STYLE>(base);
@@ -256,7 +262,7 @@ Ref<_MS_LINE_STYLE> _STYLE_COLOR_LineStyle::LineStyle(_VIEWER* viewer, int* err)
 
 void _STYLE_COLOR_LineStyle::SetLinePalette(_DC* dc, _VIEWER* viewer, int* err) {
   *err = ERR_OK;
-  _LINE_STYLE* theme = viewer->Theme_LineStyle(theme_index);
+  _LINE_STYLE* theme = ThemeLine(viewer);
   if (!theme) return dc->SetNullPalette();
   dc->Set_Style_Color(dc->Color(style_colour, 0));
   Ref<_MS_LINE_STYLE> merged = LineStyle(viewer, err);
@@ -267,7 +273,7 @@ void _STYLE_COLOR_LineStyle::SetLinePalette(_DC* dc, _VIEWER* viewer, int* err) 
 
 void _STYLE_COLOR_LineStyle::SetLineStyle(_DC* dc, _VIEWER* viewer, char withArrows, int* err) {
   *err = ERR_OK;
-  _LINE_STYLE* theme = viewer->Theme_LineStyle(theme_index);
+  _LINE_STYLE* theme = ThemeLine(viewer);
   if (!theme) return dc->SetSolidLineStyle(1);
   Ref<_MS_LINE_STYLE> merged = LineStyle(viewer, err);
   if (*err) return;

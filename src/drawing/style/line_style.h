@@ -113,6 +113,11 @@ class _STYLE_COLOR_LineStyle final : public _LINE_STYLE {
   void SetUpdatedStyle(_LINE_STYLE* style);
   _MS_LINE_STYLE* UpdatedStyle() const { return updated_.get(); }
   int LineWidth(_VIEWER* viewer);
+  /// The bound theme line, else the viewer's theme line `index`.
+  _LINE_STYLE* ThemeLine(_VIEWER* viewer) const;
+  /// Binds the line of the theme in force where the style was read (documents whose pages have
+  /// themes of their own); none keeps the viewer's.
+  void BindTheme(_LINE_STYLE* line) { bound_ = Ref<_LINE_STYLE>(line != this ? line : nullptr); }
   /// The theme line with the updated properties over it, as one style (a new reference); null
   /// when the theme has no such line.
   Ref<_MS_LINE_STYLE> LineStyle(_VIEWER* viewer, int* err);
@@ -122,6 +127,7 @@ class _STYLE_COLOR_LineStyle final : public _LINE_STYLE {
 
  private:
   Ref<_MS_LINE_STYLE> updated_;
+  Ref<_LINE_STYLE> bound_;
 };
 
 }  // namespace zq

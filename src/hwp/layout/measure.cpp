@@ -19,9 +19,11 @@ bool IsWide(uint16_t ch) {
 
 HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
   HwpFontMetric m;
-  m.size = shape ? shape->HeightForScript() : kDefaultBaseSize / 12;
+  // Rounded, not truncated: a few thousandths of a line add up over a page.
+  m.size = shape ? (shape->ScriptType() ? shape->HeightForScript() : (shape->base_size + 6) / 12)
+                 : (kDefaultBaseSize + 6) / 12;
   if (m.size < 1) m.size = 1;
-  m.ascent = m.size * kAscentPercent / 100;
+  m.ascent = (m.size * kAscentPercent + 50) / 100;
   m.drawn = m.size * kDrawnPercent / 100;
   if (m.drawn < 1) m.drawn = 1;
   return m;

@@ -11,7 +11,7 @@ int32_t HwpLineHeight(const HwpParaShape* shape, int32_t height, int32_t size, i
     const int32_t value = shape->line_spacing;
     switch (shape->properties & 3) {
       case kPercent:
-        if (value > 100) height += static_cast<int32_t>(int64_t{size} * (value - 100) / 100);
+        if (value > 100) height += static_cast<int32_t>((int64_t{size} * (value - 100) + 50) / 100);
         break;
       case kFixed:
         height = HUnitToViewunit(value);

@@ -422,7 +422,10 @@ void _A_ShapeStyle_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 void _A_ShapeStyle_Hcy::ApplyFill(int colour, int* err) {
   if (fill_index_ < 0 || IsUpdatedFill(item_->FillStyle()) || IsLineLike(item_)) return;
   Ref<_STYLE_COLOR_FillStyle> fill = _STYLE_COLOR_FillStyle::New(app(), colour, fill_index_, err);
-  if (!*err) item_->SetFillStyle(fill.get());
+  if (*err) return;
+  // The theme of the part being read, which need not be the one in force when it is drawn.
+  fill->BindTheme(viewer_->Theme_FillStyle(fill_index_));
+  item_->SetFillStyle(fill.get());
 }
 
 void _A_ShapeStyle_Hcy::ApplyLine(int colour, int* err) {
@@ -431,6 +434,7 @@ void _A_ShapeStyle_Hcy::ApplyLine(int colour, int* err) {
   if (current && current->Type() != LINE_STYLE_MS) return;  // a theme line of its own already
   Ref<_STYLE_COLOR_LineStyle> line = _STYLE_COLOR_LineStyle::New(app(), colour, line_index_, err);
   if (*err) return;
+  line->BindTheme(viewer_->Theme_LineStyle(line_index_));
   // What the shape's own outline gave is drawn over the theme's line.
   if (_MS_LINE_STYLE::IsChanged(current)) line->SetUpdatedStyle(current);
   item_->SetLineStyle(line.get());

@@ -104,10 +104,14 @@ TEST(Draw3D, ColumnsRiseToTheirValuesSeenFromTheFront) {
 
 TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
   int err = 0;
-  int floors[2] = {};
-  for (const bool table : {false, true}) {
+  // No table; a table sized by its keys; a table whose legend has a tall box of its own.
+  int floors[3] = {};
+  for (const int table : {0, 1, 2}) {
     Ref<_XLS_CHART> chart = ChartBuilder(Bar()).Series({1, 2}).Series({2, 1}).ThreeD(View(0, 0)).Build();
     if (table) chart->SetDat(_XLS_DAT::New(nullptr, 0xF, &err).get());
+    if (table == 2)
+      chart->dat->SetLegend(
+          _XLS_LEGEND::New(nullptr, _XLS_LEGEND::kRight, 0, 0, 600, 1500, 0, 0, &err).get());
     Drawn d = Draw(chart.get());
     ASSERT_EQ(d.err, 0);
     const auto fronts = d.In(Fill(0));
@@ -115,6 +119,7 @@ TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
     floors[table] = fronts[0].bottom;
   }
   EXPECT_LT(floors[1], floors[0]);
+  EXPECT_LT(floors[2], floors[1]);
 }
 
 TEST(Draw3D, LogarithmicColumnsRiseByDecades) {

@@ -182,6 +182,44 @@ TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
   }
 }
 
+TEST(PptxReader, ThemeReferencesKeepTheThemeOfTheirPage) {
+  // Two masters with themes whose first fill differs; a slide of each fills a shape with it.
+  auto theme = [](const char* rgb) {
+    std::string t = kTheme;
+    t.insert(t.find("</a:themeElements>"),
+             std::string("<a:fmtScheme><a:fillStyleLst><a:solidFill><a:srgbClr val=\"") + rgb +
+                 "\"/></a:solidFill></a:fillStyleLst></a:fmtScheme>");
+    return t;
+  };
+  const std::string shape =
+      "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off "
+      "x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/></p:spPr>"
+      "<p:style><a:lnRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:lnRef><a:fillRef idx=\"1\"><a:schemeClr "
+      "val=\"accent1\"/></a:fillRef><a:effectRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:effectRef>"
+      "<a:fontRef idx=\"minor\"/></p:style></p:sp>";
+  DeckParts deck;
+  deck.slides = {SlideOf(shape), SlideOf(shape)};
+  std::map<std::string, std::string> parts = Parts(deck);
+  parts["ppt/theme/theme1.xml"] = theme("FF0000");
+  parts["ppt/theme/theme2.xml"] = theme("0000FF");
+  parts["ppt/slideMasters/slideMaster2.xml"] = parts["ppt/slideMasters/slideMaster1.xml"];
+  parts["ppt/slideMasters/_rels/slideMaster2.xml.rels"] = Rels({{"theme", "../theme/theme2.xml"}});
+  parts["ppt/slideLayouts/slideLayout2.xml"] = parts["ppt/slideLayouts/slideLayout1.xml"];
+  parts["ppt/slideLayouts/_rels/slideLayout2.xml.rels"] =
+      Rels({{"slideMaster", "../slideMasters/slideMaster2.xml"}});
+  parts["ppt/slides/_rels/slide2.xml.rels"] = Rels({{"slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  ReadPptx read = ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Viewer()->PageCount(), 2);
+  for (int page : {1, 2}) {
+    _DRAW_ITEM* item = FirstItem(read.Slide(page));
+    ASSERT_TRUE(item && item->FillStyle() && item->FillStyle()->Type() == FILL_STYLE_THEME);
+    _FILL_STYLE* fill = static_cast<_STYLE_COLOR_FillStyle*>(item->FillStyle())->ThemeFill(read.Viewer());
+    ASSERT_TRUE(fill && fill->Type() == FILL_STYLE_MS);
+    EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(fill)->colour, page == 1 ? 0x0000FF : 0xFF0000) << page;
+  }
+}
+
 TEST(PptxReader, DamagedDecksEndWithAStatusAndFinishLoading) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
+#include "drawing/style/text_style.h"
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
 #include "graphics/image/image.h"
@@ -59,7 +60,8 @@ struct SheetCanvas {
     return id;
   }
   /// A red rectangle placed at (x, y) on the sheet, handed to the sheet as the reader does.
-  void AddRectangle(int x, int y, int w, int h) {
+  /// With `text_id`, the shape shows the text object of that id.
+  void AddRectangle(int x, int y, int w, int h, int text_id = 0) {
     Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
     shape->id = 1025;
     shape->order = 0;
@@ -70,6 +72,11 @@ struct SheetCanvas {
     Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(nullptr, &err);
     fill->colour = 0x0000FF;
     shape->SetFillStyle(fill.get());
+    if (text_id) {
+      Ref<_MS_TEXT_STYLE> text = _MS_TEXT_STYLE::New(nullptr, viewer.get(), &err);
+      text->text_id = text_id;
+      shape->SetTextStyle(text.get());
+    }
     Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &err);
     at->x = x, at->y = y, at->width = w, at->height = h;
     shape->SetClientAnchor(at.get());
@@ -560,6 +567,137 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_EQ(c.Ink(700, 5, 1009, 150), 0);
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
   EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
+}
+
+// A printed chart sheet carries its header and footer around its chart.
+TEST(SheetDrawerText, PrintedChartSheetCarriesItsHeader) {
+  TextCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+  Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+  charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+  const std::u16string head = u"&LQuarter";
+  charts->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.area.sheet = charts;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  c.area.chart_box[0] = 100, c.area.chart_box[1] = 150, c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+  c.Draw();
+  EXPECT_GT(c.Ink(10, 5, 400, 100), 0);
+  EXPECT_EQ(c.At(150, 200), kBlue);
+}
+
+// A text box shows the text object its text id names, aligned as the object says; an id
+// without a text object leaves the shape bare.
+TEST(SheetDrawerText, TextBoxesShowTheirTextObjects) {
+  for (int text_id : {0x10000, 0x10001}) {
+    SCOPED_TRACE(text_id);
+    TextCanvas c;
+    Ref<_X_TxO> txo = _X_TxO::New(nullptr, &c.err);
+    txo->id = 0x10000;
+    txo->h_align = 1;  // left
+    txo->v_align = 1;  // top
+    const std::u16string words = u"Totals";
+    txo->text =
+        _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(words.data()), words.size()}, &c.err);
+    c.book->AddTxO(std::move(txo), &c.err);
+    c.AddRectangle(100, 20, 1000, 250, text_id);
+    c.Draw();
+    int text = 0, left = 0, right_half = 0;
+    for (int y = 20; y < 270; ++y)
+      for (int x = 100; x < 1100; ++x) {
+        const int p = c.At(x, y);
+        const bool ink = p != kRed && p != kWhite;
+        text += ink;
+        left += ink && x < 300;
+        right_half += ink && x >= 700;
+      }
+    if (text_id == 0x10000) {
+      EXPECT_GT(left, 20);
+      EXPECT_EQ(right_half, 0);
+    } else {
+      EXPECT_EQ(text, 0);
+    }
+  }
+}
+
+// Header and footer pictures stand where their picture codes are, taken in file order: the
+// header's code takes the first, the footer's code the next; a code left without a picture
+// closes up. A picture still decoding leaves the page to be drawn again.
+TEST(SheetDrawerText, HeaderAndFooterPicturesTakeThePlaceOfTheirCodes) {
+  TextCanvas c;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1000, 150}, footer[4] = {10, 200, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  std::copy(footer, footer + 4, c.area.footer_band);
+  c.area.last_row = -1;
+  auto picture = [&](int id, int colour) {
+    Ref<_Image> image = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &c.err);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        uint8_t* p = image->Row(y) + 4 * x;
+        p[0] = colour & 0xFF, p[1] = (colour >> 8) & 0xFF, p[2] = (colour >> 16) & 0xFF, p[3] = 0xFF;
+      }
+    image->SetId(id);
+    c.viewer->Images()->AddImage(image.get(), &c.err);
+  };
+  _XLS_SHEET_DRAWINGS* objects = c.viewer->Drawings()->Get(c.sheet, &c.err);
+  auto add = [&](int blip, int pixels) {
+    Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &c.err);
+    shape->SetShapeType(75);
+    shape->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(c.viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+    Ref<_MS_TRANSFORM_STYLE> t = _MS_TRANSFORM_STYLE::New(nullptr, &c.err);
+    shape->SetTransformStyle(t.get());
+    Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(nullptr, &c.err);
+    fill->blip = blip;
+    shape->SetFillStyle(fill.get());
+    Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &c.err);
+    at->width = pixels, at->height = pixels / 2;
+    shape->SetClientAnchor(at.get());
+    objects->AddHFDrawItem(c.viewer.get(), shape.get(), 0, false, &c.err);
+  };
+  picture(0x800001, kRed);
+  picture(0x800002, kBlue);
+  add(0x800001, 48);  // 300 x 150 units
+  add(0x800002, 32);  // 200 x 100 units
+  add(0x800003, 32);  // not decoded yet
+  ASSERT_EQ(c.err, 0);
+  ASSERT_EQ(objects->HFPictures(0).items.Size(), 3);
+  EXPECT_EQ(objects->HFPictures(0).items[0]->width, 300);
+  c.area.drawings = objects;
+  const std::u16string head = u"&C&G", foot = u"&LA&G";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.sheet->SetFooter(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(foot.data()), foot.size()}, &c.err));
+  c.Draw();
+  int red = 0, blue = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      red += c.At(x, y) == kRed;
+      blue += c.At(x, y) == kBlue;
+    }
+  // The header's picture is centred in its band, the footer's follows the footer's text.
+  EXPECT_GT(red, 300 * 140);
+  EXPECT_EQ(c.At(510, 10), kRed);
+  EXPECT_EQ(c.At(15, 10), kWhite);
+  EXPECT_GT(blue, 200 * 90);
+  EXPECT_EQ(c.Ink(500, 200, 1009, 299), 0);
+  EXPECT_FALSE(c.dc->HasImageUndrawed());
+
+  // The third picture goes to the next code, whose image is not there yet.
+  const std::u16string two = u"&L&G&R&G";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(two.data()), two.size()}, &c.err));
+  c.dc->DCFill(kWhite, &c.err);
+  c.Draw();
+  EXPECT_EQ(c.At(15, 10), kRed);
+  EXPECT_EQ(c.At(995, 10), kBlue);
+  EXPECT_TRUE(c.dc->HasImageUndrawed());
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ void _2D_BAR_DRAW::DrawErrorBars(_DC* dc, int s, int point, int centre, int top,
   const ChartRect& in = d_.Inner();
   int e = -1;
   for (int n = 0; n < kMaxErrorBars && !*err; ++n) {
-    e = values.GetErrorSeriesIdx(s, e + 1);
+    e = values.GetErrorSeriesIdx(values.SeriesIndex(s), e + 1);
     if (e < 0) return;
     const double end = values.GetErrorValue(e, point);
     if (!std::isfinite(end)) continue;

@@ -223,7 +223,7 @@ void _2D_LINE_DRAW::ErrorBars(_2D_CHART_DRAW& chart, int s, _DC* dc, int* err) {
   _PATH* path = cx.path.get();
   int e = -1;
   for (int n = 0; n < kMaxErrorBars && !*err; ++n) {
-    e = values.GetErrorSeriesIdx(s, e + 1);
+    e = values.GetErrorSeriesIdx(values.SeriesIndex(s), e + 1);
     if (e < 0) return;
     const _XLS_SERIES* bar_series = cx.chart->SeriesAt(values.ErrorSeriesIndex(e));
     chart.SetLinePalette(dc, bar_series ? bar_series->LineFormat(-1) : nullptr, 0, err);

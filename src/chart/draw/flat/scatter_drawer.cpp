@@ -473,7 +473,7 @@ void _2D_SCATTER_DRAW::DrawErrorBars(_DC* dc, int s, bool x_direction, int* err)
   _PATH* path = cx_.path.get();
   int e = -1;
   for (int shown = 0; shown < kErrorBarsShown && !*err; ++shown) {
-    e = x_direction ? x->GetErrorSeriesIdx(series, e + 1) : values->GetErrorSeriesIdx(s, e + 1);
+    e = x_direction ? x->GetErrorSeriesIdx(series, e + 1) : values->GetErrorSeriesIdx(series, e + 1);
     if (e < 0) return;
     const int owner = x_direction ? x->ErrorSeriesIndex(e) : values->ErrorSeriesIndex(e);
     const _XLS_SERIES* bar_series = cx_.chart->SeriesAt(owner);

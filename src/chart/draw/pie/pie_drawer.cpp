@@ -1,5 +1,7 @@
 #include "chart/draw/pie/pie_drawer.h"
 
+#include "chart/draw/pie/pie_series.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -413,23 +415,12 @@ void _2D_PIE_TYPE_DRAW::Stroke(_DC* dc, const Group& g, int s, int point, int* e
 
 // ---- Series, shares, explosion and colours
 
-int _2D_PIE_TYPE_DRAW::FirstSeries(int number) const {
-  const _SERIES_VALUES* values = cx_.values.get();
-  for (int s = 0; values && s < values->SeriesCount(); ++s)
-    if (values->SeriesMode(s) == number) return s;
-  return -1;
-}
+int _2D_PIE_TYPE_DRAW::FirstSeries(int number) const { return PieFirstSeries(cx_, number); }
 
-double _2D_PIE_TYPE_DRAW::Share(int s, int point) const {
-  const double v = cx_.values->GetValue(s, point);
-  return std::isfinite(v) ? std::clamp(std::fabs(v), 0.0, 1.0) : 0.0;
-}
+double _2D_PIE_TYPE_DRAW::Share(int s, int point) const { return PieShare(cx_, s, point); }
 
 int _2D_PIE_TYPE_DRAW::Explosion(const Group& g, int s, int point) const {
-  const _XLS_SERIES* series = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
-  const _XLS_DATA_FMT* f = series ? series->DataFormat(point) : nullptr;
-  if (!f || f->explosion < 0) f = g.axes->DataFormat(g.format);
-  return f ? std::max(f->explosion, 0) : 0;
+  return PieExplosion(cx_, g.axes, g.format, s, point);
 }
 
 int _2D_PIE_TYPE_DRAW::LargestExplosion() const {
@@ -461,23 +452,10 @@ int _2D_PIE_TYPE_DRAW::LargestExplosion() const {
 }
 
 void _2D_PIE_TYPE_DRAW::SetSliceFill(_DC* dc, const Group& g, int s, int point, int* err) {
-  const int series = cx_.values->SeriesIndex(s);
-  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
-  const _XLS_DATA_FMT* f = owner ? owner->DataFormat(point) : nullptr;
-  const int index = g.vary ? point + kAutoFillBase : kAutoFillBase + cx_.chart->SeriesColorIndex(series);
-  SetAreaPalette(dc, f ? f->area_format.get() : nullptr, dc->XlsIndexColor(index), err);
+  SetAreaPalette(dc, PieAreaFormat(cx_, s, point), dc->XlsIndexColor(PieColorIndex(cx_, g.vary, s, point)),
+                 err);
 }
 
-void _2D_PIE_TYPE_DRAW::AddKey(const Group& g, int s, int* err) {
-  Ref<_LEGEND_KEY_RECT> key = _LEGEND_KEY_RECT::New(app(), err);
-  if (*err) return;
-  const int series = cx_.values->SeriesIndex(s);
-  if (g.vary) {
-    key->SetColorFormat(_XLS_COLOR_AREA_VARY::New(app(), cx_.chart, series, err).get());
-  } else {
-    key->SetColorFormat(_XLS_COLOR_FORMAT::New(app(), cx_.chart, err).get());
-  }
-  if (!*err) cx_.keys->Add(key.get(), err);
-}
+void _2D_PIE_TYPE_DRAW::AddKey(const Group& g, int s, int* err) { AddPieKey(app(), cx_, g.vary, s, err); }
 
 }  // namespace zq

@@ -115,10 +115,14 @@ void _P_CellLook_Hcy::ChildDone(_XML_Prog_Hcy* child, int* err) {
     if (ref_index_ < 0) return;
     if (line_ref_) {
       Ref<_STYLE_COLOR_LineStyle> line = _STYLE_COLOR_LineStyle::New(app(), colour, ref_index_, err);
-      if (!*err && border_) border_->Set(side_, line.get());
+      if (*err) return;
+      line->BindTheme(viewer_->Theme_LineStyle(ref_index_));
+      if (border_) border_->Set(side_, line.get());
     } else {
       Ref<_STYLE_COLOR_FillStyle> fill = _STYLE_COLOR_FillStyle::New(app(), colour, ref_index_, err);
-      if (!*err) fill_ = Ref<_FILL_STYLE>(fill.get());
+      if (*err) return;
+      fill->BindTheme(viewer_->Theme_FillStyle(ref_index_));
+      fill_ = Ref<_FILL_STYLE>(fill.get());
     }
   } else if (child == line_.get()) {
     if (border_ && line_->Line()) border_->Set(side_, line_->Line());

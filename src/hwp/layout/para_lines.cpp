@@ -1,0 +1,297 @@
+#include "hwp/layout/para_aligner.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "hwp/layout/table_align.h"
+#include "hwp/layout/units.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
+  *kind = _HWP_P_L_ITEM_TAB::kLeft;
+  *fill = 0;
+  if (shape_) {
+    if (const HwpTabDef* def = ctx_.info->TabsAt(shape_->tabs)) {
+      for (const HwpTab& tab : def->tabs) {
+        const int32_t stop = HUnitToViewunit(tab.position);
+        if (stop > x) {
+          *kind = tab.kind <= _HWP_P_L_ITEM_TAB::kDecimal ? tab.kind : uint8_t{_HWP_P_L_ITEM_TAB::kLeft};
+          *fill = tab.leader;
+          return stop;
+        }
+      }
+      if (def->properties & 2) {
+        *kind = _HWP_P_L_ITEM_TAB::kRight;
+        return width_ - right_;
+      }
+    }
+  }
+  const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
+  const int32_t from = std::max<int32_t>(x, 0);
+  return (from / step + 1) * step;
+}
+
+float HwpParaAligner::FollowingWidth(int from) const {
+  float w = 0;
+  for (int k = from; k < atoms_.Size(); ++k) {
+    const Atom& a = atoms_[k];
+    if (a.kind == kAtomTab || a.kind == kAtomBlock || a.cls == kClassFeed) break;
+    if (a.pos >= 0 && a.cls != kClassSpace) w += a.width;
+    if (a.cls == kClassSpace && a.kind == kAtomChar && k + 1 < atoms_.Size()) w += a.width;
+  }
+  return w;
+}
+
+void HwpParaAligner::BreakLines(int* err) {
+  int i = 0;
+  while (from_ > 0 && i + 1 < atoms_.Size() && atoms_[i].pos < from_) ++i;
+  bool first = from_ == 0;
+  while (i < atoms_.Size() && !*err) {
+    if (atoms_[i].kind == kAtomBlock) {
+      BlockLine(atoms_[i], err);
+      ++i;
+      first = false;
+      continue;
+    }
+    int32_t start_x = LineStart(first);
+    int32_t limit = width_ - right_;
+    if (!Around(i, &start_x, &limit, err)) continue;  // the line moved below an object
+    float x = static_cast<float>(start_x);
+    int j = i, last_break = -1;
+    bool feed = false;
+    while (j < atoms_.Size()) {
+      Atom& a = atoms_[j];
+      if (a.kind == kAtomBlock) break;
+      if (a.cls == kClassFeed) {
+        ++j;
+        feed = true;
+        break;
+      }
+      float w = a.width;
+      if (a.kind == kAtomTab) {
+        uint8_t kind = 0, fill = 0;
+        const int32_t stop = NextTab(static_cast<int32_t>(x), &kind, &fill);
+        float room = static_cast<float>(stop) - x;
+        if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
+          room -= FollowingWidth(j + 1);
+        else if (kind == _HWP_P_L_ITEM_TAB::kCentre)
+          room -= FollowingWidth(j + 1) / 2;
+        w = std::max(0.0f, room);
+        a.width = w;
+        a.tab_stop = stop;
+        a.tab_kind = kind;
+        a.tab_fill = fill;
+      }
+      const bool breaks_before = a.cls != kClassSpace && j > i;
+      if (breaks_before && x + w > static_cast<float>(limit)) {
+        if (a.cls == kClassWord && last_break > i) j = last_break;
+        break;
+      }
+      if (a.cls == kClassOther && j > i && atoms_[j - 1].cls != kClassSpace) last_break = j;
+      x += w;
+      ++j;
+      if (a.cls == kClassSpace || a.cls == kClassOther || a.kind != kAtomChar) last_break = j;
+    }
+    if (j == i) j = i + 1;  // every line takes something
+    MakeLine(i, j, start_x, limit, feed || j >= atoms_.Size() || atoms_[j].kind == kAtomBlock, err);
+    first = false;
+    i = j;
+  }
+}
+
+bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
+  // Only the body's own paragraphs flow around objects; cells, notes, headers and text boxes
+  // (no sink, or inside a table) keep their frame.
+  if (!ctx_.wraps || ctx_.wraps->Count() == 0 || !ctx_.sink || depth_ > 0) return true;
+  if (!bands_) {
+    bands_ = _Wrap_LRect_Array::New(para_->app(), err);
+    if (*err) return true;
+  }
+  const Atom& a = atoms_[i];
+  const int32_t height = std::max(1, HwpLineHeight(shape_, a.height, a.height, ctx_.line_grid));
+  const int32_t top = ctx_.wrap_y + layout_->above + y_;
+  ctx_.wraps->LineArray(top, height, bands_.get(), err);
+  if (*err) return true;
+  int32_t depth = 0;
+  for (int k = 0; k < bands_->Count(); ++k) {
+    const WrapInterval& band = bands_->At(k);
+    const int32_t l = band.left - ctx_.wrap_x, r = band.right - ctx_.wrap_x;
+    if (r <= *start_x || l >= *limit) continue;
+    depth = std::max(depth, band.depth);
+    if (l - *start_x >= *limit - r)
+      *limit = std::min(*limit, l);
+    else
+      *start_x = std::max(*start_x, r);
+    layout_->wrapped = true;
+  }
+  // Room for a few characters at least, else the line goes below the objects.
+  if (*limit - *start_x >= 2 * std::max(1, a.height) || depth <= 0) return true;
+  y_ += depth;
+  return false;
+}
+
+void HwpParaAligner::BlockLine(const Atom& a, int* err) {
+  Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), a.pos, a.pos + a.len, err);
+  if (*err) return;
+  const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
+  const HwpObjectBox box = HwpObjectBoxOf(object->place);
+  Ref<_HWP_P_L_ITEM_OBJ> item;
+  if (object->Type() == static_cast<int>(kCtrlTable))
+    item = Make<_HWP_P_L_ITEM_TBL>(para_->app(), err);
+  else
+    item = Make<_HWP_P_L_ITEM_DRAWING>(para_->app(), err);
+  if (*err) return;
+  item->begin = a.pos;
+  item->end = a.pos + a.len;
+  item->object = object;
+  item->width = static_cast<int32_t>(a.width);
+  item->height = a.height;
+  item->y = box.margin_top;
+  item->x = BlockX(object->place, item->width);
+  line->height = box.margin_top + a.height + box.margin_bottom;
+  line->char_height = a.height;
+  line->baseline = line->height;
+  line->y = layout_->above + y_;
+  line->AddItem(std::move(item));
+  y_ += line->height;
+  layout_->AddLine(std::move(line));
+}
+
+int32_t HwpParaAligner::BlockX(const HwpObjectPlacement& place, int32_t w) const {
+  const int32_t offset = HwpToDoc(place.x);
+  const int align = static_cast<int>((place.properties >> 10) & 7);
+  const int32_t room = width_ - w;
+  switch (align) {
+    case 1:
+      return room / 2 + offset;
+    case 2:
+      return room - offset;
+    default:
+      return offset;
+  }
+}
+
+void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, bool last, int* err) {
+  const int32_t start = atoms_[from].pos;
+  const int32_t end = atoms_[to - 1].pos + atoms_[to - 1].len;
+  Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), start, end, err);
+  if (*err) return;
+  int32_t ascent = 0, descent = 0, size = 0;
+  float x = static_cast<float>(start_x);
+  _HWP_P_L_ITEM_STR* text = nullptr;
+  if (from == 0 && from_ == 0 && layout_->has_head) {
+    line->AddItem(HeadItem(err));
+    if (*err) return;
+    Atom head;
+    Metric(layout_->head.shape, &head, err);
+    ascent = HwpLineBaseLine(shape_, head.ascent, head.height);
+    descent = head.height - ascent;
+    size = head.height;
+  }
+  for (int k = from; k < to && !*err; ++k) {
+    const Atom& a = atoms_[k];
+    // Characters take the shape's baseline rule; objects stand on the baseline as they are.
+    const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
+    ascent = std::max(ascent, up);
+    descent = std::max(descent, a.height - up);
+    size = std::max(size, a.kind == kAtomChar ? a.height : 0);
+    if (a.kind == kAtomChar) {
+      if (text && text->run == a.item && text->char_class == a.cls && text->end == a.pos) {
+        text->end = a.pos + a.len;
+        text->width = static_cast<int32_t>(x + a.width) - text->x;
+      } else {
+        Ref<_HWP_P_L_ITEM_STR> item = Make<_HWP_P_L_ITEM_STR>(para_->app(), err);
+        if (*err) return;
+        item->begin = a.pos;
+        item->end = a.pos + a.len;
+        item->x = static_cast<int32_t>(x);
+        item->width = static_cast<int32_t>(x + a.width) - item->x;
+        item->char_class = a.cls;
+        item->run = a.item;
+        text = item.get();
+        line->AddItem(std::move(item));
+      }
+    } else {
+      text = nullptr;
+      line->AddItem(MakeItem(a, static_cast<int32_t>(x), err));
+    }
+    x += a.width;
+  }
+  if (*err) return;
+  if (size == 0) size = ascent + descent;
+  const int32_t text_height = ascent + descent;
+  line->char_height = size;
+  line->baseline = ascent;
+  line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
+  line->spacing = std::max(0, line->height - text_height);
+  Align(line.get(), start_x, limit, last);
+  line->y = layout_->above + y_;
+  y_ += line->height;
+  layout_->AddLine(std::move(line));
+}
+
+void HwpParaAligner::Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
+  const _STRING* text = item->control->text.get();
+  if (!text || text->Length() != 1) return;
+  const int ch = text->GetAt(0);
+  if (ch < 0x2776 || ch > 0x277E) return;
+  item->frame = 0x25CF;
+  item->digits[0] = static_cast<uint16_t>('1' + (ch - 0x2776));
+  item->digit_count = 1;
+}
+
+void HwpParaAligner::Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last) {
+  _HWP_P_L_ITEM* last_tab = nullptr;
+  _HWP_P_L_ITEM* last_visible = nullptr;
+  for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+    if (it->Type() == kLineItemTab) last_tab = it;
+    if (!it->IsSpaceChar()) last_visible = it;
+  }
+  if (!last_visible) return;
+  const int32_t used = last_visible->x + last_visible->width - start_x;
+  const int32_t free = limit - start_x - used;
+  if (free <= 0) return;
+  const int align = HwpAlignment(shape_);
+  int32_t shift = 0;
+  if (align == kAlignRight) shift = free;
+  if (align == kAlignCentre) shift = free / 2;
+  if (shift) {
+    for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) it->x += shift;
+    return;
+  }
+  if (align != kAlignJustify && align != kAlignDistribute) return;
+  if (align == kAlignJustify && last) return;
+  // Only what follows the line's last tab stretches.
+  _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : line->FirstItem();
+  int spaces = 0, chars = 0;
+  for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+    if (it->Type() != kLineItemString) continue;
+    if (it->IsSpaceChar()) ++spaces;
+    chars += it->CharLength();
+  }
+  int32_t moved = 0;
+  if (align == kAlignDistribute) {
+    if (chars <= 1) return;
+    const float step = static_cast<float>(free) / static_cast<float>(chars - 1);
+    for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+      it->x += moved;
+      if (it->Type() != kLineItemString) continue;
+      const int32_t before = it->width;
+      static_cast<_HWP_P_L_ITEM_STR*>(it)->AddDistributed(step);
+      moved += it->width - before;
+    }
+    return;
+  }
+  if (spaces == 0) return;
+  const int32_t each = free / spaces;
+  for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
+    it->x += moved;
+    if (!it->IsSpaceChar() || it->Type() != kLineItemString) continue;
+    static_cast<_HWP_P_L_ITEM_STR*>(it)->AddSpaceWidth(each);
+    moved += each;
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,237 @@
+// The section aligner: the root of an HWP layout. It walks the sections as reading links them,
+// fills columns and pages with the paragraphs' lines, tables and objects, keeps footnotes for the
+// foot of their column, and finishes each page with its header, footer and master. Its members are
+// defined by subject: the walk, pages and columns (section_align.cpp), placing lines and objects
+// (section_place.cpp), notes and page furniture (section_notes.cpp).
+#pragma once
+
+#include "framework/jobs/align_progress.h"
+#include "framework/wrap/wrap_rects.h"
+#include "hwp/layout/measure.h"
+#include "hwp/layout/numbering.h"
+#include "hwp/layout/objects.h"
+#include "hwp/layout/pages.h"
+#include "hwp/layout/para_align.h"
+#include "hwp/model/sections.h"
+
+namespace zq {
+
+class _VIEWER;
+
+class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
+ public:
+  void Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info, HwpPictureSource* pictures,
+                 int* err);
+
+  _ALIGN_Hcy* DoAlign(int* counter, int* err) override;
+
+ private:
+  /// A line may overshoot its column by this much and stay.
+  static constexpr int32_t kColumnSlack = 75;
+  /// Work of one layout call, in characters and nodes.
+  static constexpr int64_t kWorkPerTurn = 6000;
+  /// Paragraph break bits of the paragraph header.
+  static constexpr uint8_t kBreakArea = 2, kBreakPage = 4, kBreakColumn = 8;
+  /// Unequal column widths are shares of this.
+  static constexpr int32_t kColumnShares = 32768;
+  /// Section properties that hide parts of the section's first page.
+  static constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
+  /// Room between the text and the notes below it, where the separator stands.
+  static constexpr int32_t kNoteGap = 104;
+
+  enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
+
+  /// Where the current column stands on the page.
+  struct Column {
+    int index = 0, count = 1;
+    int32_t x = 0, width = 0;
+    int32_t top = 0, bottom = 0;  // of the area on this page
+    int32_t y = 0;                // the next line's top
+    int32_t lowest = 0;           // the lowest y any column of the area reached
+  };
+
+  // ---- The walk over the model ---------------------------------------------------------------
+
+  /// True while the next section has not been read.
+  bool NextSection(int* err);
+
+  bool SectionComplete() const { return section_->Next() || body_->ReadingEnded(); }
+
+  /// True while the next paragraph has not been read.
+  bool NextParagraph(int* err);
+
+  void BreakBefore(int* err);
+
+  // ---- Objects that text flows beside ---------------------------------------------------------
+
+  /// Lines laid out from here on flow around the page's objects from `y` down.
+  void WrapAt(int32_t y) {
+    ctx_.wraps = wraps_ && wraps_->Count() > 0 ? wraps_.get() : nullptr;
+    ctx_.wrap_x = column_.x;
+    ctx_.wrap_y = y;
+  }
+
+  /// The paragraph's objects that text flows beside go on the page before its lines are made, so
+  /// that the lines can leave their rectangles free.
+  void PlaceBeside(int* err);
+
+  // ---- Sections, pages and columns -----------------------------------------------------------
+
+  void StartSection();
+
+  void NewPage(int* err);
+
+  /// The columns of the current area, starting at the area's top on this page.
+  void StartColumns();
+
+  void StartArea(bool below_previous);
+
+  /// The lines between the columns used on this page, from the area's top down to `bottom`.
+  void ColumnLines(int32_t bottom, int* err);
+
+  /// An area of several columns that another area follows on its page is spread evenly over its
+  /// columns: it is laid out once more with every column but the last cut at an equal share of its
+  /// height. Areas with tables, objects or notes, and areas that ran over a page, stay as they are.
+  /// True when the second pass starts.
+  bool BalanceArea();
+
+  /// Space above a placed line: its paragraph's, for the paragraph's first line.
+  static int32_t Above(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    return laid && placed.line.get() == laid->FirstLine() ? laid->above : 0;
+  }
+  /// How far a placed line moves the next one down.
+  static int32_t Advance(const HwpPlacedLine& placed) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(placed.para);
+    const bool last = laid && placed.line.get() == laid->LastLine();
+    return Above(placed) + placed.line->height + (last ? laid->below : 0);
+  }
+
+  /// The x and width of column `column_.index`: equal shares, or the stated shares scaled to
+  /// fill the text width.
+  void PlaceColumn();
+
+  void NextColumn(int* err);
+
+  // ---- Placing lines and objects -----------------------------------------------------------
+
+  void PlaceLines(int* err);
+
+  /// Whether `height` more fits below the column's y; the first line of a column always does.
+  bool Fits(int32_t height) const;
+
+  void PlaceLine(int* err);
+
+  /// Places a table or block object; false when part of it moved to the next column.
+  bool PlaceBlock(int* err);
+
+  /// Inline objects of a line, and objects anchored in it that float over the page.
+  /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
+  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false);
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                         int depth, int* err);
+
+  /// The box of an object placed by its references: paper, page, column or paragraph.
+  void FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x, int32_t* y) const;
+
+  void AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err);
+
+  // ---- Footnotes -----------------------------------------------------------------------------
+
+  /// Footnote controls of the current paragraph that stand in `line`, in order.
+  template <class Fn>
+  void ForNotes(const _HWP_PARA_LINE* line, Fn fn) {
+    for (const _HWP_CHAR* c = para_->FirstChar(); c; c = c->Next()) {
+      if (c->Start() >= line->end) break;
+      if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
+      auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
+      if (note->list) fn(note);
+    }
+  }
+
+  /// Note shapes: how numbers restart (bits 10-11: 1 per section, 2 per page) and where endnotes
+  /// go (bits 8-9: 1 the end of their section).
+  enum { kPlaceShift = 8, kNumberShift = 10, kPerSection = 1, kPerPage = 2 };
+  static int NoteMode(const HwpNoteShape& shape, int shift) {
+    return static_cast<int>((shape.properties >> shift) & 3);
+  }
+
+  /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
+  int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err);
+
+  /// Keeps the notes of a placed line for the bottom of its column.
+  void KeepNotes(const _HWP_PARA_LINE* line, int* err);
+
+  /// The endnotes met so far, after the text, each under its own number.
+  void FlowEndnotes(int* err);
+
+  /// Places the kept notes at the bottom of the column, under a separator.
+  void FlushNotes(int* err);
+
+  // ---- Headers, footers, finished pages ------------------------------------------------------
+
+  void AssignHeaderFooter(_HWP_SPCH_LISTED* control) override {
+    const int kind = static_cast<int>(control->properties & 3);
+    if (kind > 2 || !control->list) return;
+    Ref<_HWP_PARA_LISTS>* slots = control->Id() == kCtrlHeader ? headers_ : footers_;
+    slots[kind] = control->list;
+  }
+  void AssignPageNumberPos(_HWP_SPCH_NUMBER*) override {}
+
+  _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
+    _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
+    return own ? own : slots[0].get();
+  }
+
+  /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err);
+
+  /// A block line placed whole where it stands: a table, or an object text stands above and below.
+  void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);
+
+  /// The master page behind the text: the page parity's own, else the one for both.
+  void PlaceMaster(int* err);
+
+  void FinishPage(int* err);
+
+  _VIEWER* viewer_ = nullptr;
+  HwpPictureSource* pictures_ = nullptr;
+  _HWP_BODY* body_ = nullptr;
+  const _HWP_DocInfo* info_ = nullptr;
+  HwpMeasure measure_;
+  HwpNumberCounters counters_;
+  HwpLayoutContext ctx_;
+  Step step_ = kNextSection;
+  const _HWP_SEC* section_ = nullptr;
+  _HWP_COLUMN_AREA* area_ = nullptr;
+  _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
+  _HWP_PARA* para_ = nullptr;
+  _HWP_PARA_LINE* line_ = nullptr;
+  int32_t table_from_ = 0;  // how much of the current table is placed
+  HwpPageDef geometry_;
+  Owned<_HWP_PAGE> page_;
+  Owned<_Wrap_Rect_Array> wraps_;  // of the objects text flows beside on the current page
+  Column column_;
+  int physical_ = 0;
+  int page_index_ = 0;
+  int32_t next_number_ = 1;
+  Ref<_HWP_PARA_LISTS> headers_[3], footers_[3], masters_[3];
+  // Footnotes kept for the bottom of the current column.
+  struct PendingNote {
+    _HWP_PARA_LISTS* list;
+    int32_t x, width, height;
+  };
+  Array<PendingNote> notes_;
+  int32_t notes_height_ = 0;
+  int note_counter_ = 0;  // the number of the last footnote, as its numbering restarts
+  int notes_placed_ = 0;  // footnotes placed in all
+  // Where the current area began on its page, for balancing.
+  int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
+  int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
+  Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
+  int endnote_counter_ = 0;
+};
+
+}  // namespace zq

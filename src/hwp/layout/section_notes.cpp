@@ -1,0 +1,184 @@
+#include "hwp/layout/section_aligner.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "framework/viewer/viewer.h"
+#include "hwp/layout/units.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
+  int32_t need = 0;
+  int next = note_counter_;
+  ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+    if (*err || note->IsEndnote()) return;
+    note->number = static_cast<uint16_t>(++next);
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    ctx.note_number = next;
+    const _HWP_SPCH_SEC* def = section_->SecStyle();
+    ctx.note_suffix = def ? def->footnote.suffix : ')';
+    need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
+  });
+  if (need > 0 && notes_.Empty()) need += kNoteGap;
+  return need;
+}
+
+void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
+  ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+    if (*err) return;
+    if (note->IsEndnote()) {
+      note->number = static_cast<uint16_t>(++endnote_counter_);
+      endnotes_.Add(note, err);
+      return;
+    }
+    ++note_counter_;
+    ++notes_placed_;
+    if (notes_.Empty()) notes_height_ = kNoteGap;
+    const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
+    notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
+    notes_height_ += height;
+  });
+}
+
+void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
+  if (endnotes_.Empty() || !page_) return;
+  const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+  for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    ctx.note_number = note->number;
+    ctx.note_suffix = def ? def->endnote.suffix : ')';
+    for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
+      HwpLayoutParagraph(ctx, p, column_.width, 0, err);
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      for (_HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line && !*err; line = line->Next()) {
+        if (HwpIsBlockLine(line)) continue;
+        if (!Fits(line->height)) NextColumn(err);
+        if (*err) return;
+        HwpPlacedLine placed;
+        placed.line = Ref<_HWP_PARA_LINE>(line);
+        placed.para = p;
+        placed.x = column_.x;
+        placed.y = column_.y - line->y;
+        placed.layer = HwpLayer::kNote;
+        page_->lines.Add(std::move(placed), err);
+        column_.y += line->height;
+      }
+    }
+  }
+  endnotes_.Clear();
+}
+
+void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
+  if (notes_.Empty() || !page_) return;
+  int32_t y = column_.bottom - notes_height_;
+  HwpPlacedRule rule;
+  rule.x = notes_[0].x;
+  rule.y = y + kNoteGap / 2;
+  rule.length = notes_[0].width / 3;
+  rule.line.kind = 1;
+  rule.line.colour = 0;
+  if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
+    const HwpNoteShape& shape = def->footnote;
+    if (shape.separator_length > 0) rule.length = HwpToDoc(shape.separator_length);
+    rule.line.kind = shape.separator_kind;
+    rule.line.width = shape.separator_width;
+    rule.line.colour = shape.separator_colour;
+  }
+  page_->rules.Add(rule, err);
+  y += kNoteGap;
+  for (const PendingNote& note : notes_) {
+    if (*err) break;
+    PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err);
+    y += note.height;
+  }
+  notes_.Clear();
+  notes_height_ = 0;
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer,
+                                   int* err) {
+  if (!list) return;
+  HwpLayoutContext ctx = ctx_;
+  ctx.sink = nullptr;
+  HwpLayoutParaList(ctx, list->First(), width, 0, err);
+  for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+    if (!laid) continue;
+    for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+      const int32_t top = y + line->y;
+      if (HwpIsBlockLine(line)) {
+        PlaceWholeBlock(line, x, top, layer, err);
+        continue;
+      }
+      HwpPlacedLine placed;
+      placed.line = Ref<_HWP_PARA_LINE>(line);
+      placed.para = p;
+      placed.x = x;
+      placed.y = y;
+      placed.layer = layer;
+      page_->lines.Add(std::move(placed), err);
+      if (!*err) PlaceObjectsOfLine(line, x, top, err);
+    }
+    y += laid->height;
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer,
+                                         int* err) {
+  const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+  if (item->Type() != kLineItemTable) return AddObject(item->object, x + item->x, top + item->y, err);
+  const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+  if (!layout) return;
+  HwpPlacedTable placed;
+  placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
+  placed.table = table;
+  placed.x = x + item->x;
+  placed.y = top + item->y;
+  placed.to = layout->height;
+  placed.layer = layer;
+  page_->tables.Add(std::move(placed), err);
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
+  _HWP_PARA_LISTS* master = Pick(masters_);
+  if (!master || *err) return;
+  const int objects = page_->objects.Size();
+  PlaceList(master, page_->text_left, page_->text_top, page_->text_width, HwpLayer::kMaster, err);
+  for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
+}
+
+void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
+  if (!page_ || *err) return;
+  FlushNotes(err);
+  if (*err) return;
+  ColumnLines(std::max(column_.lowest, column_.y), err);
+  if (*err) return;
+  _HWP_PAGE* p = page_.get();
+  p->number_pos = section_ ? section_->PageNumberPos() : nullptr;
+  // The section's first page may hide its header, footer and master.
+  const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+  const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
+  if (!(hidden & kHideMaster)) PlaceMaster(err);
+  if (!(hidden & kHideHeader))
+    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+  // A footer stands on the bottom of its area.
+  _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
+  if (footer) {
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+    const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
+    PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+  }
+  if (*err) return;
+  viewer_->AddPage(std::move(page_), err);
+  if (*err) return;
+  viewer_->cbPagecount(viewer_->PageCount());
+}
+
+}  // namespace zq

@@ -1,0 +1,238 @@
+#include "hwp/layout/section_aligner.h"
+
+#include <algorithm>
+
+#include "base/limits.h"
+#include "framework/viewer/viewer.h"
+#include "hwp/layout/units.h"
+#include "hwp/model/table.h"
+
+namespace zq {
+
+void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
+  for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
+    if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
+    const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
+    if (!HwpIsBeside(object->place, object->Id())) continue;
+    int32_t x = 0, y = 0;
+    FloatingPosition(object->place, column_.y, &x, &y);
+    AddObject(object, x, y, err);
+    if (*err) return;
+    if (!wraps_) {
+      wraps_ = _Wrap_Rect_Array::New(app(), err);
+      if (*err) return;
+    }
+    const HwpObjectBox box = HwpObjectBoxOf(object->place);
+    wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
+                    box.height + box.margin_top + box.margin_bottom, err, object);
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceLines(int* err) {
+  while (line_ && !*err && ctx_.work < kWorkPerTurn) {
+    ++ctx_.work;
+    if (HwpIsBlockLine(line_)) {
+      if (!PlaceBlock(err)) continue;  // the rest of the block goes on in the next column
+    } else {
+      PlaceLine(err);
+    }
+    line_ = line_->Next();
+    table_from_ = 0;
+  }
+  if (*err || line_) return;
+  const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+  if (laid) column_.y += laid->below;
+  done_ = para_;
+  step_ = kNextParagraph;
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
+  const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+  const int32_t above = line_ == laid->FirstLine() ? laid->above : 0;
+  const int32_t notes = LayoutNotes(line_, err);
+  if (*err) return;
+  if (!Fits(above + line_->height + notes)) {
+    NextColumn(err);
+    if (*err) return;
+    // A paragraph that goes on in a column of another width is laid out again for it: whole
+    // when it starts there, else from the line that moves.
+    if (laid->width != column_.width || laid->wrapped) {
+      WrapAt(column_.y);
+      if (line_ == laid->FirstLine())
+        HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
+      else
+        HwpLayoutParagraphFrom(ctx_, para_, column_.width, line_->start, err);
+      if (*err) return;
+      laid = _HWP_PARA_LAYOUT::Of(para_);
+      line_ = laid->FirstLine();
+    }
+  }
+  if (column_.y > column_.top || line_ != laid->FirstLine()) column_.y += above;
+  HwpPlacedLine placed;
+  placed.line = Ref<_HWP_PARA_LINE>(line_);
+  placed.para = para_;
+  placed.x = column_.x;
+  placed.y = column_.y - line_->y;
+  page_->lines.Add(std::move(placed), err);
+  if (*err) return;
+  PlaceObjectsOfLine(line_, column_.x, column_.y, err);
+  column_.y += line_->height;
+  if (!*err) KeepNotes(line_, err);
+}
+
+bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
+  const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
+  const int32_t top_gap = item->y;
+  if (item->Type() != kLineItemTable) {
+    if (!Fits(line_->height)) NextColumn(err);
+    if (*err) return true;
+    AddObject(item->object, column_.x + item->x, column_.y + top_gap, err);
+    column_.y += line_->height;
+    return true;
+  }
+  const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+  if (!layout) return true;
+  if (table_from_ == 0) column_.y += top_gap;
+  const int32_t room = column_.bottom + kColumnSlack - column_.y;
+  const int32_t rest = layout->height - table_from_;
+  int32_t to = layout->height;
+  if (rest > room) {
+    const bool at_top = column_.y <= column_.top + top_gap;
+    const bool splits = table->SplitMode() != kSplitNever || at_top;
+    if (!splits) {
+      NextColumn(err);
+      return false;
+    }
+    to = layout->CutBelow(table_from_, std::max<int32_t>(room, 0));
+    // Nothing of the rest fits here: try again at the top of the next column.
+    if (to <= table_from_ || (!at_top && to - table_from_ > room)) {
+      NextColumn(err);
+      return false;
+    }
+  }
+  HwpPlacedTable placed;
+  placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
+  placed.table = table;
+  placed.x = column_.x + item->x;
+  placed.y = column_.y;
+  placed.from = table_from_;
+  placed.to = to;
+  page_->tables.Add(std::move(placed), err);
+  if (*err) return true;
+  PlaceTableObjects(*layout, column_.x + item->x, column_.y, table_from_, to, 0, err);
+  column_.y += to - table_from_;
+  if (to < layout->height) {
+    table_from_ = to;
+    NextColumn(err);
+    return false;
+  }
+  column_.y += line_->height - layout->height - top_gap;
+  return true;
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err,
+                                            bool in_cell) {
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+    if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+    const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+    const _HWP_SPCH_OBJECT* object = item->object;
+    if (HwpIsBeside(object->place, object->Id())) continue;  // placed with its paragraph
+    int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
+    if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
+    if (it->Type() == kLineItemDrawing) {
+      AddObject(object, ox, oy, err);
+    } else if (in_cell) {
+      if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+        PlaceTableObjects(*inner, ox, oy, 0, inner->height, 1, err);
+    } else if (const _HWP_TABLE_LAYOUT* layout =
+                   _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))) {
+      HwpPlacedTable placed;
+      placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
+      placed.table = static_cast<const _HWP_TABLE*>(object);
+      placed.x = ox;
+      placed.y = oy;
+      placed.to = layout->height;
+      page_->tables.Add(std::move(placed), err);
+      if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
+    }
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top,
+                                           int32_t from, int32_t to, int depth, int* err) {
+  if (depth > limits::kHwpListDepth) return;
+  for (const HwpCellBox& cell : layout.cells) {
+    if (*err) return;
+    int32_t y = cell.y + cell.pad_top;
+    const int32_t x = left + cell.x + cell.pad_left;
+    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        const int32_t line_top = y + line->y;
+        if (line_top < from || line_top >= to) continue;
+        const int32_t page_y = top + line_top - from;
+        if (!HwpIsBlockLine(line)) {
+          PlaceObjectsOfLine(line, x, page_y, err, true);
+          continue;
+        }
+        const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+        if (item->Type() != kLineItemTable) {
+          AddObject(item->object, x + item->x, page_y + item->y, err);
+        } else if (const _HWP_TABLE_LAYOUT* inner =
+                       _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+          PlaceTableObjects(*inner, x + item->x, page_y + item->y, 0, inner->height, depth + 1, err);
+        }
+      }
+      y += laid->height;
+    }
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
+                                          int32_t* y) const {
+  const HwpObjectBox box = HwpObjectBoxOf(place);
+  const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
+  const int vert_align = static_cast<int>((place.properties >> 5) & 7);
+  const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
+  const int horz_align = static_cast<int>((place.properties >> 10) & 7);
+  int32_t left = 0, width = page_->width, top = 0, height = page_->height;
+  if (horz_ref == 1) {
+    left = page_->text_left;
+    width = page_->text_width;
+  } else if (horz_ref >= 2) {
+    left = column_.x;
+    width = column_.width;
+  }
+  if (vert_ref == 1) {
+    top = page_->text_top;
+    height = page_->text_height;
+  } else if (vert_ref == 2) {
+    top = para_y;
+    height = 0;
+  }
+  const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
+  *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
+       : horz_align == 2 ? left + width - box.width - dx
+                         : left + dx;
+  *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
+       : vert_align == 2 ? top + height - box.height - dy
+                         : top + dy;
+}
+
+void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {
+  const HwpObjectBox box = HwpObjectBoxOf(object->place);
+  HwpPlacedObject placed;
+  placed.object = object;
+  placed.x = x;
+  placed.y = y;
+  placed.width = box.width;
+  placed.height = box.height;
+  placed.behind = object->place.WrapKind() == 2;
+  page_->objects.Add(placed, err);
+  if (!*err && object->Id() == kCtrlDrawing)
+    HwpPrepareDrawing(ctx_, pictures_, static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()), 0, err);
+}
+
+}  // namespace zq
