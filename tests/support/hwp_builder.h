@@ -209,6 +209,13 @@ class HwpFileBuilder {
   std::vector<std::pair<std::u16string, std::vector<uint8_t>>> pictures_;
 };
 
+/// The parts one after another.
+inline std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
 }  // namespace zq::testing
 
 namespace zq::testing {

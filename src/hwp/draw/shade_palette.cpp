@@ -26,12 +26,13 @@ int Channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shi
 void _HWP_SHADE_Palette::FillSegment(uint32_t a, int32_t s, uint32_t b, int32_t e) {
   const int first = s >> 6;
   const int k = std::min(e >> 6, kRamp) - first - 1;
-  if (k < 1) return;
+  if (k < 0) return;
   for (int j = 0; j <= k; ++j) {
     uint8_t* entry = ramp_ + (first + j) * 3;
     for (int c = 0; c < 3; ++c) {
       const int from = Channel(a, 8 * c), to = Channel(b, 8 * c);
-      entry[c] = static_cast<uint8_t>(from + j * (to - from) / k);
+      // A segment of one entry takes its start colour.
+      entry[c] = static_cast<uint8_t>(k == 0 ? from : from + j * (to - from) / k);
     }
   }
 }

@@ -140,16 +140,16 @@ void CurvePath(const _HWP_DRAWING_SHAPE& s, _PATH* path, int* err) {
     }
     const Pt a = at(i - 1);
     const Pt nx = i + 1 < n ? at(i + 1) : (s.closed ? p0 : b);
-    const Pt v{(6 * b.x + 7 * a.x - nx.x + 6) / 12, (6 * b.y + 7 * a.y - nx.y + 6) / 12};
-    Pt c1 = v, c2{2 * v.x - a.x, 2 * v.y - a.y};
-    if (after_curve) {
-      c1 = q;
-      c2 = e;
-    }
+    // Weighted sums of file coordinates outgrow 32 bits; they are made in 64 and clamped back.
+    auto mix = [](int64_t wb, int b, int64_t wa, int a, int64_t wn, int n, int64_t round, int64_t div) {
+      return ClampToInt((wb * b + wa * a + wn * n + round) / div);
+    };
+    const Pt v{mix(6, b.x, 7, a.x, -1, nx.x, 6, 12), mix(6, b.y, 7, a.y, -1, nx.y, 6, 12)};
+    const Pt v2{mix(2, v.x, -1, a.x, 0, 0, 0, 1), mix(2, v.y, -1, a.y, 0, 0, 0, 1)};
+    const Pt c1 = after_curve ? q : v, c2 = after_curve ? e : v2;
     path->CurveTo(c1.x, c1.y, c2.x, c2.y, b.x, b.y, err);
-    const Pt v2{2 * v.x - a.x, 2 * v.y - a.y};
-    q = {2 * b.x - v2.x, 2 * b.y - v2.y};
-    e = {(q.x + nx.x + 1) / 2, (q.y + nx.y + 1) / 2};
+    q = {mix(2, b.x, -1, v2.x, 0, 0, 0, 1), mix(2, b.y, -1, v2.y, 0, 0, 0, 1)};
+    e = {mix(1, q.x, 1, nx.x, 0, 0, 1, 2), mix(1, q.y, 1, nx.y, 0, 0, 1, 2)};
     after_curve = true;
   }
   if (!*err && s.closed && n > 2) path->Close(err);

@@ -12,6 +12,14 @@ namespace {
 /// Rows and columns beyond these are damage; their cells are left out.
 constexpr int kMaxGrid = 4096;
 
+/// Table extents stay far enough below the 32-bit range that page positions added to them cannot
+/// overflow; the rows below that are damage.
+constexpr int64_t kMaxExtent = INT32_MAX / 4;
+
+int32_t Lengthen(int32_t at, int32_t by) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + by, kMaxExtent));
+}
+
 int32_t Pad(int16_t own, int16_t table) { return std::max(0, HwpToDoc(own ? own : table)); }
 
 }  // namespace
@@ -68,7 +76,7 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
       const HwpCellProps& c = table->CellAt(i)->cell;
       if (c.column != col || c.row >= rows) continue;
       const int right = std::min(columns, col + std::max<int>(1, c.column_span));
-      edge[right] = std::max(edge[right], edge[col] + HwpToDoc(c.width));
+      edge[right] = std::max(edge[right], Lengthen(edge[col], HwpToDoc(c.width)));
     }
     edge[col + 1] = std::max(edge[col + 1], edge[col]);
   }
@@ -107,10 +115,10 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
   if (*err) return nullptr;
   int64_t y = 0;
   for (int r = 0; r < rows; ++r) {
-    layout->row_top[r] = static_cast<int32_t>(std::min<int64_t>(y, INT32_MAX / 4));
+    layout->row_top[r] = static_cast<int32_t>(std::min(y, kMaxExtent));
     y += row_height[r];
   }
-  layout->row_top[rows] = static_cast<int32_t>(std::min<int64_t>(y, INT32_MAX / 4));
+  layout->row_top[rows] = static_cast<int32_t>(std::min(y, kMaxExtent));
   for (HwpCellBox& box : layout->cells) {
     box.y = layout->row_top[box.row];
     box.height = layout->row_top[box.row + box.row_span] - box.y;

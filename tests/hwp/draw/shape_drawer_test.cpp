@@ -71,6 +71,14 @@ TEST(HwpShapeOutline, PolygonsAndCurvesNeedTwoPointsAndCurvesEndAtTheirLastPoint
   ASSERT_GT(n, 0);
   EXPECT_EQ(b.last_x, 100);
   EXPECT_EQ(b.last_y, 100);
+  // Control points of a curve near the largest coordinates stay on its side of the page.
+  constexpr int32_t kFar = INT32_MAX - 100;
+  Ref<_HWP_DRAWING_SHAPE> far = Shape(kDrawCurve, {{kFar, kFar}, {kFar - 1200, kFar}, {kFar, kFar - 1200}});
+  far->segments[1] = far->segments[2] = 1;
+  const Box fb = Outline(far.get(), false, &n);
+  ASSERT_GT(n, 0);
+  EXPECT_GT(fb.left, 0);
+  EXPECT_GT(fb.top, 0);
 }
 
 TEST(HwpShapeOutline, RoundedRectanglesOnlyWhenUpright) {

@@ -24,11 +24,7 @@ using testing::HwpList;
 using testing::HwpParaBuilder;
 using testing::HwpRecord;
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testing::Join;
 
 // Pages of 1200 x 1200 document units without margins; 12-point text is 100 high, its Latin
 // characters 45 wide, and lines at 160 % are 160 apart: seven lines to a page.
@@ -371,6 +367,31 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(covered, height);
   // Each cell ends at its last line's text, without the spacing below it.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+}
+
+// Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead
+// of running past the 32-bit range.
+TEST(HwpTableLayout, WidestCellsKeepTheTableBounded) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(8).U16(0).Zeros(8).U16(8).U16(0);
+  std::vector<uint8_t> cells;
+  for (uint16_t column = 0; column < 8; ++column) {
+    HwpFields f;
+    f.U16(column).U16(0).U16(1).U16(1).U32(0xFFFFFFFFu).U32(500);
+    f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+    cells = Join({cells, HwpList(2, 0, f.bytes, {P(u"x")})});
+  }
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, Join({HwpRecord(77, 2, record.bytes), cells}));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_GE(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
+  EXPECT_GT(table.width, 0);
+  EXPECT_LE(table.width, INT32_MAX / 4);
+  for (const HwpCellBox& cell : table.cells) EXPECT_GE(cell.width, 0);
 }
 
 TEST(HwpDocument, FailedOrRefusedReadingStillEndsLoading) {

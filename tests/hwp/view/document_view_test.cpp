@@ -21,11 +21,7 @@ using testing::Hwp30List;
 using testing::Hwp30ParaBuilder;
 using testing::HwpFields;
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testing::Join;
 
 // Code 10: a one-cell table holding `text`.
 std::vector<uint8_t> Table(const std::u16string& text) {

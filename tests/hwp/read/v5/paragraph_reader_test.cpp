@@ -28,11 +28,7 @@ using testing::HwpList;
 using testing::HwpParaBuilder;
 using testing::HwpRecord;
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
-  std::vector<uint8_t> out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testing::Join;
 
 // A file whose sections are given; its DocInfo has two character shapes and one paragraph shape.
 struct Doc {
