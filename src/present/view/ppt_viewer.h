@@ -44,6 +44,8 @@ enum PptContainerKind : int { PPT_CONTAINER_SLIDE = 1006, PPT_CONTAINER_MAIN_MAS
 /// and footer settings, the find block and the state one page image shares with its text
 /// drawers. It reaches its viewer through `Viewer()`; the drawers, the search and the readers work
 /// on it, whichever format the viewer shows.
+class _MS_TEXT_STYLE;
+
 class PptDeck : public PptMasterFinder, public PptTextHost {
  public:
   /// Pages without a document atom or slide size: 10 x 7.5 inches.
@@ -89,11 +91,15 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
 
   // ---- Search
 
-  /// The found characters [first, end) of `box` on `page` become the highlight; the page is
-  /// drawn again.
-  void SetFindBlock(int page, const _PPT_TxBx* box, int first, int end);
+  /// The found characters [first, end) of `box`, the text of shape `item` on `page` whose drawing
+  /// the slide places at (x, y), become the highlight; the found page becomes the current page
+  /// and is drawn again.
+  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
   void CleanDeckFindBlock();
   int FoundPage() const { return found_page_; }
+  /// Where the found text lies on its page, in document units, as drawn without the shape's
+  /// turn; all -1 without a found text or when it is not laid out.
+  const HitRect& FoundRect() const { return found_rect_; }
 
   // ---- Slides
 
@@ -167,6 +173,16 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   void DeckClose();
 
  private:
+  /// Where a shape's text is drawn, from the box the shape drawer gives it.
+  struct TextArea {
+    int left = 0, top = 0, width = 1, height = 1;
+    int cx = 0, cy = 0;  // the centre the text turns about
+    int angle = 0;       // the turn of the text, in tenths of a degree
+    bool vertical = false;
+  };
+  static TextArea TextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
+  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
+
   Array<Owned<_PPT_SLIDE>> masters_;
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
@@ -176,6 +192,7 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   Mutex placeholder_mutex_;
   PptFindBlock find_block_;
   int found_page_ = -1;
+  HitRect found_rect_{-1, -1, -1, -1};
   PptDocInfo info_;
   bool has_info_ = false;
   int page_width_ = kDefaultWidth;
