@@ -51,20 +51,30 @@ void PptDeck::DeckConstruct(void* app, int* err) {
   fonts_ = _PPT_FontEntityList::New(app, err);
   if (*err) return;
   slide_headers_ = _PPT_HdFooters::New(app, err);
+  if (*err) return;
+  notes_headers_ = _PPT_HdFooters::New(app, err);
 }
 
-void PptDeck::SetSlideHeadersAtom(std::span<const uint8_t> body) {
-  if (body.size() < 4 || !slide_headers_) return;
+_PPT_HdFooters* PptDeck::Headers(int kind) const {
+  if (kind == kSlideHeaders) return slide_headers_.get();
+  if (kind == kNotesHeaders) return notes_headers_.get();
+  return nullptr;
+}
+
+void PptDeck::SetHeadersAtom(int kind, std::span<const uint8_t> body) {
+  _PPT_HdFooters* headers = Headers(kind);
+  if (body.size() < 4 || !headers) return;
   ByteCursor in(body);
-  slide_headers_->format_id = in.I16();
-  slide_headers_->flags = in.U16();
+  headers->format_id = in.I16();
+  headers->flags = in.U16();
 }
 
-void PptDeck::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
+void PptDeck::SetHeadersString(int kind, int text_kind, std::span<const uint8_t> body, int* err) {
   *err = ERR_OK;
-  if (kind < 0 || kind > 2 || !slide_headers_) return;
+  _PPT_HdFooters* headers = Headers(kind);
+  if (text_kind < 0 || text_kind > 2 || !headers || body.empty()) return;
   Ref<_STRING> text = _STRING::New(Viewer()->app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
-  if (!*err) slide_headers_->texts[kind] = std::move(text);
+  if (!*err) headers->texts[text_kind] = std::move(text);
 }
 
 void PptDeck::DeckClose() {
@@ -72,6 +82,7 @@ void PptDeck::DeckClose() {
   current_headers_ = nullptr;
   title_style_.reset();
   slide_headers_.reset();
+  notes_headers_.reset();
   styles_.reset();
   fonts_.reset();
   bullet_pictures_.Free();

@@ -153,11 +153,16 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   int FirstSlideNumber() const { return first_slide_number_; }
   int DefaultLanguage() const { return default_language_; }
 
+  /// Which pages a document's header and footer settings are for.
+  enum HeadersKind : int { kSlideHeaders = 3, kNotesHeaders = 4 };
   /// The document's header and footer settings of slides.
   _PPT_HdFooters* SlideHeaders() const { return slide_headers_.get(); }
-  /// Its atom (format id and flags; shorter than 4 bytes ignored) and texts of kinds 0-2.
-  void SetSlideHeadersAtom(std::span<const uint8_t> body);
-  void SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err);
+  /// The settings of that kind; none for another kind.
+  _PPT_HdFooters* Headers(int kind) const;
+  /// The atom of the settings of that kind (format id and flags; shorter than 4 bytes ignored)
+  /// and their texts of kinds 0-2; other kinds are ignored.
+  void SetHeadersAtom(int kind, std::span<const uint8_t> body);
+  void SetHeadersString(int kind, int text_kind, std::span<const uint8_t> body, int* err);
   /// Held for the whole re-layout and drawing of one master header or footer placeholder,
   /// whose text box every slide shares.
   Mutex& PlaceholderMutex() { return placeholder_mutex_; }
@@ -187,6 +192,7 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;
+  Ref<_PPT_HdFooters> notes_headers_;
   Ref<_PPT_FontEntityList> fonts_;
   Array<Ref<_IMG_DRAW_ITEM>> bullet_pictures_;  // by index
   Mutex placeholder_mutex_;
