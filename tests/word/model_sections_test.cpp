@@ -103,12 +103,20 @@ TEST(WordSections, DocSectionTakesItsParagraphsAndEnds) {
   Ref<_W_SEC_SHEET> first = _W_SEC_SHEET::New(nullptr, &err);
   first->start_cp = 0;
   first->end_cp = 20;
-  first->AssignPara(p1);  // offered late: the start is found by walking back
-  EXPECT_EQ(first->FirstPara(), p0);
-  EXPECT_FALSE(first->complete);
-  first->AssignPara(p2);  // ends after the section: not its paragraph
+  first->AssignPara(p0);
+  EXPECT_FALSE(first->complete);  // its text goes on
+  first->AssignPara(p1);          // reaches the end CP: the last paragraph
   EXPECT_EQ(first->LastPara(), p1);
   EXPECT_TRUE(first->complete);
+  first->AssignPara(p2);  // ends after the section: not its paragraph
+  EXPECT_EQ(first->LastPara(), p1);
+
+  Ref<_W_SEC_SHEET> late = _W_SEC_SHEET::New(nullptr, &err);
+  late->start_cp = 10;
+  late->end_cp = 30;
+  late->AssignPara(p2);  // offered late: the start is found by walking back
+  EXPECT_EQ(late->FirstPara(), p1);
+  EXPECT_TRUE(late->complete);
 
   Ref<_W_SEC_SHEET> docx = _W_SEC_SHEET::New(nullptr, &err);
   docx->AssignParas2(p1, p2);

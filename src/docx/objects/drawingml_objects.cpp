@@ -263,7 +263,7 @@ void _W_Shape_Hcy::Update_Style() {
 void _W_Shape_Hcy::End(int* err) {
   if (!item_) return;
   Update_Style();
-  if (has_text_) objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, err);
+  if (has_text_) objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, 0, err);
 }
 
 // ---- "wpg:wgp"

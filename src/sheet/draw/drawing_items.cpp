@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers/saturate.h"
 #include "framework/viewer/viewer.h"
 
 namespace zq {
@@ -12,6 +13,7 @@ constexpr int kZoom = 10000;
 constexpr int kColumnOffsetUnit = 1024;  // BIFF anchors: x offsets in 1/1024 of the column
 constexpr int kRowOffsetUnit = 256;      // ... y offsets in 1/256 of the row
 constexpr int kChartUnit = 4200;         // chart items: positions in 1/4200 of the chart
+constexpr int kFirstPagePictures = 1, kEvenPagePictures = 2;
 constexpr int kConvertedFlags = kAnchorUnits | 2;
 
 int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -219,6 +221,42 @@ void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_
   items_.Insert(at, std::move(item), err);
   if (*err) return;
   sheet->ExtendDrawingBounds(anchor->last_row + 1, anchor->last_column + 1);
+}
+
+Ref<_XLS_HF_DRAW_ITEM> _XLS_HF_DRAW_ITEM::New(void* app, _VIEWER* viewer, _DRAW_BASE* shape,
+                                              const _XLS_CLIENT_ANCHOR2& position, int* err) {
+  return Make<_XLS_HF_DRAW_ITEM>(app, err, viewer, shape, position);
+}
+
+void _XLS_HF_DRAW_ITEM::Construct(_VIEWER* viewer, _DRAW_BASE* shape_in, const _XLS_CLIENT_ANCHOR2& position,
+                                  int* err) {
+  constexpr int kDocumentDpi = 600, kPixelDpi = 96;
+  width = ClampToInt(int64_t{std::max(0, position.width)} * kDocumentDpi / kPixelDpi);
+  height = ClampToInt(int64_t{std::max(0, position.height)} * kDocumentDpi / kPixelDpi);
+  shape = Ref<_DRAW_BASE>(shape_in);
+  shape->MapRectBound(viewer, nullptr, 0, 0, width, height, err, 0);
+}
+
+bool _XLS_SHEET_DRAWINGS::AddHFDrawItem(_VIEWER* viewer, _DRAW_BASE* shape, int kind, bool footer, int* err) {
+  *err = ERR_OK;
+  if (!shape) return Fail(err, ERR_BAD_ARGUMENT, false);
+  _CLIENT_ANCHOR* given = shape->ClientAnchor();
+  if (!given || given->Type() != CLIENT_ANCHOR_XLS_POSITION) return false;
+  _XLS_HF_DRAW_ARRAY& pictures = hf_[kind == kFirstPagePictures || kind == kEvenPagePictures ? kind : 0];
+  Ref<_XLS_HF_DRAW_ITEM> item =
+      _XLS_HF_DRAW_ITEM::New(app(), viewer, shape, *static_cast<_XLS_CLIENT_ANCHOR2*>(given), err);
+  if (*err) return false;
+  if (footer && pictures.first_footer < 0) pictures.first_footer = pictures.items.Size();
+  pictures.items.Add(std::move(item), err);
+  return !*err;
+}
+
+const _XLS_HF_DRAW_ARRAY& _XLS_SHEET_DRAWINGS::HFPictures(int kind) const {
+  return hf_[kind == kFirstPagePictures || kind == kEvenPagePictures ? kind : 0];
+}
+
+bool _XLS_SHEET_DRAWINGS::IsUseHeaderFooterImage() const {
+  return !hf_[0].items.Empty() || !hf_[1].items.Empty() || !hf_[2].items.Empty();
 }
 
 _XLS_SHEET_DRAWINGS* _XLS_DRAWINGS::Find(const _Xls_Sheet* sheet) const {

@@ -57,6 +57,25 @@ void CompleteAnchor(const _Xls_Sheet& sheet, _XLS_CLIENT_ANCHOR* anchor, int wid
 Ref<_XLS_CLIENT_ANCHOR> ConvertAnchor(void* app, const _Xls_Sheet& sheet, const _XLS_CLIENT_ANCHOR2& position,
                                       int* err);
 
+/// One header or footer picture: its shape, placed at the origin in the size the anchor gives.
+class _XLS_HF_DRAW_ITEM final : public _REF_CLASS {
+ public:
+  /// `position`'s size is in pixels at 96 per inch; negative sizes count as 0.
+  static Ref<_XLS_HF_DRAW_ITEM> New(void* app, _VIEWER* viewer, _DRAW_BASE* shape,
+                                    const _XLS_CLIENT_ANCHOR2& position, int* err);
+  void Construct(_VIEWER* viewer, _DRAW_BASE* shape, const _XLS_CLIENT_ANCHOR2& position, int* err);
+
+  int width = 0, height = 0;  // document units
+  Ref<_DRAW_BASE> shape;
+};
+
+/// The header and footer pictures of one page kind in file order. Footer pictures, where a
+/// file marks them, begin at `first_footer`.
+struct _XLS_HF_DRAW_ARRAY {
+  Array<Ref<_XLS_HF_DRAW_ITEM>> items;
+  int first_footer = -1;
+};
+
 /// The drawing objects of one sheet, in ascending order of the shapes' order numbers.
 class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
  public:
@@ -64,11 +83,19 @@ class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
   void Construct(int*) {
     items_.SetApp(app());
     notes_.SetApp(app());
+    for (_XLS_HF_DRAW_ARRAY& pictures : hf_) pictures.items.SetApp(app());
   }
 
   /// Takes a shape with its client anchor. A note's shape gives its note a drawing and is not
   /// drawn with the sheet; a shape without a usable anchor is dropped (status 0).
   void AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err);
+  /// Takes a header or footer picture of page kind `kind` (a page's header kind: 1 first
+  /// page, 2 even pages, anything else the default pages); only shapes with an absolute
+  /// position are pictures there, others are dropped (false, status 0).
+  bool AddHFDrawItem(_VIEWER* viewer, _DRAW_BASE* shape, int kind, bool footer, int* err);
+  /// The pictures of a page kind (first, even, else the default ones).
+  const _XLS_HF_DRAW_ARRAY& HFPictures(int kind) const;
+  bool IsUseHeaderFooterImage() const;
   int Count() const { return items_.Size(); }
   _XLS_DRAW_ITEM* At(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
   /// The sheet's background picture: an image id of the viewer's images, -1 none.
@@ -81,6 +108,7 @@ class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
  private:
   Array<Ref<_XLS_DRAW_ITEM>> items_;
   Array<Ref<_XLS_DRAW_ITEM>> notes_;  // the shapes that notes borrow
+  _XLS_HF_DRAW_ARRAY hf_[3];          // by page kind
   int lowest_ = -1, highest_ = -1;
   int background_ = -1;
 };

@@ -66,7 +66,13 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       dc->DCFill(0xFFFFFF, err);
       if (!*err && !area_.page_view) DrawBackground(dc, err);
       if (*err) break;
-      if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) return DrawChartSheet(err);
+      if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) {
+        // A printed chart sheet carries its header and footer around the chart.
+        if (area_.page_view) DrawHeaderFooter(dc, false, err);
+        if (area_.page_view && !*err) DrawHeaderFooter(dc, true, err);
+        if (*err) break;
+        return DrawChartSheet(err);
+      }
       row_ = area_.first_row;
       y_ = area_.y;
       state_ = area_.first_row <= area_.last_row && area_.first_col <= area_.last_col ? State::kRows
@@ -577,7 +583,46 @@ void _XLS_DRAW_Hcy::DrawHeadingText(_DC* dc, std::span<const uint16_t> text, int
   FontsMissing(err);
 }
 
+const _XLS_HF_DRAW_ITEM* _XLS_DRAW_Hcy::NextHeaderPicture(bool footer, bool begin) {
+  if (begin) {
+    const _Xls_Sheet* sheet = area_.sheet;
+    if (!area_.drawings || !area_.drawings->IsUseHeaderFooterImage()) {
+      hf_pictures_ = nullptr;
+      return nullptr;
+    }
+    // The first-page and even-page pictures go with the sheet's own texts for those pages.
+    const int kind = area_.header_kind;
+    const _X_STRING* own =
+        kind == 1 || kind == 2 ? (footer ? sheet->FooterStr(kind) : sheet->HeaderStr(kind)) : nullptr;
+    const _XLS_HF_DRAW_ARRAY* pictures = &area_.drawings->HFPictures(own && own->Length() > 0 ? kind : 0);
+    // The footer goes on from where the header stopped, unless it has pictures of its own.
+    if (!footer || pictures != hf_pictures_) hf_next_ = footer ? std::max(0, pictures->first_footer) : 0;
+    hf_pictures_ = pictures;
+    return nullptr;
+  }
+  if (!hf_pictures_ || hf_next_ < 0) return nullptr;
+  if (hf_next_ >= hf_pictures_->items.Size()) {
+    hf_next_ = -1;
+    return nullptr;
+  }
+  return hf_pictures_->items[hf_next_++].get();
+}
+
+void _XLS_DRAW_Hcy::DrawHeaderPicture(_DC* dc, const _XLS_HF_DRAW_ITEM& picture, int x, int y, int* err) {
+  if (!picture.shape || picture.shape->Drawtype() != DRAW_TYPE_ITEM || picture.width <= 0 ||
+      picture.height <= 0)
+    return;
+  auto* shape = static_cast<_DRAW_ITEM*>(picture.shape.get());
+  _FILL_STYLE* fill = shape->FillStyle();
+  if (_FILL_STYLE::IsNull(fill, viewer_)) return;
+  dc->SetDrawXYHint(x, y, x + picture.width, y, x, y + picture.height);
+  fill->SetFillPalette(dc, viewer_, shape->ShapeType(), err, nullptr);
+  if (!*err) FillRect(dc, x, y, picture.width, picture.height, err);
+  dc->SetClientXYHint();
+}
+
 void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
+  NextHeaderPicture(footer, true);
   const int* band = footer ? area_.footer_band : area_.header_band;
   if (band[2] <= 0 || band[3] <= 0 || no_fonts_) return;
   _Xls_Sheet* sheet = area_.sheet;
@@ -620,8 +665,9 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
     MakeHeaderString(*item, fields, format_.get(), &runs, err);
     if (*err || format_->Length() == 0) continue;
     std::span<const uint16_t> shown = format_->Units();
-    if (runs.picture_pos >= 0) {
-      // Header pictures are not drawn: the text closes up over the placeholder.
+    const _XLS_HF_DRAW_ITEM* picture = runs.picture_pos >= 0 ? NextHeaderPicture(footer, false) : nullptr;
+    if (runs.picture_pos >= 0 && !picture) {
+      // A picture code without a picture: the text closes up over the placeholder.
       text_units_.Clear();
       text_units_.Append(shown.first(static_cast<size_t>(runs.picture_pos)), err);
       text_units_.Append(shown.subspan(static_cast<size_t>(runs.picture_pos) + 1), err);
@@ -632,10 +678,13 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
     }
     text_->SetText(shown, CellValue::kText, runs.runs.Span(), {}, err);
     if (*err) break;
+    if (picture) text_->SetInlinePicture(runs.picture_pos, picture->width, picture->height);
     text_->SetColorOverride(-1);
     heading_xf_->h_align = kAlign[section];
     text_->DrawText(dc, heading_xf_.get(), band[0], band[1], band[2], band[3], kZoom, err);
     if (FontsMissing(err)) break;
+    int px = 0, py = 0;
+    if (picture && text_->PictureBox(&px, &py)) DrawHeaderPicture(dc, *picture, px, py, err);
   }
   dc->ReleaseClip(clip);
   heading_xf_->font_index = 0;

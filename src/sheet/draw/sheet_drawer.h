@@ -110,6 +110,11 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void DrawHeadingText(_DC* dc, std::span<const uint16_t> text, int x, int y, int w, int h, int* err);
   /// Page view: the header or the footer of the page's kind into its band.
   void DrawHeaderFooter(_DC* dc, bool footer, int* err);
+  /// The next header or footer picture of the page; `footer` on the first call for the footer
+  /// picks the footer's pictures. Null when they are used up.
+  const _XLS_HF_DRAW_ITEM* NextHeaderPicture(bool footer, bool begin);
+  /// A header or footer picture at (x, y): the picture fill of its shape over its size.
+  void DrawHeaderPicture(_DC* dc, const _XLS_HF_DRAW_ITEM& picture, int x, int y, int* err);
   /// The step of the next visible drawing object, null after the last.
   _DRAW_Hcy* NextObject(_DC* dc, int* err);
   /// The distance from the page's first column (row) to the start of `col` (`row`).
@@ -144,6 +149,9 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   HashMap<uint64_t, int> captured_;  // text cells whose text a capturing device has taken
   bool no_fonts_ = false;
   Array<uint16_t> text_units_;  // a header section's text without its picture
+  // The header and footer pictures being handed out, one for each picture code.
+  const _XLS_HF_DRAW_ARRAY* hf_pictures_ = nullptr;
+  int hf_next_ = 0;
   int object_ = 0;
   int object_clip_ = -1;
   Ref<_PATH> path_;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFullScale = 10000;
 constexpr uint16_t kLineFeed = 10;
+constexpr uint16_t kCarriageReturn = 13;
 constexpr uint16_t kSpace = ' ';
 constexpr double kPi = 3.14159265358979323846;
 /// Fill repeats a text at most this often, however wide its area.
@@ -65,6 +66,11 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   line_ends_.Clear();
   line_heights_.Clear();
   text_.Append(text, err);
+  // A carriage return (before a line feed, mostly) shows no glyph: it is laid out as a space, so
+  // that positions of runs and breaks stay.
+  for (uint16_t& c : text_) {
+    if (c == kCarriageReturn) c = kSpace;
+  }
   value_type_ = value_type;
   picture_pos_ = -1;
   picture_placed_ = false;

@@ -74,6 +74,7 @@ enum BiffRecordId : uint16_t {
   BIFF_FORMAT = 0x041E,
   BIFF_SHRFMLA = 0x04BC,
   BIFF_BOF = 0x0809,
+  BIFF_HFPICTURE = 0x0866,
   BIFF_XFEXT = 0x087D,
 };
 

@@ -5,6 +5,7 @@
 #include "framework/reader/doc_reader.h"
 #include "sheet/draw/drawing_items.h"
 #include "sheet/viewer/xls_viewer.h"
+#include "sheet/xls/picture_store.h"
 
 namespace zq {
 
@@ -59,6 +60,10 @@ void _XLS_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   drawings->AddDrawItem(xls_viewer_, sheet_, object, err);
   if (*err) return;
   ++added_;
+  QueueImages(object, err);
+}
+
+void _XLS_DRAW_READER::QueueImages(_DRAW_BASE* object, int* err) {
   // Pictures and text boxes the object needs are queued with the reader; a failure there
   // costs only the picture.
   int step = ERR_OK;
@@ -67,6 +72,25 @@ void _XLS_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
     xls_viewer_->AddImageState(step == ERR_NO_MEMORY ? kImageNoMemory : kImageFailed);
     if (step == ERR_NO_MEMORY) *err = step;
   }
+}
+
+Owned<_XLS_HF_DRAW_READER> _XLS_HF_DRAW_READER::New(void* app, _DOC_READER* doc, _XLS_VIEWER* viewer,
+                                                    _Xls_Sheet* sheet, int* err) {
+  return Make<_XLS_HF_DRAW_READER>(app, err, doc, viewer, sheet, 0);
+}
+
+void _XLS_HF_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
+  *err = ERR_OK;
+  if (!object || !sheet_ || !xls_viewer_ || !xls_viewer_->Drawings()) return;
+  _XLS_SHEET_DRAWINGS* drawings = xls_viewer_->Drawings()->Get(sheet_, err);
+  if (!drawings) return;
+  if (!drawings->AddHFDrawItem(xls_viewer_, object, 0, false, err)) return;
+  ++added_;
+  QueueImages(object, err);
+}
+
+int _XLS_HF_DRAW_READER::BlipID(int index) {
+  return index > 0 ? index | (_X_PIC_LOADER::kHeaderFooterFirstId - 1) : index;
 }
 
 }  // namespace zq

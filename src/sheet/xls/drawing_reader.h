@@ -2,6 +2,9 @@
 // records, with the drawing data its OBJ and TXO records carry, are collected while the sheet
 // is read and walked once the sheet's records are done (the notes its shapes belong to come
 // last); each finished top-level shape joins the sheet's drawing objects.
+//
+// `_XLS_HF_DRAW_READER` walks the drawing of a sheet's header and footer pictures, whose
+// pictures live in a blip store of their own (ids from `_X_PIC_LOADER::kHeaderFooterFirstId`).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +18,7 @@ namespace zq {
 class _DOC_READER;
 class _XLS_VIEWER;
 
-class _XLS_DRAW_READER final : public _DRAWOBJ_READER {
+class _XLS_DRAW_READER : public _DRAWOBJ_READER {
  public:
   /// The walker of sheet number `sheet_number` (from 1, in workbook order).
   static Owned<_XLS_DRAW_READER> New(void* app, _DOC_READER* doc, _XLS_VIEWER* viewer, _Xls_Sheet* sheet,
@@ -32,7 +35,10 @@ class _XLS_DRAW_READER final : public _DRAWOBJ_READER {
 
   int ShapesAdded() const { return added_; }
 
- private:
+ protected:
+  /// Queues the pictures and text boxes of an object that was added.
+  void QueueImages(_DRAW_BASE* object, int* err);
+
   _DOC_READER* doc_ = nullptr;
   _XLS_VIEWER* xls_viewer_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
@@ -40,6 +46,18 @@ class _XLS_DRAW_READER final : public _DRAWOBJ_READER {
   int text_counter_ = 0;
   int added_ = 0;
   int charts_ = 0;  // chart frames met, which number the sheet's charts
+};
+
+class _XLS_HF_DRAW_READER final : public _XLS_DRAW_READER {
+ public:
+  static Owned<_XLS_HF_DRAW_READER> New(void* app, _DOC_READER* doc, _XLS_VIEWER* viewer, _Xls_Sheet* sheet,
+                                        int* err);
+
+  /// Every picture is a default-page header picture; the header and footer texts take them in
+  /// order, one for each picture code.
+  void ClientAddDrawObject(_DRAW_BASE* object, int* err) override;
+  int TextID(int value) override { return value; }
+  int BlipID(int index) override;
 };
 
 }  // namespace zq

@@ -15,8 +15,9 @@ constexpr int kMaxOpen = 8;
 
 }  // namespace
 
-void _X_PIC_LOADER::Construct(int* err) {
+void _X_PIC_LOADER::Construct(int first_id, int* err) {
   *err = ERR_OK;
+  first_id_ = first_id;
   data_.SetApp(app());
   entries_.SetApp(app());
 }
@@ -59,8 +60,9 @@ void _X_PIC_LOADER::Parse(int* err) {
 }
 
 std::span<const uint8_t> _X_PIC_LOADER::Entry(int id) const {
-  if (id < 1 || id > entries_.Size()) return {};
-  const Range& r = entries_[id - 1];
+  const int64_t index = int64_t{id} - first_id_;
+  if (index < 0 || index >= entries_.Size()) return {};
+  const Range& r = entries_[static_cast<int>(index)];
   return data_.Span().subspan(static_cast<size_t>(r.offset), static_cast<size_t>(r.length));
 }
 

@@ -14,8 +14,13 @@ namespace zq {
 
 class _X_PIC_LOADER final : public _REF_CLASS {
  public:
-  static Ref<_X_PIC_LOADER> New(void* app, int* err) { return Make<_X_PIC_LOADER>(app, err); }
-  void Construct(int* err);
+  static constexpr int kHeaderFooterFirstId = 0x800001;
+
+  /// A store whose first entry has blip id `first_id`.
+  static Ref<_X_PIC_LOADER> New(void* app, int* err, int first_id = 1) {
+    return Make<_X_PIC_LOADER>(app, err, first_id);
+  }
+  void Construct(int first_id, int* err);
 
   /// Bytes of one blip-store entry body before its embedded blip record.
   static constexpr int kEntryFixed = 36;
@@ -27,7 +32,8 @@ class _X_PIC_LOADER final : public _REF_CLASS {
   /// or an entry runs past the data; the entries met before stay.
   void Parse(int* err);
 
-  /// The body of the entry with blip id `id` (from 1); empty when there is none.
+  int FirstID() const { return first_id_; }
+  /// The body of the entry with blip id `id` (from `FirstID()`); empty when there is none.
   std::span<const uint8_t> Entry(int id) const;
   int Count() const { return entries_.Size(); }
 
@@ -41,6 +47,7 @@ class _X_PIC_LOADER final : public _REF_CLASS {
     int64_t left;  // bytes of the container not read yet
   };
 
+  int first_id_ = 1;
   Array<uint8_t> data_;
   Array<Range> entries_;
 };

@@ -48,6 +48,7 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   record_.drawing.SetApp(app());
   read_entries_.SetApp(app());
   pictures_queued_.SetApp(app());
+  hf_drawing_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
   pictures_ = _X_PIC_LOADER::New(app(), err);
@@ -176,6 +177,7 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
       EndSubstream(err);
       continue;
     }
+    if (depth_ == 0 && ReadSheetPictureRecord(err)) continue;
     if (chart_) {
       ToChart(err);
       continue;
@@ -183,8 +185,6 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     if (depth_ > 0) continue;
     if (part_ == Part::kGlobals) {
       ReadGlobalsRecord(&context_, record_, err);
-    } else if (part_ == Part::kSheet && record_.id == BIFF_BITMAP) {
-      AddSheetBackground(record_, err);
     } else if (part_ == Part::kSheet && sheet_reader_) {
       sheet_reader_->ParseRecord(record_, err);
       if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
@@ -199,6 +199,7 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
   const int type = in.U16();
   if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) return ReadingFail();
   depth_ = 0;
+  hf_drawing_.Clear();
   if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
     _X_SHEET_INFO* entry = EntryAt(bof.start, type == SUBSTREAM_CHART);
     if (!entry) return Fail(err, ERR_FAILED);
@@ -259,6 +260,7 @@ void _XLS_DOC::EndSubstream(int* err) {
     StartLayout();
   }
   if (part_ == Part::kSheet) ReadDrawings(err);
+  if (!*err) ReadHeaderPictures(err);
   CompleteSheet();
   sheet_reader_.reset();
   part_ = Part::kBetween;
@@ -270,6 +272,39 @@ void _XLS_DOC::ReadDrawings(int* err) {
   Owned<_XLS_DRAW_READER> walker = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
   if (walker) walker->Walk(sheet_reader_->Drawing(), &step);
   // Damaged drawings lose what was not finished; the sheet stays.
+  if (step == ERR_NO_MEMORY) *err = step;
+}
+
+bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
+  // The picture data follows a future-record header (id, flags, reserved) and a flags word
+  // (drawing, drawing group, continued); records too short for it carry no picture.
+  constexpr int kHeaderFooterFixed = 14;
+  const bool in_sheet = sheet_ && part_ != Part::kGlobals;
+  if (record_.id == BIFF_BITMAP) {
+    if (!in_sheet) return false;
+    AddSheetBackground(record_, err);
+    return true;
+  }
+  if (record_.id != BIFF_HFPICTURE || context_.biff < kBiff8 || (!in_sheet && part_ != Part::kGlobals))
+    return false;
+  if (record_.body.size() <= static_cast<size_t>(kHeaderFooterFixed)) return true;
+  const std::span<const uint8_t> data = record_.body.subspan(kHeaderFooterFixed);
+  if (in_sheet) {
+    hf_drawing_.Append(data, err);
+    return true;
+  }
+  if (!hf_pictures_) hf_pictures_ = _X_PIC_LOADER::New(app(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
+  if (hf_pictures_) hf_pictures_->AddDataBlock(data, err);
+  return true;
+}
+
+void _XLS_DOC::ReadHeaderPictures(int* err) {
+  if (hf_drawing_.Empty() || !sheet_) return;
+  int step = ERR_OK;
+  Owned<_XLS_HF_DRAW_READER> walker = _XLS_HF_DRAW_READER::New(app(), this, viewer_, sheet_, &step);
+  if (walker) walker->Walk(hf_drawing_.Span(), &step);
+  hf_drawing_.Free();
+  // A damaged picture drawing loses its pictures; the sheet stays.
   if (step == ERR_NO_MEMORY) *err = step;
 }
 
@@ -334,18 +369,22 @@ void _XLS_DOC::EndReading() {
 
 void _XLS_DOC::IndexPictures(int* err) {
   context_.pictures = nullptr;  // later drawing-group records are out of place
-  if (!pictures_ || !pictures_->HasData()) return;
-  int step = ERR_OK;
-  pictures_->Parse(&step);
-  if (step == ERR_NO_MEMORY) return Fail(err, step);
   // A damaged store keeps the entries read before the damage; the workbook reads on, and the
   // pictures it lost show in the image state when their shapes ask for them.
+  for (_X_PIC_LOADER* store : {pictures_.get(), hf_pictures_.get()}) {
+    if (!store || !store->HasData()) continue;
+    int step = ERR_OK;
+    store->Parse(&step);
+    if (step == ERR_NO_MEMORY) return Fail(err, step);
+  }
 }
 
 void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   *err = ERR_OK;
   if (!viewer_ || blip_id <= 0 || pictures_queued_.Find(blip_id)) return;
-  std::span<const uint8_t> entry = pictures_ ? pictures_->Entry(blip_id) : std::span<const uint8_t>();
+  const _X_PIC_LOADER* store =
+      blip_id >= _X_PIC_LOADER::kHeaderFooterFirstId ? hf_pictures_.get() : pictures_.get();
+  std::span<const uint8_t> entry = store ? store->Entry(blip_id) : std::span<const uint8_t>();
   BlipType type;
   if (entry.size() <= static_cast<size_t>(_X_PIC_LOADER::kEntryFixed) ||
       !TestBlipType(entry.subspan(_X_PIC_LOADER::kEntryFixed), true, &type) || !ImageLoader()) {
@@ -361,6 +400,11 @@ void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);
+}
+
+int _XLS_DOC::AddTextboxReader(_DRAW_ITEM*, _TEXT_STYLE*, int, int, int* err) {
+  *err = ERR_OK;
+  return -1;
 }
 
 void _XLS_DOC::AddSheetBackground(const BiffRecord& bitmap, int* err) {

@@ -45,6 +45,9 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// picture. A picture the store lacks, or one whose data is not recognised, is noted in the
   /// viewer's image state and leaves the shape without it.
   void AddImageLoader(int blip_id, int* err) override;
+  /// Shapes' texts come with their text-object records, not from a text reader: a shape
+  /// asking for one is no failure.
+  int AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) override;
 
   _X_WORKBOOK* Book() const { return book_; }
   _XLS_VIEWER* XlsViewer() const { return viewer_; }
@@ -67,6 +70,11 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   void EndSubstream(int* err);
   /// The shapes of the worksheet just read, from the drawing data it collected.
   void ReadDrawings(int* err);
+  /// Header and footer pictures and background pictures, of worksheets and chart sheets alike;
+  /// true when the record was one of them.
+  bool ReadSheetPictureRecord(int* err);
+  /// The header and footer pictures of the sheet just read.
+  void ReadHeaderPictures(int* err);
   /// Chart substreams: a reader from the chart hooks takes their records.
   void BeginChart(const BiffRecord& bof, bool embedded, int* err);
   void ToChart(int* err);
@@ -101,6 +109,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects
   Ref<_X_PIC_LOADER> pictures_;
+  Ref<_X_PIC_LOADER> hf_pictures_;  // made by the first header/footer picture record
+  Array<uint8_t> hf_drawing_;       // the sheet's header and footer drawing
   HashMap<int, int8_t> pictures_queued_;
   /// Background pictures take ids below 0 (-2, -3, ...), which blip ids never meet.
   int next_background_ = -2;

@@ -1,6 +1,7 @@
 #include "word/doc/sprm.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/limits.h"
 
@@ -450,6 +451,37 @@ void CellShading(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int fi
   }
 }
 
+/// One shading for cells [first, limit) (every other one from `first` with `alternate`); the
+/// shading follows the cell range at `at`.
+void RangeShading(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, size_t at, bool wide,
+                  bool alternate, bool raw, int* err) {
+  const size_t size = wide ? 10 : 2;
+  int first = 0, limit = 0;
+  if (!Fits(s, at + size) || !CellRange(s, table, &first, &limit)) return;
+  std::span<const uint8_t> b = s.operand.subspan(at, size);
+  const int shd = wide ? _W_SPRM::AddShd(doc, b, err) : _W_SPRM::AddShd80(doc, ByteCursor(b).U16(), err);
+  for (int i = first; i < limit && !*err; i += alternate ? 2 : 1) {
+    if (raw) {
+      table->SetShdRaw(i, shd, err);
+    } else {
+      table->SetShd(i, shd, err);
+    }
+  }
+}
+
+/// The sides of a cell margin modifier: flag byte at 2, width at 4.
+struct MarginSides {
+  uint8_t sides;
+  int16_t width;
+};
+std::optional<MarginSides> ReadMarginSides(const WSprm& s) {
+  if (!Fits(s, 6)) return std::nullopt;
+  ByteCursor in(s.operand.subspan(2));
+  const uint8_t sides = in.U8();
+  in.Skip(1);
+  return MarginSides{sides, in.I16()};
+}
+
 /// Sets the widths of cells [first, limit); the boundaries after them move with them.
 void SetColumnWidths(const WSprm& s, _W_TABLE_STYLE* table, int* err) {
   int first = 0, limit = 0;
@@ -623,18 +655,43 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       SetColumnWidths(s, table, err);
       break;
     case 0xD634:
-      if (Fits(s, 6)) {
-        ByteCursor in(s.operand.subspan(2));
-        const uint8_t sides = in.U8();
-        in.Skip(1);
-        const int16_t width = in.I16();
-        if (sides & 1) table->dyaCellTop = width;
-        if (sides & 2) table->dxaCellLeft = width;
-        if (sides & 4) table->dyaCellBottom = width;
-        if (sides & 8) table->dxaCellRight = width;
+      if (const std::optional<MarginSides> m = ReadMarginSides(s)) {
+        if (m->sides & 1) table->dyaCellTop = m->width;
+        if (m->sides & 2) table->dxaCellLeft = m->width;
+        if (m->sides & 4) table->dyaCellBottom = m->width;
+        if (m->sides & 8) table->dxaCellRight = m->width;
       }
       break;
+    case 0xD632: {
+      const std::optional<MarginSides> m = ReadMarginSides(s);
+      if (m && CellRange(s, table, &first, &limit)) {
+        EditCells(
+            doc, table, first, limit,
+            [&](_W_TC& tc, int) {
+              if (m->sides & 1) tc.f.marginTop = m->width;
+              if (m->sides & 2) tc.f.marginLeft = m->width;
+              if (m->sides & 4) tc.f.marginBottom = m->width;
+              if (m->sides & 8) tc.f.marginRight = m->width;
+            },
+            err);
+      }
+      break;
+    }
+    case 0xD62D:
+    case 0xD62E:
+      RangeShading(doc, s, table, 2, true, s.code == 0xD62E, false, err);
+      break;
+    case 0xD63B:
+    case 0xD63C:
+      RangeShading(doc, s, table, 3, true, s.code == 0xD63C, true, err);
+      break;
+    case 0x7627:
+    case 0x7628:
+      RangeShading(doc, s, table, 2, false, s.code == 0x7628, false, err);
+      break;
     default:
+      // Cell spacing, outer padding and the preferred widths of the table and around it are
+      // known but not laid out.
       break;
   }
 }
@@ -773,6 +830,11 @@ void ApplyPara(_W_DOCUMENT* doc, const WSprm& s, _W_PARA_STYLE* p, int* err) {
     case 0x840F:
     case 0x845E:
       p->dxaLeft = I16(s);
+      p->grfIndSet |= 1;
+      break;
+    case 0x4610:
+    case 0x465F:  // nesting: the left indent moves by the value
+      p->dxaLeft = static_cast<int16_t>(std::clamp(p->dxaLeft + I16(s), INT16_MIN, INT16_MAX));
       p->grfIndSet |= 1;
       break;
     case 0x8411:

@@ -135,8 +135,9 @@ void _W_SEC_SHEET::AssignPara(_W_BASE_PARA* para) {
     first_ = first;
   }
   last_ = para;
-  if (end_cp < para->end_cp) {
-    while (last_->Prev() && last_ != first_ && last_->end_cp > end_cp) last_ = last_->Prev();
+  // The paragraph that reaches the section's end CP is its last: nothing more comes.
+  if (end_cp <= para->end_cp) {
+    while (last_->Prev() && last_ != first_ && last_->Prev()->end_cp >= end_cp) last_ = last_->Prev();
     complete = 1;
   }
 }

@@ -562,5 +562,80 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
 }
 
+// Header and footer pictures stand where their picture codes are, taken in file order: the
+// header's code takes the first, the footer's code the next; a code left without a picture
+// closes up. A picture still decoding leaves the page to be drawn again.
+TEST(SheetDrawerText, HeaderAndFooterPicturesTakeThePlaceOfTheirCodes) {
+  TextCanvas c;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1000, 150}, footer[4] = {10, 200, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  std::copy(footer, footer + 4, c.area.footer_band);
+  c.area.last_row = -1;
+  auto picture = [&](int id, int colour) {
+    Ref<_Image> image = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &c.err);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        uint8_t* p = image->Row(y) + 4 * x;
+        p[0] = colour & 0xFF, p[1] = (colour >> 8) & 0xFF, p[2] = (colour >> 16) & 0xFF, p[3] = 0xFF;
+      }
+    image->SetId(id);
+    c.viewer->Images()->AddImage(image.get(), &c.err);
+  };
+  _XLS_SHEET_DRAWINGS* objects = c.viewer->Drawings()->Get(c.sheet, &c.err);
+  auto add = [&](int blip, int pixels) {
+    Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &c.err);
+    shape->SetShapeType(75);
+    shape->SetGeometryStyle(static_cast<_GEOMETRY_STYLE*>(c.viewer->DefaultStyle(MS_STYLE_GEOMETRY)));
+    Ref<_MS_TRANSFORM_STYLE> t = _MS_TRANSFORM_STYLE::New(nullptr, &c.err);
+    shape->SetTransformStyle(t.get());
+    Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(nullptr, &c.err);
+    fill->blip = blip;
+    shape->SetFillStyle(fill.get());
+    Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &c.err);
+    at->width = pixels, at->height = pixels / 2;
+    shape->SetClientAnchor(at.get());
+    objects->AddHFDrawItem(c.viewer.get(), shape.get(), 0, false, &c.err);
+  };
+  picture(0x800001, kRed);
+  picture(0x800002, kBlue);
+  add(0x800001, 48);  // 300 x 150 units
+  add(0x800002, 32);  // 200 x 100 units
+  add(0x800003, 32);  // not decoded yet
+  ASSERT_EQ(c.err, 0);
+  ASSERT_EQ(objects->HFPictures(0).items.Size(), 3);
+  EXPECT_EQ(objects->HFPictures(0).items[0]->width, 300);
+  c.area.drawings = objects;
+  const std::u16string head = u"&C&G", foot = u"&LA&G";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.sheet->SetFooter(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(foot.data()), foot.size()}, &c.err));
+  c.Draw();
+  int red = 0, blue = 0;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      red += c.At(x, y) == kRed;
+      blue += c.At(x, y) == kBlue;
+    }
+  // The header's picture is centred in its band, the footer's follows the footer's text.
+  EXPECT_GT(red, 300 * 140);
+  EXPECT_EQ(c.At(510, 10), kRed);
+  EXPECT_EQ(c.At(15, 10), kWhite);
+  EXPECT_GT(blue, 200 * 90);
+  EXPECT_EQ(c.Ink(500, 200, 1009, 299), 0);
+  EXPECT_FALSE(c.dc->HasImageUndrawed());
+
+  // The third picture goes to the next code, whose image is not there yet.
+  const std::u16string two = u"&L&G&R&G";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(two.data()), two.size()}, &c.err));
+  c.dc->DCFill(kWhite, &c.err);
+  c.Draw();
+  EXPECT_EQ(c.At(15, 10), kRed);
+  EXPECT_EQ(c.At(995, 10), kBlue);
+  EXPECT_TRUE(c.dc->HasImageUndrawed());
+}
+
 }  // namespace
 }  // namespace zq

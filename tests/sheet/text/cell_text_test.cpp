@@ -125,6 +125,11 @@ TEST(CellText, WrappedLinesBreakAtSpacesLineFeedsAndInsideLongWords) {
   }
 }
 
+TEST(CellText, CarriageReturnMeasuresAsASpace) {
+  Box box;
+  EXPECT_EQ(box.Width(u"x\rx"), box.Width(u"x x"));
+}
+
 TEST(CellText, ShrinkToFitScalesInWholePercents) {
   Box box;
   _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT));

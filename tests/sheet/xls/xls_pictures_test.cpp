@@ -162,6 +162,76 @@ TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
   EXPECT_EQ(o.Cell(2, 0, 0), u"3");
 }
 
+/// A header/footer picture record: the future-record header and flags word, then `data`.
+BiffBody HeaderPictureRecord(const std::vector<uint8_t>& data, int flags) {
+  return BiffBody().U16(0x0866).U16(0).U32(0).U32(0).U16(static_cast<uint16_t>(flags)).Raw(data);
+}
+
+/// The drawing of header/footer pictures: a group shape, then picture shapes of blip `blips`,
+/// each 96 x 48 pixels; `cell_anchored` gives the last one a cell anchor instead.
+std::vector<uint8_t> HeaderPictureDrawing(const std::vector<int>& blips, bool cell_anchored) {
+  OfficeArtBuilder art;
+  art.Begin(0xF002).Atom(0xF008, 2, OfficeArtBuilder::Ints({2, 3074})).Begin(0xF003);
+  art.Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 3072, 5).End();
+  for (size_t i = 0; i < blips.size(); ++i) {
+    art.Begin(0xF004).Shape(75, 3073 + static_cast<int>(i), 0xA00);
+    art.Properties({{0x4104, blips[i]}});
+    if (cell_anchored && i + 1 == blips.size()) {
+      art.Atom(0xF010, 0, std::vector<uint8_t>(18, 0));
+    } else {
+      art.Atom(0xF010, 0, BiffBody().U16(96).U16(0).U16(48).U16(0).bytes);
+    }
+    art.End();
+  }
+  art.End().End();
+  return art.Bytes();
+}
+
+TEST(XlsPictures, HeaderAndFooterPicturesOfWorksheetsAndChartSheets) {
+  const auto group = ThreePictureGroup();
+  BiffBuilder b;
+  // The store runs over two records, as a continued one does.
+  b.Global(0x0866, HeaderPictureRecord({group.begin(), group.begin() + 30}, 2));
+  b.Global(0x0866, HeaderPictureRecord({group.begin() + 30, group.end()}, 6));
+  const int sheet = b.AddSheet(u"S");
+  const int chart = b.AddSheet(u"C", 0x20);
+  b.Number(sheet, 0, 0, 1);
+  b.Record(sheet, 0x0866, HeaderPictureRecord(HeaderPictureDrawing({3, 1}, true), 1));
+  b.Record(sheet, 0x0866, BiffBody().U16(0x0866));  // too short to carry anything
+  b.Record(chart, 0x0866, HeaderPictureRecord(HeaderPictureDrawing({1}, false), 1));
+  BiffBody picture;
+  picture.U32(12).U16(1).U16(1).U16(1).U16(24).Raw({0, 0, 255, 0});
+  b.Record(chart, kBitmap,
+           BiffBody().U16(9).U16(1).U32(static_cast<uint32_t>(picture.Size())).Raw(picture.bytes));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+  _XLS_SHEET_DRAWINGS* on_sheet = all->Find(o.sheet(0));
+  _XLS_SHEET_DRAWINGS* on_chart = all->Find(o.sheet(1));
+  ASSERT_TRUE(on_sheet && on_chart);
+  // Only absolutely placed shapes are pictures there; pixels become document units.
+  ASSERT_EQ(on_sheet->HFPictures(0).items.Size(), 1);
+  EXPECT_EQ(on_sheet->HFPictures(0).items[0]->width, 600);
+  EXPECT_EQ(on_sheet->HFPictures(0).items[0]->height, 300);
+  EXPECT_EQ(on_sheet->Count(), 0);  // nothing joins the sheet's own objects
+  EXPECT_EQ(on_chart->HFPictures(0).items.Size(), 1);
+  EXPECT_EQ(on_chart->BackgroundImage(), -2);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+
+  // The pictures were queued from their own store, whose ids never meet the workbook's.
+  _XLS_VIEWER* viewer = o.doc->XlsViewer();
+  EXPECT_EQ(viewer->ImageState(), 0);
+  const int queued = o.doc->ImageLoader()->Count();
+  int err = ERR_OK;
+  o.doc->AddImageLoader(_X_PIC_LOADER::kHeaderFooterFirstId + 2, &err);  // queued already
+  EXPECT_EQ(o.doc->ImageLoader()->Count(), queued);
+  o.doc->AddImageLoader(1, &err);  // the workbook has no drawing group
+  EXPECT_EQ(viewer->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+  EXPECT_EQ(o.doc->ImageLoader()->Count(), queued);
+}
+
 // Phonetic ranges name rows as unsigned numbers: rows past 32,767 keep their marks.
 TEST(XlsPictures, PhoneticRangesReachRowsPastSignedSixteenBits) {
   BiffBody sst;

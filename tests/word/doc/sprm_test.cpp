@@ -100,6 +100,34 @@ TEST_F(SprmTest, CellRangeModifiers) {
   }
 }
 
+// Shading and margins given to a range of cells: every cell of it, or every other one from its
+// first; cells outside the range keep their own.
+TEST_F(SprmTest, CellRangeShadingAndMargins) {
+  const Bytes red = {0, 0, 0, 0, 0xFF, 0, 0, 0, 1, 0};  // solid, red background
+  const Bytes blue = {0, 0, 0, 0, 0, 0, 0xFF, 0, 1, 0};
+  Ref<_W_TABLE_STYLE> t = Row(5);
+  Apply(Concat({SprmVar(0xD62D, Concat({Bytes{0, 2}, red})), SprmVar(0xD62E, Concat({Bytes{1, 5}, blue})),
+                Bytes{0x27, 0x76, 4, 9, 0xC0, 0x04}}),  // a short form over the last cell, cut to the row
+        t.get());
+  const int r = t->ShdAt(0), b = t->ShdAt(1);
+  EXPECT_GT(r, 0);
+  EXPECT_GT(b, 0);
+  EXPECT_NE(r, b);
+  EXPECT_EQ(t->ShdAt(2), -1);  // skipped by the alternating form
+  EXPECT_EQ(t->ShdAt(3), b);
+  EXPECT_GT(t->ShdAt(4), 0);
+  EXPECT_NE(t->ShdAt(4), b);
+
+  Apply(SprmVar(0xD632, Bytes{1, 3, 0x0A, 3, 100, 0}), t.get());  // left and right of cells 1 and 2
+  for (int i : {1, 2}) {
+    ASSERT_TRUE(Tc(t.get(), i));
+    EXPECT_EQ(Tc(t.get(), i)->f.marginLeft, 100);
+    EXPECT_EQ(Tc(t.get(), i)->f.marginRight, 100);
+    EXPECT_EQ(Tc(t.get(), i)->f.marginTop, -1);
+  }
+  EXPECT_FALSE(Tc(t.get(), 0) && Tc(t.get(), 0)->f.marginLeft != -1);
+}
+
 // Operands too short for their kind are skipped; a list that ends inside a modifier stops.
 TEST_F(SprmTest, ShortOperandsAreSkipped) {
   Ref<_W_TABLE_STYLE> t = Row(2);
@@ -138,6 +166,12 @@ TEST_F(SprmTest, ParagraphValuesStayInTheirPlace) {
   EXPECT_EQ(para->itap, 64);
   Apply(Sprm32(0x6649, 0xFFFFFFFF), nullptr, para.get());
   EXPECT_EQ(para->itap, 0);
+  // Nesting moves the left indent by its value, either way, and stays in range.
+  Apply(Concat({Sprm16(0x845E, 720), Sprm16(0x465F, 360), Sprm16(0x4610, static_cast<uint16_t>(-100))}),
+        nullptr, para.get());
+  EXPECT_EQ(para->dxaLeft, 980);
+  Apply(Concat({Sprm16(0x845E, 0x7F00), Sprm16(0x465F, 0x7F00)}), nullptr, para.get());
+  EXPECT_EQ(para->dxaLeft, INT16_MAX);
 }
 
 // Character toggles and colours.

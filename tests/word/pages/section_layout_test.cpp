@@ -138,6 +138,44 @@ TEST(WordSectionLayout, SamePagesHoweverTheSlicesFall) {
   }
 }
 
+TEST(WordSectionLayout, ASectionKnownAheadOfItsTextWaitsForAllOfIt) {
+  // The .doc reader knows every section from the section table before their text is read: the
+  // next section being there must not end the one whose text is still coming.
+  auto build = [](LayoutDoc& d, std::vector<Ref<_W_TEXT_PARA>>* paras, _W_SEC_SHEET* secs[2]) {
+    for (int i = 0; i < 60; ++i)
+      paras->push_back(d.MakePara(Text(40 + i % 50, static_cast<char>('a' + i % 26))));
+    for (int s = 0; s < 2; ++s) {
+      secs[s] = d.AddSection();
+      secs[s]->start_cp = (*paras)[s * 30]->first_cp;
+      secs[s]->end_cp = (*paras)[s * 30 + 29]->end_cp;
+    }
+  };
+  auto assign = [](LayoutDoc& d, _W_TEXT_PARA* p, _W_SEC_SHEET* secs[2]) {
+    d.main->AppendPara(p);
+    secs[p->first_cp < secs[0]->end_cp ? 0 : 1]->AssignPara(p);
+  };
+  LayoutDoc whole;
+  std::vector<Ref<_W_TEXT_PARA>> paras;
+  _W_SEC_SHEET* secs[2] = {};
+  build(whole, &paras, secs);
+  for (const Ref<_W_TEXT_PARA>& p : paras) assign(whole, p.get(), secs);
+  whole.RunToEnd();
+  const std::string expected = PageSignature(whole);
+  ASSERT_GE(whole.Pages(), 2);
+
+  LayoutDoc d(/*reading=*/true);
+  std::vector<Ref<_W_TEXT_PARA>> ps;
+  build(d, &ps, secs);
+  for (const Ref<_W_TEXT_PARA>& p : ps) {
+    assign(d, p.get(), secs);
+    d.Slices(2);
+  }
+  d.source.reading = false;
+  d.RunToEnd();
+  EXPECT_EQ(PageSignature(d), expected);
+  EXPECT_EQ(AllText(d), AllText(whole));
+}
+
 TEST(WordSectionLayout, WaitsAtTheReadFrontierAndReportsOnePageLess) {
   LayoutDoc d(/*reading=*/true);
   std::vector<int> reported;
