@@ -78,8 +78,6 @@ void PptDeck::SetHeadersString(int kind, int text_kind, std::span<const uint8_t>
 }
 
 void PptDeck::DeckClose() {
-  current_master_ = nullptr;
-  current_headers_ = nullptr;
   title_style_.reset();
   slide_headers_.reset();
   notes_headers_.reset();

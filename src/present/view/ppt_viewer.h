@@ -167,12 +167,6 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   /// whose text box every slide shares.
   Mutex& PlaceholderMutex() { return placeholder_mutex_; }
 
-  /// What the slide drawer shares with the text drawers while one page is drawn.
-  void SetCurrentMaster(_PPT_SLIDE* master) { current_master_ = master; }
-  _PPT_SLIDE* CurrentMaster() const { return current_master_; }
-  void SetCurrentHeader(_PPT_HdFooters* headers) { current_headers_ = headers; }
-  _PPT_HdFooters* CurrentHeader() const { return current_headers_; }
-
  protected:
   void DeckConstruct(void* app, int* err);
   void DeckClose();
@@ -205,8 +199,6 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   int page_height_ = kDefaultHeight;
   int first_slide_number_ = 1;
   int default_language_ = -1;
-  _PPT_SLIDE* current_master_ = nullptr;
-  _PPT_HdFooters* current_headers_ = nullptr;
 };
 
 /// What a presentation viewer adds to its format's viewer base: the framework's hooks for
