@@ -189,16 +189,15 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
       if (CurrentRecordType() != PPT_RECORD_HEADERS_FOOTERS) return length;
       if (slide_) {
         slide_->AddHeadersFootersString(record.instance, data, err);
-      } else if (CurrentRecordInstance() == kSlideHeaders) {
-        viewer_->SetSlideHeadersString(record.instance, data, err);
+      } else {
+        viewer_->SetHeadersString(CurrentRecordInstance(), record.instance, data, err);
       }
       return length;
     case PPT_RECORD_HEADERS_FOOTERS_ATOM:
       if (slide_) {
         slide_->AddHeadersFootersAtom(data, err);
-      } else if (CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS &&
-                 CurrentRecordInstance() == kSlideHeaders) {
-        viewer_->SetSlideHeadersAtom(data);
+      } else if (CurrentRecordType() == PPT_RECORD_HEADERS_FOOTERS) {
+        viewer_->SetHeadersAtom(CurrentRecordInstance(), data);
       }
       return length;
     default:

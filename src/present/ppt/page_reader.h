@@ -118,8 +118,6 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   _DRAW_BASE* FindMasterDrawItem(_CLIENT_DATA* data) override;
 
  private:
-  /// The instance of the document's header and footer settings of slides (notes have 4).
-  static constexpr int kSlideHeaders = 3;
   /// The text id given to shapes whose text is only in their client text box.
   static constexpr int kOwnTextId = 1;
   void GiveTextStyle(_DRAW_BASE* object, int* err);

@@ -17,6 +17,59 @@ int Add(int a, int64_t b) { return ClampToInt(int64_t{a} + b); }
 
 }  // namespace
 
+// ---- Where text lies
+
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to) {
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int i = 0; i < line->Count(); ++i) {
+    const _PPT_L_Item* item = line->Item(i);
+    if (item->Type() != PPT_ITEM_STRING) continue;
+    const auto* s = static_cast<const _PPT_LInfo_Str*>(item);
+    const int a = std::max(s->first, first);
+    const int b = std::min(s->end, end);
+    if (a >= b) continue;
+    int64_t x = s->x;
+    for (int c = s->first; c < a; ++c) x += (c < box->widths.Size() ? box->widths[c] : 0) + s->extra;
+    int64_t e = x;
+    for (int c = a; c < b; ++c) e += (c < box->widths.Size() ? box->widths[c] : 0) + s->extra;
+    lo = std::min(lo, x);
+    hi = std::max(hi, e);
+  }
+  if (lo > hi) return false;
+  *from = ClampToInt(lo);
+  *to = ClampToInt(hi);
+  return true;
+}
+
+bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span) {
+  const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
+  if (!runs || end <= first) return false;
+  bool found = false, wrapped = false;
+  int64_t top = 0;
+  for (int p = 0; p < runs->ParaCount(); ++p) {
+    const auto* lines = static_cast<const _PPT_ParaLines*>(runs->Para(p)->lines.get());
+    for (int l = 0; lines && l < lines->Count(); ++l) {
+      const _PPT_LInfo* line = lines->Line(l);
+      const int64_t bottom = top + std::max(line->height, 0);
+      int from = 0, to = 0;
+      if (PptLineExtent(box, line, first, end, &from, &to)) {
+        if (!found) {
+          span->along0 = from;
+          span->across0 = ClampToInt(top);
+        } else {
+          wrapped = true;
+        }
+        found = true;
+        span->along1 = to;
+        span->across1 = ClampToInt(bottom);
+      }
+      top = bottom;
+    }
+  }
+  if (found && wrapped && span->along1 < span->along0) span->along1 = line_length;
+  return found;
+}
+
 // ---- What both directions share -----------------------------------------------------------
 
 void _P_Drawer::Construct(PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style, int* err) {
@@ -58,26 +111,7 @@ void _P_Drawer::ForEachPara(_DC* dc, int* err) {
 }
 
 bool _P_Drawer::FoundExtent(const _PPT_LInfo* line, int* from, int* to) const {
-  if (!has_found_) return false;
-  int64_t lo = INT64_MAX, hi = INT64_MIN;
-  for (int i = 0; i < line->Count(); ++i) {
-    const _PPT_L_Item* item = line->Item(i);
-    if (item->Type() != PPT_ITEM_STRING) continue;
-    const auto* s = static_cast<const _PPT_LInfo_Str*>(item);
-    const int a = std::max(s->first, found_.first);
-    const int b = std::min(s->end, found_.end);
-    if (a >= b) continue;
-    int64_t x = s->x;
-    for (int c = s->first; c < a; ++c) x += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
-    int64_t e = x;
-    for (int c = a; c < b; ++c) e += (c < box_->widths.Size() ? box_->widths[c] : 0) + s->extra;
-    lo = std::min(lo, x);
-    hi = std::max(hi, e);
-  }
-  if (lo > hi) return false;
-  *from = ClampToInt(lo);
-  *to = ClampToInt(hi);
-  return true;
+  return has_found_ && PptLineExtent(box_, line, found_.first, found_.end, from, to);
 }
 
 _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {

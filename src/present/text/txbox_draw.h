@@ -137,6 +137,20 @@ class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
   int visible_height_ = 0;
 };
 
+/// Where characters of a laid-out box lie, from the start of its text area: along the lines
+/// (across the page for horizontal text) and across them (down from the first line's top).
+struct PptTextSpan {
+  int along0 = 0, across0 = 0;  // the start of the first character, at its line's top
+  int along1 = 0, across1 = 0;  // the end of the last character, at its line's bottom
+};
+
+/// The extent along `line` of the characters [first, end) of `box` that it holds; false when it
+/// holds none of them.
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to);
+/// The span of characters [first, end) of `box`; false when none of them is laid out. A span
+/// that ends on a later line left of where it starts reaches to `line_length` instead.
+bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span);
+
 /// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
 /// (x, y) of size w x h, its vertical offset included.
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,

@@ -48,19 +48,23 @@ void _PPT_FIND_PROGRESS::CollectBoxes(int page, int* err) {
   boxes_.Clear();
   _PPT_SLIDE* slide = static_cast<_PPT_SLIDE*>(viewer_->Viewer()->GetPage(page));
   if (!slide) return;
-  for (int i = 0; i < slide->Shapes().Count() && !*err; ++i) Collect(slide->Shapes().At(i)->Object(), 0, err);
+  for (int i = 0; i < slide->Shapes().Count() && !*err; ++i) {
+    const _PPT_DRAW_ITEM* shape = slide->Shapes().At(i);
+    Collect(shape->Object(), shape->left, shape->top, 0, err);
+  }
 }
 
-void _PPT_FIND_PROGRESS::Collect(_DRAW_BASE* object, int depth, int* err) {
+void _PPT_FIND_PROGRESS::Collect(_DRAW_BASE* object, int x, int y, int depth, int* err) {
   if (!object || depth > limits::kGroupDepth) return;
   if (object->Drawtype() == DRAW_TYPE_GROUP) {
     auto* group = static_cast<_DRAW_GROUP*>(object);
-    for (int i = 0; i < group->ChildCount() && !*err; ++i) Collect(group->ChildAt(i), depth + 1, err);
+    for (int i = 0; i < group->ChildCount() && !*err; ++i) Collect(group->ChildAt(i), x, y, depth + 1, err);
     return;
   }
   if (object->Drawtype() != DRAW_TYPE_ITEM) return;
-  auto* box = static_cast<_PPT_TxBx*>(static_cast<_DRAW_ITEM*>(object)->ClientTextbox());
-  if (box && box->Length() > 0) boxes_.Add(box, err);
+  auto* item = static_cast<_DRAW_ITEM*>(object);
+  auto* box = static_cast<_PPT_TxBx*>(item->ClientTextbox());
+  if (box && box->Length() > 0) boxes_.Add(Found{item, box, x, y}, err);
 }
 
 void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
@@ -81,7 +85,7 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
       if (*err) return;
       continue;
     }
-    _PPT_TxBx* box = boxes_[box_];
+    _PPT_TxBx* box = boxes_[box_].box;
     const BoxText text{box};
     if (char_ >= text.Length()) {
       ++box_;
@@ -90,7 +94,8 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
     }
     const int at = char_++;
     if (!comparer.Compare(text, at, Text(), TextLength())) continue;
-    viewer_->SetFindBlock(page_, box, at, comparer.MatchEnd());
+    const Found& found = boxes_[box_];
+    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, at, comparer.MatchEnd());
     return Fail(err, ERR_FOUND);
   }
   *err = ERR_CONTINUE;

@@ -30,14 +30,20 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
  private:
   /// The text boxes of one page in drawing order, groups flattened.
   void CollectBoxes(int page, int* err);
-  void Collect(_DRAW_BASE* object, int depth, int* err);
+  void Collect(_DRAW_BASE* object, int x, int y, int depth, int* err);
 
   PptDeck* viewer_ = nullptr;
   bool active_ = false;
   int start_page_ = 1;
   int page_ = 1;
   int pages_walked_ = 0;
-  Array<_PPT_TxBx*> boxes_;  // of the page being searched, the model's
+  /// A text box, its shape and where the slide places the shape's drawing.
+  struct Found {
+    _DRAW_ITEM* item;
+    _PPT_TxBx* box;
+    int x, y;
+  };
+  Array<Found> boxes_;  // of the page being searched, the model's
   int box_ = 0;
   int char_ = 0;
 };

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "base/io/byte_cursor.h"
+#include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
 #include "drawing/model/draw_object.h"
 #include "drawing/paint/draw_steps.h"
 #include "drawing/records/blip_store.h"
 #include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
 #include "framework/images/image_draw.h"
@@ -49,27 +51,36 @@ void PptDeck::DeckConstruct(void* app, int* err) {
   fonts_ = _PPT_FontEntityList::New(app, err);
   if (*err) return;
   slide_headers_ = _PPT_HdFooters::New(app, err);
+  if (*err) return;
+  notes_headers_ = _PPT_HdFooters::New(app, err);
 }
 
-void PptDeck::SetSlideHeadersAtom(std::span<const uint8_t> body) {
-  if (body.size() < 4 || !slide_headers_) return;
+_PPT_HdFooters* PptDeck::Headers(int kind) const {
+  if (kind == kSlideHeaders) return slide_headers_.get();
+  if (kind == kNotesHeaders) return notes_headers_.get();
+  return nullptr;
+}
+
+void PptDeck::SetHeadersAtom(int kind, std::span<const uint8_t> body) {
+  _PPT_HdFooters* headers = Headers(kind);
+  if (body.size() < 4 || !headers) return;
   ByteCursor in(body);
-  slide_headers_->format_id = in.I16();
-  slide_headers_->flags = in.U16();
+  headers->format_id = in.I16();
+  headers->flags = in.U16();
 }
 
-void PptDeck::SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err) {
+void PptDeck::SetHeadersString(int kind, int text_kind, std::span<const uint8_t> body, int* err) {
   *err = ERR_OK;
-  if (kind < 0 || kind > 2 || !slide_headers_) return;
+  _PPT_HdFooters* headers = Headers(kind);
+  if (text_kind < 0 || text_kind > 2 || !headers || body.empty()) return;
   Ref<_STRING> text = _STRING::New(Viewer()->app(), body.data(), 0, static_cast<int>(body.size()), 2, err);
-  if (!*err) slide_headers_->texts[kind] = std::move(text);
+  if (!*err) headers->texts[text_kind] = std::move(text);
 }
 
 void PptDeck::DeckClose() {
-  current_master_ = nullptr;
-  current_headers_ = nullptr;
   title_style_.reset();
   slide_headers_.reset();
+  notes_headers_.reset();
   styles_.reset();
   fonts_.reset();
   bullet_pictures_.Free();
@@ -153,12 +164,8 @@ bool PptDeck::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int
   return true;
 }
 
-void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
-                           int w, int h, int* err) {
-  *err = ERR_OK;
-  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
-  if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
-  auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+PptDeck::TextArea PptDeck::TextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h) {
+  TextArea a;
   // The frame as the shape is turned: its size from the corners, placed around the box's centre.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   // An object without a transform is not turned: its box is its frame.
@@ -168,29 +175,42 @@ void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW
       static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
   const int frame_h =
       static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0));
-  const double cx = x + w * 0.5, cy = y + h * 0.5;
-  const int left = static_cast<int>(cx - frame_w * 0.5), top = static_cast<int>(cy - frame_h * 0.5);
-  const int l = left + ms->inset_left / 1500, t = top + ms->inset_top / 1500;
-  const int width = std::max(1, frame_w - ms->inset_left / 1500 - ms->inset_right / 1500);
-  const int height = std::max(1, frame_h - ms->inset_top / 1500 - ms->inset_bottom / 1500);
+  a.cx = static_cast<int>(x + w * 0.5);
+  a.cy = static_cast<int>(y + h * 0.5);
+  const int left = static_cast<int>(x + w * 0.5 - frame_w * 0.5);
+  const int top = static_cast<int>(y + h * 0.5 - frame_h * 0.5);
+  a.left = left + style->inset_left / 1500;
+  a.top = top + style->inset_top / 1500;
+  a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
+  a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
+  a.vertical = style->CharWidthAlgorismType() == 5;
+  a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
+  return a;
+}
+
+void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
+                           int w, int h, int* err) {
+  *err = ERR_OK;
+  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
+  if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
+  const TextArea a = TextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   void* app = Viewer()->app();
   Owned<_P_Drawer> drawer;
-  if (style->CharWidthAlgorismType() == 5) {
+  if (a.vertical) {
     Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, this, box, style, 6, err);
     if (*err) return;
-    vert->SetArea(l + width - box->vertical_offset, t, height);
+    vert->SetArea(a.left + a.width - box->vertical_offset, a.top, a.height);
     drawer = Owned<_P_Drawer>(vert.release());
   } else {
     Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, this, box, style, err);
     if (*err) return;
-    horz->SetArea(l, t + box->vertical_offset, width);
+    horz->SetArea(a.left, a.top + box->vertical_offset, a.width);
     drawer = Owned<_P_Drawer>(horz.release());
   }
-  const int angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
-  if (angle != 0) dc->Set_Glyph_Rotate(angle, static_cast<int>(cx), static_cast<int>(cy));
+  if (a.angle != 0) dc->Set_Glyph_Rotate(a.angle, a.cx, a.cy);
   drawer->SetParent(caller);
   drawer->Draw(dc, err);
-  if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+  if (a.angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
 }
 
 void PptDeck::DeckProgress(int* err) {
@@ -206,17 +226,52 @@ void PptDeck::DeckFindProgress(int* err) {
   Viewer()->SetFindJob(job.get());
 }
 
-void PptDeck::SetFindBlock(int page, const _PPT_TxBx* box, int first, int end) {
+void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first,
+                           int end) {
   find_block_.box = box;
   find_block_.first = first;
   find_block_.end = end;
   found_page_ = page;
+  found_rect_ = FindRect(page, item, x, y, box, first, end);
+  if (found_rect_.left != -1) Viewer()->SetCurPageIndex(page);
   Viewer()->DrawProgressStart(nullptr);
+}
+
+HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y, const _PPT_TxBx* box,
+                          int first, int end) {
+  const HitRect none{-1, -1, -1, -1};
+  _PAGE_STYLE* slide = Viewer()->GetPage(page);
+  _TEXT_STYLE* style = item ? item->TextStyle() : nullptr;
+  if (!slide || !style || style->Type() != TEXT_STYLE_MS) return none;
+  // The text box as the shape drawer hands it over (Open XML frames keep their text rectangle).
+  int x = ClampToInt(int64_t{slide->left} + origin_x + item->x);
+  int y = ClampToInt(int64_t{slide->top} + origin_y + item->y);
+  int w = item->width, h = item->height;
+  if (item->Rotate() == 0) {
+    auto part = [](int size, int fraction) { return ClampToInt(int64_t{size} * fraction / c_TextRectScale); };
+    x = ClampToInt(int64_t{x} + part(item->width, item->text_left));
+    y = ClampToInt(int64_t{y} + part(item->height, item->text_top));
+    w = part(item->width, item->text_width);
+    h = part(item->height, item->text_height);
+  }
+  const TextArea a = TextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
+  PptTextSpan span;
+  if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span)) return none;
+  if (a.vertical) {
+    // Columns run from the right edge leftwards, characters downwards.
+    const int64_t right = int64_t{a.left} + a.width - box->vertical_offset;
+    return HitRect{ClampToInt(right - span.across1), ClampToInt(int64_t{a.top} + span.along0),
+                   ClampToInt(right - span.across0), ClampToInt(int64_t{a.top} + span.along1)};
+  }
+  const int64_t top = int64_t{a.top} + box->vertical_offset;
+  return HitRect{ClampToInt(int64_t{a.left} + span.along0), ClampToInt(top + span.across0),
+                 ClampToInt(int64_t{a.left} + span.along1), ClampToInt(top + span.across1)};
 }
 
 void PptDeck::CleanDeckFindBlock() {
   if (found_page_ < 0) return;
   found_page_ = -1;
+  found_rect_ = HitRect{-1, -1, -1, -1};
   find_block_ = PptFindBlock{};
   Viewer()->DrawProgressStart(nullptr);
 }

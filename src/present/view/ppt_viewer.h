@@ -44,6 +44,8 @@ enum PptContainerKind : int { PPT_CONTAINER_SLIDE = 1006, PPT_CONTAINER_MAIN_MAS
 /// and footer settings, the find block and the state one page image shares with its text
 /// drawers. It reaches its viewer through `Viewer()`; the drawers, the search and the readers work
 /// on it, whichever format the viewer shows.
+class _MS_TEXT_STYLE;
+
 class PptDeck : public PptMasterFinder, public PptTextHost {
  public:
   /// Pages without a document atom or slide size: 10 x 7.5 inches.
@@ -89,11 +91,15 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
 
   // ---- Search
 
-  /// The found characters [first, end) of `box` on `page` become the highlight; the page is
-  /// drawn again.
-  void SetFindBlock(int page, const _PPT_TxBx* box, int first, int end);
+  /// The found characters [first, end) of `box`, the text of shape `item` on `page` whose drawing
+  /// the slide places at (x, y), become the highlight; the found page becomes the current page
+  /// and is drawn again.
+  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
   void CleanDeckFindBlock();
   int FoundPage() const { return found_page_; }
+  /// Where the found text lies on its page, in document units, as drawn without the shape's
+  /// turn; all -1 without a found text or when it is not laid out.
+  const HitRect& FoundRect() const { return found_rect_; }
 
   // ---- Slides
 
@@ -147,43 +153,52 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   int FirstSlideNumber() const { return first_slide_number_; }
   int DefaultLanguage() const { return default_language_; }
 
+  /// Which pages a document's header and footer settings are for.
+  enum HeadersKind : int { kSlideHeaders = 3, kNotesHeaders = 4 };
   /// The document's header and footer settings of slides.
   _PPT_HdFooters* SlideHeaders() const { return slide_headers_.get(); }
-  /// Its atom (format id and flags; shorter than 4 bytes ignored) and texts of kinds 0-2.
-  void SetSlideHeadersAtom(std::span<const uint8_t> body);
-  void SetSlideHeadersString(int kind, std::span<const uint8_t> body, int* err);
+  /// The settings of that kind; none for another kind.
+  _PPT_HdFooters* Headers(int kind) const;
+  /// The atom of the settings of that kind (format id and flags; shorter than 4 bytes ignored)
+  /// and their texts of kinds 0-2; other kinds are ignored.
+  void SetHeadersAtom(int kind, std::span<const uint8_t> body);
+  void SetHeadersString(int kind, int text_kind, std::span<const uint8_t> body, int* err);
   /// Held for the whole re-layout and drawing of one master header or footer placeholder,
   /// whose text box every slide shares.
   Mutex& PlaceholderMutex() { return placeholder_mutex_; }
-
-  /// What the slide drawer shares with the text drawers while one page is drawn.
-  void SetCurrentMaster(_PPT_SLIDE* master) { current_master_ = master; }
-  _PPT_SLIDE* CurrentMaster() const { return current_master_; }
-  void SetCurrentHeader(_PPT_HdFooters* headers) { current_headers_ = headers; }
-  _PPT_HdFooters* CurrentHeader() const { return current_headers_; }
 
  protected:
   void DeckConstruct(void* app, int* err);
   void DeckClose();
 
  private:
+  /// Where a shape's text is drawn, from the box the shape drawer gives it.
+  struct TextArea {
+    int left = 0, top = 0, width = 1, height = 1;
+    int cx = 0, cy = 0;  // the centre the text turns about
+    int angle = 0;       // the turn of the text, in tenths of a degree
+    bool vertical = false;
+  };
+  static TextArea TextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
+  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
+
   Array<Owned<_PPT_SLIDE>> masters_;
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;
+  Ref<_PPT_HdFooters> notes_headers_;
   Ref<_PPT_FontEntityList> fonts_;
   Array<Ref<_IMG_DRAW_ITEM>> bullet_pictures_;  // by index
   Mutex placeholder_mutex_;
   PptFindBlock find_block_;
   int found_page_ = -1;
+  HitRect found_rect_{-1, -1, -1, -1};
   PptDocInfo info_;
   bool has_info_ = false;
   int page_width_ = kDefaultWidth;
   int page_height_ = kDefaultHeight;
   int first_slide_number_ = 1;
   int default_language_ = -1;
-  _PPT_SLIDE* current_master_ = nullptr;
-  _PPT_HdFooters* current_headers_ = nullptr;
 };
 
 /// What a presentation viewer adds to its format's viewer base: the framework's hooks for

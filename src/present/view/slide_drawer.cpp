@@ -201,8 +201,6 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         state_ = kFailed;
         return this;
       }
-      if (slide_->Type() == _PPT_SLIDE::kPage)
-        viewer_->SetCurrentMaster(viewer_->FindMaster(slide_->master_id));
       [[fallthrough]];
     case kShapes:
       while (next_shape_ < slide_->Shapes().Count()) {
@@ -316,7 +314,6 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
   Owned<_DRAW_Hcy> step = _DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), object, x_ + placeholder->left,
                                               y_ + placeholder->top, err);
   if (*err) return;
-  viewer_->SetCurrentHeader(settings);
   // The step runs to its end here: the shared text box is laid out for this slide only while
   // the lock is held.
   _DRAW_Hcy* root = step.release();
@@ -327,7 +324,6 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
     if (*err == ERR_CONTINUE) *err = ERR_OK;
     if (*err && node) _DRAW_Hcy::DeleteHcy(node);
   }
-  viewer_->SetCurrentHeader(nullptr);
 }
 
 bool _P_Slide_Drawer::InChain(const _PPT_SLIDE* slide) {

@@ -67,5 +67,46 @@ TEST(PptFind, FindsTextOnEverySlideInOrder) {
   EXPECT_FALSE(o.viewer()->SupportFindFlag(FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE));
 }
 
+// The found text's rectangle lies on its line inside the shape, and its page becomes current.
+TEST(PptFind, FoundTextHasItsRectangle) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  b.AddSlide(master, TextShapes({"Hi"}));
+  b.AddSlide(master, TextShapes({"Hello world"}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  _PPT_VIEWER* v = o.viewer();
+  // The rectangle of the first hit, while it is the found text.
+  auto rect = [&](const std::u16string& text) {
+    int err = 0;
+    v->CreateFindProgress(&err);
+    auto* job = static_cast<_PPT_FIND_PROGRESS*>(v->FindJob());
+    job->FindBegin(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()), 0, &err, 0);
+    for (int steps = 0; steps < 100 && !(err & ERR_FOUND); ++steps) job->DoProgress(&err);
+    EXPECT_TRUE(err & ERR_FOUND);
+    return v->FoundRect();
+  };
+  const HitRect hello = rect(u"Hello");
+  EXPECT_EQ(v->CurrentPage(), 2);
+  const HitRect world = rect(u"world");
+  const HitRect both = rect(u"lo wo");
+  // The shape spans 50-550 across and 50-300 down the page.
+  for (const HitRect& r : {hello, world, both}) {
+    EXPECT_GE(r.left, 50);
+    EXPECT_LE(r.right, 550);
+    EXPECT_GE(r.top, 50);
+    EXPECT_LE(r.bottom, 300);
+    EXPECT_LT(r.left, r.right);
+    EXPECT_LT(r.top, r.bottom);
+  }
+  EXPECT_LT(hello.right - hello.left, 500);
+  // A match across a line end reaches from its start to the line's end, over both lines.
+  EXPECT_EQ(both.top, hello.top);
+  EXPECT_EQ(both.bottom, world.bottom);
+  v->CleanFindBlock();
+  EXPECT_EQ(v->FoundRect().left, -1);
+}
+
 }  // namespace
 }  // namespace zq

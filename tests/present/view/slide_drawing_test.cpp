@@ -324,6 +324,35 @@ TEST(SlideDrawing, FontsAndPictureBulletsOfTheDocument) {
   EXPECT_NE(c.At(325, 125), kRed);
 }
 
+// The document's header and footer settings of slides and of notes are kept apart.
+TEST(SlideDrawing, HeaderSettingsOfSlidesAndNotes) {
+  using testing_support::PptContainer;
+  using testing_support::PptRecord;
+  auto settings = [](uint16_t kind, uint16_t flags, const char* footer) {
+    return PptContainer(
+        4057,
+        {PptRecord(4058, {0, 0, static_cast<uint8_t>(flags), 0}),
+         PptRecord(4026, OfficeArtBuilder::Utf16(footer, false), _PPT_HdFooters::kFooterText)},
+        kind);
+  };
+  PptBuilder b;
+  b.document_records = {settings(3, 0x21, "Slides"), settings(4, 0x08, "Notes!"), settings(5, 0x01, "None")};
+  b.AddSlide(b.AddMaster());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  const _PPT_HdFooters* slides = o.viewer()->Headers(_PPT_VIEWER::kSlideHeaders);
+  const _PPT_HdFooters* notes = o.viewer()->Headers(_PPT_VIEWER::kNotesHeaders);
+  ASSERT_TRUE(slides && notes);
+  EXPECT_EQ(slides, o.viewer()->SlideHeaders());
+  EXPECT_EQ(slides->flags, 0x21u);
+  EXPECT_EQ(notes->flags, 0x08u);
+  ASSERT_TRUE(slides->texts[_PPT_HdFooters::kFooterText] && notes->texts[_PPT_HdFooters::kFooterText]);
+  EXPECT_EQ(slides->texts[_PPT_HdFooters::kFooterText]->Length(), 6);
+  EXPECT_EQ(notes->texts[_PPT_HdFooters::kFooterText]->GetAt(5), '!');
+  EXPECT_FALSE(o.viewer()->Headers(5));
+}
+
 // A linked range of slide text leaves its hit area on the page when drawn, once however often
 // the page is drawn.
 TEST(SlideDrawing, TextLinksLeaveHitAreas) {
