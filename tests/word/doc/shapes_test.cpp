@@ -331,5 +331,49 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
   EXPECT_EQ(object->height, lines + 2 * (45720 / 1500));
 }
 
+// Linked boxes share one story, which flows on from a full box into the next; a chain that
+// links back to its head ends there.
+TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 1, 1, 1, 3})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
+  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}, {0x008A, 1026}}).End();
+  dg.Begin(0xF004).Shape(202, 1026, 0xA00).Properties({{0x0080, 0x00010001}, {0x008A, 1025}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+  // The first box holds a single line; the second is tall.
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 144 + 200, Flags(1, 1, 3, false));
+  b.ShapeAnchor(1, 1026, 0, 2000, 2880, 8000, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  b.TextBox(1025, u"one\rtwo\rthree\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  Ref<_W_SPEC_DRAW_ITEM> head = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(head);
+  const _W_TXTBOX_INFO* first = doc->Document()->TextBoxAt(1025);
+  const _W_TXTBOX_INFO* second = doc->Document()->TextBoxAt(1026);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second) << "the next box of the chain shows the rest of the story";
+  EXPECT_EQ(Narrow(TextOf(first->first)), "one/");
+  EXPECT_EQ(Narrow(TextOf(first->last)), "one/");
+  EXPECT_EQ(Narrow(TextOf(second->first)), "two/");
+  EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
+  // Meeting the second box's anchor keeps the chain's layout.
+  Ref<_W_SPEC_DRAW_ITEM> next = doc->CreateDraw(SpecRun(doc.get()), 1, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(doc->Document()->TextBoxAt(1026), second);
+}
+
 }  // namespace
 }  // namespace zq
