@@ -258,17 +258,25 @@ TEST(DocShapes, BlipStoreEntryOutsideTheFileMarksTheImageState) {
   EXPECT_TRUE(doc->Viewer()->ImageState() & IMAGE_STATE_PICTURE_FAILED);
 }
 
-TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+/// The drawing group and one main drawing whose text boxes (shape type 202) are numbered from
+/// 1025 and carry the given properties.
+Bytes TextBoxDrawings(const std::vector<std::vector<OartProperty>>& boxes) {
+  const int n = static_cast<int>(boxes.size());
   OfficeArtBuilder art;
-  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1025 + n, 2, 1, 1, 1, 1 + n})).End();
   Bytes drawings = art.Bytes();
   drawings.push_back(0);
   OfficeArtBuilder dg;
-  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({1 + n, 1024 + n}));
   dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}}).End();
+  for (int i = 0; i < n; ++i) dg.Begin(0xF004).Shape(202, 1025 + i, 0xA00).Properties(boxes[i]).End();
   dg.End().End();
   drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  return drawings;
+}
+
+TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
@@ -298,16 +306,7 @@ TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
 
 // A box that grows to fit its text takes the height of its lines, not of the closing mark.
 TEST(DocShapes, ATextBoxGrowsToFitItsText) {
-  OfficeArtBuilder art;
-  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
-  Bytes drawings = art.Bytes();
-  drawings.push_back(0);
-  OfficeArtBuilder dg;
-  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
-  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}}).End();
-  dg.End().End();
-  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}, {0x00BE, 0x00010001}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
@@ -334,17 +333,8 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
 // links back to its head ends there.
 TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
-  OfficeArtBuilder art;
-  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 1, 1, 1, 3})).End();
-  Bytes drawings = art.Bytes();
-  drawings.push_back(0);
-  OfficeArtBuilder dg;
-  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
-  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}, {0x008A, 1026}}).End();
-  dg.Begin(0xF004).Shape(202, 1026, 0xA00).Properties({{0x0080, 0x00010001}, {0x008A, 1025}}).End();
-  dg.End().End();
-  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  const Bytes drawings =
+      TextBoxDrawings({{{0x0080, 0x00010000}, {0x008A, 1026}}, {{0x0080, 0x00010001}, {0x008A, 1025}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
