@@ -6,6 +6,7 @@
 #include "base/numbers/saturate.h"
 #include "drawing/model/shape_type.h"
 #include "drawing/records/blip_store.h"
+#include "drawing/style/fill_style.h"
 #include "drawing/style/shape_styles.h"
 #include "drawing/style/text_style.h"
 #include "graphics/image/decoder.h"
@@ -392,10 +393,16 @@ void _W_DOC::LayoutLinkedBoxes(int head_id, int width, int height, int next_id, 
   LinkedBox boxes[kMaxBoxes];
   int count = 0;
   boxes[count++] = {head_id, width, height};
+  auto shape_of = [&](int id) -> _DRAW_ITEM* {
+    auto* shape = viewer->Objects() ? static_cast<_DRAW_BASE*>(viewer->Objects()->FindItem(id)) : nullptr;
+    return shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape) : nullptr;
+  };
+  const _DRAW_ITEM* head = shape_of(head_id);
+  _FILL_STYLE* head_fill = head ? head->FillStyle() : nullptr;
   for (int id = next_id; id > 0 && count < kMaxBoxes;) {
     bool seen = false;
     for (int i = 0; i < count; ++i) seen = seen || boxes[i].id == id;
-    auto* shape = viewer->Objects() ? static_cast<_DRAW_ITEM*>(viewer->Objects()->FindItem(id)) : nullptr;
+    _DRAW_ITEM* shape = shape_of(id);
     _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
     _W_FSPA* fspa = fspa_main_.FindShape(id);
     if (!fspa) fspa = fspa_headers_.FindShape(id);
@@ -403,6 +410,8 @@ void _W_DOC::LayoutLinkedBoxes(int head_id, int width, int height, int next_id, 
         boxes_main_.Find(id) || boxes_headers_.Find(id))
       break;
     const auto* text = static_cast<const _MS_TEXT_STYLE*>(style);
+    // A box that sets no fill of its own is filled as the chain's first.
+    if (head_fill && !_MS_FILL_STYLE::IsChanged(shape->FillStyle())) shape->SetFillStyle(head_fill);
     auto inner = [](int64_t twips, int insets) {
       return ClampToInt(std::max<int64_t>(1, twips * 600 / 1440 - insets / kInsetUnit));
     };

@@ -333,8 +333,8 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
 // links back to its head ends there.
 TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
-  const Bytes drawings =
-      TextBoxDrawings({{{0x0080, 0x00010000}, {0x008A, 1026}}, {{0x0080, 0x00010001}, {0x008A, 1025}}});
+  const Bytes drawings = TextBoxDrawings(
+      {{{0x0080, 0x00010000}, {0x008A, 1026}, {0x0181, 0x0000FF}}, {{0x0080, 0x00010001}, {0x008A, 1025}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
@@ -359,6 +359,11 @@ TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
   EXPECT_EQ(Narrow(TextOf(first->last)), "one/");
   EXPECT_EQ(Narrow(TextOf(second->first)), "two/");
   EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
+  // The second box sets no fill and shows the first box's.
+  auto* objects = static_cast<_MS_VIEWER*>(doc->Viewer())->Objects();
+  auto shape = [&](int id) { return static_cast<_DRAW_ITEM*>(objects->FindItem(id)); };
+  ASSERT_TRUE(shape(1025)->FillStyle());
+  EXPECT_EQ(shape(1026)->FillStyle(), shape(1025)->FillStyle());
   // Meeting the second box's anchor keeps the chain's layout.
   Ref<_W_SPEC_DRAW_ITEM> next = doc->CreateDraw(SpecRun(doc.get()), 1, &err);
   EXPECT_EQ(err, 0);
