@@ -125,6 +125,10 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
                                          _W_PICTURE* picture, int* err);
   /// Places `shape` at width x height and queues its pictures and text.
   void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err);
+  /// Flows one story through the chain of linked boxes that starts with `head_id` (inner size
+  /// width x height) and goes on with `next_id`.
+  void LayoutLinkedBoxes(int head_id, int width, int height, int next_id, _W_BASE_PARA* first,
+                         _W_BASE_PARA* last, int* err);
 
   _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;

@@ -105,7 +105,8 @@ void WFspaTable::Read(void* app, std::span<const uint8_t> plc, int first_cp, int
     fspa->fBelowText = (flags >> 14) & 1;
     fspa->fAnchorLock = (flags >> 15) & 1;
     if (cp < 0 || cp >= length) continue;
-    by_cp_.Put(cp + first_cp, std::move(fspa), err);
+    if (!cp_of_shape_.Find(fspa->spid)) cp_of_shape_.Put(fspa->spid, cp + first_cp, err);
+    if (!*err) by_cp_.Put(cp + first_cp, std::move(fspa), err);
   }
 }
 

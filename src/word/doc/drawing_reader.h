@@ -57,7 +57,10 @@ class _W_EMBED_DRAW_READER final : public _DRAWOBJ_READER {
 /// The shape anchors of one story by CP (absolute).
 class WFspaTable {
  public:
-  void SetApp(void* app) { by_cp_.SetApp(app); }
+  void SetApp(void* app) {
+    by_cp_.SetApp(app);
+    cp_of_shape_.SetApp(app);
+  }
   /// Reads a PLC of 26-byte anchor records whose CPs count from `first_cp`; anchors at or past
   /// `length` lie outside their story and are dropped.
   void Read(void* app, std::span<const uint8_t> plc, int first_cp, int length, bool header, int* err);
@@ -65,10 +68,16 @@ class WFspaTable {
     Ref<_W_FSPA>* fspa = by_cp_.Find(cp);
     return fspa ? fspa->get() : nullptr;
   }
+  /// The anchor of a shape by its id (the first one when a damaged file anchors it twice).
+  _W_FSPA* FindShape(int shape_id) {
+    const int32_t* cp = cp_of_shape_.Find(shape_id);
+    return cp ? Find(*cp) : nullptr;
+  }
   int Count() const { return by_cp_.Size(); }
 
  private:
   HashMap<int32_t, Ref<_W_FSPA>> by_cp_;
+  HashMap<int32_t, int32_t> cp_of_shape_;
 };
 
 /// Text-box ranges by shape id: the range [start, end) of the story, CPs relative to it.

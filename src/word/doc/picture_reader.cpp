@@ -3,8 +3,10 @@
 // the text of text boxes. Objects are made when layout first meets their characters.
 #include <algorithm>
 
+#include "base/numbers/saturate.h"
 #include "drawing/model/shape_type.h"
 #include "drawing/records/blip_store.h"
+#include "drawing/style/fill_style.h"
 #include "drawing/style/shape_styles.h"
 #include "drawing/style/text_style.h"
 #include "graphics/image/decoder.h"
@@ -337,7 +339,7 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
     h = height - (ms->inset_top + ms->inset_bottom) / kInsetUnit;
   }
   w = std::max(w, 1);
-  (void)h;
+  h = std::max(h, 1);
   const int first_cp = reader->FirstCp() + range->start;
   const int end_cp = reader->FirstCp() + range->end;
   // The box's paragraphs: those of the story that begin in its range.
@@ -356,6 +358,16 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
   _W_VIEWER* viewer = static_cast<_W_VIEWER*>(Viewer());
   if (laying_out_box_ || viewer->Document()->TextBoxAt(item->id)) return first_cp;
   laying_out_box_ = true;
+  if (style->Type() == TEXT_STYLE_MS) {
+    const int next = static_cast<_MS_TEXT_STYLE*>(style)->NextShapeId(viewer);
+    if (next > 0 && next != item->id) {
+      // The story runs on into the boxes linked after this one.
+      LayoutLinkedBoxes(item->id, w, h, next, first, last, err);
+      laying_out_box_ = false;
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      return first_cp;
+    }
+  }
   int text = viewer->LayoutTextBox(item->id, first, last, w, err);
   laying_out_box_ = false;
   if (*err) {
@@ -368,6 +380,46 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
     text -= WLaidOutHeight(last);
   item->NeedContentTextSize(text, text);
   return first_cp;
+}
+
+void _W_DOC::LayoutLinkedBoxes(int head_id, int width, int height, int next_id, _W_BASE_PARA* first,
+                               _W_BASE_PARA* last, int* err) {
+  *err = ERR_OK;
+  _W_VIEWER* viewer = static_cast<_W_VIEWER*>(Viewer());
+  using LinkedBox = _W_VIEWER::LinkedBox;
+  // Every shape of the document is read before its text, so the whole chain is known here. It
+  // is followed while its boxes are new, anchored and have no story of their own.
+  constexpr int kMaxBoxes = 64;
+  LinkedBox boxes[kMaxBoxes];
+  int count = 0;
+  boxes[count++] = {head_id, width, height};
+  auto shape_of = [&](int id) -> _DRAW_ITEM* {
+    auto* shape = viewer->Objects() ? static_cast<_DRAW_BASE*>(viewer->Objects()->FindItem(id)) : nullptr;
+    return shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape) : nullptr;
+  };
+  const _DRAW_ITEM* head = shape_of(head_id);
+  _FILL_STYLE* head_fill = head ? head->FillStyle() : nullptr;
+  for (int id = next_id; id > 0 && count < kMaxBoxes;) {
+    bool seen = false;
+    for (int i = 0; i < count; ++i) seen = seen || boxes[i].id == id;
+    _DRAW_ITEM* shape = shape_of(id);
+    _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
+    _W_FSPA* fspa = fspa_main_.FindShape(id);
+    if (!fspa) fspa = fspa_headers_.FindShape(id);
+    if (seen || !fspa || !style || style->Type() != TEXT_STYLE_MS || viewer->Document()->TextBoxAt(id) ||
+        boxes_main_.Find(id) || boxes_headers_.Find(id))
+      break;
+    const auto* text = static_cast<const _MS_TEXT_STYLE*>(style);
+    // A box that sets no fill of its own is filled as the chain's first.
+    if (head_fill && !_MS_FILL_STYLE::IsChanged(shape->FillStyle())) shape->SetFillStyle(head_fill);
+    auto inner = [](int64_t twips, int insets) {
+      return ClampToInt(std::max<int64_t>(1, twips * 600 / 1440 - insets / kInsetUnit));
+    };
+    boxes[count++] = {id, inner(int64_t{fspa->xaRight} - fspa->xaLeft, text->inset_left + text->inset_right),
+                      inner(int64_t{fspa->yaBottom} - fspa->yaTop, text->inset_top + text->inset_bottom)};
+    id = text->NextShapeId(viewer);
+  }
+  viewer->LayoutLinkedTextBoxes(boxes, count, first, last, err);
 }
 
 }  // namespace zq

@@ -258,17 +258,25 @@ TEST(DocShapes, BlipStoreEntryOutsideTheFileMarksTheImageState) {
   EXPECT_TRUE(doc->Viewer()->ImageState() & IMAGE_STATE_PICTURE_FAILED);
 }
 
-TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+/// The drawing group and one main drawing whose text boxes (shape type 202) are numbered from
+/// 1025 and carry the given properties.
+Bytes TextBoxDrawings(const std::vector<std::vector<OartProperty>>& boxes) {
+  const int n = static_cast<int>(boxes.size());
   OfficeArtBuilder art;
-  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1025 + n, 2, 1, 1, 1, 1 + n})).End();
   Bytes drawings = art.Bytes();
   drawings.push_back(0);
   OfficeArtBuilder dg;
-  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({1 + n, 1024 + n}));
   dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}}).End();
+  for (int i = 0; i < n; ++i) dg.Begin(0xF004).Shape(202, 1025 + i, 0xA00).Properties(boxes[i]).End();
   dg.End().End();
   drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  return drawings;
+}
+
+TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
+  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
@@ -298,16 +306,7 @@ TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
 
 // A box that grows to fit its text takes the height of its lines, not of the closing mark.
 TEST(DocShapes, ATextBoxGrowsToFitItsText) {
-  OfficeArtBuilder art;
-  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
-  Bytes drawings = art.Bytes();
-  drawings.push_back(0);
-  OfficeArtBuilder dg;
-  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
-  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}}).End();
-  dg.End().End();
-  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}, {0x00BE, 0x00010001}}});
   static Bytes file;
   DocBuilder b;
   b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
@@ -329,6 +328,46 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
   ASSERT_GT(box->last->height, 0);
   // Default insets: 0.05 inch above and below.
   EXPECT_EQ(object->height, lines + 2 * (45720 / 1500));
+}
+
+// Linked boxes share one story, which flows on from a full box into the next; a chain that
+// links back to its head ends there.
+TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
+  const Bytes drawings = TextBoxDrawings(
+      {{{0x0080, 0x00010000}, {0x008A, 1026}, {0x0181, 0x0000FF}}, {{0x0080, 0x00010001}, {0x008A, 1025}}});
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+  // The first box holds a single line; the second is tall.
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 144 + 200, Flags(1, 1, 3, false));
+  b.ShapeAnchor(1, 1026, 0, 2000, 2880, 8000, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  b.TextBox(1025, u"one\rtwo\rthree\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  Ref<_W_SPEC_DRAW_ITEM> head = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(head);
+  const _W_TXTBOX_INFO* first = doc->Document()->TextBoxAt(1025);
+  const _W_TXTBOX_INFO* second = doc->Document()->TextBoxAt(1026);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second) << "the next box of the chain shows the rest of the story";
+  EXPECT_EQ(Narrow(TextOf(first->first)), "one/");
+  EXPECT_EQ(Narrow(TextOf(first->last)), "one/");
+  EXPECT_EQ(Narrow(TextOf(second->first)), "two/");
+  EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
+  // The second box sets no fill and shows the first box's.
+  auto* objects = static_cast<_MS_VIEWER*>(doc->Viewer())->Objects();
+  auto shape = [&](int id) { return static_cast<_DRAW_ITEM*>(objects->FindItem(id)); };
+  ASSERT_TRUE(shape(1025)->FillStyle());
+  EXPECT_EQ(shape(1026)->FillStyle(), shape(1025)->FillStyle());
+  // Meeting the second box's anchor keeps the chain's layout.
+  Ref<_W_SPEC_DRAW_ITEM> next = doc->CreateDraw(SpecRun(doc.get()), 1, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(doc->Document()->TextBoxAt(1026), second);
 }
 
 }  // namespace
