@@ -15,9 +15,8 @@ namespace zq {
 namespace {
 
 constexpr int kTurn = 3600;
-constexpr int kExplodeMargin = 100;  // twips kept free at the chart's edge
-constexpr int kSampleStep = 5;       // the explosion limit is sampled every half degree
-constexpr int kShadeLevel = 128;     // walls and cut faces are this much darker
+constexpr int kSampleStep = 5;    // the explosion limit is sampled every half degree
+constexpr int kShadeLevel = 128;  // walls and cut faces are this much darker
 constexpr int kLabelWidth = 500, kLabelHeight = 250, kLabelRight = 125;
 constexpr double kLabelRadius = 0.7;
 /// The depth of the wall at elevations up to 20 degrees, as a share of the radius, at 100 % height.
@@ -177,40 +176,13 @@ Owned<_CHART_DRAW_Hcy> _3D_PIE_DRAW::New(void* app, int* err) {
 }
 
 void _3D_PIE_DRAW::CalcPosition(int* err) {
-  *err = ERR_OK;
-  _XLS_CHART* chart = cx_.chart;
-  if (chart->category_values) {
-    categories_ = Ref<_CATEGORY_VALUES>(CategoryValuesOf(*chart));
-  } else {
-    categories_ = _CATEGORY_VALUES::New(app(), cx_.viewer, cx_.sheet, chart, false, err);
-    if (*err) return;
-    if (categories_->complete) chart->category_values = categories_;
-  }
-  cx_.categories = categories_;
+  categories_ = PieCategories(app(), cx_, err);
+  if (*err) return;
   MakeLegendString(err);
   if (!*err) Calc_TitleArea(nullptr, err);
   if (!*err) Calc_LegendArea(nullptr, err);
   if (!*err) Calc_SafePlotArea(err);
-  if (!*err) CalcPlotArea();
-}
-
-void _3D_PIE_DRAW::CalcPlotArea() {
-  const ChartRect& f = cx_.frame;
-  const _XLS_AXIS_GROUP* p = cx_.primary;
-  if (p && p->pos) {
-    plot_ = {ChartUnits(f.width, p->pos->x1), ChartUnits(f.height, p->pos->y1),
-             ChartUnits(f.width, p->pos->x2), ChartUnits(f.height, p->pos->y2)};
-  } else {
-    plot_ = {ChartUnits(f.width, cx_.layout_x), ChartUnits(f.height, cx_.layout_y),
-             ChartUnits(f.width, cx_.layout_width), ChartUnits(f.height, cx_.layout_height)};
-  }
-  cx_.plot_box = plot_;
-  const int m = cx_.Twips(kExplodeMargin);
-  if (m <= f.width && m <= f.height) {
-    room_ = {m, m, f.width - m, f.height - m, 1.0};
-  } else {
-    room_ = {plot_.x, plot_.y, plot_.x + plot_.width, plot_.y + plot_.height, 1.0};
-  }
+  if (!*err) PiePlotArea(cx_, false, &plot_, &room_);
 }
 
 void _3D_PIE_DRAW::MakeLegendString(int* err) {

@@ -69,7 +69,6 @@ class _3D_PIE_DRAW final : public _CHART_DRAW_Hcy {
     int key = 0;
   };
 
-  void CalcPlotArea();
   /// Disc, slices and labels of chart group `format` of the primary axis group.
   void DrawAxisChart(_DC* dc, int format, int* err);
   void Draw3DPie(_DC* dc, int* err);

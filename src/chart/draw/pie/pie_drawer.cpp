@@ -15,8 +15,6 @@ namespace zq {
 
 namespace {
 
-/// The margin that exploded slices keep from the chart's edge (twips).
-constexpr int kExplodeMargin = 100;
 constexpr int kTurn = 3600;
 /// Connectors of a pie of pie look along the second pie's rim this far, in these steps (tenths
 /// of a degree), for the point where they touch it.
@@ -48,42 +46,16 @@ Owned<_CHART_DRAW_Hcy> _2D_PIE_TYPE_DRAW::New(void* app, _XLS_CHART* chart, int*
 // ---- Layout
 
 void _2D_PIE_TYPE_DRAW::CalcPosition(int* err) {
-  *err = ERR_OK;
-  _XLS_CHART* chart = cx_.chart;
-  cx_.secondary = chart->secondary_group.get();
-  if (chart->category_values) {
-    categories_ = Ref<_CATEGORY_VALUES>(CategoryValuesOf(*chart));
-  } else {
-    categories_ = _CATEGORY_VALUES::New(app(), cx_.viewer, cx_.sheet, chart, false, err);
-    if (*err) return;
-    if (categories_->complete) chart->category_values = categories_;
-  }
-  cx_.categories = categories_;
+  cx_.secondary = cx_.chart->secondary_group.get();
+  categories_ = PieCategories(app(), cx_, err);
+  if (*err) return;
   point_count_ = cx_.values ? cx_.values->PointCount() : 0;
   MakeLegendString(err);
   if (!*err) Calc_TitleArea(nullptr, err);
   if (!*err) Calc_LegendArea(nullptr, err);
   if (!*err) Calc_SafePlotArea(err);
-  if (!*err) CalcPlotArea();
-}
-
-void _2D_PIE_TYPE_DRAW::CalcPlotArea() {
-  const ChartRect& f = cx_.frame;
-  const _XLS_AXIS_GROUP* p = cx_.primary;
-  if (p && p->pos) {
-    plot_ = {ChartUnits(f.width, p->pos->x1), ChartUnits(f.height, p->pos->y1),
-             ChartUnits(f.width, p->pos->x2), ChartUnits(f.height, p->pos->y2)};
-  } else {
-    plot_ = {ChartUnits(f.width, cx_.layout_x), ChartUnits(f.height, cx_.layout_y),
-             ChartUnits(f.width, cx_.layout_width), ChartUnits(f.height, cx_.layout_height)};
-  }
-  cx_.plot_box = plot_;
-  const int m = cx_.Twips(kExplodeMargin);
-  if (!cx_.secondary && m <= f.width && m <= f.height) {
-    room_ = {m, m, f.width - m, f.height - m, 1.0};
-  } else {
-    room_ = {plot_.x, plot_.y, plot_.x + plot_.width, plot_.y + plot_.height, 1.0};
-  }
+  // With a second axis group the slices stay inside the plot.
+  if (!*err) PiePlotArea(cx_, cx_.secondary != nullptr, &plot_, &room_);
 }
 
 void _2D_PIE_TYPE_DRAW::MakeLegendString(int* err) {

@@ -48,7 +48,6 @@ class _2D_PIE_TYPE_DRAW final : public _CHART_DRAW_Hcy {
     PieRoom room;
   };
 
-  void CalcPlotArea();
   void DrawGroups(_DC* dc, _XLS_AXIS_GROUP* axes, int first, int* step, int* err);
   void DrawGroup(_DC* dc, Group& g, int* err);
 

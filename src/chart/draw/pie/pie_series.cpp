@@ -3,7 +3,50 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/viewer/ms_viewer.h"
+
 namespace zq {
+
+namespace {
+
+/// The margin that exploded slices keep from the chart's edge (twips).
+constexpr int kExplodeMargin = 100;
+
+}  // namespace
+
+Ref<_CATEGORY_VALUES> PieCategories(void* app, ChartDrawContext& cx, int* err) {
+  *err = ERR_OK;
+  _XLS_CHART* chart = cx.chart;
+  Ref<_CATEGORY_VALUES> categories;
+  if (chart->category_values) {
+    categories = Ref<_CATEGORY_VALUES>(CategoryValuesOf(*chart));
+  } else {
+    categories = _CATEGORY_VALUES::New(app, cx.viewer, cx.sheet, chart, false, err);
+    if (*err) return Ref<_CATEGORY_VALUES>();
+    if (categories->complete) chart->category_values = categories;
+  }
+  cx.categories = categories;
+  return categories;
+}
+
+void PiePlotArea(ChartDrawContext& cx, bool plot_only, ChartRect* plot, PieRoom* room) {
+  const ChartRect& f = cx.frame;
+  const _XLS_AXIS_GROUP* p = cx.primary;
+  if (p && p->pos) {
+    *plot = {ChartUnits(f.width, p->pos->x1), ChartUnits(f.height, p->pos->y1),
+             ChartUnits(f.width, p->pos->x2), ChartUnits(f.height, p->pos->y2)};
+  } else {
+    *plot = {ChartUnits(f.width, cx.layout_x), ChartUnits(f.height, cx.layout_y),
+             ChartUnits(f.width, cx.layout_width), ChartUnits(f.height, cx.layout_height)};
+  }
+  cx.plot_box = *plot;
+  const int m = cx.Twips(kExplodeMargin);
+  if (!plot_only && m <= f.width && m <= f.height) {
+    *room = {m, m, f.width - m, f.height - m, 1.0};
+  } else {
+    *room = {plot->x, plot->y, plot->x + plot->width, plot->y + plot->height, 1.0};
+  }
+}
 
 int PieFirstSeries(const ChartDrawContext& cx, int number) {
   const _SERIES_VALUES* values = cx.values.get();

@@ -3,9 +3,16 @@
 #pragma once
 
 #include "chart/draw/chart_drawer.h"
+#include "chart/draw/pie/pie_geometry.h"
 
 namespace zq {
 
+/// The chart's category table (kept in the chart once it is final), also set in the context.
+Ref<_CATEGORY_VALUES> PieCategories(void* app, ChartDrawContext& cx, int* err);
+/// The plot rectangle of a pie chart: the primary group's own position, else the safe plot
+/// area; into the context too. `room` is where exploded slices may go: the chart less a margin,
+/// or the plot itself when `plot_only` or the chart is smaller than the margin.
+void PiePlotArea(ChartDrawContext& cx, bool plot_only, ChartRect* plot, PieRoom* room);
 /// The first series array of chart group `number`; -1 when none.
 int PieFirstSeries(const ChartDrawContext& cx, int number);
 /// The share of a point (0..1); non-finite values share nothing.
