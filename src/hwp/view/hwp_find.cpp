@@ -69,11 +69,24 @@ void HwpPageFindUnits(const _HWP_PAGE& page, Array<HwpFindUnit>* units, int* err
     for (int i = 0; i < placed.table->CellCount() && !*err; ++i)
       AddList(placed.table->CellAt(i), units, 1, err);
   }
+  // The drawings of the body: those with a z-order in reading order (by y, then x), then the others
+  // as they were placed. Headers, footers, notes and master pages are not searched, nor are the
+  // objects in them.
+  Array<const HwpPlacedObject*> drawings(page.app());
   for (const HwpPlacedObject& placed : page.objects) {
-    // Headers, footers, notes and master pages are not searched, nor are the objects in them.
-    if (placed.layer != HwpLayer::kBody) continue;
-    if (placed.object && placed.object->Id() == kCtrlDrawing)
-      AddDrawing(static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get()), units, 0, err);
+    if (placed.layer != HwpLayer::kBody || !placed.object || placed.object->Id() != kCtrlDrawing) continue;
+    drawings.Add(&placed, err);
+    if (*err) return;
+  }
+  auto reading_order = [](const HwpPlacedObject* a, const HwpPlacedObject* b) {
+    const bool a_ordered = a->object->place.z_order >= 1, b_ordered = b->object->place.z_order >= 1;
+    if (a_ordered != b_ordered) return a_ordered;
+    if (!a_ordered) return false;
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  };
+  std::stable_sort(drawings.begin(), drawings.end(), reading_order);
+  for (const HwpPlacedObject* placed : drawings) {
+    AddDrawing(static_cast<const _HWP_DRAWING_ITEM*>(placed->object->body.get()), units, 0, err);
     if (*err) return;
   }
 }

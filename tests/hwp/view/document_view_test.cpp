@@ -215,6 +215,43 @@ TEST(HwpFind, PlacedObjectsOfferTheTextBoxesOfBodyShapes) {
   }
 }
 
+// Drawings with a z-order are searched in reading order, by y then x; the others follow as placed.
+TEST(HwpFind, PlacedDrawingsAreSearchedInReadingOrder) {
+  struct Placed {
+    int32_t x, y, z;
+  };
+  const Placed placed[] = {{0, 0, 0}, {50, 300, 2}, {10, 300, 3}, {0, 100, 1}};
+  int err = ERR_OK;
+  Owned<_HWP_PAGE> page = Make<_HWP_PAGE>(nullptr, &err);
+  std::vector<Ref<_HWP_SPCH_COMPLEX>> controls;
+  std::vector<const _HWP_PARA*> paras;
+  for (const Placed& p : placed) {
+    Ref<_HWP_PARA> para = _HWP_PARA::New(nullptr, &err);
+    const uint16_t text[2] = {'a', '\r'};
+    para->Set_String(_STRING::New(nullptr, text, 2, &err));
+    paras.push_back(para.get());
+    Ref<_HWP_PARA_LISTS> box = _HWP_PARA_LISTS::New(nullptr, HwpListKind::kTextbox, &err);
+    box->Append(para);
+    Ref<_HWP_DRAWING_ITEM> shape = _HWP_DRAWING_ITEM::New(nullptr, kDrawRectangle, &err);
+    static_cast<_HWP_DRAWING_SHAPE*>(shape.get())->text_box = box;
+    controls.push_back(NewHwpControl(nullptr, kCtrlDrawing, -1, 0, 8, &err));
+    auto* object = static_cast<_HWP_SPCH_OBJECT*>(controls.back().get());
+    object->body = shape;
+    object->place.z_order = p.z;
+    HwpPlacedObject at;
+    at.object = object;
+    at.x = p.x;
+    at.y = p.y;
+    page->objects.Add(at, &err);
+  }
+  ASSERT_EQ(err, ERR_OK);
+  Array<HwpFindUnit> units(nullptr);
+  HwpPageFindUnits(*page, &units, &err);
+  ASSERT_EQ(units.Size(), 4);
+  const int order[] = {3, 2, 1, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(units[i].para, paras[order[i]]) << i;
+}
+
 TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {
   Hwp30FileBuilder file;
   for (int i = 0; i < 120; ++i)
