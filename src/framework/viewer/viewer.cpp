@@ -231,6 +231,18 @@ int _VIEWER::EventScrollPos(int x, int y) {
   return 1;
 }
 
+void _VIEWER::ScrollToShow(int left, int top, int right, int bottom, int margin) {
+  const int l = static_cast<int>(View_Size(left)) - margin;
+  const int r = static_cast<int>(View_Size(right)) + margin;
+  const int t = static_cast<int>(View_Size(top));
+  const int b = static_cast<int>(View_Size(bottom));
+  int x = ScrollX(), y = ScrollY();
+  const int w = DeviceWidth(), h = DeviceHeight();
+  if (l < x || l > x + w || (r > x + w && r - l < w)) x = l;
+  if (t < y || t > y + h || (b > y + h && b - t < h)) y = t;
+  if (x != ScrollX() || y != ScrollY()) EventScrollPos(std::max(0, x), std::max(0, y));
+}
+
 void _VIEWER::EventSetPage(int page, int* err) {
   if (page < 1 || page > PageCount()) return Fail(err, ERR_BAD_ARGUMENT);
   *err = ERR_OK;

@@ -158,6 +158,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   virtual void SetFontPath(const char* paths, int* err);
   virtual int PageCount();
   virtual int EventScrollPos(int x, int y);
+  /// Scrolls so that a found text at [left, right) x [top, bottom) (document units) shows: its
+  /// left edge with a margin of `margin` pixels, and its top.
+  void ScrollToShow(int left, int top, int right, int bottom, int margin);
   virtual void EventZoom(double zoom, int* err);
   virtual void EventSetFontSize(int, int* err) { *err = ERR_OK; }
   virtual bool IsThumbnailable(int) { return true; }

@@ -158,16 +158,7 @@ void _PDF_VIEWER::CalcFindBlock() {
   if (!page) return;
   find_rect_ = {find_block_->left + page->left, find_block_->top + page->top, find_block_->right + page->left,
                 find_block_->bottom + page->top};
-  // Scroll so that the match shows: the left edge with a margin, and the top.
-  const int l = static_cast<int>(View_Size(find_rect_.left)) - kFindMargin;
-  const int r = static_cast<int>(View_Size(find_rect_.right)) + kFindMargin;
-  const int t = static_cast<int>(View_Size(find_rect_.top));
-  const int b = static_cast<int>(View_Size(find_rect_.bottom));
-  int x = ScrollX(), y = ScrollY();
-  const int w = DeviceWidth(), h = DeviceHeight();
-  if (l < x || l > x + w || (r > x + w && r - l < w)) x = l;
-  if (t < y || t > y + h || (b > y + h && b - t < h)) y = t;
-  if (x != ScrollX() || y != ScrollY()) EventScrollPos(std::max(0, x), std::max(0, y));
+  ScrollToShow(find_rect_.left, find_rect_.top, find_rect_.right, find_rect_.bottom, kFindMargin);
 }
 
 void _PDF_VIEWER::CleanFindBlock() {

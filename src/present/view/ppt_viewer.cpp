@@ -233,7 +233,11 @@ void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_
   find_block_.end = end;
   found_page_ = page;
   found_rect_ = FindRect(page, item, x, y, box, first, end);
-  if (found_rect_.left != -1) Viewer()->SetCurPageIndex(page);
+  if (found_rect_.left != -1) {
+    Viewer()->SetCurPageIndex(page);
+    Viewer()->ScrollToShow(found_rect_.left, found_rect_.top, found_rect_.right, found_rect_.bottom,
+                           kFindMargin);
+  }
   Viewer()->DrawProgressStart(nullptr);
 }
 

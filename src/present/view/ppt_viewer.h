@@ -51,6 +51,8 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   /// Pages without a document atom or slide size: 10 x 7.5 inches.
   static constexpr int kDefaultWidth = 6000;
   static constexpr int kDefaultHeight = 4500;
+  /// Pixels kept beside a found text the view scrolls to.
+  static constexpr int kFindMargin = 10;
 
   // ---- What the family viewers hand over
 
