@@ -14,6 +14,7 @@
 
 namespace zq {
 
+class _DRAW_ITEM;
 class _FontLib;
 class _MS_VIEWER;
 
@@ -141,5 +142,10 @@ class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
 /// (x, y) of size w x h, its vertical offset included.
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
                 int* err);
+
+/// Draws the laid-out text of a shape in its frame as the shape is turned, to the end, inside
+/// this call; (x, y, w, h) is the shape's box. Nothing for a shape without text.
+void DrawShapeTxbox(PptTextHost* host, _DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item,
+                    int x, int y, int w, int h, int* err);
 
 }  // namespace zq

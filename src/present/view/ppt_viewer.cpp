@@ -1,10 +1,8 @@
 #include "present/view/ppt_viewer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/io/byte_cursor.h"
-#include "base/numbers/std_lib.h"
 #include "drawing/model/draw_object.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/line_style.h"
@@ -77,42 +75,7 @@ int PptDeck::PageNumber(_DC* dc) { return dc ? dc->page_number : -1; }
 
 void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
                            int w, int h, int* err) {
-  *err = ERR_OK;
-  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
-  if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
-  auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-  // The frame as the shape is turned: its size from the corners, placed around the box's centre.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // An object without a transform is not turned: its box is its frame.
-  const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
-  if (!turned) x1 = w, y2 = h;
-  const int frame_w =
-      static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
-  const int frame_h =
-      static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0));
-  const double cx = x + w * 0.5, cy = y + h * 0.5;
-  const int left = static_cast<int>(cx - frame_w * 0.5), top = static_cast<int>(cy - frame_h * 0.5);
-  const int l = left + ms->inset_left / 1500, t = top + ms->inset_top / 1500;
-  const int width = std::max(1, frame_w - ms->inset_left / 1500 - ms->inset_right / 1500);
-  const int height = std::max(1, frame_h - ms->inset_top / 1500 - ms->inset_bottom / 1500);
-  void* app = Viewer()->app();
-  Owned<_P_Drawer> drawer;
-  if (style->CharWidthAlgorismType() == 5) {
-    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, this, box, style, 6, err);
-    if (*err) return;
-    vert->SetArea(l + width - box->vertical_offset, t, height);
-    drawer = Owned<_P_Drawer>(vert.release());
-  } else {
-    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, this, box, style, err);
-    if (*err) return;
-    horz->SetArea(l, t + box->vertical_offset, width);
-    drawer = Owned<_P_Drawer>(horz.release());
-  }
-  const int angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
-  if (angle != 0) dc->Set_Glyph_Rotate(angle, static_cast<int>(cx), static_cast<int>(cy));
-  drawer->SetParent(caller);
-  drawer->Draw(dc, err);
-  if (angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+  DrawShapeTxbox(this, caller, dc, style, item, x, y, w, h, err);
 }
 
 void PptDeck::DeckProgress(int* err) {
