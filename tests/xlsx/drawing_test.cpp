@@ -141,7 +141,8 @@ _DRAW_ITEM* ShapeAt(const testing::ReadXlsx& read, int i) {
 TEST(XlsxTextBox, ParagraphsRunsAndMarksFillOneTextBox) {
   testing::ReadXlsx read = ReadDrawing(
       TextShape("<a:bodyPr lIns=\"0\" anchor=\"ctr\"/><a:lstStyle/>"
-                "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr sz=\"1100\" b=\"1\" baseline=\"30000\"><a:latin "
+                "<a:p><a:pPr algn=\"ctr\"><a:buAutoNum type=\"arabicPeriod\"/></a:pPr><a:r><a:rPr "
+                "sz=\"1100\" b=\"1\" baseline=\"30000\"><a:latin "
                 "typeface=\"Arial\"/><a:ea "
                 "typeface=\"Gothic\"/></a:rPr><a:t>ab</a:t></a:r><a:r><a:rPr><a:latin typeface=\"Arial\"/>"
                 "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:rPr><a:t>c</a:t></a:r><a:br/>"
@@ -165,6 +166,11 @@ TEST(XlsxTextBox, ParagraphsRunsAndMarksFillOneTextBox) {
   ASSERT_EQ(runs->ParaCount(), 2);
   EXPECT_EQ(runs->Para(0)->end - runs->Para(0)->first, 5);
   EXPECT_EQ(runs->Para(1)->first, 5);
+  // Sheet text boxes show no bullets or numbers.
+  const _PPT_PARA_STYLE* para = static_cast<_PPT_ParaItem_7*>(runs->Para(0))->style.get();
+  ASSERT_TRUE(para);
+  EXPECT_FALSE(para->has_bullet);
+  EXPECT_EQ(para->alignment, 1);
 
   auto style = [&](int i) {
     return static_cast<_PPT_CHAR_STYLE*>(static_cast<_PPT_CharItem_7*>(runs->Char(i))->style.get());

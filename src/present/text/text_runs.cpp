@@ -105,7 +105,7 @@ void _P_Level_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
 
 _XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   _PPT_PARA_STYLE* s = para_.get();
-  if (!s) return Start_NoDefinition(tag, err);
+  if (!s || (!bullets_ && tag->NameView().starts_with("a:bu"))) return Start_NoDefinition(tag, err);
   if (tag->IsTag("a:buAutoNum")) {
     s->has_bullet = 1;
     s->has_numbering = 1;
@@ -208,7 +208,7 @@ _XML_Prog_Hcy* _P_Paras_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (*err) return this;
     if (!props_) props_ = _P_Level_Hcy::New(app(), viewer_, err);
     if (*err) return this;
-    static_cast<_P_Level_Hcy*>(props_.get())->BeginPara(para_.get(), tag, err);
+    static_cast<_P_Level_Hcy*>(props_.get())->BeginPara(para_.get(), tag, bullets_, err);
     return Begin_Child(props_, tag, err);
   }
   const bool run = tag->IsTag("a:r"), br = tag->IsTag("a:br"), fld = tag->IsTag("a:fld");

@@ -91,9 +91,11 @@ class _P_Level_Hcy final : public _XML_Prog_Hcy {
     para_ = level_->para;
     if (!*err) ReadAttributes(tag);
   }
-  /// One paragraph's properties over a copy of `base`.
-  void BeginPara(const _PPT_PARA_STYLE* base, _XML_Element_Tag* tag, int* err) {
+  /// One paragraph's properties over a copy of `base`; without `bullets` its bullet and
+  /// numbering elements are passed over.
+  void BeginPara(const _PPT_PARA_STYLE* base, _XML_Element_Tag* tag, bool bullets, int* err) {
     Close();
+    bullets_ = bullets;
     para_ = _PPT_PARA_STYLE::New(app(), err);
     if (*err) return;
     if (base) para_->CopyFrom(base, err, -1);
@@ -102,6 +104,7 @@ class _P_Level_Hcy final : public _XML_Prog_Hcy {
   void Close() override {
     level_.reset();
     para_.reset();
+    bullets_ = true;
     pending_ = nullptr;
   }
   Ref<_PPT_STYLE_LEVEL> TakeLevel() { return std::move(level_); }
@@ -116,6 +119,7 @@ class _P_Level_Hcy final : public _XML_Prog_Hcy {
 
   _7_VIEWER* viewer_ = nullptr;
   Ref<_PPT_STYLE_LEVEL> level_;
+  bool bullets_ = true;
   Ref<_PPT_PARA_STYLE> para_;
   const char* pending_ = nullptr;  // the colour element being read
   Ref<_7_Color_Hcy> colour_;
@@ -166,9 +170,12 @@ class _P_Paras_Hcy final : public _XML_Prog_Hcy {
     return Make<_P_Paras_Hcy>(app, err, viewer);
   }
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
-  void Begin(_PPT_TxBx* box, const _PPT_CHAR_STYLE* base, int colour) {
+  /// Appends to `box`; runs start from `base` (or the box's style level) with `colour` laid
+  /// over their properties. Without `bullets` the paragraph shows no bullet or number.
+  void Begin(_PPT_TxBx* box, const _PPT_CHAR_STYLE* base, int colour, bool bullets = true) {
     Close();
     box_ = box;
+    bullets_ = bullets;
     base_ = Ref<_PPT_CHAR_STYLE>(const_cast<_PPT_CHAR_STYLE*>(base));
     colour_ = colour;
     first_ = box->Length();
@@ -205,6 +212,7 @@ class _P_Paras_Hcy final : public _XML_Prog_Hcy {
   Ref<_XML_Prog_Hcy> props_;  // a `_P_Level_Hcy`
   Ref<_P_TextPrty_Hcy> end_props_;
   bool break_ = false;
+  bool bullets_ = true;
 };
 
 }  // namespace zq

@@ -49,7 +49,7 @@ _XML_Prog_Hcy* _X_TextBody_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (!box) return this;
   if (!paragraph_) paragraph_ = _P_Paras_Hcy::New(app(), viewer_, err);
   if (*err) return this;
-  paragraph_->Begin(box, base_.get(), font_colour_);
+  paragraph_->Begin(box, base_.get(), font_colour_, false);  // sheet text boxes show no bullets
   return Begin_Child(paragraph_, tag, err);
 }
 
