@@ -330,3 +330,48 @@ TEST(XlsxHeaderPictures, PicturesTakeTheirPlacesInOrder) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"V"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/><legacyDrawing r:id=\"rId1\"/>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
+      "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+      "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\"/>"
+      // A comment's shape: the comment shows as a mark.
+      "<v:shape id=\"n\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;"
+      "margin-top:1.5pt;width:108pt;height:59.25pt;z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\">"
+      "<v:textbox/><x:ClientData ObjectType=\"Note\"><x:Row>0</x:Row><x:Column>0</x:Column>"
+      "</x:ClientData></v:shape>"
+      // A button, with white space in its style.
+      "<v:shape id=\"b\" style=\"position:absolute; margin-left:72pt; margin-top:36pt; width:108pt; "
+      "height:36pt\" fillcolor=\"#ff0000\" strokecolor=\"#000000\"><x:ClientData ObjectType=\"Button\">"
+      "<x:Anchor>1, 0, 2, 0, 3, 0, 4, 0</x:Anchor></x:ClientData></v:shape>"
+      // No size, and a shape inside a group: passed over.
+      "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
+      "</v:shape><v:group style=\"width:10pt;height:10pt\"><v:shape style=\"width:10pt;height:10pt\">"
+      "<v:fill/></v:shape></v:group></xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 1);
+  const _XLS_DRAW_ITEM* button = drawings->At(0);
+  EXPECT_EQ(button->width, 900);  // 1.5 inches
+  EXPECT_EQ(button->height, 300);
+  auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(button->shape.get())->FillStyle());
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
+}
+
+}  // namespace
+}  // namespace zq

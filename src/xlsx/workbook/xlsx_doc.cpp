@@ -145,8 +145,17 @@ void _7_X_DOC::Reading_Body(int* err) {
       }
       break;
     case kSheetDrawing:
-      if (DrawingStep(err) && !*err) sheet_step_ = kSheetHeaderPictures;
+      if (DrawingStep(err) && !*err) sheet_step_ = kSheetLegacyDrawing;
       break;
+    case kSheetLegacyDrawing: {
+      _ZIP_Stream* entry = sheet_part_->LegacyDrawingPart();
+      if (entry && !part_) part_ = XlsxLegacyDrawing::New(app(), viewer_, current_, err);
+      if (!entry || (!*err && PartStep(part_.get(), entry, err) && !*err)) {
+        part_.reset();
+        sheet_step_ = kSheetHeaderPictures;
+      }
+      break;
+    }
     case kSheetHeaderPictures: {
       _ZIP_Stream* entry = sheet_part_->HeaderPicturesPart();
       if (entry && !part_) part_ = XlsxHeaderPictures::New(app(), viewer_, current_, err);
