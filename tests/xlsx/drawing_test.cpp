@@ -272,20 +272,27 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
 namespace zq {
 namespace {
 
+/// A workbook of one sheet whose `element` ("legacyDrawing", "legacyDrawingHF") names the VML
+/// part xl/drawings/vmlDrawing1.vml, which the caller adds.
+std::map<std::string, std::string> SheetWithVml(const std::string& element) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"V"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/><" + element + " r:id=\"rId1\"/>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
+      "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
+  return parts;
+}
+
 TEST(XlsxHeaderPictures, PicturesTakeTheirPlacesInOrder) {
   auto shape = [](const char* id, const char* style, const char* relid) {
     return std::string("<v:shape id=\"") + id + "\" o:spid=\"_x0000_s1025\" type=\"#_x0000_t75\" style=\"" +
            style + "\"><v:imagedata o:relid=\"" + relid +
            "\" o:title=\"p\"/><o:lock v:ext=\"edit\"/></v:shape>";
   };
-  std::map<std::string, std::string> parts;
-  testing::AddWorkbook(&parts, {"H"});
-  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/><legacyDrawingHF r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
-      "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawingHF");
   parts["xl/drawings/vmlDrawing1.vml"] =
       "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
       "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout>" +
@@ -335,14 +342,7 @@ namespace zq {
 namespace {
 
 TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
-  std::map<std::string, std::string> parts;
-  testing::AddWorkbook(&parts, {"V"});
-  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/><legacyDrawing r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
-      "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
   parts["xl/drawings/vmlDrawing1.vml"] =
       "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
       "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
