@@ -356,15 +356,29 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
       "<v:shape id=\"b\" style=\"position:absolute; margin-left:72pt; margin-top:36pt; width:108pt; "
       "height:36pt\" fillcolor=\"#ff0000\" strokecolor=\"#000000\"><x:ClientData ObjectType=\"Button\">"
       "<x:Anchor>1, 0, 2, 0, 3, 0, 4, 0</x:Anchor></x:ClientData></v:shape>"
+      // A control shown by its picture, then a hidden text box.
+      "<v:shape id=\"p\" type=\"#_x0000_t201\" style=\"margin-left:0;margin-top:0;width:16pt;height:16pt\" "
+      "stroked=\"f\"><v:imagedata o:relid=\"rId2\" o:title=\"\"/><x:ClientData ObjectType=\"Pict\"/>"
+      "</v:shape><v:shape id=\"t\" style=\"width:16pt;height:16pt;visibility:hidden\">"
+      "<x:ClientData ObjectType=\"Text\"/></v:shape>"
       // No size, and a shape inside a group: passed over.
       "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
       "</v:shape><v:group style=\"width:10pt;height:10pt\"><v:shape style=\"width:10pt;height:10pt\">"
       "<v:fill/></v:shape></v:group></xml>";
+  parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/image1.emf\"/></Relationships>";
+  parts["xl/media/image1.emf"] = "not really a picture";
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 1);
+  ASSERT_EQ(drawings->Count(), 2);
+  auto* picture = static_cast<_DRAW_ITEM*>(drawings->At(1)->shape.get());
+  EXPECT_EQ(picture->shape_type, SHAPE_TYPE_PICTURE_FRAME);
+  EXPECT_GT(static_cast<_MS_FILL_STYLE*>(picture->FillStyle())->blip, 0);
   const _XLS_DRAW_ITEM* button = drawings->At(0);
   EXPECT_EQ(button->width, 900);  // 1.5 inches
   EXPECT_EQ(button->height, 300);

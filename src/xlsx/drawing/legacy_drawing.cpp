@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/numbers/saturate.h"
+#include "drawing/model/shape_type.h"
 #include "drawing/style/client_anchor.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
@@ -37,6 +38,22 @@ void XlsxLegacyDrawing::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (tag->IsTag("x:ClientData") && tag->AttrView("ObjectType") == "Note") note_ = true;
+  if (tag->IsTag("v:imagedata")) Picture(tag, err);
+}
+
+void XlsxLegacyDrawing::Picture(_XML_Element_Tag* tag, int* err) {
+  _ZIP_Stream* entry = Rels()->RelationshipStream(tag->AttrView("o:relid"));
+  if (!entry) return;
+  const int id = viewer_->RelationBlipID(entry, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a picture that cannot be queued is marked, not fatal
+  if (*err || id <= 0) return;
+  Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(app(), err);
+  if (*err) return;
+  fill->fill_type = FILL_PICTURE;
+  fill->blip = id;
+  fill->mask |= FILL_MASK_TYPE | FILL_MASK_BLIP;
+  shape_->SetFillStyle(fill.get());
+  shape_->shape_type = SHAPE_TYPE_PICTURE_FRAME;
 }
 
 void XlsxLegacyDrawing::EndTag(_XML_Element_Tag* tag, int* err) {
@@ -51,12 +68,14 @@ void XlsxLegacyDrawing::BeginShape(_XML_Element_Tag* tag, int* err) {
   left_ = top_ = 0;
   width_ = height_ = -1;
   note_ = false;
+  hidden_ = false;
   ForEachVmlStyleItem(tag->AttrView("style"), [&](std::string_view name, std::string_view value) {
     const int twips = _XML_Value::ToTwips(value, 0);
     if (name == "left" || name == "margin-left") left_ = twips;
     if (name == "top" || name == "margin-top") top_ = twips;
     if (name == "width") width_ = twips;
     if (name == "height") height_ = twips;
+    if (name == "visibility") hidden_ = value == "hidden";
     return true;
   });
   void* a = app();
@@ -92,8 +111,9 @@ void XlsxLegacyDrawing::BeginShape(_XML_Element_Tag* tag, int* err) {
 void XlsxLegacyDrawing::EndShape(int* err) {
   Ref<_DRAW_ITEM> shape = std::move(shape_);
   shape_depth_ = -1;
-  // Comments show as marks in their cells; a shape without a place or size is passed over.
-  if (note_ || left_ < 0 || top_ < 0 || width_ <= 0 || height_ <= 0) return;
+  // Comments show as marks in their cells; hidden shapes are not drawn, and a shape without a
+  // place or size is passed over.
+  if (note_ || hidden_ || left_ < 0 || top_ < 0 || width_ <= 0 || height_ <= 0) return;
   Ref<_XLS_CLIENT_ANCHOR2> position = _XLS_CLIENT_ANCHOR2::New(app(), err);
   if (*err) return;
   position->x = TwipsToUnits(left_);

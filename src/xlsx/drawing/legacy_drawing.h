@@ -1,7 +1,8 @@
 // A worksheet's legacy (VML) drawing: the shapes that show comments, and form controls and
 // other objects of older files. Comment shapes are left to the comments, which show as marks
-// in their cells. Every other top-level shape becomes a plain box (its fill and outline, no
-// caption) placed by the position and size of its style; groups are passed over.
+// in their cells, and hidden shapes are not drawn. Every other top-level shape becomes a plain
+// box (its fill and outline, or its picture; no caption) placed by the position and size of its
+// style; groups are passed over.
 #pragma once
 
 #include "drawing/model/draw_object.h"
@@ -33,6 +34,8 @@ class XlsxLegacyDrawing final : public XlsxPart {
  private:
   void BeginShape(_XML_Element_Tag* tag, int* err);
   void EndShape(int* err);
+  /// "v:imagedata": the shape shows that picture.
+  void Picture(_XML_Element_Tag* tag, int* err);
 
   _7_X_VIEWER* viewer_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
@@ -40,6 +43,7 @@ class XlsxLegacyDrawing final : public XlsxPart {
   int shape_depth_ = -1;
   int groups_ = 0;  // open "v:group" elements
   bool note_ = false;
+  bool hidden_ = false;
   int left_ = 0, top_ = 0, width_ = -1, height_ = -1;  // twips, from the style
   int order_ = 0;
 };
