@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "chart/draw/chart_drawer.h"
@@ -269,6 +271,54 @@ TEST(FlatCharts, DataTableRowsUnderThePlot) {
   const int row = keys[1].top - keys[0].top;
   EXPECT_GE(row, 112);
   EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
+}
+
+// Page renderers draw one chart at once: each drawing is the chart drawn alone, while its tables
+// and scales are still to be made and after they are kept (a logarithmic axis rewrites the table).
+TEST(FlatCharts, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
+  int err = 0;
+  ChartCanvas alone;
+  const auto make = [&](int type) {
+    Ref<_XLS_CHART_TYPE> t = type == CHART_TYPE_BAR
+                                 ? Ref<_XLS_CHART_TYPE>(_XLS_BAR::New(nullptr, 0, 150, 2, &err))
+                             : type == CHART_TYPE_LINE ? Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err))
+                                                       : Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err));
+    ChartBuilder b(t);
+    b.Categories({u"a", u"b", u"c"}).Series({3, 50, 2}).Series({0, 4, 400}).WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
+    return chart;
+  };
+  using Shape = std::vector<std::tuple<char, int, int, int, int, int>>;
+  const auto shape = [](const ChartRecordingDC& dc) {
+    Shape out;
+    for (const auto& c : dc.calls) out.emplace_back(c.kind, c.left, c.top, c.right, c.bottom, c.colour);
+    return out;
+  };
+  for (int type : {CHART_TYPE_BAR, CHART_TYPE_LINE, CHART_TYPE_AREA}) {
+    ChartCanvas one;
+    one.Draw(make(type).get());
+    const Shape want = shape(*one.dc);
+    Ref<_XLS_CHART> chart = make(type);
+    for (int round = 0; round < 2; ++round) {
+      std::vector<Shape> results(4);
+      std::vector<std::thread> threads;
+      for (Shape& r : results)
+        threads.emplace_back([&chart, &alone, &shape, &r] {
+          int status = 0, step = 0;
+          Ref<ChartRecordingDC> dc = ChartRecordingDC::New(&status);
+          dc->SetDevideDPI(600, &status);
+          dc->setIndexColor(alone.viewer->Workbook()->ColorTable(), 0);
+          _DRAW_Hcy* n =
+              chart->NewDrawNode(alone.viewer.get(), 0, 0, ChartCanvas::kWidth, ChartCanvas::kHeight, &status)
+                  .release();
+          for (int calls = 0; n && calls < 100 && !status; ++calls) n = n->DoDraw(dc.get(), &step, &status);
+          r = shape(*dc);
+        });
+      for (std::thread& t : threads) t.join();
+      for (const Shape& r : results) EXPECT_EQ(r, want) << type << " round " << round;
+    }
+  }
 }
 
 void WritePng(const std::string& file, const unsigned char* rgba, int w, int h, int stride) {

@@ -91,6 +91,7 @@ std::vector<uint8_t> PptBuilder::DocumentStream() {
     atom.insert(atom.end(), {0, 0, 0, 1});
     doc.push_back(PptRecord(1001, atom, 0, 1));
   }
+  doc.insert(doc.end(), document_records.begin(), document_records.end());
   for (int list : {1, 0}) {
     std::vector<std::vector<uint8_t>> entries;
     for (size_t i = 0; i < slides_.size(); ++i) {

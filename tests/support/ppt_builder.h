@@ -48,6 +48,9 @@ class PptBuilder {
   int AddSlide(int master_id, std::vector<uint8_t> drawing = {}, std::vector<std::string> texts = {});
   Slide& Last() { return slides_.back(); }
 
+  /// Further records of the document container (fonts, hyperlinks, picture bullets), encoded;
+  /// written after the document atom.
+  std::vector<std::vector<uint8_t>> document_records;
   /// Writes the Current User atom without the two user names, as many writers do.
   bool omit_user_names = false;
   uint32_t header_token = 0xE391C05Fu;

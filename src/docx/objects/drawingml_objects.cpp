@@ -1,6 +1,7 @@
 // DrawingML objects of a run: "w:drawing" with its inline or floating frame ("wp:inline",
 // "wp:anchor"), and the graphic inside it: a picture, a shape with its text box, or a group of
 // them, or a chart. Diagrams have no reader here: they keep the placeholder picture.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -147,6 +148,8 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     text_.Finish();
   }
   Ref<_DRAW_ITEM> TakeItem() { return std::move(item_); }
+  /// The height in twips that the shape needs to hold its text; 0 when it keeps its own.
+  int FitHeight() const { return fit_height_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -161,6 +164,7 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_ITEM> item_;
   int ox_ = 0, oy_ = 0, width_ = 0;
+  int fit_height_ = 0;
   int set_ = 0;
   bool has_text_ = false;
   Ref<_A_ShapePrty_Hcy> props_;
@@ -173,6 +177,7 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
   Close();
   ox_ = ox, oy_ = oy, width_ = width;
+  fit_height_ = 0;
   set_ = 0;
   has_text_ = false;
   void* a = app();
@@ -263,7 +268,9 @@ void _W_Shape_Hcy::Update_Style() {
 void _W_Shape_Hcy::End(int* err) {
   if (!item_) return;
   Update_Style();
-  if (has_text_) objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, err);
+  if (!has_text_) return;
+  const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, 0, err);
+  if (!*err) fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
 }
 
 // ---- "wpg:wgp"
@@ -387,8 +394,13 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     Close();
     width_ = width;
   }
-  void Close() override { object_.reset(); }
+  void Close() override {
+    object_.reset();
+    fit_height_ = 0;
+  }
   Ref<_DRAW_BASE> TakeObject() { return std::move(object_); }
+  /// The height in twips that a shape read needs to hold its text; 0 when it keeps its frame's.
+  int FitHeight() const { return fit_height_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
@@ -436,6 +448,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
       picture_->Close();
     } else if (child == shape_.get()) {
       object_ = shape_->TakeItem();
+      fit_height_ = shape_->FitHeight();
       shape_->Close();
     } else if (child == group_.get()) {
       object_ = group_->TakeGroup();
@@ -447,6 +460,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_BASE> object_;
   int width_ = 0;
+  int fit_height_ = 0;
   Ref<_7_Nested_Hcy> nested_;
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
@@ -609,6 +623,8 @@ void _DrawingML_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     }
   } else if (child == graphic_.get()) {
     if (Ref<_DRAW_BASE> object = graphic_->TakeObject()) object_ = std::move(object);
+    // A shape that fits itself to its text grows to hold it all, never shrinks.
+    record_.height = std::max(record_.height, graphic_->FitHeight());
     graphic_->Close();
   }
 }

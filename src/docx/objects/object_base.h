@@ -19,7 +19,6 @@ class WObjectHandler : public _7_W_Object_Hcy {
   void BeginObject(_XML_Element_Tag* tag, int* err) override {
     Close();
     *err = ERR_OK;
-    objects_->SyncRelationships();
   }
   void Close() override {
     record_ = WObjectRecord();

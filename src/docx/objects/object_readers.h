@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/objects/object.h"
 #include "docx/read/context.h"
@@ -17,6 +18,8 @@
 #include "word/viewer/word_viewer_base.h"
 
 namespace zq {
+
+class _MS_TEXT_STYLE;
 
 class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
  public:
@@ -39,17 +42,28 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   /// such picture; only a shortage of memory is a status.
   int PictureId(std::string_view id, int* err);
   int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
-  /// The viewer's pictures are found through the relationships of the part being read.
-  void SyncRelationships();
 
   /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
   /// but not its text, so that the stories of two boxes never interleave.
   bool ReadingTextBox() const { return reading_text_box_; }
   void SetReadingTextBox(bool on) { reading_text_box_ = on; }
   /// Makes paragraphs `first`..`last` of the text-box story the text of `shape`, whose box is
-  /// `width` twips wide, and lays them out.
-  void AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// `width` by `height` twips, and lays them out; a story that runs on into other boxes waits
+  /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
+  int AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height, int* err);
   int TextBoxCount() const { return text_boxes_; }
+  /// The height in twips that `shape` needs to hold `text` twips of text when it fits itself
+  /// to its text; 0 when it does not.
+  static int HeightToFit(const _DRAW_ITEM* shape, int text);
+
+  /// Shapes by the name a file gives them, which other boxes name as their continuation;
+  /// `width` and `height` are their box in twips. Of two with one name the later is found.
+  void NameShape(std::string_view name, _DRAW_ITEM* shape, int width, int height, int* err);
+  /// The shape id of the shape named `name`; 0 when none is known.
+  int ShapeIdOf(std::string_view name) const;
+  /// Lays out the stories that run through several boxes, once all drawings are read: each
+  /// fills its boxes in turn and the last box takes the rest.
+  void LayoutChains(int* err);
 
   /// How a top-level object is placed beyond its anchor record: its stacking order as the file
   /// gives it, its frames (in the codes of `WShapeAnchor`) and alignments.
@@ -73,6 +87,22 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   _DOC_USE_ZIP_READER* package_reader_ = nullptr;
   Owned<_XML_IMAGE_LIST> images_;
   HashMap<int32_t, Placement> placements_;
+  struct Named {
+    Ref<_DRAW_ITEM> shape;
+    int width = 0, height = 0;
+  };
+  HashMap<uint64_t, Named> named_;  // by `NameKey` of the name
+  struct Chain {
+    Ref<_DRAW_ITEM> head;
+    _W_BASE_PARA* first;  // the story holds them
+    _W_BASE_PARA* last;
+    int width, height;
+  };
+  Array<Chain> chains_;
+  static int InnerWidth(const _MS_TEXT_STYLE& text, int width);
+  static int InnerHeight(const _MS_TEXT_STYLE& text, int height);
+  const Named* NextBox(const _MS_TEXT_STYLE& text) const;
+
   int next_image_id_ = 1;
   int text_boxes_ = 0;
   bool reading_text_box_ = false;

@@ -74,6 +74,42 @@ uint8_t VmlFrameOf(int relative) {
   return relative == 1 || relative == 101 || relative == 102 ? 1 : relative == 0 ? 0 : 2;
 }
 
+/// Calls `item(name, value)` for each "name:value" of a CSS-like style string, while `*err` is
+/// clear. A malformed item ends the scan; what came before it stays.
+template <class Item>
+void ForEachStyleItem(std::string_view style, const int* err, Item&& item) {
+  while (!style.empty() && !*err) {
+    while (!style.empty() && static_cast<unsigned char>(style.front()) < '!') style.remove_prefix(1);
+    if (style.empty()) break;
+    const size_t end = std::min(style.find(';'), style.size());
+    const std::string_view text = style.substr(0, end);
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) break;
+    std::string_view name = text.substr(0, colon);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    std::string_view value = text.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    item(name, value);
+    style.remove_prefix(std::min(end + 1, style.size()));
+  }
+}
+
+/// Gradient stops of "colors": "position colour" pairs separated by ";" ("0 red;.5 #00f").
+/// A pair without a position or a colour ends the list; the stops before it stay.
+void ParseShadeColors(_MS_FILL_STYLE* fill, std::string_view list, int* err) {
+  while (!list.empty() && !*err) {
+    while (!list.empty() && static_cast<unsigned char>(list.front()) <= ' ') list.remove_prefix(1);
+    const size_t end = std::min(list.find(';'), list.size());
+    const std::string_view pair = list.substr(0, end);
+    const size_t space = pair.find(' ');
+    if (space == std::string_view::npos || space == 0 || space + 1 >= pair.size()) break;
+    const int position = _XML_Value::ToFixed(pair.substr(0, space), 0);
+    const int colour = _XML_Value::ToColor(pair.substr(space + 1), -1);
+    fill->AddShadeColor(colour, position, err);
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+}
+
 // ---- What every VML object shares: the style, the wrapping and the anchor lock
 
 class WVmlObject : public _XML_Prog_Hcy {
@@ -96,6 +132,9 @@ class WVmlObject : public _XML_Prog_Hcy {
     return p;
   }
   _DRAW_BASE* Object() const { return record_.object.get(); }
+  /// Twips per unit of the space the object's style is written in: 1 at top level, the
+  /// enclosing group's scale inside a group. Set before `Begin`.
+  void SetUnits(double x, double y) { unit_x_ = x, unit_y_ = y; }
 
  protected:
   /// Starts the record for `object`, linked into `group` (null at top level, whose child
@@ -118,6 +157,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   int rel_h_ = 2, rel_v_ = 2;
   int align_h_ = 0, align_v_ = 0;
   bool has_left_ = false, has_top_ = false;
+  double unit_x_ = 1, unit_y_ = 1;
 };
 
 void WVmlObject::BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox, int oy, int* err) {
@@ -135,21 +175,8 @@ void WVmlObject::BeginRecord(Ref<_DRAW_BASE> object, _DRAW_GROUP* group, int ox,
 }
 
 void WVmlObject::ParseStyle(std::string_view style, int* err) {
-  while (!style.empty() && !*err) {
-    while (!style.empty() && static_cast<unsigned char>(style.front()) < '!') style.remove_prefix(1);
-    if (style.empty()) break;
-    const size_t end = std::min(style.find(';'), style.size());
-    const std::string_view item = style.substr(0, end);
-    const size_t colon = item.find(':');
-    // A malformed item ends the scan; what came before it stays.
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= item.size()) break;
-    std::string_view name = item.substr(0, colon);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    std::string_view value = item.substr(colon + 1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    StyleItem(name, value, err);
-    style.remove_prefix(std::min(end + 1, style.size()));
-  }
+  ForEachStyleItem(style, err,
+                   [&](std::string_view name, std::string_view value) { StyleItem(name, value, err); });
 }
 
 void WVmlObject::ParseLink(_XML_Element_Tag* tag, int* err) {
@@ -286,6 +313,8 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   void ParseStroke(_XML_Element_Tag* tag, bool element);
   void ParseFill(_XML_Element_Tag* tag, bool element, int* err);
   void ParsePicture(_XML_Element_Tag* tag, int* err);
+  void ParseTextBoxStyle(_MS_TEXT_STYLE* text, std::string_view style, int* err);
+  void ParseTextPath(_XML_Element_Tag* tag, int* err);
   void ParseAdjust(std::string_view list);
   void ParsePath(_XML_Element_Tag* tag, std::string_view name, int* err);
   _MS_TEXT_STYLE* TextStyle(int* err);
@@ -320,6 +349,11 @@ void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int
   if (*err) return Close();
   item_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
   ParseAttributes(tag, err);
+  // Text boxes name the box their story runs on into by either of the shape's names.
+  for (const char* name : {"id", "o:spid"})
+    if (!*err)
+      objects_->NameShape(tag->AttrView(name), item_, Saturate(record_.width * unit_x_),
+                          Saturate(record_.height * unit_y_), err);
   if (*err) Close();
 }
 
@@ -416,6 +450,37 @@ void _W_VShape_Hcy::ParseStroke(_XML_Element_Tag* tag, bool element) {
     line->opacity = _XML_Value::ToFixed(opacity, 0x10000);
     line->mask |= LINE_MASK_OPACITY;
   }
+  if (const AttrText c2 = AttrOf(tag, "color2")) {
+    line->back_colour = _XML_Value::ToColor(c2, line->back_colour);
+    line->mask |= LINE_MASK_BACK_COLOR;
+  }
+  if (const AttrText style = AttrOf(tag, "linestyle")) {
+    line->compound = _XML_Value::ToLineStyle(style, 0);
+    line->mask |= LINE_MASK_COMPOUND;
+  }
+  if (const AttrText cap = AttrOf(tag, "endcap")) {
+    line->end_cap = _XML_Value::ToEndCap(cap, line->end_cap);
+    line->mask |= LINE_MASK_END_CAP;
+  }
+  struct ArrowSize {
+    const char* name;
+    int _MS_LINE_STYLE::*field;
+    uint32_t bit;
+    bool length;
+  };
+  static constexpr ArrowSize kArrowSizes[] = {
+      {"startarrowwidth", &_MS_LINE_STYLE::start_arrow_width, LINE_MASK_START_ARROW_WIDTH, false},
+      {"startarrowlength", &_MS_LINE_STYLE::start_arrow_length, LINE_MASK_START_ARROW_LENGTH, true},
+      {"endarrowwidth", &_MS_LINE_STYLE::end_arrow_width, LINE_MASK_END_ARROW_WIDTH, false},
+      {"endarrowlength", &_MS_LINE_STYLE::end_arrow_length, LINE_MASK_END_ARROW_LENGTH, true},
+  };
+  for (const ArrowSize& size : kArrowSizes) {
+    const AttrText value = AttrOf(tag, size.name);
+    if (!value) continue;
+    int& field = line->*size.field;
+    field = size.length ? _XML_Value::ToArrowLength(value, field) : _XML_Value::ToArrowWidth(value, field);
+    line->mask |= size.bit;
+  }
 }
 
 void _W_VShape_Hcy::ParseFill(_XML_Element_Tag* tag, bool element, int* err) {
@@ -438,12 +503,32 @@ void _W_VShape_Hcy::ParseFill(_XML_Element_Tag* tag, bool element, int* err) {
     fill->fill_type = _XML_Value::ToFillType(type, 0);
     fill->mask |= FILL_MASK_TYPE;
   }
-  if (const AttrText c2 = AttrOf(tag, "color2"))
+  if (const AttrText c2 = AttrOf(tag, "color2")) {
     fill->back_colour = _XML_Value::ToColor2(c2, fill->back_colour);
+    fill->mask |= FILL_MASK_BACK_COLOR;
+  }
+  AttrText opacity2 = AttrOf(tag, "opacity2");
+  if (!opacity2) opacity2 = AttrOf(tag, "o:opacity2");
+  if (opacity2) {
+    fill->back_opacity = _XML_Value::ToFixed(opacity2, 0x10000);
+    fill->mask |= FILL_MASK_BACK_OPACITY;
+  }
   if (const AttrText angle = AttrOf(tag, "angle")) {
     fill->angle = static_cast<int>(static_cast<uint32_t>(_XML_Value::ToInt(angle, 0)) << 16);
     fill->mask |= FILL_MASK_ANGLE;
   }
+  if (const AttrText focus = AttrOf(tag, "focus")) {
+    fill->focus = _XML_Value::ToPercent(focus, 0);
+    fill->mask |= FILL_MASK_FOCUS;
+  }
+  int fx = 0, fy = 0;
+  if (ReadPair(tag->AttrView("focusposition"), &fx, &fy)) {
+    fill->to_left = ClampToInt(int64_t{fx} * 65536);
+    fill->to_top = ClampToInt(int64_t{fy} * 65536);
+    fill->mask |= FILL_MASK_TO_LEFT | FILL_MASK_TO_TOP;
+  }
+  if (!*err) ParseShadeColors(fill, tag->AttrView("colors"), err);
+  if (*err) return;
   if (const AttrText id = AttrOf(tag, "r:id")) {
     fill->blip = objects_->PictureId(*id, err);
     fill->mask |= FILL_MASK_BLIP;
@@ -464,6 +549,53 @@ void _W_VShape_Hcy::ParsePicture(_XML_Element_Tag* tag, int* err) {
   if (*err) return;
   picture->blip = blip ? blip : -1;
   item_->SetFillStyle(picture.get());
+}
+
+void _W_VShape_Hcy::ParseTextBoxStyle(_MS_TEXT_STYLE* text, std::string_view style, int* err) {
+  auto fit = [](std::string_view value) { return _XML_Value::ToBool(value, 0) ? 0x10001 : 0; };
+  ForEachStyleItem(style, err, [&](std::string_view name, std::string_view value) {
+    if (name == "direction") {
+      text->direction = value == "rtl" ? 1 : 0;
+      text->mask |= TEXT_MASK_DIRECTION;
+    } else if (name == "layout-flow") {
+      text->flow = _XML_Value::ToTextboxFlow(value, text->flow);
+      text->mask |= TEXT_MASK_FLOW;
+    } else if (name == "mso-fit-shape-to-text") {
+      text->fit_shape = fit(value);
+      text->mask |= TEXT_MASK_FIT_SHAPE;
+    } else if (name == "mso-fit-text-to-shape") {
+      text->booleans = fit(value);
+      text->mask |= TEXT_MASK_BOOLEANS;
+    } else if (name == "mso-next-textbox") {
+      // The box the story continues in: known by its shape id when it came before, else by
+      // its name until all drawings are read.
+      if (!value.empty() && value.front() == '#') value.remove_prefix(1);
+      if (value.empty()) return;
+      if (const int id = objects_->ShapeIdOf(value)) {
+        text->next_shape = id;
+        text->mask |= TEXT_MASK_NEXT_SHAPE;
+        return;
+      }
+      Ref<_STRING> name_text = _STRING::New(app(), reinterpret_cast<const uint8_t*>(value.data()), 0,
+                                            static_cast<int>(value.size()), 1, err);
+      if (!*err) text->SetNextTxbox(name_text.get());
+    }
+  });
+}
+
+void _W_VShape_Hcy::ParseTextPath(_XML_Element_Tag* tag, int* err) {
+  if (!tag->HasAttr("string")) return;
+  Ref<_STRING> text = Ref<_STRING>(tag->Attr_Value("string", err));
+  if (*err || !text || text->Length() <= 0) return;
+  _TEXT_STYLE* current = item_->TextStyle();
+  Ref<_MS_GEOTEXT_STYLE> geo = current && current->Type() == TEXT_STYLE_GEO
+                                   ? Ref<_MS_GEOTEXT_STYLE>(static_cast<_MS_GEOTEXT_STYLE*>(current))
+                                   : _MS_GEOTEXT_STYLE::New(app(), err);
+  if (*err) return;
+  Array<uint16_t> units(app());
+  for (int i = 0; i < text->Length() && !*err; ++i) units.Add(static_cast<uint16_t>(text->GetAt(i)), err);
+  if (!*err) geo->SetTextString(units.Span(), err);
+  if (!*err) item_->SetTextStyle(geo.get());
 }
 
 void _W_VShape_Hcy::ParseAdjust(std::string_view list) {
@@ -543,13 +675,17 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     ParsePicture(tag, err);
   } else if (tag->IsTag("v:path")) {
     if (tag->HasAttr("v")) ParsePath(tag, "v", err);
-  } else if (tag->IsTag("v:textbox") && !tag->IsEmptyTag() && !has_text_) {
+  } else if (tag->IsTag("v:textpath")) {
+    ParseTextPath(tag, err);
+  } else if (tag->IsTag("v:textbox") && !has_text_) {
     _MS_TEXT_STYLE* text = TextStyle(err);
     if (*err) return this;
     std::array<int, 4> insets = {text->inset_left, text->inset_top, text->inset_right, text->inset_bottom};
     if (const AttrText inset = AttrOf(tag, "inset")) _XML_W_Value::ToTxbxMargins(inset, insets);
     text->inset_left = insets[0], text->inset_top = insets[1];
     text->inset_right = insets[2], text->inset_bottom = insets[3];
+    ParseTextBoxStyle(text, tag->AttrView("style"), err);
+    if (*err || tag->IsEmptyTag()) return this;
     return Begin_Child(PrepareNested(app(), &nested_, this, kTextBox, err), tag, err);
   }
   if (*err) return this;
@@ -572,14 +708,18 @@ void _W_VShape_Hcy::NestedEnded(int which, int* err) {}
 void _W_VShape_Hcy::End(int* err) {
   if (!item_) return;
   FinishPlacement(err);
-  if (!group_) {
-    const int64_t w = record_.width, h = record_.height;
-    if (!item_->width && !item_->height) {
-      item_->SetFrame(0, 0, ClampToInt(w), ClampToInt(h));
-      item_->SetRectBound(0, 0, ClampToInt(w), ClampToInt(h));
-    }
+  if (has_text_) {
+    const int width = Saturate(record_.width * unit_x_), height = Saturate(record_.height * unit_y_);
+    const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
+    if (*err) return;
+    // A box that fits itself to its text grows to hold it all, never shrinks.
+    if (!group_) record_.height = std::max(record_.height, _7_W_OBJECTS::HeightToFit(item_, text));
   }
-  if (has_text_) objects_->AddTextBox(item_, text_.First(), text_.Last(), record_.width, err);
+  if (!group_ && !item_->width && !item_->height) {
+    const int w = record_.width, h = record_.height;
+    item_->SetFrame(0, 0, w, h);
+    item_->SetRectBound(0, 0, w, h);
+  }
 }
 
 // ---- "v:group"
@@ -601,6 +741,10 @@ class _W_VGroup_Hcy final : public WVmlObject {
   void End(int* err) override;
 
  private:
+  // Twips per unit of the child space: the group's box over its coordinate size.
+  double ChildUnitX() const { return record_.width > 0 ? unit_x_ * record_.width / csw_ : unit_x_; }
+  double ChildUnitY() const { return record_.height > 0 ? unit_y_ * record_.height / csh_ : unit_y_; }
+
   _DRAW_GROUP* self_ = nullptr;  // the record holds it
   int depth_ = 0;
   int cox_ = 0, coy_ = 0;  // child origin
@@ -637,12 +781,14 @@ _XML_Prog_Hcy* _W_VGroup_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag("v:group")) {
     if (depth_ + 1 >= limits::kGroupDepth) return Start_NoDefinition(tag, err);
     if (!nested_) nested_ = _W_VGroup_Hcy::New(app(), objects_, err);
+    if (!*err) nested_->SetUnits(ChildUnitX(), ChildUnitY());
     if (!*err) nested_->Begin(tag, self_, depth_ + 1, cox_, coy_, err);
     if (*err) return this;
     return Begin_Child(nested_, tag, err);
   }
   if (ShapeNameOf(tag)) {
     if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+    if (!*err) shape_->SetUnits(ChildUnitX(), ChildUnitY());
     if (!*err) shape_->Begin(tag, self_, cox_, coy_, err);
     if (*err) return this;
     return Begin_Child(shape_, tag, err);
@@ -679,12 +825,14 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
     if (record_.object) return Start_NoDefinition(tag, err);
     if (tag->IsTag("v:group")) {
       if (!group_) group_ = _W_VGroup_Hcy::New(app(), objects_, err);
+      if (!*err) group_->SetUnits(1, 1);
       if (!*err) group_->Begin(tag, nullptr, 0, 0, 0, err);
       if (*err) return this;
       return Begin_Child(group_, tag, err);
     }
     if (ShapeNameOf(tag) && !tag->IsTag("v:background")) {
       if (!shape_) shape_ = _W_VShape_Hcy::New(app(), objects_, err);
+      if (!*err) shape_->SetUnits(1, 1);
       if (!*err) shape_->Begin(tag, nullptr, 0, 0, err);
       if (*err) return this;
       return Begin_Child(shape_, tag, err);

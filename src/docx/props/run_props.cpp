@@ -266,14 +266,15 @@ void _7_W_Char_P_Hcy::ParseFonts(const _XML_Element_Tag* tag, int* err) {
   };
   _XML_Element_Tag* t = const_cast<_XML_Element_Tag*>(tag);
   for (const Slot& slot : kSlots) {
+    // A name stated wins over the theme's; an empty one is no name.
     Ref<_STRING> face;
     if (t->HasAttr(slot.name)) {
       face = Ref<_STRING>(t->Attr_Value(slot.name, err));
       if (*err) return;
       if (face && face->Length() == 0) face.reset();
-    } else if (const AttrText theme = AttrOf(tag, slot.theme)) {
-      face = Ref<_STRING>(props_->ThemeFont(*theme));
     }
+    if (!face)
+      if (const AttrText theme = AttrOf(tag, slot.theme)) face = Ref<_STRING>(props_->ThemeFont(*theme));
     if (face) (result_.get()->*slot.set)(std::move(face));
   }
 }

@@ -13,16 +13,10 @@ void _7_W_STYLE::Construct(int type, std::string_view id, int* err) {
   id_string_ = _STRING::New(app(), bytes, 0, static_cast<int>(id.size()), 1, err);
 }
 
-uint64_t _7_W_STYLE_LIST::KeyOf(std::string_view id) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : id) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-  return h;
-}
-
 void _7_W_STYLE_LIST::AddStyle(Ref<_7_W_STYLE> style, int* err) {
   *err = ERR_OK;
   if (!style) return;
-  const uint64_t key = KeyOf(style->Id());
+  const uint64_t key = NameKey(style->Id());
   styles_.Reserve(styles_.Size() + 1, err);
   if (*err) return;
   index_.Put(key, styles_.Size(), err);
@@ -31,7 +25,7 @@ void _7_W_STYLE_LIST::AddStyle(Ref<_7_W_STYLE> style, int* err) {
 }
 
 _7_W_STYLE* _7_W_STYLE_LIST::Style(std::string_view id) const {
-  const int32_t* at = index_.Find(KeyOf(id));
+  const int32_t* at = index_.Find(NameKey(id));
   if (!at) return nullptr;
   if (styles_[*at]->Id() == id) return styles_[*at].get();
   // Two ids with one hash: the latest with this id, by a walk.

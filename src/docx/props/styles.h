@@ -99,6 +99,13 @@ class _7_W_STYLE final : public _REF_CLASS {
   Ref<_7_W_STYLE> conditions_[k7CondCount];
 };
 
+/// The key of a name in a map by name (style ids, shape names): FNV-1a over its bytes.
+constexpr uint64_t NameKey(std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+  return h;
+}
+
 /// The styles by id; of two with the same id the later one is found.
 class _7_W_STYLE_LIST final : public _BASE_CLASS {
  public:
@@ -114,7 +121,6 @@ class _7_W_STYLE_LIST final : public _BASE_CLASS {
   _7_W_STYLE* StyleAt(int i) const { return i >= 0 && i < styles_.Size() ? styles_[i].get() : nullptr; }
 
  private:
-  static uint64_t KeyOf(std::string_view id);
   Array<Ref<_7_W_STYLE>> styles_;
   HashMap<uint64_t, int32_t> index_;  // id hash to the latest style with it
 };

@@ -1,5 +1,6 @@
 #include "docx/props/styles_part.h"
 
+#include "docx/props/styles.h"
 #include "docx/props/word_names.h"
 
 namespace zq {
@@ -289,14 +290,6 @@ void _W_STYLE_PARSE::Resolve(int* err) {
   Finish(err);
 }
 
-namespace {
-uint64_t IdKey(std::string_view id) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : id) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
-  return h;
-}
-}  // namespace
-
 std::string_view _W_STYLE_PARSE::IdOf(int i) const {
   const auto& tags = static_cast<_7_W_Styles_Hcy*>(root_.get())->Pending()[i]->tags;
   return tags.Empty() ? std::string_view() : tags[0]->AttrView("w:styleId");
@@ -319,7 +312,7 @@ void _W_STYLE_PARSE::Prepare(int* err) {
     // A style whose first tag could not be kept (memory ran short) is no style.
     const _XML_Element_Tag* head = pending[i]->tags.Empty() ? nullptr : pending[i]->tags[0].get();
     types_.Add(head ? WordStyleType(AttrOf(head, "w:type")) : k7StyleNone, err);
-    if (!IdOf(i).empty()) by_id.Put(IdKey(IdOf(i)), i, err);
+    if (!IdOf(i).empty()) by_id.Put(NameKey(IdOf(i)), i, err);
   }
   // Each style's base: the latest style of that id and of the same kind.
   for (int i = 0; i < n && !*err; ++i) {
@@ -329,7 +322,7 @@ void _W_STYLE_PARSE::Prepare(int* err) {
       const _XML_Element_Tag* tag = tags[t].get();
       if (tag->Depth() != tags[0]->Depth() + 1 || tag->IsEndTag() || LocalName(tag) != "basedOn") continue;
       const AttrText base = Val(tag);
-      const int32_t* at = base ? by_id.Find(IdKey(*base)) : nullptr;
+      const int32_t* at = base ? by_id.Find(NameKey(*base)) : nullptr;
       if (at && *at != i && IdOf(*at) == *base && types_[*at] == types_[i]) base_index = *at;
       break;
     }

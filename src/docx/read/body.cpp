@@ -3,6 +3,12 @@
 #include "docx/read/context.h"
 #include "docx/read/names.h"
 #include "docx/read/stories.h"
+#include "drawing/model/draw_object.h"
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "ooxml/values/tag_attr.h"
+#include "ooxml/values/xml_value.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 
 namespace zq {
 
@@ -137,13 +143,15 @@ void _W_BODY_PARSE::Step(_XML_Element* item, int* err) {
     }
     return;
   }
-  // Before the body: everything is passed over (the page background is a drawing's business).
+  // Before the body: only the page background is read.
   _XML_Element_Tag* tag = AsTag(item);
   if (!tag) return;
   if (skip_depth_ >= 0) {
     if (tag->IsEndTag() && tag->Depth() == skip_depth_) skip_depth_ = -1;
     return;
   }
+  if (!tag->IsEndTag() && tag->IsTag(_W_CStr::c_w_background)) Background(tag, err);
+  if (*err) return;
   if (tag->IsEndTag() || !tag->IsTag(_W_CStr::c_w_body)) {
     if (!tag->IsClosed() && tag->Depth() > 0) skip_depth_ = tag->Depth();
     return;
@@ -156,6 +164,26 @@ void _W_BODY_PARSE::Step(_XML_Element* item, int* err) {
     EndSection();
     state_ = kAfterBody;
   }
+}
+
+void _W_BODY_PARSE::Background(_XML_Element_Tag* tag, int* err) {
+  // The page's colour: a page-sized shape filled with it, drawn where backgrounds are shown.
+  constexpr int kBackgroundShape = 0x400;
+  const int colour = _XML_Value::ToColor(AttrOf(tag, "w:color"), -1);
+  _7_VIEWER* viewer = context_->Viewer();
+  if (colour < 0 || !viewer) return;
+  void* a = app();
+  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(a, err);
+  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
+  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
+  if (*err) return;
+  fill->colour = colour;
+  fill->mask |= FILL_MASK_COLOR | FILL_MASK_BOOLEANS;
+  shape->shape_type = 1;
+  shape->SetGeometryStyle(geometry.get());
+  shape->SetFillStyle(fill.get());
+  shape->SetShapePrty(context_->NextShapeID(), kBackgroundShape);
+  viewer->AddDrawObject(shape.get(), err);
 }
 
 void _W_BODY_PARSE::Finish(int* err) {

@@ -47,6 +47,8 @@ class _W_BODY_PARSE final : public _BASE_CLASS, public WParaSink {
   void EndSection();
   void ReadHeaders(_W_SEC_SHEET* section, int* err);
   void Step(_XML_Element* item, int* err);
+  /// "w:background": the colour of every page.
+  void Background(_XML_Element_Tag* tag, int* err);
   void Finish(int* err);
 
   _7_W_CONTEXT* context_ = nullptr;

@@ -30,10 +30,13 @@ class _7_W_CONTEXT final : public _BASE_CLASS {
   /// Styles, numbering and the property readers' shared state.
   _7_W_PROPS* Props() const { return props_.get(); }
 
-  /// The relationship table of the part being read (null clears it).
-  void SetRelationship(_XML_Rship_Parse* table) { rships_ = Ref<_XML_Rship_Parse>(table); }
-  _XML_Rship_Parse* CurrentRelationship() const { return rships_.get(); }
-  _Rship* Relationship(std::string_view id) const { return rships_ ? rships_->Relationship(id) : nullptr; }
+  /// The relationship table of the part being read (null clears it): the viewer's current one,
+  /// through which pictures, links and charts are found.
+  void SetRelationship(_XML_Rship_Parse* table) {
+    if (viewer_) viewer_->SetRelationship(table);
+  }
+  _XML_Rship_Parse* CurrentRelationship() const { return viewer_ ? viewer_->CurrentRelationship() : nullptr; }
+  _Rship* Relationship(std::string_view id) const { return viewer_ ? viewer_->Relationship(id) : nullptr; }
   /// The creater of range `range` (`WCreaterRange`).
   _W_Char_Creater* Creater(int range) const {
     return range >= 0 && range < kRangeCount ? creaters_[range].get() : nullptr;
@@ -77,7 +80,6 @@ class _7_W_CONTEXT final : public _BASE_CLASS {
   _7_VIEWER* viewer_ = nullptr;
   _W_DOCUMENT* doc_ = nullptr;
   Ref<_7_W_PROPS> props_;
-  Ref<_XML_Rship_Parse> rships_;
   Owned<_W_Char_Creater> creaters_[kRangeCount];
   HashMap<int32_t, Ref<_W_FSPA>> anchors_;
   WObjectReaders* objects_ = nullptr;

@@ -8,6 +8,9 @@
 
 namespace zq {
 
+/// The special character of a comment mark, in the text and in the comment's own story.
+constexpr uint16_t kSpecCommentMark = 5;
+
 /// Writes the character data of a "w:t" or "w:instrText" into its run.
 class _W_T_Hcy final : public _XML_Prog_Hcy {
  public:
@@ -115,6 +118,8 @@ _XML_Prog_Hcy* _W_Run_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     NoteReference(tag, true, err);
   } else if (tag->IsTag(c_w_commentReference)) {
     CommentReference(tag, err);
+  } else if (tag->IsTag(c_w_annotationRef)) {
+    Special(kSpecCommentMark, err);  // a comment's own mark, at the start of its text
   } else if (tag->IsTag(c_w_fldChar)) {
     FieldChar(tag, err);
     if (!*err && !tag->IsClosed()) {
@@ -191,7 +196,7 @@ void _W_Run_Hcy::CommentReference(_XML_Element_Tag* tag, int* err) {
   comment->range_start = range.start;
   comment->range_end = range.end >= 0 ? range.end : creater_->Position();
   comments.Add(std::move(comment), err);
-  if (!*err) Special(5, err);
+  if (!*err) Special(kSpecCommentMark, err);
 }
 
 void _W_Run_Hcy::Symbol(_XML_Element_Tag* tag, int* err) {

@@ -213,6 +213,9 @@ void _7_W_DOC::Body_Parsing(int* err) {
     return;
   }
   if (*err) return FailReading(*err, err);
+  // Stories that run through several text boxes are laid out once every box is known.
+  if (_7_W_OBJECTS* objects = viewer_->DrawingReaders()) objects->LayoutChains(err);
+  if (*err) return FailReading(*err, err);
   if (!viewer_->AlignJob()) viewer_->AlignStart(err);
   if (*err) return FailReading(*err, err);
   body_.reset();

@@ -196,6 +196,28 @@ void _PPT_SLIDE::AddHyperlink(_MS_HLink* link, int* err) {
   links_.Insert(0, Ref<_MS_HLink>(link), err);
 }
 
+void _PPT_SLIDE::AddLinkArea(_MS_Hyperlink* link, const HitRect& rect, int* err) {
+  *err = ERR_OK;
+  if (!link || !link->Target()) return;
+  Lock lock(links_mutex_);
+  _MS_HLink* area = nullptr;
+  for (const auto& held : links_) {
+    if (held->Hyperlink() == link) area = held.get();
+  }
+  if (!area) {
+    Ref<_MS_HLink> made = _MS_HLink::New(app(), link, err);
+    if (*err) return;
+    links_.Insert(0, made, err);
+    if (*err) return;
+    area = made.get();
+  }
+  for (int i = 0; i < area->RectCount(); ++i) {
+    const HitRect& r = area->RectAt(i);
+    if (r.left == rect.left && r.top == rect.top && r.right == rect.right && r.bottom == rect.bottom) return;
+  }
+  area->AddRect(rect.left, rect.top, rect.right, rect.bottom, err);
+}
+
 bool _PPT_SLIDE::IsHasHyperlink(const _MS_Hyperlink* link) const {
   Lock lock(links_mutex_);
   return HasLinkLocked(link);

@@ -213,6 +213,9 @@ class _PPT_SLIDE : public _PAGE_STYLE {
   /// links again, so a hyperlink already recorded, or one without a target, is not added;
   /// renderers may call this at the same time.
   void AddHyperlink(_MS_HLink* link, int* err);
+  /// A hit rectangle of `link` found while drawing the slide. The slide keeps one area per link
+  /// and each rectangle once, however often and on however many threads the slide is drawn.
+  void AddLinkArea(_MS_Hyperlink* link, const HitRect& rect, int* err);
   bool IsHasHyperlink(const _MS_Hyperlink* link) const;
   /// The first recorded link whose areas meet the box, or null.
   _MS_HLink* Hyperlink(int x, int y, int w, int h) const;

@@ -103,6 +103,7 @@ bool _PPT_PAGE_READER::IsEntered(int type) {
     case PPT_RECORD_DRAWING:
     case PPT_RECORD_LIST:
     case PPT_RECORD_FONT_COLLECTION:
+    case PPT_RECORD_BULLET_PICTURES:
     case PPT_RECORD_HEADERS_FOOTERS:
     case PPT_RECORD_SLIDE_LIST:
     case PPT_RECORD_PROG_TAGS:
@@ -174,6 +175,12 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
       return length;
     case PPT_RECORD_TEXT_SPECIAL_INFO:
       viewer_->SetTxSpecialInfoAtom(data, err);
+      return length;
+    case PPT_RECORD_FONT_ENTITY:
+      viewer_->AddFontEntity(record.instance, data, err);
+      return length;
+    case PPT_RECORD_BULLET_PICTURE:
+      viewer_->AddBulletPicture(record.instance, data, err);
       return length;
     case PPT_RECORD_TEXT_MASTER_STYLE9:
       if (slide_) slide_->MasterStyle9Atom(record.instance, data);

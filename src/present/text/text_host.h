@@ -11,6 +11,7 @@
 namespace zq {
 
 class _DC;
+class _DRAW_Hcy;
 class _MS_VIEWER;
 class _MS_Hyperlink;
 
@@ -55,10 +56,10 @@ class PptTextHost {
   virtual int PageNumber(_DC* /*dc*/) { return -1; }
   /// The match to highlight while drawing, if any; drawers of other boxes pass it over.
   virtual const PptFindBlock* FindBlock() { return nullptr; }
-  /// A hit area of a hyperlink on the page being drawn, in document units. Hosts record each
-  /// area once per page, whatever the number of drawings.
-  virtual void AddLinkArea(_MS_Hyperlink* /*link*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
-                           int* err) {
+  /// A hit area of a hyperlink that `drawer`, a node of the page's drawing, has drawn, in
+  /// document units. Hosts record each area once per page, whatever the number of drawings.
+  virtual void AddLinkArea(_DRAW_Hcy* /*drawer*/, _MS_Hyperlink* /*link*/, int /*left*/, int /*top*/,
+                           int /*right*/, int /*bottom*/, int* err) {
     *err = ERR_OK;
   }
 };

@@ -242,7 +242,7 @@ void _PPT_Txbx_Draw_Horz::DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L
       work_->CopyFrom(field->style.get(), -1);
       DrawString(dc, line, x, text.get(), work_.get(), err);
       if (!*err && work_->hyperlink)
-        host_->AddLinkArea(work_->hyperlink.get(), x, line_top_, Add(x, item->width),
+        host_->AddLinkArea(this, work_->hyperlink.get(), x, line_top_, Add(x, item->width),
                            Add(line_top_, line->height), err);
       return;
     }
@@ -281,7 +281,7 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(x), baseline, ClampToInt(s.length), s.linked, line, err);
     if (!*err && s.link)
-      host_->AddLinkArea(s.link, ClampToInt(x), line_top_, ClampToInt(x + s.length),
+      host_->AddLinkArea(this, s.link, ClampToInt(x), line_top_, ClampToInt(x + s.length),
                          Add(line_top_, line->height), err);
     x += s.length;
     i = s.end;
@@ -375,7 +375,7 @@ void _PPT_Txbx_Draw_Vert::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
         work_->CopyFrom(field->style.get(), -1);
         DrawString(dc, line, y, text.get(), work_.get(), err);
         if (!*err && work_->hyperlink)
-          host_->AddLinkArea(work_->hyperlink.get(), line_x_, y, Add(line_x_, line->height),
+          host_->AddLinkArea(this, work_->hyperlink.get(), line_x_, y, Add(line_x_, line->height),
                              Add(y, item->width), err);
         break;
       }
@@ -425,8 +425,8 @@ void _PPT_Txbx_Draw_Vert::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(y), ClampToInt(length), s.linked, line, err);
     if (!*err && s.link)
-      host_->AddLinkArea(s.link, line_x_, ClampToInt(y), Add(line_x_, line->height), ClampToInt(y + length),
-                         err);
+      host_->AddLinkArea(this, s.link, line_x_, ClampToInt(y), Add(line_x_, line->height),
+                         ClampToInt(y + length), err);
     y += length;
     i = s.end;
   }

@@ -4,12 +4,16 @@
 
 #include "base/io/byte_cursor.h"
 #include "drawing/model/draw_object.h"
+#include "drawing/paint/draw_steps.h"
+#include "drawing/records/blip_store.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
+#include "framework/images/image_draw.h"
 #include "framework/search/find_progress.h"
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
+#include "graphics/image/decoder.h"
 #include "present/text/txbox_draw.h"
 #include "present/view/ppt_find.h"
 #include "present/view/slide_drawer.h"
@@ -37,7 +41,10 @@ bool PptDocInfo::Read(std::span<const uint8_t> body) {
 
 void PptDeck::DeckConstruct(void* app, int* err) {
   masters_.SetApp(app);
+  bullet_pictures_.SetApp(app);
   styles_ = _PPT_STYLE_LIST::New(app, err);
+  if (*err) return;
+  fonts_ = _PPT_FontEntityList::New(app, err);
   if (*err) return;
   slide_headers_ = _PPT_HdFooters::New(app, err);
 }
@@ -62,6 +69,8 @@ void PptDeck::DeckClose() {
   title_style_.reset();
   slide_headers_.reset();
   styles_.reset();
+  fonts_.reset();
+  bullet_pictures_.Free();
   masters_.Free();
 }
 
@@ -72,6 +81,75 @@ bool PptDeck::DeckHasString(_DRAW_ITEM* item) const {
 }
 
 int PptDeck::PageNumber(_DC* dc) { return dc ? dc->page_number : -1; }
+
+void PptDeck::AddFontEntity(int id, std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  if (!fonts_) return;
+  fonts_->NewFontEntity(id, body, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
+
+const _STRING* PptDeck::FontName(int id) {
+  const _PPT_FontEntity* font = fonts_ ? fonts_->Find(id) : nullptr;
+  return font ? font->Facename() : nullptr;
+}
+
+void PptDeck::AddBulletPicture(int index, std::span<const uint8_t> body, int* err) {
+  *err = ERR_OK;
+  // Picture bullets share the viewer's picture registry with the blip store, whose ids are
+  // small positive numbers; these take ids of their own above them.
+  constexpr int kIdBase = 0x40000000;
+  constexpr size_t kKindBytes = 2;
+  if (index < 0 || index > kMaxBulletPicture || body.size() <= kKindBytes) return;
+  BlipType type;
+  const std::span<const uint8_t> record = body.subspan(kKindBytes);
+  if (!TestBlipType(record, false, &type)) return;
+  Ref<_IMG_DECODER> job = _IMG_DECODER::New(
+      Viewer()->app(), Viewer()->Images(), kIdBase + index, type.kind,
+      record.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  if (!job) {
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    return;
+  }
+  // Bullet pictures are small: decode to the end now, in the job's own steps.
+  do {
+    job->DoProgress(err);
+  } while (*err == ERR_CONTINUE);
+  if (*err == ERR_NO_MEMORY) return;
+  *err = ERR_OK;
+  if (!job->DrawItem()) return;
+  if (index >= bullet_pictures_.Size()) {
+    bullet_pictures_.Resize(index + 1, err);
+    if (*err) return;
+  }
+  bullet_pictures_[index] = Ref<_IMG_DRAW_ITEM>(job->DrawItem());
+}
+
+void PptDeck::AddLinkArea(_DRAW_Hcy* drawer, _MS_Hyperlink* link, int left, int top, int right, int bottom,
+                          int* err) {
+  *err = ERR_OK;
+  // The page drawer above the text keeps the areas, as it does for the links of whole shapes.
+  _SHAPE_PAGE_Hcy* page = _SHAPE_PAGE_Hcy::Find(drawer);
+  if (!page || !link || !link->Target()) return;
+  Lock lock(Viewer()->DrawingMutex());
+  page->AddShapeLink(link, left, top, right, bottom, err);
+}
+
+bool PptDeck::HasBulletPicture(int id) {
+  return id >= 0 && id < bullet_pictures_.Size() && bullet_pictures_[id];
+}
+
+bool PptDeck::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!HasBulletPicture(id) || w <= 0 || h <= 0) return true;
+  Owned<_IMG_DRAW_Hcy> node =
+      _IMG_DRAW_Hcy::New(Viewer()->app(), Viewer(), bullet_pictures_[id].get(), x, y, w, h, nullptr, err);
+  if (*err) return true;
+  // The node draws the picture in one step and frees itself.
+  int counter = 0;
+  node.release()->DoDraw(dc, &counter, err);
+  return true;
+}
 
 void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
                            int w, int h, int* err) {

@@ -8,7 +8,9 @@
 
 #include "base/containers/array.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "graphics/image/draw_item.h"
 #include "present/model/slide.h"
+#include "present/text/fonts.h"
 #include "present/text/styles.h"
 #include "present/text/text_host.h"
 
@@ -79,6 +81,11 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   bool PairsVerticalDigits() override { return true; }
   int PageNumber(_DC* dc) override;
   const PptFindBlock* FindBlock() override { return found_page_ > 0 ? &find_block_ : nullptr; }
+  const _STRING* FontName(int id) override;
+  bool HasBulletPicture(int id) override;
+  bool DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) override;
+  void AddLinkArea(_DRAW_Hcy* drawer, _MS_Hyperlink* link, int left, int top, int right, int bottom,
+                   int* err) override;
 
   // ---- Search
 
@@ -108,6 +115,23 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
     page_width_ = width;
     page_height_ = height;
   }
+
+  // ---- Fonts and picture bullets
+
+  /// Picture bullets are numbered by a record instance, which has 12 bits.
+  static constexpr int kMaxBulletPicture = 0xFFF;
+
+  /// The fonts the document names, by id.
+  _PPT_FontEntityList* Fonts() const { return fonts_.get(); }
+  /// A font record for font `id`. A damaged record is dropped: text falls back on the default
+  /// face, so only a shortage of memory is reported.
+  void AddFontEntity(int id, std::span<const uint8_t> body, int* err);
+  /// A picture bullet of index `index`: a picture-kind byte, a reserved byte, then a picture
+  /// record, decoded at once. A picture that cannot be decoded is dropped (the paragraph then
+  /// shows its character bullet); only a shortage of memory is reported. Picture bullets are
+  /// part of the document container, so they are all in place before the first slide is read
+  /// or drawn.
+  void AddBulletPicture(int index, std::span<const uint8_t> body, int* err);
 
   // ---- Document values
 
@@ -147,6 +171,8 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;
+  Ref<_PPT_FontEntityList> fonts_;
+  Array<Ref<_IMG_DRAW_ITEM>> bullet_pictures_;  // by index
   Mutex placeholder_mutex_;
   PptFindBlock find_block_;
   int found_page_ = -1;

@@ -114,6 +114,11 @@ _DRAW_Hcy* _P_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   return slide.release();
 }
 
+void _P_Page_Drawer::AddShapeLink(_MS_Hyperlink* link, int left, int top, int right, int bottom, int* err) {
+  *err = ERR_OK;
+  if (page_) page_->AddLinkArea(link, HitRect{left, top, right, bottom}, err);
+}
+
 void _P_Page_Drawer::PaintPage(_DC* dc, int* err) {
   Ref<_PATH> path = _PATH::New(app(), 8, err);
   if (*err) return;

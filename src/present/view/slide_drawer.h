@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drawing/model/draw_object.h"
+#include "drawing/paint/draw_steps.h"
 #include "framework/jobs/draw_progress.h"
 #include "present/model/slide.h"
 
@@ -28,15 +29,15 @@ class _PPT_DRAW_PROGRESS final : public _DRAW_PROGRESS {
   bool redraw_ = false;
 };
 
-/// Draws the pages of a range, each through a slide drawer.
-class _P_Page_Drawer final : public _DRAW_Hcy {
+/// Draws the pages of a range, each through a slide drawer, and gives the page being drawn the
+/// hit areas of the links its shapes and texts show.
+class _P_Page_Drawer final : public _SHAPE_PAGE_Hcy {
  public:
-  static constexpr int kClassType = 0x78436537;
   static Owned<_P_Page_Drawer> New(void* app, PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first, int last,
                                    int* err);
   void Construct(PptDeck* viewer, _PPT_DRAW_PROGRESS* job, int first, int last, int* err);
-  int ClassType() override { return kClassType; }
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+  void AddShapeLink(_MS_Hyperlink* link, int left, int top, int right, int bottom, int* err) override;
   _PPT_SLIDE* Page() const { return page_; }
 
  private:

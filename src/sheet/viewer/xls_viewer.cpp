@@ -1,7 +1,51 @@
 #include "sheet/viewer/xls_viewer_impl.h"
 
+#include "drawing/style/text_style.h"
+#include "framework/jobs/draw_progress.h"
+#include "sheet/text/cell_text_box.h"
+
 namespace zq {
 
 template class XlsViewerBase<_MS_VIEWER>;
+
+const _X_TxO* _XLS_VIEWER::TextObjectOf(_TEXT_STYLE* style) {
+  if (!style || style->Type() != TEXT_STYLE_MS || !Workbook()) return nullptr;
+  const _X_TxO* text = Workbook()->FindTxO(static_cast<_MS_TEXT_STYLE*>(style)->text_id);
+  return text && text->text && text->text->Length() > 0 ? text : nullptr;
+}
+
+bool _XLS_VIEWER::HasString(_TEXT_STYLE* style, _DRAW_ITEM*) { return TextObjectOf(style) != nullptr; }
+
+void _XLS_VIEWER::DrawTxtbox(_DRAW_Hcy*, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM*, int x, int y, int w, int h,
+                             int* err) {
+  *err = ERR_OK;
+  // The inner margin of a text box: 0.1 inch left and right, 0.05 inch above and below.
+  constexpr int kInsetX = 60, kInsetY = 30, kZoom = 10000;
+  const _X_TxO* text = TextObjectOf(style);
+  if (!text || w <= 2 * kInsetX || h <= 2 * kInsetY) return;
+  // Drawing threads share the viewer: the layout of one box lives only for its drawing.
+  Owned<_XLS_CELL_TEXT> box = _XLS_CELL_TEXT::New(app(), this, err);
+  if (*err) return;
+  Ref<_X_XF_STYLE> xf = _X_XF_STYLE::New(app(), err);
+  if (*err) return;
+  if (_FontLib* lib = _DRAW_Hcy::FontLib(this, dc)) {
+    box->Fonts()->SetUserFontLib(lib, err);
+  } else {
+    box->Fonts()->UseLocalFontLib(err);
+  }
+  if (*err) return;
+  xf->font_index = 0;
+  xf->wrap = 1;
+  text->ToStyle(xf.get());
+  box->SetText(text->text->Text(), CellValue::kText, text->text->Runs(), {}, err);
+  if (*err) return;
+  box->SetColorOverride(-1);
+  const int clip = dc->InsertClip(x, y, w, h, err);
+  if (*err) return;
+  box->DrawText(dc, xf.get(), x + kInsetX, y + kInsetY, w - 2 * kInsetX, h - 2 * kInsetY, kZoom, err);
+  dc->ReleaseClip(clip);
+  // A missing font costs the text, not the page.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
 
 }  // namespace zq

@@ -134,6 +134,15 @@ class _XLS_VIEWER final : public XlsViewerBase<_MS_VIEWER> {
   }
 
   int ViewerType() override { return VIEWER_TYPE_XLS; }
+
+  /// Text boxes of sheets show the text object of their text id, laid out as a cell's text
+  /// with the object's alignment, wrapped in the shape's box.
+  bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
+  void DrawTxtbox(_DRAW_Hcy* step, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err) override;
+
+ private:
+  const _X_TxO* TextObjectOf(_TEXT_STYLE* style);
 };
 
 }  // namespace zq

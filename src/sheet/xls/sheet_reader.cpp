@@ -61,6 +61,11 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
   const bool keeps_pending = record.id == BIFF_STRING || record.id == BIFF_SHRFMLA ||
                              record.id == BIFF_ARRAY || record.id == BIFF_TABLE;
   if (!keeps_pending) pending_row_ = pending_col_ = -1;
+  // A saved custom view repeats the page setup (header, footer, margins, print options) as it
+  // was in that view; the sheet's own settings come before it and stay.
+  if (record.id == BIFF_USERSVIEWBEGIN) in_custom_view_ = true;
+  if (record.id == BIFF_USERSVIEWEND) in_custom_view_ = false;
+  if (in_custom_view_ || record.id == BIFF_USERSVIEWEND) return;
   ByteCursor in = record.Body();
   if (record.id == BIFF_MSODRAWING) drawing_.Append(record.body, err);
   if (!record.drawing.Empty()) drawing_.Append(record.drawing.Span(), err);
@@ -405,6 +410,19 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
     if (*err) return;
     txo->text = _X_STRING::New(context_->book->app(), text.Span(), err);
     if (*err) return;
+    // The formatting runs follow in the next continuation: position, font, 4 reserved bytes;
+    // the last one only marks the end of the text.
+    if (record.breaks.Size() >= 2) {
+      in.Seek(record.breaks[1]);
+      while (in.Has(8) && !*err) {
+        const int pos = in.U16();
+        const int font = in.U16();
+        in.Skip(4);
+        if (pos >= count) break;
+        txo->text->AddFormat(pos, font, err);
+      }
+      if (*err) return;
+    }
     if (object >= 0) texts_.Put(object, txo->text, err);
   }
   if (!*err) context_->book->AddTxO(std::move(txo), err);

@@ -54,6 +54,7 @@ class XlsSheetReader final : public _BASE_CLASS {
   int pending_row_ = -1, pending_col_ = -1, pending_xf_ = -1;
   int sheet_number_ = 0;
   int text_objects_ = 0;
+  bool in_custom_view_ = false;         // between the records of a saved custom view
   int last_object_ = -1;                // id of the last OBJ record's object
   HashMap<int, Ref<_X_STRING>> texts_;  // note and text-box texts by object id
   Array<uint8_t> drawing_;

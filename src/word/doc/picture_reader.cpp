@@ -10,6 +10,7 @@
 #include "graphics/image/decoder.h"
 #include "graphics/image/image_registry.h"
 #include "word/doc/doc_reader.h"
+#include "word/pages/block_layout.h"
 
 namespace zq {
 namespace {
@@ -269,6 +270,12 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
     }
   }
   PrepareShape(shape, drawing->width, drawing->height, err);
+  // A shape that grew to fit its text is placed, and pushes text aside, at its new size (a
+  // turned shape keeps its size).
+  if (shape->Rotate() == 0) {
+    drawing->width = std::max(drawing->width, shape->width);
+    drawing->height = std::max(drawing->height, shape->height);
+  }
   if (*err) {
     // What cannot be had of the shape is noted; the shape is placed all the same.
     NoteImageFailure(*err);
@@ -349,9 +356,17 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
   _W_VIEWER* viewer = static_cast<_W_VIEWER*>(Viewer());
   if (laying_out_box_ || viewer->Document()->TextBoxAt(item->id)) return first_cp;
   laying_out_box_ = true;
-  viewer->LayoutTextBox(item->id, first, last, w, err);
+  int text = viewer->LayoutTextBox(item->id, first, last, w, err);
   laying_out_box_ = false;
-  if (*err && *err != ERR_NO_MEMORY) *err = ERR_OK;
+  if (*err) {
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    return first_cp;
+  }
+  // A shape that grows to fit its text takes the height of the text's lines; the mark that
+  // closes the box on a paragraph of its own adds nothing.
+  if (last != first && last->IsTextPara() && static_cast<const _W_TEXT_PARA*>(last)->Length() <= 1)
+    text -= WLaidOutHeight(last);
+  item->NeedContentTextSize(text, text);
   return first_cp;
 }
 

@@ -1,11 +1,14 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "drawing/model/draw_object.h"
+#include "drawing/style/fill_style.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
 #include "word/draw/drawers.h"
 #include "word/draw/object_drawer.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 namespace {
@@ -18,6 +21,20 @@ constexpr int kColumnMargin = 625;
 constexpr int kSeparatorInset = 41;
 constexpr int kSeparatorLength = 1200;
 constexpr int kSeparatorColor = 0xA0A0A0;
+
+/// The colour a page is filled with: the document's background colour where backgrounds are
+/// shown and the background is a plain colour, white otherwise.
+int PageColour(_VIEWER* viewer) {
+  WWordView* word = viewer ? viewer->WordView() : nullptr;
+  _DRAW_BASE* background = word && word->IsBackgroundShown() ? word->BackgroundObject() : nullptr;
+  if (!background || background->IsGroup()) return kWhite;
+  _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background)->FillStyle();
+  if (!fill || fill->Type() != FILL_STYLE_MS) return kWhite;
+  auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
+  const bool plain =
+      ms->fill_type == FILL_SOLID && !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
+  return plain ? ms->colour : kWhite;
+}
 
 }  // namespace
 
@@ -131,8 +148,9 @@ void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
   if (!*err) path->LineTo(l, b, err);
   if (!*err) path->Close(err);
   if (*err) return Fail(err, ERR_NO_MEMORY);
-  dc->SetBackColor(kWhite);
-  dc->SetSolidPalette(kWhite, 0);
+  const int colour = PageColour(viewer_);
+  dc->SetBackColor(colour);
+  dc->SetSolidPalette(colour, 0);
   dc->CleanPage(path.get(), 0, 0, err);
   if (*err) return;
   // The page border frames the text area, each side pushed out by its border's space.

@@ -142,10 +142,10 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
 }
 
 _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err) {
+  // A floating table is drawn as a page object and takes no room in its column.
+  if (column_flag_ && row->Table()) return nullptr;
   const int top = cross_;
   Advance(std::max(0, part));
-  // A wrapped table is drawn as a page object, not in its column.
-  if (column_flag_ && row->IsWrapTable()) return nullptr;
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
   const _W_TABLE_STYLE* style = row->TableStyle();

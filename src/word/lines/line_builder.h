@@ -101,6 +101,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// outside, else an offset) within reference 0 text area, 1 page or 2 paragraph. The paragraph
   /// reference adds the position in the column once.
   int FrameY(int value, int ref, int height, int* alt) const;
+  /// An object placed by the aligner itself, at its final place: lines wrap around it.
+  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) { PlaceWrapRect(object, err); }
   /// Keeps a placed shape on its page.
   virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
   virtual void SetBeginFlag() { para_done_ = false; }

@@ -16,6 +16,8 @@ class WFlowLines final : public WLineBuilder {
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
   void BeginStory() override;
+  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) override { aligner_->AddWrapObject(object, err); }
+  void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
 
  private:
   /// Forwards the builder's frame questions to the flow.

@@ -159,6 +159,8 @@ WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
 
 void _W_Sec_Align::EndSection() {
+  int err = ERR_OK;
+  AddWrapTable(&err);  // a shortage costs the table, not the section
   // The tallest column of the section on this page, so that a continuous section that follows
   // starts below it whatever else (notes, vertical text) the page holds.
   int tallest = 0;
@@ -206,6 +208,11 @@ void _W_Sec_Align::FlowStep(int* counter, int* err) {
 void _W_Sec_Align::StartParagraph(int* counter, int* err) {
   para_y_ = 0;
   absolute_para_ = false;
+  // The floating table collected so far ends where something other than its rows follows.
+  if (wrap_table_ && !IsFloatingRow(para_)) {
+    AddWrapTable(err);
+    if (*err) return;
+  }
   if (para_->IsTextPara()) {
     auto* text = static_cast<_W_TEXT_PARA*>(para_);
     const _W_PARA_STYLE* props = text->ParaStyle();
@@ -232,6 +239,13 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
     row->height = 0;
     para_top_ = column_->usedHeight;
     para_state_ = kParaStateRow;
+    if (IsFloatingRow(row)) {
+      CollectFloatingRow(row, err);
+      if (*err) return;
+      para_state_ = kParaStateDone;
+    } else {
+      row->SetTable(nullptr);  // laid out again inline
+    }
   } else {
     para_state_ = kParaStateDone;
   }
@@ -329,6 +343,7 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
 
 void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   column_ = nullptr;
+  builder_->ResetWrapObjects();
   Owned<_W_PAGE> page = _W_PAGE::New(app(), page_count_ + 1, sec_, err);
   if (*err) {
     page_ = nullptr;
@@ -729,6 +744,44 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   if (*err) return;
   ++*counter;
   if (RowDone(row)) para_state_ = kParaStateDone;
+}
+
+bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
+  if (!para || !para->IsTable() || endnote_flow_ || !sec_style_ || sec_style_->IsVertical()) return false;
+  return static_cast<const _W_TABLE_PARA*>(para)->IsWrapTable();
+}
+
+void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  if (wrap_table_ && (dx != wrap_table_->xcode || dy != wrap_table_->ycode)) {
+    AddWrapTable(err);  // a row at another place begins a table of its own
+    if (*err) return;
+  }
+  row->height = RemainingHeight(row);
+  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  if (!wrap_table_) {
+    // Negative values are position codes; like a frame, the table then keeps the place of its
+    // anchor. The position in the column counts once.
+    const int x = body_left_ + (dx > 0 ? Twips(dx) : 0);
+    const int y = body_top_ + section_top_ + column_->usedHeight + (dy > 0 ? Twips(dy) : 0);
+    wrap_table_ = _W_TABLE::New(app(), row, x, y, width, dx, dy, err);
+    if (*err) return;
+  } else {
+    wrap_table_->width = std::max(wrap_table_->width, width);
+    wrap_table_->SetEndTable(row);
+  }
+  row->SetTable(wrap_table_);
+  WAddRowPiece(row, row->height, wrap_table_->x, nullptr, true, err);
+}
+
+void _W_Sec_Align::AddWrapTable(int* err) {
+  *err = ERR_OK;
+  if (!wrap_table_) return;
+  Ref<_W_TABLE> table = std::move(wrap_table_);
+  if (!page_) return;
+  page_->AddDrawing(table.get(), err);
+  if (!*err) builder_->AddWrapObject(table.get(), err);
 }
 
 int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {

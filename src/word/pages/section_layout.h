@@ -123,6 +123,12 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
   bool RowDone(const _W_TABLE_PARA* row) const;
+  /// A row of a floating table: collected, with the rows that follow it at the same position,
+  /// into one object placed on the page; it takes no room in the column.
+  bool IsFloatingRow(const _W_BASE_PARA* para) const;
+  void CollectFloatingRow(_W_TABLE_PARA* row, int* err);
+  /// Puts the collected floating table on the page; later lines wrap around it.
+  void AddWrapTable(int* err);
   /// The height a piece of `cell` from its used height to `end` takes, margins included.
   static int PieceHeight(const _W_CELL_PARA* cell, int end);
   static int RemainingHeight(const _W_TABLE_PARA* row);
@@ -196,6 +202,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int endnote_next_ = 0;
   bool endnote_flow_ = false;
   _W_BASE_PARA* flow_last_ = nullptr;
+  Ref<_W_TABLE> wrap_table_;  // the floating table being collected
 };
 
 }  // namespace zq

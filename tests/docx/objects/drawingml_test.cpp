@@ -195,6 +195,35 @@ TEST(DocxDrawingML, ShapesDrawOnlyWhatTheyStateAndKeepTheirTextBoxes) {
   EXPECT_EQ(body[1], "after<13>");
 }
 
+TEST(DocxDrawingML, AShapeThatFitsItsTextGrowsToHoldIt) {
+  struct Case {
+    const char* body;
+    bool grows;
+  };
+  const Case cases[] = {{"<wps:bodyPr><a:spAutoFit/></wps:bodyPr>", true},
+                        {"<wps:bodyPr><a:noAutofit/></wps:bodyPr>", false},
+                        {"<wps:bodyPr/>", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string box =
+        "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"6350\"/></a:xfrm></wps:spPr>"
+        "<wps:txbx><w:txbxContent>" +
+        testing::Para("one") + testing::Para("two") + testing::Para("three") + "</w:txbxContent></wps:txbx>" +
+        c.body;
+    testing::ReadDocx read =
+        ReadBody(DrawingPara("<wp:anchor>" + Extent(1270000, 6350) + Shape(box) + "</wp:anchor>"));
+    ASSERT_EQ(read.status, 0);
+    const std::vector<const _W_FSPA*> anchors = Anchors(read);
+    ASSERT_EQ(anchors.size(), 1u);
+    const int height = anchors[0]->yaBottom - anchors[0]->yaTop;
+    if (c.grows) {
+      EXPECT_GT(height, 3 * 180);  // three lines of text at least 9pt high
+    } else {
+      EXPECT_EQ(height, 10);
+    }
+  }
+}
+
 TEST(DocxDrawingML, ATextBoxInsideATextBoxKeepsItsShapeButNotItsText) {
   const std::string inner =
       "<w:p><w:r><w:drawing><wp:inline>" + Extent(635, 635) +

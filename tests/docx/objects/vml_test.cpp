@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../docx_fixture.h"
@@ -9,6 +10,7 @@
 #include "drawing/style/line_style.h"
 #include "drawing/style/shape_styles.h"
 #include "drawing/style/text_style.h"
+#include "graphics/image/image_loader.h"
 
 namespace zq {
 namespace {
@@ -161,6 +163,175 @@ TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(testing::ParaText(info->first), "boxed<13>");
   EXPECT_EQ(Blocks(r.read.Doc()->Story(kStoryMain)->FirstPara()).back(), "after<13>");
+}
+
+TEST(DocxVml, FillsTakeTheirGradientStops) {
+  struct Case {
+    const char* what;
+    std::string colors;
+    std::vector<std::pair<int, int>> stops;  // position, colour
+  };
+  const Case cases[] = {
+      {"three stops", "0 red;.5 #00FF00;1 blue", {{0, 0x0000FF}, {0x8000, 0x00FF00}, {0x10000, 0xFF0000}}},
+      {"blanks before a stop", "0 black; \t1 white", {{0, 0}, {0x10000, 0xFFFFFF}}},
+      {"a stop without a colour ends the list", "0 red;1;1 blue", {{0, 0x0000FF}}},
+      {"nothing usable", " x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read r =
+        ReadObjects(PictPara("<v:rect style=\"width:1pt;height:1pt\"><v:fill type=\"gradient\" "
+                             "color2=\"#0000FF\" o:opacity2=\"0.5\" focus=\"50%\" "
+                             "focusposition=\"1,0\" colors=\"" +
+                             c.colors + "\"/></v:rect>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    auto* fill = static_cast<_MS_FILL_STYLE*>(r.Item(0)->FillStyle());
+    ASSERT_EQ(fill->ShadeColorCount(), static_cast<int>(c.stops.size()));
+    for (int i = 0; i < fill->ShadeColorCount(); ++i) {
+      EXPECT_EQ(fill->ShadeColorPosAt(i), c.stops[i].first) << i;
+      EXPECT_EQ(fill->ShadeColorAt(i), c.stops[i].second) << i;
+    }
+    EXPECT_EQ(fill->back_colour, 0xFF0000);
+    EXPECT_TRUE(fill->mask & FILL_MASK_BACK_COLOR);
+    EXPECT_EQ(fill->back_opacity, 0x8000);
+    EXPECT_EQ(fill->to_left, 0x10000);
+    EXPECT_EQ(fill->to_top, 0);
+  }
+}
+
+TEST(DocxVml, WordArtKeepsItsTextAndMissingPicturesAreReported) {
+  Read r = ReadObjects(
+      PictPara("<v:shape type=\"#_x0000_t136\" style=\"width:50pt;height:10pt\">"
+               "<v:textpath style=\"font-family:Arial\" string=\"Hi there\"/></v:shape>") +
+      PictPara("<v:shape type=\"#_x0000_t75\" style=\"width:1pt;height:1pt\"><v:imagedata r:id=\"rGone\"/>"
+               "</v:shape>"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 2u);
+  ASSERT_NE(r.Item(0)->TextStyle(), nullptr);
+  ASSERT_EQ(r.Item(0)->TextStyle()->Type(), TEXT_STYLE_GEO);
+  const auto text = static_cast<_MS_GEOTEXT_STYLE*>(r.Item(0)->TextStyle())->Text();
+  EXPECT_EQ(std::u16string(text.begin(), text.end()), u"Hi there");
+  EXPECT_TRUE(r.read.reader->WViewer()->ImageState() & IMAGE_STATE_PICTURE_FAILED);
+}
+
+TEST(DocxVml, LinkedTextBoxesShareOneStory) {
+  auto box = [](const std::string& id, const std::string& next, const std::string& content) {
+    const std::string style = next.empty() ? "" : " style=\"mso-next-textbox:#" + next + "\"";
+    return PictPara("<v:shape id=\"" + id +
+                    "\" type=\"#_x0000_t202\" style=\"position:absolute;width:1in;"
+                    "height:0.5in\"><v:textbox" +
+                    style + (content.empty() ? "/>" : ">" + content + "</v:textbox>") + "</v:shape>");
+  };
+  const std::string story =
+      "<w:txbxContent>" + testing::Para("one") + testing::Para("two") + "</w:txbxContent>";
+  {
+    SCOPED_TRACE("a chain naming a later box and one read before");
+    Read r = ReadObjects(box("c", "", "") + box("a", "b", story) + box("b", "c", ""));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 3u);
+    _W_DOCUMENT* doc = r.read.Doc();
+    const _W_TXTBOX_INFO* head = doc->TextBoxAt(r.Item(1)->id);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(testing::ParaText(head->first), "one<13>");
+    auto* second = static_cast<_MS_TEXT_STYLE*>(r.Item(2)->TextStyle());
+    EXPECT_EQ(second->next_shape, r.Item(0)->id);  // "c" was known when "b" was read
+    for (int i : {0, 2}) {
+      EXPECT_NE(doc->TextBoxAt(r.Item(i)->id), nullptr) << i;
+      EXPECT_EQ(static_cast<_MS_TEXT_STYLE*>(r.Item(i)->TextStyle())->text_id, r.Item(i)->id) << i;
+    }
+  }
+  {
+    SCOPED_TRACE("a loop and a name nobody has end the chain");
+    Read r = ReadObjects(box("a", "b", story) + box("b", "a", "") + box("x", "nobody", story) +
+                         testing::Para("end"));
+    ASSERT_EQ(r.read.status, 0);
+    EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(0)->id), nullptr);
+    EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(1)->id), nullptr);
+    EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(2)->id), nullptr);
+    EXPECT_EQ(Blocks(r.read.Doc()->Story(kStoryMain)->FirstPara()).back(), "end<13>");
+  }
+}
+
+TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
+  struct Case {
+    const char* background;
+    int colour;  // -1: no background
+  };
+  const Case cases[] = {
+      {"<w:background w:color=\"FF0000\"/>", 0x0000FF},
+      {"<w:background w:color=\"00FF00\"><v:background id=\"b\"><v:fill type=\"frame\"/></v:background>"
+       "</w:background>",
+       0x00FF00},
+      {"<w:background/>", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.background);
+    const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + testing::kWordNs + ">" +
+                                 c.background + "<w:body>" + testing::Para("text") + "</w:body></w:document>";
+    testing::ReadDocx r = testing::ReadPackage({{"word/document.xml", document}});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(Blocks(r.Doc()->Story(kStoryMain)->FirstPara()).back(), "text<13>");
+    _DRAW_BASE* background = r.reader->WViewer()->BackgroundObject();
+    if (c.colour < 0) {
+      EXPECT_EQ(background, nullptr);
+      continue;
+    }
+    ASSERT_NE(background, nullptr);
+    auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(background)->FillStyle());
+    EXPECT_EQ(fill->colour, c.colour);
+    EXPECT_EQ(fill->booleans, 0x120012);
+  }
+}
+
+TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
+  const std::string story = "<w:txbxContent>" + testing::Para("one") + testing::Para("two") +
+                            testing::Para("three") + "</w:txbxContent>";
+  struct Case {
+    const char* style;
+    bool grows;
+  };
+  const Case cases[] = {{"mso-fit-shape-to-text:t", true}, {"mso-fit-shape-to-text:f", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Read r = ReadObjects(
+        PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1pt\">"
+                 "<v:textbox style=\"" +
+                 std::string(c.style) + "\">" + story + "</v:textbox></v:shape>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const int height = r.anchors[0]->yaBottom - r.anchors[0]->yaTop;
+    if (c.grows) {
+      EXPECT_GT(height, 3 * 180);  // three lines of text at least 9pt high
+    } else {
+      EXPECT_EQ(height, 20);
+    }
+  }
+}
+
+TEST(DocxVml, TextBoxesInGroupsAreLaidOutAtTheirSizeInTwips) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const std::string story =
+      "<v:textbox><w:txbxContent>" + testing::Para(words) + "</w:txbxContent></v:textbox>";
+  // The same 1in box: on its own, and as half of a 2in group whose space is 1000 wide.
+  Read r = ReadObjects(
+      PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:1in;height:1in\">" + story +
+               "</v:shape>") +
+      PictPara("<v:group style=\"position:absolute;width:2in;height:2in\" coordsize=\"1000,1000\">"
+               "<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:500;height:500\">" +
+               story + "</v:shape></v:group>"));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 2u);
+  auto* group = static_cast<_DRAW_GROUP*>(r.Object(1));
+  ASSERT_EQ(group->ChildCount(), 1);
+  const _W_TXTBOX_INFO* alone = r.read.Doc()->TextBoxAt(r.Item(0)->id);
+  const _W_TXTBOX_INFO* grouped = r.read.Doc()->TextBoxAt(group->ChildAt(0)->id);
+  ASSERT_NE(alone, nullptr);
+  ASSERT_NE(grouped, nullptr);
+  EXPECT_GT(alone->last_pos, 0);
+  EXPECT_EQ(grouped->last_pos, alone->last_pos);
 }
 
 TEST(DocxVml, AlternateContentIsReadFromItsFallback) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../docx_fixture.h"
+#include "graphics/device/image_dc.h"
+#include "support/draw_job.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -106,6 +108,34 @@ TEST(DocxViewer, SharedWordCodeReachesTheDocumentThroughTheWordSide) {
   // Layout ran through the Word side and left a drawable page.
   EXPECT_GE(viewer->PageCount(), 1);
   EXPECT_TRUE(viewer->IsDrawablePage());
+}
+
+/// The colour of the page's top left corner, in its margin, once page 1 is drawn.
+int CornerColour(_7_W_VIEWER* viewer) {
+  constexpr int kScale = 8;  // document units per pixel
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 64, 64, COLOR_RGB24, &err);
+  EXPECT_EQ(err, ERR_OK);
+  dc->SetDevideDPI(600 / kScale, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  EXPECT_EQ(testing_support::DrawWordPage(dc.get(), viewer, 1), ERR_OK);
+  const unsigned char* p = dc->Bits() + 4 * dc->WidthBytes() + 4 * 3;
+  return p[0] << 16 | p[1] << 8 | p[2];
+}
+
+TEST(DocxViewer, PagesTakeTheBackgroundColourWhereBackgroundsAreShown) {
+  const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + kWordNs +
+                               "><w:background w:color=\"FFFF00\"/><w:body>" + testing::Para("text") +
+                               "</w:body></w:document>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", document}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  _7_W_VIEWER* viewer = r.reader->WViewer();
+  ASSERT_GE(viewer->PageCount(), 1);
+  EXPECT_EQ(CornerColour(viewer), 0xFFFFFF) << "backgrounds are off unless asked for";
+  viewer->SetBackgroundShow(1);
+  const int shown = CornerColour(viewer);
+  EXPECT_EQ(shown, 0xFFFF00);  // yellow, whichever way round the device keeps its bytes
 }
 
 }  // namespace

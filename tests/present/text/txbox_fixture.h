@@ -45,7 +45,7 @@ class TestHost final : public PptTextHost {
   }
   int PageNumber(_DC*) override { return page; }
   const PptFindBlock* FindBlock() override { return found.box ? &found : nullptr; }
-  void AddLinkArea(_MS_Hyperlink* link, int l, int t, int r, int b, int* err) override {
+  void AddLinkArea(_DRAW_Hcy*, _MS_Hyperlink* link, int l, int t, int r, int b, int* err) override {
     *err = ERR_OK;
     areas.push_back({link, l, t, r, b});
   }

@@ -268,6 +268,112 @@ TEST(SlideDrawing, ExtraTextPropertiesInClientData) {
   }
 }
 
+// A 2 x 2 device-independent bitmap, all red, as a picture record.
+std::vector<uint8_t> RedDibBlip() {
+  std::vector<uint8_t> body(17, 0);  // identifier and tag
+  const std::vector<uint8_t> header = OfficeArtBuilder::Ints({40, 2, 2, 0x00180001, 0, 16, 2835, 2835, 0, 0});
+  body.insert(body.end(), header.begin(), header.end());
+  for (int row = 0; row < 2; ++row) body.insert(body.end(), {0, 0, 255, 0, 0, 255, 0, 0});
+  std::vector<uint8_t> out = {0x80, 0x7A, 0x1F, 0xF0};  // instance 0x7A8, picture type
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// The document's fonts and picture bullets are kept by id; a damaged picture or font record
+// is dropped without failing the document.
+TEST(SlideDrawing, FontsAndPictureBulletsOfTheDocument) {
+  using testing_support::PptContainer;
+  using testing_support::PptRecord;
+  std::vector<uint8_t> font = OfficeArtBuilder::Utf16("Wingdings", false);
+  font.resize(64, 0);
+  font.insert(font.end(), {2, 0, 4, 2});
+  std::vector<uint8_t> picture = {0, 0};  // picture kind and a reserved byte
+  const std::vector<uint8_t> blip = RedDibBlip();
+  picture.insert(picture.end(), blip.begin(), blip.end());
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.document_records = {
+      PptContainer(2005, {PptRecord(4023, font, 0), PptRecord(4023, {1, 2, 3}, 1)}),
+      PptContainer(
+          5000, {PptContainer(
+                    5002, {PptContainer(5003, {PptContainer(2040, {PptRecord(2041, picture, 3),
+                                                                   PptRecord(2041, {0, 0, 1, 2}, 4)})})})}),
+  };
+  b.AddSlide(b.AddMaster());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _PPT_VIEWER* v = o.viewer();
+  const _STRING* face = v->FontName(0);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(face->Length(), 9);
+  EXPECT_EQ(face->GetAt(0), 'W');
+  EXPECT_FALSE(v->FontName(1));
+  EXPECT_FALSE(v->FontName(7));
+  EXPECT_TRUE(v->HasBulletPicture(3));
+  EXPECT_FALSE(v->HasBulletPicture(4));
+  EXPECT_FALSE(v->HasBulletPicture(0));
+
+  Canvas c(v);
+  int err = 0;
+  EXPECT_TRUE(v->DrawBulletPicture(c.dc.get(), 3, 100, 100, 50, 50, &err));
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(c.At(125, 125), kRed);
+  EXPECT_TRUE(v->DrawBulletPicture(c.dc.get(), 4, 300, 100, 50, 50, &err));
+  EXPECT_NE(c.At(325, 125), kRed);
+}
+
+// A linked range of slide text leaves its hit area on the page when drawn, once however often
+// the page is drawn.
+TEST(SlideDrawing, TextLinksLeaveHitAreas) {
+  using testing_support::PptContainer;
+  using testing_support::PptRecord;
+  const std::vector<uint8_t> link =
+      PptContainer(4055, {PptRecord(4051, OfficeArtBuilder::Ints({1})),
+                          PptRecord(4026, OfficeArtBuilder::Utf16("Home", false)),
+                          PptRecord(4026, OfficeArtBuilder::Utf16("http://a.example", false))});
+  OfficeArtBuilder art;
+  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  art.Begin(0xF004).Shape(202, 1025, 0xA00);
+  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  art.Begin(0xF00D).Atom(3999, 0, OfficeArtBuilder::Ints({4}));
+  art.Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
+  art.Begin(4082).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
+  art.Atom(4063, 0, OfficeArtBuilder::Ints({0, 5}));
+  art.End().End().End().End();
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.document_records = {PptContainer(1033, {PptRecord(1034, OfficeArtBuilder::Ints({1})), link})};
+  b.AddSlide(b.AddMaster(), art.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide);
+  EXPECT_EQ(slide->HyperlinkCount(), 0);
+  int rects = 0;
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    Canvas c(o.viewer());
+    c.Draw(1);
+    ASSERT_EQ(slide->HyperlinkCount(), 1);
+    _MS_HLink* area = slide->Hyperlink(40, 40, 520, 260);
+    ASSERT_TRUE(area);
+    if (drawing == 0) rects = area->RectCount();
+    EXPECT_EQ(area->RectCount(), rects);
+    // The text wraps after "Hello "; the area covers the linked word on the first line only.
+    const _PPT_TxBx* box = slide->Shapes().At(0)->Txbox();
+    ASSERT_EQ(area->RectCount(), 1);
+    const HitRect& r = area->RectAt(0);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_LT(r.right - r.left, box->text_width);
+    EXPECT_LT(r.bottom - r.top, box->text_height);
+    EXPECT_FALSE(slide->Hyperlink(0, 350, 600, 100));
+  }
+  EXPECT_GE(rects, 1);
+}
+
 TEST(SlideDrawing, MissingPageDrawsNothing) {
   PptBuilder b;
   b.SlideSize(576, 432);

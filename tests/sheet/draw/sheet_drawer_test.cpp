@@ -5,6 +5,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
+#include "drawing/style/text_style.h"
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
 #include "graphics/image/image.h"
@@ -59,7 +60,8 @@ struct SheetCanvas {
     return id;
   }
   /// A red rectangle placed at (x, y) on the sheet, handed to the sheet as the reader does.
-  void AddRectangle(int x, int y, int w, int h) {
+  /// With `text_id`, the shape shows the text object of that id.
+  void AddRectangle(int x, int y, int w, int h, int text_id = 0) {
     Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
     shape->id = 1025;
     shape->order = 0;
@@ -70,6 +72,11 @@ struct SheetCanvas {
     Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(nullptr, &err);
     fill->colour = 0x0000FF;
     shape->SetFillStyle(fill.get());
+    if (text_id) {
+      Ref<_MS_TEXT_STYLE> text = _MS_TEXT_STYLE::New(nullptr, viewer.get(), &err);
+      text->text_id = text_id;
+      shape->SetTextStyle(text.get());
+    }
     Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &err);
     at->x = x, at->y = y, at->width = w, at->height = h;
     shape->SetClientAnchor(at.get());
@@ -560,6 +567,62 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_EQ(c.Ink(700, 5, 1009, 150), 0);
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
   EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
+}
+
+// A printed chart sheet carries its header and footer around its chart.
+TEST(SheetDrawerText, PrintedChartSheetCarriesItsHeader) {
+  TextCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+  Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+  charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+  const std::u16string head = u"&LQuarter";
+  charts->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.area.sheet = charts;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1000, 100};
+  std::copy(header, header + 4, c.area.header_band);
+  c.area.chart_box[0] = 100, c.area.chart_box[1] = 150, c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+  c.Draw();
+  EXPECT_GT(c.Ink(10, 5, 400, 100), 0);
+  EXPECT_EQ(c.At(150, 200), kBlue);
+}
+
+// A text box shows the text object its text id names, aligned as the object says; an id
+// without a text object leaves the shape bare.
+TEST(SheetDrawerText, TextBoxesShowTheirTextObjects) {
+  for (int text_id : {0x10000, 0x10001}) {
+    SCOPED_TRACE(text_id);
+    TextCanvas c;
+    Ref<_X_TxO> txo = _X_TxO::New(nullptr, &c.err);
+    txo->id = 0x10000;
+    txo->h_align = 1;  // left
+    txo->v_align = 1;  // top
+    const std::u16string words = u"Totals";
+    txo->text =
+        _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(words.data()), words.size()}, &c.err);
+    c.book->AddTxO(std::move(txo), &c.err);
+    c.AddRectangle(100, 20, 1000, 250, text_id);
+    c.Draw();
+    int text = 0, left = 0, right_half = 0;
+    for (int y = 20; y < 270; ++y)
+      for (int x = 100; x < 1100; ++x) {
+        const int p = c.At(x, y);
+        const bool ink = p != kRed && p != kWhite;
+        text += ink;
+        left += ink && x < 300;
+        right_half += ink && x >= 700;
+      }
+    if (text_id == 0x10000) {
+      EXPECT_GT(left, 20);
+      EXPECT_EQ(right_half, 0);
+    } else {
+      EXPECT_EQ(text, 0);
+    }
+  }
 }
 
 // Header and footer pictures stand where their picture codes are, taken in file order: the

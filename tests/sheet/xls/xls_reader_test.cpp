@@ -325,11 +325,11 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
       b.Record(s, 0x005D,
                BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
       BiffBody txo;
-      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U32(0);
+      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U32(0);
       const size_t text_at = txo.Size();
       txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
       const size_t runs_at = txo.Size();
-      txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+      txo.U16(0).U16(0).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);  // font 5 from "l"
       b.Record(s, 0x01B6, txo, {text_at, runs_at});
       b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
     } else {
@@ -358,6 +358,10 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     ASSERT_TRUE(txo->text);
     EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
     EXPECT_EQ(txo->h_align, 1);
+    // Its formatting runs, the closing one aside, give the box its fonts.
+    EXPECT_EQ(txo->text->FontAt(1), 0);
+    EXPECT_EQ(txo->text->FontAt(4), 5);
+    EXPECT_EQ(txo->text->Runs().size(), 2u);
   }
 }
 
@@ -409,6 +413,27 @@ namespace {
 using testing::BiffBody;
 using testing::BiffBuilder;
 using namespace testing_support;
+
+// A custom view saved with the sheet repeats the page setup as that view had it; the sheet
+// prints with its own.
+TEST(XlsReader, CustomViewsLeaveTheSheetsOwnPageSetup) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x0014, BiffBody().Str(u"&CMain"));
+  b.Record(s, 0x0015, BiffBody().Str(u"&L&G"));
+  b.Record(s, 0x01AA, BiffBody().Raw(std::vector<uint8_t>(64, 0)));
+  b.Record(s, 0x0014, BiffBody().Str(u"&CView header"));
+  b.Record(s, 0x0015, BiffBody().Str(u"&LView"));
+  b.Record(s, 0x01AB, BiffBody().U16(1));
+  b.Number(s, 0, 0, 4);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  ASSERT_TRUE(o.sheet(0)->HeaderStr(0) && o.sheet(0)->FooterStr(0));
+  EXPECT_EQ(o.sheet(0)->HeaderStr(0)->Length(), 6);
+  EXPECT_EQ(o.sheet(0)->FooterStr(0)->Length(), 4);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"4");  // records after the view are read again
+}
 
 TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
   BiffBuilder b;

@@ -296,5 +296,40 @@ TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
   EXPECT_EQ(doc->Document()->TextBoxAt(1025), box);
 }
 
+// A box that grows to fit its text takes the height of its lines, not of the closing mark.
+TEST(DocShapes, ATextBoxGrowsToFitItsText) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1025}));
+  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF004).Shape(202, 1025, 0xA00).Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+  b.Drawings(drawings);
+  b.TextBox(1025, u"one\rtwo\rthree\r\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(object);
+  const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+  ASSERT_TRUE(box);
+  int lines = 0;
+  for (const _W_BASE_PARA* p = box->first; p != box->last; p = p->Next()) lines += p->height;
+  ASSERT_GT(box->last->height, 0);
+  // Default insets: 0.05 inch above and below.
+  EXPECT_EQ(object->height, lines + 2 * (45720 / 1500));
+}
+
 }  // namespace
 }  // namespace zq

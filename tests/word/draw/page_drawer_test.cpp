@@ -501,6 +501,7 @@ TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
   Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
   int err = 0;
   Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 100, 300, 600, -1, -1, &err);
+  row->SetTable(table);  // layout links the rows it collected to their table
   page->AddDrawing(table.get(), &err);
   ASSERT_EQ(Draw(1), 0);
   EXPECT_EQ(canvas.At(150, 100), 0xFFFFFF) << "nothing at the row's place in the flow";

@@ -23,9 +23,19 @@ struct CellSpec {
 };
 
 /// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
-_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0) {
+/// A floating row sits at (`x`, `y`) twips; 255 in `pcVert` keeps it inline.
+struct FloatAt {
+  int x = -1, y = -1;
+  uint8_t pcVert = 255;
+};
+
+_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
+                      FloatAt at = {}) {
   int err = ERR_OK;
   Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->pcVert = at.pcVert;
+  table->dxaAbs = static_cast<int16_t>(at.x);
+  table->dyaAbs = static_cast<int16_t>(at.y);
   table->AllocTableInfo(static_cast<int>(cells.size()), &err);
   for (int i = 0; i <= static_cast<int>(cells.size()); ++i) table->SetDxaCenter(i, 1440 * i, &err);
   table->dyaCellTop = table->dyaCellBottom = static_cast<int16_t>(margin);
@@ -97,6 +107,41 @@ TEST(WordTableLayout, ARowThatFitsIsOneTableLine) {
   const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
   EXPECT_EQ(column->usedHeight, 520 + 100);
   EXPECT_EQ(ColumnText(column), "after|");  // the row is no text paragraph
+}
+
+TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "before");
+  const FloatAt here{2880, 1440, 0}, there{0, 7200, 0};
+  _W_TABLE_PARA* a = AddRow(d, sec, {{{"a"}}, {{Text(15, 'b')}}}, 0, here);  // two lines high
+  _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}, {{"d"}}, {{"e"}}}, 0, here);   // wider
+  _W_TABLE_PARA* c = AddRow(d, sec, {{{"f"}}}, 0, there);
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+  EXPECT_EQ(column->usedHeight, 200);  // the rows take no room in the column
+  EXPECT_EQ(ColumnText(column), "before|after|");
+
+  _W_SPEC_DRAW_ARRAY* drawings = d.Page(1)->Drawings();
+  ASSERT_EQ(drawings->Count(), 2);
+  ASSERT_EQ(drawings->At(0)->Type(), kObjTable);
+  const auto* first = static_cast<const _W_TABLE*>(drawings->At(0));
+  const auto* second = static_cast<const _W_TABLE*>(drawings->At(1));
+  EXPECT_EQ(first->FirstRow(), a);
+  EXPECT_EQ(first->LastRow(), b);
+  EXPECT_EQ(a->Table(), first);
+  EXPECT_EQ(first->height, 300);
+  EXPECT_EQ(first->width, 3 * 600);  // the widest row
+  EXPECT_EQ(second->FirstRow(), c);
+  // Below the anchor's place in the column (100 in), once, plus the offset.
+  const int top = d.Page(1)->marginTop;
+  EXPECT_EQ(first->y, top + 100 + 600);
+  EXPECT_EQ(first->x, d.Page(1)->marginLeft + 1200);
+  EXPECT_EQ(second->y, top + 100 + 3000);
+  ASSERT_NE(b->GetLineInfo(0), nullptr);
+  EXPECT_EQ(b->GetLineInfo(0)->Height(), 100);
 }
 
 TEST(WordTableLayout, ATallRowIsCutBetweenCellLinesAndLosesNothing) {

@@ -8,7 +8,7 @@
 #include "../pages/layout_fixture.h"
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
-#include "word/draw/drawers.h"
+#include "support/draw_job.h"
 
 namespace zq {
 namespace {
@@ -51,17 +51,7 @@ TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
   dc->Start();
   dc->ResetClip(0);
   for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
-  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, dc.get(), d.viewer.get(), &err);
-  job->page = 1;
-  job->zoom = 100;
-  job->x_origin = job->y_origin = 0;
-  job->DoStart(&err);
-  for (int guard = 0; guard < 100000 && !err && job->CurrentNode(); ++guard) {
-    job->DoProgress(&err);
-    if (err == ERR_CONTINUE) err = ERR_OK;
-  }
-  job->DoEnd();
-  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(testing_support::DrawWordPage(dc.get(), d.viewer.get(), 1), ERR_OK);
   // Ink lies in the body, none in the margins.
   int inside = 0, outside = 0;
   for (int y = 0; y < h; ++y) {
