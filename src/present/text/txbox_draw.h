@@ -16,6 +16,7 @@ namespace zq {
 
 class _DRAW_ITEM;
 class _FontLib;
+class _MS_TEXT_STYLE;
 class _MS_VIEWER;
 
 /// What the drawers of both directions share: the host, the styles of this drawing and the
