@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "drawing/style/fill_style.h"
+#include "drawing/style/text_style.h"
+#include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
 #include "xlsx_fixture.h"
 
@@ -38,6 +40,8 @@ std::string NestedGroups(int depth) {
   return open + Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/>") + close;
 }
 
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 testing::ReadXlsx ReadDrawing(const std::string& anchors) {
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"D"});
@@ -59,7 +63,7 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors) {
   parts["xl/media/image1.png"] = "not really a picture";
   parts["xl/charts/chart1.xml"] =
       "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>";
-  return ReadWorkbook(parts);
+  return ReadWorkbook(parts, kFont);
 }
 
 TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
@@ -116,6 +120,91 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_EQ(drawings->At(3)->height, 600);
   EXPECT_FALSE(box->shape->IsHidden());
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
+}
+
+std::string TextShape(const std::string& body) {
+  return "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from>"
+         "<xdr:ext cx=\"1828800\" cy=\"914400\"/><xdr:sp><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+         "<a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm><a:prstGeom prst=\"rect\"/></xdr:spPr>"
+         "<xdr:style><a:lnRef idx=\"0\"><a:srgbClr val=\"000000\"/></a:lnRef><a:fillRef idx=\"0\">"
+         "<a:srgbClr val=\"000000\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr val=\"000000\"/>"
+         "</a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr val=\"0000FF\"/></a:fontRef></xdr:style>"
+         "<xdr:txBody>" +
+         body + "</xdr:txBody></xdr:sp><xdr:clientData/></xdr:oneCellAnchor>";
+}
+
+_DRAW_ITEM* ShapeAt(const testing::ReadXlsx& read, int i) {
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  return drawings && drawings->At(i) ? static_cast<_DRAW_ITEM*>(drawings->At(i)->shape.get()) : nullptr;
+}
+
+TEST(XlsxTextBox, ParagraphsRunsAndMarksFillOneTextBox) {
+  testing::ReadXlsx read = ReadDrawing(
+      TextShape("<a:bodyPr lIns=\"0\" anchor=\"ctr\"/><a:lstStyle/>"
+                "<a:p><a:pPr algn=\"ctr\"><a:buAutoNum type=\"arabicPeriod\"/></a:pPr><a:r><a:rPr "
+                "sz=\"1100\" b=\"1\" baseline=\"30000\"><a:latin "
+                "typeface=\"Arial\"/><a:ea "
+                "typeface=\"Gothic\"/></a:rPr><a:t>ab</a:t></a:r><a:r><a:rPr><a:latin typeface=\"Arial\"/>"
+                "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:rPr><a:t>c</a:t></a:r><a:br/>"
+                "<a:endParaRPr sz=\"900\"/></a:p>"
+                // Empty runs, fields and texts are elements like any other: nothing to add, no failure.
+                "<a:p><a:r/><a:fld/><a:r><a:t/></a:r><a:r><a:t>d</a:t></a:r></a:p>"));
+  ASSERT_EQ(read.status, 0);
+  _DRAW_ITEM* item = ShapeAt(read, 0);
+  ASSERT_TRUE(item);
+  auto* box = static_cast<_PPT_TxBx*>(item->ClientTextbox());
+  ASSERT_TRUE(box);
+  const std::u16string expected = u"abc\u000b\u000dd";
+  ASSERT_EQ(box->Length(), static_cast<int>(expected.size()));
+  for (int i = 0; i < box->Length(); ++i) EXPECT_EQ(box->String()->GetAt(i), expected[i]) << i;
+
+  // Character runs of 2, 1, 1 and 1 in the first paragraph, one of 1 in the second.
+  _PPT_StyleTxProp* runs = box->TextProp();
+  ASSERT_EQ(runs->CharCount(), 5);
+  const int ends[] = {2, 3, 4, 5, 6};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(runs->Char(i)->end, ends[i]) << i;
+  ASSERT_EQ(runs->ParaCount(), 2);
+  EXPECT_EQ(runs->Para(0)->end - runs->Para(0)->first, 5);
+  EXPECT_EQ(runs->Para(1)->first, 5);
+  // Sheet text boxes show no bullets or numbers.
+  const _PPT_PARA_STYLE* para = static_cast<_PPT_ParaItem_7*>(runs->Para(0))->style.get();
+  ASSERT_TRUE(para);
+  EXPECT_FALSE(para->has_bullet);
+  EXPECT_EQ(para->alignment, 1);
+
+  auto style = [&](int i) {
+    return static_cast<_PPT_CHAR_STYLE*>(static_cast<_PPT_CharItem_7*>(runs->Char(i))->style.get());
+  };
+  EXPECT_EQ(style(0)->size, 1100);
+  EXPECT_TRUE(style(0)->style_bits & PPT_BOLD);
+  EXPECT_EQ(style(0)->position, 30);
+  // One font entry per typeface; the shape style's font colour unless the run sets its own.
+  EXPECT_EQ(style(0)->ansi_font, style(1)->ansi_font);
+  EXPECT_NE(style(0)->ea_font, style(0)->ansi_font);
+  ASSERT_TRUE(read.reader->XViewer()->TextFontName(style(0)->ansi_font));
+  EXPECT_NE(style(0)->colour, style(1)->colour);
+  EXPECT_EQ(style(4)->colour, style(0)->colour);
+  EXPECT_EQ(style(3)->size, 900);
+
+  // The body properties are the shape's text style, and the text is laid out in the shape.
+  auto* text = static_cast<_MS_TEXT_STYLE*>(item->TextStyle());
+  ASSERT_TRUE(text && text->Type() == TEXT_STYLE_MS);
+  EXPECT_EQ(text->text_id, 1);
+  EXPECT_EQ(text->inset_left, 0);
+  EXPECT_GT(box->text_height, 0);
+  EXPECT_GT(box->vertical_offset, 0);
+  EXPECT_TRUE(read.reader->XViewer()->HasString(text, item));
+}
+
+TEST(XlsxTextBox, BodiesWithoutParagraphsStillGetAStyle) {
+  testing::ReadXlsx read = ReadDrawing(TextShape("<a:bodyPr/><a:p/>") + TextShape(""));
+  ASSERT_EQ(read.status, 0);
+  for (int i = 0; i < 2; ++i) {
+    _DRAW_ITEM* item = ShapeAt(read, i);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->TextStyle()) << i;
+    EXPECT_FALSE(read.reader->XViewer()->HasString(item->TextStyle(), item)) << i;
+  }
 }
 
 TEST(XlsxDrawing, GroupsNestOnlySoDeep) {
@@ -175,6 +264,127 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   EXPECT_EQ(text(far->content.get()), u"far down");
   EXPECT_FALSE(far->author);
   EXPECT_EQ(sheet->NoteCount(), 3);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// A workbook of one sheet whose `element` ("legacyDrawing", "legacyDrawingHF") names the VML
+/// part xl/drawings/vmlDrawing1.vml, which the caller adds.
+std::map<std::string, std::string> SheetWithVml(const std::string& element) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"V"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/><" + element + " r:id=\"rId1\"/>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
+      "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
+  return parts;
+}
+
+TEST(XlsxHeaderPictures, PicturesTakeTheirPlacesInOrder) {
+  auto shape = [](const char* id, const char* style, const char* relid) {
+    return std::string("<v:shape id=\"") + id + "\" o:spid=\"_x0000_s1025\" type=\"#_x0000_t75\" style=\"" +
+           style + "\"><v:imagedata o:relid=\"" + relid +
+           "\" o:title=\"p\"/><o:lock v:ext=\"edit\"/></v:shape>";
+  };
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawingHF");
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+      "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout>" +
+      // Read after the first-page footer, still the default pages' first picture; white space
+      // may follow a ";".
+      shape("RFFIRST", "position:absolute;width:48pt;height:24pt", "rId2") +
+      shape("CH", "position:absolute; margin-left:0;\n width:1in; height:0.5in;z-index:1", "rId2") +
+      shape("LH", "position:absolute;width:0;height:20pt", "rId2") +     // no size: no picture
+      shape("RH", "position:absolute;width:20pt;height:20pt", "rId9") +  // no such picture
+      shape("LF", "width:10px;height:10px", "rId2") +
+      "<v:shape id=\"CF\" style=\"width:5px;height:5px\"/></xml>";
+  parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/image1.png\"/></Relationships>";
+  parts["xl/media/image1.png"] = "not really a picture";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  EXPECT_TRUE(drawings->IsUseHeaderFooterImage());
+
+  const _XLS_HF_DRAW_ARRAY& pages = drawings->HFPictures(0);
+  ASSERT_EQ(pages.items.Size(), 2);
+  EXPECT_EQ(pages.first_footer, 1);
+  EXPECT_EQ(pages.items[0]->width, 600);  // an inch, in document units
+  EXPECT_EQ(pages.items[0]->height, 300);
+  EXPECT_EQ(pages.items[1]->width, 62);  // 10 pixels at 96 per inch
+  const _XLS_HF_DRAW_ARRAY& first = drawings->HFPictures(1);
+  ASSERT_EQ(first.items.Size(), 1);
+  EXPECT_EQ(first.first_footer, 0);
+  EXPECT_EQ(first.items[0]->width, 400);  // 48 points
+  EXPECT_TRUE(drawings->HFPictures(2).items.Empty());
+  auto* fill =
+      static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(pages.items[0]->shape.get())->FillStyle());
+  EXPECT_GT(fill->blip, 0);
+  EXPECT_EQ(
+      fill->blip,
+      static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(first.items[0]->shape.get())->FillStyle())->blip);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+      "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\"/>"
+      // A comment's shape: the comment shows as a mark.
+      "<v:shape id=\"n\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;"
+      "margin-top:1.5pt;width:108pt;height:59.25pt;z-index:1;visibility:hidden\" fillcolor=\"#ffffe1\">"
+      "<v:textbox/><x:ClientData ObjectType=\"Note\"><x:Row>0</x:Row><x:Column>0</x:Column>"
+      "</x:ClientData></v:shape>"
+      // A button, with white space in its style.
+      "<v:shape id=\"b\" style=\"position:absolute; margin-left:72pt; margin-top:36pt; width:108pt; "
+      "height:36pt\" fillcolor=\"#ff0000\" strokecolor=\"#000000\"><x:ClientData ObjectType=\"Button\">"
+      "<x:Anchor>1, 0, 2, 0, 3, 0, 4, 0</x:Anchor></x:ClientData></v:shape>"
+      // A control shown by its picture, then a hidden text box.
+      "<v:shape id=\"p\" type=\"#_x0000_t201\" style=\"margin-left:0;margin-top:0;width:16pt;height:16pt\" "
+      "stroked=\"f\"><v:imagedata o:relid=\"rId2\" o:title=\"\"/><x:ClientData ObjectType=\"Pict\"/>"
+      "</v:shape><v:shape id=\"t\" style=\"width:16pt;height:16pt;visibility:hidden\">"
+      "<x:ClientData ObjectType=\"Text\"/></v:shape>"
+      // No size, and a shape inside a group: passed over.
+      "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
+      "</v:shape><v:group style=\"width:10pt;height:10pt\"><v:shape style=\"width:10pt;height:10pt\">"
+      "<v:fill/></v:shape></v:group></xml>";
+  parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/image1.emf\"/></Relationships>";
+  parts["xl/media/image1.emf"] = "not really a picture";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 2);
+  auto* picture = static_cast<_DRAW_ITEM*>(drawings->At(1)->shape.get());
+  EXPECT_EQ(picture->shape_type, SHAPE_TYPE_PICTURE_FRAME);
+  EXPECT_GT(static_cast<_MS_FILL_STYLE*>(picture->FillStyle())->blip, 0);
+  const _XLS_DRAW_ITEM* button = drawings->At(0);
+  EXPECT_EQ(button->width, 900);  // 1.5 inches
+  EXPECT_EQ(button->height, 300);
+  auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(button->shape.get())->FillStyle());
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
 }
 
 }  // namespace

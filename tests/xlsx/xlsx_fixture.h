@@ -67,13 +67,15 @@ struct ReadXlsx {
   }
 };
 
-inline ReadXlsx ReadWorkbook(const std::map<std::string, std::string>& parts) {
+/// Reads the package whole; with `font`, the viewer measures text with that font file.
+inline ReadXlsx ReadWorkbook(const std::map<std::string, std::string>& parts, const char* font = nullptr) {
   ReadXlsx read;
   PackageBuilder builder;
   for (const auto& [path, data] : parts) builder.Add(path, data);
   read.package = OpenPackage(builder.Build());
   int err = read.package.status;
   if (!err) read.reader = _7_X_DOC::New(nullptr, read.package.archive.get(), &err);
+  if (!err && font) read.reader->XViewer()->SetFontPath(font, &err);
   read.status = err;
   if (err) return read;
   while (read.steps < 100000 && read.reader->Phase() != ZIP_PHASE_DONE &&

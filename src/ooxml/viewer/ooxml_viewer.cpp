@@ -3,6 +3,7 @@
 #include "drawing/model/draw_object.h"
 
 #include "graphics/image/image_loader.h"
+#include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
 
 namespace zq {
@@ -19,12 +20,18 @@ void _7_VIEWER::Construct_2007(int* err) {
   if (*err) return;
   images_ = _XML_IMAGE_LIST::New(app(), err);
   trans_.SetApp(app());
+  text_fonts_.SetApp(app());
+  links_.SetApp(app());
+  link_index_.SetApp(app());
 }
 
 void _7_VIEWER::destruct() {
   rships_.reset();
   images_.reset();
   theme_.reset();
+  text_fonts_.Free();
+  links_.Free();
+  link_index_.Free();
   {
     Lock hold(trans_mutex_);
     trans_.Free();
@@ -99,6 +106,33 @@ int _7_VIEWER::TransColor(_IndexColor* table, int id, int fallback) {
     colour = trans_[id];
   }
   return colour->Color(table);
+}
+
+int _7_VIEWER::CreateFont(_XML_Element_Tag* tag, int* err) {
+  *err = ERR_OK;
+  const AttrText face = AttrOf(tag, "typeface");
+  if (!face || face->empty()) return -1;
+  XmlTextCache cache;
+  const auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(face->data()), face->size());
+  _STRING* name = cache.Make(app(), bytes, XML_DECODING_UTF8, err);
+  if (*err || !name) return -1;
+  for (int i = 0; i < text_fonts_.Size(); ++i) {
+    if (text_fonts_[i]->Text()->Compare(name->Text())) return i;
+  }
+  text_fonts_.Add(Ref<_STRING>(name), err);
+  return *err ? -1 : text_fonts_.Size() - 1;
+}
+
+_MS_Hyperlink* _7_VIEWER::FindHyperlink(const _Rship* rship) const {
+  const int* at = rship ? link_index_.Find(rship) : nullptr;
+  return at ? links_[*at].link.get() : nullptr;
+}
+
+void _7_VIEWER::AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err) {
+  *err = ERR_OK;
+  if (!link) return;
+  links_.Add(Link{Ref<_Rship>(rship), Ref<_MS_Hyperlink>(link)}, err);
+  if (!*err && rship) link_index_.Put(rship, links_.Size() - 1, err);
 }
 
 }  // namespace zq

@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "base/containers/array.h"
+#include "base/containers/hash_map.h"
 #include "base/objects/object.h"
 #include "base/platform/mutex.h"
+#include "drawing/style/hyperlink.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/colour/index_color.h"
 #include "ooxml/document/zip_doc_reader.h"
@@ -136,6 +138,20 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   int TransColor(int n) override { return TransColor(getIndexColor(), n, n | kTransColorToken); }
   int TransColor(_IndexColor* table, int n) override { return TransColor(table, n, n | kTransColorToken); }
 
+  // ---- Text fonts and hyperlinks of DrawingML text
+
+  /// The id of the typeface of a font element ("typeface"); one id per name, numbered from 0.
+  /// -1 without a name.
+  int CreateFont(_XML_Element_Tag* tag, int* err);
+  /// The face name of a font id of `CreateFont`; null when unknown.
+  const _STRING* TextFontName(int id) const {
+    return id >= 0 && id < text_fonts_.Size() ? text_fonts_[id].get() : nullptr;
+  }
+  /// The link made for that relationship, if any; relationships are held, so a key is never
+  /// reused by another part.
+  _MS_Hyperlink* FindHyperlink(const _Rship* rship) const;
+  void AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err);
+
   // ---- What the families add
 
   /// The handler that reads a shape's text body in this family; null when the family reads none.
@@ -161,6 +177,13 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   Mutex trans_mutex_;
   Array<Ref<_7_Color>> trans_;
   std::atomic<int> trans_count_{0};
+  struct Link {
+    Ref<_Rship> rship;
+    Ref<_MS_Hyperlink> link;
+  };
+  Array<Ref<_STRING>> text_fonts_;
+  Array<Link> links_;
+  HashMap<const _Rship*, int> link_index_;
 };
 
 /// Installs a part's relationship table as the viewer's current one for a scope, and puts the

@@ -21,9 +21,6 @@ constexpr int kDefaultMap[_P7IndexColor::kSchemeSize] = {
 }  // namespace
 
 void _7_P_VIEWER::Construct(int* err) {
-  fonts_.SetApp(app());
-  links_.SetApp(app());
-  link_index_.SetApp(app());
   Construct_2007(err);
   if (!*err) DeckConstruct(app(), err);
 }
@@ -31,9 +28,6 @@ void _7_P_VIEWER::Construct(int* err) {
 void _7_P_VIEWER::destruct() {
   reading_ = nullptr;
   default_style_.reset();
-  fonts_.Free();
-  links_.Free();
-  link_index_.Free();
   PptViewer<_7_VIEWER>::destruct();
 }
 
@@ -69,37 +63,6 @@ void _7_P_VIEWER::InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) {
     values[i] = colour == -1 ? _IndexColor::kWhite : colour;
   }
   table->SetColorScheme(values, _P7IndexColor::kSchemeSize);
-}
-
-int _7_P_VIEWER::CreateFont(_XML_Element_Tag* tag, int* err) {
-  *err = ERR_OK;
-  const AttrText face = AttrOf(tag, "typeface");
-  if (!face || face->empty()) return -1;
-  XmlTextCache cache;
-  const auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(face->data()), face->size());
-  _STRING* name = cache.Make(app(), bytes, XML_DECODING_UTF8, err);
-  if (*err || !name) return -1;
-  for (int i = 0; i < fonts_.Size(); ++i) {
-    if (fonts_[i]->Text()->Compare(name->Text()) == 0) return i;
-  }
-  fonts_.Add(Ref<_STRING>(name), err);
-  return *err ? -1 : fonts_.Size() - 1;
-}
-
-const _STRING* _7_P_VIEWER::FontName(int id) {
-  return id >= 0 && id < fonts_.Size() ? fonts_[id].get() : nullptr;
-}
-
-_MS_Hyperlink* _7_P_VIEWER::FindHyperlink(const _Rship* rship) const {
-  const int* at = rship ? link_index_.Find(rship) : nullptr;
-  return at ? links_[*at].link.get() : nullptr;
-}
-
-void _7_P_VIEWER::AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err) {
-  *err = ERR_OK;
-  if (!link) return;
-  links_.Add(Link{Ref<_Rship>(rship), Ref<_MS_Hyperlink>(link)}, err);
-  if (!*err && rship) link_index_.Put(rship, links_.Size() - 1, err);
 }
 
 template <class Visit>

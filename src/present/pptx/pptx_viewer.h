@@ -41,16 +41,7 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
 
   void SetDefaultStyle(_PPT_STYLE* style) { default_style_ = Ref<_PPT_STYLE>(style); }
   _PPT_STYLE* DefaultStyle() const { return default_style_.get(); }
-  /// The id of the typeface of a font element ("typeface"); one id per name. -1 without a name.
-  int CreateFont(_XML_Element_Tag* tag, int* err);
-  const _STRING* FontName(int id) override;
-
-  // ---- Hyperlinks, one per relationship of a part
-
-  /// The link made for that relationship, if any; relationships are held, so a key is never
-  /// reused by another part.
-  _MS_Hyperlink* FindHyperlink(const _Rship* rship) const;
-  void AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err);
+  const _STRING* FontName(int id) override { return TextFontName(id); }
 
   // ---- The page being read
 
@@ -67,17 +58,10 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   _PPT_DRAW_STYLE* CurMasterDrawStyle(const PPT_OeplaceAtom* atom) const;
 
  private:
-  struct Link {
-    Ref<_Rship> rship;
-    Ref<_MS_Hyperlink> link;
-  };
   template <class Visit>
   _PPT_SLIDE* WalkFromReading(Visit visit) const;
 
   Ref<_PPT_STYLE> default_style_;
-  Array<Ref<_STRING>> fonts_;
-  Array<Link> links_;
-  HashMap<const _Rship*, int> link_index_;
   _PPT_SLIDE* reading_ = nullptr;
   int last_shape_id_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "present/model/slide.h"
 #include "present/text/styles.h"
 #include "present/text/text_box.h"
+#include "present/text/text_runs.h"
 
 namespace zq {
 
@@ -23,33 +24,6 @@ enum PptxPlaceholder : int {
   kPlaceholderSubtitle = 4,
   kPlaceholderDate = 7,
   kPlaceholderHeader = 10,
-};
-
-/// Character properties (`a:rPr`, `a:defRPr`, `a:endParaRPr`) over a copy of a base style.
-/// Underline fills, effects and text outlines are not read.
-class _P_TextPrty_Hcy final : public _XML_Prog_Hcy {
- public:
-  static Ref<_P_TextPrty_Hcy> New(void* app, _7_P_VIEWER* viewer, int* err) {
-    return Make<_P_TextPrty_Hcy>(app, err, viewer);
-  }
-  void Construct(_7_P_VIEWER* viewer, int* err) { viewer_ = viewer; }
-  /// A new style copied from `base` (or fresh), `colour` (an Open XML colour word, 0x80000000
-  /// none) laid over it, then the element's attributes.
-  void Begin(const _PPT_CHAR_STYLE* base, _XML_Element_Tag* tag, int colour, int* err);
-  void Close() override;
-  Ref<_PPT_CHAR_STYLE> TakeStyle() { return std::move(style_); }
-
- protected:
-  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
-  void Update_Child(_XML_Prog_Hcy* child, int* err) override;
-
- private:
-  void ReadAttributes(_XML_Element_Tag* tag);
-  void Hyperlink(_XML_Element_Tag* tag, int* err);
-
-  _7_P_VIEWER* viewer_ = nullptr;
-  Ref<_PPT_CHAR_STYLE_7> style_;
-  Ref<_7_Color_Hcy> colour_;
 };
 
 /// A text style (`a:lstStyle`, `p:titleStyle`, `p:bodyStyle`, `p:otherStyle`,

@@ -17,6 +17,7 @@ namespace zq {
 
 class _CHAR_WIDTH_ALGORISM;
 class _DC;
+class _DRAW_ITEM;
 class _FontLib;
 class _MS_TEXT_STYLE;
 class _MS_VIEWER;
@@ -150,5 +151,12 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
 /// Lays out a text box in an area of `width` x `height` and places it by its anchoring: the
 /// vertical offset and the text size are left in the box.
 void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& request, int* err);
+
+/// Lays the text of `item`'s text box out into a `width` x `height` rectangle (document units,
+/// before the insets of `style`), then anchors it vertically; nothing for an item without text.
+/// `fields` and `page` give date, footer and number fields their texts (none and -1 elsewhere),
+/// `extra_props` the shape's extra .ppt text properties.
+void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err);
 
 }  // namespace zq

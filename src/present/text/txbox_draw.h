@@ -14,7 +14,9 @@
 
 namespace zq {
 
+class _DRAW_ITEM;
 class _FontLib;
+class _MS_TEXT_STYLE;
 class _MS_VIEWER;
 
 /// What the drawers of both directions share: the host, the styles of this drawing and the
@@ -155,5 +157,20 @@ bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, Pp
 /// (x, y) of size w x h, its vertical offset included.
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
                 int* err);
+
+/// Where a shape's text is drawn, from the box (x, y, w, h) the shape drawer gives it: the frame as
+/// the shape is turned, less the insets.
+struct ShapeTextArea {
+  int left = 0, top = 0, width = 1, height = 1;
+  int cx = 0, cy = 0;  // the centre the text turns about
+  int angle = 0;       // the turn of the text, in tenths of a degree
+  bool vertical = false;
+};
+ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
+
+/// Draws the laid-out text of a shape in its frame as the shape is turned, to the end, inside
+/// this call; (x, y, w, h) is the shape's box. Nothing for a shape without text.
+void DrawShapeTxbox(PptTextHost* host, _DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item,
+                    int x, int y, int w, int h, int* err);
 
 }  // namespace zq

@@ -1,11 +1,9 @@
 #include "present/view/ppt_viewer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/io/byte_cursor.h"
 #include "base/numbers/saturate.h"
-#include "base/numbers/std_lib.h"
 #include "drawing/model/draw_object.h"
 #include "drawing/paint/draw_steps.h"
 #include "drawing/records/blip_store.h"
@@ -164,53 +162,9 @@ bool PptDeck::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int
   return true;
 }
 
-PptDeck::TextArea PptDeck::TextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h) {
-  TextArea a;
-  // The frame as the shape is turned: its size from the corners, placed around the box's centre.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // An object without a transform is not turned: its box is its frame.
-  const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
-  if (!turned) x1 = w, y2 = h;
-  const int frame_w =
-      static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
-  const int frame_h =
-      static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0));
-  a.cx = static_cast<int>(x + w * 0.5);
-  a.cy = static_cast<int>(y + h * 0.5);
-  const int left = static_cast<int>(x + w * 0.5 - frame_w * 0.5);
-  const int top = static_cast<int>(y + h * 0.5 - frame_h * 0.5);
-  a.left = left + style->inset_left / 1500;
-  a.top = top + style->inset_top / 1500;
-  a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
-  a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
-  a.vertical = style->CharWidthAlgorismType() == 5;
-  a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
-  return a;
-}
-
 void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,
                            int w, int h, int* err) {
-  *err = ERR_OK;
-  auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
-  if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
-  const TextArea a = TextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
-  void* app = Viewer()->app();
-  Owned<_P_Drawer> drawer;
-  if (a.vertical) {
-    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, this, box, style, 6, err);
-    if (*err) return;
-    vert->SetArea(a.left + a.width - box->vertical_offset, a.top, a.height);
-    drawer = Owned<_P_Drawer>(vert.release());
-  } else {
-    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, this, box, style, err);
-    if (*err) return;
-    horz->SetArea(a.left, a.top + box->vertical_offset, a.width);
-    drawer = Owned<_P_Drawer>(horz.release());
-  }
-  if (a.angle != 0) dc->Set_Glyph_Rotate(a.angle, a.cx, a.cy);
-  drawer->SetParent(caller);
-  drawer->Draw(dc, err);
-  if (a.angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
+  DrawShapeTxbox(this, caller, dc, style, item, x, y, w, h, err);
 }
 
 void PptDeck::DeckProgress(int* err) {
@@ -258,7 +212,7 @@ HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y
     w = part(item->width, item->text_width);
     h = part(item->height, item->text_height);
   }
-  const TextArea a = TextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
+  const ShapeTextArea a = ShapeTextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   PptTextSpan span;
   if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span)) return none;
   if (a.vertical) {

@@ -174,14 +174,6 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   void DeckClose();
 
  private:
-  /// Where a shape's text is drawn, from the box the shape drawer gives it.
-  struct TextArea {
-    int left = 0, top = 0, width = 1, height = 1;
-    int cx = 0, cy = 0;  // the centre the text turns about
-    int angle = 0;       // the turn of the text, in tenths of a degree
-    bool vertical = false;
-  };
-  static TextArea TextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
   HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
 
   Array<Owned<_PPT_SLIDE>> masters_;

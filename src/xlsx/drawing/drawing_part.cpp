@@ -283,6 +283,8 @@ void XlsxDrawingPart::AddObject(_DRAW_BASE* object, int* err) {
   if (*err) return;
   object->order = added_++;
   drawings->AddDrawItem(viewer_, sheet_, object, err);
+  // Text is laid out once the object has its box on the sheet.
+  if (!*err) viewer_->TxboxAlign(object, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // an object without a place is dropped
 }
 

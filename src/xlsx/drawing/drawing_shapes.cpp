@@ -67,6 +67,8 @@ void _X_Shape_Hcy::Begin(int ox, int oy, bool picture, int* err) {
 void _X_Shape_Hcy::Close() {
   item_.reset();
   picture_fill_.reset();
+  font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
+  if (text_) text_->Close();
 }
 
 _XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -81,6 +83,13 @@ _XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (!style_) style_ = _A_ShapeStyle_Hcy::New(app(), viewer, err);
     if (!*err) style_->Begin(item_.get(), tag, err);
     return *err ? this : Begin_Child(style_, tag, err);
+  }
+  if (tag->IsTag("xdr:txBody")) {
+    if (!text_) text_ = viewer->NewTextBodyHandler(err);
+    if (*err) return this;
+    if (!text_) return Start_NoDefinition(tag, err);
+    text_->Begin(item_.get(), tag, font_colour_, err);
+    return *err ? this : Begin_Child(text_, tag, err);
   }
   if (tag->IsTag("xdr:blipFill")) {
     Ref<_7_PicFill_Hcy> blip = PrepareFill(app(), viewer, &blip_, tag, err);
@@ -100,10 +109,13 @@ void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     if (const _7_Trans_Hcy* t = props_->Transform()) Place(item_.get(), *t, ox_, oy_);
     props_->Close();
   } else if (child == style_.get()) {
+    font_colour_ = style_->FontColour();
     style_->Close();
   } else if (child == blip_.get()) {
     picture_fill_ = Ref<_MS_FILL_STYLE>(blip_->PicFill());
     blip_->Close();
+  } else if (child == text_.get()) {
+    text_->Close();
   }
 }
 

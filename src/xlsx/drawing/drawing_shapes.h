@@ -56,6 +56,8 @@ class _X_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_A_ShapeStyle_Hcy> style_;
   Ref<_7_PicFill_Hcy> blip_;
   Ref<_MS_FILL_STYLE> picture_fill_;
+  Ref<_7_TextBody_Hcy> text_;
+  int font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
 };
 
 /// "xdr:graphicFrame": a chart, or a graphic the sheet does not draw.

@@ -145,11 +145,28 @@ void _7_X_DOC::Reading_Body(int* err) {
       }
       break;
     case kSheetDrawing:
-      if (DrawingStep(err) && !*err) {
+      if (DrawingStep(err) && !*err) sheet_step_ = kSheetLegacyDrawing;
+      break;
+    case kSheetLegacyDrawing: {
+      _ZIP_Stream* entry = sheet_part_->LegacyDrawingPart();
+      if (entry && !part_) part_ = XlsxLegacyDrawing::New(app(), viewer_, current_, err);
+      if (!entry || (!*err && PartStep(part_.get(), entry, err) && !*err)) {
+        part_.reset();
+        sheet_step_ = kSheetHeaderPictures;
+      }
+      break;
+    }
+    case kSheetHeaderPictures: {
+      _ZIP_Stream* entry = sheet_part_->HeaderPicturesPart();
+      if (entry && !part_) part_ = XlsxHeaderPictures::New(app(), viewer_, current_, err);
+      if (!entry || (!*err && PartStep(part_.get(), entry, err) && !*err)) {
+        if (part_) static_cast<XlsxHeaderPictures*>(part_.get())->AddPictures(err);
+        part_.reset();
         sheet_step_ = kSheetTables;
         table_ = 0;
       }
       break;
+    }
     case kSheetTables: {
       const auto tables = sheet_part_->TableParts();
       if (table_ >= static_cast<int>(tables.size())) {

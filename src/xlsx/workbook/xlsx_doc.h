@@ -10,6 +10,8 @@
 #include "ooxml/drawingml/theme_reader.h"
 #include "xlsx/drawing/comments_part.h"
 #include "xlsx/drawing/drawing_part.h"
+#include "xlsx/drawing/header_pictures.h"
+#include "xlsx/drawing/legacy_drawing.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
 #include "xlsx/workbook/workbook_part.h"
@@ -63,8 +65,16 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   int sheet_ = 0;  // the entry being read
   _Xls_Sheet* current_ = nullptr;
   // The parts of the current sheet, one after the other: its cells, its comments (so that the
-  // notes are known before their shapes), then its drawing.
-  enum SheetStep : int { kSheetCells, kSheetComments, kSheetDrawing, kSheetTables };
+  // notes are known before their shapes), its drawing and legacy drawing, its header and footer
+  // pictures, its tables.
+  enum SheetStep : int {
+    kSheetCells,
+    kSheetComments,
+    kSheetDrawing,
+    kSheetLegacyDrawing,
+    kSheetHeaderPictures,
+    kSheetTables
+  };
   int table_ = 0;  // the table part being read
   SheetStep sheet_step_ = kSheetCells;
   Ref<XlsxSheetPart> sheet_part_;

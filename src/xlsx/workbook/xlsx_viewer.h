@@ -6,9 +6,24 @@
 #pragma once
 
 #include "ooxml/viewer/ooxml_viewer.h"
+#include "present/text/text_host.h"
 #include "sheet/viewer/xls_viewer.h"
 
 namespace zq {
+
+class _7_X_VIEWER;
+
+/// What the presentation text code asks of a workbook: its viewer's fonts and the typefaces of
+/// its text boxes. Workbooks have no slide numbers, bullets pictures or highlighted matches.
+class XlsxTextHost final : public PptTextHost {
+ public:
+  explicit XlsxTextHost(_7_X_VIEWER* viewer) : viewer_(viewer) {}
+  _MS_VIEWER* Viewer() override;
+  const _STRING* FontName(int id) override;
+
+ private:
+  _7_X_VIEWER* viewer_;
+};
 
 class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
  public:
@@ -19,6 +34,20 @@ class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
   /// The chart of a chart part, read whole by the chart family, in its frame; null when the
   /// part makes no drawable chart (a damaged chart costs its frame only).
   Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err) override;
+  /// Shapes, SmartArt and chart shapes of a workbook share the sheets' text-body reader.
+  Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
+
+  // ---- Text boxes of drawing shapes
+
+  /// Lays the text of `object` (and of everything in it, when it is a group) out in the boxes
+  /// the objects were placed in; objects without text are passed over.
+  void TxboxAlign(_DRAW_BASE* object, int* err);
+  bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
+  void DrawTxtbox(_DRAW_Hcy* step, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
+                  int* err) override;
+
+ private:
+  XlsxTextHost text_host_{this};
 };
 
 }  // namespace zq

@@ -121,10 +121,12 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "sheetView" && tag->IsParentTag("sheetViews")) return ReadView(tag, err);
   if (name == "hyperlink" && tag->IsParentTag("hyperlinks")) return ReadLink(tag, err);
-  if (tag->Depth() == 1 && (name == "drawing" || name == "legacyDrawing")) {
+  if (tag->Depth() == 1 && (name == "drawing" || name == "legacyDrawing" || name == "legacyDrawingHF")) {
     Ref<_ZIP_Stream> part(Rels()->RelationshipStream(tag->AttrView("r:id")));
     // The first of each counts.
-    Ref<_ZIP_Stream>& slot = name == "drawing" ? drawing_ : legacy_;
+    Ref<_ZIP_Stream>& slot = name == "drawing"         ? drawing_
+                             : name == "legacyDrawing" ? legacy_
+                                                       : header_pictures_;
     if (!slot) slot = std::move(part);
     return;
   }

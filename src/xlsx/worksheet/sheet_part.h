@@ -24,6 +24,8 @@ class XlsxSheetPart final : public XlsxPart {
   _ZIP_Stream* DrawingPart() const { return drawing_.get(); }
   _ZIP_Stream* LegacyDrawingPart() const { return legacy_.get(); }
   _ZIP_Stream* CommentsPart() const { return comments_.get(); }
+  /// The VML part with the pictures of the page headers and footers.
+  _ZIP_Stream* HeaderPicturesPart() const { return header_pictures_.get(); }
   /// The table parts, in the order of their "tablePart" elements.
   std::span<const Ref<_ZIP_Stream>> TableParts() const { return tables_.Span(); }
 
@@ -68,7 +70,7 @@ class XlsxSheetPart final : public XlsxPart {
   XlsxText value_;
   bool in_formula_ = false;
   XlsxText formula_;  // the text of the cell's "f"; empty for none
-  Ref<_ZIP_Stream> drawing_, legacy_, comments_;
+  Ref<_ZIP_Stream> drawing_, legacy_, comments_, header_pictures_;
   Array<Ref<_ZIP_Stream>> tables_;
   PageInfo page_;
   bool has_page_ = false;

@@ -1,0 +1,417 @@
+#include "present/text/text_runs.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "drawing/style/text_style.h"
+#include "ooxml/drawingml/fills.h"
+#include "ooxml/values/presentation_value.h"
+#include "ooxml/values/tag_attr.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kNoColour = _A_ShapeStyle_Hcy::kNoFontColour;
+constexpr uint16_t kLineBreak = 11;
+constexpr uint16_t kParagraphEnd = 13;
+/// Spacing limits of the format: 132,000 percent and 1584 points.
+constexpr uint32_t kMaxSpacingPercent = 13200000;
+constexpr uint32_t kMaxSpacingPoints = 158400;
+constexpr uint32_t kAbsolute = 0x80000000u;
+constexpr uint32_t kAbsoluteLine = 0x40000000u;
+/// The first number of an automatic list, as the format bounds it.
+constexpr int kMaxStartAt = 32767;
+
+/// A new string of UTF-8 attribute text; null for none or empty.
+Ref<_STRING> Utf8String(void* app, AttrText text, int* err) {
+  *err = ERR_OK;
+  if (!text || text->empty()) return nullptr;
+  XmlTextCache cache;
+  const auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text->data()), text->size());
+  return Ref<_STRING>(cache.Make(app, bytes, XML_DECODING_UTF8, err));
+}
+
+template <class H, class V>
+Ref<H> Prepare(void* app, V* viewer, Ref<H>* slot, int* err) {
+  if (!*slot) *slot = H::New(app, viewer, err);
+  return *err ? nullptr : *slot;
+}
+
+}  // namespace
+
+_XML_Prog_Hcy* _P_LineSpacing_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  const auto val = static_cast<uint32_t>(_XML_Value::ToInt(AttrOf(tag, "val"), 0));
+  if (tag->IsTag("a:spcPct") && val <= kMaxSpacingPercent) value = static_cast<int>(val / 1000);
+  if (tag->IsTag("a:spcPts") && val <= kMaxSpacingPoints)
+    value = static_cast<int>((val / 12) | kAbsolute | (line ? kAbsoluteLine : 0));
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _TabList_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (tag->IsTag("a:tab") && style_) {
+    const int position = std::clamp(_XML_P_Value::ToTabUnit(AttrOf(tag, "pos")), 0, 0xFFFFFF);
+    style_->tabs.AddTabItem(position, _XML_P_Value::ToTabAlign(AttrOf(tag, "algn"), 0), err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _P_Chars_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (tag->IsTag("a:rPr")) {
+    Ref<_P_TextPrty_Hcy> props = Prepare(app(), viewer_, &props_, err);
+    if (!props) return this;
+    props->Begin(style_.get(), tag, colour_, err);
+    return Begin_Child(props, tag, err);
+  }
+  if (tag->IsTag("a:t")) {
+    if (!t_) t_ = _XML_Text_Hcy::New(app(), err);
+    if (*err) return this;
+    t_->Begin();
+    return Begin_Child(t_, tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _P_Chars_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_.get()) {
+    Ref<_PPT_CHAR_STYLE> style = props_->TakeStyle();
+    if (style) style_ = style;
+    props_->Close();
+  } else if (child == t_.get()) {
+    Ref<_STRING> piece = t_->NewString(err);
+    t_->Close();
+    if (*err || !piece) return;
+    if (!text_) {
+      text_ = piece;
+      return;
+    }
+    // Pieces of one run are joined.
+    Ref<_STRING> joined = _STRING::New(app(), 2, err);
+    if (!*err) joined->Text()->AddString(text_->Text(), err);
+    if (!*err) joined->Text()->AddString(piece->Text(), err);
+    if (!*err) text_ = joined;
+  }
+}
+
+void _P_Level_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
+  _PPT_PARA_STYLE* s = para_.get();
+  s->alignment = _XML_P_Value::ToTextAlign(AttrOf(tag, "algn"), s->alignment);
+  if (const AttrText tab = AttrOf(tag, "defTabSz")) s->default_tab = _XML_P_Value::ToTabUnit(tab);
+  if (const AttrText brk = AttrOf(tag, "eaLnBrk")) s->break_flags = _XML_Value::ToBool(brk, 0) ? 1 : 0;
+  if (const AttrText v = AttrOf(tag, "indent")) s->indent_x = _XML_P_Value::ToUnit(v);
+  if (const AttrText v = AttrOf(tag, "marL")) s->margin_left_x = _XML_P_Value::ToUnit(v);
+  if (const AttrText v = AttrOf(tag, "marR")) s->margin_right_x = _XML_P_Value::ToUnit(v);
+}
+
+_XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  _PPT_PARA_STYLE* s = para_.get();
+  if (!s || (!bullets_ && tag->NameView().starts_with("a:bu"))) return Start_NoDefinition(tag, err);
+  if (tag->IsTag("a:buAutoNum")) {
+    s->has_bullet = 1;
+    s->has_numbering = 1;
+    s->numbering_start =
+        static_cast<uint32_t>(std::clamp(_XML_Value::ToInt(AttrOf(tag, "startAt"), 1), 1, kMaxStartAt));
+    s->numbering_scheme = static_cast<uint32_t>(_XML_P_Value::ToAutonumberScheme(AttrOf(tag, "type"), 13));
+  } else if (tag->IsTag("a:buChar")) {
+    const AttrText ch = AttrOf(tag, "char");
+    Ref<_STRING> text = Utf8String(app(), ch, err);
+    if (*err) return this;
+    if (text && text->Length() > 0) s->bullet_char = static_cast<uint32_t>(text->GetAt(0));
+    s->has_bullet = 1;
+  } else if (tag->IsTag("a:buNone")) {
+    s->has_bullet = 0;
+  } else if (tag->IsTag("a:buFont")) {
+    const int font = viewer_->CreateFont(tag, err);
+    if (*err) return this;
+    if (font >= 0) s->bullet_font = font, s->bullet_has_font = 1;
+  } else if (tag->IsTag("a:buSzPct")) {
+    s->bullet_size = std::clamp(_XML_Value::ToInt(AttrOf(tag, "val"), 100000), 0, 0x3FFFFFFF) / 1000;
+    s->bullet_has_size = 1;
+  } else if (tag->IsTag("a:buSzPts")) {
+    // Hundredths of a point, marked absolute: layout reads them as a font size.
+    s->bullet_size = static_cast<int>(
+        static_cast<uint32_t>(std::clamp(_XML_Value::ToInt(AttrOf(tag, "val"), 0), 0, 400000)) | kAbsolute);
+    s->bullet_has_size = 1;
+  } else if (tag->IsTag("a:buClr")) {
+    Ref<_7_Color_Hcy> colour = Prepare(app(), viewer_, &colour_, err);
+    if (!colour) return this;
+    colour->Begin();
+    pending_ = "buClr";
+    return Begin_Child(colour, tag, err);
+  } else if (tag->IsTag("a:buBlip")) {
+    // The picture's relationship sits on the `a:blip` inside: read by a small scan of the child.
+    s->has_bullet = 1;
+    s->has_numbering = 0;
+    return Start_NoDefinition(tag, err);
+  } else if (tag->IsTag("a:lnSpc") || tag->IsTag("a:spcBef") || tag->IsTag("a:spcAft")) {
+    Ref<_P_LineSpacing_Hcy> spacing = Prepare(app(), viewer_, &spacing_, err);
+    if (!spacing) return this;
+    spacing->Begin(tag);
+    pending_ = tag->IsTag("a:lnSpc") ? "lnSpc" : tag->IsTag("a:spcBef") ? "spcBef" : "spcAft";
+    return Begin_Child(spacing, tag, err);
+  } else if (tag->IsTag("a:tabLst")) {
+    Ref<_TabList_Hcy> tabs = Prepare(app(), viewer_, &tabs_, err);
+    if (!tabs) return this;
+    tabs->Begin(s);
+    return Begin_Child(tabs, tag, err);
+  } else if (tag->IsTag("a:defRPr") && level_) {
+    Ref<_P_TextPrty_Hcy> chars = Prepare(app(), viewer_, &chars_, err);
+    if (!chars) return this;
+    chars->Begin(level_->chars.get(), tag, kNoColour, err);
+    return Begin_Child(chars, tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _P_Level_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  _PPT_PARA_STYLE* s = para_.get();
+  if (child == colour_.get()) {
+    if (colour_->Colour() != -1) {
+      s->bullet_colour = ppt_colour::FromOpenXml(colour_->Colour());
+      s->bullet_has_colour = 1;
+    }
+    colour_->Close();
+  } else if (child == spacing_.get()) {
+    const int v = spacing_->value;
+    const std::string_view which = pending_ ? pending_ : "";
+    if (v != -1) {
+      if (which == "lnSpc")
+        s->line_spacing = v;
+      else if (which == "spcBef")
+        s->space_before = v;
+      else
+        s->space_after = v;
+    }
+  } else if (child == chars_.get() && level_) {
+    Ref<_PPT_CHAR_STYLE> chars = chars_->TakeStyle();
+    if (chars) level_->chars = chars;
+    chars_->Close();
+  }
+  pending_ = nullptr;
+}
+
+void _P_Paras_Hcy::GetStyleLevel(int* err) {
+  const _PPT_STYLE_LEVEL* level = box_->StyleLevelItem(std::max(level_, 0));
+  para_ = level ? level->para : nullptr;
+  chars_ = level ? level->chars : nullptr;
+  if (base_ && chars_)
+    chars_ = chars_->Merge_Create(base_.get(), err);
+  else if (base_)
+    chars_ = base_;
+}
+
+_XML_Prog_Hcy* _P_Paras_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!box_) return Start_NoDefinition(tag, err);
+  if (tag->IsTag("a:pPr")) {
+    level_ = std::clamp(_XML_Value::ToInt(AttrOf(tag, "lvl"), 0), 0, _PPT_STYLE::kMaxLevels - 1);
+    GetStyleLevel(err);
+    if (*err) return this;
+    if (!props_) props_ = _P_Level_Hcy::New(app(), viewer_, err);
+    if (*err) return this;
+    static_cast<_P_Level_Hcy*>(props_.get())->BeginPara(para_.get(), tag, bullets_, err);
+    return Begin_Child(props_, tag, err);
+  }
+  const bool run = tag->IsTag("a:r"), br = tag->IsTag("a:br"), fld = tag->IsTag("a:fld");
+  if (run || br || fld) {
+    if (level_ < 0) {
+      level_ = 0;
+      GetStyleLevel(err);
+      if (*err) return this;
+    }
+    Ref<_P_Chars_Hcy> chars = Prepare(app(), viewer_, &run_, err);
+    if (!chars) return this;
+    chars->Begin(chars_.get(), colour_, tag);
+    break_ = br;
+    return Begin_Child(chars, tag, err);
+  }
+  if (tag->IsTag("a:endParaRPr")) {
+    if (level_ < 0) {
+      GetStyleLevel(err);
+      if (*err) return this;
+    }
+    // The mark takes its own size, so that an empty line keeps its height.
+    Ref<_P_TextPrty_Hcy> props = Prepare(app(), viewer_, &end_props_, err);
+    if (!props) return this;
+    props->Begin(chars_.get(), tag, colour_, err);
+    return Begin_Child(props, tag, err);
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+void _P_Paras_Hcy::Add(const _STRING* text, uint16_t ch, int field, _PPT_CHAR_STYLE* style, int* err) {
+  const int at = box_->Length();
+  if (field > 0)
+    box_->Add_Field(field, err);
+  else if (text)
+    box_->Add_String(text, err);
+  else if (ch)
+    box_->Add_Char(ch, err);
+  if (*err) return;
+  const int count = box_->Length() - at;
+  if (count > 0) box_->TextProp()->Add_Char(at, count, style, err);
+}
+
+void _P_Paras_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == props_.get()) {
+    auto* props = static_cast<_P_Level_Hcy*>(props_.get());
+    Ref<_PPT_PARA_STYLE> para = props->TakePara();
+    if (para) para_ = para;
+    props->Close();
+  } else if (child == run_.get()) {
+    _PPT_CHAR_STYLE* style = run_->Style();
+    if (break_)
+      Add(nullptr, kLineBreak, 0, style, err);
+    else if (run_->field > 0)
+      Add(nullptr, 0, run_->field, style, err);
+    else if (run_->Text() && run_->Text()->Length() > 0)
+      Add(run_->Text(), 0, 0, style, err);  // also a field of a kind without a code: its stored text
+    run_->Close();
+  } else if (child == end_props_.get()) {
+    Ref<_PPT_CHAR_STYLE> style = end_props_->TakeStyle();
+    end_props_->Close();
+    Add(nullptr, kParagraphEnd, 0, style ? style.get() : chars_.get(), err);
+  }
+}
+
+void _P_Paras_Hcy::End(int* err) {
+  if (!box_) return;
+  if (box_->Length() == first_) {
+    // A paragraph without runs is still one line.
+    if (level_ < 0) GetStyleLevel(err);
+    if (!*err) Add(nullptr, kParagraphEnd, 0, chars_.get(), err);
+  }
+  if (*err) return;
+  const int count = box_->Length() - first_;
+  if (count > 0) box_->TextProp()->Add_Para(first_, count, level_, para_.get(), err);
+}
+
+// ---- Character properties
+
+void _P_TextPrty_Hcy::Begin(const _PPT_CHAR_STYLE* base, _XML_Element_Tag* tag, int colour, int* err) {
+  Close();
+  style_ = _PPT_CHAR_STYLE_7::New(app(), err);
+  if (*err) return;
+  if (base) style_->CopyFrom(base, -1);
+  if (colour != kNoColour) {
+    style_->colour = ppt_colour::FromOpenXml(colour);
+    style_->presence |= PPT_CF_COLOUR;
+  }
+  ReadAttributes(tag);
+}
+
+void _P_TextPrty_Hcy::Close() {
+  style_.reset();
+  if (colour_) colour_->Close();
+}
+
+void _P_TextPrty_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
+  _PPT_CHAR_STYLE_7* s = style_.get();
+  auto flag = [&](const char* name, uint32_t bit, uint32_t presence) {
+    const AttrText v = AttrOf(tag, name);
+    if (!v) return;
+    s->style_bits = _XML_Value::ToBool(v, 0) ? s->style_bits | bit : s->style_bits & ~bit;
+    s->presence |= presence;
+  };
+  if (const AttrText v = AttrOf(tag, "lang"))
+    s->language = _XML_P_Value::ToLang(v), s->presence |= PPT_CF_LANGUAGE;
+  flag("b", PPT_BOLD, PPT_CF_BOLD);
+  if (const AttrText v = AttrOf(tag, "baseline"))
+    s->position = _XML_Value::ToInt(v, 0) / 1000, s->presence |= PPT_CF_POSITION;
+  if (const AttrText v = AttrOf(tag, "cap"))
+    s->caps = static_cast<uint8_t>(_XML_P_Value::ToCapsType(v, 0)), s->presence |= PPT_CF_CAPS;
+  flag("i", PPT_ITALIC, PPT_CF_ITALIC);
+  if (const AttrText v = AttrOf(tag, "spc"))
+    s->spacing = _XML_Value::ToInt(v, 0), s->presence |= PPT_CF_SPACING;
+  if (const AttrText v = AttrOf(tag, "strike"))
+    s->strike_kind = static_cast<uint8_t>(_XML_P_Value::ToStrikeType(v, 0)),
+    s->presence |= PPT_CF_STRIKE_KIND;
+  if (const AttrText v = AttrOf(tag, "sz"))
+    s->size = std::clamp(_XML_Value::ToInt(v, 1800), 100, 400000), s->presence |= PPT_CF_SIZE;
+  if (const AttrText v = AttrOf(tag, "u")) {
+    s->underline_kind = static_cast<uint8_t>(_XML_P_Value::ToUnderlineType(v, 1));
+    s->style_bits = s->underline_kind ? s->style_bits | PPT_UNDERLINE : s->style_bits & ~PPT_UNDERLINE;
+    s->presence |= PPT_CF_UNDERLINE_KIND | PPT_CF_UNDERLINE;
+  }
+}
+
+_XML_Prog_Hcy* _P_TextPrty_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  if (!style_) return Start_NoDefinition(tag, err);
+  _PPT_CHAR_STYLE_7* s = style_.get();
+  if (tag->IsTag("a:latin") || tag->IsTag("a:ea") || tag->IsTag("a:cs") || tag->IsTag("a:sym")) {
+    const int font = viewer_->CreateFont(tag, err);
+    if (*err || font < 0) return Start_NoDefinition(tag, err);
+    if (tag->IsTag("a:latin")) s->ansi_font = font, s->presence |= PPT_CF_ANSI_FONT;
+    if (tag->IsTag("a:ea")) s->ea_font = font, s->presence |= PPT_CF_EA_FONT;
+    if (tag->IsTag("a:cs")) s->font = font, s->presence |= PPT_CF_FONT;
+    if (tag->IsTag("a:sym")) s->symbol_font = font, s->presence |= PPT_CF_SYMBOL_FONT;
+    return Start_NoDefinition(tag, err);
+  } else if (tag->IsTag("a:noFill")) {
+    s->colour = ppt_colour::kUnset;
+    s->presence |= PPT_CF_COLOUR;
+    return Start_NoDefinition(tag, err);
+  } else if (tag->IsTag("a:hlinkClick")) {
+    Hyperlink(tag, err);
+    return Start_NoDefinition(tag, err);
+  } else if (!tag->IsTag("a:solidFill")) {
+    return Start_NoDefinition(tag, err);
+  }
+  Ref<_7_Color_Hcy> colour = Prepare(app(), viewer_, &colour_, err);
+  if (!colour) return this;
+  colour->Begin();
+  return Begin_Child(colour, tag, err);
+}
+
+void _P_TextPrty_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != colour_.get() || !style_) return;
+  const int c = colour_->Colour();
+  colour_->Close();
+  if (c == -1) return;
+  style_->colour = ppt_colour::FromOpenXml(c);
+  style_->presence |= PPT_CF_COLOUR;
+}
+
+void _P_TextPrty_Hcy::Hyperlink(_XML_Element_Tag* tag, int* err) {
+  *err = ERR_OK;
+  _Rship* rship = nullptr;
+  if (const AttrText id = AttrOf(tag, "r:id"); id && !id->empty()) rship = viewer_->Relationship(*id);
+  _MS_Hyperlink* link = viewer_->FindHyperlink(rship);
+  Ref<_MS_Hyperlink> made;
+  if (!link) {
+    made = _MS_Hyperlink::New(app(), err);
+    if (*err) return;
+    const AttrText action = AttrOf(tag, "action");
+    Ref<_STRING> action_text = Utf8String(app(), action, err);
+    if (*err) return;
+    std::string_view target = rship ? rship->Target() : std::string_view();
+    // Jumps to a slide part by number, and to the next or previous slide, keep the action.
+    Ref<_STRING> target_text;
+    if (action && action->starts_with("ppaction://hlinkshowjump?jump=")) {
+      target_text = action_text;
+    } else if (action && action->starts_with("ppaction://hlinksldjump")) {
+      std::string_view name =
+          target.substr(target.rfind('/') == std::string_view::npos ? 0 : target.rfind('/') + 1);
+      int number = 0;
+      if (name.starts_with("slide")) {
+        for (char c : name.substr(5)) {
+          if (c < '0' || c > '9' || number > 100000) break;
+          number = number * 10 + (c - '0');
+        }
+      }
+      if (number > 0) {
+        char buffer[48];
+        const int n = std::snprintf(buffer, sizeof buffer, "ppaction://hlinksldjump?%d", number);
+        target_text = Utf8String(app(), std::string_view(buffer, static_cast<size_t>(n)), err);
+      }
+    }
+    if (!target_text && !target.empty()) target_text = Utf8String(app(), target, err);
+    if (*err) return;
+    if (target_text) made->Set_Target(target_text.get(), 0);
+    made->Set_Action(action_text.get());
+    viewer_->AddHyperlink(rship, made.get(), err);
+    if (*err) return;
+    link = made.get();
+  }
+  style_->Set_Hyperlink(link);
+}
+
+}  // namespace zq
