@@ -312,6 +312,7 @@ void _P_Shape_Hcy::Begin(int ox, int oy, bool master, _XML_Element_Tag* tag, int
   if (*err) return;
   ox_ = ox, oy_ = oy;
   master_ = master;
+  background_fill_ = _XML_Value::ToBool(AttrOf(tag, "useBgFill"), 0) != 0;
   if (tag->IsTag("p:pic")) item_->shape_type = kPictureFrame;
 }
 
@@ -379,9 +380,19 @@ void _P_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 
 void _P_Shape_Hcy::End(int* err) {
   if (!item_) return;
-  // A picture keeps its picture whatever fill its properties name.
-  if (picture_fill_) item_->SetFillStyle(picture_fill_.get());
-  if (_FILL_STYLE* fill = item_->FillStyle(); fill && fill->Type() == FILL_STYLE_MS) {
+  if (background_fill_) {
+    // The slide's background shows through the shape, whatever its properties name.
+    Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(app(), err);
+    if (*err) return;
+    fill->fill_type = FILL_BACKGROUND;
+    fill->booleans = kFilledBooleans;
+    fill->mask |= FILL_MASK_BOOLEANS | FILL_MASK_TYPE;
+    item_->SetFillStyle(fill.get());
+  } else if (picture_fill_) {
+    // A picture keeps its picture whatever fill its properties name.
+    item_->SetFillStyle(picture_fill_.get());
+  }
+  if (_FILL_STYLE* fill = item_->FillStyle(); !background_fill_ && fill && fill->Type() == FILL_STYLE_MS) {
     auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
     if (picture_fill_) {
       ms->booleans = kFilledBooleans;

@@ -41,6 +41,7 @@ class _P_Shape_Hcy final : public _XML_Prog_Hcy {
   Ref<_DRAW_ITEM> item_;
   int ox_ = 0, oy_ = 0;
   bool master_ = false;
+  bool background_fill_ = false;  // "useBgFill": filled with the slide's background
   int font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
   Ref<_FILL_STYLE> picture_fill_;
   Ref<_A_ShapePrty_Hcy> properties_;

@@ -84,6 +84,25 @@ TEST(PptxReader, OutlinesGivenOrImpliedAreDrawn) {
   }
 }
 
+TEST(PptxReader, ShapesThatUseTheBackgroundFillTakeIt) {
+  struct Case {
+    const char* attribute;
+    int fill_type;
+  } cases[] = {{" useBgFill=\"1\"", FILL_BACKGROUND}, {"", FILL_SOLID}, {" useBgFill=\"0\"", FILL_SOLID}};
+  for (const Case& c : cases) {
+    DeckParts deck;
+    std::string shape = Shape("", "");
+    shape.insert(shape.find("</p:spPr>"), "<a:solidFill><a:srgbClr val=\"3465A4\"/></a:solidFill>");
+    shape.insert(std::string("<p:sp").size(), c.attribute);
+    deck.slides = {SlideOf(shape)};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.attribute;
+    _DRAW_ITEM* item = FirstItem(read.Slide(1));
+    ASSERT_TRUE(item && item->FillStyle() && item->FillStyle()->Type() == FILL_STYLE_MS) << c.attribute;
+    EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(item->FillStyle())->fill_type, c.fill_type) << c.attribute;
+  }
+}
+
 TEST(PptxReader, GroupsScaleTheirChildren) {
   DeckParts deck;
   const std::string group =
