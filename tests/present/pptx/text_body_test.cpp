@@ -19,7 +19,7 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
     int paragraphs;
   } cases[] = {
       {"<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a<11>b", 1},
-      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "x", 1},
+      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "<13>x", 2},
       // A paragraph without runs is still a line.
       {"<a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p></a:p>", "<13><13>", 2},
       // A date field of a kind without a code keeps its stored text; a slide number is a field.
