@@ -118,5 +118,31 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   EXPECT_EQ(style->inset_top, 90000);
 }
 
+TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeight) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{1}\"><a:wholeTbl><a:tcStyle><a:tcBdr><a:right><a:ln w=\"12700\"><a:solidFill>"
+      "<a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></a:right></a:tcBdr></a:tcStyle></a:wholeTbl>"
+      "</a:tblStyle></a:tblStyleLst>";
+  std::string frame = Frame("<a:tblPr><a:tableStyleId>{1}</a:tableStyleId></a:tblPr>", 2,
+                            {{Cell("wide", " gridSpan=\"2\""), Cell("", " hMerge=\"1\"")}, {}});
+  // The second row is written empty.
+  const std::string empty = "<a:tr h=\"370840\"></a:tr>";
+  frame.replace(frame.find(empty), empty.size(), "<a:tr h=\"370840\"/>");
+  deck.slides = {SlideOf(frame)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 1);
+  const auto* cell = static_cast<const _DRAW_GROUP*>(table->ChildAt(0));
+  EXPECT_EQ(table->height, 2 * cell->height) << "the empty row keeps its height";
+  ASSERT_EQ(cell->ChildCount(), 2) << "the text shape and its border";
+  const auto* border = static_cast<const _DRAW_GROUP*>(cell->ChildAt(1));
+  ASSERT_EQ(border->ChildCount(), 1);
+  EXPECT_EQ(border->ChildAt(0)->x, cell->width) << "the table's right line, at the cell's right";
+}
+
 }  // namespace
 }  // namespace zq::testing
