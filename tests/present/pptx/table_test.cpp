@@ -92,6 +92,26 @@ TEST(PptxTable, PackageStylesComeFirst) {
   EXPECT_TRUE(style->style_bits & PPT_ITALIC);
 }
 
+TEST(PptxTable, PartsKeepTheWholeTablesWeightUnlessTheyNameTheirOwn) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{2}\"><a:wholeTbl><a:tcTxStyle b=\"on\"/></a:wholeTbl>"
+      "<a:firstRow><a:tcTxStyle i=\"on\"><a:srgbClr val=\"FF0000\"/></a:tcTxStyle></a:firstRow>"
+      "<a:lastRow><a:tcTxStyle b=\"off\"/></a:lastRow></a:tblStyle></a:tblStyleLst>";
+  deck.slides = {
+      SlideOf(Frame("<a:tblPr firstRow=\"1\" lastRow=\"1\"><a:tableStyleId>{2}</a:tableStyleId></a:tblPr>", 1,
+                    {{Cell("head")}, {Cell("foot")}}, 370840 * 2))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_CHAR_STYLE* head = RunStyle(TextShape(TableOf(read), 0));
+  _PPT_CHAR_STYLE* foot = RunStyle(TextShape(TableOf(read), 1));
+  ASSERT_TRUE(head && foot);
+  EXPECT_TRUE(head->style_bits & PPT_BOLD);
+  EXPECT_TRUE(head->style_bits & PPT_ITALIC);
+  EXPECT_FALSE(foot->style_bits & PPT_BOLD);
+}
+
 TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =
