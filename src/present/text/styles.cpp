@@ -434,7 +434,10 @@ void _PPT_PARA_STYLE::Parse(int mode, ByteCursor& in, int* err) {
     if (mask & 0x40000) word_wrap = value & 0x2 ? 1 : 0;
     if (mask & 0x80000) overflow = value & 0x4 ? 1 : 0;
   }
-  if (mask & 0x200000 && Fits(in, 2, err)) in.Skip(2);
+  if (mask & 0x200000) {
+    if (!Short(in, &value, err)) return;
+    right_to_left = value == 1 ? 1 : 0;
+  }
 }
 
 void _PPT_PARA_STYLE::Style9Atom(ByteCursor& in) {
@@ -466,6 +469,7 @@ void _PPT_PARA_STYLE::CopyFrom(const _PPT_PARA_STYLE* other, int* err, int mode)
   char_wrap = other->char_wrap;
   word_wrap = other->word_wrap;
   overflow = other->overflow;
+  right_to_left = other->right_to_left;
   bullet_font = other->bullet_font;
   bullet_size = other->bullet_size;
   bullet_colour = other->bullet_colour;
@@ -493,7 +497,7 @@ void _PPT_PARA_STYLE::CopyFrom(const _PPT_PARA_STYLE* other, int* err, int mode)
 void _PPT_PARA_STYLE::Close() {
   tabs.Close();
   has_bullet = bullet_has_font = bullet_has_colour = bullet_has_size = 0;
-  char_wrap = word_wrap = overflow = 0;
+  char_wrap = word_wrap = overflow = right_to_left = 0;
   bullet_font = -1;
   bullet_size = 0;
   bullet_colour = ppt_colour::Scheme(1);

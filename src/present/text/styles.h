@@ -228,6 +228,7 @@ class _PPT_PARA_STYLE final : public _PARA_STYLE {
   uint8_t char_wrap = 0;
   uint8_t word_wrap = 0;
   uint8_t overflow = 0;
+  uint8_t right_to_left = 0;  // the paragraph's reading order
   int bullet_font = -1;
   int bullet_size = 0;  // percent when positive; hundredths of a point with bit 31
   uint32_t bullet_colour = ppt_colour::Scheme(1);

@@ -101,6 +101,7 @@ void _P_Level_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
   if (const AttrText v = AttrOf(tag, "indent")) s->indent_x = _XML_P_Value::ToUnit(v);
   if (const AttrText v = AttrOf(tag, "marL")) s->margin_left_x = _XML_P_Value::ToUnit(v);
   if (const AttrText v = AttrOf(tag, "marR")) s->margin_right_x = _XML_P_Value::ToUnit(v);
+  if (const AttrText v = AttrOf(tag, "rtl")) s->right_to_left = _XML_Value::ToBool(v, 0) ? 1 : 0;
 }
 
 _XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {

@@ -19,7 +19,7 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
     int paragraphs;
   } cases[] = {
       {"<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a<11>b", 1},
-      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "x", 1},
+      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "<13>x", 2},
       // A paragraph without runs is still a line.
       {"<a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p></a:p>", "<13><13>", 2},
       // A date field of a kind without a code keeps its stored text; a slide number is a field.
@@ -42,13 +42,13 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
 
 TEST(PptxText, RunPropertiesAndParagraphProperties) {
   DeckParts deck;
-  deck.slides = {SlideOf(
-      Shape("",
-            "<a:p><a:pPr marL=\"914400\" indent=\"-457200\"><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef>"
-            "<a:lnSpc><a:spcPts val=\"2400\"/></a:lnSpc><a:buSzPts val=\"1400\"/><a:buAutoNum "
-            "type=\"arabicPeriod\" "
-            "startAt=\"99999\"/></a:pPr><a:r><a:rPr sz=\"3200\" b=\"1\" u=\"sng\"><a:solidFill><a:srgbClr "
-            "val=\"FF0000\"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>"))};
+  deck.slides = {SlideOf(Shape(
+      "",
+      "<a:p><a:pPr marL=\"914400\" indent=\"-457200\" rtl=\"1\"><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef>"
+      "<a:lnSpc><a:spcPts val=\"2400\"/></a:lnSpc><a:buSzPts val=\"1400\"/><a:buAutoNum "
+      "type=\"arabicPeriod\" "
+      "startAt=\"99999\"/></a:pPr><a:r><a:rPr sz=\"3200\" b=\"1\" u=\"sng\"><a:solidFill><a:srgbClr "
+      "val=\"FF0000\"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>"))};
   ReadPptx read = ReadDeck(deck);
   ASSERT_EQ(read.status, 0);
   _PPT_TxBx* box = BoxOf(read);
@@ -58,6 +58,7 @@ TEST(PptxText, RunPropertiesAndParagraphProperties) {
   ASSERT_TRUE(para);
   EXPECT_EQ(para->margin_left_x, 576);
   EXPECT_EQ(para->indent_x, -288);
+  EXPECT_EQ(para->right_to_left, 1);
   EXPECT_EQ(static_cast<uint32_t>(para->space_before), 100u | 0x80000000u);
   EXPECT_EQ(static_cast<uint32_t>(para->line_spacing), 200u | 0xC0000000u);
   // Absolute bullet sizes are hundredths of a point, marked.
