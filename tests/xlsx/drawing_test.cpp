@@ -4,6 +4,7 @@
 #include "base/limits.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
+#include "drawing/style/hyperlink.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
 #include "present/text/text_box.h"
@@ -45,8 +46,11 @@ std::string NestedGroups(int depth) {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-testing::ReadXlsx ReadDrawing(const std::string& anchors) {
-  std::map<std::string, std::string> parts;
+/// A sheet with one drawing of `anchors`; `rels` are further relationships of the drawing and
+/// `more` further parts.
+testing::ReadXlsx ReadDrawing(const std::string& anchors, const std::string& rels = "",
+                              std::map<std::string, std::string> more = {}) {
+  std::map<std::string, std::string> parts = std::move(more);
   AddWorkbook(&parts, {"D"});
   parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/><drawing r:id=\"rId1\"/>");
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
@@ -62,7 +66,8 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors) {
       "Target=\"../media/image1.png\"/>"
       "<Relationship Id=\"rIdChart\" "
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
-      "Target=\"../charts/chart1.xml\"/></Relationships>";
+      "Target=\"../charts/chart1.xml\"/>" +
+      rels + "</Relationships>";
   parts["xl/media/image1.png"] = "not really a picture";
   parts["xl/charts/chart1.xml"] =
       "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>";
@@ -122,6 +127,71 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_EQ(drawings->At(3)->width, 1200);
   EXPECT_EQ(drawings->At(3)->height, 600);
   EXPECT_FALSE(box->shape->IsHidden());
+  EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
+}
+
+TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string from =
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:to><xdr:col>4"
+      "</xdr:col><xdr:row>9</xdr:row></xdr:to>";
+  auto frame = [&](const std::string& uri, const std::string& data) {
+    return from +
+           "<xdr:graphicFrame><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" "
+           "cy=\"914400\"/></xdr:xfrm>"
+           "<a:graphic><a:graphicData uri=\"" +
+           uri + "\">" + data + "</a:graphicData></a:graphic></xdr:graphicFrame></xdr:twoCellAnchor>";
+  };
+  const std::string link =
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"l\"><a:hlinkClick r:id=\"rIdLink\"/></xdr:cNvPr>"
+      "<xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/>"
+      "</a:xfrm><a:prstGeom prst=\"rect\"/></xdr:spPr></xdr:sp>";
+  std::map<std::string, std::string> more;
+  more["xl/diagrams/data1.xml"] = "<dgm:dataModel><dsp:dataModelExt relId=\"rIdDd\"/></dgm:dataModel>";
+  more["xl/diagrams/drawing1.xml"] =
+      "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
+      "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
+      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+  testing::ReadXlsx read = ReadDrawing(
+      // A diagram, one whose data names no drawing, an embedded object with its picture, and a
+      // shape that links to a web page.
+      frame("http://schemas.openxmlformats.org/drawingml/2006/diagram",
+            "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+            "r:dm=\"rIdDm\"/>") +
+          frame("http://schemas.openxmlformats.org/drawingml/2006/diagram",
+                "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+                "r:dm=\"rIdNone\"/>") +
+          frame("http://schemas.openxmlformats.org/presentationml/2006/ole",
+                "<xdr:oleObj spid=\"rIdPic\"/>") +
+          from + link + "</xdr:twoCellAnchor>",
+      "<Relationship Id=\"rIdDm\" Type=\"" + rel + "diagramData\" Target=\"../diagrams/data1.xml\"/>" +
+          "<Relationship Id=\"rIdDd\" Type=\"http://schemas.microsoft.com/office/2007/relationships/"
+          "diagramDrawing\" Target=\"../diagrams/drawing1.xml\"/>" +
+          "<Relationship Id=\"rIdLink\" Type=\"" + rel +
+          "hyperlink\" Target=\"https://example.com/a\" TargetMode=\"External\"/>",
+      std::move(more));
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  _DRAW_BASE* diagram = drawings->At(0)->shape.get();
+  ASSERT_TRUE(diagram->IsGroup());
+  ASSERT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildCount(), 1);
+  // The group takes the frame's box; its shape keeps its place within it, in the same units.
+  EXPECT_EQ(diagram->frame_width, 2743200);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildAt(0)->frame_x, 914400);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildAt(0)->frame_width, 914400);
+  auto blip = [&](int i) {
+    _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(drawings->At(i)->shape.get())->FillStyle();
+    return fill && fill->Type() == FILL_STYLE_BLIP ? static_cast<_MS_BLIP_FILL_STYLE*>(fill)->blip : 0;
+  };
+  EXPECT_FALSE(drawings->At(1)->shape->IsGroup());
+  EXPECT_EQ(blip(1), -1);  // an empty picture frame
+  EXPECT_GT(blip(2), 0);
+  _MS_Hyperlink* target = drawings->At(3)->shape->Hyperlink();
+  ASSERT_TRUE(target && target->Target());
+  EXPECT_EQ(target->Target()->Length(), 21);
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
 }
 
