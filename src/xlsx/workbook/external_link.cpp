@@ -99,7 +99,7 @@ void XlsxExternalLinkPart::EndCell(int* err) {
       if (*err) return;
       break;
     case FormulaValue::kBool:
-      cell.number = raw == "1" || raw == "true" ? 1 : 0;
+      cell.number = XlsxCachedBool(raw) ? 1 : 0;
       break;
     case FormulaValue::kError: {
       const int code = XlsxSheetPart::ErrorCode(raw);

@@ -68,6 +68,11 @@ class XlsxWorkbookPart final : public XlsxPart {
   int name_sheet_ = -1;  // its "localSheetId"; -1 for a workbook-wide name
   Ref<_X_STRING> name_title_;
   void AddDefinedName(std::string_view sheet, const PrintArea& area, int* err);
+  /// A sheet name as `SplitSheet` gives it, with its doubled apostrophes single; null for none.
+  Ref<_X_STRING> SheetName(std::string_view sheet, int* err);
+  /// One of the thirteen built-in names ("_xlnm.Print_Titles"); other "_xlnm." names, such as
+  /// that of a filter's range, are ordinary names.
+  static bool IsBuiltinName(std::string_view name);
 };
 
 }  // namespace zq

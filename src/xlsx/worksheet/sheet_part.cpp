@@ -253,7 +253,7 @@ void XlsxSheetPart::EndCell(int* err) {
         break;
       }
       case CellType::kBool:
-        cell = XlsCell::Bool(col_, xf_, raw == "1" || raw == "true");
+        cell = XlsCell::Bool(col_, xf_, XlsxCachedBool(raw));
         break;
       case CellType::kError: {
         const int code = ErrorCode(raw);
