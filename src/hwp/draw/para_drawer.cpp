@@ -11,6 +11,7 @@
 #include "hwp/draw/paint.h"
 #include "hwp/layout/measure.h"
 #include "hwp/layout/para_align.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/controls.h"
 
 namespace zq {
@@ -19,8 +20,6 @@ namespace {
 
 /// Units drawn in one call; longer items are drawn in pieces.
 constexpr int kChunk = 128;
-/// Superscripts: their size in percent, and how far they rise in thousandths of the full size.
-constexpr int kScriptPercent = 65, kRaise = 450;
 
 /// What a text unit is drawn as: controls and the paragraph end are not drawn.
 uint16_t Drawn(uint16_t ch) {
@@ -113,8 +112,8 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
     if (!item->raised) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
     // A superscript: at the size and height the engine gives scripts of the shape's size.
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kRaise / 1000, shape, err,
-                     kScriptPercent);
+    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kHwpScriptRise / 1000, shape,
+                     err, kHwpScriptPercent);
   }
   if (!item->control || item->control->Type() == kItemFootnote) return;
   uint16_t units[12];

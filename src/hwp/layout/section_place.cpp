@@ -270,6 +270,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
 
 void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
                                           int32_t* y) const {
+  // Alignments (bottom shares its value with right) and the paragraph reference.
+  enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
   const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
   const int vert_align = static_cast<int>((place.properties >> 5) & 7);
@@ -291,12 +293,18 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
     height = 0;
   }
   const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
-  *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
-       : horz_align == 2 ? left + width - box.width - dx
-                         : left + dx;
-  *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
-       : vert_align == 2 ? top + height - box.height - dy
-                         : top + dy;
+  // Inside and outside are the binding side and the other: left and right on odd pages, the
+  // reverse on even ones.
+  const bool odd = physical_ % 2 == 1;
+  const bool near = horz_align == kInside ? odd : horz_align == kOutside ? !odd : horz_align != kRight;
+  *x = horz_align == kCentre ? left + (width - box.width) / 2 + dx
+       : near                ? left + dx
+                             : left + width - box.width - dx;
+  // An object anchored to its paragraph stands at the offset below the paragraph's top.
+  *y = vert_ref == kFromParagraph ? top + dy
+       : vert_align == kCentre    ? top + (height - box.height) / 2 + dy
+       : vert_align == kRight     ? top + height - box.height - dy
+                                  : top + dy;
 }
 
 void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {

@@ -541,6 +541,67 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// A drawing behind the text, 300 x 240, placed by its references on the first (odd) page.
+TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
+  struct Case {
+    const char* name;
+    uint32_t properties;
+    int32_t dx, dy;  // HWP units
+    int32_t x, y;
+  };
+  const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
+  const Case cases[] = {
+      {"paragraph top, its vertical alignment ignored", paragraph | (1u << 5), 0, 120, 0, 10},
+      {"right", page | (2u << 10), 1200, 0, 800, 0},
+      {"inside of an odd page is its left", page | (3u << 10), 1200, 0, 100, 0},
+      {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
+    HwpParaBuilder para = P(u"a");
+    WithSection(para).Control("gso ", object.bytes);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
+    EXPECT_EQ(laid.Page(1)->objects[0].y, c.y);
+  }
+}
+
+// Table, picture and equation numbers show their stored number in the control's shape.
+TEST(HwpLineLayout, AutomaticNumbersShowTheirNumber) {
+  struct Case {
+    uint32_t properties;  // kind 3 (table), format byte in bits 4-11
+    uint16_t prefix, suffix;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {3, 0, 0, u"7"},
+      {3, '(', ')', u"(7)"},
+      {3 | (128u << 4), 0, 0, u"\u2021"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.properties);
+    HwpFields number;
+    number.U32(c.properties).U16(7).U16(0).U16(c.prefix).U16(c.suffix);
+    HwpParaBuilder para = P(u"a");
+    WithSection(para).Control("atno", number.bytes, {}, 18);
+    Laid laid(Info(1 << 2), para.Build());
+    std::u16string shown;
+    for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); line;
+         line = line->Next())
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemAutoNumber) {
+          const auto* item = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+          shown.append(item->text, item->text + item->text_length);
+          EXPECT_GT(item->width, 0);
+        }
+    EXPECT_TRUE(shown == c.text);
+  }
+}
+
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
 std::vector<uint8_t> CellFields(uint16_t row) {
   HwpFields f;
