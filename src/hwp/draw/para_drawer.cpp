@@ -28,6 +28,7 @@ uint16_t Drawn(uint16_t ch) {
 }
 
 int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }
+int UnderlineStyle(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 4) & 15); }
 int StrikeKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 18) & 7); }
 
 }  // namespace
@@ -237,11 +238,14 @@ void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int3
   HwpLine line;
   line.kind = 1;
   line.width = 0;
-  const int underline = UnderlineKind(*shape);
-  if (underline == 1 || underline == 3) {
+  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind.
+  if (const int underline = UnderlineKind(*shape)) {
+    line.kind = static_cast<uint8_t>(UnderlineStyle(*shape) + 1);
     line.colour = shape->underline_colour;
-    const int32_t y = underline == 1 ? baseline + std::max(1, m.size / 10) : baseline - m.ascent;
+    const int32_t below = baseline + std::max(1, m.size * 80 / 1000);
+    const int32_t y = underline == 1 ? below : underline == 2 ? below - m.size / 2 : below - m.size;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
+    line.kind = 1;
   }
   if (StrikeKind(*shape) != 0 && !*err) {
     line.colour = shape->text_colour;
@@ -310,8 +314,10 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
     const int32_t t = line->char_height;
     const int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
                                                   : right + t * 85 / 100 - line->baseline;
+    rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);
+    rule.kind = 1;
   }
   if (StrikeKind(*cs) != 0 && !*err) {
     const int32_t x = right - line->baseline / 2;

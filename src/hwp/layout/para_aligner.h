@@ -120,6 +120,8 @@ class HwpParaAligner {
     return left_ + std::max(0, -indent_);
   }
 
+  /// The first stop of the paragraph's tab set beyond `x`, else the default grid's first at or
+  /// after it.
   int32_t NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const;
 
   /// The width of what follows a tab up to the next tab or the end of the line's material.

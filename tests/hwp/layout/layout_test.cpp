@@ -198,6 +198,32 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
   EXPECT_EQ(line[0].right, 8 * kLatin);
 }
 
+// Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
+TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
+  struct Case {
+    int letters;      // before the tab, 45 wide each
+    int32_t after_x;  // of the letter after it
+    int line;         // that letter's line
+  };
+  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letters);
+    HwpParaBuilder para = P(std::u16string(c.letters, u'a'));
+    WithSection(para).Inline(9, 0).Text(u"b");
+    Laid laid(Info(1 << 2), para.Build());
+    int line = 0;
+    int32_t x = -1;
+    for (const _HWP_PARA_LINE* l = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); l; l = l->Next(), ++line)
+      for (const _HWP_P_L_ITEM* it = l->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && it->end - it->begin == 1 &&
+            laid.Para(0)->Text()->GetAt(it->begin) == 'b') {
+          x = it->x;
+          EXPECT_EQ(line, c.line);
+        }
+    EXPECT_EQ(x, c.after_x);
+  }
+}
+
 TEST(HwpPageLayout, PagesFillAndBreak) {
   struct Case {
     const char* name;
