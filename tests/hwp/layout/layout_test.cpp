@@ -9,12 +9,12 @@
 
 #include "base/io/file.h"
 #include "base/storage/compound_file.h"
-#include "graphics/device/image_dc.h"
 #include "hwp/layout/pages.h"
 #include "hwp/model/table.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
+#include "support/hwp_page.h"
 
 namespace zq {
 namespace {
@@ -100,19 +100,8 @@ struct Laid {
   };
   Box Inked() const {
     int err = ERR_OK;
-    _VIEWER* viewer = doc->Viewer();
-    viewer->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
-    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 200, 200, COLOR_RGB24, &err);
-    dc->SetDevideDPI(72, &err);
-    dc->Start();
-    dc->ResetClip(0);
-    for (int y = 0; y < 200; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), 200 * 3, 0xFF);
-    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
-    job->SetDC(dc.get());
-    job->page = 1;
-    job->zoom = 100;
-    job->Start();
-    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(doc->Viewer(), 1, 200, 200, &err);
     EXPECT_EQ(err, ERR_OK);
     Box box;
     for (int y = 0; y < 200; ++y)
