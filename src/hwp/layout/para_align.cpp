@@ -41,6 +41,7 @@ void HwpParaAligner::MakeHead(int* err) {
     layout_->has_head = old->has_head;
   } else if (shape_ && shape_->HeadKind() != 0) {
     const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+    ctx_.measure->SetWidthType(ctx_.width_type);
     layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
                                     ctx_.measure, &layout_->head, err);
   }

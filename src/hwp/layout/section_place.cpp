@@ -278,14 +278,16 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
   const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
   const int horz_align = static_cast<int>((place.properties >> 10) & 7);
   int32_t left = 0, width = page_->width, top = 0, height = page_->height;
-  if (horz_ref == 1) {
+  // Columns and paragraphs of vertical text run across the page's axes: objects anchored to them
+  // count from the text frame.
+  if (horz_ref == 1 || (horz_ref >= 2 && vertical_)) {
     left = page_->text_left;
     width = page_->text_width;
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
   }
-  if (vert_ref == 1) {
+  if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;
     height = page_->text_height;
   } else if (vert_ref == 2) {
