@@ -11,6 +11,7 @@
 #include "hwp/draw/paint.h"
 #include "hwp/layout/measure.h"
 #include "hwp/layout/para_align.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/controls.h"
 
 namespace zq {
@@ -19,8 +20,6 @@ namespace {
 
 /// Units drawn in one call; longer items are drawn in pieces.
 constexpr int kChunk = 128;
-/// Superscripts: their size in percent, and how far they rise in thousandths of the full size.
-constexpr int kScriptPercent = 65, kRaise = 450;
 
 /// What a text unit is drawn as: controls and the paragraph end are not drawn.
 uint16_t Drawn(uint16_t ch) {
@@ -29,6 +28,7 @@ uint16_t Drawn(uint16_t ch) {
 }
 
 int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }
+int UnderlineStyle(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 4) & 15); }
 int StrikeKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 18) & 7); }
 
 }  // namespace
@@ -113,8 +113,8 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
     if (!item->raised) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
     // A superscript: at the size and height the engine gives scripts of the shape's size.
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kRaise / 1000, shape, err,
-                     kScriptPercent);
+    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kHwpScriptRise / 1000, shape,
+                     err, kHwpScriptPercent);
   }
   if (!item->control || item->control->Type() == kItemFootnote) return;
   uint16_t units[12];
@@ -238,11 +238,14 @@ void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int3
   HwpLine line;
   line.kind = 1;
   line.width = 0;
-  const int underline = UnderlineKind(*shape);
-  if (underline == 1 || underline == 3) {
+  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind.
+  if (const int underline = UnderlineKind(*shape)) {
+    line.kind = static_cast<uint8_t>(UnderlineStyle(*shape) + 1);
     line.colour = shape->underline_colour;
-    const int32_t y = underline == 1 ? baseline + std::max(1, m.size / 10) : baseline - m.ascent;
+    const int32_t below = baseline + std::max(1, m.size * 80 / 1000);
+    const int32_t y = underline == 1 ? below : underline == 2 ? below - m.size / 2 : below - m.size;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
+    line.kind = 1;
   }
   if (StrikeKind(*shape) != 0 && !*err) {
     line.colour = shape->text_colour;
@@ -311,8 +314,10 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
     const int32_t t = line->char_height;
     const int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
                                                   : right + t * 85 / 100 - line->baseline;
+    rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);
+    rule.kind = 1;
   }
   if (StrikeKind(*cs) != 0 && !*err) {
     const int32_t x = right - line->baseline / 2;

@@ -30,7 +30,7 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
   }
   const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
   const int32_t from = std::max<int32_t>(x, 0);
-  return (from / step + 1) * step;
+  return (from + step - 1) / step * step;
 }
 
 float HwpParaAligner::FollowingWidth(int from) const {
@@ -76,7 +76,8 @@ void HwpParaAligner::BreakLines(int* err) {
       float w = a.width;
       if (a.kind == kAtomTab) {
         uint8_t kind = 0, fill = 0;
-        const int32_t stop = NextTab(static_cast<int32_t>(x), &kind, &fill);
+        // A tab is at least half a space wide: the stop is sought beyond that.
+        const int32_t stop = NextTab(static_cast<int32_t>(x) + a.height / 2, &kind, &fill);
         float room = static_cast<float>(stop) - x;
         if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
           room -= FollowingWidth(j + 1);

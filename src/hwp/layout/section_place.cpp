@@ -270,20 +270,24 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
 
 void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
                                           int32_t* y) const {
+  // Alignments (bottom shares its value with right) and the paragraph reference.
+  enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
   const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
   const int vert_align = static_cast<int>((place.properties >> 5) & 7);
   const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
   const int horz_align = static_cast<int>((place.properties >> 10) & 7);
   int32_t left = 0, width = page_->width, top = 0, height = page_->height;
-  if (horz_ref == 1) {
+  // Columns and paragraphs of vertical text run across the page's axes: objects anchored to them
+  // count from the text frame.
+  if (horz_ref == 1 || (horz_ref >= 2 && vertical_)) {
     left = page_->text_left;
     width = page_->text_width;
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
   }
-  if (vert_ref == 1) {
+  if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;
     height = page_->text_height;
   } else if (vert_ref == 2) {
@@ -291,12 +295,18 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
     height = 0;
   }
   const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
-  *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
-       : horz_align == 2 ? left + width - box.width - dx
-                         : left + dx;
-  *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
-       : vert_align == 2 ? top + height - box.height - dy
-                         : top + dy;
+  // Inside and outside are the binding side and the other: left and right on odd pages, the
+  // reverse on even ones.
+  const bool odd = physical_ % 2 == 1;
+  const bool near = horz_align == kInside ? odd : horz_align == kOutside ? !odd : horz_align != kRight;
+  *x = horz_align == kCentre ? left + (width - box.width) / 2 + dx
+       : near                ? left + dx
+                             : left + width - box.width - dx;
+  // An object anchored to its paragraph stands at the offset below the paragraph's top.
+  *y = vert_ref == kFromParagraph ? top + dy
+       : vert_align == kCentre    ? top + (height - box.height) / 2 + dy
+       : vert_align == kRight     ? top + height - box.height - dy
+                                  : top + dy;
 }
 
 void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {
