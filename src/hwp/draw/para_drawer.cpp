@@ -117,10 +117,16 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
                      err, kHwpScriptPercent);
   }
   if (!item->control || item->control->Type() == kItemFootnote) return;
-  uint16_t units[12];
+  uint16_t units[HwpHead::kMaxText];
+  const int n = PageNumberUnits(item, page_number, units);
+  DrawUnits(dc, units, n, at, baseline, shape, err);
+}
+
+int HwpLineDrawer::PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out) {
+  if (!item->control || item->control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
-  if (number->NumberKind() != 0) return;  // other numbers are made at layout
-  DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
+  if (number->NumberKind() != 0) return 0;  // other numbers are made at layout
+  return number->AutoNumberText(page_number, out, HwpHead::kMaxText);
 }
 
 void HwpLineDrawer::DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline,
@@ -163,7 +169,9 @@ void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_
     if (*err) return;
     const float left = static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2;
     int32_t y = baseline;
-    if (k == 1) y = control->position == 0 ? baseline - m.ascent : baseline + m.size * ratio / 100;
+    // Ruby text sits on a baseline 91 % of the main text's height above, or 98 % of its own below.
+    if (k == 1)
+      y = control->position == 0 ? baseline - m.size * 91 / 100 : baseline + m.size * ratio * 98 / 10000;
     DrawUnits(dc, units, n, left, y, shape, err, percent);
   }
 }
@@ -337,9 +345,7 @@ int HwpLineDrawer::ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_
       std::copy(number->text, number->text + n, out);
       return n;
     }
-    if (!number->control || capacity < 12 || number->control->Type() == kItemFootnote) return 0;
-    if (static_cast<const _HWP_SPCH_NUMBER*>(number->control)->NumberKind() != 0) return 0;
-    return HwpDecimal(page_number < 1 ? 1 : page_number, out);
+    return capacity >= HwpHead::kMaxText ? PageNumberUnits(number, page_number, out) : 0;
   }
   if (item->Type() == kLineItemDutmal) control = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
   if (item->Type() == kLineItemCompose) control = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;

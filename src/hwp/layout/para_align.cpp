@@ -180,9 +180,7 @@ int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* ra
     return HwpNumberText(shape.NumberShape(), ctx_.note_number, shape.user_symbol, shape.prefix, shape.suffix,
                          out, HwpHead::kMaxText);
   }
-  const int format = static_cast<int>((number->properties >> 4) & 0xFF);
-  return HwpNumberText(format, number->number, number->user_symbol, number->prefix, number->suffix, out,
-                       HwpHead::kMaxText);
+  return number->AutoNumberText(number->number, out, HwpHead::kMaxText);
 }
 
 void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {

@@ -203,8 +203,9 @@ class HwpParaAligner {
     return out;
   }
 
-  /// Moves or stretches the items by the paragraph's alignment; trailing spaces are left out.
-  void Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last);
+  /// Moves or stretches the items from `begin` on, which start at `start_x`, by the paragraph's
+  /// alignment; trailing spaces are left out.
+  void Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit, bool last);
 
   HwpLayoutContext& ctx_;
   _HWP_PARA* para_;

@@ -208,7 +208,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t 
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
     const _HWP_SPCH_OBJECT* object = item->object;
-    if (HwpIsBeside(object->place, object->Id())) continue;  // placed with its paragraph
+    // Placed with its paragraph, unless vertical text, which does not flow around it, holds it.
+    if (HwpIsBeside(object->place, object->Id()) && !(vertical_ && object_layer_ == HwpLayer::kBody))
+      continue;
     if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/io/file.h"
@@ -337,10 +338,12 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
 }
 
 // An object in the middle of the column, 300 wide and three lines high: the lines beside it
-// are split across both sides; a table that wraps text squarely stands apart likewise.
+// are split across both sides; a table that wraps text squarely stands apart likewise. Right
+// alignment moves only the part after the object, up to the column's edge.
 TEST(HwpPageLayout, LinesBesideAnObjectUseBothSides) {
-  for (const bool table : {false, true}) {
+  for (const auto& [table, alignment] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{false, 2u}}) {
     SCOPED_TRACE(table ? "table" : "drawing");
+    SCOPED_TRACE(alignment);
     HwpFields object;
     object.U32((2u << 3) | (2u << 8)).U32(0).U32(400 * 12).U32(300 * 12).U32(3 * kLine * 12).Zeros(16);
     HwpParaBuilder para = P(u"");
@@ -357,7 +360,7 @@ TEST(HwpPageLayout, LinesBesideAnObjectUseBothSides) {
       WithSection(para).Control("gso ", object.bytes);
     }
     for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
-    Laid laid(Info(1 << 2), para.Build());
+    Laid laid(Info(alignment << 2), para.Build());
     ASSERT_EQ(laid.Pages(), 1);
     const _HWP_PAGE* page = laid.Page(1);
     ASSERT_EQ(table ? page->tables.Size() : page->objects.Size(), 1);
@@ -366,16 +369,23 @@ TEST(HwpPageLayout, LinesBesideAnObjectUseBothSides) {
     for (const HwpPlacedLine& placed : page->lines) {
       const int32_t top = placed.y + placed.line->y;
       bool left = false, right = false, over = false;
+      int32_t first = -1, end = 0;
       for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next()) {
         if (it->Type() != kLineItemString || it->IsSpaceChar()) continue;
         left |= it->x + it->width <= 400;
         right |= it->x >= 700;
         over |= it->x < 700 && it->x + it->width > 400;
+        if (first < 0) first = it->x;
+        end = it->x + it->width;
       }
       if (top >= 3 * kLine) continue;
       ++beside;
       EXPECT_TRUE(left && right) << top;
       EXPECT_FALSE(over) << top;
+      EXPECT_EQ(first, 0) << top;
+      if (alignment == 2) {
+        EXPECT_EQ(end, kText) << top;
+      }
     }
     EXPECT_EQ(beside, 3);
   }
