@@ -167,16 +167,18 @@ TEST(Pie3DDrawer, LabelsNameTheCategoryAndPercent) {
 }
 
 TEST(ChartNode, AFailingChartCostsItsFrameOnly) {
-  // Out of memory or damaged in the middle of its slices: the node ends with status 0 and hands
-  // back its parent, so the page goes on.
-  for (int status : {ERR_NO_MEMORY, ERR_CORRUPT}) {
-    Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 2, 3}).ThreeD(View(30)).Build();
-    testing::ChartCanvas canvas;
-    canvas.dc->fills_before_failure = 2;
-    canvas.dc->fail_with = status;
-    canvas.Draw(chart.get());
-    EXPECT_EQ(canvas.err, 0) << status;
-    EXPECT_LT(canvas.dc->Of('f').size(), 6u) << status;
+  // Out of memory or damaged in its chart area (the first fill) or in the middle of its slices:
+  // the node ends with status 0 and hands back its parent, so the page goes on.
+  for (int fills : {0, 2}) {
+    for (int status : {ERR_NO_MEMORY, ERR_CORRUPT}) {
+      Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 2, 3}).ThreeD(View(30)).Build();
+      testing::ChartCanvas canvas;
+      canvas.dc->fills_before_failure = fills;
+      canvas.dc->fail_with = status;
+      canvas.Draw(chart.get());
+      EXPECT_EQ(canvas.err, 0) << status << " after " << fills;
+      EXPECT_LT(canvas.dc->Of('f').size(), 6u) << status << " after " << fills;
+    }
   }
 }
 
