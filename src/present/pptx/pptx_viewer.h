@@ -42,6 +42,10 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   void SetDefaultStyle(_PPT_STYLE* style) { default_style_ = Ref<_PPT_STYLE>(style); }
   _PPT_STYLE* DefaultStyle() const { return default_style_.get(); }
   const _STRING* FontName(int id) override { return TextFontName(id); }
+  /// Picture bullets are package pictures, decoded with the others: any id may be one, and one
+  /// still being decoded is drawn once it is ready.
+  bool HasBulletPicture(int id) override { return id != -1; }
+  bool DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) override;
 
   // ---- The page being read
 

@@ -77,36 +77,6 @@ _PPT_CLIENT_DATA* ClientData(_DRAW_BASE* shape, int* err) {
   return data.get();
 }
 
-/// Passes over an element with everything inside it, noting the first picture it holds (the
-/// stand-in picture of an embedded object, whatever wraps it).
-class _P_BlipFinder_Hcy final : public _XML_Prog_Hcy {
- public:
-  static Ref<_P_BlipFinder_Hcy> New(void* app, int* err) { return Make<_P_BlipFinder_Hcy>(app, err); }
-  void Begin() { embed.clear(); }
-  _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override {
-    *err = ERR_OK;
-    if (item->Depth() < Depth()) return Fail(err, ERR_CORRUPT, this);
-    _XML_Element_Tag* tag = AsTag(item);
-    if (tag && tag->IsEndTag() && tag->Depth() == Depth()) return _XML_Prog_Hcy::Progress(item, err);
-    if (tag && !tag->IsEndTag() && embed.empty() && tag->IsTag("a:blip")) {
-      if (const AttrText id = AttrOf(tag, "r:embed")) embed.assign(id->data(), id->size());
-    }
-    return this;
-  }
-  // Relationship ids are short; a longer one is no id of this package.
-  struct Id {
-    char text[64];
-    size_t size = 0;
-    void clear() { size = 0; }
-    bool empty() const { return size == 0; }
-    void assign(const char* d, size_t n) {
-      size = std::min(n, sizeof text);
-      std::copy(d, d + size, text);
-    }
-    std::string_view view() const { return {text, size}; }
-  } embed;
-};
-
 // ---- Non-visual properties
 
 class _P_NV_Prty_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {

@@ -311,7 +311,14 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     if (*err) return;
     const uint16_t* units = Units(text, i, count, err);
     if (*err) return;
-    font_->DrawText_Unicode(dc, static_cast<float>(x), baseline, units, 0, count, item->extra, err, 1);
+    // Gradient-filled text takes its fill over the stretch's box instead of a colour.
+    const bool filled = !s.linked && !s.style->UseTextColor() &&
+                        s.style->Set_UserPalette(dc, viewer_, ClampToInt(x), line_top_, ClampToInt(s.length),
+                                                 std::max(line->height, 1), err);
+    if (*err) return;
+    font_->DrawText_Unicode(dc, static_cast<float>(x), baseline, units, 0, count, item->extra, err,
+                            filled ? 0 : 1);
+    if (filled) dc->SetClientXYHint();
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(x), baseline, ClampToInt(s.length), s.linked, line, err);
     if (!*err && s.link)

@@ -25,6 +25,11 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
     name_.Clear();
     return;
   }
+  if (name == "externalReference" && tag->IsParentTag("externalReferences")) {
+    const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+    externals_.Add(Ref<_ZIP_Stream>(rship ? Rels()->RelationshipStream(rship) : nullptr), err);
+    return;
+  }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
   // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
   // A sheet without a relationship or without its part is not listed.
