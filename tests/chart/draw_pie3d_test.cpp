@@ -141,6 +141,14 @@ TEST(Pie3DDrawer, OddDataDrawsInBoundedTime) {
     canvas.Draw(chart.get());
     EXPECT_EQ(canvas.err, 0) << c.what;
   }
+  // Empty points at one angle (blanks, or categories far past the values) share one cut face.
+  auto fills = [](std::vector<double> values) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series(values).ThreeD(View(30)).Varied().Build();
+    testing::ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    return canvas.dc->Of('f').size();
+  };
+  EXPECT_EQ(fills({0, 0, 0, 3, 1}), fills({0, 3, 1}));
   // A single point: its top is the whole ellipse, one fill of its colour besides the wall.
   Ref<_XLS_CHART> one = ChartBuilder(Pie()).Series({5}).ThreeD(View(30)).Build();
   testing::ChartCanvas canvas;
