@@ -304,6 +304,28 @@ TEST(FlatCharts, LongSeriesDrawInFewPointsAColumn) {
   }
 }
 
+// The value labels of a 3D chart get room for the widest of them, not the largest value: "-1.5"
+// and "2.5" are wider than "3", and a label past its room would be cut by the plot's clip.
+TEST(FlatCharts, ThreeDimensionalValueLabelsFitTheirRoom) {
+  for (int rotation : {0, 20}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Categories({u"a", u"b", u"c"}).Series({3, -1, 2});
+    b.ThreeD(_XLS_3D::New(nullptr, rotation, 15, 30, 100, 100, 150, 0x14, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    ASSERT_FALSE(canvas.dc->clips.empty());
+    ASSERT_GT(canvas.dc->glyphs, 0);
+    // The last clip is the plot box; every glyph lies within it, across.
+    const auto& clip = canvas.dc->clips.back();
+    for (const auto& g : canvas.dc->glyph_boxes) {
+      EXPECT_GE(g.x, clip.x) << rotation;
+      EXPECT_LE(g.x + g.w, clip.x + clip.w) << rotation;
+    }
+  }
+}
+
 // With a frame of 4200 x 4200 units, chart units are document units.
 TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
   int err = 0;

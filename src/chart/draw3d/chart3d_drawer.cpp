@@ -381,32 +381,36 @@ void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   }
   // Room for the tick labels on the sides they grow to.
   int left = 0, right = 0, top = 0, bottom = 0;
-  const auto margin = [&](int kind, int count, std::span<const uint16_t> widest) {
+  const auto margin = [&](int kind, int count, auto measure) {
     Array<WallLabel> anchors(app());
     walls_->Labels(kind, count, {}, &anchors, err);
-    if (*err || anchors.Empty() || widest.empty()) return;
+    if (*err || anchors.Empty()) return;
     int w = 0, h = 0;
     LabelFormat(kind, anchors[0].side);
-    MeasureText(widest, &w, &h, err);
+    measure(&w, &h);
+    if (*err) return;
     const int side = anchors[0].side;
     if (side == _3D_WALLS::kLeft) left = std::max(left, w);
     if (side == _3D_WALLS::kRight) right = std::max(right, w);
     if (side == _3D_WALLS::kAbove) top = std::max(top, h);
     if (side == _3D_WALLS::kBelow) bottom = std::max(bottom, h);
   };
-  // The largest tick value, counted from 0 so that negative ticks are measured for 0.
-  double widest_value = 0;
-  for (double v : tick_values_) widest_value = std::max(widest_value, v);
-  FormatValue(widest_value, Percent(), err);
-  if (*err) return;
-  // Copied: measuring the category labels reuses the formatter.
-  Array<uint16_t> value_text(app());
-  value_text.Append(cx_.formatter->Units(), err);
-  if (!*err) margin(_3D_AXIS::kValue, tick_values_.Size(), value_text.Span());
+  // Every value label is measured: the largest value need not be the widest ("2.5" beside "3",
+  // or a negative one), and a label wider than its margin would be cut at the plot's clip.
+  margin(_3D_AXIS::kValue, tick_values_.Size(), [&](int* w, int* h) {
+    for (int i = 0; i < tick_values_.Size() && !*err; ++i) {
+      FormatValue(tick_values_[i], Percent(), err);
+      int lw = 0, lh = 0;
+      if (!*err) MeasureText(cx_.formatter->Units(), &lw, &lh, err);
+      *w = std::max(*w, lw), *h = std::max(*h, lh);
+    }
+  });
   const _X_STRING* longest = nullptr;
   for (const Ref<_X_STRING>& label : cx_.category_strings)
     if (label && (!longest || label->Length() > longest->Length())) longest = label.get();
-  if (!*err && longest) margin(_3D_AXIS::kCategory, cx_.category_strings.Size(), longest->Text());
+  if (!*err && longest)
+    margin(_3D_AXIS::kCategory, cx_.category_strings.Size(),
+           [&](int* w, int* h) { MeasureText(longest->Text(), w, h, err); });
   if (*err) return;
   const float sx = static_cast<float>(std::max(1, bw - left - right)) / w;
   const float sy = static_cast<float>(std::max(1, bh - top - bottom)) / h;
