@@ -61,6 +61,16 @@ TEST(LegendKeys, MarkerFormats) {
   EXPECT_EQ(fill.colour, 0xFF00);            // its own background
   EXPECT_EQ(k.dc->Of('l')[0].colour, 0xFF);  // and border
 
+  // A chart part's marker that gives only its shape keeps the series' automatic colours.
+  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kCircle,
+                                             _XLS_MARK_FMT::kAutoColours, 100, &k.err)
+                              .get());
+  k.dc->calls.clear();
+  marker->DrawMarker(k.dc.get(), k.viewer.get(), k.path.get(), 500, 500, -1, 1, -1, &k.err);
+  ASSERT_EQ(k.dc->Of('f').size(), 1u);
+  EXPECT_EQ(k.dc->Of('f')[0].colour, k.dc->XlsIndexColor(kAutoLineBase + 1));
+  EXPECT_EQ(k.dc->Of('l')[0].colour, k.dc->XlsIndexColor(kAutoLineBase + 1));
+
   // A marker type of 0 that is not automatic shows nothing.
   format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, 0, 0, _XLS_MARK_FMT::kNone, 0, 100, &k.err).get());
   k.dc->calls.clear();

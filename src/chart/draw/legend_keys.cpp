@@ -233,7 +233,8 @@ bool _LEGEND_MARKER::OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* f
   // The mark format that shapes the marker colours it too: the point's, else the group's.
   const _XLS_MARK_FMT* mark = MarkFormat(format);
   const bool attached = fill ? static_cast<bool>(mark && mark->area_format) : mark && mark->line_format;
-  const bool own = mark && (attached || !(mark->flags & _XLS_MARK_FMT::kAuto));
+  const bool own =
+      mark && (attached || !(mark->flags & (_XLS_MARK_FMT::kAuto | _XLS_MARK_FMT::kAutoColours)));
   if (own) {
     if (fill) {
       mark->AreaPalette(dc, viewer, err);

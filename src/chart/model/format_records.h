@@ -87,7 +87,14 @@ class _XLS_AREA_FMT final : public _REF_CLASS {
 class _XLS_MARK_FMT final : public _REF_CLASS {
  public:
   enum Type { kNone = 0, kSquare, kDiamond, kTriangle, kX, kStar, kDowJones, kStdDev, kCircle, kPlus };
-  enum Flag { kAuto = 1, kNoBackground = 16, kNoForeground = 32 };
+  enum Flag {
+    kAuto = 1,
+    kNoBackground = 16,
+    kNoForeground = 32,
+    /// Not of the record: the shape is given but the colours are automatic (a chart part's
+    /// marker without shape properties).
+    kAutoColours = 0x10000,
+  };
 
   static Ref<_XLS_MARK_FMT> New(void* app, int* err) {
     return New(app, 0, 0xFFFFFF, kSquare, kAuto, 100, err);
