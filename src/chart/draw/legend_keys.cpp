@@ -244,7 +244,9 @@ bool _LEGEND_MARKER::OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* f
     return true;
   }
   // Else a series line of its own colours the marker; a DrawingML line sets that colour itself.
-  if (!format || !format->line_format || format->line_format->fAuto()) return false;
+  // A line that draws nothing (a scatter of bare markers) leaves the marker its own colour.
+  const _XLS_LINE_FMT* line = format ? format->line_format.get() : nullptr;
+  if (!line || line->fAuto() || line->IsNull(viewer)) return false;
   format->line_format->SetPalette(dc, viewer, err);
   return true;
 }
