@@ -155,6 +155,14 @@ TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
     EXPECT_NEAR(s.bottom, area ? top + 4 * unit : top + 3 * unit, 2) << area;
     EXPECT_EQ(s.left, flat[0].left);
     EXPECT_EQ(s.right, flat[0].right);
+    if (area) {
+      // Overlapping areas: the first series is painted last, in front of the others.
+      const auto fills = canvas.dc->Of('f');
+      const auto at = [&](int colour) {
+        return std::find_if(fills.begin(), fills.end(), [&](const auto& c) { return c.colour == colour; });
+      };
+      EXPECT_GT(at(canvas.dc->XlsIndexColor(kAutoFillBase)), at(canvas.dc->XlsIndexColor(kAutoFillBase + 1)));
+    }
     if (!area) {
       // Automatic markers, filled in the line's colour, centred on every point.
       const std::vector<ChartRecordingDC::Call> marks = canvas.Strokes(colour, 0, 'f');
