@@ -18,7 +18,9 @@
 namespace zq {
 
 class _FontLib;
+class _W_FIELD;
 class _W_LINEINFO_EQ;
+class _W_LInfo_Field;
 
 /// The base of every Word drawing node: the viewer, the document's tables and the painter.
 class _W_Drawer : public _DRAW_Hcy {
@@ -115,6 +117,11 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
   float MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err);
   void DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err);
+  /// Hyperlinks: a HYPERLINK field's begin mark opens a hit area (unless the page has it), every
+  /// piece drawn until its end mark adds a rectangle, and the end hands it to the page.
+  void StartLink(const _W_LInfo_Field* item, int* err);
+  void AddLinkRect(int along, float width);
+  void EndLink(const _W_FIELD* field);
   int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
@@ -143,6 +150,8 @@ class _W_Para_Drawer final : public _W_Drawer {
   static constexpr int kMaxNumber = 32;
   uint16_t number_[kMaxNumber] = {};
   int number_length_ = 0;
+  Ref<_W_HyperLink> link_;
+  const _W_FIELD* link_field_ = nullptr;
 };
 
 /// Draws one table line of a row: cell by cell its shading and borders, its content through a

@@ -8,6 +8,7 @@
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
 #include "word/draw/object_drawer.h"
+#include "word/fields/field_kinds.h"
 #include "word/lines/field_items.h"
 
 namespace zq {
@@ -56,6 +57,7 @@ void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, con
 }
 
 _DRAW_Hcy* _W_Para_Drawer::Finish() {
+  EndLink(nullptr);
   _DRAW_Hcy* parent = Parent();
   Release();
   return parent;
@@ -292,7 +294,14 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
+  if (link_ && width > 0) AddLinkRect(along, width);
   switch (type) {
+    case kItemField:
+      StartLink(static_cast<const _W_LInfo_Field*>(item), err);
+      break;
+    case kItemFieldEnd:
+      EndLink(static_cast<const _W_LInfo_FieldEnd*>(item)->field.get());
+      break;
     case kItemString:
     case kItemFieldStr: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
@@ -377,9 +386,51 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       break;
     }
     default:
-      // Fields and layout groups are drawn by the steps that know them.
+      // Layout groups are drawn by the steps that know them.
       break;
   }
+}
+
+void _W_Para_Drawer::StartLink(const _W_LInfo_Field* item, int* err) {
+  *err = ERR_OK;
+  const _W_FIELD* field = item->field.get();
+  // A field nested in the link's result leaves the link open.
+  if (link_ && field && link_field_ && field->Level() > link_field_->Level()) return;
+  EndLink(nullptr);
+  if (!field || item->FieldType() != kFieldHyperlink) return;
+  _W_PAGE* page = QueryPage();
+  if (!page || page->IsHasHyperlink(field)) return;
+  _W_BASE_CHAR* stop = field->HasSeparator() ? field->SeparatorRun() : field->EndRun();
+  const int stop_offset = field->HasSeparator() ? field->SeparatorOffset() : field->EndOffset();
+  if (!stop) return;
+  Ref<_STRING> target =
+      _W_HyperLink::QueryTarget(app(), field->BeginRun(), field->BeginOffset(), stop, stop_offset, err);
+  if (*err) return;
+  link_ = _W_HyperLink::New(app(), doc_, field, std::move(target), err);
+  if (*err) return;
+  link_field_ = field;
+}
+
+void _W_Para_Drawer::AddLinkRect(int along, float width) {
+  const int length = static_cast<int>(width + 0.5f);
+  const int height = line_ ? line_->Height() : 0;
+  int e = ERR_OK;
+  if (kind_ == kTextHorizontal) {
+    link_->AddRect(along, cross_, along + length, cross_ + height, &e);
+  } else {
+    link_->AddRect(cross_ - height, along, cross_, along + length, &e);
+  }
+  // A rectangle that finds no memory only narrows the hit area.
+}
+
+void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
+  if (!link_ || (field && field != link_field_)) return;
+  if (_W_PAGE* page = QueryPage()) {
+    int e = ERR_OK;
+    page->AddHyperlink(link_.get(), &e);
+  }
+  link_ = nullptr;
+  link_field_ = nullptr;
 }
 
 float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {

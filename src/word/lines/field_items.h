@@ -1,11 +1,50 @@
-// Line items of the values fields make in place of their stored results: generated text (page
-// number, page count, dates, automatic numbers), equations and form check boxes.
+// Line items of fields: the marks where a field begins and ends, and the values fields make in
+// place of their stored results: generated text (page number, page count, dates, automatic
+// numbers), equations and form check boxes.
 #pragma once
 
 #include "word/fields/equation.h"
+#include "word/fields/field.h"
 #include "word/lines/line_items.h"
 
 namespace zq {
+
+/// The begin mark of a field, in the line where layout met it; no width. It keeps the field, so
+/// drawing can tell which field's result follows (a hyperlink's hit area starts here).
+class _W_LInfo_Field final : public _W_P_L_Item {
+ public:
+  static Owned<_W_LInfo_Field> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
+                                   int* err) {
+    return Make<_W_LInfo_Field>(app, err, run, offset, x, field);
+  }
+  void Construct(_W_BASE_CHAR* run, int offset, float x_value, _W_FIELD* f, int* err) {
+    _W_P_L_Item::Construct(run, offset, x_value, err);
+    field = Ref<_W_FIELD>(f);
+  }
+  int Type() const override { return kItemField; }
+  /// The field's kind, known once layout has met the end of its instruction; 0 before.
+  int FieldType() const { return field ? field->Kind() : 0; }
+  int Level() const { return field ? field->Level() : -1; }
+
+  Ref<_W_FIELD> field;
+};
+
+/// The end mark of a field; no width.
+class _W_LInfo_FieldEnd final : public _W_P_L_Item {
+ public:
+  static Owned<_W_LInfo_FieldEnd> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
+                                      int* err) {
+    return Make<_W_LInfo_FieldEnd>(app, err, run, offset, x, field);
+  }
+  void Construct(_W_BASE_CHAR* run, int offset, float x_value, _W_FIELD* f, int* err) {
+    _W_P_L_Item::Construct(run, offset, x_value, err);
+    field = Ref<_W_FIELD>(f);
+  }
+  int Type() const override { return kItemFieldEnd; }
+  int Level() const { return field ? field->Level() : -1; }
+
+  Ref<_W_FIELD> field;
+};
 
 /// Generated text in a run of its own; page numbers and page counts are made again by the
 /// drawing for the page drawn.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../lines/line_fixture.h"
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
 #include "word/fields/equation.h"
@@ -864,6 +865,69 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
     EXPECT_FALSE(canvas.Ink(65, 85));
     EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+std::string Ascii(const _STRING* s) {
+  std::string out;
+  for (int i = 0; s && i < s->Length(); ++i) out += static_cast<char>(s->GetAt(i));
+  return out;
+}
+
+TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
+  // Laid out by the line builder: 100 units a character, 50 a space, lines of 100.
+  testing_support::LineDoc ld(1000);
+  int err = 0;
+  _W_TEXT_CHAR* first = ld.Text("go ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" HYPERLINK ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" PAGE ");  // a field nested in the instruction closes nothing
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("1");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" \"Http://a.org\" \\o \"tip\" ");
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("aaaaa bbbbbbb");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" cc\r");
+  _W_TEXT_PARA* para = ld.Para(first);
+  ASSERT_EQ(ld.Layout(para), ERR_OK);
+  ASSERT_EQ(testing_support::Lines(para), (std::vector<std::string>{"go aaaaa ", "bbbbbbb cc"}));
+  int begins = 0, ends = 0;
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next()) {
+      begins += i->Type() == kItemField;
+      ends += i->Type() == kItemFieldEnd;
+      if (i->Type() == kItemField || i->Type() == kItemFieldEnd) {
+        EXPECT_EQ(i->width, 0);
+      }
+    }
+  }
+  EXPECT_EQ(begins, 2);
+  EXPECT_EQ(ends, 2);
+
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para, 0, para, -1, 0, 0, 1000, 300);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* link = page->Hyperlink(300, 20, 310, 30);
+  ASSERT_NE(link, nullptr) << "over the first line's part of the result";
+  EXPECT_EQ(link->Kind(), kLinkWeb);
+  EXPECT_EQ(Ascii(link->Target()), "Http://a.org") << "the first quoted text";
+  EXPECT_EQ(link->RectCount(), 2) << "one for each line's part";
+  EXPECT_EQ(page->Hyperlink(20, 20, 250, 30), nullptr) << "text before the field";
+  EXPECT_EQ(page->Hyperlink(300, 130, 310, 140), link);
+  EXPECT_EQ(page->Hyperlink(800, 130, 810, 140), nullptr) << "text after the field";
+
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(page->HyperlinkCount(), 1) << "a page drawn again keeps its link";
 }
 
 }  // namespace
