@@ -150,20 +150,7 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part
   Advance(std::max(0, part));
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
-  const _W_TABLE_STYLE* style = row->TableStyle();
-  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
-  int left = place_.origin;
-  switch (row->TableStyle_jc()) {
-    case 1:
-      left += (place_.length - width) / 2;
-      break;
-    case 2:
-      left += place_.length - width;
-      break;
-    default:
-      if (style) left += static_cast<int>(int64_t{style->DxaCenterAt(0) + style->dxaGapHalf} * 600 / 1440);
-      break;
-  }
+  const int left = place_.origin + WRowLeft(row, place_.length);
   const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
   Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
   if (*err) return nullptr;

@@ -79,13 +79,7 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
   after_cell_ = true;
   if (!slice->firstPara) return nullptr;
   // The content sits inside the margins; its top margin only where the cell starts.
-  const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
-  int content_top = y + margin_top;
-  const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
-  if (tc && slice->contentHeight >= 0 && inner > slice->contentHeight) {
-    if (tc->f.vertAlign == 1) content_top += (inner - slice->contentHeight) / 2;
-    if (tc->f.vertAlign == 2) content_top += inner - slice->contentHeight;
-  }
+  const int content_top = y + slice->ContentTop(cell, height);
   const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
   const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
                                     std::max(1, w - cell->margin_left - cell->margin_right)};
