@@ -71,8 +71,15 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
     if (*err) return nullptr;
     const int left = style->CellBrcLeft(doc_, tc, cell->first_cell);
     const int right = style->CellBrcRight(doc_, tc, cell->last_cell);
-    const int top = style->CellBrcTop(doc_, tc, cell->row_top || frame_.force_top);
-    const int bottom = style->CellBrcBottom(doc_, tc, cell->row_bottom || frame_.force_bottom);
+    // Inside a vertical merge the cells' shared edges are left out, so that the merged cells read
+    // as one; where a page or the drawer's range cuts the merge, its edge is drawn.
+    const bool first_line = row_->GetLineInfo(0) == line_;
+    const bool joins_above = cell->IsVertMerged() && !cell->IsVertRestart() && row_->PrevTablePara() &&
+                             first_line && !frame_.force_top;
+    const bool joins_below = row_->IsMergeContinued(cell) && !line_->Next() && !frame_.force_bottom;
+    const int top = joins_above ? 0 : style->CellBrcTop(doc_, tc, cell->row_top || frame_.force_top);
+    const int bottom =
+        joins_below ? 0 : style->CellBrcBottom(doc_, tc, cell->row_bottom || frame_.force_bottom);
     painter_.DrawBorder(dc, x, y, w, height, left, top, right, bottom, err);
     if (*err) return nullptr;
   }

@@ -382,6 +382,36 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
 }
 
+TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
+  // Two rows; the first cell of the upper row starts a merge that the lower one continues.
+  _W_TABLE_PARA* rows[2] = {TableRow(*this, false), TableRow(*this, false)};
+  int err = 0;
+  for (int r = 0; r < 2; ++r) {
+    _W_CELL_PARA* cell = rows[r]->BeginCell();
+    Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+    tc->f.fVertMerge = 1;
+    tc->f.fVertRestart = r == 0;
+    cell->SetTC(tc);
+    cell->NextCell()->TC()->f.brcTL2BR = 0;  // no diagonal across the edge probed
+    for (_W_CELL_PARA* c = cell; c; c = c->NextCell()) {
+      c->row_bottom = r == 1;
+      c->row_top = r == 0;
+    }
+  }
+  _W_PAGE* page = AddPage();
+  Column(page, 1, rows[0], 0, rows[1], -1, 40, 40, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The rows stand at y 50 and 170.
+  auto dark = [&](int x) {
+    int n = 0;
+    for (int y = 165; y < 176; ++y) n += canvas.At(x, y) == 0;
+    return n;
+  };
+  EXPECT_GT(dark(640), 0) << "the inside border between the unmerged cells";
+  EXPECT_EQ(dark(150), 0) << "none across the merged cell";
+  EXPECT_EQ(canvas.At(150, 170), kGrey);
+}
+
 }  // namespace
 }  // namespace zq
 
