@@ -122,6 +122,11 @@ class _W_Para_Drawer final : public _W_Drawer {
   void StartLink(const _W_LInfo_Field* item, int* err);
   void AddLinkRect(int along, float width);
   void EndLink(const _W_FIELD* field);
+  /// The search hit: at each line start whether the line holds part of it, after each item the
+  /// part of the item inside it, and at the line end the highlight over what was found.
+  void CheckFindBlockLine();
+  void AddFindRect(const _W_P_L_Item* item, int along, float width);
+  void DrawFindBlock(_DC* dc, int* err);
   int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
@@ -150,6 +155,15 @@ class _W_Para_Drawer final : public _W_Drawer {
   static constexpr int kMaxNumber = 32;
   uint16_t number_[kMaxNumber] = {};
   int number_length_ = 0;
+  struct FindLine {
+    bool on = false;      // the line holds part of the hit
+    bool first = false;   // the hit starts on it
+    bool last = false;    // and ends on it
+    bool inside = false;  // the item walk is inside the hit
+    bool found = false;   // left and right hold what the walk found
+    float left = 0, right = 0;
+  };
+  FindLine find_;
   Ref<_W_HyperLink> link_;
   const _W_FIELD* link_field_ = nullptr;
 };

@@ -204,7 +204,9 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
   shift_ = 0;
+  CheckFindBlockLine();
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
+  if (!*err && find_.on) DrawFindBlock(dc, err);
   if (*err) return;
   ++*counter;
   const bool last = line == last_line_ || !line->NextLine();
@@ -282,6 +284,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (*err) return;
   }
   if (link_ && width > 0) AddLinkRect(along, width);
+  if (find_.on) AddFindRect(item, along, width);
   switch (type) {
     case kItemField:
       StartLink(static_cast<const _W_LInfo_Field*>(item), err);
@@ -418,6 +421,54 @@ void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
   }
   link_ = nullptr;
   link_field_ = nullptr;
+}
+
+void _W_Para_Drawer::CheckFindBlockLine() {
+  find_ = FindLine{};
+  const WFindHit& hit = doc_ ? doc_->FindHit() : WFindHit{};
+  // Vertical text is not highlighted.
+  if (!hit.para || hit.para != para_ || kind_ != kTextHorizontal || !line_) return;
+  const int top = line_->Top();
+  if (top < hit.first_line_top || top > hit.last_line_top) return;
+  find_.on = true;
+  find_.first = top == hit.first_line_top;
+  find_.last = top == hit.last_line_top;
+  find_.inside = !find_.first;
+}
+
+void _W_Para_Drawer::AddFindRect(const _W_P_L_Item* item, int along, float width) {
+  const WFindHit& hit = doc_->FindHit();
+  auto take = [&](float left, float right) {
+    if (!find_.found) find_.left = left;
+    find_.found = true;
+    find_.right = right;
+  };
+  if (item->Type() != kItemString) {
+    // Other items stand for one place in the text: in or out as a whole.
+    const bool starts = find_.first && !find_.inside && item->first_run == hit.first_run;
+    if (starts) find_.inside = true;
+    if (find_.inside && width > 0) take(static_cast<float>(along), static_cast<float>(along) + width);
+    if (find_.inside && find_.last && item->first_run == hit.last_run) find_.inside = false;
+    return;
+  }
+  const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+  float x = static_cast<float>(along);
+  str->ForEachChar([&](_W_BASE_CHAR* run, int i) {
+    const float w = run->Widths(i, i + 1) + str->extra_per_char;
+    if (!find_.inside && find_.first && run == hit.first_run && i == hit.first_offset) find_.inside = true;
+    if (find_.inside) take(x, x + w);
+    if (find_.inside && find_.last && run == hit.last_run && i == hit.last_offset) find_.inside = false;
+    x += w;
+  });
+}
+
+void _W_Para_Drawer::DrawFindBlock(_DC* dc, int* err) {
+  *err = ERR_OK;
+  if (!viewer_ || (!find_.found && (find_.first || find_.last))) return;
+  const int left = find_.first ? static_cast<int>(find_.left) : place_.origin;
+  const int right = find_.last ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
+  if (right <= left) return;
+  viewer_->Draw_FindBlock(dc, left, cross_, right, cross_ + line_->Height(), err);
 }
 
 float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {

@@ -962,3 +962,58 @@ TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
+  // "aa bbbb " on the first line (characters 100 wide, spaces 50), "cc" on the second.
+  testing_support::LineDoc ld(700);
+  _W_TEXT_CHAR* run = ld.Text("aa bbbb cc\r");
+  _W_TEXT_PARA* para = ld.Para(run);
+  ASSERT_EQ(ld.Layout(para), ERR_OK);
+  ASSERT_EQ(testing_support::Lines(para), (std::vector<std::string>{"aa bbbb ", "cc"}));
+  const int second_top = para->Line()->Next()->Top();
+  int err = 0;
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  viewer->SetFindResultColor(0x00FF00, 0);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para, 0, para, -1, 0, 0, 700, 300);
+  struct Case {
+    const char* name;
+    int last_offset, last_top;
+    int green_x1, green_x2;  // probed on the first line
+    int second_to;           // highlighted end on the second line; 0 none
+  };
+  const Case cases[] = {
+      {"inside one word", 5, 0, 370, 550, 0},
+      {"over the line end", 8, second_top, 370, 700, 100},
+  };
+  for (const Case& c : cases) {
+    WFindHit hit;
+    hit.para = para;
+    hit.first_run = hit.last_run = run;
+    hit.first_offset = 4;  // the second b, at 350
+    hit.last_offset = c.last_offset;
+    hit.last_line_top = c.last_top;
+    ld.doc->SetFindHit(hit);
+    ASSERT_EQ(Draw(1), 0);
+    const int y = 12, y2 = 12 + second_top;
+    EXPECT_EQ(canvas.At(c.green_x1, y), 0x00FF00) << c.name;
+    EXPECT_EQ(canvas.At(c.green_x2, y), 0x00FF00) << c.name;
+    EXPECT_NE(canvas.At(340, y), 0x00FF00) << c.name << ": the first b is no part of the hit";
+    EXPECT_NE(canvas.At(c.green_x2 + 20, y), 0x00FF00) << c.name;
+    if (c.second_to) {
+      EXPECT_EQ(canvas.At(c.second_to, y2), 0x00FF00) << c.name;
+      EXPECT_NE(canvas.At(c.second_to + 20, y2), 0x00FF00) << c.name;
+    } else {
+      EXPECT_NE(canvas.At(50, y2), 0x00FF00) << c.name;
+    }
+  }
+  ld.doc->SetFindHit(WFindHit{});
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_NE(canvas.At(450, 12), 0x00FF00) << "no hit, no highlight";
+}
+
+}  // namespace
+}  // namespace zq
