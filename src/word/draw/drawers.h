@@ -34,6 +34,9 @@ class _W_Drawer : public _DRAW_Hcy {
   _MS_VIEWER* MSViewer() const { return ms_viewer_; }
   /// The page drawn by the nearest page drawer above this node; null when none.
   _W_PAGE* QueryPage();
+  /// Gives the page a hit area over `object` drawn at (x, y) when its shape has a hyperlink and
+  /// the page has none for it yet.
+  void AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err);
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);

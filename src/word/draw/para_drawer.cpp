@@ -40,6 +40,19 @@ _W_PAGE* _W_Drawer::QueryPage() {
   return nullptr;
 }
 
+void _W_Drawer::AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err) {
+  *err = ERR_OK;
+  if (!object || (object->Type() != kObjDraw && object->Type() != kObjEmbedDraw)) return;
+  const _DRAW_BASE* shape = static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
+  _MS_Hyperlink* source = shape ? shape->Hyperlink() : nullptr;
+  _W_PAGE* page = source && source->Target() ? QueryPage() : nullptr;
+  if (!page || page->IsHasHyperlink(source)) return;
+  Ref<_W_HyperLink> link = _W_HyperLink::New(app(), doc_, source, Ref<_STRING>(source->Target()), err);
+  if (*err) return;
+  link->AddRect(x, y, x + object->width, y + object->height, err);
+  if (!*err) page->AddHyperlink(link.get(), err);
+}
+
 // ---- _W_Para_Drawer --------------------------------------------------------------------------
 
 void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place,
@@ -371,6 +384,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       int steps = 0;
       Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
       if (!*err) WRunDrawNode(std::move(node), dc, &steps, err);
+      if (!*err) AddShapeLink(object, x, y, err);
       // A picture that cannot be drawn leaves its place empty; the text goes on.
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       break;

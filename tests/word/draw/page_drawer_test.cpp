@@ -835,6 +835,20 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   EXPECT_EQ(canvas.At(300, 100), kGrey) << "behind the text: the shading covers it";
   EXPECT_EQ(canvas.At(300, 230), 0x00FF00) << "below the text it shows";
   EXPECT_FALSE(canvas.Ink(160, 280));
+  EXPECT_EQ(page->HyperlinkCount(), 0);
+
+  // A shape with a hyperlink leaves its box as a hit area, once however often the page is drawn.
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  front->SetHyperlink(link.get());
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* area = page->Hyperlink(160, 100, 161, 101);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->Kind(), kLinkWeb);
+  EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
 }
 
 /// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
