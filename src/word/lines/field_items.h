@@ -9,41 +9,37 @@
 
 namespace zq {
 
-/// The begin mark of a field, in the line where layout met it; no width. It keeps the field, so
-/// drawing can tell which field's result follows (a hyperlink's hit area starts here).
-class _W_LInfo_Field final : public _W_P_L_Item {
+/// A field's begin or end mark, in the line where layout met it; no width. It keeps the field,
+/// so drawing can tell which field's result lies between the marks (a hyperlink's hit area).
+class WFieldMarkItem : public _W_P_L_Item {
  public:
-  static Owned<_W_LInfo_Field> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
-                                   int* err) {
-    return Make<_W_LInfo_Field>(app, err, run, offset, x, field);
-  }
   void Construct(_W_BASE_CHAR* run, int offset, float x_value, _W_FIELD* f, int* err) {
     _W_P_L_Item::Construct(run, offset, x_value, err);
     field = Ref<_W_FIELD>(f);
   }
-  int Type() const override { return kItemField; }
-  /// The field's kind, known once layout has met the end of its instruction; 0 before.
-  int FieldType() const { return field ? field->Kind() : 0; }
   int Level() const { return field ? field->Level() : -1; }
 
   Ref<_W_FIELD> field;
 };
 
-/// The end mark of a field; no width.
-class _W_LInfo_FieldEnd final : public _W_P_L_Item {
+class _W_LInfo_Field final : public WFieldMarkItem {
+ public:
+  static Owned<_W_LInfo_Field> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
+                                   int* err) {
+    return Make<_W_LInfo_Field>(app, err, run, offset, x, field);
+  }
+  int Type() const override { return kItemField; }
+  /// The field's kind, known once layout has met the end of its instruction; 0 before.
+  int FieldType() const { return field ? field->Kind() : 0; }
+};
+
+class _W_LInfo_FieldEnd final : public WFieldMarkItem {
  public:
   static Owned<_W_LInfo_FieldEnd> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
                                       int* err) {
     return Make<_W_LInfo_FieldEnd>(app, err, run, offset, x, field);
   }
-  void Construct(_W_BASE_CHAR* run, int offset, float x_value, _W_FIELD* f, int* err) {
-    _W_P_L_Item::Construct(run, offset, x_value, err);
-    field = Ref<_W_FIELD>(f);
-  }
   int Type() const override { return kItemFieldEnd; }
-  int Level() const { return field ? field->Level() : -1; }
-
-  Ref<_W_FIELD> field;
 };
 
 /// Generated text in a run of its own; page numbers and page counts are made again by the
