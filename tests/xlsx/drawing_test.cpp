@@ -1,7 +1,11 @@
 // Drawing parts of worksheets: anchors, pictures, shapes, groups and chart frames.
 #include <gtest/gtest.h>
 
+#include "base/limits.h"
 #include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/hyperlink.h"
+#include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
 #include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
@@ -42,8 +46,11 @@ std::string NestedGroups(int depth) {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-testing::ReadXlsx ReadDrawing(const std::string& anchors) {
-  std::map<std::string, std::string> parts;
+/// A sheet with one drawing of `anchors`; `rels` are further relationships of the drawing and
+/// `more` further parts.
+testing::ReadXlsx ReadDrawing(const std::string& anchors, const std::string& rels = "",
+                              std::map<std::string, std::string> more = {}) {
+  std::map<std::string, std::string> parts = std::move(more);
   AddWorkbook(&parts, {"D"});
   parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/><drawing r:id=\"rId1\"/>");
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
@@ -59,7 +66,8 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors) {
       "Target=\"../media/image1.png\"/>"
       "<Relationship Id=\"rIdChart\" "
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" "
-      "Target=\"../charts/chart1.xml\"/></Relationships>";
+      "Target=\"../charts/chart1.xml\"/>" +
+      rels + "</Relationships>";
   parts["xl/media/image1.png"] = "not really a picture";
   parts["xl/charts/chart1.xml"] =
       "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>";
@@ -119,6 +127,71 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_EQ(drawings->At(3)->width, 1200);
   EXPECT_EQ(drawings->At(3)->height, 600);
   EXPECT_FALSE(box->shape->IsHidden());
+  EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
+}
+
+TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string from =
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:to><xdr:col>4"
+      "</xdr:col><xdr:row>9</xdr:row></xdr:to>";
+  auto frame = [&](const std::string& uri, const std::string& data) {
+    return from +
+           "<xdr:graphicFrame><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" "
+           "cy=\"914400\"/></xdr:xfrm>"
+           "<a:graphic><a:graphicData uri=\"" +
+           uri + "\">" + data + "</a:graphicData></a:graphic></xdr:graphicFrame></xdr:twoCellAnchor>";
+  };
+  const std::string link =
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"l\"><a:hlinkClick r:id=\"rIdLink\"/></xdr:cNvPr>"
+      "<xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/>"
+      "</a:xfrm><a:prstGeom prst=\"rect\"/></xdr:spPr></xdr:sp>";
+  std::map<std::string, std::string> more;
+  more["xl/diagrams/data1.xml"] = "<dgm:dataModel><dsp:dataModelExt relId=\"rIdDd\"/></dgm:dataModel>";
+  more["xl/diagrams/drawing1.xml"] =
+      "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
+      "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
+      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+  testing::ReadXlsx read = ReadDrawing(
+      // A diagram, one whose data names no drawing, an embedded object with its picture, and a
+      // shape that links to a web page.
+      frame("http://schemas.openxmlformats.org/drawingml/2006/diagram",
+            "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+            "r:dm=\"rIdDm\"/>") +
+          frame("http://schemas.openxmlformats.org/drawingml/2006/diagram",
+                "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+                "r:dm=\"rIdNone\"/>") +
+          frame("http://schemas.openxmlformats.org/presentationml/2006/ole",
+                "<xdr:oleObj spid=\"rIdPic\"/>") +
+          from + link + "</xdr:twoCellAnchor>",
+      "<Relationship Id=\"rIdDm\" Type=\"" + rel + "diagramData\" Target=\"../diagrams/data1.xml\"/>" +
+          "<Relationship Id=\"rIdDd\" Type=\"http://schemas.microsoft.com/office/2007/relationships/"
+          "diagramDrawing\" Target=\"../diagrams/drawing1.xml\"/>" +
+          "<Relationship Id=\"rIdLink\" Type=\"" + rel +
+          "hyperlink\" Target=\"https://example.com/a\" TargetMode=\"External\"/>",
+      std::move(more));
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  _DRAW_BASE* diagram = drawings->At(0)->shape.get();
+  ASSERT_TRUE(diagram->IsGroup());
+  ASSERT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildCount(), 1);
+  // The group takes the frame's box; its shape keeps its place within it, in the same units.
+  EXPECT_EQ(diagram->frame_width, 2743200);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildAt(0)->frame_x, 914400);
+  EXPECT_EQ(static_cast<_DRAW_GROUP*>(diagram)->ChildAt(0)->frame_width, 914400);
+  auto blip = [&](int i) {
+    _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(drawings->At(i)->shape.get())->FillStyle();
+    return fill && fill->Type() == FILL_STYLE_BLIP ? static_cast<_MS_BLIP_FILL_STYLE*>(fill)->blip : 0;
+  };
+  EXPECT_FALSE(drawings->At(1)->shape->IsGroup());
+  EXPECT_EQ(blip(1), -1);  // an empty picture frame
+  EXPECT_GT(blip(2), 0);
+  _MS_Hyperlink* target = drawings->At(3)->shape->Hyperlink();
+  ASSERT_TRUE(target && target->Target());
+  EXPECT_EQ(target->Target()->Length(), 21);
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
 }
 
@@ -361,10 +434,9 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
       "stroked=\"f\"><v:imagedata o:relid=\"rId2\" o:title=\"\"/><x:ClientData ObjectType=\"Pict\"/>"
       "</v:shape><v:shape id=\"t\" style=\"width:16pt;height:16pt;visibility:hidden\">"
       "<x:ClientData ObjectType=\"Text\"/></v:shape>"
-      // No size, and a shape inside a group: passed over.
+      // No size: passed over.
       "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
-      "</v:shape><v:group style=\"width:10pt;height:10pt\"><v:shape style=\"width:10pt;height:10pt\">"
-      "<v:fill/></v:shape></v:group></xml>";
+      "</v:shape></xml>";
   parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId2\" "
@@ -385,6 +457,58 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(button->shape.get())->FillStyle());
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
+}
+
+TEST(XlsxLegacyDrawing, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  // An empty shape with its own outline, a word-art shape, and a nested group whose children
+  // scale from its coordinate space into its box; then groups nested far too deep.
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<v:group style=\"width:10;height:10\">";
+  deep += "<v:shape style=\"width:1;height:1\"/>";
+  for (int i = 0; i < 100; ++i) deep += "</v:group>";
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+      "<v:group style=\"position:absolute;margin-left:0;margin-top:0;width:100pt;height:50pt\" "
+      "coordorigin=\"100,0\" coordsize=\"2000,1000\">"
+      "<v:shape style=\"position:absolute;left:100;top:0;width:1000;height:500\" coordsize=\"100,100\" "
+      "path=\"m0,0l100,0,100,100xe\" adj=\"5400,,21600\"/>"
+      "<v:shape type=\"#_x0000_t136\" style=\"left:1100;top:500;width:1000;height:500;flip:x\">"
+      "<v:stroke color=\"#00ff00\" dashstyle=\"dash\"/><v:textpath string=\"Hi\"/></v:shape>"
+      "<v:group style=\"left:100;top:500;width:1000;height:500\" coordsize=\"10,10\">"
+      "<v:shape style=\"left:0;top:0;width:5;height:5\"/></v:group>"
+      "</v:group><v:group style=\"position:absolute;margin-left:0;margin-top:60pt;width:10pt;height:10pt\">" +
+      deep + "</v:group></xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 2);
+  auto* group = static_cast<_DRAW_GROUP*>(drawings->At(0)->shape.get());
+  ASSERT_EQ(group->ChildCount(), 3);
+  auto* outline = static_cast<_DRAW_ITEM*>(group->ChildAt(0));
+  EXPECT_EQ(outline->frame_x, 0);  // left minus the group's origin
+  EXPECT_EQ(outline->frame_width, 1000);
+  ASSERT_TRUE(outline->GeometryStyle()->ClientPath());
+  EXPECT_EQ(outline->GeometryStyle()->Adjust(1), 5400);
+  EXPECT_EQ(outline->GeometryStyle()->Adjust(2), c_AdjNotSet);
+  EXPECT_EQ(outline->GeometryStyle()->Adjust(3), 21600);
+  auto* word_art = static_cast<_DRAW_ITEM*>(group->ChildAt(1));
+  EXPECT_EQ(word_art->shape_type, 136);
+  EXPECT_EQ(word_art->frame_x, 1000);
+  ASSERT_TRUE(word_art->TextStyle() && word_art->TextStyle()->Type() == TEXT_STYLE_GEO);
+  auto text = static_cast<_MS_GEOTEXT_STYLE*>(word_art->TextStyle())->Text();
+  EXPECT_EQ(std::u16string(text.begin(), text.end()), u"Hi");
+  EXPECT_EQ(static_cast<_MS_LINE_STYLE*>(word_art->LineStyle())->colour & 0xFFFFFF, 0x00FF00);
+  auto* nested = static_cast<_DRAW_GROUP*>(group->ChildAt(2));
+  ASSERT_EQ(nested->ChildCount(), 1);
+  EXPECT_EQ(nested->ChildAt(0)->frame_width, 500);  // 5 of 10 units of a 1000-wide box
+  // The deep chain is cut at the nesting limit and still drawn as far as it goes.
+  int depth = 0;
+  for (_DRAW_BASE* at = drawings->At(1)->shape.get(); at && at->IsGroup(); ++depth)
+    at = static_cast<_DRAW_GROUP*>(at)->ChildAt(0);
+  EXPECT_LE(depth, limits::kGroupDepth);
+  EXPECT_GT(depth, 10);
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   AddWorkbook(&parts, {"One", "Two &amp; more"});
   parts["xl/sharedStrings.xml"] = kStrings;
   // Rows and cells without a position continue from the one before; a cell outside the grid
-  // and a shared index beyond the table are dropped.
+  // and a shared index beyond the table are dropped; any boolean but 0 is true.
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<dimension ref=\"Z9:A1\"/><sheetData>"
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
-      "<row><c><v>2.5</v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
+      "<row><c><v>2.5</v></c><c t=\"b\"><v>2</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
       "<c t=\"inlineStr\"><is><t>in</t><t>line</t></is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
       "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
       "</row></sheetData>");
@@ -205,15 +205,17 @@ TEST(XlsxReader, PrintAreas) {
 
   // Whole columns end at the sheet's last used row; a quoted name may hold "!" and "''".
   std::map<std::string, std::string> parts;
-  testing::AddWorkbook(&parts, {"It''s!", "B"});
+  // An area without a scope belongs to the sheet it names.
+  testing::AddWorkbook(&parts, {"It''s!", "B", "C"});
   std::string& workbook = parts["xl/workbook.xml"];
   workbook.replace(
       workbook.find("<definedNames/>"), 15,
       "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'It''s!'!$A:$B"
       "</definedName><definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">#REF!</definedName>"
-      "</definedNames>");
+      "<definedName name=\"_xlnm.Print_Area\">C!$B$2:$C$3</definedName></definedNames>");
   parts["xl/worksheets/sheet1.xml"] =
       testing::Worksheet("<sheetData><row r=\"30\"><c r=\"A30\"><v>1</v></c></row></sheetData>");
+  parts["xl/worksheets/sheet2.xml"] = parts["xl/worksheets/sheet3.xml"] = testing::Worksheet("<sheetData/>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   CellRange area;
@@ -221,6 +223,9 @@ TEST(XlsxReader, PrintAreas) {
   EXPECT_EQ(area.last_row, 29);
   EXPECT_EQ(area.last_col, 1);
   EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(1), &area));
+  ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(2), &area));
+  EXPECT_EQ(area.first_row, 1);
+  EXPECT_EQ(area.last_col, 2);
 }
 
 }  // namespace
@@ -373,7 +378,8 @@ TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
   parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
-  EXPECT_EQ(read.Book()->NameCount(), 2);  // constants, other books' sheets and built-ins are not kept
+  // Constants, unknown sheets and built-in names are not kept; a filter's range is an ordinary name.
+  EXPECT_EQ(read.Book()->NameCount(), 3);
   auto mark = [&](const char* text) {
     int err = 0;
     Ref<_STRING> s = _STRING::New(nullptr, reinterpret_cast<const uint8_t*>(text), 0,

@@ -46,6 +46,66 @@ TEST(XlsxSheet, OnlyWholeCallsOfKnownFunctionsAreCompiled) {
   EXPECT_EQ(read.Cell(0, 2, 2), u"99");
 }
 
+TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"F"},
+              "<externalReferences><externalReference r:id=\"rId10\"/><externalReference r:id=\"rId11\"/>"
+              "<externalReference r:id=\"rId12\"/><externalReference r:id=\"rId13\"/></externalReferences>");
+  std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+  std::string links;
+  for (int i = 1; i <= 4; ++i) {
+    links += "<Relationship Id=\"rId" + std::to_string(9 + i) + "\" Type=\"" + rel +
+             "externalLink\" Target=\"externalLinks/externalLink" + std::to_string(i) + ".xml\"/>";
+  }
+  rels.insert(rels.rfind("</Relationships>"), links);
+  const std::string ns = std::string("<externalLink ") + testing::kSheetNs + ">";
+  // Book 1: two sheets, cells cached for the second; a "sheetData" beyond the list is dropped.
+  parts["xl/externalLinks/externalLink1.xml"] =
+      ns +
+      "<externalBook r:id=\"rId1\"><sheetNames><sheetName val=\"Alpha\"/><sheetName val=\"My 'own'\"/>"
+      "</sheetNames><sheetDataSet><sheetData sheetId=\"1\"><row r=\"2\"><cell r=\"B2\" t=\"str\"><v>hello</v>"
+      "</cell><cell r=\"C2\"><v>-7.5</v></cell><cell t=\"b\"><v>1</v></cell></row></sheetData>"
+      "<sheetData sheetId=\"5\"><row r=\"1\"><cell r=\"A1\"><v>1</v></cell></row></sheetData>"
+      "</sheetDataSet></externalBook></externalLink>";
+  parts["xl/externalLinks/_rels/externalLink1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel +
+      "externalLinkPath\" Target=\"file:///C:/data/other.xlsx\" TargetMode=\"External\"/></Relationships>";
+  // Book 2 is a DDE link, book 3 lists no sheets (its data has nowhere to go), book 4 is missing:
+  // each still takes its number.
+  parts["xl/externalLinks/externalLink2.xml"] =
+      ns + "<ddeLink ddeService=\"x\" ddeTopic=\"y\"/></externalLink>";
+  parts["xl/externalLinks/externalLink3.xml"] =
+      ns +
+      "<externalBook><sheetDataSet><sheetData sheetId=\"0\"/></sheetDataSet></externalBook></externalLink>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\">"
+      "<c r=\"A1\"><f>CODE('[1]My ''own'''!B2)</f><v>0</v></c>"
+      "<c r=\"B1\"><f>ABS([1]'My ''own'''!C2)</f><v>0</v></c>"
+      "<c r=\"C1\"><f>ABS([1]Alpha!C2)</f><v>3</v></c>"
+      "<c r=\"D1\"><f>ABS([2]Alpha!C2)</f><v>4</v></c>"
+      "<c r=\"E1\"><f>ABS([3]Alpha!C2)</f><v>5</v></c>"
+      "<c r=\"F1\"><f>ABS([1]Beta!C2)</f><v>6</v></c>"
+      "<c r=\"G1\"><f>ABS('[1]My ''own'''!D2)</f><v>0</v></c>"
+      "</row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  ASSERT_EQ(book->SupBookCount(), 4);  // one for each link
+  _Xls_Sheet* sheet = book->SheetAt(0);
+  // Book and sheet names that reach a listed sheet compile; the rest keep their stored results.
+  // "[1]'My ''own'''" quotes only the sheet, which is not how sheet names are written: no sheet.
+  const bool compiled[] = {true, false, true, false, false, false, true};
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(sheet->Formula(0, c) != nullptr, compiled[c]) << c;
+  struct Case {
+    int col;
+    std::u16string shown;
+  } cases[] = {{0, u"104"}, {1, u"0"}, {2, u"0"}, {3, u"4"}, {4, u"5"}, {5, u"6"}, {6, u"1"}};
+  for (const Case& c : cases) EXPECT_EQ(read.Shown(0, c.col, 0), c.shown) << c.col;
+}
+
 TEST(XlsxSheet, PageSetupMarginsAndPrintOptions) {
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"Fit", "Plain", "Defaults"});

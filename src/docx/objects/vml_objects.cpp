@@ -20,6 +20,7 @@
 #include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
 #include "ooxml/vml/vml_path.h"
+#include "ooxml/vml/vml_shape.h"
 
 namespace zq {
 namespace {
@@ -40,32 +41,10 @@ const ShapeName* ShapeNameOf(const _XML_Element_Tag* tag) {
   return nullptr;
 }
 
-/// "#_x0000_t202" names shape type 202: the digits after the last "t".
-int TypeOfReference(std::string_view ref) {
-  const size_t t = ref.rfind('t');
-  if (t == std::string_view::npos || t + 1 >= ref.size()) return 0;
-  int value = 0;
-  const char* end = ref.data() + ref.size();
-  const auto [stop, ec] = std::from_chars(ref.data() + t + 1, end, value);
-  return ec == std::errc() && stop == end && value > 0 && value < 0x1000 ? value : 0;
-}
-
 /// Shapes drawn as lines have no fill unless they state one.
 bool IsUnfilledType(int type) {
   return type == 19 || type == 20 || (type >= 32 && type <= 40) || (type >= 85 && type <= 88) ||
          type == 185 || type == 186;
-}
-
-/// Two numbers separated by a comma ("0,0", "21600,21600"); false when either is missing.
-bool ReadPair(std::string_view text, int* a, int* b) {
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  auto number = [](std::string_view s, int* out) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    return ec == std::errc() && end != s.data();
-  };
-  return number(text.substr(0, comma), a) && number(text.substr(comma + 1), b);
 }
 
 /// Frames of the object record from the VML relative-to codes (0 margin, 1 page, 2 text,
@@ -91,22 +70,6 @@ void ForEachStyleItem(std::string_view style, const int* err, Item&& item) {
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     item(name, value);
     style.remove_prefix(std::min(end + 1, style.size()));
-  }
-}
-
-/// Gradient stops of "colors": "position colour" pairs separated by ";" ("0 red;.5 #00f").
-/// A pair without a position or a colour ends the list; the stops before it stay.
-void ParseShadeColors(_MS_FILL_STYLE* fill, std::string_view list, int* err) {
-  while (!list.empty() && !*err) {
-    while (!list.empty() && static_cast<unsigned char>(list.front()) <= ' ') list.remove_prefix(1);
-    const size_t end = std::min(list.find(';'), list.size());
-    const std::string_view pair = list.substr(0, end);
-    const size_t space = pair.find(' ');
-    if (space == std::string_view::npos || space == 0 || space + 1 >= pair.size()) break;
-    const int position = _XML_Value::ToFixed(pair.substr(0, space), 0);
-    const int colour = _XML_Value::ToColor(pair.substr(space + 1), -1);
-    fill->AddShadeColor(colour, position, err);
-    list.remove_prefix(std::min(end + 1, list.size()));
   }
 }
 
@@ -314,8 +277,6 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   void ParseFill(_XML_Element_Tag* tag, bool element, int* err);
   void ParsePicture(_XML_Element_Tag* tag, int* err);
   void ParseTextBoxStyle(_MS_TEXT_STYLE* text, std::string_view style, int* err);
-  void ParseTextPath(_XML_Element_Tag* tag, int* err);
-  void ParseAdjust(std::string_view list);
   void ParsePath(_XML_Element_Tag* tag, std::string_view name, int* err);
   _MS_TEXT_STYLE* TextStyle(int* err);
   _MS_LINE_STYLE* Line() const {
@@ -343,7 +304,7 @@ void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int
   if (*err) return Close();
   const ShapeName* name = ShapeNameOf(tag);
   int type = name ? name->type : 0;
-  if (tag->IsTag("v:shape")) type = TypeOfReference(tag->AttrView("type"));
+  if (tag->IsTag("v:shape")) type = VmlTypeOfReference(tag->AttrView("type"));
   if (type) item_->shape_type = type;
   DefaultStyles(type, err);
   if (*err) return Close();
@@ -395,7 +356,7 @@ void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
   if (*err) return;
   ParseStroke(tag, false);
   ParseFill(tag, false, err);
-  if (const AttrText adj = AttrOf(tag, "adj")) ParseAdjust(*adj);
+  if (const AttrText adj = AttrOf(tag, "adj")) ReadVmlAdjust(item_, *adj);
   if (item_->shape_type == 20) {
     ParsePath(tag, "from", err);
   } else if (tag->HasAttr("points")) {
@@ -413,122 +374,12 @@ void _W_VShape_Hcy::StyleItem(std::string_view name, std::string_view value, int
   WVmlObject::StyleItem(name, value, err);
 }
 
-void _W_VShape_Hcy::ParseStroke(_XML_Element_Tag* tag, bool element) {
-  _MS_LINE_STYLE* line = Line();
-  if (!line) return;
-  const char* colour = element ? "color" : "strokecolor";
-  if (const AttrText c = AttrOf(tag, colour)) {
-    line->colour = _XML_Value::ToColor(c, line->colour);
-    line->mask |= LINE_MASK_COLOR;
-  }
-  if (const AttrText w = AttrOf(tag, element ? "weight" : "strokeweight")) {
-    line->width = _XML_W_Value::ToLineWidth(w, line->width);
-    line->mask |= LINE_MASK_WIDTH;
-  }
-  if (const AttrText on = AttrOf(tag, element ? "on" : "stroked")) {
-    line->booleans = _XML_Value::ToBool(on, 1) ? 0x100010 : 0;
-    line->mask |= LINE_MASK_BOOLEANS;
-  }
-  if (!element) return;
-  if (const AttrText dash = AttrOf(tag, "dashstyle")) {
-    line->dashing = _XML_Value::ToLineDash(dash, 0);
-    line->mask |= LINE_MASK_DASHING;
-  }
-  if (const AttrText arrow = AttrOf(tag, "startarrow")) {
-    line->start_arrow = _XML_Value::ToArrowType(arrow, 0);
-    line->mask |= LINE_MASK_START_ARROW;
-  }
-  if (const AttrText arrow = AttrOf(tag, "endarrow")) {
-    line->end_arrow = _XML_Value::ToArrowType(arrow, 0);
-    line->mask |= LINE_MASK_END_ARROW;
-  }
-  if (const AttrText join = AttrOf(tag, "joinstyle")) {
-    line->join = _XML_W_Value::ToJoinStyle(join, line->join);
-    line->mask |= LINE_MASK_JOIN;
-  }
-  if (const AttrText opacity = AttrOf(tag, "opacity")) {
-    line->opacity = _XML_Value::ToFixed(opacity, 0x10000);
-    line->mask |= LINE_MASK_OPACITY;
-  }
-  if (const AttrText c2 = AttrOf(tag, "color2")) {
-    line->back_colour = _XML_Value::ToColor(c2, line->back_colour);
-    line->mask |= LINE_MASK_BACK_COLOR;
-  }
-  if (const AttrText style = AttrOf(tag, "linestyle")) {
-    line->compound = _XML_Value::ToLineStyle(style, 0);
-    line->mask |= LINE_MASK_COMPOUND;
-  }
-  if (const AttrText cap = AttrOf(tag, "endcap")) {
-    line->end_cap = _XML_Value::ToEndCap(cap, line->end_cap);
-    line->mask |= LINE_MASK_END_CAP;
-  }
-  struct ArrowSize {
-    const char* name;
-    int _MS_LINE_STYLE::*field;
-    uint32_t bit;
-    bool length;
-  };
-  static constexpr ArrowSize kArrowSizes[] = {
-      {"startarrowwidth", &_MS_LINE_STYLE::start_arrow_width, LINE_MASK_START_ARROW_WIDTH, false},
-      {"startarrowlength", &_MS_LINE_STYLE::start_arrow_length, LINE_MASK_START_ARROW_LENGTH, true},
-      {"endarrowwidth", &_MS_LINE_STYLE::end_arrow_width, LINE_MASK_END_ARROW_WIDTH, false},
-      {"endarrowlength", &_MS_LINE_STYLE::end_arrow_length, LINE_MASK_END_ARROW_LENGTH, true},
-  };
-  for (const ArrowSize& size : kArrowSizes) {
-    const AttrText value = AttrOf(tag, size.name);
-    if (!value) continue;
-    int& field = line->*size.field;
-    field = size.length ? _XML_Value::ToArrowLength(value, field) : _XML_Value::ToArrowWidth(value, field);
-    line->mask |= size.bit;
-  }
-}
+void _W_VShape_Hcy::ParseStroke(_XML_Element_Tag* tag, bool element) { ReadVmlStroke(item_, tag, element); }
 
 void _W_VShape_Hcy::ParseFill(_XML_Element_Tag* tag, bool element, int* err) {
+  ReadVmlFill(item_, tag, element, err);
   _MS_FILL_STYLE* fill = Fill();
-  if (!fill) return;
-  if (const AttrText c = AttrOf(tag, element ? "color" : "fillcolor")) {
-    fill->colour = _XML_Value::ToColor(c, fill->colour);
-    fill->mask |= FILL_MASK_COLOR;
-  }
-  if (const AttrText on = AttrOf(tag, element ? "on" : "filled")) {
-    fill->booleans = _XML_Value::ToBool(on, 1) ? 0x120012 : 0;
-    fill->mask |= FILL_MASK_BOOLEANS;
-  }
-  if (!element) return;
-  if (const AttrText opacity = AttrOf(tag, "opacity")) {
-    fill->opacity = _XML_Value::ToFixed(opacity, 0x10000);
-    fill->mask |= FILL_MASK_OPACITY;
-  }
-  if (const AttrText type = AttrOf(tag, "type")) {
-    fill->fill_type = _XML_Value::ToFillType(type, 0);
-    fill->mask |= FILL_MASK_TYPE;
-  }
-  if (const AttrText c2 = AttrOf(tag, "color2")) {
-    fill->back_colour = _XML_Value::ToColor2(c2, fill->back_colour);
-    fill->mask |= FILL_MASK_BACK_COLOR;
-  }
-  AttrText opacity2 = AttrOf(tag, "opacity2");
-  if (!opacity2) opacity2 = AttrOf(tag, "o:opacity2");
-  if (opacity2) {
-    fill->back_opacity = _XML_Value::ToFixed(opacity2, 0x10000);
-    fill->mask |= FILL_MASK_BACK_OPACITY;
-  }
-  if (const AttrText angle = AttrOf(tag, "angle")) {
-    fill->angle = static_cast<int>(static_cast<uint32_t>(_XML_Value::ToInt(angle, 0)) << 16);
-    fill->mask |= FILL_MASK_ANGLE;
-  }
-  if (const AttrText focus = AttrOf(tag, "focus")) {
-    fill->focus = _XML_Value::ToPercent(focus, 0);
-    fill->mask |= FILL_MASK_FOCUS;
-  }
-  int fx = 0, fy = 0;
-  if (ReadPair(tag->AttrView("focusposition"), &fx, &fy)) {
-    fill->to_left = ClampToInt(int64_t{fx} * 65536);
-    fill->to_top = ClampToInt(int64_t{fy} * 65536);
-    fill->mask |= FILL_MASK_TO_LEFT | FILL_MASK_TO_TOP;
-  }
-  if (!*err) ParseShadeColors(fill, tag->AttrView("colors"), err);
-  if (*err) return;
+  if (*err || !element || !fill) return;
   if (const AttrText id = AttrOf(tag, "r:id")) {
     fill->blip = objects_->PictureId(*id, err);
     fill->mask |= FILL_MASK_BLIP;
@@ -583,34 +434,6 @@ void _W_VShape_Hcy::ParseTextBoxStyle(_MS_TEXT_STYLE* text, std::string_view sty
   });
 }
 
-void _W_VShape_Hcy::ParseTextPath(_XML_Element_Tag* tag, int* err) {
-  if (!tag->HasAttr("string")) return;
-  Ref<_STRING> text = Ref<_STRING>(tag->Attr_Value("string", err));
-  if (*err || !text || text->Length() <= 0) return;
-  _TEXT_STYLE* current = item_->TextStyle();
-  Ref<_MS_GEOTEXT_STYLE> geo = current && current->Type() == TEXT_STYLE_GEO
-                                   ? Ref<_MS_GEOTEXT_STYLE>(static_cast<_MS_GEOTEXT_STYLE*>(current))
-                                   : _MS_GEOTEXT_STYLE::New(app(), err);
-  if (*err) return;
-  Array<uint16_t> units(app());
-  for (int i = 0; i < text->Length() && !*err; ++i) units.Add(static_cast<uint16_t>(text->GetAt(i)), err);
-  if (!*err) geo->SetTextString(units.Span(), err);
-  if (!*err) item_->SetTextStyle(geo.get());
-}
-
-void _W_VShape_Hcy::ParseAdjust(std::string_view list) {
-  _GEOMETRY_STYLE* geometry = item_->GeometryStyle();
-  for (int i = 0; i < 10 && geometry; ++i) {
-    const size_t comma = list.find(',');
-    const std::string_view item = list.substr(0, comma);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-    if (!item.empty() && ec == std::errc() && end != item.data()) geometry->SetAdjust(i + 1, value);
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-}
-
 void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int* err) {
   _GEOMETRY_STYLE* geometry = item_->GeometryStyle();
   if (!geometry) return;
@@ -635,9 +458,9 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     has_left_ = has_top_ = true;
     return;
   }
-  Ref<_STRING> text = Ref<_STRING>(tag->Attr_Value(name, err));
-  if (*err || !text) return;
   if (name == "points") {
+    Ref<_STRING> text = Ref<_STRING>(tag->Attr_Value(name, err));
+    if (*err || !text) return;
     Ref<_PATH> path = _V_PATH_Parse::Create_Points(app(), text.get(), err);
     if (*err || !path) return;
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -650,19 +473,7 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     has_left_ = has_top_ = true;
     return;
   }
-  Ref<_STRING> coord = tag->HasAttr("coordsize") ? Ref<_STRING>(tag->Attr_Value("coordsize", err)) : nullptr;
-  if (*err) return;
-  Ref<_PATH> path = _V_PATH_Parse::Create_Path(app(), text.get(), err, coord.get());
-  if (*err || !path) return;
-  geometry->SetClientPath(path.get());
-  int w = 0, h = 0;
-  if (ReadPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) {
-    geometry->SetGeometryBox(0, 0, w, h);
-  } else {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    path->QueryBoundrect(left, top, right, bottom);
-    geometry->SetGeometryBox(0, 0, std::max(1, right), std::max(1, bottom));
-  }
+  ReadVmlPath(item_, tag, name, err);
 }
 
 _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -676,7 +487,7 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   } else if (tag->IsTag("v:path")) {
     if (tag->HasAttr("v")) ParsePath(tag, "v", err);
   } else if (tag->IsTag("v:textpath")) {
-    ParseTextPath(tag, err);
+    ReadVmlTextPath(item_, tag, err);
   } else if (tag->IsTag("v:textbox") && !has_text_) {
     _MS_TEXT_STYLE* text = TextStyle(err);
     if (*err) return this;
@@ -765,9 +576,9 @@ void _W_VGroup_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* parent, int depth,
   depth_ = depth;
   cox_ = coy_ = 0;
   csw_ = csh_ = 1000;  // the VML default coordinate space
-  ReadPair(tag->AttrView("coordorigin"), &cox_, &coy_);
+  ReadVmlPair(tag->AttrView("coordorigin"), &cox_, &coy_);
   int w = 0, h = 0;
-  if (ReadPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) csw_ = w, csh_ = h;
+  if (ReadVmlPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) csw_ = w, csh_ = h;
   ParseStyle(tag->AttrView("style"), err);
   if (*err) return Close();
   FinishPlacement(err);

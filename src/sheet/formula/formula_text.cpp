@@ -1,5 +1,7 @@
 #include "sheet/formula/formula_text.h"
 
+#include "base/containers/array.h"
+
 namespace zq {
 namespace {
 
@@ -40,6 +42,41 @@ bool Letters(const _STRING* text, int pos, const char* word) {
   return true;
 }
 
+// The external-sheet index of the sheet named between `pos` and `bang` (the "!"): "Data",
+// "'My ''own'' data'" with its quotes, or either with a book number, "[2]Data" and "'[2]My data'",
+// for a sheet of another workbook. -1 when the name reaches no sheet.
+int SheetOfPrefix(FormulaSheets* sheets, const _STRING* text, int pos, int bang, int* err) {
+  int from = pos, to = bang;
+  const bool quoted = At(text, pos) == '\'';
+  if (quoted) {
+    if (bang - pos < 3 || At(text, bang - 1) != '\'') return -1;
+    ++from;
+    --to;
+  }
+  Array<uint16_t> name(text->app());
+  for (int i = from; i < to && !*err; ++i) {
+    const int c = At(text, i);
+    if (c == '\'' && quoted) {
+      if (i + 1 >= to || At(text, i + 1) != '\'') return -1;  // a lone apostrophe ends the name early
+      ++i;
+    }
+    name.Add(static_cast<uint16_t>(c), err);
+  }
+  if (*err) return -1;
+  int book = 0, start = 0;
+  if (name.Size() > 2 && name[0] == '[') {
+    int i = 1;
+    while (i < name.Size() && name[i] >= '0' && name[i] <= '9' && book < 100000)
+      book = book * 10 + (name[i++] - '0');
+    if (i == 1 || i >= name.Size() || name[i] != ']') return -1;
+    start = i + 1;
+  }
+  const int length = name.Size() - start;
+  if (length <= 0) return -1;
+  return book ? sheets->XtiOfExternalSheet(book, name.Data() + start, length, err)
+              : sheets->XtiOfSheet(name.Data() + start, length, err);
+}
+
 // One argument between `pos` and `end`; answers the position after its comma, or -1.
 int Parse_Param(_XLS_EXPRESSIONS* formula, FormulaSheets* sheets, const _STRING* text, int pos, int end,
                 int* err) {
@@ -65,8 +102,8 @@ int Parse_Param(_XLS_EXPRESSIONS* formula, FormulaSheets* sheets, const _STRING*
     int sheet = -1, at = pos;
     const int bang = FindChar(text, '!', pos, d);
     if (bang >= 0) {
-      if (!sheets || !(*text)->Units()) return Fail(err, ERR_FORMULA_VALUE, -1);
-      sheet = sheets->XtiOfSheet((*text)->Units() + pos, bang - pos, err);
+      if (!sheets) return Fail(err, ERR_FORMULA_VALUE, -1);
+      sheet = SheetOfPrefix(sheets, text, pos, bang, err);
       if (*err) return -1;
       if (sheet < 0) return Fail(err, ERR_FORMULA_VALUE, -1);
       at = bang + 1;

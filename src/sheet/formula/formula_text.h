@@ -20,6 +20,9 @@ class FormulaSheets {
   /// The external-sheet index of the sheet named by `length` units at `name`, adding a table entry
   /// when there is none; -1 when no sheet has that name.
   virtual int XtiOfSheet(const uint16_t* name, int length, int* err) = 0;
+  /// The same for a sheet of another workbook, the `number`-th one the file refers to ("[2]Sales"
+  /// is sheet "Sales" of book 2); -1 when that book or sheet is unknown.
+  virtual int XtiOfExternalSheet(int number, const uint16_t* name, int length, int* err) { return -1; }
 };
 
 /// Reads a cell address such as B7 or $B$7 from `text`, between `pos` and `end`. Answers the

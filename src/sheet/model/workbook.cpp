@@ -370,6 +370,38 @@ int _X_WORKBOOK::XtiOfSheet(const uint16_t* name, int length, int* err) {
   return *err ? -1 : xtis_.Size() - 1;
 }
 
+int _X_WORKBOOK::XtiOfExternalSheet(int number, const uint16_t* name, int length, int* err) {
+  if (!name || length <= 0 || number < 1) return -1;
+  int book = -1;
+  for (int i = 0, seen = 0; i < books_.Size(); ++i) {
+    if (!books_[i].self && ++seen == number) {
+      book = i;
+      break;
+    }
+  }
+  if (book < 0) return -1;
+  const std::span<const uint16_t> wanted(name, static_cast<size_t>(length));
+  const Array<BookSheet>& sheets = books_[book].sheets;
+  int position = -1;
+  for (int i = 0; i < sheets.Size() && position < 0; ++i) {
+    if (sheets[i].name && sheets[i].name->SameText(wanted)) position = i;
+  }
+  if (position < 0) return -1;
+  for (int i = 0; i < xtis_.Size(); ++i) {
+    if (xtis_[i].book == book && xtis_[i].first == position) return i;
+  }
+  xtis_.Add({book, position, position}, err);
+  return *err ? -1 : xtis_.Size() - 1;
+}
+
+const CachedCell* _X_WORKBOOK::ExternalCell(int xti, int row, int col) const {
+  const Xti* x = xtis_.At(xti);
+  const SupBook* book = x ? books_.At(x->book) : nullptr;
+  if (!book || book->self) return nullptr;
+  const BookSheet* sheet = book->sheets.At(x->first);
+  return sheet ? sheet->cells.Find(CachedCellKey(row, col)) : nullptr;
+}
+
 const DefinedName* _X_WORKBOOK::FindBuiltinName(int code, const _Xls_Sheet* sheet) const {
   const int number = sheet && sheet->Entry() ? sheet->Entry()->position + 1 : -1;
   if (number < 0) return nullptr;
@@ -584,7 +616,19 @@ void _X_WORKBOOK::QueryCell(int sheet_index, int row, int col, int depth, Formul
   *value = FormulaValue();
   _Xls_Sheet* sheet = sheet_index == -1 ? current_ : XtiSheet(sheet_index);
   if (!sheet) {
-    value->final = false;
+    // Another workbook answers with what the file cached of it; the cells it did not cache
+    // are empty.
+    const Xti* x = sheet_index == -1 ? nullptr : xtis_.At(sheet_index);
+    const SupBook* book = x ? books_.At(x->book) : nullptr;
+    if (!book || book->self || !book->sheets.At(x->first)) {
+      value->final = false;
+      return;
+    }
+    if (const CachedCell* cached = ExternalCell(sheet_index, row, col)) {
+      value->type = cached->type;
+      value->number = cached->number;
+      if (cached->text) value->text = cached->text->ToString(err);
+    }
     return;
   }
   const XlsCell* cell = sheet->FindCell(row, col);

@@ -44,10 +44,31 @@ struct Xti {
   int last = -1;
 };
 
-/// A supporting book: this workbook, or another one named by its path.
+/// A value another workbook had in a cell when this one was saved, kept for the formulas that
+/// refer to it.
+struct CachedCell {
+  int type = FormulaValue::kEmpty;  // as FormulaValue
+  double number = 0;
+  Ref<_X_STRING> text;
+};
+
+/// A sheet of another workbook: its name and its cached cells by `CachedCellKey`.
+struct BookSheet {
+  Ref<_X_STRING> name;
+  HashMap<uint64_t, CachedCell> cells;
+};
+
+inline uint64_t CachedCellKey(int row, int col) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32 | static_cast<uint32_t>(col);
+}
+
+/// A supporting book: this workbook, or another one named by its path, with the sheets and
+/// cached cells that the file keeps of it (Office Open XML workbooks keep them; the binary
+/// reader leaves the list empty).
 struct SupBook {
   bool self = true;
   Ref<_X_STRING> path;
+  Array<BookSheet> sheets;
 };
 
 /// A defined name; built-in names carry their code (6 print area, 7 print titles, ...).
@@ -187,6 +208,12 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// The entry for one sheet position of this workbook, made when absent; -1 when no sheet
   /// entry has the name.
   int XtiOfSheet(const uint16_t* name, int length, int* err) override;
+  /// The entry for a sheet of the `number`-th other workbook (from 1, in the order of its
+  /// supporting book among the others), made when absent; -1 when that book has no such sheet.
+  int XtiOfExternalSheet(int number, const uint16_t* name, int length, int* err) override;
+  /// The cached cell of another workbook that an external-sheet entry reaches; null when the
+  /// entry is of this workbook, or nothing was cached there.
+  const CachedCell* ExternalCell(int xti, int row, int col) const;
   void AddName(DefinedName name, int* err) { names_.Add(std::move(name), err); }
   int NameCount() const { return names_.Size(); }
   const DefinedName* NameAt(int index) const { return names_.At(index); }

@@ -39,8 +39,11 @@ void WFlowLines::BeginStory() { aligner_->Fields().Reset(); }
 
 void WFlowLines::Aligner::SyncColumn() {
   if (!frame) return;
+  SetVertical(frame->IsVerticalText());
   SetColumn(frame->CurColumnWidth(), frame->CurColumnHeight());
-  SetCurY(frame->CurColumnY());
+  SetCurY(frame->LineAdvance());
+  WPageFrame page;
+  if (frame->PageFrame(&page)) SetFrame(page);
 }
 
 int WFlowLines::Aligner::Check_ColumnYPos(int height, int* err) {

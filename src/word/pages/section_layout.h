@@ -47,13 +47,19 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   // ---- Frame services for the line builder -------------------------------------------------
   int CurColumnX() override { return column_ ? column_->x : 0; }
-  int CurColumnY() override { return column_ ? column_->y + column_->usedHeight : 0; }
+  int CurColumnY() override {
+    return column_ ? column_->y + (IsVerticalText() ? 0 : column_->usedHeight) : 0;
+  }
   int CurColumnWidth() override { return column_ ? column_->width : 0; }
   int CurColumnHeight() override { return column_ ? column_->height : 0; }
   bool Check_ColumnYPos(int h, int* err) override;
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  bool IsVerticalText() override { return sec_style_ && sec_style_->IsVertical(); }
+  int LineAdvance() override { return IsVerticalText() ? (column_ ? column_->usedHeight : 0) : CurColumnY(); }
+  /// The page being filled around the current column.
+  bool PageFrame(WPageFrame* frame) override;
   /// A floating shape or picture goes on the page being filled, once.
   void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
   /// Queues the note whose reference is on the line being built; it is placed with that line.
@@ -135,6 +141,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   /// Lays out the header (footer) the new page shows and adds its column; answers its height.
   int LayoutHeaderFooter(bool footer, int* err);
+  /// The page's geometry for a flow whose y = 0 lies `origin` below the page's top.
+  WPageFrame FrameAt(int origin) const;
 
   _VIEWER* viewer_ = nullptr;        // borrowed
   _W_DOCUMENT* document_ = nullptr;  // borrowed
@@ -173,6 +181,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   int page_width_ = 0, page_height_ = 0;
   int body_left_ = 0, body_top_ = 0;
+  int text_top_ = 0, text_height_ = 0;  // the text area by the margins, before headers push it
   int margin_v_ = 0, margin_h_ = 0;
   int section_top_ = 0;  // where the section's columns begin below the body top
   int section_height_on_page_ = 0;

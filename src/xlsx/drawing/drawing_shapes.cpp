@@ -3,10 +3,13 @@
 #include "base/limits.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
+#include "drawing/style/hyperlink.h"
 #include "drawing/style/line_style.h"
+#include "drawing/style/shape_styles.h"
 #include "ooxml/package/relationships.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
+#include "ooxml/xml/element.h"
 
 namespace zq {
 
@@ -95,13 +98,53 @@ _XML_Prog_Hcy* _X_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     Ref<_7_PicFill_Hcy> blip = PrepareFill(app(), viewer, &blip_, tag, err);
     return blip ? Begin_Child(blip, tag, err) : this;
   }
-  if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
+  if (IsNonVisual(tag)) {
+    // Only a shape's own properties carry the link it follows when clicked.
+    link_allowed_ = tag->IsTag("xdr:nvSpPr");
+    return Begin_Child(PrepareNested(app(), &nested_, this, kNonVisual, err), tag, err);
+  }
   return Start_NoDefinition(tag, err);
 }
 
-_XML_Prog_Hcy* _X_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
+_XML_Prog_Hcy* _X_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
+  if (which == kProperties) {
+    if (tag->IsTag("a:hlinkClick")) ReadLink(tag, err);
+    return *err ? at : at->Skip(tag, err);
+  }
   ReadNonVisual(item_.get(), tag);
+  if (link_allowed_ && tag->IsTag("xdr:cNvPr") && !tag->IsEmptyTag())
+    return at->Child(PrepareNested(app(), &properties_, this, kProperties, err), tag, err);
   return at->Skip(tag, err);
+}
+
+void _X_Shape_Hcy::ReadLink(_XML_Element_Tag* tag, int* err) {
+  _7_X_VIEWER* viewer = context_->Viewer();
+  const AttrText id = AttrOf(tag, "r:id");
+  const AttrText action = AttrOf(tag, "action");
+  _Rship* rship = id && !id->empty() ? viewer->Relationship(*id) : nullptr;
+  if (!rship && (!action || action->empty())) return;
+  Ref<_MS_Hyperlink> link(rship ? viewer->FindHyperlink(rship) : nullptr);
+  if (!link) {
+    link = _MS_Hyperlink::New(app(), err);
+    if (*err) return;
+    XmlTextCache cache;
+    auto text = [&](std::string_view v) -> Ref<_STRING> {
+      if (v.empty()) return nullptr;
+      return Ref<_STRING>(
+          cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
+    };
+    if (rship) link->Set_Target(text(rship->Target()).get(), 0);
+    cache.Reset();
+    if (!*err && action) link->Set_Action(text(*action).get());
+    if (!*err) viewer->AddHyperlink(rship, link.get(), err);
+    if (*err) return;
+  }
+  if (!item_->GroupShapeStyle()) {
+    Ref<_MS_GROUPSHAPE_STYLE> style = _MS_GROUPSHAPE_STYLE::New(app(), viewer, err);
+    if (*err) return;
+    item_->SetGroupShapeStyle(style.get());
+  }
+  item_->GroupShapeStyle()->SetHyperlink(link.get());
 }
 
 void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
@@ -152,12 +195,21 @@ void _X_Ole_Hcy::Begin(int ox, int oy, int* err) {
 
 void _X_Ole_Hcy::Close() {
   item_.reset();
+  diagram_.reset();
   chart_frame_ = false;
+  kind_ = 0;
 }
 
-Ref<_DRAW_ITEM> _X_Ole_Hcy::TakeItem() {
+Ref<_DRAW_BASE> _X_Ole_Hcy::TakeItem() {
   if (!item_ || (chart_frame_ && !item_->Chart())) return nullptr;
-  return std::move(item_);
+  if (!diagram_) return Ref<_DRAW_BASE>(std::move(item_));
+  // The diagram's shapes stand in the frame's space already: the group takes the frame's box.
+  const _DRAW_ITEM& frame = *item_;
+  diagram_->SetRectBound(frame.frame_x, frame.frame_y, frame.frame_x + frame.frame_width,
+                         frame.frame_y + frame.frame_height);
+  diagram_->hidden = frame.hidden;
+  item_.reset();
+  return std::move(diagram_);
 }
 
 _XML_Prog_Hcy* _X_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -174,24 +226,64 @@ _XML_Prog_Hcy* _X_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
   if (which == kGraphic && tag->IsTag("a:graphicData")) {
-    if (SchemaType(tag->AttrView("uri")) == SCHEMA_CHART && !tag->IsEmptyTag()) {
-      chart_frame_ = true;
-      return at->Child(PrepareNested(app(), &data_, this, kGraphicData, err), tag, err);
+    kind_ = SchemaType(tag->AttrView("uri"));
+    chart_frame_ = kind_ == SCHEMA_CHART && !tag->IsEmptyTag();
+    if (kind_ != SCHEMA_CHART && kind_ != SCHEMA_DIAGRAM) {
+      // Embedded objects show only their picture, and newer graphics nothing: the frame keeps
+      // a picture (empty unless the object names one), and the host learns what is missing.
+      context_->Viewer()->AddImageState(IMAGE_STATE_UNSUPPORTED);
+      Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(app(), err);
+      if (*err) return at;
+      fill->blip = -1;
+      item_->SetFillStyle(fill.get());
     }
-    // Diagrams, embedded objects and newer graphics are not drawn: the frame keeps an empty
-    // picture, and the host learns that something is missing.
-    context_->Viewer()->AddImageState(IMAGE_STATE_UNSUPPORTED);
-    Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(app(), err);
-    if (*err) return at;
-    fill->blip = -1;
-    item_->SetFillStyle(fill.get());
-    return at->Skip(tag, err);
+    if (tag->IsEmptyTag()) return at->Skip(tag, err);
+    return at->Child(PrepareNested(app(), &data_, this, kGraphicData, err), tag, err);
   }
-  if (which == kGraphicData && tag->IsTag("c:chart") && !item_->Chart()) {
+  if (which != kGraphicData) return at->Skip(tag, err);
+  if (kind_ == SCHEMA_CHART && tag->IsTag("c:chart") && !item_->Chart()) {
     ReadChart(tag->AttrView("r:id"), err);
-    if (*err) return at;
+  } else if (kind_ == SCHEMA_DIAGRAM && tag->IsTag("dgm:relIds") && !diagram_) {
+    ReadDiagram(tag->AttrView("r:dm"), err);
+  } else if (tag->LocalName() == "oleObj" && kind_ != SCHEMA_CHART && kind_ != SCHEMA_DIAGRAM) {
+    // The first embedded object's picture, by the relationship its "spid" names.
+    _FILL_STYLE* current = item_->FillStyle();
+    auto* fill =
+        current && current->Type() == FILL_STYLE_BLIP ? static_cast<_MS_BLIP_FILL_STYLE*>(current) : nullptr;
+    const std::string_view spid = tag->AttrView("spid");
+    if (fill && fill->blip == -1 && !spid.empty()) {
+      const int blip = context_->Viewer()->RelationBlipID(spid, err);
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      if (blip > 0) fill->blip = blip;
+    }
   }
+  if (*err) return at;
   return at->Skip(tag, err);
+}
+
+void _X_Ole_Hcy::ReadDiagram(std::string_view id, int* err) {
+  _7_X_VIEWER* viewer = context_->Viewer();
+  _Rship* data = id.empty() ? nullptr : viewer->Relationship(id);
+  if (data) {
+    if (!diagram_reader_) diagram_reader_ = _SMART_ART_PARSE::New(app(), viewer, err);
+    if (*err) return;
+    // A diagram's drawing part is small: it is read here at once.
+    diagram_reader_->Begin(data, err);
+    while (*err == ERR_OK || *err == ERR_CONTINUE) {
+      diagram_reader_->Progress(err);
+      if (*err != ERR_CONTINUE) break;
+    }
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a damaged or missing drawing leaves the frame empty
+    if (!*err && diagram_reader_->Shape()) diagram_ = Ref<_DRAW_BASE>(diagram_reader_->Shape());
+    diagram_reader_->Close();
+    if (*err || diagram_) return;
+  }
+  // Without its drawing the diagram is an empty picture frame.
+  viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+  Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(app(), err);
+  if (*err) return;
+  fill->blip = -1;
+  item_->SetFillStyle(fill.get());
 }
 
 void _X_Ole_Hcy::ReadChart(std::string_view id, int* err) {

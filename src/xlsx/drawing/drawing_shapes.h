@@ -8,6 +8,7 @@
 #include "ooxml/drawingml/fills.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
+#include "ooxml/smartart/smartart.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 
 namespace zq {
@@ -47,11 +48,17 @@ class _X_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   void End(int* err) override;
 
  private:
+  enum Which { kNonVisual, kProperties };
+  /// "a:hlinkClick": the shape links to its relationship's target, or runs its action.
+  void ReadLink(_XML_Element_Tag* tag, int* err);
+
   XlsxDrawingContext* context_ = nullptr;
   Ref<_DRAW_ITEM> item_;
   Ref<_7_Nested_Hcy> nested_;
+  Ref<_7_Nested_Hcy> properties_;  // inside "xdr:cNvPr"
   int ox_ = 0, oy_ = 0;
   bool picture_ = false;
+  bool link_allowed_ = false;  // reading "xdr:nvSpPr"
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_A_ShapeStyle_Hcy> style_;
   Ref<_7_PicFill_Hcy> blip_;
@@ -60,7 +67,8 @@ class _X_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   int font_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
 };
 
-/// "xdr:graphicFrame": a chart, or a graphic the sheet does not draw.
+/// "xdr:graphicFrame": a chart, a SmartArt diagram (the drawing Office stores beside it), an
+/// embedded object shown by its picture, or a graphic the sheet does not draw.
 class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  public:
   static Ref<_X_Ole_Hcy> New(void* app, XlsxDrawingContext* context, int* err) {
@@ -70,8 +78,8 @@ class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 
   void Begin(int ox, int oy, int* err);
   void Close() override;
-  /// The frame's object; null for a chart that made no chart.
-  Ref<_DRAW_ITEM> TakeItem();
+  /// The frame's object (a diagram's group of shapes); null for a chart that made no chart.
+  Ref<_DRAW_BASE> TakeItem();
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -82,11 +90,16 @@ class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   enum Which { kGraphic, kGraphicData };
   /// Reads the chart part of relationship `id` through the chart hook.
   void ReadChart(std::string_view id, int* err);
+  /// Reads the drawing of the diagram whose data part relationship `id` names.
+  void ReadDiagram(std::string_view id, int* err);
 
   XlsxDrawingContext* context_ = nullptr;
   Ref<_DRAW_ITEM> item_;
   int ox_ = 0, oy_ = 0;
   bool chart_frame_ = false;  // the graphic is a chart: without a chart there is no object
+  int kind_ = 0;              // the relationship type of "a:graphicData"
+  Ref<_DRAW_BASE> diagram_;   // a diagram's shapes, in the frame's space
+  Ref<_SMART_ART_PARSE> diagram_reader_;
   Ref<_7_Trans_Hcy> trans_;
   Ref<_7_Nested_Hcy> graphic_;
   Ref<_7_Nested_Hcy> data_;

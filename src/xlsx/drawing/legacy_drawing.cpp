@@ -1,17 +1,16 @@
 #include "xlsx/drawing/legacy_drawing.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "base/limits.h"
 #include "base/numbers/saturate.h"
 #include "drawing/model/shape_type.h"
 #include "drawing/style/client_anchor.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
-#include "ooxml/values/tag_attr.h"
-#include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
+#include "ooxml/vml/vml_shape.h"
 #include "ooxml/vml/vml_style.h"
 #include "sheet/draw/drawing_items.h"
 
@@ -25,107 +24,215 @@ constexpr int kFirstOrder = 1 << 20;
 
 int TwipsToUnits(int twips) { return ClampToInt(int64_t{twips} * kUnitsPerInch / kTwipsPerInch); }
 
+bool IsObjectTag(const _XML_Element_Tag* tag) { return tag->IsTag("v:shape") || tag->IsTag("v:group"); }
+
 }  // namespace
 
 void XlsxLegacyDrawing::StartTag(_XML_Element_Tag* tag, int* err) {
-  if (tag->IsTag("v:group")) {
-    if (!tag->IsEmptyTag()) ++groups_;
+  if (skip_depth_ >= 0) return;
+  if (open_.Empty()) {
+    // A top-level object written as one empty tag has nothing to show.
+    if (IsObjectTag(tag) && !tag->IsEmptyTag()) BeginObject(tag, tag->IsTag("v:group"), err);
     return;
   }
-  if (groups_ > 0) return;
-  if (!shape_) {
-    if (tag->IsTag("v:shape") && !tag->IsEmptyTag()) BeginShape(tag, err);
+  Open& current = open_[open_.Size() - 1];
+  if (current.item) return ShapeChild(&current, tag, err);
+  if (!IsObjectTag(tag)) return;
+  if (open_.Size() >= limits::kGroupDepth) {
+    if (!tag->IsEmptyTag()) skip_depth_ = tag->Depth();
     return;
   }
-  if (tag->IsTag("x:ClientData") && tag->AttrView("ObjectType") == "Note") note_ = true;
-  if (tag->IsTag("v:imagedata")) Picture(tag, err);
+  // An empty shape inside a group is made from its attributes alone (`EndTag` ends it).
+  BeginObject(tag, tag->IsTag("v:group"), err);
 }
 
-void XlsxLegacyDrawing::Picture(_XML_Element_Tag* tag, int* err) {
-  _ZIP_Stream* entry = Rels()->RelationshipStream(tag->AttrView("o:relid"));
+void XlsxLegacyDrawing::EndTag(_XML_Element_Tag* tag, int* err) {
+  if (skip_depth_ >= 0) {
+    if (tag->Depth() == skip_depth_ && tag->IsTag("v:group")) skip_depth_ = -1;
+    return;
+  }
+  if (!open_.Empty() && IsObjectTag(tag) && tag->Depth() == open_[open_.Size() - 1].depth) EndObject(err);
+}
+
+void XlsxLegacyDrawing::BeginObject(_XML_Element_Tag* tag, bool group, int* err) {
+  void* a = app();
+  Open open;
+  open.depth = tag->Depth();
+  Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(a, err);
+  if (*err) return;
+  if (group) {
+    Ref<_DRAW_GROUP> made = _DRAW_GROUP::New(a, err);
+    if (*err) return;
+    open.group = made.get();
+    open.object = Ref<_DRAW_BASE>(made.get());
+    ReadVmlPair(tag->AttrView("coordorigin"), &open.origin_x, &open.origin_y);
+    int w = 0, h = 0;
+    if (ReadVmlPair(tag->AttrView("coordsize"), &w, &h) && w > 0 && h > 0) {
+      open.coord_width = w;
+      open.coord_height = h;
+    }
+  } else {
+    Ref<_DRAW_ITEM> made = _DRAW_ITEM::New(a, err);
+    if (*err) return;
+    open.item = made.get();
+    open.object = Ref<_DRAW_BASE>(made.get());
+  }
+  open.object->SetTransformStyle(transform.get());
+  ReadStyle(&open, tag->AttrView("style"));
+  if (open.item && !ReadShape(&open, tag, err)) return;
+  if (!open_.Empty()) {
+    open_[open_.Size() - 1].group->LinkObject(open.object.get(), 1, err);
+    if (*err == ERR_CORRUPT) *err = ERR_OK;  // deeper than groups nest: left out
+    if (*err) return;
+  }
+  open_.Add(std::move(open), err);
+}
+
+void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style) {
+  // At the top level lengths carry units; inside a group they are the group's own numbers.
+  const bool nested = !open_.Empty();
+  ForEachVmlStyleItem(style, [&](std::string_view name, std::string_view value) {
+    const int length = _XML_Value::ToTwips(value, 0);
+    if (name == "left" || name == "margin-left") open->left = length;
+    if (name == "top" || name == "margin-top") open->top = length;
+    if (name == "width") open->width = length;
+    if (name == "height") open->height = length;
+    if (name == "visibility") open->hidden = value == "hidden";
+    if (name == "rotation") open->object->TransformStyle()->SetRotation(_XML_Value::ToInt(value, 0));
+    if (name == "flip" && open->item) {
+      open->object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
+      open->object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
+    }
+    return true;
+  });
+  if (nested && open->hidden) open->object->hidden = 1;
+}
+
+bool XlsxLegacyDrawing::ReadShape(Open* open, _XML_Element_Tag* tag, int* err) {
+  void* a = app();
+  _DRAW_ITEM* item = open->item;
+  const int type = VmlTypeOfReference(tag->AttrView("type"));
+  Ref<_GEOMETRY_STYLE> geometry = _GEOMETRY_STYLE::New(a, err);
+  if (*err) return false;
+  item->SetGeometryStyle(geometry.get());
+  if (type == SHAPE_TYPE_PICTURE_FRAME) {
+    Ref<_MS_BLIP_FILL_STYLE> picture = _MS_BLIP_FILL_STYLE::New(a, err);
+    if (*err) return false;
+    picture->blip = -1;
+    item->SetFillStyle(picture.get());
+  } else {
+    Ref<_MS_LINE_STYLE> line = _MS_LINE_STYLE::New(a, viewer_, err);
+    Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
+    if (*err) return false;
+    fill->booleans = 0x120012;
+    item->SetLineStyle(line.get());
+    item->SetFillStyle(fill.get());
+  }
+  item->shape_type = type;
+  ReadVmlStroke(item, tag, false);
+  ReadVmlFill(item, tag, false, err);
+  if (!*err) ReadVmlAdjust(item, tag->AttrView("adj"));
+  if (!*err && tag->HasAttr("path")) {
+    ReadVmlPath(item, tag, "path", err);
+    open->outline = true;
+  }
+  return !*err;
+}
+
+void XlsxLegacyDrawing::ShapeChild(Open* open, _XML_Element_Tag* tag, int* err) {
+  _DRAW_ITEM* item = open->item;
+  if (tag->IsTag("x:ClientData")) {
+    if (tag->AttrView("ObjectType") == "Note") open->note = true;
+  } else if (tag->IsTag("v:imagedata")) {
+    const std::string_view id = tag->AttrView("o:relid");
+    Picture(item, id.empty() ? tag->AttrView("r:id") : id, err);
+  } else if (tag->IsTag("v:stroke")) {
+    ReadVmlStroke(item, tag, true);
+  } else if (tag->IsTag("v:fill")) {
+    ReadVmlFill(item, tag, true, err);
+    if (!*err && tag->HasAttr("r:id")) Picture(item, tag->AttrView("r:id"), err);
+  } else if (tag->IsTag("v:path")) {
+    if (tag->HasAttr("v")) {
+      ReadVmlPath(item, tag, "v", err);
+      open->outline = true;
+    }
+  } else if (tag->IsTag("v:textpath")) {
+    ReadVmlTextPath(item, tag, err);
+  }
+}
+
+void XlsxLegacyDrawing::Picture(_DRAW_ITEM* item, std::string_view relation, int* err) {
+  _ZIP_Stream* entry = Rels()->RelationshipStream(relation);
   if (!entry) return;
   const int id = viewer_->RelationBlipID(entry, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a picture that cannot be queued is marked, not fatal
   if (*err || id <= 0) return;
+  _FILL_STYLE* current = item->FillStyle();
+  if (current && current->Type() == FILL_STYLE_BLIP) {
+    static_cast<_MS_BLIP_FILL_STYLE*>(current)->blip = id;
+    return;
+  }
   Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(app(), err);
   if (*err) return;
   fill->fill_type = FILL_PICTURE;
   fill->blip = id;
   fill->mask |= FILL_MASK_TYPE | FILL_MASK_BLIP;
-  shape_->SetFillStyle(fill.get());
-  shape_->shape_type = SHAPE_TYPE_PICTURE_FRAME;
+  item->SetFillStyle(fill.get());
+  item->shape_type = SHAPE_TYPE_PICTURE_FRAME;
 }
 
-void XlsxLegacyDrawing::EndTag(_XML_Element_Tag* tag, int* err) {
-  if (tag->IsTag("v:group")) {
-    groups_ = std::max(groups_ - 1, 0);
+void XlsxLegacyDrawing::EndObject(int* err) {
+  Open open = std::move(open_[open_.Size() - 1]);
+  open_.RemoveAt(open_.Size() - 1);
+  if (open.item) {
+    // Controls, and shapes of no type without an outline of their own, are plain boxes.
+    const int type = open.item->shape_type;
+    if ((type == SHAPE_TYPE_NOT_PRIMITIVE && !open.outline) || type == SHAPE_TYPE_HOST_CONTROL)
+      open.item->shape_type = SHAPE_TYPE_RECTANGLE;
+  }
+  if (open_.Empty()) return Place(&open, err);
+  const Open& parent = open_[open_.Size() - 1];
+  const int x = open.left - parent.origin_x, y = open.top - parent.origin_y;
+  const int w = open.width < 0 ? 0 : open.width, h = open.height < 0 ? 0 : open.height;
+  if (!open.group) {
+    open.object->SetFrame(x, y, w, h);
+    open.object->SetRectBound(x, y, x + w, y + h);
     return;
   }
-  if (shape_ && tag->IsTag("v:shape") && tag->Depth() == shape_depth_) EndShape(err);
+  // A nested group's children lie in its coordinate space, which scales into its box.
+  open.object->SetRectBound(x, y, x + w, y + h);
+  open.object->SetFrame(x, y, open.coord_width ? open.coord_width : w,
+                        open.coord_height ? open.coord_height : h);
+  if (open.coord_width && open.coord_height && (open.coord_width != w || open.coord_height != h))
+    open.group->Sizing(w, h);
 }
 
-void XlsxLegacyDrawing::BeginShape(_XML_Element_Tag* tag, int* err) {
-  left_ = top_ = 0;
-  width_ = height_ = -1;
-  note_ = false;
-  hidden_ = false;
-  ForEachVmlStyleItem(tag->AttrView("style"), [&](std::string_view name, std::string_view value) {
-    const int twips = _XML_Value::ToTwips(value, 0);
-    if (name == "left" || name == "margin-left") left_ = twips;
-    if (name == "top" || name == "margin-top") top_ = twips;
-    if (name == "width") width_ = twips;
-    if (name == "height") height_ = twips;
-    if (name == "visibility") hidden_ = value == "hidden";
-    return true;
-  });
-  void* a = app();
-  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(a, err);
-  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, viewer_, err);
-  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
-  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(a, err);
-  if (*err) return;
-  if (const AttrText c = AttrOf(tag, "strokecolor")) {
-    line->colour = _XML_Value::ToColor(c, line->colour);
-    line->mask |= LINE_MASK_COLOR;
-  }
-  if (const AttrText w = AttrOf(tag, "strokeweight")) {
-    line->width = _XML_W_Value::ToLineWidth(w, line->width);
-    line->mask |= LINE_MASK_WIDTH;
-  }
-  line->booleans = _XML_Value::ToBool(AttrOf(tag, "stroked"), 1) ? 0x100010 : 0;
-  if (const AttrText c = AttrOf(tag, "fillcolor")) {
-    fill->colour = _XML_Value::ToColor(c, fill->colour);
-    fill->mask |= FILL_MASK_COLOR;
-  }
-  fill->booleans = _XML_Value::ToBool(AttrOf(tag, "filled"), 1) ? 0x120012 : 0;
-  shape->SetLineStyle(line.get());
-  shape->SetFillStyle(fill.get());
-  shape->SetGeometryStyle(geometry.get());
-  shape->SetTransformStyle(transform.get());
-  shape->shape_type = 1;  // a rectangle: controls are drawn as plain boxes
-  shape_ = std::move(shape);
-  shape_depth_ = tag->Depth();
-}
-
-void XlsxLegacyDrawing::EndShape(int* err) {
-  Ref<_DRAW_ITEM> shape = std::move(shape_);
-  shape_depth_ = -1;
-  // Comments show as marks in their cells; hidden shapes are not drawn, and a shape without a
+void XlsxLegacyDrawing::Place(Open* open, int* err) {
+  // Comments show as marks in their cells; hidden objects are not drawn, and one without a
   // place or size is passed over.
-  if (note_ || hidden_ || left_ < 0 || top_ < 0 || width_ <= 0 || height_ <= 0) return;
+  if (open->note || open->hidden || open->left < 0 || open->top < 0 || open->width <= 0 || open->height <= 0)
+    return;
   Ref<_XLS_CLIENT_ANCHOR2> position = _XLS_CLIENT_ANCHOR2::New(app(), err);
   if (*err) return;
-  position->x = TwipsToUnits(left_);
-  position->y = TwipsToUnits(top_);
-  position->width = TwipsToUnits(width_);
-  position->height = TwipsToUnits(height_);
-  shape->SetClientAnchor(position.get());
-  shape->SetFrame(0, 0, position->width, position->height);
-  shape->order = kFirstOrder + order_++;
+  position->x = TwipsToUnits(open->left);
+  position->y = TwipsToUnits(open->top);
+  position->width = TwipsToUnits(open->width);
+  position->height = TwipsToUnits(open->height);
+  _DRAW_BASE* object = open->object.get();
+  object->SetClientAnchor(position.get());
+  if (open->group) {
+    // The group's box is its coordinate space (its children are placed from its origin), which
+    // the sheet scales into the anchor.
+    const int w = open->coord_width ? open->coord_width : position->width;
+    const int h = open->coord_height ? open->coord_height : position->height;
+    object->SetRectBound(0, 0, w, h);
+  } else {
+    object->SetFrame(0, 0, position->width, position->height);
+  }
+  object->order = kFirstOrder + order_++;
   _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return;
-  drawings->AddDrawItem(viewer_, sheet_, shape.get(), err);
+  drawings->AddDrawItem(viewer_, sheet_, object, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // an object without a place is dropped
 }
 

@@ -1,10 +1,13 @@
-// A worksheet's legacy (VML) drawing: the shapes that show comments, and form controls and
-// other objects of older files. Comment shapes are left to the comments, which show as marks
-// in their cells, and hidden shapes are not drawn. Every other top-level shape becomes a plain
-// box (its fill and outline, or its picture; no caption) placed by the position and size of its
-// style; groups are passed over.
+// A worksheet's legacy (VML) drawing: the shapes that show comments, and form controls, shapes,
+// pictures and groups of older files. Comment shapes are left to the comments, which show as
+// marks in their cells, and hidden top-level objects are not drawn. Every other top-level shape
+// or group is placed by the position and size of its style. A shape takes its type, line,
+// fill, picture, adjust values, outline path and text-path text; controls (and shapes of no
+// known type) are plain boxes without captions. A group's children are placed in its
+// coordinate space ("coordorigin", "coordsize") and nest at most `limits::kGroupDepth` deep.
 #pragma once
 
+#include "base/containers/array.h"
 #include "drawing/model/draw_object.h"
 #include "sheet/model/sheet.h"
 #include "xlsx/workbook/part.h"
@@ -21,9 +24,10 @@ class XlsxLegacyDrawing final : public XlsxPart {
     XlsxPart::Construct(err);
     viewer_ = viewer;
     sheet_ = sheet;
+    open_.SetApp(app());
   }
   void destruct() override {
-    shape_.reset();
+    open_.Free();
     XlsxPart::destruct();
   }
 
@@ -32,19 +36,34 @@ class XlsxLegacyDrawing final : public XlsxPart {
   void EndTag(_XML_Element_Tag* tag, int* err) override;
 
  private:
-  void BeginShape(_XML_Element_Tag* tag, int* err);
-  void EndShape(int* err);
-  /// "v:imagedata": the shape shows that picture.
-  void Picture(_XML_Element_Tag* tag, int* err);
+  // An object whose element is open: a shape, or a group with the origin and size of the
+  // coordinate space its children are written in.
+  struct Open {
+    Ref<_DRAW_BASE> object;
+    _DRAW_ITEM* item = nullptr;                      // a shape
+    _DRAW_GROUP* group = nullptr;                    // a group
+    int depth = 0;                                   // of its element
+    int left = 0, top = 0, width = -1, height = -1;  // from the style: twips, or the parent's units
+    int origin_x = 0, origin_y = 0, coord_width = 0, coord_height = 0;
+    bool note = false, hidden = false, outline = false;
+  };
+
+  /// Makes the object of a "v:shape" or "v:group", linked into the innermost open group.
+  void BeginObject(_XML_Element_Tag* tag, bool group, int* err);
+  bool ReadShape(Open* open, _XML_Element_Tag* tag, int* err);
+  void ReadStyle(Open* open, std::string_view style);
+  void ShapeChild(Open* open, _XML_Element_Tag* tag, int* err);
+  /// The object's element has ended: a child takes its box in its group, a top-level object
+  /// its place on the sheet.
+  void EndObject(int* err);
+  void Place(Open* open, int* err);
+  /// A picture ("v:imagedata", "o:relid" or "r:id"): the shape shows it.
+  void Picture(_DRAW_ITEM* item, std::string_view relation, int* err);
 
   _7_X_VIEWER* viewer_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
-  Ref<_DRAW_ITEM> shape_;  // the top-level shape being read
-  int shape_depth_ = -1;
-  int groups_ = 0;  // open "v:group" elements
-  bool note_ = false;
-  bool hidden_ = false;
-  int left_ = 0, top_ = 0, width_ = -1, height_ = -1;  // twips, from the style
+  Array<Open> open_;     // the open objects, outermost first
+  int skip_depth_ = -1;  // a group too deep to read: the depth of its element
   int order_ = 0;
 };
 

@@ -129,4 +129,10 @@ bool ParseXlsxNumber(std::string_view text, double* value) {
   return true;
 }
 
+bool XlsxCachedBool(std::string_view text) {
+  double value = 0;
+  if (ParseXlsxNumber(text, &value)) return value != 0;
+  return text == "true";
+}
+
 }  // namespace zq

@@ -65,5 +65,7 @@ class XlsxText {
 bool ParseXlsxNumber(std::string_view text, double* value);
 /// A boolean attribute: "1" or "true".
 inline bool XlsxBool(std::string_view text) { return text == "1" || text == "true"; }
+/// The cached value of a boolean cell: any number but 0 is true, as is "true".
+bool XlsxCachedBool(std::string_view text);
 
 }  // namespace zq

@@ -15,14 +15,17 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (name == "definedName" && tag->IsParentTag("definedNames")) {
     int32_t sheet = -1;
     const std::string_view title = tag->AttrView("name");
-    name_kind_ = title == "_xlnm.Print_Area"   ? NameKind::kPrintArea
-                 : title.starts_with("_xlnm.") ? NameKind::kNone
-                                               : NameKind::kDefined;
+    name_kind_ = title == "_xlnm.Print_Area" ? NameKind::kPrintArea
+                 : IsBuiltinName(title)      ? NameKind::kNone
+                                             : NameKind::kDefined;
     name_sheet_ = tag->AttrInt("localSheetId", &sheet) && sheet >= 0 ? sheet : -1;
-    // A print area belongs to one sheet.
-    if (name_kind_ == NameKind::kPrintArea && name_sheet_ < 0) name_kind_ = NameKind::kNone;
     name_title_ = name_kind_ == NameKind::kDefined ? XlsxText::Decode(app(), title, err) : nullptr;
     name_.Clear();
+    return;
+  }
+  if (name == "externalReference" && tag->IsParentTag("externalReferences")) {
+    const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+    externals_.Add(Ref<_ZIP_Stream>(rship ? Rels()->RelationshipStream(rship) : nullptr), err);
     return;
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
@@ -63,6 +66,15 @@ void XlsxWorkbookPart::EndTag(_XML_Element_Tag* tag, int* err) {
   text = text.substr(0, text.find(','));
   if (!ReadArea(text, &area)) return;
   if (kind == NameKind::kPrintArea) {
+    // A print area belongs to one sheet: its scope, or else the sheet its reference names.
+    if (area.sheet < 0) {
+      Ref<_X_STRING> name = SheetName(sheet, err);
+      for (int i = 0; name && i < book_->SheetEntryCount() && area.sheet < 0; ++i) {
+        const _X_SHEET_INFO* entry = book_->SheetEntry(i);
+        if (entry->name && entry->name->SameText(name->Text())) area.sheet = entry->position;
+      }
+      if (area.sheet < 0) return;
+    }
     areas_.Add(area, err);
   } else {
     AddDefinedName(sheet, area, err);
@@ -89,18 +101,33 @@ bool XlsxWorkbookPart::SplitSheet(std::string_view text, std::string_view* sheet
   return true;
 }
 
-void XlsxWorkbookPart::AddDefinedName(std::string_view sheet, const PrintArea& area, int* err) {
+Ref<_X_STRING> XlsxWorkbookPart::SheetName(std::string_view sheet, int* err) {
+  if (sheet.empty()) return nullptr;
   // The quoted form doubles its apostrophes.
   Array<uint8_t> plain(app());
   for (size_t i = 0; i < sheet.size() && !*err; ++i) {
     plain.Add(static_cast<uint8_t>(sheet[i]), err);
     if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
   }
-  Ref<_X_STRING> name =
-      *err
-          ? nullptr
-          : XlsxText::Decode(
-                app(), {reinterpret_cast<const char*>(plain.Data()), static_cast<size_t>(plain.Size())}, err);
+  if (*err) return nullptr;
+  return XlsxText::Decode(
+      app(), {reinterpret_cast<const char*>(plain.Data()), static_cast<size_t>(plain.Size())}, err);
+}
+
+bool XlsxWorkbookPart::IsBuiltinName(std::string_view name) {
+  static constexpr std::string_view kBuiltins[] = {
+      "Consolidate_Area", "Auto_Open",       "Auto_Close",   "Extract",  "Database",
+      "Criteria",         "Print_Area",      "Print_Titles", "Recorder", "Data_Form",
+      "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",
+  };
+  constexpr std::string_view kPrefix = "_xlnm.";
+  if (!name.starts_with(kPrefix)) return false;
+  name.remove_prefix(kPrefix.size());
+  return std::find(std::begin(kBuiltins), std::end(kBuiltins), name) != std::end(kBuiltins);
+}
+
+void XlsxWorkbookPart::AddDefinedName(std::string_view sheet, const PrintArea& area, int* err) {
+  Ref<_X_STRING> name = SheetName(sheet, err);
   if (!name) return;
   const int xti = book_->XtiOfSheet(name->Text().data(), name->Length(), err);
   if (*err || xti < 0) return;  // not a sheet of this workbook

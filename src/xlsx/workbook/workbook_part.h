@@ -18,11 +18,13 @@ class XlsxWorkbookPart final : public XlsxPart {
     XlsxPart::Construct(err);
     book_ = book;
     parts_.SetApp(app());
+    externals_.SetApp(app());
     areas_.SetApp(app());
     name_.SetApp(app());
   }
   void destruct() override {
     parts_.Free();
+    externals_.Free();
     areas_.Free();
     XlsxPart::destruct();
   }
@@ -45,6 +47,9 @@ class XlsxWorkbookPart final : public XlsxPart {
   /// The parts of the sheet entries, by entry position.
   int SheetCount() const { return parts_.Size(); }
   _ZIP_Stream* SheetPart(int i) const { return parts_[i].get(); }
+  /// The external-link parts, in the order of the "externalReference" elements (null where the
+  /// part is missing: its book keeps its number all the same).
+  std::span<const Ref<_ZIP_Stream>> ExternalParts() const { return externals_.Span(); }
 
  protected:
   void StartTag(_XML_Element_Tag* tag, int* err) override;
@@ -54,6 +59,7 @@ class XlsxWorkbookPart final : public XlsxPart {
  private:
   _X_WORKBOOK* book_ = nullptr;
   Array<Ref<_ZIP_Stream>> parts_;
+  Array<Ref<_ZIP_Stream>> externals_;
   Array<PrintArea> areas_;
   XlsxText name_;
   // The defined name being read: a print area, another name on a sheet's cells, or one not kept.
@@ -62,6 +68,11 @@ class XlsxWorkbookPart final : public XlsxPart {
   int name_sheet_ = -1;  // its "localSheetId"; -1 for a workbook-wide name
   Ref<_X_STRING> name_title_;
   void AddDefinedName(std::string_view sheet, const PrintArea& area, int* err);
+  /// A sheet name as `SplitSheet` gives it, with its doubled apostrophes single; null for none.
+  Ref<_X_STRING> SheetName(std::string_view sheet, int* err);
+  /// One of the thirteen built-in names ("_xlnm.Print_Titles"); other "_xlnm." names, such as
+  /// that of a filter's range, are ordinary names.
+  static bool IsBuiltinName(std::string_view name);
 };
 
 }  // namespace zq

@@ -105,8 +105,24 @@ void _7_X_DOC::Reading_Header(int* err) {
     case kStepStrings:
       if (!part_) part_ = XlsxSharedStrings::New(app(), book, viewer_, err);
       if (!*err) done = PartStep(part_.get(), Archive()->Stream(c_strings), err);
-      if (done && !*err) NextStep(kStepSheets);
+      if (done && !*err) NextStep(kStepExternalLinks);
       break;
+    case kStepExternalLinks: {
+      // Before the sheets, whose formulas name these books.
+      const auto links = workbook_->ExternalParts();
+      if (external_ >= static_cast<int>(links.size())) {
+        NextStep(kStepSheets);
+        break;
+      }
+      if (!part_) part_ = XlsxExternalLinkPart::New(app(), book, err);
+      if (!*err) done = PartStep(part_.get(), links[external_].get(), err);
+      if (done && !*err) {
+        static_cast<XlsxExternalLinkPart*>(part_.get())->Finish(err);
+        part_.reset();
+        ++external_;
+      }
+      break;
+    }
     default:
       *err = ERR_FAILED;
   }

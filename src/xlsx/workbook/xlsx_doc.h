@@ -14,6 +14,7 @@
 #include "xlsx/drawing/legacy_drawing.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
+#include "xlsx/workbook/external_link.h"
 #include "xlsx/workbook/workbook_part.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 #include "xlsx/worksheet/sheet_part.h"
@@ -43,7 +44,14 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   static constexpr std::string_view c_strings = "xl/sharedStrings.xml";
 
  private:
-  enum Step : int { kStepWorkbook = 1, kStepTheme, kStepStyles, kStepStrings, kStepSheets };
+  enum Step : int {
+    kStepWorkbook = 1,
+    kStepTheme,
+    kStepStyles,
+    kStepStrings,
+    kStepExternalLinks,
+    kStepSheets
+  };
 
   /// One slice of `part`, begun on `entry` first: true once it is done, absent or damaged.
   /// Only a shortage of memory fails reading.
@@ -62,7 +70,8 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   Ref<XlsxWorkbookPart> workbook_;
   Ref<XlsxPart> part_;  // the part being read
   Ref<_THEME_PARSE> theme_;
-  int sheet_ = 0;  // the entry being read
+  int external_ = 0;  // the external-link part being read
+  int sheet_ = 0;     // the entry being read
   _Xls_Sheet* current_ = nullptr;
   // The parts of the current sheet, one after the other: its cells, its comments (so that the
   // notes are known before their shapes), its drawing and legacy drawing, its header and footer

@@ -13,8 +13,9 @@ namespace {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
 
-/// The BIFF code of an error text; -1 for an unknown one.
-int ErrorCode(std::string_view text) {
+}  // namespace
+
+int XlsxSheetPart::ErrorCode(std::string_view text) {
   struct Code {
     std::string_view text;
     int code;
@@ -27,8 +28,7 @@ int ErrorCode(std::string_view text) {
   return -1;
 }
 
-/// A cell address ("B7", "$B$7") of the whole text, within the grid; false otherwise.
-bool ReadAddress(void*, std::string_view text, int* col, int* row, int*) {
+bool XlsxSheetPart::ReadAddress(std::string_view text, int* col, int* row) {
   *col = *row = -1;
   size_t at = 0;
   if (at < text.size() && text[at] == '$') ++at;
@@ -47,8 +47,6 @@ bool ReadAddress(void*, std::string_view text, int* col, int* row, int*) {
   *row = static_cast<int>(r - 1);
   return true;
 }
-
-}  // namespace
 
 void XlsxSheetPart::Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err) {
   XlsxPart::Construct(err);
@@ -69,11 +67,11 @@ void XlsxSheetPart::destruct() {
 bool XlsxSheetPart::ReadRange(void* app, std::string_view text, CellRange* range, int* err) {
   const size_t colon = text.find(':');
   int c1 = -1, r1 = -1, c2 = -1, r2 = -1;
-  if (!ReadAddress(app, text.substr(0, colon), &c1, &r1, err)) return false;
+  if (!ReadAddress(text.substr(0, colon), &c1, &r1)) return false;
   if (colon == std::string_view::npos) {
     c2 = c1;
     r2 = r1;
-  } else if (!ReadAddress(app, text.substr(colon + 1), &c2, &r2, err)) {
+  } else if (!ReadAddress(text.substr(colon + 1), &c2, &r2)) {
     return false;
   }
   range->first_row = r1 < r2 ? r1 : r2;
@@ -188,7 +186,7 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   bool placed = true;
   if (at.empty()) {
     if (col_ < kMaxCols) ++col_;
-  } else if (ReadAddress(app(), at, &col, &row, err)) {
+  } else if (ReadAddress(at, &col, &row)) {
     row_ = row;  // a cell's own row wins over the row element's
     col_ = col;
   } else {
@@ -255,7 +253,7 @@ void XlsxSheetPart::EndCell(int* err) {
         break;
       }
       case CellType::kBool:
-        cell = XlsCell::Bool(col_, xf_, raw == "1" || raw == "true");
+        cell = XlsCell::Bool(col_, xf_, XlsxCachedBool(raw));
         break;
       case CellType::kError: {
         const int code = ErrorCode(raw);
@@ -298,7 +296,7 @@ void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
   int32_t zoom = 0;
   if (tag->AttrInt("zoomScale", &zoom) && zoom >= 10 && zoom <= 400) info.zoom = zoom;
   int col = -1, row = -1;
-  if (ReadAddress(app(), tag->AttrView("topLeftCell"), &col, &row, err)) {
+  if (ReadAddress(tag->AttrView("topLeftCell"), &col, &row)) {
     info.top_row = row;
     info.left_col = col;
   }

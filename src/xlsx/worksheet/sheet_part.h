@@ -31,6 +31,10 @@ class XlsxSheetPart final : public XlsxPart {
 
   /// "A1:C4" or "B2" as a range; false for anything else.
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
+  /// A cell address ("B7", "$B$7") of the whole text, within the grid; false otherwise.
+  static bool ReadAddress(std::string_view text, int* col, int* row);
+  /// The BIFF code of an error text ("#N/A"); -1 for an unknown one.
+  static int ErrorCode(std::string_view text);
 
  protected:
   void Begun(int* err) override;

@@ -219,7 +219,7 @@ TEST(Workbook, ReferencesResolveThroughBoundSheetOrder) {
   _Xls_Sheet* third = b.AddSheet(u"Third");
   _X_WORKBOOK* book = b.book.get();
   book->AddSupBook({}, &b.err);
-  book->AddSupBook({false, XS(u"C:\\other.xls")}, &b.err);
+  book->AddSupBook({false, XS(u"C:\\other.xls"), {}}, &b.err);
   book->AddXti({0, 2, 2}, &b.err);
   book->AddXti({1, 0, 0}, &b.err);
   book->AddXti({0, 1, 1}, &b.err);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../model_fixture.h"
+#include "word/lines/line_builder.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/section_layout.h"
 #include "word/pages/table_lines.h"
@@ -62,6 +63,8 @@ class FixedLineBuilder final : public WLineBuilder {
   }
   bool Build(WLineFrame* frame, int* steps, int* err) override {
     *err = ERR_OK;
+    WPageFrame page;
+    if (frames && frame->PageFrame(&page)) (*frames)[para_] = page;
     if (wait_once && !waited_) {
       waited_ = true;
       *err = ERR_CONTINUE;
@@ -75,6 +78,7 @@ class FixedLineBuilder final : public WLineBuilder {
       while (end < length && end - pos_ < kPerLine) {
         const int c = para_->CharAt(end++);
         if (c == '*') frame->CreateFootnote(para_->first_cp + end - 1, err);
+        if (c == '@' || c == '^') PlaceShape(frame, c == '@', err);
         if (c == kCharPageBreak || c == 14) {
           brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
           break;
@@ -103,9 +107,24 @@ class FixedLineBuilder final : public WLineBuilder {
     return para->ParaStyle() && para->ParaStyle()->dyaAfter > 0 ? para->ParaStyle()->dyaAfter : 100;
   }
 
+  /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
+  /// 300 below the page's top.
+  void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
+    Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, err);
+    if (*err) return;
+    WPageFrame page;
+    frame->PageFrame(&page);
+    shape->anchor.set = 1;
+    shape->anchor.v_rel = follows_text ? 2 : 1;
+    shape->width = shape->height = 50;
+    shape->y = follows_text ? frame->CurColumnY() : page.page_y + 300;
+    frame->AddAbsoluteObjectToPage(shape.get(), err);
+  }
+
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
+  std::map<const _W_TEXT_PARA*, WPageFrame>* frames = nullptr;  // the page each paragraph saw
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
@@ -121,11 +140,13 @@ class FixedMaker final : public WLineBuilderMaker {
     builder->lines_per_call = lines_per_call;
     builder->wait_once = wait_once;
     builder->space_after = space_after;
+    builder->frames = &frames;
     return Owned<WLineBuilder>(std::move(builder));
   }
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;
+  std::map<const _W_TEXT_PARA*, WPageFrame> frames;
 };
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.

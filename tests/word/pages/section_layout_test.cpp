@@ -337,6 +337,32 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
   }
 }
 
+TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  // Two lines each; the shapes are anchored on the second.
+  Ref<_W_TEXT_PARA> header = d.MakePara("header....@^");
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@^");
+  headers->AppendPara(header.get());
+  headers->AppendPara(footer.get());
+  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+  sec->AssignHdFooter(kOddFooter, footer.get(), footer->first_cp, footer->end_cp, &err);
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->HeaderFooterColumns().Count(), 2);
+  _W_SPEC_DRAW_ARRAY* shapes = page->HeaderFooterDrawings();
+  ASSERT_EQ(shapes->Count(), 4);
+  // The header stands 720 twips (300) below the page's top; the footer ends 300 above its
+  // bottom (6600), 200 high.
+  EXPECT_EQ(shapes->At(0)->y, 300 + 100) << "on the header's second line";
+  EXPECT_EQ(shapes->At(1)->y, 300) << "against the page";
+  EXPECT_EQ(shapes->At(2)->y, 6600 - 300 - 200 + 100) << "on the footer's second line";
+  EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
+}
+
 TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
@@ -403,6 +429,64 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
+  // The page is 5100 x 6600 units with margins of 600; its lines are 100 high.
+  struct Case {
+    const char* name;
+    int dxa, dya;
+    uint8_t pc_horz, pc_vert;
+    int x, y;   // with the frame's width w and height h taken off where the code needs
+    int alt_y;  // the other page side's y, or -1
+  } cases[] = {
+      {"centred in the text area", -4, 2880, 1, 2, 600 + 1950, 700 + 1200, -1},
+      {"right of the page, at the text area's bottom", -8, -12, 2, 0, 5100, 600 + 5400, -1},
+      {"outside on the page", 0, -20, 0, 1, 600, 6600 - 104, 208},
+      {"offsets from the page", 720, 1440, 2, 1, 300, 600, -1},
+  };
+  for (const Case& c : cases) {
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    d.AddPara(sec, "before");
+    Ref<_W_PARA_STYLE> frame = d.Style(0);
+    frame->grfPos = kPosDxaAbs;
+    frame->dxaAbs = c.dxa;
+    frame->dyaAbs = c.dya;
+    frame->pcHorz = c.pc_horz;
+    frame->pcVert = c.pc_vert;
+    d.AddPara(sec, "framed", frame);
+    d.RunToEnd();
+    ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << c.name;
+    const auto* item = static_cast<const _W_KEEP_PARA*>(d.Page(1)->Drawings()->At(0));
+    const int w = item->width, h = item->height;
+    const bool by_end_x = c.dxa == -8, by_end_y = c.dya == -12 || c.dya == -20;
+    EXPECT_EQ(item->x, c.x - (by_end_x ? w : c.dxa == -4 ? w / 2 : 0)) << c.name;
+    EXPECT_EQ(item->y, c.y - (by_end_y ? h : 0)) << c.name;
+    EXPECT_EQ(item->YPos(1), c.alt_y < 0 ? item->y : c.alt_y) << c.name;
+  }
+}
+
+TEST(WordSectionLayout, TheLineBuilderSeesThePageAroundItsColumn) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  sec->SecStyle()->dyaTop = 2160;
+  _W_TEXT_PARA* first = d.AddPara(sec, std::string("a") + static_cast<char>(14));  // a column break
+  _W_TEXT_PARA* second = d.AddPara(sec, "b");
+  d.RunToEnd();
+  ASSERT_TRUE(d.maker.frames.count(first) && d.maker.frames.count(second));
+  const WPageFrame& f = d.maker.frames[first];
+  EXPECT_EQ(f.margin_left, 600);
+  EXPECT_EQ(f.margin_top, 900);
+  EXPECT_EQ(f.page_width, 5100);
+  EXPECT_EQ(f.page_height, 6600);
+  EXPECT_EQ(f.margin_width, 3900);
+  EXPECT_EQ(f.margin_height, 6600 - 900 - 600);
+  EXPECT_EQ(f.column_left, 600);
+  const int second_column = d.Page(1)->Columns().At(1)->x;
+  EXPECT_GT(second_column, 600);
+  EXPECT_EQ(d.maker.frames[second].column_left, second_column);
+  EXPECT_EQ(d.maker.frames[second].margin_left, 600);
 }
 
 }  // namespace
