@@ -18,6 +18,9 @@ class WFieldMarkItem : public _W_P_L_Item {
     field = Ref<_W_FIELD>(f);
   }
   int Level() const { return field ? field->Level() : -1; }
+  // A mark is no character: distributed lines give it no share.
+  int CharLength() const override { return 0; }
+  void AddDistributed(float) override {}
 
   Ref<_W_FIELD> field;
 };
