@@ -571,24 +571,27 @@ void _PPT_Txbx_Draw_Vert::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int 
 // ---- Choosing the drawer ------------------------------------------------------------------
 
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
-                int* err) {
+                int* err, _DRAW_Hcy* caller) {
   *err = ERR_OK;
   if (!host || !box || !dc) return Fail(err, ERR_BAD_ARGUMENT);
   const int type = box->text_type > 0 ? box->text_type : CHAR_WIDTH_HORZ;
   if (!_CHAR_WIDTH_ALGORISM::IsVertical(type)) {
     Owned<_PPT_Txbx_Draw_Horz> drawer = _PPT_Txbx_Draw_Horz::New(box->app(), host, box, style, err);
     if (*err) return;
+    drawer->SetParent(caller);
     drawer->SetArea(x, Add(y, box->vertical_offset), w);
     return drawer->Draw(dc, err);
   }
   // Vertical text is anchored across its columns: the offset moves it left from the right edge.
   Owned<_PPT_Txbx_Draw_Vert> drawer = _PPT_Txbx_Draw_Vert::New(box->app(), host, box, style, type, err);
   if (*err) return;
+  drawer->SetParent(caller);
   drawer->SetArea(Add(x, int64_t{w} - box->vertical_offset), y, h);
   drawer->Draw(dc, err);
 }
 
-ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h) {
+ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_STYLE* style, int x, int y,
+                              int w, int h) {
   ShapeTextArea a;
   // The frame as the shape is turned: its size from the corners, placed around the box's centre.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -607,7 +610,7 @@ ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, in
   a.top = top + style->inset_top / 1500;
   a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
   a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
-  a.vertical = style->CharWidthAlgorismType() == 5;
+  a.vertical = _CHAR_WIDTH_ALGORISM::IsVertical(box->text_type);
   a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
   return a;
 }
@@ -617,23 +620,9 @@ void DrawShapeTxbox(PptTextHost* host, _DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* 
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
-  const ShapeTextArea a = ShapeTextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
-  void* app = host->Viewer()->app();
-  Owned<_P_Drawer> drawer;
-  if (a.vertical) {
-    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, host, box, style, 6, err);
-    if (*err) return;
-    vert->SetArea(a.left + a.width - box->vertical_offset, a.top, a.height);
-    drawer = Owned<_P_Drawer>(vert.release());
-  } else {
-    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, host, box, style, err);
-    if (*err) return;
-    horz->SetArea(a.left, a.top + box->vertical_offset, a.width);
-    drawer = Owned<_P_Drawer>(horz.release());
-  }
+  const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   if (a.angle != 0) dc->Set_Glyph_Rotate(a.angle, a.cx, a.cy);
-  drawer->SetParent(caller);
-  drawer->Draw(dc, err);
+  DrawTxtbox(host, dc, box, style, a.left, a.top, a.width, a.height, err, caller);
   if (a.angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
 }
 

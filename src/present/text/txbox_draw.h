@@ -173,19 +173,21 @@ bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int 
 bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span);
 
 /// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
-/// (x, y) of size w x h, its vertical offset included.
+/// (x, y) of size w x h, its vertical offset included. The drawer hangs below `caller`, through
+/// which the links it draws reach their page.
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
-                int* err);
+                int* err, _DRAW_Hcy* caller = nullptr);
 
 /// Where a shape's text is drawn, from the box (x, y, w, h) the shape drawer gives it: the frame as
 /// the shape is turned, less the insets.
 struct ShapeTextArea {
   int left = 0, top = 0, width = 1, height = 1;
-  int cx = 0, cy = 0;  // the centre the text turns about
-  int angle = 0;       // the turn of the text, in tenths of a degree
-  bool vertical = false;
+  int cx = 0, cy = 0;     // the centre the text turns about
+  int angle = 0;          // the turn of the text, in tenths of a degree
+  bool vertical = false;  // as the box is laid out
 };
-ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
+ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_STYLE* style, int x, int y,
+                              int w, int h);
 
 /// Draws the laid-out text of a shape in its frame as the shape is turned, to the end, inside
 /// this call; (x, y, w, h) is the shape's box. Nothing for a shape without text.

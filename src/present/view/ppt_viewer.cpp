@@ -218,7 +218,7 @@ HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y
     w = part(item->width, item->text_width);
     h = part(item->height, item->text_height);
   }
-  const ShapeTextArea a = ShapeTextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
+  const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   PptTextSpan span;
   if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span)) return none;
   if (a.vertical) {
