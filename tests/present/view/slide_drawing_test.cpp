@@ -189,6 +189,19 @@ TEST(SlideDrawing, TextBoxesAreLaidOutAndDrawn) {
   }
 }
 
+// The host asks for the first line by page, not by the number the deck gives its slide.
+TEST(SlideDrawing, FirstLineOfADeckNumberedFromFive) {
+  PptBuilder b;
+  b.FirstSlideNumber(5).SlideSize(576, 432);
+  b.AddSlide(b.AddMaster(), TextShape("Hello", -1), {"Hello"});
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  uint16_t line[8] = {};
+  int err = 0;
+  EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 8, &err), 5);
+  EXPECT_EQ(std::u16string(line, line + 5), u"Hello");
+}
+
 // Character runs set the size the text is laid out in; runs that do not fit are dropped and the
 // text keeps its master's look.
 TEST(SlideDrawing, TextRunsAreRead) {
