@@ -5,7 +5,6 @@
 #include "graphics/image/draw_item.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/viewer/theme.h"
-#include "present/model/master_chain.h"
 #include "present/pptx/text_body.h"
 
 namespace zq {
@@ -55,9 +54,7 @@ Ref<_IndexColor> _7_P_VIEWER::NewColourTable(int* err) {
 _Theme* _7_P_VIEWER::PageTheme(const _PPT_SLIDE* page) const {
   if (!page) return Theme();
   if (page->theme) return page->theme.get();
-  _PPT_SLIDE* found = WalkMasterChain<_PPT_SLIDE>(
-      page->master_id, [this](int id) { return FindMaster(id); }, [](_PPT_SLIDE* m) { return m->master_id; },
-      [](_PPT_SLIDE* m) { return m->theme != nullptr; });
+  _PPT_SLIDE* found = WalkMasters(page->master_id, [](_PPT_SLIDE* m) { return m->theme != nullptr; });
   return found ? found->theme.get() : Theme();
 }
 
@@ -79,9 +76,7 @@ void _7_P_VIEWER::InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) {
 template <class Visit>
 _PPT_SLIDE* _7_P_VIEWER::WalkFromReading(Visit visit) const {
   if (!reading_) return nullptr;
-  return WalkMasterChain<_PPT_SLIDE>(
-      reading_->master_id, [this](int id) { return FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; }, visit);
+  return WalkMasters(reading_->master_id, visit);
 }
 
 _PPT_STYLE* _7_P_VIEWER::CurMasterStyle(int type) const {
@@ -100,10 +95,9 @@ _PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) co
   _PPT_DRAW_STYLE* style = nullptr;
   _PPT_SLIDE* top = nullptr;
   if (!reading_) return nullptr;
-  WalkMasterChain<_PPT_SLIDE>(
-      reading_->master_id, [this](int id) { return FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&](_PPT_SLIDE* m) { return (style = m->FindMasterDrawStyle(atom)) != nullptr; }, &top);
+  WalkMasters(
+      reading_->master_id, [&](_PPT_SLIDE* m) { return (style = m->FindMasterDrawStyle(atom)) != nullptr; },
+      &top);
   if (style || !top) return style;
   // Centred titles and subtitles of slides take the top master's title and body.
   PPT_OeplaceAtom fallback = *atom;

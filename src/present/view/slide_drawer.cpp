@@ -5,7 +5,6 @@
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
 #include "graphics/geometry/path.h"
-#include "present/model/master_chain.h"
 #include "present/view/ppt_viewer.h"
 #include "present/view/txbox_layout.h"
 
@@ -223,26 +222,20 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
 _PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowScheme)) return reached;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&reached](_PPT_SLIDE* m) {
-        reached = m;
-        return !(m->slide_flags & kFollowScheme);
-      });
+  viewer->WalkMasters(slide->master_id, [&reached](_PPT_SLIDE* m) {
+    reached = m;
+    return !(m->slide_flags & kFollowScheme);
+  });
   return reached;
 }
 
 _PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowBackground)) return reached;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&reached](_PPT_SLIDE* m) {
-        reached = m;
-        return !(m->slide_flags & kFollowBackground);
-      });
+  viewer->WalkMasters(slide->master_id, [&reached](_PPT_SLIDE* m) {
+    reached = m;
+    return !(m->slide_flags & kFollowBackground);
+  });
   return reached;
 }
 
