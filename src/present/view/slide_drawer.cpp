@@ -12,6 +12,7 @@ namespace zq {
 
 namespace {
 constexpr int kWhite = 0xFFFFFF;
+constexpr int kRectangleShape = 1;  // the background fills the slide's box
 }  // namespace
 
 // The job.
@@ -137,6 +138,11 @@ void _P_Page_Drawer::PaintPage(_DC* dc, int* err) {
 
 // The slide drawer.
 
+void _P_Slide_Drawer::BackgroundFill::SetFillPalette(_DC* dc, _VIEWER* viewer, int, int* err) {
+  *err = ERR_OK;
+  if (fill) fill->SetFillPalette(dc, viewer, kRectangleShape, err, nullptr);
+}
+
 Owned<_P_Slide_Drawer> _P_Slide_Drawer::New(void* app, PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
   return Make<_P_Slide_Drawer>(app, err, viewer, slide);
 }
@@ -152,6 +158,8 @@ void _P_Slide_Drawer::Construct(PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
 }
 
 void _P_Slide_Drawer::destruct() {
+  if (background_dc_) background_dc_->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
+  background_dc_.reset();
   if (background_) {
     Lock hold(viewer_->Viewer()->DrawingMutex());
     background_.reset();
@@ -187,7 +195,6 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       [[fallthrough]];
     case kMaster: {
       state_ = kScheme;
-      dc->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
       _DRAW_Hcy* next = DrawMaster(err);
       if (next != this || *err) return next;
       [[fallthrough]];
@@ -261,6 +268,14 @@ _DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
   }
   if (*err) return this;
   SetColorScheme(dc);
+  // Shapes filled with the background show this copy's fill over the whole slide.
+  if (background_->Drawtype() == DRAW_TYPE_ITEM) {
+    if (_FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background_.get())->FillStyle()) {
+      background_fill_.fill = fill;
+      background_dc_ = Ref<_DC>(dc);
+      dc->SetBackgroundFillStyle(&background_fill_, x_, y_, width_, height_);
+    }
+  }
   if (background_->IsEmptyDrawing(viewer_->Viewer())) return this;
   return Step(_DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), background_.get(), x_, y_, err), err);
 }

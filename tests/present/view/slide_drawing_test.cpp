@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drawing/style/fill_style.h"
 #include "graphics/device/image_dc.h"
 #include "present/ppt/ppt_fixture.h"
 #include "present/view/slide_drawer.h"
@@ -20,13 +21,18 @@ constexpr int kRed = 0x0000FF;  // 0xBBGGRR
 constexpr int kBlue = 0xFF0000;
 constexpr int kWhite = 0xFFFFFF;
 
-// A drawing with one filled rectangle in master units (the first shape describes the group).
-std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour) {
+// A drawing with one filled rectangle in master units (the first shape describes the group),
+// of fill type `fill_type` when it is not -1.
+std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour,
+                               int fill_type = -1) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
   b.Begin(0xF004).Shape(1, 1025, 0xA00);
-  b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  if (fill_type == -1)
+    b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  else
+    b.Properties({{0x0180, fill_type}, {0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
   std::vector<uint8_t> anchor;
   for (int16_t v : {top, left, right, bottom}) {
     anchor.push_back(static_cast<uint8_t>(v));
@@ -117,6 +123,24 @@ TEST(SlideDrawing, MasterShapesUnderSlideShapes) {
   Canvas d(o.viewer());
   d.Draw(2);
   EXPECT_EQ(d.At(50, 400), kWhite);
+}
+
+// A shape filled with the background shows the slide's background, not its own colour.
+TEST(SlideDrawing, BackgroundFilledShapesShowTheBackground) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster(Rectangle(0, 0, 288, 432, kBlue));
+  b.AddSlide(master, Rectangle(96, 96, 192, 192, kRed, FILL_BACKGROUND));
+  b.Last().flags = 0x4;  // the master's background, not its objects
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  _PPT_SLIDE* m = o.viewer()->FindMaster(master);
+  ASSERT_TRUE(m && m->Shapes().Count() == 1);
+  m->SetBackgroundDraw(m->Shapes().At(0));  // blue over the whole slide
+  Canvas c(o.viewer());
+  c.Draw(1);
+  EXPECT_EQ(c.At(500, 400), kBlue);
+  EXPECT_EQ(c.At(150, 150), kBlue);
 }
 
 // A master that follows itself, or two that follow each other, are drawn once.
