@@ -23,11 +23,23 @@ constexpr int kDefaultMap[_P7IndexColor::kSchemeSize] = {
 void _7_P_VIEWER::Construct(int* err) {
   Construct_2007(err);
   if (!*err) DeckConstruct(app(), err);
+  if (*err) return;
+  // Text that no style sizes is 18 points, as in a presentation's usual default text style.
+  constexpr int kDefaultTextSize = 1800;
+  built_in_style_ = _PPT_STYLE::New(app(), -1, err);
+  for (int l = 0; l < _PPT_STYLE::kMaxLevels && !*err; ++l) {
+    Ref<_PPT_STYLE_LEVEL> level = _PPT_STYLE_LEVEL::New(app(), l, true, err);
+    if (*err) return;
+    level->chars->size = kDefaultTextSize;
+    level->chars->presence |= PPT_CF_SIZE;
+    built_in_style_->SetLevel(level.get());
+  }
 }
 
 void _7_P_VIEWER::destruct() {
   reading_ = nullptr;
   default_style_.reset();
+  built_in_style_.reset();
   PptViewer<_7_VIEWER>::destruct();
 }
 
@@ -87,7 +99,8 @@ _PPT_STYLE* _7_P_VIEWER::CurMasterStyle(int type) const {
 
 _PPT_STYLE* _7_P_VIEWER::CurDefaultStyle() const {
   _PPT_STYLE* other = CurMasterStyle(0);
-  return other ? other : default_style_.get();
+  if (other) return other;
+  return default_style_ ? default_style_.get() : built_in_style_.get();
 }
 
 _PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) const {
