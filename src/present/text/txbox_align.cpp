@@ -647,7 +647,8 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
 }
 
 void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err) {
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err,
+                     _DC* dc) {
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || !box->String() || !style || style->Type() != TEXT_STYLE_MS) return;
@@ -660,6 +661,7 @@ void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, in
   request.fields = fields;
   request.slide_number = page;
   request.extra_props = extra_props;
+  request.dc = dc;
   TxboxAlign(box, ms, request, err);
 }
 

@@ -307,7 +307,9 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
   auto* item = static_cast<_DRAW_ITEM*>(object);
   Lock hold(viewer_->PlaceholderMutex());
   _PPT_TxBx* box = placeholder->Txbox();
-  if (item->IsHasText() && box && box->Length() > 0) {
+  // The client text box is the text: a placeholder whose text style names no text id of its own
+  // still shows it, with this slide's date, footer and number.
+  if (box && box->Length() > 0) {
     if (box->TextProp()) box->TextProp()->ResetAlign();
     PptFieldTexts fields;
     fields.date_type = settings->DateType();
@@ -316,7 +318,8 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
     fields.footer_text = settings->Text(_PPT_HdFooters::kFooterText);
     const int w = ClampToInt(int64_t{item->width} * item->text_width / 10000);
     const int h = ClampToInt(int64_t{item->height} * item->text_height / 10000);
-    PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err);
+    // Measured with this drawing's own engine: the reader may be laying text out meanwhile.
+    PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err, dc);
     if (*err) return;
   }
   Owned<_DRAW_Hcy> step = _DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), object, x_ + placeholder->left,

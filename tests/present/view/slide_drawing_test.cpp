@@ -4,6 +4,7 @@
 
 #include "drawing/style/fill_style.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/char_width.h"
 #include "present/ppt/ppt_fixture.h"
 #include "present/view/slide_drawer.h"
 #include "support/officeart_builder.h"
@@ -44,9 +45,9 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
 }
 
 // A drawing with one text shape: its text either in the client text box or, with `outline_ref`
-// set, named by index from the slide list.
+// set, named by index from the slide list; `field` names the record of a field at character 0.
 std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std::vector<uint8_t>& runs = {},
-                               int placeholder = -1) {
+                               int placeholder = -1, int field = -1) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
@@ -64,6 +65,7 @@ std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std
     std::vector<uint8_t> units = OfficeArtBuilder::Utf16(text, false);
     b.Atom(4000, 0, units);
     if (!runs.empty()) b.Atom(4001, 0, runs);
+    if (field >= 0) b.Atom(static_cast<uint16_t>(field), 0, {0, 0, 0, 0});
   }
   b.End();
   b.End().End().End();
@@ -265,12 +267,48 @@ TEST(SlideDrawing, FooterPlaceholderOfMaster) {
   const auto o = OpenDeck(file);
   ASSERT_EQ(o.viewer()->PageCount(), 2);
   ASSERT_EQ(o.viewer()->MasterAt(0)->Shapes().Count(), 0);  // kept apart as a placeholder
+  // The placeholder is laid out again for the page with the drawing's own state: the viewer's
+  // width policy, which the reader uses meanwhile, stays as it is.
+  int err = 0;
+  o.viewer()->SetCharWidthAlgorism(CHAR_WIDTH_VERT, &err);
   Canvas shown(o.viewer());
   shown.Draw(1);
   EXPECT_GT(DarkPixels(shown, 50, 50, 550, 300), 20);
+  EXPECT_EQ(o.viewer()->CharWidthAlgorismType(), CHAR_WIDTH_VERT);
   Canvas hidden(o.viewer());
   hidden.Draw(2);
   EXPECT_EQ(DarkPixels(hidden, 50, 50, 550, 300), 0);
+}
+
+// A footer field of a master placeholder shows the footer text of the document's settings,
+// whatever text id the placeholder's text style names.
+TEST(SlideDrawing, FooterFieldShowsTheSettingsText) {
+  using testing_support::PptContainer;
+  using testing_support::PptRecord;
+  for (bool with_settings : {true, false}) {
+    SCOPED_TRACE(with_settings);
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    if (with_settings)
+      b.document_records = {PptContainer(
+          4057,
+          {PptRecord(4058, {0, 0, 0x20, 0}),
+           PptRecord(4026, OfficeArtBuilder::Utf16("Footer text", false), _PPT_HdFooters::kFooterText)},
+          3)};
+    const int master = b.AddMaster(TextShape("*", -1, {}, 9, PPT_FIELD_FOOTER));
+    b.Last().records.push_back(testing_support::PptRecord(
+        2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+    b.AddSlide(master);
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    ASSERT_EQ(o.viewer()->PageCount(), 1);
+    Canvas c(o.viewer());
+    c.Draw(1);
+    if (with_settings)
+      EXPECT_GT(DarkPixels(c, 50, 50, 550, 300), 100);
+    else
+      EXPECT_EQ(DarkPixels(c, 50, 50, 550, 300), 0);
+  }
 }
 
 // Extra text properties stand inside tags of the shape's client data; they reach the shape, and
