@@ -51,6 +51,18 @@ class _P_Drawer : public _DRAW_Hcy {
   /// The extent along `line` of the found characters on it; false when none are on it.
   bool FoundExtent(const _PPT_LInfo* line, int* from, int* to) const;
   virtual void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) = 0;
+  /// Draws a bullet, picture bullet or field item that starts `along` the line (a position on
+  /// the page in the line's direction); other items draw nothing.
+  void DrawMark(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int along, int* err);
+  /// Draws `text` in `style` from `along` on the line.
+  virtual void DrawString(_DC* dc, const _PPT_LInfo* line, int along, const _STRING* text,
+                          _PPT_CHAR_STYLE* style, int* err) = 0;
+  /// The page box of the stretch [along, along + length) of the line, across its whole height.
+  virtual HitRect LineBox(const _PPT_LInfo* line, int along, int64_t length) const = 0;
+  /// Gives the link a hit area of `box` on the page.
+  void AddLinkBox(_MS_Hyperlink* link, const HitRect& box, int* err);
+  /// Where a `w` x `h` picture bullet that starts `along` the line stands: on its baseline.
+  virtual void PicturePlace(const _PPT_LInfo* line, int along, int w, int h, int* x, int* y) const = 0;
 
   PptTextHost* host_ = nullptr;
   _MS_VIEWER* viewer_ = nullptr;
@@ -96,7 +108,9 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
   void DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err);
   void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
   void DrawString(_DC* dc, const _PPT_LInfo* line, int x, const _STRING* text, _PPT_CHAR_STYLE* style,
-                  int* err);
+                  int* err) override;
+  HitRect LineBox(const _PPT_LInfo* line, int x, int64_t length) const override;
+  void PicturePlace(const _PPT_LInfo* line, int x, int w, int h, int* px, int* py) const override;
   void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width, bool link,
                  const _PPT_LInfo* line, int* err);
   /// Where an item's box starts on the page, mirrored in right-to-left lines.
@@ -144,7 +158,9 @@ class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
   void DrawDigits(_DC* dc, const _PPT_LInfo* line, int y, const uint16_t* units, int count, int extra,
                   int* err);
   void DrawString(_DC* dc, const _PPT_LInfo* line, int y, const _STRING* text, _PPT_CHAR_STYLE* style,
-                  int* err);
+                  int* err) override;
+  HitRect LineBox(const _PPT_LInfo* line, int y, int64_t length) const override;
+  void PicturePlace(const _PPT_LInfo* line, int y, int w, int h, int* px, int* py) const override;
   void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int length, bool link, const _PPT_LInfo* line,
                  int* err);
 
