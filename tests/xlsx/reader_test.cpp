@@ -167,10 +167,17 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   EXPECT_EQ(read.Shown(0, 0, 0), u"1");
   EXPECT_EQ(read.Cell(1, 0, 0), u"3");
 
-  // A package without a workbook part reads as an empty workbook.
+  // A package without a workbook part, or one whose sheets are all of kinds not read, fails.
   testing::ReadXlsx empty = ReadWorkbook({{"xl/styles.xml", "<styleSheet/>"}});
-  ASSERT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.status, ERR_CORRUPT);
+  EXPECT_EQ(empty.reader->Phase(), ZIP_PHASE_FAILED);
   EXPECT_EQ(empty.Book()->SheetCount(), 0);
+  std::map<std::string, std::string> macros;
+  AddWorkbook(&macros, {"M"});
+  std::string& rels = macros["xl/_rels/workbook.xml.rels"];
+  rels.replace(rels.find("relationships/worksheet"), 23, "relationships/xlMacrosheet");
+  macros["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  EXPECT_EQ(ReadWorkbook(macros).status, ERR_CORRUPT);
 }
 
 }  // namespace
