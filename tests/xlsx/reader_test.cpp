@@ -26,7 +26,8 @@ TEST(XlsxReader, SheetsStringsAndCells) {
       "<dimension ref=\"Z9:A1\"/><sheetData>"
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
       "<row><c><v>2.5</v></c><c t=\"b\"><v>2</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
-      "<c t=\"inlineStr\"><is><t>in</t><t>line</t></is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
+      "<c t=\"inlineStr\"><is><t>in</t><r><rPr><b/></rPr><t>line</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
+      "</is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
       "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
       "</row></sheetData>");
   parts["xl/worksheets/sheet2.xml"] =
@@ -59,6 +60,11 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   ASSERT_TRUE(run_font);
   EXPECT_TRUE(run_font->Bold());
   EXPECT_EQ(std::u16string(run_font->Name().begin(), run_font->Name().end()), u"Arial");
+  // A cell's own string has its runs too.
+  _X_STRING* inline_text = read.Book()->String(4);
+  ASSERT_EQ(inline_text->Runs().size(), 1u);
+  EXPECT_EQ(inline_text->Runs()[0].pos, 2);
+  EXPECT_TRUE(read.Book()->FindFont(inline_text->Runs()[0].font)->Bold());
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   EXPECT_TRUE(sheet->FindCell(1, 1)->kind == CELL_BOOL && sheet->FindCell(1, 1)->code == 1);
   EXPECT_TRUE(sheet->FindCell(1, 2)->IsError() && sheet->FindCell(1, 2)->code == 0x07);
