@@ -27,7 +27,7 @@ TEST(XlsxReader, SheetsStringsAndCells) {
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
       "<row><c><v>2.5</v></c><c t=\"b\"><v>2</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
       "<c t=\"inlineStr\"><is><t>in</t><r><rPr><b/></rPr><t>line</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
-      "</is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
+      "</is></c><c t=\"str\"><f>A1</f><v>calc</v></c><c t=\"inlineStr\"><v>in v</v></c></row>"
       "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
       "</row></sheetData>");
   parts["xl/worksheets/sheet2.xml"] =
@@ -40,14 +40,14 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   int kind = 0;
   ASSERT_EQ(read.Book()->GetSheetName(1, name, &kind), 10);
   EXPECT_EQ(std::u16string(name, name + 10), u"Two & more");
-  EXPECT_EQ(read.Book()->StringCount(), 6);  // four shared, then inline and formula texts
+  EXPECT_EQ(read.Book()->StringCount(), 7);  // four shared, then inline and formula texts
 
   struct Case {
     int col, row;
     std::u16string text;
   } cases[] = {
-      {0, 0, u"first"},  {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},
-      {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
+      {0, 0, u"first"}, {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},    {3, 1, u"inline"},
+      {4, 1, u"calc"},  {5, 1, u"in v"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
   // Equal run fonts are one font; the run's face is read from "rFont".

@@ -264,9 +264,9 @@ void XlsxSheetPart::EndCell(int* err) {
         break;
       }
       case CellType::kInline: {
-        // A cell's own string, with its runs.
+        // A cell's own string, with its runs; some writers put it in "v" instead.
         Ref<_X_STRING> text = std::move(inline_text_);
-        if (!text) text = _X_STRING::New(app(), err);
+        if (!text) text = value_.Make(app(), err);
         if (*err) return;
         const uint32_t index = book_->AddString(std::move(text), err);
         if (*err) return;
