@@ -22,6 +22,7 @@ TEST(AxisScale, AutomaticRanges) {
     int flags;
     double fixed_max;
     double major, min, max;
+    int type = CHART_VALUE_PLAIN;
   } cases[] = {
       {"0..100", 0, 100, kAuto, 0, 20, 0, 120},
       {"1..4.5", 1, 4.5, kAuto, 0, 1, 0, 5},
@@ -32,10 +33,13 @@ TEST(AxisScale, AutomaticRanges) {
       // Far below zero: the rounding goes on until the data fits.
       {"far below zero", -1000, -990, kAuto, 0, 2, -1002, 4},
       {"far above a small fixed unit", 0, 1000, kAuto & ~_XLS_VALUERANGE::kAutoMajor, 0, 1, 0, 1001},
+      // Shares end at 100 % either way, where plain numbers would round on to 120.
+      {"100 % stack", 0, 1, kAuto, 0, 0.2, 0, 1, CHART_VALUE_PERCENT},
+      {"100 % stack both ways", -1, 1, kAuto, 0, 0.5, -1, 1, CHART_VALUE_PERCENT},
   };
   for (const Case& c : cases) {
     Ref<_XLS_VALUERANGE> r = Range(c.flags, 0, c.fixed_max, 1);
-    CalcValueRange(r.get(), c.data_min, c.data_max, CHART_VALUE_PLAIN, 10, true);
+    CalcValueRange(r.get(), c.data_min, c.data_max, c.type, 10, true);
     EXPECT_NEAR(r->calc_major_unit, c.major, 1e-9) << c.what;
     EXPECT_NEAR(r->calc_minimum, c.min, 1e-9) << c.what;
     EXPECT_NEAR(r->calc_maximum, c.max, 1e-9) << c.what;

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/limits.h"
 #include "chart/draw/chart_drawer.h"
 #include "graphics/device/image_dc.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -206,6 +207,101 @@ TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
   Ref<_XLS_CHART> empty = _XLS_CHART::New(nullptr, 0, &err);
   EXPECT_FALSE(empty->NewDrawNode(canvas.viewer.get(), 0, 0, 100, 100, &err));
   EXPECT_EQ(err, ERR_FAILED);
+}
+
+// Tick marks of both axes of a column chart: outside ones point away from the plot (down from
+// the category axis, left from the value axis), inside ones into it, crossing ones both ways.
+TEST(FlatCharts, TickMarksPointByTheirKind) {
+  struct Case {
+    int mark;
+    int before, after;  // ends of each tick relative to its axis line: -1 before, 0 on, 1 past
+  } cases[] = {
+      {_XLS_TICK::kMarkOutside, 0, 1},
+      {_XLS_TICK::kMarkInside, -1, 0},
+      {_XLS_TICK::kMarkCross, -1, 1},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Categories({u"a", u"b", u"c"}).Series({1, 2, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 4, 1);
+    for (_XLS_AXIS* axis : {b.primary()->category_axis.get(), b.primary()->value_axis.get()})
+      axis->SetTick(_XLS_TICK::New(nullptr, c.mark, c.mark, 3, 0, 0, 0x23, 0, &err).get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    // Each axis is one path of segments: its ticks, then its line, perpendicular to them.
+    int axes = 0;
+    for (const auto& k : canvas.dc->Of('l')) {
+      if (k.points < 4 || k.points % 2) continue;
+      const auto line0 = k.at[k.points - 2], line1 = k.at[k.points - 1];
+      const bool horizontal = line0.second == line1.second;
+      if (!horizontal && line0.first != line1.first) continue;
+      // Past a horizontal (category) line means downwards, away from the plot; past a vertical
+      // (value) line means to the left, away from the plot.
+      const auto side = [&](std::pair<int, int> p) {
+        const int d = horizontal ? p.second - line0.second : line0.first - p.first;
+        return d < 0 ? -1 : d > 0 ? 1 : 0;
+      };
+      int ticks = 0;
+      for (int i = 0; i + 3 < k.points; i += 2) {
+        const auto a = k.at[i], e = k.at[i + 1];
+        if ((horizontal ? a.first != e.first : a.second != e.second)) break;  // not a tick path
+        EXPECT_EQ(std::min(side(a), side(e)), c.before) << c.mark << " horizontal " << horizontal;
+        EXPECT_EQ(std::max(side(a), side(e)), c.after) << c.mark << " horizontal " << horizontal;
+        ++ticks;
+      }
+      if (ticks >= 3) ++axes;
+    }
+    EXPECT_EQ(axes, 2) << c.mark;
+  }
+}
+
+// A 100 % stack of automatic bounds ends at its top: the full columns reach the plot's top.
+TEST(FlatCharts, FullStacksReachTheTopOfTheAxis) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, -100, 150, 0x6, &err));  // stacked to 100 %
+  b.Series({1, 3}).Series({1, 1});
+  Ref<_XLS_CHART> chart = b.Build();
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> low = Boxes(canvas.Fills(0)), high = Boxes(canvas.Fills(1));
+  ASSERT_EQ(low.size(), 2u);
+  ASSERT_EQ(high.size(), 2u);
+  const _XLS_VALUERANGE* range = b.primary()->value_axis->value_range.get();
+  EXPECT_DOUBLE_EQ(range->calc_maximum, 1.0);
+  EXPECT_DOUBLE_EQ(range->calc_minimum, 0.0);
+  EXPECT_EQ(high[0].top, high[1].top);
+  // 1 of 2 is half the height, 3 of 4 three quarters.
+  const double full = low[0].bottom - high[0].top;
+  EXPECT_NEAR(low[0].bottom - low[0].top, full / 2, 2);
+  EXPECT_NEAR(low[1].bottom - low[1].top, full * 3 / 4, 2);
+}
+
+// As many points as a series may have: the line and the area are drawn, in paths a few points
+// a column long, each still spanning the whole plot.
+TEST(FlatCharts, LongSeriesDrawInFewPointsAColumn) {
+  std::vector<double> values(limits::kChartPoints);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>((i * 7919) % 1000);
+  for (bool area : {false, true}) {
+    int err = 0;
+    Ref<_XLS_CHART_TYPE> type = area ? Ref<_XLS_CHART_TYPE>(_XLS_AREA::New(nullptr, &err))
+                                     : Ref<_XLS_CHART_TYPE>(_XLS_LINE::New(nullptr, &err));
+    ChartBuilder b(type);
+    b.Series(values);
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 1000, 200);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<ChartRecordingDC::Call> shapes =
+        area ? canvas.Fills(0) : canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase));
+    ASSERT_FALSE(shapes.empty()) << area;
+    const auto& longest = *std::max_element(shapes.begin(), shapes.end(),
+                                            [](const auto& x, const auto& y) { return x.points < y.points; });
+    EXPECT_LE(longest.points, 8 * ChartCanvas::kWidth) << area;
+    EXPECT_GT(longest.right - longest.left, ChartCanvas::kWidth / 2) << area;
+    EXPECT_GT(longest.bottom - longest.top, ChartCanvas::kHeight / 3) << area;
+  }
 }
 
 // With a frame of 4200 x 4200 units, chart units are document units.

@@ -151,6 +151,12 @@ void RoundMinValue(_XLS_VALUERANGE* r) {
   min = start - StepsPast(-start, major, -min) * major;
 }
 
+void HoldPercentBounds(_XLS_VALUERANGE* r, int value_type) {
+  if (value_type != CHART_VALUE_PERCENT || r->Has(_XLS_VALUERANGE::kLog)) return;
+  if (r->Has(_XLS_VALUERANGE::kAutoMax) && r->calc_maximum > 1) r->calc_maximum = 1;
+  if (r->Has(_XLS_VALUERANGE::kAutoMin) && r->calc_minimum < -1) r->calc_minimum = -1;
+}
+
 void CalcCrossValue(_XLS_VALUERANGE* r) {
   if (r->Has(_XLS_VALUERANGE::kCrossMax)) {
     r->calc_cross_at = r->calc_maximum;
@@ -181,6 +187,7 @@ void CalcValueRange(_XLS_VALUERANGE* range, double data_min, double data_max, in
   FixedUnits(range, max_major);
   if (range->Has(_XLS_VALUERANGE::kAutoMax)) RoundMaxValue(range);
   if (range->Has(_XLS_VALUERANGE::kAutoMin)) RoundMinValue(range);
+  HoldPercentBounds(range, value_type);
   FinishValueRange(range, complete);
 }
 

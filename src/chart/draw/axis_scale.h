@@ -60,6 +60,9 @@ double CheckScaleValue(double unit);
 /// they cover the data however many units away it lies.
 void RoundMaxValue(_XLS_VALUERANGE* range);
 void RoundMinValue(_XLS_VALUERANGE* range);
+/// On a 100 % chart the automatic bounds end at 100 % and -100 %: the rounding past the data
+/// would show shares that cannot be.
+void HoldPercentBounds(_XLS_VALUERANGE* range, int value_type);
 void CalcCrossValue(_XLS_VALUERANGE* range);
 /// The crossing value, and whether the numbers are final: fixed bounds, or `complete` data.
 void FinishValueRange(_XLS_VALUERANGE* range, bool complete);

@@ -32,6 +32,11 @@ bool FontMissing(int* err) {
 
 int ChartDrawContext::Twips(int twips) const { return viewer ? viewer->DocPixeltoViewerPixel(twips) : twips; }
 
+ChartRect ChartDrawContext::PlotPosition() const {
+  const _XLS_POS* pos = primary ? primary->pos.get() : nullptr;
+  return pos ? FrameBox(pos->x1, pos->y1, pos->x2, pos->y2) : LayoutBox();
+}
+
 void _CHART_DRAW_Hcy::Construct(int* err) {
   cx_.path = _PATH::New(app(), 40, err);
   if (!*err) cx_.formatter = _XLS_FMT_STR::New(app(), err);
@@ -270,6 +275,15 @@ void _CHART_DRAW_Hcy::DrawFrame(const _XLS_FRAME* frame, bool rounded, bool shad
   }
 }
 
+void _CHART_DRAW_Hcy::DrawPlotFrame(_DC* dc, const ChartRect& plot, int* step, int* err) {
+  *err = ERR_OK;
+  const int x = cx_.frame.x + plot.x, y = cx_.frame.y + plot.y;
+  if (!dc->TestClip(x, y, plot.width, plot.height)) return;
+  if (cx_.primary && cx_.primary->frame)
+    DrawFrame(cx_.primary->frame.get(), false, false, x, y, plot.width, plot.height, -1, -1, dc, err);
+  ++*step;
+}
+
 void _CHART_DRAW_Hcy::DrawHorzLine(_DC* dc, int x, int y, int length, int* err) {
   *err = ERR_OK;
   _PATH* path = cx_.path.get();
@@ -416,6 +430,22 @@ Ref<_XLS_AXIS> _CHART_DRAW_Hcy::Create_Value_Axis(int* err) {
   return axis;
 }
 
+_XLS_AXIS* _CHART_DRAW_Hcy::ValueAxisOf(_XLS_AXIS_GROUP* group, int* err) {
+  *err = ERR_OK;
+  if (!group->value_axis) {
+    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
+    if (*err) return nullptr;
+    group->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
+  }
+  _XLS_AXIS* axis = group->value_axis.get();
+  if (!axis->value_range) {
+    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(app(), err);
+    if (*err) return nullptr;
+    axis->SetValueRange(range.get());
+  }
+  return axis;
+}
+
 // ---- Value scales
 
 void _CHART_DRAW_Hcy::ValueRange_Calc(_XLS_VALUERANGE* range, _XLS_AXIS_GROUP* group) {
@@ -439,6 +469,7 @@ void _CHART_DRAW_Hcy::ValueRange_Calc(_XLS_VALUERANGE* range, _XLS_AXIS_GROUP* g
   FixedUnits(range, cx_.scale.max_major);
   if (range->Has(_XLS_VALUERANGE::kAutoMax)) CalcMaxValue(range);
   if (range->Has(_XLS_VALUERANGE::kAutoMin)) CalcMinValue(range);
+  HoldPercentBounds(range, values.Type());
   FinishValueRange(range, values.complete);
 }
 

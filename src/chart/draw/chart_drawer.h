@@ -101,6 +101,15 @@ struct ChartDrawContext {
   bool show_labels = false;
 
   int Twips(int twips) const;  // through the viewer
+  /// A box of chart units in document units, from the frame's corner.
+  ChartRect FrameBox(int x, int y, int width, int height) const {
+    return {ChartUnits(frame.width, x), ChartUnits(frame.height, y), ChartUnits(frame.width, width),
+            ChartUnits(frame.height, height)};
+  }
+  /// The safe layout area, from the frame's corner.
+  ChartRect LayoutBox() const { return FrameBox(layout_x, layout_y, layout_width, layout_height); }
+  /// The primary group's own plot position, else the safe layout area.
+  ChartRect PlotPosition() const;
 };
 
 class _CHART_DRAW_Hcy : public _DRAW_Hcy {
@@ -158,6 +167,9 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   bool NullLine(const _XLS_LINE_FMT* format, bool when_missing) const;
   void DrawFrame(const _XLS_FRAME* frame, bool rounded, bool shadow, int x, int y, int width, int height,
                  int fill_color, int line_color, _DC* dc, int* err);
+  /// The primary group's plot-area frame around `plot` (inside the chart frame), unless it is
+  /// out of sight; counts a step when drawn.
+  void DrawPlotFrame(_DC* dc, const ChartRect& plot, int* step, int* err);
   void DrawHorzLine(_DC* dc, int x, int y, int length, int* err);
   void DrawVertLine(_DC* dc, int x, int y, int length, int* err);
   void DrawText(_DC* dc, int x, int y, int width, const _X_STRING* text, int* err);
@@ -174,6 +186,8 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   int MakeCellString(_DC* dc, int series, int point, int width, int* err);
   /// A value axis for a group that lacks one; the caller adds it to the group under the lock.
   Ref<_XLS_AXIS> Create_Value_Axis(int* err);
+  /// The value axis of `group` with its value range, either made when missing.
+  _XLS_AXIS* ValueAxisOf(_XLS_AXIS_GROUP* group, int* err);
 
   // ---- Layout: title, legend and plot area
   Ref<_X_STRING> Create_TitleString(const _XLS_TEXT* text, int* err);

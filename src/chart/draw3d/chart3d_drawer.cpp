@@ -153,17 +153,8 @@ void _3D_CHART_DRAW::CalcPosition(int* err) {
 void _3D_CHART_DRAW::CalcValueRange(int* err) {
   *err = ERR_OK;
   _XLS_AXIS_GROUP* group = cx_.primary;
-  if (!group->value_axis) {
-    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
-    if (*err) return;
-    group->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
-  }
-  _XLS_AXIS* axis = group->value_axis.get();
-  if (!axis->value_range) {
-    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(app(), err);
-    if (*err) return;
-    axis->SetValueRange(range.get());
-  }
+  _XLS_AXIS* axis = ValueAxisOf(group, err);
+  if (*err) return;
   if (axis->value_range->Has(_XLS_VALUERANGE::kLog) && cx_.values) cx_.values->MakeScaleValue(err);
   if (!*err) ValueRange_Calc(axis->value_range.get(), group);
 }
@@ -203,19 +194,11 @@ bool _3D_CHART_DRAW::SetCategoryRange_3D(_XLS_AXIS_GROUP* group) {
 
 void _3D_CHART_DRAW::CalcPlotArea(int* err) {
   *err = ERR_OK;
-  const int w = cx_.frame.width, h = cx_.frame.height;
-  const _XLS_POS* pos = cx_.primary->pos.get();
-  if (pos) {
-    plot_rect_ = {ChartUnits(w, pos->x1), ChartUnits(h, pos->y1), ChartUnits(w, pos->x2),
-                  ChartUnits(h, pos->y2)};
-  } else {
-    plot_rect_ = {ChartUnits(w, cx_.layout_x), ChartUnits(h, cx_.layout_y), ChartUnits(w, cx_.layout_width),
-                  ChartUnits(h, cx_.layout_height)};
-  }
+  plot_rect_ = cx_.PlotPosition();
   CalcDataTableArea(err);
   if (*err) return;
   const int room = plot_rect_.height - (cx_.data_table_shown ? cx_.data_table.height : 0);
-  if (pos) {
+  if (cx_.primary->pos) {
     plot_box_ = {0, 0, plot_rect_.width, room};
   } else {
     const int side = std::max(0, std::min(plot_rect_.width, room));

@@ -132,21 +132,32 @@ _XML_Prog_Hcy* _C_Data_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     return Start_NoDefinition(tag, err);
   }
   if (tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-  if (tag->IsTag(c_c_spPr))
-    return StartChild(&properties_, tag, err, [&](_C_ShapePrty_Hcy* h) { h->Begin(err); });
-  if (tag->IsTag(c_c_marker)) return StartChild(&marker_, tag, err, [&](_C_Marker_Hcy* h) { h->Begin(err); });
+  if (_XML_Prog_Hcy* part = StartFormatPart(tag, err)) return part;
   return Start_NoDefinition(tag, err);
 }
 
-void _C_Data_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+void _C_Data_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) { TakeFormatPart(child); }
+
+_XML_Prog_Hcy* _C_DataFormat_Hcy::StartFormatPart(_XML_Element_Tag* tag, int* err) {
+  if (tag->IsTag(c_c_spPr))
+    return StartChild(&properties_, tag, err, [&](_C_ShapePrty_Hcy* h) { h->Begin(err); });
+  if (tag->IsTag(c_c_marker)) return StartChild(&marker_, tag, err, [&](_C_Marker_Hcy* h) { h->Begin(err); });
+  return nullptr;
+}
+
+bool _C_DataFormat_Hcy::TakeFormatPart(_XML_Prog_Hcy* child) {
   if (child == properties_.get()) {
     format_->SetAreaFormat(properties_->AreaFormat());
     format_->SetLineFormat(properties_->LineFormat());
     properties_->Close();
-  } else if (child == marker_.get()) {
+    return true;
+  }
+  if (child == marker_.get()) {
     format_->SetMarkerFormat(marker_->Marker());
     marker_->Close();
+    return true;
   }
+  return false;
 }
 
 void _C_BandFmts_Hcy::Begin(_XLS_CHART* chart, int* err) {

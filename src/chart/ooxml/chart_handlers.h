@@ -155,21 +155,34 @@ class _C_CustomSplit_Hcy final : public _C_Hcy {
 
 class _C_Marker_Hcy;
 
+/// The base of "c:ser", "c:dPt" and "c:bandFmt": a data format that their "c:spPr" and
+/// "c:marker" fill.
+class _C_DataFormat_Hcy : public _C_Hcy {
+ public:
+  _XLS_DATA_FMT* Format() const { return format_.get(); }
+
+ protected:
+  /// The handler of a "c:spPr" or "c:marker" child; null for any other element.
+  _XML_Prog_Hcy* StartFormatPart(_XML_Element_Tag* tag, int* err);
+  /// Puts what such a child read into the format; false for a child of another kind.
+  bool TakeFormatPart(_XML_Prog_Hcy* child);
+
+  Ref<_XLS_DATA_FMT> format_;
+
+ private:
+  Ref<_C_ShapePrty_Hcy> properties_;
+  Ref<_C_Marker_Hcy> marker_;
+};
+
 /// "c:dPt" and "c:bandFmt": a data format for one point (or band).
-class _C_Data_Hcy final : public _C_Hcy {
+class _C_Data_Hcy final : public _C_DataFormat_Hcy {
  public:
   void Begin(int* err);
   void Close() override { format_.reset(); }
-  _XLS_DATA_FMT* Format() const { return format_.get(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
-
- private:
-  Ref<_XLS_DATA_FMT> format_;
-  Ref<_C_ShapePrty_Hcy> properties_;
-  Ref<_C_Marker_Hcy> marker_;
 };
 
 class _C_BandFmts_Hcy final : public _C_Hcy {
@@ -281,12 +294,11 @@ class _S_Values_Hcy final : public _C_Hcy {
   Ref<_C_DataRef_Hcy> data_;
 };
 
-class _C_Series_Hcy final : public _C_Hcy {
+class _C_Series_Hcy final : public _C_DataFormat_Hcy {
  public:
   void Begin(_XLS_CHART* chart, int group, int* err);
   void Close() override;
   _XLS_SERIES* Series() const { return series_.get(); }
-  _XLS_DATA_FMT* Format() const { return format_.get(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -297,9 +309,6 @@ class _C_Series_Hcy final : public _C_Hcy {
   _XLS_CHART* chart_ = nullptr;
   int index_ = 0;
   Ref<_XLS_SERIES> series_;
-  Ref<_XLS_DATA_FMT> format_;
-  Ref<_C_ShapePrty_Hcy> properties_;
-  Ref<_C_Marker_Hcy> marker_;
   Ref<_C_Data_Hcy> point_;
   Ref<_S_Text_Hcy> name_;
   Ref<_S_Values_Hcy> values_;

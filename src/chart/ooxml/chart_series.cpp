@@ -186,22 +186,14 @@ _XML_Prog_Hcy* _C_Series_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     return StartChild(&values_, tag, err,
                       [&](_S_Values_Hcy* h) { h->Begin(chart_, CHART_CELLS_VALUES, index_, err); });
   if (tag->IsTag(c_c_tx)) return StartChild(&name_, tag, err, [&](_S_Text_Hcy* h) { h->Begin(err); });
-  if (tag->IsTag(c_c_spPr))
-    return StartChild(&properties_, tag, err, [&](_C_ShapePrty_Hcy* h) { h->Begin(err); });
-  if (tag->IsTag(c_c_marker)) return StartChild(&marker_, tag, err, [&](_C_Marker_Hcy* h) { h->Begin(err); });
+  if (_XML_Prog_Hcy* part = StartFormatPart(tag, err)) return part;
   if (tag->IsTag(c_c_dPt)) return StartChild(&point_, tag, err, [&](_C_Data_Hcy* h) { h->Begin(err); });
   return Start_NoDefinition(tag, err);
 }
 
 void _C_Series_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
-  if (child == properties_.get()) {
-    format_->SetAreaFormat(properties_->AreaFormat());
-    format_->SetLineFormat(properties_->LineFormat());
-    properties_->Close();
-  } else if (child == marker_.get()) {
-    format_->SetMarkerFormat(marker_->Marker());
-    marker_->Close();
-  } else if (child == point_.get()) {
+  if (TakeFormatPart(child)) return;
+  if (child == point_.get()) {
     if (_XLS_DATA_FMT* point = point_->Format()) {
       point->series_index = index_;
       point->series_number = format_->series_number;

@@ -35,7 +35,7 @@ void _XML_Part_Reader::Progress(int* err) {
       if (!skipping_ && !current_ && !*err) Root_Ended(err);
     }
     if (*err) break;
-    if (parser->CurPosition() - start > XML_SLICE_BYTES) return Fail(err, ERR_CONTINUE);
+    if (Paused() || parser->CurPosition() - start > XML_SLICE_BYTES) return Fail(err, ERR_CONTINUE);
   }
   ClosePart();
 }

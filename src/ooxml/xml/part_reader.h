@@ -29,6 +29,9 @@ class _XML_Part_Reader : public _REF_CLASS {
   virtual void Root_Ended(int* err) {}
   /// The part failed: the base closes the parser.
   virtual void ClosePart();
+  /// A handler has started reading another part, which the owner reads in the next steps: the
+  /// step ends after the item at hand, and the part resumes there.
+  virtual bool Paused() const { return false; }
 
   /// Forgets the handler in charge, so that the next part starts at its root.
   void ResetLoop() { current_ = nullptr; }

@@ -141,6 +141,8 @@ _XML_Prog_Hcy* PptxPart::Parse_Root(_XML_Element_Tag* tag, int* err) {
   return handler;
 }
 
+bool PptxPart::Paused() const { return doc_->ReadingSubPart(); }
+
 void PptxPart::Root_Ended(int* err) {
   _7_P_VIEWER* viewer = doc_->PViewer();
   if (kind_ >= kPageLayout && kind_ <= kPageSlide) {
@@ -164,11 +166,13 @@ void _7_P_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetPackageReader(this);
+  viewer->SetSubParts(this);
   BeginReading();
 }
 
 void _7_P_DOC::destruct() {
   EndReading();
+  if (viewer_) viewer_->SetSubParts(nullptr);
   table_styles_.reset();
   page_handler_.reset();
   slides_.Free();
@@ -310,6 +314,7 @@ void _7_P_DOC::Reading_Body(int* err) {
     if (*err) return ReadingFail();
     begun_ = true;
   }
+  if (in_diagram_) return DiagramStep(err);
   switch (stage_) {
     case kFindParts:
       FindParts(err);
@@ -341,11 +346,45 @@ void _7_P_DOC::Reading_Body(int* err) {
   if (*err) ReadingFail();
 }
 
+bool _7_P_DOC::Start_Diagram(_Rship* data, int* err) {
+  *err = ERR_OK;
+  sub_shape_.reset();
+  // The diagram's parts are named by the relationships of the page that names the diagram.
+  diagram_rels_ = Ref<_XML_Rship_Parse>(viewer_->CurrentRelationship());
+  if (!diagram_) diagram_ = _SMART_ART_PARSE::New(app(), viewer_, err);
+  if (*err) return false;
+  diagram_->Begin(data, err);
+  if (*err == ERR_NO_MEMORY) return false;
+  // A diagram whose drawing part is missing or unreadable leaves its frame empty.
+  in_diagram_ = *err == ERR_OK;
+  *err = ERR_OK;
+  return in_diagram_;
+}
+
+void _7_P_DOC::DiagramStep(int* err) {
+  {
+    ScopedRelationship scope(viewer_, diagram_rels_.get());
+    diagram_->Progress(err);
+  }
+  if (*err == ERR_CONTINUE) return void(*err = ERR_OK);
+  in_diagram_ = false;
+  diagram_rels_.reset();
+  if (!*err && diagram_->Shape()) sub_shape_ = Ref<_DRAW_BASE>(diagram_->Shape());
+  diagram_->Close();
+  // Only a shortage of memory ends reading; a damaged diagram is left out, as a missing one is.
+  if (*err == ERR_NO_MEMORY) return ReadingFail();
+  *err = ERR_OK;
+}
+
 void _7_P_DOC::EndReading() {
   for (Ref<PptxPart>* part : {&header_, &slide_part_, &layout_part_, &master_part_}) {
     if (*part) (*part)->Close();
   }
   if (theme_parse_) theme_parse_->Close();
+  if (diagram_) diagram_->Close();
+  diagram_rels_.reset();
+  in_diagram_ = false;
+  sub_shape_.reset();
   if (viewer_) viewer_->SetReadingPage(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "base/containers/hash_map.h"
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/theme_reader.h"
+#include "ooxml/smartart/smartart.h"
 #include "ooxml/xml/part_reader.h"
 #include "present/pptx/pptx_viewer.h"
 #include "present/pptx/slide_parts.h"
@@ -49,6 +50,7 @@ class PptxPart final : public _XML_Part_Reader {
   _XML_Parse* Parser() override { return rels_ ? rels_->Parser() : nullptr; }
   _XML_Prog_Hcy* Parse_Root(_XML_Element_Tag* tag, int* err) override;
   void Root_Ended(int* err) override;
+  bool Paused() const override;
 
  private:
   _7_P_DOC* doc_ = nullptr;
@@ -59,7 +61,7 @@ class PptxPart final : public _XML_Part_Reader {
   Ref<_XML_Prog_Hcy> root_;
 };
 
-class _7_P_DOC final : public _DOC_USE_ZIP_READER {
+class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
  public:
   static Ref<_7_P_DOC> New(void* app, _ZIP_READER* archive, int* err) {
     return Make<_7_P_DOC>(app, err, archive);
@@ -90,6 +92,11 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER {
   /// A table style by id: the package's, else a built-in one loaded once; null if none.
   _P_TableStyle* Create_TableStyle(std::string_view id, int* err);
 
+  bool Start_Diagram(_Rship* data, int* err) override;
+  Ref<_DRAW_BASE> TakeSubShape() override { return std::move(sub_shape_); }
+  /// A diagram part is being read: the page part that named it waits.
+  bool ReadingSubPart() const { return in_diagram_; }
+
   static constexpr std::string_view c_presentation = "ppt/presentation.xml";
   static constexpr std::string_view c_table_styles = "ppt/tableStyles.xml";
   /// Page ids of layouts and masters start here, beyond any slide id.
@@ -111,12 +118,18 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER {
   void FindParts(int* err);
   void StartLayout(int* err);
   void StartSlide();
+  /// One step of the diagram part being read.
+  void DiagramStep(int* err);
   void EndReading();
 
   _7_P_VIEWER* viewer_ = nullptr;  // held through the base
   Ref<PptxPart> header_;
   Ref<PptxPart> slide_part_, layout_part_, master_part_;
   Ref<_THEME_PARSE> theme_parse_;
+  Ref<_SMART_ART_PARSE> diagram_;
+  Ref<_DRAW_BASE> sub_shape_;
+  Ref<_XML_Rship_Parse> diagram_rels_;  // of the page that names the diagram
+  bool in_diagram_ = false;
   Ref<_P_Slide_Hcy> page_handler_;
   Ref<_P_TableStyle_List> table_styles_;
   Array<SlideEntry> slides_;

@@ -2,6 +2,7 @@
 
 #include "chart/ooxml/chart_part.h"
 #include "graphics/colour/index_color.h"
+#include "graphics/image/draw_item.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/viewer/theme.h"
 #include "present/model/master_chain.h"
@@ -29,6 +30,16 @@ void _7_P_VIEWER::destruct() {
   reading_ = nullptr;
   default_style_.reset();
   PptViewer<_7_VIEWER>::destruct();
+}
+
+bool _7_P_VIEWER::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  ImageUse image = FindImage(id);
+  if (!image) return false;
+  Ref<_IMG_IMAGE_ITEM> picture = _IMG_IMAGE_ITEM::New(app(), image.get(), err);
+  if (*err) return true;
+  DrawPicture(dc, picture.get(), x, y, w, h, err);
+  return true;
 }
 
 Ref<_7_TextBody_Hcy> _7_P_VIEWER::NewTextBodyHandler(int* err) {

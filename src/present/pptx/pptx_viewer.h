@@ -14,6 +14,18 @@
 
 namespace zq {
 
+/// What shape handlers ask of the package reader: a diagram's drawing is read from a part of its
+/// own in the reader's next steps, while the page part that names it waits.
+class PptxSubParts {
+ public:
+  virtual ~PptxSubParts() = default;
+  /// Starts reading the drawing of the diagram whose data part `data` names; false (status 0)
+  /// when it cannot be read, so that its frame stays empty.
+  virtual bool Start_Diagram(_Rship* data, int* err) = 0;
+  /// The drawing the last diagram part made, handed over once; none when it made none.
+  virtual Ref<_DRAW_BASE> TakeSubShape() = 0;
+};
+
 class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
  public:
   static Ref<_7_P_VIEWER> New(void* app, int* err) { return Make<_7_P_VIEWER>(app, err); }
@@ -42,8 +54,16 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   void SetDefaultStyle(_PPT_STYLE* style) { default_style_ = Ref<_PPT_STYLE>(style); }
   _PPT_STYLE* DefaultStyle() const { return default_style_.get(); }
   const _STRING* FontName(int id) override { return TextFontName(id); }
+  /// Picture bullets are package pictures, decoded with the others: any id may be one, and one
+  /// still being decoded is drawn once it is ready.
+  bool HasBulletPicture(int id) override { return id != -1; }
+  bool DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) override;
 
   // ---- The page being read
+
+  /// The reader of the parts that pages name (none outside reading).
+  void SetSubParts(PptxSubParts* parts) { sub_parts_ = parts; }
+  PptxSubParts* SubParts() const { return sub_parts_; }
 
   /// The page the part readers fill (null clears it).
   void SetReadingPage(_PPT_SLIDE* page) { reading_ = page; }
@@ -63,6 +83,7 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
 
   Ref<_PPT_STYLE> default_style_;
   _PPT_SLIDE* reading_ = nullptr;
+  PptxSubParts* sub_parts_ = nullptr;
   int last_shape_id_ = 0;
 };
 

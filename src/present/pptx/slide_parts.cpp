@@ -10,7 +10,6 @@
 #include "drawing/style/text_style.h"
 #include "graphics/image/image_loader.h"
 #include "ooxml/drawingml/nested.h"
-#include "ooxml/smartart/smartart.h"
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/values/tag_attr.h"
 #include "present/pptx/pptx_viewer.h"
@@ -76,36 +75,6 @@ _PPT_CLIENT_DATA* ClientData(_DRAW_BASE* shape, int* err) {
   shape->SetClientData(data.get());
   return data.get();
 }
-
-/// Passes over an element with everything inside it, noting the first picture it holds (the
-/// stand-in picture of an embedded object, whatever wraps it).
-class _P_BlipFinder_Hcy final : public _XML_Prog_Hcy {
- public:
-  static Ref<_P_BlipFinder_Hcy> New(void* app, int* err) { return Make<_P_BlipFinder_Hcy>(app, err); }
-  void Begin() { embed.clear(); }
-  _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override {
-    *err = ERR_OK;
-    if (item->Depth() < Depth()) return Fail(err, ERR_CORRUPT, this);
-    _XML_Element_Tag* tag = AsTag(item);
-    if (tag && tag->IsEndTag() && tag->Depth() == Depth()) return _XML_Prog_Hcy::Progress(item, err);
-    if (tag && !tag->IsEndTag() && embed.empty() && tag->IsTag("a:blip")) {
-      if (const AttrText id = AttrOf(tag, "r:embed")) embed.assign(id->data(), id->size());
-    }
-    return this;
-  }
-  // Relationship ids are short; a longer one is no id of this package.
-  struct Id {
-    char text[64];
-    size_t size = 0;
-    void clear() { size = 0; }
-    bool empty() const { return size == 0; }
-    void assign(const char* d, size_t n) {
-      size = std::min(n, sizeof text);
-      std::copy(d, d + size, text);
-    }
-    std::string_view view() const { return {text, size}; }
-  } embed;
-};
 
 // ---- Non-visual properties
 
@@ -190,8 +159,16 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     shape_.reset();
     blip_ = 0;
     kind_ = SCHEMA_UNKNOWN;
+    awaiting_ = false;
   }
-  Ref<_DRAW_BASE> TakeShape() { return std::move(shape_); }
+  /// The table, chart or diagram drawing the graphic made, if any.
+  Ref<_DRAW_BASE> TakeShape() {
+    if (awaiting_) {
+      awaiting_ = false;
+      if (PptxSubParts* parts = viewer_->SubParts()) shape_ = parts->TakeSubShape();
+    }
+    return std::move(shape_);
+  }
   /// The picture of an embedded object; 0 for none.
   int Blip() const { return blip_; }
   /// The graphic's kind (`SCHEMA_TYPE`) once its data has begun.
@@ -223,7 +200,7 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_7_Nested_Hcy> nested_;
   Ref<_P_Table_Hcy> table_;
   Ref<_P_BlipFinder_Hcy> finder_;
-  Ref<_SMART_ART_PARSE> diagram_;
+  bool awaiting_ = false;  // a diagram's drawing is being read from its part
 };
 
 _XML_Prog_Hcy* _P_Graphic_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
@@ -265,11 +242,10 @@ void _P_Graphic_Hcy::NestedChildEnded(int, _XML_Prog_Hcy* child, int* err) {
 void _P_Graphic_Hcy::ReadDiagram(_XML_Element_Tag* tag, int* err) {
   const AttrText dm = AttrOf(tag, "r:dm");
   _Rship* data = dm ? viewer_->Relationship(*dm) : nullptr;
-  if (!data) return;
-  if (!diagram_) diagram_ = _SMART_ART_PARSE::New(app(), viewer_, err);
-  if (*err) return;
-  // Without its drawing the frame stays empty.
-  if (Ref<_DRAW_BASE> shape = diagram_->ReadWhole(data, err)) shape_ = std::move(shape);
+  PptxSubParts* parts = viewer_->SubParts();
+  if (!data || !parts || awaiting_) return;
+  // The reader reads the drawing part in its next steps; the page resumes after this element.
+  awaiting_ = parts->Start_Diagram(data, err);
 }
 
 void _P_Graphic_Hcy::ReadChart(_XML_Element_Tag* tag, int* err) {

@@ -184,8 +184,8 @@ _XML_Prog_Hcy* _P_TextBody_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       has_list_style_ = true;
       if (_PPT_STYLE* base = Master_Style()) box->SetStyle(base);
     }
-    if (tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
-    // The prompt text of layout and master placeholders is not shown on slides.
+    // The prompt text of layout and master placeholders is not shown on slides. An empty
+    // paragraph, `<a:p/>` too, is still a line.
     const PPT_OeplaceAtom* atom = Placeholder();
     if (master_ && atom && atom->position >= kPlaceholderTitle && atom->position <= kPlaceholderSubtitle)
       return Start_NoDefinition(tag, err);

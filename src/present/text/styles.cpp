@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/style/fill_style.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_style.h"
 
@@ -206,7 +207,12 @@ void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STY
   font->italic = (style_bits & PPT_ITALIC) ? 1 : 0;
   font->position = position > 0 ? FONT_SUPERSCRIPT : position < 0 ? FONT_SUBSCRIPT : FONT_NORMAL;
   font->spacing = spacing / 12;
-  if (style_bits & PPT_SHADOW) font->AddExtStyle(FONT_EFFECT_SHADOW);
+  if (style_bits & PPT_SHADOW) {
+    font->AddExtStyle(FONT_EFFECT_SHADOW);
+  } else if (style_bits & PPT_EMBOSS) {
+    font->AddExtStyle(FONT_EFFECT_EMBOSS);
+    if (dc && EmbossesWhite()) font->colour = 0xFFFFFF;
+  }
 }
 
 void _PPT_CHAR_STYLE::Set_Hyperlink(_MS_Hyperlink* link) {
@@ -251,6 +257,16 @@ void _PPT_CHAR_STYLE_7::SetGradientFill(_STYLE_ITEM* fill) {
     presence |= PPT_CF_GRADIENT;
   else
     presence &= ~PPT_CF_GRADIENT;
+}
+
+bool _PPT_CHAR_STYLE_7::Set_UserPalette(_DC* dc, _VIEWER* viewer, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!gradient || !dc || w <= 0 || h <= 0) return false;
+  // The gradient spans the stretch, as a shape's spans its box.
+  dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
+  // The frame stays for the glyphs; the caller forgets it once they are drawn.
+  static_cast<_FILL_STYLE*>(gradient.get())->SetFillPalette(dc, viewer, 0, err, nullptr);
+  return !*err;
 }
 
 void _PPT_CHAR_STYLE_7::destruct() {
@@ -418,7 +434,10 @@ void _PPT_PARA_STYLE::Parse(int mode, ByteCursor& in, int* err) {
     if (mask & 0x40000) word_wrap = value & 0x2 ? 1 : 0;
     if (mask & 0x80000) overflow = value & 0x4 ? 1 : 0;
   }
-  if (mask & 0x200000 && Fits(in, 2, err)) in.Skip(2);
+  if (mask & 0x200000) {
+    if (!Short(in, &value, err)) return;
+    right_to_left = value == 1 ? 1 : 0;
+  }
 }
 
 void _PPT_PARA_STYLE::Style9Atom(ByteCursor& in) {
@@ -450,6 +469,7 @@ void _PPT_PARA_STYLE::CopyFrom(const _PPT_PARA_STYLE* other, int* err, int mode)
   char_wrap = other->char_wrap;
   word_wrap = other->word_wrap;
   overflow = other->overflow;
+  right_to_left = other->right_to_left;
   bullet_font = other->bullet_font;
   bullet_size = other->bullet_size;
   bullet_colour = other->bullet_colour;
@@ -477,7 +497,7 @@ void _PPT_PARA_STYLE::CopyFrom(const _PPT_PARA_STYLE* other, int* err, int mode)
 void _PPT_PARA_STYLE::Close() {
   tabs.Close();
   has_bullet = bullet_has_font = bullet_has_colour = bullet_has_size = 0;
-  char_wrap = word_wrap = overflow = 0;
+  char_wrap = word_wrap = overflow = right_to_left = 0;
   bullet_font = -1;
   bullet_size = 0;
   bullet_colour = ppt_colour::Scheme(1);

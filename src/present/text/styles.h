@@ -112,6 +112,14 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   virtual int Color(_DC* dc) const;
   /// The underline colour on `dc`, the text colour when it has none of its own.
   int UnderLineColor(_DC* dc) const;
+  /// Whether glyphs are drawn in the text colour; when not, `Set_UserPalette` selects their
+  /// fill on the device for a stretch in the box (x, y, w, h), and false means plain colour.
+  virtual bool UseTextColor() const { return true; }
+  virtual bool Set_UserPalette(_DC* /*dc*/, _VIEWER* /*viewer*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                               int* err) {
+    *err = ERR_OK;
+    return false;
+  }
 
   uint32_t style_bits = 0;
   int font = -1;
@@ -135,6 +143,9 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
  protected:
   template <class T>
   Ref<_CHAR_STYLE> CloneAs(int* err);
+  /// Embossed .ppt text is drawn white over its grey relief; Open XML inner shadows keep the
+  /// text colour.
+  virtual bool EmbossesWhite() const { return true; }
   void destruct() override;
 };
 
@@ -153,9 +164,13 @@ class _PPT_CHAR_STYLE_7 final : public _PPT_CHAR_STYLE {
   /// Linked text takes the scheme's hyperlink colour.
   int Color(_DC* dc) const override;
   void SetGradientFill(_STYLE_ITEM* fill);
-  bool UseTextColor() const { return !gradient; }
+  bool UseTextColor() const override { return !gradient; }
+  bool Set_UserPalette(_DC* dc, _VIEWER* viewer, int x, int y, int w, int h, int* err) override;
 
   Ref<_STYLE_ITEM> gradient;
+
+ protected:
+  bool EmbossesWhite() const override { return false; }
 
  private:
   void destruct() override;
@@ -213,6 +228,7 @@ class _PPT_PARA_STYLE final : public _PARA_STYLE {
   uint8_t char_wrap = 0;
   uint8_t word_wrap = 0;
   uint8_t overflow = 0;
+  uint8_t right_to_left = 0;  // the paragraph's reading order
   int bullet_font = -1;
   int bullet_size = 0;  // percent when positive; hundredths of a point with bit 31
   uint32_t bullet_colour = ppt_colour::Scheme(1);

@@ -156,8 +156,9 @@ class _PPT_ParaLines final : public _BASE_CLASS {
   int Count() const { return lines.Size(); }
   _PPT_LInfo* Line(int i) const { return i >= 0 && i < lines.Size() ? lines[i].get() : nullptr; }
 
-  int height = 0;     // the sum of the line heights
-  int alignment = 0;  // the alignment used
+  int height = 0;              // the sum of the line heights
+  int alignment = 0;           // the alignment used
+  bool right_to_left = false;  // the paragraph reads from right to left
   Array<Owned<_PPT_LInfo>> lines;
 };
 

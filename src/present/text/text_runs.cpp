@@ -101,6 +101,7 @@ void _P_Level_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
   if (const AttrText v = AttrOf(tag, "indent")) s->indent_x = _XML_P_Value::ToUnit(v);
   if (const AttrText v = AttrOf(tag, "marL")) s->margin_left_x = _XML_P_Value::ToUnit(v);
   if (const AttrText v = AttrOf(tag, "marR")) s->margin_right_x = _XML_P_Value::ToUnit(v);
+  if (const AttrText v = AttrOf(tag, "rtl")) s->right_to_left = _XML_Value::ToBool(v, 0) ? 1 : 0;
 }
 
 _XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -139,10 +140,12 @@ _XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     pending_ = "buClr";
     return Begin_Child(colour, tag, err);
   } else if (tag->IsTag("a:buBlip")) {
-    // The picture's relationship sits on the `a:blip` inside: read by a small scan of the child.
-    s->has_bullet = 1;
-    s->has_numbering = 0;
-    return Start_NoDefinition(tag, err);
+    // The picture's relationship sits on the `a:blip` inside.
+    if (tag->IsEmptyTag()) return this;
+    Ref<_P_BlipFinder_Hcy> picture = picture_ ? picture_ : (picture_ = _P_BlipFinder_Hcy::New(app(), err));
+    if (*err) return this;
+    picture->Begin();
+    return Begin_Child(picture, tag, err);
   } else if (tag->IsTag("a:lnSpc") || tag->IsTag("a:spcBef") || tag->IsTag("a:spcAft")) {
     Ref<_P_LineSpacing_Hcy> spacing = Prepare(app(), viewer_, &spacing_, err);
     if (!spacing) return this;
@@ -165,7 +168,15 @@ _XML_Prog_Hcy* _P_Level_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _P_Level_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   _PPT_PARA_STYLE* s = para_.get();
-  if (child == colour_.get()) {
+  if (child == picture_.get()) {
+    // A picture the package lacks leaves the bullet as it was.
+    const int id = picture_->embed.empty() ? 0 : viewer_->RelationBlipID(picture_->embed.view(), err);
+    picture_->Begin();
+    if (*err || id <= 0) return;
+    s->has_bullet = 1;
+    s->has_numbering = 0;
+    s->bullet_picture = id;
+  } else if (child == colour_.get()) {
     if (colour_->Colour() != -1) {
       s->bullet_colour = ppt_colour::FromOpenXml(colour_->Colour());
       s->bullet_has_colour = 1;
@@ -301,7 +312,44 @@ void _P_TextPrty_Hcy::Begin(const _PPT_CHAR_STYLE* base, _XML_Element_Tag* tag, 
 
 void _P_TextPrty_Hcy::Close() {
   style_.reset();
+  inside_ = Inside::kTop;
+  underline_colour_ = false;
   if (colour_) colour_->Close();
+  if (gradient_) gradient_->Close();
+}
+
+_XML_Prog_Hcy* _P_TextPrty_Hcy::Progress(_XML_Element* item, int* err) {
+  if (inside_ == Inside::kTop) return _XML_Prog_Hcy::Progress(item, err);
+  *err = ERR_OK;
+  if (item->Depth() < inside_depth_) return Fail(err, ERR_CORRUPT, this);
+  _XML_Element_Tag* tag = AsTag(item);
+  if (!tag || item->Depth() > inside_depth_ + 1) return this;
+  if (tag->IsEndTag()) {
+    if (tag->Depth() == inside_depth_) inside_ = Inside::kTop;
+    return this;
+  }
+  return ParseInside(tag, err);
+}
+
+_XML_Prog_Hcy* _P_TextPrty_Hcy::ParseInside(_XML_Element_Tag* tag, int* err) {
+  if (inside_ == Inside::kUnderlineFill) {
+    if (tag->IsTag("a:solidFill")) return ReadColour(tag, true, err);
+  } else if (tag->IsTag("a:outerShdw")) {
+    style_->style_bits |= PPT_SHADOW;
+    style_->presence |= PPT_CF_STYLE;
+  } else if (tag->IsTag("a:innerShdw")) {
+    style_->style_bits |= PPT_EMBOSS;
+    style_->presence |= PPT_CF_STYLE;
+  }
+  return Start_NoDefinition(tag, err);
+}
+
+_XML_Prog_Hcy* _P_TextPrty_Hcy::ReadColour(_XML_Element_Tag* tag, bool underline, int* err) {
+  Ref<_7_Color_Hcy> colour = Prepare(app(), viewer_, &colour_, err);
+  if (!colour) return this;
+  colour->Begin();
+  underline_colour_ = underline;
+  return Begin_Child(colour, tag, err);
 }
 
 void _P_TextPrty_Hcy::ReadAttributes(_XML_Element_Tag* tag) {
@@ -352,22 +400,41 @@ _XML_Prog_Hcy* _P_TextPrty_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   } else if (tag->IsTag("a:hlinkClick")) {
     Hyperlink(tag, err);
     return Start_NoDefinition(tag, err);
-  } else if (!tag->IsTag("a:solidFill")) {
-    return Start_NoDefinition(tag, err);
+  } else if ((tag->IsTag("a:uFill") || tag->IsTag("a:effectLst")) && !tag->IsEmptyTag()) {
+    inside_ = tag->IsTag("a:uFill") ? Inside::kUnderlineFill : Inside::kEffects;
+    inside_depth_ = tag->Depth();
+    return this;
+  } else if (tag->IsTag("a:gradFill") && !tag->IsEmptyTag()) {
+    Ref<_7_GradFill_Hcy> gradient = Prepare(app(), viewer_, &gradient_, err);
+    if (!gradient) return this;
+    gradient->Begin(tag, err);
+    return Begin_Child(gradient, tag, err);
+  } else if (tag->IsTag("a:solidFill")) {
+    return ReadColour(tag, false, err);
   }
-  Ref<_7_Color_Hcy> colour = Prepare(app(), viewer_, &colour_, err);
-  if (!colour) return this;
-  colour->Begin();
-  return Begin_Child(colour, tag, err);
+  return Start_NoDefinition(tag, err);
 }
 
 void _P_TextPrty_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
-  if (child != colour_.get() || !style_) return;
+  if (!style_) return;
+  if (child == gradient_.get()) {
+    // A gradient of fewer than two stops is no gradient: the text keeps its colour.
+    _SHADE_FILL_STYLE* shade = gradient_->Shade();
+    if (shade && shade->StopCount() >= 2) style_->SetGradientFill(shade);
+    gradient_->Close();
+    return;
+  }
+  if (child != colour_.get()) return;
   const int c = colour_->Colour();
   colour_->Close();
   if (c == -1) return;
-  style_->colour = ppt_colour::FromOpenXml(c);
-  style_->presence |= PPT_CF_COLOUR;
+  if (underline_colour_) {
+    style_->underline_colour = ppt_colour::FromOpenXml(c);
+    style_->presence |= PPT_CF_UNDERLINE_COLOUR;
+  } else {
+    style_->colour = ppt_colour::FromOpenXml(c);
+    style_->presence |= PPT_CF_COLOUR;
+  }
 }
 
 void _P_TextPrty_Hcy::Hyperlink(_XML_Element_Tag* tag, int* err) {

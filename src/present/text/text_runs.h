@@ -4,6 +4,9 @@
 // a format adds (list styles from masters, placeholders) is laid over them by the caller.
 #pragma once
 
+#include <algorithm>
+#include <string_view>
+
 #include "ooxml/drawingml/colour.h"
 #include "ooxml/drawingml/shape_properties.h"
 #include "ooxml/values/tag_attr.h"
@@ -13,8 +16,42 @@
 
 namespace zq {
 
-/// Character properties (`a:rPr`, `a:defRPr`, `a:endParaRPr`) over a copy of a base style.
-/// Underline fills, effects and text outlines are not read.
+/// Passes over an element with everything inside it, noting the first picture it holds (the
+/// stand-in picture of an embedded object, whatever wraps it, or a picture bullet).
+class _P_BlipFinder_Hcy final : public _XML_Prog_Hcy {
+ public:
+  static Ref<_P_BlipFinder_Hcy> New(void* app, int* err) { return Make<_P_BlipFinder_Hcy>(app, err); }
+  void Begin() { embed.clear(); }
+  _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override {
+    *err = ERR_OK;
+    if (item->Depth() < Depth()) return Fail(err, ERR_CORRUPT, this);
+    _XML_Element_Tag* tag = AsTag(item);
+    if (tag && tag->IsEndTag() && tag->Depth() == Depth()) return _XML_Prog_Hcy::Progress(item, err);
+    if (tag && !tag->IsEndTag() && embed.empty() && tag->IsTag("a:blip")) {
+      if (const AttrText id = AttrOf(tag, "r:embed")) embed.assign(id->data(), id->size());
+    }
+    return this;
+  }
+  // Relationship ids are short; a longer one is no id of this package.
+  struct Id {
+    char text[64];
+    size_t size = 0;
+    void clear() { size = 0; }
+    bool empty() const { return size == 0; }
+    void assign(const char* d, size_t n) {
+      size = std::min(n, sizeof text);
+      std::copy(d, d + size, text);
+    }
+    std::string_view view() const { return {text, size}; }
+  } embed;
+};
+
+class _7_GradFill_Hcy;
+
+/// Character properties (`a:rPr`, `a:defRPr`, `a:endParaRPr`) over a copy of a base style:
+/// attributes, fonts, the text fill (solid or gradient), the underline's own colour
+/// (`a:uFill`), the outer and inner shadows of `a:effectLst` and the run's link. Text outlines
+/// are not read.
 class _P_TextPrty_Hcy final : public _XML_Prog_Hcy {
  public:
   static Ref<_P_TextPrty_Hcy> New(void* app, _7_VIEWER* viewer, int* err) {
@@ -26,6 +63,7 @@ class _P_TextPrty_Hcy final : public _XML_Prog_Hcy {
   void Begin(const _PPT_CHAR_STYLE* base, _XML_Element_Tag* tag, int colour, int* err);
   void Close() override;
   Ref<_PPT_CHAR_STYLE> TakeStyle() { return std::move(style_); }
+  _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override;
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -33,11 +71,22 @@ class _P_TextPrty_Hcy final : public _XML_Prog_Hcy {
 
  private:
   void ReadAttributes(_XML_Element_Tag* tag);
+  /// A child of `a:uFill` or `a:effectLst`.
+  _XML_Prog_Hcy* ParseInside(_XML_Element_Tag* tag, int* err);
+  _XML_Prog_Hcy* ReadColour(_XML_Element_Tag* tag, bool underline, int* err);
   void Hyperlink(_XML_Element_Tag* tag, int* err);
+
+  /// Where the reader is: directly inside the element, inside `a:uFill` or inside
+  /// `a:effectLst`.
+  enum class Inside { kTop, kUnderlineFill, kEffects };
 
   _7_VIEWER* viewer_ = nullptr;
   Ref<_PPT_CHAR_STYLE_7> style_;
   Ref<_7_Color_Hcy> colour_;
+  Ref<_7_GradFill_Hcy> gradient_;
+  Inside inside_ = Inside::kTop;
+  int inside_depth_ = 0;           // the depth of the `a:uFill` or `a:effectLst` being read
+  bool underline_colour_ = false;  // the colour being read is the underline's
 };
 
 /// `a:lnSpc`, `a:spcBef`, `a:spcAft`: percent, or points /12 with bit 31; -1 when none.
@@ -106,6 +155,7 @@ class _P_Level_Hcy final : public _XML_Prog_Hcy {
     para_.reset();
     bullets_ = true;
     pending_ = nullptr;
+    if (picture_) picture_->Begin();
   }
   Ref<_PPT_STYLE_LEVEL> TakeLevel() { return std::move(level_); }
   Ref<_PPT_PARA_STYLE> TakePara() { return std::move(para_); }
@@ -126,6 +176,7 @@ class _P_Level_Hcy final : public _XML_Prog_Hcy {
   Ref<_P_LineSpacing_Hcy> spacing_;
   Ref<_TabList_Hcy> tabs_;
   Ref<_P_TextPrty_Hcy> chars_;
+  Ref<_P_BlipFinder_Hcy> picture_;  // the picture of `a:buBlip`
 };
 
 /// A run (`a:r`), a break (`a:br`) or a field (`a:fld`): its character style and text.

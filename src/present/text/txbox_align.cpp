@@ -117,6 +117,7 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
   if (style != para_style_.get()) para_style_->CopyFrom(style, err, -1);
   if (*err) return;
   const _PPT_PARA_STYLE& s = *para_style_;
+  lines_->right_to_left = s.right_to_left != 0;
   picture_ = s.bullet_picture;
   numbered_ = s.has_numbering;
   scheme_ = static_cast<int>(s.numbering_scheme);

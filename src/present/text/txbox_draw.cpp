@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
 #include "drawing/model/draw_object.h"
 #include "drawing/style/text_style.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "graphics/font/arabic_shaping.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/font_lib.h"
 
@@ -107,6 +110,7 @@ void _P_Drawer::ForEachPara(_DC* dc, int* err) {
     auto* lines = static_cast<_PPT_ParaLines*>(para->lines.get());
     if (!lines) continue;
     level_ = box_->StyleLevelItem(para->level);
+    para_lines_ = lines;
     for (int l = 0; l < lines->Count() && !*err; ++l) {
       DrawLine(dc, lines->Line(l), err);
       dc->SkipLine();
@@ -232,26 +236,39 @@ void _PPT_Txbx_Draw_Horz::Draw(_DC* dc, int* err) {
     visible_width_ = box_->text_width;
   }
   line_top_ = top_;
+  document_rtl_ = viewer_->right_to_left.load();
+  arabic_ = _ArabicShaping::hasArabic(box_->String()->Text(), 0, -1) != 0;
   ForEachPara(dc, err);
+}
+
+int _PPT_Txbx_Draw_Horz::ItemLeft(const _PPT_L_Item* item) const {
+  return rtl_line_ ? Add(left_, int64_t{mirror_} - item->x - item->width) : Add(left_, item->x);
 }
 
 void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
   const int h = std::max(line->height, 1);
+  rtl_line_ = line->Count() > 0 && (document_rtl_ || arabic_ || (para_lines_ && para_lines_->right_to_left));
+  if (rtl_line_) {
+    const _PPT_L_Item* last = line->Item(line->Count() - 1);
+    mirror_ = ClampToInt(int64_t{line->Item(0)->x} + last->x + last->width);
+  }
   if (dc->TestClip(visible_left_, line_top_, visible_width_, h)) {
     for (int i = 0; i < line->Count() && !*err; ++i) {
       const _PPT_L_Item* item = line->Item(i);
-      if (dc->TestClip(Add(left_, item->x), line_top_, Add(item->width, h), h)) DrawItem(dc, line, item, err);
+      if (dc->TestClip(ItemLeft(item), line_top_, Add(item->width, h), h)) DrawItem(dc, line, item, err);
     }
     int from = 0, to = 0;
-    if (!*err && FoundExtent(line, &from, &to))
+    if (!*err && FoundExtent(line, &from, &to)) {
+      if (rtl_line_) std::tie(from, to) = std::pair(mirror_ - to, mirror_ - from);
       viewer_->Draw_FindBlock(dc, Add(left_, from), line_top_, Add(left_, to), Add(line_top_, h), err);
+    }
   }
   line_top_ = Add(line_top_, std::max(line->height, 0));
 }
 
 void _PPT_Txbx_Draw_Horz::DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err) {
   if (!item->visible) return;
-  const int x = Add(left_, item->x);
+  const int x = ItemLeft(item);
   switch (item->Type()) {
     case PPT_ITEM_STRING:
       return DrawText(dc, line, static_cast<const _PPT_LInfo_Str*>(item), err);
@@ -297,27 +314,64 @@ void _PPT_Txbx_Draw_Horz::DrawString(_DC* dc, const _PPT_LInfo* line, int x, con
   font_->DrawText_Unicode(dc, static_cast<float>(x), Add(line_top_, line->baseline), units, 0, n, 0, err, 1);
 }
 
+const uint16_t* _PPT_Txbx_Draw_Horz::RightToLeftUnits(const _STRING* text, int first, int count, int* err) {
+  const uint16_t* units = Units(text, first, count, err);
+  if (*err) return nullptr;
+  shaped_.SetApp(app());
+  shaped_.Resize(count, err);
+  if (*err) return nullptr;
+  int n = 0;
+  if (arabic_) {
+    if (!shaper_) shaper_ = _ArabicShaping::New(app(), err);
+    if (*err) return nullptr;
+    n = shaper_->shape(units, count, shaped_.Data(), count, err);
+  }
+  // Shaping keeps the length; text it cannot shape is drawn with its letters as stored.
+  if (*err || n != count) {
+    *err = ERR_OK;
+    std::copy(units, units + count, shaped_.Data());
+  }
+  if (arabic_) _ArabicShaping::dight(shaped_.Data(), count, err);
+  if (*err) return nullptr;
+  std::reverse(shaped_.Data(), shaped_.Data() + count);
+  return shaped_.Data();
+}
+
 void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err) {
   const _STRING* text = box_->String();
   const int end = std::min(item->end, box_->Length());
-  int64_t x = int64_t{left_} + item->x;
+  // Right to left, x is the right edge of the next stretch.
+  int64_t x = rtl_line_ ? int64_t{ItemLeft(item)} + item->width : int64_t{left_} + item->x;
   const int baseline = Add(line_top_, line->baseline);
   for (int i = std::max(item->first, 0); i < end && !*err;) {
-    const Stretch s = NextStretch(i, end, item->extra, err);
+    Stretch s = NextStretch(i, end, item->extra, err);
     if (*err) return;
     const int count = s.end - i;
     _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, CHAR_WIDTH_HORZ,
                             text->IsAscii(i, s.end) ? 1 : 0, err, -1);
     if (*err) return;
-    const uint16_t* units = Units(text, i, count, err);
+    const uint16_t* units = rtl_line_ ? RightToLeftUnits(text, i, count, err) : Units(text, i, count, err);
     if (*err) return;
-    font_->DrawText_Unicode(dc, static_cast<float>(x), baseline, units, 0, count, item->extra, err, 1);
+    if (rtl_line_) {
+      // Shaped letters have widths of their own: the stretch is as wide as they are drawn.
+      if (arabic_)
+        s.length = static_cast<int64_t>(font_->CharWidths(units, 0, count)) + int64_t{item->extra} * count;
+      x -= s.length;
+    }
+    // Gradient-filled text takes its fill over the stretch's box instead of a colour.
+    const bool filled = !s.linked && !s.style->UseTextColor() &&
+                        s.style->Set_UserPalette(dc, viewer_, ClampToInt(x), line_top_, ClampToInt(s.length),
+                                                 std::max(line->height, 1), err);
+    if (*err) return;
+    font_->DrawText_Unicode(dc, static_cast<float>(x), baseline, units, 0, count, item->extra, err,
+                            filled ? 0 : 1);
+    if (filled) dc->SetClientXYHint();
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(x), baseline, ClampToInt(s.length), s.linked, line, err);
     if (!*err && s.link)
       host_->AddLinkArea(this, s.link, ClampToInt(x), line_top_, ClampToInt(x + s.length),
                          Add(line_top_, line->height), err);
-    x += s.length;
+    if (!rtl_line_) x += s.length;
     i = s.end;
   }
 }

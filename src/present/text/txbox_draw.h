@@ -8,6 +8,7 @@
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "framework/jobs/draw_progress.h"
+#include "graphics/font/arabic_shaping.h"
 #include "present/text/text_box.h"
 #include "present/text/text_host.h"
 #include "present/text/text_lines.h"
@@ -57,6 +58,7 @@ class _P_Drawer : public _DRAW_Hcy {
   _PPT_TxBx* box_ = nullptr;
   _PPT_StyleTxProp* runs_ = nullptr;
   _PPT_STYLE_LEVEL* level_ = nullptr;
+  const _PPT_ParaLines* para_lines_ = nullptr;  // of the paragraph being drawn
   Ref<_PPT_CHAR_STYLE> work_;
   _FontLib* font_ = nullptr;
   Array<uint16_t> units_;
@@ -70,6 +72,11 @@ class _P_Drawer : public _DRAW_Hcy {
 };
 
 /// Horizontal text drawn line by line down from `top`.
+///
+/// Right-to-left lines (a right-to-left document or paragraph, or a text box that holds Arabic)
+/// keep the span that layout gave them, so their alignment stays, but their items run from its
+/// right end leftwards: the first item, a bullet included, stands at the right. Their text is
+/// shaped and drawn leftwards from each item's right edge.
 class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
  public:
   static Owned<_PPT_Txbx_Draw_Horz> New(void* app, PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
@@ -92,7 +99,18 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
                   int* err);
   void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width, bool link,
                  const _PPT_LInfo* line, int* err);
+  /// Where an item's box starts on the page, mirrored in right-to-left lines.
+  int ItemLeft(const _PPT_L_Item* item) const;
+  /// The text of characters [first, first + count) as drawn right to left: shaped when the box
+  /// holds Arabic (digits kept in reading order), then reversed for drawing leftwards.
+  const uint16_t* RightToLeftUnits(const _STRING* text, int first, int count, int* err);
 
+  bool document_rtl_ = false;
+  bool arabic_ = false;
+  bool rtl_line_ = false;
+  int mirror_ = 0;  // the line's first item's start plus its last item's end
+  Owned<_ArabicShaping> shaper_;
+  Array<uint16_t> shaped_;
   int left_ = 0;
   int top_ = 0;
   int width_ = 0;

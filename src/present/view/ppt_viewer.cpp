@@ -152,14 +152,20 @@ bool PptDeck::HasBulletPicture(int id) {
 
 bool PptDeck::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) {
   *err = ERR_OK;
-  if (!HasBulletPicture(id) || w <= 0 || h <= 0) return true;
+  if (!HasBulletPicture(id)) return true;
+  DrawPicture(dc, bullet_pictures_[id].get(), x, y, w, h, err);
+  return true;
+}
+
+void PptDeck::DrawPicture(_DC* dc, _IMG_DRAW_ITEM* picture, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (!picture || w <= 0 || h <= 0) return;
   Owned<_IMG_DRAW_Hcy> node =
-      _IMG_DRAW_Hcy::New(Viewer()->app(), Viewer(), bullet_pictures_[id].get(), x, y, w, h, nullptr, err);
-  if (*err) return true;
+      _IMG_DRAW_Hcy::New(Viewer()->app(), Viewer(), picture, x, y, w, h, nullptr, err);
+  if (*err) return;
   // The node draws the picture in one step and frees itself.
   int counter = 0;
   node.release()->DoDraw(dc, &counter, err);
-  return true;
 }
 
 void PptDeck::DrawDeckText(_DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,

@@ -172,6 +172,8 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
  protected:
   void DeckConstruct(void* app, int* err);
   void DeckClose();
+  /// Draws `picture` into the box (document units); nothing for none or an empty box.
+  void DrawPicture(_DC* dc, _IMG_DRAW_ITEM* picture, int x, int y, int w, int h, int* err);
 
  private:
   HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);

@@ -315,14 +315,20 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
                                               y_ + placeholder->top, err);
   if (*err) return;
   // The step runs to its end here: the shared text box is laid out for this slide only while
-  // the lock is held.
+  // the lock is held. It hangs below this drawer, so that the links it draws find the page
+  // that keeps their hit areas; it is done once it hands control back.
   _DRAW_Hcy* root = step.release();
-  root->SetParent(nullptr);
+  root->SetParent(this);
   int counter = 0;
-  for (_DRAW_Hcy* node = root; node && !*err;) {
+  for (_DRAW_Hcy* node = root; node && node != this && !*err;) {
     node = node->DoDraw(dc, &counter, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;
-    if (*err && node) _DRAW_Hcy::DeleteHcy(node);
+    // A failed step frees what is left of it, up to this drawer.
+    while (*err && node && node != this) {
+      _DRAW_Hcy* parent = node->Parent();
+      node->Release();
+      node = parent;
+    }
   }
 }
 

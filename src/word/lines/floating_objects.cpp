@@ -86,14 +86,14 @@ constexpr int kPageInsideY = 208, kPageOutsideGap = 104;
 
 }  // namespace
 
-int _W_LInfo_Align::FrameX(int value, int ref, int width, int* alt) const {
-  int b = frame_.margin_left, e = frame_.margin_width;
+int WFrameX(const WPageFrame& frame, int column_width, int value, int ref, int width, int* alt) {
+  int b = frame.margin_left, e = frame.margin_width;
   if (ref == kRefPage) {
-    b = 0;
-    e = frame_.page_width;
+    b = frame.page_x;
+    e = frame.page_width;
   } else if (ref == kRefColumnOrPara) {
-    b = frame_.column_left;
-    e = column_width_;
+    b = frame.column_left;
+    e = column_width;
   }
   *alt = -1;
   switch (value) {
@@ -108,19 +108,17 @@ int _W_LInfo_Align::FrameX(int value, int ref, int width, int* alt) const {
       *alt = b;
       return b + e - width;
     default:
-      return b + value;
+      return b + std::max(0, value);
   }
 }
 
-int _W_LInfo_Align::FrameY(int value, int ref, int height, int* alt) const {
+int WFrameY(const WPageFrame& frame, int para_y, int value, int ref, int height, int* alt) {
   *alt = -1;
-  if (ref == kRefColumnOrPara) {
-    // The paragraph's place in the column is counted once; `YPos` already holds it.
-    return CurColumnY() + YPos() + (value < 0 && value >= -20 ? 0 : value);
-  }
+  if (ref == kRefColumnOrPara) return para_y + std::max(0, value);
   const bool page = ref == kRefPage;
-  const int b = page ? 0 : frame_.margin_top;
-  const int e = page ? frame_.page_height : frame_.margin_height;
+  const int top = frame.page_y;
+  const int b = page ? top : frame.margin_top;
+  const int e = page ? frame.page_height : frame.margin_height;
   switch (value) {
     case -4:
       return b;
@@ -130,21 +128,30 @@ int _W_LInfo_Align::FrameY(int value, int ref, int height, int* alt) const {
       return b + e - height;
     case -16:
       if (page) {
-        *alt = frame_.page_height - height - kPageOutsideGap;
-        return kPageInsideY;
+        *alt = top + frame.page_height - height - kPageOutsideGap;
+        return top + kPageInsideY;
       }
       *alt = b + e - height;
       return b;
     case -20:
       if (page) {
-        *alt = kPageInsideY;
-        return frame_.page_height - height - kPageOutsideGap;
+        *alt = top + kPageInsideY;
+        return top + frame.page_height - height - kPageOutsideGap;
       }
       *alt = b;
       return b + e - height;
     default:
-      return b + value;
+      return b + std::max(0, value);
   }
+}
+
+int _W_LInfo_Align::FrameX(int value, int ref, int width, int* alt) const {
+  return WFrameX(frame_, column_width_, value, ref, width, alt);
+}
+
+int _W_LInfo_Align::FrameY(int value, int ref, int height, int* alt) const {
+  // The paragraph's place in the column is counted once; `YPos` already holds it.
+  return WFrameY(frame_, CurColumnY() + YPos(), value, ref, height, alt);
 }
 
 }  // namespace zq

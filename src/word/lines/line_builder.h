@@ -21,14 +21,26 @@
 
 namespace zq {
 
-/// The page and column a builder fills, for positioning floating objects; document units.
+/// The page and column a builder fills, for positioning floating objects; document units, in
+/// the coordinates of the flow's lines (the page's for the body; a header measures from its own
+/// top, so that its page lies above it).
 struct WPageFrame {
-  int32_t page_x = 0;
+  int32_t page_x = 0, page_y = 0;
   int32_t margin_left = 0, margin_top = 0;
   int32_t column_left = 0;
   int32_t page_width = 0, page_height = 0;
   int32_t margin_width = 0, margin_height = 0;
 };
+
+/// Horizontal place of a frame or floating table of `width` from Word's frame position value
+/// (-4 centre, -8 right, -12 inside, -16 outside, else an offset; other negative values count as
+/// 0) within reference `ref` (0 text area, 1 page, 2 column of `column_width`). `alt` receives
+/// the other page side's place for inside and outside, else -1.
+int WFrameX(const WPageFrame& frame, int column_width, int value, int ref, int width, int* alt);
+/// Vertical place from the frame value (-4 top, -8 centre, -12 bottom, -16 inside, -20 outside,
+/// else an offset) within reference 0 text area, 1 page or 2 the paragraph, whose top is at
+/// `para_y`; a code counts as 0 against the paragraph.
+int WFrameY(const WPageFrame& frame, int para_y, int value, int ref, int height, int* alt);
 
 /// The builder is also the context its fields ask for page numbers and measures; the aligners
 /// that know the page override those.
@@ -97,9 +109,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// centre, -8 right, -12 inside, -16 outside, else an offset) within reference `ref` (0 text
   /// area, 1 page, 2 column). `alt` receives the other page side's position for inside and outside.
   int FrameX(int value, int ref, int width, int* alt) const;
-  /// Vertical position from the frame value (-4 top, -8 centre, -12 bottom, -16 inside, -20
-  /// outside, else an offset) within reference 0 text area, 1 page or 2 paragraph. The paragraph
-  /// reference adds the position in the column once.
+  /// Vertical position from the frame value within reference 0 text area, 1 page or 2
+  /// paragraph (`WFrameY`). The paragraph reference adds the position in the column once.
   int FrameY(int value, int ref, int height, int* alt) const;
   /// An object placed by the aligner itself, at its final place: lines wrap around it.
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) { PlaceWrapRect(object, err); }

@@ -91,7 +91,7 @@ void _W_LInfo_Align::CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object) {
       break;
     }
     case 102:
-      x = AlignIn(0, f.margin_left, w, h_align, a.h_pct, a.off_x, &a.alt_x);
+      x = AlignIn(f.page_x, f.margin_left - f.page_x, w, h_align, a.h_pct, a.off_x, &a.alt_x);
       break;
     default:
       break;
@@ -127,13 +127,13 @@ void _W_LInfo_Align::CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object) {
         break;
       case 1:
         if (a.v_align == kAlignInside) {
-          y = kPageInsideY;
-          a.alt_y = f.page_height - h - kPageOutsideGap;
+          y = f.page_y + kPageInsideY;
+          a.alt_y = f.page_y + f.page_height - h - kPageOutsideGap;
         } else if (a.v_align == kAlignOutside) {
-          y = f.page_height - h;
-          a.alt_y = kPageInsideY;
+          y = f.page_y + f.page_height - h;
+          a.alt_y = f.page_y + kPageInsideY;
         } else {
-          y = AlignIn(0, f.page_height, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
+          y = AlignIn(f.page_y, f.page_height, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
         }
         break;
       case 2:
@@ -153,11 +153,11 @@ void _W_LInfo_Align::CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object) {
         break;
       case 101: {
         const int b = f.margin_top + f.margin_height;
-        y = AlignIn(b, f.page_height - b, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
+        y = AlignIn(b, f.page_y + f.page_height - b, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
         break;
       }
       case 102:
-        y = AlignIn(0, f.margin_top, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
+        y = AlignIn(f.page_y, f.margin_top - f.page_y, h, a.v_align, a.v_pct, a.off_y, &a.alt_y);
         break;
       default:
         break;

@@ -26,7 +26,7 @@ int _W_LInfo_Align::Check_WrappingObject(int* err) {
     wrap_rects_->VertLineArray(frame_.margin_left + column_width_ - cur_y_ - height, height, band_.get(),
                                err);
   else
-    wrap_rects_->LineArray(frame_.margin_top + cur_y_, height, band_.get(), err);
+    wrap_rects_->LineArray(cur_y_, height, band_.get(), err);  // lines and objects share the flow's y
   if (*err) return 0;
   const int left0 = vertical_ ? CurColumnY() : CurColumnX();
   const int width = vertical_ ? CurColumnHeight() : CurColumnWidth();

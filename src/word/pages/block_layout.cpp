@@ -166,6 +166,11 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
 }
 
+bool WBlockLayout::PageFrame(WPageFrame* frame) {
+  if (has_page_) *frame = page_;
+  return has_page_;
+}
+
 void WBlockLayout::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
   *err = ERR_OK;
   if (!objects_ || !object) return;

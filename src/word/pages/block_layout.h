@@ -5,6 +5,7 @@
 
 #include "base/limits.h"
 
+#include "word/lines/line_builder.h"
 #include "word/model/document.h"
 #include "word/model/table_nodes.h"
 #include "word/pages/line_frame.h"
@@ -45,6 +46,13 @@ class WBlockLayout final : public WLineFrame {
   /// Floating objects met go to `objects` (headers and footers); without it they are dropped.
   void SetObjects(_W_SPEC_DRAW_ARRAY* objects) { objects_ = objects; }
   void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
+  /// The page around the block, in the block's coordinates (a header's or footer's); without
+  /// it objects are placed against the frame the builder last had.
+  void SetPageFrame(const WPageFrame& frame) {
+    page_ = frame;
+    has_page_ = true;
+  }
+  bool PageFrame(WPageFrame* frame) override;
 
  private:
   static int Twips(int v) { return static_cast<int>(int64_t{v} * 600 / 1440); }
@@ -56,6 +64,8 @@ class WBlockLayout final : public WLineFrame {
   int depth_;
   int used_ = 0;
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
+  WPageFrame page_;
+  bool has_page_ = false;
 };
 
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.

@@ -41,6 +41,8 @@ void WFlowLines::Aligner::SyncColumn() {
   if (!frame) return;
   SetColumn(frame->CurColumnWidth(), frame->CurColumnHeight());
   SetCurY(frame->CurColumnY());
+  WPageFrame page;
+  if (frame->PageFrame(&page)) SetFrame(page);
 }
 
 int WFlowLines::Aligner::Check_ColumnYPos(int height, int* err) {

@@ -11,6 +11,8 @@
 
 namespace zq {
 
+struct WPageFrame;
+
 /// Character codes that end a line and move the flow on.
 enum WBreakKind : int { kBreakColumn = 4, kBreakPage = 5 };
 
@@ -22,6 +24,9 @@ class WLineFrame {
   virtual int CurColumnY() = 0;
   virtual int CurColumnWidth() = 0;
   virtual int CurColumnHeight() = 0;
+  /// The page and text area around the column, in the coordinates of the flow's lines, for
+  /// objects placed against them; false when the flow has no page (the frame stays as it was).
+  virtual bool PageFrame(WPageFrame* /*frame*/) { return false; }
   /// Whether a line of height `h` needs a new column: when it does not fit below what the
   /// column holds, the flow begins the next column (or page) and answers true, and the line goes
   /// at its top. A first line always fits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/viewer/viewer.h"
+#include "word/lines/line_builder.h"
 #include "word/pages/block_layout.h"
 
 namespace zq {
@@ -295,14 +296,40 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   const int height = WLaidOutHeight(text);
   const int dx = props ? props->dxaAbs : 0;
   const int dy = props ? props->dyaAbs : 0;
-  // Negative values are position codes; the page drawer resolves them.
-  const int x = body_left_ + (dx > 0 ? Twips(dx) : 0);
-  const int y = body_top_ + section_top_ + para_top_ + (dy > 0 ? Twips(dy) : 0);
+  const WPageFrame page = FrameAt(0);
+  int alt_x = -1, alt_y = -1;
+  // Negative values are position codes, the rest offsets in twips.
+  const int x =
+      WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), props ? props->Bx() : 2, text->Width(), &alt_x);
+  const int y =
+      WFrameY(page, column_->y + para_top_, dy < 0 ? dy : Twips(dy), props ? props->By() : 2, height, &alt_y);
   Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(app(), text, x, y, text->Width(), height, dx, dy, err);
   if (*err) return;
+  // The page drawer picks the other side's place for inside and outside on even pages.
+  if (alt_x >= 0) frame->alt_x[0] = x, frame->alt_x[1] = alt_x;
+  if (alt_y >= 0) frame->alt_y[0] = y, frame->alt_y[1] = alt_y;
   // The frame's wrap code decides, not keep-with-next: only "no wrap" lets text run past it.
   frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
   page_->AddDrawing(frame.get(), err);
+}
+
+WPageFrame _W_Sec_Align::FrameAt(int origin) const {
+  WPageFrame f;
+  f.page_y = -origin;
+  f.margin_left = body_left_;
+  f.margin_top = text_top_ - origin;
+  f.column_left = column_ ? column_->x : body_left_;
+  f.page_width = page_width_;
+  f.page_height = page_height_;
+  f.margin_width = std::max(1, page_width_ - margin_h_);
+  f.margin_height = text_height_;
+  return f;
+}
+
+bool _W_Sec_Align::PageFrame(WPageFrame* frame) {
+  if (!page_) return false;
+  *frame = FrameAt(0);
+  return true;
 }
 
 void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
@@ -360,6 +387,8 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   margin_h_ = left + right;
   body_left_ = left;
   body_top_ = top;
+  text_top_ = top;
+  text_height_ = std::max(1, page_height_ - top - bottom);
   section_top_ = 0;
   page_note_space_ = 0;
   page->shown_number = next_page_no_;
@@ -417,7 +446,13 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
     if (*err) return 0;
     block.SetObjects(set->objects.get());
+    // A header grows down from its distance to the page's top, a footer up from its distance
+    // to the bottom: the block is laid out from that edge and its objects moved onto the page.
+    const int origin = footer ? page_height_ - Twips(sec_style_->dyaHdrBottom) : Twips(sec_style_->dyaHdrTop);
+    block.SetPageFrame(FrameAt(origin));
     aux->BeginStory();
+    aux->ResetWrapObjects();  // the objects of another story push none of these lines
+    const int had = set->objects->Count();
     height = block.Layout(set->First(), set->Last(), &steps, err);
     if (*err) {
       height = -1;
@@ -425,6 +460,12 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
       return 0;
     }
     laid_width = width;
+    for (int i = had; i < set->objects->Count(); ++i) {
+      _W_SPEC_DRAW_ITEM* object = set->objects->At(i);
+      // Shapes placed against the paragraph or line go where the footer's text ends up.
+      const bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
+      object->Move(0, footer && follows_text ? origin - height : origin);
+    }
   }
   Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), kColumnHeaderFooter, set->First(), 0, err);
   if (*err) return 0;
@@ -613,6 +654,7 @@ void _W_Sec_Align::PlaceNotes(int* err) {
     int steps = 0;
     WBlockLayout block(aux, document_, column_->x, column_->width, 0);
     aux->BeginStory();
+    aux->ResetWrapObjects();  // the objects of another story push none of these lines
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
     if (*err) break;
@@ -761,12 +803,16 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   row->height = RemainingHeight(row);
   const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
   if (!wrap_table_) {
-    // Negative values are position codes; like a frame, the table then keeps the place of its
-    // anchor. The position in the column counts once.
-    const int x = body_left_ + (dx > 0 ? Twips(dx) : 0);
-    const int y = body_top_ + section_top_ + column_->usedHeight + (dy > 0 ? Twips(dy) : 0);
+    // Negative values are position codes, the rest offsets in twips; against the paragraph,
+    // the position in the column counts once.
+    const WPageFrame page = FrameAt(0);
+    int alt_x = -1, alt_y = -1;
+    const int x = WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), style->Bx(), width, &alt_x);
+    const int y = WFrameY(page, column_->y + column_->usedHeight, dy < 0 ? dy : Twips(dy), style->By(),
+                          RemainingHeight(row), &alt_y);
     wrap_table_ = _W_TABLE::New(app(), row, x, y, width, dx, dy, err);
     if (*err) return;
+    if (alt_x >= 0) wrap_table_->alt_x[0] = x, wrap_table_->alt_x[1] = alt_x;
   } else {
     wrap_table_->width = std::max(wrap_table_->width, width);
     wrap_table_->SetEndTable(row);

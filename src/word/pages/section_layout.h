@@ -54,6 +54,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  /// The page being filled around the current column.
+  bool PageFrame(WPageFrame* frame) override;
   /// A floating shape or picture goes on the page being filled, once.
   void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
   /// Queues the note whose reference is on the line being built; it is placed with that line.
@@ -135,6 +137,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   /// Lays out the header (footer) the new page shows and adds its column; answers its height.
   int LayoutHeaderFooter(bool footer, int* err);
+  /// The page's geometry for a flow whose y = 0 lies `origin` below the page's top.
+  WPageFrame FrameAt(int origin) const;
 
   _VIEWER* viewer_ = nullptr;        // borrowed
   _W_DOCUMENT* document_ = nullptr;  // borrowed
@@ -173,6 +177,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   int page_width_ = 0, page_height_ = 0;
   int body_left_ = 0, body_top_ = 0;
+  int text_top_ = 0, text_height_ = 0;  // the text area by the margins, before headers push it
   int margin_v_ = 0, margin_h_ = 0;
   int section_top_ = 0;  // where the section's columns begin below the body top
   int section_height_on_page_ = 0;

@@ -144,8 +144,18 @@ TEST(PptxReader, DiagramShapesKeepTheirPlaceInTheFrame) {
   parts["ppt/slides/_rels/slide1.xml.rels"] = Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"},
                                                     {"diagramData", "../diagrams/data1.xml"},
                                                     {"diagramDrawing", "../diagrams/drawing1.xml"}});
-  ReadPptx read = ReadParts(parts);
+  // The diagram's drawing is read in steps of its own, while the slide part waits.
+  ReadPptx read = ReadParts(parts, 1);
+  bool waited = false;
+  for (int steps = 0; !read.status && steps < 1000 && read.reader->Phase() != ZIP_PHASE_DONE &&
+                      read.reader->Phase() != ZIP_PHASE_FAILED;
+       ++steps) {
+    waited = waited || read.reader->ReadingSubPart();
+    read.reader->Reading(&read.status);
+    if (read.status == ERR_CONTINUE) read.status = ERR_OK;
+  }
   ASSERT_EQ(read.status, 0);
+  EXPECT_TRUE(waited);
   const _PPT_DRAW_ITEM* item = read.Slide(1)->Shapes().At(0);
   ASSERT_TRUE(item && item->Object()->IsGroup());
   const auto* group = static_cast<const _DRAW_GROUP*>(item->Object());

@@ -92,6 +92,26 @@ TEST(PptxTable, PackageStylesComeFirst) {
   EXPECT_TRUE(style->style_bits & PPT_ITALIC);
 }
 
+TEST(PptxTable, PartsKeepTheWholeTablesWeightUnlessTheyNameTheirOwn) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{2}\"><a:wholeTbl><a:tcTxStyle b=\"on\"/></a:wholeTbl>"
+      "<a:firstRow><a:tcTxStyle i=\"on\"><a:srgbClr val=\"FF0000\"/></a:tcTxStyle></a:firstRow>"
+      "<a:lastRow><a:tcTxStyle b=\"off\"/></a:lastRow></a:tblStyle></a:tblStyleLst>";
+  deck.slides = {
+      SlideOf(Frame("<a:tblPr firstRow=\"1\" lastRow=\"1\"><a:tableStyleId>{2}</a:tableStyleId></a:tblPr>", 1,
+                    {{Cell("head")}, {Cell("foot")}}, 370840 * 2))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_CHAR_STYLE* head = RunStyle(TextShape(TableOf(read), 0));
+  _PPT_CHAR_STYLE* foot = RunStyle(TextShape(TableOf(read), 1));
+  ASSERT_TRUE(head && foot);
+  EXPECT_TRUE(head->style_bits & PPT_BOLD);
+  EXPECT_TRUE(head->style_bits & PPT_ITALIC);
+  EXPECT_FALSE(foot->style_bits & PPT_BOLD);
+}
+
 TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =
@@ -116,6 +136,32 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   const auto* style = static_cast<const _MS_TEXT_STYLE*>(text->TextStyle());
   EXPECT_EQ(style->inset_left, 0);
   EXPECT_EQ(style->inset_top, 90000);
+}
+
+TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeight) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{1}\"><a:wholeTbl><a:tcStyle><a:tcBdr><a:right><a:ln w=\"12700\"><a:solidFill>"
+      "<a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></a:right></a:tcBdr></a:tcStyle></a:wholeTbl>"
+      "</a:tblStyle></a:tblStyleLst>";
+  std::string frame = Frame("<a:tblPr><a:tableStyleId>{1}</a:tableStyleId></a:tblPr>", 2,
+                            {{Cell("wide", " gridSpan=\"2\""), Cell("", " hMerge=\"1\"")}, {}});
+  // The second row is written empty.
+  const std::string empty = "<a:tr h=\"370840\"></a:tr>";
+  frame.replace(frame.find(empty), empty.size(), "<a:tr h=\"370840\"/>");
+  deck.slides = {SlideOf(frame)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 1);
+  const auto* cell = static_cast<const _DRAW_GROUP*>(table->ChildAt(0));
+  EXPECT_EQ(table->height, 2 * cell->height) << "the empty row keeps its height";
+  ASSERT_EQ(cell->ChildCount(), 2) << "the text shape and its border";
+  const auto* border = static_cast<const _DRAW_GROUP*>(cell->ChildAt(1));
+  ASSERT_EQ(border->ChildCount(), 1);
+  EXPECT_EQ(border->ChildAt(0)->x, cell->width) << "the table's right line, at the cell's right";
 }
 
 }  // namespace

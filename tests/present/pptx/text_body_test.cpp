@@ -19,7 +19,7 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
     int paragraphs;
   } cases[] = {
       {"<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a<11>b", 1},
-      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "x", 1},
+      {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "<13>x", 2},
       // A paragraph without runs is still a line.
       {"<a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p></a:p>", "<13><13>", 2},
       // A date field of a kind without a code keeps its stored text; a slide number is a field.
@@ -42,13 +42,13 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
 
 TEST(PptxText, RunPropertiesAndParagraphProperties) {
   DeckParts deck;
-  deck.slides = {SlideOf(
-      Shape("",
-            "<a:p><a:pPr marL=\"914400\" indent=\"-457200\"><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef>"
-            "<a:lnSpc><a:spcPts val=\"2400\"/></a:lnSpc><a:buSzPts val=\"1400\"/><a:buAutoNum "
-            "type=\"arabicPeriod\" "
-            "startAt=\"99999\"/></a:pPr><a:r><a:rPr sz=\"3200\" b=\"1\" u=\"sng\"><a:solidFill><a:srgbClr "
-            "val=\"FF0000\"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>"))};
+  deck.slides = {SlideOf(Shape(
+      "",
+      "<a:p><a:pPr marL=\"914400\" indent=\"-457200\" rtl=\"1\"><a:spcBef><a:spcPts val=\"1200\"/></a:spcBef>"
+      "<a:lnSpc><a:spcPts val=\"2400\"/></a:lnSpc><a:buSzPts val=\"1400\"/><a:buAutoNum "
+      "type=\"arabicPeriod\" "
+      "startAt=\"99999\"/></a:pPr><a:r><a:rPr sz=\"3200\" b=\"1\" u=\"sng\"><a:solidFill><a:srgbClr "
+      "val=\"FF0000\"/></a:solidFill></a:rPr><a:t>x</a:t></a:r></a:p>"))};
   ReadPptx read = ReadDeck(deck);
   ASSERT_EQ(read.status, 0);
   _PPT_TxBx* box = BoxOf(read);
@@ -58,6 +58,7 @@ TEST(PptxText, RunPropertiesAndParagraphProperties) {
   ASSERT_TRUE(para);
   EXPECT_EQ(para->margin_left_x, 576);
   EXPECT_EQ(para->indent_x, -288);
+  EXPECT_EQ(para->right_to_left, 1);
   EXPECT_EQ(static_cast<uint32_t>(para->space_before), 100u | 0x80000000u);
   EXPECT_EQ(static_cast<uint32_t>(para->line_spacing), 200u | 0xC0000000u);
   // Absolute bullet sizes are hundredths of a point, marked.
@@ -135,6 +136,67 @@ TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {
   _MS_Hyperlink* second = box->TextProp()->Char(1)->Update_Style(nullptr, 0, &err)->hyperlink.get();
   ASSERT_TRUE(first && first->Target());
   EXPECT_EQ(first, second);
+}
+
+TEST(PptxText, UnderlineFillsEffectsAndGradientText) {
+  DeckParts deck;
+  deck.slides = {SlideOf(
+      Shape("",
+            "<a:p><a:r><a:rPr u=\"sng\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
+            "<a:uFill><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></a:uFill>"
+            "<a:effectLst><a:outerShdw blurRad=\"1\"><a:srgbClr val=\"000000\"/></a:outerShdw></a:effectLst>"
+            "</a:rPr><a:t>a</a:t></a:r>"
+            "<a:r><a:rPr><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"0000FF\"/></a:gs>"
+            "<a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>"
+            "<a:effectLst><a:innerShdw/></a:effectLst><a:uFill/></a:rPr><a:t>b</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box);
+  int err = 0;
+  _PPT_CHAR_STYLE* a = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(a);
+  // The fill inside `a:uFill` is the underline's, not the text's.
+  EXPECT_EQ(a->colour, ppt_colour::Rgb(0x0000FF));
+  EXPECT_EQ(a->underline_colour, ppt_colour::Rgb(0x00FF00));
+  EXPECT_TRUE(a->style_bits & PPT_SHADOW);
+  EXPECT_FALSE(a->style_bits & PPT_EMBOSS);
+  EXPECT_TRUE(a->UseTextColor());
+  _PPT_CHAR_STYLE* b = box->TextProp()->Char(1)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->style_bits & PPT_EMBOSS);
+  EXPECT_FALSE(b->UseTextColor());
+  EXPECT_EQ(b->underline_colour, ppt_colour::kUnset);
+}
+
+TEST(PptxText, PictureBulletsNameAPackagePicture) {
+  DeckParts deck;
+  const std::string blip = "<a:buBlip><a:blip r:embed=\"rId2\"/></a:buBlip>";
+  deck.slides = {
+      SlideOf(Shape("", "<a:p><a:pPr><a:buAutoNum type=\"arabicPeriod\"/>" + blip +
+                            "</a:pPr><a:r><a:t>x</a:t></a:r></a:p>"
+                            // A picture the package lacks leaves the character bullet.
+                            "<a:p><a:pPr><a:buChar char=\"-\"/><a:buBlip><a:blip r:embed=\"rId9\"/>"
+                            "</a:buBlip></a:pPr><a:r><a:t>y</a:t></a:r></a:p>"))};
+  std::map<std::string, std::string> parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] =
+      Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"image", "../media/image1.png"}});
+  parts["ppt/media/image1.png"] = "not a picture";
+  ReadPptx read = ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 2);
+  int err = 0;
+  _PPT_PARA_STYLE* first = box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(first);
+  EXPECT_GT(first->bullet_picture, 0);
+  EXPECT_EQ(first->has_bullet, 1);
+  EXPECT_EQ(first->has_numbering, 0);
+  EXPECT_TRUE(read.Viewer()->HasBulletPicture(first->bullet_picture));
+  _PPT_PARA_STYLE* second = box->TextProp()->Para(1)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->bullet_picture, -1);
+  EXPECT_EQ(second->bullet_char, static_cast<uint32_t>('-'));
 }
 
 }  // namespace

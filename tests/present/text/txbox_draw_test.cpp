@@ -99,6 +99,35 @@ TEST(TxboxDraw, PictureBulletsAndDeferredSlideNumbers) {
   EXPECT_GT(c.InkCount(field->x, 0, field->x + field->width, t.Lines(0)->height), 20);
 }
 
+TEST(TxboxDraw, RightToLeftLinesRunFromTheRightEndOfTheirSpan) {
+  // The link on the first word shows where it is drawn: at the right end of the line.
+  struct Case {
+    const char16_t* text;
+    bool paragraph_rtl;
+  } cases[] = {{u"ab cd", true}, {u"\u0628\u0628 cd", false}};
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+    TextBox t;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+    s->right_to_left = c.paragraph_rtl ? 1 : 0;
+    t.Build({{c.text, s}});
+    t.box->AddInteract(0, 2, link.get(), &err);
+    ASSERT_EQ(t.Align(3000), 0);
+    const _PPT_LInfo* line = t.Line(0, 0);
+    const _PPT_L_Item* last = line->Item(line->Count() - 1);
+    const int end = last->x + last->width;
+    Canvas canvas(1200, 400);
+    DrawTxtbox(t.host.get(), canvas.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(t.host->areas.size(), 1u);
+    const auto& area = t.host->areas[0];
+    EXPECT_EQ(area.right, end) << "the first word ends the line on the right";
+    EXPECT_GT(area.left, end / 3);
+    EXPECT_GT(canvas.InkCount(0, 0, area.left - 1, line->height), 20) << "the rest lies left of it";
+  }
+}
+
 TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   TextBox t;
   // Upright characters, so that the glyphs stay inside their column.

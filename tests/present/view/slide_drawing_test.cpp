@@ -355,27 +355,61 @@ TEST(SlideDrawing, HeaderSettingsOfSlidesAndNotes) {
 
 // A linked range of slide text leaves its hit area on the page when drawn, once however often
 // the page is drawn.
-TEST(SlideDrawing, TextLinksLeaveHitAreas) {
+// A text shape whose first word links to the document's link 1; a placeholder of that type
+// unless `placeholder` is -1.
+std::vector<uint8_t> LinkedText(int placeholder = -1) {
+  OfficeArtBuilder art;
+  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  art.Begin(0xF004).Shape(202, 1025, 0xA00);
+  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  if (placeholder >= 0) {
+    const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
+    art.Begin(0xF011).Atom(3011, 0, atom).End();
+  }
+  art.Begin(0xF00D).Atom(3999, 0, OfficeArtBuilder::Ints({4}));
+  art.Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
+  art.Begin(4082).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
+  art.Atom(4063, 0, OfficeArtBuilder::Ints({0, 5}));
+  art.End().End().End().End();
+  return art.Bytes();
+}
+
+std::vector<uint8_t> DocumentLinks() {
   using testing_support::PptContainer;
   using testing_support::PptRecord;
   const std::vector<uint8_t> link =
       PptContainer(4055, {PptRecord(4051, OfficeArtBuilder::Ints({1})),
                           PptRecord(4026, OfficeArtBuilder::Utf16("Home", false)),
                           PptRecord(4026, OfficeArtBuilder::Utf16("http://a.example", false))});
-  OfficeArtBuilder art;
-  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  art.Begin(0xF004).Shape(202, 1025, 0xA00);
-  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
-  art.Begin(0xF00D).Atom(3999, 0, OfficeArtBuilder::Ints({4}));
-  art.Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
-  art.Begin(4082).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
-  art.Atom(4063, 0, OfficeArtBuilder::Ints({0, 5}));
-  art.End().End().End().End();
+  return PptContainer(1033, {PptRecord(1034, OfficeArtBuilder::Ints({1})), link});
+}
+
+TEST(SlideDrawing, LinksOfMasterFooterPlaceholdersLeaveHitAreas) {
   PptBuilder b;
   b.SlideSize(576, 432);
-  b.document_records = {PptContainer(1033, {PptRecord(1034, OfficeArtBuilder::Ints({1})), link})};
-  b.AddSlide(b.AddMaster(), art.Bytes());
+  b.document_records = {DocumentLinks()};
+  b.AddSlide(b.AddMaster(LinkedText(9)));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide);
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    Canvas c(o.viewer());
+    c.Draw(1);
+    ASSERT_EQ(slide->HyperlinkCount(), 1) << "the slide keeps the footer's link once";
+    _MS_HLink* area = slide->Hyperlink(40, 40, 520, 260);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->RectCount(), 1);
+  }
+}
+
+TEST(SlideDrawing, TextLinksLeaveHitAreas) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.document_records = {DocumentLinks()};
+  b.AddSlide(b.AddMaster(), LinkedText());
   const std::vector<uint8_t> file = b.Build();
   const auto o = OpenDeck(file);
   ASSERT_EQ(o.read_status, ERR_OK);

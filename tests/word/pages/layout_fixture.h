@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../model_fixture.h"
+#include "word/lines/line_builder.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/section_layout.h"
 #include "word/pages/table_lines.h"
@@ -62,6 +63,8 @@ class FixedLineBuilder final : public WLineBuilder {
   }
   bool Build(WLineFrame* frame, int* steps, int* err) override {
     *err = ERR_OK;
+    WPageFrame page;
+    if (frames && frame->PageFrame(&page)) (*frames)[para_] = page;
     if (wait_once && !waited_) {
       waited_ = true;
       *err = ERR_CONTINUE;
@@ -106,6 +109,7 @@ class FixedLineBuilder final : public WLineBuilder {
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
+  std::map<const _W_TEXT_PARA*, WPageFrame>* frames = nullptr;  // the page each paragraph saw
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
@@ -121,11 +125,13 @@ class FixedMaker final : public WLineBuilderMaker {
     builder->lines_per_call = lines_per_call;
     builder->wait_once = wait_once;
     builder->space_after = space_after;
+    builder->frames = &frames;
     return Owned<WLineBuilder>(std::move(builder));
   }
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;
+  std::map<const _W_TEXT_PARA*, WPageFrame> frames;
 };
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.

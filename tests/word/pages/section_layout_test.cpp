@@ -405,6 +405,64 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
 }
 
+TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
+  // The page is 5100 x 6600 units with margins of 600; its lines are 100 high.
+  struct Case {
+    const char* name;
+    int dxa, dya;
+    uint8_t pc_horz, pc_vert;
+    int x, y;   // with the frame's width w and height h taken off where the code needs
+    int alt_y;  // the other page side's y, or -1
+  } cases[] = {
+      {"centred in the text area", -4, 2880, 1, 2, 600 + 1950, 700 + 1200, -1},
+      {"right of the page, at the text area's bottom", -8, -12, 2, 0, 5100, 600 + 5400, -1},
+      {"outside on the page", 0, -20, 0, 1, 600, 6600 - 104, 208},
+      {"offsets from the page", 720, 1440, 2, 1, 300, 600, -1},
+  };
+  for (const Case& c : cases) {
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    d.AddPara(sec, "before");
+    Ref<_W_PARA_STYLE> frame = d.Style(0);
+    frame->grfPos = kPosDxaAbs;
+    frame->dxaAbs = c.dxa;
+    frame->dyaAbs = c.dya;
+    frame->pcHorz = c.pc_horz;
+    frame->pcVert = c.pc_vert;
+    d.AddPara(sec, "framed", frame);
+    d.RunToEnd();
+    ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << c.name;
+    const auto* item = static_cast<const _W_KEEP_PARA*>(d.Page(1)->Drawings()->At(0));
+    const int w = item->width, h = item->height;
+    const bool by_end_x = c.dxa == -8, by_end_y = c.dya == -12 || c.dya == -20;
+    EXPECT_EQ(item->x, c.x - (by_end_x ? w : c.dxa == -4 ? w / 2 : 0)) << c.name;
+    EXPECT_EQ(item->y, c.y - (by_end_y ? h : 0)) << c.name;
+    EXPECT_EQ(item->YPos(1), c.alt_y < 0 ? item->y : c.alt_y) << c.name;
+  }
+}
+
+TEST(WordSectionLayout, TheLineBuilderSeesThePageAroundItsColumn) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  sec->SecStyle()->dyaTop = 2160;
+  _W_TEXT_PARA* first = d.AddPara(sec, std::string("a") + static_cast<char>(14));  // a column break
+  _W_TEXT_PARA* second = d.AddPara(sec, "b");
+  d.RunToEnd();
+  ASSERT_TRUE(d.maker.frames.count(first) && d.maker.frames.count(second));
+  const WPageFrame& f = d.maker.frames[first];
+  EXPECT_EQ(f.margin_left, 600);
+  EXPECT_EQ(f.margin_top, 900);
+  EXPECT_EQ(f.page_width, 5100);
+  EXPECT_EQ(f.page_height, 6600);
+  EXPECT_EQ(f.margin_width, 3900);
+  EXPECT_EQ(f.margin_height, 6600 - 900 - 600);
+  EXPECT_EQ(f.column_left, 600);
+  const int second_column = d.Page(1)->Columns().At(1)->x;
+  EXPECT_GT(second_column, 600);
+  EXPECT_EQ(d.maker.frames[second].column_left, second_column);
+  EXPECT_EQ(d.maker.frames[second].margin_left, 600);
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -113,7 +113,7 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
   d.AddPara(sec, "before");
-  const FloatAt here{2880, 1440, 0}, there{0, 7200, 0};
+  const FloatAt here{2880, 1440, 2}, there{0, 7200, 0};  // below the paragraph; below the margin
   _W_TABLE_PARA* a = AddRow(d, sec, {{{"a"}}, {{Text(15, 'b')}}}, 0, here);  // two lines high
   _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}, {{"d"}}, {{"e"}}}, 0, here);   // wider
   _W_TABLE_PARA* c = AddRow(d, sec, {{{"f"}}}, 0, there);
@@ -135,11 +135,12 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   EXPECT_EQ(first->height, 300);
   EXPECT_EQ(first->width, 3 * 600);  // the widest row
   EXPECT_EQ(second->FirstRow(), c);
-  // Below the anchor's place in the column (100 in), once, plus the offset.
+  // Below the anchor's place in the column (100 in), once, plus the offset; the second from
+  // the text area's top, wherever its anchor is.
   const int top = d.Page(1)->marginTop;
   EXPECT_EQ(first->y, top + 100 + 600);
   EXPECT_EQ(first->x, d.Page(1)->marginLeft + 1200);
-  EXPECT_EQ(second->y, top + 100 + 3000);
+  EXPECT_EQ(second->y, top + 3000);
   ASSERT_NE(b->GetLineInfo(0), nullptr);
   EXPECT_EQ(b->GetLineInfo(0)->Height(), 100);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/draw/flat/flat_geometry.h"
 #include "chart/draw/flat/line_chart.h"
 #include "graphics/geometry/path.h"
 
@@ -58,17 +59,20 @@ void _2D_AREA_DRAW::DrawAreas(bool stacked, _DC* dc, int* err) {
   bool first = true;
   for (int s : series_) {
     path->RemoveAllItem();
+    // Many more points than columns (a long series) fold into a few points a column.
+    ColumnPath edge(path);
     // The lower edge, right to left: the axis, or the top of the stack below this series.
     for (int j = n - 1; j >= 0 && !*err; --j) {
       const int y = stacked && !first ? y_of(values.GetStackStart(s, d_.PointAt(j))) : base;
       if (j == n - 1) {
-        path->MoveTo(x_of(j), y, err);
+        edge.MoveTo(x_of(j), y, err);
       } else {
-        path->LineTo(x_of(j), y, err);
+        edge.LineTo(x_of(j), y, err);
       }
     }
-    for (int j = 0; j < n && !*err; ++j) path->LineTo(x_of(j), y_of(values.GetValue(s, d_.PointAt(j))), err);
-    path->Close(err);
+    for (int j = 0; j < n && !*err; ++j) edge.LineTo(x_of(j), y_of(values.GetValue(s, d_.PointAt(j))), err);
+    edge.Flush(err);
+    if (!*err) path->Close(err);
     first = false;
     const int series = values.SeriesIndex(s);
     if (!*err) d_.SetSeriesAreaPalette(dc, series, -1, err);

@@ -97,27 +97,15 @@ void _2D_CHART_DRAW::MakeLegendString(int* err) {
 void _2D_CHART_DRAW::CalcValueRange(int* err) {
   *err = ERR_OK;
   _XLS_AXIS_GROUP* primary = cx_.primary;
-  if (!primary->value_axis) {
-    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
-    if (*err) return;
-    primary->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
-  }
-  _XLS_AXIS* value = primary->value_axis.get();
-  if (!value->value_range) {
-    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(app(), err);
-    if (*err) return;
-    value->SetValueRange(range.get());
-  }
+  _XLS_AXIS* value = ValueAxisOf(primary, err);
+  if (*err) return;
   _XLS_AXIS_GROUP* secondary = cx_.secondary;
   _XLS_AXIS* second = secondary ? secondary->value_axis.get() : nullptr;
   if (second) {
     if (value->ShowValue() && second->ShowValue()) {
       // Both axes shown: each group has its own scale.
-      if (!second->value_range) {
-        Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(app(), err);
-        if (*err) return;
-        second->SetValueRange(range.get());
-      }
+      ValueAxisOf(secondary, err);
+      if (*err) return;
       ValueRange_Calc(value->value_range.get(), primary);
       ValueRange_Calc(second->value_range.get(), secondary);
       return;
@@ -134,23 +122,14 @@ void _2D_CHART_DRAW::CalcValueRange(int* err) {
 void _2D_CHART_DRAW::CalcPlotArea(int* err) {
   *err = ERR_OK;
   const _XLS_AXIS_GROUP* primary = cx_.primary;
-  const ChartRect& f = cx_.frame;
-  const auto convert = [&](int x, int y, int w, int h) {
-    return ChartRect{ChartUnits(f.width, x), ChartUnits(f.height, y), ChartUnits(f.width, w),
-                     ChartUnits(f.height, h)};
-  };
-  if (const _XLS_POS* pos = primary->pos.get()) {
-    outer_ = convert(pos->x1, pos->y1, pos->x2, pos->y2);
-  } else {
-    outer_ = convert(cx_.layout_x, cx_.layout_y, cx_.layout_width, cx_.layout_height);
-  }
+  outer_ = cx_.PlotPosition();
   if (primary->dx > 0 && primary->dy > 0) {
-    inner_ = convert(primary->x, primary->y, primary->dx, primary->dy);
+    inner_ = cx_.FrameBox(primary->x, primary->y, primary->dx, primary->dy);
   } else {
     Calc_AxisArea(cx_.primary, err);
     if (!*err && cx_.secondary) Calc_AxisArea(cx_.secondary, err);
     if (*err) return;
-    inner_ = convert(cx_.layout_x, cx_.layout_y, cx_.layout_width, cx_.layout_height);
+    inner_ = cx_.LayoutBox();
   }
   CalcDataTableArea(primary->ChartType(0), err);
   cx_.plot_box = inner_;
@@ -491,28 +470,26 @@ void _2D_CHART_DRAW::CategoryTickLines(const _XLS_AXIS& axis, _DC* dc, int* step
   const ValueScale& s = cx_.scale;
   const bool near_side = axis.axis_side == CHART_SIDE_TOP || axis.axis_side == CHART_SIDE_LEFT;
   const int at_line = ValuePos(near_side != horizontal_ ? s.maximum : s.cross_pos);
-  const bool forward = s.reversed != near_side;
+  // Increasing offsets lead into the plot from an axis at the low end of an unreversed scale.
+  const bool into_plot = s.reversed != near_side;
   const _XLS_TICK* tick = axis.tick.get();
   const int n = categories->PointCount();
   cx_.path->RemoveAllItem();
+  // Inside marks, and those of an axis without a tick record, point into the plot; outside ones
+  // away from it; crossing ones run across the line.
+  const auto add = [&](int mark, int length, const int* at, int count) {
+    const bool forward = mark == _XLS_TICK::kMarkOutside ? !into_plot : into_plot;
+    AddTicks(false, mark, forward, at_line, length, at, count, err);
+  };
   int positions[kMaxMinorTicks];
-  const int major_mark = tick ? tick->major_mark : int{_XLS_TICK::kMarkOutside};
   const int boundaries = std::min(n + (cx_.between ? 1 : 0), kMaxMinorTicks);
   for (int i = 0; i < boundaries; ++i) positions[i] = CategoryPos(categories->GetMajorPos(i, cx_.between));
-  // Inside and outside marks are not told apart here; crossing marks run twice as long downwards.
-  const int major_length = cx_.Twips(kMajorTickTwips);
-  const bool cross = major_mark == _XLS_TICK::kMarkCross;
-  AddTicks(false, cross ? _XLS_TICK::kMarkOutside : major_mark, true, at_line,
-           cross     ? 2 * major_length
-           : forward ? major_length
-                     : -major_length,
-           positions, boundaries, err);
+  add(tick ? tick->major_mark : int{_XLS_TICK::kMarkInside}, cx_.Twips(kMajorTickTwips), positions,
+      boundaries);
   if (tick && tick->minor_mark != _XLS_TICK::kMarkNone) {
     const int count = std::min(n, kMaxMinorTicks);
     for (int i = 0; i < count; ++i) positions[i] = CategoryPos(categories->GetMinorPos(i, cx_.between));
-    const int minor_length = cx_.Twips(kMinorTickTwips);
-    AddTicks(false, _XLS_TICK::kMarkOutside, true, at_line, forward ? minor_length : -minor_length, positions,
-             count, err);
+    add(tick->minor_mark, cx_.Twips(kMinorTickTwips), positions, count);
   }
   AddCross(true, at_line, 0, CategoryLength(), err);
   StrokePath(dc, err);

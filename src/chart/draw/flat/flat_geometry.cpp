@@ -60,4 +60,42 @@ FlatPoint RadarSpokes::At(int k, int offset) const {
   return {ToCoord(std::trunc(cx + d * PieAngles::Sin(a))), ToCoord(std::trunc(cy - d * PieAngles::Cos(a)))};
 }
 
+void ColumnPath::MoveTo(int x, int y, int* err) {
+  Flush(err);
+  pending_ = move_ = true;
+  x_ = x, first_ = low_ = high_ = last_ = y;
+}
+
+void ColumnPath::LineTo(int x, int y, int* err) {
+  if (pending_ && x == x_) {
+    low_ = std::min(low_, y), high_ = std::max(high_, y), last_ = y;
+    return;
+  }
+  Flush(err);
+  pending_ = true;
+  x_ = x, first_ = low_ = high_ = last_ = y;
+}
+
+void ColumnPath::Flush(int* err) {
+  if (!pending_ || *err) return;
+  pending_ = false;
+  if (move_) {
+    path_->MoveTo(x_, first_, err);
+  } else {
+    path_->LineTo(x_, first_, err);
+  }
+  move_ = false;
+  emitted_ = first_;
+  // Up and down the column in between cover what the run covered; it adds no area.
+  Emit(low_, err);
+  Emit(high_, err);
+  Emit(last_, err);
+}
+
+void ColumnPath::Emit(int y, int* err) {
+  if (*err || y == emitted_) return;
+  path_->LineTo(x_, y, err);
+  emitted_ = y;
+}
+
 }  // namespace zq

@@ -42,4 +42,24 @@ struct RadarSpokes {
   FlatPoint At(int k, int offset) const;
 };
 
+/// A polyline written into a path in which every run of points on one x collapses to its first,
+/// lowest, highest and last point: the same outline and the same filled area, with at most four
+/// points a column however many values fall into it. `Flush` before the path is closed or drawn.
+class ColumnPath {
+ public:
+  explicit ColumnPath(_PATH* path) : path_(path) {}
+  /// Starts a new sub-path at (x, y).
+  void MoveTo(int x, int y, int* err);
+  void LineTo(int x, int y, int* err);
+  void Flush(int* err);
+
+ private:
+  void Emit(int y, int* err);
+
+  _PATH* path_;
+  bool pending_ = false, move_ = false;
+  int x_ = 0, first_ = 0, low_ = 0, high_ = 0, last_ = 0;
+  int emitted_ = 0;  // the y last written into this column
+};
+
 }  // namespace zq

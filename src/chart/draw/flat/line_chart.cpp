@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/draw/flat/flat_geometry.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/geometry/path.h"
 
@@ -110,6 +111,7 @@ void _2D_LINE_DRAW::DrawLines(_DC* dc, int* err) {
     const int series = cx_.values->SeriesIndex(s);
     path->RemoveAllItem();
     if (!varied) SeriesLinePalette(dc, series, -1, err);
+    ColumnPath line(path);
     bool open = false;
     for (int j = 0; j < n && !*err; ++j) {
       // A value that cannot be placed breaks the line.
@@ -124,13 +126,16 @@ void _2D_LINE_DRAW::DrawLines(_DC* dc, int* err) {
         if (!*err) dc->DrawLine(path, 0, 0, err, 1);
         path->RemoveAllItem();
       }
-      if (!open || varied) {
+      if (varied) {
         path->MoveTo(X(j), Y(s, j), err);
+      } else if (!open) {
+        line.MoveTo(X(j), Y(s, j), err);
       } else {
-        path->LineTo(X(j), Y(s, j), err);
+        line.LineTo(X(j), Y(s, j), err);
       }
       open = true;
     }
+    if (!varied) line.Flush(err);
     if (!*err && !varied && path->Length() > 1) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) ErrorBars(d_, s, dc, err);
     if (*err) return;

@@ -50,18 +50,13 @@ void _2D_RADAR_DRAW::CalcPosition(int* err) {
 
 void _2D_RADAR_DRAW::CalcValueRange(int* err) {
   _XLS_AXIS_GROUP* p = cx_.primary;
-  if (!p->value_axis) {
-    Ref<_XLS_AXIS> axis = Create_Value_Axis(err);
-    if (*err) return;
-    p->SetAxis(_XLS_AXIS_GROUP::kValueAxis, axis.get());
-  }
-  _XLS_AXIS* axis = p->value_axis.get();
-  cx_.scale.max_major = axis->value_range ? 5 : 10;
-  if (!axis->value_range) {
-    own_range_ = false;
-    axis->SetValueRange(_XLS_VALUERANGE::New(app(), err).get());
-    if (*err) return;
-  }
+  // A range of the file's (or of a value axis made here) allows five major intervals; one made
+  // for an axis of the file that lacks it, ten.
+  const bool own_range = !p->value_axis || p->value_axis->value_range;
+  cx_.scale.max_major = own_range ? 5 : 10;
+  own_range_ = own_range;
+  _XLS_AXIS* axis = ValueAxisOf(p, err);
+  if (*err) return;
   _XLS_VALUERANGE* range = axis->value_range.get();
   if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
   if (*err) return;
@@ -74,15 +69,8 @@ void _2D_RADAR_DRAW::CalcValueRange(int* err) {
 }
 
 void _2D_RADAR_DRAW::CalcPlotArea() {
-  const ChartRect& f = cx_.frame;
   const _XLS_AXIS_GROUP* p = cx_.primary;
-  if (p->dx > 0 && p->dy > 0) {
-    plot_ = {ChartUnits(f.width, p->x), ChartUnits(f.height, p->y), ChartUnits(f.width, p->dx),
-             ChartUnits(f.height, p->dy)};
-  } else {
-    plot_ = {ChartUnits(f.width, cx_.layout_x), ChartUnits(f.height, cx_.layout_y),
-             ChartUnits(f.width, cx_.layout_width), ChartUnits(f.height, cx_.layout_height)};
-  }
+  plot_ = p->dx > 0 && p->dy > 0 ? cx_.FrameBox(p->x, p->y, p->dx, p->dy) : cx_.LayoutBox();
   cx_.plot_box = plot_;
   spokes_.radius = static_cast<int>(std::min(plot_.width, plot_.height) * 0.48);
   spokes_.cx = plot_.x + plot_.width * 0.5;

@@ -112,14 +112,11 @@ void _2D_SCATTER_DRAW::CalcXRange(int* err) {
 }
 
 void _2D_SCATTER_DRAW::CalcPlotArea(int* err) {
-  const ChartRect& f = cx_.frame;
   const _XLS_AXIS_GROUP* p = cx_.primary;
   if (p->dx > 0 && p->dy > 0) {
-    plot_ = {ChartUnits(f.width, p->x), ChartUnits(f.height, p->y), ChartUnits(f.width, p->dx),
-             ChartUnits(f.height, p->dy)};
+    plot_ = cx_.FrameBox(p->x, p->y, p->dx, p->dy);
   } else {
-    plot_ = {ChartUnits(f.width, cx_.layout_x), ChartUnits(f.height, cx_.layout_y),
-             ChartUnits(f.width, cx_.layout_width), ChartUnits(f.height, cx_.layout_height)};
+    plot_ = cx_.LayoutBox();
     ReserveLabelRoom(err);
   }
   cx_.plot_box = plot_;

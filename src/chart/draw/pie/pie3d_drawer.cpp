@@ -193,14 +193,7 @@ void _3D_PIE_DRAW::MakeLegendString(int* err) {
   if (cx_.titles) cx_.titles->MakeSeriesStrings(&cx_.legend_strings, err);
 }
 
-void _3D_PIE_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) {
-  *err = ERR_OK;
-  const int x = cx_.frame.x + plot_.x, y = cx_.frame.y + plot_.y;
-  if (!dc->TestClip(x, y, plot_.width, plot_.height)) return;
-  if (cx_.primary && cx_.primary->frame)
-    DrawFrame(cx_.primary->frame.get(), false, false, x, y, plot_.width, plot_.height, -1, -1, dc, err);
-  ++*step;
-}
+void _3D_PIE_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) { DrawPlotFrame(dc, plot_, step, err); }
 
 void _3D_PIE_DRAW::DrawAxis(_DC* dc, int* step, int* err) {
   *err = ERR_OK;

@@ -71,14 +71,7 @@ void _2D_PIE_TYPE_DRAW::MakeLegendString(int* err) {
 
 // ---- Drawing
 
-void _2D_PIE_TYPE_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) {
-  *err = ERR_OK;
-  const int x = cx_.frame.x + plot_.x, y = cx_.frame.y + plot_.y;
-  if (!dc->TestClip(x, y, plot_.width, plot_.height)) return;
-  if (cx_.primary && cx_.primary->frame)
-    DrawFrame(cx_.primary->frame.get(), false, false, x, y, plot_.width, plot_.height, -1, -1, dc, err);
-  ++*step;
-}
+void _2D_PIE_TYPE_DRAW::DrawAxisFrame(_DC* dc, int* step, int* err) { DrawPlotFrame(dc, plot_, step, err); }
 
 void _2D_PIE_TYPE_DRAW::DrawAxis(_DC* dc, int* step, int* err) {
   *err = ERR_OK;

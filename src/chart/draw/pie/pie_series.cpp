@@ -31,14 +31,7 @@ Ref<_CATEGORY_VALUES> PieCategories(void* app, ChartDrawContext& cx, int* err) {
 
 void PiePlotArea(ChartDrawContext& cx, bool plot_only, ChartRect* plot, PieRoom* room) {
   const ChartRect& f = cx.frame;
-  const _XLS_AXIS_GROUP* p = cx.primary;
-  if (p && p->pos) {
-    *plot = {ChartUnits(f.width, p->pos->x1), ChartUnits(f.height, p->pos->y1),
-             ChartUnits(f.width, p->pos->x2), ChartUnits(f.height, p->pos->y2)};
-  } else {
-    *plot = {ChartUnits(f.width, cx.layout_x), ChartUnits(f.height, cx.layout_y),
-             ChartUnits(f.width, cx.layout_width), ChartUnits(f.height, cx.layout_height)};
-  }
+  *plot = cx.PlotPosition();
   cx.plot_box = *plot;
   const int m = cx.Twips(kExplodeMargin);
   if (!plot_only && m <= f.width && m <= f.height) {

@@ -298,11 +298,8 @@ void _P_Table_Hcy::Close() {
 }
 
 _XML_Prog_Hcy* _P_Table_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (!table_ || tag->IsEmptyTag()) {
-    // An empty row is a damaged table.
-    if (table_ && tag->IsTag("a:tr")) return Fail(err, ERR_CORRUPT, this);
-    return Start_NoDefinition(tag, err);
-  }
+  // A row without cells still takes its height; other empty elements say nothing.
+  if (!table_ || (tag->IsEmptyTag() && !tag->IsTag("a:tr"))) return Start_NoDefinition(tag, err);
   if (tag->IsTag("a:tblGrid")) {
     if (!grid_) grid_ = Make<_P_TableGrid_Hcy>(app(), err);
     if (*err) return this;
@@ -433,8 +430,8 @@ void _P_Table_Hcy::Update_CellBorder(_DRAW_GROUP* cell, const _P_CellBorder* own
                                      int* err) {
   const _P_CellBorder* part = cell_part_ && cell_part_->border ? cell_part_->border.get() : nullptr;
   const _P_CellBorder* whole = whole_ && whole_->border ? whole_->border.get() : nullptr;
-  // A cell spanning into the last column keeps the inner line: its own column is not the last.
-  const bool last_column = column == columns_.Size() - 1;
+  // A cell that spans into the last column ends at the table's right edge.
+  const bool last_column = int64_t{column} + std::max(gridSpan, 1) - 1 >= columns_.Size() - 1;
   const int fallback[_P_CellBorder::kLines] = {column == 0 ? _P_CellBorder::kLeft : _P_CellBorder::kInsideV,
                                                row_ == 0 ? _P_CellBorder::kTop : _P_CellBorder::kInsideH,
                                                last_column ? _P_CellBorder::kRight : _P_CellBorder::kInsideV,

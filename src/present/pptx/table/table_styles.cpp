@@ -39,9 +39,12 @@ class _P_TcTxStyle_Hcy final : public _7_Color_Hcy {
     style_ = _PPT_CHAR_STYLE_7::New(app(), err);
     if (*err) return;
     if (base) style_->CopyFrom(base, -1);
+    // Weight and slant not given, or given as "def", are those of the base.
     auto flag = [&](const char* name, uint32_t bit, uint32_t presence) {
+      const AttrText value = AttrOf(tag, name);
+      if (!value || *value == "def") return;
       style_->style_bits =
-          _XML_Value::ToBool(AttrOf(tag, name), 0) ? style_->style_bits | bit : style_->style_bits & ~bit;
+          _XML_Value::ToBool(value, 0) ? style_->style_bits | bit : style_->style_bits & ~bit;
       style_->presence |= presence;
     };
     flag("b", PPT_BOLD, PPT_CF_BOLD);
