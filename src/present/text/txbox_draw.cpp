@@ -444,9 +444,10 @@ void _PPT_Txbx_Draw_Vert::Draw(_DC* dc, int* err) {
   if (!dc || !box_->String()) return;
   visible_top_ = top_;
   visible_height_ = height_;
-  if (box_->text_height > height_) {
-    visible_top_ = ClampToInt(int64_t{top_} - (int64_t{box_->text_height} - height_) / 2);
-    visible_height_ = box_->text_height;
+  // Columns run down the area: the longest one (the text width) may overflow it.
+  if (box_->text_width > height_) {
+    visible_top_ = ClampToInt(int64_t{top_} - (int64_t{box_->text_width} - height_) / 2);
+    visible_height_ = box_->text_width;
   }
   line_x_ = right_;
   ForEachPara(dc, err);

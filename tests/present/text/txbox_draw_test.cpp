@@ -166,6 +166,30 @@ TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
 }
 
+// A centred column longer than its box is drawn whole, also where only its overflow is on the page.
+TEST(TxboxDraw, LongColumnIsDrawnWhole) {
+  TextBox t;
+  t.Build({{u"\u4e00\u4e8c\u4e09\u56db\u4e00\u4e8c\u4e09\u56db\u4e00\u4e8c\u4e09\u56db", TextBox::Style(1)}});
+  PptAlignRequest r;
+  r.host = t.host.get();
+  r.width_type = CHAR_WIDTH_EA_VERT;
+  r.wrap = false;
+  r.width = 1000;
+  r.height = 100;
+  int err = 0;
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  const int length = t.box->text_width, across = t.box->text_height;
+  ASSERT_GT(length, 3 * across) << "one long column";
+  Canvas c(1100, 1100);
+  // The box and a band as thick as the column lie above the page; the column, centred on the
+  // box, reaches a third of its length onto it.
+  const int top = length / 3 - (100 + length) / 2;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, top, 1000, 100, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(c.InkCount(0, 0, 1099, 1099), 50);
+}
+
 TEST(TxboxDraw, EachRunKeepsItsOwnColour) {
   TextBox t;
   for (char16_t ch : std::u16string(u"MMMM")) t.box->Add_Char(ch, &t.err);
