@@ -76,6 +76,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// The paragraph's objects that text flows beside go on the page before its lines are made, so
   /// that the lines can leave their rectangles free.
   void PlaceBeside(int* err);
+  /// Moves an object anchored to its paragraph that keeps clear of earlier objects below those it
+  /// meets; into the next column when it would pass the text's bottom.
+  void KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x, int32_t* y, int* err);
 
   // ---- Sections, pages and columns -----------------------------------------------------------
 

@@ -38,6 +38,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     int32_t x = 0, y = 0;
     FloatingPosition(object->place, column_.y, &x, &y);
     HwpObjectBox box = HwpObjectBoxOf(object->place);
+    KeepClear(object, box, &x, &y, err);
+    if (*err) return;
     if (table) {
       if (!PlaceBesideTable(static_cast<const _HWP_TABLE*>(object), x, y, &box, err)) continue;
     } else {
@@ -50,6 +52,36 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     }
     wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
                     box.height + box.margin_top + box.margin_bottom, err, object);
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x,
+                                   int32_t* y, int* err) {
+  enum { kFromParagraph = 2, kKeepClear = 1u << 13 };
+  const uint32_t flags = object->place.properties;
+  if (!(flags & kKeepClear) || ((flags >> 3) & 3) != kFromParagraph || !wraps_) return;
+  const int32_t height = box.height + box.margin_top + box.margin_bottom;
+  bool broke = false;
+  // Each pass moves the object below the lowest rectangle it meets, so the passes are bounded.
+  for (int pass = 0; pass <= wraps_->Count(); ++pass) {
+    const int32_t left = *x - box.margin_left, right = *x + box.width + box.margin_right;
+    const int32_t top = *y - box.margin_top;
+    int32_t below = top;
+    for (int i = 0; i < wraps_->Count(); ++i) {
+      const _Wrap_Rect_Array::Rect& r = wraps_->At(i);
+      if (r.owner == object || r.right <= left || r.left >= right || r.bottom <= top || r.top >= top + height)
+        continue;
+      below = std::max(below, r.bottom);
+    }
+    if (below == top) return;
+    *y += below - top;
+    if (broke || int64_t{*y} + box.height <= column_.bottom) continue;
+    // Below the text area: the object starts the next column, at its top.
+    NextColumn(err);
+    if (*err) return;
+    broke = true;
+    FloatingPosition(object->place, column_.y, x, y);
+    *y = column_.top + box.margin_top;
   }
 }
 
@@ -130,7 +162,12 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
       NextColumn(err);
       return false;
     }
-    to = layout->CutBelow(table_from_, std::max<int32_t>(room, 0));
+    // Rows split across their cells only where the table allows it, or where a row is taller
+    // than a whole column.
+    const int32_t fit = std::max<int32_t>(room, 0);
+    to = layout->CutBelow(table_from_, fit, table->SplitMode() == kSplitCells, err);
+    if (!*err && to <= table_from_ && at_top) to = layout->CutBelow(table_from_, fit, true, err);
+    if (*err) return true;
     // Nothing of the rest fits here: try again at the top of the next column.
     if (to <= table_from_ || (!at_top && to - table_from_ > room)) {
       NextColumn(err);

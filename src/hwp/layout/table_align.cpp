@@ -28,29 +28,62 @@ const _HWP_TABLE_LAYOUT* _HWP_TABLE_LAYOUT::Of(const _HWP_TABLE* table) {
   return table ? static_cast<const _HWP_TABLE_LAYOUT*>(table->laid_out.get()) : nullptr;
 }
 
-int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room) const {
+bool _HWP_TABLE_LAYOUT::Spans(int32_t y) const {
+  for (const HwpCellBox& cell : cells)
+    if (cell.y < y && y < cell.y + cell.height) return true;
+  return false;
+}
+
+int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const {
+  struct Band {
+    int32_t top, bottom;
+  };
+  Array<Band> bands(app());
+  for (const HwpCellBox& cell : cells) {
+    if (cell.y + cell.height <= from || cell.y >= limit) continue;
+    int32_t y = cell.y + cell.pad_top;
+    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        // A cell's last line may reach below the cell by its spacing.
+        const int32_t top = y + line->y;
+        const int32_t bottom = std::min(top + line->height, cell.y + cell.height);
+        // A line that starts above `from` stood in the part before.
+        if (bottom > from && top >= from && top < limit) bands.Add(Band{top, bottom}, err);
+      }
+      y += laid->height;
+    }
+  }
+  if (*err) return from;
+  std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.top < b.top; });
+  // Lines that overlap merge into runs that no cut may enter; a cut stands before, between or
+  // after the runs.
+  int32_t cut = from, run_bottom = from;
+  for (const Band& b : bands) {
+    if (b.top >= run_bottom) {
+      if (run_bottom <= limit) cut = std::max(cut, run_bottom);
+      if (b.top <= limit) cut = std::max(cut, b.top);
+      run_bottom = b.bottom;
+    } else {
+      run_bottom = std::max(run_bottom, b.bottom);
+    }
+  }
+  if (run_bottom <= limit) cut = limit;  // the room ends past every line
+  return cut;
+}
+
+int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room, bool inside_rows, int* err) const {
+  *err = ERR_OK;
   const int32_t limit = from + std::max(1, room);
   int32_t cut = from;
   for (int r = 1; r < row_top.Size(); ++r) {
     if (row_top[r] <= from) continue;
     if (row_top[r] > limit) break;
-    cut = row_top[r];
+    if (!Spans(row_top[r])) cut = row_top[r];  // no cell spanning across it is cut
   }
-  if (cut > from) return cut;
-  // No row edge fits: cut inside the rows at the lowest line edge of any cell that fits.
-  for (const HwpCellBox& cell : cells) {
-    if (cell.y + cell.height <= from || cell.y >= limit) continue;
-    int32_t y = cell.y + cell.pad_top;
-    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p; p = p->Next()) {
-      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
-      if (!laid) continue;
-      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line; line = line->Next()) {
-        const int32_t bottom = y + line->y + line->height;
-        if (bottom > from && bottom <= limit) cut = std::max(cut, bottom);
-      }
-      y += laid->height;
-    }
-  }
+  if (!inside_rows) return cut;
+  cut = std::max(cut, LineCut(from, limit, err));
   return cut > from ? cut : limit;
 }
 

@@ -189,13 +189,14 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
 }
 
 // Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
+// A tab that ends a full line goes on to the next, where it seeks its stop again.
 TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
   struct Case {
     int letters;      // before the tab, 45 wide each
     int32_t after_x;  // of the letter after it
     int line;         // that letter's line
   };
-  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 0, 1}};
+  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 667, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letters);
     HwpParaBuilder para = P(std::u16string(c.letters, u'a'));
@@ -478,6 +479,46 @@ TEST(HwpVerticalLayout, SectionsRunDownThePageFromTheRight) {
   }
 }
 
+// A paragraph with a red border of two lines: around the lines' band across the top of a
+// horizontal page, and turned with them, down the right edge, on a vertical one.
+TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
+  HwpFields border;
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(border.bytes);
+    HwpParaBuilder para = P(std::u16string(40, u'a'));
+    Laid laid(info, WithSection(para, direction << 16).Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    int err = ERR_OK;
+    laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Laid::Box red;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        if (!((px[0] > 200 && px[1] < 60 && px[2] < 60) || (px[2] > 200 && px[1] < 60 && px[0] < 60)))
+          continue;
+        red = {std::min(red.left, x), std::min(red.top, y), std::max(red.right, x), std::max(red.bottom, y)};
+      }
+    ASSERT_GE(red.right, red.left) << "no border drawn";
+    const int wide = red.right - red.left, high = red.bottom - red.top;
+    // Two lines of 160 units are 38 pixels; the lines run 140 pixels.
+    if (direction == 0) {
+      EXPECT_GT(wide, 120);
+      EXPECT_LT(high, 50);
+    } else {
+      EXPECT_GT(high, 120);
+      EXPECT_LT(wide, 50);
+      EXPECT_GT(red.right, 130);
+    }
+  }
+}
+
 // A vertical text box lays its text out down the box, as long as the box is high.
 TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
   for (const uint32_t direction : {0u, 2u}) {
@@ -595,6 +636,47 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
   }
 }
 
+// Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
+// left. The second, 300 wide, keeps clear of it when its flag says so: below it where they meet,
+// and at the top of the next page when that would pass the text's bottom.
+TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
+  struct Case {
+    const char* name;
+    int32_t x, height;
+    bool keep_clear;
+    int page;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"overlapping", 200, 300, false, 1, 0},
+      {"moved below", 200, 300, true, 1, 600},
+      {"clear already", 400, 300, true, 1, 0},
+      {"past the bottom", 200, 700, true, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t anchored = (2u << 3) | (2u << 8);
+    HwpFields first, second;
+    first.U32(anchored).U32(0).U32(0).U32(300 * 12).U32(600 * 12).Zeros(16);
+    second.U32(anchored | (c.keep_clear ? 1u << 13 : 0))
+        .U32(0)
+        .U32(c.x * 12)
+        .U32(300 * 12)
+        .U32(c.height * 12)
+        .Zeros(16);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", first.bytes).Control("gso ", second.bytes).Text(u"aaaa");
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), c.page);
+    const HwpPlacedObject* found = nullptr;
+    for (const HwpPlacedObject& placed : laid.Page(c.page)->objects)
+      if (placed.height == c.height) found = &placed;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->x, c.x);
+    EXPECT_EQ(found->y, c.y);
+  }
+}
+
 // Table, picture and equation numbers show their stored number in the control's shape.
 TEST(HwpLineLayout, AutomaticNumbersShowTheirNumber) {
   struct Case {
@@ -667,6 +749,72 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(covered, height);
   // Each cell ends at its last line's text, without the spacing below it.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+}
+
+// A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
+// use the page up to a line of the long row; whole rows end the page below the short one; and a
+// row edge that a cell spans across is no place to cut, so the table starts on the next page.
+TEST(HwpTableLayout, TablesSplitWhereTheirModeAllows) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool spanning;  // a second column with one cell over both rows
+    int first_page;
+    bool inside_second_row;  // the first part ends inside the long row, else at its top
+  };
+  const Case cases[] = {
+      {"cells split", kSplitCells, false, 1, true},
+      {"whole rows", kSplitRows, false, 1, false},
+      {"spanned edge", kSplitRows, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cell = [](uint16_t column, uint16_t row, uint16_t rows) {
+      HwpFields f;
+      f.U16(column).U16(row).U16(1).U16(rows).U32(6000).U32(500);
+      f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+      return f.bytes;
+    };
+    std::vector<HwpParaBuilder> two, ten;
+    for (int i = 0; i < 2; ++i) two.push_back(P(u"a").Last(i == 1));
+    for (int i = 0; i < 10; ++i) ten.push_back(P(u"a").Last(i == 9));
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(static_cast<uint32_t>(c.mode)).U16(2).U16(c.spanning ? 2 : 1).U16(0).Zeros(8);
+    record.U16(c.spanning ? 2 : 1).U16(1).U16(0);
+    std::vector<uint8_t> cells = HwpList(2, 0, cell(0, 0, 1), two);
+    if (c.spanning) cells = Join({cells, HwpList(2, 0, cell(1, 0, 2), {P(u"b")})});
+    cells = Join({cells, HwpList(2, 0, cell(0, 1, 1), ten)});
+    HwpParaBuilder before = P(u"x").Last(false);
+    WithSection(before);
+    HwpParaBuilder para(u"");
+    para.Control("tbl ", object.bytes, Join({HwpRecord(77, 2, record.bytes), cells}));
+    Laid laid(Info(1 << 2), Join({before.Build(), para.Last(true).Build()}));
+    ASSERT_GE(laid.Pages(), c.first_page + 1);
+    for (int page = 1; page < c.first_page; ++page) EXPECT_EQ(laid.Page(page)->tables.Size(), 0) << page;
+    ASSERT_EQ(laid.Page(c.first_page)->tables.Size(), 1);
+    const HwpPlacedTable& part = laid.Page(c.first_page)->tables[0];
+    const int32_t second_row = part.layout->row_top[1];
+    EXPECT_EQ(part.from, 0);
+    if (c.inside_second_row)
+      EXPECT_GT(part.to, second_row);
+    else
+      EXPECT_EQ(part.to, second_row);
+    EXPECT_LE(part.to - part.from, kText + kLine / 2);
+    // No line of any cell is cut: the part ends on a line's edge or between lines.
+    for (const HwpCellBox& box : part.layout->cells) {
+      int32_t y = box.y + box.pad_top;
+      for (const _HWP_PARA* p = box.list->First(); p; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(p);
+        for (const _HWP_PARA_LINE* line = laid_para->FirstLine(); line; line = line->Next()) {
+          const int32_t top = y + line->y, bottom = std::min(top + line->height, box.y + box.height);
+          EXPECT_FALSE(top < part.to && part.to < bottom);
+        }
+        y += laid_para->height;
+      }
+    }
+  }
 }
 
 // Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead
