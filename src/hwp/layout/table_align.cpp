@@ -104,10 +104,19 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
   Array<int32_t> row_height(table->app());
   row_height.Resize(rows + 1, err);
   if (*err) return nullptr;
+  // The cells in order of their first column, so that the edges take one pass over them.
+  Array<int> by_column(table->app());
+  by_column.Resize(table->CellCount(), err);
+  if (*err) return nullptr;
+  for (int i = 0; i < by_column.Size(); ++i) by_column[i] = i;
+  auto column_of = [table](int i) { return static_cast<int>(table->CellAt(i)->cell.column); };
+  std::stable_sort(by_column.begin(), by_column.end(),
+                   [&](int a, int b) { return column_of(a) < column_of(b); });
+  int k = 0;
   for (int col = 0; col < columns; ++col) {
-    for (int i = 0; i < table->CellCount(); ++i) {
-      const HwpCellProps& c = table->CellAt(i)->cell;
-      if (c.column != col || c.row >= rows) continue;
+    for (; k < by_column.Size() && column_of(by_column[k]) == col; ++k) {
+      const HwpCellProps& c = table->CellAt(by_column[k])->cell;
+      if (c.row >= rows) continue;
       const int right = std::min(columns, col + std::max<int>(1, c.column_span));
       edge[right] = std::max(edge[right], Lengthen(edge[col], HwpToDoc(c.width)));
     }
