@@ -281,6 +281,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   if (depth > limits::kHwpListDepth) return;
   for (const HwpCellBox& cell : layout.cells) {
     if (*err) return;
+    if (HwpIsVerticalType(cell.width_type)) continue;  // vertical cells hold no placed objects
     int32_t y = cell.y + cell.pad_top;
     const int32_t x = left + cell.x + cell.pad_left;
     for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {

@@ -40,7 +40,7 @@ int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const 
   };
   Array<Band> bands(app());
   for (const HwpCellBox& cell : cells) {
-    if (cell.y + cell.height <= from || cell.y >= limit) continue;
+    if (cell.y + cell.height <= from || cell.y >= limit || HwpIsVerticalType(cell.width_type)) continue;
     int32_t y = cell.y + cell.pad_top;
     for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
@@ -138,9 +138,18 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     box.pad_right = Pad(c.margin_right, table->margin_right);
     box.pad_top = Pad(c.margin_top, table->margin_top);
     box.pad_bottom = Pad(c.margin_bottom, table->margin_bottom);
-    const int32_t inner = std::max(1, box.width - box.pad_left - box.pad_right);
-    box.content = HwpLayoutParaList(ctx, list->First(), inner, depth, err);
-    box.height = std::max(HwpToDoc(c.height), box.content + box.pad_top + box.pad_bottom);
+    // Each cell's text runs in the cell's own direction; vertical text runs down the stated
+    // height, and its lines stack leftwards within the width.
+    HwpLayoutContext cell_ctx = ctx;
+    cell_ctx.width_type = HwpWidthType(list->TextDirection());
+    box.width_type = cell_ctx.width_type;
+    const bool vertical = HwpIsVerticalType(box.width_type);
+    const int32_t stated = HwpToDoc(c.height);
+    const int32_t inner = vertical ? std::max(1, stated - box.pad_top - box.pad_bottom)
+                                   : std::max(1, box.width - box.pad_left - box.pad_right);
+    box.content = HwpLayoutParaList(cell_ctx, list->First(), inner, depth, err);
+    ctx.work = cell_ctx.work;
+    box.height = std::max(stated, (vertical ? 1 : box.content) + box.pad_top + box.pad_bottom);
     layout->cells.Add(box, err);
   }
   if (*err) return nullptr;

@@ -19,7 +19,9 @@ struct HwpCellBox {
   int row = 0, row_span = 1;
   int32_t x = 0, y = 0, width = 0, height = 0;
   int32_t pad_left = 0, pad_top = 0, pad_right = 0, pad_bottom = 0;
-  int32_t content = 0;  // height of the cell's paragraphs
+  int32_t content = 0;  // height of the cell's paragraphs (their extent across, when vertical)
+  /// The character-width type of the cell's text (`HwpWidthType` of its list's direction).
+  int width_type = CHAR_WIDTH_HORZ;
 };
 
 /// A table's layout, kept in the table's layout slot. Lengths are document units from the

@@ -817,6 +817,46 @@ TEST(HwpTableLayout, TablesSplitWhereTheirModeAllows) {
   }
 }
 
+// A cell whose list runs vertically, 400 wide and 600 high: its lines run down the stated
+// height (13 turned letters of 45), the cell keeps that height, and the text stands upright
+// from the cell's right edge.
+TEST(HwpTableLayout, VerticalCellsRunDownTheirHeight) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
+  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes),
+                                  HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
+  ASSERT_EQ(table.cells.Size(), 1);
+  const HwpCellBox& box = table.cells[0];
+  EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
+  EXPECT_EQ(box.height, 600);
+  std::vector<int> letters;
+  for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
+       line = line->Next()) {
+    letters.push_back(0);
+    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+  }
+  EXPECT_EQ(letters, (std::vector<int>{13, 7}));
+  // 400 x 600 units are 48 x 72 pixels: two upright lines (320 across) at the cell's right, down
+  // its height.
+  const Laid::Box ink = laid.Inked();
+  ASSERT_GE(ink.right, ink.left);
+  EXPECT_LE(ink.right, 49);
+  EXPECT_GT(ink.left, 5);
+  EXPECT_GT(ink.bottom - ink.top, 40);
+}
+
 // Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead
 // of running past the 32-bit range.
 TEST(HwpTableLayout, WidestCellsKeepTheTableBounded) {
