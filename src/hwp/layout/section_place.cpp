@@ -36,7 +36,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     const bool table = object->Id() == kCtrlTable;
     if (!HwpIsBeside(object->place, object->Id()) && !table) continue;
     int32_t x = 0, y = 0;
-    FloatingPosition(object->place, column_.y, &x, &y);
+    FloatingPosition(object->place, para_, column_.y, &x, &y);
     HwpObjectBox box = HwpObjectBoxOf(object->place);
     KeepClear(object, box, &x, &y, err);
     if (*err) return;
@@ -80,7 +80,7 @@ void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObje
     NextColumn(err);
     if (*err) return;
     broke = true;
-    FloatingPosition(object->place, column_.y, x, y);
+    FloatingPosition(object->place, para_, column_.y, x, y);
     *y = column_.top + box.margin_top;
   }
 }
@@ -256,7 +256,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t 
       ox = PageX(y + line->baseline);
       oy = x + item->x;
     }
-    if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
+    // Only the body's own paragraphs give their indents to objects anchored to them.
+    const _HWP_PARA* anchor = !in_cell && object_layer_ == HwpLayer::kBody ? para_ : nullptr;
+    if (!HwpIsInline(object->place)) FloatingPosition(object->place, anchor, y, &ox, &oy);
     if (it->Type() == kLineItemDrawing) {
       AddObject(object, ox, oy, err);
     } else if (in_cell) {
@@ -308,8 +310,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   }
 }
 
-void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
-                                          int32_t* y) const {
+void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, const _HWP_PARA* para,
+                                          int32_t para_y, int32_t* x, int32_t* y) const {
   // Alignments (bottom shares its value with right) and the paragraph reference.
   enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
@@ -326,6 +328,14 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
+    const HwpParaShape* shape = horz_ref == kFromParagraph + 1 && para && ctx_.info
+                                    ? ctx_.info->ParaShapeAt(para->ParaShapeId(*ctx_.info))
+                                    : nullptr;
+    if (shape) {  // the paragraph's frame: between its indents
+      const int32_t from = std::max(0, HUnitToViewunit(shape->left));
+      left += from;
+      width = std::max(1, width - from - std::max(0, HUnitToViewunit(shape->right)));
+    }
   }
   if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;

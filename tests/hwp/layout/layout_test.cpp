@@ -614,13 +614,17 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     uint32_t properties;
     int32_t dx, dy;  // HWP units
     int32_t x, y;
+    int32_t indents = 0;  // of the paragraph, left and right, tagged
   };
   const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
+  const uint32_t in_paragraph = 3u << 8;
   const Case cases[] = {
       {"paragraph top, its vertical alignment ignored", paragraph | (1u << 5), 0, 120, 0, 10},
       {"right", page | (2u << 10), 1200, 0, 800, 0},
       {"inside of an odd page is its left", page | (3u << 10), 1200, 0, 100, 0},
       {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
+      {"left of the paragraph is its left indent", in_paragraph, 0, 0, 100, 0, 2400},
+      {"right of the paragraph is its right indent", in_paragraph | (2u << 10), 0, 0, 800, 0, 2400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -628,7 +632,9 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
     HwpParaBuilder para = P(u"a");
     WithSection(para).Control("gso ", object.bytes);
-    Laid laid(Info(1 << 2), para.Build());
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0).ParaShape(1 << 2, c.indents, 0, 0, c.indents);
+    Laid laid(info, para.Build());
     ASSERT_EQ(laid.Pages(), 1);
     ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
     EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
