@@ -519,6 +519,31 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
   }
 }
 
+// A master page runs in its section's direction: upright from the right edge in a vertical one.
+TEST(HwpVerticalLayout, MasterPagesFollowTheirSection) {
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpFields sec;
+    sec.U32((direction << 16) | (1u << 28)).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, {P(u"master")})}),
+                 2);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const HwpPlacedLine* master = nullptr;
+    for (const HwpPlacedLine& l : laid.Page(1)->lines)
+      if (l.layer == HwpLayer::kMaster) master = &l;
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->IsVertical(), direction != 0);
+    if (direction != 0) {
+      EXPECT_EQ(master->width_type, CHAR_WIDTH_HWP_VERT);
+      EXPECT_EQ(master->y - master->line->y, kText);  // its right edge
+    }
+  }
+}
+
 // A vertical text box lays its text out down the box, as long as the box is high.
 TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
   for (const uint32_t direction : {0u, 2u}) {
