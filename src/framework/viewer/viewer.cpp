@@ -143,6 +143,25 @@ void _VIEWER::DeleteAllPages() {
   Lock hold(page_mutex_);
   if (pages_) pages_->DeleteAllPage();
   polled_pages_.store(0, std::memory_order_release);
+  provisional_pages_.store(0, std::memory_order_release);
+}
+
+void _VIEWER::ReplacePage(Owned<_PAGE_STYLE> page, int* err) {
+  {
+    Lock hold(page_mutex_);
+    if (!pages_) return Fail(err, ERR_FAILED);
+    pages_->ReplacePage(std::move(page), err);
+    polled_pages_.store(pages_->PageCount(), std::memory_order_release);
+    if (*err) return;
+  }
+  CalcCurPageSize();
+}
+
+void _VIEWER::DeletePagesFrom(int first) {
+  Lock hold(page_mutex_);
+  if (!pages_) return;
+  for (int n = pages_->PageCount(); n >= std::max(first, 1); --n) pages_->DeletePage(n);
+  polled_pages_.store(pages_->PageCount(), std::memory_order_release);
 }
 
 void _VIEWER::HideAllPages() {
@@ -441,9 +460,9 @@ void _VIEWER::SetFontPath(const char* paths, int* err) {
 
 _CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
   *err = ERR_OK;
-  if (type < 0 || type > 7) return nullptr;
+  if (type < 0 || type > 9) return nullptr;
   // Types 0 and 1 share the horizontal policy; 4 and 7 share one, made as whichever came first.
-  static constexpr int kField[8] = {0, 0, 1, 2, 3, 4, 5, 3};
+  static constexpr int kField[10] = {0, 0, 1, 2, 3, 4, 5, 3, 6, 7};
   const int made_as = type == 0 ? 1 : type;
   Lock hold(policy_mutex_);  // drawers on several threads ask at once
   Owned<_CHAR_WIDTH_ALGORISM>& field = width_policies_[kField[type]];

@@ -162,8 +162,10 @@ void HwpParaAligner::NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO
   if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
   const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
   if (kind != kNumberFootnote && kind != kNumberEndnote) return;
-  item->text_length = HwpDecimal(ctx_.note_number, item->text);
-  if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
+  const HwpNoteShape shape = ctx_.note_shape ? *ctx_.note_shape : HwpNoteShape();
+  item->text_length = HwpNumberText(shape.NumberShape(), ctx_.note_number, shape.user_symbol, shape.prefix,
+                                    shape.suffix, item->text, HwpHead::kMaxText);
+  item->raised = static_cast<const _HWP_SPCH_NUMBER*>(control)->properties & kNumberRaised;
 }
 
 void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -174,6 +176,7 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
   a.item = object;
   a.height = box.height;
   a.width = static_cast<float>(box.width);
+  bool beside_table = false;
   if (object->Type() == static_cast<int>(kCtrlTable)) {
     auto* table = const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object));
     if (depth_ < kMaxTableDepth) {
@@ -183,16 +186,26 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
         a.height = laid->height;
         a.width = static_cast<float>(laid->width);
       }
+      // The section has placed a table with text beside it before the paragraph's lines.
+      beside_table = laid && depth_ == 0 && ctx_.sink && !HwpIsVerticalType(ctx_.width_type) &&
+                     HwpIsBesideTable(object->place, object->Id(), laid->width, laid->height, width_,
+                                      ctx_.column_height);
     }
+  }
+  // Across a vertical line an object takes its width, and its height along it.
+  if (HwpIsVerticalType(ctx_.width_type)) {
+    const float along = static_cast<float>(a.height);
+    a.height = static_cast<int32_t>(a.width);
+    a.width = along;
   }
   if (HwpIsInline(object->place)) {
     a.kind = kAtomObject;
     a.cls = kClassOther;
     a.width += static_cast<float>(box.margin_left + box.margin_right);
-    a.ascent = HwpObjectAscent(a.height);
+    a.ascent = HwpIsVerticalType(ctx_.width_type) ? a.height : HwpObjectAscent(a.height);
   } else {
     // Floating objects take no room; the others stand on lines of their own.
-    a.kind = HwpIsFloating(object->place, object->Id()) ? kAtomObject : kAtomBlock;
+    a.kind = HwpIsFloating(object->place, object->Id()) || beside_table ? kAtomObject : kAtomBlock;
     a.cls = kClassNone;
     if (a.kind == kAtomObject) {
       a.width = 0;

@@ -31,6 +31,8 @@ class HwpParaAligner {
   };
   /// Number kinds of automatic numbers.
   enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
+  /// The automatic-number property that writes it as a superscript.
+  static constexpr uint32_t kNumberRaised = 1u << 12;
 
   /// One thing a line holds: a character, a tab, an object or an automatic number.
   struct Atom {
@@ -75,6 +77,7 @@ class HwpParaAligner {
   void Collect(int* err);
 
   void Metric(int32_t shape, Atom* a, int* err) {
+    ctx_.measure->SetWidthType(ctx_.width_type);  // a table laid out on the way may have changed it
     const HwpFontMetric m = ctx_.measure->Select(shape, err);
     a->height = m.size;
     a->ascent = m.ascent;
@@ -105,6 +108,9 @@ class HwpParaAligner {
 
   // ---- Lines ---------------------------------------------------------------------------------
 
+  /// An object closer than this to a column edge leaves no text between itself and that edge.
+  static constexpr int32_t kEdgeGap = 146;
+
   /// Where a line's text starts: after the indents and the head.
   int32_t LineStart(bool first) const { return HeadStart(first) + head_width_; }
   int32_t HeadStart(bool first) const {
@@ -119,8 +125,9 @@ class HwpParaAligner {
 
   void BreakLines(int* err);
 
-  /// Narrows the line that starts with atom `i` to the widest free span beside the objects on
-  /// the page; false when no span is wide enough and the line moves below them instead.
+  /// Narrows the line that starts with atom `i` to the room beside the objects on the page: an
+  /// object near a column edge moves that edge, one between them leaves a span the line jumps
+  /// (`blocks_`). False when no span is wide enough and the line moves below them instead.
   bool Around(int i, int32_t* start_x, int32_t* limit, int* err);
 
   void BlockLine(const Atom& a, int* err);
@@ -207,6 +214,16 @@ class HwpParaAligner {
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Owned<_Wrap_LRect_Array> bands_;
+  /// An object inside the current line, and where the line's text goes on after it.
+  struct Block {
+    int32_t left = 0, right = 0;
+  };
+  struct Jump {
+    int atom = 0;  // the first atom past the object
+    int32_t x = 0;
+  };
+  Array<Block> blocks_;
+  Array<Jump> jumps_;
   Array<float> widths_;
   Array<uint16_t> units_;
 };

@@ -136,6 +136,17 @@ struct HwpNumberLevel {
 /// The number-format code of an HWP number shape (numberings and notes); 0 for unknown shapes.
 int HwpNumberFormat(int shape);
 
+/// Number shapes that write symbols in place of digits: "*", dagger, double dagger and section
+/// sign in turn, or the user's symbol repeated one to five times.
+enum HwpSymbolShape { kHwpSymbolCycle = 128, kHwpSymbolRepeat = 129 };
+inline bool HwpIsSymbolShape(int shape) { return shape == kHwpSymbolCycle || shape == kHwpSymbolRepeat; }
+
+/// Writes `number` (below 1 counts as 1) in number shape `shape` between `prefix` and `suffix`
+/// (0: none) into `out`, which has room for `room` units (at least 8); answers the count. The one
+/// writer of page numbers, note numbers and automatic numbers.
+int HwpNumberText(int shape, int number, uint16_t user_symbol, uint16_t prefix, uint16_t suffix,
+                  uint16_t* out, int room);
+
 struct HwpNumbering {
   HwpNumberLevel levels[kHwpNumberLevels];
   int32_t start = 1;
