@@ -3,13 +3,16 @@
 #include "present/ppt/ppt_doc.h"
 #include "present/ppt/ppt_fixture.h"
 #include "support/compound_file_builder.h"
+#include "support/officeart_builder.h"
 #include "support/ppt_builder.h"
 
 namespace zq {
 namespace {
 
+using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
 using testing_support::PptBuilder;
+using testing_support::PptRecord;
 
 std::vector<uint8_t> Deck(PptBuilder& b, int slides) {
   const int master = b.AddMaster();
@@ -151,6 +154,69 @@ TEST(PptReader, DeepNestingEndsReading) {
     EXPECT_EQ(o.read_status, depth > 64 ? ERR_CORRUPT : ERR_OK);
     EXPECT_TRUE(o.doc->IsAlignDone());
     EXPECT_EQ(o.viewer()->PageCount(), 1);
+  }
+}
+
+// Text master style records: one level without paragraph properties, and a size in points
+// when `points` is not 0. Keys 5 and up name their level.
+std::vector<uint8_t> MasterStyle(int key, int points) {
+  std::vector<uint8_t> body = {1, 0};
+  if (key >= 5) body.insert(body.end(), {0, 0});
+  const std::vector<uint8_t> masks = OfficeArtBuilder::Ints({0, points ? 0x20000 : 0});
+  body.insert(body.end(), masks.begin(), masks.end());
+  if (points) body.insert(body.end(), {static_cast<uint8_t>(points), 0});
+  return PptRecord(4003, body, static_cast<uint16_t>(key));
+}
+
+// A title master's centred styles start from its main master's, and the main master's body
+// gives the deck its title style.
+TEST(PptReader, MasterStylesDeriveAlongTheMasters) {
+  PptBuilder b;
+  const int main = b.AddMaster();
+  b.Last().records.push_back(MasterStyle(1, 40));
+  b.AddMaster();
+  b.Last().master_id = main;
+  b.Last().records.push_back(MasterStyle(5, 0));
+  b.AddSlide(main);
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _PPT_VIEWER* v = o.viewer();
+  ASSERT_EQ(v->MasterCount(), 2);
+  const _PPT_STYLE* centred = v->MasterAt(1)->Styles()->Find(5);
+  ASSERT_TRUE(centred && centred->Level(0));
+  EXPECT_EQ(centred->Level(0)->chars->size, 4000);
+  ASSERT_TRUE(v->TitleStyle() && v->TitleStyle()->Level(0));
+  EXPECT_EQ(v->TitleStyle()->Level(0)->chars->size, 4000);
+  EXPECT_EQ(v->TitleStyle()->Level(0)->para->alignment, 1);
+}
+
+// A slide placeholder whose text names no kind takes the style its master gives the kind.
+TEST(PptReader, PlaceholderWithoutTextHeaderTakesTheMastersStyle) {
+  for (int placeholder : {13, 14, -1}) {
+    SCOPED_TRACE(placeholder);
+    OfficeArtBuilder d;
+    d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+    d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+    d.Begin(0xF004).Shape(202, 1025, 0xA00);
+    d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    if (placeholder >= 0)
+      d.Begin(0xF011).Atom(3011, 0, {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0}).End();
+    d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hi", false)).End();
+    d.End().End().End();
+    PptBuilder b;
+    const int master = b.AddMaster();
+    b.Last().records.push_back(MasterStyle(0, 44));
+    b.Last().records.push_back(MasterStyle(1, 28));
+    b.AddSlide(master, d.Bytes());
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+    const _PPT_STYLE* style = slide->Shapes().At(0)->Txbox()->Style();
+    const _PPT_STYLE_LIST* styles = o.viewer()->MasterAt(0)->Styles();
+    EXPECT_EQ(style, placeholder < 0 ? nullptr : styles->Find(placeholder == 13 ? 0 : 1));
   }
 }
 
