@@ -61,8 +61,7 @@ void PptSlideLists::AddTextProps(std::span<const uint8_t> body, int* err) {
   PptListEntry* entry = entries_.At(current_);
   if (!entry || entry->texts.Empty()) return;
   PptListText& text = entry->texts.Last();
-  const int length = text.text ? text.text->Length() : 0;
-  text.runs = PptReadTextRuns(app_, length + 1, body, err);
+  text.runs = PptReadTextRuns(app_, text.text.get(), body, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
@@ -348,7 +347,7 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
     }
     case PPT_RECORD_TEXT_PROPS: {
       // Damaged runs are dropped: the text keeps its master's look.
-      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->Length() + 1, body, err);
+      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->String(), body, err);
       if (!*err) box->SetTextProp(runs.get());
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       return;

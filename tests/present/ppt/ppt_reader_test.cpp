@@ -2,6 +2,7 @@
 
 #include "present/ppt/ppt_doc.h"
 #include "present/ppt/ppt_fixture.h"
+#include "present/ppt/text_records.h"
 #include "support/compound_file_builder.h"
 #include "support/officeart_builder.h"
 #include "support/ppt_builder.h"
@@ -217,6 +218,32 @@ TEST(PptReader, PlaceholderWithoutTextHeaderTakesTheMastersStyle) {
     const _PPT_STYLE* style = slide->Shapes().At(0)->Txbox()->Style();
     const _PPT_STYLE_LIST* styles = o.viewer()->MasterAt(0)->Styles();
     EXPECT_EQ(style, placeholder < 0 ? nullptr : styles->Find(placeholder == 13 ? 0 : 1));
+  }
+}
+
+// A paragraph run of the file that covers several paragraphs gives each its own run; a count
+// beyond the text ends at its final mark.
+TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
+  int err = 0;
+  Ref<_STRING> text = _STRING::New(nullptr, 1, &err);
+  for (char c : std::string("ab\rcd\ref")) text->Add(static_cast<uint16_t>(c), &err);
+  // Runs of 4 ("ab\rc") and of all the rest, then one character run; no properties.
+  std::vector<uint8_t> body = OfficeArtBuilder::Ints({4});
+  body.insert(body.end(), {1, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> rest = OfficeArtBuilder::Ints({100});
+  body.insert(body.end(), rest.begin(), rest.end());
+  body.insert(body.end(), {0, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({9, 0});
+  body.insert(body.end(), chars.begin(), chars.end());
+  Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(nullptr, text.get(), body, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const int expected[][3] = {{0, 3, 1}, {3, 4, 1}, {4, 6, 0}, {6, 9, 0}};
+  ASSERT_EQ(runs->ParaCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(runs->Para(i)->first, expected[i][0]);
+    EXPECT_EQ(runs->Para(i)->end, expected[i][1]);
+    EXPECT_EQ(runs->Para(i)->level, expected[i][2]);
   }
 }
 
