@@ -289,7 +289,7 @@ Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data
       client->text_props9.Clear();
       for (uint8_t b : bytes) client->text_props9.Add(b, err);
       if (*err) return nullptr;
-    } else if (header.type == PPT_RECORD_INTERACTIVE) {
+    } else if (header.type == PPT_RECORD_INTERACTIVE && header.instance == kMouseClick) {
       const int id = InteractiveLink(body.Rest());
       if (id >= 0) client->hyperlink = Ref<_MS_Hyperlink>(HyperlinkAt(id));
     } else if (header.type == PPT_RECORD_PLACEHOLDER) {
@@ -322,6 +322,10 @@ Ref<_CLIENT_TEXTBOX> _PPT_PAGE_READER::ReadClientTextbox(std::span<const uint8_t
 
 void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& record,
                                           std::span<const uint8_t> body, int* err) {
+  // Actions on the mouse passing over text are not links to follow.
+  const bool hover = (record.type == PPT_RECORD_INTERACTIVE || record.type == PPT_RECORD_TEXT_INTERACTIVE) &&
+                     record.instance != kMouseClick;
+  if (hover) return;
   switch (record.type) {
     case PPT_RECORD_OUTLINE_TEXT_REF: {
       if (body.size() != 4) return Fail(err, ERR_CORRUPT);

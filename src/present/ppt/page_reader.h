@@ -122,6 +122,8 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
  private:
   /// The text id given to shapes whose text is only in their client text box.
   static constexpr int kOwnTextId = 1;
+  /// The instance of interactive records that act on a click (1 acts on the mouse passing over).
+  static constexpr int kMouseClick = 0;
   void GiveTextStyle(_DRAW_BASE* object, int* err);
   void GiveMasterTextStyle(_DRAW_BASE* object);
   /// A text master style record: of the document (no slide), or of the master being read.

@@ -247,6 +247,52 @@ TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
   }
 }
 
+// Interactive records of the mouse passing over a shape or its text are not click links: the
+// shape and its text keep the links of a click.
+TEST(PptReader, MouseOverActionsAreNotLinks) {
+  auto interactive = [](int instance, int id) {
+    return PptRecord(4082, PptRecord(4083, OfficeArtBuilder::Ints({0, id, 0, 0})),
+                     static_cast<uint16_t>(instance), 0xF);
+  };
+  auto link = [](int id, const char* target) {
+    return testing_support::PptContainer(4055, {PptRecord(4051, OfficeArtBuilder::Ints({id})),
+                                                PptRecord(4026, OfficeArtBuilder::Utf16("Name", false)),
+                                                PptRecord(4026, OfficeArtBuilder::Utf16(target, false))});
+  };
+  std::vector<uint8_t> data = interactive(0, 1);
+  const std::vector<uint8_t> hover = interactive(1, 2);
+  data.insert(data.end(), hover.begin(), hover.end());
+  OfficeArtBuilder d;
+  d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  d.Begin(0xF004).Shape(202, 1025, 0xA00);
+  d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  d.Atom(0xF011, 0, data);
+  d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
+  d.Begin(4082, 0).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
+  d.Atom(4063, 0, OfficeArtBuilder::Ints({0, 5}));
+  d.Begin(4082, 1).Atom(4083, 0, OfficeArtBuilder::Ints({0, 2, 0, 0})).End();
+  d.Atom(4063, 1, OfficeArtBuilder::Ints({6, 11}));
+  d.End().End().End().End();
+  PptBuilder b;
+  b.document_records = {
+      testing_support::PptContainer(1033, {PptRecord(1034, OfficeArtBuilder::Ints({2})),
+                                           link(1, "http://a.example"), link(2, "http://b.example")})};
+  b.AddSlide(b.AddMaster(), d.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+  const auto* client = static_cast<_PPT_CLIENT_DATA*>(slide->Shapes().At(0)->Object()->ClientData());
+  ASSERT_TRUE(client && client->hyperlink);
+  EXPECT_EQ(client->hyperlink->Target()->GetAt(7), 'a');
+  const _PPT_TxBx* box = slide->Shapes().At(0)->Txbox();
+  ASSERT_EQ(box->InteractCount(), 1);
+  EXPECT_EQ(box->Interact(0)->first, 0);
+  EXPECT_EQ(box->Interact(0)->hyperlink, client->hyperlink.get());
+}
+
 TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
   PptBuilder b;
   b.older_edits = 400;  // each edit and directory is some 60 bytes: several steps
