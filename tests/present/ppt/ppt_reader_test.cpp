@@ -10,6 +10,7 @@
 namespace zq {
 namespace {
 
+using testing_support::BeginTextShape;
 using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
 using testing_support::PptBuilder;
@@ -197,10 +198,7 @@ TEST(PptReader, PlaceholderWithoutTextHeaderTakesTheMastersStyle) {
   for (int placeholder : {13, 14, -1}) {
     SCOPED_TRACE(placeholder);
     OfficeArtBuilder d;
-    d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-    d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-    d.Begin(0xF004).Shape(202, 1025, 0xA00);
-    d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    BeginTextShape(d);
     if (placeholder >= 0)
       d.Begin(0xF011).Atom(3011, 0, {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0}).End();
     d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hi", false)).End();
@@ -263,10 +261,7 @@ TEST(PptReader, MouseOverActionsAreNotLinks) {
   const std::vector<uint8_t> hover = interactive(1, 2);
   data.insert(data.end(), hover.begin(), hover.end());
   OfficeArtBuilder d;
-  d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  d.Begin(0xF004).Shape(202, 1025, 0xA00);
-  d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  BeginTextShape(d);
   d.Atom(0xF011, 0, data);
   d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
   d.Begin(4082, 0).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
