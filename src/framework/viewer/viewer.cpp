@@ -460,9 +460,9 @@ void _VIEWER::SetFontPath(const char* paths, int* err) {
 
 _CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
   *err = ERR_OK;
-  if (type < 0 || type > 9) return nullptr;
+  if (type < 0 || type > 7) return nullptr;
   // Types 0 and 1 share the horizontal policy; 4 and 7 share one, made as whichever came first.
-  static constexpr int kField[10] = {0, 0, 1, 2, 3, 4, 5, 3, 6, 7};
+  static constexpr int kField[8] = {0, 0, 1, 2, 3, 4, 5, 3};
   const int made_as = type == 0 ? 1 : type;
   Lock hold(policy_mutex_);  // drawers on several threads ask at once
   Owned<_CHAR_WIDTH_ALGORISM>& field = width_policies_[kField[type]];

@@ -423,7 +423,7 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   int page_arrangement_ = 1;
   std::atomic<int> total_page_figure_{-1};
   std::atomic<int> image_state_{0};
-  Owned<_CHAR_WIDTH_ALGORISM> width_policies_[8];
+  Owned<_CHAR_WIDTH_ALGORISM> width_policies_[6];
   std::atomic<_CHAR_WIDTH_ALGORISM*> current_policy_{nullptr};
   Owned<_Image_Registry> images_;
   Owned<_FontLib> font_lib_;

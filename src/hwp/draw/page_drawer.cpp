@@ -309,7 +309,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (place == kTopLeft || place == kBottomLeft) side = 0;
     if (place == kTopRight || place == kBottomRight) side = 2;
     if (place >= kOutsideTop) side = (place == kOutsideTop || place == kOutsideBottom) == odd ? 2 : 0;
-    const int32_t shape = pos->CharShape();
+    // Page numbers are written in the document's page-number style.
+    const int32_t shape = info_ ? info_->StyleCharShape(u"Page Number") : -1;
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
     const float width = static_cast<float>(m.drawn) * 0.5f * static_cast<float>(n);
     float x = static_cast<float>(page_->text_left);

@@ -11,6 +11,7 @@
 #include "hwp/draw/paint.h"
 #include "hwp/layout/measure.h"
 #include "hwp/layout/para_align.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/controls.h"
 
 namespace zq {
@@ -19,8 +20,6 @@ namespace {
 
 /// Units drawn in one call; longer items are drawn in pieces.
 constexpr int kChunk = 128;
-/// Superscripts: their size in percent, and how far they rise in thousandths of the full size.
-constexpr int kScriptPercent = 65, kRaise = 450;
 
 /// What a text unit is drawn as: controls and the paragraph end are not drawn.
 uint16_t Drawn(uint16_t ch) {
@@ -29,6 +28,7 @@ uint16_t Drawn(uint16_t ch) {
 }
 
 int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }
+int UnderlineStyle(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 4) & 15); }
 int StrikeKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 18) & 7); }
 
 }  // namespace
@@ -113,14 +113,20 @@ void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, i
     if (!item->raised) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
     // A superscript: at the size and height the engine gives scripts of the shape's size.
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kRaise / 1000, shape, err,
-                     kScriptPercent);
+    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kHwpScriptRise / 1000, shape,
+                     err, kHwpScriptPercent);
   }
   if (!item->control || item->control->Type() == kItemFootnote) return;
-  uint16_t units[12];
+  uint16_t units[HwpHead::kMaxText];
+  const int n = PageNumberUnits(item, page_number, units);
+  DrawUnits(dc, units, n, at, baseline, shape, err);
+}
+
+int HwpLineDrawer::PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out) {
+  if (!item->control || item->control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
-  if (number->NumberKind() != 0) return;  // other numbers are made at layout
-  DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
+  if (number->NumberKind() != 0) return 0;  // other numbers are made at layout
+  return number->AutoNumberText(page_number, out, HwpHead::kMaxText);
 }
 
 void HwpLineDrawer::DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline,
@@ -163,7 +169,9 @@ void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_
     if (*err) return;
     const float left = static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2;
     int32_t y = baseline;
-    if (k == 1) y = control->position == 0 ? baseline - m.ascent : baseline + m.size * ratio / 100;
+    // Ruby text sits on a baseline 91 % of the main text's height above, or 98 % of its own below.
+    if (k == 1)
+      y = control->position == 0 ? baseline - m.size * 91 / 100 : baseline + m.size * ratio * 98 / 10000;
     DrawUnits(dc, units, n, left, y, shape, err, percent);
   }
 }
@@ -238,11 +246,14 @@ void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int3
   HwpLine line;
   line.kind = 1;
   line.width = 0;
-  const int underline = UnderlineKind(*shape);
-  if (underline == 1 || underline == 3) {
+  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind.
+  if (const int underline = UnderlineKind(*shape)) {
+    line.kind = static_cast<uint8_t>(UnderlineStyle(*shape) + 1);
     line.colour = shape->underline_colour;
-    const int32_t y = underline == 1 ? baseline + std::max(1, m.size / 10) : baseline - m.ascent;
+    const int32_t below = baseline + std::max(1, m.size * 80 / 1000);
+    const int32_t y = underline == 1 ? below : underline == 2 ? below - m.size / 2 : below - m.size;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
+    line.kind = 1;
   }
   if (StrikeKind(*shape) != 0 && !*err) {
     line.colour = shape->text_colour;
@@ -311,8 +322,10 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
     const int32_t t = line->char_height;
     const int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
                                                   : right + t * 85 / 100 - line->baseline;
+    rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);
+    rule.kind = 1;
   }
   if (StrikeKind(*cs) != 0 && !*err) {
     const int32_t x = right - line->baseline / 2;
@@ -332,9 +345,7 @@ int HwpLineDrawer::ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_
       std::copy(number->text, number->text + n, out);
       return n;
     }
-    if (!number->control || capacity < 12 || number->control->Type() == kItemFootnote) return 0;
-    if (static_cast<const _HWP_SPCH_NUMBER*>(number->control)->NumberKind() != 0) return 0;
-    return HwpDecimal(page_number < 1 ? 1 : page_number, out);
+    return capacity >= HwpHead::kMaxText ? PageNumberUnits(number, page_number, out) : 0;
   }
   if (item->Type() == kLineItemDutmal) control = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
   if (item->Type() == kLineItemCompose) control = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;

@@ -52,6 +52,8 @@ class HwpLineDrawer {
   /// main text.
   int ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
                 int32_t* shape) const;
+  /// The text of a page-number item on page `page_number` (room for `HwpHead::kMaxText`).
+  static int PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out);
   /// The extent of the find match along `line`, its items' x counted from `origin`.
   bool MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32_t* from, int32_t* to) const;
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,

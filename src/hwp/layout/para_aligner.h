@@ -101,8 +101,10 @@ class HwpParaAligner {
   /// width of one character.
   void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err);
 
-  /// The text of a note's own number, made as the note is laid out.
-  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item);
+  /// The text of an automatic number made at layout (room for `HwpHead::kMaxText`): a note's own
+  /// number as the note is laid out, or a picture, table or equation number. 0 for page numbers,
+  /// made as they are drawn, and for note marks, made as their notes are numbered.
+  int NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const;
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err);
 
@@ -118,6 +120,8 @@ class HwpParaAligner {
     return left_ + std::max(0, -indent_);
   }
 
+  /// The first stop of the paragraph's tab set beyond `x`, else the default grid's first at or
+  /// after it.
   int32_t NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const;
 
   /// The width of what follows a tab up to the next tab or the end of the line's material.
@@ -178,7 +182,7 @@ class HwpParaAligner {
       if (*err) return nullptr;
       number->control = a.item;
       number->shape = a.item->CharShape();
-      NoteNumberText(a.item, number.get());
+      number->text_length = NumberText(a.item, number->text, &number->raised);
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -199,8 +203,9 @@ class HwpParaAligner {
     return out;
   }
 
-  /// Moves or stretches the items by the paragraph's alignment; trailing spaces are left out.
-  void Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last);
+  /// Moves or stretches the items from `begin` on, which start at `start_x`, by the paragraph's
+  /// alignment; trailing spaces are left out.
+  void Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit, bool last);
 
   HwpLayoutContext& ctx_;
   _HWP_PARA* para_;

@@ -30,7 +30,7 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
   }
   const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
   const int32_t from = std::max<int32_t>(x, 0);
-  return (from / step + 1) * step;
+  return (from + step - 1) / step * step;
 }
 
 float HwpParaAligner::FollowingWidth(int from) const {
@@ -76,7 +76,8 @@ void HwpParaAligner::BreakLines(int* err) {
       float w = a.width;
       if (a.kind == kAtomTab) {
         uint8_t kind = 0, fill = 0;
-        const int32_t stop = NextTab(static_cast<int32_t>(x), &kind, &fill);
+        // A tab is at least half a space wide: the stop is sought beyond that.
+        const int32_t stop = NextTab(static_cast<int32_t>(x) + a.height / 2, &kind, &fill);
         float room = static_cast<float>(stop) - x;
         if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
           room -= FollowingWidth(j + 1);
@@ -221,7 +222,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   float x = static_cast<float>(start_x);
   _HWP_P_L_ITEM_STR* text = nullptr;
   int jump = 0;
-  bool jumped = false;
+  bool jumped = false, opens = false;
+  _HWP_P_L_ITEM* segment = nullptr;  // the first item past the last object the line jumped
   if (from == 0 && from_ == 0 && layout_->has_head) {
     line->AddItem(HeadItem(err));
     if (*err) return;
@@ -237,7 +239,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
       if (jumps_[jump].atom == k) {
         x = static_cast<float>(jumps_[jump].x);
         text = nullptr;
-        jumped = true;
+        start_x = jumps_[jump].x;
+        jumped = opens = true;
       }
       ++jump;
     }
@@ -266,6 +269,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
       text = nullptr;
       line->AddItem(MakeItem(a, static_cast<int32_t>(x), err));
     }
+    if (opens) segment = line->LastItem();
+    opens = false;
     x += a.width;
   }
   if (*err) return;
@@ -275,8 +280,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   line->baseline = ascent;
   line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
   line->spacing = std::max(0, line->height - text_height);
-  // A line that goes on past an object keeps its parts where they stand.
-  if (!jumped) Align(line.get(), start_x, limit, last);
+  // Beside objects only the part after the last one aligns; the parts before it end at an object.
+  if (!jumped || segment) Align(line.get(), jumped ? segment : line->FirstItem(), start_x, limit, last);
   line->y = layout_->above + y_;
   y_ += line->height;
   layout_->AddLine(std::move(line));
@@ -292,10 +297,11 @@ void HwpParaAligner::Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
   item->digit_count = 1;
 }
 
-void HwpParaAligner::Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last) {
+void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit,
+                           bool last) {
   _HWP_P_L_ITEM* last_tab = nullptr;
   _HWP_P_L_ITEM* last_visible = nullptr;
-  for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+  for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) {
     if (it->Type() == kLineItemTab) last_tab = it;
     if (!it->IsSpaceChar()) last_visible = it;
   }
@@ -308,13 +314,13 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit,
   if (align == kAlignRight) shift = free;
   if (align == kAlignCentre) shift = free / 2;
   if (shift) {
-    for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) it->x += shift;
+    for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) it->x += shift;
     return;
   }
   if (align != kAlignJustify && align != kAlignDistribute) return;
   if (align == kAlignJustify && last) return;
   // Only what follows the line's last tab stretches.
-  _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : line->FirstItem();
+  _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;
   for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
     if (it->Type() != kLineItemString) continue;

@@ -208,7 +208,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t 
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
     const _HWP_SPCH_OBJECT* object = item->object;
-    if (HwpIsBeside(object->place, object->Id())) continue;  // placed with its paragraph
+    // Placed with its paragraph, unless vertical text, which does not flow around it, holds it.
+    if (HwpIsBeside(object->place, object->Id()) && !(vertical_ && object_layer_ == HwpLayer::kBody))
+      continue;
     if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph
@@ -270,20 +272,24 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
 
 void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
                                           int32_t* y) const {
+  // Alignments (bottom shares its value with right) and the paragraph reference.
+  enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
   const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
   const int vert_align = static_cast<int>((place.properties >> 5) & 7);
   const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
   const int horz_align = static_cast<int>((place.properties >> 10) & 7);
   int32_t left = 0, width = page_->width, top = 0, height = page_->height;
-  if (horz_ref == 1) {
+  // Columns and paragraphs of vertical text run across the page's axes: objects anchored to them
+  // count from the text frame.
+  if (horz_ref == 1 || (horz_ref >= 2 && vertical_)) {
     left = page_->text_left;
     width = page_->text_width;
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
   }
-  if (vert_ref == 1) {
+  if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;
     height = page_->text_height;
   } else if (vert_ref == 2) {
@@ -291,12 +297,18 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
     height = 0;
   }
   const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
-  *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
-       : horz_align == 2 ? left + width - box.width - dx
-                         : left + dx;
-  *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
-       : vert_align == 2 ? top + height - box.height - dy
-                         : top + dy;
+  // Inside and outside are the binding side and the other: left and right on odd pages, the
+  // reverse on even ones.
+  const bool odd = physical_ % 2 == 1;
+  const bool near = horz_align == kInside ? odd : horz_align == kOutside ? !odd : horz_align != kRight;
+  *x = horz_align == kCentre ? left + (width - box.width) / 2 + dx
+       : near                ? left + dx
+                             : left + width - box.width - dx;
+  // An object anchored to its paragraph stands at the offset below the paragraph's top.
+  *y = vert_ref == kFromParagraph ? top + dy
+       : vert_align == kCentre    ? top + (height - box.height) / 2 + dy
+       : vert_align == kRight     ? top + height - box.height - dy
+                                  : top + dy;
 }
 
 void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {

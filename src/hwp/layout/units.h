@@ -41,6 +41,10 @@ constexpr bool HwpIsVerticalType(int type) {
   return type == CHAR_WIDTH_HWP_VERT || type == CHAR_WIDTH_HWP_VERT_ENG;
 }
 
+/// Superscripts: their size in percent of the text's, and how far they rise in thousandths of its
+/// size.
+constexpr int kHwpScriptPercent = 65, kHwpScriptRise = 450;
+
 /// Paragraph alignments (bits 2-4 of the shape's properties).
 enum HwpAlign { kAlignJustify = 0, kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3, kAlignDistribute = 4 };
 inline int HwpAlignment(const HwpParaShape* shape) {

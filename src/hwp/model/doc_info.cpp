@@ -116,6 +116,17 @@ int HwpNumberText(int shape, int number, uint16_t user_symbol, uint16_t prefix, 
   return n;
 }
 
+int32_t _HWP_DocInfo::StyleCharShape(std::u16string_view name) const {
+  for (const HwpStyle& style : styles) {
+    const _STRING* own = style.english_name.get();
+    if (!own || own->Length() != static_cast<int>(name.size())) continue;
+    bool same = true;
+    for (int i = 0; i < own->Length() && same; ++i) same = own->GetAt(i) == name[i];
+    if (same) return style.char_shape;
+  }
+  return styles.Empty() ? -1 : styles[0].char_shape;
+}
+
 int HwpLineWeight(int kind) {
   static constexpr int kWeights[7] = {5, 7, 11, 11, 11, 7, 7};
   return kind >= 7 && kind <= 13 ? kWeights[kind - 7] : 1;

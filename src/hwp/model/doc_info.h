@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
@@ -213,6 +214,9 @@ class _HWP_DocInfo final : public _BASE_CLASS {
   const HwpNumbering* NumberingAt(int id) const { return numberings.At(id - 1); }
   const HwpBullet* BulletAt(int id) const { return bullets.At(id - 1); }
   const HwpStyle* StyleAt(int id) const { return styles.At(id); }
+  /// The character shape of the style with the English name `name`, else that of the default
+  /// style (the first); -1 without styles.
+  int32_t StyleCharShape(std::u16string_view name) const;
 
  private:
   // Shape hash (probed linearly past collisions) to table index, for interning.

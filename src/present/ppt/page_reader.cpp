@@ -6,7 +6,6 @@
 #include "drawing/style/text_style.h"
 #include "framework/reader/doc_reader.h"
 #include "graphics/image/image_loader.h"
-#include "present/model/master_chain.h"
 #include "present/ppt/text_records.h"
 
 namespace zq {
@@ -407,13 +406,10 @@ _PPT_STYLE* _PPT_PAGE_READER::FindStyle(int key) const {
   if (!slide_) return nullptr;
   if (_PPT_STYLE* own = slide_->Styles() ? slide_->Styles()->Find(key) : nullptr) return own;
   _PPT_STYLE* found = nullptr;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide_->master_id, [this](int id) { return viewer_->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&found, key](_PPT_SLIDE* m) {
-        found = m->Styles() ? m->Styles()->Find(key) : nullptr;
-        return found != nullptr;
-      });
+  viewer_->WalkMasters(slide_->master_id, [&found, key](_PPT_SLIDE* m) {
+    found = m->Styles() ? m->Styles()->Find(key) : nullptr;
+    return found != nullptr;
+  });
   if (!found && viewer_->DocumentStyles()) found = viewer_->DocumentStyles()->Find(key);
   return found;
 }

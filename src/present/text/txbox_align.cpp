@@ -615,13 +615,26 @@ void _P_Txbx_Align::ReadExtraProps(int index) {
   }
 }
 
+namespace {
+
+/// The character-width type `box` is laid out in for a text style's `type`.
+int LayoutWidthType(const _PPT_TxBx* box, int type) {
+  // Open XML text also runs downwards ("vert", "eaVert", "vert270"); .ppt text is horizontal or
+  // turned, and its other flows are laid out horizontally.
+  if (box && box->IsOpenXml())
+    return type >= CHAR_WIDTH_HORZ && type <= CHAR_WIDTH_VERT_ROTATE ? type : CHAR_WIDTH_HORZ;
+  return type == CHAR_WIDTH_VERT_ROTATE ? type : CHAR_WIDTH_HORZ;
+}
+
+}  // namespace
+
 void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& request, int* err) {
   *err = ERR_OK;
   if (!box || !request.host) return Fail(err, ERR_BAD_ARGUMENT);
   PptAlignRequest r = request;
   if (style) {
     r.text_style = style;
-    r.width_type = style->CharWidthAlgorismType();
+    r.width_type = LayoutWidthType(box, style->CharWidthAlgorismType());
     r.centre = style->CenterLine() != 0;
     r.wrap = style->wrap != 2;
   }
@@ -632,6 +645,8 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
   if (*err) return;
   align->Run(err);
   if (*err) return;
+  // Anchoring moves the lines across their direction: down for horizontal text, left for
+  // vertical text, whose lines stack from the right edge.
   const bool vertical = _CHAR_WIDTH_ALGORISM::IsVertical(r.width_type);
   const int64_t extent = vertical ? std::max(r.width, 1) : std::max(r.height, 1);
   const int anchor = style ? style->Anchor_Vertical() : 0;
@@ -640,53 +655,23 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
   if (anchor == 2) box->vertical_offset = ClampToInt(extent - box->text_height);
 }
 
-namespace {
-
-constexpr int kEmuPerUnit = 1500;
-enum VerticalAnchor { kTop = 0, kMiddle = 1, kBottom = 2 };
-
-}  // namespace
-
 void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err) {
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err,
+                     _DC* dc) {
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || !box->String() || !style || style->Type() != TEXT_STYLE_MS) return;
   auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-  box->CheckParaInfo(err);
-  if (*err) return;
+  constexpr int kEmuPerUnit = 1500;
   PptAlignRequest request;
   request.host = host;
-  request.text_style = style;
   request.width = std::max(1, width - (ms->inset_left + ms->inset_right) / kEmuPerUnit);
   request.height = std::max(1, height - (ms->inset_top + ms->inset_bottom) / kEmuPerUnit);
-  const int type = style->CharWidthAlgorismType();
-  request.width_type = type == 1 || type == 5 ? type : 1;
-  request.wrap = ms->wrap != 2;
-  request.centre = style->CenterLine() != 0;
   request.fields = fields;
   request.slide_number = page;
   request.extra_props = extra_props;
-  Owned<_P_Txbx_Align> align = _P_Txbx_Align::New(item->app(), box, request, err);
-  if (*err) return;
-  align->Run(err);
-  if (*err) return;
-  const bool vertical = request.width_type == 5;
-  const int extent = vertical ? request.width : request.height;
-  const int text = vertical ? box->text_width : box->text_height;
-  switch (style->Aligment()) {
-    case kTop:
-      box->vertical_offset = 0;
-      break;
-    case kMiddle:
-      box->vertical_offset = (extent - text) / 2;
-      break;
-    case kBottom:
-      box->vertical_offset = extent - text;
-      break;
-    default:
-      break;
-  }
+  request.dc = dc;
+  TxboxAlign(box, ms, request, err);
 }
 
 }  // namespace zq

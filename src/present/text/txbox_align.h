@@ -154,8 +154,10 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
 /// Lays the text of `item`'s text box out into a `width` x `height` rectangle (document units,
 /// before the insets of `style`), then anchors it vertically; nothing for an item without text.
 /// `fields` and `page` give date, footer and number fields their texts (none and -1 elsewhere),
-/// `extra_props` the shape's extra .ppt text properties.
+/// `extra_props` the shape's extra .ppt text properties; `dc`, when given, measures (see
+/// `PptAlignRequest::dc`).
 void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err);
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err,
+                     _DC* dc = nullptr);
 
 }  // namespace zq

@@ -40,6 +40,22 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
   }
 }
 
+// A presentation that names no text style sizes its text at 18 points, blank lines included.
+TEST(PptxText, TextWithoutAnyStyleIsEighteenPoints) {
+  DeckParts deck;
+  deck.slides = {SlideOf(Shape("", "<a:p><a:endParaRPr/></a:p><a:p><a:r><a:t>x</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->CharCount() >= 1);
+  int err = 0;
+  const _PPT_CHAR_STYLE* mark = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->size, 1800);
+  ASSERT_TRUE(box->StyleLevelItem(0));
+  EXPECT_EQ(box->StyleLevelItem(0)->chars->size, 1800);
+}
+
 TEST(PptxText, RunPropertiesAndParagraphProperties) {
   DeckParts deck;
   deck.slides = {SlideOf(Shape(
