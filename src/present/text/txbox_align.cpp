@@ -94,8 +94,6 @@ void _P_Txbx_Align::BeginBox(int* err) {
   first_line_of_box_ = true;
   vertical_ = _CHAR_WIDTH_ALGORISM::IsVertical(request_.width_type);
   ppt_vertical_ = vertical_ && request_.host->PairsVerticalDigits();
-  extra_pos_ = 0;
-  extra_run_start_ = 0;
 }
 
 void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level, int* err) {
@@ -199,7 +197,7 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
     SetFont(char_style_, run_ascii_, err);
     if (*err) return;
     run_size_ = char_style_->size;
-    if (!request_.extra_props.empty()) ReadExtraProps();
+    if (!request_.extra_props.empty()) ReadExtraProps((char_style_->style_bits >> 10) & 0xF);
     run_baseline_ = policy_->BaseLine(font_);
     run_height_ = policy_->Height(font_);
     para_font_height_ = std::max(para_font_height_, run_height_);
@@ -574,36 +572,47 @@ void _P_Txbx_Align::SettleTabs() {
   x_ = ClampToInt(pos);
 }
 
-// The extra .ppt properties: per character run, a record that may turn on picture bullets and
-// numbering. A run whose record is missing reads the previous run's again.
+// The extra .ppt properties: a list of records, one of which each character run names by the
+// run-grouping bits of its style (bits 10-13). A run naming a record beyond the list, or one cut
+// short, takes what the list holds of it.
 
-void _P_Txbx_Align::ReadExtraProps() {
+void _P_Txbx_Align::ReadExtraProps(int index) {
   const std::span<const uint8_t> bytes = request_.extra_props;
   const int size = static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX));
-  if (size - extra_pos_ < 12) extra_pos_ = extra_run_start_;
-  extra_run_start_ = extra_pos_;
+  int pos = 0;
   auto read = [&](int n) -> uint32_t {
-    if (size - extra_pos_ < n) {
-      extra_pos_ = size;
+    if (size - pos < n) {
+      pos = size;
       return 0;
     }
     uint32_t v = 0;
-    for (int k = 0; k < n; ++k) v |= static_cast<uint32_t>(bytes[extra_pos_ + k]) << (8 * k);
-    extra_pos_ += n;
+    for (int k = 0; k < n; ++k) v |= static_cast<uint32_t>(bytes[pos + k]) << (8 * k);
+    pos += n;
     return v;
   };
-  const uint32_t para_mask = read(4);
-  if (para_mask & (1u << 23)) picture_ = static_cast<int>(read(2));
-  if (para_mask & (1u << 25)) numbered_ = static_cast<uint32_t>(static_cast<int16_t>(read(2)));
-  if (para_mask & (1u << 24)) {
-    scheme_ = static_cast<int>(read(2));
-    start_ = std::clamp(static_cast<int>(read(2)), PptNumbering::kMinStart, PptNumbering::kMaxStart);
+  for (int entry = 0; entry <= index && pos < size; ++entry) {
+    const bool apply = entry == index;
+    const uint32_t para_mask = read(4);
+    if (para_mask & (1u << 23)) {
+      const int picture = static_cast<int>(read(2));
+      if (apply) picture_ = picture;
+    }
+    if (para_mask & (1u << 25)) {
+      const uint32_t numbered = static_cast<uint32_t>(static_cast<int16_t>(read(2)));
+      if (apply) numbered_ = numbered;
+    }
+    if (para_mask & (1u << 24)) {
+      const int scheme = static_cast<int>(read(2));
+      const int start =
+          std::clamp(static_cast<int>(read(2)), PptNumbering::kMinStart, PptNumbering::kMaxStart);
+      if (apply) scheme_ = scheme, start_ = start;
+    }
+    const uint32_t char_mask = read(4);
+    if (char_mask & (1u << 20)) read(4);
+    const uint32_t other = read(4);
+    if (other & (1u << 5)) read(4);
+    if (other & (1u << 6)) read(2);
   }
-  const uint32_t char_mask = read(4);
-  if (char_mask & (1u << 20)) read(4);
-  const uint32_t other = read(4);
-  if (other & (1u << 5)) read(4);
-  if (other & (1u << 6)) read(2);
 }
 
 namespace {

@@ -62,7 +62,8 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   void BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level, int* err);
   void LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* err);
   void PlaceChars(int first, int end, int* err);
-  void ReadExtraProps();
+  /// Applies record `index` of the extra .ppt properties to the paragraph's bullet.
+  void ReadExtraProps(int index);
   void NewLine(int* err);
   void EndLine(bool final, int* err);
   void NewItem(int i, int cls, int* err);
@@ -138,8 +139,6 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   PptNumbering numbering_;
 
   // Extra .ppt properties.
-  int extra_pos_ = 0;
-  int extra_run_start_ = 0;
 
   // Tabs, in document units.
   Array<int> tab_stops_;

@@ -119,6 +119,34 @@ TEST(TxboxAlign, ExtraBinaryPropertiesTurnOnPictureBulletsAndNumbers) {
   EXPECT_EQ(b->text->GetAt(0), '(');
 }
 
+// A run names its record of the extra properties by the grouping bits of its style (10-13);
+// a name beyond the list gives the paragraph nothing from it.
+TEST(TxboxAlign, RunsNameTheirExtraPropertiesByGroup) {
+  std::vector<uint8_t> props(12, 0);  // record 0: nothing
+  const std::vector<uint8_t> picture = {0, 0, 0x80, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  props.insert(props.end(), picture.begin(), picture.end());
+  for (const auto& [group, kind] : {std::pair{1, PPT_ITEM_BULLET_PICTURE}, std::pair{0, PPT_ITEM_BULLET},
+                                    std::pair{5, PPT_ITEM_BULLET}}) {
+    SCOPED_TRACE(group);
+    TextBox t;
+    t.host->picture = 9;
+    t.chars->style_bits = static_cast<uint32_t>(group) << 10;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+    s->has_bullet = 1;
+    s->bullet_char = '*';
+    t.Build({{u"x", s}});
+    PptAlignRequest r;
+    r.host = t.host.get();
+    r.width = 5000;
+    r.height = 2000;
+    r.extra_props = props;
+    int err = 0;
+    TxboxAlign(t.box.get(), nullptr, r, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(t.Line(0, 0)->Item(0)->Type(), kind);
+  }
+}
+
 TEST(TxboxAlign, ADrawingsDeviceMeasuresWithItsOwnEngine) {
   TextBox viewer_measured;
   viewer_measured.Build({{u"Hello you there"}});

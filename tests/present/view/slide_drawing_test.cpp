@@ -13,6 +13,7 @@
 namespace zq {
 namespace {
 
+using testing_support::BeginTextShape;
 using testing_support::OartProperty;
 using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
@@ -49,10 +50,7 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
 std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std::vector<uint8_t>& runs = {},
                                int placeholder = -1, int field = -1) {
   OfficeArtBuilder b;
-  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  b.Begin(0xF004).Shape(202, 1025, 0xA00);
-  b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});  // top 48, left 48, right 528, bottom 288
+  BeginTextShape(b);
   if (placeholder >= 0) {
     const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
     b.Begin(0xF011).Atom(3011, 0, atom).End();
@@ -317,10 +315,7 @@ TEST(SlideDrawing, ExtraTextPropertiesInClientData) {
   for (size_t size : {12u, 6u}) {
     SCOPED_TRACE(size);
     OfficeArtBuilder b;
-    b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-    b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-    b.Begin(0xF004).Shape(202, 1025, 0xA00);
-    b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    BeginTextShape(b);
     b.Begin(0xF011).Begin(5000).Begin(5002).Begin(5003);
     b.Atom(4012, 0, std::vector<uint8_t>(size, 1));
     b.End().End().End().End();
@@ -434,10 +429,7 @@ TEST(SlideDrawing, HeaderSettingsOfSlidesAndNotes) {
 // unless `placeholder` is -1.
 std::vector<uint8_t> LinkedText(int placeholder = -1) {
   OfficeArtBuilder art;
-  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  art.Begin(0xF004).Shape(202, 1025, 0xA00);
-  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  BeginTextShape(art);
   if (placeholder >= 0) {
     const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
     art.Begin(0xF011).Atom(3011, 0, atom).End();
