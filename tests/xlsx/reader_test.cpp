@@ -184,6 +184,26 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   rels.replace(rels.find("relationships/worksheet"), 23, "relationships/xlMacrosheet");
   macros["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
   EXPECT_EQ(ReadWorkbook(macros).status, ERR_CORRUPT);
+
+  // Part names are spelt in other letter cases than their relationships and entries use: the
+  // sheet's relationships and its comments are still found.
+  std::map<std::string, std::string> cased;
+  AddWorkbook(&cased, {"S"});
+  std::string& cased_rels = cased["xl/_rels/workbook.xml.rels"];
+  cased_rels.replace(cased_rels.find("sheet1.xml"), 10, "Sheet1.xml");
+  cased["xl/worksheets/Sheet1.xml"] = Worksheet("<sheetData/>");
+  cased["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\" "
+      "Target=\"../Comments1.xml\"/></Relationships>";
+  cased["xl/comments1.xml"] =
+      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors/>"
+      "<commentList><comment ref=\"B2\"><text><t>found</t></text></comment></commentList></comments>";
+  testing::ReadXlsx read_cased = ReadWorkbook(cased);
+  ASSERT_EQ(read_cased.status, 0);
+  ASSERT_EQ(read_cased.Book()->SheetCount(), 1);
+  EXPECT_TRUE(read_cased.Book()->SheetAt(0)->NoteAt(1, 1));
 }
 
 }  // namespace

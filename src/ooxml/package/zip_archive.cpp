@@ -247,7 +247,7 @@ _ZIP_Stream* _ZIP_READER::Stream(std::string_view path) const {
 
 _ZIP_Stream* _ZIP_READER::Find(ZipPathKey key) const {
   const int* index = by_path_.Find(key);
-  if (!index) index = by_folded_path_.Find(ZipFoldedKey{key});
+  if (!index && any_case_) index = by_folded_path_.Find(ZipFoldedKey{key});
   return index ? entries_[*index].get() : nullptr;
 }
 

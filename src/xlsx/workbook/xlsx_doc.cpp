@@ -36,6 +36,8 @@ bool PartTurn(bool* begun, Begin begin, Step step, Close close, int* err) {
 void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   ZipConstruct(archive, err);
   if (*err) return;
+  // Writers of workbooks do not always spell a part's name as its relationships do.
+  Archive()->FindPathsInAnyCase();
   Ref<_7_X_VIEWER> viewer = _7_X_VIEWER::New(app(), err);
   if (*err) return;
   viewer_ = viewer.get();

@@ -58,8 +58,10 @@ TEST(ZipArchive, FindsEntriesByTheirWholePath) {
   EXPECT_EQ(archive->Stream("./word//media/a.png"), archive->Stream("word/media/a.png"));
   EXPECT_EQ(archive->Stream("word\\media\\a.png"), archive->Stream("word/media/a.png"));
   EXPECT_NE(archive->Stream("ppt/media/a.png"), archive->Stream("word/media/a.png"));
-  // A path written in another case finds the entry, unless one is written exactly so; of two
-  // entries that differ only in case, the first answers the other spellings.
+  EXPECT_EQ(archive->Stream("Word/media/a.png"), nullptr);  // case-sensitive
+  // Where the reader asks for it, a path written in another case finds the entry, unless one is
+  // written exactly so; of two entries that differ only in case, the first answers the others.
+  archive->FindPathsInAnyCase();
   EXPECT_EQ(archive->Stream("Word/MEDIA/a.PNG"), archive->Stream("word/media/a.png"));
   ASSERT_NE(archive->Stream("xl/media/b.png"), nullptr);
   EXPECT_NE(archive->Stream("xl/Media/B.png"), archive->Stream("xl/media/b.png"));
