@@ -160,6 +160,36 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_EQ(sheet->Merges().At(0).last_col, 1);
 }
 
+TEST(XlsxReader, StylesWrappedInAlternateContentAreReadFromTheFallback) {
+  // Each wrapped item takes one id, from its fallback; the items after it keep theirs.
+  auto wrapped = [](const std::string& choice, const std::string& fallback) {
+    return "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<mc:Choice Requires=\"x\">" +
+           choice + "</mc:Choice><mc:Fallback>" + fallback + "</mc:Fallback></mc:AlternateContent>";
+  };
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fonts>"
+      "<font><sz val=\"11\"/></font>" +
+      wrapped("<font><sz val=\"9\"/></font>", "<font><b/><sz val=\"20\"/></font>") +
+      "<font><sz val=\"30\"/></font></fonts><cellXfs><xf fontId=\"0\"/>" +
+      wrapped("<xf fontId=\"0\"/>", "<xf fontId=\"1\"><alignment vertical=\"top\"/></xf>") +
+      "<xf fontId=\"2\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  ASSERT_TRUE(book->FindXF(1) && book->FindXF(2));
+  const _X_FONT* fallback = book->XFFont(book->FindXF(1));
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->height, 400);
+  EXPECT_TRUE(fallback->Bold());
+  EXPECT_EQ(book->FindXF(1)->v_align, XF_V_TOP);
+  ASSERT_TRUE(book->XFFont(book->FindXF(2)));
+  EXPECT_EQ(book->XFFont(book->FindXF(2))->height, 600);
+}
+
 TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   // No styles, no strings: cells still read and show in the default format.
   std::map<std::string, std::string> parts;
