@@ -321,6 +321,8 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
       "<comment authorId=\"0\"><text><t>no cell</t></text></comment>"
       "<comment ref=\"A70001\" authorId=\"7\"><text><t>far down</t></text></comment>"
       "<comment ref=\"B2\" authorId=\"0\"><text><t>later</t></text></comment>"
+      "<comment ref=\"C1\"><text><r><rPr><b/><sz val=\"9\"/></rPr><t>Bold</t></r><r><t>plain</t></r>"
+      "<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></text></comment>"
       "</commentList></comments>";
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
@@ -336,7 +338,16 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(far);
   EXPECT_EQ(text(far->content.get()), u"far down");
   EXPECT_FALSE(far->author);
-  EXPECT_EQ(sheet->NoteCount(), 3);
+  // Runs keep their fonts; a run without properties takes the default; phonetic text is left out.
+  const _X_NoteSh* rich = sheet->NoteAt(0, 2);
+  ASSERT_TRUE(rich);
+  EXPECT_EQ(text(rich->content.get()), u"Boldplain");
+  ASSERT_EQ(rich->content->Runs().size(), 1u);
+  const _X_FONT* bold = read.Book()->FindFont(rich->content->Runs()[0].font);
+  ASSERT_TRUE(bold);
+  EXPECT_EQ(bold->height, 180);
+  EXPECT_EQ(bold->weight, 700);
+  EXPECT_EQ(sheet->NoteCount(), 4);
 }
 
 }  // namespace
@@ -462,10 +473,11 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
 TEST(XlsxLegacyDrawing, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
   std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
   // An empty shape with its own outline, a word-art shape, and a nested group whose children
-  // scale from its coordinate space into its box; then groups nested far too deep.
+  // scale from its coordinate space into its box; then groups nested far too deep, and a shape
+  // after them.
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "<v:group style=\"width:10;height:10\">";
-  deep += "<v:shape style=\"width:1;height:1\"/>";
+  deep += "<v:shape style=\"width:1;height:1\"><v:stroke color=\"red\"/></v:shape>";
   for (int i = 0; i < 100; ++i) deep += "</v:group>";
   parts["xl/drawings/vmlDrawing1.vml"] =
       "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
@@ -478,12 +490,15 @@ TEST(XlsxLegacyDrawing, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
       "<v:group style=\"left:100;top:500;width:1000;height:500\" coordsize=\"10,10\">"
       "<v:shape style=\"left:0;top:0;width:5;height:5\"/></v:group>"
       "</v:group><v:group style=\"position:absolute;margin-left:0;margin-top:60pt;width:10pt;height:10pt\">" +
-      deep + "</v:group></xml>";
+      deep +
+      "</v:group><v:shape style=\"position:absolute;margin-left:0;margin-top:0;width:9pt;height:9pt\">"
+      "<v:fill color=\"blue\"/></v:shape></xml>";
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 2);
+  ASSERT_EQ(drawings->Count(), 3);  // the shape after the cut chain is read
+  EXPECT_EQ(drawings->At(2)->width, 75);
   auto* group = static_cast<_DRAW_GROUP*>(drawings->At(0)->shape.get());
   ASSERT_EQ(group->ChildCount(), 3);
   auto* outline = static_cast<_DRAW_ITEM*>(group->ChildAt(0));

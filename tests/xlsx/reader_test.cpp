@@ -160,6 +160,36 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_EQ(sheet->Merges().At(0).last_col, 1);
 }
 
+TEST(XlsxReader, StylesWrappedInAlternateContentAreReadFromTheFallback) {
+  // Each wrapped item takes one id, from its fallback; the items after it keep theirs.
+  auto wrapped = [](const std::string& choice, const std::string& fallback) {
+    return "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<mc:Choice Requires=\"x\">" +
+           choice + "</mc:Choice><mc:Fallback>" + fallback + "</mc:Fallback></mc:AlternateContent>";
+  };
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fonts>"
+      "<font><sz val=\"11\"/></font>" +
+      wrapped("<font><sz val=\"9\"/></font>", "<font><b/><sz val=\"20\"/></font>") +
+      "<font><sz val=\"30\"/></font></fonts><cellXfs><xf fontId=\"0\"/>" +
+      wrapped("<xf fontId=\"0\"/>", "<xf fontId=\"1\"><alignment vertical=\"top\"/></xf>") +
+      "<xf fontId=\"2\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  ASSERT_TRUE(book->FindXF(1) && book->FindXF(2));
+  const _X_FONT* fallback = book->XFFont(book->FindXF(1));
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->height, 400);
+  EXPECT_TRUE(fallback->Bold());
+  EXPECT_EQ(book->FindXF(1)->v_align, XF_V_TOP);
+  ASSERT_TRUE(book->XFFont(book->FindXF(2)));
+  EXPECT_EQ(book->XFFont(book->FindXF(2))->height, 600);
+}
+
 TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   // No styles, no strings: cells still read and show in the default format.
   std::map<std::string, std::string> parts;
@@ -184,6 +214,26 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   rels.replace(rels.find("relationships/worksheet"), 23, "relationships/xlMacrosheet");
   macros["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
   EXPECT_EQ(ReadWorkbook(macros).status, ERR_CORRUPT);
+
+  // Part names are spelt in other letter cases than their relationships and entries use: the
+  // sheet's relationships and its comments are still found.
+  std::map<std::string, std::string> cased;
+  AddWorkbook(&cased, {"S"});
+  std::string& cased_rels = cased["xl/_rels/workbook.xml.rels"];
+  cased_rels.replace(cased_rels.find("sheet1.xml"), 10, "Sheet1.xml");
+  cased["xl/worksheets/Sheet1.xml"] = Worksheet("<sheetData/>");
+  cased["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\" "
+      "Target=\"../Comments1.xml\"/></Relationships>";
+  cased["xl/comments1.xml"] =
+      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors/>"
+      "<commentList><comment ref=\"B2\"><text><t>found</t></text></comment></commentList></comments>";
+  testing::ReadXlsx read_cased = ReadWorkbook(cased);
+  ASSERT_EQ(read_cased.status, 0);
+  ASSERT_EQ(read_cased.Book()->SheetCount(), 1);
+  EXPECT_TRUE(read_cased.Book()->SheetAt(0)->NoteAt(1, 1));
 }
 
 }  // namespace

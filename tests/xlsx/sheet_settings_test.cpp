@@ -61,11 +61,17 @@ TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
   rels.insert(rels.rfind("</Relationships>"), links);
   const std::string ns = std::string("<externalLink ") + testing::kSheetNs + ">";
   // Book 1: two sheets, cells cached for the second; a "sheetData" beyond the list is dropped.
+  // Names listed in the middle of the cells (the list grows while its sheet is being filled) do
+  // not lose the cells after them.
+  std::string more_names;
+  for (int i = 0; i < 40; ++i) more_names += "<sheetName val=\"x" + std::to_string(i) + "\"/>";
   parts["xl/externalLinks/externalLink1.xml"] =
       ns +
       "<externalBook r:id=\"rId1\"><sheetNames><sheetName val=\"Alpha\"/><sheetName val=\"My 'own'\"/>"
       "</sheetNames><sheetDataSet><sheetData sheetId=\"1\"><row r=\"2\"><cell r=\"B2\" t=\"str\"><v>hello</v>"
-      "</cell><cell r=\"C2\"><v>-7.5</v></cell><cell t=\"b\"><v>1</v></cell></row></sheetData>"
+      "</cell><cell r=\"C2\"><v>-7.5</v></cell><sheetNames>" +
+      more_names +
+      "</sheetNames><cell t=\"b\"><v>1</v></cell></row></sheetData>"
       "<sheetData sheetId=\"5\"><row r=\"1\"><cell r=\"A1\"><v>1</v></cell></row></sheetData>"
       "</sheetDataSet></externalBook></externalLink>";
   parts["xl/externalLinks/_rels/externalLink1.xml.rels"] =
@@ -171,6 +177,7 @@ TEST(XlsxSheet, HeaderAndFooterTextsFollowTheirSwitches) {
   EXPECT_EQ(text(first->FooterStr(0)), u"&LA");
   EXPECT_EQ(text(first->HeaderStr(1)), u"&CCover");
   EXPECT_EQ(text(first->FooterStr(2)), u"<none>");  // odd and even pages are alike here
+  EXPECT_EQ(text(first->FooterStr(1)), u"");        // the first page has no footer of its own
   const _Xls_Sheet* same = read.Book()->SheetAt(1);
   EXPECT_EQ(text(same->HeaderStr(1)), u"<none>");
   EXPECT_EQ(text(same->HeaderStr(0)), u"&CPage &P");

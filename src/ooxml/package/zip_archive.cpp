@@ -36,6 +36,25 @@ uint64_t KeyHash<ZipPathKey>::operator()(const ZipPathKey& key) const {
   return hash;
 }
 
+namespace {
+
+uint8_t FoldCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool ZipFoldedKey::operator==(const ZipFoldedKey& other) const {
+  if (path.size != other.path.size) return false;
+  for (uint32_t i = 0; i < path.size; ++i)
+    if (FoldCase(path.data[i]) != FoldCase(other.path.data[i])) return false;
+  return true;
+}
+
+uint64_t KeyHash<ZipFoldedKey>::operator()(const ZipFoldedKey& key) const {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (uint32_t i = 0; i < key.path.size; ++i) hash = (hash ^ FoldCase(key.path.data[i])) * 0x100000001b3ULL;
+  return hash;
+}
+
 void AppendCanonicalPath(std::string_view path, Array<uint8_t>* out, int* err) {
   size_t at = 0;
   while (at <= path.size() && !*err) {
@@ -100,6 +119,7 @@ void _ZIP_READER::Construct(_File* file, int* err) {
   file_ = Ref<_File>(file);
   entries_.SetApp(app());
   by_path_.SetApp(app());
+  by_folded_path_.SetApp(app());
   file_length_ = file->GetFileLength(err);
   if (*err) return;
   if (file_length_ < kEndRecordSize) return Fail(err, ERR_CORRUPT);
@@ -187,6 +207,8 @@ void _ZIP_READER::ReadDirectory(int64_t offset, int64_t size, int total, int* er
     const ZipPathKey key{entry->path_.Data(), static_cast<uint32_t>(entry->path_.Size())};
     if (key.size == 0 || by_path_.Contains(key)) continue;  // the first of two equal paths stands
     by_path_.Put(key, entries_.Size(), err);
+    if (!*err && !by_folded_path_.Contains(ZipFoldedKey{key}))
+      by_folded_path_.Put(ZipFoldedKey{key}, entries_.Size(), err);
     if (!*err) entries_.Add(std::move(entry), err);
   }
 }
@@ -213,16 +235,19 @@ bool IsCanonical(std::string_view path) {
 _ZIP_Stream* _ZIP_READER::Stream(std::string_view path) const {
   // A lookup allocates nothing when the path is already canonical (as nearly every one is), so
   // that a memory shortage never makes an entry look absent.
-  if (path.size() <= UINT32_MAX && IsCanonical(path)) {
-    const int* index = by_path_.Find(
+  if (path.size() <= UINT32_MAX && IsCanonical(path))
+    return Find(
         ZipPathKey{reinterpret_cast<const uint8_t*>(path.data()), static_cast<uint32_t>(path.size())});
-    return index ? entries_[*index].get() : nullptr;
-  }
   Array<uint8_t> canonical(app());
   int err = ERR_OK;
   AppendCanonicalPath(path, &canonical, &err);
   if (err) return nullptr;
-  const int* index = by_path_.Find(ZipPathKey{canonical.Data(), static_cast<uint32_t>(canonical.Size())});
+  return Find(ZipPathKey{canonical.Data(), static_cast<uint32_t>(canonical.Size())});
+}
+
+_ZIP_Stream* _ZIP_READER::Find(ZipPathKey key) const {
+  const int* index = by_path_.Find(key);
+  if (!index && any_case_) index = by_folded_path_.Find(ZipFoldedKey{key});
   return index ? entries_[*index].get() : nullptr;
 }
 

@@ -1,8 +1,11 @@
 // A ZIP package opened from a `_File`: its central directory, read once, and its entries, kept
 // in one map by full path.
 //
-// Paths are compared byte for byte and case-sensitively; '\' separates like '/', and empty and
-// "." components are passed over, so "word\media\a.png" and "./word/media/a.png" name one entry.
+// A path names the entry written with exactly those bytes; a reader that asks for it also finds
+// one that differs only in the case of ASCII letters (package part names ignore case, and some
+// writers do not keep it alike between a relationship and the entry). '\' separates like '/', and
+// empty and "." components are passed over, so "word\media\a.png" and "./word/media/a.png" name
+// one entry.
 // Every size and offset is read unsigned into 64 bits and checked against the file before use;
 // zip64 archives are refused.
 #pragma once
@@ -73,6 +76,15 @@ template <>
 struct KeyHash<ZipPathKey> {
   uint64_t operator()(const ZipPathKey& key) const;
 };
+/// The same bytes, equal to any path that differs only in the case of ASCII letters.
+struct ZipFoldedKey {
+  ZipPathKey path;
+  bool operator==(const ZipFoldedKey& other) const;
+};
+template <>
+struct KeyHash<ZipFoldedKey> {
+  uint64_t operator()(const ZipFoldedKey& key) const;
+};
 
 /// Appends `path` to `out` with '\' as '/' and without empty or "." components.
 void AppendCanonicalPath(std::string_view path, Array<uint8_t>* out, int* err);
@@ -86,6 +98,9 @@ class _ZIP_READER final : public _REF_CLASS {
 
   /// The entry with this path, or null.
   _ZIP_Stream* Stream(std::string_view path) const;
+  /// From now on a path that no entry has exactly finds the first entry that differs from it
+  /// only in letter case.
+  void FindPathsInAnyCase() { any_case_ = true; }
   int Count() const { return entries_.Size(); }
   _ZIP_Stream* At(int i) const { return entries_[i].get(); }
 
@@ -101,6 +116,7 @@ class _ZIP_READER final : public _REF_CLASS {
  private:
   void ReadEndRecord(int64_t* directory_offset, int64_t* directory_size, int* total, int* err);
   void ReadDirectory(int64_t offset, int64_t size, int total, int* err);
+  _ZIP_Stream* Find(ZipPathKey key) const;
 
   Ref<_File> file_;
   int64_t file_length_ = 0;
@@ -108,6 +124,8 @@ class _ZIP_READER final : public _REF_CLASS {
   std::atomic<int64_t> consumed_{0};
   Array<Ref<_ZIP_Stream>> entries_;
   HashMap<ZipPathKey, int> by_path_;
+  HashMap<ZipFoldedKey, int> by_folded_path_;  // the first entry of each path without case
+  bool any_case_ = false;
 };
 
 }  // namespace zq

@@ -610,7 +610,7 @@ const _XLS_HF_DRAW_ITEM* _XLS_DRAW_Hcy::NextHeaderPicture(bool footer, bool begi
     const int kind = area_.header_kind;
     const _X_STRING* own =
         kind == 1 || kind == 2 ? (footer ? sheet->FooterStr(kind) : sheet->HeaderStr(kind)) : nullptr;
-    const _XLS_HF_DRAW_ARRAY* pictures = &area_.drawings->HFPictures(own && own->Length() > 0 ? kind : 0);
+    const _XLS_HF_DRAW_ARRAY* pictures = &area_.drawings->HFPictures(own ? kind : 0);
     // The footer goes on from where the header stopped, unless it has pictures of its own.
     if (!footer || pictures != hf_pictures_) hf_next_ = footer ? std::max(0, pictures->first_footer) : 0;
     hf_pictures_ = pictures;
@@ -644,8 +644,9 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
   _Xls_Sheet* sheet = area_.sheet;
   // The first-page and even-page texts only where the sheet has them.
   auto text_of = [&](int kind) { return footer ? sheet->FooterStr(kind) : sheet->HeaderStr(kind); };
+  // A page kind with a text of its own shows it even when it is empty.
   const _X_STRING* code = text_of(area_.header_kind);
-  if (!code || code->Length() == 0) code = text_of(0);
+  if (!code) code = text_of(0);
   if (!code || code->Length() == 0) return;
   Owned<_XLS_HEADER> header = _XLS_HEADER::New(app(), err);
   if (*err) return;

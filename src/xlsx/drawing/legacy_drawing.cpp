@@ -48,7 +48,7 @@ void XlsxLegacyDrawing::StartTag(_XML_Element_Tag* tag, int* err) {
 
 void XlsxLegacyDrawing::EndTag(_XML_Element_Tag* tag, int* err) {
   if (skip_depth_ >= 0) {
-    if (tag->Depth() == skip_depth_ && tag->IsTag("v:group")) skip_depth_ = -1;
+    if (tag->Depth() == skip_depth_ && IsObjectTag(tag)) skip_depth_ = -1;
     return;
   }
   if (!open_.Empty() && IsObjectTag(tag) && tag->Depth() == open_[open_.Size() - 1].depth) EndObject(err);

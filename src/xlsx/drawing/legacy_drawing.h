@@ -63,7 +63,7 @@ class XlsxLegacyDrawing final : public XlsxPart {
   _7_X_VIEWER* viewer_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
   Array<Open> open_;     // the open objects, outermost first
-  int skip_depth_ = -1;  // a group too deep to read: the depth of its element
+  int skip_depth_ = -1;  // an object too deep to read: the depth of its element
   int order_ = 0;
 };
 

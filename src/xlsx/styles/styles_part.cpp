@@ -142,9 +142,27 @@ void XlsxStylesPart::AddDefaults(_X_WORKBOOK* book, int* err) {
   }
 }
 
-void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
+bool XlsxStylesPart::Unwrap(const _XML_Element_Tag* tag, bool start) {
+  if (choice_depth_ >= 0) {
+    if (!start && tag->Depth() == choice_depth_) choice_depth_ = -1;
+    return false;
+  }
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == 1) {
+  if (name == "AlternateContent") return false;
+  const auto* parent = AsTag(tag->Parent());
+  if (!parent || parent->LocalName() != "AlternateContent") return true;
+  if (name == "Fallback") {
+    fallbacks_ += start ? 1 : -1;
+  } else if (start) {
+    choice_depth_ = tag->Depth();  // a choice, or anything else a reader need not know
+  }
+  return false;
+}
+
+void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
+  if (!Unwrap(tag, true)) return;
+  const std::string_view name = tag->LocalName();
+  if (Level(tag) == 1) {
     list_ = name == "fonts"     ? List::kFonts
             : name == "fills"   ? List::kFills
             : name == "borders" ? List::kBorders
@@ -153,9 +171,9 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
                                 : List::kOther;
     return;
   }
-  if (tag->Depth() == 3 && name == "rgbColor" && tag->IsParentTag("indexedColors"))
+  if (Level(tag) == 3 && name == "rgbColor" && tag->IsParentTag("indexedColors"))
     return ReadPaletteEntry(tag, err);
-  if (tag->Depth() == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
+  if (Level(tag) == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
     int32_t id = 0;
     if (!tag->AttrInt("numFmtId", &id) || id < 0) return;
     Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
@@ -192,7 +210,7 @@ void XlsxStylesPart::ReadPaletteEntry(_XML_Element_Tag* tag, int* err) {
 
 void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == depth) {
+  if (Level(tag) == depth) {
     font_ = name == "font" ? _X_FONT::New(app(), err) : nullptr;
     if (font_) {
       font_->height = kDefaultFontHeight;
@@ -200,12 +218,12 @@ void XlsxStylesPart::StartFont(_XML_Element_Tag* tag, int depth, int* err) {
     }
     return;
   }
-  if (font_ && tag->Depth() == depth + 1) ReadXlsxFontProperty(viewer_, font_.get(), tag, err);
+  if (font_ && Level(tag) == depth + 1) ReadXlsxFontProperty(viewer_, font_.get(), tag, err);
 }
 
 void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == depth) {
+  if (Level(tag) == depth) {
     fill_ = name == "fill" ? _X_FILL_97::New(app(), err) : nullptr;
     return;
   }
@@ -279,7 +297,7 @@ void XlsxStylesPart::StartGradient(_XML_Element_Tag* tag, int* err) {
 
 void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == depth) {
+  if (Level(tag) == depth) {
     border_ = name == "border" ? _X_BORDERS_7::New(app(), err) : nullptr;
     if (border_) {
       if (XlsxBool(tag->AttrView("diagonalDown"))) border_->diagonal |= 1;
@@ -289,7 +307,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
     return;
   }
   if (!border_) return;
-  if (tag->Depth() == depth + 1) {
+  if (Level(tag) == depth + 1) {
     edge_ = name == "left"       ? _X_BORDERS_7::kLeft
             : name == "right"    ? _X_BORDERS_7::kRight
             : name == "top"      ? _X_BORDERS_7::kTop
@@ -308,7 +326,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
     border_->SetLine(static_cast<_X_BORDERS_7::Edge>(edge_), std::move(line));
     return;
   }
-  if (tag->Depth() == depth + 2 && name == "color" && edge_ >= 0) {
+  if (Level(tag) == depth + 2 && name == "color" && edge_ >= 0) {
     _X_BORDER_STYLE* line = border_->Line(static_cast<_X_BORDERS_7::Edge>(edge_));
     if (line) line->SetColor(ReadXlsxColor(viewer_, tag, false));
   }
@@ -316,7 +334,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
 
 void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == 2) {
+  if (Level(tag) == 2) {
     xf_ = name == "xf" ? _X_XF_STYLE::New(app(), err) : nullptr;
     if (!xf_) return;
     // The format's default is the bottom of the cell.
@@ -331,7 +349,7 @@ void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
     xf_->quote_prefix = XlsxBool(tag->AttrView("quotePrefix"));
     return;
   }
-  if (!xf_ || tag->Depth() != 3) return;
+  if (!xf_ || Level(tag) != 3) return;
   if (name == "alignment") {
     xf_->h_align = static_cast<uint8_t>(HAlign(tag->AttrView("horizontal")));
     if (tag->HasAttr("vertical")) xf_->v_align = static_cast<uint8_t>(VAlign(tag->AttrView("vertical")));
@@ -354,14 +372,14 @@ void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
 
 void XlsxStylesPart::StartDxf(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
-  if (tag->Depth() == kItemDepth) {
+  if (Level(tag) == kItemDepth) {
     dxf_ = name == "dxf" ? _X_XF_STYLE::New(app(), err) : nullptr;
     dxf_part_ = List::kNone;
     return;
   }
   if (!dxf_) return;
   // The parts of a differential format are read as the items of the lists, one level down.
-  if (tag->Depth() == kItemDepth + 1) {
+  if (Level(tag) == kItemDepth + 1) {
     dxf_part_ = name == "font"     ? List::kFonts
                 : name == "fill"   ? List::kFills
                 : name == "border" ? List::kBorders
@@ -410,19 +428,20 @@ void XlsxStylesPart::EndDxfPart(int* err) {
 }
 
 void XlsxStylesPart::EndTag(_XML_Element_Tag* tag, int* err) {
-  if (tag->Depth() == 1) {
+  if (!Unwrap(tag, false)) return;
+  if (Level(tag) == 1) {
     list_ = List::kNone;
     return;
   }
   if (list_ == List::kDxfs && dxf_) {
-    if (tag->Depth() == kItemDepth + 1) EndDxfPart(err);
-    if (tag->Depth() == kItemDepth && !*err) {
+    if (Level(tag) == kItemDepth + 1) EndDxfPart(err);
+    if (Level(tag) == kItemDepth && !*err) {
       dxf_->id = dxfs_++;
       book_->AddDXF(std::move(dxf_), err);
     }
     return;
   }
-  if (tag->Depth() != kItemDepth) return;
+  if (Level(tag) != kItemDepth) return;
   if (list_ == List::kFonts && font_) {
     CommitFont(err);
   } else if (list_ == List::kFills && fill_) {

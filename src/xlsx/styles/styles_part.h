@@ -1,6 +1,8 @@
 // The styles part: number formats, fonts, fills, borders and the cell formats that name them.
 // Formats go to the workbook in file order, so a cell's "s" is the id of its format. Colours
-// are read without their alpha byte: an eight-digit "rgb" of white is white, not "none".
+// are read without their alpha byte: an eight-digit "rgb" of white is white, not "none". Items
+// that a writer wraps in alternate content ("mc:AlternateContent") are read from its fallback,
+// so that the items after them keep their ids.
 #pragma once
 
 #include "base/containers/array.h"
@@ -37,7 +39,8 @@ class XlsxStylesPart final : public XlsxPart {
 
  private:
   enum class List { kNone, kFonts, kFills, kBorders, kCellXfs, kDxfs, kOther };
-  static constexpr int kItemDepth = 2;  // the items of the lists
+  static constexpr int kItemDepth = 2;     // the items of the lists
+  static constexpr int kWrapperDepth = 2;  // "mc:AlternateContent" and "mc:Fallback"
   /// The elements of a font, fill or border whose own element lies at `depth`.
   void StartFont(_XML_Element_Tag* tag, int depth, int* err);
   void StartFill(_XML_Element_Tag* tag, int depth, int* err);
@@ -50,6 +53,10 @@ class XlsxStylesPart final : public XlsxPart {
   /// A differential format: a partial format of fonts, fills and borders for tables.
   void StartDxf(_XML_Element_Tag* tag, int* err);
   void EndDxfPart(int* err);
+  /// Passes over alternate content: false for its own elements and for what its choices hold.
+  bool Unwrap(const _XML_Element_Tag* tag, bool start);
+  /// The depth of `tag` as if no alternate content stood around it.
+  int Level(const _XML_Element_Tag* tag) const { return tag->Depth() - kWrapperDepth * fallbacks_; }
   /// The font, fill or border read, given to the workbook.
   int CommitFont(int* err);
   Ref<_X_FILL_97> CommitFill(int* err);
@@ -73,6 +80,8 @@ class XlsxStylesPart final : public XlsxPart {
   Array<Ref<_X_BORDERS_7>> borders_;
   int fonts_ = 0;
   int xfs_ = 0;
+  int fallbacks_ = 0;      // open fallbacks of alternate content
+  int choice_depth_ = -1;  // the depth of an open choice, whose content is passed over
 };
 
 }  // namespace zq

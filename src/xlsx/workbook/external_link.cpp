@@ -12,14 +12,14 @@ void XlsxExternalLinkPart::Begun(int* err) {
   link_.sheets.SetApp(app());
   added_ = false;
   in_book_ = false;
-  sheet_ = nullptr;
+  sheet_ = -1;
   in_cell_ = false;
 }
 
 void XlsxExternalLinkPart::Finish(int* err) {
   if (added_) return;
   added_ = true;
-  sheet_ = nullptr;
+  sheet_ = -1;
   if (link_.self) {  // never begun: the part is missing
     link_.self = false;
     link_.sheets.SetApp(app());
@@ -48,11 +48,11 @@ void XlsxExternalLinkPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (name == "sheetData" && tag->IsParentTag("sheetDataSet")) {
     // Cells of a sheet the list does not name have nowhere to go.
     int32_t id = -1;
-    sheet_ = tag->AttrInt("sheetId", &id) ? link_.sheets.At(id) : nullptr;
+    sheet_ = tag->AttrInt("sheetId", &id) && link_.sheets.At(id) ? id : -1;
     row_ = -1;
     return;
   }
-  if (!sheet_) return;
+  if (sheet_ < 0) return;
   if (name == "row") {
     int32_t r = 0;
     row_ = tag->AttrInt("r", &r) && r >= 1 && r <= kMaxSheetRows ? r - 1 : -1;
@@ -88,7 +88,8 @@ void XlsxExternalLinkPart::StartCell(_XML_Element_Tag* tag) {
 
 void XlsxExternalLinkPart::EndCell(int* err) {
   in_cell_ = in_value_ = false;
-  if (!has_value_ || row_ < 0 || col_ < 0 || col_ >= kMaxSheetCols) return;
+  BookSheet* sheet = link_.sheets.At(sheet_);
+  if (!sheet || !has_value_ || row_ < 0 || col_ < 0 || col_ >= kMaxSheetCols) return;
   std::span<const uint8_t> bytes = value_.Bytes();
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   CachedCell cell;
@@ -109,16 +110,16 @@ void XlsxExternalLinkPart::EndCell(int* err) {
     default:
       if (!ParseXlsxNumber(raw, &cell.number) || !std::isfinite(cell.number)) return;
   }
-  sheet_->cells.Put(CachedCellKey(row_, col_), std::move(cell), err);
+  sheet->cells.Put(CachedCellKey(row_, col_), std::move(cell), err);
 }
 
 void XlsxExternalLinkPart::EndTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (name == "externalBook" && tag->Depth() == 1) {
     in_book_ = false;
-    sheet_ = nullptr;
+    sheet_ = -1;
   } else if (name == "sheetData") {
-    sheet_ = nullptr;
+    sheet_ = -1;
   } else if (name == "cell" && in_cell_) {
     EndCell(err);
   } else if (name == "v") {
@@ -127,7 +128,7 @@ void XlsxExternalLinkPart::EndTag(_XML_Element_Tag* tag, int* err) {
 }
 
 void XlsxExternalLinkPart::Text(_XML_Element_Value* text, int* err) {
-  if (in_value_ && sheet_) value_.Append(text->View(), err);
+  if (in_value_ && sheet_ >= 0) value_.Append(text->View(), err);
 }
 
 }  // namespace zq

@@ -38,7 +38,9 @@ class XlsxExternalLinkPart final : public XlsxPart {
   SupBook link_;
   bool added_ = false;
   bool in_book_ = false;
-  BookSheet* sheet_ = nullptr;  // the sheet whose cells are read; null outside "sheetData"
+  // The sheet whose cells are read, by its place in the list (which may still grow); -1 outside
+  // "sheetData".
+  int sheet_ = -1;
   int row_ = -1, col_ = -1;
   bool in_cell_ = false, in_value_ = false, has_value_ = false;
   int type_ = FormulaValue::kNumber;  // from the cell's "t"

@@ -7,11 +7,37 @@ namespace {
 /// Sheets with more rows than this are laid out while they are still read.
 constexpr int kRowsBeforeLayout = 50;
 
+/// One turn of a part read by `begin`, `step` and `close`: true once it has ended or could not
+/// be begun. A damaged part keeps what was read before the damage; only a memory shortage is
+/// an error.
+template <class Begin, class Step, class Close>
+bool PartTurn(bool* begun, Begin begin, Step step, Close close, int* err) {
+  if (!*begun) {
+    begin(err);
+    if (*err == ERR_NO_MEMORY) return false;
+    *begun = !*err;
+    *err = ERR_OK;
+    return !*begun;  // a part that cannot be begun is passed over
+  }
+  step(err);
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return false;
+  }
+  close();
+  *begun = false;
+  if (*err == ERR_NO_MEMORY) return false;
+  *err = ERR_OK;
+  return true;
+}
+
 }  // namespace
 
 void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   ZipConstruct(archive, err);
   if (*err) return;
+  // Writers of workbooks do not always spell a part's name as its relationships do.
+  Archive()->FindPathsInAnyCase();
   Ref<_7_X_VIEWER> viewer = _7_X_VIEWER::New(app(), err);
   if (*err) return;
   viewer_ = viewer.get();
@@ -37,25 +63,10 @@ void _7_X_DOC::NextStep(int step) {
 }
 
 bool _7_X_DOC::PartStep(XlsxPart* part, _ZIP_Stream* entry, int* err) {
-  if (!begun_) {
-    if (!entry) return true;
-    part->Begin(entry, err);
-    if (*err == ERR_NO_MEMORY) return false;
-    begun_ = !*err;
-    *err = ERR_OK;
-    return !begun_;  // a part that cannot be begun is passed over
-  }
-  part->Step(err);
-  if (*err == ERR_CONTINUE) {
-    *err = ERR_OK;
-    return false;
-  }
-  part->Close();
-  begun_ = false;
-  if (*err == ERR_NO_MEMORY) return false;
-  // A damaged part keeps what was read before the damage.
-  *err = ERR_OK;
-  return true;
+  if (!begun_ && !entry) return true;
+  return PartTurn(
+      &begun_, [&](int* e) { part->Begin(entry, e); }, [&](int* e) { part->Step(e); }, [&] { part->Close(); },
+      err);
 }
 
 bool _7_X_DOC::ThemeStep(int* err) {
@@ -160,7 +171,7 @@ void _7_X_DOC::Reading_Body(int* err) {
       }
       break;
     case kSheetComments:
-      if (!part_) part_ = XlsxCommentsPart::New(app(), current_, err);
+      if (!part_) part_ = XlsxCommentsPart::New(app(), viewer_, current_, err);
       if (!*err && PartStep(part_.get(), sheet_part_->CommentsPart(), err) && !*err) {
         part_.reset();
         sheet_step_ = kSheetDrawing;
@@ -223,25 +234,12 @@ void _7_X_DOC::MakeSheets(int* err) {
 bool _7_X_DOC::DrawingStep(int* err) {
   _ZIP_Stream* entry = sheet_part_->DrawingPart();
   if (!entry) return true;
-  if (!begun_) {
-    if (!drawing_) drawing_ = XlsxDrawingPart::New(app(), viewer_, err);
-    if (!*err) drawing_->Begin(current_, entry, err);
-    if (*err == ERR_NO_MEMORY) return false;
-    begun_ = !*err;
-    *err = ERR_OK;
-    return !begun_;
-  }
-  drawing_->Progress(err);
-  if (*err == ERR_CONTINUE) {
-    *err = ERR_OK;
-    return false;
-  }
-  drawing_->Close();
-  begun_ = false;
-  if (*err == ERR_NO_MEMORY) return false;
-  // A damaged drawing keeps the objects finished before the damage.
-  *err = ERR_OK;
-  return true;
+  auto begin = [&](int* e) {
+    if (!drawing_) drawing_ = XlsxDrawingPart::New(app(), viewer_, e);
+    if (!*e) drawing_->Begin(current_, entry, e);
+  };
+  return PartTurn(
+      &begun_, begin, [&](int* e) { drawing_->Progress(e); }, [&] { drawing_->Close(); }, err);
 }
 
 void _7_X_DOC::FinishSheet(int* err) {

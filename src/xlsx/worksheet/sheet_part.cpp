@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
+/// Kinds of page of the header and footer texts beside the default one.
+constexpr int kFirstPage = 1, kEvenPages = 2;
 
 }  // namespace
 
@@ -228,6 +230,7 @@ void XlsxSheetPart::EndTag(_XML_Element_Tag* tag, int* err) {
   if (name == "v") in_value_ = false;
   if (name == "f") in_formula_ = false;
   if (hf_text_ >= 0 && tag->IsParentTag("headerFooter")) EndHeaderFooterText(err);
+  if (name == "headerFooter" && tag->Depth() == 1) EndHeaderFooter(err);
 }
 
 void XlsxSheetPart::Text(_XML_Element_Value* text, int* err) {
@@ -503,12 +506,29 @@ void XlsxSheetPart::StartHeaderFooter(_XML_Element_Tag* tag) {
   hf_text_ = -1;
 }
 
+void XlsxSheetPart::EndHeaderFooter(int* err) {
+  // Pages that the switches set apart show their own texts, even none: an empty text stands
+  // where the file gives none, so that they never show the default one.
+  for (const int kind : {kEvenPages, kFirstPage}) {
+    if (!(kind == kFirstPage ? different_first_ : different_odd_even_)) continue;
+    for (const bool footer : {true, false}) {
+      if (footer ? sheet_->FooterStr(kind) : sheet_->HeaderStr(kind)) continue;
+      Ref<_X_STRING> empty = _X_STRING::New(app(), err);
+      if (*err) return;
+      if (footer)
+        sheet_->SetFooter(kind, std::move(empty));
+      else
+        sheet_->SetHeader(kind, std::move(empty));
+    }
+  }
+}
+
 void XlsxSheetPart::EndHeaderFooterText(int* err) {
   // Texts in the order of the element names: odd (default), first, even; header, then footer.
   const int which = hf_text_;
   hf_text_ = -1;
-  const int kind = which / 2 == 0 ? 0 : which / 2 == 1 ? 1 : 2;
-  if ((kind == 1 && !different_first_) || (kind == 2 && !different_odd_even_)) return;
+  const int kind = which / 2 == 0 ? 0 : which / 2 == 1 ? kFirstPage : kEvenPages;
+  if ((kind == kFirstPage && !different_first_) || (kind == kEvenPages && !different_odd_even_)) return;
   Ref<_X_STRING> text = hf_.Make(app(), err);
   if (*err) return;
   if (which % 2 == 0) {

@@ -59,6 +59,7 @@ class XlsxSheetPart final : public XlsxPart {
   void ReadFitToPage(_XML_Element_Tag* tag);
   void StartHeaderFooter(_XML_Element_Tag* tag);
   void EndHeaderFooterText(int* err);
+  void EndHeaderFooter(int* err);
   void CompileFormula(int* err);
 
   _7_X_VIEWER* viewer_ = nullptr;

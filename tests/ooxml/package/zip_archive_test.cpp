@@ -45,18 +45,28 @@ TEST(ZipArchive, FindsEntriesByTheirWholePath) {
   builder.AddDirectory("word/")
       .Add("word\\media\\a.png", "a")
       .Add("ppt/media/a.png", "b")
+      .Add("xl/Media/B.png", "c")
+      .Add("xl/media/b.png", "d")
       .Add("Dir", "not a folder")
       .AddDirectory("unixdir", 3, 0040755u << 16)
       .AddDirectory("dosdir", 0, 0x10);
   auto package = OpenPackage(builder.Build());
   ASSERT_EQ(package.status, 0);
   _ZIP_READER* archive = package.archive.get();
-  EXPECT_EQ(archive->Count(), 3);  // directory records add nothing
+  EXPECT_EQ(archive->Count(), 5);  // directory records add nothing
   ASSERT_NE(archive->Stream("word/media/a.png"), nullptr);
   EXPECT_EQ(archive->Stream("./word//media/a.png"), archive->Stream("word/media/a.png"));
   EXPECT_EQ(archive->Stream("word\\media\\a.png"), archive->Stream("word/media/a.png"));
   EXPECT_NE(archive->Stream("ppt/media/a.png"), archive->Stream("word/media/a.png"));
   EXPECT_EQ(archive->Stream("Word/media/a.png"), nullptr);  // case-sensitive
+  // Where the reader asks for it, a path written in another case finds the entry, unless one is
+  // written exactly so; of two entries that differ only in case, the first answers the others.
+  archive->FindPathsInAnyCase();
+  EXPECT_EQ(archive->Stream("Word/MEDIA/a.PNG"), archive->Stream("word/media/a.png"));
+  ASSERT_NE(archive->Stream("xl/media/b.png"), nullptr);
+  EXPECT_NE(archive->Stream("xl/Media/B.png"), archive->Stream("xl/media/b.png"));
+  EXPECT_EQ(archive->Stream("XL/MEDIA/B.PNG"), archive->Stream("xl/Media/B.png"));
+  EXPECT_EQ(archive->Stream("word/media/a.pn"), nullptr);
   EXPECT_EQ(archive->Stream("word"), nullptr);
   EXPECT_EQ(archive->Stream("unixdir"), nullptr);
   EXPECT_NE(archive->Stream("Dir"), nullptr);

@@ -594,6 +594,15 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_EQ(c.Ink(700, 5, 1009, 150), 0);
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
   EXPECT_EQ(c.Ink(10, 200, 1009, 215), 0);
+
+  // The first page has an empty header of its own, so it shows none; its footer, which it
+  // lacks, is the default one.
+  c.sheet->SetHeader(1, _X_STRING::New(nullptr, &c.err));
+  c.area.header_kind = 1;
+  c.dc->DCFill(kWhite, &c.err);
+  c.Draw();
+  EXPECT_EQ(c.Ink(10, 5, 1009, 150), 0);
+  EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
 }
 
 // A printed chart sheet carries its header and footer around its chart.
