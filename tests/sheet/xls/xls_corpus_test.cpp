@@ -1,10 +1,11 @@
 // Every real workbook of the shared corpus is read into the model without a fault, and the
 // sheet names and sampled cells agree with what independent readers found. Skipped where the
-// corpus is absent.
+// corpus is absent (ZQ_CORPUS names it).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,14 +19,11 @@ namespace {
 
 using namespace testing_support;
 
-/// The corpus beside the checkout (or beside the folder of worktrees).
+/// The corpus that ZQ_CORPUS names (the folder holding cases.jsonl); empty without it.
 std::string CorpusRoot() {
-  const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
-  const std::filesystem::path repo = source.parent_path().parent_path().parent_path();
-  for (const std::filesystem::path& base : {repo / "../shared/corpus", repo / "../../shared/corpus"}) {
-    if (std::filesystem::exists(base / "cases.jsonl")) return base.string();
-  }
-  return "";
+  const char* env = std::getenv("ZQ_CORPUS");
+  if (!env || !std::filesystem::exists(std::filesystem::path(env) / "cases.jsonl")) return "";
+  return env;
 }
 
 /// A small reader for the few JSON shapes of the case lines.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,19 +18,19 @@ namespace {
 
 using namespace testing_support;
 
-const char* const kCorpus = "../shared/corpus/files/doc";
-
+// The corpus is named by ZQ_CORPUS (its folder holding files/ and cases.jsonl); without it the test
+// skips, so the suite never depends on what lies beside the checkout.
 std::filesystem::path CorpusDir() {
-  for (const char* base : {kCorpus, "../../shared/corpus/files/doc", "/work/shared/corpus/files/doc"}) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(base, ec)) return base;
-  }
-  return {};
+  const char* env = std::getenv("ZQ_CORPUS");
+  if (!env) return {};
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(env) / "files" / "doc";
+  return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
 TEST(DocCorpus, EveryFileReadsToTheEnd) {
   const std::filesystem::path dir = CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "no corpus here";
+  if (dir.empty()) GTEST_SKIP() << "ZQ_CORPUS is not set or holds no .doc files";
   // The files meant to be viewed (the others need only survive).
   std::set<std::string> viewable;
   std::ifstream cases(dir.parent_path().parent_path() / "cases.jsonl");
@@ -92,7 +93,7 @@ namespace {
 // Real files with a few bytes changed: reading still ends, and no fault shows under the sanitizers.
 TEST(DocCorpus, DamagedFilesEndReading) {
   const std::filesystem::path dir = CorpusDir();
-  if (dir.empty()) GTEST_SKIP() << "no corpus here";
+  if (dir.empty()) GTEST_SKIP() << "ZQ_CORPUS is not set or holds no .doc files";
   uint32_t seed = 2024;
   auto next = [&] { return seed = seed * 1103515245u + 12345u; };
   int rounds = 0;
