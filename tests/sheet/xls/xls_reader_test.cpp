@@ -765,6 +765,50 @@ using namespace testing_support;
 
 // BIFF5/7 print areas are read through their reference tokens; a name with other tokens keeps
 // no formula.
+// BIFF5/7 formulas are read in their own token layout, references to other sheets by the
+// sheet's position; formulas the evaluator cannot take keep their stored results.
+TEST(XlsReader, Biff5FormulasAreEvaluated) {
+  BiffBuilder b(7);
+  const int first = b.AddSheet(u"A");
+  const int second = b.AddSheet(u"B");
+  b.Number(first, 0, 0, -4);
+  auto formula = [](int row, int col, double stored, const std::vector<uint8_t>& tokens) {
+    BiffBody f;
+    f.Cell(row, col).F64(stored).U16(0).U32(0).U16(static_cast<uint32_t>(tokens.size())).Raw(tokens);
+    return f;
+  };
+  // ABS(A!A1): book -1 (this one), 8 reserved bytes, sheets 0 to 0, row 0, column 0.
+  const std::vector<uint8_t> other = {0x5A, 0xFF, 0xFF, 0, 0, 0, 0, 0,    0,  0, 0,
+                                      0,    0,    0,    0, 0, 0, 0, 0x41, 24, 0};
+  b.Record(second, kFormula, formula(0, 0, 99, other));
+  b.Record(second, kFormula, formula(1, 0, 98, {0x44, 0, 0, 0, 0x41, 24, 0}));  // ABS(A1)
+  std::vector<uint8_t> book = other;
+  book[1] = 1, book[2] = 0;  // the same cell of another workbook
+  b.Record(second, kFormula, formula(2, 0, 97, book));
+  b.Record(second, kFormula, formula(3, 0, 96, {0x44, 0, 0}));  // cut short: no function
+  b.Record(second, 0x020B, BiffBody().U32(0).U16(0).U16(4).U32(0).U32(1234).U32(5678));
+  b.Global(0x008D, BiffBody().U16(2));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  int err = 0;
+  EXPECT_FALSE(o.sheet(1)->Formula(3, 0));  // nothing to evaluate: no tokens kept
+  for (int row = 0; row < 4; ++row) o.book()->Evaluate(o.sheet(1), row, 0, &err);
+  EXPECT_EQ(err, 0);
+  // The values drawn: evaluated where the evaluator can, stored elsewhere.
+  const double shown[] = {4, 4, 97, 96};
+  for (int row = 0; row < 4; ++row) {
+    const CellValue v = o.sheet(1)->Value(row, *o.sheet(1)->FindCell(row, 0));
+    EXPECT_EQ(v.number, shown[row]) << row;
+  }
+  EXPECT_EQ(o.book()->HideObjects(), 2);
+  const _Xls_Sheet::RowIndex& index = o.sheet(1)->FileRowIndex();
+  EXPECT_EQ(index.row_bound, 4);
+  ASSERT_EQ(index.offsets.Size(), 2);
+  EXPECT_EQ(index.offsets[1], 5678u);
+}
+
 TEST(XlsReader, Biff5PrintAreas) {
   BiffBuilder b(7);
   BiffBody area;
@@ -774,7 +818,7 @@ TEST(XlsReader, Biff5PrintAreas) {
   b.Global(0x0018, area);
   BiffBody sum;
   sum.U16(0).U8(0).U8(1).U16(4).U16(0).U16(0).U32(0).Raw({'x'});
-  sum.U8(0x1E).U16(1).U8(0x03);  // 1 + (an operator): not a reference
+  sum.U8(0x1E).U16(1).U8(0x18);  // 1, then a token BIFF5/7 does not have: unusable
   b.Global(0x0018, sum);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
