@@ -308,6 +308,7 @@ class _Xls_Sheet final : public _REF_CLASS {
   PageInfo page_;
   UserPageInfo user_;
   bool use_user_ = false;
+  bool HostTurnsPage() const;  // the host's page size is in force, in the other orientation
   WindowInfo window_;
   bool has_window_ = false;
   RowIndex row_index_;
