@@ -414,7 +414,7 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     } else if (table) {
       lines[side] = TableLine(*table, row, col, side);
     }
-    if (table) {
+    if (table && lines[side]) {
       const int colour = _X_Func::ThemeColor(viewer_, table->BorderColor(row, col, side));
       automatic[side] = colour == -1 ? 0 : colour;
     }
