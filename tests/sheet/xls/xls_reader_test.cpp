@@ -890,3 +890,72 @@ TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+BiffBody ArtRecord(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+// Chart frames are numbered in reading order, also those inside a group.
+TEST(XlsReader, ChartFramesInGroupsAreNumberedInOrder) {
+  const BiffBody anchor = BiffBody().U16(0).U16(1).U16(0).U16(1).U16(0).U16(3).U16(0).U16(4).U16(0);
+  auto frame = [&](int id, bool child) {
+    BiffBody sp;
+    sp.Raw(ArtRecord(0x0C92, 0xF00A, BiffBody().U32(id).U32(child ? 0xA02 : 0xA00)).bytes);  // a chart frame
+    sp.Raw(child ? ArtRecord(0x0000, 0xF00F, BiffBody().U32(0).U32(0).U32(50).U32(50)).bytes
+                 : ArtRecord(0x0000, 0xF010, anchor).bytes);
+    sp.Raw(ArtRecord(0x0000, 0xF011, BiffBody()).bytes);
+    return ArtRecord(0x000F, 0xF004, sp);
+  };
+  BiffBody head;
+  head.Raw(ArtRecord(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(100).U32(100)).bytes);
+  head.Raw(ArtRecord(0x0002, 0xF00A, BiffBody().U32(1026).U32(0x201)).bytes);
+  head.Raw(ArtRecord(0x0000, 0xF010, anchor).bytes);
+  head.Raw(ArtRecord(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody inner;
+  inner.Raw(ArtRecord(0x000F, 0xF004, head).bytes).Raw(frame(1027, true).bytes).Raw(frame(1028, true).bytes);
+  BiffBody patriarch;
+  patriarch.Raw(ArtRecord(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(ArtRecord(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody top;
+  top.Raw(ArtRecord(0x000F, 0xF004, patriarch).bytes);
+  top.Raw(ArtRecord(0x000F, 0xF003, inner).bytes);
+  top.Raw(frame(1029, false).bytes);
+  BiffBody dg;
+  dg.Raw(ArtRecord(0x0010, 0xF008, BiffBody().U32(5).U32(1029)).bytes)
+      .Raw(ArtRecord(0x000F, 0xF003, top).bytes);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x00EC, ArtRecord(0x000F, 0xF002, dg));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_SHEET_DRAWINGS* drawings = o.doc->XlsViewer()->Drawings()->Find(o.sheet(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 2);
+  std::vector<int> numbers;
+  for (int i = 0; i < drawings->Count(); ++i) {
+    _DRAW_BASE* object = drawings->At(i)->shape.get();
+    if (object->IsGroup()) {
+      auto* group = static_cast<_DRAW_GROUP*>(object);
+      for (int k = 0; k < group->ChildCount(); ++k)
+        numbers.push_back(static_cast<_DRAW_ITEM*>(group->ChildAt(k))->host_control_id);
+    } else {
+      numbers.push_back(static_cast<_DRAW_ITEM*>(object)->host_control_id);
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace zq
