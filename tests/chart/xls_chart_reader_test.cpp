@@ -71,8 +71,8 @@ struct ChartRecords {
   }
 };
 
-std::vector<uint8_t> ChartSheetBook(const ChartRecords& chart) {
-  BiffBuilder b;
+std::vector<uint8_t> ChartSheetBook(const ChartRecords& chart, int biff = 8) {
+  BiffBuilder b(biff);
   const int sheet = b.AddSheet(u"Chart1", 0x20);
   b.Record(sheet, CHART_CHART, BiffBody().U32(0).U32(0).U32(400 << 16).U32(300 << 16));
   b.Record(sheet, kBegin, BiffBody());
@@ -202,6 +202,32 @@ TEST_F(XlsChartTest, UnknownFontAndShortTypeRecordsAreNoDamage) {
   EXPECT_EQ(bar->overlap, -20);
   EXPECT_EQ(bar->gap, 80);
   EXPECT_EQ(bar->stacked, 0);
+}
+
+// A BIFF5/7 link names its area in the older layout: a sheet position and shorter corners.
+TEST_F(XlsChartTest, Biff5LinksKeepTheirArea) {
+  ChartRecords c;
+  BiffBody values;
+  values.U8(1).U8(2).U16(0).U16(0).U16(21);  // the values, from the sheet, a 21-byte formula
+  values.U8(0x3B).U16(0xFFFF).Raw(std::vector<uint8_t>(8, 0)).U16(0).U16(0);  // this book, sheet 0
+  values.U16(1).U16(4).U8(2).U8(2);                                           // C2:C5
+  c.Series(1, 1).Begin().Add(CHART_BRAI, values).End();
+  c.BarChart();
+  const std::vector<uint8_t> bytes = ChartSheetBook(c, 7);
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _XLS_CHART* chart = ChartOf(o);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->SeriesCount(), 1);
+  const _XLS_LINKED_DATA* link = chart->SeriesAt(0)->links.Find(1);
+  ASSERT_NE(link, nullptr);
+  FormulaToken area;
+  ASSERT_TRUE(link->GetArea3D(&area));
+  EXPECT_EQ(area.Sheet(), 0);
+  EXPECT_EQ(area.FirstRow(), 1);
+  EXPECT_EQ(area.LastRow(), 4);
+  EXPECT_EQ(area.FirstCol(), 2);
+  EXPECT_EQ(area.LastCol(), 2);
 }
 
 TEST_F(XlsChartTest, DamagedChartCostsOnlyItself) {

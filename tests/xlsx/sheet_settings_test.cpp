@@ -1,6 +1,9 @@
 // Formulas, page setup and header and footer texts of worksheet parts.
 #include <gtest/gtest.h>
 
+#include "graphics/device/image_dc.h"
+#include "sheet/draw/sheet_drawer.h"
+
 #include "xlsx/worksheet/table_part.h"
 #include "xlsx_fixture.h"
 
@@ -232,6 +235,69 @@ TEST(XlsxSheet, TablesKeepTheirStyleAndStayNearTheCells) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->style, -1);
   EXPECT_EQ(plain->header_rows, 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A table in a built-in style paints the cells that have no format of their own: Light9 fills
+// its header row with accent1; its table-border format outlines the range.
+TEST(XlsxSheet, TablesPaintTheirStyleAndBorderOnTheCells) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"T"});
+  parts["xl/theme/theme1.xml"] =
+      "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+      "<a:clrScheme name=\"t\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/>"
+      "</a:lt1><a:dk2><a:srgbClr val=\"111111\"/></a:dk2><a:lt2><a:srgbClr val=\"EEEEEE\"/></a:lt2>"
+      "<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1></a:clrScheme></a:themeElements></a:theme>";
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<cellXfs count=\"1\"><xf/></cellXfs><dxfs count=\"1\"><dxf><border><left style=\"thick\">"
+      "<color rgb=\"FFFF0000\"/></left></border></dxf></dxfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] =
+      testing::Worksheet("<sheetData/><tableParts count=\"1\"><tablePart r:id=\"rId1\"/></tableParts>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/table\" "
+      "Target=\"../tables/table1.xml\"/></Relationships>";
+  parts["xl/tables/table1.xml"] =
+      "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"1\" ref=\"B2:C4\" "
+      "tableBorderDxfId=\"0\"><tableStyleInfo name=\"TableStyleLight9\"/></table>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  int err = 0;
+  _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  ASSERT_TRUE(sheet && sheet->TableAt(1, 1));
+  const int col = sheet->ColWidth(0, 0, 10000), row = sheet->RowHeight(0, 0, 10000);
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 4 * col, 5 * row, COLOR_RGB24, &err);
+  dc->SetDevideDPI(600, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  dc->setIndexColor(read.Book()->ColorTable(), 0);
+  SheetDrawArea area;
+  area.sheet = sheet;
+  area.first_row = 0, area.last_row = 4;
+  area.first_col = 0, area.last_col = 3;
+  Owned<_XLS_DRAW_Hcy> node = _XLS_DRAW_Hcy::New(nullptr, read.reader->XViewer(), area, &err);
+  ASSERT_EQ(err, 0);
+  _DRAW_Hcy* current = node.release();
+  int counter = 0;
+  for (int guard = 0; current && guard < 1000; ++guard) current = current->DoDraw(dc.get(), &counter, &err);
+  ASSERT_EQ(err, 0);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return p[0] | p[1] << 8 | p[2] << 16;
+  };
+  EXPECT_EQ(at(col + col / 2, row + row / 2), 0xC47244);      // header B2
+  EXPECT_EQ(at(2 * col + col / 2, row + row / 2), 0xC47244);  // header C2
+  EXPECT_EQ(at(col + col / 2, 2 * row + row / 2), 0xFFFFFF);  // data B3: no fill
+  EXPECT_EQ(at(col / 2, row + row / 2), 0xFFFFFF);            // outside the table
+  EXPECT_EQ(at(col, 3 * row + row / 2), 0x0000FF);            // B4's left: the table border
+  EXPECT_NE(at(2 * col, 3 * row + row / 2), 0x0000FF);        // no line inside
 }
 
 }  // namespace

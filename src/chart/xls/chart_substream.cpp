@@ -2,6 +2,7 @@
 
 #include "chart/xls/chart_drawing.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "sheet/xls/biff7_tokens.h"
 #include "sheet/xls/biff_strings.h"
 
 namespace zq {
@@ -587,8 +588,16 @@ void _XLS_ChartReader::ReadBrai(ByteCursor& in, const BiffRecord& record, int* e
   auto* series = static_cast<_XLS_SERIES*>(Parent(CHART_ITEM_SERIES));
   auto* text = static_cast<_XLS_TEXT*>(Parent(CHART_ITEM_TEXT));
   if (!series && !text) return;
-  Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(app(), id, static_cast<uint8_t>(type), flags & 1, format,
-                                                     in.Rest().first(length), err);
+  std::span<const uint8_t> tokens = in.Rest().first(length);
+  Array<uint8_t> rewritten(app());
+  if (context_.biff < kBiff8) {
+    // BIFF5/7 links are read in the BIFF8 layout, as far as it can be rewritten.
+    Biff8TokenStream(app(), ByteCursor(tokens), context_.codepage, &rewritten, err);
+    if (*err) return;
+    tokens = rewritten.Span();
+  }
+  Ref<_XLS_LINKED_DATA> link =
+      _XLS_LINKED_DATA::New(app(), id, static_cast<uint8_t>(type), flags & 1, format, tokens, err);
   if (*err) return;
   series ? series->AddLinkedData(link.get()) : text->AddLinkedData(link.get());
 }

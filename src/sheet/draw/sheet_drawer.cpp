@@ -267,7 +267,15 @@ void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int
 
 void _XLS_DRAW_Hcy::DrawShade(_DC* dc, const CellBoxes& b, int* err) {
   _X_XF_STYLE* xf = XfOf(b.fill_row, b.fill_col);
-  if (!xf || !xf->fill || xf->fill->IsNull(viewer_)) return;
+  if (!xf || !xf->fill || xf->fill->IsNull(viewer_)) {
+    // A cell without a fill of its own takes its table's.
+    const _X_TABLE* table = area_.sheet->TableAt(b.fill_row, b.fill_col);
+    const int colour = table ? _X_Func::ThemeColor(viewer_, table->Fill(b.fill_row, b.fill_col)) : -1;
+    if (colour == -1) return;
+    dc->SetSolidPalette(colour, 0);
+    FillRect(dc, b.x, b.y, b.w, b.h, err);
+    return;
+  }
   // The fill frame spans the whole area, so gradients and patterns run on across it.
   dc->SetDrawXYHint(b.ax, b.ay, b.ax + b.aw, b.ay, b.ax, b.ay + b.ah);
   SetFillPalette(dc, viewer_, xf->fill.get(), book_->ColorTable(), err);
@@ -337,6 +345,11 @@ void _XLS_DRAW_Hcy::DrawText(_DC* dc, const CellBoxes& b, int* err) {
   text_->SetText(*format_, string ? string->Runs() : std::span<const TextRun>(), err);
   if (*err) return;
   text_->SetColorOverride(format_->Colour());
+  // Automatic text takes the colour its table's style gives the cell.
+  const _X_TABLE* table = sheet->TableAt(b.text_row, b.text_col);
+  const int table_colour =
+      table ? _X_Func::ThemeColor(viewer_, table->TextColor(b.text_row, b.text_col)) : -1;
+  text_->SetAutoColor(table_colour == -1 ? 0 : table_colour);
   text_->DrawText(dc, xf, b.tx + kInset, b.ay + kInset, w, h, kZoom, err);
   FontsMissing(err);
 }
@@ -387,14 +400,24 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     bx = b.ax, bw = b.aw;
   }
   _X_BORDER_STYLE* lines[4] = {};
+  int automatic[4] = {};
+  const _X_TABLE* table = area_.sheet->TableAt(row, col);
   for (int side = 0; side < 4; ++side) {
     const _X_BORDERS_7* set = side_xf[side] ? side_xf[side]->borders.get() : nullptr;
-    if (!set) continue;
-    _X_BORDER_STYLE* line = side == 0   ? set->Left(false)
+    _X_BORDER_STYLE* line = !set        ? nullptr
+                            : side == 0 ? set->Left(false)
                             : side == 1 ? set->Top(false)
                             : side == 2 ? set->Right(false)
                                         : set->Bottom(false);
-    if (line && line->style != BORDER_NONE) lines[side] = line;
+    if (line && line->style != BORDER_NONE) {
+      lines[side] = line;
+    } else if (table) {
+      lines[side] = TableLine(*table, row, col, side);
+    }
+    if (table && lines[side]) {
+      const int colour = _X_Func::ThemeColor(viewer_, table->BorderColor(row, col, side));
+      automatic[side] = colour == -1 ? 0 : colour;
+    }
   }
   int widths[4];
   for (int side = 0; side < 4; ++side)
@@ -408,7 +431,7 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   if (*err) return;
   const bool all = lines[0] && lines[0] == lines[1] && lines[0] == lines[2] && lines[0] == lines[3];
   if (all) {
-    SetBorderPalette(dc, lines[0]->style, lines[0]->Color(book_->ColorTable(), 0), widths[0], err);
+    SetBorderPalette(dc, lines[0]->style, lines[0]->Color(book_->ColorTable(), automatic[0]), widths[0], err);
     if (!*err) StrokeRect(dc, bx, by, bw, bh, err);
   } else {
     const int right = Clamp(int64_t{bx} + bw), bottom = Clamp(int64_t{by} + bh);
@@ -417,8 +440,8 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     for (int side = 0; side < 4 && !*err; ++side) {
       bool stroke = true;
       if (lines[side]) {
-        SetBorderPalette(dc, lines[side]->style, lines[side]->Color(book_->ColorTable(), 0), widths[side],
-                         err);
+        SetBorderPalette(dc, lines[side]->style, lines[side]->Color(book_->ColorTable(), automatic[side]),
+                         widths[side], err);
       } else {
         stroke = SetGridPen(dc, x, y, side < 2, err);
       }
@@ -426,6 +449,15 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     }
   }
   dc->ReleaseClip(clip);
+}
+
+_X_BORDER_STYLE* _XLS_DRAW_Hcy::TableLine(const _X_TABLE& table, int row, int col, int side) const {
+  int dxf = -1, edge = 0;
+  if (!table.BorderSource(row, col, side, &dxf, &edge)) return nullptr;
+  const _X_XF_STYLE* format = book_->FindDXF(dxf);
+  const _X_BORDERS_7* set = format ? format->borders.get() : nullptr;
+  _X_BORDER_STYLE* line = set ? set->Line(static_cast<_X_BORDERS_7::Edge>(edge)) : nullptr;
+  return line && line->style != BORDER_NONE ? line : nullptr;
 }
 
 // ---- Drawing objects

@@ -98,6 +98,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void AddCellLink(int row, int col, int* err);
   void DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
   void DrawCellBorder(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
+  /// The line a table's differential formats give one side of a cell, or null.
+  _X_BORDER_STYLE* TableLine(const _X_TABLE& table, int row, int col, int side) const;
   CellBoxes Boxes(int row, int col, int x, int y, int w, int h) const;
   _X_XF_STYLE* XfOf(int row, int col) const;
   void DrawShade(_DC* dc, const CellBoxes& b, int* err);

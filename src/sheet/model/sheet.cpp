@@ -714,11 +714,23 @@ int _Xls_Sheet::PageScale() const {
 bool _Xls_Sheet::FitToPage() const {
   return use_user_ && (user_.set & UserPageInfo::kFit) ? user_.fit : fit_to_page;
 }
+// The file counts pages for its own orientation: on a host page turned the other way, the
+// pages across become half as many and the pages down twice as many, or the reverse.
 int _Xls_Sheet::FitWidth() const {
-  return use_user_ && (user_.set & UserPageInfo::kFit) ? 1 : page_.fit_width;
+  if (use_user_ && (user_.set & UserPageInfo::kFit)) return 1;
+  const int w = page_.fit_width;
+  if (w <= 1 || !HostTurnsPage()) return w;
+  return user_.portrait ? w * 2 : w / 2;
 }
 int _Xls_Sheet::FitHeight() const {
-  return use_user_ && (user_.set & UserPageInfo::kFit) ? 1 : page_.fit_height;
+  if (use_user_ && (user_.set & UserPageInfo::kFit)) return 1;
+  const int h = page_.fit_height;
+  if (h <= 1 || !HostTurnsPage()) return h;
+  return user_.portrait ? h / 2 : h * 2;
+}
+bool _Xls_Sheet::HostTurnsPage() const {
+  const bool file_landscape = !page_.no_printer_data && !page_.portrait;
+  return use_user_ && user_.ActiveSize() && !user_.portrait != file_landscape;
 }
 bool _Xls_Sheet::CenterH() const {
   return use_user_ && (user_.set & UserPageInfo::kCenter) ? user_.center_h : center_h;

@@ -208,6 +208,14 @@ class _Xls_Sheet final : public _REF_CLASS {
     has_window_ = true;
   }
   const WindowInfo* Window() const { return has_window_ ? &window_ : nullptr; }
+  /// The file's row index: its row range and the stream offsets of its row blocks.
+  struct RowIndex {
+    int first_row = 0;
+    int row_bound = 0;
+    Array<uint32_t> offsets;
+  };
+  void SetRowIndex(RowIndex index) { row_index_ = std::move(index); }
+  const RowIndex& FileRowIndex() const { return row_index_; }
   /// Host settings; each makes the host copy. Sizes in 0.1 mm.
   void SetPageSize(int width, int height, bool portrait, int* err);
   void SetPageMargin(int left, int top, int right, int bottom, int* err);
@@ -300,8 +308,10 @@ class _Xls_Sheet final : public _REF_CLASS {
   PageInfo page_;
   UserPageInfo user_;
   bool use_user_ = false;
+  bool HostTurnsPage() const;  // the host's page size is in force, in the other orientation
   WindowInfo window_;
   bool has_window_ = false;
+  RowIndex row_index_;
   Ref<_X_STRING> headers_[3];
   Ref<_X_STRING> footers_[3];
   bool complete_ = false;

@@ -242,6 +242,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   void SetOpeningTime(double serial) { opening_ = serial; }
 
   // ---- View options
+  /// How drawing objects show: 0 all, 1 as placeholders, 2 not at all; other values read as 0.
+  void SetHideObjects(int mode) { hide_objects_ = mode >= 0 && mode <= 2 ? mode : 0; }
+  int HideObjects() const { return hide_objects_; }
   /// Whether a sheet shows row and column headings and gridlines: the options word decides,
   /// or, where it leaves it to the sheet, the sheet's window settings, and where those are
   /// undecided, the sheet's print options.
@@ -311,6 +314,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   Owned<_XLS_FMT_STR> formatter_;  // for formula texts, under the document lock
   _Xls_Sheet* current_ = nullptr;
   bool date1904_ = false;
+  int hide_objects_ = 0;
   double opening_ = 0;
 };
 

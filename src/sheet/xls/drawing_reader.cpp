@@ -1,5 +1,6 @@
 #include "sheet/xls/drawing_reader.h"
 
+#include "base/limits.h"
 #include "drawing/records/shape_maker.h"
 #include "drawing/style/client_anchor.h"
 #include "framework/reader/doc_reader.h"
@@ -50,17 +51,26 @@ Ref<_CLIENT_ANCHOR> _XLS_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> 
 void _XLS_DRAW_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (!object || !sheet_ || !xls_viewer_ || !xls_viewer_->Drawings()) return;
-  // Chart frames stand in the drawing in the order of the chart substreams that follow them.
-  if (object->Drawtype() == DRAW_TYPE_ITEM && object->ShapeType() == SHAPE_TYPE_HOST_CONTROL) {
-    auto* item = static_cast<_DRAW_ITEM*>(object);
-    if (item->host_control_id < 0) item->SettHostControlID(charts_++);
-  }
+  NumberCharts(object, 0);
   _XLS_SHEET_DRAWINGS* drawings = xls_viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return;
   drawings->AddDrawItem(xls_viewer_, sheet_, object, err);
   if (*err) return;
   ++added_;
   QueueImages(object, err);
+}
+
+void _XLS_DRAW_READER::NumberCharts(_DRAW_BASE* object, int depth) {
+  // Chart frames stand in the drawing, grouped or not, in the order of the chart substreams
+  // that follow them.
+  if (object->IsGroup()) {
+    auto* group = static_cast<_DRAW_GROUP*>(object);
+    for (int i = 0; i < group->ChildCount() && depth < limits::kGroupDepth; ++i)
+      if (_DRAW_BASE* child = group->ChildAt(i)) NumberCharts(child, depth + 1);
+  } else if (object->Drawtype() == DRAW_TYPE_ITEM && object->ShapeType() == SHAPE_TYPE_HOST_CONTROL) {
+    auto* item = static_cast<_DRAW_ITEM*>(object);
+    if (item->host_control_id < 0) item->SettHostControlID(charts_++);
+  }
 }
 
 void _XLS_DRAW_READER::QueueImages(_DRAW_BASE* object, int* err) {

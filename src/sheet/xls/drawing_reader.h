@@ -29,6 +29,8 @@ class _XLS_DRAW_READER : public _DRAWOBJ_READER {
   void Walk(std::span<const uint8_t> data, int* err);
 
   void ClientAddDrawObject(_DRAW_BASE* object, int* err) override;
+  /// Gives each chart frame of `object` (a shape or a group) the sheet's next chart number.
+  void NumberCharts(_DRAW_BASE* object, int depth);
   /// Text boxes of a sheet are numbered in reading order under the sheet's number.
   int TextID(int) override { return sheet_number_ << 16 | text_counter_++; }
   Ref<_CLIENT_ANCHOR> ReadClientAnchor(std::span<const uint8_t> data, int* err) override;

@@ -29,7 +29,11 @@ void ReadBoundSheet(XlsReadContext* cx, const BiffRecord& record, int* err) {
   entry->name = ReadCountedString(cx->book->app(), in, 1, cx->biff, cx->codepage, err);
   if (*err) return;
   if (!entry->name) entry->name = _X_STRING::New(cx->book->app(), err);
-  if (!*err) cx->book->AddSheetEntry(std::move(entry), err);
+  if (*err) return;
+  const int position = cx->book->SheetEntryCount();
+  cx->book->AddSheetEntry(std::move(entry), err);
+  // BIFF5/7 references name a sheet by its position: the external-sheet table is the identity.
+  if (!*err && cx->biff < kBiff8) cx->book->AddXti(Xti{0, position, position}, err);
 }
 
 void ReadFont(XlsReadContext* cx, const BiffRecord& record, int* err) {
@@ -158,6 +162,11 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       ByteCursor c = record.Body();
       if (!c.Has(2)) return Fail(err, ERR_CORRUPT);
       cx->book->Set1904(c.U16() == 1);
+      return;
+    }
+    case BIFF_HIDEOBJ: {
+      ByteCursor c = record.Body();
+      if (c.Has(2)) cx->book->SetHideObjects(c.U16());
       return;
     }
     case BIFF_FILEPASS:

@@ -5,6 +5,7 @@
 
 #include "sheet/formula/expressions.h"
 #include "sheet/model/biff_formats.h"
+#include "sheet/xls/biff7_tokens.h"
 #include "sheet/xls/biff_strings.h"
 
 namespace zq {
@@ -121,6 +122,8 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
       return ReadRowRecord(sheet_, in, err);
     case BIFF_COLINFO:
       return ReadColRecord(sheet_, in, err);
+    case BIFF_INDEX:
+      return ReadRowIndex(in, err);
     case BIFF_DIMENSIONS: {
       const bool wide = context_->biff >= kBiff8;
       if (Short(in, wide ? 14 : 10, err)) return;
@@ -306,11 +309,32 @@ void XlsSheetReader::ReadFormula(ByteCursor in, int* err) {
     cell = XlsCell::Number(at.col, at.xf, result.F64());
   }
   AddCell(at.row, cell, err);
-  if (*err || cell.kind != CELL_NUMBER || context_->biff < kBiff8) return;
-  // Only BIFF8 token streams are read; the cell keeps its stored result in any case.
-  if (!in.Has(cce)) return;
-  Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(context_->book->app(), in.Bytes(cce), err);
+  if (*err || cell.kind != CELL_NUMBER || !in.Has(cce)) return;
+  // The cell keeps its stored result unless the whole token stream is read.
+  std::span<const uint8_t> tokens = in.Bytes(cce);
+  Array<uint8_t> rewritten(context_->book->app());
+  if (context_->biff < kBiff8) {
+    if (!Biff8TokenStream(context_->book->app(), ByteCursor(tokens), context_->codepage, &rewritten, err))
+      return;
+    tokens = rewritten.Span();
+  }
+  Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(context_->book->app(), tokens, err);
   if (formula && !formula->CutShort()) sheet_->SetFormula(at.row, at.col, std::move(formula), err);
+}
+
+void XlsSheetReader::ReadRowIndex(ByteCursor in, int* err) {
+  const bool wide = context_->biff >= kBiff8;
+  if (Short(in, wide ? 16 : 12, err)) return;
+  in.Skip(4);
+  _Xls_Sheet::RowIndex index;
+  index.first_row = static_cast<int>(wide ? std::min<uint32_t>(in.U32(), kMaxSheetRows) : in.U16());
+  index.row_bound = static_cast<int>(wide ? std::min<uint32_t>(in.U32(), kMaxSheetRows) : in.U16());
+  // The index only describes the rows that follow: a reversed one is passed over.
+  if (index.row_bound < index.first_row) return;
+  in.Skip(4);
+  index.offsets.SetApp(context_->book->app());
+  while (in.Has(4) && !*err) index.offsets.Add(in.U32(), err);
+  if (!*err) sheet_->SetRowIndex(std::move(index));
 }
 
 void XlsSheetReader::ReadFormulaString(const BiffRecord& record, int* err) {

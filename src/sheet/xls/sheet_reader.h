@@ -36,6 +36,7 @@ class XlsSheetReader final : public _BASE_CLASS {
  private:
   void AddCell(int row, const XlsCell& cell, int* err);
   void ReadFormula(ByteCursor in, int* err);
+  void ReadRowIndex(ByteCursor in, int* err);
   void ReadFormulaString(const BiffRecord& record, int* err);
   void ReadLabel(const BiffRecord& record, int* err);
   void ReadRichString(const BiffRecord& record, int* err);

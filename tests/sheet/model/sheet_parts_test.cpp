@@ -224,6 +224,23 @@ TEST(PageSetup, FileAndHostSettingsInForce) {
   err = 0;
   s->SetPageMargin(-1, 0, 0, 0, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  // The landscape file counts 4 pages across, 3 down; on the host's narrower portrait page
+  // the sheet takes twice as many across and half as many down. Ones and "any" stay.
+  file.fit_width = 4;
+  file.fit_height = 3;
+  s->SetPageInfo(file);
+  EXPECT_EQ(s->FitWidth(), 8);
+  EXPECT_EQ(s->FitHeight(), 1);
+  file.SetOptions(0x0002);  // portrait: the same orientation as the host's
+  s->SetPageInfo(file);
+  EXPECT_EQ(s->FitWidth(), 4);
+  EXPECT_EQ(s->FitHeight(), 3);
+  s->SetPageSize(2970, 2100, false, &err);  // the host turns the page
+  EXPECT_EQ(s->FitWidth(), 2);
+  EXPECT_EQ(s->FitHeight(), 6);
+  file.fit_height = 0;
+  s->SetPageInfo(file);
+  EXPECT_EQ(s->FitHeight(), 0);
   EXPECT_EQ(PaperWidth(0), 11905);
   EXPECT_EQ(PaperHeight(173), 16837);
   EXPECT_EQ(PaperWidth(1), 12240);

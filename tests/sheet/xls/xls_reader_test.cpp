@@ -765,6 +765,50 @@ using namespace testing_support;
 
 // BIFF5/7 print areas are read through their reference tokens; a name with other tokens keeps
 // no formula.
+// BIFF5/7 formulas are read in their own token layout, references to other sheets by the
+// sheet's position; formulas the evaluator cannot take keep their stored results.
+TEST(XlsReader, Biff5FormulasAreEvaluated) {
+  BiffBuilder b(7);
+  const int first = b.AddSheet(u"A");
+  const int second = b.AddSheet(u"B");
+  b.Number(first, 0, 0, -4);
+  auto formula = [](int row, int col, double stored, const std::vector<uint8_t>& tokens) {
+    BiffBody f;
+    f.Cell(row, col).F64(stored).U16(0).U32(0).U16(static_cast<uint32_t>(tokens.size())).Raw(tokens);
+    return f;
+  };
+  // ABS(A!A1): book -1 (this one), 8 reserved bytes, sheets 0 to 0, row 0, column 0.
+  const std::vector<uint8_t> other = {0x5A, 0xFF, 0xFF, 0, 0, 0, 0, 0,    0,  0, 0,
+                                      0,    0,    0,    0, 0, 0, 0, 0x41, 24, 0};
+  b.Record(second, kFormula, formula(0, 0, 99, other));
+  b.Record(second, kFormula, formula(1, 0, 98, {0x44, 0, 0, 0, 0x41, 24, 0}));  // ABS(A1)
+  std::vector<uint8_t> book = other;
+  book[1] = 1, book[2] = 0;  // the same cell of another workbook
+  b.Record(second, kFormula, formula(2, 0, 97, book));
+  b.Record(second, kFormula, formula(3, 0, 96, {0x44, 0, 0}));  // cut short: no function
+  b.Record(second, 0x020B, BiffBody().U32(0).U16(0).U16(4).U32(0).U32(1234).U32(5678));
+  b.Global(0x008D, BiffBody().U16(2));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(1));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  int err = 0;
+  EXPECT_FALSE(o.sheet(1)->Formula(3, 0));  // nothing to evaluate: no tokens kept
+  for (int row = 0; row < 4; ++row) o.book()->Evaluate(o.sheet(1), row, 0, &err);
+  EXPECT_EQ(err, 0);
+  // The values drawn: evaluated where the evaluator can, stored elsewhere.
+  const double shown[] = {4, 4, 97, 96};
+  for (int row = 0; row < 4; ++row) {
+    const CellValue v = o.sheet(1)->Value(row, *o.sheet(1)->FindCell(row, 0));
+    EXPECT_EQ(v.number, shown[row]) << row;
+  }
+  EXPECT_EQ(o.book()->HideObjects(), 2);
+  const _Xls_Sheet::RowIndex& index = o.sheet(1)->FileRowIndex();
+  EXPECT_EQ(index.row_bound, 4);
+  ASSERT_EQ(index.offsets.Size(), 2);
+  EXPECT_EQ(index.offsets[1], 5678u);
+}
+
 TEST(XlsReader, Biff5PrintAreas) {
   BiffBuilder b(7);
   BiffBody area;
@@ -774,7 +818,7 @@ TEST(XlsReader, Biff5PrintAreas) {
   b.Global(0x0018, area);
   BiffBody sum;
   sum.U16(0).U8(0).U8(1).U16(4).U16(0).U16(0).U32(0).Raw({'x'});
-  sum.U8(0x1E).U16(1).U8(0x03);  // 1 + (an operator): not a reference
+  sum.U8(0x1E).U16(1).U8(0x18);  // 1, then a token BIFF5/7 does not have: unusable
   b.Global(0x0018, sum);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
@@ -842,6 +886,75 @@ TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
   EXPECT_EQ(drawings->At(0)->row, 3);
   EXPECT_EQ(drawings->At(0)->col, 2);
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+using testing::BiffBody;
+using testing::BiffBuilder;
+using namespace testing_support;
+
+BiffBody ArtRecord(int ver_inst, int type, const BiffBody& body) {
+  BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+// Chart frames are numbered in reading order, also those inside a group.
+TEST(XlsReader, ChartFramesInGroupsAreNumberedInOrder) {
+  const BiffBody anchor = BiffBody().U16(0).U16(1).U16(0).U16(1).U16(0).U16(3).U16(0).U16(4).U16(0);
+  auto frame = [&](int id, bool child) {
+    BiffBody sp;
+    sp.Raw(ArtRecord(0x0C92, 0xF00A, BiffBody().U32(id).U32(child ? 0xA02 : 0xA00)).bytes);  // a chart frame
+    sp.Raw(child ? ArtRecord(0x0000, 0xF00F, BiffBody().U32(0).U32(0).U32(50).U32(50)).bytes
+                 : ArtRecord(0x0000, 0xF010, anchor).bytes);
+    sp.Raw(ArtRecord(0x0000, 0xF011, BiffBody()).bytes);
+    return ArtRecord(0x000F, 0xF004, sp);
+  };
+  BiffBody head;
+  head.Raw(ArtRecord(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(100).U32(100)).bytes);
+  head.Raw(ArtRecord(0x0002, 0xF00A, BiffBody().U32(1026).U32(0x201)).bytes);
+  head.Raw(ArtRecord(0x0000, 0xF010, anchor).bytes);
+  head.Raw(ArtRecord(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody inner;
+  inner.Raw(ArtRecord(0x000F, 0xF004, head).bytes).Raw(frame(1027, true).bytes).Raw(frame(1028, true).bytes);
+  BiffBody patriarch;
+  patriarch.Raw(ArtRecord(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(ArtRecord(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody top;
+  top.Raw(ArtRecord(0x000F, 0xF004, patriarch).bytes);
+  top.Raw(ArtRecord(0x000F, 0xF003, inner).bytes);
+  top.Raw(frame(1029, false).bytes);
+  BiffBody dg;
+  dg.Raw(ArtRecord(0x0010, 0xF008, BiffBody().U32(5).U32(1029)).bytes)
+      .Raw(ArtRecord(0x000F, 0xF003, top).bytes);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Record(s, 0x00EC, ArtRecord(0x000F, 0xF002, dg));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _XLS_SHEET_DRAWINGS* drawings = o.doc->XlsViewer()->Drawings()->Find(o.sheet(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 2);
+  std::vector<int> numbers;
+  for (int i = 0; i < drawings->Count(); ++i) {
+    _DRAW_BASE* object = drawings->At(i)->shape.get();
+    if (object->IsGroup()) {
+      auto* group = static_cast<_DRAW_GROUP*>(object);
+      for (int k = 0; k < group->ChildCount(); ++k)
+        numbers.push_back(static_cast<_DRAW_ITEM*>(group->ChildAt(k))->host_control_id);
+    } else {
+      numbers.push_back(static_cast<_DRAW_ITEM*>(object)->host_control_id);
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
