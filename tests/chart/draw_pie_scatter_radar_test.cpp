@@ -76,8 +76,10 @@ TEST(PieDrawer, SlicesSpanTheirShares) {
 }
 
 TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
-  // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only.
-  Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 3, 1}).Build();
+  // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only,
+  // and a run of them at one angle (blank points, or a category count far past the values)
+  // is drawn once.
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 0, 0, 3, 1}).Build();
   int err = 0;
   Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
@@ -89,7 +91,7 @@ TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
   EXPECT_NEAR(slices[0].at[1].second, centre.second, 3);
   int hairlines = 0;
   for (const Call& c : dc->Of('l')) hairlines += c.points == 2 && c.at[0] == centre;
-  EXPECT_GE(hairlines, 1);
+  EXPECT_EQ(hairlines, 1);
 }
 
 TEST(PieDrawer, EmptyHugeAndNonFiniteSeriesDrawInBoundedTime) {
