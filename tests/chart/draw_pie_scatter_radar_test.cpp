@@ -383,6 +383,24 @@ TEST(RadarDrawer, PolygonThroughTheSpokes) {
   EXPECT_GT(e.first, cx);                                   // clockwise: the second spoke at 3 o'clock
 }
 
+// A value axis without a range gets one made by the drawer; the chart keeps it, and later
+// drawings (other pages, other zooms) draw what the first drew.
+TEST(RadarDrawer, AMadeRangeDrawsAlikeEveryTime) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  Ref<_XLS_CHART> chart = b.Build();
+  b.primary()->value_axis->SetValueRange(nullptr);
+  Drawn first = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_NE(b.primary()->value_axis->value_range, nullptr);
+  Drawn again = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(again->glyphs, first->glyphs);
+  ASSERT_EQ(again->calls.size(), first->calls.size());
+  for (size_t i = 0; i < first->calls.size(); ++i) EXPECT_EQ(again->calls[i].at, first->calls[i].at) << i;
+}
+
 TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {
   struct Case {
     const char* what;
