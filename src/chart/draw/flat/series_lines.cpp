@@ -82,16 +82,7 @@ void _2D_SERIES_LINE_DRAW::AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* e
 }
 
 void _2D_SERIES_LINE_DRAW::SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err) {
-  const int series = cx_.values->SeriesIndex(s);
-  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
-  const _XLS_DATA_FMT* f = owner ? owner->DataFormat(point) : nullptr;
-  const int number = point >= 0 && g.vary ? point : cx_.chart->SeriesColorIndex(series, point);
-  const _XLS_LINE_FMT* line = f ? f->line_format.get() : nullptr;
-  if (!line) {
-    const _XLS_DATA_FMT* group = g.axes->DataFormat(g.format);
-    if (group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
-  }
-  SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+  SetGroupLinePalette(dc, g.axes->DataFormat(g.format), cx_.values->SeriesIndex(s), point, g.vary, err);
 }
 
 void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward,
