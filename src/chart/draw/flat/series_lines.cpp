@@ -37,6 +37,18 @@ bool _2D_SERIES_LINE_DRAW::VariesByPoint(const SeriesGroup& g, bool null_counts)
   return !line || line->fAuto() || (null_counts && line->IsNull(cx_.viewer));
 }
 
+bool _2D_SERIES_LINE_DRAW::AnyLineShown(const SeriesGroup& g) const {
+  const _XLS_DATA_FMT* format = GroupFormat(g);
+  const _XLS_LINE_FMT* group = format ? format->line_format.get() : nullptr;
+  for (int s : g.series) {
+    const _XLS_SERIES* series = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
+    const _XLS_LINE_FMT* own = series ? series->LineFormat(-1) : nullptr;
+    const _XLS_LINE_FMT* line = own ? own : group;
+    if (!line || !line->IsNull(cx_.viewer)) return true;
+  }
+  return false;
+}
+
 bool _2D_SERIES_LINE_DRAW::SeriesHaveMarkers(const SeriesGroup& g) const {
   // Binary charts give markers to each series rather than to the group.
   for (int s : g.series) {
