@@ -17,6 +17,7 @@ void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetPackageReader(this);
+  viewer->NestedParts()->SetStepped(true);
   BeginReading();
 }
 
@@ -231,6 +232,11 @@ bool _7_X_DOC::DrawingStep(int* err) {
     *err = ERR_OK;
     return !begun_;
   }
+  // A chart part that the drawing named is read first; the drawing resumes after it.
+  if (_7_SubParts* parts = viewer_->NestedParts(); parts->Reading()) {
+    parts->Step(err);
+    return false;
+  }
   drawing_->Progress(err);
   if (*err == ERR_CONTINUE) {
     *err = ERR_OK;
@@ -271,6 +277,7 @@ void _7_X_DOC::EndReading() {
   sheet_part_.reset();
   if (drawing_) drawing_->Close();
   drawing_.reset();
+  if (viewer_) viewer_->NestedParts()->Close();
   workbook_.reset();
   if (viewer_ && Book()) {
     int ignored = ERR_OK;
