@@ -9,6 +9,7 @@
 #include "drawing/style/text_style.h"
 #include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
+#include "support/chart_xml.h"
 #include "xlsx_fixture.h"
 
 namespace zq {
@@ -69,9 +70,35 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors, const std::string& rel
       "Target=\"../charts/chart1.xml\"/>" +
       rels + "</Relationships>";
   parts["xl/media/image1.png"] = "not really a picture";
-  parts["xl/charts/chart1.xml"] =
-      "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>";
+  parts.emplace("xl/charts/chart1.xml",
+                "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>");
   return ReadWorkbook(parts, kFont);
+}
+
+// A long chart part is read in steps of its own while the drawing waits, and the drawing goes on
+// after the frame. Read whole inside the drawing's step, it took no more steps than a small one.
+TEST(XlsxDrawing, ALongChartPartIsReadInStepsOfItsOwn) {
+  const std::string anchors =
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:to><xdr:col>4"
+      "</xdr:col><xdr:row>9</xdr:row></xdr:to><xdr:graphicFrame><xdr:xfrm/><a:graphic><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+      "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rIdChart\"/>"
+      "</a:graphicData></a:graphic></xdr:graphicFrame></xdr:twoCellAnchor>"
+      "<xdr:oneCellAnchor><xdr:from><xdr:col>5</xdr:col><xdr:row>5</xdr:row></xdr:from>" +
+      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"914400\"/>") + "</xdr:oneCellAnchor>";
+  int steps[2] = {};
+  for (int large : {0, 1}) {
+    testing::ReadXlsx read =
+        ReadDrawing(anchors, "", {{"xl/charts/chart1.xml", testing::ColumnChartPart(large ? 3000 : 2)}});
+    ASSERT_EQ(read.status, 0);
+    _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+    ASSERT_TRUE(drawings);
+    ASSERT_EQ(drawings->Count(), 2) << large;
+    EXPECT_NE(static_cast<_DRAW_ITEM*>(drawings->At(0)->shape.get())->Chart(), nullptr) << large;
+    EXPECT_EQ(drawings->At(1)->width, 1200) << large;  // the shape after the frame
+    steps[large] = read.steps;
+  }
+  EXPECT_GE(steps[1] - steps[0], 5);  // about 100 KB of part text
 }
 
 TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {

@@ -160,19 +160,40 @@ Ref<_DRAW_ITEM> _CHART_PARSE::Create_Shape(int* err) {
   return item;
 }
 
-Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err) {
+namespace {
+
+/// A chart part as the viewer's nested part.
+class ChartSubPart final : public _7_SubPart_Reader {
+ public:
+  static Ref<ChartSubPart> New(void* app, _7_VIEWER* viewer, int* err) {
+    return Make<ChartSubPart>(app, err, viewer);
+  }
+  void Construct(_7_VIEWER* viewer, int* err) { parse_ = _CHART_PARSE::New(app(), viewer, err); }
+  void Begin(_Rship* rship, int* err) { parse_->Begin(rship, err); }
+  void Progress(int* err) override { parse_->Progress(err); }
+  Ref<_DRAW_BASE> Finish(int* err) override { return Ref<_DRAW_BASE>(parse_->Create_Shape(err).get()); }
+  void Close() override { parse_->Close(); }
+
+ private:
+  Ref<_CHART_PARSE> parse_;
+};
+
+}  // namespace
+
+bool StartChartPart(void* app, _7_VIEWER* viewer, _Rship* rship, int* err) {
   *err = ERR_OK;
-  if (!rship || !viewer) return nullptr;
-  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app, viewer, err);
-  if (*err) return nullptr;
+  if (!rship || !viewer || viewer->NestedParts()->Reading()) return false;
+  Ref<ChartSubPart> part = ChartSubPart::New(app, viewer, err);
+  if (*err) return false;
   int step = ERR_OK;
-  parse->Begin(rship, &step);
-  if (!step) parse->ReadAll(&step);
-  Ref<_DRAW_ITEM> frame;
-  if (!step) frame = parse->Create_Shape(&step);
-  // A damaged chart costs its frame only.
-  if (step == ERR_NO_MEMORY) *err = step;
-  return step ? nullptr : frame;
+  part->Begin(rship, &step);
+  if (step) {
+    // A damaged chart costs its frame only.
+    if (step == ERR_NO_MEMORY) *err = step;
+    return false;
+  }
+  viewer->NestedParts()->Start(Ref<_7_SubPart_Reader>(part.get()), err);
+  return !*err;
 }
 
 Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err) {

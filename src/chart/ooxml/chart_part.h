@@ -2,11 +2,12 @@
 // chart's user-shapes drawing if it names one, and makes the chart frame that the document's
 // reader places like any other shape.
 //
-// The .docx, .xlsx and .pptx readers begin it with the relationship that a graphic frame's
-// "c:chart" names, call `Progress` in their reading steps while it answers `ERR_CONTINUE`, and
-// take `Create_Shape`. While a step runs, the chart part's relationships are the viewer's
-// current ones; they are given back at the end of every step, whatever happened in it. A
-// damaged chart part ends with its status and no chart: it costs its frame only.
+// The .docx, .xlsx and .pptx graphic frames start it on the relationship that their "c:chart"
+// names through `StartChartPart`, as the viewer's nested part: the package reader steps it with
+// its own steps while the part that named it waits, and the frame takes the chart at its end.
+// While a step runs, the chart part's relationships are the viewer's current ones; they are
+// given back at the end of every step, whatever happened in it. A damaged chart part ends with
+// its status and no chart: it costs its frame only.
 #pragma once
 
 #include "chart/model/chart.h"
@@ -64,10 +65,10 @@ class _CHART_PARSE final : public _XML_Part_Reader {
   Ref<_C_DRAWING_PARSE> drawing_;
 };
 
-/// The chart frame of the chart part that `rship` (of the viewer's current relationships) names,
-/// read whole: null when the part is missing, damaged or makes no drawable chart, with status 0
-/// unless memory ran out. The document readers' graphic frames call it.
-Ref<_DRAW_ITEM> NewChartFrame(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
+/// Starts reading the chart part that `rship` names as the viewer's nested part: true when it
+/// began, and the handler takes the frame from `NestedParts()` when its element ends. A
+/// missing or damaged part leaves no frame, with status 0 unless memory ran out.
+bool StartChartPart(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
 
 /// The chart of chart part `part`, read whole; null when it makes no drawable chart.
 Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err);

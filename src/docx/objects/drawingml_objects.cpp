@@ -397,8 +397,15 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   void Close() override {
     object_.reset();
     fit_height_ = 0;
+    awaiting_chart_ = false;
   }
-  Ref<_DRAW_BASE> TakeObject() { return std::move(object_); }
+  Ref<_DRAW_BASE> TakeObject() {
+    if (awaiting_chart_) {
+      awaiting_chart_ = false;
+      if (_7_VIEWER* viewer = objects_->Viewer()) object_ = viewer->NestedParts()->TakeShape();
+    }
+    return std::move(object_);
+  }
   /// The height in twips that a shape read needs to hold its text; 0 when it keeps its frame's.
   int FitHeight() const { return fit_height_; }
 
@@ -412,11 +419,11 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   }
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
-    if (!object_ && tag->IsTag("c:chart")) {
+    if (!object_ && !awaiting_chart_ && tag->IsTag("c:chart")) {
       ReadChart(tag, err);
       return at->Skip(tag, err);
     }
-    if (object_ || tag->IsEmptyTag()) return at->Skip(tag, err);
+    if (object_ || awaiting_chart_ || tag->IsEmptyTag()) return at->Skip(tag, err);
     if (tag->IsTag("pic:pic")) {
       if (!picture_) picture_ = _Picture_Hcy::New(app(), objects_, err);
       if (!*err) picture_->Begin(err);
@@ -435,12 +442,12 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     // Diagrams keep the placeholder; so does anything else.
     return at->Skip(tag, err);
   }
-  /// The chart part the frame names: a damaged or missing one keeps the placeholder.
+  /// The chart part the frame names, read in the reader's next steps and taken with the
+  /// object: a damaged or missing one keeps the placeholder.
   void ReadChart(_XML_Element_Tag* tag, int* err) {
     _7_VIEWER* viewer = objects_->Viewer();
     if (!viewer) return;
-    Ref<_DRAW_ITEM> frame = NewChartFrame(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
-    if (frame) object_ = std::move(frame);
+    awaiting_chart_ = StartChartPart(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {
@@ -459,6 +466,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  private:
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_BASE> object_;
+  bool awaiting_chart_ = false;  // the chart part is being read in the reader's steps
   int width_ = 0;
   int fit_height_ = 0;
   Ref<_7_Nested_Hcy> nested_;

@@ -1,5 +1,7 @@
 #include "docx/read/body.h"
 
+#include <optional>
+
 #include "docx/read/context.h"
 #include "docx/read/names.h"
 #include "docx/read/stories.h"
@@ -66,6 +68,9 @@ bool _W_BODY_PARSE::BeginSection(int* err) {
 }
 
 void _W_BODY_PARSE::ReadHeaders(_W_SEC_SHEET* section, int* err) {
+  // Headers are read whole inside the body's step, and so are their charts.
+  std::optional<ScopedWholeParts> whole;
+  if (_7_VIEWER* viewer = context_->Viewer()) whole.emplace(viewer->NestedParts());
   Ref<_W_HEADER_PARSE> reader;
   for (int kind = 0; kind < kHdFtKinds && !*err; ++kind) {
     _STRING* id = section->RelationId(kind);
@@ -128,6 +133,10 @@ void _W_BODY_PARSE::Parse_User(int* err) {
     if (parser->IsEnd()) return Finish(err);
     Step(parser->CurElement(), err);
     if (*err) return Close();
+    // A chart part met here is read in the reader's next steps; the body resumes after it.
+    if (_7_VIEWER* viewer = context_->Viewer(); viewer && viewer->NestedParts()->Reading()) {
+      return Fail(err, ERR_CONTINUE);
+    }
     if (state_ == kAfterBody) return Finish(err);
   }
   *err = ERR_CONTINUE;

@@ -4,8 +4,14 @@
 #include "docx/read/names.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
+#include "ooxml/viewer/ooxml_viewer.h"
 
 namespace zq {
+
+bool _W_STORY_PARSE::Paused() const {
+  _7_VIEWER* viewer = context_ ? context_->Viewer() : nullptr;
+  return viewer && viewer->NestedParts()->Reading();
+}
 
 namespace {
 

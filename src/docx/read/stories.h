@@ -36,6 +36,7 @@ class _W_STORY_PARSE : public _XML_Part_Reader, public WParaSink {
 
  protected:
   _XML_Parse* Parser() override { return part_ ? part_->Parser() : nullptr; }
+  bool Paused() const override;
   /// The content handler, made once.
   _W_Paras_Hcy* Blocks(int* err);
 

@@ -12,6 +12,7 @@ void _7_W_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetPackageReader(this);
+  viewer->NestedParts()->SetStepped(true);
   BeginReading();
 }
 
@@ -52,6 +53,7 @@ void _7_W_DOC::NextStep(int step) {
 
 void _7_W_DOC::FailReading(int status, int* err) {
   *err = status;
+  viewer_->NestedParts()->Close();
   ReadingFail();
 }
 
@@ -142,8 +144,17 @@ bool _7_W_DOC::ThemeStep(int* err) {
   return true;
 }
 
+bool _7_W_DOC::NestedStep(int* err) {
+  _7_SubParts* parts = viewer_->NestedParts();
+  if (!parts->Reading()) return false;
+  parts->Step(err);
+  if (*err) FailReading(*err, err);
+  return true;
+}
+
 void _7_W_DOC::Reading_Header(int* err) {
   *err = ERR_OK;
+  if (NestedStep(err)) return;
   _7_W_CONTEXT* context = viewer_->Context();
   switch (UserFlag()) {
     case kStepSettings:
@@ -176,6 +187,7 @@ void _7_W_DOC::Reading_Header(int* err) {
 
 void _7_W_DOC::Reading_Body(int* err) {
   *err = ERR_OK;
+  if (NestedStep(err)) return;
   _7_W_CONTEXT* context = viewer_->Context();
   switch (UserFlag()) {
     case kStepComments:

@@ -85,6 +85,9 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   bool ThemeStep(int* err);
   void NextStep(int step);
   void Body_Parsing(int* err);
+  /// One step of a part that a handler met inside the part being read (a chart), while that
+  /// part waits; false when none is being read.
+  bool NestedStep(int* err);
   void FailReading(int status, int* err);
 
   _7_W_VIEWER* viewer_ = nullptr;  // held through the framework's reader-to-viewer link

@@ -66,11 +66,6 @@ int _7_VIEWER::RelationBlipID(std::string_view id, int* err) {
   return entry ? RelationBlipID(entry, err) : 0;
 }
 
-Ref<_DRAW_BASE> _7_VIEWER::NewChartShape(_Rship*, int* err) {
-  *err = ERR_OK;
-  return nullptr;
-}
-
 int _7_VIEWER::ThemeColor(int n) {
   const _ColorScheme* scheme = theme_ ? theme_->ColorScheme() : nullptr;
   // The placeholder colour is the style colour of whoever draws: it stays a token.

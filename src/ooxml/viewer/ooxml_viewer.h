@@ -23,6 +23,7 @@
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/values/xml_value.h"
 #include "ooxml/viewer/colour_transforms.h"
+#include "ooxml/viewer/sub_parts.h"
 #include "ooxml/viewer/theme.h"
 #include "ooxml/xml/handler.h"
 
@@ -166,12 +167,12 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   }
   /// The id of the next shape a drawing part creates; -1 where shapes carry no id.
   virtual int NextShapeID() { return -1; }
-  /// The chart of the chart part that relationship `chart` of the current table names, as a
-  /// chart frame (shape type 201); null where no chart reader is installed, and the frame stays
-  /// an empty picture frame.
-  virtual Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err);
+  /// The parts that handlers meet inside the part being read (charts), read in the package
+  /// reader's steps where it steps them.
+  _7_SubParts* NestedParts() { return &nested_parts_; }
 
  private:
+  _7_SubParts nested_parts_;
   Ref<_XML_Rship_Parse> rships_;
   Owned<_XML_IMAGE_LIST> images_;
   int next_image_id_ = 1;

@@ -1,6 +1,5 @@
 #include "present/pptx/pptx_viewer.h"
 
-#include "chart/ooxml/chart_part.h"
 #include "graphics/colour/index_color.h"
 #include "graphics/image/draw_item.h"
 #include "ooxml/values/tag_attr.h"
@@ -121,11 +120,6 @@ _PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) co
   else
     return nullptr;
   return top->FindMasterDrawStyle(&fallback);
-}
-
-Ref<_DRAW_BASE> _7_P_VIEWER::NewChartShape(_Rship* chart, int* err) {
-  Ref<_DRAW_ITEM> frame = NewChartFrame(app(), this, chart, err);
-  return Ref<_DRAW_BASE>(frame.get());
 }
 
 }  // namespace zq

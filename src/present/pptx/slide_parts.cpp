@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "base/numbers/saturate.h"
+#include "chart/ooxml/chart_part.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
@@ -161,12 +162,17 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     blip_ = 0;
     kind_ = SCHEMA_UNKNOWN;
     awaiting_ = false;
+    awaiting_chart_ = false;
   }
   /// The table, chart or diagram drawing the graphic made, if any.
   Ref<_DRAW_BASE> TakeShape() {
     if (awaiting_) {
       awaiting_ = false;
       if (PptxSubParts* parts = viewer_->SubParts()) shape_ = parts->TakeSubShape();
+    }
+    if (awaiting_chart_) {
+      awaiting_chart_ = false;
+      shape_ = viewer_->NestedParts()->TakeShape();
     }
     return std::move(shape_);
   }
@@ -201,7 +207,8 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_7_Nested_Hcy> nested_;
   Ref<_P_Table_Hcy> table_;
   Ref<_P_BlipFinder_Hcy> finder_;
-  bool awaiting_ = false;  // a diagram's drawing or a chart is being read from its part
+  bool awaiting_ = false;        // a diagram's drawing is being read from its part
+  bool awaiting_chart_ = false;  // a chart is being read from its part
 };
 
 _XML_Prog_Hcy* _P_Graphic_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
@@ -252,13 +259,9 @@ void _P_Graphic_Hcy::ReadDiagram(_XML_Element_Tag* tag, int* err) {
 void _P_Graphic_Hcy::ReadChart(_XML_Element_Tag* tag, int* err) {
   const AttrText id = AttrOf(tag, "r:id");
   _Rship* chart = id ? viewer_->Relationship(*id) : nullptr;
-  if (!chart || awaiting_) return;
+  if (awaiting_ || awaiting_chart_) return;
   // The reader reads the chart part in its next steps; the page resumes after this element.
-  if (PptxSubParts* parts = viewer_->SubParts()) {
-    awaiting_ = parts->Start_Chart(chart, err);
-  } else {
-    shape_ = viewer_->NewChartShape(chart, err);
-  }
+  awaiting_chart_ = StartChartPart(app(), viewer_, chart, err);
 }
 
 }  // namespace

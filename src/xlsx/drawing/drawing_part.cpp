@@ -256,6 +256,8 @@ void XlsxDrawingPart::Begin(_Xls_Sheet* sheet, _ZIP_Stream* part, int* err) {
   rships_->Begin(part, err);
 }
 
+bool XlsxDrawingPart::Paused() const { return viewer_->NestedParts()->Reading(); }
+
 void XlsxDrawingPart::Progress(int* err) {
   ScopedRelationship scope(viewer_, rships_.get());
   _XML_Part_Reader::Progress(err);

@@ -1,8 +1,8 @@
 // The drawing part of a worksheet: every anchor ("twoCellAnchor", "oneCellAnchor",
 // "absoluteAnchor") gives one top-level object (a shape, a picture, a connector, a group or a
 // chart frame) with its cell anchor, which joins the sheet's drawing objects when the anchor
-// ends. Pictures are queued for decoding as they are met; charts are read by the chart family
-// (`_7_X_VIEWER::NewChartShape`).
+// ends. Pictures are queued for decoding as they are met; a chart part is read in the reader's
+// next steps while this part waits (`_7_VIEWER::NestedParts`).
 //
 // Offsets and extents are read in EMU and kept in document units (1/600 inch); anchors are
 // clamped to the grid, so no anchor can stretch the sheet beyond its last row or column.
@@ -46,6 +46,7 @@ class XlsxDrawingPart final : public _XML_Part_Reader {
   _XML_Parse* Parser() override { return rships_ ? rships_->Parser() : nullptr; }
   _XML_Prog_Hcy* Parse_Root(_XML_Element_Tag* tag, int* err) override;
   void ClosePart() override;
+  bool Paused() const override;
 
  private:
   _7_X_VIEWER* viewer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "xlsx/drawing/drawing_shapes.h"
 
 #include "base/limits.h"
+#include "chart/ooxml/chart_part.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/hyperlink.h"
@@ -178,10 +179,12 @@ void _X_Ole_Hcy::Close() {
   item_.reset();
   diagram_.reset();
   chart_frame_ = false;
+  awaiting_chart_ = false;
   kind_ = 0;
 }
 
 Ref<_DRAW_BASE> _X_Ole_Hcy::TakeItem() {
+  if (awaiting_chart_) TakeChart();
   if (!item_ || (chart_frame_ && !item_->Chart())) return nullptr;
   if (!diagram_) return Ref<_DRAW_BASE>(std::move(item_));
   // The diagram's shapes stand in the frame's space already: the group takes the frame's box.
@@ -222,7 +225,7 @@ _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elemen
     return at->Child(PrepareNested(app(), &data_, this, kGraphicData, err), tag, err);
   }
   if (which != kGraphicData) return at->Skip(tag, err);
-  if (kind_ == SCHEMA_CHART && tag->IsTag("c:chart") && !item_->Chart()) {
+  if (kind_ == SCHEMA_CHART && tag->IsTag("c:chart") && !item_->Chart() && !awaiting_chart_) {
     ReadChart(tag->AttrView("r:id"), err);
   } else if (kind_ == SCHEMA_DIAGRAM && tag->IsTag("dgm:relIds") && !diagram_) {
     ReadDiagram(tag->AttrView("r:dm"), err);
@@ -260,11 +263,17 @@ void _X_Ole_Hcy::ReadDiagram(std::string_view id, int* err) {
 }
 
 void _X_Ole_Hcy::ReadChart(std::string_view id, int* err) {
-  // The one place where a sheet's chart frame meets the chart family, through the viewer.
+  // The one place where a sheet's chart frame meets the chart family. The part is read in the
+  // reader's next steps, and the frame takes its chart when the frame ends.
   _7_X_VIEWER* viewer = context_->Viewer();
-  _Rship* rship = viewer->Relationship(id);
-  Ref<_DRAW_BASE> shape = rship ? viewer->NewChartShape(rship, err) : nullptr;
-  if (*err) return;
+  awaiting_chart_ = StartChartPart(app(), viewer, viewer->Relationship(id), err);
+  if (!awaiting_chart_ && !*err) viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+}
+
+void _X_Ole_Hcy::TakeChart() {
+  awaiting_chart_ = false;
+  _7_X_VIEWER* viewer = context_->Viewer();
+  Ref<_DRAW_BASE> shape = viewer->NestedParts()->TakeShape();
   _DRAW_CHART* chart =
       shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape.get())->Chart() : nullptr;
   if (!chart) {

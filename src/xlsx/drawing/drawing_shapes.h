@@ -88,17 +88,20 @@ class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 
  private:
   enum Which { kGraphic, kGraphicData };
-  /// Reads the chart part of relationship `id` through the chart hook.
+  /// Starts reading the chart part of relationship `id`.
   void ReadChart(std::string_view id, int* err);
+  /// Gives the frame the chart its part made.
+  void TakeChart();
   /// Reads the drawing of the diagram whose data part relationship `id` names.
   void ReadDiagram(std::string_view id, int* err);
 
   XlsxDrawingContext* context_ = nullptr;
   Ref<_DRAW_ITEM> item_;
   int ox_ = 0, oy_ = 0;
-  bool chart_frame_ = false;  // the graphic is a chart: without a chart there is no object
-  int kind_ = 0;              // the relationship type of "a:graphicData"
-  Ref<_DRAW_BASE> diagram_;   // a diagram's shapes, in the frame's space
+  bool chart_frame_ = false;     // the graphic is a chart: without a chart there is no object
+  bool awaiting_chart_ = false;  // its part is being read in the reader's steps
+  int kind_ = 0;                 // the relationship type of "a:graphicData"
+  Ref<_DRAW_BASE> diagram_;      // a diagram's shapes, in the frame's space
   Ref<_SMART_ART_PARSE> diagram_reader_;
   Ref<_7_Trans_Hcy> trans_;
   Ref<_7_Nested_Hcy> graphic_;

@@ -43,6 +43,7 @@ void _7_X_DOC::Construct(_ZIP_READER* archive, int* err) {
   viewer_ = viewer.get();
   SetViewer(viewer.get());
   viewer->SetPackageReader(this);
+  viewer->NestedParts()->SetStepped(true);
   BeginReading();
 }
 
@@ -238,8 +239,17 @@ bool _7_X_DOC::DrawingStep(int* err) {
     if (!drawing_) drawing_ = XlsxDrawingPart::New(app(), viewer_, e);
     if (!*e) drawing_->Begin(current_, entry, e);
   };
+  auto step = [&](int* e) {
+    // A chart part that the drawing named is read first; the drawing resumes after it.
+    if (_7_SubParts* parts = viewer_->NestedParts(); parts->Reading()) {
+      parts->Step(e);
+      if (*e != ERR_NO_MEMORY) *e = ERR_CONTINUE;
+      return;
+    }
+    drawing_->Progress(e);
+  };
   return PartTurn(
-      &begun_, begin, [&](int* e) { drawing_->Progress(e); }, [&] { drawing_->Close(); }, err);
+      &begun_, begin, step, [&] { drawing_->Close(); }, err);
 }
 
 void _7_X_DOC::FinishSheet(int* err) {
@@ -269,6 +279,7 @@ void _7_X_DOC::EndReading() {
   sheet_part_.reset();
   if (drawing_) drawing_->Close();
   drawing_.reset();
+  if (viewer_) viewer_->NestedParts()->Close();
   workbook_.reset();
   if (viewer_ && Book()) {
     int ignored = ERR_OK;

@@ -1,7 +1,6 @@
 #include "xlsx/workbook/xlsx_viewer.h"
 
 #include "base/numbers/saturate.h"
-#include "chart/ooxml/chart_part.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/text_style.h"
 #include "present/text/txbox_align.h"
@@ -16,18 +15,6 @@ template class XlsViewerBase<_7_VIEWER>;
 void _7_X_VIEWER::Construct(int* err) {
   Construct_2007(err);
   if (!*err) SheetConstruct(WorkbookFormat::Xlsx(), err);
-}
-
-Ref<_DRAW_BASE> _7_X_VIEWER::NewChartShape(_Rship* chart, int* err) {
-  *err = ERR_OK;
-  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app(), this, err);
-  if (*err) return nullptr;
-  parse->Begin(chart, err);
-  if (!*err) parse->ReadAll(err);
-  Ref<_DRAW_ITEM> shape = *err ? nullptr : parse->Create_Shape(err);
-  parse->Close();
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  return *err ? nullptr : Ref<_DRAW_BASE>(shape.get());
 }
 
 Ref<_7_TextBody_Hcy> _7_X_VIEWER::NewTextBodyHandler(int* err) {

@@ -33,7 +33,6 @@ class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
   int ViewerType() override { return VIEWER_TYPE_XLSX; }
   /// The chart of a chart part, read whole by the chart family, in its frame; null when the
   /// part makes no drawable chart (a damaged chart costs its frame only).
-  Ref<_DRAW_BASE> NewChartShape(_Rship* chart, int* err) override;
   /// Shapes, SmartArt and chart shapes of a workbook share the sheets' text-body reader.
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
 

@@ -6,6 +6,7 @@
 #include "../docx_fixture.h"
 #include "chart/model/chart.h"
 #include "drawing/model/shape_type.h"
+#include "support/chart_xml.h"
 
 namespace zq {
 namespace {
@@ -62,6 +63,22 @@ TEST(DocxChartFrame, ADamagedChartKeepsThePlaceholder) {
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(static_cast<_DRAW_ITEM*>(frame)->shape_type, SHAPE_TYPE_HOST_CONTROL) << part;
   }
+}
+
+// A long chart part is read in steps of its own while the body waits, and the body goes on after
+// the frame. Read whole inside the body's step, it took no more steps than a small one.
+TEST(DocxChartFrame, ALongChartPartIsReadInStepsOfItsOwn) {
+  testing::ReadDocx small = ReadWithChart(testing::ColumnChartPart(2));
+  testing::ReadDocx large = ReadWithChart(testing::ColumnChartPart(3000));
+  for (const testing::ReadDocx* read : {&small, &large}) {
+    ASSERT_EQ(read->status, 0);
+    _DRAW_BASE* frame = FrameOf(*read);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(static_cast<_DRAW_ITEM*>(frame)->Chart(), nullptr);
+    // The paragraph after the chart's is read.
+    EXPECT_EQ(testing::Blocks(read->Doc()->Story(kStoryMain)->FirstPara()).back(), "after<13>");
+  }
+  EXPECT_GE(large.steps - small.steps, 5);  // about 100 KB of part text
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "graphics/colour/index_color.h"
 #include "pptx_fixture.h"
 #include "present/view/slide_drawer.h"
+#include "support/chart_xml.h"
 
 namespace zq::testing {
 namespace {
@@ -169,16 +170,7 @@ TEST(PptxReader, DiagramShapesKeepTheirPlaceInTheFrame) {
 // A chart part is read in steps of its own while the slide waits; a shape after the chart's frame
 // still follows it on the slide. A damaged chart part costs the frame only.
 TEST(PptxReader, ChartPartsAreReadInStepsOfTheirOwn) {
-  std::string points;
-  for (int i = 0; i < 2000; ++i)
-    points += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string(i % 7) + "</c:v></c:pt>";
-  const std::string chart =
-      "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart><c:plotArea>"
-      "<c:barChart><c:barDir val=\"col\"/><c:ser><c:idx val=\"0\"/><c:val><c:numLit><c:ptCount "
-      "val=\"2000\"/>" +
-      points +
-      "</c:numLit></c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId "
-      "val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+  const std::string chart = testing::ColumnChartPart(2000);
   const std::string frame =
       "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"c\"/><p:cNvGraphicFramePr/><p:nvPr/>"
       "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"914400\"/></p:xfrm>"
