@@ -270,13 +270,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
-  int note_counter_ = 0;  // the number of the last footnote, as its numbering restarts
-  int notes_placed_ = 0;  // footnotes placed in all
+  int note_counter_ = -1;  // the number of the last footnote; -1 just after its numbering restarts
+  int notes_placed_ = 0;   // footnotes placed in all
   // Where the current area began on its page, for balancing.
   int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
   int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
   Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
-  int endnote_counter_ = 0;
+  int endnote_counter_ = -1;
 };
 
 }  // namespace zq
