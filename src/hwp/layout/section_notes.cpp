@@ -153,7 +153,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, 
       placed.y = y;
       placed.layer = layer;
       AddLine(std::move(placed), vertical, err);
-      if (!*err) PlaceObjectsOfLine(line, x, top, err);
+      if (!*err) PlaceObjectsOfLine(ParaBox{p, x, width}, line, top, err);
     }
     y += laid->height;
   }

@@ -697,7 +697,8 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     uint32_t properties;
     int32_t dx, dy;  // HWP units
     int32_t x, y;
-    int32_t indents = 0;  // of the paragraph, left and right, tagged
+    int32_t indents = 0;     // of the paragraph, left and right, tagged
+    bool in_header = false;  // anchored in the header's paragraph rather than the body's
   };
   const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
   const uint32_t in_paragraph = 3u << 8;
@@ -708,13 +709,21 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
       {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
       {"left of the paragraph is its left indent", in_paragraph, 0, 0, 100, 0, 2400},
       {"right of the paragraph is its right indent", in_paragraph | (2u << 10), 0, 0, 800, 0, 2400},
+      {"a header's paragraph gives its indents too", in_paragraph, 0, 0, 100, 0, 2400, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpFields object;
     object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
     HwpParaBuilder para = P(u"a");
-    WithSection(para).Control("gso ", object.bytes);
+    WithSection(para);
+    if (c.in_header) {
+      HwpParaBuilder top = P(u"top");
+      top.Control("gso ", object.bytes);
+      para.Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+    } else {
+      para.Control("gso ", object.bytes);
+    }
     HwpDocInfoBuilder info;
     info.CharShape(1200, 0).ParaShape(1 << 2, c.indents, 0, 0, c.indents);
     Laid laid(info, para.Build());
