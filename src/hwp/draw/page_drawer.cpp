@@ -311,8 +311,9 @@ class HwpPageNode final : public _DRAW_Hcy {
   void PageNumber(_DC* dc, int* err) {
     const _HWP_SPCH_NUMBER* pos = page_->number_pos;
     if (!pos) return;
-    const int place = pos->Position();
-    if (place == kNoNumber || place > kInsideBottom) return;
+    // Positions past the last named one stand at the top left, as position 1 does.
+    const int place = pos->Position() > kInsideBottom ? kTopLeft : pos->Position();
+    if (place == kNoNumber) return;
     Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
     if (*err || !text) return;
     uint16_t units[80];

@@ -160,9 +160,15 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
   } else {
     const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
     a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
+    // Ruby above adds its height to the line; ruby below tucks into the main text's descent,
+    // which leaves 91 % of the main height.
     const int32_t ruby = a.height * ratio / 100;
-    a.height += ruby;
-    if (control->position == 0) a.ascent += ruby;
+    if (control->position == 0) {
+      a.height += ruby;
+      a.ascent += ruby;
+    } else {
+      a.height = a.height * 91 / 100 + ruby;
+    }
   }
   atoms_.Add(a, err);
 }

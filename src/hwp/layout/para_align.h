@@ -67,19 +67,23 @@ inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
 
 /// Whether an object stands in the line like a character.
 inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
-/// Whether text flows beside it (a drawing object that wraps text squarely): the page keeps its
+/// Whether text flows round it on either side: square wrapping (kind 0), or flow along its
+/// outline (kind 4), which follows its box.
+inline bool HwpFlowsAround(const HwpObjectPlacement& place) {
+  return !HwpIsInline(place) && (place.WrapKind() == 0 || place.WrapKind() == 4);
+}
+/// Whether text flows beside it (a drawing object that text flows around): the page keeps its
 /// rectangle, and lines leave it free.
 inline bool HwpIsBeside(const HwpObjectPlacement& place, uint32_t id) {
-  return !HwpIsInline(place) && place.WrapKind() == 0 && id == kCtrlDrawing;
+  return HwpFlowsAround(place) && id == kCtrlDrawing;
 }
 /// Whether a table of the body's text, laid out `width` by `height`, stands apart with text beside
-/// it as such drawing objects do: when it wraps text squarely and fits its column, which is
+/// it as such drawing objects do: when text flows around it and it fits its column, which is
 /// `column_width` by `column_height` (0: outside the body). Others stand on lines of their own,
 /// where they can split.
 inline bool HwpIsBesideTable(const HwpObjectPlacement& place, uint32_t id, int32_t width, int32_t height,
                              int32_t column_width, int32_t column_height) {
-  return !HwpIsInline(place) && place.WrapKind() == 0 && id == kCtrlTable && height <= column_height &&
-         width < column_width;
+  return HwpFlowsAround(place) && id == kCtrlTable && height <= column_height && width < column_width;
 }
 /// Whether it takes no room in the line: behind or in front of text, or with text beside it.
 inline bool HwpIsFloating(const HwpObjectPlacement& place, uint32_t id) {

@@ -79,8 +79,8 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
   if (*err) return false;
   section_ = next;
   if (const _HWP_SPCH_SEC* def = next->SecStyle()) {
-    if (NoteMode(def->footnote, kNumberShift) == kPerSection) note_counter_ = 0;
-    if (NoteMode(def->endnote, kNumberShift) == kPerSection) endnote_counter_ = 0;
+    if (NoteMode(def->footnote, kNumberShift) == kPerSection) note_counter_ = -1;
+    if (NoteMode(def->endnote, kNumberShift) == kPerSection) endnote_counter_ = -1;
   }
   area_ = nullptr;
   done_ = nullptr;
@@ -214,7 +214,7 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   column_.lowest = column_.top;
   if (wraps_) wraps_->Clear();
   if (const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr)
-    if (NoteMode(def->footnote, kNumberShift) == kPerPage) note_counter_ = 0;
+    if (NoteMode(def->footnote, kNumberShift) == kPerPage) note_counter_ = -1;
 }
 
 void _HWP_SEC_ALIGN_Hcy::StartColumns() {

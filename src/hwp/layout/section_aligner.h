@@ -160,18 +160,29 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// A block of a vertical section, placed whole across its column.
   bool PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* err);
 
-  /// Inline objects of a line, and objects anchored in it that float over the page.
-  /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
-  void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false);
+  /// A paragraph and the width of the list or column it is laid out in, from `left`: objects
+  /// anchored to the paragraph stand between its indents there.
+  struct ParaBox {
+    const _HWP_PARA* para = nullptr;
+    int32_t left = 0, width = 0;
+  };
+
+  /// Inline objects of a line of `box`'s paragraph at `y`, and objects anchored in it that float
+  /// over the page. In cells (`in_cell`), tables are the table drawer's; only their objects are
+  /// placed.
+  void PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_LINE* line, int32_t y, int* err,
+                          bool in_cell = false);
 
   /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
   void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                          int depth, int* err);
 
   /// The box of an object placed by its references: paper, page, column or paragraph. An object
-  /// anchored to `para` (null: none known) stands between its indents.
-  void FloatingPosition(const HwpObjectPlacement& place, const _HWP_PARA* para, int32_t para_y, int32_t* x,
+  /// anchored to its paragraph stands between the indents of `para`'s paragraph in its box (null:
+  /// none known, the column instead).
+  void FloatingPosition(const HwpObjectPlacement& place, const ParaBox* para, int32_t para_y, int32_t* x,
                         int32_t* y) const;
+  ParaBox BodyBox() const { return ParaBox{para_, column_.x, column_.width}; }
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err);
 
@@ -270,13 +281,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;
-  int note_counter_ = 0;  // the number of the last footnote, as its numbering restarts
-  int notes_placed_ = 0;  // footnotes placed in all
+  int note_counter_ = -1;  // the number of the last footnote; -1 just after its numbering restarts
+  int notes_placed_ = 0;   // footnotes placed in all
   // Where the current area began on its page, for balancing.
   int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
   int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
   Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
-  int endnote_counter_ = 0;
+  int endnote_counter_ = -1;
 };
 
 }  // namespace zq

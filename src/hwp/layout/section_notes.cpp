@@ -9,12 +9,23 @@
 
 namespace zq {
 
+namespace {
+
+/// The number of the next note: a counter that has just restarted (-1) takes the number stored
+/// in the note, any other counts up by one.
+int NextNoteNumber(int counter, const _HWP_SPCH_FOOTNOTE* note) {
+  return counter < 0 ? std::max<int>(1, note->number) : counter + 1;
+}
+
+}  // namespace
+
 int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
   int32_t need = 0;
   int next = note_counter_;
   ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
     if (*err || note->IsEndnote()) return;
-    note->number = static_cast<uint16_t>(++next);
+    next = NextNoteNumber(next, note);
+    note->shown = static_cast<uint16_t>(next);
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
     ctx.note_number = next;
@@ -35,7 +46,7 @@ void _HWP_SEC_ALIGN_Hcy::MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FO
     if (it->Type() != kLineItemAutoNumber) continue;
     auto* mark = static_cast<_HWP_P_L_ITEM_AUTO_NUMBER*>(it);
     if (mark->control != note) continue;
-    mark->text_length = HwpNumberText(style.NumberShape(), note->number, style.user_symbol, style.prefix,
+    mark->text_length = HwpNumberText(style.NumberShape(), note->shown, style.user_symbol, style.prefix,
                                       style.suffix, mark->text, HwpHead::kMaxText);
     mark->raised = !HwpIsSymbolShape(style.NumberShape());
   }
@@ -45,13 +56,14 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
   ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
     if (*err) return;
     if (note->IsEndnote()) {
-      note->number = static_cast<uint16_t>(++endnote_counter_);
+      endnote_counter_ = NextNoteNumber(endnote_counter_, note);
+      note->shown = static_cast<uint16_t>(endnote_counter_);
       const _HWP_SPCH_SEC* def = section_->SecStyle();
       MarkNote(line, note, def ? &def->endnote : nullptr);
       endnotes_.Add(note, err);
       return;
     }
-    ++note_counter_;
+    note_counter_ = NextNoteNumber(note_counter_, note);
     ++notes_placed_;
     if (notes_.Empty()) notes_height_ = kNoteGap;
     const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
@@ -66,7 +78,7 @@ void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
   for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
-    ctx.note_number = note->number;
+    ctx.note_number = note->shown;
     ctx.note_shape = def ? &def->endnote : nullptr;
     for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
       HwpLayoutParagraph(ctx, p, column_.width, 0, err);
@@ -141,7 +153,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, 
       placed.y = y;
       placed.layer = layer;
       AddLine(std::move(placed), vertical, err);
-      if (!*err) PlaceObjectsOfLine(line, x, top, err);
+      if (!*err) PlaceObjectsOfLine(ParaBox{p, x, width}, line, top, err);
     }
     y += laid->height;
   }

@@ -36,7 +36,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     const bool table = object->Id() == kCtrlTable;
     if (!HwpIsBeside(object->place, object->Id()) && !table) continue;
     int32_t x = 0, y = 0;
-    FloatingPosition(object->place, para_, column_.y, &x, &y);
+    const ParaBox para = BodyBox();
+    FloatingPosition(object->place, &para, column_.y, &x, &y);
     HwpObjectBox box = HwpObjectBoxOf(object->place);
     KeepClear(object, box, &x, &y, err);
     if (*err) return;
@@ -80,7 +81,8 @@ void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObje
     NextColumn(err);
     if (*err) return;
     broke = true;
-    FloatingPosition(object->place, para_, column_.y, x, y);
+    const ParaBox para = BodyBox();
+    FloatingPosition(object->place, &para, column_.y, x, y);
     *y = column_.top + box.margin_top;
   }
 }
@@ -132,7 +134,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
   placed.y = column_.y - line_->y;
   AddLine(std::move(placed), vertical_, err);
   if (*err) return;
-  PlaceObjectsOfLine(line_, column_.x, column_.y, err);
+  PlaceObjectsOfLine(BodyBox(), line_, column_.y, err);
   column_.y += line_->height;
   if (!*err) KeepNotes(line_, err);
 }
@@ -239,8 +241,9 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* er
   return true;
 }
 
-void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err,
-                                            bool in_cell) {
+void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_LINE* line, int32_t y,
+                                            int* err, bool in_cell) {
+  const int32_t x = box.left;
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
@@ -256,9 +259,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t 
       ox = PageX(y + line->baseline);
       oy = x + item->x;
     }
-    // Only the body's own paragraphs give their indents to objects anchored to them.
-    const _HWP_PARA* anchor = !in_cell && object_layer_ == HwpLayer::kBody ? para_ : nullptr;
-    if (!HwpIsInline(object->place)) FloatingPosition(object->place, anchor, y, &ox, &oy);
+    if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
     if (it->Type() == kLineItemDrawing) {
       AddObject(object, ox, oy, err);
     } else if (in_cell) {
@@ -286,6 +287,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
     if (HwpIsVerticalType(cell.width_type)) continue;  // vertical cells hold no placed objects
     int32_t y = cell.y + cell.pad_top;
     const int32_t x = left + cell.x + cell.pad_left;
+    const int32_t width = std::max(0, cell.width - cell.pad_left - cell.pad_right);
     for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
       if (!laid) continue;
@@ -294,7 +296,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
         if (line_top < from || line_top >= to) continue;
         const int32_t page_y = top + line_top - from;
         if (!HwpIsBlockLine(line)) {
-          PlaceObjectsOfLine(line, x, page_y, err, true);
+          PlaceObjectsOfLine(ParaBox{p, x, width}, line, page_y, err, true);
           continue;
         }
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
@@ -310,7 +312,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   }
 }
 
-void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, const _HWP_PARA* para,
+void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, const ParaBox* para,
                                           int32_t para_y, int32_t* x, int32_t* y) const {
   // Alignments (bottom shares its value with right) and the paragraph reference.
   enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
@@ -328,13 +330,13 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, const
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
-    const HwpParaShape* shape = horz_ref == kFromParagraph + 1 && para && ctx_.info
-                                    ? ctx_.info->ParaShapeAt(para->ParaShapeId(*ctx_.info))
+    const HwpParaShape* shape = horz_ref == kFromParagraph + 1 && para && para->para && ctx_.info
+                                    ? ctx_.info->ParaShapeAt(para->para->ParaShapeId(*ctx_.info))
                                     : nullptr;
-    if (shape) {  // the paragraph's frame: between its indents
+    if (shape) {  // the paragraph's frame: between its indents in its list or column
       const int32_t from = std::max(0, HUnitToViewunit(shape->left));
-      left += from;
-      width = std::max(1, width - from - std::max(0, HUnitToViewunit(shape->right)));
+      left = para->left + from;
+      width = std::max(1, para->width - from - std::max(0, HUnitToViewunit(shape->right)));
     }
   }
   if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {

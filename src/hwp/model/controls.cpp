@@ -140,6 +140,7 @@ void _HWP_SPCH_LISTED::CopyOwn(_HWP_SPCH_LISTED* copy, int* err) const {
 
 void _HWP_SPCH_FOOTNOTE::CopyOwn(_HWP_SPCH_FOOTNOTE* copy, int*) const {
   copy->number = number;
+  copy->shown = shown;
   copy->user_symbol = user_symbol;
   copy->prefix = prefix;
   copy->suffix = suffix;

@@ -164,7 +164,9 @@ class _HWP_SPCH_FOOTNOTE final : public _HWP_SPCH_LISTED {
  public:
   int Type() const override { return kItemFootnote; }
   bool IsEndnote() const { return Id() == kCtrlEndnote; }
+  /// `number` is the one stored in the file; `shown` is the one layout gave the note.
   uint16_t number = 0, user_symbol = 0, prefix = 0, suffix = 0;
+  uint16_t shown = 0;
   _HWP_PARA* Para() const { return list ? list->First() : nullptr; }
   ZQ_HWP_ITEM_COPY(_HWP_SPCH_FOOTNOTE, _HWP_SPCH_LISTED)
  private:

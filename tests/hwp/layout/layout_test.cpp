@@ -313,28 +313,40 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
 // A drawing object that text wraps squarely, 600 wide and three lines high at the column's left
 // edge: the lines beside it start after it, the lines below it at the edge again.
 TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
-  HwpFields object;
-  object.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(600 * 12).U32(3 * kLine * 12).Zeros(16);
-  HwpParaBuilder para = P(u"");
-  WithSection(para).Control("gso ", object.bytes);
-  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 1);
-  const _HWP_PAGE* page = laid.Page(1);
-  ASSERT_EQ(page->objects.Size(), 1);
-  EXPECT_EQ(page->objects[0].x, 0);
-  EXPECT_EQ(page->objects[0].y, 0);
-  ASSERT_GE(page->lines.Size(), 5);
-  for (const HwpPlacedLine& placed : page->lines) {
-    const int32_t top = placed.y + placed.line->y;
-    int32_t left = -1;
-    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it && left < 0; it = it->Next())
-      if (it->Type() == kLineItemString && !it->IsSpaceChar()) left = it->x;
-    if (left < 0) continue;
-    if (top < 3 * kLine)
-      EXPECT_GE(left, 600) << top;
-    else
-      EXPECT_EQ(left, 0) << top;
+  // Square wrapping and flow along the outline alike.
+  for (const uint32_t wrap : {0u, 4u}) {
+    SCOPED_TRACE(wrap);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8) | (wrap << 21))
+        .U32(0)
+        .U32(0)
+        .U32(600 * 12)
+        .U32(3 * kLine * 12)
+        .Zeros(16);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", object.bytes);
+    for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->objects.Size(), 1);
+    EXPECT_EQ(page->objects[0].x, 0);
+    EXPECT_EQ(page->objects[0].y, 0);
+    ASSERT_GE(page->lines.Size(), 5);
+    int beside = 0;
+    for (const HwpPlacedLine& placed : page->lines) {
+      const int32_t top = placed.y + placed.line->y;
+      int32_t left = -1;
+      for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it && left < 0; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) left = it->x;
+      if (left < 0) continue;
+      beside += top < 3 * kLine;
+      if (top < 3 * kLine)
+        EXPECT_GE(left, 600) << top;
+      else
+        EXPECT_EQ(left, 0) << top;
+    }
+    EXPECT_EQ(beside, 3);
   }
 }
 
@@ -402,13 +414,15 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
     page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
     HwpFields shape;
     shape.U32(mode << 10).U16(0).U16(0).U16(')').U16(1);
-    HwpFields note;
-    note.Zeros(12);
+    // The notes store 5 and 9: a numbering that has just restarted takes the stored number.
+    HwpFields note_one, note_two;
+    note_one.U16(5).Zeros(10);
+    note_two.U16(9).Zeros(10);
     HwpParaBuilder first = P(u"a");
     first.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, shape.bytes)}), 2);
-    first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    first.Control("fn  ", note_one.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
     HwpParaBuilder second = P(u"b");
-    second.Break(4).Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"two")}), 17);
+    second.Break(4).Control("fn  ", note_two.bytes, HwpList(2, 0, {}, {P(u"two")}), 17);
     Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
     ASSERT_EQ(laid.Pages(), 2);
     auto note_of = [](const _HWP_PARA* p) -> const _HWP_SPCH_FOOTNOTE* {
@@ -419,8 +433,8 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
     const _HWP_SPCH_FOOTNOTE* one = note_of(laid.Para(0));
     const _HWP_SPCH_FOOTNOTE* two = note_of(laid.Para(1));
     ASSERT_TRUE(one && two);
-    EXPECT_EQ(one->number, 1);
-    EXPECT_EQ(two->number, mode == 2 ? 1 : 2);
+    EXPECT_EQ(one->shown, 5);
+    EXPECT_EQ(two->shown, mode == 2 ? 9 : 6);
     // Each note stands at the foot of its own page.
     for (int n = 1; n <= 2; ++n) {
       int notes = 0;
@@ -632,6 +646,50 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
+// the main text's descent and adds to 91 % of it (91 + 50).
+TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
+  int32_t heights[2] = {};
+  for (uint32_t position = 0; position < 2; ++position) {
+    HwpParaBuilder para = P(u"");
+    WithSection(para);
+    para.Control("tdut", HwpFields().Str(u"ab").Str(u"r").U32(position).U32(50).U32(0).U32(0).bytes, {}, 23);
+    Laid laid(Info(), para.Build());
+    const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(laid_para && laid_para->FirstLine());
+    heights[position] = laid_para->FirstLine()->height;
+  }
+  EXPECT_GT(heights[0], heights[1]);
+  EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 141.0 / 150.0, 0.02);
+}
+
+// Page numbers of an empty page: positions past the named ones stand at the top left, as
+// position 1 does; 0 draws no number.
+TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
+  struct Case {
+    int place;
+    bool inked, left, top;
+  };
+  const Case cases[] = {
+      {0, false, false, false}, {1, true, true, true},  {3, true, false, true},
+      {6, true, false, false},  {13, true, true, true}, {15, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    HwpParaBuilder para = P(u"");
+    WithSection(para);
+    para.Control("pgnp",
+                 HwpFields().U32(static_cast<uint32_t>(c.place) << 8).U16(0).U16(0).U16(0).U16(0).bytes, {},
+                 21);
+    Laid laid(Info(), para.Build());
+    const Laid::Box box = laid.Inked();
+    ASSERT_EQ(box.right >= box.left, c.inked);
+    if (!c.inked) continue;
+    EXPECT_EQ(box.left < 100, c.left);
+    EXPECT_EQ(box.top < 100, c.top);
+  }
+}
+
 // A drawing behind the text, 300 x 240, placed by its references on the first (odd) page.
 TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
   struct Case {
@@ -639,7 +697,8 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     uint32_t properties;
     int32_t dx, dy;  // HWP units
     int32_t x, y;
-    int32_t indents = 0;  // of the paragraph, left and right, tagged
+    int32_t indents = 0;     // of the paragraph, left and right, tagged
+    bool in_header = false;  // anchored in the header's paragraph rather than the body's
   };
   const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
   const uint32_t in_paragraph = 3u << 8;
@@ -650,13 +709,21 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
       {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
       {"left of the paragraph is its left indent", in_paragraph, 0, 0, 100, 0, 2400},
       {"right of the paragraph is its right indent", in_paragraph | (2u << 10), 0, 0, 800, 0, 2400},
+      {"a header's paragraph gives its indents too", in_paragraph, 0, 0, 100, 0, 2400, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpFields object;
     object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
     HwpParaBuilder para = P(u"a");
-    WithSection(para).Control("gso ", object.bytes);
+    WithSection(para);
+    if (c.in_header) {
+      HwpParaBuilder top = P(u"top");
+      top.Control("gso ", object.bytes);
+      para.Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+    } else {
+      para.Control("gso ", object.bytes);
+    }
     HwpDocInfoBuilder info;
     info.CharShape(1200, 0).ParaShape(1 << 2, c.indents, 0, 0, c.indents);
     Laid laid(info, para.Build());
