@@ -82,11 +82,32 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
   const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
   int content_top = y + margin_top;
   const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
+  const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
+  if (cell->vertical) {
+    // Lines run down the cell from its right edge; the cell's alignment moves them across.
+    const int content_width = std::max(1, w - cell->margin_left - cell->margin_right);
+    int across = 0;
+    for (const _W_BASE_PARA* p = range.first; p; p = p->Next()) {
+      across += std::max(0, p->height);
+      if (p == range.last) break;
+    }
+    int right = x + w - cell->margin_right;
+    if (tc && across < content_width) {
+      if (tc->f.vertAlign == 1) right -= (content_width - across) / 2;
+      if (tc->f.vertAlign == 2) right -= content_width - across;
+    }
+    const WTextKind kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
+    Owned<_W_Para_Drawer> child =
+        _W_Para_Drawer::New(app(), viewer_, dc, range,
+                            _W_Para_Drawer::Place{content_top, right, std::max(1, inner)}, kind, false, err);
+    if (*err) return nullptr;
+    child->SetParent(this);
+    return child.release();
+  }
   if (tc && slice->contentHeight >= 0 && inner > slice->contentHeight) {
     if (tc->f.vertAlign == 1) content_top += (inner - slice->contentHeight) / 2;
     if (tc->f.vertAlign == 2) content_top += inner - slice->contentHeight;
   }
-  const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
   const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
                                     std::max(1, w - cell->margin_left - cell->margin_right)};
   Owned<_W_Para_Drawer> child =

@@ -1,6 +1,8 @@
 #include "word/pages/block_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "word/pages/table_lines.h"
 
@@ -15,6 +17,30 @@ int WLaidOutHeight(const _W_BASE_PARA* para) {
   if (para->IsTable()) return WBlockLayout::RowHeight(static_cast<const _W_TABLE_PARA*>(para));
   return 0;
 }
+
+int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
+  constexpr int kDefaultLength = 1200;  // two inches
+  const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
+  const int row_height = style ? std::abs(int{style->dyaRowHeight}) * 600 / 1440 : 0;
+  if (row_height == 0) return kDefaultLength;
+  return std::max(1, row_height - cell->margin_top - cell->margin_bottom);
+}
+
+namespace {
+
+int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
+  const int length = WVerticalCellLength(row, cell);
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  if (style && style->dyaRowHeight != 0) return length;
+  int longest = 1;
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    if (para->IsTextPara()) longest = std::max(longest, static_cast<const _W_TEXT_PARA*>(para)->Width());
+    if (para == cell->LastPara()) break;
+  }
+  return std::min(longest, length);
+}
+
+}  // namespace
 
 int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
   *err = ERR_OK;
@@ -74,7 +100,12 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     if (depth > limits::kTableDepth) continue;
     const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
     WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
-    cell->content_height = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+    cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
+    if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
+    const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+    // A vertical cell needs the length of its longest line down the row (all of its line
+    // length in a row of a set height); its lines are never cut apart.
+    cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;
     cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
   }
 }
@@ -134,6 +165,11 @@ int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int
 
 int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
   const int top_margin = cell->used_height == 0 ? cell->margin_top : 0;
+  if (cell->vertical) {
+    // Lines across the row cannot be cut between: the cell goes whole.
+    const bool fits = cell->content_height + top_margin + cell->margin_bottom <= room;
+    return fits || force ? cell->content_height : cell->used_height;
+  }
   return WFitRange(cell->FirstPara(), cell->LastPara(), cell->used_height, room - top_margin,
                    cell->margin_bottom, cell->content_height, force);
 }
@@ -155,7 +191,12 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
     slice->contentHeight = to - from;
     slice->startsPiece = starts ? 1 : 0;
     slice->endsCell = to >= cell->content_height ? 1 : 0;
-    if (to > from) {
+    if (to > from && cell->vertical) {
+      // Offsets down a vertical cell are no line offsets: the slice holds all its lines.
+      slice->firstPara = cell->FirstPara();
+      slice->firstParaY = 0;
+      slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), INT32_MAX, &slice->lastParaY);
+    } else if (to > from) {
       slice->firstPara = WLocate(cell->FirstPara(), cell->LastPara(), from, &slice->firstParaY);
       slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
       slice->lastParaY += 1;

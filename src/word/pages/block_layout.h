@@ -3,6 +3,8 @@
 // in their cell as one block of their full height.
 #pragma once
 
+#include <algorithm>
+
 #include "base/limits.h"
 
 #include "word/lines/line_builder.h"
@@ -30,10 +32,16 @@ class WBlockLayout final : public WLineFrame {
   /// into its left neighbour is not).
   static bool IsLaidOutCell(const _W_CELL_PARA* cell);
 
+  /// Vertical text: lines of `length` run down the block and follow each other from its right
+  /// edge; the answered height is then the width they take.
+  void SetVertical(int length) { vertical_length_ = std::max(1, length); }
+  bool IsVerticalText() override { return vertical_length_ > 0; }
+  int LineAdvance() override { return used_; }
+
   int CurColumnX() override { return x_; }
-  int CurColumnY() override { return used_; }
+  int CurColumnY() override { return IsVerticalText() ? 0 : used_; }
   int CurColumnWidth() override { return width_; }
-  int CurColumnHeight() override { return 0; }
+  int CurColumnHeight() override { return vertical_length_; }
   bool Check_ColumnYPos(int, int* err) override {
     *err = ERR_OK;
     return false;
@@ -63,10 +71,15 @@ class WBlockLayout final : public WLineFrame {
   int width_;
   int depth_;
   int used_ = 0;
+  int vertical_length_ = 0;  // 0: horizontal text
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
 };
+
+/// The line length of a vertical cell of `row`: two inches, or the row's height when it has one,
+/// within the cell's margins. The text of such a cell runs down it as far as this.
+int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
 
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);

@@ -39,8 +39,9 @@ void WFlowLines::BeginStory() { aligner_->Fields().Reset(); }
 
 void WFlowLines::Aligner::SyncColumn() {
   if (!frame) return;
+  SetVertical(frame->IsVerticalText());
   SetColumn(frame->CurColumnWidth(), frame->CurColumnHeight());
-  SetCurY(frame->CurColumnY());
+  SetCurY(frame->LineAdvance());
   WPageFrame page;
   if (frame->PageFrame(&page)) SetFrame(page);
 }

@@ -19,11 +19,18 @@ enum WBreakKind : int { kBreakColumn = 4, kBreakPage = 5 };
 class WLineFrame {
  public:
   /// The column rectangle that lines are laid out in (document units). A height of 0 means
-  /// unbounded (table cells, headers).
+  /// unbounded (table cells, headers). `CurColumnY` is where the next line goes in horizontal
+  /// text, the column's top in vertical text.
   virtual int CurColumnX() = 0;
   virtual int CurColumnY() = 0;
   virtual int CurColumnWidth() = 0;
   virtual int CurColumnHeight() = 0;
+  /// Whether lines run down the column and follow each other from its right edge to the left:
+  /// the line length is then the column's height, and lines fill its width.
+  virtual bool IsVerticalText() { return false; }
+  /// Where the next line goes across the column: the column's y plus what it holds in
+  /// horizontal text; in vertical text what it holds, from the column's right edge.
+  virtual int LineAdvance() { return CurColumnY(); }
   /// The page and text area around the column, in the coordinates of the flow's lines, for
   /// objects placed against them; false when the flow has no page (the frame stays as it was).
   virtual bool PageFrame(WPageFrame* /*frame*/) { return false; }

@@ -542,7 +542,9 @@ bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
   bool moved = false;
   // While balancing, the last column takes what is left, so that the next pass knows how much.
   if (balancing_ && section_column_ >= column_count_) return false;
-  while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > column_->height) {
+  // Lines fill the column's height, or in vertical text its width.
+  auto limit = [this] { return IsVerticalText() ? column_->width : column_->height; };
+  while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > limit()) {
     DoColumnBreak(err);
     moved = true;
   }

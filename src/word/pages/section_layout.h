@@ -47,13 +47,17 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
 
   // ---- Frame services for the line builder -------------------------------------------------
   int CurColumnX() override { return column_ ? column_->x : 0; }
-  int CurColumnY() override { return column_ ? column_->y + column_->usedHeight : 0; }
+  int CurColumnY() override {
+    return column_ ? column_->y + (IsVerticalText() ? 0 : column_->usedHeight) : 0;
+  }
   int CurColumnWidth() override { return column_ ? column_->width : 0; }
   int CurColumnHeight() override { return column_ ? column_->height : 0; }
   bool Check_ColumnYPos(int h, int* err) override;
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  bool IsVerticalText() override { return sec_style_ && sec_style_->IsVertical(); }
+  int LineAdvance() override { return IsVerticalText() ? (column_ ? column_->usedHeight : 0) : CurColumnY(); }
   /// The page being filled around the current column.
   bool PageFrame(WPageFrame* frame) override;
   /// A floating shape or picture goes on the page being filled, once.

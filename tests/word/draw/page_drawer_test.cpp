@@ -299,7 +299,7 @@ namespace {
 
 /// A row of two cells of 300 units, 120 high: the first shaded grey by the table, the second
 /// holding a blue-shaded paragraph of 60 units and a falling diagonal; red outer borders.
-_W_TABLE_PARA* TableRow(PageDrawerTest& t, bool floating) {
+_W_TABLE_PARA* TableRow(PageDrawerTest& t, bool floating, bool vertical = false) {
   DrawDoc& d = t.d;
   _W_TEXT_AREA* story = t.story;
 
@@ -337,7 +337,9 @@ _W_TABLE_PARA* TableRow(PageDrawerTest& t, bool floating) {
   // The second cell holds one blue-shaded paragraph of 60 units and a falling diagonal.
   Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
   tc->f.brcTL2BR = inner;
+  tc->f.fVertical = vertical ? 1 : 0;
   cells[1]->SetTC(tc);
+  cells[1]->vertical = vertical ? 1 : 0;
   Ref<_W_TEXT_PARA> content = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(t.Props(0, blue)), &err);
   Owned<_W_P_Line> text_line = _W_P_Line::New(nullptr, &err);
   text_line->SetLineHeight(60);
@@ -379,6 +381,18 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+}
+
+TEST_F(PageDrawerTest, AVerticalCellStandsAgainstItsRightEdgeAndRunsDownIt) {
+  TableRow(*this, false, true);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, story->FirstPara(), 0, story->LastPara(), -1, 40, 40, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The second cell spans 350-650 across, 50-170 down; its right margin is 20.
+  EXPECT_EQ(canvas.At(600, 70), 0xFF0000) << "the line's band inside the right margin";
+  EXPECT_EQ(canvas.At(600, 160), 0xFF0000) << "down the whole cell";
+  EXPECT_EQ(canvas.At(640, 100), 0xFFFFFF) << "the margin itself";
+  EXPECT_EQ(canvas.At(375, 140), 0xFFFFFF) << "not along the top as horizontal text";
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ class FixedLineBuilder final : public WLineBuilder {
       while (end < length && end - pos_ < kPerLine) {
         const int c = para_->CharAt(end++);
         if (c == '*') frame->CreateFootnote(para_->first_cp + end - 1, err);
+        if (c == '@' || c == '^') PlaceShape(frame, c == '@', err);
         if (c == kCharPageBreak || c == 14) {
           brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
           break;
@@ -104,6 +105,20 @@ class FixedLineBuilder final : public WLineBuilder {
   /// Paragraphs whose space-after field is set take that as their line height.
   static int HeightOf(const _W_TEXT_PARA* para) {
     return para->ParaStyle() && para->ParaStyle()->dyaAfter > 0 ? para->ParaStyle()->dyaAfter : 100;
+  }
+
+  /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
+  /// 300 below the page's top.
+  void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
+    Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, err);
+    if (*err) return;
+    WPageFrame page;
+    frame->PageFrame(&page);
+    shape->anchor.set = 1;
+    shape->anchor.v_rel = follows_text ? 2 : 1;
+    shape->width = shape->height = 50;
+    shape->y = follows_text ? frame->CurColumnY() : page.page_y + 300;
+    frame->AddAbsoluteObjectToPage(shape.get(), err);
   }
 
   int lines_per_call = 3;

@@ -337,6 +337,32 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
   }
 }
 
+TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  // Two lines each; the shapes are anchored on the second.
+  Ref<_W_TEXT_PARA> header = d.MakePara("header....@^");
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@^");
+  headers->AppendPara(header.get());
+  headers->AppendPara(footer.get());
+  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+  sec->AssignHdFooter(kOddFooter, footer.get(), footer->first_cp, footer->end_cp, &err);
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->HeaderFooterColumns().Count(), 2);
+  _W_SPEC_DRAW_ARRAY* shapes = page->HeaderFooterDrawings();
+  ASSERT_EQ(shapes->Count(), 4);
+  // The header stands 720 twips (300) below the page's top; the footer ends 300 above its
+  // bottom (6600), 200 high.
+  EXPECT_EQ(shapes->At(0)->y, 300 + 100) << "on the header's second line";
+  EXPECT_EQ(shapes->At(1)->y, 300) << "against the page";
+  EXPECT_EQ(shapes->At(2)->y, 6600 - 300 - 200 + 100) << "on the footer's second line";
+  EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
+}
+
 TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();

@@ -18,8 +18,9 @@ std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c);
 
 struct CellSpec {
   std::vector<std::string> paragraphs;
-  int line_height = 0;  // 0: the builder's 100
-  int vmerge = 0;       // 1 starts a vertical merge, 2 continues one
+  int line_height = 0;    // 0: the builder's 100
+  int vmerge = 0;         // 1 starts a vertical merge, 2 continues one
+  bool vertical = false;  // the cell's text runs down it
 };
 
 /// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
@@ -44,10 +45,11 @@ _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpe
   Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
   for (const CellSpec& spec : cells) {
     Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
-    if (spec.vmerge) {
+    if (spec.vmerge || spec.vertical) {
       Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
-      tc->f.fVertMerge = 1;
+      tc->f.fVertMerge = spec.vmerge ? 1 : 0;
       tc->f.fVertRestart = spec.vmerge == 1;
+      tc->f.fVertical = spec.vertical ? 1 : 0;
       cell->SetTC(tc);
       cell->CalcColSpan();
     }
@@ -295,6 +297,31 @@ TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   // Every level down to the limit adds its line; the levels below it are laid out empty.
   EXPECT_EQ(outer->height, 100 * limits::kTableDepth);
   EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+}
+
+TEST(WordTableLayout, AVerticalCellTakesItsLengthDownTheRowAndStaysWhole) {
+  struct Case {
+    int row_height;  // twips, 0 for none
+    int length;      // what the vertical cell needs down the row
+  } cases[] = {
+      {0, 1},        // no text width from the fixed builder: as long as its longest line
+      {2880, 1200},  // a row of a set height: all of it
+  };
+  for (const Case& c : cases) {
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    _W_TABLE_PARA* row = AddRow(d, sec, {{{"a"}}, {{Text(30, 'v')}, 0, 0, true}});
+    row->TableStyle()->dyaRowHeight = static_cast<int16_t>(c.row_height);
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    const _W_CELL_PARA* vertical = row->BeginCell()->NextCell();
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(vertical->vertical);
+    EXPECT_EQ(vertical->content_height, c.length) << c.row_height;
+    EXPECT_EQ(row->height, std::max(100, c.length)) << c.row_height;
+    // Its three lines across the row are in the one slice, whatever its length down the row.
+    EXPECT_EQ(SliceText(vertical), Text(30, 'v') + "\r") << c.row_height;
+  }
 }
 
 }  // namespace
