@@ -57,7 +57,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
       if (*err) break;
       row->height = RowHeight(row);
-      WAddRowPiece(row, row->height, x_, nullptr, true, err);
+      WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
       used_ += row->height;
     }
     if (para == last) break;
@@ -174,7 +174,53 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
                    cell->margin_bottom, cell->content_height, force);
 }
 
-void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+namespace {
+
+/// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
+bool IsBlankCell(const _W_CELL_PARA* cell) {
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
+    if (para == cell->LastPara()) break;
+  }
+  return true;
+}
+
+/// The last slice of the cell of `row` that stands at `x_offset`, or null.
+_W_Cell_LInfo* LastSliceAt(const _W_BASE_PARA* row, int x_offset) {
+  if (!row || !row->IsTable()) return nullptr;
+  for (_W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(row)->BeginCell(); cell;
+       cell = cell->NextCell()) {
+    if (!WBlockLayout::IsLaidOutCell(cell) || cell->x_offset != x_offset) continue;
+    return cell->IsVertMerged() ? static_cast<_W_Cell_LInfo*>(cell->LastLine()) : nullptr;
+  }
+  return nullptr;
+}
+
+/// Takes the first slice of `cell`, which continues a vertical merge, into the slice of the merge
+/// above it in the same column: that slice then stands for the whole merged cell (its fill,
+/// borders and text span the rows) and this one is not drawn. A continuation that holds text of
+/// its own keeps its slice, so that no text is lost.
+void MergeIntoCellAbove(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell, _W_Cell_LInfo* slice) {
+  if (!cell->IsVertMerged() || cell->IsVertRestart() || !IsBlankCell(cell)) return;
+  // The slices of the rows above, up the merge to the one that heads it.
+  _W_Cell_LInfo* head = nullptr;
+  for (const _W_BASE_PARA* above = row->Prev(); above; above = above->Prev()) {
+    _W_Cell_LInfo* candidate = LastSliceAt(above, cell->x_offset);
+    if (!candidate) return;
+    if (!candidate->merged) {
+      head = candidate;
+      break;
+    }
+  }
+  if (!head) return;
+  head->mergedHeight = head->CellHeight(head->Height()) + slice->Height();
+  slice->merged = 1;
+}
+
+}  // namespace
+
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
+                  int* err) {
   Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(row->app(), height, err);
   if (*err) return;
   line->x = x;
@@ -201,7 +247,10 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
       slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
       slice->lastParaY += 1;
     }
+    _W_Cell_LInfo* added = slice.get();
     cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
+    // A row's first piece below the row before it in the same column may join a merge.
+    if (from == 0 && joins_above) MergeIntoCellAbove(row, cell, added);
     cell->used_height = to;
   }
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));

@@ -100,7 +100,9 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
 
 /// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
 /// (content offsets, one per cell in order; null: every cell to its end), and one slice per
-/// laid-out cell. `starts` marks a piece that begins a column.
-void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+/// laid-out cell. `starts` marks a piece that begins a column; `joins_above` one that follows
+/// the previous row in the same column, so that cells continuing a vertical merge join it.
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
+                  int* err);
 
 }  // namespace zq

@@ -79,6 +79,9 @@ class WLineBuilder : public _BASE_CLASS {
 class WLineBuilderMaker {
  public:
   virtual Owned<WLineBuilder> NewLineBuilder(int* err) = 0;
+  /// The section about to be laid out has this document grid (document units; types 1-3 snap
+  /// the lines of paragraphs that use it); its builders measure against it.
+  virtual void SetGridRule(int /*charSpace*/, int /*linePitch*/, int /*type*/) {}
 
  protected:
   ~WLineBuilderMaker() = default;

@@ -103,6 +103,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   // A restart always sets the shown number; the page indexes run on regardless.
   const int restart = section->PageStartNO();
   if (restart >= 0) next_page_no_ = std::min(restart, kMaxPageStart);
+  maker_->SetGridRule(Twips(style->dxtCharSpace), Twips(style->dyaLinePitch), style->clm);
   column_count_ = style->Columns();
   section_pages_ = 0;
   style->CalcColumnWidth(GutterAtTop());
@@ -311,6 +312,8 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   // The frame's wrap code decides, not keep-with-next: only "no wrap" lets text run past it.
   frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
   page_->AddDrawing(frame.get(), err);
+  // Later lines flow around a wrapping frame rather than over it.
+  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), err);
 }
 
 WPageFrame _W_Sec_Align::FrameAt(int origin) const {
@@ -395,13 +398,14 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   page->nfc = sec_style_->nfcPgn;
   page->page_start_kind = kind;
   page_ = page.get();
+  // Headers and footers are laid out horizontally whatever the section's text flow; only in
+  // horizontal sections does the body begin below the header and end above the footer where
+  // they reach past the margins.
+  const int header = LayoutHeaderFooter(false, err);
+  if (*err) return Drop(err);
+  const int footer = LayoutHeaderFooter(true, err);
+  if (*err) return Drop(err);
   if (!sec_style_->IsVertical()) {
-    // The body begins below the header and ends above the footer where they reach past the
-    // margins.
-    const int header = LayoutHeaderFooter(false, err);
-    if (*err) return Drop(err);
-    const int footer = LayoutHeaderFooter(true, err);
-    if (*err) return Drop(err);
     const int header_bottom = Twips(sec_style_->dyaHdrTop) + header;
     if (header > 0 && header_bottom > top) {
       body_top_ = header_bottom;
@@ -804,6 +808,7 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   }
   row->height = RemainingHeight(row);
   const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  const bool joins_above = wrap_table_ != nullptr;  // below an earlier row of the same table
   if (!wrap_table_) {
     // Negative values are position codes, the rest offsets in twips; against the paragraph,
     // the position in the column counts once.
@@ -820,7 +825,7 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
     wrap_table_->SetEndTable(row);
   }
   row->SetTable(wrap_table_);
-  WAddRowPiece(row, row->height, wrap_table_->x, nullptr, true, err);
+  WAddRowPiece(row, row->height, wrap_table_->x, nullptr, true, joins_above, err);
 }
 
 void _W_Sec_Align::AddWrapTable(int* err) {
@@ -855,7 +860,7 @@ bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
 }
 
 void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
-  WAddRowPiece(row, height, x, ends, starts, err);
+  WAddRowPiece(row, height, x, ends, starts, !starts, err);
   if (*err) return;
   row->height = std::max(0, row->height) + height;
   UserLineHeight(height, err);

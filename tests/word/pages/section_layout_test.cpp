@@ -389,6 +389,44 @@ TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
 }
 
+TEST(WordSectionLayout, VerticalSectionsShowTheirHeadersWithoutMovingTheBody) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->textFlow = 1;
+  int err = ERR_OK;
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));  // four lines: past the top margin
+  headers->AppendPara(header.get());
+  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->HeaderFooterColumns().Count(), 1);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), Text(35, 'h') + "|");
+  EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600) << "only horizontal bodies make room for a header";
+}
+
+TEST(WordSectionLayout, LinesSnapToTheSectionsDocumentGrid) {
+  // Lines of paragraphs that use the grid come out as multiples of its pitch, in the grid's
+  // section only.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> snapped = _W_PARA_STYLE::New(nullptr, &err);
+  snapped->grfPap |= kPapMultLinespace | kPapUsePgsuSettings;
+  _W_SEC_SHEET* grid = d.AddSection();
+  grid->SecStyle()->clm = 2;              // lines only
+  grid->SecStyle()->dyaLinePitch = 1440;  // 600 units, taller than any line
+  _W_TEXT_PARA* on_grid = d.AddPara(grid, "gridded", snapped);
+  _W_TEXT_PARA* free = d.AddPara(d.AddSection(), "free", snapped);
+  d.RunToEnd();
+  ASSERT_NE(on_grid->Line(), nullptr);
+  ASSERT_NE(free->Line(), nullptr);
+  EXPECT_EQ(on_grid->Line()->Height(), 600);
+  EXPECT_GT(free->Line()->Height(), 0);
+  EXPECT_LT(free->Line()->Height(), 600);
+}
+
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
   LayoutDoc d;
   _W_SEC_SHEET* one = d.AddSection();
@@ -429,6 +467,28 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->wr = 0;  // around: the default
+  d.AddPara(sec, "F", frame);
+  _W_TEXT_PARA* after = d.AddPara(sec, "after");
+  d.RunToEnd();
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* item = d.Page(1)->Drawings()->At(0);
+  ASSERT_TRUE(item->WrapObject());
+  ASSERT_GT(item->width, 0);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(after->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  // The frame stands at the column's top left; the next paragraph's text starts right of it.
+  EXPECT_EQ(item->x, 600);
+  EXPECT_GE(line->First()->x, item->width);
 }
 
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {

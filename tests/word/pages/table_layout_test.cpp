@@ -225,8 +225,45 @@ TEST(WordTableLayout, VerticalMergesKeepEveryCellsText) {
   EXPECT_EQ(SliceText(one->BeginCell()), Joined(top[0]));
   EXPECT_EQ(SliceText(one->BeginCell()->NextCell()->NextCell()), "lone\r");
   EXPECT_EQ(SliceText(two->BeginCell()), "kept\r");
+  EXPECT_FALSE(static_cast<const _W_Cell_LInfo*>(two->BeginCell()->GetLineInfo(0))->merged)
+      << "a continuation with text of its own is drawn";
   EXPECT_EQ(one->height, 300);
   EXPECT_EQ(two->height, 100);
+}
+
+const _W_Cell_LInfo* FirstSlice(const _W_TABLE_PARA* row) {
+  return static_cast<const _W_Cell_LInfo*>(row->BeginCell()->GetLineInfo(0));
+}
+
+TEST(WordTableLayout, EmptyCellsContinuingAMergeJoinTheCellAboveInTheirColumn) {
+  for (bool across_pages : {false, true}) {
+    SCOPED_TRACE(across_pages);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    // 51 lines and the first row's 300 fill the column: the second row starts the next page.
+    if (across_pages) d.AddPara(sec, Text(509, 'x'));
+    _W_TABLE_PARA* one = AddRow(d, sec, {{{Text(25, 'm')}, 0, 1}, {{"b"}}});
+    _W_TABLE_PARA* two = AddRow(d, sec, {{{""}, 0, 2}, {{"d"}}});
+    _W_TABLE_PARA* three = AddRow(d, sec, {{{""}, 0, 2}, {{"e"}}});
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    ASSERT_NE(FirstSlice(one), nullptr);
+    ASSERT_NE(FirstSlice(two), nullptr);
+    ASSERT_NE(FirstSlice(three), nullptr);
+    EXPECT_EQ(SliceText(one->BeginCell()), Text(25, 'm') + "\r");
+    if (!across_pages) {
+      // The head spans its own row and the two below it; their cells are not drawn.
+      EXPECT_EQ(FirstSlice(one)->CellHeight(FirstSlice(one)->Height()), 300 + 100 + 100);
+      EXPECT_TRUE(FirstSlice(two)->merged);
+      EXPECT_TRUE(FirstSlice(three)->merged);
+    } else {
+      // A merge does not reach onto the next page: there the continuation heads what follows.
+      EXPECT_EQ(FirstSlice(one)->mergedHeight, -1);
+      EXPECT_FALSE(FirstSlice(two)->merged);
+      EXPECT_EQ(FirstSlice(two)->CellHeight(FirstSlice(two)->Height()), 100 + 100);
+      EXPECT_TRUE(FirstSlice(three)->merged);
+    }
+  }
 }
 
 TEST(WordTableLayout, ARowAtTheReadFrontierWaitsForWhatFollows) {
