@@ -49,9 +49,14 @@ void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err) {
     h += 2 * margin;
     calcWrapRect(&x, &y, &w, &h);
   }
+  // An object placed again where it was blocks nothing new: only a new or moved rectangle may
+  // send the flow back over lines it already placed.
+  const _Wrap_Rect_Array::Rect* old = wrap_rects_->Find(object);
+  const bool moved =
+      !old || old->left != x || old->top != y || old->right - old->left != w || old->bottom - old->top != h;
   const bool added = wrap_rects_->AddRect(x, y, w, h, err, object);
   if (*err) return;
-  if (added && !object->IsOverlap()) Wraping_AlignedLine(x, y, w, h, err);
+  if (added && moved && !object->IsOverlap()) Wraping_AlignedLine(x, y, w, h, err);
 }
 
 void _W_LInfo_Align::AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err) {

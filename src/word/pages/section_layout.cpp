@@ -15,6 +15,8 @@ constexpr int kPageBreakChar = kCharPageBreak;
 constexpr int kMaxPageStart = 32767;
 /// The frame wrap code that keeps text above and below the frame.
 constexpr int kFrameNoWrap = 1;
+/// Re-layouts of a column a page allows: each takes back what the column placed.
+constexpr int kMaxRelayouts = 3;
 
 }  // namespace
 
@@ -181,6 +183,15 @@ void _W_Sec_Align::EndSection() {
 // ---- Paragraph flow ------------------------------------------------------------------------
 
 void _W_Sec_Align::FlowStep(int* counter, int* err) {
+  if (relayout_column_) {
+    const bool same = relayout_column_ == column_;
+    relayout_column_ = nullptr;
+    if (same && CanRelayoutColumn()) {
+      ++relayout_count_;
+      RestoreColumnBegin(err);
+      return;
+    }
+  }
   switch (para_state_) {
     case kParaStateSectionStart:
       para_ = sec_->FirstPara();
@@ -425,6 +436,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
+  relayout_count_ = 0;
   ++next_page_no_;
   last_break_ = kLastBreakPage;
 }
@@ -576,6 +588,9 @@ void _W_Sec_Align::BackupColumnBegin() {
   balance_start_.skip_first_char = skip_first_char_;
   balance_start_.drawings = page_->Drawings()->Count();
   list_backups_.Clear();
+  int err = ERR_OK;
+  if (balance_start_.valid) builder_->MarkRestart(&err);
+  if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 
 void _W_Sec_Align::BackupNumber(WListCounters* counters, int* err) {
@@ -609,8 +624,14 @@ bool _W_Sec_Align::BalanceColumns(int* err) {
   if (!balancing_ && fixed >= height) return false;
   if (balancing_ && fixed == height && total <= int64_t{height} * n) return false;  // the balanced pass fits
   const bool full = fixed >= full_column_height_;
+  ++balance_passes_;
+  balancing_ = !full;
+  balanced_height_ = full ? full_column_height_ : fixed;
+  RestoreColumnBegin(err);
+  return !*err;
+}
 
-  // Lay the section out again from the start of its first column on this page.
+void _W_Sec_Align::RestoreColumnBegin(int* err) {
   for (int i = page_->Columns().Count() - 1; i >= 0; --i) {
     _PAGE_COLUMN* column = page_->Columns().At(i);
     if (column->IsColumn() && column->index >= section_first_index_) page_->Columns().Remove(column);
@@ -618,20 +639,39 @@ bool _W_Sec_Align::BalanceColumns(int* err) {
   while (page_->Drawings()->Count() > balance_start_.drawings)
     page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
   for (const ListBackup& b : list_backups_) *b.counters = b.saved;
-  ++balance_passes_;
-  balancing_ = !full;
-  balanced_height_ = full ? full_column_height_ : fixed;
+  builder_->ReturnToMark(err);
+  if (*err) return;
+  // Floating rows are collected again as they are met.
+  wrap_table_.reset();
+  pending_notes_.Clear();
   para_ = balance_start_.para;
   para_y_ = 0;
   skip_first_char_ = balance_start_.skip_first_char;
+  absolute_para_ = false;
   section_column_ = 0;
   column_advance_ = 0;
   column_ = nullptr;
   InitColumn(err);
-  if (*err) return false;
+  if (*err) return;
   page_just_started_ = true;
   para_state_ = kParaStateNext;
-  return true;
+}
+
+bool _W_Sec_Align::CanRelayoutColumn() const {
+  if (!column_ || section_column_ != 1 || !balance_start_.valid || endnote_flow_) return false;
+  if (!sec_style_ || sec_style_->IsVertical()) return false;
+  return !ftn_block_ && carries_.Empty() && relayout_count_ < kMaxRelayouts;
+}
+
+void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (absolute_para_ || !CanRelayoutColumn()) return;
+  // Only an object that comes down into what the column already holds, no taller than the
+  // column, and across it.
+  const int placed_bottom = column_->y + column_->usedHeight;
+  if (y >= placed_bottom || y + h <= column_->y || h > column_->height) return;
+  if (x >= column_->x + column_->width || x + w <= column_->x) return;
+  relayout_column_ = column_;
 }
 
 // ---- Footnotes -----------------------------------------------------------------------------

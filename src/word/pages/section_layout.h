@@ -65,6 +65,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
   void BackupNumber(WListCounters* counters, int* err) override;
+  /// An object that reaches up into the lines the column holds has them laid out again, from
+  /// the column's start, so that they wrap around it.
+  void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
   int SectionIndex() const { return sec_index_; }
@@ -87,6 +90,12 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// laid out again into columns of about equal height. True when the new pass has begun.
   bool BalanceColumns(int* err);
   void BackupColumnBegin();
+  /// Takes back what the section placed on the page since its first column began, and begins
+  /// that column again at its first paragraph.
+  void RestoreColumnBegin(int* err);
+  /// Whether the column can be laid out again: it begins a paragraph and holds no notes, which
+  /// would have to be taken back too.
+  bool CanRelayoutColumn() const;
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
 
@@ -197,6 +206,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
     bool valid = false;
   } balance_start_;
   Array<ListBackup> list_backups_;
+  const _PAGE_COLUMN* relayout_column_ = nullptr;  // to be laid out again at the next step
+  int relayout_count_ = 0;                         // re-layouts on this page
   bool balancing_ = false;
   int balanced_height_ = 0;
   int balance_passes_ = 0;

@@ -10,6 +10,7 @@
 namespace zq {
 namespace {
 
+using testing_support::AddRun;
 using testing_support::AllText;
 using testing_support::ColumnText;
 using testing_support::LayoutDoc;
@@ -491,6 +492,55 @@ TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {
   EXPECT_GE(line->First()->x, item->width);
 }
 
+/// A shape at a fixed place of the page that text wraps around on both sides.
+class PageShape final : public _W_SPEC_DRAW_ITEM {
+ public:
+  int Type() const override { return kObjDraw; }
+  bool PosAbsolute() const override { return true; }
+  bool WrapObject() const override { return true; }
+  int WrapFlag() const override { return 2; }
+};
+
+TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgain) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TEXT_PARA* first = d.AddPara(sec, "first");
+  d.AddPara(sec, "second");
+  // The third paragraph anchors a shape at the column's top left, over the first two.
+  int err = ERR_OK;
+  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+  shape->x = 600;
+  shape->y = 600;
+  shape->width = 400;
+  shape->height = 150;
+  _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
+  Ref<_W_SPEC_CHAR> mark =
+      _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
+  mark->CreateStr(kStrUnicode, &err);
+  mark->AddChar(kSpecDrawing, &err);
+  d.main->AppendRun(mark.get());
+  mark->AddLinkObj(shape.get(), d.cp + 1);
+  AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
+  Ref<_W_TEXT_PARA> third = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  third->first_cp = d.cp;
+  third->AssignText(text, 0, -1);
+  third->AssignText(d.main->LastRun(), 0, -1);
+  third->end_cp = d.cp + 4;
+  d.cp += 4;
+  d.main->AppendPara(third.get());
+  sec->AssignPara2(third.get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << "placed once, however often it is met";
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the first line wraps around the shape met later";
+  EXPECT_EQ(d.Page(1)->FirstColumn()->firstPara.get(), first);
+}
+
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
   // The page is 5100 x 6600 units with margins of 600; its lines are 100 high.
   struct Case {
@@ -555,6 +605,7 @@ TEST(WordSectionLayout, TheLineBuilderSeesThePageAroundItsColumn) {
 namespace zq {
 namespace {
 
+using testing_support::AddRun;
 using testing_support::AllText;
 using testing_support::LayoutDoc;
 
