@@ -390,6 +390,29 @@ TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
 }
 
+TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
+  // A four-line header 720 twips (300 units) below the page's top ends at 700.
+  struct Case {
+    int dya_top;
+    int body_y;
+  } cases[] = {{1440, 700}, {-1440, 600}, {-397, 165}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dya_top);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->dyaTop = static_cast<int16_t>(c.dya_top);
+    int err = ERR_OK;
+    Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));
+    d.doc->Story(kStoryHeaders)->AppendPara(header.get());
+    sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    EXPECT_EQ(d.Page(1)->FirstColumn()->y, c.body_y);
+    EXPECT_GT(d.Page(1)->FirstColumn()->height, 0);
+  }
+}
+
 TEST(WordSectionLayout, VerticalSectionsShowTheirHeadersWithoutMovingTheBody) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
