@@ -184,8 +184,9 @@ _DRAW_Hcy* _W_Page_Drawer::NextHeaderColumn(_DC* dc, int* err) {
     const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
                                       column->lastY};
     const _W_Para_Drawer::Place place{page_->left + column->x, page_->top + column->y, column->width};
+    // Floating rows are drawn as the header's objects, at their place.
     Owned<_W_Para_Drawer> child =
-        _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
+        _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, true, err);
     if (child) child->draw_frames = false;
     return Child(std::move(child), err);
   }

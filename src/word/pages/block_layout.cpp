@@ -45,7 +45,10 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
 int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
   *err = ERR_OK;
   used_ = 0;
+  table_.reset();
   for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
+    // A floating table ends where something other than its rows follows.
+    if (!para->IsTable()) table_.reset();
     if (para->IsTextPara()) {
       auto* text = static_cast<_W_TEXT_PARA*>(para);
       builder_->Begin(text, 0, err);
@@ -57,8 +60,14 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
       if (*err) break;
       row->height = RowHeight(row);
-      WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
-      used_ += row->height;
+      if (objects_ && has_page_ && row->IsWrapTable()) {
+        PlaceFloatingRow(row, err);
+      } else {
+        table_.reset();
+        row->SetTable(nullptr);
+        WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
+        used_ += row->height;
+      }
     }
     if (para == last) break;
   }
@@ -254,6 +263,30 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
     cell->used_height = to;
   }
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+}
+
+void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  if (table_ && (dx != table_->xcode || dy != table_->ycode)) table_.reset();  // a table of its own
+  const bool joins_above = table_ != nullptr;
+  const int width = Twips(row->Width());
+  if (!table_) {
+    // Negative values are position codes, the rest offsets in twips.
+    int alt_x = -1, alt_y = -1;
+    const int x = WFrameX(page_, width_, dx < 0 ? dx : Twips(dx), style->Bx(), width, &alt_x);
+    const int y = WFrameY(page_, used_, dy < 0 ? dy : Twips(dy), style->By(), row->height, &alt_y);
+    table_ = _W_TABLE::New(row->app(), row, x, y, width, dx, dy, err);
+    if (*err) return;
+    if (alt_x >= 0) table_->alt_x[0] = x, table_->alt_x[1] = alt_x;
+    objects_->Add(table_.get(), err);
+    if (*err) return;
+  } else {
+    table_->width = std::max(table_->width, width);
+    table_->SetEndTable(row);
+  }
+  row->SetTable(table_);
+  WAddRowPiece(row, row->height, table_->x, nullptr, true, joins_above, err);
 }
 
 bool WBlockLayout::PageFrame(WPageFrame* frame) {

@@ -64,6 +64,10 @@ class WBlockLayout final : public WLineFrame {
 
  private:
   static int Twips(int v) { return static_cast<int>(int64_t{v} * 600 / 1440); }
+  /// A floating row of a block that has a page and objects (a header or footer): collected,
+  /// with the rows after it at the same position, into one table object placed against the
+  /// page; it takes no room in the block.
+  void PlaceFloatingRow(_W_TABLE_PARA* row, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;
@@ -75,6 +79,7 @@ class WBlockLayout final : public WLineFrame {
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
+  Ref<_W_TABLE> table_;  // the floating table being collected
 };
 
 /// The line length of a vertical cell of `row`: two inches, or the row's height when it has one,

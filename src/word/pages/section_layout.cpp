@@ -483,8 +483,12 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     laid_width = width;
     for (int i = had; i < set->objects->Count(); ++i) {
       _W_SPEC_DRAW_ITEM* object = set->objects->At(i);
-      // Shapes placed against the paragraph or line go where the footer's text ends up.
-      const bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
+      // Objects placed against the paragraph or line go where the footer's text ends up.
+      bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
+      if (object->Type() == kObjTable) {
+        const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
+        follows_text = row && row->TableStyle() && row->TableStyle()->By() == 2;
+      }
       object->Move(0, footer && follows_text ? origin - height : origin);
     }
   }

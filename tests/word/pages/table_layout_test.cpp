@@ -30,8 +30,8 @@ struct FloatAt {
   uint8_t pcVert = 255;
 };
 
-_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
-                      FloatAt at = {}) {
+Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cells, int margin = 0,
+                           FloatAt at = {}) {
   int err = ERR_OK;
   Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
   table->pcVert = at.pcVert;
@@ -58,6 +58,12 @@ _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpe
     row->AppendCell(cell.get());
   }
   row->SetCellPara();
+  return row;
+}
+
+_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
+                      FloatAt at = {}) {
+  Ref<_W_TABLE_PARA> row = MakeRow(d, cells, margin, at);
   d.main->AppendPara(row.get());
   sec->AssignPara2(row.get());
   return row.get();
@@ -145,6 +151,40 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   EXPECT_EQ(second->y, top + 3000);
   ASSERT_NE(b->GetLineInfo(0), nullptr);
   EXPECT_EQ(b->GetLineInfo(0)->Height(), 100);
+}
+
+TEST(WordTableLayout, FloatingRowsOfHeadersAndFootersStandAtTheirPlace) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
+  // A header and a footer of one line each, each with a floating row 1440 twips (600) below the
+  // page's top edge.
+  Ref<_W_TEXT_PARA> header = d.MakePara("header");
+  Ref<_W_TABLE_PARA> header_row = MakeRow(d, {{{"h"}}}, 0, FloatAt{0, 1440, 1});
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer");
+  Ref<_W_TABLE_PARA> footer_row = MakeRow(d, {{{"f"}}}, 0, FloatAt{0, 1440, 1});
+  for (_W_BASE_PARA* p :
+       {static_cast<_W_BASE_PARA*>(header.get()), static_cast<_W_BASE_PARA*>(header_row.get()),
+        static_cast<_W_BASE_PARA*>(footer.get()), static_cast<_W_BASE_PARA*>(footer_row.get())})
+    headers->AppendPara(p);
+  // Each set runs from its paragraph to its row.
+  sec->AssignHdFooter(kOddHeader, header_row.get(), header->first_cp, header->end_cp, &err);
+  sec->AssignHdFooter(kOddFooter, footer_row.get(), footer->first_cp, footer->end_cp, &err);
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->HeaderFooterColumns().Count(), 2);
+  EXPECT_EQ(page->HeaderFooterColumns().At(0)->firstPara.get(), header.get());
+  // The rows take no room: each story is its one line high.
+  EXPECT_EQ(page->HeaderFooterColumns().At(0)->height, 100);
+  EXPECT_EQ(page->HeaderFooterColumns().At(1)->height, 100);
+  _W_SPEC_DRAW_ARRAY* objects = page->HeaderFooterDrawings();
+  ASSERT_EQ(objects->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(objects->At(i)->Type(), kObjTable);
+    EXPECT_EQ(objects->At(i)->y, 600) << "against the page, from the header and the footer alike";
+  }
 }
 
 TEST(WordTableLayout, ATallRowIsCutBetweenCellLinesAndLosesNothing) {
