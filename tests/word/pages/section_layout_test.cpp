@@ -341,15 +341,11 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
 TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
-  int err = ERR_OK;
-  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
   // Two lines each; the shapes are anchored on the second.
   Ref<_W_TEXT_PARA> header = d.MakePara("header....@^");
   Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@^");
-  headers->AppendPara(header.get());
-  headers->AppendPara(footer.get());
-  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
-  sec->AssignHdFooter(kOddFooter, footer.get(), footer->first_cp, footer->end_cp, &err);
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  d.SetHeader(sec, kOddFooter, {footer.get()});
   d.AddPara(sec, "body");
   d.RunToEnd();
   _W_PAGE* page = d.Page(1);
@@ -401,10 +397,8 @@ TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
     LayoutDoc d;
     _W_SEC_SHEET* sec = d.AddSection();
     sec->SecStyle()->dyaTop = static_cast<int16_t>(c.dya_top);
-    int err = ERR_OK;
     Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));
-    d.doc->Story(kStoryHeaders)->AppendPara(header.get());
-    sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+    d.SetHeader(sec, kOddHeader, {header.get()});
     d.AddPara(sec, "body");
     d.RunToEnd();
     ASSERT_EQ(d.Pages(), 1);
@@ -417,11 +411,8 @@ TEST(WordSectionLayout, VerticalSectionsShowTheirHeadersWithoutMovingTheBody) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
   sec->SecStyle()->textFlow = 1;
-  int err = ERR_OK;
-  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
   Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));  // four lines: past the top margin
-  headers->AppendPara(header.get());
-  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
+  d.SetHeader(sec, kOddHeader, {header.get()});
   d.AddPara(sec, "body");
   d.RunToEnd();
   ASSERT_EQ(d.Pages(), 1);

@@ -156,21 +156,14 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
 TEST(WordTableLayout, FloatingRowsOfHeadersAndFootersStandAtTheirPlace) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
-  int err = ERR_OK;
-  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
   // A header and a footer of one line each, each with a floating row 1440 twips (600) below the
   // page's top edge.
   Ref<_W_TEXT_PARA> header = d.MakePara("header");
   Ref<_W_TABLE_PARA> header_row = MakeRow(d, {{{"h"}}}, 0, FloatAt{0, 1440, 1});
   Ref<_W_TEXT_PARA> footer = d.MakePara("footer");
   Ref<_W_TABLE_PARA> footer_row = MakeRow(d, {{{"f"}}}, 0, FloatAt{0, 1440, 1});
-  for (_W_BASE_PARA* p :
-       {static_cast<_W_BASE_PARA*>(header.get()), static_cast<_W_BASE_PARA*>(header_row.get()),
-        static_cast<_W_BASE_PARA*>(footer.get()), static_cast<_W_BASE_PARA*>(footer_row.get())})
-    headers->AppendPara(p);
-  // Each set runs from its paragraph to its row.
-  sec->AssignHdFooter(kOddHeader, header_row.get(), header->first_cp, header->end_cp, &err);
-  sec->AssignHdFooter(kOddFooter, footer_row.get(), footer->first_cp, footer->end_cp, &err);
+  d.SetHeader(sec, kOddHeader, {header.get(), header_row.get()});
+  d.SetHeader(sec, kOddFooter, {footer.get(), footer_row.get()});
   d.AddPara(sec, "body");
   d.RunToEnd();
   _W_PAGE* page = d.Page(1);
