@@ -18,6 +18,9 @@ constexpr int kMaxPageStart = 32767;
 constexpr int kFrameNoWrap = 1;
 /// Re-layouts of a column a page allows: each takes back what the column placed.
 constexpr int kMaxRelayouts = 3;
+/// Endnote positions: the end of the section; a section's 255 takes the document's.
+constexpr int kEndnotesAtSectionEnd = 0;
+constexpr int kNotSet = 255;
 
 }  // namespace
 
@@ -77,7 +80,18 @@ _ALIGN_Hcy* _W_Sec_Align::DoAlign(int* counter, int* err) {
   return NextSection(err);
 }
 
+bool _W_Sec_Align::EndnotesEndSection() const {
+  if (!sec_style_) return false;
+  const int position = sec_style_->epc != kNotSet ? sec_style_->epc
+                       : document_->Dop()         ? document_->Dop()->epc
+                                                  : 3;
+  return position == kEndnotesAtSectionEnd;
+}
+
 _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
+  // The endnotes of a section that keeps them follow its last text, before the next section.
+  if (sec_ && EndnotesEndSection() && StartEndnote()) return this;
+  endnote_flow_ = false;
   const int next = sec_index_ + 1;
   _W_SEC_SHEET* section = document_->SectionAt(next);
   if (!section || !section->FirstPara() || !section->LastPara()) {
@@ -171,10 +185,14 @@ void _W_Sec_Align::EndSection() {
   int tallest = 0;
   if (page_) {
     const WColumnList& columns = page_->Columns();
+    const bool vertical = sec_style_ && sec_style_->IsVertical();
     for (int i = 0; i < columns.Count(); ++i) {
       const _PAGE_COLUMN* column = columns.At(i);
-      if (column->IsColumn() && column->index >= section_first_index_)
-        tallest = std::max(tallest, column->usedHeight);
+      if (!column->IsColumn() || column->index < section_first_index_) continue;
+      // Endnote columns stand below the section's own: what counts is how far down they reach.
+      const int reach =
+          vertical ? column->usedHeight : column->y + column->usedHeight - body_top_ - section_top_;
+      tallest = std::max(tallest, reach);
     }
   }
   section_height_on_page_ = tallest;
@@ -277,7 +295,7 @@ void _W_Sec_Align::FinishParagraph(int* err) {
   if (para_->IsTextPara()) para_->height = WLaidOutHeight(para_);
   if (endnote_flow_) {
     if (para_ == flow_last_ || !para_->Next()) {
-      sec_state_ = 0;  // the next endnote, or the end
+      EndSection();  // the next endnote, the next section or the end; a continuous one goes below
       return;
     }
   } else if (para_ == sec_->LastPara()) {

@@ -98,6 +98,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool CanRelayoutColumn() const;
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
+  /// Whether the section's endnotes follow its own text rather than the document's.
+  bool EndnotesEndSection() const;
 
   // Footnotes: a block at the foot of the column that holds the reference; a note that does not
   // fit is cut between its lines and continues in the next column.

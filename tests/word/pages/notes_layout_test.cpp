@@ -79,5 +79,28 @@ TEST(WordNotesLayout, EndnotesFollowTheLastParagraph) {
   EXPECT_EQ(std::vector<int>(asked.end() - 2, asked.end()), (std::vector<int>{one, two}));
 }
 
+TEST(WordNotesLayout, EndnotesOfASectionThatKeepsThemFollowItsText) {
+  for (bool at_section_end : {false, true}) {
+    SCOPED_TRACE(at_section_end);
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection();
+    one->SecStyle()->epc = at_section_end ? 0 : 3;
+    d.AddParaWithNotes(one, "one*", 1, 'x', /*endnote=*/true);
+    _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);  // continuous: on the same page
+    two->SecStyle()->epc = 3;
+    d.AddPara(two, "two");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    const std::string note = Text(9, 'x') + "|";
+    EXPECT_EQ(AllText(d), at_section_end ? "one*|" + note + "two|" : "one*|two|" + note);
+    if (at_section_end) {
+      // The next section starts below the note, not over it.
+      const WColumnList& columns = d.Page(1)->Columns();
+      ASSERT_EQ(columns.Count(), 3);
+      EXPECT_GE(columns.At(2)->y, columns.At(1)->y + columns.At(1)->usedHeight);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq
