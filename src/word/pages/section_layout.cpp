@@ -18,8 +18,9 @@ constexpr int kMaxPageStart = 32767;
 constexpr int kFrameNoWrap = 1;
 /// Re-layouts of a column a page allows: each takes back what the column placed.
 constexpr int kMaxRelayouts = 3;
-/// Endnote positions: the end of the section; a section's 255 takes the document's.
+/// Endnote positions; a section's 255 takes the document's.
 constexpr int kEndnotesAtSectionEnd = 0;
+constexpr int kEndnotesAtDocumentEnd = 3;
 constexpr int kNotSet = 255;
 
 }  // namespace
@@ -82,9 +83,11 @@ _ALIGN_Hcy* _W_Sec_Align::DoAlign(int* counter, int* err) {
 
 bool _W_Sec_Align::EndnotesEndSection() const {
   if (!sec_style_) return false;
-  const int position = sec_style_->epc != kNotSet ? sec_style_->epc
-                       : document_->Dop()         ? document_->Dop()->epc
-                                                  : 3;
+  int position = kEndnotesAtDocumentEnd;
+  if (sec_style_->epc != kNotSet)
+    position = sec_style_->epc;
+  else if (document_->Dop())
+    position = document_->Dop()->epc;
   return position == kEndnotesAtSectionEnd;
 }
 
