@@ -73,6 +73,7 @@ void WFlowLines::Aligner::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int
 void WFlowLines::Aligner::CreateFootnote(int cp, int*, int* err) {
   if (!frame) return Fail(err, ERR_FAILED);
   frame->CreateFootnote(cp, err);
+  if (!*err) SyncColumn();  // the note may have sent its line on to the next column
 }
 
 void WFlowLines::Aligner::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {

@@ -18,6 +18,8 @@ constexpr int kMaxPageStart = 32767;
 constexpr int kFrameNoWrap = 1;
 /// Re-layouts of a column a page allows: each takes back what the column placed.
 constexpr int kMaxRelayouts = 3;
+/// The room a column needs below its text for a footnote block to open: its separator and a line.
+constexpr int kNoteRoom = 187;
 /// Endnote positions; a section's 255 takes the document's.
 constexpr int kEndnotesAtSectionEnd = 0;
 constexpr int kEndnotesAtDocumentEnd = 3;
@@ -706,7 +708,20 @@ void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
 
 // ---- Footnotes -----------------------------------------------------------------------------
 
-void _W_Sec_Align::CreateFootnote(int cp, int* err) { pending_notes_.Add(cp, err); }
+void _W_Sec_Align::CreateFootnote(int cp, int* err) {
+  *err = ERR_OK;
+  // A footnote reference too near the column's foot for a first line of its note goes on in the
+  // next column with its line, so that the note starts beside it.
+  bool endnote = false;
+  _W_SOURCE* source = document_->Source();
+  const bool footnote = source && source->NoteOfReference(cp, &endnote) && !endnote;
+  if (footnote && !absolute_para_ && !endnote_flow_ && column_ && !IsColumnEmpty() && !IsVerticalText() &&
+      column_->usedHeight + ftn_reserve_ + kNoteRoom > column_->height) {
+    DoColumnBreak(err);
+    if (*err) return;
+  }
+  pending_notes_.Add(cp, err);
+}
 
 void _W_Sec_Align::PlaceNotes(int* err) {
   for (int i = 0; i < pending_notes_.Size() && !*err; ++i) {

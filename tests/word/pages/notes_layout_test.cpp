@@ -32,6 +32,22 @@ TEST(WordNotesLayout, AFootnoteSitsAtTheFootOfItsColumn) {
   EXPECT_NE(page->FirstColumn(), nullptr);  // blocks are no text columns
 }
 
+TEST(WordNotesLayout, AReferenceAtTheColumnsFootGoesOnWithItsNote) {
+  // 53 lines leave 100 units: room for the reference's line, not for its note as well.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const std::string body = Text(529, 'b');
+  d.AddPara(sec, body);
+  d.AddParaWithNotes(sec, "ref*", 1, 'n');
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->FirstColumn()), body + "|");
+  EXPECT_EQ(ColumnText(d.Page(2)->FirstColumn()), "ref*|");
+  EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
+  ASSERT_EQ(d.Page(2)->FootnoteBlockCount(), 1);
+  EXPECT_EQ(AllNotes(d), Text(9, 'n') + "|");
+}
+
 TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
   struct Case {
     const char* name;
