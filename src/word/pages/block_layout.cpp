@@ -267,26 +267,34 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
+  if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
+  if (WCollectFloatingRow(row, page_, width_, used_, &table_, err) && !*err) objects_->Add(table_.get(), err);
+}
+
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WPageFrame& page, int column_width, int para_y,
+                         Ref<_W_TABLE>* table, int* err) {
+  *err = ERR_OK;
+  const _W_TABLE_STYLE* style = row->TableStyle();
   const int dx = style->dxaAbs, dy = style->dyaAbs;
-  if (table_ && (dx != table_->xcode || dy != table_->ycode)) table_.reset();  // a table of its own
-  const bool joins_above = table_ != nullptr;
-  const int width = Twips(row->Width());
-  if (!table_) {
+  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  const bool begins = !*table;
+  if (begins) {
     // Negative values are position codes, the rest offsets in twips.
+    auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
     int alt_x = -1, alt_y = -1;
-    const int x = WFrameX(page_, width_, dx < 0 ? dx : Twips(dx), style->Bx(), width, &alt_x);
-    const int y = WFrameY(page_, used_, dy < 0 ? dy : Twips(dy), style->By(), row->height, &alt_y);
-    table_ = _W_TABLE::New(row->app(), row, x, y, width, dx, dy, err);
-    if (*err) return;
-    if (alt_x >= 0) table_->alt_x[0] = x, table_->alt_x[1] = alt_x;
-    objects_->Add(table_.get(), err);
-    if (*err) return;
+    const int x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), width, &alt_x);
+    const int y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
+    *table = _W_TABLE::New(row->app(), row, x, y, width, dx, dy, err);
+    if (*err) return false;
+    if (alt_x >= 0) (*table)->alt_x[0] = x, (*table)->alt_x[1] = alt_x;
   } else {
-    table_->width = std::max(table_->width, width);
-    table_->SetEndTable(row);
+    (*table)->width = std::max((*table)->width, width);
+    (*table)->SetEndTable(row);
   }
-  row->SetTable(table_);
-  WAddRowPiece(row, row->height, table_->x, nullptr, true, joins_above, err);
+  row->SetTable(*table);
+  // Rows after the first stand below the one before them, and may join its merges.
+  WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
+  return begins;
 }
 
 bool WBlockLayout::PageFrame(WPageFrame* frame) {
