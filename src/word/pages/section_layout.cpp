@@ -126,6 +126,7 @@ WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
 
 void _W_Sec_Align::EndSection() {
+  DoneCurrentFtn();
   int err = ERR_OK;
   AddWrapTable(&err);  // a shortage costs the table, not the section
   // The tallest column of the section on this page, so that a continuous section that follows
@@ -350,6 +351,7 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
 }
 
 void _W_Sec_Align::BeginNewPage(int kind, int* err) {
+  DoneCurrentFtn();
   column_ = nullptr;
   builder_->ResetWrapObjects();
   Owned<_W_PAGE> page = _W_PAGE::New(app(), page_count_ + 1, sec_, err);
@@ -479,6 +481,7 @@ int _W_Sec_Align::NextColumnIndex() const {
 
 void _W_Sec_Align::InitColumn(int* err) {
   if (!page_) return Fail(err, ERR_FAILED);
+  DoneCurrentFtn();
   const int i = section_column_++;
   Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, para_y_, err);
   if (*err) return;

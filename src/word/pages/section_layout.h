@@ -112,6 +112,10 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void PlaceNotes(int* err);
   void PlaceNotePart(const NoteCarry& part, bool starts, int* err);
   void PlaceCarriedNotes(int* err);
+  /// Closes the current column's footnote block: where notes sit beneath the text rather than
+  /// at the column's foot, the block moves up under the text and the column takes its height.
+  void DoneCurrentFtn();
+  bool NotesBeneathText() const;
 
   // Paragraph flow: one state step per call.
   void FlowStep(int* counter, int* err);

@@ -16,6 +16,9 @@ constexpr int kNoteRoom = 187;
 constexpr int kEndnotesAtSectionEnd = 0;
 constexpr int kEndnotesAtDocumentEnd = 3;
 constexpr int kNotSet = 255;
+/// Footnote positions: at the column's foot, or right beneath its text.
+constexpr int kNotesAtPageFoot = 1;
+constexpr int kNotesBeneathText = 2;
 
 }  // namespace
 
@@ -47,6 +50,7 @@ bool _W_Sec_Align::StartEndnote() {
   // current column holds.
   int err = ERR_OK;
   if (para_ && column_) {
+    DoneCurrentFtn();  // notes beneath the text come before the endnotes
     Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
     if (!err) {
       column->x = column_->x;
@@ -157,6 +161,23 @@ void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
   ftn_block_->height = ftn_block_->usedHeight;
   ftn_block_->y = column_->y + column_->height - ftn_block_->usedHeight;
   if (end < part.total) carries_.Add(NoteCarry{part.first, part.last, end, part.total}, err);
+}
+
+bool _W_Sec_Align::NotesBeneathText() const {
+  int position = kNotesAtPageFoot;
+  if (sec_style_ && sec_style_->fpc != kNotSet)
+    position = sec_style_->fpc;
+  else if (document_->Dop())
+    position = document_->Dop()->fpc;
+  return position == kNotesBeneathText;
+}
+
+void _W_Sec_Align::DoneCurrentFtn() {
+  if (!ftn_block_ || !column_ || IsVerticalText() || !NotesBeneathText()) return;
+  ftn_block_->y = column_->y + column_->usedHeight;
+  column_->usedHeight += ftn_block_->usedHeight;
+  ftn_block_ = nullptr;
+  ftn_reserve_ = 0;
 }
 
 void _W_Sec_Align::PlaceCarriedNotes(int* err) {

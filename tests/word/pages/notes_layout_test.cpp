@@ -32,6 +32,21 @@ TEST(WordNotesLayout, AFootnoteSitsAtTheFootOfItsColumn) {
   EXPECT_NE(page->FirstColumn(), nullptr);  // blocks are no text columns
 }
 
+TEST(WordNotesLayout, NotesBeneathTheTextFollowItsLastLine) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fpc = 2;
+  d.AddParaWithNotes(sec, "ref*", 3, 'n');
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->FootnoteBlockCount(), 1);
+  const _PAGE_COLUMN_FTN* block = d.Page(1)->FootnoteBlock(0);
+  const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+  EXPECT_EQ(block->y, column->y + 100) << "right below the one body line";
+  EXPECT_EQ(column->usedHeight, 100 + block->usedHeight);
+  EXPECT_EQ(AllNotes(d), Text(29, 'n') + "|");
+}
+
 TEST(WordNotesLayout, AReferenceAtTheColumnsFootGoesOnWithItsNote) {
   // 53 lines leave 100 units: room for the reference's line, not for its note as well.
   LayoutDoc d;
