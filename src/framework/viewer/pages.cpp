@@ -13,6 +13,20 @@ void _PAGE_ARRAY::AddPage(Owned<_PAGE_STYLE> page, int* err) {
   pages_.Insert(at, std::move(page), err);  // a shortage frees the page with the holder
 }
 
+void _PAGE_ARRAY::ReplacePage(Owned<_PAGE_STYLE> page, int* err) {
+  *err = ERR_OK;
+  if (!page) return;
+  for (int at = pages_.Size(); at-- > 0;) {
+    if (pages_[at]->page_number == page->page_number) {
+      pages_[at] = std::move(page);
+      arranged_count_ = -1;  // positions are placed again
+      return;
+    }
+    if (pages_[at]->page_number < page->page_number) break;
+  }
+  AddPage(std::move(page), err);
+}
+
 void _PAGE_ARRAY::CalcPagePos(char force, int per_row, int gap) {
   if (per_row < 1) per_row = 1;
   const int key = per_row * 65536 + gap;

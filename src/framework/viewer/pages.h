@@ -34,6 +34,9 @@ class _PAGE_ARRAY final : public _BASE_CLASS {
   /// Takes the page; inserted after the pages whose key is not greater. On a shortage the page is
   /// freed and the status says so.
   void AddPage(Owned<_PAGE_STYLE> page, int* err);
+  /// Takes the page in the place of the one with the same key, frees that one; adds the page
+  /// when no page has its key.
+  void ReplacePage(Owned<_PAGE_STYLE> page, int* err);
   /// The n-th page (1..PageCount()), else null.
   _PAGE_STYLE* GetPage(int n) const {
     if (n < 1 || n > PageCount()) return nullptr;

@@ -143,6 +143,25 @@ void _VIEWER::DeleteAllPages() {
   Lock hold(page_mutex_);
   if (pages_) pages_->DeleteAllPage();
   polled_pages_.store(0, std::memory_order_release);
+  provisional_pages_.store(0, std::memory_order_release);
+}
+
+void _VIEWER::ReplacePage(Owned<_PAGE_STYLE> page, int* err) {
+  {
+    Lock hold(page_mutex_);
+    if (!pages_) return Fail(err, ERR_FAILED);
+    pages_->ReplacePage(std::move(page), err);
+    polled_pages_.store(pages_->PageCount(), std::memory_order_release);
+    if (*err) return;
+  }
+  CalcCurPageSize();
+}
+
+void _VIEWER::DeletePagesFrom(int first) {
+  Lock hold(page_mutex_);
+  if (!pages_) return;
+  for (int n = pages_->PageCount(); n >= std::max(first, 1); --n) pages_->DeletePage(n);
+  polled_pages_.store(pages_->PageCount(), std::memory_order_release);
 }
 
 void _VIEWER::HideAllPages() {

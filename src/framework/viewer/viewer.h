@@ -175,8 +175,12 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   virtual int LowMemory(unsigned int, int);
   virtual void SetCurPageIndex(int page);
   /// Whether layout can no longer change `page`: drawings of other pages are drawn in one hold
-  /// of the document lock. The base: layout has finished, or a later page exists.
-  virtual bool IsPageFinal(int page) { return IsAlignDone() || page < PageCount(); }
+  /// of the document lock. The base: layout has finished, or a later page exists and the page
+  /// is not one of the provisional first pages.
+  virtual bool IsPageFinal(int page) {
+    if (IsAlignDone()) return true;
+    return page < PageCount() && (page < 1 || page > provisional_pages_.load(std::memory_order_acquire));
+  }
 
   // ---- The host's family settings and queries; neutral for families they do not concern -----
 
@@ -228,6 +232,14 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// Takes the page. The first drawable page starts the view drawing.
   void AddPage(Owned<_PAGE_STYLE> page, int* err);
   void DeleteAllPages();
+  /// Puts `page` in the place of the page with its number (added when there is none).
+  void ReplacePage(Owned<_PAGE_STYLE> page, int* err);
+  /// Deletes pages `first` and above.
+  void DeletePagesFrom(int first);
+  /// Pages 1..n were laid out before their input was complete: layout replaces them later, so
+  /// they are drawn like the last page (see `IsPageFinal`). `DeleteAllPages` resets it to 0.
+  void SetProvisionalPages(int n) { provisional_pages_.store(n, std::memory_order_release); }
+  int ProvisionalPages() const { return provisional_pages_.load(std::memory_order_acquire); }
   /// Hides every page until `DeleteAllPages` (pagination restarts).
   void HideAllPages();
   /// A page's size in document units; false when there is no such page.
@@ -397,6 +409,7 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   Ref<_DRAW_PROGRESS> view_job_;
   Owned<_PAGE_ARRAY> pages_;
   std::atomic<int> polled_pages_{0};
+  std::atomic<int> provisional_pages_{0};
   bool drawing_finished_ = false;
   bool view_drawing_enabled_ = true;
   bool first_page_shown_ = false;

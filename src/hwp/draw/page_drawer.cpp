@@ -200,9 +200,28 @@ class HwpPageNode final : public _DRAW_Hcy {
     for (const _HWP_PARA* p = box->First(); p; p = p->Next())
       if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
     const int align = static_cast<int>((box->properties >> 5) & 3);
-    const int64_t room = std::max<int64_t>(0, area.height - content);
+    const int type = HwpWidthType(box->TextDirection());
+    // Vertical text stacks its lines from the box's right edge; the alignment moves them left.
+    const bool vertical = HwpIsVerticalType(type);
+    const int64_t room = std::max<int64_t>(0, (vertical ? area.width : area.height) - content);
     const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+    if (vertical)
+      return DrawVerticalParagraphs(dc, box->First(), x + area.left + area.width - shift, y + area.top, type,
+                                    err);
     DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
+  }
+
+  /// A list of laid-out vertical paragraphs from the right edge `right` leftwards, down from `top`.
+  void DrawVerticalParagraphs(_DC* dc, const _HWP_PARA* first, int32_t right, int32_t top, int type,
+                              int* err) {
+    for (const _HWP_PARA* p = first; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next())
+        if (!HwpIsBlockLine(line))
+          lines_.DrawVerticalLine(dc, p, line, right - line->y, top, type, page_->shown_number, err);
+      right -= laid->height;
+    }
   }
 
   /// A list of laid-out paragraphs from (x, y), with the tables that stand in it.
@@ -231,6 +250,7 @@ class HwpPageNode final : public _DRAW_Hcy {
   /// Answers the index after that part.
   int ParagraphBorder(_DC* dc, int from, int* err) {
     const HwpPlacedLine& first = page_->lines[from];
+    if (first.IsVertical()) return from + 1;  // vertical paragraphs are drawn without borders
     int to = from + 1;
     while (to < page_->lines.Size() && page_->lines[to].para == first.para && page_->lines[to].x == first.x &&
            page_->lines[to].layer == first.layer)
@@ -265,6 +285,10 @@ class HwpPageNode final : public _DRAW_Hcy {
   }
 
   void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
+    if (placed.IsVertical())
+      return lines_.DrawVerticalLine(dc, placed.para, placed.line.get(),
+                                     page_->left + placed.y - placed.line->y, page_->top + placed.x,
+                                     placed.width_type, page_->shown_number, err);
     lines_.DrawLine(dc, placed.para, placed.line.get(), page_->left + placed.x,
                     page_->top + placed.y + placed.line->y, page_->shown_number, err);
   }
@@ -285,7 +309,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (place == kTopLeft || place == kBottomLeft) side = 0;
     if (place == kTopRight || place == kBottomRight) side = 2;
     if (place >= kOutsideTop) side = (place == kOutsideTop || place == kOutsideBottom) == odd ? 2 : 0;
-    const int32_t shape = pos->CharShape();
+    // Page numbers are written in the document's page-number style.
+    const int32_t shape = info_ ? info_->StyleCharShape(u"Page Number") : -1;
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
     const float width = static_cast<float>(m.drawn) * 0.5f * static_cast<float>(n);
     float x = static_cast<float>(page_->text_left);

@@ -11,6 +11,7 @@
 #include "hwp/draw/paint.h"
 #include "hwp/layout/measure.h"
 #include "hwp/layout/para_align.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/controls.h"
 
 namespace zq {
@@ -27,6 +28,7 @@ uint16_t Drawn(uint16_t ch) {
 }
 
 int UnderlineKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 2) & 3); }
+int UnderlineStyle(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 4) & 15); }
 int StrikeKind(const HwpCharShape& shape) { return static_cast<int>((shape.properties >> 18) & 7); }
 
 }  // namespace
@@ -37,12 +39,16 @@ void HwpLineDrawer::Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err) {
   style_ = _FontStyle::New(viewer->app(), err);
 }
 
-_FontLib* HwpLineDrawer::Select(_DC* dc, int32_t shape, int* err, int percent) {
+_FontLib* HwpLineDrawer::Select(_DC* dc, int32_t shape, int* err, int percent, int type) {
   _FontLib* font = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font) return Fail(err, ERR_FONT_ENGINE, nullptr);
+  // The policy tells the engine which characters of vertical text turn sideways.
+  const _CHAR_WIDTH_ALGORISM* policy =
+      type == CHAR_WIDTH_HORZ ? nullptr : viewer_->QueryCharWidthAlgorism(type, err);
+  if (*err) return nullptr;
   HwpMeasure::FillStyle(info_ ? info_->CharShapeAt(shape) : nullptr, style_.get());
   if (percent != 100) style_->size = std::max(1, style_->size * percent / 100);
-  font->SetFontStyle(style_.get(), err, nullptr, nullptr);
+  font->SetFontStyle(style_.get(), err, policy, nullptr);
   return *err ? nullptr : font;
 }
 
@@ -78,36 +84,49 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   if (!*err && mark_.para == para) DrawFindMark(dc, line, x, top, err);
 }
 
-void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+bool HwpLineDrawer::MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32_t* from, int32_t* to) const {
   // Within an item the characters are taken as equally wide.
-  int64_t left = INT64_MAX, right = INT64_MIN;
+  int64_t first = INT64_MAX, last = INT64_MIN;
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
-    const int32_t from = std::max(it->begin, mark_.start), to = std::min(it->end, mark_.end);
-    if (from >= to || it->end <= it->begin) continue;
+    const int32_t a = std::max(it->begin, mark_.start), b = std::min(it->end, mark_.end);
+    if (a >= b || it->end <= it->begin) continue;
     const int64_t span = it->end - it->begin;
-    left = std::min(left, x + it->x + int64_t{it->width} * (from - it->begin) / span);
-    right = std::max(right, x + it->x + int64_t{it->width} * (to - it->begin) / span);
+    first = std::min(first, origin + it->x + int64_t{it->width} * (a - it->begin) / span);
+    last = std::max(last, origin + it->x + int64_t{it->width} * (b - it->begin) / span);
   }
-  if (left >= right) return;
-  viewer_->Draw_FindBlock(dc, ClampToInt(left), top, ClampToInt(right), top + std::max(1, line->height), err);
+  *from = ClampToInt(first);
+  *to = ClampToInt(last);
+  return first < last;
+}
+
+void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  int32_t left = 0, right = 0;
+  if (MarkedSpan(line, x, &left, &right))
+    viewer_->Draw_FindBlock(dc, left, top, right, top + std::max(1, line->height), err);
 }
 
 void HwpLineDrawer::DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
                                int page_number, int* err) {
   const float at = static_cast<float>(x + item->x);
   const int32_t shape = item->shape;
-  if (item->text_length > 0) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
-  if (!item->control) return;
-  uint16_t units[12];
-  if (item->control->Type() == kItemFootnote) {
-    // A note's mark in the text: its number, raised.
-    const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(item->control);
+  if (item->text_length > 0) {
+    if (!item->raised) return DrawUnits(dc, item->text, item->text_length, at, baseline, shape, err);
+    // A superscript: at the size and height the engine gives scripts of the shape's size.
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    return DrawUnits(dc, units, HwpDecimal(note->number, units), at, baseline - m.ascent / 3, shape, err);
+    return DrawUnits(dc, item->text, item->text_length, at, baseline - m.size * kHwpScriptRise / 1000, shape,
+                     err, kHwpScriptPercent);
   }
+  if (!item->control || item->control->Type() == kItemFootnote) return;
+  uint16_t units[HwpHead::kMaxText];
+  const int n = PageNumberUnits(item, page_number, units);
+  DrawUnits(dc, units, n, at, baseline, shape, err);
+}
+
+int HwpLineDrawer::PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out) {
+  if (!item->control || item->control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(item->control);
-  if (number->NumberKind() != 0) return;  // other numbers are made at layout
-  DrawUnits(dc, units, HwpDecimal(page_number < 1 ? 1 : page_number, units), at, baseline, shape, err);
+  if (number->NumberKind() != 0) return 0;  // other numbers are made at layout
+  return number->AutoNumberText(page_number, out, HwpHead::kMaxText);
 }
 
 void HwpLineDrawer::DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline,
@@ -150,7 +169,9 @@ void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_
     if (*err) return;
     const float left = static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2;
     int32_t y = baseline;
-    if (k == 1) y = control->position == 0 ? baseline - m.ascent : baseline + m.size * ratio / 100;
+    // Ruby text sits on a baseline 91 % of the main text's height above, or 98 % of its own below.
+    if (k == 1)
+      y = control->position == 0 ? baseline - m.size * 91 / 100 : baseline + m.size * ratio * 98 / 10000;
     DrawUnits(dc, units, n, left, y, shape, err, percent);
   }
 }
@@ -225,17 +246,149 @@ void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int3
   HwpLine line;
   line.kind = 1;
   line.width = 0;
-  const int underline = UnderlineKind(*shape);
-  if (underline == 1 || underline == 3) {
+  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind.
+  if (const int underline = UnderlineKind(*shape)) {
+    line.kind = static_cast<uint8_t>(UnderlineStyle(*shape) + 1);
     line.colour = shape->underline_colour;
-    const int32_t y = underline == 1 ? baseline + std::max(1, m.size / 10) : baseline - m.ascent;
+    const int32_t below = baseline + std::max(1, m.size * 80 / 1000);
+    const int32_t y = underline == 1 ? below : underline == 2 ? below - m.size / 2 : below - m.size;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
+    line.kind = 1;
   }
   if (StrikeKind(*shape) != 0 && !*err) {
     line.colour = shape->text_colour;
     const int32_t y = baseline - m.ascent / 3;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
   }
+}
+
+// ---- Vertical lines ----------------------------------------------------------------------
+
+int32_t HwpLineDrawer::VerticalColumn(const _HWP_PARA_LINE* line, int32_t right, int type) {
+  return type == CHAR_WIDTH_HWP_VERT ? right - line->baseline / 2 : right - line->baseline;
+}
+
+void HwpLineDrawer::DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y,
+                                      int32_t shape, int type, float extra, int* err) {
+  *err = ERR_OK;
+  if (count <= 0) return;
+  _FontLib* font = Select(dc, shape, err, 100, type);
+  if (!font) return;
+  const bool centred = type == CHAR_WIDTH_HWP_VERT;
+  if (extra == 0) {
+    if (centred)
+      font->Vert_Center_DrawText_Unicode(dc, column, y, units, 0, count, 0, err, 1);
+    else
+      font->VertDrawText_Unicode(dc, column, y, units, 0, count, 0, err, 1);
+    return;
+  }
+  const _CHAR_WIDTH_ALGORISM* policy = viewer_->QueryCharWidthAlgorism(type, err);
+  for (int k = 0; k < count && !*err; ++k) {
+    if (centred)
+      font->Vert_Center_DrawText_Unicode(dc, column, y, units, k, 1, 0, err, 1);
+    else
+      font->VertDrawText_Unicode(dc, column, y, units, k, 1, 0, err, 1);
+    y += (policy ? policy->CharWidth(font, units[k]) : static_cast<float>(font->CharSize())) + extra;
+  }
+}
+
+void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
+                                     const _HWP_PARA_LINE* line, int32_t right, int32_t top, int type,
+                                     int* err) {
+  const _STRING* text = para->Text();
+  if (!text) return;
+  const int32_t shape = item->run ? item->run->CharShape() : -1;
+  const int32_t column = VerticalColumn(line, right, type);
+  float y = static_cast<float>(top + item->x);
+  uint16_t units[kChunk];
+  const int32_t end = std::min(item->end, text->Length());
+  for (int32_t i = item->begin; i < end && !*err && !item->IsSpaceChar();) {
+    int n = 0;
+    for (; i < end && n < kChunk; ++i)
+      if (const uint16_t ch = Drawn(static_cast<uint16_t>(text->GetAt(i)))) units[n++] = ch;
+    DrawVerticalUnits(dc, units, n, column, y, shape, type, item->extra, err);
+    if (n < kChunk) break;
+    y +=
+        static_cast<float>(item->width) * static_cast<float>(n) / static_cast<float>(item->end - item->begin);
+  }
+  const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
+  if (!cs || *err) return;
+  HwpLine rule;
+  rule.kind = 1;
+  const int32_t y0 = top + item->x, y1 = y0 + item->width;
+  // Underlines stand on the right of the characters, strike-outs through their middle.
+  const int underline = UnderlineKind(*cs);
+  if (underline == 1 || underline == 3) {
+    const int32_t t = line->char_height;
+    const int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
+                                                  : right + t * 85 / 100 - line->baseline;
+    rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
+    rule.colour = cs->underline_colour;
+    HwpDrawLine(dc, x, y0, x, y1, rule, err);
+    rule.kind = 1;
+  }
+  if (StrikeKind(*cs) != 0 && !*err) {
+    const int32_t x = right - line->baseline / 2;
+    rule.colour = cs->text_colour;
+    HwpDrawLine(dc, x, y0, x, y1, rule, err);
+  }
+}
+
+int HwpLineDrawer::ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
+                             int32_t* shape) const {
+  const _HWP_SPCH_DUTMAL* control = nullptr;
+  if (item->Type() == kLineItemAutoNumber) {
+    const auto* number = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(item);
+    *shape = number->shape;
+    if (number->text_length > 0) {
+      const int n = std::min(number->text_length, capacity);
+      std::copy(number->text, number->text + n, out);
+      return n;
+    }
+    return capacity >= HwpHead::kMaxText ? PageNumberUnits(number, page_number, out) : 0;
+  }
+  if (item->Type() == kLineItemDutmal) control = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
+  if (item->Type() == kLineItemCompose) control = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;
+  if (!control) return 0;
+  *shape = control->CharShape();
+  const _STRING* text = control->text.get();
+  const int n = text ? std::min(text->Length(), capacity) : 0;
+  for (int i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(text->GetAt(i));
+  return n;
+}
+
+void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line,
+                                     int32_t right, int32_t top, int type, int page_number, int* err) {
+  *err = ERR_OK;
+  const int32_t thickness = std::max(1, line->height);
+  if (!dc->TestClip(right - thickness, top, thickness, 1 << 20)) return;
+  const int32_t column = VerticalColumn(line, right, type);
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+    const int kind = it->Type();
+    if (kind == kLineItemString) {
+      DrawVerticalText(dc, para, static_cast<const _HWP_P_L_ITEM_STR*>(it), line, right, top, type, err);
+    } else if (kind == kLineItemTab) {
+      const auto* tab = static_cast<const _HWP_P_L_ITEM_TAB*>(it);
+      if (tab->fill == 0 || tab->width <= 0) continue;
+      const HwpCharShape* cs = info_ ? info_->CharShapeAt(tab->tab ? tab->tab->CharShape() : -1) : nullptr;
+      const int32_t size = HwpMeasure::MetricOf(cs).size;
+      const int32_t x =
+          type == CHAR_WIDTH_HWP_VERT ? right - line->height / 2 : right + size * 450 / 1000 - line->baseline;
+      HwpLine leader;
+      leader.kind = tab->fill;
+      leader.width = static_cast<uint8_t>(HwpLineWeight(tab->fill));
+      leader.colour = cs ? cs->text_colour : 0;
+      HwpDrawLine(dc, x, top + it->x, x, top + it->x + it->width, leader, err);
+    } else if (kind == kLineItemAutoNumber || kind == kLineItemDutmal || kind == kLineItemCompose) {
+      uint16_t units[kChunk];
+      int32_t shape = -1;
+      const int n = ItemUnits(it, page_number, units, kChunk, &shape);
+      DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), shape, type, 0, err);
+    }
+  }
+  int32_t from = 0, to = 0;
+  if (!*err && mark_.para == para && MarkedSpan(line, top, &from, &to))
+    viewer_->Draw_FindBlock(dc, right - thickness, from, right, to, err);
 }
 
 }  // namespace zq

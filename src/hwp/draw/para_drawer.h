@@ -29,12 +29,33 @@ class HwpLineDrawer {
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
+  /// Draws a vertical `line` of `para` (width type 8 or 9) whose right edge is `right` and whose
+  /// items' x count down from `top`.
+  void DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t right,
+                        int32_t top, int type, int page_number, int* err);
   /// Draws `units` with the pen starting at `x` on the baseline `y` in character shape `shape`.
   /// `percent` scales the shape's size (ruby text).
   void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err,
                  int percent = 100);
 
  private:
+  /// Where the characters of a vertical line stand across it: the line their column is centred
+  /// on (type 8) or its left edge (type 9).
+  static int32_t VerticalColumn(const _HWP_PARA_LINE* line, int32_t right, int type);
+  /// Draws `units` down from `y` in the column `column` of a vertical line of `type`, `extra`
+  /// more after each character.
+  void DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y, int32_t shape,
+                         int type, float extra, int* err);
+  void DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
+                        const _HWP_PARA_LINE* line, int32_t right, int32_t top, int type, int* err);
+  /// The units an item shows in a vertical line: a number's text, a ruby's or a composition's
+  /// main text.
+  int ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
+                int32_t* shape) const;
+  /// The text of a page-number item on page `page_number` (room for `HwpHead::kMaxText`).
+  static int PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out);
+  /// The extent of the find match along `line`, its items' x counted from `origin`.
+  bool MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32_t* from, int32_t* to) const;
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,
                 int* err);
   void DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
@@ -45,7 +66,7 @@ class HwpLineDrawer {
   /// The advance of `units` in `shape` at `percent` of its size.
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
-  _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100);
+  _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
   void DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
 
   _VIEWER* viewer_ = nullptr;

@@ -124,6 +124,8 @@ class _HWP_P_L_ITEM_AUTO_NUMBER final : public _HWP_P_L_ITEM {
   /// The text made at layout (heads, note numbers); empty for page numbers and note marks.
   uint16_t text[24] = {};
   int text_length = 0;
+  /// Drawn as a superscript: smaller and raised.
+  bool raised = false;
 };
 
 /// Text with ruby text above or below it ('tdut'); as wide as the wider of the two.

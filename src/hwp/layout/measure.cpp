@@ -2,6 +2,7 @@
 
 #include "framework/viewer/viewer.h"
 #include "graphics/font/font_style.h"
+#include "hwp/layout/units.h"
 
 namespace zq {
 
@@ -48,12 +49,17 @@ HwpFontMetric HwpMeasure::Select(int32_t shape, int* err) {
   *err = ERR_OK;
   const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
   metric_ = MetricOf(cs);
+  const bool vertical = HwpIsVerticalType(type_);
+  if (vertical) metric_.ascent = metric_.size;
   engine_ = false;
+  policy_ = viewer_ ? viewer_->QueryCharWidthAlgorism(type_, err) : nullptr;
+  if (*err == ERR_NO_MEMORY) return metric_;
+  *err = ERR_OK;
   _FontLib* engine = viewer_ ? viewer_->FontEngine() : nullptr;
   if (engine && style_) {
     FillStyle(cs, style_.get());
     Lock hold(viewer_->FontMutex());
-    engine->SetFontStyle(style_.get(), err, viewer_->CurrentWidthPolicy(), nullptr);
+    engine->SetFontStyle(style_.get(), err, policy_, nullptr);
     if (*err == ERR_NO_MEMORY) return metric_;
     engine_ = !*err;
     *err = ERR_OK;  // a face the engine cannot load measures with the fixed metric
@@ -61,7 +67,14 @@ HwpFontMetric HwpMeasure::Select(int32_t shape, int* err) {
   return metric_;
 }
 
+bool HwpMeasure::Turned(uint16_t ch) const {
+  if (policy_) return policy_->RotateMode(ch) == ROTATE_TURNED;
+  return type_ == CHAR_WIDTH_HWP_VERT && ch < 0x80;
+}
+
 float HwpMeasure::Fallback(uint16_t ch) const {
+  // Upright characters of vertical text advance by a full em.
+  if (HwpIsVerticalType(type_) && !Turned(ch)) return static_cast<float>(metric_.drawn);
   return static_cast<float>(IsWide(ch) ? metric_.drawn : metric_.drawn / 2);
 }
 
@@ -74,7 +87,11 @@ void HwpMeasure::Advances(const uint16_t* text, int start, int count, float* out
   _FontLib* engine = viewer_->FontEngine();
   // A drawing may have selected another style on the shared engine since `Select`.
   int status = ERR_OK;
-  engine->SetFontStyle(style_.get(), &status, viewer_->CurrentWidthPolicy(), nullptr);
+  engine->SetFontStyle(style_.get(), &status, policy_, nullptr);
+  if (HwpIsVerticalType(type_) && policy_) {
+    for (int i = 0; i < count; ++i) out[i] = policy_->CharWidth(engine, text[start + i]);
+    return;
+  }
   for (int i = 0; i < count; ++i) out[i] = engine->CharWidth(text[start + i]);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/objects/object.h"
+#include "graphics/font/char_width.h"
 #include "hwp/model/doc_info.h"
 
 namespace zq {
@@ -31,6 +32,10 @@ class HwpMeasure {
   static void FillStyle(const HwpCharShape* shape, _FontStyle* style);
 
   void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
+  /// The character-width type text is measured with from the next `Select` on: 1 horizontal,
+  /// 8 or 9 vertical, where characters advance down the line and the ascent is the height.
+  void SetWidthType(int type) { type_ = type; }
+  int WidthType() const { return type_; }
   /// Selects a character shape by index (-1 or unknown: the default).
   HwpFontMetric Select(int32_t shape, int* err);
   /// Advances of `text[start, start + count)` in the selected shape, into `out`.
@@ -41,7 +46,12 @@ class HwpMeasure {
  private:
   float Fallback(uint16_t ch) const;
 
+  /// Whether `ch` turns sideways in vertical text of the current type.
+  bool Turned(uint16_t ch) const;
+
   _VIEWER* viewer_ = nullptr;  // borrowed
+  int type_ = CHAR_WIDTH_HORZ;
+  const _CHAR_WIDTH_ALGORISM* policy_ = nullptr;  // the viewer's, of `type_`
   const _HWP_DocInfo* info_ = nullptr;
   Owned<_FontStyle> style_;
   HwpFontMetric metric_;

@@ -33,7 +33,10 @@ void HwpPrepareDrawing(HwpLayoutContext& ctx, HwpPictureSource* pictures, const 
           HwpTextBoxAreaOf(shape->text_box.get(), HwpToDoc(item->width), HwpToDoc(item->height));
       HwpLayoutContext inner = ctx;
       inner.sink = nullptr;
-      HwpLayoutParaList(inner, shape->text_box->First(), area.width, 0, err);
+      // Vertical text runs down the box: its lines are as long as the box is high.
+      inner.width_type = HwpWidthType(shape->text_box->TextDirection());
+      const bool vertical = HwpIsVerticalType(inner.width_type);
+      HwpLayoutParaList(inner, shape->text_box->First(), vertical ? area.height : area.width, 0, err);
       ctx.work = inner.work;
       return;
     }

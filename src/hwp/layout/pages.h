@@ -7,6 +7,7 @@
 
 #include "base/containers/array.h"
 #include "framework/viewer/pages.h"
+#include "graphics/font/char_width.h"
 #include "hwp/layout/lines.h"
 #include "hwp/layout/table_align.h"
 
@@ -19,12 +20,16 @@ class _HWP_SPCH_NUMBER;
 /// Which layer of the page a placement belongs to.
 enum class HwpLayer : uint8_t { kBody, kHeader, kFooter, kNote, kMaster };
 
-/// A line of text, with the left edge of its column and the top of its paragraph.
+/// A line of text, with the left edge of its column and the top of its paragraph. A vertical
+/// line (`width_type` 8 or 9) runs down from y = `x`, and its own y counts leftwards from x = `y`.
 struct HwpPlacedLine {
   Ref<_HWP_PARA_LINE> line;
   const _HWP_PARA* para = nullptr;
   int32_t x = 0, y = 0;  // the line's origin: its items' x and the line's own y count from here
   HwpLayer layer = HwpLayer::kBody;
+  uint8_t width_type = CHAR_WIDTH_HORZ;
+
+  bool IsVertical() const { return width_type != CHAR_WIDTH_HORZ; }
 };
 
 /// The part of a table between two of its y positions, with the table's top-left corner.

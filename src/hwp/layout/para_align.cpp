@@ -41,6 +41,7 @@ void HwpParaAligner::MakeHead(int* err) {
     layout_->has_head = old->has_head;
   } else if (shape_ && shape_->HeadKind() != 0) {
     const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+    ctx_.measure->SetWidthType(ctx_.width_type);
     layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
                                     ctx_.measure, &layout_->head, err);
   }
@@ -132,7 +133,15 @@ void HwpParaAligner::AddNumber(const _HWP_CHAR* control, int* err) {
   a.item = control;
   Metric(control->CharShape(), &a, err);
   if (*err) return;
-  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;
+  uint16_t text[HwpHead::kMaxText];
+  bool raised = false;
+  const int n = NumberText(control, text, &raised);
+  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers and note marks
+  if (n > 0) {
+    a.width = 0;
+    for (int i = 0; i < n; ++i) a.width += ctx_.measure->Advance(text[i]);
+    if (raised) a.width = a.width * static_cast<float>(kHwpScriptPercent) / 100.0f;
+  }
   a.cls = kClassWord;
   atoms_.Add(a, err);
 }
@@ -158,12 +167,20 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
   atoms_.Add(a, err);
 }
 
-void HwpParaAligner::NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item) {
-  if (control->Type() != static_cast<int>(kCtrlAutoNumber) || ctx_.note_number <= 0) return;
-  const int kind = static_cast<const _HWP_SPCH_NUMBER*>(control)->NumberKind();
-  if (kind != kNumberFootnote && kind != kNumberEndnote) return;
-  item->text_length = HwpDecimal(ctx_.note_number, item->text);
-  if (ctx_.note_suffix) item->text[item->text_length++] = ctx_.note_suffix;
+int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const {
+  *raised = false;
+  if (control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
+  const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(control);
+  const int kind = number->NumberKind();
+  if (kind == kNumberPage) return 0;
+  *raised = number->properties & kNumberRaised;
+  // A note's own number, in its note shape; other numbers as the control stores and shapes them.
+  if (ctx_.note_number > 0 && (kind == kNumberFootnote || kind == kNumberEndnote)) {
+    const HwpNoteShape shape = ctx_.note_shape ? *ctx_.note_shape : HwpNoteShape();
+    return HwpNumberText(shape.NumberShape(), ctx_.note_number, shape.user_symbol, shape.prefix, shape.suffix,
+                         out, HwpHead::kMaxText);
+  }
+  return number->AutoNumberText(number->number, out, HwpHead::kMaxText);
 }
 
 void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
@@ -174,6 +191,7 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
   a.item = object;
   a.height = box.height;
   a.width = static_cast<float>(box.width);
+  bool beside_table = false;
   if (object->Type() == static_cast<int>(kCtrlTable)) {
     auto* table = const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object));
     if (depth_ < kMaxTableDepth) {
@@ -183,16 +201,26 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
         a.height = laid->height;
         a.width = static_cast<float>(laid->width);
       }
+      // The section has placed a table with text beside it before the paragraph's lines.
+      beside_table = laid && depth_ == 0 && ctx_.sink && !HwpIsVerticalType(ctx_.width_type) &&
+                     HwpIsBesideTable(object->place, object->Id(), laid->width, laid->height, width_,
+                                      ctx_.column_height);
     }
+  }
+  // Across a vertical line an object takes its width, and its height along it.
+  if (HwpIsVerticalType(ctx_.width_type)) {
+    const float along = static_cast<float>(a.height);
+    a.height = static_cast<int32_t>(a.width);
+    a.width = along;
   }
   if (HwpIsInline(object->place)) {
     a.kind = kAtomObject;
     a.cls = kClassOther;
     a.width += static_cast<float>(box.margin_left + box.margin_right);
-    a.ascent = HwpObjectAscent(a.height);
+    a.ascent = HwpIsVerticalType(ctx_.width_type) ? a.height : HwpObjectAscent(a.height);
   } else {
     // Floating objects take no room; the others stand on lines of their own.
-    a.kind = HwpIsFloating(object->place, object->Id()) ? kAtomObject : kAtomBlock;
+    a.kind = HwpIsFloating(object->place, object->Id()) || beside_table ? kAtomObject : kAtomBlock;
     a.cls = kClassNone;
     if (a.kind == kAtomObject) {
       a.width = 0;

@@ -34,6 +34,9 @@ struct HwpLayoutContext {
   const _HWP_DocInfo* info = nullptr;
   HwpSectionSink* sink = nullptr;  // null inside cells and notes
   int32_t default_tab = 667;       // document units
+  /// The character-width type of the text: 1 horizontal, 8 or 9 vertical (`HwpWidthType`). In
+  /// vertical text a line's x runs down the column and its y leftwards across it.
+  int width_type = CHAR_WIDTH_HORZ;
   int32_t line_grid = 0;
   /// The numberings' counters (null: no heads) and the section's outline numbering.
   HwpNumberCounters* counters = nullptr;
@@ -42,9 +45,12 @@ struct HwpLayoutContext {
   /// column and top stand on the page.
   const _Wrap_Rect_Array* wraps = nullptr;
   int32_t wrap_x = 0, wrap_y = 0;
-  /// Inside a note: its number and the character after it, shown by the note's own number.
+  /// The height of the body's column; 0 in cells, notes and lists.
+  int32_t column_height = 0;
+  /// Inside a note: its number and the note shape it is written in, shown by the note's own
+  /// number.
   int note_number = 0;
-  uint16_t note_suffix = ')';
+  const HwpNoteShape* note_shape = nullptr;
   /// Work done, in characters and nodes; the driver ends its turn by it.
   int64_t work = 0;
 };
@@ -65,6 +71,15 @@ inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properti
 /// rectangle, and lines leave it free.
 inline bool HwpIsBeside(const HwpObjectPlacement& place, uint32_t id) {
   return !HwpIsInline(place) && place.WrapKind() == 0 && id == kCtrlDrawing;
+}
+/// Whether a table of the body's text, laid out `width` by `height`, stands apart with text beside
+/// it as such drawing objects do: when it wraps text squarely and fits its column, which is
+/// `column_width` by `column_height` (0: outside the body). Others stand on lines of their own,
+/// where they can split.
+inline bool HwpIsBesideTable(const HwpObjectPlacement& place, uint32_t id, int32_t width, int32_t height,
+                             int32_t column_width, int32_t column_height) {
+  return !HwpIsInline(place) && place.WrapKind() == 0 && id == kCtrlTable && height <= column_height &&
+         width < column_width;
 }
 /// Whether it takes no room in the line: behind or in front of text, or with text beside it.
 inline bool HwpIsFloating(const HwpObjectPlacement& place, uint32_t id) {

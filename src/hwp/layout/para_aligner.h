@@ -31,6 +31,8 @@ class HwpParaAligner {
   };
   /// Number kinds of automatic numbers.
   enum { kNumberPage = 0, kNumberFootnote = 1, kNumberEndnote = 2 };
+  /// The automatic-number property that writes it as a superscript.
+  static constexpr uint32_t kNumberRaised = 1u << 12;
 
   /// One thing a line holds: a character, a tab, an object or an automatic number.
   struct Atom {
@@ -75,6 +77,7 @@ class HwpParaAligner {
   void Collect(int* err);
 
   void Metric(int32_t shape, Atom* a, int* err) {
+    ctx_.measure->SetWidthType(ctx_.width_type);  // a table laid out on the way may have changed it
     const HwpFontMetric m = ctx_.measure->Select(shape, err);
     a->height = m.size;
     a->ascent = m.ascent;
@@ -98,12 +101,17 @@ class HwpParaAligner {
   /// width of one character.
   void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err);
 
-  /// The text of a note's own number, made as the note is laid out.
-  void NoteNumberText(const _HWP_CHAR* control, _HWP_P_L_ITEM_AUTO_NUMBER* item);
+  /// The text of an automatic number made at layout (room for `HwpHead::kMaxText`): a note's own
+  /// number as the note is laid out, or a picture, table or equation number. 0 for page numbers,
+  /// made as they are drawn, and for note marks, made as their notes are numbered.
+  int NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const;
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err);
 
   // ---- Lines ---------------------------------------------------------------------------------
+
+  /// An object closer than this to a column edge leaves no text between itself and that edge.
+  static constexpr int32_t kEdgeGap = 146;
 
   /// Where a line's text starts: after the indents and the head.
   int32_t LineStart(bool first) const { return HeadStart(first) + head_width_; }
@@ -112,6 +120,8 @@ class HwpParaAligner {
     return left_ + std::max(0, -indent_);
   }
 
+  /// The first stop of the paragraph's tab set beyond `x`, else the default grid's first at or
+  /// after it.
   int32_t NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const;
 
   /// The width of what follows a tab up to the next tab or the end of the line's material.
@@ -119,8 +129,9 @@ class HwpParaAligner {
 
   void BreakLines(int* err);
 
-  /// Narrows the line that starts with atom `i` to the widest free span beside the objects on
-  /// the page; false when no span is wide enough and the line moves below them instead.
+  /// Narrows the line that starts with atom `i` to the room beside the objects on the page: an
+  /// object near a column edge moves that edge, one between them leaves a span the line jumps
+  /// (`blocks_`). False when no span is wide enough and the line moves below them instead.
   bool Around(int i, int32_t* start_x, int32_t* limit, int* err);
 
   void BlockLine(const Atom& a, int* err);
@@ -171,7 +182,7 @@ class HwpParaAligner {
       if (*err) return nullptr;
       number->control = a.item;
       number->shape = a.item->CharShape();
-      NoteNumberText(a.item, number.get());
+      number->text_length = NumberText(a.item, number->text, &number->raised);
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
@@ -192,8 +203,9 @@ class HwpParaAligner {
     return out;
   }
 
-  /// Moves or stretches the items by the paragraph's alignment; trailing spaces are left out.
-  void Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last);
+  /// Moves or stretches the items from `begin` on, which start at `start_x`, by the paragraph's
+  /// alignment; trailing spaces are left out.
+  void Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit, bool last);
 
   HwpLayoutContext& ctx_;
   _HWP_PARA* para_;
@@ -207,6 +219,16 @@ class HwpParaAligner {
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Owned<_Wrap_LRect_Array> bands_;
+  /// An object inside the current line, and where the line's text goes on after it.
+  struct Block {
+    int32_t left = 0, right = 0;
+  };
+  struct Jump {
+    int atom = 0;  // the first atom past the object
+    int32_t x = 0;
+  };
+  Array<Block> blocks_;
+  Array<Jump> jumps_;
   Array<float> widths_;
   Array<uint16_t> units_;
 };

@@ -30,7 +30,7 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
   }
   const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
   const int32_t from = std::max<int32_t>(x, 0);
-  return (from / step + 1) * step;
+  return (from + step - 1) / step * step;
 }
 
 float HwpParaAligner::FollowingWidth(int from) const {
@@ -60,8 +60,12 @@ void HwpParaAligner::BreakLines(int* err) {
     if (!Around(i, &start_x, &limit, err)) continue;  // the line moved below an object
     float x = static_cast<float>(start_x);
     int j = i, last_break = -1;
+    float break_x = x;  // x at `last_break`
+    int next_block = 0;
+    jumps_.SetApp(para_->app());
+    jumps_.Clear();
     bool feed = false;
-    while (j < atoms_.Size()) {
+    while (j < atoms_.Size() && !*err) {
       Atom& a = atoms_[j];
       if (a.kind == kAtomBlock) break;
       if (a.cls == kClassFeed) {
@@ -72,7 +76,8 @@ void HwpParaAligner::BreakLines(int* err) {
       float w = a.width;
       if (a.kind == kAtomTab) {
         uint8_t kind = 0, fill = 0;
-        const int32_t stop = NextTab(static_cast<int32_t>(x), &kind, &fill);
+        // A tab is at least half a space wide: the stop is sought beyond that.
+        const int32_t stop = NextTab(static_cast<int32_t>(x) + a.height / 2, &kind, &fill);
         float room = static_cast<float>(stop) - x;
         if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
           room -= FollowingWidth(j + 1);
@@ -84,15 +89,33 @@ void HwpParaAligner::BreakLines(int* err) {
         a.tab_kind = kind;
         a.tab_fill = fill;
       }
+      // Text that would run into an object beside the line goes on past it; a word moves whole.
+      if (next_block < blocks_.Size() && w > 0 && x + w > static_cast<float>(blocks_[next_block].left)) {
+        const int first = jumps_.Empty() ? i : jumps_[jumps_.Size() - 1].atom;
+        if (a.cls == kClassWord && last_break > first && last_break < j) {
+          j = last_break;
+          x = break_x;
+        }
+        x = std::max(x, static_cast<float>(blocks_[next_block].right));
+        jumps_.Add(Jump{j, static_cast<int32_t>(x)}, err);
+        ++next_block;
+        continue;
+      }
       const bool breaks_before = a.cls != kClassSpace && j > i;
       if (breaks_before && x + w > static_cast<float>(limit)) {
         if (a.cls == kClassWord && last_break > i) j = last_break;
         break;
       }
-      if (a.cls == kClassOther && j > i && atoms_[j - 1].cls != kClassSpace) last_break = j;
+      if (a.cls == kClassOther && j > i && atoms_[j - 1].cls != kClassSpace) {
+        last_break = j;
+        break_x = x;
+      }
       x += w;
       ++j;
-      if (a.cls == kClassSpace || a.cls == kClassOther || a.kind != kAtomChar) last_break = j;
+      if (a.cls == kClassSpace || a.cls == kClassOther || a.kind != kAtomChar) {
+        last_break = j;
+        break_x = x;
+      }
     }
     if (j == i) j = i + 1;  // every line takes something
     MakeLine(i, j, start_x, limit, feed || j >= atoms_.Size() || atoms_[j].kind == kAtomBlock, err);
@@ -102,32 +125,49 @@ void HwpParaAligner::BreakLines(int* err) {
 }
 
 bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
+  blocks_.Clear();
   // Only the body's own paragraphs flow around objects; cells, notes, headers and text boxes
   // (no sink, or inside a table) keep their frame.
   if (!ctx_.wraps || ctx_.wraps->Count() == 0 || !ctx_.sink || depth_ > 0) return true;
+  if (HwpIsVerticalType(ctx_.width_type)) return true;  // the rectangles are the page's, not the line's
   if (!bands_) {
     bands_ = _Wrap_LRect_Array::New(para_->app(), err);
     if (*err) return true;
   }
+  blocks_.SetApp(para_->app());
   const Atom& a = atoms_[i];
   const int32_t height = std::max(1, HwpLineHeight(shape_, a.height, a.height, ctx_.line_grid));
   const int32_t top = ctx_.wrap_y + layout_->above + y_;
   ctx_.wraps->LineArray(top, height, bands_.get(), err);
   if (*err) return true;
   int32_t depth = 0;
-  for (int k = 0; k < bands_->Count(); ++k) {
+  for (int k = 0; k < bands_->Count() && !*err; ++k) {
     const WrapInterval& band = bands_->At(k);
     const int32_t l = band.left - ctx_.wrap_x, r = band.right - ctx_.wrap_x;
     if (r <= *start_x || l >= *limit) continue;
     depth = std::max(depth, band.depth);
-    if (l - *start_x >= *limit - r)
+    layout_->wrapped = true;
+    if (l < kEdgeGap)
+      *start_x = std::max(*start_x, r);
+    else if (r > width_ - kEdgeGap)
       *limit = std::min(*limit, l);
     else
-      *start_x = std::max(*start_x, r);
-    layout_->wrapped = true;
+      blocks_.Add(Block{l, r}, err);
   }
+  // The bands come in ascending order; the edges may have moved over some of them.
+  int32_t widest = 0, from = *start_x;
+  int kept = 0;
+  for (const Block& b : blocks_) {
+    if (b.right <= *start_x || b.left >= *limit) continue;
+    widest = std::max(widest, b.left - from);
+    from = std::max(from, b.right);
+    blocks_[kept++] = b;
+  }
+  blocks_.Resize(kept, err);
+  widest = std::max(widest, *limit - from);
   // Room for a few characters at least, else the line goes below the objects.
-  if (*limit - *start_x >= 2 * std::max(1, a.height) || depth <= 0) return true;
+  if (widest >= 2 * std::max(1, a.height) || depth <= 0) return true;
+  blocks_.Clear();
   y_ += depth;
   return false;
 }
@@ -181,6 +221,9 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   int32_t ascent = 0, descent = 0, size = 0;
   float x = static_cast<float>(start_x);
   _HWP_P_L_ITEM_STR* text = nullptr;
+  int jump = 0;
+  bool jumped = false, opens = false;
+  _HWP_P_L_ITEM* segment = nullptr;  // the first item past the last object the line jumped
   if (from == 0 && from_ == 0 && layout_->has_head) {
     line->AddItem(HeadItem(err));
     if (*err) return;
@@ -192,6 +235,15 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   }
   for (int k = from; k < to && !*err; ++k) {
     const Atom& a = atoms_[k];
+    while (jump < jumps_.Size() && jumps_[jump].atom <= k) {
+      if (jumps_[jump].atom == k) {
+        x = static_cast<float>(jumps_[jump].x);
+        text = nullptr;
+        start_x = jumps_[jump].x;
+        jumped = opens = true;
+      }
+      ++jump;
+    }
     // Characters take the shape's baseline rule; objects stand on the baseline as they are.
     const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
     ascent = std::max(ascent, up);
@@ -217,6 +269,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
       text = nullptr;
       line->AddItem(MakeItem(a, static_cast<int32_t>(x), err));
     }
+    if (opens) segment = line->LastItem();
+    opens = false;
     x += a.width;
   }
   if (*err) return;
@@ -226,7 +280,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   line->baseline = ascent;
   line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));
   line->spacing = std::max(0, line->height - text_height);
-  Align(line.get(), start_x, limit, last);
+  // Beside objects only the part after the last one aligns; the parts before it end at an object.
+  if (!jumped || segment) Align(line.get(), jumped ? segment : line->FirstItem(), start_x, limit, last);
   line->y = layout_->above + y_;
   y_ += line->height;
   layout_->AddLine(std::move(line));
@@ -242,10 +297,11 @@ void HwpParaAligner::Enclose(_HWP_P_L_ITEM_COMPOSE* item) {
   item->digit_count = 1;
 }
 
-void HwpParaAligner::Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit, bool last) {
+void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit,
+                           bool last) {
   _HWP_P_L_ITEM* last_tab = nullptr;
   _HWP_P_L_ITEM* last_visible = nullptr;
-  for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+  for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) {
     if (it->Type() == kLineItemTab) last_tab = it;
     if (!it->IsSpaceChar()) last_visible = it;
   }
@@ -258,13 +314,13 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, int32_t start_x, int32_t limit,
   if (align == kAlignRight) shift = free;
   if (align == kAlignCentre) shift = free / 2;
   if (shift) {
-    for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) it->x += shift;
+    for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) it->x += shift;
     return;
   }
   if (align != kAlignJustify && align != kAlignDistribute) return;
   if (align == kAlignJustify && last) return;
   // Only what follows the line's last tab stretches.
-  _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : line->FirstItem();
+  _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;
   for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
     if (it->Type() != kLineItemString) continue;

@@ -155,6 +155,8 @@ void _HWP_SEC_ALIGN_Hcy::StartSection() {
     if (def->start_page > 0) next_number_ = std::max<int32_t>(next_number_, def->start_page);
     ctx_.outline = def->outline_numbering;
   }
+  ctx_.width_type = HwpWidthType(def ? def->direction : 0);
+  vertical_ = HwpIsVerticalType(ctx_.width_type);
   // A section without masters of its own keeps the ones before it.
   if (def && (def->masters[0] || def->masters[1] || def->masters[2]))
     for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
@@ -207,8 +209,8 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
     p->border_gap[3] = HwpToDoc(border.gap_bottom);
     p->border_from_paper = border.properties & 1;
   }
-  column_.top = p->text_top;
-  column_.bottom = p->text_top + p->text_height;
+  column_.top = FrameY();
+  column_.bottom = FrameY() + FrameHeight();
   column_.lowest = column_.top;
   if (wraps_) wraps_->Clear();
   if (const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr)
@@ -254,7 +256,7 @@ void _HWP_SEC_ALIGN_Hcy::ColumnLines(int32_t bottom, int* err) {
     rule.line.kind = def->line_kind;
     rule.line.width = def->line_width;
     rule.line.colour = def->line_colour;
-    page_->rules.Add(rule, err);
+    AddRule(rule, err);
   }
   column_ = saved;
 }
@@ -279,18 +281,18 @@ bool _HWP_SEC_ALIGN_Hcy::BalanceArea() {
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceColumn() {
-  const int32_t text = page_->text_width;
+  const int32_t text = FrameWidth();
   const int count = column_.count;
   const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
   if (count <= 1 || !def) {
-    column_.x = page_->text_left;
+    column_.x = FrameX();
     column_.width = text;
     return;
   }
   if (def->SameWidths() || def->widths.Size() < count) {
     const int32_t gap = std::max(0, HwpToDoc(def->gap));
     const int32_t width = std::max<int32_t>(1, (text - gap * (count - 1)) / count);
-    column_.x = page_->text_left + column_.index * (width + gap);
+    column_.x = FrameX() + column_.index * (width + gap);
     column_.width = width;
     return;
   }
@@ -299,7 +301,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceColumn() {
   if (total <= 0) total = kColumnShares;
   int64_t x = 0;
   for (int i = 0; i < column_.index; ++i) x += def->ColumnWidth(i) + def->ColumnSpace(i);
-  column_.x = page_->text_left + static_cast<int32_t>(x * text / total);
+  column_.x = FrameX() + static_cast<int32_t>(x * text / total);
   column_.width =
       std::max<int32_t>(1, static_cast<int32_t>(int64_t{def->ColumnWidth(column_.index)} * text / total));
 }

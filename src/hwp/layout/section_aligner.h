@@ -41,7 +41,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
 
-  /// Where the current column stands on the page.
+  /// Where the current column stands on the page. In a vertical section the column's x and
+  /// width run down the page and its y leftwards from the text's right edge (`PageX`).
   struct Column {
     int index = 0, count = 1;
     int32_t x = 0, width = 0;
@@ -69,6 +70,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     ctx_.wraps = wraps_ && wraps_->Count() > 0 ? wraps_.get() : nullptr;
     ctx_.wrap_x = column_.x;
     ctx_.wrap_y = y;
+    ctx_.column_height = column_.bottom - column_.top;
   }
 
   /// The paragraph's objects that text flows beside go on the page before its lines are made, so
@@ -78,6 +80,29 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   // ---- Sections, pages and columns -----------------------------------------------------------
 
   void StartSection();
+
+  /// The page x of a position `across` the columns of a vertical section.
+  int32_t PageX(int32_t across) const { return page_->text_left * 2 + page_->text_width - across; }
+
+  /// The text frame that lines run along (x, width) and stack across (y, height).
+  int32_t FrameX() const { return vertical_ ? page_->text_top : page_->text_left; }
+  int32_t FrameWidth() const { return vertical_ ? page_->text_height : page_->text_width; }
+  int32_t FrameY() const { return vertical_ ? page_->text_left : page_->text_top; }
+  int32_t FrameHeight() const { return vertical_ ? page_->text_width : page_->text_height; }
+
+  /// Adds a line placed at column position (x, y) to the page; in a vertical section it is turned
+  /// onto the page there.
+  void AddLine(HwpPlacedLine placed, bool vertical, int* err);
+  /// Adds a rule given in column positions, turned likewise.
+  void AddRule(HwpPlacedRule rule, int* err);
+
+  /// The layout context of a list placed on the page: the body's text direction, or horizontal.
+  HwpLayoutContext ListContext(bool vertical) const {
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    if (!vertical) ctx.width_type = CHAR_WIDTH_HORZ;
+    return ctx;
+  }
 
   void NewPage(int* err);
 
@@ -125,6 +150,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Places a table or block object; false when part of it moved to the next column.
   bool PlaceBlock(int* err);
 
+  /// A table with text beside it, laid out and placed whole at (x, y); `box` takes its laid-out
+  /// size. False when it has no layout.
+  bool PlaceBesideTable(const _HWP_TABLE* table, int32_t x, int32_t y, HwpObjectBox* box, int* err);
+
+  /// A block of a vertical section, placed whole across its column.
+  bool PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* err);
+
   /// Inline objects of a line, and objects anchored in it that float over the page.
   /// In cells (`in_cell`), tables are the table drawer's; only their objects are placed.
   void PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err, bool in_cell = false);
@@ -161,6 +193,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
   int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err);
 
+  /// Writes the mark of `note` in `line`: its number in the note shape, a superscript unless the
+  /// shape writes symbols.
+  void MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FOOTNOTE* note, const HwpNoteShape* shape);
+
   /// Keeps the notes of a placed line for the bottom of its column.
   void KeepNotes(const _HWP_PARA_LINE* line, int* err);
 
@@ -185,8 +221,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     return own ? own : slots[0].get();
   }
 
-  /// Places a whole list (header, footer) at (x, y) without breaking it across pages.
-  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err);
+  /// Places a whole list (header, footer) at (x, y) without breaking it across pages; `vertical`
+  /// lists (notes of a vertical section) take column positions.
+  void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err,
+                 bool vertical = false);
 
   /// A block line placed whole where it stands: a table, or an object text stands above and below.
   void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);
@@ -212,6 +250,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   int32_t table_from_ = 0;                   // how much of the current table is placed
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;
+  bool vertical_ = false;  // the section's text runs down the page
   Owned<_HWP_PAGE> page_;
   Owned<_Wrap_Rect_Array> wraps_;  // of the objects text flows beside on the current page
   Column column_;

@@ -19,11 +19,26 @@ int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
     ctx.sink = nullptr;
     ctx.note_number = next;
     const _HWP_SPCH_SEC* def = section_->SecStyle();
-    ctx.note_suffix = def ? def->footnote.suffix : ')';
+    ctx.note_shape = def ? &def->footnote : nullptr;
+    MarkNote(line, note, ctx.note_shape);
     need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
   });
   if (need > 0 && notes_.Empty()) need += kNoteGap;
   return need;
+}
+
+void _HWP_SEC_ALIGN_Hcy::MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FOOTNOTE* note,
+                                  const HwpNoteShape* shape) {
+  const HwpNoteShape style = shape ? *shape : HwpNoteShape();
+  // The mark's text is known only now that the note has its number; the line is this layout's own.
+  for (_HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+    if (it->Type() != kLineItemAutoNumber) continue;
+    auto* mark = static_cast<_HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+    if (mark->control != note) continue;
+    mark->text_length = HwpNumberText(style.NumberShape(), note->number, style.user_symbol, style.prefix,
+                                      style.suffix, mark->text, HwpHead::kMaxText);
+    mark->raised = !HwpIsSymbolShape(style.NumberShape());
+  }
 }
 
 void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
@@ -31,6 +46,8 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
     if (*err) return;
     if (note->IsEndnote()) {
       note->number = static_cast<uint16_t>(++endnote_counter_);
+      const _HWP_SPCH_SEC* def = section_->SecStyle();
+      MarkNote(line, note, def ? &def->endnote : nullptr);
       endnotes_.Add(note, err);
       return;
     }
@@ -50,7 +67,7 @@ void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
     ctx.note_number = note->number;
-    ctx.note_suffix = def ? def->endnote.suffix : ')';
+    ctx.note_shape = def ? &def->endnote : nullptr;
     for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
       HwpLayoutParagraph(ctx, p, column_.width, 0, err);
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
@@ -64,7 +81,7 @@ void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
         placed.x = column_.x;
         placed.y = column_.y - line->y;
         placed.layer = HwpLayer::kNote;
-        page_->lines.Add(std::move(placed), err);
+        AddLine(std::move(placed), vertical_, err);
         column_.y += line->height;
       }
     }
@@ -88,11 +105,11 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
     rule.line.width = shape.separator_width;
     rule.line.colour = shape.separator_colour;
   }
-  page_->rules.Add(rule, err);
+  AddRule(rule, err);
   y += kNoteGap;
   for (const PendingNote& note : notes_) {
     if (*err) break;
-    PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err);
+    PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err, vertical_);
     y += note.height;
   }
   notes_.Clear();
@@ -100,20 +117,21 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer,
-                                   int* err) {
+                                   int* err, bool vertical) {
   if (!list) return;
-  HwpLayoutContext ctx = ctx_;
-  ctx.sink = nullptr;
+  HwpLayoutContext ctx = ListContext(vertical);
   HwpLayoutParaList(ctx, list->First(), width, 0, err);
   const HwpLayer outer = object_layer_;
   object_layer_ = layer;
+  const bool outer_vertical = vertical_;  // a header of a vertical section stands upright
+  vertical_ = vertical;
   for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
     if (!laid) continue;
     for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
       const int32_t top = y + line->y;
       if (HwpIsBlockLine(line)) {
-        PlaceWholeBlock(line, x, top, layer, err);
+        if (!vertical) PlaceWholeBlock(line, x, top, layer, err);
         continue;
       }
       HwpPlacedLine placed;
@@ -122,12 +140,13 @@ void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, 
       placed.x = x;
       placed.y = y;
       placed.layer = layer;
-      page_->lines.Add(std::move(placed), err);
+      AddLine(std::move(placed), vertical, err);
       if (!*err) PlaceObjectsOfLine(line, x, top, err);
     }
     y += laid->height;
   }
   object_layer_ = outer;
+  vertical_ = outer_vertical;
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer,
@@ -172,8 +191,7 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
   // A footer stands on the bottom of its area.
   _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
   if (footer) {
-    HwpLayoutContext ctx = ctx_;
-    ctx.sink = nullptr;
+    HwpLayoutContext ctx = ListContext(false);
     const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
     const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
     PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);

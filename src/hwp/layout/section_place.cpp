@@ -9,20 +9,45 @@
 
 namespace zq {
 
+void _HWP_SEC_ALIGN_Hcy::AddLine(HwpPlacedLine placed, bool vertical, int* err) {
+  if (vertical) {
+    placed.y = PageX(placed.y);
+    placed.width_type = static_cast<uint8_t>(ctx_.width_type);
+  }
+  page_->lines.Add(std::move(placed), err);
+}
+
+void _HWP_SEC_ALIGN_Hcy::AddRule(HwpPlacedRule rule, int* err) {
+  if (vertical_) {
+    // A rule across the columns runs down the page, one along them runs right to left.
+    const int32_t across = rule.y + (rule.vertical ? rule.length : 0);
+    rule.y = rule.x;
+    rule.x = PageX(across);
+    rule.vertical = !rule.vertical;
+  }
+  page_->rules.Add(rule, err);
+}
+
 void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
+  if (vertical_) return;  // lines of vertical text do not flow around objects
   for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
-    if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
+    if (c->Type() != static_cast<int>(kCtrlDrawing) && c->Type() != static_cast<int>(kCtrlTable)) continue;
     const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
-    if (!HwpIsBeside(object->place, object->Id())) continue;
+    const bool table = object->Id() == kCtrlTable;
+    if (!HwpIsBeside(object->place, object->Id()) && !table) continue;
     int32_t x = 0, y = 0;
     FloatingPosition(object->place, column_.y, &x, &y);
-    AddObject(object, x, y, err);
+    HwpObjectBox box = HwpObjectBoxOf(object->place);
+    if (table) {
+      if (!PlaceBesideTable(static_cast<const _HWP_TABLE*>(object), x, y, &box, err)) continue;
+    } else {
+      AddObject(object, x, y, err);
+    }
     if (*err) return;
     if (!wraps_) {
       wraps_ = _Wrap_Rect_Array::New(app(), err);
       if (*err) return;
     }
-    const HwpObjectBox box = HwpObjectBoxOf(object->place);
     wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
                     box.height + box.margin_top + box.margin_bottom, err, object);
   }
@@ -73,7 +98,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
   placed.para = para_;
   placed.x = column_.x;
   placed.y = column_.y - line_->y;
-  page_->lines.Add(std::move(placed), err);
+  AddLine(std::move(placed), vertical_, err);
   if (*err) return;
   PlaceObjectsOfLine(line_, column_.x, column_.y, err);
   column_.y += line_->height;
@@ -83,6 +108,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
 bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
   const int32_t top_gap = item->y;
+  if (vertical_) return PlaceTurnedBlock(item, err);
   if (item->Type() != kLineItemTable) {
     if (!Fits(line_->height)) NextColumn(err);
     if (*err) return true;
@@ -131,14 +157,68 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   return true;
 }
 
+bool _HWP_SEC_ALIGN_Hcy::PlaceBesideTable(const _HWP_TABLE* table, int32_t x, int32_t y, HwpObjectBox* box,
+                                          int* err) {
+  const _HWP_TABLE_LAYOUT* layout = HwpLayoutTable(ctx_, const_cast<_HWP_TABLE*>(table), 1, err);
+  if (*err || !layout) return false;
+  ctx_.column_height = column_.bottom - column_.top;
+  if (!HwpIsBesideTable(table->place, table->Id(), layout->width, layout->height, column_.width,
+                        ctx_.column_height))
+    return false;
+  HwpPlacedTable placed;
+  placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
+  placed.table = table;
+  placed.x = x;
+  placed.y = y;
+  placed.to = layout->height;
+  page_->tables.Add(std::move(placed), err);
+  if (*err) return false;
+  PlaceTableObjects(*layout, x, y, 0, layout->height, 0, err);
+  // Text keeps clear of the table as laid out, which may be taller than the size it was saved with.
+  box->width = layout->width;
+  box->height = layout->height;
+  return !*err;
+}
+
+bool _HWP_SEC_ALIGN_Hcy::PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* err) {
+  if (!Fits(line_->height)) NextColumn(err);
+  if (*err) return true;
+  // The object stands upright: its width across the columns, its height down them.
+  const int32_t x = PageX(column_.y + item->y + item->height), y = column_.x + item->x;
+  if (item->Type() != kLineItemTable) {
+    AddObject(item->object, x, y, err);
+  } else if (const _HWP_TABLE_LAYOUT* layout =
+                 _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+    HwpPlacedTable placed;
+    placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
+    placed.table = static_cast<const _HWP_TABLE*>(item->object);
+    placed.x = x;
+    placed.y = y;
+    placed.to = layout->height;
+    page_->tables.Add(std::move(placed), err);
+    if (!*err) PlaceTableObjects(*layout, x, y, 0, layout->height, 0, err);
+  }
+  column_.y += line_->height;
+  return true;
+}
+
 void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t x, int32_t y, int* err,
                                             bool in_cell) {
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
     const _HWP_SPCH_OBJECT* object = item->object;
-    if (HwpIsBeside(object->place, object->Id())) continue;  // placed with its paragraph
+    // Placed with its paragraph, unless vertical text, which does not flow around it, holds it.
+    if (HwpIsBeside(object->place, object->Id()) && !(vertical_ && object_layer_ == HwpLayer::kBody))
+      continue;
+    if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
+        item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
+      continue;  // a table text stands beside, placed with its paragraph
     int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
+    if (vertical_ && !in_cell) {  // upright in the line, its width across it up to the baseline
+      ox = PageX(y + line->baseline);
+      oy = x + item->x;
+    }
     if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
     if (it->Type() == kLineItemDrawing) {
       AddObject(object, ox, oy, err);
@@ -192,20 +272,24 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
 
 void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
                                           int32_t* y) const {
+  // Alignments (bottom shares its value with right) and the paragraph reference.
+  enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
   const int vert_ref = static_cast<int>((place.properties >> 3) & 3);
   const int vert_align = static_cast<int>((place.properties >> 5) & 7);
   const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
   const int horz_align = static_cast<int>((place.properties >> 10) & 7);
   int32_t left = 0, width = page_->width, top = 0, height = page_->height;
-  if (horz_ref == 1) {
+  // Columns and paragraphs of vertical text run across the page's axes: objects anchored to them
+  // count from the text frame.
+  if (horz_ref == 1 || (horz_ref >= 2 && vertical_)) {
     left = page_->text_left;
     width = page_->text_width;
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
   }
-  if (vert_ref == 1) {
+  if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;
     height = page_->text_height;
   } else if (vert_ref == 2) {
@@ -213,12 +297,18 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
     height = 0;
   }
   const int32_t dx = HwpToDoc(place.x), dy = HwpToDoc(place.y);
-  *x = horz_align == 1   ? left + (width - box.width) / 2 + dx
-       : horz_align == 2 ? left + width - box.width - dx
-                         : left + dx;
-  *y = vert_align == 1   ? top + (height - box.height) / 2 + dy
-       : vert_align == 2 ? top + height - box.height - dy
-                         : top + dy;
+  // Inside and outside are the binding side and the other: left and right on odd pages, the
+  // reverse on even ones.
+  const bool odd = physical_ % 2 == 1;
+  const bool near = horz_align == kInside ? odd : horz_align == kOutside ? !odd : horz_align != kRight;
+  *x = horz_align == kCentre ? left + (width - box.width) / 2 + dx
+       : near                ? left + dx
+                             : left + width - box.width - dx;
+  // An object anchored to its paragraph stands at the offset below the paragraph's top.
+  *y = vert_ref == kFromParagraph ? top + dy
+       : vert_align == kCentre    ? top + (height - box.height) / 2 + dy
+       : vert_align == kRight     ? top + height - box.height - dy
+                                  : top + dy;
 }
 
 void _HWP_SEC_ALIGN_Hcy::AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "graphics/font/char_width.h"
 #include "hwp/model/doc_info.h"
 
 namespace zq {
@@ -27,6 +28,22 @@ int32_t HwpLineHeight(const HwpParaShape* shape, int32_t height, int32_t size, i
 
 /// The baseline of a line: mid-line for shapes that centre their text vertically.
 int32_t HwpLineBaseLine(const HwpParaShape* shape, int32_t baseline, int32_t size);
+
+/// The character-width type text of `direction` (of a section or a paragraph list) is laid out
+/// and drawn with: 1 vertical with Latin turned sideways (8), 2 vertical with every character
+/// upright (9), anything else horizontal (1).
+constexpr int HwpWidthType(int direction) {
+  return direction == 1 ? CHAR_WIDTH_HWP_VERT : direction == 2 ? CHAR_WIDTH_HWP_VERT_ENG : CHAR_WIDTH_HORZ;
+}
+/// Whether text of a width type runs down the page in lines stacked from right to left. Asked of
+/// the type itself: the policies' own vertical test is false for type 8.
+constexpr bool HwpIsVerticalType(int type) {
+  return type == CHAR_WIDTH_HWP_VERT || type == CHAR_WIDTH_HWP_VERT_ENG;
+}
+
+/// Superscripts: their size in percent of the text's, and how far they rise in thousandths of its
+/// size.
+constexpr int kHwpScriptPercent = 65, kHwpScriptRise = 450;
 
 /// Paragraph alignments (bits 2-4 of the shape's properties).
 enum HwpAlign { kAlignJustify = 0, kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3, kAlignDistribute = 4 };

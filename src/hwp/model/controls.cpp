@@ -69,25 +69,10 @@ Ref<_HWP_SPCH_COMPLEX> NewHwpControl(void* app, uint32_t id, int32_t shape, int3
 }
 
 Ref<_STRING> _HWP_SPCH_NUMBER::PageNumberText(int page, int* err) const {
-  static constexpr uint16_t kSymbols[4] = {0x002A, 0x2020, 0x2021, 0x00A7};
-  constexpr int kSymbolShape = 128, kRepeatShape = 129, kMaxDigits = 64;
-  if (page < 1) page = 1;
-  uint16_t units[kMaxDigits + 8];
-  int n = 0;
-  const uint16_t before = prefix ? prefix : dash;
-  const uint16_t after = suffix ? suffix : dash;
-  if (before) units[n++] = before;
-  const int shape = NumberShape();
-  if (shape == kSymbolShape) {
-    units[n++] = kSymbols[(page - 1) % 4];
-  } else if (shape == kRepeatShape) {
-    for (int i = 0; i <= (page - 1) % 5; ++i) units[n++] = user_symbol ? user_symbol : 0x250C;
-  } else {
-    const int format = HwpNumberFormat(shape);
-    if (_StdLib::number_format(format, page, nullptr, 0) <= kMaxDigits)
-      n += _StdLib::number_format(format, page, units, n);
-  }
-  if (after) units[n++] = after;
+  constexpr int kRoom = 72;
+  uint16_t units[kRoom];
+  const int n = HwpNumberText(NumberShape(), page, user_symbol, prefix ? prefix : dash,
+                              suffix ? suffix : dash, units, kRoom);
   Ref<_STRING> text = _STRING::New(app(), _TEXT_STR::kUnicode, err);
   if (*err) return nullptr;
   text->SetSize(n, err);

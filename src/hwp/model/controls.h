@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "hwp/model/doc_info.h"
 #include "hwp/model/paragraph.h"
 #include "hwp/model/section_styles.h"
 
@@ -182,6 +183,12 @@ class _HWP_SPCH_NUMBER final : public _HWP_SPCH_COMPLEX {
   /// Page-number position: the number shape, and where it stands (0: no page number).
   int NumberShape() const { return static_cast<int>(properties & 0xFF); }
   int Position() const { return static_cast<int>((properties >> 8) & 0xF); }
+  /// Automatic numbers: `number` in the control's number shape (properties bits 4-11) between its
+  /// prefix and suffix, into `out` of `room` units; answers the count.
+  int AutoNumberText(int number, uint16_t* out, int room) const {
+    return HwpNumberText(static_cast<int>((properties >> 4) & 0xFF), number, user_symbol, prefix, suffix, out,
+                         room);
+  }
   /// The text a page-number position shows on `page` (pages below 1 count as 1): prefix, the
   /// number or its symbols, suffix; prefix and suffix default to the dash character.
   Ref<_STRING> PageNumberText(int page, int* err) const;

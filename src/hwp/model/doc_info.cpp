@@ -1,5 +1,7 @@
 #include "hwp/model/doc_info.h"
 
+#include "base/numbers/std_lib.h"
+
 namespace zq {
 
 int32_t HwpFill::PosAt(int i) const {
@@ -92,6 +94,37 @@ namespace zq {
 int HwpNumberFormat(int shape) {
   static constexpr int kFormats[16] = {18, 1, 2, 3, 4, 3, 4, 24, 24, 25, 25, 41, 44, 44, 3001, 3002};
   return shape >= 1 && shape <= 16 ? kFormats[shape - 1] : 0;
+}
+
+int HwpNumberText(int shape, int number, uint16_t user_symbol, uint16_t prefix, uint16_t suffix,
+                  uint16_t* out, int room) {
+  static constexpr uint16_t kSymbols[4] = {0x002A, 0x2020, 0x2021, 0x00A7};
+  if (number < 1) number = 1;
+  int n = 0;
+  if (prefix) out[n++] = prefix;
+  const int tail = suffix ? 1 : 0;
+  if (shape == kHwpSymbolCycle) {
+    out[n++] = kSymbols[(number - 1) % 4];
+  } else if (shape == kHwpSymbolRepeat) {
+    for (int i = 0; i <= (number - 1) % 5; ++i) out[n++] = user_symbol ? user_symbol : 0x250C;
+  } else {
+    const int format = HwpNumberFormat(shape);
+    if (_StdLib::number_format(format, number, nullptr, 0) <= room - n - tail)
+      n += _StdLib::number_format(format, number, out, n);
+  }
+  if (suffix) out[n++] = suffix;
+  return n;
+}
+
+int32_t _HWP_DocInfo::StyleCharShape(std::u16string_view name) const {
+  for (const HwpStyle& style : styles) {
+    const _STRING* own = style.english_name.get();
+    if (!own || own->Length() != static_cast<int>(name.size())) continue;
+    bool same = true;
+    for (int i = 0; i < own->Length() && same; ++i) same = own->GetAt(i) == name[i];
+    if (same) return style.char_shape;
+  }
+  return styles.Empty() ? -1 : styles[0].char_shape;
 }
 
 int HwpLineWeight(int kind) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
@@ -136,6 +137,17 @@ struct HwpNumberLevel {
 /// The number-format code of an HWP number shape (numberings and notes); 0 for unknown shapes.
 int HwpNumberFormat(int shape);
 
+/// Number shapes that write symbols in place of digits: "*", dagger, double dagger and section
+/// sign in turn, or the user's symbol repeated one to five times.
+enum HwpSymbolShape { kHwpSymbolCycle = 128, kHwpSymbolRepeat = 129 };
+inline bool HwpIsSymbolShape(int shape) { return shape == kHwpSymbolCycle || shape == kHwpSymbolRepeat; }
+
+/// Writes `number` (below 1 counts as 1) in number shape `shape` between `prefix` and `suffix`
+/// (0: none) into `out`, which has room for `room` units (at least 8); answers the count. The one
+/// writer of page numbers, note numbers and automatic numbers.
+int HwpNumberText(int shape, int number, uint16_t user_symbol, uint16_t prefix, uint16_t suffix,
+                  uint16_t* out, int room);
+
 struct HwpNumbering {
   HwpNumberLevel levels[kHwpNumberLevels];
   int32_t start = 1;
@@ -202,6 +214,9 @@ class _HWP_DocInfo final : public _BASE_CLASS {
   const HwpNumbering* NumberingAt(int id) const { return numberings.At(id - 1); }
   const HwpBullet* BulletAt(int id) const { return bullets.At(id - 1); }
   const HwpStyle* StyleAt(int id) const { return styles.At(id); }
+  /// The character shape of the style with the English name `name`, else that of the default
+  /// style (the first); -1 without styles.
+  int32_t StyleCharShape(std::u16string_view name) const;
 
  private:
   // Shape hash (probed linearly past collisions) to table index, for interning.

@@ -128,4 +128,14 @@ void _HWP_VIEWER::SetFindBlock(const HwpFindBlock& block) {
   DrawProgressStart(nullptr);
 }
 
+_CHAR_WIDTH_ALGORISM* _HWP_VIEWER::QueryCharWidthAlgorism(int type, int* err) {
+  if (type != CHAR_WIDTH_HWP_VERT && type != CHAR_WIDTH_HWP_VERT_ENG)
+    return _MS_VIEWER::QueryCharWidthAlgorism(type, err);
+  *err = ERR_OK;
+  Lock hold(vertical_policy_mutex_);
+  Owned<_CHAR_WIDTH_ALGORISM>& field = vertical_policies_[type - CHAR_WIDTH_HWP_VERT];
+  if (!field) field = _CHAR_WIDTH_ALGORISM::New(app(), type, err);
+  return field.get();
+}
+
 }  // namespace zq

@@ -43,6 +43,9 @@ class _HWP_VIEWER final : public _MS_VIEWER {
   void CreateFindProgress(int* err) override;
   bool SupportFindFlag(int flag) override;
   void CleanFindBlock() override;
+  /// The framework keeps the policies of types 0-7; the two vertical manners of HWP text (8 turns
+  /// characters below U+0080 sideways, 9 keeps every character upright) are kept here.
+  _CHAR_WIDTH_ALGORISM* QueryCharWidthAlgorism(int type, int* err) override;
 
   /// The last match, which the page drawers highlight; empty when there is none.
   const HwpFindBlock& FindBlock() const { return find_block_; }
@@ -59,7 +62,9 @@ class _HWP_VIEWER final : public _MS_VIEWER {
   Ref<_HWP_ALIGN_PROGRESS> align_job_;
   bool first_layout_done_ = false;
   HwpFindBlock find_block_;
-  HwpFindMark find_mark_;  // what the page drawings highlight
+  HwpFindMark find_mark_;                             // what the page drawings highlight
+  Mutex vertical_policy_mutex_;                       // layout and drawers on several threads ask at once
+  Owned<_CHAR_WIDTH_ALGORISM> vertical_policies_[2];  // types 8 and 9, made on first request
 };
 
 }  // namespace zq

@@ -142,8 +142,9 @@ class _P_NV_Prty_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
       return Ref<_STRING>(
           cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
     };
-    if (rship) link->Set_Target(text(rship->Target()).get(), 0);
-    cache.Reset();
+    // Slide jumps name their slide as the links of text do.
+    Ref<_STRING> target = PptxLinkTarget(app(), action, rship ? rship->Target() : std::string_view(), err);
+    if (!*err && target) link->Set_Target(target.get(), 0);
     if (!*err && action) link->Set_Action(text(*action).get());
     if (*err) return;
     viewer_->AddHyperlink(nullptr, link.get(), err);

@@ -236,8 +236,16 @@ void _PPT_Txbx_Draw_Horz::Draw(_DC* dc, int* err) {
     visible_width_ = box_->text_width;
   }
   line_top_ = top_;
-  document_rtl_ = viewer_->right_to_left.load();
+  // Text without right-to-left letters reads left to right whatever the document or paragraph
+  // says: drawn backwards, it would be unreadable.
   arabic_ = _ArabicShaping::hasArabic(box_->String()->Text(), 0, -1) != 0;
+  rtl_letters_ = arabic_;
+  for (int i = 0; !rtl_letters_ && i < box_->Length(); ++i) {
+    const int c = box_->String()->GetAt(i);
+    rtl_letters_ =
+        (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+  }
+  document_rtl_ = viewer_->right_to_left.load();
   ForEachPara(dc, err);
 }
 
@@ -247,7 +255,8 @@ int _PPT_Txbx_Draw_Horz::ItemLeft(const _PPT_L_Item* item) const {
 
 void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
   const int h = std::max(line->height, 1);
-  rtl_line_ = line->Count() > 0 && (document_rtl_ || arabic_ || (para_lines_ && para_lines_->right_to_left));
+  rtl_line_ = line->Count() > 0 && rtl_letters_ &&
+              (document_rtl_ || arabic_ || (para_lines_ && para_lines_->right_to_left));
   if (rtl_line_) {
     const _PPT_L_Item* last = line->Item(line->Count() - 1);
     mirror_ = ClampToInt(int64_t{line->Item(0)->x} + last->x + last->width);

@@ -73,10 +73,10 @@ class _P_Drawer : public _DRAW_Hcy {
 
 /// Horizontal text drawn line by line down from `top`.
 ///
-/// Right-to-left lines (a right-to-left document or paragraph, or a text box that holds Arabic)
-/// keep the span that layout gave them, so their alignment stays, but their items run from its
-/// right end leftwards: the first item, a bullet included, stands at the right. Their text is
-/// shaped and drawn leftwards from each item's right edge.
+/// Right-to-left lines (a right-to-left document or paragraph, or a text box that holds Arabic;
+/// in each case only a box with Hebrew or Arabic letters) keep the span that layout gave them, so their
+/// alignment stays, but their items run from its right end leftwards: the first item, a bullet included,
+/// stands at the right. Their text is shaped and drawn leftwards from each item's right edge.
 class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
  public:
   static Owned<_PPT_Txbx_Draw_Horz> New(void* app, PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
@@ -107,6 +107,7 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
 
   bool document_rtl_ = false;
   bool arabic_ = false;
+  bool rtl_letters_ = false;  // the box holds Hebrew or Arabic letters
   bool rtl_line_ = false;
   int mirror_ = 0;  // the line's first item's start plus its last item's end
   Owned<_ArabicShaping> shaper_;

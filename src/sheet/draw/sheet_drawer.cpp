@@ -64,15 +64,17 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       FontsMissing(err);
       if (*err) break;
       dc->DCFill(0xFFFFFF, err);
-      if (!*err && !area_.page_view) DrawBackground(dc, err);
-      if (*err) break;
       if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) {
+        // The chart's own fill may cover it; a transparent chart area shows it.
+        DrawChartSheetBackground(dc, err);
         // A printed chart sheet carries its header and footer around the chart.
-        if (area_.page_view) DrawHeaderFooter(dc, false, err);
+        if (area_.page_view && !*err) DrawHeaderFooter(dc, false, err);
         if (area_.page_view && !*err) DrawHeaderFooter(dc, true, err);
         if (*err) break;
         return DrawChartSheet(err);
       }
+      if (!area_.page_view) DrawBackground(dc, err);
+      if (*err) break;
       row_ = area_.first_row;
       y_ = area_.y;
       state_ = area_.first_row <= area_.last_row && area_.first_col <= area_.last_col ? State::kRows
@@ -462,17 +464,31 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::NextObject(_DC* dc, int* err) {
 // ---- Page extras
 
 void _XLS_DRAW_Hcy::DrawBackground(_DC* dc, int* err) {
+  if (area_.first_col > area_.last_col || area_.first_row > area_.last_row) return;
+  // The picture is tiled from the sheet's top-left corner.
+  const int x0 = Clamp(area_.x - ColOffset(0)), y0 = Clamp(area_.y - RowOffset(0));
+  const int64_t w = area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
+  const int64_t h = area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
+  FillWithBackground(dc, x0, y0, area_.x, area_.y, Clamp(w), Clamp(h), err);
+}
+
+void _XLS_DRAW_Hcy::DrawChartSheetBackground(_DC* dc, int* err) {
+  const int* box = area_.chart_box;
+  if (box[2] <= 0 || box[3] <= 0) return;
+  FillWithBackground(dc, box[0], box[1], box[0], box[1], box[2], box[3], err);
+}
+
+void _XLS_DRAW_Hcy::FillWithBackground(_DC* dc, int x0, int y0, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  // -1 is no picture; .xls backgrounds take ids from -2 down, so that they never meet blip ids.
   const int id = area_.drawings ? area_.drawings->BackgroundImage() : -1;
-  if (id < 0 || !viewer_ || area_.first_col > area_.last_col || area_.first_row > area_.last_row) return;
+  if (id == -1 || !viewer_) return;
   ImageUse image = viewer_->FindImage(id);
   if (!image) return dc->AddImageUndrawID(id, err);  // drawn again once it is decoded
-  const int x0 = Clamp(area_.x - ColOffset(0)), y0 = Clamp(area_.y - RowOffset(0));
   constexpr int kFrame = 10000;
   dc->SetDrawXYHint(x0, y0, x0 + kFrame, y0, x0, y0 + kFrame);
   dc->SetTexturePalette(viewer_, image.get(), 0);
-  const int64_t w = area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
-  const int64_t h = area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
-  FillRect(dc, area_.x, area_.y, Clamp(w), Clamp(h), err);
+  FillRect(dc, x, y, w, h, err);
   dc->SetClientXYHint();
 }
 

@@ -122,7 +122,13 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   int64_t RowOffset(int row) const;
   /// Sheet view: the sheet's background picture repeated over the cells shown, its tiles
   /// anchored at the corner of cell A1.
+  /// Sheet view: the sheet's background picture under the cells of the page.
   void DrawBackground(_DC* dc, int* err);
+  /// A chart sheet's background picture over the chart's box, in both views.
+  void DrawChartSheetBackground(_DC* dc, int* err);
+  /// Tiles the background picture, laid from (x0, y0), over the box; a picture still
+  /// decoding marks the page to be drawn again.
+  void FillWithBackground(_DC* dc, int x0, int y0, int x, int y, int w, int h, int* err);
   void DrawExtras(_DC* dc, int* err);
   void DrawHeadings(_DC* dc, int* err);
   void DrawFindFrame(_DC* dc, int* err);

@@ -64,7 +64,8 @@ _ALIGN_Hcy* _XLS_PAGE_ALIGN_Hcy::DoAlign(int* counter, int* err) {
     case kPages:
       // The pass may have widened the used range (overflow, merged areas): take it now.
       SheetAlignBegin(err);
-      if (!*err) CreatePages(err);
+      if (!*err) CreatePages(false, err);
+      if (!*err) EndEarlyPages();
       state_ = kChoose;
       break;
     default:
@@ -85,7 +86,10 @@ int _XLS_PAGE_ALIGN_Hcy::ChooseSheet(int* err) {
     // until that sheet is complete.
     sheet = book->SheetOfEntry(requested_);
     if (!sheet) return ReadingDone() ? kEnd : kWait;
-    if (!sheet->IsComplete() && !ReadingDone()) return kWait;
+    if (!sheet->IsComplete() && !ReadingDone()) {
+      EarlyPages(sheet, err);
+      return kWait;
+    }
     index = book->SheetIndex(sheet);
     requested_ = -2;
   } else if (requested_ == -2) {
@@ -94,9 +98,12 @@ int _XLS_PAGE_ALIGN_Hcy::ChooseSheet(int* err) {
     index = sheet_index_ + 1;
     if (index >= book->SheetCount()) return ReadingDone() ? kEnd : kWait;
     sheet = book->SheetAt(index);
-    if (!sheet->IsComplete() && !ReadingDone()) return kWait;
-    sheet_index_ = index;
     const _X_SHEET_INFO* entry = sheet->Entry();
+    if (!sheet->IsComplete() && !ReadingDone()) {
+      if (entry && !entry->hidden) EarlyPages(sheet, err);
+      return kWait;
+    }
+    sheet_index_ = index;
     if (!entry || entry->hidden) return kNext;
   }
   *err = ERR_OK;
@@ -136,6 +143,56 @@ void _XLS_PAGE_ALIGN_Hcy::SheetAlignBegin(int* err) {
   FindUsedRange();
   fit_w_ = fit_h_ = 0;
   FitScale(err);
+}
+
+// The first pages appear while the rest of the sheet still loads. They are laid out as the
+// whole sheet would be, from the rows read whole so far (the last row with cells may still
+// grow), without the cell pass, which writes into the sheet and must see its merged areas
+// first. The complete sheet is laid out afresh and its pages take the places of these, so
+// that what shows once loading ends is what a layout of the loaded sheet gives.
+void _XLS_PAGE_ALIGN_Hcy::EarlyPages(_Xls_Sheet* sheet, int* err) {
+  *err = ERR_OK;
+  // Only before the first page, and not where the scale or paper comes from the whole range.
+  if (next_page_ != 1 || early_pages_ >= kMaxEarlyPages || sheet->Kind() != _Xls_Sheet::kWorksheet) return;
+  if (_X_Func::IsSheetPaging(viewer_) || sheet->FitToPage()) return;
+  int read_end = 0;
+  for (int i = sheet->RowCount(); i-- > 0;) {
+    const _XLS_ROW* row = sheet->RowAt(i);
+    if (sheet->ColMac(*row) > 0) {
+      read_end = row->row;
+      break;
+    }
+  }
+  _Xls_Sheet* const was = sheet_;
+  sheet_ = sheet;
+  sheet_->shrink = 0;
+  SetupPaper(sheet_);
+  CellRange area;
+  print_area_ = _X_Func::IsUsePrintArea(viewer_) && _X_Func::Book(viewer_)->PrintArea(sheet_, &area);
+  FindUsedRange();
+  row_end_ = std::min(row_end_, read_end);
+  fit_w_ = fit_h_ = 0;
+  sheet_first_page_ = next_page_ = 1;
+  CreatePages(true, err);
+  early_pages_ = std::max(early_pages_, next_page_ - 1);
+  viewer_->SetProvisionalPages(early_pages_);
+  next_page_ = 1;
+  sheet_ = was;
+  // A shortage here costs only the early pages.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
+
+void _XLS_PAGE_ALIGN_Hcy::EndEarlyPages() {
+  if (early_pages_ == 0) return;
+  if (next_page_ <= early_pages_) viewer_->DeletePagesFrom(next_page_);
+  early_pages_ = 0;
+  viewer_->SetProvisionalPages(0);
+  viewer_->cbPagecount(viewer_->PageCount());
+}
+
+void _XLS_PAGE_ALIGN_Hcy::PlacePage(Owned<_XLS_PAGE> page, int* err) {
+  if (page->page_number > early_pages_) return AddPage(std::move(page), err);
+  viewer_->ReplacePage(Owned<_PAGE_STYLE>(page.release()), err);
 }
 
 void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
@@ -218,8 +275,11 @@ void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
     if (h >= 1) hs = int64_t{printable_h_} * kFullScale / (h + head_h);
   }
   scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kMaxFitScale));
-  fit_w_ = fit_w_ * scale_ / kFullScale;
-  fit_h_ = fit_h_ * scale_ / kFullScale;
+  // A fit count is at most so many pages: its groups cut the pages only where that direction
+  // chose the scale. Otherwise the range takes fewer pages there, and they are cut at the
+  // paper (1 wide by 1000 tall must not print a row per page).
+  fit_w_ = scale_ == ws ? fit_w_ * scale_ / kFullScale : 0;
+  fit_h_ = scale_ == hs ? fit_h_ * scale_ / kFullScale : 0;
 }
 
 int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target, int* err) {
@@ -279,8 +339,10 @@ int _XLS_PAGE_ALIGN_Hcy::SeekColEnd(int first_row, int last_row, int first_col, 
   return std::min(used, last_col);
 }
 
-void _XLS_PAGE_ALIGN_Hcy::CreatePages(int* err) {
+void _XLS_PAGE_ALIGN_Hcy::CreatePages(bool early, int* err) {
   *err = ERR_OK;
+  // An early band is whole when a row below it was read: it ended at the page's foot.
+  auto stop = [&](int last) { return early && (last >= row_end_ - 1 || next_page_ > kMaxEarlyPages); };
   if (sheet_->Kind() == _Xls_Sheet::kChartSheet) {
     Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(app(), sheet_, 0, 0, err);
     if (*err) return;
@@ -290,12 +352,13 @@ void _XLS_PAGE_ALIGN_Hcy::CreatePages(int* err) {
     page->y_origin = top_;
     page->content_width = printable_w_;
     page->content_height = printable_h_;
-    return AddPage(std::move(page), err);
+    return PlacePage(std::move(page), err);
   }
   if (row_end_ <= first_row_) return;
   if (over_then_down_) {
     for (int band = first_row_; band < row_end_ && !*err;) {
       const int last = CalcRowEnd(band);
+      if (stop(last)) return;
       const int used = SeekColEnd(band, last, first_col_, std::max(first_col_, col_end_ - 1));
       if (used < 0) {
         MakePage(first_col_, CalcColEnd(first_col_), band, last, err);
@@ -315,6 +378,7 @@ void _XLS_PAGE_ALIGN_Hcy::CreatePages(int* err) {
     const int e = CalcColEnd(c);
     for (int band = first_row_; band < row_end_ && !*err;) {
       const int last = CalcRowEnd(band);
+      if (stop(last)) return;
       const int used = SeekColEnd(band, last, c, e);
       if (used >= 0) MakePage(c, std::min(e, used), band, last, err);
       band = last + 1;
@@ -359,7 +423,7 @@ void _XLS_PAGE_ALIGN_Hcy::MakePage(int first_col, int last_col, int first_row, i
   }
   page->x_origin = sheet_->CenterH() ? ClampInt(left_ + (int64_t{printable_w_} - w) / 2) : left_;
   page->y_origin = sheet_->CenterV() ? ClampInt(top_ + (int64_t{printable_h_} - h) / 2) : top_;
-  AddPage(std::move(page), err);
+  PlacePage(std::move(page), err);
 }
 
 void _XLS_PAGE_ALIGN_Hcy::AddEmptyPage(int* err) {

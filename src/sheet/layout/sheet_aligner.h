@@ -72,6 +72,8 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   /// A row may overflow the page by this much and still stay on it; a column likewise.
   static constexpr int kRowTolerance = 70;
   static constexpr int kColTolerance = 179;
+  /// Pages laid out from the rows read so far while the first printed sheet still loads.
+  static constexpr int kMaxEarlyPages = 4;
 
   static Owned<_XLS_PAGE_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int sheet, int* err) {
     return Make<_XLS_PAGE_ALIGN_Hcy>(app, err, viewer, sheet);
@@ -85,10 +87,17 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   void SetupPaper(_Xls_Sheet* sheet);
   void FillPage(_XLS_PAGE_PRINT* page, int last_col, int last_row);
   void SheetAlignBegin(int* err);
+  /// Lays out the first pages of `sheet`, still loading, from the rows it has whole.
+  void EarlyPages(_Xls_Sheet* sheet, int* err);
+  /// Deletes what is left of the early pages once their sheet has its real pages.
+  void EndEarlyPages();
   void FindUsedRange();
   void FitScale(int* err);
   int64_t QuerySize(bool columns, int pages, int64_t* target, int* err);
-  void CreatePages(int* err);
+  /// Pages of the range; `early` stops at the first band that may still grow.
+  void CreatePages(bool early, int* err);
+  /// The page is laid out: a page in the place of an early one replaces it.
+  void PlacePage(Owned<_XLS_PAGE> page, int* err);
   int CalcRowEnd(int first) const;
   int CalcColEnd(int first) const;
   int SeekColEnd(int first_row, int last_row, int first_col, int last_col) const;
@@ -110,6 +119,7 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   int64_t fit_w_ = 0, fit_h_ = 0;
   bool print_area_ = false;
   bool laid_out_ = false;  // some sheet set the paper and margins
+  int early_pages_ = 0;    // pages 1..n stand for the loading first sheet
 };
 
 /// Sheet view: one page per visible sheet, as large as its used range plus two spare columns

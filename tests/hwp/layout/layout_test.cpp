@@ -3,7 +3,9 @@
 // columns, tables and pages are checked.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/io/file.h"
@@ -13,6 +15,7 @@
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
+#include "support/hwp_page.h"
 
 namespace zq {
 namespace {
@@ -36,9 +39,10 @@ constexpr int32_t kLatin = 45;
 /// A paragraph in the 12-point shape.
 HwpParaBuilder P(std::u16string text) { return std::move(HwpParaBuilder(std::move(text)).Shape(0, 0)); }
 
-HwpParaBuilder& WithSection(HwpParaBuilder& para) {
+/// The section definition; `properties` bits 16-17 give the text direction.
+HwpParaBuilder& WithSection(HwpParaBuilder& para, uint32_t properties = 0) {
   HwpFields sec;
-  sec.U32(0).Zeros(20);
+  sec.U32(properties).Zeros(20);
   HwpFields page;
   page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
   return para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
@@ -89,6 +93,25 @@ struct Laid {
     _HWP_PARA* p = doc->Body()->FirstSec()->FirstPara();
     for (int i = 0; i < n && p; ++i) p = p->Next();
     return p;
+  }
+  /// The box of what page 1 draws at 72 dpi, in pixels of a 200 x 200 image; right < left when
+  /// nothing is drawn.
+  struct Box {
+    int left = 200, top = 200, right = -1, bottom = -1;
+  };
+  Box Inked() const {
+    int err = ERR_OK;
+    doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(doc->Viewer(), 1, 200, 200, &err);
+    EXPECT_EQ(err, ERR_OK);
+    Box box;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        if (px[0] == 0xFF && px[1] == 0xFF && px[2] == 0xFF) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      }
+    return box;
   }
   int BodyLines(int page) const {
     int n = 0;
@@ -163,6 +186,32 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
   const std::vector<Span> line = LineSpans(spaced.Para(0));
   ASSERT_EQ(line.size(), 1u);
   EXPECT_EQ(line[0].right, 8 * kLatin);
+}
+
+// Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
+TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
+  struct Case {
+    int letters;      // before the tab, 45 wide each
+    int32_t after_x;  // of the letter after it
+    int line;         // that letter's line
+  };
+  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letters);
+    HwpParaBuilder para = P(std::u16string(c.letters, u'a'));
+    WithSection(para).Inline(9, 0).Text(u"b");
+    Laid laid(Info(1 << 2), para.Build());
+    int line = 0;
+    int32_t x = -1;
+    for (const _HWP_PARA_LINE* l = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); l; l = l->Next(), ++line)
+      for (const _HWP_P_L_ITEM* it = l->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && it->end - it->begin == 1 &&
+            laid.Para(0)->Text()->GetAt(it->begin) == 'b') {
+          x = it->x;
+          EXPECT_EQ(line, c.line);
+        }
+    EXPECT_EQ(x, c.after_x);
+  }
 }
 
 TEST(HwpPageLayout, PagesFillAndBreak) {
@@ -288,6 +337,60 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
   }
 }
 
+// An object in the middle of the column, 300 wide and three lines high: the lines beside it
+// are split across both sides; a table that wraps text squarely stands apart likewise. Right
+// alignment moves only the part after the object, up to the column's edge.
+TEST(HwpPageLayout, LinesBesideAnObjectUseBothSides) {
+  for (const auto& [table, alignment] : {std::pair{false, 1u}, std::pair{true, 1u}, std::pair{false, 2u}}) {
+    SCOPED_TRACE(table ? "table" : "drawing");
+    SCOPED_TRACE(alignment);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8)).U32(0).U32(400 * 12).U32(300 * 12).U32(3 * kLine * 12).Zeros(16);
+    HwpParaBuilder para = P(u"");
+    if (table) {
+      HwpFields record;
+      record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+      HwpFields cell;
+      cell.U16(0).U16(0).U16(1).U16(1).U32(300 * 12).U32(3 * kLine * 12);
+      cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+      WithSection(para).Control(
+          "tbl ", object.bytes,
+          Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"in")})}));
+    } else {
+      WithSection(para).Control("gso ", object.bytes);
+    }
+    for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+    Laid laid(Info(alignment << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(table ? page->tables.Size() : page->objects.Size(), 1);
+    EXPECT_EQ(table ? page->tables[0].x : page->objects[0].x, 400);
+    int beside = 0;
+    for (const HwpPlacedLine& placed : page->lines) {
+      const int32_t top = placed.y + placed.line->y;
+      bool left = false, right = false, over = false;
+      int32_t first = -1, end = 0;
+      for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next()) {
+        if (it->Type() != kLineItemString || it->IsSpaceChar()) continue;
+        left |= it->x + it->width <= 400;
+        right |= it->x >= 700;
+        over |= it->x < 700 && it->x + it->width > 400;
+        if (first < 0) first = it->x;
+        end = it->x + it->width;
+      }
+      if (top >= 3 * kLine) continue;
+      ++beside;
+      EXPECT_TRUE(left && right) << top;
+      EXPECT_FALSE(over) << top;
+      EXPECT_EQ(first, 0) << top;
+      if (alignment == 2) {
+        EXPECT_EQ(end, kText) << top;
+      }
+    }
+    EXPECT_EQ(beside, 3);
+  }
+}
+
 // Two footnotes on two pages: numbered on through the document, or from 1 on every page.
 TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
   for (const uint32_t mode : {0u, 2u}) {
@@ -324,6 +427,203 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
       EXPECT_EQ(notes, 1) << n;
       EXPECT_EQ(laid.Page(n)->rules.Size(), 1) << n;
     }
+  }
+}
+
+// Text of a vertical section runs down the page in lines stacked from the right. With direction
+// 1 Latin letters turn sideways and advance by their width; with direction 2 every character
+// stands upright and advances by a full em (90 at the drawn size).
+TEST(HwpVerticalLayout, SectionsRunDownThePageFromTheRight) {
+  struct Case {
+    uint32_t direction;
+    int width_type;
+    std::vector<int32_t> lengths;  // of the lines, in letters
+  };
+  const Case cases[] = {
+      {0, CHAR_WIDTH_HORZ, {26, 14}},
+      {1, CHAR_WIDTH_HWP_VERT, {26, 14}},
+      {2, CHAR_WIDTH_HWP_VERT_ENG, {13, 13, 13, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    HwpParaBuilder para = P(std::u16string(40, u'a'));
+    Laid laid(Info(1 << 2), WithSection(para, c.direction << 16).Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->lines.Size(), static_cast<int>(c.lengths.size()));
+    const bool vertical = c.direction != 0;
+    for (int i = 0; i < page->lines.Size(); ++i) {
+      const HwpPlacedLine& placed = page->lines[i];
+      EXPECT_EQ(placed.width_type, c.width_type) << i;
+      int letters = 0;
+      for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters += it->CharLength();
+      EXPECT_EQ(letters, c.lengths[i]) << i;
+      // The line's own y counts down a horizontal page and leftwards from a vertical one's right.
+      const int32_t edge = vertical ? placed.y - placed.line->y : placed.y + placed.line->y;
+      EXPECT_EQ(edge, vertical ? kText - i * kLine : i * kLine) << i;
+      EXPECT_EQ(placed.x, 0) << i;
+    }
+    // Drawn (the page is 144 pixels square), the ink is a tall strip from the right edge, or a
+    // wide one at the top.
+    const Laid::Box box = laid.Inked();
+    ASSERT_GE(box.right, box.left);
+    if (vertical) {
+      EXPECT_GT(box.right, 130);
+      EXPECT_GT(box.bottom - box.top, 100);
+    } else {
+      EXPECT_LT(box.bottom, 40);
+      EXPECT_GT(box.right - box.left, 100);
+    }
+  }
+}
+
+// A vertical text box lays its text out down the box, as long as the box is high.
+TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
+  for (const uint32_t direction : {0u, 2u}) {
+    SCOPED_TRACE(direction);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(900 * 12).U32(450 * 12).Zeros(16);
+    // The component: a rectangle of 900 x 450 with a text box (bit 24), unscaled.
+    HwpFields component;
+    component.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+    component.U32(900 * 12).U32(450 * 12).U32(900 * 12).U32(450 * 12).U32(1u << 24);
+    component.U16(0).U32(0).U32(0).U16(0);
+    for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+      uint64_t bits;
+      std::memcpy(&bits, &v, 8);
+      component.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+    }
+    component.U32(0).U32(30).U32(0).U8(0).U32(0).U32(0).Zeros(22);
+    HwpFields margins;
+    margins.U16(0).U16(0).U16(0).U16(0).U32(900 * 12).Zeros(13);
+    HwpFields rect;
+    rect.U8(0).Zeros(32);
+    std::vector<uint8_t> shape = Join({HwpRecord(76, 2, component.bytes),
+                                       HwpList(3, direction, margins.bytes, {P(std::u16string(10, u'a'))}),
+                                       HwpRecord(79, 3, rect.bytes)});
+    HwpParaBuilder para = P(u"x");
+    WithSection(para).Control("gso ", object.bytes, shape);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    const _HWP_SPCH_OBJECT* gso = laid.Page(1)->objects[0].object;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(gso->body.get());
+    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) GTEST_SKIP() << "no shape read";
+    const _HWP_PARA_LISTS* text = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
+    ASSERT_TRUE(text);
+    const _HWP_PARA_LAYOUT* laid_text = _HWP_PARA_LAYOUT::Of(text->First());
+    ASSERT_TRUE(laid_text);
+    // Ten letters: one line of a 900-wide box; 450 high upright ones take two lines of 5.
+    EXPECT_EQ(laid_text->width, direction ? 450 : 900);
+    EXPECT_EQ(laid_text->line_count, direction ? 2 : 1);
+  }
+}
+
+// The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
+// the symbols of shape 128 on the line.
+TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
+  struct Case {
+    uint32_t shape;
+    uint16_t prefix, suffix;
+    std::u16string marks[2];
+    bool raised;
+  };
+  const Case cases[] = {
+      {0, 0, ')', {u"1)", u"2)"}, true},
+      {0, '[', ']', {u"[1]", u"[2]"}, true},
+      {128, 0, 0, {u"*", u"\u2020"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields shape;
+    shape.U32(c.shape).U16(0).U16(c.prefix).U16(c.suffix).U16(1);
+    HwpFields note;
+    note.Zeros(12);
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, shape.bytes)}), 2);
+    para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"two")}), 17);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    std::vector<std::u16string> marks;
+    for (const HwpPlacedLine& placed : laid.Page(1)->lines) {
+      if (placed.layer != HwpLayer::kBody) continue;
+      for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next()) {
+        if (it->Type() != kLineItemAutoNumber) continue;
+        const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+        marks.emplace_back(mark->text, mark->text + mark->text_length);
+        EXPECT_EQ(mark->raised, c.raised);
+      }
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_TRUE(marks[0] == c.marks[0]);
+    EXPECT_TRUE(marks[1] == c.marks[1]);
+  }
+}
+
+// A drawing behind the text, 300 x 240, placed by its references on the first (odd) page.
+TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
+  struct Case {
+    const char* name;
+    uint32_t properties;
+    int32_t dx, dy;  // HWP units
+    int32_t x, y;
+  };
+  const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
+  const Case cases[] = {
+      {"paragraph top, its vertical alignment ignored", paragraph | (1u << 5), 0, 120, 0, 10},
+      {"right", page | (2u << 10), 1200, 0, 800, 0},
+      {"inside of an odd page is its left", page | (3u << 10), 1200, 0, 100, 0},
+      {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
+    HwpParaBuilder para = P(u"a");
+    WithSection(para).Control("gso ", object.bytes);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
+    EXPECT_EQ(laid.Page(1)->objects[0].y, c.y);
+  }
+}
+
+// Table, picture and equation numbers show their stored number in the control's shape.
+TEST(HwpLineLayout, AutomaticNumbersShowTheirNumber) {
+  struct Case {
+    uint32_t properties;  // kind 3 (table), format byte in bits 4-11
+    uint16_t prefix, suffix;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {3, 0, 0, u"7"},
+      {3, '(', ')', u"(7)"},
+      {3 | (128u << 4), 0, 0, u"\u2021"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.properties);
+    HwpFields number;
+    number.U32(c.properties).U16(7).U16(0).U16(c.prefix).U16(c.suffix);
+    HwpParaBuilder para = P(u"a");
+    WithSection(para).Control("atno", number.bytes, {}, 18);
+    Laid laid(Info(1 << 2), para.Build());
+    std::u16string shown;
+    for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); line;
+         line = line->Next())
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemAutoNumber) {
+          const auto* item = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+          shown.append(item->text, item->text + item->text_length);
+          EXPECT_GT(item->width, 0);
+        }
+    EXPECT_TRUE(shown == c.text);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
+#include "support/hwp_page.h"
 
 namespace zq {
 namespace {
@@ -84,19 +85,7 @@ struct Doc {
   // Pixels of page 1 that are not white.
   int Ink() {
     int err = ERR_OK;
-    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 600, 400, COLOR_RGB24, &err);
-    dc->SetDevideDPI(72, &err);
-    dc->Start();
-    dc->ResetClip(0);
-    for (int y = 0; y < 400; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), 600 * 3, 0xFF);
-    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
-    job->SetDC(dc.get());
-    job->page = 1;
-    job->zoom = 100;
-    job->x_origin = 0;
-    job->y_origin = 0;
-    job->Start();
-    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(viewer, 1, 600, 400, &err);
     EXPECT_EQ(err, ERR_OK);
     // Pure red pixels, in either byte order.
     red = 0;

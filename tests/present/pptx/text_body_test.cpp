@@ -113,11 +113,30 @@ TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
   ReadPptx read = ReadParts(parts);
   ASSERT_EQ(read.status, 0);
   int err = 0;
-  _MS_Hyperlink* link = BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
-  ASSERT_TRUE(link && link->Target());
-  std::string target;
-  for (int i = 0; i < link->Target()->Length(); ++i) target += static_cast<char>(link->Target()->GetAt(i));
-  EXPECT_EQ(target, "ppaction://hlinksldjump?7");
+  auto target = [](const _MS_Hyperlink* link) {
+    std::string out;
+    for (int i = 0; link && link->Target() && i < link->Target()->Length(); ++i)
+      out += static_cast<char>(link->Target()->GetAt(i));
+    return out;
+  };
+  EXPECT_EQ(target(BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get()),
+            "ppaction://hlinksldjump?7");
+  // A shape that jumps names its slide the same way.
+  std::string shape = Shape("", "");
+  const std::string names = "<p:cNvPr id=\"2\" name=\"s\"/>";
+  shape.replace(
+      shape.find(names), names.size(),
+      "<p:cNvPr id=\"2\" name=\"s\"><a:hlinkClick r:id=\"rId2\" action=\"ppaction://hlinksldjump\"/>"
+      "</p:cNvPr>");
+  deck.slides = {SlideOf(shape)};
+  parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] =
+      Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"slide", "slide7.xml"}});
+  ReadPptx shapes = ReadParts(parts);
+  ASSERT_EQ(shapes.status, 0);
+  const auto* data = static_cast<const _PPT_CLIENT_DATA*>(FirstItem(shapes.Slide(1))->ClientData());
+  ASSERT_TRUE(data);
+  EXPECT_EQ(target(data->hyperlink.get()), "ppaction://hlinksldjump?7");
 }
 
 TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {

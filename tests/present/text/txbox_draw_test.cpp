@@ -104,7 +104,7 @@ TEST(TxboxDraw, RightToLeftLinesRunFromTheRightEndOfTheirSpan) {
   struct Case {
     const char16_t* text;
     bool paragraph_rtl;
-  } cases[] = {{u"ab cd", true}, {u"\u0628\u0628 cd", false}};
+  } cases[] = {{u"\u05d0\u05d1 cd", true}, {u"\u0628\u0628 cd", false}};
   for (const Case& c : cases) {
     int err = 0;
     Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
@@ -126,6 +126,19 @@ TEST(TxboxDraw, RightToLeftLinesRunFromTheRightEndOfTheirSpan) {
     EXPECT_GT(area.left, end / 3);
     EXPECT_GT(canvas.InkCount(0, 0, area.left - 1, line->height), 20) << "the rest lies left of it";
   }
+  // A right-to-left paragraph of Latin letters only still reads left to right.
+  int err = 0;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+  s->right_to_left = 1;
+  t.Build({{u"ab cd", s}});
+  t.box->AddInteract(0, 2, link.get(), &err);
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas canvas(1200, 400);
+  DrawTxtbox(t.host.get(), canvas.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(t.host->areas.size(), 1u);
+  EXPECT_EQ(t.host->areas[0].left, 0);
 }
 
 TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {

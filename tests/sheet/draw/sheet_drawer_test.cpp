@@ -349,6 +349,33 @@ TEST(SheetDrawer, BackgroundPictureUnderTheCellsOrAPageToRedraw) {
   EXPECT_TRUE(later.dc->HasImageUndrawed());
 }
 
+// Backgrounds of .xls sheets have negative ids.
+TEST(SheetDrawer, ChartSheetBackgroundFillsTheChartBoxInBothViews) {
+  for (bool page_view : {false, true}) {
+    SheetCanvas c;
+    Ref<_Image> picture = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 1, 1, &c.err);
+    ASSERT_EQ(c.err, 0);
+    uint8_t* p = picture->Row(0);
+    p[0] = 0xFF, p[1] = 0, p[2] = 0, p[3] = 0xFF;
+    picture->SetId(-2);
+    c.viewer->Images()->AddImage(picture.get(), &c.err);
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+    _X_SHEET_INFO* e = entry.get();
+    c.book->AddSheetEntry(std::move(entry), &c.err);
+    _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+    charts->AddChart(Ref<_DRAW_CHART>(Make<UndrawnChart>(nullptr, &c.err).get()), &c.err);
+    _XLS_SHEET_DRAWINGS* objects = c.viewer->Drawings()->Get(charts, &c.err);
+    objects->SetBackgroundImage(-2);
+    c.area.sheet = charts;
+    c.area.drawings = objects;
+    c.area.page_view = page_view;
+    c.area.chart_box[0] = 100, c.area.chart_box[1] = 50, c.area.chart_box[2] = 200, c.area.chart_box[3] = 100;
+    c.Draw();
+    EXPECT_EQ(c.At(150, 100), kRed) << page_view;
+    EXPECT_EQ(c.At(50, 20), kWhite) << page_view;
+  }
+}
+
 TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   SheetCanvas c;
   // A1 has a red right border, B1 a blue left one: B1 is drawn later.

@@ -1,5 +1,7 @@
 // Pages of sheets built in memory: bands of rows and groups of columns, page order, fit to
 // page, hidden and requested sheets, and the used range after the cell pass.
+#include <vector>
+
 #include "layout_fixture.h"
 
 namespace zq {
@@ -109,6 +111,94 @@ TEST(SheetPagination, ARequestedSheetStillBeingReadIsWaitedFor) {
   EXPECT_EQ(b.Resume(), 0);
   ASSERT_EQ(b.Pages(), 1);
   EXPECT_EQ(b.Page(1)->Sheet(), late);
+}
+
+namespace {
+
+struct PageFigures {
+  int first_row, last_row, first_col, last_col, width, height, content_w, content_h, x, y, scale;
+  bool operator==(const PageFigures&) const = default;
+};
+
+std::vector<PageFigures> AllPages(SheetBook& b) {
+  std::vector<PageFigures> pages;
+  for (int n = 1; n <= b.Pages(); ++n) {
+    const _XLS_PAGE_PRINT* p = b.Print(n);
+    pages.push_back({p->first_row, p->last_row, p->first_col, p->last_col, p->width, p->height,
+                     p->content_width, p->content_height, p->x_origin, p->y_origin, p->scale});
+  }
+  return pages;
+}
+
+/// Rows of numbers in columns 0-2 and, from `wide_row` on, a text in column 12; a merged area
+/// that reaches column 14 in row 3, as files give it after their cells.
+void FillLoadingSheet(SheetBook& b, _Xls_Sheet* s, int from, int to, bool merges) {
+  for (int r = from; r < to; ++r)
+    for (int c = 0; c < 3; ++c) b.Number(s, r, c, r * 3 + c);
+  if (to > 400) b.Text(s, 400, 12, u"far");
+  if (merges) s->AddMergeCells(CellRange{3, 3, 2, 14}, &b.err);
+}
+
+}  // namespace
+
+TEST(SheetPagination, FirstPagesComeWhileTheSheetLoadsAndGiveWayToTheFinalOnes) {
+  for (bool over_then_down : {false, true}) {
+    SheetBook whole;
+    _Xls_Sheet* w = whole.AddSheet();
+    PageInfo info;
+    info.left_to_right = over_then_down;
+    w->SetPageInfo(info);
+    FillLoadingSheet(whole, w, 0, 600, true);
+    ASSERT_EQ(whole.Layout(1), 0);
+    const std::vector<PageFigures> expected = AllPages(whole);
+
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet(0, false);
+    s->SetPageInfo(info);
+    FillLoadingSheet(b, s, 0, 300, false);
+    b.Layout(1, -1, false, 50);
+    EXPECT_FALSE(b.job->IsDone());
+    // A few early pages of rows read whole, all of them still open to change.
+    const int early = b.Pages();
+    ASSERT_GE(early, 1) << over_then_down;
+    EXPECT_LE(early, _XLS_PAGE_ALIGN_Hcy::kMaxEarlyPages);
+    EXPECT_LT(b.Page(early)->last_row, 299);
+    for (int n = 1; n <= early; ++n) EXPECT_FALSE(b.viewer->IsPageFinal(n)) << n;
+    // The rest arrives, widening the first band: the final pages are those of the loaded sheet.
+    FillLoadingSheet(b, s, 300, 600, true);
+    s->SetComplete();
+    b.viewer->SetDocFlag(DOC_FLAG_READ_DONE);
+    EXPECT_EQ(b.Resume(), 0);
+    EXPECT_EQ(AllPages(b), expected) << over_then_down;
+    EXPECT_EQ(b.viewer->ProvisionalPages(), 0);
+    EXPECT_TRUE(b.viewer->IsPageFinal(1));
+  }
+}
+
+TEST(SheetPagination, EarlyPagesBeyondTheFinalCountAreDropped) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet(0, false);
+  FillLoadingSheet(b, s, 0, 300, false);
+  b.Layout(1, -1, false, 50);
+  ASSERT_GE(b.Pages(), 2);
+  // The print area, known only at the sheet's end, holds one page.
+  Ref<_XLS_EXPRESSIONS> area = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+  area->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, 0, 9, 0, 2, 0), &b.err);
+  b.book->AddName({nullptr, DefinedName::kPrintArea, 1, std::move(area)}, &b.err);
+  s->SetComplete();
+  b.viewer->SetDocFlag(DOC_FLAG_READ_DONE);
+  EXPECT_EQ(b.Resume(), 0);
+  ASSERT_EQ(b.Pages(), 1);
+  EXPECT_EQ(b.Page(1)->last_row, 9);
+}
+
+TEST(SheetPagination, NoEarlyPagesWhereTheWholeSheetSetsTheScale) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet(0, false);
+  s->fit_to_page = 1;
+  FillLoadingSheet(b, s, 0, 300, false);
+  b.Layout(1, -1, false, 50);
+  EXPECT_EQ(b.Pages(), 0);
 }
 
 TEST(SheetPagination, OverflowAndMergedAreasWidenTheUsedRange) {
@@ -256,6 +346,31 @@ TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
 
 namespace zq {
 namespace {
+
+// "1 wide by 1000 tall" is scaled by its width alone, and its pages are cut at the paper as
+// with any height; a fit height that chooses the scale still cuts the sheet into that many.
+TEST(SheetPagination, AFitCountIsAMostNotAnExactNumberOfPages) {
+  auto layout = [](int fit_height) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    for (int r = 0; r < 300; ++r)
+      for (int c = 0; c < 12; ++c) b.Number(s, r, c, r);
+    s->fit_to_page = 1;
+    PageInfo info;
+    info.no_printer_data = 0;
+    info.fit_width = 1;
+    info.fit_height = fit_height;
+    s->SetPageInfo(info);
+    EXPECT_EQ(b.Layout(1), 0);
+    std::vector<int> bands;
+    for (int n = 1; n <= b.Pages(); ++n) bands.push_back(b.Page(n)->last_row);
+    return bands;
+  };
+  const std::vector<int> any_height = layout(0);
+  ASSERT_GT(any_height.size(), 2u);
+  EXPECT_EQ(layout(1000), any_height);
+  EXPECT_EQ(layout(2).size(), 2u);
+}
 
 TEST(SheetPagination, FitOneWideAnyHeightKeepsAllColumnsOnEveryPage) {
   SheetBook b;
