@@ -266,6 +266,13 @@ _DRAW_Hcy* _W_Page_Drawer::NextBodyColumn(_DC* dc, int* err) {
       return nullptr;
     }
     if (!column->firstPara || !ColumnVisible(dc, column)) continue;
+    if (column->separator && BodyKind() == kTextHorizontal) {
+      // Endnotes after the text open with the notes' separator in the space above them.
+      const int y = page_->top + column->y - kFootnoteSeparator + kSeparatorInset;
+      painter_.DrawRule(dc, kAxisHorizontal, page_->left + column->x, y,
+                        std::min(kSeparatorLength, column->width), 0, kSeparatorColor, err);
+      if (*err) return nullptr;
+    }
     const WTextKind kind = BodyKind();
     const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
                                       column->lastY};

@@ -42,6 +42,7 @@ bool _W_Sec_Align::StartEndnote() {
   bool endnote = false;
   if (_W_SOURCE* source = document_->Source()) source->NoteOfReference(endnote_refs_[index], &endnote);
   builder_->BeginStory();
+  const bool first_of_run = !endnote_flow_;  // the first endnote after the text opens with a separator
   endnote_flow_ = true;
   para_ = note->First();
   flow_last_ = note->Last();
@@ -57,6 +58,11 @@ bool _W_Sec_Align::StartEndnote() {
       column->width = column_->width;
       column->y = column_->y + column_->usedHeight;
       column->height = std::max(0, column_->height - column_->usedHeight - ftn_reserve_);
+      if (first_of_run && !IsVerticalText()) {
+        column->separator = 1;
+        column->y += kFootnoteSeparator;
+        column->height = std::max(0, column->height - kFootnoteSeparator);
+      }
       page_->Columns().Add(column.get(), &err);
     }
     if (err) {

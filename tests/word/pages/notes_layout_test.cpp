@@ -102,6 +102,12 @@ TEST(WordNotesLayout, EndnotesFollowTheLastParagraph) {
   ASSERT_EQ(d.Pages(), 1);
   EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
   EXPECT_EQ(AllText(d), "one*|two*|" + Text(19, 'x') + "|" + Text(9, 'y') + "|");
+  // The first endnote opens with the notes' separator below the text; the next follows it.
+  const WColumnList& columns = d.Page(1)->Columns();
+  ASSERT_EQ(columns.Count(), 3);
+  EXPECT_TRUE(columns.At(1)->separator);
+  EXPECT_EQ(columns.At(1)->y, columns.At(0)->y + 200 + kFootnoteSeparator);
+  EXPECT_FALSE(columns.At(2)->separator);
   // Each endnote's text is laid out after its reference was asked for again, so that the
   // note's own mark shows that note's number and format, not the last reference's.
   const std::vector<int>& asked = d.source.asked;
