@@ -69,7 +69,8 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
     chains_.Add(Chain{Ref<_DRAW_ITEM>(shape), first, last, width, height}, err);
     return 0;
   }
-  const int laid_out = viewer_->LayoutTextBox(shape->id, first, last, InnerWidth(*text, width), err);
+  const int laid_out = viewer_->LayoutTextBox(shape->id, first, last, InnerWidth(*text, width),
+                                              InnerHeight(*text, height), text, err);
   // A box whose text cannot be laid out is drawn empty; only a shortage stops reading.
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
   if (*err) return 0;

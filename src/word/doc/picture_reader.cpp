@@ -368,7 +368,7 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
       return first_cp;
     }
   }
-  int text = viewer->LayoutTextBox(item->id, first, last, w, err);
+  int text = viewer->LayoutTextBox(item->id, first, last, w, h, style, err);
   laying_out_box_ = false;
   if (*err) {
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;

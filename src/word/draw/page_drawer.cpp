@@ -184,8 +184,9 @@ _DRAW_Hcy* _W_Page_Drawer::NextHeaderColumn(_DC* dc, int* err) {
     const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
                                       column->lastY};
     const _W_Para_Drawer::Place place{page_->left + column->x, page_->top + column->y, column->width};
+    // Floating rows are drawn as the header's objects, at their place.
     Owned<_W_Para_Drawer> child =
-        _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
+        _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, true, err);
     if (child) child->draw_frames = false;
     return Child(std::move(child), err);
   }
@@ -265,6 +266,13 @@ _DRAW_Hcy* _W_Page_Drawer::NextBodyColumn(_DC* dc, int* err) {
       return nullptr;
     }
     if (!column->firstPara || !ColumnVisible(dc, column)) continue;
+    if (column->separator && BodyKind() == kTextHorizontal) {
+      // Endnotes after the text open with the notes' separator in the space above them.
+      const int y = page_->top + column->y - kFootnoteSeparator + kSeparatorInset;
+      painter_.DrawRule(dc, kAxisHorizontal, page_->left + column->x, y,
+                        std::min(kSeparatorLength, column->width), 0, kSeparatorColor, err);
+      if (*err) return nullptr;
+    }
     const WTextKind kind = BodyKind();
     const _W_Para_Drawer::Range range{column->firstPara.get(), column->firstY, column->lastPara.get(),
                                       column->lastY};

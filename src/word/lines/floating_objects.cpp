@@ -26,7 +26,7 @@ void _W_LInfo_Align::calcWrapRect(int* x, int* y, int* w, int* h) const {
   *w = right - *x;
 }
 
-void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err) {
+void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, bool relayout, int* err) {
   *err = ERR_OK;
   if (!object->WrapObject()) {
     wrap_rects_->RemoveOwner(object);
@@ -49,16 +49,21 @@ void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err) {
     h += 2 * margin;
     calcWrapRect(&x, &y, &w, &h);
   }
+  // An object placed again where it was blocks nothing new: only a new or moved rectangle may
+  // send the flow back over lines it already placed.
+  const _Wrap_Rect_Array::Rect* old = wrap_rects_->Find(object);
+  const bool moved =
+      !old || old->left != x || old->top != y || old->right - old->left != w || old->bottom - old->top != h;
   const bool added = wrap_rects_->AddRect(x, y, w, h, err, object);
   if (*err) return;
-  if (added && !object->IsOverlap()) Wraping_AlignedLine(x, y, w, h, err);
+  if (relayout && added && moved && !object->IsOverlap()) Wraping_AlignedLine(x, y, w, h, err);
 }
 
 void _W_LInfo_Align::AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err) {
   *err = ERR_OK;
   if (!IsCalcPositionAble(object)) return;
   CalcObjectPosition(object);
-  PlaceWrapRect(object, err);
+  PlaceWrapRect(object, true, err);
   if (*err) return;
   float_objects_->Add(object, err);
 }
@@ -68,7 +73,7 @@ void _W_LInfo_Align::temporarilyToPage(int* err) {
   for (int i = 0; i < float_objects_->Count() && !*err; ++i) {
     _W_SPEC_DRAW_ITEM* object = float_objects_->At(i);
     CalcObjectPosition(object);  // the line's final place is known now
-    PlaceWrapRect(object, err);
+    PlaceWrapRect(object, true, err);
     if (!*err) AddAbsoluteObjectToPage(object, err);
   }
   while (float_objects_->Count()) float_objects_->RemoveAt(float_objects_->Count() - 1);

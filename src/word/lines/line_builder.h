@@ -112,8 +112,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// Vertical position from the frame value within reference 0 text area, 1 page or 2
   /// paragraph (`WFrameY`). The paragraph reference adds the position in the column once.
   int FrameY(int value, int ref, int height, int* alt) const;
-  /// An object placed by the aligner itself, at its final place: lines wrap around it.
-  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) { PlaceWrapRect(object, err); }
+  /// An object placed by the aligner itself, at its final place: later lines wrap around it,
+  /// and those it placed before stay as they are.
+  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) { PlaceWrapRect(object, false, err); }
   /// Keeps a placed shape on its page.
   virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
   virtual void SetBeginFlag() { para_done_ = false; }
@@ -240,7 +241,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   // Floating objects.
   void AddDrawItem(_W_BASE_CHAR* run, _W_SPEC_DRAW_ITEM* object, int* steps, int* err);
   void AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err);
-  void PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, int* err);
+  /// Lets lines wrap around `object`; with `relayout`, a new or moved rectangle is reported to
+  /// the aligner (`Wraping_AlignedLine`), which may lay out again what lies under it.
+  void PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, bool relayout, int* err);
   /// Snaps a wrap rectangle to column edges it nearly touches.
   void calcWrapRect(int* x, int* y, int* w, int* h) const;
   void temporarilyToPage(int* err);

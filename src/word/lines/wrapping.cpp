@@ -94,7 +94,11 @@ void _W_LInfo_Align::MoveItem(_W_P_L_Item* item, float x, int edge, int* err) {
 
 void _W_LInfo_Align::SplitItem(_W_P_L_Item* item, float x, int edge, float next_x, int* err) {
   *err = ERR_OK;
-  if (!item->IsSplitable(edge)) return MoveItem(item, next_x, edge, err);
+  // A word that an object touching a column edge cuts off moves on whole, as it would at the
+  // line's end; only a word that has the line to itself is cut.
+  const bool whole_word = item->Type() == kItemString && item != cur_line_->First() &&
+                          static_cast<const _W_LInfo_Str*>(item)->text_class == kClassWord;
+  if (!item->IsSplitable(edge) || whole_word) return MoveItem(item, next_x, edge, err);
   Owned<_W_P_L_Item> rest = item->Split(x, err);
   if (*err || !rest) return;
   _W_P_L_Item* part = cur_line_->Items().InsertAfter(item, std::move(rest));

@@ -107,6 +107,7 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
 
   // Cell line records, document units.
   void AddLine(Owned<_W_LINE_REC> line) { lines_.Append(std::move(line)); }
+  _W_LINE_REC* LastLine() const { return lines_.Last(); }
   _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
   _W_LINE_REC* GetEndLineInfo(int y) const { return lines_.LineContaining(y); }
 

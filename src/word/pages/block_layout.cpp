@@ -45,7 +45,10 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
 int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
   *err = ERR_OK;
   used_ = 0;
+  table_.reset();
   for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
+    // A floating table ends where something other than its rows follows.
+    if (!para->IsTable()) table_.reset();
     if (para->IsTextPara()) {
       auto* text = static_cast<_W_TEXT_PARA*>(para);
       builder_->Begin(text, 0, err);
@@ -57,8 +60,14 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
       if (*err) break;
       row->height = RowHeight(row);
-      WAddRowPiece(row, row->height, x_, nullptr, true, err);
-      used_ += row->height;
+      if (objects_ && has_page_ && row->IsWrapTable()) {
+        PlaceFloatingRow(row, err);
+      } else {
+        table_.reset();
+        row->SetTable(nullptr);
+        WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
+        used_ += row->height;
+      }
     }
     if (para == last) break;
   }
@@ -174,7 +183,53 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
                    cell->margin_bottom, cell->content_height, force);
 }
 
-void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+namespace {
+
+/// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
+bool IsBlankCell(const _W_CELL_PARA* cell) {
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
+    if (para == cell->LastPara()) break;
+  }
+  return true;
+}
+
+/// The last slice of the cell of `row` that stands at `x_offset`, or null.
+_W_Cell_LInfo* LastSliceAt(const _W_BASE_PARA* row, int x_offset) {
+  if (!row || !row->IsTable()) return nullptr;
+  for (_W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(row)->BeginCell(); cell;
+       cell = cell->NextCell()) {
+    if (!WBlockLayout::IsLaidOutCell(cell) || cell->x_offset != x_offset) continue;
+    return cell->IsVertMerged() ? static_cast<_W_Cell_LInfo*>(cell->LastLine()) : nullptr;
+  }
+  return nullptr;
+}
+
+/// Takes the first slice of `cell`, which continues a vertical merge, into the slice of the merge
+/// above it in the same column: that slice then stands for the whole merged cell (its fill,
+/// borders and text span the rows) and this one is not drawn. A continuation that holds text of
+/// its own keeps its slice, so that no text is lost.
+void MergeIntoCellAbove(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell, _W_Cell_LInfo* slice) {
+  if (!cell->IsVertMerged() || cell->IsVertRestart() || !IsBlankCell(cell)) return;
+  // The slices of the rows above, up the merge to the one that heads it.
+  _W_Cell_LInfo* head = nullptr;
+  for (const _W_BASE_PARA* above = row->Prev(); above; above = above->Prev()) {
+    _W_Cell_LInfo* candidate = LastSliceAt(above, cell->x_offset);
+    if (!candidate) return;
+    if (!candidate->merged) {
+      head = candidate;
+      break;
+    }
+  }
+  if (!head) return;
+  head->mergedHeight = head->CellHeight(head->Height()) + slice->Height();
+  slice->merged = 1;
+}
+
+}  // namespace
+
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
+                  int* err) {
   Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(row->app(), height, err);
   if (*err) return;
   line->x = x;
@@ -201,10 +256,45 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
       slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
       slice->lastParaY += 1;
     }
+    _W_Cell_LInfo* added = slice.get();
     cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
+    // A row's first piece below the row before it in the same column may join a merge.
+    if (from == 0 && joins_above) MergeIntoCellAbove(row, cell, added);
     cell->used_height = to;
   }
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+}
+
+void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
+  if (WCollectFloatingRow(row, page_, width_, used_, &table_, err) && !*err) objects_->Add(table_.get(), err);
+}
+
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WPageFrame& page, int column_width, int para_y,
+                         Ref<_W_TABLE>* table, int* err) {
+  *err = ERR_OK;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  const bool begins = !*table;
+  if (begins) {
+    // Negative values are position codes, the rest offsets in twips.
+    auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
+    int alt_x = -1, alt_y = -1;
+    const int x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), width, &alt_x);
+    const int y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
+    *table = _W_TABLE::New(row->app(), row, x, y, width, dx, dy, err);
+    if (*err) return false;
+    if (alt_x >= 0) (*table)->alt_x[0] = x, (*table)->alt_x[1] = alt_x;
+  } else {
+    (*table)->width = std::max((*table)->width, width);
+    (*table)->SetEndTable(row);
+  }
+  row->SetTable(*table);
+  // Rows after the first stand below the one before them, and may join its merges.
+  WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
+  return begins;
 }
 
 bool WBlockLayout::PageFrame(WPageFrame* frame) {

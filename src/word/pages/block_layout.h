@@ -64,6 +64,10 @@ class WBlockLayout final : public WLineFrame {
 
  private:
   static int Twips(int v) { return static_cast<int>(int64_t{v} * 600 / 1440); }
+  /// A floating row of a block that has a page and objects (a header or footer): collected,
+  /// with the rows after it at the same position, into one table object placed against the
+  /// page; it takes no room in the block.
+  void PlaceFloatingRow(_W_TABLE_PARA* row, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;
@@ -75,6 +79,7 @@ class WBlockLayout final : public WLineFrame {
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
+  Ref<_W_TABLE> table_;  // the floating table being collected
 };
 
 /// The line length of a vertical cell of `row`: two inches, or the row's height when it has one,
@@ -100,7 +105,17 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
 
 /// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
 /// (content offsets, one per cell in order; null: every cell to its end), and one slice per
-/// laid-out cell. `starts` marks a piece that begins a column.
-void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+/// laid-out cell. `starts` marks a piece that begins a column; `joins_above` one that follows
+/// the previous row in the same column, so that cells continuing a vertical merge join it.
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
+                  int* err);
+
+/// Adds the floating `row` (its height set) to `*table`, the table being collected, or begins a
+/// new table at the place its properties give within `page` (`para_y`: the top of what it
+/// follows, for the paragraph reference; `column_width` for the column one); records its piece.
+/// Answers whether a new table was begun. A row at another place than `*table` ends that table
+/// first: the caller sees to that.
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WPageFrame& page, int column_width, int para_y,
+                         Ref<_W_TABLE>* table, int* err);
 
 }  // namespace zq

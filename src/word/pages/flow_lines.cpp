@@ -7,6 +7,7 @@ Owned<WLineBuilder> WFlowLines::New(void* app, _W_DOCUMENT* document, WTextMeasu
 }
 
 void WFlowLines::Construct(_W_DOCUMENT* document, WTextMeasure* measure, int* err) {
+  mark_.emplace(app());
   aligner_ = Make<Aligner>(app(), err);
   if (*err) return;
   aligner_->ConstructLineInfoAlign(document, measure, err);
@@ -72,6 +73,12 @@ void WFlowLines::Aligner::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int
 void WFlowLines::Aligner::CreateFootnote(int cp, int*, int* err) {
   if (!frame) return Fail(err, ERR_FAILED);
   frame->CreateFootnote(cp, err);
+  if (!*err) SyncColumn();  // the note may have sent its line on to the next column
+}
+
+void WFlowLines::Aligner::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (frame) frame->Wraping_AlignedLine(x, y, w, h, err);
 }
 
 void WFlowLines::Aligner::BackupNumber(_W_LIST_LFO* lfo, int level, int* err) {

@@ -2,6 +2,8 @@
 // frame operations are answered by the flow that places the lines.
 #pragma once
 
+#include <optional>
+
 #include "word/lines/line_builder.h"
 #include "word/pages/line_frame.h"
 
@@ -18,6 +20,8 @@ class WFlowLines final : public WLineBuilder {
   void BeginStory() override;
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) override { aligner_->AddWrapObject(object, err); }
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
+  void MarkRestart(int* err) override { mark_->CopyFrom(aligner_->Fields(), err); }
+  void ReturnToMark(int* err) override { aligner_->Fields().CopyFrom(*mark_, err); }
 
  private:
   /// Forwards the builder's frame questions to the flow.
@@ -39,6 +43,7 @@ class WFlowLines final : public WLineBuilder {
     void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
     void CreateFootnote(int cp, int* steps, int* err) override;
     void BackupNumber(_W_LIST_LFO* lfo, int level, int* err) override;
+    void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
     /// Takes the flow's current column.
     void SyncColumn();
 
@@ -46,7 +51,8 @@ class WFlowLines final : public WLineBuilder {
   };
 
   Owned<Aligner> aligner_;
-  _W_TEXT_PARA* pending_ = nullptr;  // begun, not opened yet
+  std::optional<_W_FIELD_STACK> mark_;  // the open fields where layout may start again
+  _W_TEXT_PARA* pending_ = nullptr;     // begun, not opened yet
 };
 
 }  // namespace zq

@@ -51,6 +51,9 @@ class WLineFrame {
   /// The builder is about to advance `counters` (a list's numbers): a flow that may lay its
   /// column out again keeps a copy, so that the numbers come out the same.
   virtual void BackupNumber(WListCounters* /*counters*/, int* err) { *err = ERR_OK; }
+  /// A floating object now blocks the rectangle x, y, w, h of the flow: where it reaches up
+  /// into lines already placed, the flow may lay its column out again so that they wrap too.
+  virtual void Wraping_AlignedLine(int /*x*/, int /*y*/, int /*w*/, int /*h*/, int* err) { *err = ERR_OK; }
 
  protected:
   ~WLineFrame() = default;
@@ -73,12 +76,19 @@ class WLineBuilder : public _BASE_CLASS {
   virtual void AddWrapObject(_W_SPEC_DRAW_ITEM* /*object*/, int* err) { *err = ERR_OK; }
   /// A new page begins: the objects of the last one no longer push lines aside.
   virtual void ResetWrapObjects() {}
+  /// Keeps what runs on from paragraph to paragraph (the open fields), so that layout may start
+  /// again from here; `ReturnToMark` puts it back.
+  virtual void MarkRestart(int* err) { *err = ERR_OK; }
+  virtual void ReturnToMark(int* err) { *err = ERR_OK; }
 };
 
 /// Makes line builders; the viewer answers with the family's builder.
 class WLineBuilderMaker {
  public:
   virtual Owned<WLineBuilder> NewLineBuilder(int* err) = 0;
+  /// The section about to be laid out has this document grid (document units; types 1-3 snap
+  /// the lines of paragraphs that use it); its builders measure against it.
+  virtual void SetGridRule(int /*charSpace*/, int /*linePitch*/, int /*type*/) {}
 
  protected:
   ~WLineBuilderMaker() = default;

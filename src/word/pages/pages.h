@@ -48,6 +48,9 @@ class _PAGE_COLUMN : public _REF_CLASS {
   int usedHeight = 0;
   int index = 0;
   int x = 0, y = 0, width = 0, height = 0;
+  /// The column's text follows a note separator in the `kFootnoteSeparator` above it: the
+  /// endnotes that follow the body text begin so.
+  uint8_t separator = 0;
 };
 
 /// One note's text in a footnote block.

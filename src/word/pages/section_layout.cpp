@@ -1,6 +1,7 @@
 #include "word/pages/section_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/viewer/viewer.h"
 #include "word/lines/line_builder.h"
@@ -75,6 +76,9 @@ _ALIGN_Hcy* _W_Sec_Align::DoAlign(int* counter, int* err) {
 }
 
 _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
+  // The endnotes of a section that keeps them follow its last text, before the next section.
+  if (sec_ && EndnotesEndSection() && StartEndnote()) return this;
+  endnote_flow_ = false;
   const int next = sec_index_ + 1;
   _W_SEC_SHEET* section = document_->SectionAt(next);
   if (!section || !section->FirstPara() || !section->LastPara()) {
@@ -103,51 +107,13 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   // A restart always sets the shown number; the page indexes run on regardless.
   const int restart = section->PageStartNO();
   if (restart >= 0) next_page_no_ = std::min(restart, kMaxPageStart);
+  maker_->SetGridRule(Twips(style->dxtCharSpace), Twips(style->dyaLinePitch), style->clm);
   column_count_ = style->Columns();
   section_pages_ = 0;
   style->CalcColumnWidth(GutterAtTop());
   sec_state_ = 1;
   para_state_ = kParaStateSectionStart;
   return this;
-}
-
-bool _W_Sec_Align::StartEndnote() {
-  if (endnote_next_ >= endnotes_.Size() || !sec_ || !page_) return false;
-  const int index = endnote_next_++;
-  _W_Footnote_Item* note = endnotes_[index].get();
-  // The note's own mark shows its number and format: the reader answers them for its reference.
-  bool endnote = false;
-  if (_W_SOURCE* source = document_->Source()) source->NoteOfReference(endnote_refs_[index], &endnote);
-  builder_->BeginStory();
-  endnote_flow_ = true;
-  para_ = note->First();
-  flow_last_ = note->Last();
-  para_y_ = 0;
-  // The note's story is not the body's: its lines go in a column of their own, below what the
-  // current column holds.
-  int err = ERR_OK;
-  if (para_ && column_) {
-    Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
-    if (!err) {
-      column->x = column_->x;
-      column->width = column_->width;
-      column->y = column_->y + column_->usedHeight;
-      column->height = std::max(0, column_->height - column_->usedHeight - ftn_reserve_);
-      page_->Columns().Add(column.get(), &err);
-    }
-    if (err) {
-      endnote_next_ = endnotes_.Size();  // out of memory: the notes stay out
-      return false;
-    }
-    column_ = column.get();
-    column_open_ = false;
-    ftn_block_ = nullptr;
-    ftn_reserve_ = 0;
-  }
-  sec_state_ = 1;
-  para_state_ = para_ ? kParaStateNext : kParaStateDone;
-  if (!para_) sec_state_ = 0;
-  return true;
 }
 
 WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
@@ -160,6 +126,7 @@ WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
 bool _W_Sec_Align::GutterAtTop() const { return document_->Dop() && document_->Dop()->fGutterAtTop; }
 
 void _W_Sec_Align::EndSection() {
+  DoneCurrentFtn();
   int err = ERR_OK;
   AddWrapTable(&err);  // a shortage costs the table, not the section
   // The tallest column of the section on this page, so that a continuous section that follows
@@ -167,10 +134,14 @@ void _W_Sec_Align::EndSection() {
   int tallest = 0;
   if (page_) {
     const WColumnList& columns = page_->Columns();
+    const bool vertical = sec_style_ && sec_style_->IsVertical();
     for (int i = 0; i < columns.Count(); ++i) {
       const _PAGE_COLUMN* column = columns.At(i);
-      if (column->IsColumn() && column->index >= section_first_index_)
-        tallest = std::max(tallest, column->usedHeight);
+      if (!column->IsColumn() || column->index < section_first_index_) continue;
+      // Endnote columns stand below the section's own: what counts is how far down they reach.
+      const int reach =
+          vertical ? column->usedHeight : column->y + column->usedHeight - body_top_ - section_top_;
+      tallest = std::max(tallest, reach);
     }
   }
   section_height_on_page_ = tallest;
@@ -180,6 +151,15 @@ void _W_Sec_Align::EndSection() {
 // ---- Paragraph flow ------------------------------------------------------------------------
 
 void _W_Sec_Align::FlowStep(int* counter, int* err) {
+  if (relayout_column_) {
+    const bool same = relayout_column_ == column_;
+    relayout_column_ = nullptr;
+    if (same && CanRelayoutColumn()) {
+      ++relayout_count_;
+      RestoreColumnBegin(err);
+      return;
+    }
+  }
   switch (para_state_) {
     case kParaStateSectionStart:
       para_ = sec_->FirstPara();
@@ -264,7 +244,7 @@ void _W_Sec_Align::FinishParagraph(int* err) {
   if (para_->IsTextPara()) para_->height = WLaidOutHeight(para_);
   if (endnote_flow_) {
     if (para_ == flow_last_ || !para_->Next()) {
-      sec_state_ = 0;  // the next endnote, or the end
+      EndSection();  // the next endnote, the next section or the end; a continuous one goes below
       return;
     }
   } else if (para_ == sec_->LastPara()) {
@@ -311,6 +291,8 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   // The frame's wrap code decides, not keep-with-next: only "no wrap" lets text run past it.
   frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
   page_->AddDrawing(frame.get(), err);
+  // Later lines flow around a wrapping frame rather than over it.
+  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), err);
 }
 
 WPageFrame _W_Sec_Align::FrameAt(int origin) const {
@@ -369,6 +351,7 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
 }
 
 void _W_Sec_Align::BeginNewPage(int kind, int* err) {
+  DoneCurrentFtn();
   column_ = nullptr;
   builder_->ResetWrapObjects();
   Owned<_W_PAGE> page = _W_PAGE::New(app(), page_count_ + 1, sec_, err);
@@ -379,10 +362,14 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   const bool gutter = GutterAtTop();
   page_width_ = page->width;
   page_height_ = page->height;
-  const int top = Twips(sec_style_->DyaTop(gutter));
+  // A negative top or bottom margin is exact: its size is the absolute value, and a header or
+  // footer that reaches past it does not move the body.
+  const bool exact_top = sec_style_->dyaTop < 0, exact_bottom = sec_style_->dyaBottom < 0;
+  const int gutter_top = sec_style_->DyaTop(gutter) - sec_style_->dyaTop;
+  const int top = Twips(std::abs(int{sec_style_->dyaTop}) + gutter_top);
   const int left = Twips(sec_style_->DxaLeft(gutter));
   const int right = Twips(sec_style_->DxaRight(gutter));
-  const int bottom = Twips(sec_style_->dyaBottom);
+  const int bottom = Twips(std::abs(int{sec_style_->dyaBottom}));
   margin_v_ = top + bottom;
   margin_h_ = left + right;
   body_left_ = left;
@@ -395,20 +382,21 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   page->nfc = sec_style_->nfcPgn;
   page->page_start_kind = kind;
   page_ = page.get();
+  // Headers and footers are laid out horizontally whatever the section's text flow; only in
+  // horizontal sections does the body begin below the header and end above the footer where
+  // they reach past the margins.
+  const int header = LayoutHeaderFooter(false, err);
+  if (*err) return Drop(err);
+  const int footer = LayoutHeaderFooter(true, err);
+  if (*err) return Drop(err);
   if (!sec_style_->IsVertical()) {
-    // The body begins below the header and ends above the footer where they reach past the
-    // margins.
-    const int header = LayoutHeaderFooter(false, err);
-    if (*err) return Drop(err);
-    const int footer = LayoutHeaderFooter(true, err);
-    if (*err) return Drop(err);
     const int header_bottom = Twips(sec_style_->dyaHdrTop) + header;
-    if (header > 0 && header_bottom > top) {
+    if (header > 0 && header_bottom > top && !exact_top) {
       body_top_ = header_bottom;
       margin_v_ += header_bottom - top;
     }
     const int footer_top = Twips(sec_style_->dyaHdrBottom) + footer;
-    if (footer > 0 && footer_top > bottom) margin_v_ += footer_top - bottom;
+    if (footer > 0 && footer_top > bottom && !exact_bottom) margin_v_ += footer_top - bottom;
   }
   page->marginLeft = body_left_;
   page->marginTop = body_top_;
@@ -421,6 +409,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
+  relayout_count_ = 0;
   ++next_page_no_;
   last_break_ = kLastBreakPage;
 }
@@ -462,8 +451,12 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     laid_width = width;
     for (int i = had; i < set->objects->Count(); ++i) {
       _W_SPEC_DRAW_ITEM* object = set->objects->At(i);
-      // Shapes placed against the paragraph or line go where the footer's text ends up.
-      const bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
+      // Objects placed against the paragraph or line go where the footer's text ends up.
+      bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
+      if (object->Type() == kObjTable) {
+        const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
+        follows_text = row && row->TableStyle() && row->TableStyle()->By() == 2;
+      }
       object->Move(0, footer && follows_text ? origin - height : origin);
     }
   }
@@ -488,6 +481,7 @@ int _W_Sec_Align::NextColumnIndex() const {
 
 void _W_Sec_Align::InitColumn(int* err) {
   if (!page_) return Fail(err, ERR_FAILED);
+  DoneCurrentFtn();
   const int i = section_column_++;
   Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, para_y_, err);
   if (*err) return;
@@ -562,162 +556,6 @@ void _W_Sec_Align::UserLineHeight(int h, int* err) {
   if (!pending_notes_.Empty()) PlaceNotes(err);
 }
 
-// ---- Balancing -----------------------------------------------------------------------------
-
-void _W_Sec_Align::BackupColumnBegin() {
-  // Only a column that begins a paragraph can be laid out again from there: the paragraph's
-  // earlier lines would lie on an earlier page.
-  balance_start_.valid = para_y_ == 0 && para_ && !endnote_flow_;
-  balance_start_.para = para_;
-  balance_start_.skip_first_char = skip_first_char_;
-  balance_start_.drawings = page_->Drawings()->Count();
-  list_backups_.Clear();
-}
-
-void _W_Sec_Align::BackupNumber(WListCounters* counters, int* err) {
-  *err = ERR_OK;
-  if (!counters || !balance_start_.valid) return;
-  for (const ListBackup& b : list_backups_)
-    if (b.counters == counters) return;  // the first state in the column is what counts
-  list_backups_.Add(ListBackup{counters, *counters}, err);
-}
-
-bool _W_Sec_Align::BalanceColumns(int* err) {
-  *err = ERR_OK;
-  const _W_SEC_SHEET* next = document_->SectionAt(sec_index_ + 1);
-  const _W_SEC_STYLE* next_style = next ? next->SecStyle() : nullptr;
-  if (!next_style || next_style->bkc != 0 || !_W_SEC_STYLE::IsEqualPage(next_style, sec_style_)) return false;
-  if (column_count_ < 2 || sec_style_->IsVertical() || !balance_start_.valid || balance_passes_ > 2)
-    return false;
-  if (page_->FootnoteBlockCount() > 0) return false;  // a page with notes is not balanced
-  const int n = column_count_;
-  const int height = column_->height;
-  const int64_t total = int64_t{height} * (section_column_ - 1) + column_->usedHeight;
-  int fixed = 0;
-  if (total < int64_t{height} * n) {
-    fixed = static_cast<int>(static_cast<double>(total) * 1.2 / n);
-    if (fixed + 104 >= height) fixed = height;
-  } else {
-    // The last pass overflowed its last column: grow by the overflow.
-    fixed = height + static_cast<int>(
-                         static_cast<int>(static_cast<double>(total - int64_t{height} * n) * 1.5) * 1.2 / n);
-  }
-  if (!balancing_ && fixed >= height) return false;
-  if (balancing_ && fixed == height && total <= int64_t{height} * n) return false;  // the balanced pass fits
-  const bool full = fixed >= full_column_height_;
-
-  // Lay the section out again from the start of its first column on this page.
-  for (int i = page_->Columns().Count() - 1; i >= 0; --i) {
-    _PAGE_COLUMN* column = page_->Columns().At(i);
-    if (column->IsColumn() && column->index >= section_first_index_) page_->Columns().Remove(column);
-  }
-  while (page_->Drawings()->Count() > balance_start_.drawings)
-    page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
-  for (const ListBackup& b : list_backups_) *b.counters = b.saved;
-  ++balance_passes_;
-  balancing_ = !full;
-  balanced_height_ = full ? full_column_height_ : fixed;
-  para_ = balance_start_.para;
-  para_y_ = 0;
-  skip_first_char_ = balance_start_.skip_first_char;
-  section_column_ = 0;
-  column_advance_ = 0;
-  column_ = nullptr;
-  InitColumn(err);
-  if (*err) return false;
-  page_just_started_ = true;
-  para_state_ = kParaStateNext;
-  return true;
-}
-
-// ---- Footnotes -----------------------------------------------------------------------------
-
-void _W_Sec_Align::CreateFootnote(int cp, int* err) { pending_notes_.Add(cp, err); }
-
-void _W_Sec_Align::PlaceNotes(int* err) {
-  for (int i = 0; i < pending_notes_.Size() && !*err; ++i) {
-    bool endnote = false;
-    _W_Footnote_Item* note =
-        document_->Source() ? document_->Source()->NoteOfReference(pending_notes_[i], &endnote) : nullptr;
-    if (!note || !note->First()) continue;
-    if (endnote) {
-      // Endnotes follow the document's text, each once.
-      bool known = false;
-      for (const Ref<_W_Footnote_Item>& e : endnotes_) known = known || e.get() == note;
-      if (!known && !endnote_flow_) {
-        endnote_refs_.Add(pending_notes_[i], err);
-        if (!*err) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
-        if (*err && endnote_refs_.Size() > endnotes_.Size()) endnote_refs_.RemoveAt(endnote_refs_.Size() - 1);
-      }
-      continue;
-    }
-    WLineBuilder* aux = AuxBuilder(err);
-    if (*err) break;
-    int steps = 0;
-    WBlockLayout block(aux, document_, column_->x, column_->width, 0);
-    aux->BeginStory();
-    aux->ResetWrapObjects();  // the objects of another story push none of these lines
-    const int total = block.Layout(note->First(), note->Last(), &steps, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;  // the rest of the note is not read: what is, shows
-    if (*err) break;
-    NoteCarry part{note->First(), note->Last(), 0, total};
-    if (!carries_.Empty()) {
-      carries_.Add(part, err);  // earlier notes wait for the next column: keep the order
-    } else {
-      PlaceNotePart(part, true, err);
-    }
-  }
-  pending_notes_.Clear();
-}
-
-void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
-  if (!ftn_block_) {
-    Ref<_PAGE_COLUMN_FTN> block = _PAGE_COLUMN_FTN::New(app(), starts, err);
-    if (*err) return;
-    page_->Columns().Add(block.get(), err);
-    if (*err) return;
-    ftn_block_ = block.get();
-    ftn_reserve_ = ftn_block_->usedHeight;
-  }
-  const int room = column_->height - column_->usedHeight - ftn_reserve_;
-  const bool force = column_->usedHeight == 0 && ftn_block_->ItemCount() == 0;
-  const int end = part.total - part.from <= room
-                      ? part.total
-                      : WFitRange(part.first, part.last, part.from, room, 0, part.total, force);
-  if (end <= part.from) {
-    carries_.Add(part, err);
-    return;
-  }
-  int first_y = 0, last_y = 0;
-  _W_BASE_PARA* first = WLocate(part.first, part.last, part.from, &first_y);
-  _W_BASE_PARA* last = WLocate(part.first, part.last, end - 1, &last_y);
-  Owned<_COLUMN_FTN_ITEM> item = _COLUMN_FTN_ITEM::New(app(), first, first_y, err);
-  if (*err) return;
-  item->lastPara = Ref<_W_BASE_PARA>(last);
-  item->lastY = last_y + 1;
-  item->height = end - part.from;
-  ftn_block_->AddItem(std::move(item), err);
-  if (*err) return;
-  ftn_reserve_ = ftn_block_->usedHeight;
-  ftn_block_->x = column_->x;
-  ftn_block_->width = column_->width;
-  ftn_block_->height = ftn_block_->usedHeight;
-  ftn_block_->y = column_->y + column_->height - ftn_block_->usedHeight;
-  if (end < part.total) carries_.Add(NoteCarry{part.first, part.last, end, part.total}, err);
-}
-
-void _W_Sec_Align::PlaceCarriedNotes(int* err) {
-  Array<NoteCarry> carried = std::move(carries_);
-  carries_.SetApp(app());
-  for (int i = 0; i < carried.Size() && !*err; ++i) {
-    if (!carries_.Empty()) {
-      carries_.Add(carried[i], err);  // an earlier note is still waiting
-    } else {
-      PlaceNotePart(carried[i], false, err);
-    }
-  }
-}
-
 void _W_Sec_Align::DoBreakChar(int kind, int* err) {
   *err = ERR_OK;
   // The page break that opens a section continued on a page was made by the section start; a
@@ -730,135 +568,6 @@ void _W_Sec_Align::DoBreakChar(int kind, int* err) {
   } else if (kind == kBreakPage) {
     InitPageBegin(1, false, err);
   }
-}
-
-// ---- Table rows ----------------------------------------------------------------------------
-
-void _W_Sec_Align::PlaceRow(int* counter, int* err) {
-  auto* row = static_cast<_W_TABLE_PARA*>(para_);
-  if (RowDone(row)) {
-    para_state_ = kParaStateDone;
-    return;
-  }
-  const _W_TABLE_STYLE* style = row->TableStyle();
-  const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
-  const bool empty = IsColumnEmpty();
-  const int avail = column_->height - column_->usedHeight - ftn_reserve_;
-  const int rest = RemainingHeight(row);
-  if (rest <= avail) {
-    PlacePiece(row, rest, x, nullptr, empty, err);
-    if (!*err) para_state_ = kParaStateDone;
-    return;
-  }
-  // Cut the row where the lines of its cells allow; an empty column takes at least one line of
-  // each cell, so the row always moves on.
-  Array<int> ends(app());
-  int piece = 0;
-  bool progress = false;
-  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    int end = cell->content_height;
-    if (WBlockLayout::IsLaidOutCell(cell)) {
-      end = WFitCell(cell, avail, empty);
-      if (end > cell->used_height) progress = true;
-      piece = std::max(piece, PieceHeight(cell, end));
-    }
-    ends.Add(end, err);
-    if (*err) return;
-  }
-  if (!progress && empty) {
-    // Even an empty column takes no line: what is left of the cells holds no line (only the
-    // space below the last ones), so the row ends here rather than starting page after page.
-    ends.Clear();
-    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-      ends.Add(cell->content_height, err);
-      if (*err) return;
-    }
-    PlacePiece(row, std::min(rest, std::max(avail, 0)), x, ends.Data(), empty, err);
-    if (!*err) para_state_ = kParaStateDone;
-    ++*counter;
-    return;
-  }
-  if (!progress) {
-    // Nothing of the row fits below what the column holds: continue in the next column.
-    DoColumnBreak(err);
-    ++*counter;
-    return;
-  }
-  PlacePiece(row, piece, x, ends.Data(), empty, err);
-  if (*err) return;
-  ++*counter;
-  if (RowDone(row)) para_state_ = kParaStateDone;
-}
-
-bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
-  if (!para || !para->IsTable() || endnote_flow_ || !sec_style_ || sec_style_->IsVertical()) return false;
-  return static_cast<const _W_TABLE_PARA*>(para)->IsWrapTable();
-}
-
-void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
-  const _W_TABLE_STYLE* style = row->TableStyle();
-  const int dx = style->dxaAbs, dy = style->dyaAbs;
-  if (wrap_table_ && (dx != wrap_table_->xcode || dy != wrap_table_->ycode)) {
-    AddWrapTable(err);  // a row at another place begins a table of its own
-    if (*err) return;
-  }
-  row->height = RemainingHeight(row);
-  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
-  if (!wrap_table_) {
-    // Negative values are position codes, the rest offsets in twips; against the paragraph,
-    // the position in the column counts once.
-    const WPageFrame page = FrameAt(0);
-    int alt_x = -1, alt_y = -1;
-    const int x = WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), style->Bx(), width, &alt_x);
-    const int y = WFrameY(page, column_->y + column_->usedHeight, dy < 0 ? dy : Twips(dy), style->By(),
-                          RemainingHeight(row), &alt_y);
-    wrap_table_ = _W_TABLE::New(app(), row, x, y, width, dx, dy, err);
-    if (*err) return;
-    if (alt_x >= 0) wrap_table_->alt_x[0] = x, wrap_table_->alt_x[1] = alt_x;
-  } else {
-    wrap_table_->width = std::max(wrap_table_->width, width);
-    wrap_table_->SetEndTable(row);
-  }
-  row->SetTable(wrap_table_);
-  WAddRowPiece(row, row->height, wrap_table_->x, nullptr, true, err);
-}
-
-void _W_Sec_Align::AddWrapTable(int* err) {
-  *err = ERR_OK;
-  if (!wrap_table_) return;
-  Ref<_W_TABLE> table = std::move(wrap_table_);
-  if (!page_) return;
-  page_->AddDrawing(table.get(), err);
-  if (!*err) builder_->AddWrapObject(table.get(), err);
-}
-
-int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
-  if (end <= cell->used_height && cell->used_height > 0) return 0;
-  const int top = cell->used_height == 0 ? cell->margin_top : 0;
-  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
-  return end - cell->used_height + top + bottom;
-}
-
-int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
-  int h = 0;
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
-  }
-  return h;
-}
-
-bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
-  }
-  return true;
-}
-
-void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
-  WAddRowPiece(row, height, x, ends, starts, err);
-  if (*err) return;
-  row->height = std::max(0, row->height) + height;
-  UserLineHeight(height, err);
 }
 
 }  // namespace zq

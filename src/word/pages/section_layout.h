@@ -65,6 +65,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
   void BackupNumber(WListCounters* counters, int* err) override;
+  /// An object that reaches up into the lines the column holds has them laid out again, from
+  /// the column's start, so that they wrap around it.
+  void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
   int SectionIndex() const { return sec_index_; }
@@ -87,8 +90,16 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// laid out again into columns of about equal height. True when the new pass has begun.
   bool BalanceColumns(int* err);
   void BackupColumnBegin();
+  /// Takes back what the section placed on the page since its first column began, and begins
+  /// that column again at its first paragraph.
+  void RestoreColumnBegin(int* err);
+  /// Whether the column can be laid out again: it begins a paragraph and holds no notes, which
+  /// would have to be taken back too.
+  bool CanRelayoutColumn() const;
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
+  /// Whether the section's endnotes follow its own text rather than the document's.
+  bool EndnotesEndSection() const;
 
   // Footnotes: a block at the foot of the column that holds the reference; a note that does not
   // fit is cut between its lines and continues in the next column.
@@ -101,6 +112,10 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void PlaceNotes(int* err);
   void PlaceNotePart(const NoteCarry& part, bool starts, int* err);
   void PlaceCarriedNotes(int* err);
+  /// Closes the current column's footnote block: where notes sit beneath the text rather than
+  /// at the column's foot, the block moves up under the text and the column takes its height.
+  void DoneCurrentFtn();
+  bool NotesBeneathText() const;
 
   // Paragraph flow: one state step per call.
   void FlowStep(int* counter, int* err);
@@ -197,6 +212,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
     bool valid = false;
   } balance_start_;
   Array<ListBackup> list_backups_;
+  const _PAGE_COLUMN* relayout_column_ = nullptr;  // to be laid out again at the next step
+  int relayout_count_ = 0;                         // re-layouts on this page
   bool balancing_ = false;
   int balanced_height_ = 0;
   int balance_passes_ = 0;

@@ -102,14 +102,41 @@ bool WWordView::IsDrawablePage() const {
   return pages >= 2 || (pages == 1 && viewer_->IsAlignDone());
 }
 
-int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
+namespace {
+
+/// How a text box's text runs: the drawing kind for its style's text flow, or false when no
+/// drawer shows that flow.
+bool TextBoxKind(_TEXT_STYLE* style, WTextKind* kind) {
+  const int flow = style && style->Type() == TEXT_STYLE_MS ? style->CharWidthAlgorismType() : 1;
+  switch (flow) {
+    case 1:
+      *kind = kTextHorizontal;
+      return true;
+    case 2:
+      *kind = kTextVertical;
+      return true;
+    case 4:
+    case 5:
+      *kind = kTextCentred;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
+                             _TEXT_STYLE* style, int* err) {
   *err = ERR_OK;
   if (!first) return 0;
   Owned<WLineBuilder> builder = NewLineBuilder(err);
   if (*err) return 0;
   int steps = 0;
   WBlockLayout block(builder.get(), document_.get(), 0, std::max(1, width), 0);
-  const int height = block.Layout(first, last, &steps, err);
+  WTextKind kind = kTextHorizontal;
+  if (TextBoxKind(style, &kind) && kind != kTextHorizontal) block.SetVertical(std::max(1, height));
+  const int extent = block.Layout(first, last, &steps, err);
   if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
   if (*err) return 0;
   if (!last) {
@@ -120,14 +147,15 @@ int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
   if (*err) return 0;
   document_->AddTextBox(info.get());
   viewer_->SetTxtboxDrawable(id);
-  return height;
+  return extent;
 }
 
 void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first,
                                       _W_BASE_PARA* last, int* err) {
   *err = ERR_OK;
   if (!boxes || count <= 0 || !first) return;
-  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, err);
+  // Linked boxes flow horizontally.
+  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, boxes[0].height, nullptr, err);
   if (*err) return;
   if (!last) {
     last = first;
@@ -164,7 +192,6 @@ void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
   // Insets are EMU; the text frame is at least 1 x 1.
   constexpr int kInsetUnit = 1500;
   int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, right = left, bottom = top, anchor = 0;
-  int flow = 1;
   if (style && style->Type() == TEXT_STYLE_MS) {
     auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
     left = ms->inset_left / kInsetUnit;
@@ -172,17 +199,11 @@ void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
     right = ms->inset_right / kInsetUnit;
     bottom = ms->inset_bottom / kInsetUnit;
     anchor = ms->Anchor_Vertical();
-    flow = ms->CharWidthAlgorismType();
   }
   const int ix = x + left, iy = y + top;
   const int iw = std::max(1, w - left - right), ih = std::max(1, h - top - bottom);
   WTextKind kind = kTextHorizontal;
-  if (flow == 2)
-    kind = kTextVertical;
-  else if (flow == 4 || flow == 5)
-    kind = kTextCentred;
-  else if (flow != 1)
-    return;  // no drawer for this flow
+  if (!TextBoxKind(style, &kind)) return;  // no drawer for this flow
   const int text = Para_Height(info->first, info->first_pos, info->last, info->last_pos);
   _W_Para_Drawer::Place place;
   if (kind == kTextHorizontal) {

@@ -70,8 +70,11 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   // ---- Text boxes --------------------------------------------------------------------------
   /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
   /// at the inner width (document units), registered for drawing (an older layout of the same
-  /// box is replaced). Answers the text's height, for shapes that grow to fit their text.
-  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err);
+  /// box is replaced). Answers the text's height, for shapes that grow to fit their text. A box
+  /// whose `style` turns its text vertical runs its lines down the inner `height` instead, and
+  /// the answer is the width they take.
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
+                    _TEXT_STYLE* style, int* err);
   /// One box of a chain of linked text boxes: its shape id and inner size (document units).
   struct LinkedBox {
     int id;
@@ -108,7 +111,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   void SetDefaultTab(int width);
   int DefaultTab() const { return default_tab_; }
   /// The section's document grid (document units; type 1-3 snaps lines).
-  void SetGridRule(int charSpace, int linePitch, int type) {
+  void SetGridRule(int charSpace, int linePitch, int type) override {
     grid_char_space_ = charSpace;
     grid_line_pitch_ = linePitch;
     grid_type_ = type;

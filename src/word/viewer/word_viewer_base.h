@@ -51,8 +51,9 @@ class WWordViewer : public Base {
   _DRAW_BASE* BackgroundObject() const { return word_->BackgroundObject(); }
   void SetBackgroundShow(char on) override { word_->SetBackgroundShow(on); }
   bool IsBackgroundShown() const { return word_->IsBackgroundShown(); }
-  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int* err) {
-    return word_->LayoutTextBox(id, first, last, width, err);
+  int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
+                    _TEXT_STYLE* style, int* err) {
+    return word_->LayoutTextBox(id, first, last, width, height, style, err);
   }
   void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
                              int* err) {

@@ -310,6 +310,21 @@ TEST(LineBuilder, TextFlowsAroundAWrapRectangle) {
   EXPECT_EQ(all.find("dddd") != std::string::npos, true);
 }
 
+TEST(LineBuilder, AWordAnObjectAtTheColumnEdgeCutsOffMovesOnWhole) {
+  // "cccccc" runs from 900 to 1500 into an object that reaches the column's right edge.
+  LineDoc d(2000);
+  d.aligner->wrapping = true;
+  int err = ERR_OK;
+  int owner = 0;
+  d.aligner->WrapRects()->AddRect(1300, 0, 700, 150, &err, &owner);
+  _W_TEXT_PARA* para = d.Para(d.Text("aaaa bbbb cccccc\r"));
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const std::vector<std::string> lines = Lines(para);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].find('c'), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("cccccc"), std::string::npos) << lines[1];
+}
+
 }  // namespace
 }  // namespace zq
 

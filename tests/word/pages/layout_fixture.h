@@ -204,6 +204,14 @@ struct LayoutDoc {
     sec->AssignPara2(para.get());
     return para.get();
   }
+  /// Makes `paragraphs` (appended to the headers story) the header or footer set `kind` of
+  /// `sec`, from the first paragraph's CP.
+  void SetHeader(_W_SEC_SHEET* sec, int kind, const std::vector<_W_BASE_PARA*>& paragraphs) {
+    int err = ERR_OK;
+    for (_W_BASE_PARA* p : paragraphs) doc->Story(kStoryHeaders)->AppendPara(p);
+    const _W_BASE_PARA* first = paragraphs.front();
+    sec->AssignHdFooter(kind, paragraphs.back(), first->first_cp, first->end_cp, &err);
+  }
   /// A note of `paragraphs` for the reference "*" at `cp`.
   void AddNote(int cp, const std::vector<std::string>& paragraphs, bool endnote = false) {
     int err = ERR_OK;

@@ -32,6 +32,37 @@ TEST(WordNotesLayout, AFootnoteSitsAtTheFootOfItsColumn) {
   EXPECT_NE(page->FirstColumn(), nullptr);  // blocks are no text columns
 }
 
+TEST(WordNotesLayout, NotesBeneathTheTextFollowItsLastLine) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fpc = 2;
+  d.AddParaWithNotes(sec, "ref*", 3, 'n');
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->FootnoteBlockCount(), 1);
+  const _PAGE_COLUMN_FTN* block = d.Page(1)->FootnoteBlock(0);
+  const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+  EXPECT_EQ(block->y, column->y + 100) << "right below the one body line";
+  EXPECT_EQ(column->usedHeight, 100 + block->usedHeight);
+  EXPECT_EQ(AllNotes(d), Text(29, 'n') + "|");
+}
+
+TEST(WordNotesLayout, AReferenceAtTheColumnsFootGoesOnWithItsNote) {
+  // 53 lines leave 100 units: room for the reference's line, not for its note as well.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const std::string body = Text(529, 'b');
+  d.AddPara(sec, body);
+  d.AddParaWithNotes(sec, "ref*", 1, 'n');
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->FirstColumn()), body + "|");
+  EXPECT_EQ(ColumnText(d.Page(2)->FirstColumn()), "ref*|");
+  EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
+  ASSERT_EQ(d.Page(2)->FootnoteBlockCount(), 1);
+  EXPECT_EQ(AllNotes(d), Text(9, 'n') + "|");
+}
+
 TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
   struct Case {
     const char* name;
@@ -71,12 +102,41 @@ TEST(WordNotesLayout, EndnotesFollowTheLastParagraph) {
   ASSERT_EQ(d.Pages(), 1);
   EXPECT_EQ(d.Page(1)->FootnoteBlockCount(), 0);
   EXPECT_EQ(AllText(d), "one*|two*|" + Text(19, 'x') + "|" + Text(9, 'y') + "|");
+  // The first endnote opens with the notes' separator below the text; the next follows it.
+  const WColumnList& columns = d.Page(1)->Columns();
+  ASSERT_EQ(columns.Count(), 3);
+  EXPECT_TRUE(columns.At(1)->separator);
+  EXPECT_EQ(columns.At(1)->y, columns.At(0)->y + 200 + kFootnoteSeparator);
+  EXPECT_FALSE(columns.At(2)->separator);
   // Each endnote's text is laid out after its reference was asked for again, so that the
   // note's own mark shows that note's number and format, not the last reference's.
   const std::vector<int>& asked = d.source.asked;
   EXPECT_GE(std::count(asked.begin(), asked.end(), one), 2);  // once for the text, once for the note
   ASSERT_GE(asked.size(), 2u);
   EXPECT_EQ(std::vector<int>(asked.end() - 2, asked.end()), (std::vector<int>{one, two}));
+}
+
+TEST(WordNotesLayout, EndnotesOfASectionThatKeepsThemFollowItsText) {
+  for (bool at_section_end : {false, true}) {
+    SCOPED_TRACE(at_section_end);
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection();
+    one->SecStyle()->epc = at_section_end ? 0 : 3;
+    d.AddParaWithNotes(one, "one*", 1, 'x', /*endnote=*/true);
+    _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);  // continuous: on the same page
+    two->SecStyle()->epc = 3;
+    d.AddPara(two, "two");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    const std::string note = Text(9, 'x') + "|";
+    EXPECT_EQ(AllText(d), at_section_end ? "one*|" + note + "two|" : "one*|two|" + note);
+    if (at_section_end) {
+      // The next section starts below the note, not over it.
+      const WColumnList& columns = d.Page(1)->Columns();
+      ASSERT_EQ(columns.Count(), 3);
+      EXPECT_GE(columns.At(2)->y, columns.At(1)->y + columns.At(1)->usedHeight);
+    }
+  }
 }
 
 }  // namespace

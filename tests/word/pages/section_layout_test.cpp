@@ -10,6 +10,7 @@
 namespace zq {
 namespace {
 
+using testing_support::AddRun;
 using testing_support::AllText;
 using testing_support::ColumnText;
 using testing_support::LayoutDoc;
@@ -340,15 +341,11 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
 TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
-  int err = ERR_OK;
-  _W_TEXT_AREA* headers = d.doc->Story(kStoryHeaders);
   // Two lines each; the shapes are anchored on the second.
   Ref<_W_TEXT_PARA> header = d.MakePara("header....@^");
   Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@^");
-  headers->AppendPara(header.get());
-  headers->AppendPara(footer.get());
-  sec->AssignHdFooter(kOddHeader, header.get(), header->first_cp, header->end_cp, &err);
-  sec->AssignHdFooter(kOddFooter, footer.get(), footer->first_cp, footer->end_cp, &err);
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  d.SetHeader(sec, kOddFooter, {footer.get()});
   d.AddPara(sec, "body");
   d.RunToEnd();
   _W_PAGE* page = d.Page(1);
@@ -387,6 +384,62 @@ TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   // below it.
   EXPECT_EQ(d.Page(2)->FirstColumn()->y, 300 + 400);
   EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
+}
+
+TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
+  // A four-line header 720 twips (300 units) below the page's top ends at 700.
+  struct Case {
+    int dya_top;
+    int body_y;
+  } cases[] = {{1440, 700}, {-1440, 600}, {-397, 165}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dya_top);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->dyaTop = static_cast<int16_t>(c.dya_top);
+    Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));
+    d.SetHeader(sec, kOddHeader, {header.get()});
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    EXPECT_EQ(d.Page(1)->FirstColumn()->y, c.body_y);
+    EXPECT_GT(d.Page(1)->FirstColumn()->height, 0);
+  }
+}
+
+TEST(WordSectionLayout, VerticalSectionsShowTheirHeadersWithoutMovingTheBody) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->textFlow = 1;
+  Ref<_W_TEXT_PARA> header = d.MakePara(Text(35, 'h'));  // four lines: past the top margin
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->HeaderFooterColumns().Count(), 1);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), Text(35, 'h') + "|");
+  EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600) << "only horizontal bodies make room for a header";
+}
+
+TEST(WordSectionLayout, LinesSnapToTheSectionsDocumentGrid) {
+  // Lines of paragraphs that use the grid come out as multiples of its pitch, in the grid's
+  // section only.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> snapped = _W_PARA_STYLE::New(nullptr, &err);
+  snapped->grfPap |= kPapMultLinespace | kPapUsePgsuSettings;
+  _W_SEC_SHEET* grid = d.AddSection();
+  grid->SecStyle()->clm = 2;              // lines only
+  grid->SecStyle()->dyaLinePitch = 1440;  // 600 units, taller than any line
+  _W_TEXT_PARA* on_grid = d.AddPara(grid, "gridded", snapped);
+  _W_TEXT_PARA* free = d.AddPara(d.AddSection(), "free", snapped);
+  d.RunToEnd();
+  ASSERT_NE(on_grid->Line(), nullptr);
+  ASSERT_NE(free->Line(), nullptr);
+  EXPECT_EQ(on_grid->Line()->Height(), 600);
+  EXPECT_GT(free->Line()->Height(), 0);
+  EXPECT_LT(free->Line()->Height(), 600);
 }
 
 TEST(WordSectionLayout, PageNumberRestartsEvenBelowTheRunningNumber) {
@@ -429,6 +482,77 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->wr = 0;  // around: the default
+  d.AddPara(sec, "F", frame);
+  _W_TEXT_PARA* after = d.AddPara(sec, "after");
+  d.RunToEnd();
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* item = d.Page(1)->Drawings()->At(0);
+  ASSERT_TRUE(item->WrapObject());
+  ASSERT_GT(item->width, 0);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(after->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  // The frame stands at the column's top left; the next paragraph's text starts right of it.
+  EXPECT_EQ(item->x, 600);
+  EXPECT_GE(line->First()->x, item->width);
+}
+
+/// A shape at a fixed place of the page that text wraps around on both sides.
+class PageShape final : public _W_SPEC_DRAW_ITEM {
+ public:
+  int Type() const override { return kObjDraw; }
+  bool PosAbsolute() const override { return true; }
+  bool WrapObject() const override { return true; }
+  int WrapFlag() const override { return 2; }
+};
+
+TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgain) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TEXT_PARA* first = d.AddPara(sec, "first");
+  d.AddPara(sec, "second");
+  // The third paragraph anchors a shape at the column's top left, over the first two.
+  int err = ERR_OK;
+  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+  shape->x = 600;
+  shape->y = 600;
+  shape->width = 400;
+  shape->height = 150;
+  _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
+  Ref<_W_SPEC_CHAR> mark =
+      _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
+  mark->CreateStr(kStrUnicode, &err);
+  mark->AddChar(kSpecDrawing, &err);
+  d.main->AppendRun(mark.get());
+  mark->AddLinkObj(shape.get(), d.cp + 1);
+  AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
+  Ref<_W_TEXT_PARA> third = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  third->first_cp = d.cp;
+  third->AssignText(text, 0, -1);
+  third->AssignText(d.main->LastRun(), 0, -1);
+  third->end_cp = d.cp + 4;
+  d.cp += 4;
+  d.main->AppendPara(third.get());
+  sec->AssignPara2(third.get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << "placed once, however often it is met";
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the first line wraps around the shape met later";
+  EXPECT_EQ(d.Page(1)->FirstColumn()->firstPara.get(), first);
 }
 
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
@@ -495,6 +619,7 @@ TEST(WordSectionLayout, TheLineBuilderSeesThePageAroundItsColumn) {
 namespace zq {
 namespace {
 
+using testing_support::AddRun;
 using testing_support::AllText;
 using testing_support::LayoutDoc;
 

@@ -30,8 +30,8 @@ struct FloatAt {
   uint8_t pcVert = 255;
 };
 
-_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
-                      FloatAt at = {}) {
+Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cells, int margin = 0,
+                           FloatAt at = {}) {
   int err = ERR_OK;
   Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
   table->pcVert = at.pcVert;
@@ -58,6 +58,12 @@ _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpe
     row->AppendCell(cell.get());
   }
   row->SetCellPara();
+  return row;
+}
+
+_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
+                      FloatAt at = {}) {
+  Ref<_W_TABLE_PARA> row = MakeRow(d, cells, margin, at);
   d.main->AppendPara(row.get());
   sec->AssignPara2(row.get());
   return row.get();
@@ -147,6 +153,33 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   EXPECT_EQ(b->GetLineInfo(0)->Height(), 100);
 }
 
+TEST(WordTableLayout, FloatingRowsOfHeadersAndFootersStandAtTheirPlace) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  // A header and a footer of one line each, each with a floating row 1440 twips (600) below the
+  // page's top edge.
+  Ref<_W_TEXT_PARA> header = d.MakePara("header");
+  Ref<_W_TABLE_PARA> header_row = MakeRow(d, {{{"h"}}}, 0, FloatAt{0, 1440, 1});
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer");
+  Ref<_W_TABLE_PARA> footer_row = MakeRow(d, {{{"f"}}}, 0, FloatAt{0, 1440, 1});
+  d.SetHeader(sec, kOddHeader, {header.get(), header_row.get()});
+  d.SetHeader(sec, kOddFooter, {footer.get(), footer_row.get()});
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->HeaderFooterColumns().Count(), 2);
+  EXPECT_EQ(page->HeaderFooterColumns().At(0)->firstPara.get(), header.get());
+  // The rows take no room: each story is its one line high.
+  EXPECT_EQ(page->HeaderFooterColumns().At(0)->height, 100);
+  EXPECT_EQ(page->HeaderFooterColumns().At(1)->height, 100);
+  _W_SPEC_DRAW_ARRAY* objects = page->HeaderFooterDrawings();
+  ASSERT_EQ(objects->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(objects->At(i)->Type(), kObjTable);
+    EXPECT_EQ(objects->At(i)->y, 600) << "against the page, from the header and the footer alike";
+  }
+}
+
 TEST(WordTableLayout, ATallRowIsCutBetweenCellLinesAndLosesNothing) {
   struct Case {
     const char* name;
@@ -225,8 +258,45 @@ TEST(WordTableLayout, VerticalMergesKeepEveryCellsText) {
   EXPECT_EQ(SliceText(one->BeginCell()), Joined(top[0]));
   EXPECT_EQ(SliceText(one->BeginCell()->NextCell()->NextCell()), "lone\r");
   EXPECT_EQ(SliceText(two->BeginCell()), "kept\r");
+  EXPECT_FALSE(static_cast<const _W_Cell_LInfo*>(two->BeginCell()->GetLineInfo(0))->merged)
+      << "a continuation with text of its own is drawn";
   EXPECT_EQ(one->height, 300);
   EXPECT_EQ(two->height, 100);
+}
+
+const _W_Cell_LInfo* FirstSlice(const _W_TABLE_PARA* row) {
+  return static_cast<const _W_Cell_LInfo*>(row->BeginCell()->GetLineInfo(0));
+}
+
+TEST(WordTableLayout, EmptyCellsContinuingAMergeJoinTheCellAboveInTheirColumn) {
+  for (bool across_pages : {false, true}) {
+    SCOPED_TRACE(across_pages);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    // 51 lines and the first row's 300 fill the column: the second row starts the next page.
+    if (across_pages) d.AddPara(sec, Text(509, 'x'));
+    _W_TABLE_PARA* one = AddRow(d, sec, {{{Text(25, 'm')}, 0, 1}, {{"b"}}});
+    _W_TABLE_PARA* two = AddRow(d, sec, {{{""}, 0, 2}, {{"d"}}});
+    _W_TABLE_PARA* three = AddRow(d, sec, {{{""}, 0, 2}, {{"e"}}});
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    ASSERT_NE(FirstSlice(one), nullptr);
+    ASSERT_NE(FirstSlice(two), nullptr);
+    ASSERT_NE(FirstSlice(three), nullptr);
+    EXPECT_EQ(SliceText(one->BeginCell()), Text(25, 'm') + "\r");
+    if (!across_pages) {
+      // The head spans its own row and the two below it; their cells are not drawn.
+      EXPECT_EQ(FirstSlice(one)->CellHeight(FirstSlice(one)->Height()), 300 + 100 + 100);
+      EXPECT_TRUE(FirstSlice(two)->merged);
+      EXPECT_TRUE(FirstSlice(three)->merged);
+    } else {
+      // A merge does not reach onto the next page: there the continuation heads what follows.
+      EXPECT_EQ(FirstSlice(one)->mergedHeight, -1);
+      EXPECT_FALSE(FirstSlice(two)->merged);
+      EXPECT_EQ(FirstSlice(two)->CellHeight(FirstSlice(two)->Height()), 100 + 100);
+      EXPECT_TRUE(FirstSlice(three)->merged);
+    }
+  }
 }
 
 TEST(WordTableLayout, ARowAtTheReadFrontierWaitsForWhatFollows) {

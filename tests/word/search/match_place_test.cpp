@@ -110,7 +110,7 @@ TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
   WPageRect r;
   {
     // The row whole on one page, below a paragraph.
-    WAddRowPiece(row, 220, 0, nullptr, true, &err);
+    WAddRowPiece(row, 220, 0, nullptr, true, false, &err);
     row->height = 220;
     Pages pages;
     pages.Add(before, 0, row, -1);
@@ -130,8 +130,8 @@ TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
       cell->used_height = 0;
     }
     const int ends[] = {100, 100};
-    WAddRowPiece(row, 110, 0, ends, true, &err);
-    WAddRowPiece(row, 100, 0, nullptr, true, &err);
+    WAddRowPiece(row, 110, 0, ends, true, false, &err);
+    WAddRowPiece(row, 100, 0, nullptr, true, false, &err);
     row->height = 210;
     ASSERT_EQ(err, ERR_OK);
     Pages pages;

@@ -3,6 +3,7 @@
 
 #include "../pages/layout_fixture.h"
 #include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
 #include "graphics/device/image_dc.h"
 #include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
@@ -157,7 +158,7 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   EXPECT_EQ(err, ERR_OK);
   EXPECT_TRUE(dc->HasTxboxUndrawed());  // not laid out yet: the page is drawn again later
 
-  const int height = d.viewer->LayoutTextBox(7, one.get(), two.get(), 500, &err);
+  const int height = d.viewer->LayoutTextBox(7, one.get(), two.get(), 500, 400, nullptr, &err);
   ASSERT_EQ(err, ERR_OK);
   EXPECT_EQ(height, one->height + two->height);
   EXPECT_GT(one->height, two->height);  // the long paragraph took several lines
@@ -171,6 +172,30 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   d.viewer->DrawTxtbox(nullptr, again.get(), nullptr, shape.get(), 0, 0, 50, 50, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_FALSE(again->HasTxboxUndrawed());
+}
+
+TEST(WordViewer, AVerticalTextBoxRunsItsLinesDownItsHeight) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  int err = ERR_OK;
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> para = d.MakePara("text in a box that runs down a short and wide frame of its own");
+  boxes->AppendPara(para.get());
+  auto lines = [&] {
+    int n = 0;
+    for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) ++n;
+    return n;
+  };
+  // A box 4000 wide and 150 high: across it the text takes a line or two, down it many.
+  const int across = d.viewer->LayoutTextBox(7, para.get(), para.get(), 4000, 150, nullptr, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const int across_lines = lines();
+  Ref<_MS_TEXT_STYLE> vertical = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+  vertical->flow = 2;
+  const int down = d.viewer->LayoutTextBox(8, para.get(), para.get(), 4000, 150, vertical.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_GT(lines(), across_lines + 2);
+  EXPECT_GT(down, across) << "the answer is the width the lines take";
 }
 
 TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {

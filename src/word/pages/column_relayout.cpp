@@ -1,0 +1,110 @@
+// Laying the section's first column on a page out again: to balance the columns before a
+// continuous section, and when a floating object comes down into lines already placed.
+#include "word/pages/section_layout.h"
+
+#include <cstdint>
+
+namespace zq {
+
+namespace {
+
+/// Re-layouts of a column a page allows: each takes back what the column placed.
+constexpr int kMaxRelayouts = 3;
+
+}  // namespace
+
+void _W_Sec_Align::BackupColumnBegin() {
+  // Only a column that begins a paragraph can be laid out again from there: the paragraph's
+  // earlier lines would lie on an earlier page.
+  balance_start_.valid = para_y_ == 0 && para_ && !endnote_flow_;
+  balance_start_.para = para_;
+  balance_start_.skip_first_char = skip_first_char_;
+  balance_start_.drawings = page_->Drawings()->Count();
+  list_backups_.Clear();
+  int err = ERR_OK;
+  if (balance_start_.valid) builder_->MarkRestart(&err);
+  if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
+}
+
+void _W_Sec_Align::BackupNumber(WListCounters* counters, int* err) {
+  *err = ERR_OK;
+  if (!counters || !balance_start_.valid) return;
+  for (const ListBackup& b : list_backups_)
+    if (b.counters == counters) return;  // the first state in the column is what counts
+  list_backups_.Add(ListBackup{counters, *counters}, err);
+}
+
+bool _W_Sec_Align::BalanceColumns(int* err) {
+  *err = ERR_OK;
+  const _W_SEC_SHEET* next = document_->SectionAt(sec_index_ + 1);
+  const _W_SEC_STYLE* next_style = next ? next->SecStyle() : nullptr;
+  if (!next_style || next_style->bkc != 0 || !_W_SEC_STYLE::IsEqualPage(next_style, sec_style_)) return false;
+  if (column_count_ < 2 || sec_style_->IsVertical() || !balance_start_.valid || balance_passes_ > 2)
+    return false;
+  if (page_->FootnoteBlockCount() > 0) return false;  // a page with notes is not balanced
+  const int n = column_count_;
+  const int height = column_->height;
+  const int64_t total = int64_t{height} * (section_column_ - 1) + column_->usedHeight;
+  int fixed = 0;
+  if (total < int64_t{height} * n) {
+    fixed = static_cast<int>(static_cast<double>(total) * 1.2 / n);
+    if (fixed + 104 >= height) fixed = height;
+  } else {
+    // The last pass overflowed its last column: grow by the overflow.
+    fixed = height + static_cast<int>(
+                         static_cast<int>(static_cast<double>(total - int64_t{height} * n) * 1.5) * 1.2 / n);
+  }
+  if (!balancing_ && fixed >= height) return false;
+  if (balancing_ && fixed == height && total <= int64_t{height} * n) return false;  // the balanced pass fits
+  const bool full = fixed >= full_column_height_;
+  ++balance_passes_;
+  balancing_ = !full;
+  balanced_height_ = full ? full_column_height_ : fixed;
+  RestoreColumnBegin(err);
+  return !*err;
+}
+
+void _W_Sec_Align::RestoreColumnBegin(int* err) {
+  for (int i = page_->Columns().Count() - 1; i >= 0; --i) {
+    _PAGE_COLUMN* column = page_->Columns().At(i);
+    if (column->IsColumn() && column->index >= section_first_index_) page_->Columns().Remove(column);
+  }
+  while (page_->Drawings()->Count() > balance_start_.drawings)
+    page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
+  for (const ListBackup& b : list_backups_) *b.counters = b.saved;
+  builder_->ReturnToMark(err);
+  if (*err) return;
+  // Floating rows are collected again as they are met.
+  wrap_table_.reset();
+  pending_notes_.Clear();
+  para_ = balance_start_.para;
+  para_y_ = 0;
+  skip_first_char_ = balance_start_.skip_first_char;
+  absolute_para_ = false;
+  section_column_ = 0;
+  column_advance_ = 0;
+  column_ = nullptr;
+  InitColumn(err);
+  if (*err) return;
+  page_just_started_ = true;
+  para_state_ = kParaStateNext;
+}
+
+bool _W_Sec_Align::CanRelayoutColumn() const {
+  if (!column_ || section_column_ != 1 || !balance_start_.valid || endnote_flow_) return false;
+  if (!sec_style_ || sec_style_->IsVertical()) return false;
+  return !ftn_block_ && carries_.Empty() && relayout_count_ < kMaxRelayouts;
+}
+
+void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  if (absolute_para_ || !CanRelayoutColumn()) return;
+  // Only an object that comes down into what the column already holds, no taller than the
+  // column, and across it.
+  const int placed_bottom = column_->y + column_->usedHeight;
+  if (y >= placed_bottom || y + h <= column_->y || h > column_->height) return;
+  if (x >= column_->x + column_->width || x + w <= column_->x) return;
+  relayout_column_ = column_;
+}
+
+}  // namespace zq

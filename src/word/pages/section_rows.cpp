@@ -1,0 +1,125 @@
+// Table rows in the body: placed whole or cut between cell lines, and floating rows collected
+// into table objects.
+#include "word/pages/section_layout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "word/pages/block_layout.h"
+
+namespace zq {
+
+// ---- Table rows ----------------------------------------------------------------------------
+
+void _W_Sec_Align::PlaceRow(int* counter, int* err) {
+  auto* row = static_cast<_W_TABLE_PARA*>(para_);
+  if (RowDone(row)) {
+    para_state_ = kParaStateDone;
+    return;
+  }
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
+  const bool empty = IsColumnEmpty();
+  const int avail = column_->height - column_->usedHeight - ftn_reserve_;
+  const int rest = RemainingHeight(row);
+  if (rest <= avail) {
+    PlacePiece(row, rest, x, nullptr, empty, err);
+    if (!*err) para_state_ = kParaStateDone;
+    return;
+  }
+  // Cut the row where the lines of its cells allow; an empty column takes at least one line of
+  // each cell, so the row always moves on.
+  Array<int> ends(app());
+  int piece = 0;
+  bool progress = false;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    int end = cell->content_height;
+    if (WBlockLayout::IsLaidOutCell(cell)) {
+      end = WFitCell(cell, avail, empty);
+      if (end > cell->used_height) progress = true;
+      piece = std::max(piece, PieceHeight(cell, end));
+    }
+    ends.Add(end, err);
+    if (*err) return;
+  }
+  if (!progress && empty) {
+    // Even an empty column takes no line: what is left of the cells holds no line (only the
+    // space below the last ones), so the row ends here rather than starting page after page.
+    ends.Clear();
+    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+      ends.Add(cell->content_height, err);
+      if (*err) return;
+    }
+    PlacePiece(row, std::min(rest, std::max(avail, 0)), x, ends.Data(), empty, err);
+    if (!*err) para_state_ = kParaStateDone;
+    ++*counter;
+    return;
+  }
+  if (!progress) {
+    // Nothing of the row fits below what the column holds: continue in the next column.
+    DoColumnBreak(err);
+    ++*counter;
+    return;
+  }
+  PlacePiece(row, piece, x, ends.Data(), empty, err);
+  if (*err) return;
+  ++*counter;
+  if (RowDone(row)) para_state_ = kParaStateDone;
+}
+
+bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
+  if (!para || !para->IsTable() || endnote_flow_ || !sec_style_ || sec_style_->IsVertical()) return false;
+  return static_cast<const _W_TABLE_PARA*>(para)->IsWrapTable();
+}
+
+void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  if (wrap_table_ && (dx != wrap_table_->xcode || dy != wrap_table_->ycode)) {
+    AddWrapTable(err);  // a row at another place begins a table of its own
+    if (*err) return;
+  }
+  row->height = RemainingHeight(row);
+  // Against the paragraph, the position in the column counts once.
+  WCollectFloatingRow(row, FrameAt(0), column_->width, column_->y + column_->usedHeight, &wrap_table_, err);
+}
+
+void _W_Sec_Align::AddWrapTable(int* err) {
+  *err = ERR_OK;
+  if (!wrap_table_) return;
+  Ref<_W_TABLE> table = std::move(wrap_table_);
+  if (!page_) return;
+  page_->AddDrawing(table.get(), err);
+  if (!*err) builder_->AddWrapObject(table.get(), err);
+}
+
+int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
+  if (end <= cell->used_height && cell->used_height > 0) return 0;
+  const int top = cell->used_height == 0 ? cell->margin_top : 0;
+  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
+  return end - cell->used_height + top + bottom;
+}
+
+int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
+  }
+  return h;
+}
+
+bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
+  }
+  return true;
+}
+
+void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+  WAddRowPiece(row, height, x, ends, starts, !starts, err);
+  if (*err) return;
+  row->height = std::max(0, row->height) + height;
+  UserLineHeight(height, err);
+}
+
+}  // namespace zq
