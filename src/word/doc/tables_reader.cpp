@@ -119,6 +119,8 @@ void BuildStyle(_W_DOCUMENT* doc, int istd, const RawStyle& raw, const int16_t f
     para->istd = istd;
     _W_SPRM::ParseParaAndTable(doc, papx.subspan(2), para, style->TableStyle(), err);
     para->grfPos = 0;
+    // Indents a style gives yield to a list level's; only a paragraph's own ones win over it.
+    para->grfIndSet = 0;
   }
   if (!*err && style->CharStyle() && !chpx.empty()) {
     _W_SPRM::ParseCharStyle(doc, chpx, style->CharStyle(), nullptr, err);

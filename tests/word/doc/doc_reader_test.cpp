@@ -130,6 +130,23 @@ TEST(DocReader, StylesResolveBaseFirstAndRunsFollowTheirParagraph) {
   EXPECT_EQ(RunAt(title->Next(), 0)->CharStyle()->fBold, 0);
 }
 
+// A style's left indent applies, but yields to a list level's: only a paragraph's own indent
+// counts as set.
+TEST(DocReader, StyleIndentsAreNotTheParagraphsOwn) {
+  constexpr uint16_t kPDxaLeft = 0x845E;
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", Sprm16(kPDxaLeft, 720), {}});
+  b.Para(u"Styled\r").Para(u"Direct\r", Sprm16(kPDxaLeft, 360));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_BASE_PARA* styled = o.main()->FirstPara();
+  ASSERT_TRUE(styled && styled->Next());
+  EXPECT_EQ(styled->ParaStyle()->dxaLeft, 720);
+  EXPECT_EQ(styled->ParaStyle()->grfIndSet & 1, 0);
+  EXPECT_EQ(styled->Next()->ParaStyle()->dxaLeft, 360);
+  EXPECT_EQ(styled->Next()->ParaStyle()->grfIndSet & 1, 1);
+}
+
 // A character style applies its bases first, then itself, then the run's own modifiers.
 TEST(DocReader, CharacterStyleChain) {
   DocBuilder b;
