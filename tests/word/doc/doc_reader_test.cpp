@@ -173,6 +173,28 @@ Bytes RowMark(int cells) {
   return Concat({Sprm8(kPFInTable, 1), Sprm8(kPFTtp, 1), SprmVar(0xD608, def)});
 }
 
+// A paragraph takes the properties of its mark, even where its first characters lie in a piece
+// whose page entry belongs to another paragraph; a table left open at the end keeps its text.
+TEST(DocReader, ParagraphsTakeTheirMarksProperties) {
+  {
+    SCOPED_TRACE("a cell split over pieces");
+    DocBuilder b;
+    b.Para(u"before\r").Para(u"ab\a", CellMark()).Para(u"\a", RowMark(1)).Para(u"after\r");
+    b.Pieces({8}).StrayPieceParagraphs({});
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[ab#]after/");
+  }
+  {
+    SCOPED_TRACE("a cell without its row at the end");
+    DocBuilder b;
+    b.Para(u"before\r").Para(u"last\a", CellMark());
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[last#]");
+  }
+}
+
 // Cell marks close cells, the row mark closes the row; rows nest inside cells.
 TEST(DocReader, TablesAndNestedTables) {
   DocBuilder b;
