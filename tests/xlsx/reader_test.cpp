@@ -26,7 +26,8 @@ TEST(XlsxReader, SheetsStringsAndCells) {
       "<dimension ref=\"Z9:A1\"/><sheetData>"
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
       "<row><c><v>2.5</v></c><c t=\"b\"><v>2</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
-      "<c t=\"inlineStr\"><is><t>in</t><t>line</t></is></c><c t=\"str\"><f>A1</f><v>calc</v></c></row>"
+      "<c t=\"inlineStr\"><is><t>in</t><r><rPr><b/></rPr><t>line</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
+      "</is></c><c t=\"str\"><f>A1</f><v>calc</v></c><c t=\"inlineStr\"><v>in v</v></c></row>"
       "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
       "</row></sheetData>");
   parts["xl/worksheets/sheet2.xml"] =
@@ -39,14 +40,14 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   int kind = 0;
   ASSERT_EQ(read.Book()->GetSheetName(1, name, &kind), 10);
   EXPECT_EQ(std::u16string(name, name + 10), u"Two & more");
-  EXPECT_EQ(read.Book()->StringCount(), 6);  // four shared, then inline and formula texts
+  EXPECT_EQ(read.Book()->StringCount(), 7);  // four shared, then inline and formula texts
 
   struct Case {
     int col, row;
     std::u16string text;
   } cases[] = {
-      {0, 0, u"first"},  {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},
-      {3, 1, u"inline"}, {4, 1, u"calc"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
+      {0, 0, u"first"}, {1, 0, u""},     {2, 0, u"rich"},     {0, 1, u"2.5"},    {3, 1, u"inline"},
+      {4, 1, u"calc"},  {5, 1, u"in v"}, {2, 4, u"a\rb_xé€"}, {3, 4, u"<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
   // Equal run fonts are one font; the run's face is read from "rFont".
@@ -59,6 +60,11 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   ASSERT_TRUE(run_font);
   EXPECT_TRUE(run_font->Bold());
   EXPECT_EQ(std::u16string(run_font->Name().begin(), run_font->Name().end()), u"Arial");
+  // A cell's own string has its runs too.
+  _X_STRING* inline_text = read.Book()->String(4);
+  ASSERT_EQ(inline_text->Runs().size(), 1u);
+  EXPECT_EQ(inline_text->Runs()[0].pos, 2);
+  EXPECT_TRUE(read.Book()->FindFont(inline_text->Runs()[0].font)->Bold());
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   EXPECT_TRUE(sheet->FindCell(1, 1)->kind == CELL_BOOL && sheet->FindCell(1, 1)->code == 1);
   EXPECT_TRUE(sheet->FindCell(1, 2)->IsError() && sheet->FindCell(1, 2)->code == 0x07);
@@ -167,10 +173,17 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   EXPECT_EQ(read.Shown(0, 0, 0), u"1");
   EXPECT_EQ(read.Cell(1, 0, 0), u"3");
 
-  // A package without a workbook part reads as an empty workbook.
+  // A package without a workbook part, or one whose sheets are all of kinds not read, fails.
   testing::ReadXlsx empty = ReadWorkbook({{"xl/styles.xml", "<styleSheet/>"}});
-  ASSERT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.status, ERR_CORRUPT);
+  EXPECT_EQ(empty.reader->Phase(), ZIP_PHASE_FAILED);
   EXPECT_EQ(empty.Book()->SheetCount(), 0);
+  std::map<std::string, std::string> macros;
+  AddWorkbook(&macros, {"M"});
+  std::string& rels = macros["xl/_rels/workbook.xml.rels"];
+  rels.replace(rels.find("relationships/worksheet"), 23, "relationships/xlMacrosheet");
+  macros["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  EXPECT_EQ(ReadWorkbook(macros).status, ERR_CORRUPT);
 }
 
 }  // namespace

@@ -410,6 +410,18 @@ void _SMART_ART_PARSE::Construct(_7_VIEWER* viewer, int* err) {
   if (!*err) root_ = Make<_SArt_Drawing_Hcy>(app(), err, viewer);
 }
 
+Ref<_DRAW_BASE> _SMART_ART_PARSE::ReadWhole(_Rship* dataRelationship, int* err) {
+  Begin(dataRelationship, err);
+  while (*err == ERR_OK || *err == ERR_CONTINUE) {
+    Progress(err);
+    if (*err != ERR_CONTINUE) break;
+  }
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  Ref<_DRAW_BASE> shape = *err ? nullptr : shape_;
+  Close();
+  return shape;
+}
+
 void _SMART_ART_PARSE::Close() {
   ResetLoop();
   if (finder_) finder_->Close();

@@ -177,6 +177,10 @@ class _SMART_ART_PARSE final : public _XML_Part_Reader {
   void Close();
   /// The diagram as one group, once read; null otherwise.
   _DRAW_BASE* Shape() const { return shape_.get(); }
+  /// Reads the diagram of a data relationship at once (its drawing part is small) and closes:
+  /// its group, or null when it has none. Only a shortage of memory is reported; a missing or
+  /// damaged drawing leaves the diagram out.
+  Ref<_DRAW_BASE> ReadWhole(_Rship* dataRelationship, int* err);
 
  protected:
   _XML_Parse* Parser() override { return drawing_ ? drawing_->Parser() : nullptr; }

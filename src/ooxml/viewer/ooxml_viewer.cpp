@@ -5,6 +5,7 @@
 #include "graphics/image/image_loader.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
+#include "ooxml/xml/element.h"
 
 namespace zq {
 
@@ -133,6 +134,30 @@ void _7_VIEWER::AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err) {
   if (!link) return;
   links_.Add(Link{Ref<_Rship>(rship), Ref<_MS_Hyperlink>(link)}, err);
   if (!*err && rship) link_index_.Put(rship, links_.Size() - 1, err);
+}
+
+Ref<_MS_Hyperlink> _7_VIEWER::ShapeClickLink(const _XML_Element_Tag* tag, int* err, LinkTargetNamer namer) {
+  *err = ERR_OK;
+  const AttrText id = AttrOf(tag, "r:id");
+  const AttrText action = AttrOf(tag, "action");
+  _Rship* rship = id && !id->empty() ? Relationship(*id) : nullptr;
+  if (!rship && (!action || action->empty())) return nullptr;
+  if (_MS_Hyperlink* known = rship ? FindHyperlink(rship) : nullptr) return Ref<_MS_Hyperlink>(known);
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(app(), err);
+  if (*err) return nullptr;
+  XmlTextCache cache;
+  auto text = [&](std::string_view v) -> Ref<_STRING> {
+    if (v.empty()) return nullptr;
+    return Ref<_STRING>(
+        cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
+  };
+  const std::string_view target = rship ? rship->Target() : std::string_view();
+  Ref<_STRING> named = namer ? namer(app(), action, target, err) : text(target);
+  if (!*err && named) link->Set_Target(named.get(), 0);
+  cache.Reset();
+  if (!*err && action) link->Set_Action(text(*action).get());
+  if (!*err) AddHyperlink(rship, link.get(), err);
+  return *err ? nullptr : link;
 }
 
 }  // namespace zq

@@ -130,23 +130,9 @@ class _P_NV_Prty_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     data->SetPlaceholder(atom);
   }
   void ShapeLink(_XML_Element_Tag* tag, int* err) {
-    const AttrText id = AttrOf(tag, "r:id");
-    const AttrText action = AttrOf(tag, "action");
-    _Rship* rship = id && !id->empty() ? viewer_->Relationship(*id) : nullptr;
-    if (!rship && (!action || action->empty())) return;
-    Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(app(), err);
-    if (*err) return;
-    XmlTextCache cache;
-    auto text = [&](std::string_view v) -> Ref<_STRING> {
-      if (v.empty()) return nullptr;
-      return Ref<_STRING>(
-          cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
-    };
-    if (rship) link->Set_Target(text(rship->Target()).get(), 0);
-    cache.Reset();
-    if (!*err && action) link->Set_Action(text(*action).get());
-    if (*err) return;
-    viewer_->AddHyperlink(nullptr, link.get(), err);
+    // Slide jumps name their slide as the links of text do.
+    Ref<_MS_Hyperlink> link = viewer_->ShapeClickLink(tag, err, PptxLinkTarget);
+    if (!link) return;
     _PPT_CLIENT_DATA* data = *err ? nullptr : ClientData(shape_, err);
     if (data) data->hyperlink = link;
   }

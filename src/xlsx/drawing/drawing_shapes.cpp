@@ -9,7 +9,6 @@
 #include "ooxml/package/relationships.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
-#include "ooxml/xml/element.h"
 
 namespace zq {
 
@@ -119,26 +118,8 @@ _XML_Prog_Hcy* _X_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elem
 
 void _X_Shape_Hcy::ReadLink(_XML_Element_Tag* tag, int* err) {
   _7_X_VIEWER* viewer = context_->Viewer();
-  const AttrText id = AttrOf(tag, "r:id");
-  const AttrText action = AttrOf(tag, "action");
-  _Rship* rship = id && !id->empty() ? viewer->Relationship(*id) : nullptr;
-  if (!rship && (!action || action->empty())) return;
-  Ref<_MS_Hyperlink> link(rship ? viewer->FindHyperlink(rship) : nullptr);
-  if (!link) {
-    link = _MS_Hyperlink::New(app(), err);
-    if (*err) return;
-    XmlTextCache cache;
-    auto text = [&](std::string_view v) -> Ref<_STRING> {
-      if (v.empty()) return nullptr;
-      return Ref<_STRING>(
-          cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
-    };
-    if (rship) link->Set_Target(text(rship->Target()).get(), 0);
-    cache.Reset();
-    if (!*err && action) link->Set_Action(text(*action).get());
-    if (!*err) viewer->AddHyperlink(rship, link.get(), err);
-    if (*err) return;
-  }
+  Ref<_MS_Hyperlink> link = viewer->ShapeClickLink(tag, err);
+  if (!link) return;
   if (!item_->GroupShapeStyle()) {
     Ref<_MS_GROUPSHAPE_STYLE> style = _MS_GROUPSHAPE_STYLE::New(app(), viewer, err);
     if (*err) return;
@@ -267,15 +248,7 @@ void _X_Ole_Hcy::ReadDiagram(std::string_view id, int* err) {
   if (data) {
     if (!diagram_reader_) diagram_reader_ = _SMART_ART_PARSE::New(app(), viewer, err);
     if (*err) return;
-    // A diagram's drawing part is small: it is read here at once.
-    diagram_reader_->Begin(data, err);
-    while (*err == ERR_OK || *err == ERR_CONTINUE) {
-      diagram_reader_->Progress(err);
-      if (*err != ERR_CONTINUE) break;
-    }
-    if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a damaged or missing drawing leaves the frame empty
-    if (!*err && diagram_reader_->Shape()) diagram_ = Ref<_DRAW_BASE>(diagram_reader_->Shape());
-    diagram_reader_->Close();
+    diagram_ = diagram_reader_->ReadWhole(data, err);
     if (*err || diagram_) return;
   }
   // Without its drawing the diagram is an empty picture frame.

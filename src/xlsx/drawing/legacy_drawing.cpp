@@ -98,7 +98,12 @@ void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style) {
     if (name == "width") open->width = length;
     if (name == "height") open->height = length;
     if (name == "visibility") open->hidden = value == "hidden";
-    if (name == "rotation") open->object->TransformStyle()->SetRotation(_XML_Value::ToInt(value, 0));
+    if (name == "rotation") {
+      // Degrees, or 1/65536 degrees with the "fd" suffix.
+      int degrees = _XML_Value::ToInt(value, 0);
+      if (value.find("fd") != std::string_view::npos) degrees >>= 16;
+      open->object->TransformStyle()->SetRotation(degrees);
+    }
     if (name == "flip" && open->item) {
       open->object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
       open->object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);

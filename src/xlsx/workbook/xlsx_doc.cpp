@@ -132,7 +132,13 @@ void _7_X_DOC::Reading_Header(int* err) {
 void _7_X_DOC::Reading_Body(int* err) {
   *err = ERR_OK;
   _X_WORKBOOK* book = Book();
-  if (!workbook_ || sheet_ >= workbook_->SheetCount()) return ReadingDone();
+  // A package that lists no sheet (no workbook part, or only kinds of sheet not read) is no
+  // workbook to show.
+  if (!workbook_ || workbook_->SheetCount() == 0) {
+    *err = ERR_CORRUPT;
+    return ReadingFail();
+  }
+  if (sheet_ >= workbook_->SheetCount()) return ReadingDone();
   if (book->SheetCount() == 0) MakeSheets(err);
   if (*err) return ReadingFail();
   if (!current_) {

@@ -55,12 +55,15 @@ void XlsxSheetPart::Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err) 
   sheet_ = sheet;
   value_.SetApp(app());
   formula_.SetApp(app());
+  inline_.Construct(app(), book_, viewer);
   hf_.SetApp(app());
   tables_.SetApp(app());
 }
 
 void XlsxSheetPart::destruct() {
   tables_.Free();
+  inline_.Free();
+  inline_text_.reset();
   XlsxPart::destruct();
 }
 
@@ -89,7 +92,11 @@ void XlsxSheetPart::Begun(int* err) {
 void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_) {
-    if (name == "v" || (name == "t" && type_ == CellType::kInline && !tag->IsParentTag("rPh"))) {
+    if (inline_.Open()) return inline_.StartTag(tag, err);
+    if (name == "is" && type_ == CellType::kInline && !tag->IsEmptyTag()) {
+      inline_.Begin(tag->Depth());
+      has_value_ = true;
+    } else if (name == "v") {
       in_value_ = true;
       has_value_ = true;
     } else if (name == "f" && tag->IsParentTag("c")) {
@@ -177,6 +184,7 @@ void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
 void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   in_cell_ = true;
   has_value_ = false;
+  inline_text_.reset();
   in_value_ = false;
   in_formula_ = false;
   value_.Clear();
@@ -209,14 +217,24 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
 void XlsxSheetPart::EndTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_ && name == "c" && tag->IsParentTag("row")) return EndCell(err);
-  if (name == "v" || name == "t") in_value_ = false;
+  if (inline_.Open()) {
+    if (name == "is" && tag->Depth() == inline_.Depth()) {
+      inline_text_ = inline_.Finish(err);
+    } else {
+      inline_.EndTag(tag, err);
+    }
+    return;
+  }
+  if (name == "v") in_value_ = false;
   if (name == "f") in_formula_ = false;
   if (hf_text_ >= 0 && tag->IsParentTag("headerFooter")) EndHeaderFooterText(err);
 }
 
 void XlsxSheetPart::Text(_XML_Element_Value* text, int* err) {
   if (skip_cell_ && in_cell_) return;
-  if (in_value_)
+  if (inline_.Open())
+    inline_.Text(text, err);
+  else if (in_value_)
     value_.Append(text->View(), err);
   else if (in_formula_)
     formula_.Append(text->View(), err);
@@ -227,6 +245,9 @@ void XlsxSheetPart::Text(_XML_Element_Value* text, int* err) {
 void XlsxSheetPart::EndCell(int* err) {
   in_cell_ = false;
   in_value_ = false;
+  // A string left open by damaged markup ends with its cell.
+  if (inline_.Open()) inline_text_ = inline_.Finish(err);
+  if (*err) return;
   if (skip_cell_) return;
   XlsCell cell = XlsCell::Blank(col_, xf_);
   if (has_value_) {
@@ -242,7 +263,16 @@ void XlsxSheetPart::EndCell(int* err) {
         cell = XlsCell::Text(col_, xf_, static_cast<uint32_t>(index));
         break;
       }
-      case CellType::kInline:
+      case CellType::kInline: {
+        // A cell's own string, with its runs; some writers put it in "v" instead.
+        Ref<_X_STRING> text = std::move(inline_text_);
+        if (!text) text = value_.Make(app(), err);
+        if (*err) return;
+        const uint32_t index = book_->AddString(std::move(text), err);
+        if (*err) return;
+        cell = XlsCell::Text(col_, xf_, index);
+        break;
+      }
       case CellType::kFormulaText:
       case CellType::kDate: {
         Ref<_X_STRING> text = value_.Make(app(), err);

@@ -6,6 +6,7 @@
 
 #include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
+#include "xlsx/styles/rich_text.h"
 #include "xlsx/workbook/part.h"
 #include "xlsx/workbook/xlsx_viewer.h"
 
@@ -69,9 +70,11 @@ class XlsxSheetPart final : public XlsxPart {
   bool skip_cell_ = false;
   CellType type_ = CellType::kNumber;
   int xf_ = 0;
-  bool in_value_ = false;  // "v", or "t" of an inline string
+  bool in_value_ = false;  // "v"
   bool has_value_ = false;
   XlsxText value_;
+  XlsxRichText inline_;         // "is", the cell's own string
+  Ref<_X_STRING> inline_text_;  // as read
   bool in_formula_ = false;
   XlsxText formula_;  // the text of the cell's "f"; empty for none
   Ref<_ZIP_Stream> drawing_, legacy_, comments_, header_pictures_;
