@@ -362,14 +362,12 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   const bool gutter = GutterAtTop();
   page_width_ = page->width;
   page_height_ = page->height;
-  // A negative top or bottom margin is exact: its size is the absolute value, and a header or
-  // footer that reaches past it does not move the body.
-  const bool exact_top = sec_style_->dyaTop < 0, exact_bottom = sec_style_->dyaBottom < 0;
-  const int gutter_top = sec_style_->DyaTop(gutter) - sec_style_->dyaTop;
-  const int top = Twips(std::abs(int{sec_style_->dyaTop}) + gutter_top);
+  // A negative top or bottom margin is exact (the model gives its size): a header or footer that
+  // reaches past it does not move the body.
+  const int top = Twips(sec_style_->DyaTop(gutter));
   const int left = Twips(sec_style_->DxaLeft(gutter));
   const int right = Twips(sec_style_->DxaRight(gutter));
-  const int bottom = Twips(std::abs(int{sec_style_->dyaBottom}));
+  const int bottom = Twips(sec_style_->DyaBottom());
   margin_v_ = top + bottom;
   margin_h_ = left + right;
   body_left_ = left;
@@ -391,12 +389,12 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   if (*err) return Drop(err);
   if (!sec_style_->IsVertical()) {
     const int header_bottom = Twips(sec_style_->dyaHdrTop) + header;
-    if (header > 0 && header_bottom > top && !exact_top) {
+    if (header > 0 && header_bottom > top && !sec_style_->IsExactTop()) {
       body_top_ = header_bottom;
       margin_v_ += header_bottom - top;
     }
     const int footer_top = Twips(sec_style_->dyaHdrBottom) + footer;
-    if (footer > 0 && footer_top > bottom && !exact_bottom) margin_v_ += footer_top - bottom;
+    if (footer > 0 && footer_top > bottom && !sec_style_->IsExactBottom()) margin_v_ += footer_top - bottom;
   }
   page->marginLeft = body_left_;
   page->marginTop = body_top_;
