@@ -275,8 +275,11 @@ void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
     if (h >= 1) hs = int64_t{printable_h_} * kFullScale / (h + head_h);
   }
   scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kMaxFitScale));
-  fit_w_ = fit_w_ * scale_ / kFullScale;
-  fit_h_ = fit_h_ * scale_ / kFullScale;
+  // A fit count is at most so many pages: its groups cut the pages only where that direction
+  // chose the scale. Otherwise the range takes fewer pages there, and they are cut at the
+  // paper (1 wide by 1000 tall must not print a row per page).
+  fit_w_ = scale_ == ws ? fit_w_ * scale_ / kFullScale : 0;
+  fit_h_ = scale_ == hs ? fit_h_ * scale_ / kFullScale : 0;
 }
 
 int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target, int* err) {

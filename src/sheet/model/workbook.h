@@ -198,6 +198,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   // ---- References and names
   void AddSupBook(SupBook book, int* err) { books_.Add(std::move(book), err); }
   int SupBookCount() const { return books_.Size(); }
+  SupBook* SupBookAt(int index) { return books_.At(index); }
   void AddXti(const Xti& xti, int* err) { xtis_.Add(xti, err); }
   int XtiCount() const { return xtis_.Size(); }
   const Xti* XtiAt(int index) const { return xtis_.At(index); }

@@ -180,6 +180,10 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return;
     case BIFF_SUPBOOK:
       return ReadSupBook(cx, record, err);
+    case BIFF_XCT:
+      return ReadExternalCount(cx, record);
+    case BIFF_CRN:
+      return ReadCachedCells(cx, record, err);
     case BIFF_EXTERNSHEET:
       return ReadExternSheet(cx, record, err);
     case BIFF_NAME:

@@ -23,14 +23,18 @@ struct XlsReadContext {
   int fonts = 0;                       // FONT records so far
   int xfs = 0;                         // XF records so far
   bool current_book_external = false;  // the last SUPBOOK names another workbook
+  int external_sheet = -1;             // of that book, from the last XCT
 };
 
 /// One record of the globals. ERR_PASSWORD_REQUIRED for an encrypted or write-reserved
 /// workbook, ERR_CORRUPT for a record too short for its fields.
 void ReadGlobalsRecord(XlsReadContext* context, const BiffRecord& record, int* err);
 
-/// The defined-name records: SUPBOOK, EXTERNSHEET and NAME.
+/// The defined-name records: SUPBOOK (with the sheet names of another workbook), XCT and CRN
+/// (the cells cached of that workbook's sheets), EXTERNSHEET and NAME.
 void ReadSupBook(XlsReadContext* context, const BiffRecord& record, int* err);
+void ReadExternalCount(XlsReadContext* context, const BiffRecord& record);
+void ReadCachedCells(XlsReadContext* context, const BiffRecord& record, int* err);
 void ReadExternSheet(XlsReadContext* context, const BiffRecord& record, int* err);
 void ReadName(XlsReadContext* context, const BiffRecord& record, int* err);
 

@@ -1,5 +1,6 @@
 // Supporting books, external-sheet entries and defined names of the workbook globals.
 #include <algorithm>
+#include <cmath>
 
 #include "sheet/formula/expressions.h"
 #include "sheet/xls/biff_strings.h"
@@ -73,7 +74,8 @@ void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
   ByteCursor& c = in.In();
   if (!c.Has(4)) return Fail(err, ERR_CORRUPT);
   SupBook book;
-  c.Skip(2);  // sheet count
+  const int sheets = c.U16();
+  cx->external_sheet = -1;
   if (c.Size() == 4) {
     book.self = true;  // this workbook, or add-in functions
   } else {
@@ -81,9 +83,72 @@ void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
     const int count = c.U16();
     book.path = ReadStringBody(cx->book->app(), in, count, true, err);
     if (*err) return;
+    // The sheet names; a body cut short keeps the names before the cut, and the cells cached
+    // of the others have nowhere to go.
+    for (int i = 0; i < sheets && c.Has(2) && !*err; ++i) {
+      BookSheet sheet;
+      sheet.cells.SetApp(cx->book->app());
+      sheet.name = ReadStringBody(cx->book->app(), in, c.U16(), true, err);
+      if (!*err) book.sheets.Add(std::move(sheet), err);
+    }
+    if (*err) return;
   }
   cx->current_book_external = !book.self;
   cx->book->AddSupBook(std::move(book), err);
+}
+
+void ReadExternalCount(XlsReadContext* cx, const BiffRecord& record) {
+  ByteCursor c = record.Body();
+  cx->external_sheet = -1;
+  if (!c.Has(4)) return;
+  c.Skip(2);  // the number of CRN records that follow
+  cx->external_sheet = c.U16();
+}
+
+// A value that does not fit, or of a type the format does not define, ends the record: the
+// cells before it stay, and what the file cached is never worth the workbook.
+void ReadCachedCells(XlsReadContext* cx, const BiffRecord& record, int* err) {
+  *err = ERR_OK;
+  SupBook* book = cx->current_book_external ? cx->book->SupBookAt(cx->book->SupBookCount() - 1) : nullptr;
+  BookSheet* sheet = book && cx->external_sheet >= 0 ? book->sheets.At(cx->external_sheet) : nullptr;
+  if (!sheet) return;
+  BiffCursor in = record.Cursor();
+  ByteCursor& c = in.In();
+  if (!c.Has(4)) return;
+  const int last = c.U8();
+  const int first = c.U8();
+  const int row = c.U16();
+  for (int col = first; col <= last && c.Has(1) && !*err; ++col) {
+    const int type = c.U8();
+    CachedCell cell;
+    if (type == 0x02) {
+      if (!c.Has(3)) return;
+      cell.type = FormulaValue::kText;
+      cell.text = ReadStringBody(cx->book->app(), in, c.U16(), false, err);
+      if (*err || !cell.text) return;
+    } else {
+      if (!c.Has(8)) return;
+      switch (type) {
+        case 0x00:
+          c.Skip(8);
+          continue;
+        case 0x01:
+          cell.type = FormulaValue::kNumber;
+          cell.number = c.F64();
+          if (!std::isfinite(cell.number)) continue;
+          break;
+        case 0x04:
+        case 0x10:
+          cell.type = type == 0x04 ? FormulaValue::kBool : FormulaValue::kError;
+          cell.number = c.U8();
+          c.Skip(7);
+          break;
+        default:
+          return;
+      }
+    }
+    sheet->cells.Put(CachedCellKey(row, col), std::move(cell), err);
+  }
 }
 
 void ReadExternSheet(XlsReadContext* cx, const BiffRecord& record, int* err) {

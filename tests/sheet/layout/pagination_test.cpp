@@ -347,6 +347,31 @@ TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
 namespace zq {
 namespace {
 
+// "1 wide by 1000 tall" is scaled by its width alone, and its pages are cut at the paper as
+// with any height; a fit height that chooses the scale still cuts the sheet into that many.
+TEST(SheetPagination, AFitCountIsAMostNotAnExactNumberOfPages) {
+  auto layout = [](int fit_height) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    for (int r = 0; r < 300; ++r)
+      for (int c = 0; c < 12; ++c) b.Number(s, r, c, r);
+    s->fit_to_page = 1;
+    PageInfo info;
+    info.no_printer_data = 0;
+    info.fit_width = 1;
+    info.fit_height = fit_height;
+    s->SetPageInfo(info);
+    EXPECT_EQ(b.Layout(1), 0);
+    std::vector<int> bands;
+    for (int n = 1; n <= b.Pages(); ++n) bands.push_back(b.Page(n)->last_row);
+    return bands;
+  };
+  const std::vector<int> any_height = layout(0);
+  ASSERT_GT(any_height.size(), 2u);
+  EXPECT_EQ(layout(1000), any_height);
+  EXPECT_EQ(layout(2).size(), 2u);
+}
+
 TEST(SheetPagination, FitOneWideAnyHeightKeepsAllColumnsOnEveryPage) {
   SheetBook b;
   _Xls_Sheet* s = b.AddSheet();

@@ -537,11 +537,17 @@ using testing::BiffBuilder;
 using namespace testing_support;
 
 // The print area of the second sheet, named through this workbook's external-sheet entry; an
-// entry into another workbook reads no sheet of this one.
+// entry into another workbook reads no sheet of this one, only the cells the file cached of it.
 TEST(XlsReader, NamesAndExternalSheets) {
   BiffBuilder b;
   b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // SUPBOOK: this workbook
   b.Global(0x01AE, BiffBody().U16(1).U16(1).Str(u"other.xls").Str(u"X"));
+  // Cells cached of the other workbook's sheet X: a number, a text and a Boolean in row 5,
+  // then a record that breaks off at a value of no known type.
+  b.Global(0x0059, BiffBody().U16(2).U16(0));
+  b.Global(0x005A, BiffBody().U8(2).U8(0).U16(4).U8(1).F64(2.5).U8(2).Str(u"hi").U8(4).U8(1).Raw(
+                       std::vector<uint8_t>(7, 0)));
+  b.Global(0x005A, BiffBody().U8(1).U8(0).U16(6).U8(0x10).U8(0x07).Raw(std::vector<uint8_t>(7, 0)).U8(9));
   b.Global(0x0017, BiffBody().U16(2).U16(0).U16(1).U16(1).U16(1).U16(0).U16(0));
   BiffBody name;
   name.U16(0x0020).U8(0).U8(1).U16(11).U16(0).U16(2).U32(0);  // built-in, sheet 2
@@ -564,6 +570,20 @@ TEST(XlsReader, NamesAndExternalSheets) {
   EXPECT_FALSE(o.book()->PrintArea(o.sheet(0), &area));
   EXPECT_EQ(o.book()->XtiSheet(0), o.sheet(1));
   EXPECT_EQ(o.book()->XtiSheet(1), nullptr);
+  const CachedCell* number = o.book()->ExternalCell(1, 4, 0);
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->type, FormulaValue::kNumber);
+  EXPECT_EQ(number->number, 2.5);
+  const CachedCell* text = o.book()->ExternalCell(1, 4, 1);
+  ASSERT_TRUE(text && text->text);
+  EXPECT_EQ(text->type, FormulaValue::kText);
+  EXPECT_EQ(text->text->Length(), 2);
+  ASSERT_TRUE(o.book()->ExternalCell(1, 4, 2));
+  EXPECT_EQ(o.book()->ExternalCell(1, 4, 2)->type, FormulaValue::kBool);
+  ASSERT_TRUE(o.book()->ExternalCell(1, 6, 0));
+  EXPECT_EQ(o.book()->ExternalCell(1, 6, 0)->number, 0x07);
+  EXPECT_FALSE(o.book()->ExternalCell(1, 6, 1));
+  EXPECT_FALSE(o.book()->ExternalCell(0, 4, 0));  // this workbook's entry has no cache
 }
 
 }  // namespace
