@@ -6,7 +6,9 @@
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/hyperlink.h"
 #include "drawing/style/line_style.h"
+#include "drawing/style/shape_styles.h"
 #include "drawing/style/text_style.h"
+#include "ooxml/values/word_value.h"
 #include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
 #include "support/chart_xml.h"
@@ -495,6 +497,38 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(button->shape.get())->FillStyle());
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
+}
+
+TEST(XlsxLegacyDrawing, ObjectsStackByZIndexAndKeepTheirAlignment) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  // Widths tell the shapes apart: 1, 2, 3 and 4 inches. The third has no index (0), the last
+  // shares the first one's index and so stays after it.
+  auto shape = [](int inches, const std::string& extra) {
+    return "<v:shape style=\"position:absolute;margin-left:0;margin-top:0;width:" + std::to_string(inches) +
+           "in;height:1in" + extra + "\"></v:shape>";
+  };
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\">" +
+      shape(1,
+            ";z-index:3;mso-position-horizontal:center;mso-position-horizontal-relative:page;"
+            "mso-position-vertical:bottom;mso-position-vertical-relative:margin") +
+      shape(2, ";z-index:-5") + shape(3, "") + shape(4, ";z-index:3") + "</xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  const int widths[] = {1200, 1800, 600, 2400};  // bottom first, in document units
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(drawings->At(i)->width, widths[i]) << i;
+  const _MS_GROUPSHAPE_STYLE* aligned = drawings->At(2)->shape->GroupShapeStyle();
+  ASSERT_TRUE(aligned);
+  EXPECT_EQ(aligned->pos_h, _XML_W_Value::ToPosHorizontal("center", 0));
+  EXPECT_EQ(aligned->pos_rel_h, _XML_W_Value::ToPosHorizontalRel("page", 0));
+  EXPECT_EQ(aligned->pos_v, _XML_W_Value::ToPosVertical("bottom", 0));
+  EXPECT_EQ(aligned->pos_rel_v, _XML_W_Value::ToPosVerticalRel("margin", 0));
+  EXPECT_NE(aligned->pos_h, 0);
+  EXPECT_NE(aligned->pos_v, 0);
+  EXPECT_FALSE(drawings->At(0)->shape->GroupShapeStyle());
 }
 
 TEST(XlsxLegacyDrawing, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {

@@ -1,5 +1,6 @@
 #include "xlsx/drawing/legacy_drawing.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/limits.h"
@@ -9,6 +10,8 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "drawing/style/shape_styles.h"
+#include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
 #include "ooxml/vml/vml_shape.h"
 #include "ooxml/vml/vml_style.h"
@@ -19,8 +22,9 @@ namespace zq {
 namespace {
 
 constexpr int kTwipsPerInch = 1440, kUnitsPerInch = 600;
-/// Legacy shapes lie above the shapes of the drawing part.
-constexpr int kFirstOrder = 1 << 20;
+/// Legacy shapes lie above the shapes of the drawing part, stacked among themselves by their
+/// "z-index" (negative ones too); equal indices keep the order of the part.
+constexpr int kLegacyOrder = 1 << 29, kZIndexSpan = 1 << 28;
 
 int TwipsToUnits(int twips) { return ClampToInt(int64_t{twips} * kUnitsPerInch / kTwipsPerInch); }
 
@@ -78,7 +82,8 @@ void XlsxLegacyDrawing::BeginObject(_XML_Element_Tag* tag, bool group, int* err)
     open.object = Ref<_DRAW_BASE>(made.get());
   }
   open.object->SetTransformStyle(transform.get());
-  ReadStyle(&open, tag->AttrView("style"));
+  ReadStyle(&open, tag->AttrView("style"), err);
+  if (*err) return;
   if (open.item && !ReadShape(&open, tag, err)) return;
   if (!open_.Empty()) {
     open_[open_.Size() - 1].group->LinkObject(open.object.get(), 1, err);
@@ -88,7 +93,7 @@ void XlsxLegacyDrawing::BeginObject(_XML_Element_Tag* tag, bool group, int* err)
   open_.Add(std::move(open), err);
 }
 
-void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style) {
+void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style, int* err) {
   // At the top level lengths carry units; inside a group they are the group's own numbers.
   const bool nested = !open_.Empty();
   ForEachVmlStyleItem(style, [&](std::string_view name, std::string_view value) {
@@ -98,6 +103,11 @@ void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style) {
     if (name == "width") open->width = length;
     if (name == "height") open->height = length;
     if (name == "visibility") open->hidden = value == "hidden";
+    if (name == "z-index") open->z_index = _XML_Value::ToInt(value, 0);
+    if (name.starts_with("mso-position-")) {
+      Position(open->object.get(), name, value, err);
+      if (*err) return false;
+    }
     if (name == "rotation") {
       // Degrees, or 1/65536 degrees with the "fd" suffix.
       int degrees = _XML_Value::ToInt(value, 0);
@@ -111,6 +121,21 @@ void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style) {
     return true;
   });
   if (nested && open->hidden) open->object->hidden = 1;
+}
+
+void XlsxLegacyDrawing::Position(_DRAW_BASE* object, std::string_view name, std::string_view value,
+                                 int* err) {
+  if (!object->GroupShapeStyle()) {
+    Ref<_MS_GROUPSHAPE_STYLE> made = _MS_GROUPSHAPE_STYLE::New(app(), viewer_, err);
+    if (*err) return;
+    object->SetGroupShapeStyle(made.get());
+  }
+  _MS_GROUPSHAPE_STYLE* style = object->GroupShapeStyle();
+  if (name == "mso-position-horizontal") style->pos_h = _XML_W_Value::ToPosHorizontal(value, 0);
+  if (name == "mso-position-horizontal-relative")
+    style->pos_rel_h = _XML_W_Value::ToPosHorizontalRel(value, 0);
+  if (name == "mso-position-vertical") style->pos_v = _XML_W_Value::ToPosVertical(value, 0);
+  if (name == "mso-position-vertical-relative") style->pos_rel_v = _XML_W_Value::ToPosVerticalRel(value, 0);
 }
 
 bool XlsxLegacyDrawing::ReadShape(Open* open, _XML_Element_Tag* tag, int* err) {
@@ -234,7 +259,7 @@ void XlsxLegacyDrawing::Place(Open* open, int* err) {
   } else {
     object->SetFrame(0, 0, position->width, position->height);
   }
-  object->order = kFirstOrder + order_++;
+  object->order = kLegacyOrder + std::clamp(open->z_index, -kZIndexSpan, kZIndexSpan);
   _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return;
   drawings->AddDrawItem(viewer_, sheet_, object, err);

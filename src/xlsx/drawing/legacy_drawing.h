@@ -1,7 +1,8 @@
 // A worksheet's legacy (VML) drawing: the shapes that show comments, and form controls, shapes,
 // pictures and groups of older files. Comment shapes are left to the comments, which show as
 // marks in their cells, and hidden top-level objects are not drawn. Every other top-level shape
-// or group is placed by the position and size of its style. A shape takes its type, line,
+// or group is placed by the position and size of its style and stacked by its "z-index"; its
+// "mso-position-*" alignment is kept in its group-shape style. A shape takes its type, line,
 // fill, picture, adjust values, outline path and text-path text; controls (and shapes of no
 // known type) are plain boxes without captions. A group's children are placed in its
 // coordinate space ("coordorigin", "coordsize") and nest at most `limits::kGroupDepth` deep.
@@ -45,13 +46,16 @@ class XlsxLegacyDrawing final : public XlsxPart {
     int depth = 0;                                   // of its element
     int left = 0, top = 0, width = -1, height = -1;  // from the style: twips, or the parent's units
     int origin_x = 0, origin_y = 0, coord_width = 0, coord_height = 0;
+    int z_index = 0;  // stacking among the part's top-level objects
     bool note = false, hidden = false, outline = false;
   };
 
   /// Makes the object of a "v:shape" or "v:group", linked into the innermost open group.
   void BeginObject(_XML_Element_Tag* tag, bool group, int* err);
   bool ReadShape(Open* open, _XML_Element_Tag* tag, int* err);
-  void ReadStyle(Open* open, std::string_view style);
+  void ReadStyle(Open* open, std::string_view style, int* err);
+  /// An "mso-position-*" item: the alignment it names goes to the object's group-shape style.
+  void Position(_DRAW_BASE* object, std::string_view name, std::string_view value, int* err);
   void ShapeChild(Open* open, _XML_Element_Tag* tag, int* err);
   /// The object's element has ended: a child takes its box in its group, a top-level object
   /// its place on the sheet.
@@ -64,7 +68,6 @@ class XlsxLegacyDrawing final : public XlsxPart {
   _Xls_Sheet* sheet_ = nullptr;
   Array<Open> open_;     // the open objects, outermost first
   int skip_depth_ = -1;  // an object too deep to read: the depth of its element
-  int order_ = 0;
 };
 
 }  // namespace zq
