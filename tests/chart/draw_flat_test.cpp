@@ -155,6 +155,14 @@ TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
     EXPECT_NEAR(s.bottom, area ? top + 4 * unit : top + 3 * unit, 2) << area;
     EXPECT_EQ(s.left, flat[0].left);
     EXPECT_EQ(s.right, flat[0].right);
+    if (area) {
+      // Overlapping areas: the first series is painted last, in front of the others.
+      const auto fills = canvas.dc->Of('f');
+      const auto at = [&](int colour) {
+        return std::find_if(fills.begin(), fills.end(), [&](const auto& c) { return c.colour == colour; });
+      };
+      EXPECT_GT(at(canvas.dc->XlsIndexColor(kAutoFillBase)), at(canvas.dc->XlsIndexColor(kAutoFillBase + 1)));
+    }
     if (!area) {
       // Automatic markers, filled in the line's colour, centred on every point.
       const std::vector<ChartRecordingDC::Call> marks = canvas.Strokes(colour, 0, 'f');
@@ -301,6 +309,28 @@ TEST(FlatCharts, LongSeriesDrawInFewPointsAColumn) {
     EXPECT_LE(longest.points, 8 * ChartCanvas::kWidth) << area;
     EXPECT_GT(longest.right - longest.left, ChartCanvas::kWidth / 2) << area;
     EXPECT_GT(longest.bottom - longest.top, ChartCanvas::kHeight / 3) << area;
+  }
+}
+
+// The value labels of a 3D chart get room for the widest of them, not the largest value: "-1.5"
+// and "2.5" are wider than "3", and a label past its room would be cut by the plot's clip.
+TEST(FlatCharts, ThreeDimensionalValueLabelsFitTheirRoom) {
+  for (int rotation : {0, 20}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Categories({u"a", u"b", u"c"}).Series({3, -1, 2});
+    b.ThreeD(_XLS_3D::New(nullptr, rotation, 15, 30, 100, 100, 150, 0x14, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    ASSERT_FALSE(canvas.dc->clips.empty());
+    ASSERT_GT(canvas.dc->glyphs, 0);
+    // The last clip is the plot box; every glyph lies within it, across.
+    const auto& clip = canvas.dc->clips.back();
+    for (const auto& g : canvas.dc->glyph_boxes) {
+      EXPECT_GE(g.x, clip.x) << rotation;
+      EXPECT_LE(g.x + g.w, clip.x + clip.w) << rotation;
+    }
   }
 }
 

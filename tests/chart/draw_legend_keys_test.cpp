@@ -61,6 +61,31 @@ TEST(LegendKeys, MarkerFormats) {
   EXPECT_EQ(fill.colour, 0xFF00);            // its own background
   EXPECT_EQ(k.dc->Of('l')[0].colour, 0xFF);  // and border
 
+  // A chart part's marker that gives only its shape keeps the series' automatic colours.
+  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kCircle,
+                                             _XLS_MARK_FMT::kAutoColours, 100, &k.err)
+                              .get());
+  k.dc->calls.clear();
+  marker->DrawMarker(k.dc.get(), k.viewer.get(), k.path.get(), 500, 500, -1, 1, -1, &k.err);
+  ASSERT_EQ(k.dc->Of('f').size(), 1u);
+  EXPECT_EQ(k.dc->Of('f')[0].colour, k.dc->XlsIndexColor(kAutoLineBase + 1));
+  EXPECT_EQ(k.dc->Of('l')[0].colour, k.dc->XlsIndexColor(kAutoLineBase + 1));
+
+  // A series whose own line draws nothing (bare scatter markers) leaves its automatic marker
+  // in the series' colour rather than in no colour at all.
+  Ref<_XLS_DATA_FMT> bare = _XLS_DATA_FMT::New(nullptr, &k.err);
+  bare->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kNone, 0, 0, &k.err).get());
+  ChartBuilder b(_XLS_LINE::New(nullptr, &k.err));
+  b.Series({1}).Format(-1, bare);
+  Ref<_XLS_CHART> chart = b.Build();
+  Ref<_LEGEND_MARKER> automatic = _LEGEND_MARKER::New(nullptr, chart.get(), nullptr, &k.err);
+  k.dc->calls.clear();
+  automatic->DrawMarker(k.dc.get(), k.viewer.get(), k.path.get(), 500, 500, 40, 0, -1, &k.err);
+  ASSERT_EQ(k.err, 0);
+  ASSERT_EQ(k.dc->Of('f').size(), 1u);
+  EXPECT_EQ(k.dc->Of('f')[0].colour, k.dc->XlsIndexColor(kAutoLineBase));
+  EXPECT_EQ(k.dc->Of('l')[0].colour, k.dc->XlsIndexColor(kAutoLineBase));
+
   // A marker type of 0 that is not automatic shows nothing.
   format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, 0, 0, _XLS_MARK_FMT::kNone, 0, 100, &k.err).get());
   k.dc->calls.clear();

@@ -141,6 +141,14 @@ TEST(Pie3DDrawer, OddDataDrawsInBoundedTime) {
     canvas.Draw(chart.get());
     EXPECT_EQ(canvas.err, 0) << c.what;
   }
+  // Empty points at one angle (blanks, or categories far past the values) share one cut face.
+  auto fills = [](std::vector<double> values) {
+    Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series(values).ThreeD(View(30)).Varied().Build();
+    testing::ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    return canvas.dc->Of('f').size();
+  };
+  EXPECT_EQ(fills({0, 0, 0, 3, 1}), fills({0, 3, 1}));
   // A single point: its top is the whole ellipse, one fill of its colour besides the wall.
   Ref<_XLS_CHART> one = ChartBuilder(Pie()).Series({5}).ThreeD(View(30)).Build();
   testing::ChartCanvas canvas;
@@ -167,16 +175,18 @@ TEST(Pie3DDrawer, LabelsNameTheCategoryAndPercent) {
 }
 
 TEST(ChartNode, AFailingChartCostsItsFrameOnly) {
-  // Out of memory or damaged in the middle of its slices: the node ends with status 0 and hands
-  // back its parent, so the page goes on.
-  for (int status : {ERR_NO_MEMORY, ERR_CORRUPT}) {
-    Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 2, 3}).ThreeD(View(30)).Build();
-    testing::ChartCanvas canvas;
-    canvas.dc->fills_before_failure = 2;
-    canvas.dc->fail_with = status;
-    canvas.Draw(chart.get());
-    EXPECT_EQ(canvas.err, 0) << status;
-    EXPECT_LT(canvas.dc->Of('f').size(), 6u) << status;
+  // Out of memory or damaged in its chart area (the first fill) or in the middle of its slices:
+  // the node ends with status 0 and hands back its parent, so the page goes on.
+  for (int fills : {0, 2}) {
+    for (int status : {ERR_NO_MEMORY, ERR_CORRUPT}) {
+      Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 2, 3}).ThreeD(View(30)).Build();
+      testing::ChartCanvas canvas;
+      canvas.dc->fills_before_failure = fills;
+      canvas.dc->fail_with = status;
+      canvas.Draw(chart.get());
+      EXPECT_EQ(canvas.err, 0) << status << " after " << fills;
+      EXPECT_LT(canvas.dc->Of('f').size(), 6u) << status << " after " << fills;
+    }
   }
 }
 

@@ -76,8 +76,10 @@ TEST(PieDrawer, SlicesSpanTheirShares) {
 }
 
 TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
-  // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only.
-  Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 3, 1}).Build();
+  // A first angle of 90 degrees starts at 3 o'clock; a point of no share is a hairline only,
+  // and a run of them at one angle (blank points, or a category count far past the values)
+  // is drawn once.
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie(90)).Series({0, 0, 0, 3, 1}).Build();
   int err = 0;
   Drawn dc = Draw(chart.get(), &err);
   ASSERT_EQ(err, 0);
@@ -89,7 +91,7 @@ TEST(PieDrawer, FirstSliceAngleAndZeroShares) {
   EXPECT_NEAR(slices[0].at[1].second, centre.second, 3);
   int hairlines = 0;
   for (const Call& c : dc->Of('l')) hairlines += c.points == 2 && c.at[0] == centre;
-  EXPECT_GE(hairlines, 1);
+  EXPECT_EQ(hairlines, 1);
 }
 
 TEST(PieDrawer, EmptyHugeAndNonFiniteSeriesDrawInBoundedTime) {
@@ -379,6 +381,24 @@ TEST(RadarDrawer, PolygonThroughTheSpokes) {
   EXPECT_NEAR(e.first - cx, cx - w.first, 2);               // 2 and 2
   EXPECT_NEAR((cy - n.second) / (e.first - cx), 2.0, 0.6);  // a value of 4 lies farther out than 2
   EXPECT_GT(e.first, cx);                                   // clockwise: the second spoke at 3 o'clock
+}
+
+// A value axis without a range gets one made by the drawer; the chart keeps it, and later
+// drawings (other pages, other zooms) draw what the first drew.
+TEST(RadarDrawer, AMadeRangeDrawsAlikeEveryTime) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  Ref<_XLS_CHART> chart = b.Build();
+  b.primary()->value_axis->SetValueRange(nullptr);
+  Drawn first = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_NE(b.primary()->value_axis->value_range, nullptr);
+  Drawn again = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(again->glyphs, first->glyphs);
+  ASSERT_EQ(again->calls.size(), first->calls.size());
+  for (size_t i = 0; i < first->calls.size(); ++i) EXPECT_EQ(again->calls[i].at, first->calls[i].at) << i;
 }
 
 TEST(RadarDrawer, DegenerateDataDrawsInBoundedTime) {

@@ -1,6 +1,7 @@
 // The chart tree: value types, drawability, texts, formats, colours and axis sides.
 #include <gtest/gtest.h>
 
+#include "base/limits.h"
 #include "chart/model/chart.h"
 #include "support/chart_builder.h"
 
@@ -95,6 +96,7 @@ TEST(ChartModel, AutomaticColourNumberOfASeries) {
   ChartBuilder b(Bar(0));
   b.Series({1, 2}).Series({1, 2}).Format(-1, _XLS_DATA_FMT::New(nullptr, -1, 1, 5, &err));
   b.Series({1, 2}).Format(1, _XLS_DATA_FMT::New(nullptr, 1, 2, 9, &err));
+  b.Series({1, 2}).Format(-1, _XLS_DATA_FMT::New(nullptr, -1, 3, INT32_MAX, &err));
   Ref<_XLS_CHART> chart = b.Build();
   EXPECT_EQ(chart->SeriesColorIndex(0), 0);
   EXPECT_EQ(chart->SeriesColorIndex(1), 5);     // its own format's number
@@ -102,6 +104,9 @@ TEST(ChartModel, AutomaticColourNumberOfASeries) {
   EXPECT_EQ(chart->SeriesColorIndex(2), 2);     // a point format does not colour the series
   EXPECT_EQ(chart->SeriesColorIndex(2, 1), 9);
   EXPECT_EQ(chart->SeriesColorIndex(7), 7);
+  // A damaged number still leaves room for the palette base that drawers add.
+  EXPECT_GE(chart->SeriesColorIndex(3), 0);
+  EXPECT_LT(chart->SeriesColorIndex(3), limits::kChartSeries);
 }
 
 TEST(ChartModel, AxisSides) {

@@ -294,6 +294,7 @@ TEST(ChartPart, ShapePropertiesBecomeFormats) {
   ASSERT_NE(format->marker_format, nullptr);
   EXPECT_EQ(format->marker_format->marker_type, _XLS_MARK_FMT::kTriangle);
   EXPECT_EQ(format->marker_format->size, 1440);
+  EXPECT_TRUE(format->marker_format->flags & _XLS_MARK_FMT::kAutoColours);  // no colours of its own
   ASSERT_NE(series->DataFormat(2), format);
   EXPECT_EQ(series->DataFormat(2)->line_format, nullptr);
   // Literal points without an index follow the one before them.

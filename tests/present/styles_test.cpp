@@ -223,6 +223,25 @@ TEST(PresentMasterStyle, LevelsStartFromThePreviousLevel) {
   EXPECT_EQ(list->Find(1), body);
 }
 
+// The first level of a master style has the fields of any paragraph record: a margin and an
+// indent without an alignment are read as such.
+TEST(PresentMasterStyle, FirstLevelKeepsTheFileOrder) {
+  int err = 0;
+  auto list = _PPT_STYLE_LIST::New(nullptr, &err);
+  Bytes rec;
+  rec.u16(1).add(Level(0x100 | 0x400 | 0x8000, {144, 72, 288}, 0x20000, {30}));
+  ByteCursor in = rec.cursor();
+  _PPT_STYLE* title = list->NewStyleItem(nullptr, 0, in, &err);
+  ASSERT_TRUE(title && title->Level(0));
+  EXPECT_TRUE(in.AtEnd());
+  const _PPT_PARA_STYLE* para = title->Level(0)->para.get();
+  EXPECT_EQ(para->alignment, 0);
+  EXPECT_EQ(para->margin_left, 144);
+  EXPECT_EQ(para->indent, 72);
+  EXPECT_EQ(para->default_tab, 576);
+  EXPECT_EQ(title->Level(0)->chars->size, 3000);
+}
+
 TEST(PresentMasterStyle, DerivedKeysStartFromTheParentBody) {
   int err = 0;
   auto master = _PPT_STYLE_LIST::New(nullptr, &err);

@@ -58,15 +58,17 @@ class ChartRecordingDC final : public _DC {
   void ReleaseClip(int) override { ++released; }
   int TestClip(int x, int y, int w, int h) override { return visible; }
 
-  void DrawGlyph(float, float, const unsigned char*, int, int, int, int, float, float, float,
+  void DrawGlyph(float x, float y, const unsigned char*, int w, int h, int, int, float, float, float,
                  int* err) override {
     *err = 0;
     ++glyphs;
+    glyph_boxes.push_back({static_cast<int>(x), static_cast<int>(y), w, h});
   }
-  void DrawGlyph(float, float, const unsigned char*, int, int, int, int, float, float, float, int,
+  void DrawGlyph(float x, float y, const unsigned char*, int w, int h, int, int, float, float, float, int,
                  int* err) override {
     *err = 0;
     ++glyphs;
+    glyph_boxes.push_back({static_cast<int>(x), static_cast<int>(y), w, h});
   }
 
   /// The calls of one kind.
@@ -84,6 +86,7 @@ class ChartRecordingDC final : public _DC {
   std::vector<Box> clips;
   int released = 0;
   int glyphs = 0;
+  std::vector<Box> glyph_boxes;  // device pixels
   int visible = 1;
   /// After this many fills the next one fails with `fail_with` (-1: none fails).
   int fills_before_failure = -1;

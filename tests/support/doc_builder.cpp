@@ -203,7 +203,14 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       hdd_text += t;
       if (!t.empty()) split(t);
     }
-  // Text boxes come after the (empty) comment and endnote stories.
+  std::u16string atn_text;
+  std::vector<int> atn_cps;
+  for (const CommentEntry& c : comments_) {
+    atn_cps.push_back(static_cast<int>(atn_text.size()));
+    atn_text += c.text;
+    split(c.text);
+  }
+  // Text boxes come after the comment and (empty) endnote stories.
   std::u16string txbx_text;
   std::vector<int> txbx_cps;
   for (auto& [id, t] : text_boxes_) {
@@ -211,7 +218,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     txbx_text += t;
     split(t);
   }
-  const std::u16string text = main_text + ftn_text + hdd_text + txbx_text;
+  const std::u16string text = main_text + ftn_text + hdd_text + atn_text + txbx_text;
   const int total = static_cast<int>(text.size());
 
   // ---- pieces
@@ -374,6 +381,42 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     U32(txt, static_cast<uint32_t>(ftn_text.size()));
     place(170, ref);
     place(178, txt);
+  }
+
+  // Comments: references with their records, texts, and the ranges of those that have one.
+  if (!comments_.empty()) {
+    Bytes ref, txt, starts, ends;
+    for (const CommentEntry& c : comments_) U32(ref, static_cast<uint32_t>(c.ref));
+    U32(ref, static_cast<uint32_t>(main_text.size()));
+    int tag = 0;
+    for (const CommentEntry& c : comments_) {
+      for (int i = 0; i < 10; ++i) U16(ref, 0);  // no initials
+      U16(ref, 0);                               // author index
+      U16(ref, 0);
+      U16(ref, 0);
+      U32(ref, c.start >= 0 ? static_cast<uint32_t>(tag++) : 0xFFFFFFFFu);
+    }
+    for (int cp : atn_cps) U32(txt, static_cast<uint32_t>(cp));
+    U32(txt, static_cast<uint32_t>(atn_text.size()));
+    int ranges = 0;
+    for (const CommentEntry& c : comments_)
+      if (c.start >= 0) {
+        U32(starts, static_cast<uint32_t>(c.start));
+        U32(ends, static_cast<uint32_t>(c.end));
+        ++ranges;
+      }
+    U32(starts, static_cast<uint32_t>(main_text.size()));
+    U32(ends, static_cast<uint32_t>(main_text.size()));
+    for (int i = 0; i < ranges; ++i) {
+      U16(starts, static_cast<uint32_t>(i));
+      U16(starts, 0);
+    }
+    place(186, ref);
+    place(194, txt);
+    if (ranges > 0) {
+      place(490, starts);
+      place(498, ends);
+    }
   }
 
   // Headers: six separators, six ranges per section, and the end.
@@ -560,6 +603,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   Put32(main, 76, static_cast<uint32_t>(main_text.size()));
   Put32(main, 80, static_cast<uint32_t>(ftn_text.size()));
   Put32(main, 84, static_cast<uint32_t>(hdd_text.size()));
+  Put32(main, 92, static_cast<uint32_t>(atn_text.size()));
   Put32(main, 100, static_cast<uint32_t>(txbx_text.size()));
   main[152] = 93;
   for (auto& [offset, entry] : at) {

@@ -44,6 +44,12 @@ class DocBuilder {
   /// odd footer, first header, first footer); an empty text is no such set.
   DocBuilder& Headers(const std::vector<std::u16string>& six);
   DocBuilder& Bookmark(const std::u16string& name, int start_cp, int end_cp);
+  /// A comment referenced at main-text `ref_cp`, with its text (paragraphs ending in u'\r') and
+  /// the main-text range it comments on ([start, end); start -1 for none).
+  DocBuilder& Comment(int ref_cp, const std::u16string& text, int start_cp = -1, int end_cp = -1) {
+    comments_.push_back({ref_cp, text, start_cp, end_cp});
+    return *this;
+  }
 
   struct ListLevel {
     int32_t start = 1;
@@ -119,6 +125,12 @@ class DocBuilder {
   std::vector<std::pair<int, Bytes>> sections_;
   std::vector<std::u16string> fonts_;
   std::vector<std::pair<int, std::u16string>> footnotes_;
+  struct CommentEntry {
+    int ref = 0;
+    std::u16string text;
+    int start = -1, end = -1;
+  };
+  std::vector<CommentEntry> comments_;
   std::vector<std::vector<std::u16string>> headers_;
   struct Mark {
     std::u16string name;

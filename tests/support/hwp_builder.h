@@ -137,7 +137,8 @@ class HwpDocInfoBuilder {
   HwpDocInfoBuilder& Tabs(uint32_t properties, const std::vector<std::pair<int32_t, uint8_t>>& tabs);
   HwpDocInfoBuilder& Numbering(const std::u16string& format, uint16_t start);
   HwpDocInfoBuilder& Bullet(uint16_t character);
-  HwpDocInfoBuilder& ParaShape(uint32_t properties, int32_t left, int32_t indent, uint16_t tabs = 0);
+  HwpDocInfoBuilder& ParaShape(uint32_t properties, int32_t left, int32_t indent, uint16_t tabs = 0,
+                               int32_t right = 0);
   HwpDocInfoBuilder& Style(const std::u16string& local, const std::u16string& english, uint16_t para,
                            int32_t char_shape);
   /// Overrides an ID-mapping count.

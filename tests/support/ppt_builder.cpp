@@ -74,7 +74,7 @@ std::vector<uint8_t> PptBuilder::DocumentStream() {
   std::vector<std::vector<uint8_t>> containers;
   for (size_t i = 0; i < slides_.size(); ++i) {
     const Slide& s = slides_[i];
-    std::vector<uint8_t> atom = Ints({0, 0, 0, s.master ? 0 : s.master_id, 0});
+    std::vector<uint8_t> atom = Ints({0, 0, 0, s.master_id, 0});
     Put16(atom, s.flags);
     Put16(atom, 0);
     std::vector<std::vector<uint8_t>> children = {PptRecord(1007, atom, 0, 2)};

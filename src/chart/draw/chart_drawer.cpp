@@ -69,7 +69,7 @@ _DRAW_Hcy* _CHART_DRAW_Hcy::DrawStage(_DC* dc, int* step, int* err) {
     switch (stage_) {
       case kTables:
         Begin(dc, step, err);
-        if (stage_ != kDone) return this;
+        if (stage_ != kDone || *err) return this;  // a failure ends the node at its next call
         break;
       case kAxisFrame:
         DrawAxisFrame(dc, step, err);

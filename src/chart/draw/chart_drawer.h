@@ -216,7 +216,21 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   double CheckScaleValue(double unit) const;
 
   // ---- Data table
+  /// Where the cells of the data table lie, in document units.
+  struct DataTableGrid {
+    ChartRect box;
+    int categories = 0, series = 0;
+    int key = 0, header = 0;     // key-column width, header-row height
+    double column = 0, row = 0;  // cell width and height
+    bool reversed = false;       // categories in the reversed axis's order
+    int ColumnLeft(int i) const { return box.x + key + ToCoord(column * i); }
+    int RowTop(int s) const { return box.y + header + ToCoord(row * s); }
+  };
   void DrawDataTable(_DC* dc, int* err);
+  void DrawDatTableBorder(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);
+  void DrawDatCategoryTitle(const DataTableGrid& g, _DC* dc, int* err);
+  void DrawDatSeriesTitle(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);
+  void DrawDatCellValues(const DataTableGrid& g, _DC* dc, int* err);
 
   /// One stage of `DoDraw`, under the chart's lock.
   _DRAW_Hcy* DrawStage(_DC* dc, int* step, int* err);

@@ -18,74 +18,92 @@ void _CHART_DRAW_Hcy::DrawDataTable(_DC* dc, int* err) {
   *err = ERR_OK;
   const _XLS_DAT* dat = cx_.chart->dat.get();
   const ChartRect& f = cx_.frame;
-  ChartRect t = cx_.data_table;
-  t.x += f.x, t.y += f.y;
+  DataTableGrid g;
+  g.box = cx_.data_table;
+  g.box.x += f.x, g.box.y += f.y;
+  const ChartRect& t = g.box;
   if (!dat || !cx_.data_table_shown || !cx_.values || !dc->TestClip(t.x, t.y, t.width, t.height)) return;
-  const int categories = cx_.values->PointCount(), series = cx_.values->SeriesCount();
-  const int key = cx_.key_column_width, header = cx_.header_row_height;
-  const double cw = categories > 0 ? static_cast<double>(t.width - key) / categories : t.width - key;
-  const double rh = std::max(series > 0 ? static_cast<double>(t.height - header) / series : 0.0,
-                             static_cast<double>(cx_.Twips(kRowTwips)));
+  g.categories = cx_.values->PointCount(), g.series = cx_.values->SeriesCount();
+  g.key = cx_.key_column_width, g.header = cx_.header_row_height;
+  g.column = g.categories > 0 ? static_cast<double>(t.width - g.key) / g.categories : t.width - g.key;
+  g.row = std::max(g.series > 0 ? static_cast<double>(t.height - g.header) / g.series : 0.0,
+                   static_cast<double>(cx_.Twips(kRowTwips)));
   const _XLS_AXIS* axis = cx_.primary ? cx_.primary->category_axis.get() : nullptr;
-  const bool reversed = axis && axis->CategoryReverse();
-  const int bottom = t.y + t.height, right = t.x + t.width;
-  const _XLS_LEGEND* legend = dat->legend.get();
+  g.reversed = axis && axis->CategoryReverse();
 
-  // Borders.
+  DrawDatTableBorder(*dat, g, dc, err);
+  if (!*err) DatTextStyle(dat, err);
+  if (!*err) DrawDatCategoryTitle(g, dc, err);
+  if (!*err) DrawDatSeriesTitle(*dat, g, dc, err);
+  if (!*err) DrawDatCellValues(g, dc, err);
+}
+
+void _CHART_DRAW_Hcy::DrawDatTableBorder(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err) {
+  const ChartRect& t = g.box;
+  const int bottom = t.y + t.height, right = t.x + t.width;
+  const _XLS_LEGEND* legend = dat.legend.get();
   SetLinePalette(dc, legend ? legend->frame.get() : nullptr, 0, err);
   _PATH* path = cx_.path.get();
   path->RemoveAllItem();
-  if (dat->outline_border) {
-    path->MoveTo(t.x + key, t.y, err);
+  if (dat.outline_border) {
+    path->MoveTo(t.x + g.key, t.y, err);
     path->LineTo(right, t.y, err);
     path->LineTo(right, bottom, err);
     path->LineTo(t.x, bottom, err);
-    path->LineTo(t.x, t.y + header, err);
-    path->LineTo(right, t.y + header, err);
-    path->MoveTo(t.x + key, t.y, err);
-    path->LineTo(t.x + key, bottom, err);
+    path->LineTo(t.x, t.y + g.header, err);
+    path->LineTo(right, t.y + g.header, err);
+    path->MoveTo(t.x + g.key, t.y, err);
+    path->LineTo(t.x + g.key, bottom, err);
   }
-  for (int i = 0; dat->horizontal_borders && i < series; ++i) {
-    const int y = t.y + header + ToCoord(rh * i);
+  for (int i = 0; dat.horizontal_borders && i < g.series; ++i) {
+    const int y = g.RowTop(i);
     if (y > bottom) break;
     path->MoveTo(t.x, y, err);
     path->LineTo(right, y, err);
   }
-  for (int i = 0; dat->vertical_borders && i < categories; ++i) {
-    const int x = t.x + key + ToCoord(cw * i);
+  for (int i = 0; dat.vertical_borders && i < g.categories; ++i) {
+    const int x = g.ColumnLeft(i);
     if (x > right) break;
     path->MoveTo(x, t.y, err);
     path->LineTo(x, bottom, err);
   }
   if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
-  if (*err) return;
+}
 
+void _CHART_DRAW_Hcy::DrawDatCategoryTitle(const DataTableGrid& g, _DC* dc, int* err) {
   // The header row of categories, in the category axis's order.
-  DatTextStyle(dat, err);
-  for (int i = 0; i < categories && !*err; ++i) {
-    const int c = reversed ? categories - 1 - i : i;
+  for (int i = 0; i < g.categories && !*err; ++i) {
+    const int c = g.reversed ? g.categories - 1 - i : i;
     const _X_STRING* name = c < cx_.category_strings.Size() ? cx_.category_strings[c].get() : nullptr;
-    if (name) DrawTextBox(dc, t.x + key + ToCoord(cw * i), t.y, ToCoord(cw), header, name->Text(), err);
+    if (name) DrawTextBox(dc, g.ColumnLeft(i), g.box.y, ToCoord(g.column), g.header, name->Text(), err);
   }
+}
+
+void _CHART_DRAW_Hcy::DrawDatSeriesTitle(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err) {
   // Series titles, always from the first to the last, with their keys.
-  const int k = dat->show_series_keys ? ToCoord(rh * cx_.keys->MaxWidth() / 100) : 0;
-  for (int s = 0; s < series && !*err; ++s) {
-    const int y = t.y + header + ToCoord(rh * s);
+  const int k = dat.show_series_keys ? ToCoord(g.row * cx_.keys->MaxWidth() / 100) : 0;
+  const int bottom = g.box.y + g.box.height;
+  for (int s = 0; s < g.series && !*err; ++s) {
+    const int y = g.RowTop(s);
     if (y > bottom) break;
-    if (dat->show_series_keys) cx_.keys->DrawKey(dc, cx_.viewer, path, t.x, y, k, ToCoord(rh), s, err);
+    if (dat.show_series_keys)
+      cx_.keys->DrawKey(dc, cx_.viewer, cx_.path.get(), g.box.x, y, k, ToCoord(g.row), s, err);
     const _X_STRING* title = cx_.titles ? cx_.titles->At(s) : nullptr;
     cx_.text_format.h_align = XF_H_LEFT;
-    if (!*err && title) DrawTextBox(dc, t.x + k, y, key - k, ToCoord(rh), title->Text(), err);
+    if (!*err && title) DrawTextBox(dc, g.box.x + k, y, g.key - k, ToCoord(g.row), title->Text(), err);
   }
-  // The values.
-  for (int s = 0; s < series && !*err; ++s) {
-    const int y = t.y + header + ToCoord(rh * s);
+}
+
+void _CHART_DRAW_Hcy::DrawDatCellValues(const DataTableGrid& g, _DC* dc, int* err) {
+  const int bottom = g.box.y + g.box.height;
+  for (int s = 0; s < g.series && !*err; ++s) {
+    const int y = g.RowTop(s);
     if (y > bottom) break;
-    for (int i = 0; i < categories && !*err; ++i) {
-      const int c = reversed ? categories - 1 - i : i;
+    for (int i = 0; i < g.categories && !*err; ++i) {
+      const int c = g.reversed ? g.categories - 1 - i : i;
       cx_.text_format.h_align = XF_H_CENTER;
-      MakeCellString(dc, s, c, ToCoord(cw), err);
-      if (!*err) DrawFormatted(dc, t.x + key + ToCoord(cw * i), y, ToCoord(cw), ToCoord(rh), err);
+      MakeCellString(dc, s, c, ToCoord(g.column), err);
+      if (!*err) DrawFormatted(dc, g.ColumnLeft(i), y, ToCoord(g.column), ToCoord(g.row), err);
     }
   }
 }

@@ -233,7 +233,8 @@ bool _LEGEND_MARKER::OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* f
   // The mark format that shapes the marker colours it too: the point's, else the group's.
   const _XLS_MARK_FMT* mark = MarkFormat(format);
   const bool attached = fill ? static_cast<bool>(mark && mark->area_format) : mark && mark->line_format;
-  const bool own = mark && (attached || !(mark->flags & _XLS_MARK_FMT::kAuto));
+  const bool own =
+      mark && (attached || !(mark->flags & (_XLS_MARK_FMT::kAuto | _XLS_MARK_FMT::kAutoColours)));
   if (own) {
     if (fill) {
       mark->AreaPalette(dc, viewer, err);
@@ -243,7 +244,9 @@ bool _LEGEND_MARKER::OwnPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* f
     return true;
   }
   // Else a series line of its own colours the marker; a DrawingML line sets that colour itself.
-  if (!format || !format->line_format || format->line_format->fAuto()) return false;
+  // A line that draws nothing (a scatter of bare markers) leaves the marker its own colour.
+  const _XLS_LINE_FMT* line = format ? format->line_format.get() : nullptr;
+  if (!line || line->fAuto() || line->IsNull(viewer)) return false;
   format->line_format->SetPalette(dc, viewer, err);
   return true;
 }

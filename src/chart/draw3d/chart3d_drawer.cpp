@@ -381,32 +381,37 @@ void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   }
   // Room for the tick labels on the sides they grow to.
   int left = 0, right = 0, top = 0, bottom = 0;
-  const auto margin = [&](int kind, int count, std::span<const uint16_t> widest) {
+  const auto margin = [&](int kind, int count, auto measure) {
     Array<WallLabel> anchors(app());
     walls_->Labels(kind, count, {}, &anchors, err);
-    if (*err || anchors.Empty() || widest.empty()) return;
+    if (*err || anchors.Empty()) return;
     int w = 0, h = 0;
     LabelFormat(kind, anchors[0].side);
-    MeasureText(widest, &w, &h, err);
+    measure(&w, &h);
+    if (*err) return;
+    w += LabelGap(kind), h += LabelGap(kind);
     const int side = anchors[0].side;
     if (side == _3D_WALLS::kLeft) left = std::max(left, w);
     if (side == _3D_WALLS::kRight) right = std::max(right, w);
     if (side == _3D_WALLS::kAbove) top = std::max(top, h);
     if (side == _3D_WALLS::kBelow) bottom = std::max(bottom, h);
   };
-  // The largest tick value, counted from 0 so that negative ticks are measured for 0.
-  double widest_value = 0;
-  for (double v : tick_values_) widest_value = std::max(widest_value, v);
-  FormatValue(widest_value, Percent(), err);
-  if (*err) return;
-  // Copied: measuring the category labels reuses the formatter.
-  Array<uint16_t> value_text(app());
-  value_text.Append(cx_.formatter->Units(), err);
-  if (!*err) margin(_3D_AXIS::kValue, tick_values_.Size(), value_text.Span());
+  // Every value label is measured: the largest value need not be the widest ("2.5" beside "3",
+  // or a negative one), and a label wider than its margin would be cut at the plot's clip.
+  margin(_3D_AXIS::kValue, tick_values_.Size(), [&](int* w, int* h) {
+    for (int i = 0; i < tick_values_.Size() && !*err; ++i) {
+      FormatValue(tick_values_[i], Percent(), err);
+      int lw = 0, lh = 0;
+      if (!*err) MeasureText(cx_.formatter->Units(), &lw, &lh, err);
+      *w = std::max(*w, lw), *h = std::max(*h, lh);
+    }
+  });
   const _X_STRING* longest = nullptr;
   for (const Ref<_X_STRING>& label : cx_.category_strings)
     if (label && (!longest || label->Length() > longest->Length())) longest = label.get();
-  if (!*err && longest) margin(_3D_AXIS::kCategory, cx_.category_strings.Size(), longest->Text());
+  if (!*err && longest)
+    margin(_3D_AXIS::kCategory, cx_.category_strings.Size(),
+           [&](int* w, int* h) { MeasureText(longest->Text(), w, h, err); });
   if (*err) return;
   const float sx = static_cast<float>(std::max(1, bw - left - right)) / w;
   const float sy = static_cast<float>(std::max(1, bh - top - bottom)) / h;
@@ -419,10 +424,7 @@ void _3D_CHART_DRAW::LabelFormat(int kind, int side) {
   // A label grows away from its anchor: beside it to the left or right, centred above or below.
   static constexpr uint8_t kHorizontal[] = {XF_H_CENTER, XF_H_RIGHT, XF_H_LEFT, XF_H_CENTER, XF_H_CENTER};
   static constexpr uint8_t kVertical[] = {XF_V_CENTER, XF_V_CENTER, XF_V_CENTER, XF_V_BOTTOM, XF_V_TOP};
-  const _XLS_AXIS_GROUP* group = cx_.primary;
-  const _XLS_AXIS* axis = kind == _3D_AXIS::kValue      ? group->value_axis.get()
-                          : kind == _3D_AXIS::kCategory ? group->category_axis.get()
-                                                        : group->series_axis.get();
+  const _XLS_AXIS* axis = AxisOf(kind);
   ChartTextFormat& f = cx_.text_format;
   f = ChartTextFormat();
   f.h_align = kHorizontal[side >= 0 && side <= 4 ? side : 0];
@@ -432,6 +434,19 @@ void _3D_CHART_DRAW::LabelFormat(int kind, int side) {
     f.font_index = axis->font_index;
     f.number_format = axis->number_format;
   }
+}
+
+const _XLS_AXIS* _3D_CHART_DRAW::AxisOf(int kind) const {
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  return kind == _3D_AXIS::kValue      ? group->value_axis.get()
+         : kind == _3D_AXIS::kCategory ? group->category_axis.get()
+                                       : group->series_axis.get();
+}
+
+int _3D_CHART_DRAW::LabelGap(int kind) const {
+  const _XLS_AXIS* axis = AxisOf(kind);
+  const int mark = axis && axis->tick ? axis->tick->major_mark : int{_XLS_TICK::kMarkInside};
+  return mark == _XLS_TICK::kMarkOutside || mark == _XLS_TICK::kMarkCross ? cx_.Twips(kMajorTickTwips) : 0;
 }
 
 void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
@@ -445,6 +460,7 @@ void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
     anchors.Clear();
     walls_->Labels(kind, count, placement_, &anchors, err);
     const int others = drawn.Size();
+    const int gap = LabelGap(kind);
     for (const WallLabel& at : anchors) {
       if (*err) return;
       LabelFormat(kind, at.side);
@@ -453,19 +469,17 @@ void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
       int w = 0, h = 0;
       MeasureText(units, &w, &h, err);
       if (*err) return;
-      const int x = at.side == _3D_WALLS::kLeft    ? at.x - w
-                    : at.side == _3D_WALLS::kRight ? at.x
-                                                   : at.x - w / 2;
-      const int y = at.side == _3D_WALLS::kAbove   ? at.y - h
-                    : at.side == _3D_WALLS::kBelow ? at.y
-                                                   : at.y - h / 2;
+      const int ax = at.x + (at.side == _3D_WALLS::kLeft ? -gap : at.side == _3D_WALLS::kRight ? gap : 0);
+      const int ay = at.y + (at.side == _3D_WALLS::kAbove ? -gap : at.side == _3D_WALLS::kBelow ? gap : 0);
+      const int x = at.side == _3D_WALLS::kLeft ? ax - w : at.side == _3D_WALLS::kRight ? ax : ax - w / 2;
+      const int y = at.side == _3D_WALLS::kAbove ? ay - h : at.side == _3D_WALLS::kBelow ? ay : ay - h / 2;
       const ChartRect box{x, y, w, h};
       // An axis that the view makes short crowds its labels: one that would overlap the last label
       // of its axis, or any label of the axes drawn before, is left out.
       bool crowded = drawn.Size() > others && overlaps(box, drawn.Last());
       for (int i = 0; i < others && !crowded; ++i) crowded = overlaps(box, drawn[i]);
       if (crowded) continue;
-      DrawTextBox(dc, at.x, at.y, 0, 0, units, err);
+      DrawTextBox(dc, ax, ay, 0, 0, units, err);
       if (!*err) drawn.Add(box, err);
     }
   };

@@ -89,6 +89,10 @@ class _3D_CHART_DRAW : public _CHART_DRAW_Hcy, protected SceneHeights {
   void DrawLabels(_DC* dc, int* err);
   /// The text format of the tick labels of axis `kind` that grow towards `side`.
   void LabelFormat(int kind, int side);
+  /// The chart axis of a wall axis kind (value, category or series); null when there is none.
+  const _XLS_AXIS* AxisOf(int kind) const;
+  /// How far labels of `kind` stand off their anchors: clear of outside and crossing tick marks.
+  int LabelGap(int kind) const;
   /// Values are fractions of a 100 % stack.
   bool Percent() const;
 

@@ -359,6 +359,13 @@ void _3D_WALLS::TickDirection(const _3D_AXIS& axis, int side, bool* along_x, boo
   }
 }
 
+float _3D_WALLS::Away(const _3D_AXIS& axis, bool along_x) {
+  const int side = axis.major[0].z > axis.major[1].z ? 1 : 0;
+  const _3D_VECTOR& near = axis.major[side];
+  const _3D_VECTOR& far = axis.major[1 - side];
+  return along_x ? near.x - far.x : near.y - far.y;
+}
+
 void _3D_WALLS::DrawTicks(const _3D_AXIS& axis, const WallPaint& p, int* err) const {
   *err = ERR_OK;
   if (!axis.axis || axis.major.Size() < 2) return;
@@ -370,6 +377,18 @@ void _3D_WALLS::DrawTicks(const _3D_AXIS& axis, const WallPaint& p, int* err) co
   const int side = axis.major[0].z > axis.major[1].z ? 1 : 0;
   bool along_x = false, flip = false;
   TickDirection(axis, side, &along_x, &flip);
+  // Outside marks carry the line on past its near end, away from the wall, where the labels
+  // lie; inside marks run back along it. The angle rule above decides only when the line shows
+  // no length in the marks' direction.
+  float away = Away(axis, along_x);
+  // A cross line's lines have no length: its marks point as those on the floor do.
+  if (away == 0 && floor_face_ >= 0 &&
+      (axis.kind == _3D_AXIS::kCategoryCross || axis.kind == _3D_AXIS::kSeriesCross)) {
+    const int floor_kind = axis.kind == _3D_AXIS::kCategoryCross ? _3D_AXIS::kCategory : _3D_AXIS::kSeries;
+    for (const _3D_AXIS& a : faces_[floor_face_].axes)
+      if (a.kind == floor_kind && a.major.Size() >= 2) away = Away(a, along_x);
+  }
+  if (away != 0) flip = away > 0;
   const _XLS_TICK* tick = axis.axis->tick.get();
   const auto draw = [&](std::span<const _3D_VECTOR> points, int mark, int length) {
     int from, to;

@@ -129,6 +129,8 @@ class _3D_WALLS final : public _BASE_CLASS {
   /// Along x (LR) or y (TB), and whether the ticks point the other way, for the axis's first line.
   void TickDirection(const _3D_AXIS& axis, int side, bool* along_x, bool* flip) const;
   int LabelSide(const _3D_AXIS& axis) const;
+  /// How far the near end of the axis's first line lies past its far end, along x or y.
+  static float Away(const _3D_AXIS& axis, bool along_x);
 
   Array<_3D_WALL_FACE> faces_;
   int angle_x_ = 0, angle_z_ = 0, angle_y_ = 0;

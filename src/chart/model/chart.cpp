@@ -1,5 +1,6 @@
 #include "chart/model/chart.h"
 
+#include "base/limits.h"
 #include "drawing/style/client_anchor.h"
 
 namespace zq {
@@ -99,13 +100,16 @@ int _XLS_CHART::ValueType() const {
 }
 
 int _XLS_CHART::SeriesColorIndex(int series, int point) const {
+  // The drawers add a palette base: a number from a damaged file is folded below the series a
+  // chart can hold, so that it still names a colour.
+  auto fold = [](int number) { return number % limits::kChartSeries; };
   const _XLS_SERIES* s = SeriesAt(series);
   if (s) {
     const _XLS_DATA_FMT* own = point >= 0 ? s->DataFormat(point) : nullptr;
-    if (own && own->series_number >= 0) return own->series_number;
-    if (s->data_format && s->data_format->series_number >= 0) return s->data_format->series_number;
+    if (own && own->series_number >= 0) return fold(own->series_number);
+    if (s->data_format && s->data_format->series_number >= 0) return fold(s->data_format->series_number);
   }
-  return series < 0 ? 0 : series;
+  return series < 0 ? 0 : fold(series);
 }
 
 _XLS_TEXT* _XLS_CHART::TitleText() const {

@@ -87,7 +87,14 @@ class _XLS_AREA_FMT final : public _REF_CLASS {
 class _XLS_MARK_FMT final : public _REF_CLASS {
  public:
   enum Type { kNone = 0, kSquare, kDiamond, kTriangle, kX, kStar, kDowJones, kStdDev, kCircle, kPlus };
-  enum Flag { kAuto = 1, kNoBackground = 16, kNoForeground = 32 };
+  enum Flag {
+    kAuto = 1,
+    kNoBackground = 16,
+    kNoForeground = 32,
+    /// Not of the record: the shape is given but the colours are automatic (a chart part's
+    /// marker without shape properties).
+    kAutoColours = 0x10000,
+  };
 
   static Ref<_XLS_MARK_FMT> New(void* app, int* err) {
     return New(app, 0, 0xFFFFFF, kSquare, kAuto, 100, err);
@@ -167,6 +174,9 @@ class _XLS_VALUERANGE final : public _REF_CLASS {
   /// Filled by the axis scale: the automatic numbers computed for the data, and whether they
   /// are final (`calculated`, set when the series table was complete).
   uint8_t calculated = 0;
+  /// Made by a drawer for a value axis of the file that had none; later drawings of the chart
+  /// treat it as the drawer's, as the first did.
+  uint8_t made_by_drawer = 0;
   double calc_minimum = 0, calc_maximum = 0, calc_major_unit = 0, calc_minor_unit = 0, calc_cross_at = 0;
 };
 

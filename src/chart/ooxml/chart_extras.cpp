@@ -219,7 +219,7 @@ _XML_Prog_Hcy* _C_Marker_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     for (const MarkerSymbol& s : kSymbols) {
       if (!cv::IsVal(tag, s.name)) continue;
       marker_->marker_type = s.type;
-      marker_->flags &= ~_XLS_MARK_FMT::kAuto;
+      marker_->flags = (marker_->flags & ~_XLS_MARK_FMT::kAuto) | _XLS_MARK_FMT::kAutoColours;
     }
   } else if (tag->IsTag(c_c_spPr) && !tag->IsEmptyTag()) {
     return StartChild(&properties_, tag, err, [&](_C_ShapePrty_Hcy* h) { h->Begin(err); });

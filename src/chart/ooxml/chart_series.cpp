@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "base/limits.h"
 #include "chart/ooxml/chart_handlers.h"
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/chart_values.h"
@@ -65,7 +68,11 @@ _XML_Prog_Hcy* _C_DataRef_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_El
 }
 
 void _C_DataRef_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
-  if (child != value_.get() || last_ < 0) return;  // a negative index names no point
+  if (child != value_.get()) return;
+  // A negative index names no point; one past the declared count or the points a series may
+  // hold is never drawn, so it is not kept either.
+  const int bound = count_ >= 0 ? std::min(count_, limits::kChartPoints) : limits::kChartPoints;
+  if (last_ < 0 || last_ >= bound || points_.Size() >= limits::kChartPoints) return;
   ChartPoint point;
   point.index = last_;
   if (strings_) {

@@ -1,5 +1,6 @@
 #include "hwp/draw/page_drawer.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/limits.h"
@@ -247,10 +248,10 @@ class HwpPageNode final : public _DRAW_Hcy {
 
   /// The border and fill of the paragraph whose lines start at placed line `from`, over the part
   /// of it on this page and column; a part cut by a column or page has no border at the cut.
+  /// Vertical paragraphs take the same box turned: its top stands on the right, its left on top.
   /// Answers the index after that part.
   int ParagraphBorder(_DC* dc, int from, int* err) {
     const HwpPlacedLine& first = page_->lines[from];
-    if (first.IsVertical()) return from + 1;  // vertical paragraphs are drawn without borders
     int to = from + 1;
     while (to < page_->lines.Size() && page_->lines[to].para == first.para && page_->lines[to].x == first.x &&
            page_->lines[to].layer == first.layer)
@@ -261,21 +262,35 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (!border) return to;
     const HwpPlacedLine& last = page_->lines[to - 1];
     const bool opens = first.line.get() == laid->FirstLine(), closes = last.line.get() == laid->LastLine();
-    const int32_t left = std::max(0, HUnitToViewunit(shape->left)) - HwpToDoc(shape->gap_left);
-    const int32_t right =
-        laid->width - std::max(0, HUnitToViewunit(shape->right)) + HwpToDoc(shape->gap_right);
-    const int32_t top = first.y + first.line->y - (opens ? HwpToDoc(shape->gap_top) : 0);
-    const int32_t bottom =
-        last.y + last.line->y + last.line->height + (closes ? HwpToDoc(shape->gap_bottom) : 0);
-    const int32_t x0 = page_->left + first.x + left, x1 = page_->left + first.x + right;
-    const int32_t y0 = page_->top + top, y1 = page_->top + bottom;
-    HwpDrawBorder(dc, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
-    const int32_t sides[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
-    for (int side = 0; side < 4 && !*err; ++side) {
-      if ((side == 2 && !opens) || (side == 3 && !closes)) continue;
-      HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],
-                  err);
+    // Along the lines, from their start.
+    const int32_t start = std::max(0, HUnitToViewunit(shape->left)) - HwpToDoc(shape->gap_left);
+    const int32_t end = laid->width - std::max(0, HUnitToViewunit(shape->right)) + HwpToDoc(shape->gap_right);
+    const int32_t before = opens ? HwpToDoc(shape->gap_top) : 0,
+                  after = closes ? HwpToDoc(shape->gap_bottom) : 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // The sides in the order of the border fill (left, right, top, bottom), each as a line.
+    int32_t sides[4][4];
+    bool drawn[4] = {true, true, opens, closes};
+    if (first.IsVertical()) {
+      x0 = page_->left + last.y - last.line->y - last.line->height - after;
+      x1 = page_->left + first.y - first.line->y + before;
+      y0 = page_->top + first.x + start;
+      y1 = page_->top + first.x + end;
+      const int32_t turned[4][4] = {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
+      std::copy(&turned[0][0], &turned[0][0] + 16, &sides[0][0]);
+    } else {
+      x0 = page_->left + first.x + start;
+      x1 = page_->left + first.x + end;
+      y0 = page_->top + first.y + first.line->y - before;
+      y1 = page_->top + last.y + last.line->y + last.line->height + after;
+      const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
+      std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
     }
+    HwpDrawBorder(dc, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
+    for (int side = 0; side < 4 && !*err; ++side)
+      if (drawn[side])
+        HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],
+                    err);
     return to;
   }
 

@@ -81,10 +81,11 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
   }
-  if (!*err && mark_.para == para) DrawFindMark(dc, line, x, top, err);
+  if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
-bool HwpLineDrawer::MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32_t* from, int32_t* to) const {
+bool HwpLineDrawer::MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin,
+                               int32_t* from, int32_t* to) const {
   // Within an item the characters are taken as equally wide.
   int64_t first = INT64_MAX, last = INT64_MIN;
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
@@ -94,14 +95,20 @@ bool HwpLineDrawer::MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32
     first = std::min(first, origin + it->x + int64_t{it->width} * (a - it->begin) / span);
     last = std::max(last, origin + it->x + int64_t{it->width} * (b - it->begin) / span);
   }
+  if (first >= last) return false;
+  // A hit over several lines reaches the box's edges on the lines that it goes on from or to.
+  const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
+  if (mark_.start < line->start) first = origin;
+  if (mark_.end > line->end && laid && laid->width > 0) last = std::max(last, origin + int64_t{laid->width});
   *from = ClampToInt(first);
   *to = ClampToInt(last);
-  return first < last;
+  return true;
 }
 
-void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x,
+                                 int32_t top, int* err) {
   int32_t left = 0, right = 0;
-  if (MarkedSpan(line, x, &left, &right))
+  if (MarkedSpan(para, line, x, &left, &right))
     viewer_->Draw_FindBlock(dc, left, top, right, top + std::max(1, line->height), err);
 }
 
@@ -387,7 +394,7 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
     }
   }
   int32_t from = 0, to = 0;
-  if (!*err && mark_.para == para && MarkedSpan(line, top, &from, &to))
+  if (!*err && mark_.para == para && MarkedSpan(para, line, top, &from, &to))
     viewer_->Draw_FindBlock(dc, right - thickness, from, right, to, err);
 }
 

@@ -25,6 +25,11 @@ class HwpLineDrawer {
  public:
   void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
   void SetFindMark(const HwpFindMark& mark) { mark_ = mark; }
+  /// The extent of the find match along `line`, its items' x counted from `origin`: from its start
+  /// character, or the box's edge where it goes on from the line before, to its end character or
+  /// the other edge.
+  bool MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin, int32_t* from,
+                  int32_t* to) const;
   /// Draws `line` of `para` with its items' x counted from `x` and its top at `top`.
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
@@ -54,8 +59,6 @@ class HwpLineDrawer {
                 int32_t* shape) const;
   /// The text of a page-number item on page `page_number` (room for `HwpHead::kMaxText`).
   static int PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out);
-  /// The extent of the find match along `line`, its items' x counted from `origin`.
-  bool MarkedSpan(const _HWP_PARA_LINE* line, int32_t origin, int32_t* from, int32_t* to) const;
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,
                 int* err);
   void DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
@@ -67,7 +70,8 @@ class HwpLineDrawer {
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
-  void DrawFindMark(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
+  void DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
+                    int* err);
 
   _VIEWER* viewer_ = nullptr;
   const _HWP_DocInfo* info_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "hwp/draw/paint.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/table.h"
 
 namespace zq {
@@ -18,8 +19,26 @@ struct Piece {
   int32_t Y(int32_t table_y) const { return top + table_y - from; }
 };
 
+/// The text of a vertical cell, from the right edge of its inner box leftwards, drawn with the
+/// part where the cell starts.
+void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const HwpCellBox& cell, const Piece& p,
+                          int page_number, int* err) {
+  if (cell.y < p.from || cell.y >= p.to) return;
+  int32_t right = p.left + cell.x + cell.width - cell.pad_right;
+  const int32_t top = p.Y(cell.y + cell.pad_top);
+  for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
+    if (!laid) continue;
+    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next())
+      if (!HwpIsBlockLine(line))
+        lines.DrawVerticalLine(dc, para, line, right - line->y, top, cell.width_type, page_number, err);
+    right -= laid->height;
+  }
+}
+
 void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
                   const Piece& p, int page_number, int depth, int* err) {
+  if (HwpIsVerticalType(cell.width_type)) return DrawVerticalCellText(dc, lines, cell, p, page_number, err);
   int32_t y = cell.y + cell.pad_top;
   const int32_t x = p.left + cell.x + cell.pad_left;
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {

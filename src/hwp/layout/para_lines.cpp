@@ -118,7 +118,11 @@ void HwpParaAligner::BreakLines(int* err) {
       }
     }
     if (j == i) j = i + 1;  // every line takes something
-    MakeLine(i, j, start_x, limit, feed || j >= atoms_.Size() || atoms_[j].kind == kAtomBlock, err);
+    const bool last = feed || j >= atoms_.Size() || atoms_[j].kind == kAtomBlock;
+    // A tab that ends a broken line, beside nothing, goes on to start the next one.
+    const bool narrowed = !blocks_.Empty() || start_x != LineStart(first) || limit != width_ - right_;
+    if (!last && !narrowed && j - 1 > i && atoms_[j - 1].kind == kAtomTab) --j;
+    MakeLine(i, j, start_x, limit, last, err);
     first = false;
     i = j;
   }

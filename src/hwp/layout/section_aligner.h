@@ -76,6 +76,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// The paragraph's objects that text flows beside go on the page before its lines are made, so
   /// that the lines can leave their rectangles free.
   void PlaceBeside(int* err);
+  /// Moves an object anchored to its paragraph that keeps clear of earlier objects below those it
+  /// meets; into the next column when it would pass the text's bottom.
+  void KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x, int32_t* y, int* err);
 
   // ---- Sections, pages and columns -----------------------------------------------------------
 
@@ -165,8 +168,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                          int depth, int* err);
 
-  /// The box of an object placed by its references: paper, page, column or paragraph.
-  void FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x, int32_t* y) const;
+  /// The box of an object placed by its references: paper, page, column or paragraph. An object
+  /// anchored to `para` (null: none known) stands between its indents.
+  void FloatingPosition(const HwpObjectPlacement& place, const _HWP_PARA* para, int32_t para_y, int32_t* x,
+                        int32_t* y) const;
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int32_t x, int32_t y, int* err);
 

@@ -170,7 +170,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
   _HWP_PARA_LISTS* master = Pick(masters_);
   if (!master || *err) return;
   const int objects = page_->objects.Size();
-  PlaceList(master, page_->text_left, page_->text_top, page_->text_width, HwpLayer::kMaster, err);
+  // A master runs in its section's direction, over the text frame.
+  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_);
   for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
 }
 

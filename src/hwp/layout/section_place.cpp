@@ -36,8 +36,10 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     const bool table = object->Id() == kCtrlTable;
     if (!HwpIsBeside(object->place, object->Id()) && !table) continue;
     int32_t x = 0, y = 0;
-    FloatingPosition(object->place, column_.y, &x, &y);
+    FloatingPosition(object->place, para_, column_.y, &x, &y);
     HwpObjectBox box = HwpObjectBoxOf(object->place);
+    KeepClear(object, box, &x, &y, err);
+    if (*err) return;
     if (table) {
       if (!PlaceBesideTable(static_cast<const _HWP_TABLE*>(object), x, y, &box, err)) continue;
     } else {
@@ -50,6 +52,36 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     }
     wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
                     box.height + box.margin_top + box.margin_bottom, err, object);
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x,
+                                   int32_t* y, int* err) {
+  enum { kFromParagraph = 2, kKeepClear = 1u << 13 };
+  const uint32_t flags = object->place.properties;
+  if (!(flags & kKeepClear) || ((flags >> 3) & 3) != kFromParagraph || !wraps_) return;
+  const int32_t height = box.height + box.margin_top + box.margin_bottom;
+  bool broke = false;
+  // Each pass moves the object below the lowest rectangle it meets, so the passes are bounded.
+  for (int pass = 0; pass <= wraps_->Count(); ++pass) {
+    const int32_t left = *x - box.margin_left, right = *x + box.width + box.margin_right;
+    const int32_t top = *y - box.margin_top;
+    int32_t below = top;
+    for (int i = 0; i < wraps_->Count(); ++i) {
+      const _Wrap_Rect_Array::Rect& r = wraps_->At(i);
+      if (r.owner == object || r.right <= left || r.left >= right || r.bottom <= top || r.top >= top + height)
+        continue;
+      below = std::max(below, r.bottom);
+    }
+    if (below == top) return;
+    *y += below - top;
+    if (broke || int64_t{*y} + box.height <= column_.bottom) continue;
+    // Below the text area: the object starts the next column, at its top.
+    NextColumn(err);
+    if (*err) return;
+    broke = true;
+    FloatingPosition(object->place, para_, column_.y, x, y);
+    *y = column_.top + box.margin_top;
   }
 }
 
@@ -130,7 +162,12 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
       NextColumn(err);
       return false;
     }
-    to = layout->CutBelow(table_from_, std::max<int32_t>(room, 0));
+    // Rows split across their cells only where the table allows it, or where a row is taller
+    // than a whole column.
+    const int32_t fit = std::max<int32_t>(room, 0);
+    to = layout->CutBelow(table_from_, fit, table->SplitMode() == kSplitCells, err);
+    if (!*err && to <= table_from_ && at_top) to = layout->CutBelow(table_from_, fit, true, err);
+    if (*err) return true;
     // Nothing of the rest fits here: try again at the top of the next column.
     if (to <= table_from_ || (!at_top && to - table_from_ > room)) {
       NextColumn(err);
@@ -219,7 +256,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const _HWP_PARA_LINE* line, int32_t 
       ox = PageX(y + line->baseline);
       oy = x + item->x;
     }
-    if (!HwpIsInline(object->place)) FloatingPosition(object->place, y, &ox, &oy);
+    // Only the body's own paragraphs give their indents to objects anchored to them.
+    const _HWP_PARA* anchor = !in_cell && object_layer_ == HwpLayer::kBody ? para_ : nullptr;
+    if (!HwpIsInline(object->place)) FloatingPosition(object->place, anchor, y, &ox, &oy);
     if (it->Type() == kLineItemDrawing) {
       AddObject(object, ox, oy, err);
     } else if (in_cell) {
@@ -244,6 +283,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   if (depth > limits::kHwpListDepth) return;
   for (const HwpCellBox& cell : layout.cells) {
     if (*err) return;
+    if (HwpIsVerticalType(cell.width_type)) continue;  // vertical cells hold no placed objects
     int32_t y = cell.y + cell.pad_top;
     const int32_t x = left + cell.x + cell.pad_left;
     for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
@@ -270,8 +310,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   }
 }
 
-void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32_t para_y, int32_t* x,
-                                          int32_t* y) const {
+void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, const _HWP_PARA* para,
+                                          int32_t para_y, int32_t* x, int32_t* y) const {
   // Alignments (bottom shares its value with right) and the paragraph reference.
   enum { kCentre = 1, kRight = 2, kInside = 3, kOutside = 4, kFromParagraph = 2 };
   const HwpObjectBox box = HwpObjectBoxOf(place);
@@ -288,6 +328,14 @@ void _HWP_SEC_ALIGN_Hcy::FloatingPosition(const HwpObjectPlacement& place, int32
   } else if (horz_ref >= 2) {
     left = column_.x;
     width = column_.width;
+    const HwpParaShape* shape = horz_ref == kFromParagraph + 1 && para && ctx_.info
+                                    ? ctx_.info->ParaShapeAt(para->ParaShapeId(*ctx_.info))
+                                    : nullptr;
+    if (shape) {  // the paragraph's frame: between its indents
+      const int32_t from = std::max(0, HUnitToViewunit(shape->left));
+      left += from;
+      width = std::max(1, width - from - std::max(0, HUnitToViewunit(shape->right)));
+    }
   }
   if (vert_ref == 1 || (vert_ref == kFromParagraph && vertical_)) {
     top = page_->text_top;

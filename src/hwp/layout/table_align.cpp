@@ -28,29 +28,62 @@ const _HWP_TABLE_LAYOUT* _HWP_TABLE_LAYOUT::Of(const _HWP_TABLE* table) {
   return table ? static_cast<const _HWP_TABLE_LAYOUT*>(table->laid_out.get()) : nullptr;
 }
 
-int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room) const {
+bool _HWP_TABLE_LAYOUT::Spans(int32_t y) const {
+  for (const HwpCellBox& cell : cells)
+    if (cell.y < y && y < cell.y + cell.height) return true;
+  return false;
+}
+
+int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const {
+  struct Band {
+    int32_t top, bottom;
+  };
+  Array<Band> bands(app());
+  for (const HwpCellBox& cell : cells) {
+    if (cell.y + cell.height <= from || cell.y >= limit || HwpIsVerticalType(cell.width_type)) continue;
+    int32_t y = cell.y + cell.pad_top;
+    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        // A cell's last line may reach below the cell by its spacing.
+        const int32_t top = y + line->y;
+        const int32_t bottom = std::min(top + line->height, cell.y + cell.height);
+        // A line that starts above `from` stood in the part before.
+        if (bottom > from && top >= from && top < limit) bands.Add(Band{top, bottom}, err);
+      }
+      y += laid->height;
+    }
+  }
+  if (*err) return from;
+  std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.top < b.top; });
+  // Lines that overlap merge into runs that no cut may enter; a cut stands before, between or
+  // after the runs.
+  int32_t cut = from, run_bottom = from;
+  for (const Band& b : bands) {
+    if (b.top >= run_bottom) {
+      if (run_bottom <= limit) cut = std::max(cut, run_bottom);
+      if (b.top <= limit) cut = std::max(cut, b.top);
+      run_bottom = b.bottom;
+    } else {
+      run_bottom = std::max(run_bottom, b.bottom);
+    }
+  }
+  if (run_bottom <= limit) cut = limit;  // the room ends past every line
+  return cut;
+}
+
+int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room, bool inside_rows, int* err) const {
+  *err = ERR_OK;
   const int32_t limit = from + std::max(1, room);
   int32_t cut = from;
   for (int r = 1; r < row_top.Size(); ++r) {
     if (row_top[r] <= from) continue;
     if (row_top[r] > limit) break;
-    cut = row_top[r];
+    if (!Spans(row_top[r])) cut = row_top[r];  // no cell spanning across it is cut
   }
-  if (cut > from) return cut;
-  // No row edge fits: cut inside the rows at the lowest line edge of any cell that fits.
-  for (const HwpCellBox& cell : cells) {
-    if (cell.y + cell.height <= from || cell.y >= limit) continue;
-    int32_t y = cell.y + cell.pad_top;
-    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p; p = p->Next()) {
-      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
-      if (!laid) continue;
-      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line; line = line->Next()) {
-        const int32_t bottom = y + line->y + line->height;
-        if (bottom > from && bottom <= limit) cut = std::max(cut, bottom);
-      }
-      y += laid->height;
-    }
-  }
+  if (!inside_rows) return cut;
+  cut = std::max(cut, LineCut(from, limit, err));
   return cut > from ? cut : limit;
 }
 
@@ -71,10 +104,19 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
   Array<int32_t> row_height(table->app());
   row_height.Resize(rows + 1, err);
   if (*err) return nullptr;
+  // The cells in order of their first column, so that the edges take one pass over them.
+  Array<int> by_column(table->app());
+  by_column.Resize(table->CellCount(), err);
+  if (*err) return nullptr;
+  for (int i = 0; i < by_column.Size(); ++i) by_column[i] = i;
+  auto column_of = [table](int i) { return static_cast<int>(table->CellAt(i)->cell.column); };
+  std::stable_sort(by_column.begin(), by_column.end(),
+                   [&](int a, int b) { return column_of(a) < column_of(b); });
+  int k = 0;
   for (int col = 0; col < columns; ++col) {
-    for (int i = 0; i < table->CellCount(); ++i) {
-      const HwpCellProps& c = table->CellAt(i)->cell;
-      if (c.column != col || c.row >= rows) continue;
+    for (; k < by_column.Size() && column_of(by_column[k]) == col; ++k) {
+      const HwpCellProps& c = table->CellAt(by_column[k])->cell;
+      if (c.row >= rows) continue;
       const int right = std::min(columns, col + std::max<int>(1, c.column_span));
       edge[right] = std::max(edge[right], Lengthen(edge[col], HwpToDoc(c.width)));
     }
@@ -96,9 +138,18 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     box.pad_right = Pad(c.margin_right, table->margin_right);
     box.pad_top = Pad(c.margin_top, table->margin_top);
     box.pad_bottom = Pad(c.margin_bottom, table->margin_bottom);
-    const int32_t inner = std::max(1, box.width - box.pad_left - box.pad_right);
-    box.content = HwpLayoutParaList(ctx, list->First(), inner, depth, err);
-    box.height = std::max(HwpToDoc(c.height), box.content + box.pad_top + box.pad_bottom);
+    // Each cell's text runs in the cell's own direction; vertical text runs down the stated
+    // height, and its lines stack leftwards within the width.
+    HwpLayoutContext cell_ctx = ctx;
+    cell_ctx.width_type = HwpWidthType(list->TextDirection());
+    box.width_type = cell_ctx.width_type;
+    const bool vertical = HwpIsVerticalType(box.width_type);
+    const int32_t stated = HwpToDoc(c.height);
+    const int32_t inner = vertical ? std::max(1, stated - box.pad_top - box.pad_bottom)
+                                   : std::max(1, box.width - box.pad_left - box.pad_right);
+    box.content = HwpLayoutParaList(cell_ctx, list->First(), inner, depth, err);
+    ctx.work = cell_ctx.work;
+    box.height = std::max(stated, (vertical ? 1 : box.content) + box.pad_top + box.pad_bottom);
     layout->cells.Add(box, err);
   }
   if (*err) return nullptr;

@@ -19,7 +19,9 @@ struct HwpCellBox {
   int row = 0, row_span = 1;
   int32_t x = 0, y = 0, width = 0, height = 0;
   int32_t pad_left = 0, pad_top = 0, pad_right = 0, pad_bottom = 0;
-  int32_t content = 0;  // height of the cell's paragraphs
+  int32_t content = 0;  // height of the cell's paragraphs (their extent across, when vertical)
+  /// The character-width type of the cell's text (`HwpWidthType` of its list's direction).
+  int width_type = CHAR_WIDTH_HORZ;
 };
 
 /// A table's layout, kept in the table's layout slot. Lengths are document units from the
@@ -45,9 +47,16 @@ class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
   }
 
   /// Where the part of the table that starts at `from` (a y in the table) ends when it may take
-  /// `room`: at the last row edge that fits, else inside the row at the last line edge of its
-  /// cells that fits, else at `from + room`. Always beyond `from`.
-  int32_t CutBelow(int32_t from, int32_t room) const;
+  /// `room`: at the last row edge that fits and that no cell spans across; with `inside_rows`,
+  /// lower where an edge that cuts through no line of any cell fits, else at `from + room`. Answers
+  /// `from` when nothing fits.
+  int32_t CutBelow(int32_t from, int32_t room, bool inside_rows, int* err) const;
+
+ private:
+  /// Whether a cell spans across table height `y`.
+  bool Spans(int32_t y) const;
+  /// The lowest y in (from, limit] that cuts through no line of any cell; `from` when none.
+  int32_t LineCut(int32_t from, int32_t limit, int* err) const;
 };
 
 /// Lays out the table and its cells' paragraphs; answers the layout kept in the table.

@@ -136,7 +136,7 @@ void _7_VIEWER::AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err) {
   if (!*err && rship) link_index_.Put(rship, links_.Size() - 1, err);
 }
 
-Ref<_MS_Hyperlink> _7_VIEWER::ShapeClickLink(const _XML_Element_Tag* tag, int* err) {
+Ref<_MS_Hyperlink> _7_VIEWER::ShapeClickLink(const _XML_Element_Tag* tag, int* err, LinkTargetNamer namer) {
   *err = ERR_OK;
   const AttrText id = AttrOf(tag, "r:id");
   const AttrText action = AttrOf(tag, "action");
@@ -151,7 +151,9 @@ Ref<_MS_Hyperlink> _7_VIEWER::ShapeClickLink(const _XML_Element_Tag* tag, int* e
     return Ref<_STRING>(
         cache.Make(app(), {reinterpret_cast<const uint8_t*>(v.data()), v.size()}, XML_DECODING_UTF8, err));
   };
-  if (rship) link->Set_Target(text(rship->Target()).get(), 0);
+  const std::string_view target = rship ? rship->Target() : std::string_view();
+  Ref<_STRING> named = namer ? namer(app(), action, target, err) : text(target);
+  if (!*err && named) link->Set_Target(named.get(), 0);
   cache.Reset();
   if (!*err && action) link->Set_Action(text(*action).get());
   if (!*err) AddHyperlink(rship, link.get(), err);

@@ -152,8 +152,10 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   _MS_Hyperlink* FindHyperlink(const _Rship* rship) const;
   void AddHyperlink(_Rship* rship, _MS_Hyperlink* link, int* err);
   /// The link of a shape's "a:hlinkClick": to its relationship's target (current table), with
-  /// its "action"; one link per relationship. Null when it has neither.
-  Ref<_MS_Hyperlink> ShapeClickLink(const _XML_Element_Tag* tag, int* err);
+  /// its "action"; one link per relationship. Null when it has neither. A family whose actions
+  /// name their targets in their own way (slide jumps) passes its namer.
+  using LinkTargetNamer = Ref<_STRING> (*)(void* app, AttrText action, std::string_view target, int* err);
+  Ref<_MS_Hyperlink> ShapeClickLink(const _XML_Element_Tag* tag, int* err, LinkTargetNamer namer = nullptr);
 
   // ---- What the families add
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "drawing/style/client_anchor.h"
-#include "present/model/master_chain.h"
 
 namespace zq {
 
@@ -375,12 +374,10 @@ int TextKey(int e) {
 
 _PPT_DRAW_STYLE* PptMasterFinder::FindMasterDrawItem(int master_id, int id) const {
   if (id < 0) return nullptr;
-  auto find = [this](int m) { return Master(m); };
-  auto next = [](_PPT_SLIDE* m) { return m->master_id; };
   int e = MasterPlaceholder(id);
   _PPT_DRAW_STYLE* hit = nullptr;
   for (int pass = 0; pass < 2 && !hit; ++pass) {
-    WalkMasterChain<_PPT_SLIDE>(master_id, find, next, [&](_PPT_SLIDE* m) {
+    WalkMasters(master_id, [&](_PPT_SLIDE* m) {
       hit = m->FindMasterDrawStyle(e);
       return hit != nullptr;
     });
@@ -400,11 +397,9 @@ _PPT_STYLE* PptMasterFinder::FindTextStyle(int master_id, int id, _PPT_STYLE* ti
                                            const _PPT_STYLE_LIST* document) const {
   if (id < 13 || id > 18) return nullptr;
   const int e = MasterPlaceholder(id);
-  auto find = [this](int m) { return Master(m); };
-  auto next = [](_PPT_SLIDE* m) { return m->master_id; };
   _PPT_STYLE* style = nullptr;
   auto by_placeholder = [&](int which) {
-    WalkMasterChain<_PPT_SLIDE>(master_id, find, next, [&](_PPT_SLIDE* m) {
+    WalkMasters(master_id, [&](_PPT_SLIDE* m) {
       _PPT_DRAW_STYLE* placeholder = m->FindMasterDrawStyle(which);
       style = placeholder ? placeholder->Style() : nullptr;
       return style != nullptr;
@@ -414,8 +409,8 @@ _PPT_STYLE* PptMasterFinder::FindTextStyle(int master_id, int id, _PPT_STYLE* ti
   if (!style) by_placeholder(e == 1 || e == 3 ? 1 : 2);
   if (style) return style;
   _PPT_SLIDE* last = nullptr;
-  WalkMasterChain<_PPT_SLIDE>(
-      master_id, find, next,
+  WalkMasters(
+      master_id,
       [&](_PPT_SLIDE* m) {
         style = m->Styles() ? m->Styles()->Find(TextKey(e)) : nullptr;
         return style != nullptr;

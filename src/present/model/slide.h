@@ -15,6 +15,7 @@
 #include "framework/viewer/pages.h"
 #include "framework/viewer/styles.h"
 #include "ooxml/viewer/theme.h"
+#include "present/model/master_chain.h"
 #include "present/model/timing.h"
 #include "present/text/styles.h"
 #include "present/text/text_box.h"
@@ -325,6 +326,18 @@ class PptMasterFinder {
   /// A master that follows another master is a layout; one that follows none (or itself) is a
   /// main master.
   bool IsLayout(const _PPT_SLIDE* master) const;
+
+  /// Walks the chain of masters from the master `master_id` (layout, its master...) until
+  /// `visit(master)` returns true; see `WalkMasterChain`.
+  template <class Visit>
+  _PPT_SLIDE* WalkMasters(int master_id, Visit visit, _PPT_SLIDE** last = nullptr) const;
 };
+
+template <class Visit>
+_PPT_SLIDE* PptMasterFinder::WalkMasters(int master_id, Visit visit, _PPT_SLIDE** last) const {
+  return WalkMasterChain<_PPT_SLIDE>(
+      master_id, [this](int id) { return Master(id); }, [](_PPT_SLIDE* m) { return m->master_id; }, visit,
+      last);
+}
 
 }  // namespace zq

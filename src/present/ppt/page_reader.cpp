@@ -5,7 +5,7 @@
 #include "drawing/style/client_anchor.h"
 #include "drawing/style/text_style.h"
 #include "framework/reader/doc_reader.h"
-#include "present/model/master_chain.h"
+#include "graphics/image/image_loader.h"
 #include "present/ppt/text_records.h"
 
 namespace zq {
@@ -60,8 +60,7 @@ void PptSlideLists::AddTextProps(std::span<const uint8_t> body, int* err) {
   PptListEntry* entry = entries_.At(current_);
   if (!entry || entry->texts.Empty()) return;
   PptListText& text = entry->texts.Last();
-  const int length = text.text ? text.text->Length() : 0;
-  text.runs = PptReadTextRuns(app_, length + 1, body, err);
+  text.runs = PptReadTextRuns(app_, text.text.get(), body, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
@@ -103,6 +102,8 @@ bool _PPT_PAGE_READER::IsEntered(int type) {
     case PPT_RECORD_DRAWING:
     case PPT_RECORD_LIST:
     case PPT_RECORD_FONT_COLLECTION:
+    case PPT_RECORD_CONTAINER:
+    case PPT_RECORD_KINSOKU:
     case PPT_RECORD_BULLET_PICTURES:
     case PPT_RECORD_HEADERS_FOOTERS:
     case PPT_RECORD_SLIDE_LIST:
@@ -159,17 +160,9 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
         static_cast<_PPT_MASTER_SLIDE*>(slide_)->AddExtColorScheme(data, err);
       }
       return length;
-    case PPT_RECORD_TEXT_MASTER_STYLE: {
-      ByteCursor in(data);
-      if (slide_) {
-        // A slide's styles derive from the document's.
-        if (slide_->Styles())
-          slide_->Styles()->NewStyleItem(viewer_->DocumentStyles(), record.instance, in, err);
-      } else if (viewer_->DocumentStyles()) {
-        viewer_->DocumentStyles()->NewStyleItem(nullptr, record.instance, in, err);
-      }
+    case PPT_RECORD_TEXT_MASTER_STYLE:
+      AddMasterStyle(record.instance, data, err);
       return length;
-    }
     case PPT_RECORD_EXTERNAL_OBJECTS:
       links_.Parse(data, err);
       return length;
@@ -209,15 +202,37 @@ int64_t _PPT_PAGE_READER::ParseRecordData(const _MS_RECORD& record, std::span<co
   return _DRAWOBJ_READER::ParseRecordData(record, data, err);
 }
 
+void _PPT_PAGE_READER::AddMasterStyle(int key, std::span<const uint8_t> data, int* err) {
+  ByteCursor in(data);
+  _PPT_STYLE_LIST* document = viewer_->DocumentStyles();
+  if (!slide_) {
+    if (document) document->NewStyleItem(nullptr, key, in, err);
+    return;
+  }
+  if (!slide_->Styles()) return;
+  // A title master's styles derive from its main master's; those of a main master from the
+  // document's, and its body style also gives the deck the title style of centred titles.
+  _PPT_SLIDE* master = viewer_->FindMaster(slide_->master_id);
+  const _PPT_STYLE_LIST* own_master = master && master != slide_ ? master->Styles() : nullptr;
+  _PPT_STYLE* style = slide_->Styles()->NewStyleItem(own_master ? own_master : document, key, in, err);
+  if (*err || own_master || key != PPT_TEXT_BODY) return;
+  viewer_->MakeTitleStyle(style, err);
+}
+
 void _PPT_PAGE_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (!slide_ || !object) return;
   GiveTextStyle(object, err);
   if (*err) return;
+  GiveMasterTextStyle(object);
   slide_->AddDrawItem(viewer_, object, err);
   if (*err || !document_) return;
+  // A picture that cannot be set up is noted and the shape stays; only a shortage of memory
+  // ends reading.
   int status = ERR_OK;
   object->AddImageLoaderTo(document_, &status);
+  if (status == ERR_OK) return;
+  viewer_->AddImageState((status & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
   if (status == ERR_NO_MEMORY) *err = status;
 }
 
@@ -231,6 +246,18 @@ void _PPT_PAGE_READER::GiveTextStyle(_DRAW_BASE* object, int* err) {
   if (*err) return;
   style->text_id = kOwnTextId;
   item->SetTextStyle(style.get());
+}
+
+void _PPT_PAGE_READER::GiveMasterTextStyle(_DRAW_BASE* object) {
+  // A slide placeholder whose text names no kind is laid out in the style its masters give it.
+  if (object->Drawtype() != DRAW_TYPE_ITEM) return;
+  auto* item = static_cast<_DRAW_ITEM*>(object);
+  auto* box = static_cast<_PPT_TxBx*>(item->ClientTextbox());
+  const auto* data = static_cast<const _PPT_CLIENT_DATA*>(item->ClientData());
+  const PPT_OeplaceAtom* atom = data ? data->Placeholder() : nullptr;
+  if (!box || box->Style() || !atom) return;
+  box->SetStyle(viewer_->FindTextStyle(slide_->master_id, atom->placement, viewer_->TitleStyle(),
+                                       viewer_->DocumentStyles()));
 }
 
 Ref<_CLIENT_ANCHOR> _PPT_PAGE_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
@@ -261,7 +288,7 @@ Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data
       client->text_props9.Clear();
       for (uint8_t b : bytes) client->text_props9.Add(b, err);
       if (*err) return nullptr;
-    } else if (header.type == PPT_RECORD_INTERACTIVE) {
+    } else if (header.type == PPT_RECORD_INTERACTIVE && header.instance == kMouseClick) {
       const int id = InteractiveLink(body.Rest());
       if (id >= 0) client->hyperlink = Ref<_MS_Hyperlink>(HyperlinkAt(id));
     } else if (header.type == PPT_RECORD_PLACEHOLDER) {
@@ -294,6 +321,10 @@ Ref<_CLIENT_TEXTBOX> _PPT_PAGE_READER::ReadClientTextbox(std::span<const uint8_t
 
 void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& record,
                                           std::span<const uint8_t> body, int* err) {
+  // Actions on the mouse passing over text are not links to follow.
+  const bool hover = (record.type == PPT_RECORD_INTERACTIVE || record.type == PPT_RECORD_TEXT_INTERACTIVE) &&
+                     record.instance != kMouseClick;
+  if (hover) return;
   switch (record.type) {
     case PPT_RECORD_OUTLINE_TEXT_REF: {
       if (body.size() != 4) return Fail(err, ERR_CORRUPT);
@@ -319,7 +350,7 @@ void _PPT_PAGE_READER::ParseTextboxRecord(_PPT_TxBx* box, const _MS_RECORD& reco
     }
     case PPT_RECORD_TEXT_PROPS: {
       // Damaged runs are dropped: the text keeps its master's look.
-      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->Length() + 1, body, err);
+      Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(app(), box->String(), body, err);
       if (!*err) box->SetTextProp(runs.get());
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       return;
@@ -375,13 +406,10 @@ _PPT_STYLE* _PPT_PAGE_READER::FindStyle(int key) const {
   if (!slide_) return nullptr;
   if (_PPT_STYLE* own = slide_->Styles() ? slide_->Styles()->Find(key) : nullptr) return own;
   _PPT_STYLE* found = nullptr;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide_->master_id, [this](int id) { return viewer_->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&found, key](_PPT_SLIDE* m) {
-        found = m->Styles() ? m->Styles()->Find(key) : nullptr;
-        return found != nullptr;
-      });
+  viewer_->WalkMasters(slide_->master_id, [&found, key](_PPT_SLIDE* m) {
+    found = m->Styles() ? m->Styles()->Find(key) : nullptr;
+    return found != nullptr;
+  });
   if (!found && viewer_->DocumentStyles()) found = viewer_->DocumentStyles()->Find(key);
   return found;
 }

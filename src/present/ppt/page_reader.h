@@ -24,6 +24,7 @@ enum PptRecord : int {
   PPT_RECORD_DRAWING = 1036,
   PPT_RECORD_LIST = 2000,
   PPT_RECORD_FONT_COLLECTION = 2005,
+  PPT_RECORD_CONTAINER = 2006,
   PPT_RECORD_COLOUR_SCHEME = 2032,
   PPT_RECORD_BULLET_PICTURES = 2040,
   PPT_RECORD_BULLET_PICTURE = 2041,
@@ -39,6 +40,7 @@ enum PptRecord : int {
   PPT_RECORD_TEXT_MASTER_STYLE9 = 4013,
   PPT_RECORD_FONT_ENTITY = 4023,
   PPT_RECORD_STRING = 4026,
+  PPT_RECORD_KINSOKU = 4040,
   PPT_RECORD_HEADERS_FOOTERS = 4057,
   PPT_RECORD_HEADERS_FOOTERS_ATOM = 4058,
   PPT_RECORD_SLIDE_LIST = 4080,
@@ -120,7 +122,12 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
  private:
   /// The text id given to shapes whose text is only in their client text box.
   static constexpr int kOwnTextId = 1;
+  /// The instance of interactive records that act on a click (1 acts on the mouse passing over).
+  static constexpr int kMouseClick = 0;
   void GiveTextStyle(_DRAW_BASE* object, int* err);
+  void GiveMasterTextStyle(_DRAW_BASE* object);
+  /// A text master style record: of the document (no slide), or of the master being read.
+  void AddMasterStyle(int key, std::span<const uint8_t> data, int* err);
   /// Containers of presentation records the walker enters.
   static bool IsEntered(int type);
   void Enter(const _MS_RECORD& record, int64_t length, int* err);

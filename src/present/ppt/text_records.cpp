@@ -1,11 +1,36 @@
 #include "present/ppt/text_records.h"
 
+#include <algorithm>
+
 #include "base/io/byte_cursor.h"
 #include "present/text/styles.h"
 
 namespace zq {
 
-Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, int total, std::span<const uint8_t> body, int* err) {
+namespace {
+
+// A paragraph run of the file may cover several paragraphs; each gets a run of its own with the
+// run's properties, so that every paragraph has its bullet, number and first-line indent. The
+// mark that ends the run closes its last paragraph.
+void AddParagraphs(_PPT_StyleTxProp* runs, const _STRING* text, int first, int count, int level,
+                   std::span<const uint8_t> record, int* err) {
+  const int end = first + count;
+  const int marks_end = std::min(end - 1, text ? text->Length() : 0);
+  int start = first;
+  for (int i = first; i < marks_end; ++i) {
+    if (text->GetAt(i) != kParagraphMark) continue;
+    runs->Add_Para97(start, i + 1 - start, level, record, err);
+    if (*err) return;
+    start = i + 1;
+  }
+  runs->Add_Para97(start, end - start, level, record, err);
+}
+
+}  // namespace
+
+Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, const _STRING* text, std::span<const uint8_t> body,
+                                      int* err) {
+  const int total = (text ? text->Length() : 0) + 1;
   Ref<_PPT_StyleTxProp> runs = _PPT_StyleTxProp::New(app, false, err);
   if (*err) return nullptr;
   Ref<_PPT_PARA_STYLE> para = _PPT_PARA_STYLE::New(app, err);
@@ -23,13 +48,12 @@ Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, int total, std::span<const uint
     para->Parse(0, in, err);
     if (*err) return nullptr;
     const std::span<const uint8_t> record = body.subspan(start, in.Offset() - start);
-    if (count <= 0 || count > total - covered) {
-      runs->Add_Para97(covered, total - covered, level, record, err);
-      break;
-    }
-    runs->Add_Para97(covered, count, level, record, err);
+    const bool last = count <= 0 || count > total - covered;
+    const int n = last ? total - covered : count;
+    AddParagraphs(runs.get(), text, covered, n, level, record, err);
     if (*err) return nullptr;
-    covered += count;
+    covered += n;
+    if (last) break;
   }
   if (*err) return nullptr;
   for (int covered = 0; covered < total;) {

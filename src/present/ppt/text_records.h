@@ -19,10 +19,14 @@ enum PptTextRecord : int {
   PPT_RECORD_FOOTER_FIELD = 4090,
 };
 
-/// Paragraph runs, then character runs, each covering `total` characters (the text and its
-/// final mark). Runs are kept as the file gives them and clamped to the text. Status 256 for a
-/// run that does not fit.
-Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, int total, std::span<const uint8_t> body, int* err);
+/// The character that ends a paragraph in .ppt text.
+constexpr uint16_t kParagraphMark = 0x0D;
+
+/// Paragraph runs, then character runs, each covering the characters of `text` and its final
+/// mark. A paragraph run is kept once for each paragraph it covers; runs are clamped to the
+/// text. Status 256 for a run that does not fit.
+Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, const _STRING* text, std::span<const uint8_t> body,
+                                      int* err);
 /// The ruler: level count, default tab, tab stops, margins and indents of five levels.
 void PptReadRuler(_PPT_StyleTxProp* runs, std::span<const uint8_t> body, int* err);
 /// A field record at its character position; status 256 for a body of the wrong length.

@@ -5,7 +5,6 @@
 #include "graphics/image/draw_item.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/viewer/theme.h"
-#include "present/model/master_chain.h"
 #include "present/pptx/text_body.h"
 
 namespace zq {
@@ -24,11 +23,23 @@ constexpr int kDefaultMap[_P7IndexColor::kSchemeSize] = {
 void _7_P_VIEWER::Construct(int* err) {
   Construct_2007(err);
   if (!*err) DeckConstruct(app(), err);
+  if (*err) return;
+  // Text that no style sizes is 18 points, as in a presentation's usual default text style.
+  constexpr int kDefaultTextSize = 1800;
+  built_in_style_ = _PPT_STYLE::New(app(), -1, err);
+  for (int l = 0; l < _PPT_STYLE::kMaxLevels && !*err; ++l) {
+    Ref<_PPT_STYLE_LEVEL> level = _PPT_STYLE_LEVEL::New(app(), l, true, err);
+    if (*err) return;
+    level->chars->size = kDefaultTextSize;
+    level->chars->presence |= PPT_CF_SIZE;
+    built_in_style_->SetLevel(level.get());
+  }
 }
 
 void _7_P_VIEWER::destruct() {
   reading_ = nullptr;
   default_style_.reset();
+  built_in_style_.reset();
   PptViewer<_7_VIEWER>::destruct();
 }
 
@@ -55,9 +66,7 @@ Ref<_IndexColor> _7_P_VIEWER::NewColourTable(int* err) {
 _Theme* _7_P_VIEWER::PageTheme(const _PPT_SLIDE* page) const {
   if (!page) return Theme();
   if (page->theme) return page->theme.get();
-  _PPT_SLIDE* found = WalkMasterChain<_PPT_SLIDE>(
-      page->master_id, [this](int id) { return FindMaster(id); }, [](_PPT_SLIDE* m) { return m->master_id; },
-      [](_PPT_SLIDE* m) { return m->theme != nullptr; });
+  _PPT_SLIDE* found = WalkMasters(page->master_id, [](_PPT_SLIDE* m) { return m->theme != nullptr; });
   return found ? found->theme.get() : Theme();
 }
 
@@ -79,9 +88,7 @@ void _7_P_VIEWER::InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) {
 template <class Visit>
 _PPT_SLIDE* _7_P_VIEWER::WalkFromReading(Visit visit) const {
   if (!reading_) return nullptr;
-  return WalkMasterChain<_PPT_SLIDE>(
-      reading_->master_id, [this](int id) { return FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; }, visit);
+  return WalkMasters(reading_->master_id, visit);
 }
 
 _PPT_STYLE* _7_P_VIEWER::CurMasterStyle(int type) const {
@@ -92,7 +99,8 @@ _PPT_STYLE* _7_P_VIEWER::CurMasterStyle(int type) const {
 
 _PPT_STYLE* _7_P_VIEWER::CurDefaultStyle() const {
   _PPT_STYLE* other = CurMasterStyle(0);
-  return other ? other : default_style_.get();
+  if (other) return other;
+  return default_style_ ? default_style_.get() : built_in_style_.get();
 }
 
 _PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) const {
@@ -100,10 +108,9 @@ _PPT_DRAW_STYLE* _7_P_VIEWER::CurMasterDrawStyle(const PPT_OeplaceAtom* atom) co
   _PPT_DRAW_STYLE* style = nullptr;
   _PPT_SLIDE* top = nullptr;
   if (!reading_) return nullptr;
-  WalkMasterChain<_PPT_SLIDE>(
-      reading_->master_id, [this](int id) { return FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&](_PPT_SLIDE* m) { return (style = m->FindMasterDrawStyle(atom)) != nullptr; }, &top);
+  WalkMasters(
+      reading_->master_id, [&](_PPT_SLIDE* m) { return (style = m->FindMasterDrawStyle(atom)) != nullptr; },
+      &top);
   if (style || !top) return style;
   // Centred titles and subtitles of slides take the top master's title and body.
   PPT_OeplaceAtom fallback = *atom;

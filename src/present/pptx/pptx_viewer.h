@@ -71,7 +71,8 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   /// Walking from the reading page's master up its chain: the first style of that text type
   /// (0 other, 1 title, 2 body); null if none.
   _PPT_STYLE* CurMasterStyle(int type) const;
-  /// The "other" style of the nearest master, else the presentation's default text style.
+  /// The "other" style of the nearest master, else the presentation's default text style, else
+  /// the 18-point text of a presentation that names none.
   _PPT_STYLE* CurDefaultStyle() const;
   /// The master placeholder a shape of the reading page inherits from; centred titles fall back
   /// on the top master's title, subtitles on its body.
@@ -82,6 +83,7 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   _PPT_SLIDE* WalkFromReading(Visit visit) const;
 
   Ref<_PPT_STYLE> default_style_;
+  Ref<_PPT_STYLE> built_in_style_;
   _PPT_SLIDE* reading_ = nullptr;
   PptxSubParts* sub_parts_ = nullptr;
   int last_shape_id_ = 0;

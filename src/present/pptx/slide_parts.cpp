@@ -130,7 +130,8 @@ class _P_NV_Prty_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     data->SetPlaceholder(atom);
   }
   void ShapeLink(_XML_Element_Tag* tag, int* err) {
-    Ref<_MS_Hyperlink> link = viewer_->ShapeClickLink(tag, err);
+    // Slide jumps name their slide as the links of text do.
+    Ref<_MS_Hyperlink> link = viewer_->ShapeClickLink(tag, err, PptxLinkTarget);
     if (!link) return;
     _PPT_CLIENT_DATA* data = *err ? nullptr : ClientData(shape_, err);
     if (data) data->hyperlink = link;

@@ -340,7 +340,7 @@ void Spacing(int value, int limit, int* field) {
 
 }  // namespace
 
-void _PPT_PARA_STYLE::Parse(int mode, ByteCursor& in, int* err) {
+void _PPT_PARA_STYLE::Parse(int /*mode*/, ByteCursor& in, int* err) {
   if (!Fits(in, 4, err)) return;
   const uint32_t mask = in.U32();
   if (mask & 0xF) {
@@ -371,8 +371,7 @@ void _PPT_PARA_STYLE::Parse(int mode, ByteCursor& in, int* err) {
     const uint32_t c = ppt_colour::FromRecord(in.U32(), &ok);
     if (ok) bullet_colour = c;
   }
-  const bool first_level = (mode & 1) != 0;
-  if (first_level ? (mask & 0xF00) != 0 : (mask & 0x800) != 0) {
+  if (mask & 0x800) {
     if (!Short(in, &alignment, err)) return;
   }
   if (mask & 0x1000) {
@@ -386,28 +385,6 @@ void _PPT_PARA_STYLE::Parse(int mode, ByteCursor& in, int* err) {
   if (mask & 0x4000) {
     if (!Short(in, &value, err)) return;
     Spacing(value, 0x7FFF, &space_after);
-  }
-  if (first_level) {
-    if (mask & 0x8000 && !Short(in, &margin_left, err)) return;
-    if (mask & 0x10000) {
-      if (!Short(in, &value, err)) return;
-      indent = static_cast<uint16_t>(value);
-    }
-    if (mask & 0x20000) {
-      if (!Short(in, &value, err)) return;
-      default_tab = value * 2;
-    }
-    if (mask & 0x200000) {
-      tabs.Parse(in, err);
-      if (*err) return;
-    }
-    if (mask & 0x40000 && Fits(in, 2, err)) in.Skip(2);
-    if (mask & 0x80000) {
-      if (!Short(in, &value, err)) return;
-      break_flags = static_cast<uint16_t>(value);
-    }
-    if (mask & 0x100000 && Fits(in, 2, err)) in.Skip(2);
-    return;
   }
   // The order of the file format: margin, indent, default tab, tab stops, font alignment,
   // wrap flags, direction.
@@ -586,7 +563,7 @@ void _PPT_STYLE::Parse(const _PPT_STYLE* parent, ByteCursor& in, int* err) {
     if (!numbered && previous) level->CopyFrom(previous, err, -1);
     if (parent) level->CopyFrom(parent->Level(number), err, -1);
     if (*err) return;
-    level->Parse(!numbered && j == 0 ? 1 : 0, in, err);
+    level->Parse(0, in, err);
     if (*err) return;
     SetLevel(level.get());
     previous = level.get();

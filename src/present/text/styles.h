@@ -210,8 +210,8 @@ class _PPT_PARA_STYLE final : public _PARA_STYLE {
   static Ref<_PPT_PARA_STYLE> New(void* app, int* err) { return Make<_PPT_PARA_STYLE>(app, err); }
   void Construct(int*) { tabs.SetApp(app()); }
 
-  /// Reads one .ppt paragraph-property record. Bit 0 of `mode` selects the layout of the first
-  /// level of a master style.
+  /// Reads one .ppt paragraph-property record. Every record, master levels included, keeps the
+  /// file format's order of fields; `mode` is not used.
   void Parse(int mode, ByteCursor& in, int* err);
   /// Reads the extra paragraph properties (bullet picture and numbering).
   void Style9Atom(ByteCursor& in);

@@ -188,6 +188,8 @@ class _PPT_TxBx : public _CLIENT_TEXTBOX {
     if (runs) runs_ = Ref<_PPT_StyleTxProp>(runs);
   }
   _PPT_StyleTxProp* TextProp() const { return runs_.get(); }
+  /// Whether layout has given the paragraphs their lines (drawing and search need them).
+  bool IsLaidOut() const { return runs_ && runs_->ParaCount() > 0 && runs_->Para(0)->lines; }
 
   /// The master style's level of that number; none without a style or outside its table.
   _PPT_STYLE_LEVEL* StyleLevelItem(int level) const { return style_ ? style_->Level(level) : nullptr; }

@@ -40,6 +40,29 @@ Ref<H> Prepare(void* app, V* viewer, Ref<H>* slot, int* err) {
 
 }  // namespace
 
+Ref<_STRING> PptxLinkTarget(void* app, AttrText action, std::string_view target, int* err) {
+  *err = ERR_OK;
+  // Jumps to a slide part by number, and to the next or previous slide, keep the action.
+  if (action && action->starts_with("ppaction://hlinkshowjump?jump=")) return Utf8String(app, action, err);
+  if (action && action->starts_with("ppaction://hlinksldjump")) {
+    const size_t slash = target.rfind('/');
+    const std::string_view name = target.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    int number = 0;
+    if (name.starts_with("slide")) {
+      for (char c : name.substr(5)) {
+        if (c < '0' || c > '9' || number > 100000) break;
+        number = number * 10 + (c - '0');
+      }
+    }
+    if (number > 0) {
+      char buffer[48];
+      const int n = std::snprintf(buffer, sizeof buffer, "ppaction://hlinksldjump?%d", number);
+      return Utf8String(app, std::string_view(buffer, static_cast<size_t>(n)), err);
+    }
+  }
+  return target.empty() ? nullptr : Utf8String(app, target, err);
+}
+
 _XML_Prog_Hcy* _P_LineSpacing_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   const auto val = static_cast<uint32_t>(_XML_Value::ToInt(AttrOf(tag, "val"), 0));
   if (tag->IsTag("a:spcPct") && val <= kMaxSpacingPercent) value = static_cast<int>(val / 1000);
@@ -449,28 +472,8 @@ void _P_TextPrty_Hcy::Hyperlink(_XML_Element_Tag* tag, int* err) {
     const AttrText action = AttrOf(tag, "action");
     Ref<_STRING> action_text = Utf8String(app(), action, err);
     if (*err) return;
-    std::string_view target = rship ? rship->Target() : std::string_view();
-    // Jumps to a slide part by number, and to the next or previous slide, keep the action.
-    Ref<_STRING> target_text;
-    if (action && action->starts_with("ppaction://hlinkshowjump?jump=")) {
-      target_text = action_text;
-    } else if (action && action->starts_with("ppaction://hlinksldjump")) {
-      std::string_view name =
-          target.substr(target.rfind('/') == std::string_view::npos ? 0 : target.rfind('/') + 1);
-      int number = 0;
-      if (name.starts_with("slide")) {
-        for (char c : name.substr(5)) {
-          if (c < '0' || c > '9' || number > 100000) break;
-          number = number * 10 + (c - '0');
-        }
-      }
-      if (number > 0) {
-        char buffer[48];
-        const int n = std::snprintf(buffer, sizeof buffer, "ppaction://hlinksldjump?%d", number);
-        target_text = Utf8String(app(), std::string_view(buffer, static_cast<size_t>(n)), err);
-      }
-    }
-    if (!target_text && !target.empty()) target_text = Utf8String(app(), target, err);
+    Ref<_STRING> target_text =
+        PptxLinkTarget(app(), action, rship ? rship->Target() : std::string_view(), err);
     if (*err) return;
     if (target_text) made->Set_Target(target_text.get(), 0);
     made->Set_Action(action_text.get());

@@ -48,6 +48,11 @@ class _P_BlipFinder_Hcy final : public _XML_Prog_Hcy {
 
 class _7_GradFill_Hcy;
 
+/// The target a link of Open XML text or shapes keeps: "ppaction://hlinksldjump?N" for a jump to
+/// the slide part numbered N, the action itself for jumps to the next or previous slide, else the
+/// relationship's target (none when empty).
+Ref<_STRING> PptxLinkTarget(void* app, AttrText action, std::string_view target, int* err);
+
 /// Character properties (`a:rPr`, `a:defRPr`, `a:endParaRPr`) over a copy of a base style:
 /// attributes, fonts, the text fill (solid or gradient), the underline's own colour
 /// (`a:uFill`), the outer and inner shadows of `a:effectLst` and the run's link. Text outlines

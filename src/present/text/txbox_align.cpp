@@ -94,8 +94,6 @@ void _P_Txbx_Align::BeginBox(int* err) {
   first_line_of_box_ = true;
   vertical_ = _CHAR_WIDTH_ALGORISM::IsVertical(request_.width_type);
   ppt_vertical_ = vertical_ && request_.host->PairsVerticalDigits();
-  extra_pos_ = 0;
-  extra_run_start_ = 0;
 }
 
 void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level, int* err) {
@@ -199,7 +197,7 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
     SetFont(char_style_, run_ascii_, err);
     if (*err) return;
     run_size_ = char_style_->size;
-    if (!request_.extra_props.empty()) ReadExtraProps();
+    if (!request_.extra_props.empty()) ReadExtraProps((char_style_->style_bits >> 10) & 0xF);
     run_baseline_ = policy_->BaseLine(font_);
     run_height_ = policy_->Height(font_);
     para_font_height_ = std::max(para_font_height_, run_height_);
@@ -574,37 +572,61 @@ void _P_Txbx_Align::SettleTabs() {
   x_ = ClampToInt(pos);
 }
 
-// The extra .ppt properties: per character run, a record that may turn on picture bullets and
-// numbering. A run whose record is missing reads the previous run's again.
+// The extra .ppt properties: a list of records, one of which each character run names by the
+// run-grouping bits of its style (bits 10-13). A run naming a record beyond the list, or one cut
+// short, takes what the list holds of it.
 
-void _P_Txbx_Align::ReadExtraProps() {
+void _P_Txbx_Align::ReadExtraProps(int index) {
   const std::span<const uint8_t> bytes = request_.extra_props;
   const int size = static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX));
-  if (size - extra_pos_ < 12) extra_pos_ = extra_run_start_;
-  extra_run_start_ = extra_pos_;
+  int pos = 0;
   auto read = [&](int n) -> uint32_t {
-    if (size - extra_pos_ < n) {
-      extra_pos_ = size;
+    if (size - pos < n) {
+      pos = size;
       return 0;
     }
     uint32_t v = 0;
-    for (int k = 0; k < n; ++k) v |= static_cast<uint32_t>(bytes[extra_pos_ + k]) << (8 * k);
-    extra_pos_ += n;
+    for (int k = 0; k < n; ++k) v |= static_cast<uint32_t>(bytes[pos + k]) << (8 * k);
+    pos += n;
     return v;
   };
-  const uint32_t para_mask = read(4);
-  if (para_mask & (1u << 23)) picture_ = static_cast<int>(read(2));
-  if (para_mask & (1u << 25)) numbered_ = static_cast<uint32_t>(static_cast<int16_t>(read(2)));
-  if (para_mask & (1u << 24)) {
-    scheme_ = static_cast<int>(read(2));
-    start_ = std::clamp(static_cast<int>(read(2)), PptNumbering::kMinStart, PptNumbering::kMaxStart);
+  for (int entry = 0; entry <= index && pos < size; ++entry) {
+    const bool apply = entry == index;
+    const uint32_t para_mask = read(4);
+    if (para_mask & (1u << 23)) {
+      const int picture = static_cast<int>(read(2));
+      if (apply) picture_ = picture;
+    }
+    if (para_mask & (1u << 25)) {
+      const uint32_t numbered = static_cast<uint32_t>(static_cast<int16_t>(read(2)));
+      if (apply) numbered_ = numbered;
+    }
+    if (para_mask & (1u << 24)) {
+      const int scheme = static_cast<int>(read(2));
+      const int start =
+          std::clamp(static_cast<int>(read(2)), PptNumbering::kMinStart, PptNumbering::kMaxStart);
+      if (apply) scheme_ = scheme, start_ = start;
+    }
+    const uint32_t char_mask = read(4);
+    if (char_mask & (1u << 20)) read(4);
+    const uint32_t other = read(4);
+    if (other & (1u << 5)) read(4);
+    if (other & (1u << 6)) read(2);
   }
-  const uint32_t char_mask = read(4);
-  if (char_mask & (1u << 20)) read(4);
-  const uint32_t other = read(4);
-  if (other & (1u << 5)) read(4);
-  if (other & (1u << 6)) read(2);
 }
+
+namespace {
+
+/// The character-width type `box` is laid out in for a text style's `type`.
+int LayoutWidthType(const _PPT_TxBx* box, int type) {
+  // Open XML text also runs downwards ("vert", "eaVert", "vert270"); .ppt text is horizontal or
+  // turned, and its other flows are laid out horizontally.
+  if (box && box->IsOpenXml())
+    return type >= CHAR_WIDTH_HORZ && type <= CHAR_WIDTH_VERT_ROTATE ? type : CHAR_WIDTH_HORZ;
+  return type == CHAR_WIDTH_VERT_ROTATE ? type : CHAR_WIDTH_HORZ;
+}
+
+}  // namespace
 
 void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& request, int* err) {
   *err = ERR_OK;
@@ -612,7 +634,7 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
   PptAlignRequest r = request;
   if (style) {
     r.text_style = style;
-    r.width_type = style->CharWidthAlgorismType();
+    r.width_type = LayoutWidthType(box, style->CharWidthAlgorismType());
     r.centre = style->CenterLine() != 0;
     r.wrap = style->wrap != 2;
   }
@@ -623,6 +645,8 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
   if (*err) return;
   align->Run(err);
   if (*err) return;
+  // Anchoring moves the lines across their direction: down for horizontal text, left for
+  // vertical text, whose lines stack from the right edge.
   const bool vertical = _CHAR_WIDTH_ALGORISM::IsVertical(r.width_type);
   const int64_t extent = vertical ? std::max(r.width, 1) : std::max(r.height, 1);
   const int anchor = style ? style->Anchor_Vertical() : 0;
@@ -631,53 +655,23 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
   if (anchor == 2) box->vertical_offset = ClampToInt(extent - box->text_height);
 }
 
-namespace {
-
-constexpr int kEmuPerUnit = 1500;
-enum VerticalAnchor { kTop = 0, kMiddle = 1, kBottom = 2 };
-
-}  // namespace
-
 void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err) {
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err,
+                     _DC* dc) {
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || !box->String() || !style || style->Type() != TEXT_STYLE_MS) return;
   auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-  box->CheckParaInfo(err);
-  if (*err) return;
+  constexpr int kEmuPerUnit = 1500;
   PptAlignRequest request;
   request.host = host;
-  request.text_style = style;
   request.width = std::max(1, width - (ms->inset_left + ms->inset_right) / kEmuPerUnit);
   request.height = std::max(1, height - (ms->inset_top + ms->inset_bottom) / kEmuPerUnit);
-  const int type = style->CharWidthAlgorismType();
-  request.width_type = type == 1 || type == 5 ? type : 1;
-  request.wrap = ms->wrap != 2;
-  request.centre = style->CenterLine() != 0;
   request.fields = fields;
   request.slide_number = page;
   request.extra_props = extra_props;
-  Owned<_P_Txbx_Align> align = _P_Txbx_Align::New(item->app(), box, request, err);
-  if (*err) return;
-  align->Run(err);
-  if (*err) return;
-  const bool vertical = request.width_type == 5;
-  const int extent = vertical ? request.width : request.height;
-  const int text = vertical ? box->text_width : box->text_height;
-  switch (style->Aligment()) {
-    case kTop:
-      box->vertical_offset = 0;
-      break;
-    case kMiddle:
-      box->vertical_offset = (extent - text) / 2;
-      break;
-    case kBottom:
-      box->vertical_offset = extent - text;
-      break;
-    default:
-      break;
-  }
+  request.dc = dc;
+  TxboxAlign(box, ms, request, err);
 }
 
 }  // namespace zq

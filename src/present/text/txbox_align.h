@@ -62,7 +62,8 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   void BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level, int* err);
   void LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* err);
   void PlaceChars(int first, int end, int* err);
-  void ReadExtraProps();
+  /// Applies record `index` of the extra .ppt properties to the paragraph's bullet.
+  void ReadExtraProps(int index);
   void NewLine(int* err);
   void EndLine(bool final, int* err);
   void NewItem(int i, int cls, int* err);
@@ -138,8 +139,6 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   PptNumbering numbering_;
 
   // Extra .ppt properties.
-  int extra_pos_ = 0;
-  int extra_run_start_ = 0;
 
   // Tabs, in document units.
   Array<int> tab_stops_;
@@ -155,8 +154,10 @@ void TxboxAlign(_PPT_TxBx* box, _MS_TEXT_STYLE* style, const PptAlignRequest& re
 /// Lays the text of `item`'s text box out into a `width` x `height` rectangle (document units,
 /// before the insets of `style`), then anchors it vertically; nothing for an item without text.
 /// `fields` and `page` give date, footer and number fields their texts (none and -1 elsewhere),
-/// `extra_props` the shape's extra .ppt text properties.
+/// `extra_props` the shape's extra .ppt text properties; `dc`, when given, measures (see
+/// `PptAlignRequest::dc`).
 void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err);
+                     const PptFieldTexts* fields, int page, std::span<const uint8_t> extra_props, int* err,
+                     _DC* dc = nullptr);
 
 }  // namespace zq

@@ -223,6 +223,43 @@ Ref<_STRING> _P_Drawer::FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* 
   return _STRING::New(app(), digits, n, err);
 }
 
+void _P_Drawer::AddLinkBox(_MS_Hyperlink* link, const HitRect& box, int* err) {
+  host_->AddLinkArea(this, link, box.left, box.top, box.right, box.bottom, err);
+}
+
+void _P_Drawer::DrawMark(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int along, int* err) {
+  switch (item->Type()) {
+    case PPT_ITEM_BULLET: {
+      const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
+      work_->CopyFrom(bullet->style.get(), -1);
+      work_->symbol_first = 1;
+      return DrawString(dc, line, along, bullet->text.get(), work_.get(), err);
+    }
+    case PPT_ITEM_BULLET_PICTURE: {
+      const auto* pic = static_cast<const _PPT_LInfo_BulletPic*>(item);
+      int x = 0, y = 0;
+      PicturePlace(line, along, pic->picture_width, pic->picture_height, &x, &y);
+      // A picture still being decoded leaves the page to be drawn again.
+      if (!host_->DrawBulletPicture(dc, pic->picture, x, y, pic->picture_width, pic->picture_height, err) &&
+          !*err)
+        dc->AddImageUndrawID(pic->picture, err);
+      return;
+    }
+    case PPT_ITEM_FIELD: {
+      const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
+      Ref<_STRING> text = FieldText(dc, field, err);
+      if (*err) return;
+      work_->CopyFrom(field->style.get(), -1);
+      DrawString(dc, line, along, text.get(), work_.get(), err);
+      if (!*err && work_->hyperlink)
+        AddLinkBox(work_->hyperlink.get(), LineBox(line, along, item->width), err);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 // ---- Horizontal ---------------------------------------------------------------------------
 
 void _PPT_Txbx_Draw_Horz::Draw(_DC* dc, int* err) {
@@ -236,8 +273,16 @@ void _PPT_Txbx_Draw_Horz::Draw(_DC* dc, int* err) {
     visible_width_ = box_->text_width;
   }
   line_top_ = top_;
-  document_rtl_ = viewer_->right_to_left.load();
+  // Text without right-to-left letters reads left to right whatever the document or paragraph
+  // says: drawn backwards, it would be unreadable.
   arabic_ = _ArabicShaping::hasArabic(box_->String()->Text(), 0, -1) != 0;
+  rtl_letters_ = arabic_;
+  for (int i = 0; !rtl_letters_ && i < box_->Length(); ++i) {
+    const int c = box_->String()->GetAt(i);
+    rtl_letters_ =
+        (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+  }
+  document_rtl_ = viewer_->right_to_left.load();
   ForEachPara(dc, err);
 }
 
@@ -247,7 +292,8 @@ int _PPT_Txbx_Draw_Horz::ItemLeft(const _PPT_L_Item* item) const {
 
 void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
   const int h = std::max(line->height, 1);
-  rtl_line_ = line->Count() > 0 && (document_rtl_ || arabic_ || (para_lines_ && para_lines_->right_to_left));
+  rtl_line_ = line->Count() > 0 && rtl_letters_ &&
+              (document_rtl_ || arabic_ || (para_lines_ && para_lines_->right_to_left));
   if (rtl_line_) {
     const _PPT_L_Item* last = line->Item(line->Count() - 1);
     mirror_ = ClampToInt(int64_t{line->Item(0)->x} + last->x + last->width);
@@ -272,34 +318,18 @@ void _PPT_Txbx_Draw_Horz::DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L
   switch (item->Type()) {
     case PPT_ITEM_STRING:
       return DrawText(dc, line, static_cast<const _PPT_LInfo_Str*>(item), err);
-    case PPT_ITEM_BULLET: {
-      const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
-      work_->CopyFrom(bullet->style.get(), -1);
-      work_->symbol_first = 1;
-      return DrawString(dc, line, x, bullet->text.get(), work_.get(), err);
-    }
-    case PPT_ITEM_BULLET_PICTURE: {
-      const auto* pic = static_cast<const _PPT_LInfo_BulletPic*>(item);
-      const int y = Add(line_top_, int64_t{line->baseline} - pic->picture_height);
-      if (!host_->DrawBulletPicture(dc, pic->picture, x, y, pic->picture_width, pic->picture_height, err) &&
-          !*err)
-        dc->AddImageUndrawID(pic->picture, err);
-      return;
-    }
-    case PPT_ITEM_FIELD: {
-      const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
-      Ref<_STRING> text = FieldText(dc, field, err);
-      if (*err) return;
-      work_->CopyFrom(field->style.get(), -1);
-      DrawString(dc, line, x, text.get(), work_.get(), err);
-      if (!*err && work_->hyperlink)
-        host_->AddLinkArea(this, work_->hyperlink.get(), x, line_top_, Add(x, item->width),
-                           Add(line_top_, line->height), err);
-      return;
-    }
     default:
-      return;
+      return DrawMark(dc, line, item, x, err);
   }
+}
+
+HitRect _PPT_Txbx_Draw_Horz::LineBox(const _PPT_LInfo* line, int x, int64_t length) const {
+  return HitRect{x, line_top_, Add(x, length), Add(line_top_, line->height)};
+}
+
+void _PPT_Txbx_Draw_Horz::PicturePlace(const _PPT_LInfo* line, int x, int, int h, int* px, int* py) const {
+  *px = x;
+  *py = Add(line_top_, int64_t{line->baseline} - h);
 }
 
 void _PPT_Txbx_Draw_Horz::DrawString(_DC* dc, const _PPT_LInfo* line, int x, const _STRING* text,
@@ -368,9 +398,7 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     if (filled) dc->SetClientXYHint();
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(x), baseline, ClampToInt(s.length), s.linked, line, err);
-    if (!*err && s.link)
-      host_->AddLinkArea(this, s.link, ClampToInt(x), line_top_, ClampToInt(x + s.length),
-                         Add(line_top_, line->height), err);
+    if (!*err && s.link) AddLinkBox(s.link, LineBox(line, ClampToInt(x), s.length), err);
     if (!rtl_line_) x += s.length;
     i = s.end;
   }
@@ -416,9 +444,10 @@ void _PPT_Txbx_Draw_Vert::Draw(_DC* dc, int* err) {
   if (!dc || !box_->String()) return;
   visible_top_ = top_;
   visible_height_ = height_;
-  if (box_->text_height > height_) {
-    visible_top_ = ClampToInt(int64_t{top_} - (int64_t{box_->text_height} - height_) / 2);
-    visible_height_ = box_->text_height;
+  // Columns run down the area: the longest one (the text width) may overflow it.
+  if (box_->text_width > height_) {
+    visible_top_ = ClampToInt(int64_t{top_} - (int64_t{box_->text_width} - height_) / 2);
+    visible_height_ = box_->text_width;
   }
   line_x_ = right_;
   ForEachPara(dc, err);
@@ -441,36 +470,20 @@ void _PPT_Txbx_Draw_Vert::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
       case PPT_ITEM_STRING:
         DrawText(dc, line, static_cast<const _PPT_LInfo_Str*>(item), err);
         break;
-      case PPT_ITEM_BULLET: {
-        const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
-        work_->CopyFrom(bullet->style.get(), -1);
-        work_->symbol_first = 1;
-        DrawString(dc, line, y, bullet->text.get(), work_.get(), err);
-        break;
-      }
-      case PPT_ITEM_BULLET_PICTURE: {
-        const auto* pic = static_cast<const _PPT_LInfo_BulletPic*>(item);
-        const int x = Add(line_x_, int64_t{line->baseline} - pic->picture_width);
-        if (!host_->DrawBulletPicture(dc, pic->picture, x, y, pic->picture_width, pic->picture_height, err) &&
-            !*err)
-          dc->AddImageUndrawID(pic->picture, err);
-        break;
-      }
-      case PPT_ITEM_FIELD: {
-        const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
-        Ref<_STRING> text = FieldText(dc, field, err);
-        if (*err) return;
-        work_->CopyFrom(field->style.get(), -1);
-        DrawString(dc, line, y, text.get(), work_.get(), err);
-        if (!*err && work_->hyperlink)
-          host_->AddLinkArea(this, work_->hyperlink.get(), line_x_, y, Add(line_x_, line->height),
-                             Add(y, item->width), err);
-        break;
-      }
       default:
+        DrawMark(dc, line, item, y, err);
         break;
     }
   }
+}
+
+HitRect _PPT_Txbx_Draw_Vert::LineBox(const _PPT_LInfo* line, int y, int64_t length) const {
+  return HitRect{line_x_, y, Add(line_x_, line->height), Add(y, length)};
+}
+
+void _PPT_Txbx_Draw_Vert::PicturePlace(const _PPT_LInfo* line, int y, int w, int, int* px, int* py) const {
+  *px = Add(line_x_, int64_t{line->baseline} - w);
+  *py = y;
 }
 
 void _PPT_Txbx_Draw_Vert::DrawString(_DC* dc, const _PPT_LInfo* line, int y, const _STRING* text,
@@ -512,9 +525,7 @@ void _PPT_Txbx_Draw_Vert::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     }
     if (*err) return;
     DrawLines(dc, s.style, ClampToInt(y), ClampToInt(length), s.linked, line, err);
-    if (!*err && s.link)
-      host_->AddLinkArea(this, s.link, line_x_, ClampToInt(y), Add(line_x_, line->height),
-                         ClampToInt(y + length), err);
+    if (!*err && s.link) AddLinkBox(s.link, LineBox(line, ClampToInt(y), length), err);
     y += length;
     i = s.end;
   }
@@ -562,24 +573,27 @@ void _PPT_Txbx_Draw_Vert::DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int 
 // ---- Choosing the drawer ------------------------------------------------------------------
 
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
-                int* err) {
+                int* err, _DRAW_Hcy* caller) {
   *err = ERR_OK;
   if (!host || !box || !dc) return Fail(err, ERR_BAD_ARGUMENT);
   const int type = box->text_type > 0 ? box->text_type : CHAR_WIDTH_HORZ;
   if (!_CHAR_WIDTH_ALGORISM::IsVertical(type)) {
     Owned<_PPT_Txbx_Draw_Horz> drawer = _PPT_Txbx_Draw_Horz::New(box->app(), host, box, style, err);
     if (*err) return;
+    drawer->SetParent(caller);
     drawer->SetArea(x, Add(y, box->vertical_offset), w);
     return drawer->Draw(dc, err);
   }
   // Vertical text is anchored across its columns: the offset moves it left from the right edge.
   Owned<_PPT_Txbx_Draw_Vert> drawer = _PPT_Txbx_Draw_Vert::New(box->app(), host, box, style, type, err);
   if (*err) return;
+  drawer->SetParent(caller);
   drawer->SetArea(Add(x, int64_t{w} - box->vertical_offset), y, h);
   drawer->Draw(dc, err);
 }
 
-ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h) {
+ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_STYLE* style, int x, int y,
+                              int w, int h) {
   ShapeTextArea a;
   // The frame as the shape is turned: its size from the corners, placed around the box's centre.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -598,7 +612,7 @@ ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, in
   a.top = top + style->inset_top / 1500;
   a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
   a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
-  a.vertical = style->CharWidthAlgorismType() == 5;
+  a.vertical = _CHAR_WIDTH_ALGORISM::IsVertical(box->text_type);
   a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
   return a;
 }
@@ -608,23 +622,9 @@ void DrawShapeTxbox(PptTextHost* host, _DRAW_Hcy* caller, _DC* dc, _TEXT_STYLE* 
   *err = ERR_OK;
   auto* box = item ? static_cast<_PPT_TxBx*>(item->ClientTextbox()) : nullptr;
   if (!box || box->Length() == 0 || !style || style->Type() != TEXT_STYLE_MS) return;
-  const ShapeTextArea a = ShapeTextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
-  void* app = host->Viewer()->app();
-  Owned<_P_Drawer> drawer;
-  if (a.vertical) {
-    Owned<_PPT_Txbx_Draw_Vert> vert = _PPT_Txbx_Draw_Vert::New(app, host, box, style, 6, err);
-    if (*err) return;
-    vert->SetArea(a.left + a.width - box->vertical_offset, a.top, a.height);
-    drawer = Owned<_P_Drawer>(vert.release());
-  } else {
-    Owned<_PPT_Txbx_Draw_Horz> horz = _PPT_Txbx_Draw_Horz::New(app, host, box, style, err);
-    if (*err) return;
-    horz->SetArea(a.left, a.top + box->vertical_offset, a.width);
-    drawer = Owned<_P_Drawer>(horz.release());
-  }
+  const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   if (a.angle != 0) dc->Set_Glyph_Rotate(a.angle, a.cx, a.cy);
-  drawer->SetParent(caller);
-  drawer->Draw(dc, err);
+  DrawTxtbox(host, dc, box, style, a.left, a.top, a.width, a.height, err, caller);
   if (a.angle != 0) dc->Set_Glyph_Rotate(0, 0, 0);
 }
 

@@ -51,6 +51,18 @@ class _P_Drawer : public _DRAW_Hcy {
   /// The extent along `line` of the found characters on it; false when none are on it.
   bool FoundExtent(const _PPT_LInfo* line, int* from, int* to) const;
   virtual void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) = 0;
+  /// Draws a bullet, picture bullet or field item that starts `along` the line (a position on
+  /// the page in the line's direction); other items draw nothing.
+  void DrawMark(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int along, int* err);
+  /// Draws `text` in `style` from `along` on the line.
+  virtual void DrawString(_DC* dc, const _PPT_LInfo* line, int along, const _STRING* text,
+                          _PPT_CHAR_STYLE* style, int* err) = 0;
+  /// The page box of the stretch [along, along + length) of the line, across its whole height.
+  virtual HitRect LineBox(const _PPT_LInfo* line, int along, int64_t length) const = 0;
+  /// Gives the link a hit area of `box` on the page.
+  void AddLinkBox(_MS_Hyperlink* link, const HitRect& box, int* err);
+  /// Where a `w` x `h` picture bullet that starts `along` the line stands: on its baseline.
+  virtual void PicturePlace(const _PPT_LInfo* line, int along, int w, int h, int* x, int* y) const = 0;
 
   PptTextHost* host_ = nullptr;
   _MS_VIEWER* viewer_ = nullptr;
@@ -73,10 +85,10 @@ class _P_Drawer : public _DRAW_Hcy {
 
 /// Horizontal text drawn line by line down from `top`.
 ///
-/// Right-to-left lines (a right-to-left document or paragraph, or a text box that holds Arabic)
-/// keep the span that layout gave them, so their alignment stays, but their items run from its
-/// right end leftwards: the first item, a bullet included, stands at the right. Their text is
-/// shaped and drawn leftwards from each item's right edge.
+/// Right-to-left lines (a right-to-left document or paragraph, or a text box that holds Arabic;
+/// in each case only a box with Hebrew or Arabic letters) keep the span that layout gave them, so their
+/// alignment stays, but their items run from its right end leftwards: the first item, a bullet included,
+/// stands at the right. Their text is shaped and drawn leftwards from each item's right edge.
 class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
  public:
   static Owned<_PPT_Txbx_Draw_Horz> New(void* app, PptTextHost* host, _PPT_TxBx* box, _TEXT_STYLE* style,
@@ -96,7 +108,9 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
   void DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err);
   void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
   void DrawString(_DC* dc, const _PPT_LInfo* line, int x, const _STRING* text, _PPT_CHAR_STYLE* style,
-                  int* err);
+                  int* err) override;
+  HitRect LineBox(const _PPT_LInfo* line, int x, int64_t length) const override;
+  void PicturePlace(const _PPT_LInfo* line, int x, int w, int h, int* px, int* py) const override;
   void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int x, int baseline, int width, bool link,
                  const _PPT_LInfo* line, int* err);
   /// Where an item's box starts on the page, mirrored in right-to-left lines.
@@ -107,6 +121,7 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
 
   bool document_rtl_ = false;
   bool arabic_ = false;
+  bool rtl_letters_ = false;  // the box holds Hebrew or Arabic letters
   bool rtl_line_ = false;
   int mirror_ = 0;  // the line's first item's start plus its last item's end
   Owned<_ArabicShaping> shaper_;
@@ -143,7 +158,9 @@ class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
   void DrawDigits(_DC* dc, const _PPT_LInfo* line, int y, const uint16_t* units, int count, int extra,
                   int* err);
   void DrawString(_DC* dc, const _PPT_LInfo* line, int y, const _STRING* text, _PPT_CHAR_STYLE* style,
-                  int* err);
+                  int* err) override;
+  HitRect LineBox(const _PPT_LInfo* line, int y, int64_t length) const override;
+  void PicturePlace(const _PPT_LInfo* line, int y, int w, int h, int* px, int* py) const override;
   void DrawLines(_DC* dc, _PPT_CHAR_STYLE* style, int y, int length, bool link, const _PPT_LInfo* line,
                  int* err);
 
@@ -172,19 +189,21 @@ bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int 
 bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span);
 
 /// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
-/// (x, y) of size w x h, its vertical offset included.
+/// (x, y) of size w x h, its vertical offset included. The drawer hangs below `caller`, through
+/// which the links it draws reach their page.
 void DrawTxtbox(PptTextHost* host, _DC* dc, _PPT_TxBx* box, _TEXT_STYLE* style, int x, int y, int w, int h,
-                int* err);
+                int* err, _DRAW_Hcy* caller = nullptr);
 
 /// Where a shape's text is drawn, from the box (x, y, w, h) the shape drawer gives it: the frame as
 /// the shape is turned, less the insets.
 struct ShapeTextArea {
   int left = 0, top = 0, width = 1, height = 1;
-  int cx = 0, cy = 0;  // the centre the text turns about
-  int angle = 0;       // the turn of the text, in tenths of a degree
-  bool vertical = false;
+  int cx = 0, cy = 0;     // the centre the text turns about
+  int angle = 0;          // the turn of the text, in tenths of a degree
+  bool vertical = false;  // as the box is laid out
 };
-ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, _MS_TEXT_STYLE* style, int x, int y, int w, int h);
+ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_STYLE* style, int x, int y,
+                              int w, int h);
 
 /// Draws the laid-out text of a shape in its frame as the shape is turned, to the end, inside
 /// this call; (x, y, w, h) is the shape's box. Nothing for a shape without text.

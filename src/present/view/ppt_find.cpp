@@ -64,7 +64,8 @@ void _PPT_FIND_PROGRESS::Collect(_DRAW_BASE* object, int x, int y, int depth, in
   if (object->Drawtype() != DRAW_TYPE_ITEM) return;
   auto* item = static_cast<_DRAW_ITEM*>(object);
   auto* box = static_cast<_PPT_TxBx*>(item->ClientTextbox());
-  if (box && box->Length() > 0) boxes_.Add(Found{item, box, x, y}, err);
+  // Text not laid out yet has no place on the page to show a match.
+  if (box && box->Length() > 0 && box->IsLaidOut()) boxes_.Add(Found{item, box, x, y}, err);
 }
 
 void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {

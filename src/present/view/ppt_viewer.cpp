@@ -218,7 +218,7 @@ HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y
     w = part(item->width, item->text_width);
     h = part(item->height, item->text_height);
   }
-  const ShapeTextArea a = ShapeTextAreaOf(item, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
+  const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   PptTextSpan span;
   if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span)) return none;
   if (a.vertical) {
@@ -273,7 +273,8 @@ int PptDeck::DeckFirstLine(int page, uint16_t* buffer, int size, int* err) {
   if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
   *err = ERR_OK;
   buffer[0] = 0;
-  _PPT_SLIDE* slide = Slide(page);
+  // `page` counts pages from 1, whatever number the deck gives its first slide.
+  auto* slide = static_cast<_PPT_SLIDE*>(Viewer()->GetPage(page));
   _PPT_DRAW_ITEM* item = slide ? slide->QueryFirstTextbox() : nullptr;
   _PPT_TxBx* box = item ? item->Txbox() : nullptr;
   if (!box || !box->String()) return 0;

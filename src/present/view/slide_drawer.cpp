@@ -5,7 +5,6 @@
 #include "graphics/colour/index_color.h"
 #include "graphics/device/dc.h"
 #include "graphics/geometry/path.h"
-#include "present/model/master_chain.h"
 #include "present/view/ppt_viewer.h"
 #include "present/view/txbox_layout.h"
 
@@ -13,6 +12,7 @@ namespace zq {
 
 namespace {
 constexpr int kWhite = 0xFFFFFF;
+constexpr int kRectangleShape = 1;  // the background fills the slide's box
 }  // namespace
 
 // The job.
@@ -138,6 +138,11 @@ void _P_Page_Drawer::PaintPage(_DC* dc, int* err) {
 
 // The slide drawer.
 
+void _P_Slide_Drawer::BackgroundFill::SetFillPalette(_DC* dc, _VIEWER* viewer, int, int* err) {
+  *err = ERR_OK;
+  if (fill) fill->SetFillPalette(dc, viewer, kRectangleShape, err, nullptr);
+}
+
 Owned<_P_Slide_Drawer> _P_Slide_Drawer::New(void* app, PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
   return Make<_P_Slide_Drawer>(app, err, viewer, slide);
 }
@@ -153,6 +158,8 @@ void _P_Slide_Drawer::Construct(PptDeck* viewer, _PPT_SLIDE* slide, int* err) {
 }
 
 void _P_Slide_Drawer::destruct() {
+  if (background_dc_) background_dc_->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
+  background_dc_.reset();
   if (background_) {
     Lock hold(viewer_->Viewer()->DrawingMutex());
     background_.reset();
@@ -188,7 +195,6 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       [[fallthrough]];
     case kMaster: {
       state_ = kScheme;
-      dc->SetBackgroundFillStyle(nullptr, 0, 0, 0, 0);
       _DRAW_Hcy* next = DrawMaster(err);
       if (next != this || *err) return next;
       [[fallthrough]];
@@ -223,26 +229,20 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
 _PPT_SLIDE* _P_Slide_Drawer::SchemeSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowScheme)) return reached;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&reached](_PPT_SLIDE* m) {
-        reached = m;
-        return !(m->slide_flags & kFollowScheme);
-      });
+  viewer->WalkMasters(slide->master_id, [&reached](_PPT_SLIDE* m) {
+    reached = m;
+    return !(m->slide_flags & kFollowScheme);
+  });
   return reached;
 }
 
 _PPT_SLIDE* _P_Slide_Drawer::BackgroundSlide(PptDeck* viewer, _PPT_SLIDE* slide) {
   _PPT_SLIDE* reached = slide;
   if (!(slide->slide_flags & kFollowBackground)) return reached;
-  WalkMasterChain<_PPT_SLIDE>(
-      slide->master_id, [viewer](int id) { return viewer->FindMaster(id); },
-      [](_PPT_SLIDE* m) { return m->master_id; },
-      [&reached](_PPT_SLIDE* m) {
-        reached = m;
-        return !(m->slide_flags & kFollowBackground);
-      });
+  viewer->WalkMasters(slide->master_id, [&reached](_PPT_SLIDE* m) {
+    reached = m;
+    return !(m->slide_flags & kFollowBackground);
+  });
   return reached;
 }
 
@@ -268,6 +268,14 @@ _DRAW_Hcy* _P_Slide_Drawer::DrawBackground(_DC* dc, int* err) {
   }
   if (*err) return this;
   SetColorScheme(dc);
+  // Shapes filled with the background show this copy's fill over the whole slide.
+  if (background_->Drawtype() == DRAW_TYPE_ITEM) {
+    if (_FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background_.get())->FillStyle()) {
+      background_fill_.fill = fill;
+      background_dc_ = Ref<_DC>(dc);
+      dc->SetBackgroundFillStyle(&background_fill_, x_, y_, width_, height_);
+    }
+  }
   if (background_->IsEmptyDrawing(viewer_->Viewer())) return this;
   return Step(_DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), background_.get(), x_, y_, err), err);
 }
@@ -299,7 +307,9 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
   auto* item = static_cast<_DRAW_ITEM*>(object);
   Lock hold(viewer_->PlaceholderMutex());
   _PPT_TxBx* box = placeholder->Txbox();
-  if (item->IsHasText() && box && box->Length() > 0) {
+  // The client text box is the text: a placeholder whose text style names no text id of its own
+  // still shows it, with this slide's date, footer and number.
+  if (box && box->Length() > 0) {
     if (box->TextProp()) box->TextProp()->ResetAlign();
     PptFieldTexts fields;
     fields.date_type = settings->DateType();
@@ -308,7 +318,8 @@ void _P_Slide_Drawer::DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PP
     fields.footer_text = settings->Text(_PPT_HdFooters::kFooterText);
     const int w = ClampToInt(int64_t{item->width} * item->text_width / 10000);
     const int h = ClampToInt(int64_t{item->height} * item->text_height / 10000);
-    PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err);
+    // Measured with this drawing's own engine: the reader may be laying text out meanwhile.
+    PptTxboxAlign(viewer_, item, item->TextStyle(), w, h, &fields, slide_->page_number, err, dc);
     if (*err) return;
   }
   Owned<_DRAW_Hcy> step = _DRAW_ITEM_Hcy::New(app(), viewer_->Viewer(), object, x_ + placeholder->left,

@@ -90,12 +90,21 @@ class _P_Slide_Drawer final : public _DRAW_Hcy {
   void DrawHeaderFooter(_DC* dc, int* err);
   void DrawPlaceholder(_DC* dc, _PPT_DRAW_STYLE* placeholder, _PPT_HdFooters* settings, int* err);
 
+  /// What shapes filled with the slide's background show: the fill of the background copy.
+  class BackgroundFill final : public _BACKGROUND_FILL {
+   public:
+    void SetFillPalette(_DC* dc, _VIEWER* viewer, int kind, int* err) override;
+    _FILL_STYLE* fill = nullptr;  // the background copy's
+  };
+
   PptDeck* viewer_ = nullptr;
   _PPT_SLIDE* slide_ = nullptr;
   int state_ = kBackground;
   int next_shape_ = 0;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   Ref<_DRAW_BASE> background_;
+  BackgroundFill background_fill_;
+  Ref<_DC> background_dc_;  // the device that shows `background_fill_` until this drawer ends
 };
 
 }  // namespace zq

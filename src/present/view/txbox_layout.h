@@ -10,8 +10,9 @@ namespace zq {
 
 /// Lays the shape's text out into a `width` x `height` rectangle (document units, before
 /// insets); nothing for a shape without text. `fields` and `page` give header and footer
-/// fields their texts (none and -1 outside placeholders).
+/// fields their texts (none and -1 outside placeholders). A drawing that lays a placeholder out
+/// again passes its device, whose font engine then measures.
 void PptTxboxAlign(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height,
-                   const PptFieldTexts* fields, int page, int* err);
+                   const PptFieldTexts* fields, int page, int* err, _DC* dc = nullptr);
 
 }  // namespace zq

@@ -333,9 +333,15 @@ void _W_DOC::ReadComments(int* err) {
   int n = nref;
   if (texts.size() < size_t{4} * (nref + 1))
     n = texts.size() >= 4 ? static_cast<int>(texts.size() / 4) - 1 : 0;
+  if (n <= 0) return;
+  const WCommentRanges ranges = ReadCommentRanges(err);
+  if (*err) return;
   ByteCursor cps(refs);
   ByteCursor txt(texts);
   int32_t start = txt.I32();
+  int tagged = 0;
+  // Comment texts come in story order, so one walk over the story's paragraphs serves them all.
+  _W_BASE_PARA* para = readers_[kStoryComments]->Story()->FirstPara();
   for (int j = 0; j < n && !*err; ++j) {
     Ref<_W_ANT> comment = _W_ANT::New(app(), err);
     if (*err) return;
@@ -352,8 +358,43 @@ void _W_DOC::ReadComments(int* err) {
     comment->initials = _STRING::New(app(), initials, count, err);
     atrd.Seek(20);
     comment->ibst = atrd.I16();
+    atrd.Seek(26);
+    if (atrd.I32() != -1) ranges.Range(tagged++, &comment->range_start, &comment->range_end);
+    for (; para && para->first_cp < comment->text_end; para = para->Next())
+      if (para->first_cp >= comment->text_start) comment->AssignPara(para);
     if (!*err) doc_->Comments().Add(std::move(comment), err);
   }
+}
+
+_W_DOC::WCommentRanges _W_DOC::ReadCommentRanges(int* err) {
+  WCommentRanges ranges;
+  if (fib_->plcfAtnBkf.Empty()) return ranges;
+  ranges.starts = TableSlice(fib_->plcfAtnBkf, err);
+  if (!*err && !fib_->plcfAtnBkl.Empty()) ranges.ends = TableSlice(fib_->plcfAtnBkl, err);
+  if (*err) return WCommentRanges{};
+  const int m0 = PlcCount(ranges.starts.size(), 4);
+  ranges.count = m0;
+  ranges.start_count = m0;
+  if (m0 >= 1 && ranges.ends.size() < size_t{4} * (m0 + 1))
+    ranges.count = ranges.ends.size() >= 4 ? static_cast<int>(ranges.ends.size() / 4) - 1 : 0;
+  return ranges;
+}
+
+void _W_DOC::WCommentRanges::Range(int i, int32_t* start, int32_t* end) const {
+  *start = *end = -1;
+  if (i < 0 || i >= count) return;
+  ByteCursor cps(starts);
+  cps.Seek(static_cast<size_t>(4 * i));
+  const int32_t from = cps.I32();
+  ByteCursor fbkf(starts);
+  fbkf.Seek(static_cast<size_t>(4 * (start_count + 1) + 4 * i));
+  int ibkl = fbkf.U16();
+  if (ibkl >= count) ibkl = i;
+  ByteCursor ecs(ends);
+  ecs.Seek(static_cast<size_t>(4 * ibkl));
+  if (!ecs.Has(4)) return;
+  *start = from;
+  *end = ecs.I32();
 }
 
 /// Makes the story readers and reads the small stories whole: layout needs notes, headers and

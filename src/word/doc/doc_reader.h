@@ -112,6 +112,16 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void ReadDop(int* err);
   void ReadBookmarks(int* err);
   void ReadComments(int* err);
+  /// The commented ranges of a file: bookmark starts and ends, taken in turn by the comments
+  /// that have a tag.
+  struct WCommentRanges {
+    std::span<const uint8_t> starts, ends;
+    int start_count = 0;  // entries of the start table
+    int count = 0;        // usable ranges
+    /// Range `i`: its start and end CP, -1 and -1 when there is none.
+    void Range(int i, int32_t* start, int32_t* end) const;
+  };
+  WCommentRanges ReadCommentRanges(int* err);
   void BeginText(int* err);
   void ReadText(int* err);
   void AssignSections(bool all);

@@ -18,7 +18,9 @@
 namespace zq {
 
 class _FontLib;
+class _W_FIELD;
 class _W_LINEINFO_EQ;
+class _W_LInfo_Field;
 
 /// The base of every Word drawing node: the viewer, the document's tables and the painter.
 class _W_Drawer : public _DRAW_Hcy {
@@ -32,6 +34,9 @@ class _W_Drawer : public _DRAW_Hcy {
   _MS_VIEWER* MSViewer() const { return ms_viewer_; }
   /// The page drawn by the nearest page drawer above this node; null when none.
   _W_PAGE* QueryPage();
+  /// Gives the page a hit area over `object` drawn at (x, y) when its shape has a hyperlink and
+  /// the page has none for it yet.
+  void AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err);
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
@@ -115,6 +120,16 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
   float MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err);
   void DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err);
+  /// Hyperlinks: a HYPERLINK field's begin mark opens a hit area (unless the page has it), every
+  /// piece drawn until its end mark adds a rectangle, and the end hands it to the page.
+  void StartLink(const _W_LInfo_Field* item, int* err);
+  void AddLinkRect(int along, float width);
+  void EndLink(const _W_FIELD* field);
+  /// The search hit: at each line start whether the line holds part of it, after each item the
+  /// part of the item inside it, and at the line end the highlight over what was found.
+  void CheckFindBlockLine();
+  void AddFindRect(const _W_P_L_Item* item, int along, float width);
+  void DrawFindBlock(_DC* dc, int* err);
   int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
@@ -143,6 +158,17 @@ class _W_Para_Drawer final : public _W_Drawer {
   static constexpr int kMaxNumber = 32;
   uint16_t number_[kMaxNumber] = {};
   int number_length_ = 0;
+  struct FindLine {
+    bool on = false;      // the line holds part of the hit
+    bool first = false;   // the hit starts on it
+    bool last = false;    // and ends on it
+    bool inside = false;  // the item walk is inside the hit
+    bool found = false;   // left and right hold what the walk found
+    float left = 0, right = 0;
+  };
+  FindLine find_;
+  Ref<_W_HyperLink> link_;
+  const _W_FIELD* link_field_ = nullptr;
 };
 
 /// Draws one table line of a row: cell by cell its shading and borders, its content through a

@@ -227,6 +227,8 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
           continue;
         }
         if (!node) continue;
+        AddShapeLink(object, page_->left + object->x, page_->top + object->y, err);
+        if (*err) return nullptr;
         node->SetParent(this);
         return node.release();
       }

@@ -8,6 +8,7 @@
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
 #include "word/draw/object_drawer.h"
+#include "word/fields/field_kinds.h"
 #include "word/lines/field_items.h"
 
 namespace zq {
@@ -39,6 +40,19 @@ _W_PAGE* _W_Drawer::QueryPage() {
   return nullptr;
 }
 
+void _W_Drawer::AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err) {
+  *err = ERR_OK;
+  if (!object || (object->Type() != kObjDraw && object->Type() != kObjEmbedDraw)) return;
+  const _DRAW_BASE* shape = static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
+  _MS_Hyperlink* source = shape ? shape->Hyperlink() : nullptr;
+  _W_PAGE* page = source && source->Target() ? QueryPage() : nullptr;
+  if (!page || page->IsHasHyperlink(source)) return;
+  Ref<_W_HyperLink> link = _W_HyperLink::New(app(), doc_, source, Ref<_STRING>(source->Target()), err);
+  if (*err) return;
+  link->AddRect(x, y, x + object->width, y + object->height, err);
+  if (!*err) page->AddHyperlink(link.get(), err);
+}
+
 // ---- _W_Para_Drawer --------------------------------------------------------------------------
 
 void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, const Place& place,
@@ -56,6 +70,7 @@ void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, con
 }
 
 _DRAW_Hcy* _W_Para_Drawer::Finish() {
+  EndLink(nullptr);
   _DRAW_Hcy* parent = Parent();
   Release();
   return parent;
@@ -148,20 +163,7 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part
   Advance(std::max(0, part));
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
-  const _W_TABLE_STYLE* style = row->TableStyle();
-  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
-  int left = place_.origin;
-  switch (row->TableStyle_jc()) {
-    case 1:
-      left += (place_.length - width) / 2;
-      break;
-    case 2:
-      left += place_.length - width;
-      break;
-    default:
-      if (style) left += static_cast<int>(int64_t{style->DxaCenterAt(0) + style->dxaGapHalf} * 600 / 1440);
-      break;
-  }
+  const int left = place_.origin + WRowLeft(row, place_.length);
   const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
   Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
   if (*err) return nullptr;
@@ -215,7 +217,9 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
   shift_ = 0;
+  CheckFindBlockLine();
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
+  if (!*err && find_.on) DrawFindBlock(dc, err);
   if (*err) return;
   ++*counter;
   const bool last = line == last_line_ || !line->NextLine();
@@ -292,7 +296,15 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
+  if (link_ && width > 0) AddLinkRect(along, width);
+  if (find_.on) AddFindRect(item, along, width);
   switch (type) {
+    case kItemField:
+      StartLink(static_cast<const _W_LInfo_Field*>(item), err);
+      break;
+    case kItemFieldEnd:
+      EndLink(static_cast<const _W_LInfo_FieldEnd*>(item)->field.get());
+      break;
     case kItemString:
     case kItemFieldStr: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
@@ -372,14 +384,105 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       int steps = 0;
       Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
       if (!*err) WRunDrawNode(std::move(node), dc, &steps, err);
+      if (!*err) AddShapeLink(object, x, y, err);
       // A picture that cannot be drawn leaves its place empty; the text goes on.
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       break;
     }
     default:
-      // Fields and layout groups are drawn by the steps that know them.
+      // Layout groups are drawn by the steps that know them.
       break;
   }
+}
+
+void _W_Para_Drawer::StartLink(const _W_LInfo_Field* item, int* err) {
+  *err = ERR_OK;
+  const _W_FIELD* field = item->field.get();
+  // A field nested in the link's result leaves the link open.
+  if (link_ && field && link_field_ && field->Level() > link_field_->Level()) return;
+  EndLink(nullptr);
+  if (!field || item->FieldType() != kFieldHyperlink) return;
+  _W_PAGE* page = QueryPage();
+  if (!page || page->IsHasHyperlink(field)) return;
+  _W_BASE_CHAR* stop = field->HasSeparator() ? field->SeparatorRun() : field->EndRun();
+  const int stop_offset = field->HasSeparator() ? field->SeparatorOffset() : field->EndOffset();
+  if (!stop) return;
+  Ref<_STRING> target =
+      _W_HyperLink::QueryTarget(app(), field->BeginRun(), field->BeginOffset(), stop, stop_offset, err);
+  if (*err) return;
+  link_ = _W_HyperLink::New(app(), doc_, field, std::move(target), err);
+  if (*err) return;
+  link_field_ = field;
+}
+
+void _W_Para_Drawer::AddLinkRect(int along, float width) {
+  const int length = static_cast<int>(width + 0.5f);
+  const int height = line_ ? line_->Height() : 0;
+  int e = ERR_OK;
+  if (kind_ == kTextHorizontal) {
+    link_->AddRect(along, cross_, along + length, cross_ + height, &e);
+  } else {
+    link_->AddRect(cross_ - height, along, cross_, along + length, &e);
+  }
+  // A rectangle that finds no memory only narrows the hit area.
+}
+
+void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
+  if (!link_ || (field && field != link_field_)) return;
+  if (_W_PAGE* page = QueryPage()) {
+    int e = ERR_OK;
+    page->AddHyperlink(link_.get(), &e);
+  }
+  link_ = nullptr;
+  link_field_ = nullptr;
+}
+
+void _W_Para_Drawer::CheckFindBlockLine() {
+  find_ = FindLine{};
+  const WFindHit& hit = doc_ ? doc_->FindHit() : WFindHit{};
+  // Vertical text is not highlighted.
+  if (!hit.para || hit.para != para_ || kind_ != kTextHorizontal || !line_) return;
+  const int top = line_->Top();
+  if (top < hit.first_line_top || top > hit.last_line_top) return;
+  find_.on = true;
+  find_.first = top == hit.first_line_top;
+  find_.last = top == hit.last_line_top;
+  find_.inside = !find_.first;
+}
+
+void _W_Para_Drawer::AddFindRect(const _W_P_L_Item* item, int along, float width) {
+  const WFindHit& hit = doc_->FindHit();
+  auto take = [&](float left, float right) {
+    if (!find_.found) find_.left = left;
+    find_.found = true;
+    find_.right = right;
+  };
+  if (item->Type() != kItemString) {
+    // Other items stand for one place in the text: in or out as a whole.
+    const bool starts = find_.first && !find_.inside && item->first_run == hit.first_run;
+    if (starts) find_.inside = true;
+    if (find_.inside && width > 0) take(static_cast<float>(along), static_cast<float>(along) + width);
+    if (find_.inside && find_.last && item->first_run == hit.last_run) find_.inside = false;
+    return;
+  }
+  const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+  float x = static_cast<float>(along);
+  str->ForEachChar([&](_W_BASE_CHAR* run, int i) {
+    const float w = run->Widths(i, i + 1) + str->extra_per_char;
+    if (!find_.inside && find_.first && run == hit.first_run && i == hit.first_offset) find_.inside = true;
+    if (find_.inside) take(x, x + w);
+    if (find_.inside && find_.last && run == hit.last_run && i == hit.last_offset) find_.inside = false;
+    x += w;
+  });
+}
+
+void _W_Para_Drawer::DrawFindBlock(_DC* dc, int* err) {
+  *err = ERR_OK;
+  if (!viewer_ || (!find_.found && (find_.first || find_.last))) return;
+  const int left = find_.first ? static_cast<int>(find_.left) : place_.origin;
+  const int right = find_.last ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
+  if (right <= left) return;
+  viewer_->Draw_FindBlock(dc, left, cross_, right, cross_ + line_->Height(), err);
 }
 
 float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {

@@ -71,20 +71,27 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
     if (*err) return nullptr;
     const int left = style->CellBrcLeft(doc_, tc, cell->first_cell);
     const int right = style->CellBrcRight(doc_, tc, cell->last_cell);
-    const int top = style->CellBrcTop(doc_, tc, cell->row_top || frame_.force_top);
-    const int bottom = style->CellBrcBottom(doc_, tc, cell->row_bottom || frame_.force_bottom);
+    // Inside a vertical merge the cells' shared edges are left out, so that the merged cells read
+    // as one; where a page or the drawer's range cuts the merge, its edge is drawn.
+    const bool first_line = row_->GetLineInfo(0) == line_;
+    const bool joins_above = cell->IsVertMerged() && !cell->IsVertRestart() && row_->PrevTablePara() &&
+                             first_line && !frame_.force_top;
+    const bool joins_below = row_->IsMergeContinued(cell) && !line_->Next() && !frame_.force_bottom;
+    const int top = joins_above ? 0 : style->CellBrcTop(doc_, tc, cell->row_top || frame_.force_top);
+    const int bottom =
+        joins_below ? 0 : style->CellBrcBottom(doc_, tc, cell->row_bottom || frame_.force_bottom);
     painter_.DrawBorder(dc, x, y, w, height, left, top, right, bottom, err);
     if (*err) return nullptr;
   }
   after_cell_ = true;
   if (!slice->firstPara) return nullptr;
   // The content sits inside the margins; its top margin only where the cell starts.
-  const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
-  int content_top = y + margin_top;
-  const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
   const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
   if (cell->vertical) {
     // Lines run down the cell from its right edge; the cell's alignment moves them across.
+    const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
+    const int content_top = y + margin_top;
+    const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
     const int content_width = std::max(1, w - cell->margin_left - cell->margin_right);
     int across = 0;
     for (const _W_BASE_PARA* p = range.first; p; p = p->Next()) {
@@ -104,10 +111,7 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
     child->SetParent(this);
     return child.release();
   }
-  if (tc && slice->contentHeight >= 0 && inner > slice->contentHeight) {
-    if (tc->f.vertAlign == 1) content_top += (inner - slice->contentHeight) / 2;
-    if (tc->f.vertAlign == 2) content_top += inner - slice->contentHeight;
-  }
+  const int content_top = y + slice->ContentTop(cell, height);
   const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
                                     std::max(1, w - cell->margin_left - cell->margin_right)};
   Owned<_W_Para_Drawer> child =

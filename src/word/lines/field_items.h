@@ -1,11 +1,49 @@
-// Line items of the values fields make in place of their stored results: generated text (page
-// number, page count, dates, automatic numbers), equations and form check boxes.
+// Line items of fields: the marks where a field begins and ends, and the values fields make in
+// place of their stored results: generated text (page number, page count, dates, automatic
+// numbers), equations and form check boxes.
 #pragma once
 
 #include "word/fields/equation.h"
+#include "word/fields/field.h"
 #include "word/lines/line_items.h"
 
 namespace zq {
+
+/// A field's begin or end mark, in the line where layout met it; no width. It keeps the field,
+/// so drawing can tell which field's result lies between the marks (a hyperlink's hit area).
+class WFieldMarkItem : public _W_P_L_Item {
+ public:
+  void Construct(_W_BASE_CHAR* run, int offset, float x_value, _W_FIELD* f, int* err) {
+    _W_P_L_Item::Construct(run, offset, x_value, err);
+    field = Ref<_W_FIELD>(f);
+  }
+  int Level() const { return field ? field->Level() : -1; }
+  // A mark is no character: distributed lines give it no share.
+  int CharLength() const override { return 0; }
+  void AddDistributed(float) override {}
+
+  Ref<_W_FIELD> field;
+};
+
+class _W_LInfo_Field final : public WFieldMarkItem {
+ public:
+  static Owned<_W_LInfo_Field> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
+                                   int* err) {
+    return Make<_W_LInfo_Field>(app, err, run, offset, x, field);
+  }
+  int Type() const override { return kItemField; }
+  /// The field's kind, known once layout has met the end of its instruction; 0 before.
+  int FieldType() const { return field ? field->Kind() : 0; }
+};
+
+class _W_LInfo_FieldEnd final : public WFieldMarkItem {
+ public:
+  static Owned<_W_LInfo_FieldEnd> New(void* app, _W_BASE_CHAR* run, int offset, float x, _W_FIELD* field,
+                                      int* err) {
+    return Make<_W_LInfo_FieldEnd>(app, err, run, offset, x, field);
+  }
+  int Type() const override { return kItemFieldEnd; }
+};
 
 /// Generated text in a run of its own; page numbers and page counts are made again by the
 /// drawing for the page drawn.

@@ -31,6 +31,8 @@ bool _W_LInfo_Align::FeedField(_W_TEXT_PARA* /*para*/, int* steps, int* err) {
     // A mark ends the current item: the text on either side belongs to different stretches.
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
+    AddFieldMark(step, err);
+    if (*err) return true;
   }
   ++cur_idx_;
   if (step.has_value) {
@@ -38,6 +40,18 @@ bool _W_LInfo_Align::FeedField(_W_TEXT_PARA* /*para*/, int* steps, int* err) {
     ++*steps;
   }
   return true;
+}
+
+void _W_LInfo_Align::AddFieldMark(const WFieldStep& step, int* err) {
+  *err = ERR_OK;
+  if (!step.field || step.mark == WFieldMark::kSeparator) return;
+  Owned<_W_P_L_Item> item;
+  if (step.mark == WFieldMark::kBegin) {
+    item = _W_LInfo_Field::New(app(), cur_run_, cur_idx_, pen_x_, step.field, err);
+  } else {
+    item = _W_LInfo_FieldEnd::New(app(), cur_run_, cur_idx_, pen_x_, step.field, err);
+  }
+  if (item) AddLineItem(std::move(item));
 }
 
 void _W_LInfo_Align::PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR* metrics, int* err) {

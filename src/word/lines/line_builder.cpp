@@ -341,6 +341,15 @@ _W_P_L_Item* _W_LInfo_Align::AddLineItem(Owned<_W_P_L_Item> item) {
   return cur_line_ ? cur_line_->Items().Append(std::move(item)) : nullptr;
 }
 
+bool _W_LInfo_Align::IsLineFirstChar() const {
+  if (!cur_line_) return true;
+  for (const _W_P_L_Item* item = cur_line_->Items().First(); item; item = item->Next()) {
+    const int type = item->Type();
+    if (type != kItemBookmark && type != kItemField && type != kItemFieldEnd) return false;
+  }
+  return true;
+}
+
 bool _W_LInfo_Align::IsLineBreak(float width) const {
   const float end = pen_x_ + width;
   const float over = end - right_limit_;

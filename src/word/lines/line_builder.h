@@ -208,13 +208,16 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void AlignSegment(_W_P_L_Item* first, _W_P_L_Item* last, bool last_segment, bool last_line, int jc);
   void Check_LineHeight(_W_TEXT_PARA* para, bool last_line, int* err);
   void AddLineHeight(int height, int* err);
-  bool IsLineFirstChar() const { return !cur_line_ || cur_line_->Items().Empty(); }
+  /// Nothing but marks of no width (bookmarks, field marks) is on the line yet.
+  bool IsLineFirstChar() const;
   void RaiseLine(int ascent, int raw_height, int height);
 
   // Fields: every special character, and every character inside a field, goes through the
   // field stack; true when it took the character (a mark, or hidden text).
   bool FeedField(_W_TEXT_PARA* para, int* steps, int* err);
   void PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err);
+  /// The item of a field's begin or end mark, at the pen.
+  void AddFieldMark(const WFieldStep& step, int* err);
   void PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR* metrics, int* err);
   bool InField() const { return fields_->Depth() > 0; }
 

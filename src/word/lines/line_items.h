@@ -312,6 +312,9 @@ class _W_LInfo_Bookmark final : public _W_P_L_Item {
   }
   int Type() const override { return kItemBookmark; }
   int EndIdx() const override { return 0; }
+  // A mark is no character: distributed lines give it no share.
+  int CharLength() const override { return 0; }
+  void AddDistributed(float) override {}
   _W_BMK_CHAR* bookmark = nullptr;  // borrowed
 };
 

@@ -11,6 +11,8 @@
 
 namespace zq {
 
+class _W_BASE_PARA;
+
 /// Where a floating shape is anchored and how text wraps around it.
 class _W_FSPA final : public _REF_CLASS {
  public:
@@ -67,6 +69,21 @@ class _W_ANT final : public _REF_CLASS {
   int32_t ibst = 0;                          // author index
   Ref<_STRING> author;
   Ref<_STRING> initials;
+
+  /// The comment's text: the paragraphs of the comments story that begin in its text range,
+  /// borrowed from that story. Appending extends the range; a comment without text has none.
+  void AssignPara(_W_BASE_PARA* para) {
+    if (!first_para_) first_para_ = para;
+    last_para_ = para;
+  }
+  _W_BASE_PARA* FirstPara() const { return first_para_; }
+  _W_BASE_PARA* LastPara() const { return last_para_; }
+  /// Whether main-text CP `cp` lies in the commented range.
+  bool IsInRange(int at) const { return range_start >= 0 && at >= range_start && at < range_end; }
+
+ private:
+  _W_BASE_PARA* first_para_ = nullptr;
+  _W_BASE_PARA* last_para_ = nullptr;
 };
 
 /// Comments by reference CP, and by id while the .docx reader matches them up.
@@ -77,6 +94,7 @@ class WCommentTable {
     by_id_.SetApp(app);
   }
   void Add(Ref<_W_ANT> comment, int* err);
+  /// The comment whose reference mark stands at `cp`, or none.
   _W_ANT* Find(int cp) const;
   void AddIdItem(Ref<_W_ANT> comment, int* err);
   /// Removes the comment with `id` from the id table and hands it over.

@@ -63,6 +63,20 @@ class _W_SOURCE {
   ~_W_SOURCE() = default;
 };
 
+/// The search hit the pages highlight: from the character at (first_run, first_offset) on the
+/// paragraph's line whose top is first_line_top to the one at (last_run, last_offset), both
+/// included. Drawing only compares these with what it meets and never follows them, so a hit
+/// left over from an earlier layout cannot make it read freed lines.
+struct WFindHit {
+  const _W_TEXT_PARA* para = nullptr;
+  const _W_BASE_CHAR* first_run = nullptr;
+  int first_offset = 0;
+  int first_line_top = 0;
+  const _W_BASE_CHAR* last_run = nullptr;
+  int last_offset = 0;
+  int last_line_top = 0;
+};
+
 class _W_DOCUMENT final : public _BASE_CLASS {
  public:
   static Owned<_W_DOCUMENT> New(void* app, _W_SOURCE* source, int* err) {
@@ -147,6 +161,10 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   _W_PARA_STYLE* BasePStyle() const { return base_para_.get(); }
   void SetBaseStyles(Ref<_W_CHAR_STYLE> chars, Ref<_W_PARA_STYLE> paras);
 
+  /// The last search hit, highlighted where its lines are drawn; `para` null for none.
+  const WFindHit& FindHit() const { return find_hit_; }
+  void SetFindHit(const WFindHit& hit) { find_hit_ = hit; }
+
   /// The paragraph's own properties when they are text properties, else the base ones.
   _W_PARA_STYLE* QueryPStyle(const _W_BASE_PARA* para) const;
   /// The first run's properties of a text paragraph unless special, else the base ones.
@@ -175,6 +193,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;
+  WFindHit find_hit_;
 };
 
 }  // namespace zq

@@ -60,6 +60,7 @@ void _W_PAGE::Construct(int pageNumber, _W_SEC_SHEET* sheet, int* err) {
   section_ = Ref<_W_SEC_SHEET>(sheet);
   columns_.SetApp(app());
   header_footer_.SetApp(app());
+  links_.SetApp(app());
   if (const _W_SEC_STYLE* style = SecStyle()) {
     width = static_cast<int>(int64_t{style->PageWidth()} * 600 / 1440);
     height = static_cast<int>(int64_t{style->PageHeight()} * 600 / 1440);

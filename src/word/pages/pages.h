@@ -12,6 +12,7 @@
 #include "word/model/paragraphs.h"
 #include "word/model/positioned.h"
 #include "word/model/sections.h"
+#include "word/pages/hyperlink.h"
 
 namespace zq {
 
@@ -143,6 +144,16 @@ class _W_PAGE final : public _PAGE_STYLE {
   _PAGE_COLUMN_FTN* FootnoteBlock(int n) const;
   int FootnoteBlockCount() const;
 
+  /// The hyperlinks drawn on the page. A link without a target is not kept, and a page drawn
+  /// again keeps the link it already has for a field or shape.
+  void AddHyperlink(_W_HyperLink* link, int* err) { links_.Add(link, err); }
+  bool IsHasHyperlink(const void* source) const { return links_.Has(source); }
+  /// The newest link drawn under the box, or none; touching edges count.
+  _W_HyperLink* Hyperlink(int left, int top, int right, int bottom) const {
+    return links_.At(left, top, right, bottom);
+  }
+  int HyperlinkCount() const { return links_.Count(); }
+
   /// The shown page number (restarts apply); `page_number` is the page's index in the array.
   int shown_number = 1;
   int nfc = 0;               // page-number format of the section
@@ -155,6 +166,7 @@ class _W_PAGE final : public _PAGE_STYLE {
   WColumnList header_footer_;
   Ref<_W_SPEC_DRAW_ARRAY> drawings_;
   Ref<_W_SPEC_DRAW_ARRAY> header_footer_drawings_;
+  WHyperlinkList links_;
 };
 
 }  // namespace zq

@@ -12,6 +12,12 @@
 
 namespace zq {
 
+class _W_Cell_LInfo;
+
+/// Where a row's table lines start in a column `length` wide: by the row's alignment, or for a
+/// left-aligned row at its first boundary less the cell padding.
+int WRowLeft(const _W_TABLE_PARA* row, int length);
+
 /// One cell's stretch in a table line.
 class _W_CellLInfo_Item final : public _BASE_CLASS {
  public:
@@ -36,6 +42,20 @@ class _W_CellLInfo_Item final : public _BASE_CLASS {
   int MarginBottom(bool force) const {
     return cell && (force || toY >= cell->content_height) ? cell->margin_bottom : 0;
   }
+  /// Every cell from `first` to `last` (inclusive, of one table line) is whole here.
+  static bool IsOnlys(const _W_CellLInfo_Item* const* first, int count);
+  /// The paragraph belongs to this item's cell.
+  bool IsEmbed(const _W_BASE_PARA* para) const { return cell && cell->IsEmbed(para); }
+
+  // Position queries: the cell's slices that lie in this stretch.
+  /// The slice that begins the stretch (the one holding offset `fromY`); null when none.
+  _W_Cell_LInfo* FirstLine() const;
+  /// The stretch shows no paragraph.
+  bool IsEmpty() const;
+  /// Offset of the stretch's first slice in the cell's content.
+  int CellY() const;
+  /// The first slice of the stretch that holds `para`; null when none does.
+  _W_Cell_LInfo* FindCellLineInfo(const _W_BASE_PARA* para) const;
 
   _W_CELL_PARA* cell = nullptr;  // lives in the row
   int fromY = -1;
@@ -60,6 +80,11 @@ class _W_Tbl_LInfo final : public _W_LINE_REC {
   /// The largest top (bottom) margin among the cells whose stretch starts (ends) here.
   int MarginTop(bool force) const;
   int MarginBottom(bool force) const;
+  /// The slice of `cell` in this table line that holds `para`; null when the line shows none.
+  _W_Cell_LInfo* FindCellLineInfo(const _W_CELL_PARA* cell, const _W_BASE_PARA* para) const;
+  bool HasPosition(const _W_CELL_PARA* cell, const _W_BASE_PARA* para) const {
+    return FindCellLineInfo(cell, para) != nullptr;
+  }
 
   int x = 0;  // the row's left edge in the column, document units
   int Width() const override;
@@ -79,6 +104,13 @@ class _W_Cell_LInfo final : public _W_LINE_REC {
 
   bool HasPara(const _W_BASE_PARA* para) const;
   int CellHeight(int h) const { return mergedHeight >= 0 ? mergedHeight : h; }
+  /// From the top of the cell's box `height` high to the slice's first line: the top margin where
+  /// the cell starts, then the cell's vertical alignment.
+  int ContentTop(const _W_CELL_PARA* cell, int height) const;
+  /// Takes the slices after this one into a vertically merged slice `h` high, up to one that
+  /// starts a new piece, and after one that ends the cell. Nothing when this slice is merged
+  /// already, is the last, continues a piece (`prev` without `startsPiece`) or the next is merged.
+  void MergeItem(int h, const _W_Cell_LInfo* prev);
 
   _W_BASE_PARA* firstPara = nullptr;  // live in the cell
   int firstParaY = -1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "word/model/paragraphs.h"
+#include "word/model/table_nodes.h"
 #include "word/search/para_text.h"
 
 namespace zq {
@@ -13,6 +14,9 @@ struct WFindMatch {
   const _W_TEXT_PARA* para = nullptr;
   int story = kStoryMain;
   bool in_table = false;  // the paragraph lies in a table cell
+  // For a paragraph directly in a cell of a top-level row: that row and cell.
+  const _W_TABLE_PARA* row = nullptr;
+  const _W_CELL_PARA* cell = nullptr;
   int from = 0;
   int to = 0;
   WTextPlace first, last;

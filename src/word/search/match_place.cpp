@@ -2,41 +2,83 @@
 
 #include <algorithm>
 
+#include "word/pages/table_lines.h"
+
 namespace zq {
 namespace {
+
+// A run of paragraphs shown from (first, first_y) to (last, last_y), offsets from the paragraphs'
+// tops (-1: none), with its top at `top`. Answers the top of `para`'s first line there, or false
+// when the range does not show the match's first line.
+bool ParaTopIn(const WFindMatch& m, const _W_BASE_PARA* para, const _W_BASE_PARA* first, int first_y,
+               const _W_BASE_PARA* last, int last_y, int top, int* out) {
+  const int line_top = m.para->LinePos(m.first.line);
+  if (line_top < 0) return false;
+  const bool first_para = first == para;
+  if (first_para && first_y > 0 && line_top < first_y) return false;
+  if (last == para && last_y >= 0 && line_top >= last_y) return false;
+  // The heights of the paragraphs above this one, less the part shown before.
+  if (first_para) {
+    *out = top - std::max(first_y, 0);
+  } else {
+    *out = top + Para_Height(first, std::max(first_y, 0), para->Prev(), -1);
+  }
+  return true;
+}
+
+void SetBox(const WFindMatch& m, int x, int para_top, WPageRect* out) {
+  out->x1 = x + static_cast<int>(m.x1);
+  out->x2 = x + static_cast<int>(m.x2);
+  out->y1 = para_top + m.para->LinePos(m.first.line);
+  out->y2 = para_top + m.para->LinePos(m.last.line) + m.last.line->Height();
+}
 
 // The match's box in `column`, when the column shows the match's first line.
 bool PlaceInColumn(const WFindMatch& m, const _PAGE_COLUMN& column, WPageRect* out) {
   const _W_TEXT_PARA* para = m.para;
-  if (!column.HasPara(para)) return false;
-  const int top = para->LinePos(m.first.line);
-  const int bottom = para->LinePos(m.last.line) + m.last.line->Height();
-  if (top < 0 || bottom < 0) return false;
-  const bool first_para = column.firstPara.get() == para;
-  const bool last_para = column.lastPara.get() == para;
-  if (first_para && column.firstY > 0 && top < column.firstY) return false;
-  if (last_para && column.lastY >= 0 && top >= column.lastY) return false;
-  // The heights of the column's paragraphs above this one, less the part shown on earlier pages.
-  int y = column.y;
-  if (first_para) {
-    y -= std::max(column.firstY, 0);
-  } else {
-    y += Para_Height(column.firstPara.get(), std::max(column.firstY, 0), para->Prev(), -1);
-  }
-  out->x1 = column.x + static_cast<int>(m.x1);
-  out->x2 = column.x + static_cast<int>(m.x2);
-  out->y1 = y + top;
-  out->y2 = y + bottom;
+  if (!column.HasPara(para) || m.para->LinePos(m.last.line) < 0) return false;
+  int top = 0;
+  if (!ParaTopIn(m, para, column.firstPara.get(), column.firstY, column.lastPara.get(), column.lastY,
+                 column.y, &top))
+    return false;
+  SetBox(m, column.x, top, out);
   return true;
 }
 
-bool IsTopLevel(const WFindMatch& m) { return m.story == kStoryMain && !m.in_table; }
+// A match in a cell of a top-level row: the table line of the row that `column` shows, the
+// cell's slice in it holding the paragraph, and the paragraph in that slice.
+bool PlaceInRow(const WFindMatch& m, const _PAGE_COLUMN& column, WPageRect* out) {
+  const _W_TABLE_PARA* row = m.row;
+  if (!column.HasPara(row) || m.para->LinePos(m.last.line) < 0) return false;
+  const bool first_para = column.firstPara.get() == row;
+  const int shown = first_para ? std::max(column.firstY, 0) : 0;
+  const _W_LINE_REC* rec = row->GetEndLineInfo(shown);
+  if (!rec) return false;
+  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(rec);
+  const _W_Cell_LInfo* slice = line->FindCellLineInfo(m.cell, m.para);
+  if (!slice) return false;
+  const int row_top = first_para ? column.y
+                                 : column.y + Para_Height(column.firstPara.get(), std::max(column.firstY, 0),
+                                                          row->Prev(), -1);
+  const int content_top = row_top + slice->ContentTop(m.cell, slice->CellHeight(line->Height()));
+  int top = 0;
+  if (!ParaTopIn(m, m.para, slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY,
+                 content_top, &top))
+    return false;
+  const int x = column.x + WRowLeft(row, column.width) + m.cell->x_offset + m.cell->margin_left;
+  SetBox(m, x, top, out);
+  return true;
+}
+
+bool IsPlaced(const WFindMatch& m) {
+  return m.story == kStoryMain && (!m.in_table || (m.row && m.cell && !m.row->Table()));
+}
 
 }  // namespace
 
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out) {
   const int count = pages.PageCount();
-  if (!match.para || !match.first.line || !IsTopLevel(match) || count <= 0) return false;
+  if (!match.para || !match.first.line || !IsPlaced(match) || count <= 0) return false;
   first = std::clamp(first, 0, count - 1);
   for (int k = 0; k < count; ++k) {
     const int index = (first + k) % count;
@@ -45,7 +87,8 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
     const WColumnList& columns = page->Columns();
     for (int c = 0; c < columns.Count(); ++c) {
       const _PAGE_COLUMN* column = columns.At(c);
-      if (column && column->IsColumn() && PlaceInColumn(match, *column, out)) {
+      if (!column || !column->IsColumn()) continue;
+      if (match.in_table ? PlaceInRow(match, *column, out) : PlaceInColumn(match, *column, out)) {
         out->page = index;
         return true;
       }

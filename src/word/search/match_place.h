@@ -18,8 +18,9 @@ class WPageList {
 };
 
 /// Tries the pages from `first` to the last, then from the first page up to `first`; answers
-/// false when no page shows the match. Matches in the main text's top-level paragraphs of
-/// horizontal pages are placed; those in table cells and text boxes are not.
+/// false when no page shows the match. Matches in the main text of horizontal pages are placed,
+/// in its top-level paragraphs and in the cells of its top-level rows; those in nested tables,
+/// floating tables and text boxes are not.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
 
 /// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.

@@ -24,6 +24,10 @@ class WParaWalk {
   _W_TEXT_PARA* Para() const { return para_; }
   /// Whether the paragraph lies in a table cell.
   bool InTable() const { return !frames_.Empty(); }
+  /// Table rows the paragraph lies in, and the row and cell at each depth (0 outermost).
+  int Depth() const { return frames_.Size(); }
+  _W_TABLE_PARA* RowAt(int depth) const { return frames_[depth].row; }
+  _W_CELL_PARA* CellAt(int depth) const { return frames_[depth].cell; }
 
  private:
   struct Frame {

@@ -119,6 +119,10 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   m.para = text_.Para();
   m.story = story_;
   m.in_table = walk_.InTable();
+  if (walk_.Depth() == 1) {
+    m.row = walk_.RowAt(0);
+    m.cell = walk_.CellAt(0);
+  }
   m.from = from;
   m.to = to;
   m.first = text_.Place(from);

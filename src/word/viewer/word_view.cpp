@@ -8,8 +8,25 @@
 #include "word/draw/drawers.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/flow_lines.h"
+#include "word/search/match_place.h"
 
 namespace zq {
+namespace {
+
+/// The viewer's pages as the search places its matches on them; index 0 is page 1.
+class ViewerPages final : public WPageList {
+ public:
+  explicit ViewerPages(_VIEWER* viewer) : viewer_(viewer) {}
+  int PageCount() const override { return viewer_->PageCount(); }
+  const _W_PAGE* Page(int index) const override {
+    return static_cast<const _W_PAGE*>(viewer_->GetPage(index + 1));
+  }
+
+ private:
+  _VIEWER* viewer_;
+};
+
+}  // namespace
 
 void WWordView::Construct(_MS_VIEWER* viewer, _W_SOURCE* source, int* err) {
   viewer_ = viewer;
@@ -248,6 +265,7 @@ bool WWordView::SupportFindFlag(int flag) {
 }
 
 void WWordView::CleanFindBlock() {
+  document_->SetFindHit(WFindHit{});
   if (find_page_ < 0) return;
   find_page_ = -1;
   for (int& v : find_box_) v = -1;
@@ -262,28 +280,28 @@ _W_TEXT_PARA* WWordView::StartPara(bool backward) {
 }
 
 void WWordView::OnMatch(const WFindMatch& match) {
-  // The page whose column holds the paragraph, and the paragraph's top in that column.
-  for (int n = 1; n <= viewer_->PageCount(); ++n) {
-    const auto* page = static_cast<const _W_PAGE*>(viewer_->GetPage(n));
-    const WColumnList& columns = page->Columns();
-    for (int i = 0; i < columns.Count(); ++i) {
-      const _PAGE_COLUMN* column = columns.At(i);
-      if (!column->IsColumn() || !column->HasPara(match.para)) continue;
-      int top = column->y - std::max(0, column->firstY);
-      for (const _W_BASE_PARA* p = column->firstPara.get(); p && p != match.para; p = p->Next())
-        top += WLaidOutHeight(p);
-      if (match.y1 + top < column->y) continue;  // the part of the paragraph on an earlier page
-      find_page_ = n;
-      find_box_[0] = column->x + static_cast<int>(match.x1);
-      find_box_[1] = top + match.y1;
-      find_box_[2] = column->x + static_cast<int>(match.x2);
-      find_box_[3] = top + match.y2;
-      if (match.y1 + top < column->y + column->height || n == viewer_->PageCount()) {
-        viewer_->SetCurPageIndex(n);
-        return;
-      }
-    }
-  }
+  WFindHit hit;
+  hit.para = match.para;
+  hit.first_run = match.first.run;
+  hit.first_offset = match.first.offset;
+  hit.first_line_top = match.first.line ? match.first.line->Top() : 0;
+  hit.last_run = match.last.run;
+  hit.last_offset = match.last.offset;
+  hit.last_line_top = match.last.line ? match.last.line->Top() : 0;
+  document_->SetFindHit(hit);
+  // A match that no page shows yet is kept, without a box.
+  const ViewerPages pages(viewer_);
+  WPageRect box;
+  find_page_ = -1;
+  for (int& v : find_box_) v = -1;
+  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box)) return;
+  find_page_ = box.page + 1;
+  find_box_[0] = box.x1;
+  find_box_[1] = box.y1;
+  find_box_[2] = box.x2;
+  find_box_[3] = box.y2;
+  viewer_->SetCurPageIndex(find_page_);
+  viewer_->DrawProgressStart(nullptr);
 }
 
 int WWordView::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {

@@ -104,6 +104,18 @@ TEST(Walls, TickMarksByTypeAndANullAxisLineDrawsNone) {
       const auto& p = lines[k].at;
       EXPECT_EQ(p[0].first, p[1].first);  // vertical on this view
       EXPECT_EQ(std::abs(p[1].second - p[0].second), c.length) << c.mark;
+      // Outside marks hang below the floor's front edge, inside ones rise onto the floor.
+      if (c.mark == _XLS_TICK::kMarkOutside) {
+        EXPECT_GT(p[1].second, p[0].second);
+      } else if (c.mark == _XLS_TICK::kMarkInside) {
+        EXPECT_LT(p[1].second, p[0].second);
+      }
+    }
+    // The value ticks (inside) on the left wall point right, away from their labels.
+    for (int k = c.ticks + 1; k < c.ticks + 1 + 5; ++k) {
+      const auto& p = lines[k].at;
+      EXPECT_EQ(p[0].second, p[1].second);
+      EXPECT_GT(p[1].first, p[0].first) << k;
     }
   }
   Box box;

@@ -189,13 +189,14 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
 }
 
 // Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
+// A tab that ends a full line goes on to the next, where it seeks its stop again.
 TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
   struct Case {
     int letters;      // before the tab, 45 wide each
     int32_t after_x;  // of the letter after it
     int line;         // that letter's line
   };
-  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 0, 1}};
+  const Case cases[] = {{0, 667, 0}, {13, 667, 0}, {14, 667, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letters);
     HwpParaBuilder para = P(std::u16string(c.letters, u'a'));
@@ -478,6 +479,71 @@ TEST(HwpVerticalLayout, SectionsRunDownThePageFromTheRight) {
   }
 }
 
+// A paragraph with a red border of two lines: around the lines' band across the top of a
+// horizontal page, and turned with them, down the right edge, on a vertical one.
+TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
+  HwpFields border;
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(border.bytes);
+    HwpParaBuilder para = P(std::u16string(40, u'a'));
+    Laid laid(info, WithSection(para, direction << 16).Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    int err = ERR_OK;
+    laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Laid::Box red;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        if (!((px[0] > 200 && px[1] < 60 && px[2] < 60) || (px[2] > 200 && px[1] < 60 && px[0] < 60)))
+          continue;
+        red = {std::min(red.left, x), std::min(red.top, y), std::max(red.right, x), std::max(red.bottom, y)};
+      }
+    ASSERT_GE(red.right, red.left) << "no border drawn";
+    const int wide = red.right - red.left, high = red.bottom - red.top;
+    // Two lines of 160 units are 38 pixels; the lines run 140 pixels.
+    if (direction == 0) {
+      EXPECT_GT(wide, 120);
+      EXPECT_LT(high, 50);
+    } else {
+      EXPECT_GT(high, 120);
+      EXPECT_LT(wide, 50);
+      EXPECT_GT(red.right, 130);
+    }
+  }
+}
+
+// A master page runs in its section's direction: upright from the right edge in a vertical one.
+TEST(HwpVerticalLayout, MasterPagesFollowTheirSection) {
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpFields sec;
+    sec.U32((direction << 16) | (1u << 28)).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, {P(u"master")})}),
+                 2);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const HwpPlacedLine* master = nullptr;
+    for (const HwpPlacedLine& l : laid.Page(1)->lines)
+      if (l.layer == HwpLayer::kMaster) master = &l;
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->IsVertical(), direction != 0);
+    if (direction != 0) {
+      EXPECT_EQ(master->width_type, CHAR_WIDTH_HWP_VERT);
+      EXPECT_EQ(master->y - master->line->y, kText);  // its right edge
+    }
+  }
+}
+
 // A vertical text box lays its text out down the box, as long as the box is high.
 TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
   for (const uint32_t direction : {0u, 2u}) {
@@ -573,13 +639,17 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     uint32_t properties;
     int32_t dx, dy;  // HWP units
     int32_t x, y;
+    int32_t indents = 0;  // of the paragraph, left and right, tagged
   };
   const uint32_t page = 1u << 8, paragraph = 2u << 3, behind = 2u << 21;
+  const uint32_t in_paragraph = 3u << 8;
   const Case cases[] = {
       {"paragraph top, its vertical alignment ignored", paragraph | (1u << 5), 0, 120, 0, 10},
       {"right", page | (2u << 10), 1200, 0, 800, 0},
       {"inside of an odd page is its left", page | (3u << 10), 1200, 0, 100, 0},
       {"outside of an odd page is its right", page | (4u << 10), 1200, 0, 800, 0},
+      {"left of the paragraph is its left indent", in_paragraph, 0, 0, 100, 0, 2400},
+      {"right of the paragraph is its right indent", in_paragraph | (2u << 10), 0, 0, 800, 0, 2400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -587,11 +657,54 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     object.U32(c.properties | behind).U32(c.dy).U32(c.dx).U32(300 * 12).U32(240 * 12).Zeros(16);
     HwpParaBuilder para = P(u"a");
     WithSection(para).Control("gso ", object.bytes);
-    Laid laid(Info(1 << 2), para.Build());
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0).ParaShape(1 << 2, c.indents, 0, 0, c.indents);
+    Laid laid(info, para.Build());
     ASSERT_EQ(laid.Pages(), 1);
     ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
     EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
     EXPECT_EQ(laid.Page(1)->objects[0].y, c.y);
+  }
+}
+
+// Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
+// left. The second, 300 wide, keeps clear of it when its flag says so: below it where they meet,
+// and at the top of the next page when that would pass the text's bottom.
+TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
+  struct Case {
+    const char* name;
+    int32_t x, height;
+    bool keep_clear;
+    int page;
+    int32_t y;
+  };
+  const Case cases[] = {
+      {"overlapping", 200, 300, false, 1, 0},
+      {"moved below", 200, 300, true, 1, 600},
+      {"clear already", 400, 300, true, 1, 0},
+      {"past the bottom", 200, 700, true, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t anchored = (2u << 3) | (2u << 8);
+    HwpFields first, second;
+    first.U32(anchored).U32(0).U32(0).U32(300 * 12).U32(600 * 12).Zeros(16);
+    second.U32(anchored | (c.keep_clear ? 1u << 13 : 0))
+        .U32(0)
+        .U32(c.x * 12)
+        .U32(300 * 12)
+        .U32(c.height * 12)
+        .Zeros(16);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", first.bytes).Control("gso ", second.bytes).Text(u"aaaa");
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), c.page);
+    const HwpPlacedObject* found = nullptr;
+    for (const HwpPlacedObject& placed : laid.Page(c.page)->objects)
+      if (placed.height == c.height) found = &placed;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->x, c.x);
+    EXPECT_EQ(found->y, c.y);
   }
 }
 
@@ -667,6 +780,112 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(covered, height);
   // Each cell ends at its last line's text, without the spacing below it.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+}
+
+// A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
+// use the page up to a line of the long row; whole rows end the page below the short one; and a
+// row edge that a cell spans across is no place to cut, so the table starts on the next page.
+TEST(HwpTableLayout, TablesSplitWhereTheirModeAllows) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool spanning;  // a second column with one cell over both rows
+    int first_page;
+    bool inside_second_row;  // the first part ends inside the long row, else at its top
+  };
+  const Case cases[] = {
+      {"cells split", kSplitCells, false, 1, true},
+      {"whole rows", kSplitRows, false, 1, false},
+      {"spanned edge", kSplitRows, true, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cell = [](uint16_t column, uint16_t row, uint16_t rows) {
+      HwpFields f;
+      f.U16(column).U16(row).U16(1).U16(rows).U32(6000).U32(500);
+      f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+      return f.bytes;
+    };
+    std::vector<HwpParaBuilder> two, ten;
+    for (int i = 0; i < 2; ++i) two.push_back(P(u"a").Last(i == 1));
+    for (int i = 0; i < 10; ++i) ten.push_back(P(u"a").Last(i == 9));
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(static_cast<uint32_t>(c.mode)).U16(2).U16(c.spanning ? 2 : 1).U16(0).Zeros(8);
+    record.U16(c.spanning ? 2 : 1).U16(1).U16(0);
+    std::vector<uint8_t> cells = HwpList(2, 0, cell(0, 0, 1), two);
+    if (c.spanning) cells = Join({cells, HwpList(2, 0, cell(1, 0, 2), {P(u"b")})});
+    cells = Join({cells, HwpList(2, 0, cell(0, 1, 1), ten)});
+    HwpParaBuilder before = P(u"x").Last(false);
+    WithSection(before);
+    HwpParaBuilder para(u"");
+    para.Control("tbl ", object.bytes, Join({HwpRecord(77, 2, record.bytes), cells}));
+    Laid laid(Info(1 << 2), Join({before.Build(), para.Last(true).Build()}));
+    ASSERT_GE(laid.Pages(), c.first_page + 1);
+    for (int page = 1; page < c.first_page; ++page) EXPECT_EQ(laid.Page(page)->tables.Size(), 0) << page;
+    ASSERT_EQ(laid.Page(c.first_page)->tables.Size(), 1);
+    const HwpPlacedTable& part = laid.Page(c.first_page)->tables[0];
+    const int32_t second_row = part.layout->row_top[1];
+    EXPECT_EQ(part.from, 0);
+    if (c.inside_second_row)
+      EXPECT_GT(part.to, second_row);
+    else
+      EXPECT_EQ(part.to, second_row);
+    EXPECT_LE(part.to - part.from, kText + kLine / 2);
+    // No line of any cell is cut: the part ends on a line's edge or between lines.
+    for (const HwpCellBox& box : part.layout->cells) {
+      int32_t y = box.y + box.pad_top;
+      for (const _HWP_PARA* p = box.list->First(); p; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(p);
+        for (const _HWP_PARA_LINE* line = laid_para->FirstLine(); line; line = line->Next()) {
+          const int32_t top = y + line->y, bottom = std::min(top + line->height, box.y + box.height);
+          EXPECT_FALSE(top < part.to && part.to < bottom);
+        }
+        y += laid_para->height;
+      }
+    }
+  }
+}
+
+// A cell whose list runs vertically, 400 wide and 600 high: its lines run down the stated
+// height (13 turned letters of 45), the cell keeps that height, and the text stands upright
+// from the cell's right edge.
+TEST(HwpTableLayout, VerticalCellsRunDownTheirHeight) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
+  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes),
+                                  HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
+  ASSERT_EQ(table.cells.Size(), 1);
+  const HwpCellBox& box = table.cells[0];
+  EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
+  EXPECT_EQ(box.height, 600);
+  std::vector<int> letters;
+  for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
+       line = line->Next()) {
+    letters.push_back(0);
+    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+  }
+  EXPECT_EQ(letters, (std::vector<int>{13, 7}));
+  // 400 x 600 units are 48 x 72 pixels: two upright lines (320 across) at the cell's right, down
+  // its height.
+  const Laid::Box ink = laid.Inked();
+  ASSERT_GE(ink.right, ink.left);
+  EXPECT_LE(ink.right, 49);
+  EXPECT_GT(ink.left, 5);
+  EXPECT_GT(ink.bottom - ink.top, 40);
 }
 
 // Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead

@@ -7,6 +7,7 @@
 
 #include "base/io/file.h"
 #include "graphics/device/image_dc.h"
+#include "hwp/draw/para_drawer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/model/drawing.h"
 #include "hwp/read/hwp_doc.h"
@@ -149,6 +150,50 @@ TEST(HwpFind, TheMatchIsHighlightedOnItsPage) {
   EXPECT_NE(doc.Ink(), plain);
   doc.viewer->CleanFindBlock();
   EXPECT_EQ(doc.Ink(), plain);
+}
+
+// A hit over three lines is marked from its first character to the box's right, across the
+// whole box, then from the box's left to its last character; a hit inside one line is its own.
+TEST(HwpFind, HitsOverSeveralLinesReachTheBoxEdges) {
+  Hwp30FileBuilder file;
+  std::u16string words;
+  for (int i = 0; i < 60; ++i) words += u"word ";
+  file.Para(Hwp30ParaBuilder().Codes(words + u"\r"));
+  Doc doc(file);
+  const _HWP_PARA* para = doc.viewer->Body()->FirstSec()->FirstPara();
+  const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
+  ASSERT_NE(laid, nullptr);
+  const _HWP_PARA_LINE* line[3] = {laid->FirstLine(), nullptr, nullptr};
+  ASSERT_NE(line[0], nullptr);
+  for (int i = 1; i < 3; ++i) {
+    line[i] = line[i - 1]->Next();
+    ASSERT_NE(line[i], nullptr);
+  }
+  struct Case {
+    int32_t start, end;
+    bool reaches_left[3], reaches_right[3];
+  };
+  const Case cases[] = {
+      {line[0]->start + 2, line[2]->start + 3, {false, true, true}, {true, true, false}},
+      {line[0]->start + 2, line[0]->start + 3, {false, false, false}, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end - c.start);
+    HwpLineDrawer drawer;
+    drawer.SetFindMark(HwpFindMark{para, c.start, c.end});
+    for (int i = 0; i < 3; ++i) {
+      int32_t from = 0, to = 0;
+      const bool marked = drawer.MarkedSpan(para, line[i], 100, &from, &to);
+      if (c.end <= line[i]->start) {
+        EXPECT_FALSE(marked) << i;
+        continue;
+      }
+      ASSERT_TRUE(marked) << i;
+      EXPECT_LT(from, to) << i;
+      EXPECT_EQ(from == 100, c.reaches_left[i]) << i;
+      EXPECT_EQ(to == 100 + laid->width, c.reaches_right[i]) << i;
+    }
+  }
 }
 
 // The picture of a 3.0 file reaches the page under the id its name was given.

@@ -7,6 +7,7 @@
 #include "base/io/file.h"
 #include "base/storage/compound_file.h"
 #include "present/ppt/ppt_doc.h"
+#include "support/officeart_builder.h"
 
 namespace zq::testing_support {
 
@@ -20,6 +21,16 @@ struct OpenedDeck {
   int steps = 0;
   _PPT_VIEWER* viewer() const { return doc ? doc->PptViewer() : nullptr; }
 };
+
+/// Starts a slide drawing (its first shape describes the group) and opens one text shape
+/// anchored at left 48, top 48, right 528, bottom 288 master units. The caller adds the shape's
+/// client records and closes its container, the group and the drawing: `End()` three times.
+inline OfficeArtBuilder& BeginTextShape(OfficeArtBuilder& b) {
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  b.Begin(0xF004).Shape(202, 1025, 0xA00);
+  return b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+}
 
 /// Opens a compound file's bytes, which must outlive the result.
 inline OpenedDeck OpenDeck(const std::vector<uint8_t>& bytes, int limit = 100000) {

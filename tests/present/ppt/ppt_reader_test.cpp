@@ -2,14 +2,19 @@
 
 #include "present/ppt/ppt_doc.h"
 #include "present/ppt/ppt_fixture.h"
+#include "present/ppt/text_records.h"
 #include "support/compound_file_builder.h"
+#include "support/officeart_builder.h"
 #include "support/ppt_builder.h"
 
 namespace zq {
 namespace {
 
+using testing_support::BeginTextShape;
+using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
 using testing_support::PptBuilder;
+using testing_support::PptRecord;
 
 std::vector<uint8_t> Deck(PptBuilder& b, int slides) {
   const int master = b.AddMaster();
@@ -152,6 +157,135 @@ TEST(PptReader, DeepNestingEndsReading) {
     EXPECT_TRUE(o.doc->IsAlignDone());
     EXPECT_EQ(o.viewer()->PageCount(), 1);
   }
+}
+
+// Text master style records: one level without paragraph properties, and a size in points
+// when `points` is not 0. Keys 5 and up name their level.
+std::vector<uint8_t> MasterStyle(int key, int points) {
+  std::vector<uint8_t> body = {1, 0};
+  if (key >= 5) body.insert(body.end(), {0, 0});
+  const std::vector<uint8_t> masks = OfficeArtBuilder::Ints({0, points ? 0x20000 : 0});
+  body.insert(body.end(), masks.begin(), masks.end());
+  if (points) body.insert(body.end(), {static_cast<uint8_t>(points), 0});
+  return PptRecord(4003, body, static_cast<uint16_t>(key));
+}
+
+// A title master's centred styles start from its main master's, and the main master's body
+// gives the deck its title style.
+TEST(PptReader, MasterStylesDeriveAlongTheMasters) {
+  PptBuilder b;
+  const int main = b.AddMaster();
+  b.Last().records.push_back(MasterStyle(1, 40));
+  b.AddMaster();
+  b.Last().master_id = main;
+  b.Last().records.push_back(MasterStyle(5, 0));
+  b.AddSlide(main);
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _PPT_VIEWER* v = o.viewer();
+  ASSERT_EQ(v->MasterCount(), 2);
+  const _PPT_STYLE* centred = v->MasterAt(1)->Styles()->Find(5);
+  ASSERT_TRUE(centred && centred->Level(0));
+  EXPECT_EQ(centred->Level(0)->chars->size, 4000);
+  ASSERT_TRUE(v->TitleStyle() && v->TitleStyle()->Level(0));
+  EXPECT_EQ(v->TitleStyle()->Level(0)->chars->size, 4000);
+  EXPECT_EQ(v->TitleStyle()->Level(0)->para->alignment, 1);
+}
+
+// A slide placeholder whose text names no kind takes the style its master gives the kind.
+TEST(PptReader, PlaceholderWithoutTextHeaderTakesTheMastersStyle) {
+  for (int placeholder : {13, 14, -1}) {
+    SCOPED_TRACE(placeholder);
+    OfficeArtBuilder d;
+    BeginTextShape(d);
+    if (placeholder >= 0)
+      d.Begin(0xF011).Atom(3011, 0, {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0}).End();
+    d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hi", false)).End();
+    d.End().End().End();
+    PptBuilder b;
+    const int master = b.AddMaster();
+    b.Last().records.push_back(MasterStyle(0, 44));
+    b.Last().records.push_back(MasterStyle(1, 28));
+    b.AddSlide(master, d.Bytes());
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+    const _PPT_STYLE* style = slide->Shapes().At(0)->Txbox()->Style();
+    const _PPT_STYLE_LIST* styles = o.viewer()->MasterAt(0)->Styles();
+    EXPECT_EQ(style, placeholder < 0 ? nullptr : styles->Find(placeholder == 13 ? 0 : 1));
+  }
+}
+
+// A paragraph run of the file that covers several paragraphs gives each its own run; a count
+// beyond the text ends at its final mark.
+TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
+  int err = 0;
+  Ref<_STRING> text = _STRING::New(nullptr, 1, &err);
+  for (char c : std::string("ab\rcd\ref")) text->Add(static_cast<uint16_t>(c), &err);
+  // Runs of 4 ("ab\rc") and of all the rest, then one character run; no properties.
+  std::vector<uint8_t> body = OfficeArtBuilder::Ints({4});
+  body.insert(body.end(), {1, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> rest = OfficeArtBuilder::Ints({100});
+  body.insert(body.end(), rest.begin(), rest.end());
+  body.insert(body.end(), {0, 0, 0, 0, 0, 0});
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({9, 0});
+  body.insert(body.end(), chars.begin(), chars.end());
+  Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(nullptr, text.get(), body, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const int expected[][3] = {{0, 3, 1}, {3, 4, 1}, {4, 6, 0}, {6, 9, 0}};
+  ASSERT_EQ(runs->ParaCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(runs->Para(i)->first, expected[i][0]);
+    EXPECT_EQ(runs->Para(i)->end, expected[i][1]);
+    EXPECT_EQ(runs->Para(i)->level, expected[i][2]);
+  }
+}
+
+// Interactive records of the mouse passing over a shape or its text are not click links: the
+// shape and its text keep the links of a click.
+TEST(PptReader, MouseOverActionsAreNotLinks) {
+  auto interactive = [](int instance, int id) {
+    return PptRecord(4082, PptRecord(4083, OfficeArtBuilder::Ints({0, id, 0, 0})),
+                     static_cast<uint16_t>(instance), 0xF);
+  };
+  auto link = [](int id, const char* target) {
+    return testing_support::PptContainer(4055, {PptRecord(4051, OfficeArtBuilder::Ints({id})),
+                                                PptRecord(4026, OfficeArtBuilder::Utf16("Name", false)),
+                                                PptRecord(4026, OfficeArtBuilder::Utf16(target, false))});
+  };
+  std::vector<uint8_t> data = interactive(0, 1);
+  const std::vector<uint8_t> hover = interactive(1, 2);
+  data.insert(data.end(), hover.begin(), hover.end());
+  OfficeArtBuilder d;
+  BeginTextShape(d);
+  d.Atom(0xF011, 0, data);
+  d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hello world", false));
+  d.Begin(4082, 0).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 0, 0})).End();
+  d.Atom(4063, 0, OfficeArtBuilder::Ints({0, 5}));
+  d.Begin(4082, 1).Atom(4083, 0, OfficeArtBuilder::Ints({0, 2, 0, 0})).End();
+  d.Atom(4063, 1, OfficeArtBuilder::Ints({6, 11}));
+  d.End().End().End().End();
+  PptBuilder b;
+  b.document_records = {
+      testing_support::PptContainer(1033, {PptRecord(1034, OfficeArtBuilder::Ints({2})),
+                                           link(1, "http://a.example"), link(2, "http://b.example")})};
+  b.AddSlide(b.AddMaster(), d.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+  const auto* client = static_cast<_PPT_CLIENT_DATA*>(slide->Shapes().At(0)->Object()->ClientData());
+  ASSERT_TRUE(client && client->hyperlink);
+  EXPECT_EQ(client->hyperlink->Target()->GetAt(7), 'a');
+  const _PPT_TxBx* box = slide->Shapes().At(0)->Txbox();
+  ASSERT_EQ(box->InteractCount(), 1);
+  EXPECT_EQ(box->Interact(0)->first, 0);
+  EXPECT_EQ(box->Interact(0)->hyperlink, client->hyperlink.get());
 }
 
 TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {

@@ -40,6 +40,22 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
   }
 }
 
+// A presentation that names no text style sizes its text at 18 points, blank lines included.
+TEST(PptxText, TextWithoutAnyStyleIsEighteenPoints) {
+  DeckParts deck;
+  deck.slides = {SlideOf(Shape("", "<a:p><a:endParaRPr/></a:p><a:p><a:r><a:t>x</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->CharCount() >= 1);
+  int err = 0;
+  const _PPT_CHAR_STYLE* mark = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->size, 1800);
+  ASSERT_TRUE(box->StyleLevelItem(0));
+  EXPECT_EQ(box->StyleLevelItem(0)->chars->size, 1800);
+}
+
 TEST(PptxText, RunPropertiesAndParagraphProperties) {
   DeckParts deck;
   deck.slides = {SlideOf(Shape(
@@ -113,11 +129,30 @@ TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
   ReadPptx read = ReadParts(parts);
   ASSERT_EQ(read.status, 0);
   int err = 0;
-  _MS_Hyperlink* link = BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
-  ASSERT_TRUE(link && link->Target());
-  std::string target;
-  for (int i = 0; i < link->Target()->Length(); ++i) target += static_cast<char>(link->Target()->GetAt(i));
-  EXPECT_EQ(target, "ppaction://hlinksldjump?7");
+  auto target = [](const _MS_Hyperlink* link) {
+    std::string out;
+    for (int i = 0; link && link->Target() && i < link->Target()->Length(); ++i)
+      out += static_cast<char>(link->Target()->GetAt(i));
+    return out;
+  };
+  EXPECT_EQ(target(BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get()),
+            "ppaction://hlinksldjump?7");
+  // A shape that jumps names its slide the same way.
+  std::string shape = Shape("", "");
+  const std::string names = "<p:cNvPr id=\"2\" name=\"s\"/>";
+  shape.replace(
+      shape.find(names), names.size(),
+      "<p:cNvPr id=\"2\" name=\"s\"><a:hlinkClick r:id=\"rId2\" action=\"ppaction://hlinksldjump\"/>"
+      "</p:cNvPr>");
+  deck.slides = {SlideOf(shape)};
+  parts = Parts(deck);
+  parts["ppt/slides/_rels/slide1.xml.rels"] =
+      Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"slide", "slide7.xml"}});
+  ReadPptx shapes = ReadParts(parts);
+  ASSERT_EQ(shapes.status, 0);
+  const auto* data = static_cast<const _PPT_CLIENT_DATA*>(FirstItem(shapes.Slide(1))->ClientData());
+  ASSERT_TRUE(data);
+  EXPECT_EQ(target(data->hyperlink.get()), "ppaction://hlinksldjump?7");
 }
 
 TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {

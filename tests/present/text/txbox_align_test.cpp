@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "drawing/style/text_style.h"
+#include "graphics/font/char_width.h"
 #include "graphics/font/freetype_lib.h"
 #include "txbox_fixture.h"
 
@@ -115,6 +117,34 @@ TEST(TxboxAlign, ExtraBinaryPropertiesTurnOnPictureBulletsAndNumbers) {
   // The start number is cut short: it reads as 0 and is held at the first number.
   EXPECT_EQ(b->text->Length(), 3) << "(i)";
   EXPECT_EQ(b->text->GetAt(0), '(');
+}
+
+// A run names its record of the extra properties by the grouping bits of its style (10-13);
+// a name beyond the list gives the paragraph nothing from it.
+TEST(TxboxAlign, RunsNameTheirExtraPropertiesByGroup) {
+  std::vector<uint8_t> props(12, 0);  // record 0: nothing
+  const std::vector<uint8_t> picture = {0, 0, 0x80, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  props.insert(props.end(), picture.begin(), picture.end());
+  for (const auto& [group, kind] : {std::pair{1, PPT_ITEM_BULLET_PICTURE}, std::pair{0, PPT_ITEM_BULLET},
+                                    std::pair{5, PPT_ITEM_BULLET}}) {
+    SCOPED_TRACE(group);
+    TextBox t;
+    t.host->picture = 9;
+    t.chars->style_bits = static_cast<uint32_t>(group) << 10;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+    s->has_bullet = 1;
+    s->bullet_char = '*';
+    t.Build({{u"x", s}});
+    PptAlignRequest r;
+    r.host = t.host.get();
+    r.width = 5000;
+    r.height = 2000;
+    r.extra_props = props;
+    int err = 0;
+    TxboxAlign(t.box.get(), nullptr, r, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(t.Line(0, 0)->Item(0)->Type(), kind);
+  }
 }
 
 TEST(TxboxAlign, ADrawingsDeviceMeasuresWithItsOwnEngine) {
@@ -303,6 +333,40 @@ TEST(TxboxAlign, FieldsAndPictureBullets) {
   EXPECT_EQ(field->text->Length(), 2);
   EXPECT_EQ(field->text->GetAt(0), '1');
   EXPECT_EQ(field->deferred, 0);
+}
+
+// Open XML text may run downwards; .ppt text only turned (flow 1). Anchoring moves vertical
+// lines across the width, from the right edge.
+TEST(TxboxAlign, TextFlowChoosesTheDirectionAndAnchoring) {
+  struct Case {
+    bool open_xml;
+    int flow;
+    int type;  // laid out in
+  } cases[] = {
+      {true, 0, CHAR_WIDTH_HORZ},      {true, 5, CHAR_WIDTH_VERT},    // "vert"
+      {true, 100, CHAR_WIDTH_EA_VERT}, {true, 101, CHAR_WIDTH_VERT},  // "eaVert", "vert270"
+      {false, 5, CHAR_WIDTH_HORZ},     {false, 1, CHAR_WIDTH_VERT_PPT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.open_xml << " " << c.flow);
+    TextBox t;
+    if (!c.open_xml) t.box = _PPT_TxBx::New(nullptr, &t.err);
+    t.Build({{u"Hi"}});
+    int err = 0;
+    Ref<_MS_TEXT_STYLE> style = _MS_TEXT_STYLE::New(nullptr, t.viewer.get(), &err);
+    style->flow = c.flow;
+    style->anchor = 1;  // middle
+    PptAlignRequest r;
+    r.host = t.host.get();
+    r.width = 3000;
+    r.height = 2000;
+    TxboxAlign(t.box.get(), style.get(), r, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(t.box->text_type, c.type);
+    ASSERT_GT(t.box->text_height, 0);
+    const int across = _CHAR_WIDTH_ALGORISM::IsVertical(c.type) ? r.width : r.height;
+    EXPECT_EQ(t.box->vertical_offset, (across - t.box->text_height) / 2);
+  }
 }
 
 TEST(TxboxAlign, HostileValuesStayInBounds) {

@@ -104,7 +104,7 @@ TEST(TxboxDraw, RightToLeftLinesRunFromTheRightEndOfTheirSpan) {
   struct Case {
     const char16_t* text;
     bool paragraph_rtl;
-  } cases[] = {{u"ab cd", true}, {u"\u0628\u0628 cd", false}};
+  } cases[] = {{u"\u05d0\u05d1 cd", true}, {u"\u0628\u0628 cd", false}};
   for (const Case& c : cases) {
     int err = 0;
     Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
@@ -126,6 +126,19 @@ TEST(TxboxDraw, RightToLeftLinesRunFromTheRightEndOfTheirSpan) {
     EXPECT_GT(area.left, end / 3);
     EXPECT_GT(canvas.InkCount(0, 0, area.left - 1, line->height), 20) << "the rest lies left of it";
   }
+  // A right-to-left paragraph of Latin letters only still reads left to right.
+  int err = 0;
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  TextBox t;
+  Ref<_PPT_PARA_STYLE> s = TextBox::Style();
+  s->right_to_left = 1;
+  t.Build({{u"ab cd", s}});
+  t.box->AddInteract(0, 2, link.get(), &err);
+  ASSERT_EQ(t.Align(3000), 0);
+  Canvas canvas(1200, 400);
+  DrawTxtbox(t.host.get(), canvas.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+  ASSERT_EQ(t.host->areas.size(), 1u);
+  EXPECT_EQ(t.host->areas[0].left, 0);
 }
 
 TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
@@ -151,6 +164,30 @@ TEST(TxboxDraw, VerticalColumnsRunFromTheRightEdge) {
   DrawTxtbox(s.host.get(), d.dc.get(), s.box.get(), nullptr, 0, 0, 1000, 1000, &err);
   ASSERT_EQ(err, 0);
   EXPECT_GT(d.InkCount(1000 - 2 * column, 0, 1000 - column, 1099), 100) << "the second column";
+}
+
+// A centred column longer than its box is drawn whole, also where only its overflow is on the page.
+TEST(TxboxDraw, LongColumnIsDrawnWhole) {
+  TextBox t;
+  t.Build({{u"\u4e00\u4e8c\u4e09\u56db\u4e00\u4e8c\u4e09\u56db\u4e00\u4e8c\u4e09\u56db", TextBox::Style(1)}});
+  PptAlignRequest r;
+  r.host = t.host.get();
+  r.width_type = CHAR_WIDTH_EA_VERT;
+  r.wrap = false;
+  r.width = 1000;
+  r.height = 100;
+  int err = 0;
+  TxboxAlign(t.box.get(), nullptr, r, &err);
+  ASSERT_EQ(err, 0);
+  const int length = t.box->text_width, across = t.box->text_height;
+  ASSERT_GT(length, 3 * across) << "one long column";
+  Canvas c(1100, 1100);
+  // The box and a band as thick as the column lie above the page; the column, centred on the
+  // box, reaches a third of its length onto it.
+  const int top = length / 3 - (100 + length) / 2;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, top, 1000, 100, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(c.InkCount(0, 0, 1099, 1099), 50);
 }
 
 TEST(TxboxDraw, EachRunKeepsItsOwnColour) {

@@ -63,6 +63,9 @@ TEST(PptFind, FindsTextOnEverySlideInOrder) {
   // Edges of a text box are word boundaries; "worldly" is not the word.
   EXPECT_EQ(Find(o.viewer(), u"world", FIND_FLAG_WHOLE_WORD), (Hits{{1, 6}, {2, 0}}));
   EXPECT_EQ(Find(o.viewer(), u"absent", 0), Hits{});
+  // Text that is not laid out has no place to show a match: it is passed over.
+  o.viewer()->Slide(2)->Shapes().At(0)->Txbox()->TextProp()->ResetAlign();
+  EXPECT_EQ(Find(o.viewer(), u"world", 0), (Hits{{1, 0}, {1, 6}}));
   EXPECT_TRUE(o.viewer()->SupportFindFlag(FIND_FLAG_WHOLE_WORD));
   EXPECT_FALSE(o.viewer()->SupportFindFlag(FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE));
 }

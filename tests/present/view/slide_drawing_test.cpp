@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "drawing/style/fill_style.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/char_width.h"
 #include "present/ppt/ppt_fixture.h"
 #include "present/view/slide_drawer.h"
 #include "support/officeart_builder.h"
@@ -11,6 +13,7 @@
 namespace zq {
 namespace {
 
+using testing_support::BeginTextShape;
 using testing_support::OartProperty;
 using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
@@ -20,13 +23,18 @@ constexpr int kRed = 0x0000FF;  // 0xBBGGRR
 constexpr int kBlue = 0xFF0000;
 constexpr int kWhite = 0xFFFFFF;
 
-// A drawing with one filled rectangle in master units (the first shape describes the group).
-std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour) {
+// A drawing with one filled rectangle in master units (the first shape describes the group),
+// of fill type `fill_type` when it is not -1.
+std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour,
+                               int fill_type = -1) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
   b.Begin(0xF004).Shape(1, 1025, 0xA00);
-  b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  if (fill_type == -1)
+    b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  else
+    b.Properties({{0x0180, fill_type}, {0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
   std::vector<uint8_t> anchor;
   for (int16_t v : {top, left, right, bottom}) {
     anchor.push_back(static_cast<uint8_t>(v));
@@ -38,14 +46,11 @@ std::vector<uint8_t> Rectangle(int16_t left, int16_t top, int16_t right, int16_t
 }
 
 // A drawing with one text shape: its text either in the client text box or, with `outline_ref`
-// set, named by index from the slide list.
+// set, named by index from the slide list; `field` names the record of a field at character 0.
 std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std::vector<uint8_t>& runs = {},
-                               int placeholder = -1) {
+                               int placeholder = -1, int field = -1) {
   OfficeArtBuilder b;
-  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  b.Begin(0xF004).Shape(202, 1025, 0xA00);
-  b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});  // top 48, left 48, right 528, bottom 288
+  BeginTextShape(b);
   if (placeholder >= 0) {
     const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
     b.Begin(0xF011).Atom(3011, 0, atom).End();
@@ -58,6 +63,7 @@ std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std
     std::vector<uint8_t> units = OfficeArtBuilder::Utf16(text, false);
     b.Atom(4000, 0, units);
     if (!runs.empty()) b.Atom(4001, 0, runs);
+    if (field >= 0) b.Atom(static_cast<uint16_t>(field), 0, {0, 0, 0, 0});
   }
   b.End();
   b.End().End().End();
@@ -117,6 +123,24 @@ TEST(SlideDrawing, MasterShapesUnderSlideShapes) {
   Canvas d(o.viewer());
   d.Draw(2);
   EXPECT_EQ(d.At(50, 400), kWhite);
+}
+
+// A shape filled with the background shows the slide's background, not its own colour.
+TEST(SlideDrawing, BackgroundFilledShapesShowTheBackground) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster(Rectangle(0, 0, 288, 432, kBlue));
+  b.AddSlide(master, Rectangle(96, 96, 192, 192, kRed, FILL_BACKGROUND));
+  b.Last().flags = 0x4;  // the master's background, not its objects
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  _PPT_SLIDE* m = o.viewer()->FindMaster(master);
+  ASSERT_TRUE(m && m->Shapes().Count() == 1);
+  m->SetBackgroundDraw(m->Shapes().At(0));  // blue over the whole slide
+  Canvas c(o.viewer());
+  c.Draw(1);
+  EXPECT_EQ(c.At(500, 400), kBlue);
+  EXPECT_EQ(c.At(150, 150), kBlue);
 }
 
 // A master that follows itself, or two that follow each other, are drawn once.
@@ -189,6 +213,19 @@ TEST(SlideDrawing, TextBoxesAreLaidOutAndDrawn) {
   }
 }
 
+// The host asks for the first line by page, not by the number the deck gives its slide.
+TEST(SlideDrawing, FirstLineOfADeckNumberedFromFive) {
+  PptBuilder b;
+  b.FirstSlideNumber(5).SlideSize(576, 432);
+  b.AddSlide(b.AddMaster(), TextShape("Hello", -1), {"Hello"});
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  uint16_t line[8] = {};
+  int err = 0;
+  EXPECT_EQ(o.viewer()->CapturePageFirstLine(1, line, 8, &err), 5);
+  EXPECT_EQ(std::u16string(line, line + 5), u"Hello");
+}
+
 // Character runs set the size the text is laid out in; runs that do not fit are dropped and the
 // text keeps its master's look.
 TEST(SlideDrawing, TextRunsAreRead) {
@@ -228,12 +265,48 @@ TEST(SlideDrawing, FooterPlaceholderOfMaster) {
   const auto o = OpenDeck(file);
   ASSERT_EQ(o.viewer()->PageCount(), 2);
   ASSERT_EQ(o.viewer()->MasterAt(0)->Shapes().Count(), 0);  // kept apart as a placeholder
+  // The placeholder is laid out again for the page with the drawing's own state: the viewer's
+  // width policy, which the reader uses meanwhile, stays as it is.
+  int err = 0;
+  o.viewer()->SetCharWidthAlgorism(CHAR_WIDTH_VERT, &err);
   Canvas shown(o.viewer());
   shown.Draw(1);
   EXPECT_GT(DarkPixels(shown, 50, 50, 550, 300), 20);
+  EXPECT_EQ(o.viewer()->CharWidthAlgorismType(), CHAR_WIDTH_VERT);
   Canvas hidden(o.viewer());
   hidden.Draw(2);
   EXPECT_EQ(DarkPixels(hidden, 50, 50, 550, 300), 0);
+}
+
+// A footer field of a master placeholder shows the footer text of the document's settings,
+// whatever text id the placeholder's text style names.
+TEST(SlideDrawing, FooterFieldShowsTheSettingsText) {
+  using testing_support::PptContainer;
+  using testing_support::PptRecord;
+  for (bool with_settings : {true, false}) {
+    SCOPED_TRACE(with_settings);
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    if (with_settings)
+      b.document_records = {PptContainer(
+          4057,
+          {PptRecord(4058, {0, 0, 0x20, 0}),
+           PptRecord(4026, OfficeArtBuilder::Utf16("Footer text", false), _PPT_HdFooters::kFooterText)},
+          3)};
+    const int master = b.AddMaster(TextShape("*", -1, {}, 9, PPT_FIELD_FOOTER));
+    b.Last().records.push_back(testing_support::PptRecord(
+        2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+    b.AddSlide(master);
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    ASSERT_EQ(o.viewer()->PageCount(), 1);
+    Canvas c(o.viewer());
+    c.Draw(1);
+    if (with_settings)
+      EXPECT_GT(DarkPixels(c, 50, 50, 550, 300), 100);
+    else
+      EXPECT_EQ(DarkPixels(c, 50, 50, 550, 300), 0);
+  }
 }
 
 // Extra text properties stand inside tags of the shape's client data; they reach the shape, and
@@ -242,10 +315,7 @@ TEST(SlideDrawing, ExtraTextPropertiesInClientData) {
   for (size_t size : {12u, 6u}) {
     SCOPED_TRACE(size);
     OfficeArtBuilder b;
-    b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-    b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-    b.Begin(0xF004).Shape(202, 1025, 0xA00);
-    b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    BeginTextShape(b);
     b.Begin(0xF011).Begin(5000).Begin(5002).Begin(5003);
     b.Atom(4012, 0, std::vector<uint8_t>(size, 1));
     b.End().End().End().End();
@@ -359,10 +429,7 @@ TEST(SlideDrawing, HeaderSettingsOfSlidesAndNotes) {
 // unless `placeholder` is -1.
 std::vector<uint8_t> LinkedText(int placeholder = -1) {
   OfficeArtBuilder art;
-  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
-  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  art.Begin(0xF004).Shape(202, 1025, 0xA00);
-  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  BeginTextShape(art);
   if (placeholder >= 0) {
     const std::vector<uint8_t> atom = {0, 0, 0, 0, static_cast<uint8_t>(placeholder), 0, 0, 0};
     art.Begin(0xF011).Atom(3011, 0, atom).End();

@@ -245,6 +245,34 @@ TEST(DocReader, HeadersFootersAndNotes) {
   EXPECT_FALSE(o.doc->NoteOfReference(4, &endnote));
 }
 
+TEST(DocReader, CommentsKnowTheirTextAndTheRangeTheyCommentOn) {
+  DocBuilder b;
+  b.Para(u"see this text\r");
+  b.Comment(4, u"first\rsecond\r", 0, 3).Comment(9, u"bare\r").Comment(12, u"last\r", 9, 13);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  WCommentTable& comments = o.model()->Comments();
+  EXPECT_EQ(comments.Count(), 3);
+  const _W_ANT* first = comments.Find(4);
+  const _W_ANT* bare = comments.Find(9);
+  const _W_ANT* last = comments.Find(12);
+  ASSERT_TRUE(first && bare && last);
+  EXPECT_EQ(TextOf(first->FirstPara()), u"first\r");
+  EXPECT_EQ(TextOf(first->LastPara()), u"second\r");
+  EXPECT_EQ(first->FirstPara()->Next(), first->LastPara());
+  EXPECT_EQ(TextOf(bare->FirstPara()), u"bare\r");
+  EXPECT_EQ(bare->FirstPara(), bare->LastPara());
+  EXPECT_EQ(TextOf(last->FirstPara()), u"last\r");
+  // Ranges go in turn to the comments that have one.
+  EXPECT_TRUE(first->IsInRange(0) && first->IsInRange(2) && !first->IsInRange(3));
+  EXPECT_EQ(bare->range_start, -1);
+  EXPECT_FALSE(bare->IsInRange(9));
+  EXPECT_EQ(last->range_start, 9);
+  EXPECT_EQ(last->range_end, 13);
+  EXPECT_FALSE(comments.Find(5));
+}
+
 TEST(DocReader, BookmarksBecomeMarksInTheText) {
   DocBuilder b;
   b.Para(u"abcdef\r").Bookmark(u"here", 2, 4);

@@ -1,5 +1,5 @@
 // Hyperlink targets, kinds and hit areas.
-#include "word/draw/hyperlink.h"
+#include "word/pages/hyperlink.h"
 
 #include "draw_fixture.h"
 

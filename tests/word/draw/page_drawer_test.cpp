@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../lines/line_fixture.h"
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
 #include "word/fields/equation.h"
@@ -381,6 +382,36 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+}
+
+TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
+  // Two rows; the first cell of the upper row starts a merge that the lower one continues.
+  _W_TABLE_PARA* rows[2] = {TableRow(*this, false), TableRow(*this, false)};
+  int err = 0;
+  for (int r = 0; r < 2; ++r) {
+    _W_CELL_PARA* cell = rows[r]->BeginCell();
+    Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+    tc->f.fVertMerge = 1;
+    tc->f.fVertRestart = r == 0;
+    cell->SetTC(tc);
+    cell->NextCell()->TC()->f.brcTL2BR = 0;  // no diagonal across the edge probed
+    for (_W_CELL_PARA* c = cell; c; c = c->NextCell()) {
+      c->row_bottom = r == 1;
+      c->row_top = r == 0;
+    }
+  }
+  _W_PAGE* page = AddPage();
+  Column(page, 1, rows[0], 0, rows[1], -1, 40, 40, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The rows stand at y 50 and 170.
+  auto dark = [&](int x) {
+    int n = 0;
+    for (int y = 165; y < 176; ++y) n += canvas.At(x, y) == 0;
+    return n;
+  };
+  EXPECT_GT(dark(640), 0) << "the inside border between the unmerged cells";
+  EXPECT_EQ(dark(150), 0) << "none across the merged cell";
+  EXPECT_EQ(canvas.At(150, 170), kGrey);
 }
 
 TEST_F(PageDrawerTest, AVerticalCellStandsAgainstItsRightEdgeAndRunsDownIt) {
@@ -818,6 +849,20 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   EXPECT_EQ(canvas.At(300, 100), kGrey) << "behind the text: the shading covers it";
   EXPECT_EQ(canvas.At(300, 230), 0x00FF00) << "below the text it shows";
   EXPECT_FALSE(canvas.Ink(160, 280));
+  EXPECT_EQ(page->HyperlinkCount(), 0);
+
+  // A shape with a hyperlink leaves its box as a hit area, once however often the page is drawn.
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  front->SetHyperlink(link.get());
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* area = page->Hyperlink(160, 100, 161, 101);
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->Kind(), kLinkWeb);
+  EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
 }
 
 /// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
@@ -878,6 +923,124 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
     EXPECT_FALSE(canvas.Ink(65, 85));
     EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+std::string Ascii(const _STRING* s) {
+  std::string out;
+  for (int i = 0; s && i < s->Length(); ++i) out += static_cast<char>(s->GetAt(i));
+  return out;
+}
+
+TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
+  // Laid out by the line builder: 100 units a character, 50 a space, lines of 100.
+  testing_support::LineDoc ld(1000);
+  int err = 0;
+  _W_TEXT_CHAR* first = ld.Text("go ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" HYPERLINK ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" PAGE ");  // a field nested in the instruction closes nothing
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("1");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" \"Http://a.org\" \\o \"tip\" ");
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("aaaaa bbbbbbb");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" cc\r");
+  _W_TEXT_PARA* para = ld.Para(first);
+  ASSERT_EQ(ld.Layout(para), ERR_OK);
+  ASSERT_EQ(testing_support::Lines(para), (std::vector<std::string>{"go aaaaa ", "bbbbbbb cc"}));
+  int begins = 0, ends = 0;
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next()) {
+      begins += i->Type() == kItemField;
+      ends += i->Type() == kItemFieldEnd;
+      if (i->Type() == kItemField || i->Type() == kItemFieldEnd) {
+        EXPECT_EQ(i->width, 0);
+      }
+    }
+  }
+  EXPECT_EQ(begins, 2);
+  EXPECT_EQ(ends, 2);
+
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para, 0, para, -1, 0, 0, 1000, 300);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* link = page->Hyperlink(300, 20, 310, 30);
+  ASSERT_NE(link, nullptr) << "over the first line's part of the result";
+  EXPECT_EQ(link->Kind(), kLinkWeb);
+  EXPECT_EQ(Ascii(link->Target()), "Http://a.org") << "the first quoted text";
+  EXPECT_EQ(link->RectCount(), 2) << "one for each line's part";
+  EXPECT_EQ(page->Hyperlink(20, 20, 250, 30), nullptr) << "text before the field";
+  EXPECT_EQ(page->Hyperlink(300, 130, 310, 140), link);
+  EXPECT_EQ(page->Hyperlink(800, 130, 810, 140), nullptr) << "text after the field";
+
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(page->HyperlinkCount(), 1) << "a page drawn again keeps its link";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
+  // "aa bbbb " on the first line (characters 100 wide, spaces 50), "cc" on the second.
+  testing_support::LineDoc ld(700);
+  _W_TEXT_CHAR* run = ld.Text("aa bbbb cc\r");
+  _W_TEXT_PARA* para = ld.Para(run);
+  ASSERT_EQ(ld.Layout(para), ERR_OK);
+  ASSERT_EQ(testing_support::Lines(para), (std::vector<std::string>{"aa bbbb ", "cc"}));
+  const int second_top = para->Line()->Next()->Top();
+  int err = 0;
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  viewer->SetFindResultColor(0x00FF00, 0);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para, 0, para, -1, 0, 0, 700, 300);
+  struct Case {
+    const char* name;
+    int last_offset, last_top;
+    int green_x1, green_x2;  // probed on the first line
+    int second_to;           // highlighted end on the second line; 0 none
+  };
+  const Case cases[] = {
+      {"inside one word", 5, 0, 370, 550, 0},
+      {"over the line end", 8, second_top, 370, 700, 100},
+  };
+  for (const Case& c : cases) {
+    WFindHit hit;
+    hit.para = para;
+    hit.first_run = hit.last_run = run;
+    hit.first_offset = 4;  // the second b, at 350
+    hit.last_offset = c.last_offset;
+    hit.last_line_top = c.last_top;
+    ld.doc->SetFindHit(hit);
+    ASSERT_EQ(Draw(1), 0);
+    const int y = 12, y2 = 12 + second_top;
+    EXPECT_EQ(canvas.At(c.green_x1, y), 0x00FF00) << c.name;
+    EXPECT_EQ(canvas.At(c.green_x2, y), 0x00FF00) << c.name;
+    EXPECT_NE(canvas.At(340, y), 0x00FF00) << c.name << ": the first b is no part of the hit";
+    EXPECT_NE(canvas.At(c.green_x2 + 20, y), 0x00FF00) << c.name;
+    if (c.second_to) {
+      EXPECT_EQ(canvas.At(c.second_to, y2), 0x00FF00) << c.name;
+      EXPECT_NE(canvas.At(c.second_to + 20, y2), 0x00FF00) << c.name;
+    } else {
+      EXPECT_NE(canvas.At(50, y2), 0x00FF00) << c.name;
+    }
+  }
+  ld.doc->SetFindHit(WFindHit{});
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_NE(canvas.At(450, 12), 0x00FF00) << "no hit, no highlight";
 }
 
 }  // namespace

@@ -72,6 +72,39 @@ TEST(LineBuilder, AlignsAndJustifies) {
   }
 }
 
+TEST(LineBuilder, FieldAndBookmarkMarksTakeNoShareOfADistributedLine) {
+  auto layout = [](LineDoc& d, _W_TEXT_CHAR* first) {
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->jc = 4;
+    _W_TEXT_PARA* para = d.Para(first, props);
+    EXPECT_EQ(d.Layout(para), ERR_OK);
+    return static_cast<const _W_P_Line*>(para->Line());
+  };
+  LineDoc plain;
+  _W_TEXT_CHAR* text = plain.Text("abcde\r");
+  const float expected = CharX(layout(plain, text), text, 4);
+
+  LineDoc d;
+  _W_TEXT_CHAR* first = d.Text("ab");
+  d.Mark();
+  d.Spec({kSpecFieldBegin});
+  d.Text(" REF x ");
+  d.Spec({kSpecFieldSeparator});
+  d.Text("cd");
+  d.Spec({kSpecFieldEnd});
+  _W_TEXT_CHAR* last = d.Text("e\r");
+  const _W_P_Line* line = layout(d, first);
+  EXPECT_FLOAT_EQ(CharX(line, last, 0), expected);
+  int marks = 0;
+  for (const _W_P_L_Item* i = line->First(); i; i = i->Next()) {
+    if (i->Type() == kItemField || i->Type() == kItemFieldEnd || i->Type() == kItemBookmark) {
+      ++marks;
+      EXPECT_EQ(i->width, 0) << "item type " << i->Type();
+    }
+  }
+  EXPECT_EQ(marks, 3);
+}
+
 TEST(LineBuilder, EveryRunIsVisitedOnceAndHiddenTextIsSkipped) {
   LineDoc d;
   int err = ERR_OK;

@@ -326,3 +326,36 @@ TEST(WordTableLayout, AVerticalCellTakesItsLengthDownTheRowAndStaysWhole) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordTableLines, MergeItemTakesTheSlicesOfItsPieceOnce) {
+  // A cell's slices: a piece of three (the top one starts it), then a new piece.
+  int err = ERR_OK;
+  Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+  const int heights[] = {100, 40, 60, 80};
+  for (int i = 0; i < 4; ++i) {
+    Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(nullptr, heights[i], &err);
+    slice->startsPiece = i == 0 || i == 3;
+    slice->contentHeight = heights[i] - 10;
+    cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
+  }
+  auto at = [&](int i) {
+    _W_LINE_REC* rec = cell->GetLineInfo(0);
+    while (i-- > 0) rec = rec->Next();
+    return static_cast<_W_Cell_LInfo*>(rec);
+  };
+  at(2)->MergeItem(60, at(1));
+  EXPECT_EQ(at(2)->mergedHeight, -1) << "a slice inside a piece merges nothing";
+  at(0)->MergeItem(100, nullptr);
+  EXPECT_EQ(at(0)->CellHeight(100), 200);
+  EXPECT_TRUE(at(1)->merged && at(2)->merged);
+  EXPECT_FALSE(at(3)->merged) << "the next piece stays apart";
+  at(0)->MergeItem(100, nullptr);
+  EXPECT_EQ(at(0)->mergedHeight, 200) << "a second call changes nothing";
+  EXPECT_EQ(at(3)->CellHeight(80), 80);
+}
+
+}  // namespace
+}  // namespace zq

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search_fixture.h"
+#include "word/pages/block_layout.h"
 
 namespace zq {
 namespace {
@@ -84,6 +85,66 @@ TEST(MatchPlace, FindsThePageAndColumnShowingTheMatch) {
   EXPECT_EQ(PageParagraph(pages, 1, false), b);
   EXPECT_EQ(PageParagraph(pages, 1, true), c);
   EXPECT_EQ(PageParagraph(pages, 5, true), nullptr);
+}
+
+TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
+  SearchDoc d;
+  auto* before = d.Para({u"before"});
+  before->height = 100;
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta", u"gamma"}});
+  int column = 0;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell(), ++column) {
+    cell->column = column;
+    cell->x_offset = 500 * column;
+    cell->width = 500;
+    cell->margin_left = 20;
+    cell->margin_top = 10;
+    int h = 0;
+    for (_W_BASE_PARA* p = cell->FirstPara(); p; p = p->Next()) h += p->height = 100;
+    cell->content_height = h;
+  }
+  auto place = [&](const char16_t* text, const Pages& pages, WPageRect* r) {
+    return PlaceMatch(Find(d, text), pages, 0, r);
+  };
+  int err = ERR_OK;
+  WPageRect r;
+  {
+    // The row whole on one page, below a paragraph.
+    WAddRowPiece(row, 220, 0, nullptr, true, &err);
+    row->height = 220;
+    Pages pages;
+    pages.Add(before, 0, row, -1);
+    ASSERT_TRUE(place(u"gamma", pages, &r));
+    EXPECT_EQ(r.x1, 100 + 500 + 20) << "column, cell and its padding";
+    EXPECT_EQ(r.y1, 200 + 100 + 10 + 100) << "row top, top margin, the paragraph above in the cell";
+    EXPECT_EQ(r.y2, r.y1 + 100);
+    ASSERT_TRUE(place(u"alpha", pages, &r));
+    EXPECT_EQ(r.x1, 120);
+    EXPECT_EQ(r.y1, 310);
+  }
+  {
+    // The row cut after its first line: the second cell's second paragraph starts the next page.
+    row->DeleteLines(0);
+    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+      cell->CleanLines();
+      cell->used_height = 0;
+    }
+    const int ends[] = {100, 100};
+    WAddRowPiece(row, 110, 0, ends, true, &err);
+    WAddRowPiece(row, 100, 0, nullptr, true, &err);
+    row->height = 210;
+    ASSERT_EQ(err, ERR_OK);
+    Pages pages;
+    pages.Add(before, 0, row, 110);
+    pages.Add(row, 110, row, -1, 50, 70);
+    ASSERT_TRUE(place(u"beta", pages, &r));
+    EXPECT_EQ(r.page, 0);
+    EXPECT_EQ(r.y1, 310);
+    ASSERT_TRUE(place(u"gamma", pages, &r));
+    EXPECT_EQ(r.page, 1);
+    EXPECT_EQ(r.x1, 50 + 520);
+    EXPECT_EQ(r.y1, 70) << "no top margin where the cell goes on";
+  }
 }
 
 TEST(MatchPlace, NoPageForTextNotShown) {

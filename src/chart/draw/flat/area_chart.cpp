@@ -57,7 +57,12 @@ void _2D_AREA_DRAW::DrawAreas(bool stacked, _DC* dc, int* err) {
   const int base = y_of(d_.Scale().base_value);
   _PATH* path = cx_.path.get();
   bool first = true;
-  for (int s : series_) {
+  // Areas that overlap are painted from the last series to the first, so that the first stands
+  // in front; stacked ones go up from the first.
+  Array<int> order(d_.app());
+  for (int i = 0; i < series_.Size() && !*err; ++i)
+    order.Add(series_[stacked ? i : series_.Size() - 1 - i], err);
+  for (int s : order) {
     path->RemoveAllItem();
     // Many more points than columns (a long series) fold into a few points a column.
     ColumnPath edge(path);

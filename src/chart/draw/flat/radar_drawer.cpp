@@ -50,13 +50,14 @@ void _2D_RADAR_DRAW::CalcPosition(int* err) {
 
 void _2D_RADAR_DRAW::CalcValueRange(int* err) {
   _XLS_AXIS_GROUP* p = cx_.primary;
-  // A range of the file's (or of a value axis made here) allows five major intervals; one made
-  // for an axis of the file that lacks it, ten.
-  const bool own_range = !p->value_axis || p->value_axis->value_range;
-  cx_.scale.max_major = own_range ? 5 : 10;
-  own_range_ = own_range;
+  const bool made = p->value_axis && !p->value_axis->value_range;
   _XLS_AXIS* axis = ValueAxisOf(p, err);
   if (*err) return;
+  if (made) axis->value_range->made_by_drawer = 1;
+  // A range of the file's (or of a value axis made here) allows five major intervals; one made
+  // for an axis of the file that lacks it, at this drawing or an earlier one, ten.
+  own_range_ = !axis->value_range->made_by_drawer;
+  cx_.scale.max_major = own_range_ ? 5 : 10;
   _XLS_VALUERANGE* range = axis->value_range.get();
   if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
   if (*err) return;

@@ -251,9 +251,12 @@ void _3D_PIE_DRAW::DrawAxisChart(_DC* dc, int format, int* err) {
 
 void _3D_PIE_DRAW::Draw3DPie(_DC* dc, int* err) {
   _PATH* path = cx_.path.get();
+  const Slice* face = nullptr;  // the last empty slice drawn: others at its angle add nothing
   for (const Slice& s : slices_) {
     const bool whole = s.share >= 1.0;
     const bool line = s.start == s.end && !whole;
+    if (line && face && face->start == s.start && face->explode == s.explode) continue;
+    if (line) face = &s;
     path->SetZeroLength();
     if (line) {
       disc_.CutFace(path, s.explode, s.start, err);

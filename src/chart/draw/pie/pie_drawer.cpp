@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "drawing/presets/path_maker.h"
 #include "drawing/viewer/ms_viewer.h"
@@ -122,11 +123,13 @@ void _2D_PIE_TYPE_DRAW::DrawPie(_DC* dc, Group& g, int s, int* err) {
   const int cx = plot_.x + plot_.width / 2, cy = plot_.y + plot_.height / 2;
   const int r = std::min(plot_.width, plot_.height) / 2;
   double cum = 0;
+  int hairline = -1;  // the angle of the last slice drawn as a line: more at that angle add nothing
   for (int p = 0; p < point_count_ && !*err; ++p) {
     const double v = Share(s, p);
     const int a = PieAngles::Angle(cum, g.first_angle);
     cum += v;
     const int b = PieAngles::Angle(cum, g.first_angle);
+    if (a == b && v < 1.0 && std::exchange(hairline, a) == a) continue;
     DrawSlice(dc, g, s, p, v, a, b, cx, cy, r, 1.0, err);
   }
 }

@@ -1,4 +1,4 @@
-#include "word/draw/hyperlink.h"
+#include "word/pages/hyperlink.h"
 
 #include "word/model/document.h"
 #include "word/model/runs.h"
