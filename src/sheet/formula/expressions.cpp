@@ -189,15 +189,17 @@ void _XLS_LINKED_DATA::ParseFormula(ByteCursor in, int* err) {
         case 0x26:
         case 0x27:
         case 0x28:
-        case 0x2E:
-        case 0x2F:
-          // Memory tokens: the sub-expression that follows is read as ordinary tokens.
+          // Memory tokens: 4 reserved bytes and the sub-expression's size; the sub-expression that
+          // follows is read as ordinary tokens.
           if (need(6))
             in.Skip(6);
           else
             step = kCut;
           break;
         case 0x29:
+        case 0x2E:
+        case 0x2F:
+          // Memory tokens that carry only the sub-expression's size.
           if (need(2))
             in.Skip(2);
           else

@@ -140,8 +140,10 @@ bool CopyToken(void* app, ByteCursor& in, int codepage, Writer& w, int* err) {
     case 0x06:  // memory tokens with a sub-expression size
     case 0x07:
     case 0x08:
-    case 0x09: {
-      static constexpr int kSize[10] = {7, 2, 3, 0, 0, 0, 6, 6, 6, 2};
+    case 0x09:
+    case 0x0E:
+    case 0x0F: {
+      static constexpr int kSize[16] = {7, 2, 3, 0, 0, 0, 6, 6, 6, 2, 0, 0, 0, 0, 2, 2};
       const int n = kSize[ptg & 0x1F];
       if (!in.Has(n)) return false;
       w.U8(ptg);
