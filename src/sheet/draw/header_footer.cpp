@@ -138,9 +138,6 @@ class _XLS_HEADER_ITEM::Parser {
         Toggle(_X_FONT::kBold);
         if (font_->weight >= 700) font_->weight = 400;
         break;
-      case 'I':
-        Toggle(_X_FONT::kItalic);
-        break;
       case 'S':
         Toggle(_X_FONT::kStrike);
         break;

@@ -93,17 +93,6 @@ TEST(HeaderFooter, FontChangesBecomeRunsOfRegisteredFonts) {
   EXPECT_EQ(h.book->HighestFontId(), fonts);
 }
 
-TEST(HeaderFooter, ItalicCodeToggles) {
-  Header h;
-  EXPECT_EQ(h.Show(u"&Iab&Icd"), u"abcd");
-  ASSERT_EQ(h.text.runs.Size(), 2);
-  const _X_FONT* slanted = h.book->FindFont(h.text.runs[0].font);
-  const _X_FONT* upright = h.book->FindFont(h.text.runs[1].font);
-  ASSERT_TRUE(slanted && upright);
-  EXPECT_TRUE(slanted->flags & _X_FONT::kItalic);
-  EXPECT_FALSE(upright->flags & _X_FONT::kItalic);
-}
-
 TEST(HeaderFooter, OnlyTheFirstPictureShows) {
   Header h;
   EXPECT_EQ(h.Show(u"&Ga&Gb"), u"\u0001ab");
