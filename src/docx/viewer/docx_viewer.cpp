@@ -5,6 +5,7 @@ namespace zq {
 void _7_W_VIEWER::Construct(_W_SOURCE* source, int* err) {
   Construct_2007(err);
   if (!*err) WordConstruct(source, err);
+  if (!*err) WordView()->SetGridRoundNear(true);
   if (!*err) context_ = _7_W_CONTEXT::New(app(), this, Document(), err);
   if (!*err) objects_ = _7_W_OBJECTS::New(app(), this, context_.get(), err);
   if (!*err) context_->SetObjectReaders(objects_.get());

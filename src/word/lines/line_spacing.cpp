@@ -17,7 +17,7 @@ void WTextMeasure::calcLine(const _W_PARA_STYLE* props, int* ascent, int* height
     // A multiple of zero or less (damaged files) would stack every line on one place: single.
     h = (static_cast<int64_t>(h0) * 108 / 100) * (s > 0 ? s : 240) / 240;
     if (props->Has(kPapUsePgsuSettings) && grid.pitch > 0 && grid.type >= 1 && grid.type <= 3 && h > 0)
-      h = static_cast<int64_t>(grid.pitch) * ((h - 1) / grid.pitch + 1);
+      h = grid.Snap(h);
   } else if (s < 0) {
     h = -s * 600 / 1440;
   } else {

@@ -14,6 +14,16 @@ namespace zq {
 struct WDocGrid {
   int32_t pitch = 0;  // document units; 0 none
   int32_t type = 0;   // 1, 2 and 3 snap lines
+  /// How a line takes whole pitches: up to the next one (.doc), or to the nearest once 0.3 of
+  /// a pitch is passed, never below one (.docx).
+  bool round_near = false;
+
+  /// `h` (document units, above 0) as a whole number of pitches.
+  int64_t Snap(int64_t h) const {
+    if (!round_near) return pitch * ((h - 1) / pitch + 1);
+    const int64_t n = (h * 10 + pitch * 7) / (pitch * 10);
+    return pitch * (n < 1 ? 1 : n);
+  }
 };
 
 class WTextMeasure {

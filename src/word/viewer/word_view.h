@@ -118,6 +118,8 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
     measure_.grid.pitch = linePitch;
     measure_.grid.type = type;
   }
+  /// Whether lines snap to the nearest pitch rather than the next one up (see `WDocGrid`).
+  void SetGridRoundNear(bool on) { measure_.grid.round_near = on; }
   int GridCharSpace() const { return grid_char_space_; }
   int GridLinePitch() const { return grid_line_pitch_; }
   int GridType() const { return grid_type_; }

@@ -138,5 +138,35 @@ TEST(DocxViewer, PagesTakeTheBackgroundColourWhereBackgroundsAreShown) {
   EXPECT_EQ(shown, 0xFFFF00);  // yellow, whichever way round the device keeps its bytes
 }
 
+/// The height of each line of the main story's text paragraphs, in order.
+std::vector<int> LineHeights(const _W_DOCUMENT* doc) {
+  std::vector<int> out;
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (!p->IsTextPara()) continue;
+    for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(p)->Line(); line; line = line->Next())
+      out.push_back(line->Height());
+  }
+  return out;
+}
+
+TEST(DocxViewer, EachSectionLaysItsLinesOnItsOwnGrid) {
+  // A one-inch line grid (600 units) in the first section, none in the second; both paragraphs
+  // ask to snap. A line of ordinary text takes one whole pitch, rounded to the nearest.
+  const std::string snap = "<w:pPr><w:snapToGrid/></w:pPr>";
+  const std::string body =
+      "<w:p><w:pPr><w:snapToGrid/><w:sectPr><w:docGrid w:type=\"lines\" w:linePitch=\"1440\"/>"
+      "</w:sectPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+      "<w:p>" +
+      snap + "<w:r><w:t>two</w:t></w:r></w:p><w:sectPr><w:docGrid w:linePitch=\"1440\"/></w:sectPr>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.layout_status, 0);
+  const std::vector<int> heights = LineHeights(r.Doc());
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_EQ(heights[0], 600);
+  EXPECT_GT(heights[1], 0);
+  EXPECT_LT(heights[1], 600) << "a section without a grid type does not snap";
+}
+
 }  // namespace
 }  // namespace zq

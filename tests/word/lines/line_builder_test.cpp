@@ -270,6 +270,34 @@ TEST(LineBuilder, LineSpacingRules) {
   EXPECT_EQ(ascent, 100 * 450 / 1000 + 40);
 }
 
+TEST(LineBuilder, GridRoundsUpOrToTheNearestPitch) {
+  // Font heights whose single spacing (108%) is 400, 360 and 100 units, on a 300-unit grid.
+  struct Case {
+    int font_height;
+    int up;    // the next whole pitch
+    int near;  // whole pitches once 0.3 of one is passed, at least one
+  };
+  const Case cases[] = {{371, 600, 600}, {334, 600, 300}, {93, 300, 300}, {556, 600, 600}};
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->grfPap = kPapMultLinespace | kPapUsePgsuSettings;
+  for (const Case& c : cases) {
+    for (const bool near : {false, true}) {
+      testing_support::FixedMeasure m;
+      m.grid = WDocGrid{300, 2, near};
+      int ascent = 80, height = c.font_height;
+      m.calcLine(props.get(), &ascent, &height);
+      EXPECT_EQ(height, near ? c.near : c.up) << c.font_height << (near ? " near" : " up");
+    }
+  }
+  // Without the paragraph's switch, or with grid type 0, nothing snaps.
+  testing_support::FixedMeasure m;
+  m.grid = WDocGrid{300, 0, true};
+  int ascent = 80, height = 371;
+  m.calcLine(props.get(), &ascent, &height);
+  EXPECT_EQ(height, 400);
+}
+
 TEST(LineBuilder, NoteReferencesAreAskedOnceAndNumbered) {
   LineDoc d;
   _W_TEXT_CHAR* first = d.Text("a");
