@@ -6,7 +6,6 @@
 #include "framework/viewer/viewer.h"
 #include "word/lines/line_builder.h"
 #include "word/pages/block_layout.h"
-#include "word/viewer/word_func.h"
 
 namespace zq {
 
@@ -101,7 +100,6 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   viewer_->SetCharWidthAlgorism(style->GetCharWidthAlgorism(), err);
   if (*err == ERR_NO_MEMORY) return this;
   *err = ERR_OK;  // without a font engine the builder measures with its own policy
-  _W_Func::Set_GridRule(viewer_, style);
 
   sec_index_ = next;
   sec_ = section;
