@@ -23,17 +23,32 @@ const char* kTiming =
     "</p:tgtEl></p:cond><p:cond delay=\"5\"/></p:nextCondLst></p:seq></p:childTnLst></p:cTn></p:par>"
     "</p:tnLst><p:bldLst/></p:timing>";
 
-TEST(PptxTiming, TheTreeOfNodesConditionsAndValues) {
+/// A slide and the timing reader, begun on the root of each fragment read.
+struct TimingReader {
+  TimingReader() {
+    viewer = TestViewer::New(&err, VIEWER_TYPE_PPTX);
+    slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
+    handler = _P_Timing_Hcy::New(nullptr, viewer.get(), &err);
+  }
+  /// The status of reading `xml`; `begun` gets that of `Begin`.
+  int Read(const char* xml, bool with_slide = true, int* begun = nullptr) {
+    return ReadFragment(xml, [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+      handler->Begin(with_slide ? slide.get() : nullptr, tag, e);
+      if (begun) *begun = *e;
+      return handler.get();
+    });
+  }
   int err = 0;
-  Ref<TestViewer> viewer = TestViewer::New(&err, VIEWER_TYPE_PPTX);
-  Owned<_PPT_PAGE_SLIDE> slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
-  Ref<_P_Timing_Hcy> handler = _P_Timing_Hcy::New(nullptr, viewer.get(), &err);
-  ASSERT_EQ(err, 0);
-  err = ReadFragment(kTiming, [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
-    handler->Begin(slide.get(), tag, e);
-    return handler.get();
-  });
-  ASSERT_EQ(err, 0);
+  Ref<TestViewer> viewer;
+  Owned<_PPT_PAGE_SLIDE> slide;
+  Ref<_P_Timing_Hcy> handler;
+};
+
+TEST(PptxTiming, TheTreeOfNodesConditionsAndValues) {
+  TimingReader r;
+  ASSERT_EQ(r.err, 0);
+  Owned<_PPT_PAGE_SLIDE>& slide = r.slide;
+  ASSERT_EQ(r.Read(kTiming), 0);
   ASSERT_TRUE(slide->timing && slide->timing->nodes);
   ASSERT_EQ(slide->timing->nodes->nodes.Size(), 1);
   auto* root = static_cast<_A_TimeNode*>(slide->timing->nodes->nodes[0].get());
@@ -81,16 +96,10 @@ const char* kBehaviours =
     "</p:subTnLst></p:cTn></p:excl></p:tnLst></p:timing>";
 
 TEST(PptxTiming, BehavioursConditionsAndTheirFields) {
-  int err = 0;
-  Ref<TestViewer> viewer = TestViewer::New(&err, VIEWER_TYPE_PPTX);
-  Owned<_PPT_PAGE_SLIDE> slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
-  Ref<_P_Timing_Hcy> handler = _P_Timing_Hcy::New(nullptr, viewer.get(), &err);
-  ASSERT_EQ(err, 0);
-  err = ReadFragment(kBehaviours, [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
-    handler->Begin(slide.get(), tag, e);
-    return handler.get();
-  });
-  ASSERT_EQ(err, 0);
+  TimingReader r;
+  ASSERT_EQ(r.err, 0);
+  Owned<_PPT_PAGE_SLIDE>& slide = r.slide;
+  ASSERT_EQ(r.Read(kBehaviours), 0);
   ASSERT_TRUE(slide->timing && slide->timing->nodes && slide->timing->nodes->nodes.Size() == 1);
   auto* excl = static_cast<_A_TimeNode*>(slide->timing->nodes->nodes[0].get());
   ASSERT_EQ(excl->Type(), _A_TnBase::kExclusive);
@@ -157,21 +166,15 @@ TEST(PptxTiming, BehavioursConditionsAndTheirFields) {
 }
 
 TEST(PptxTiming, NoSlideOrAnEmptyElementIsRefused) {
-  int err = 0;
-  Ref<TestViewer> viewer = TestViewer::New(&err, VIEWER_TYPE_PPTX);
-  Owned<_PPT_PAGE_SLIDE> slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
-  Ref<_P_Timing_Hcy> handler = _P_Timing_Hcy::New(nullptr, viewer.get(), &err);
-  ASSERT_EQ(err, 0);
+  TimingReader r;
+  ASSERT_EQ(r.err, 0);
+  Owned<_PPT_PAGE_SLIDE>& slide = r.slide;
   for (const auto& [xml, with_slide, status] :
        {std::tuple{kBehaviours, false, ERR_BAD_ARGUMENT},
         std::tuple{"<p:timing xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>", true,
                    ERR_CORRUPT}}) {
     int begun = 0;
-    ReadFragment(xml, [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
-      handler->Begin(with_slide ? slide.get() : nullptr, tag, &begun);
-      *e = begun;
-      return handler.get();
-    });
+    r.Read(xml, with_slide, &begun);
     EXPECT_EQ(begun, status);
     EXPECT_FALSE(slide->timing);
   }
