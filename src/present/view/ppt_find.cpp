@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "framework/search/comparer.h"
+#include "present/text/text_lines.h"
 #include "present/view/ppt_viewer.h"
 
 namespace zq {
@@ -12,16 +13,28 @@ namespace {
 
 /// A text box's characters as the comparer reads them; its edges count as word boundaries.
 struct BoxText {
-  const _PPT_TxBx* box;
-  int Length() const { return box->Length(); }
-  uint16_t At(int i) const { return static_cast<uint16_t>(box->String()->GetAt(i)); }
+  const Array<uint16_t>* chars;
+  int Length() const { return chars->Size(); }
+  uint16_t At(int i) const { return (*chars)[i]; }
 };
+
+/// The digits of a slide number made per page.
+Ref<_STRING> PageDigits(void* app, int page, int* err) {
+  uint16_t digits[12];
+  int n = 0;
+  for (unsigned v = static_cast<unsigned>(std::max(page, 0)); n == 0 || v != 0; v /= 10)
+    digits[n++] = static_cast<uint16_t>('0' + v % 10);
+  std::reverse(digits, digits + n);
+  return _STRING::New(app, digits, n, err);
+}
 
 }  // namespace
 
 void _PPT_FIND_PROGRESS::Construct(PptDeck* viewer, int* err) {
   viewer_ = viewer;
   boxes_.SetApp(app());
+  chars_.SetApp(app());
+  sources_.SetApp(app());
   *err = ERR_OK;
 }
 
@@ -68,6 +81,63 @@ void _PPT_FIND_PROGRESS::Collect(_DRAW_BASE* object, int x, int y, int depth, in
   if (box && box->Length() > 0 && box->IsLaidOut()) boxes_.Add(Found{item, box, x, y}, err);
 }
 
+bool _PPT_FIND_PROGRESS::AddChar(uint16_t c, int source, int* err) {
+  return chars_.Add(c, err) && sources_.Add(source, err);
+}
+
+bool _PPT_FIND_PROGRESS::AddChars(const _STRING* text, int first, int end, int source, int* err) {
+  for (int k = first; k < end; ++k)
+    if (!AddChar(static_cast<uint16_t>(text->GetAt(k)), source < 0 ? k : source, err)) return false;
+  return true;
+}
+
+void _PPT_FIND_PROGRESS::ReadBox(const _PPT_TxBx* box, int* err) {
+  chars_.Clear();
+  sources_.Clear();
+  const _STRING* text = box->String();
+  const _PPT_StyleTxProp* runs = box->TextProp();
+  for (int p = 0; p < runs->ParaCount(); ++p) {
+    const _PPT_ParaItem* para = runs->Para(p);
+    const auto* lines = static_cast<const _PPT_ParaLines*>(para->lines.get());
+    const int first = std::clamp(para->first, 0, box->Length());
+    const int end = std::clamp(para->end, first, box->Length());
+    int at = first;                   // stored characters before it are read
+    const _STRING* bullet = nullptr;  // the bullet of the paragraph that starts next
+    // The stored text up to `to`, then a waiting bullet, set apart from the first word by a break
+    // as the indent sets it apart on the slide.
+    auto read_to = [&](int to) {
+      to = std::clamp(to, at, end);
+      if (!AddChars(text, at, to, -1, err)) return false;
+      at = to;
+      if (bullet && (!AddChars(bullet, 0, bullet->Length(), at, err) || !AddChar(kBreak, at, err)))
+        return false;
+      bullet = nullptr;
+      return true;
+    };
+    for (int l = 0; lines && l < lines->Count(); ++l) {
+      const _PPT_LInfo* line = lines->Line(l);
+      for (int i = 0; i < line->Count(); ++i) {
+        const _PPT_L_Item* item = line->Item(i);
+        if (item->Type() == PPT_ITEM_BULLET) {
+          if (item->visible) bullet = static_cast<const _PPT_LInfo_Bullet*>(item)->text.get();
+        } else if (item->Type() == PPT_ITEM_STRING) {
+          if (bullet && !read_to(static_cast<const _PPT_LInfo_Str*>(item)->first)) return;
+        } else if (item->Type() == PPT_ITEM_FIELD) {
+          // A field's text stands in place of its character.
+          const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
+          if (field->position < at || field->position >= end) continue;
+          if (!read_to(field->position)) return;
+          const Ref<_STRING> shown = field->deferred ? PageDigits(app(), page_, err) : field->text;
+          if (*err || (shown && !AddChars(shown.get(), 0, shown->Length(), at, err))) return;
+          ++at;
+        }
+      }
+    }
+    // Paragraph marks and breaks stay in place, so words never join across them.
+    if (!read_to(end)) return;
+  }
+}
+
 void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
   *err = ERR_OK;
   if (!active_) return Fail(err, ERR_NOT_FOUND);
@@ -87,7 +157,14 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
       continue;
     }
     _PPT_TxBx* box = boxes_[box_].box;
-    const BoxText text{box};
+    if (char_ == 0) {
+      ReadBox(box, err);
+      if (*err) {
+        active_ = false;
+        return;
+      }
+    }
+    const BoxText text{&chars_};
     if (char_ >= text.Length()) {
       ++box_;
       char_ = 0;
@@ -96,7 +173,8 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
     const int at = char_++;
     if (!comparer.Compare(text, at, Text(), TextLength())) continue;
     const Found& found = boxes_[box_];
-    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, at, comparer.MatchEnd());
+    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, sources_[at],
+                          sources_[comparer.MatchEnd() - 1] + 1);
     return Fail(err, ERR_FOUND);
   }
   *err = ERR_CONTINUE;

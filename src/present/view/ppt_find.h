@@ -16,6 +16,8 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
  public:
   /// Characters compared in one step.
   static constexpr int kStepTurns = 2048;
+  /// Reads between a bullet and its paragraph: a line break, so a word ends there.
+  static constexpr uint16_t kBreak = 0x0B;
 
   static Ref<_PPT_FIND_PROGRESS> New(void* app, PptDeck* viewer, int* err) {
     return Make<_PPT_FIND_PROGRESS>(app, err, viewer);
@@ -31,6 +33,12 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   /// The text boxes of one page in drawing order, groups flattened.
   void CollectBoxes(int page, int* err);
   void Collect(_DRAW_BASE* object, int x, int y, int depth, int* err);
+  /// The characters of a text box as laid out, into `chars_` and `sources_`.
+  void ReadBox(const _PPT_TxBx* box, int* err);
+  /// Appends a character shown for stored character `source`.
+  bool AddChar(uint16_t c, int source, int* err);
+  /// Appends characters [first, end) of `text`, each for `source`, or for itself when negative.
+  bool AddChars(const _STRING* text, int first, int end, int source, int* err);
 
   PptDeck* viewer_ = nullptr;
   bool active_ = false;
@@ -46,6 +54,11 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   Array<Found> boxes_;  // of the page being searched, the model's
   int box_ = 0;
   int char_ = 0;
+  // The box being searched as it reads on the slide: its stored text with each paragraph's
+  // bullet before it and each field's text in place of the character standing for it. Every
+  // character keeps the index of the stored character it shows, which the highlight uses.
+  Array<uint16_t> chars_;
+  Array<int> sources_;
 };
 
 }  // namespace zq

@@ -16,16 +16,26 @@ using testing_support::OfficeArtBuilder;
 using testing_support::OpenDeck;
 using testing_support::PptBuilder;
 
-std::vector<uint8_t> TextShapes(const std::vector<std::string>& texts) {
+// A text shape's text with its optional style runs and a field record for character 0.
+struct BoxText {
+  BoxText(const char* t, std::vector<uint8_t> r = {}, int f = -1) : text(t), runs(std::move(r)), field(f) {}
+  std::string text;
+  std::vector<uint8_t> runs;
+  int field;
+};
+
+std::vector<uint8_t> TextShapes(const std::vector<BoxText>& boxes) {
   OfficeArtBuilder b;
   b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
   int id = 1025;
-  for (const std::string& text : texts) {
+  for (const BoxText& box : boxes) {
     b.Begin(0xF004).Shape(202, id++, 0xA00);
     b.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
-    b.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16(text.c_str(), false)).End();
-    b.End();
+    b.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16(box.text.c_str(), false));
+    if (!box.runs.empty()) b.Atom(4001, 0, box.runs);
+    if (box.field >= 0) b.Atom(static_cast<uint16_t>(box.field), 0, {0, 0, 0, 0});
+    b.End().End();
   }
   b.End().End();
   return b.Bytes();
@@ -109,6 +119,34 @@ TEST(PptFind, FoundTextHasItsRectangle) {
   EXPECT_EQ(both.bottom, world.bottom);
   v->CleanFindBlock();
   EXPECT_EQ(v->FoundRect().left, -1);
+}
+
+// Search reads the text as laid out: a bullet before its paragraph and a slide number in place
+// of its field character can be found, and whole words still end at paragraph marks and bullets.
+TEST(PptFind, BulletsAndFieldsAreFound) {
+  // One paragraph run over both paragraphs with a "*" bullet; one plain character run.
+  std::vector<uint8_t> bulleted = OfficeArtBuilder::Ints({11});
+  bulleted.insert(bulleted.end(), {0, 0});
+  const std::vector<uint8_t> mask = OfficeArtBuilder::Ints({0x81});
+  bulleted.insert(bulleted.end(), mask.begin(), mask.end());
+  bulleted.insert(bulleted.end(), {1, 0, '*', 0});
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({11, 0});
+  bulleted.insert(bulleted.end(), chars.begin(), chars.end());
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  b.AddSlide(master, TextShapes({{"Alpha\rBeta", bulleted}, {"# of 9", {}, PPT_FIELD_SLIDE_NUMBER}}));
+  b.AddSlide(master, TextShapes({{"# of 9", {}, PPT_FIELD_SLIDE_NUMBER}}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  using Hits = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(Find(o.viewer(), u"*", 0), (Hits{{1, 0}, {1, 6}}));
+  EXPECT_EQ(Find(o.viewer(), u"Beta", FIND_FLAG_WHOLE_WORD), (Hits{{1, 6}}));
+  EXPECT_EQ(Find(o.viewer(), u"AlphaBeta", 0), Hits{});
+  // Each slide shows its own number; the stored field character is not what is shown.
+  EXPECT_EQ(Find(o.viewer(), u"2 of", FIND_FLAG_WHOLE_WORD), (Hits{{2, 0}}));
+  EXPECT_EQ(Find(o.viewer(), u"1 of 9", 0), (Hits{{1, 0}}));
+  EXPECT_EQ(Find(o.viewer(), u"#", 0), Hits{});
 }
 
 }  // namespace
