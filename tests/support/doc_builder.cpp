@@ -274,7 +274,20 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       Bytes prop;
       U16(prop, static_cast<uint32_t>(p.istd));
       prop.insert(prop.end(), p.papx.begin(), p.papx.end());
-      fc_ranges(cp, cp + static_cast<int>(p.text.size()), prop, &pap_runs);
+      const int end = cp + static_cast<int>(p.text.size());
+      if (has_stray_papx_) {
+        Bytes stray;
+        U16(stray, 0);
+        stray.insert(stray.end(), stray_papx_.begin(), stray_papx_.end());
+        fc_ranges(cp, end, stray, &pap_runs);
+        // The piece that holds the mark has the paragraph's own entry.
+        std::vector<FkpRun> own;
+        fc_ranges(end - 1, end, prop, &own);
+        for (FkpRun& run : pap_runs)
+          if (run.fc <= own[0].fc && own[0].fc < run.fc_end) run.prop = prop;
+      } else {
+        fc_ranges(cp, end, prop, &pap_runs);
+      }
       cp += static_cast<int>(p.text.size());
     }
     std::sort(pap_runs.begin(), pap_runs.end(), [](const FkpRun& a, const FkpRun& b) { return a.fc < b.fc; });

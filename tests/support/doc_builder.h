@@ -72,6 +72,14 @@ class DocBuilder {
     breaks_ = std::move(breaks);
     return *this;
   }
+  /// Gives the parts of paragraphs that lie in a piece without their mark these paragraph
+  /// modifiers (style 0), as files saved by appending edits have them: there the page entries
+  /// of such bytes belong to other paragraphs.
+  DocBuilder& StrayPieceParagraphs(Bytes papx) {
+    stray_papx_ = std::move(papx);
+    has_stray_papx_ = true;
+    return *this;
+  }
   /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
   DocBuilder& PieceModifiers(int piece, Bytes grpprl) {
     piece_prcs_.emplace_back(piece, std::move(grpprl));
@@ -150,6 +158,8 @@ class DocBuilder {
   Bytes data_, drawings_;
   std::vector<std::pair<int32_t, std::u16string>> text_boxes_;
   bool compressed_ = false;
+  Bytes stray_papx_;
+  bool has_stray_papx_ = false;
   bool encrypted_ = false;
 };
 

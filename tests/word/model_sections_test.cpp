@@ -70,6 +70,13 @@ TEST(WordSections, MarginsWithTheGutter) {
   EXPECT_EQ(s->GetCharWidthAlgorism(), 5);
   EXPECT_EQ(s->DxaLeft(false), 1800);
   EXPECT_EQ(s->DxaRight(false), 1900);
+  // Negative top and bottom margins are exact ones of the same size.
+  s->dyaTop = -397;
+  s->dyaBottom = -720;
+  EXPECT_EQ(s->DyaTop(false), 397);
+  EXPECT_EQ(s->DyaTop(true), 497);
+  EXPECT_EQ(s->DyaBottom(), 720);
+  EXPECT_TRUE(s->IsExactTop() && s->IsExactBottom());
 
   Ref<_W_SEC_STYLE> t = s->Clone(&err);
   EXPECT_EQ(t->Compare(s.get()), 0);

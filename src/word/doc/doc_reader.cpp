@@ -193,6 +193,8 @@ void _W_DOC::ReadNoteKind(const WFcLcb& ref, const WFcLcb& txt, int story, int* 
   ByteCursor txt_cps(texts);
   int32_t start = txt_cps.I32();
   WNoteTable& table = story == kStoryFootnotes ? doc_->Footnotes() : doc_->Endnotes();
+  // Note texts come in story order, so one walk over the story's paragraphs serves them all.
+  _W_BASE_PARA* para = reader->Story()->FirstPara();
   for (int i = 0; i < n && !*err; ++i) {
     WNoteRef note;
     note.cp = ref_cps.I32();
@@ -205,10 +207,10 @@ void _W_DOC::ReadNoteKind(const WFcLcb& ref, const WFcLcb& txt, int story, int* 
     // The note's paragraphs: those of the story that begin in its range.
     _W_BASE_PARA* first = nullptr;
     _W_BASE_PARA* last = nullptr;
-    for (_W_BASE_PARA* p = reader->Story()->FirstPara(); p; p = p->Next()) {
-      if (p->first_cp >= note.text_start && p->first_cp < note.text_end) {
-        if (!first) first = p;
-        last = p;
+    for (; para && para->first_cp < note.text_end; para = para->Next()) {
+      if (para->first_cp >= note.text_start) {
+        if (!first) first = para;
+        last = para;
       }
     }
     table.Add(note, err);

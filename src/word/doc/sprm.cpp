@@ -37,6 +37,9 @@ bool Fits(const WSprm& s, size_t n) { return s.operand.size() >= n; }
 
 void SetFlag(uint32_t* word, uint32_t flag, bool on) { *word = on ? (*word | flag) : (*word & ~flag); }
 
+/// A font size in half-points, held to the sizes the format knows (1 to 1638 points).
+void SetHps(_W_CHAR_STYLE* props, int hps) { props->hps = static_cast<int16_t>(std::clamp(hps, 2, 3276)); }
+
 }  // namespace
 
 bool WSprmWalker::Next(WSprm* sprm) {
@@ -153,6 +156,103 @@ int _W_SPRM::AddBrc80(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err
     brc->fFrame = (bytes[3] >> 6) & 1;
   }
   return doc->AddBrc(brc.get(), err);
+}
+
+int _W_SPRM::AddBrc10(_W_DOCUMENT* doc, uint16_t value, int* err) {
+  if ((value & 0x1FF) == 0) return 0;
+  const int line2 = value & 7, space = (value >> 3) & 7, line1 = (value >> 6) & 7;
+  Ref<_W_BRC> brc = _W_BRC::New(doc->app(), err);
+  if (*err) return 0;
+  uint8_t type = 0, width = 0;
+  if (line2 == 0 && space == 0) {
+    switch (line1) {
+      case 1:
+      case 2:
+      case 4:
+        type = 1;
+        width = static_cast<uint8_t>(line1);
+        break;
+      case 6:
+        type = 6;
+        break;
+      case 7:
+        type = 5;
+        break;
+      default:
+        break;
+    }
+  } else if (line1 == 1 && line2 == 1 && space == 1) {
+    type = 3;
+  }
+  brc->brcType = type;
+  brc->dptLineWidth = width ? width : (type ? 1 : 0);
+  brc->dptSpace = (value >> 9) & 0x1F;
+  brc->fShadow = (value >> 14) & 1;
+  return doc->AddBrc(brc.get(), err);
+}
+
+int _W_SPRM::AddBrc70(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err) {
+  if (bytes.size() < 2) return 0;
+  ByteCursor in(bytes);
+  const uint16_t word = in.U16();
+  Ref<_W_BRC> brc = _W_BRC::New(doc->app(), err);
+  if (*err) return 0;
+  const int style = (word >> 8) & 0xF;
+  brc->brcType = static_cast<uint8_t>(style <= 3 ? style : 1);
+  switch (word & 0xF) {
+    case 1:
+      brc->dptLineWidth = 12;
+      break;
+    case 2:
+      brc->dptLineWidth = 18;
+      break;
+    case 3:
+      brc->dptLineWidth = 24;
+      break;
+    case 5:
+      brc->dptLineWidth = 36;
+      break;
+    case 6:
+    case 7:
+      brc->dptLineWidth = 6;
+      brc->brcType = static_cast<uint8_t>(word & 0xF);
+      break;
+    default:
+      brc->dptLineWidth = 6;
+      break;
+  }
+  brc->fShadow = (word >> 13) & 1;
+  if (in.Has(2)) {
+    const uint16_t second = in.U16();
+    brc->ico = static_cast<uint8_t>(second & 0xFF);
+    brc->cv = IcoColor(brc->ico);
+    brc->dptSpace = (second >> 8) & 0x1F;
+  }
+  return doc->AddBrc(brc.get(), err);
+}
+
+namespace {
+
+/// A copy of border `index` (a fresh border when it names none), changed by `edit`, interned.
+template <class Edit>
+int EditBrc(_W_DOCUMENT* doc, int index, Edit edit, int* err) {
+  const _W_BRC* old = index > 0 ? doc->BrcAt(index) : nullptr;
+  Ref<_W_BRC> brc = old ? old->Clone(err) : _W_BRC::New(doc->app(), err);
+  if (*err) return index;
+  edit(*brc);
+  return doc->AddBrc(brc.get(), err);
+}
+
+}  // namespace
+
+int _W_SPRM::BrcType(_W_DOCUMENT* doc, int index, uint8_t type, int* err) {
+  return EditBrc(
+      doc, index, [&](_W_BRC& brc) { brc.brcType = type; }, err);
+}
+
+int _W_SPRM::BrcCv(_W_DOCUMENT* doc, int index, uint32_t colorref, int* err) {
+  return EditBrc(
+      doc, index, [&](_W_BRC& brc) { brc.cv = ColorOf(colorref); }, err);
 }
 
 int _W_SPRM::AddShd(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err) {
@@ -279,11 +379,27 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
       case 0x4A30:
         props->istd = I16(s);
         break;
-      case 0x4A43: {
-        const int hps = U16(s);
-        if (hps >= 2) props->hps = static_cast<int16_t>(std::min(hps, 3276));
+      case 0x4A43:
+      case 0x4A4D:
+      case 0x6A12:
+        if (U16(s) >= 2) SetHps(props, U16(s));
         break;
-      }
+      case 0x2A44:
+        SetHps(props, props->hps + static_cast<int8_t>(U8(s)));
+        break;
+      case 0xCA4A:
+        if (Fits(s, 2)) SetHps(props, props->hps + I16(s));
+        break;
+      case 0x2A32:
+        props->fBold = props->fItalic = props->fStrike = props->fOutline = 0;
+        props->fShadow = props->fSmallCaps = props->fCaps = props->fVanish = 0;
+        props->kul = 0;
+        props->ico = 0;
+        props->cv = kWordColorNotSet;
+        break;
+      case 0xCA84:
+        props->lCA84 = I32(s);
+        break;
       case 0x4A4F:
         props->ftcAscii = I16(s);
         break;
@@ -319,12 +435,14 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
         break;
       case 0x6A03:
         props->fcPic = I32(s);
+        props->fSpec = 1;
         break;
       case 0x6A09:
         if (Fits(s, 4)) {
           ByteCursor in(s.operand);
           props->ftcSym = in.I16();
           props->xchSym = in.U16();
+          props->fSpec = 1;
         }
         break;
       case 0x8840:
@@ -369,42 +487,51 @@ void EditCells(_W_DOCUMENT* doc, _W_TABLE_STYLE* table, int first, int limit, Ed
     Ref<_W_TC> tc = EditTc(doc, table, i, err);
     if (*err) return;
     edit(*tc, i);
+    if (*err) return;
     const int index = doc->AddTc(tc.get(), err);
     if (!*err) table->SetTc(i, index, err);
   }
 }
 
-/// The row's cells, boundaries and descriptors.
+/// The flags and width that both cell descriptor forms begin with.
+void ReadTcFlags(ByteCursor* rec, _W_TC* tc) {
+  const uint16_t bits = rec->U16();
+  tc->f.fFirstMerged = bits & 1;
+  tc->f.fMerged = (bits >> 1) & 1;
+  tc->f.fVertical = (bits >> 2) & 1;
+  tc->f.fBackward = (bits >> 3) & 1;
+  tc->f.fRotateFont = (bits >> 4) & 1;
+  tc->f.fVertMerge = (bits >> 5) & 1;
+  tc->f.fVertRestart = (bits >> 6) & 1;
+  tc->f.vertAlign = (bits >> 7) & 3;
+  tc->f.ftsWidth = (bits >> 9) & 7;
+  tc->f.fFitText = (bits >> 12) & 1;
+  tc->f.fNoWrap = (bits >> 13) & 1;
+  tc->f.wWidth = rec->I16();
+}
+
+/// The row's cells, boundaries and descriptors. The current form keeps 20-byte descriptors
+/// with 4-byte borders, the oldest 12-byte ones with 2-byte borders.
 void DefTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* err) {
   ByteCursor in(s.operand);
   const int n = in.U8();
   constexpr int kMaxCells = 63;
   if (n == 0 || n > kMaxCells || !in.Has(2 * (n + 1))) return;
+  const bool old_form = s.code == kSprmTDefTable10;
+  const int tc_size = old_form ? 12 : 20;
   table->DeleteAllTableInfos();
   table->AllocTableInfo(n, err);
   for (int i = 0; i <= n && !*err; ++i) table->SetDxaCenter(i, in.I16(), err);
-  constexpr int kTc80Size = 20;
   for (int i = 0; i < n && !*err; ++i) {
     Ref<_W_TC> tc = _W_TC::New(doc->app(), err);
     if (*err) return;
-    if (in.Has(kTc80Size)) {
-      ByteCursor rec = in.Sub(kTc80Size);
-      const uint16_t bits = rec.U16();
-      tc->f.fFirstMerged = bits & 1;
-      tc->f.fMerged = (bits >> 1) & 1;
-      tc->f.fVertical = (bits >> 2) & 1;
-      tc->f.fBackward = (bits >> 3) & 1;
-      tc->f.fRotateFont = (bits >> 4) & 1;
-      tc->f.fVertMerge = (bits >> 5) & 1;
-      tc->f.fVertRestart = (bits >> 6) & 1;
-      tc->f.vertAlign = (bits >> 7) & 3;
-      tc->f.ftsWidth = (bits >> 9) & 7;
-      tc->f.wWidth = rec.I16();
-      std::span<const uint8_t> b = rec.Rest();
-      tc->f.brcTop = _W_SPRM::AddBrc80(doc, b.subspan(0, 4), err);
-      if (!*err) tc->f.brcLeft = _W_SPRM::AddBrc80(doc, b.subspan(4, 4), err);
-      if (!*err) tc->f.brcBottom = _W_SPRM::AddBrc80(doc, b.subspan(8, 4), err);
-      if (!*err) tc->f.brcRight = _W_SPRM::AddBrc80(doc, b.subspan(12, 4), err);
+    if (in.Has(tc_size)) {
+      ByteCursor rec = in.Sub(tc_size);
+      ReadTcFlags(&rec, tc.get());
+      int32_t* sides[4] = {&tc->f.brcTop, &tc->f.brcLeft, &tc->f.brcBottom, &tc->f.brcRight};
+      for (int k = 0; k < 4 && !*err; ++k)
+        *sides[k] =
+            old_form ? _W_SPRM::AddBrc10(doc, rec.U16(), err) : _W_SPRM::AddBrc80(doc, rec.Bytes(4), err);
     }
     const int index = *err ? 0 : doc->AddTc(tc.get(), err);
     if (!*err) table->SetTc(i, index, err);
@@ -422,14 +549,30 @@ void SetBorders(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, bool wi
   }
 }
 
-void SetCellBrc(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, bool wide, int* err) {
+/// The border forms of the cell-border modifiers, by the size of one border.
+enum class BrcForm { kWord2 = 2, kOld = 4, kWide = 8 };
+
+int AddBrcOf(_W_DOCUMENT* doc, BrcForm form, std::span<const uint8_t> b, int* err) {
+  switch (form) {
+    case BrcForm::kWord2:
+      return _W_SPRM::AddBrc10(doc, ByteCursor(b).U16(), err);
+    case BrcForm::kOld:
+      return _W_SPRM::AddBrc80(doc, b, err);
+    case BrcForm::kWide:
+      return _W_SPRM::AddBrc(doc, b, err);
+  }
+  return 0;
+}
+
+void SetCellBrc(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, BrcForm form, int* err) {
   int first = 0, limit = 0;
-  const size_t size = wide ? 8 : 4;
+  const size_t size = static_cast<size_t>(form);
   if (!Fits(s, 3 + size) || !CellRange(s, table, &first, &limit)) return;
   const uint8_t sides = s.operand[2];
-  std::span<const uint8_t> b = s.operand.subspan(3, size);
-  const int brc = wide ? _W_SPRM::AddBrc(doc, b, err) : _W_SPRM::AddBrc80(doc, b, err);
+  const int brc = AddBrcOf(doc, form, s.operand.subspan(3, size), err);
   if (*err) return;
+  // The oldest form knows no diagonals.
+  const bool diagonals = form != BrcForm::kWord2;
   EditCells(
       doc, table, first, limit,
       [&](_W_TC& tc, int) {
@@ -437,17 +580,58 @@ void SetCellBrc(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, bool wi
         if (sides & 2) tc.f.brcLeft = brc;
         if (sides & 4) tc.f.brcBottom = brc;
         if (sides & 8) tc.f.brcRight = brc;
+        if (diagonals && (sides & 0x10)) tc.f.brcTL2BR = brc;
+        if (diagonals && (sides & 0x20)) tc.f.brcTR2BL = brc;
       },
       err);
 }
 
-void CellShading(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int first, bool wide, int* err) {
+/// One value of `size` bytes per cell from cell `first`, cut to the row: `edit(tc, cell, bytes)`
+/// changes each descriptor.
+template <class Edit>
+void EditEachCell(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, size_t size, int first, Edit edit,
+                  int* err) {
+  const int n = static_cast<int>(s.operand.size() / size);
+  const int limit = std::min(first + n, table->ItcMac());
+  EditCells(
+      doc, table, first, limit,
+      [&](_W_TC& tc, int i) { edit(tc, i, s.operand.subspan(static_cast<size_t>(i - first) * size, size)); },
+      err);
+}
+
+/// Diagonal borders per cell from `first`: stored as the row's diagonal records and in each
+/// cell's descriptor, which drawing reads.
+void DiagonalLines(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int first, bool wide, int* err) {
+  const size_t size = wide ? 16 : 8;
+  const BrcForm form = wide ? BrcForm::kWide : BrcForm::kOld;
+  EditEachCell(
+      doc, s, table, size, first,
+      [&](_W_TC& tc, int cell, std::span<const uint8_t> b) {
+        Ref<_W_TCD> tcd = _W_TCD::New(doc->app(), err);
+        if (*err) return;
+        tcd->brcTL2BR = AddBrcOf(doc, form, b.subspan(0, size / 2), err);
+        if (!*err) tcd->brcTR2BL = AddBrcOf(doc, form, b.subspan(size / 2), err);
+        if (*err) return;
+        tc.f.brcTL2BR = tcd->brcTL2BR;
+        tc.f.brcTR2BL = tcd->brcTR2BL;
+        const int index = doc->AddTcd(tcd.get(), err);
+        if (!*err) table->SetTcd(cell, index, err);
+      },
+      err);
+}
+
+void CellShading(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int first, bool wide, bool raw,
+                 int* err) {
   const size_t size = wide ? 10 : 2;
   const int n = static_cast<int>(s.operand.size() / size);
   for (int i = 0; i < n && first + i < table->ItcMac() && !*err; ++i) {
     std::span<const uint8_t> b = s.operand.subspan(i * size, size);
     const int shd = wide ? _W_SPRM::AddShd(doc, b, err) : _W_SPRM::AddShd80(doc, ByteCursor(b).U16(), err);
-    if (!*err) table->SetShd(first + i, shd, err);
+    if (*err) break;
+    if (raw)
+      table->SetShdRaw(first + i, shd, err);
+    else
+      table->SetShd(first + i, shd, err);
   }
 }
 
@@ -513,6 +697,133 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       table->pcVert = (U8(s) >> 4) & 3;
       table->pcHorz = (U8(s) >> 6) & 3;
       break;
+    case 0x3663:
+      table->fNeverBeenAutofit = U8(s) ? 1 : 0;
+      break;
+    case 0x347C:
+      table->vertAlignStyle = static_cast<int8_t>(U8(s));
+      break;
+    case 0x347D:
+      table->fNoWrapStyle = U8(s) ? 1 : 0;
+      break;
+    case 0x3488:
+      table->cHorzBands = static_cast<int8_t>(U8(s));
+      break;
+    case 0x3489:
+      table->cVertBands = static_cast<int8_t>(U8(s));
+      break;
+    case 0x5664:
+      table->fBiDi = I16(s) ? 1 : 0;
+      break;
+    case 0x740A:
+      table->tlp = I32(s);
+      break;
+    case 0xD68B:
+    case 0xD68C:
+    case 0xD68D:
+    case 0xD68E:
+    case 0xD68F:
+    case 0xD690: {
+      int32_t* own[6] = {&table->brcTop,   &table->brcLeft,    &table->brcBottom,
+                         &table->brcRight, &table->brcInsideH, &table->brcInsideV};
+      *own[s.code - 0xD68B] = _W_SPRM::AddBrc(doc, s.operand, err);
+      break;
+    }
+    case 0xD47F:
+    case 0xD680:
+    case 0xD681:
+    case 0xD682:
+    case 0xD683:
+    case 0xD684:
+    case 0xD685:
+    case 0xD686: {
+      int32_t* by_style[8] = {&table->brcTopStyle,   &table->brcBottomStyle,  &table->brcLeftStyle,
+                              &table->brcRightStyle, &table->brcInsideHStyle, &table->brcInsideVStyle,
+                              &table->brcTL2BRStyle, &table->brcTR2BLStyle};
+      *by_style[s.code == 0xD47F ? 0 : s.code - 0xD680 + 1] = _W_SPRM::AddBrc(doc, s.operand, err);
+      break;
+    }
+    case 0xD687:
+      table->shdCellStyle = _W_SPRM::AddShd(doc, s.operand, err);
+      break;
+    case 0xD660:
+    case 0xD66B:
+      table->shdTable = _W_SPRM::AddShd(doc, s.operand, err);
+      break;
+    case 0xD670:
+      CellShading(doc, s, table, 0, true, true, err);
+      break;
+    case 0xD671:
+      CellShading(doc, s, table, 22, true, true, err);
+      break;
+    case 0xD672:
+      CellShading(doc, s, table, 44, true, true, err);
+      break;
+    case 0xD626:
+      SetCellBrc(doc, s, table, BrcForm::kWord2, err);
+      break;
+    case 0xD61A:
+    case 0xD61B:
+    case 0xD61C:
+    case 0xD61D: {
+      const int side = s.code - 0xD61A;
+      EditEachCell(
+          doc, s, table, 4, 0,
+          [&](_W_TC& tc, int, std::span<const uint8_t> b) {
+            int32_t* sides[4] = {&tc.f.brcTop, &tc.f.brcLeft, &tc.f.brcBottom, &tc.f.brcRight};
+            *sides[side] = _W_SPRM::BrcCv(doc, *sides[side], ByteCursor(b).U32(), err);
+          },
+          err);
+      break;
+    }
+    case 0xD662:
+      EditEachCell(
+          doc, s, table, 4, 0,
+          [&](_W_TC& tc, int, std::span<const uint8_t> b) {
+            int32_t* sides[4] = {&tc.f.brcTop, &tc.f.brcLeft, &tc.f.brcBottom, &tc.f.brcRight};
+            for (int k = 0; k < 4 && !*err; ++k) *sides[k] = _W_SPRM::BrcType(doc, *sides[k], b[k], err);
+          },
+          err);
+      break;
+    case 0xD635:
+      if (Fits(s, 5) && CellRange(s, table, &first, &limit)) {
+        const int8_t kind = static_cast<int8_t>(s.operand[2]);
+        const int16_t width = ByteCursor(s.operand.subspan(3)).I16();
+        EditCells(
+            doc, table, first, limit,
+            [&](_W_TC& tc, int) {
+              tc.f.ftsWidth = kind;
+              tc.f.wWidth = width;
+            },
+            err);
+      }
+      break;
+    case 0xD639:
+      if (Fits(s, 2) && s.operand[0] < table->ItcMac()) {
+        const int8_t no_wrap = s.operand[1] ? 1 : 0;
+        EditCells(
+            doc, table, s.operand[0], s.operand[0] + 1, [&](_W_TC& tc, int) { tc.f.fNoWrap = no_wrap; }, err);
+      }
+      break;
+    case 0xF636:
+      if (Fits(s, 3) && CellRange(s, table, &first, &limit)) {
+        const int8_t fit = s.operand[2] ? 1 : 0;
+        EditCells(
+            doc, table, first, limit, [&](_W_TC& tc, int) { tc.f.fFitText = fit; }, err);
+      }
+      break;
+    case 0xD630:
+      DiagonalLines(doc, s, table, 0, true, err);
+      break;
+    case 0xD66C:
+    case 0xD66D:
+    case 0xD66E:
+    case 0xD66F:
+      DiagonalLines(doc, s, table, 15 * (s.code - 0xD66C + 1), true, err);
+      break;
+    case 0xD62A:
+      DiagonalLines(doc, s, table, 0, false, err);
+      break;
     case 0x5400:
       table->jc = static_cast<int16_t>(U16(s) & 3);
       break;
@@ -563,22 +874,22 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       DefTable(doc, s, table, err);
       break;
     case 0xD609:
-      CellShading(doc, s, table, 0, false, err);
+      CellShading(doc, s, table, 0, false, false, err);
       break;
     case 0xD612:
-      CellShading(doc, s, table, 0, true, err);
+      CellShading(doc, s, table, 0, true, false, err);
       break;
     case 0xD616:
-      CellShading(doc, s, table, 22, true, err);
+      CellShading(doc, s, table, 22, true, false, err);
       break;
     case 0xD60C:
-      CellShading(doc, s, table, 44, true, err);
+      CellShading(doc, s, table, 44, true, false, err);
       break;
     case 0xD620:
-      SetCellBrc(doc, s, table, false, err);
+      SetCellBrc(doc, s, table, BrcForm::kOld, err);
       break;
     case 0xD62F:
-      SetCellBrc(doc, s, table, true, err);
+      SetCellBrc(doc, s, table, BrcForm::kWide, err);
       break;
     case 0xD62B:
       if (Fits(s, 2) && s.operand[0] < table->ItcMac()) {
@@ -822,6 +1133,37 @@ void ApplyPara(_W_DOCUMENT* doc, const WSprm& s, _W_PARA_STYLE* p, int* err) {
       break;
     case 0x460B:
       p->ilfo = I16(s);
+      // A list paragraph that names no level is on the first.
+      if (p->ilfo != 0 && p->ilvl == 255) p->ilvl = 0;
+      break;
+    case 0x443A: {
+      const uint16_t flow = U16(s);
+      p->grfPap |= kPapFrameTextFlow;
+      SetFlag(&p->grfPap, kPapFrameVertical, flow & 1);
+      SetFlag(&p->grfPap, kPapFrameBackward, flow & 2);
+      SetFlag(&p->grfPap, kPapFrameRotateFont, flow & 4);
+      break;
+    }
+    case 0x461C:
+    case 0x461D:
+    case 0x461E:
+    case 0x461F:
+    case 0x4620:
+    case 0x4621:
+      *brc80[s.code - 0x461C] = _W_SPRM::AddBrc10(doc, U16(s), err);
+      break;
+    case 0x4424:
+    case 0x4425:
+    case 0x4426:
+    case 0x4427:
+    case 0x4428:
+      *brc80[s.code - 0x4424] = _W_SPRM::AddBrc70(doc, s.operand, err);
+      break;
+    case 0x4629:
+      p->brcBar = _W_SPRM::AddBrc70(doc, s.operand, err);
+      break;
+    case 0xC63E:
+      p->anld = 0;
       break;
     case 0x840E:
     case 0x845D:
@@ -870,6 +1212,7 @@ void ApplyPara(_W_DOCUMENT* doc, const WSprm& s, _W_PARA_STYLE* p, int* err) {
       p->dyaFromText = I16(s);
       break;
     case 0x842F:
+    case 0x4622:
       p->dxaFromText = I16(s);
       break;
     case 0x6424:

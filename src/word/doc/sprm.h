@@ -53,6 +53,15 @@ class _W_SPRM {
   static int AddBrc(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err);
   /// A 4-byte border of the older form; nil (0xFFFFFFFF) likewise.
   static int AddBrc80(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err);
+  /// A 2-byte border of the oldest form (line widths and spacing in three bit fields).
+  static int AddBrc10(_W_DOCUMENT* doc, uint16_t value, int* err);
+  /// A 2-byte border of the width-code form; its colour and spacing word is read only when
+  /// `bytes` holds it.
+  static int AddBrc70(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err);
+  /// Border `index` with its line style, or colour, replaced; a fresh border when `index` names
+  /// none.
+  static int BrcType(_W_DOCUMENT* doc, int index, uint8_t type, int* err);
+  static int BrcCv(_W_DOCUMENT* doc, int index, uint32_t colorref, int* err);
   static int AddShd(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err);
   static int AddShd80(_W_DOCUMENT* doc, uint16_t value, int* err);
 

@@ -1,5 +1,7 @@
 #include "word/doc/tables_reader.h"
 
+#include <algorithm>
+
 #include "base/io/byte_cursor.h"
 #include "word/doc/list_level.h"
 #include "word/doc/sprm.h"
@@ -117,6 +119,8 @@ void BuildStyle(_W_DOCUMENT* doc, int istd, const RawStyle& raw, const int16_t f
     para->istd = istd;
     _W_SPRM::ParseParaAndTable(doc, papx.subspan(2), para, style->TableStyle(), err);
     para->grfPos = 0;
+    // Indents a style gives yield to a list level's; only a paragraph's own ones win over it.
+    para->grfIndSet = 0;
   }
   if (!*err && style->CharStyle() && !chpx.empty()) {
     _W_SPRM::ParseCharStyle(doc, chpx, style->CharStyle(), nullptr, err);
@@ -137,7 +141,8 @@ void ReadStyleSheet(_W_DOCUMENT* doc, std::span<const uint8_t> stsh, WStyleChpx*
   ByteCursor in(stsh);
   const int cb_stshi = in.U16();
   if (cb_stshi < 18 || cb_stshi + 2 > static_cast<int>(stsh.size())) return Fail(err, ERR_CORRUPT);
-  const int cstd = in.U16();
+  // Every entry takes at least its two-byte size: a count beyond that is a damaged header.
+  const int cstd = std::min<int>(in.U16(), static_cast<int>(stsh.size() / 2));
   const int cb_base = in.U16();
   in.Skip(2 + 6);
   int16_t fonts[3] = {in.I16(), in.I16(), in.I16()};

@@ -1,5 +1,7 @@
 #include "word/doc/text_reader.h"
 
+#include <algorithm>
+
 #include "base/codepages/codepage.h"
 #include "base/limits.h"
 #include "word/doc/doc_reader.h"
@@ -50,6 +52,32 @@ bool _W_TEXT_READER::NeedsNewParagraph(int cp) const {
     // Every section begins a paragraph of its own.
     const _W_SEC_SHEET* section = doc_->SectionOfCp(cp);
     if (section && section->start_cp == cp) return true;
+  }
+  return false;
+}
+
+bool _W_TEXT_READER::ParagraphMarkFc(int cp, uint32_t* fc) const {
+  const _W_Clx* clx = reader_->Clx();
+  std::span<const uint8_t> main = reader_->MainBytes();
+  int limit = end_cp_;
+  if (kind_ == kStoryMain) {
+    const _W_SEC_SHEET* section = doc_->SectionOfCp(cp);
+    if (section && section->end_cp < limit) limit = section->end_cp;
+  }
+  while (cp < limit) {
+    const int i = clx->Find(cp);
+    if (i < 0) return false;
+    const WPiece& p = clx->At(i);
+    const int stop = std::min(p.cp_end, limit);
+    for (; cp < stop; ++cp) {
+      const int64_t at = int64_t{p.fc} + int64_t{cp - p.cp} * p.width;
+      if (at < 0 || at + p.width > static_cast<int64_t>(main.size())) return false;
+      const uint16_t ch = p.width == 2 ? static_cast<uint16_t>(main[at] | (main[at + 1] << 8)) : main[at];
+      if (ch == kCharParaMark || ch == kCharCellMark) {
+        *fc = static_cast<uint32_t>(at);
+        return true;
+      }
+    }
   }
   return false;
 }
@@ -213,7 +241,16 @@ void _W_TEXT_READER::SetDepth(int depth, int* err) {
 }
 
 void _W_TEXT_READER::StartParagraph(int cp, uint32_t fc, int* err) {
-  Ref<_W_PARA_STYLE> props = ParaStyleAt(fc, err);
+  // A paragraph has the properties of its mark. Its first characters may lie in another piece
+  // (files saved by appending edits), whose page entries belong to other paragraphs.
+  uint32_t mark_fc = fc;
+  para_by_mark_ = ParagraphMarkFc(cp, &mark_fc);
+  Ref<_W_PARA_STYLE> props = ParaStyleAt(mark_fc, err);
+  if (para_by_mark_ && *err && *err != ERR_NO_MEMORY) {
+    // A damaged page entry at the mark: the paragraph's first character still has one.
+    para_by_mark_ = false;
+    props = ParaStyleAt(fc, err);
+  }
   if (*err) return;
   const int depth = DepthOf(props.get());
   if (depth < levels_.Size() - 1) {
@@ -314,7 +351,7 @@ int _W_TEXT_READER::Read(int count, int* err) {
     if (new_para) {
       StartParagraph(cp_, fc, err);
       new_run = true;
-    } else if (fc < para_fc_ || fc >= para_fc_end_) {
+    } else if (!para_by_mark_ && (fc < para_fc_ || fc >= para_fc_end_)) {
       Ref<_W_PARA_STYLE> props = ParaStyleAt(fc, err);
       if (!*err && props.get() != para_props_.get()) {
         if (para_) para_->SetParaStyle(props);
@@ -334,6 +371,8 @@ int _W_TEXT_READER::Read(int count, int* err) {
     ++cp_;
     ++n;
   }
+  // A table still open where the story ends keeps its text as rows of its own.
+  if (!*err && cp_ >= end_cp_ && levels_.Size() > 1) SetDepth(0, err);
   return n;
 }
 

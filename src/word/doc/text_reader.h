@@ -59,6 +59,9 @@ class _W_TEXT_READER final : public _BASE_CLASS {
   void StartRun(int cp, uint32_t fc, int width, int* err);
   void AddBookmark(int cp, int* err);
   bool NeedsNewParagraph(int cp) const;
+  /// The file position of the mark that ends the paragraph beginning at `cp`; false when the
+  /// paragraph has none before its section or story ends.
+  bool ParagraphMarkFc(int cp, uint32_t* fc) const;
   void SetDepth(int depth, int* err);
   void LinkAt(int depth, _W_BASE_PARA* para, int* err);
   void CloseCell(_W_PARA_Hcy* level, bool force, int* err);
@@ -76,6 +79,7 @@ class _W_TEXT_READER final : public _BASE_CLASS {
   Ref<_W_TEXT_PARA> para_;  // the paragraph being filled, any depth
   Ref<_W_PARA_STYLE> para_props_;
   uint32_t para_fc_ = 0, para_fc_end_ = 0;  // bytes the paragraph properties hold for
+  bool para_by_mark_ = false;               // the properties are those of the paragraph's mark
   bool para_open_ = false;
   Ref<_W_BASE_CHAR> run_;
   uint32_t run_fc_end_ = 0;

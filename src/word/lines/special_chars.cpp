@@ -241,6 +241,10 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
       break;
     }
   }
+  // The number leads the first line: drawing shows it there and the line's height counts it.
+  Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), run, static_cast<float>(x), err);
+  if (!item) return 0;
+  AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
   numbering->SetChar(std::move(run));
   numbering->x = x;
   numbering->width = width;

@@ -67,7 +67,11 @@ enum WParaFlag : uint32_t {
   kPapTtp = 4,  // row end
   kPapNoAutoHyph = 8,
   kPapInnerTableCell = 0x10,
-  kPapInnerTtp = 0x20,  // row end of a nested table
+  kPapInnerTtp = 0x20,       // row end of a nested table
+  kPapFrameTextFlow = 0x40,  // the frame states its text direction in the next three bits
+  kPapFrameVertical = 0x80,
+  kPapFrameBackward = 0x100,
+  kPapFrameRotateFont = 0x200,
   kPapUsePgsuSettings = 0x400,
   kPapKeepFollow = 0x800,
   kPapPageBreakBefore = 0x1000,

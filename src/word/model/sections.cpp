@@ -77,7 +77,7 @@ int _W_SEC_STYLE::ColumnSpaceAt(int i) const {
 int _W_SEC_STYLE::CalcColumnWidth(bool gutter_top) {
   if (common_width_ != 0) return common_width_;
   const int gaps = Columns() - 1;
-  const int64_t room = IsVertical() ? int64_t{PageHeight()} - DyaTop(gutter_top) - dyaBottom
+  const int64_t room = IsVertical() ? int64_t{PageHeight()} - DyaTop(gutter_top) - DyaBottom()
                                     : int64_t{PageWidth()} - DxaLeft(gutter_top) - dxaRight;
   common_width_ = static_cast<int32_t>((room - int64_t{gaps} * dxaColumns) / Columns());
   return common_width_;
@@ -104,7 +104,10 @@ int _W_SEC_STYLE::DxaRight(bool gutter_top) const {
   return IsVertical() && !gutter_top ? dxaRight + dzaGutter : dxaRight;
 }
 
-int _W_SEC_STYLE::DyaTop(bool gutter_top) const { return gutter_top ? dyaTop + dzaGutter : dyaTop; }
+int _W_SEC_STYLE::DyaTop(bool gutter_top) const {
+  const int top = dyaTop < 0 ? -dyaTop : dyaTop;
+  return gutter_top ? top + dzaGutter : top;
+}
 
 int _W_SEC_STYLE::PageWidth() const { return xaPage > 0 && yaPage > 0 ? xaPage : kDefaults.xaPage; }
 

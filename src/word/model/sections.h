@@ -99,7 +99,12 @@ class _W_SEC_STYLE final : public _STYLE_ITEM, public WSecFields {
   /// Margins with the gutter where it lies.
   int DxaLeft(bool gutter_top) const;
   int DxaRight(bool gutter_top) const;
+  /// A negative top or bottom margin is exact: its size is the value's magnitude, and the
+  /// header or footer never moves the body.
   int DyaTop(bool gutter_top) const;
+  int DyaBottom() const { return dyaBottom < 0 ? -dyaBottom : dyaBottom; }
+  bool IsExactTop() const { return dyaTop < 0; }
+  bool IsExactBottom() const { return dyaBottom < 0; }
   /// The stored page size; the format's defaults where a stored value is not positive.
   int PageWidth() const;
   int PageHeight() const;

@@ -382,7 +382,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   const int top = Twips(sec_style_->DyaTop(gutter));
   const int left = Twips(sec_style_->DxaLeft(gutter));
   const int right = Twips(sec_style_->DxaRight(gutter));
-  const int bottom = Twips(sec_style_->dyaBottom);
+  const int bottom = Twips(sec_style_->DyaBottom());
   margin_v_ = top + bottom;
   margin_h_ = left + right;
   body_left_ = left;
@@ -403,12 +403,12 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
     const int footer = LayoutHeaderFooter(true, err);
     if (*err) return Drop(err);
     const int header_bottom = Twips(sec_style_->dyaHdrTop) + header;
-    if (header > 0 && header_bottom > top) {
+    if (header > 0 && header_bottom > top && !sec_style_->IsExactTop()) {
       body_top_ = header_bottom;
       margin_v_ += header_bottom - top;
     }
     const int footer_top = Twips(sec_style_->dyaHdrBottom) + footer;
-    if (footer > 0 && footer_top > bottom) margin_v_ += footer_top - bottom;
+    if (footer > 0 && footer_top > bottom && !sec_style_->IsExactBottom()) margin_v_ += footer_top - bottom;
   }
   page->marginLeft = body_left_;
   page->marginTop = body_top_;

@@ -130,6 +130,23 @@ TEST(DocReader, StylesResolveBaseFirstAndRunsFollowTheirParagraph) {
   EXPECT_EQ(RunAt(title->Next(), 0)->CharStyle()->fBold, 0);
 }
 
+// A style's left indent applies, but yields to a list level's: only a paragraph's own indent
+// counts as set.
+TEST(DocReader, StyleIndentsAreNotTheParagraphsOwn) {
+  constexpr uint16_t kPDxaLeft = 0x845E;
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", Sprm16(kPDxaLeft, 720), {}});
+  b.Para(u"Styled\r").Para(u"Direct\r", Sprm16(kPDxaLeft, 360));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const _W_BASE_PARA* styled = o.main()->FirstPara();
+  ASSERT_TRUE(styled && styled->Next());
+  EXPECT_EQ(styled->ParaStyle()->dxaLeft, 720);
+  EXPECT_EQ(styled->ParaStyle()->grfIndSet & 1, 0);
+  EXPECT_EQ(styled->Next()->ParaStyle()->dxaLeft, 360);
+  EXPECT_EQ(styled->Next()->ParaStyle()->grfIndSet & 1, 1);
+}
+
 // A character style applies its bases first, then itself, then the run's own modifiers.
 TEST(DocReader, CharacterStyleChain) {
   DocBuilder b;
@@ -154,6 +171,28 @@ Bytes RowMark(int cells) {
     def.push_back(static_cast<uint8_t>((i * 1000) >> 8));
   }
   return Concat({Sprm8(kPFInTable, 1), Sprm8(kPFTtp, 1), SprmVar(0xD608, def)});
+}
+
+// A paragraph takes the properties of its mark, even where its first characters lie in a piece
+// whose page entry belongs to another paragraph; a table left open at the end keeps its text.
+TEST(DocReader, ParagraphsTakeTheirMarksProperties) {
+  {
+    SCOPED_TRACE("a cell split over pieces");
+    DocBuilder b;
+    b.Para(u"before\r").Para(u"ab\a", CellMark()).Para(u"\a", RowMark(1)).Para(u"after\r");
+    b.Pieces({8}).StrayPieceParagraphs({});
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[ab#]after/");
+  }
+  {
+    SCOPED_TRACE("a cell without its row at the end");
+    DocBuilder b;
+    b.Para(u"before\r").Para(u"last\a", CellMark());
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[last#]");
+  }
 }
 
 // Cell marks close cells, the row mark closes the row; rows nest inside cells.

@@ -194,5 +194,112 @@ TEST_F(SprmTest, CharacterToggles) {
   EXPECT_EQ(props->cvUl, kWordColorNotSet);
 }
 
+// Font sizes: absolute and relative forms, held to the sizes the format knows; the reset to
+// defaults clears the toggles and the colour.
+TEST_F(SprmTest, FontSizesAndReset) {
+  struct Case {
+    Bytes grpprl;
+    int hps;
+  } cases[] = {
+      {Sprm16(0x4A43, 24), 24},
+      {Sprm16(0x4A4D, 30), 30},
+      {Concat({Sprm16(0x4A43, 24), Sprm8(0x2A44, static_cast<uint8_t>(-4))}), 20},
+      {Concat({Sprm16(0x4A43, 24), SprmVar(0xCA4A, Bytes{0x10, 0x27})}), 3276},  // + 10000
+      {Sprm16(0x4A43, 0), 20},                                                   // no size: kept
+  };
+  for (const Case& c : cases) {
+    Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err_);
+    _W_SPRM::ParseCharStyle(doc_.get(), c.grpprl, props.get(), nullptr, &err_);
+    EXPECT_EQ(props->hps, c.hps);
+  }
+  Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err_);
+  _W_SPRM::ParseCharStyle(doc_.get(),
+                          Concat({Sprm8(0x0835, 1), Sprm8(0x2A3E, 1), Sprm8(0x2A42, 6), Sprm8(0x2A32, 0)}),
+                          props.get(), nullptr, &err_);
+  EXPECT_EQ(props->fBold, 0);
+  EXPECT_EQ(props->kul, 0);
+  EXPECT_EQ(props->ico, 0);
+  EXPECT_EQ(props->cv, kWordColorNotSet);
+}
+
+// A list paragraph that names a list but no level shows the first level's number.
+TEST_F(SprmTest, ListWithoutLevelIsOnTheFirst) {
+  Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+  ASSERT_EQ(para->ilvl, 255);
+  Apply(Sprm16(0x460B, 3), nullptr, para.get());
+  EXPECT_EQ(para->ilvl, 0);
+  Apply(Concat({Sprm8(0x260A, 2), Sprm16(0x460B, 1)}), nullptr, para.get());
+  EXPECT_EQ(para->ilvl, 2);
+}
+
+// The older two-byte border forms, in paragraphs and cells.
+TEST_F(SprmTest, OldBorderForms) {
+  struct Case {
+    uint16_t word;
+    int type, width;
+  } brc10[] = {{0x0040, 1, 1}, {0x0100, 1, 4}, {0x0049, 3, 1}, {0x01C0, 5, 1}, {0x0000, -1, 0}};
+  for (const Case& c : brc10) {
+    const int index = _W_SPRM::AddBrc10(doc_.get(), c.word, &err_);
+    if (c.type < 0) {
+      EXPECT_EQ(index, 0);
+      continue;
+    }
+    ASSERT_TRUE(doc_->BrcAt(index)) << c.word;
+    EXPECT_EQ(doc_->BrcAt(index)->brcType, c.type) << c.word;
+    EXPECT_EQ(doc_->BrcAt(index)->LineWidth(), c.width) << c.word;
+  }
+  Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+  Apply(Concat({Sprm16(0x4424, 0x0203), Sprm16(0x461E, 0x0100)}), nullptr, para.get());
+  ASSERT_TRUE(doc_->BrcAt(para->brcTop));
+  EXPECT_EQ(doc_->BrcAt(para->brcTop)->brcType, 2);
+  EXPECT_EQ(doc_->BrcAt(para->brcTop)->dptLineWidth, 24);
+  ASSERT_TRUE(doc_->BrcAt(para->brcBottom));
+  EXPECT_EQ(doc_->BrcAt(para->brcBottom)->dptLineWidth, 4);
+
+  // The oldest row definition: 12-byte descriptors with two-byte borders.
+  Bytes def = {2, 0, 0, 0xE8, 0x03, 0xD0, 0x07};
+  for (int cell = 0; cell < 2; ++cell) {
+    const Bytes tc = {static_cast<uint8_t>(cell == 0 ? 0x20 : 0), 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0};
+    def.insert(def.end(), tc.begin(), tc.end());
+  }
+  Ref<_W_TABLE_STYLE> t = _W_TABLE_STYLE::New(nullptr, &err_);
+  Apply(SprmVar(0xD606, def), t.get());
+  ASSERT_EQ(t->ItcMac(), 2);
+  EXPECT_EQ(Tc(t.get(), 0)->f.fVertMerge, 1);
+  EXPECT_EQ(Tc(t.get(), 1)->f.fVertMerge, 0);
+  ASSERT_TRUE(doc_->BrcAt(Tc(t.get(), 1)->f.brcTop));
+  EXPECT_EQ(doc_->BrcAt(Tc(t.get(), 1)->f.brcTop)->brcType, 1);
+  EXPECT_EQ(Tc(t.get(), 1)->f.brcLeft, 0);
+}
+
+// Per-cell border colours, line styles and diagonals; the table style's own borders and shading.
+TEST_F(SprmTest, CellBordersPerCell) {
+  const Bytes line = {0, 0, 0, 0, 8, 1, 0, 0};
+  Ref<_W_TABLE_STYLE> t = Row(3);
+  Apply(Concat({SprmVar(0xD62F, Concat({Bytes{0, 3, 0x11}, line})),    // top and diagonal down
+                SprmVar(0xD61A, Bytes{0xFF, 0, 0, 0, 0, 0xFF, 0, 0}),  // top colours of cells 0, 1
+                SprmVar(0xD662, Bytes{1, 0, 0, 0, 3, 0, 0, 0}),        // cell 1's top becomes double
+                SprmVar(0xD630, Concat({Bytes(8), line})),             // cell 0: diagonal up
+                SprmVar(0xD47F, line), SprmVar(0xD687, Bytes{0, 0, 0, 0, 0xFF, 0, 0, 0, 1, 0})}),
+        t.get());
+  const _W_BRC* top0 = doc_->BrcAt(Tc(t.get(), 0)->f.brcTop);
+  const _W_BRC* top1 = doc_->BrcAt(Tc(t.get(), 1)->f.brcTop);
+  const _W_BRC* top2 = doc_->BrcAt(Tc(t.get(), 2)->f.brcTop);
+  ASSERT_TRUE(top0 && top1 && top2);
+  EXPECT_EQ(top0->cv, 0x0000FF);
+  EXPECT_EQ(top0->brcType, 1);
+  EXPECT_EQ(top1->cv, 0x00FF00);
+  EXPECT_EQ(top1->brcType, 3);
+  EXPECT_EQ(top2->cv, 0);
+  EXPECT_GT(Tc(t.get(), 1)->f.brcTL2BR, 0);
+  // The diagonal record replaces the cell's pair.
+  ASSERT_TRUE(doc_->BrcAt(Tc(t.get(), 0)->f.brcTL2BR));
+  EXPECT_TRUE(doc_->BrcAt(Tc(t.get(), 0)->f.brcTL2BR)->IsNone());
+  EXPECT_GT(Tc(t.get(), 0)->f.brcTR2BL, 0);
+  EXPECT_GT(t->TcdAt(0), 0);
+  EXPECT_GT(t->brcTopStyle, 0);
+  EXPECT_GT(t->shdCellStyle, 0);
+}
+
 }  // namespace
 }  // namespace zq

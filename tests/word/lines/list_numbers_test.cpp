@@ -51,7 +51,12 @@ TEST(LineBuilderLists, NumberThenTextAtTheFollowPosition) {
     ASSERT_EQ(d.Layout(one), ERR_OK) << c.name;
     ASSERT_NE(one->Numbering(), nullptr) << c.name;
     EXPECT_EQ(one->Numbering()->x, c.number_x) << c.name;
-    EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(one->Line())->First()->x, c.text_x) << c.name;
+    // The number leads the first line, where it is drawn; the text follows at its position.
+    const _W_P_L_Item* number = static_cast<const _W_P_Line*>(one->Line())->First();
+    ASSERT_EQ(number->Type(), kItemNum) << c.name;
+    EXPECT_FLOAT_EQ(number->x, c.number_x) << c.name;
+    ASSERT_NE(number->Next(), nullptr) << c.name;
+    EXPECT_FLOAT_EQ(number->Next()->x, c.text_x) << c.name;
     // The next paragraph of the list counts on.
     _W_TEXT_PARA* two = d.Para(d.Text("cd\r"), props);
     ASSERT_EQ(d.Layout(two), ERR_OK);
@@ -115,7 +120,7 @@ TEST(LineBuilderLists, FollowingLinesStartAtTheListIndent) {
   props->ilvl = 0;
   _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaa bbbbbbb\r"), props);
   ASSERT_EQ(d.Layout(para), ERR_OK);
-  EXPECT_EQ(Lines(para), (Strings{"aaaaaaa ", "bbbbbbb"}));
+  EXPECT_EQ(Lines(para), (Strings{"1.aaaaaaa ", "bbbbbbb"}));
   EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(para->Line())->NextLine()->First()->x, 300);
 }
 
