@@ -312,6 +312,31 @@ TEST(FlatCharts, LongSeriesDrawInFewPointsAColumn) {
   }
 }
 
+// Columns far thinner than a pixel: each series paints one rectangle a pixel column, as high as
+// the highest of its columns there, and the columns still fill the plot's width.
+TEST(FlatCharts, SubPixelColumnsPaintOncePerPixelColumn) {
+  const size_t n = limits::kChartPoints / 2;  // two series within the cells a chart may cache
+  std::vector<double> even(n, 500), varied(n);
+  for (size_t i = 0; i < n; ++i) varied[i] = i % 2 ? 1000 : 100;
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+  b.Series(even).Series(varied);
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 1000, 200);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> low = Boxes(canvas.Fills(0)), high = Boxes(canvas.Fills(1));
+  for (const std::vector<Column>* fills : {&low, &high}) {
+    ASSERT_FALSE(fills->empty());
+    EXPECT_LE(fills->size(), 2u * ChartCanvas::kWidth);
+    EXPECT_GT(fills->back().right - fills->front().left, ChartCanvas::kWidth / 2);
+    for (const Column& c : *fills) EXPECT_LE(c.right - c.left, 2);
+  }
+  const int base = low[0].bottom, full = base - high[0].top;
+  EXPECT_NEAR(full, 2 * (base - low[0].top), 2);
+  for (const Column& c : high) EXPECT_EQ(c.top, high[0].top);  // every column shows its tallest
+}
+
 // The value labels of a 3D chart get room for the widest of them, not the largest value: "-1.5"
 // and "2.5" are wider than "3", and a label past its room would be cut by the plot's clip.
 TEST(FlatCharts, ThreeDimensionalValueLabelsFitTheirRoom) {

@@ -17,6 +17,7 @@ namespace zq {
 namespace {
 
 using testing::ChartBuilder;
+using testing::ChartCanvas;
 using testing::ChartRecordingDC;
 using Call = ChartRecordingDC::Call;
 
@@ -457,6 +458,32 @@ TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int polygons = 0;
   for (const Call& c : dc->Of('f')) polygons += c.points == 4;
   EXPECT_EQ(polygons, 1);
+}
+
+// Series whose lines are hidden have marker-only keys. In a legend box the file made too narrow
+// for key and text, the key gives way: the name still begins inside the box.
+TEST(ScatterDrawer, LegendOfHiddenLinesKeepsItsText) {
+  for (int width : {0, 120}) {
+    int err = 0;
+    ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+    b.XValues({1, 2}).Series({1, 2}).Title("Y").WithLegend();
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kNone, 0, 0, &err).get());
+    format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+    b.Format(-1, format);
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_LEGEND* legend = b.primary()->Legend(0);
+    if (width) legend->x = 3000, legend->y = 2000, legend->dx = width, legend->dy = 130;
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);  // chart units are document units
+    const ChartRecordingDC::Box* text = nullptr;
+    for (const auto& g : canvas.dc->glyph_boxes)
+      if (g.x >= legend->x && g.y >= legend->y - 50 && g.y < legend->y + legend->dy) text = &g;
+    ASSERT_TRUE(text) << width;
+    EXPECT_LT(text->x, legend->x + legend->dx) << width;
+    // The marker alone needs less room than a line with a marker (140 % of the row).
+    EXPECT_LT(text->x - legend->x, 112 * 140 / 100) << width;
+  }
 }
 
 TEST(ScatterDrawer, MarkersSitOnTheirPoints) {

@@ -214,6 +214,16 @@ void _CHART_DRAW_Hcy::SetSeriesLinePalette(_DC* dc, int series, int point, int* 
   SetLinePalette(dc, s ? s->LineFormat(point) : nullptr, 0, err);
 }
 
+void _CHART_DRAW_Hcy::SetGroupLinePalette(_DC* dc, const _XLS_DATA_FMT* group, int series, int point,
+                                          bool vary, int* err) {
+  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
+  const _XLS_DATA_FMT* own = owner ? owner->DataFormat(point) : nullptr;
+  const _XLS_LINE_FMT* line = own ? own->line_format.get() : nullptr;
+  if (!line && group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
+  const int number = point >= 0 && vary ? point : cx_.chart->SeriesColorIndex(series, point);
+  SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+}
+
 void _CHART_DRAW_Hcy::SetAreaPalette(_DC* dc, const _XLS_AREA_FMT* format, int color, int* err) {
   SetChartFill(dc, cx_.viewer, format, color, err);
 }

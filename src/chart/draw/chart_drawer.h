@@ -159,6 +159,10 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   void SetLinePalette(_DC* dc, const _XLS_LINE_FMT* format, int* err) { SetLinePalette(dc, format, 0, err); }
   void SetLinePalette(_DC* dc, const _XLS_FRAME* frame, int color, int* err);
   void SetSeriesLinePalette(_DC* dc, int series, int point, int* err);
+  /// The pen of a series drawn as a line (point -1 the whole series): the line of its own or the
+  /// point's format, else that of the group's default format `group` unless automatic; automatic
+  /// colour 32 + the series' number, or + the point where colours vary by point.
+  void SetGroupLinePalette(_DC* dc, const _XLS_DATA_FMT* group, int series, int point, bool vary, int* err);
   void SetAreaPalette(_DC* dc, const _XLS_AREA_FMT* format, int color, int* err);
   void SetAreaPalette(_DC* dc, const _XLS_FRAME* frame, int color, int* err);
   /// Fill of a point: its data format's area, automatic colour 24 + `SeriesColorIndex`.

@@ -184,7 +184,9 @@ void _CHART_DRAW_Hcy::DrawLegendItem(_DC* dc, int x, int y, int cell_width, int 
   const int iw = cx_.legend_item_width, ih = cx_.legend_item_height;
   if (iw < cell_width) x += (cell_width - iw) / 2;
   if (ih < cell_height) y += (cell_height - ih) / 2;
-  const int k = ih * cx_.keys->MaxWidth() / 100;
+  int k = ih * cx_.keys->MaxWidth() / 100;
+  // A box the file sized for other type metrics: the key gives up room before the text does.
+  if (iw > cell_width) k = std::max(std::min(k, cell_width - (iw - k)), std::min(k, ih / 2));
   cx_.keys->DrawKey(dc, cx_.viewer, cx_.path.get(), x, y, k, ih, index, err);
   if (*err) return;
   const _X_STRING* text = cx_.legend_strings[index].get();

@@ -315,6 +315,7 @@ void _7_P_DOC::Reading_Body(int* err) {
     begun_ = true;
   }
   if (in_diagram_) return DiagramStep(err);
+  if (in_chart_) return ChartStep(err);
   switch (stage_) {
     case kFindParts:
       FindParts(err);
@@ -376,12 +377,38 @@ void _7_P_DOC::DiagramStep(int* err) {
   *err = ERR_OK;
 }
 
+bool _7_P_DOC::Start_Chart(_Rship* chart, int* err) {
+  *err = ERR_OK;
+  sub_shape_.reset();
+  if (!chart_) chart_ = _CHART_PARSE::New(app(), viewer_, err);
+  if (*err) return false;
+  // The part is found now, through the naming page's relationships; its steps use its own.
+  chart_->Begin(chart, err);
+  if (*err == ERR_NO_MEMORY) return false;
+  in_chart_ = *err == ERR_OK;
+  *err = ERR_OK;
+  return in_chart_;
+}
+
+void _7_P_DOC::ChartStep(int* err) {
+  chart_->Progress(err);
+  if (*err == ERR_CONTINUE) return void(*err = ERR_OK);
+  in_chart_ = false;
+  if (!*err) sub_shape_ = Ref<_DRAW_BASE>(chart_->Create_Shape(err).get());
+  chart_->Close();
+  // A damaged chart costs its frame, as in every other document.
+  if (*err == ERR_NO_MEMORY) return ReadingFail();
+  *err = ERR_OK;
+}
+
 void _7_P_DOC::EndReading() {
   for (Ref<PptxPart>* part : {&header_, &slide_part_, &layout_part_, &master_part_}) {
     if (*part) (*part)->Close();
   }
   if (theme_parse_) theme_parse_->Close();
   if (diagram_) diagram_->Close();
+  if (chart_) chart_->Close();
+  in_chart_ = false;
   diagram_rels_.reset();
   in_diagram_ = false;
   sub_shape_.reset();

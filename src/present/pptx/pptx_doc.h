@@ -9,6 +9,7 @@
 
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
+#include "chart/ooxml/chart_part.h"
 #include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/theme_reader.h"
 #include "ooxml/smartart/smartart.h"
@@ -93,9 +94,10 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
   _P_TableStyle* Create_TableStyle(std::string_view id, int* err);
 
   bool Start_Diagram(_Rship* data, int* err) override;
+  bool Start_Chart(_Rship* chart, int* err) override;
   Ref<_DRAW_BASE> TakeSubShape() override { return std::move(sub_shape_); }
-  /// A diagram part is being read: the page part that named it waits.
-  bool ReadingSubPart() const { return in_diagram_; }
+  /// A diagram or chart part is being read: the page part that named it waits.
+  bool ReadingSubPart() const { return in_diagram_ || in_chart_; }
 
   static constexpr std::string_view c_presentation = "ppt/presentation.xml";
   static constexpr std::string_view c_table_styles = "ppt/tableStyles.xml";
@@ -120,6 +122,8 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
   void StartSlide();
   /// One step of the diagram part being read.
   void DiagramStep(int* err);
+  /// One step of the chart part being read.
+  void ChartStep(int* err);
   void EndReading();
 
   _7_P_VIEWER* viewer_ = nullptr;  // held through the base
@@ -130,6 +134,8 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
   Ref<_DRAW_BASE> sub_shape_;
   Ref<_XML_Rship_Parse> diagram_rels_;  // of the page that names the diagram
   bool in_diagram_ = false;
+  Ref<_CHART_PARSE> chart_;
+  bool in_chart_ = false;
   Ref<_P_Slide_Hcy> page_handler_;
   Ref<_P_TableStyle_List> table_styles_;
   Array<SlideEntry> slides_;

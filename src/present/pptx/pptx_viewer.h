@@ -14,15 +14,17 @@
 
 namespace zq {
 
-/// What shape handlers ask of the package reader: a diagram's drawing is read from a part of its
-/// own in the reader's next steps, while the page part that names it waits.
+/// What shape handlers ask of the package reader: a diagram's drawing or a chart is read from a
+/// part of its own in the reader's next steps, while the page part that names it waits.
 class PptxSubParts {
  public:
   virtual ~PptxSubParts() = default;
   /// Starts reading the drawing of the diagram whose data part `data` names; false (status 0)
   /// when it cannot be read, so that its frame stays empty.
   virtual bool Start_Diagram(_Rship* data, int* err) = 0;
-  /// The drawing the last diagram part made, handed over once; none when it made none.
+  /// Starts reading the chart part `chart` names; false (status 0) when it cannot be read.
+  virtual bool Start_Chart(_Rship* chart, int* err) = 0;
+  /// The drawing the last diagram or chart part made, handed over once; none when it made none.
   virtual Ref<_DRAW_BASE> TakeSubShape() = 0;
 };
 

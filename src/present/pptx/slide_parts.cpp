@@ -201,7 +201,7 @@ class _P_Graphic_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_7_Nested_Hcy> nested_;
   Ref<_P_Table_Hcy> table_;
   Ref<_P_BlipFinder_Hcy> finder_;
-  bool awaiting_ = false;  // a diagram's drawing is being read from its part
+  bool awaiting_ = false;  // a diagram's drawing or a chart is being read from its part
 };
 
 _XML_Prog_Hcy* _P_Graphic_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
@@ -252,9 +252,13 @@ void _P_Graphic_Hcy::ReadDiagram(_XML_Element_Tag* tag, int* err) {
 void _P_Graphic_Hcy::ReadChart(_XML_Element_Tag* tag, int* err) {
   const AttrText id = AttrOf(tag, "r:id");
   _Rship* chart = id ? viewer_->Relationship(*id) : nullptr;
-  if (!chart) return;
-  // The chart layer reads the chart part and makes its frame.
-  shape_ = viewer_->NewChartShape(chart, err);
+  if (!chart || awaiting_) return;
+  // The reader reads the chart part in its next steps; the page resumes after this element.
+  if (PptxSubParts* parts = viewer_->SubParts()) {
+    awaiting_ = parts->Start_Chart(chart, err);
+  } else {
+    shape_ = viewer_->NewChartShape(chart, err);
+  }
 }
 
 }  // namespace

@@ -166,6 +166,54 @@ TEST(PptxReader, DiagramShapesKeepTheirPlaceInTheFrame) {
   EXPECT_EQ(group->ChildAt(0)->width, 600);
 }
 
+// A chart part is read in steps of its own while the slide waits; a shape after the chart's frame
+// still follows it on the slide. A damaged chart part costs the frame only.
+TEST(PptxReader, ChartPartsAreReadInStepsOfTheirOwn) {
+  std::string points;
+  for (int i = 0; i < 2000; ++i)
+    points += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string(i % 7) + "</c:v></c:pt>";
+  const std::string chart =
+      "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart><c:plotArea>"
+      "<c:barChart><c:barDir val=\"col\"/><c:ser><c:idx val=\"0\"/><c:val><c:numLit><c:ptCount "
+      "val=\"2000\"/>" +
+      points +
+      "</c:numLit></c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId "
+      "val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+  const std::string frame =
+      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"c\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"914400\"/></p:xfrm>"
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
+      "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId2\"/></a:graphicData>"
+      "</a:graphic></p:graphicFrame>";
+  for (bool damaged : {false, true}) {
+    DeckParts deck;
+    deck.slides = {SlideOf(frame + Shape("", "", 0, 914400, 914400, 457200))};
+    std::map<std::string, std::string> parts = Parts(deck);
+    parts["ppt/slides/_rels/slide1.xml.rels"] =
+        Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"chart", "../charts/chart1.xml"}});
+    parts["ppt/charts/chart1.xml"] = damaged ? chart.substr(0, chart.size() - 40) : chart;
+    ReadPptx read = ReadParts(parts, 1);
+    int waited = 0;
+    for (int steps = 0; !read.status && steps < 1000 && read.reader->Phase() != ZIP_PHASE_DONE &&
+                        read.reader->Phase() != ZIP_PHASE_FAILED;
+         ++steps) {
+      waited += read.reader->ReadingSubPart();
+      read.reader->Reading(&read.status);
+      if (read.status == ERR_CONTINUE) read.status = ERR_OK;
+    }
+    ASSERT_EQ(read.status, 0) << damaged;
+    EXPECT_GT(waited, 2) << damaged;  // the part is far longer than one step reads
+    const _PPT_SLIDE* slide = read.Slide(1);
+    ASSERT_TRUE(slide);
+    const _DRAW_ITEM* chart_frame = FirstItem(slide);
+    EXPECT_EQ(chart_frame && chart_frame->Chart() != nullptr, !damaged);
+    // The page went on after the frame: the shape below it is read, in its place.
+    const _PPT_DRAW_ITEM* last = slide->Shapes().At(slide->Shapes().Count() - 1);
+    ASSERT_TRUE(last && last->Object()) << damaged;
+    EXPECT_EQ(last->top, 600) << damaged;
+  }
+}
+
 TEST(PptxReader, SchemeColoursGoThroughTheSlidesMapAndTheMastersTheme) {
   DeckParts deck;
   const std::string swapped =

@@ -17,7 +17,8 @@ bool VariesByPoint(const _XLS_AXIS_GROUP* group, int format, const _SERIES_VALUE
 
 }  // namespace
 
-_2D_BAR_DRAW::_2D_BAR_DRAW(_2D_CHART_DRAW& chart) : d_(chart), cx_(chart.cx_), layout_(chart.app()) {}
+_2D_BAR_DRAW::_2D_BAR_DRAW(_2D_CHART_DRAW& chart)
+    : d_(chart), cx_(chart.cx_), layout_(chart.app()), runs_(chart.app()) {}
 
 void _2D_BAR_DRAW::MakeLegendString(_2D_CHART_DRAW& chart, int* err) {
   ChartDrawContext& cx = chart.cx_;
@@ -83,18 +84,30 @@ void _2D_BAR_DRAW::DrawBars(bool stacked, _DC* dc, int* err) {
   const _SERIES_VALUES& values = *cx_.values;
   const int base = d_.ValuePos(d_.Scale().base_value);
   bar_width_ = ToCoord(d_.CategoryLength() * width_);
+  // A million categories in a few thousand pixels: paint each pixel column once per series.
+  // Colours that vary by point and error bars need every piece of their own.
+  bool merge = !vary_ && dc->ToDevicePixel(bar_width_) < 1;
+  for (const _SERIES_INFO_ITEM& item : layout_)
+    if (values.GetErrorSeriesIdx(values.SeriesIndex(item.series), 0) >= 0) merge = false;
+  runs_.Clear();
+  for (int k = 0; merge && k < layout_.Size() && !*err; ++k) runs_.Add({}, err);
   for (int i = 0; i < d_.CategoryCount() && !*err; ++i) {
     const int point = d_.PointAt(i);
     const double pos = categories->GetPos(i, cx_.between);
-    for (const _SERIES_INFO_ITEM& item : layout_) {
+    for (int k = 0; k < layout_.Size() && !*err; ++k) {
+      const _SERIES_INFO_ITEM& item = layout_[k];
       const double v = values.GetValue(item.series, point);
       if (!std::isfinite(v)) continue;
       // A stacked piece runs from the sum of the series below it (of its sign) to its own sum.
       const int from = stacked ? d_.ValuePos(values.GetStackStart(item.series, point)) : base;
-      DrawPiece(dc, item.series, point, pos + item.offset, from, d_.ValuePos(v), err);
-      if (*err) return;
+      if (runs_.Empty()) {
+        DrawPiece(dc, item.series, point, pos + item.offset, from, d_.ValuePos(v), err);
+      } else {
+        AddToRun(dc, runs_[k], item.series, point, pos + item.offset, from, d_.ValuePos(v), err);
+      }
     }
   }
+  for (int k = 0; k < runs_.Size() && !*err; ++k) PaintRun(dc, runs_[k], layout_[k].series, err);
 }
 
 void _2D_BAR_DRAW::Rect(int along0, int along1, int value0, int value1) {
@@ -119,18 +132,50 @@ void _2D_BAR_DRAW::Rect(int along0, int along1, int value0, int value1) {
   path->Close(&err);
 }
 
+bool _2D_BAR_DRAW::InSight(int left, int right, int base, int top) const {
+  if (right < 0 || left > d_.CategoryLength()) return false;
+  return std::max(base, top) >= 0 && std::min(base, top) <= d_.ValueLength();
+}
+
 void _2D_BAR_DRAW::DrawPiece(_DC* dc, int s, int point, double pos, int base, int top, int* err) {
   const int left = d_.CategoryPos(pos), right = left + bar_width_;
-  // Out of sight along either axis: nothing to draw.
-  if (right < 0 || left > d_.CategoryLength()) return;
-  if (std::max(base, top) < 0 || std::min(base, top) > d_.ValueLength()) return;
-  Rect(left, right, base, top);
+  if (!InSight(left, right, base, top)) return;
+  PaintRect(dc, s, point, left, right, base, top, err);
+  if (!*err) DrawErrorBars(dc, s, point, left + bar_width_ / 2, top, err);
+}
+
+void _2D_BAR_DRAW::PaintRect(_DC* dc, int s, int point, int along0, int along1, int value0, int value1,
+                             int* err) {
+  Rect(along0, along1, value0, value1);
   const int series = cx_.values->SeriesIndex(s);
   AreaPalette(dc, series, point, err);
   if (!*err) dc->DrawFill(cx_.path.get(), 0, 0, err, 1);
   if (!*err) d_.SetSeriesLinePalette(dc, series, point, err);
   if (!*err) dc->DrawLine(cx_.path.get(), 0, 0, err, 1);
-  if (!*err) DrawErrorBars(dc, s, point, left + bar_width_ / 2, top, err);
+}
+
+void _2D_BAR_DRAW::AddToRun(_DC* dc, ColumnRun& run, int s, int point, double pos, int base, int top,
+                            int* err) {
+  const int left = d_.CategoryPos(pos), right = left + bar_width_;
+  if (!InSight(left, right, base, top)) return;
+  const int low = std::min(base, top), high = std::max(base, top);
+  const int column = d_.Horizontal() ? dc->ToDeviceYPixel(cx_.frame.y + d_.Inner().y + left)
+                                     : dc->ToDeviceXPixel(cx_.frame.x + d_.Inner().x + left);
+  const _XLS_SERIES* owner = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
+  const _XLS_DATA_FMT* format = owner ? owner->DataFormat(point) : nullptr;
+  if (run.open && run.column == column && run.format == format && low <= run.high && high >= run.low) {
+    run.along0 = std::min(run.along0, left), run.along1 = std::max(run.along1, right);
+    run.low = std::min(run.low, low), run.high = std::max(run.high, high);
+    return;
+  }
+  PaintRun(dc, run, s, err);
+  run = {true, column, left, right, low, high, point, format};
+}
+
+void _2D_BAR_DRAW::PaintRun(_DC* dc, ColumnRun& run, int s, int* err) {
+  if (!run.open || *err) return;
+  run.open = false;
+  PaintRect(dc, s, run.point, run.along0, run.along1, run.low, run.high, err);
 }
 
 void _2D_BAR_DRAW::AreaPalette(_DC* dc, int series, int point, int* err) {

@@ -25,6 +25,21 @@ class _2D_BAR_DRAW {
   /// One piece from offset `base` to offset `top` along the value axis, at category position
   /// `pos`; then its error bars.
   void DrawPiece(_DC* dc, int s, int point, double pos, int base, int top, int* err);
+  /// Fills and outlines the rectangle of a piece in the format of series array `s` at `point`.
+  void PaintRect(_DC* dc, int s, int point, int along0, int along1, int value0, int value1, int* err);
+
+  /// Pieces of one series that fall into one device pixel column, their value spans meeting,
+  /// and that share a format: one rectangle over all of them.
+  struct ColumnRun {
+    bool open = false;
+    int column = 0, along0 = 0, along1 = 0, low = 0, high = 0, point = 0;
+    const _XLS_DATA_FMT* format = nullptr;
+  };
+  /// Bars thinner than a pixel: adds the piece to the series' run, painting the run it ends.
+  void AddToRun(_DC* dc, ColumnRun& run, int s, int point, double pos, int base, int top, int* err);
+  void PaintRun(_DC* dc, ColumnRun& run, int s, int* err);
+  /// A piece lies (partly) inside the plot.
+  bool InSight(int left, int right, int base, int top) const;
   void DrawErrorBars(_DC* dc, int s, int point, int centre, int top, int* err);
   void SeriesLines(_DC* dc, int* err);
   /// The fill of a point: its format's, automatic colour 24 + n (24 + point when colours vary).
@@ -38,7 +53,8 @@ class _2D_BAR_DRAW {
   const _XLS_BAR* bar_ = nullptr;
   int format_ = 0;
   Array<_SERIES_INFO_ITEM> layout_;
-  double width_ = 0;  // a bar's share of the category axis
+  Array<ColumnRun> runs_;  // one per entry of `layout_` while bars are thinner than a pixel
+  double width_ = 0;       // a bar's share of the category axis
   int bar_width_ = 0;
   bool vary_ = false;
 };

@@ -93,24 +93,15 @@ void _2D_LINE_DRAW::SeriesInfoInitial(int z_order, int* err) {
   cx_.keys->Add(key.get(), err);
 }
 
-void _2D_LINE_DRAW::SeriesLinePalette(_DC* dc, int series, int point, int* err) {
-  const _XLS_SERIES* s = cx_.chart->SeriesAt(series);
-  const _XLS_DATA_FMT* format = s ? s->DataFormat(point) : nullptr;
-  const int n = point != -1 ? point : cx_.chart->SeriesColorIndex(series);
-  const int color = dc->XlsIndexColor(kAutoLineBase + n);
-  if (format && format->line_format) return d_.SetLinePalette(dc, format->line_format.get(), color, err);
-  const _XLS_DATA_FMT* defaults = group_->DataFormat(format_);
-  d_.SetLinePalette(dc, AutoLine(defaults) ? nullptr : defaults->line_format.get(), color, err);
-}
-
 void _2D_LINE_DRAW::DrawLines(_DC* dc, int* err) {
   const int n = d_.CategoryCount();
   _PATH* path = cx_.path.get();
   const bool varied = IsVaried();
+  const _XLS_DATA_FMT* defaults = group_->DataFormat(format_);
   for (int s : series_) {
     const int series = cx_.values->SeriesIndex(s);
     path->RemoveAllItem();
-    if (!varied) SeriesLinePalette(dc, series, -1, err);
+    if (!varied) d_.SetGroupLinePalette(dc, defaults, series, -1, false, err);
     ColumnPath line(path);
     bool open = false;
     for (int j = 0; j < n && !*err; ++j) {
@@ -121,7 +112,7 @@ void _2D_LINE_DRAW::DrawLines(_DC* dc, int* err) {
       }
       if (varied && open) {
         // Each segment in the colour of the point it ends at.
-        SeriesLinePalette(dc, series, d_.PointAt(j), err);
+        d_.SetGroupLinePalette(dc, defaults, series, d_.PointAt(j), true, err);
         path->LineTo(X(j), Y(s, j), err);
         if (!*err) dc->DrawLine(path, 0, 0, err, 1);
         path->RemoveAllItem();

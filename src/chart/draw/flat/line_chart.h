@@ -34,7 +34,6 @@ class _2D_LINE_DRAW {
   void HighLowLines(_DC* dc, int* err);
   void UpDownBars(_DC* dc, int* err);
   void DrawMarkers(_DC* dc, int* err);
-  void SeriesLinePalette(_DC* dc, int series, int point, int* err);
   /// The point of series array `s` at category slot j, in document units.
   int X(int j) const;
   int Y(int s, int j) const;

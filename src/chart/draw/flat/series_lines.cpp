@@ -37,6 +37,18 @@ bool _2D_SERIES_LINE_DRAW::VariesByPoint(const SeriesGroup& g, bool null_counts)
   return !line || line->fAuto() || (null_counts && line->IsNull(cx_.viewer));
 }
 
+bool _2D_SERIES_LINE_DRAW::AnyLineShown(const SeriesGroup& g) const {
+  const _XLS_DATA_FMT* format = GroupFormat(g);
+  const _XLS_LINE_FMT* group = format ? format->line_format.get() : nullptr;
+  for (int s : g.series) {
+    const _XLS_SERIES* series = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
+    const _XLS_LINE_FMT* own = series ? series->LineFormat(-1) : nullptr;
+    const _XLS_LINE_FMT* line = own ? own : group;
+    if (!line || !line->IsNull(cx_.viewer)) return true;
+  }
+  return false;
+}
+
 bool _2D_SERIES_LINE_DRAW::SeriesHaveMarkers(const SeriesGroup& g) const {
   // Binary charts give markers to each series rather than to the group.
   for (int s : g.series) {
@@ -82,16 +94,7 @@ void _2D_SERIES_LINE_DRAW::AddKey(const SeriesGroup& g, _LEGEND_KEY* key, int* e
 }
 
 void _2D_SERIES_LINE_DRAW::SeriesLinePalette(_DC* dc, const SeriesGroup& g, int s, int point, int* err) {
-  const int series = cx_.values->SeriesIndex(s);
-  const _XLS_SERIES* owner = cx_.chart->SeriesAt(series);
-  const _XLS_DATA_FMT* f = owner ? owner->DataFormat(point) : nullptr;
-  const int number = point >= 0 && g.vary ? point : cx_.chart->SeriesColorIndex(series, point);
-  const _XLS_LINE_FMT* line = f ? f->line_format.get() : nullptr;
-  if (!line) {
-    const _XLS_DATA_FMT* group = g.axes->DataFormat(g.format);
-    if (group && group->line_format && !group->line_format->fAuto()) line = group->line_format.get();
-  }
-  SetLinePalette(dc, line, dc->XlsIndexColor(kAutoLineBase + number), err);
+  SetGroupLinePalette(dc, g.axes->DataFormat(g.format), cx_.values->SeriesIndex(s), point, g.vary, err);
 }
 
 void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, int mark, int outward,
