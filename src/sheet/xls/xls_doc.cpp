@@ -69,6 +69,7 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
 }
 
 void _XLS_DOC::destruct() {
+  chart_.reset();  // a chart's drawing walk holds the viewer
   sheet_reader_.reset();
   sheet_ = nullptr;
   book_ = nullptr;
