@@ -2,6 +2,9 @@
 // reader: chart sheets and charts embedded in a worksheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "chart/model/chart.h"
 #include "chart/xls/chart_substream.h"
 #include "sheet/xls/xls_fixture.h"
@@ -327,23 +330,31 @@ BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   return b;
 }
 
-TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
+/// A chart's drawing of `shapes` rectangles, each from (1000, 2000) to (3000, 4000) in 1/4000 of
+/// the chart area.
+BiffBody ShapesDrawing(int shapes) {
   BiffBody patriarch;
   patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
   patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
-  BiffBody rect;
-  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
-  // Corners in 1/4000 of the chart area: (1000, 2000) to (3000, 4000).
-  rect.Raw(Art(0x0000, 0xF010, BiffBody().U16(0).U32(1000).U32(2000).U32(3000).U32(4000)).bytes);
-  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
   BiffBody group;
-  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, rect).bytes);
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes);
+  for (int i = 0; i < shapes; ++i) {
+    BiffBody rect;
+    rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025 + i).U32(0xA00)).bytes);
+    rect.Raw(Art(0x0000, 0xF010, BiffBody().U16(0).U32(1000).U32(2000).U32(3000).U32(4000)).bytes);
+    rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+    group.Raw(Art(0x000F, 0xF004, rect).bytes);
+  }
   BiffBody dg;
-  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(shapes + 1).U32(1025 + shapes)).bytes)
+      .Raw(Art(0x000F, 0xF003, group).bytes);
+  return Art(0x000F, 0xF002, dg);
+}
 
+TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
   ChartRecords c;
   c.Series(1, 1).BarChart();
-  c.Add(0x00EC, Art(0x000F, 0xF002, dg));
+  c.Add(0x00EC, ShapesDrawing(1));
   OpenedBook o = OpenBook(ChartSheetBook(c));
   _XLS_CHART* chart = ChartOf(o);
   ASSERT_NE(chart, nullptr);
@@ -360,6 +371,50 @@ TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
   OpenedBook d = OpenBook(ChartSheetBook(damaged));
   ASSERT_NE(ChartOf(d), nullptr);
   EXPECT_EQ(ChartOf(d)->draw_items.Size(), 0);
+}
+
+TEST_F(XlsChartTest, LargeDrawingIsWalkedOverSeveralSteps) {
+  // Chart sheets and embedded charts alike: the drawing is read in slices after the chart's
+  // EOF, the chart ends as a whole read would end it, and the records after it are read.
+  constexpr int kShapes = 600;  // some 40 KB of drawing
+  for (const bool embedded : {false, true}) {
+    SCOPED_TRACE(embedded ? "embedded" : "chart sheet");
+    auto book = [&](int shapes) {
+      ChartRecords c;
+      c.Series(1, 1).BarChart();
+      if (shapes) {
+        // The drawing over several records, as a workbook splits it.
+        const std::vector<uint8_t> bytes = ShapesDrawing(shapes).bytes;
+        for (size_t at = 0; at < bytes.size(); at += 8000) {
+          const size_t end = std::min(bytes.size(), at + 8000);
+          c.Add(0x00EC, BiffBody().Raw(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + end)));
+        }
+      }
+      if (!embedded) return ChartSheetBook(c);
+      BiffBuilder b;
+      const int sheet = b.AddSheet(u"Data");
+      b.Record(sheet, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+      for (const auto& [id, body] : c.records) b.Record(sheet, id, body);
+      b.Record(sheet, 0x000A, BiffBody());
+      b.Number(sheet, 0, 0, 7);
+      return b.Build();
+    };
+    const std::vector<uint8_t> plain_bytes = book(0), large_bytes = book(kShapes);
+    OpenedBook plain = OpenBook(plain_bytes);
+    OpenedBook large = OpenBook(large_bytes);
+    ASSERT_EQ(large.read_status, ERR_OK);
+    _XLS_CHART* chart = ChartOf(large);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_GE(large.steps, plain.steps + 5);
+    ASSERT_EQ(chart->draw_items.Size(), kShapes);
+    EXPECT_EQ(chart->draw_items[kShapes - 1]->x, 1050);
+    EXPECT_EQ(chart->draw_items[kShapes - 1]->width, 2100);
+    EXPECT_EQ(chart->SeriesCount(), 1);
+    EXPECT_EQ(large.sheet(0)->ChartCount(), 1);
+    if (embedded) {
+      EXPECT_EQ(large.Cell(0, 0, 0), u"7");
+    }
+  }
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ void _CHART_EMBED_DRAW_READER::Construct(_MS_VIEWER* viewer, _XLS_CHART* chart, 
   chart_ = chart;
 }
 
-void _CHART_EMBED_DRAW_READER::Walk(std::span<const uint8_t> data, int* err) { WalkAll(viewer_, data, err); }
-
 Ref<_CLIENT_ANCHOR> _CHART_EMBED_DRAW_READER::ReadClientAnchor(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
   if (data.size() != kChartAnchorSize) return nullptr;

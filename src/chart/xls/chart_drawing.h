@@ -18,9 +18,6 @@ class _CHART_EMBED_DRAW_READER final : public _DRAWOBJ_READER {
   }
   void Construct(_MS_VIEWER* viewer, _XLS_CHART* chart, int* err);
 
-  /// Walks the whole drawing data; the shapes are added to the chart as they are finished.
-  void Walk(std::span<const uint8_t> data, int* err);
-
   void ClientAddDrawObject(_DRAW_BASE* object, int* err) override;
   /// A chart anchor: flags, then the two corners in 1/4000 of the chart area.
   Ref<_CLIENT_ANCHOR> ReadClientAnchor(std::span<const uint8_t> data, int* err) override;

@@ -133,29 +133,40 @@ void _XLS_ChartReader::ParseRecord(const BiffRecord& record, int* err) {
   }
 }
 
-Ref<_DRAW_CHART> _XLS_ChartReader::Finish(int* err) {
+bool _XLS_ChartReader::FinishStep(int* err) {
   *err = ERR_OK;
-  stack_.Clear();
-  parent_ = nullptr;
-  if (!chart_) return nullptr;
-  // The declared point counts bound the cached series.
-  ChartCellCache& cells = chart_->Cells();
-  for (int s = 0; s < chart_->SeriesCount() && !*err; ++s) {
-    const _XLS_SERIES* series = chart_->SeriesAt(s);
-    const int counts[] = {series->value_count, series->category_count, series->bubble_count};
-    for (int kind = CHART_CELLS_VALUES; kind <= CHART_CELLS_BUBBLES && !*err; ++kind) {
-      if (cells.HasSeries(kind, s)) cells.SetCount(kind, s, counts[kind - 1], err);
+  if (!chart_) return true;
+  if (!finishing_) {
+    finishing_ = true;
+    stack_.Clear();
+    parent_ = nullptr;
+    // The declared point counts bound the cached series.
+    ChartCellCache& cells = chart_->Cells();
+    for (int s = 0; s < chart_->SeriesCount() && !*err; ++s) {
+      const _XLS_SERIES* series = chart_->SeriesAt(s);
+      const int counts[] = {series->value_count, series->category_count, series->bubble_count};
+      for (int kind = CHART_CELLS_VALUES; kind <= CHART_CELLS_BUBBLES && !*err; ++kind) {
+        if (cells.HasSeries(kind, s)) cells.SetCount(kind, s, counts[kind - 1], err);
+      }
     }
+    if (*err) return true;
+    if (drawing_.Empty()) return true;
+    walker_ = _CHART_EMBED_DRAW_READER::New(app(), context_.viewer, chart_.get(), err);
+    if (walker_) walker_->BeginWalk(context_.viewer, err);
+    if (!*err) return false;
+  } else if (walker_ && walker_->WalkSlice(drawing_.Span(), err)) {
+    return false;
   }
-  if (*err) return nullptr;
-  if (!drawing_.Empty()) {
-    // Shapes over the chart are an extra: a damaged drawing keeps the chart.
-    Owned<_CHART_EMBED_DRAW_READER> walker =
-        _CHART_EMBED_DRAW_READER::New(app(), context_.viewer, chart_.get(), err);
-    if (walker) walker->Walk(drawing_.Span(), err);
-    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-    if (*err) return nullptr;
+  // The walk has ended. Shapes over the chart are an extra: a damaged drawing keeps the chart.
+  walker_.reset();
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return true;
+}
+
+Ref<_DRAW_CHART> _XLS_ChartReader::Finish(int* err) {
+  while (!FinishStep(err)) {
   }
+  if (*err || !chart_) return nullptr;
   return Ref<_DRAW_CHART>(chart_.get());
 }
 

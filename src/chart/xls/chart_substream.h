@@ -14,6 +14,7 @@
 
 #include "base/containers/array.h"
 #include "chart/model/chart.h"
+#include "chart/xls/chart_drawing.h"
 #include "sheet/xls/chart_hooks.h"
 #include "sheet/xls/sheet_reader.h"
 
@@ -86,6 +87,8 @@ class _XLS_ChartReader final : public XlsChartReader {
   void Construct(const XlsReadContext& context, _Xls_Sheet* sheet, bool embedded, int* err);
 
   void ParseRecord(const BiffRecord& record, int* err) override;
+  /// The series' counts first, then the drawing over the chart, a slice of it at a time.
+  bool FinishStep(int* err) override;
   Ref<_DRAW_CHART> Finish(int* err) override;
 
   _XLS_CHART* Chart() const { return chart_.get(); }
@@ -173,7 +176,9 @@ class _XLS_ChartReader final : public XlsChartReader {
   int drop_bars_ = 0;
   int axis_count_ = 0;
   Array<uint8_t> drawing_;  // the OfficeArt data of the chart's shapes
-  Array<uint8_t> gel_;      // picture-fill data for the current parent, applied at its next Begin or End
+  bool finishing_ = false;  // the counts are set; the drawing's walk, if any, is under way
+  Owned<_CHART_EMBED_DRAW_READER> walker_;
+  Array<uint8_t> gel_;  // picture-fill data for the current parent, applied at its next Begin or End
 };
 
 /// Gives the workbook reader this chart reader; once, at start-up.

@@ -90,17 +90,35 @@ void _DRAWOBJ_READER::PopFinished() {
 }
 
 void _DRAWOBJ_READER::WalkAll(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
+  BeginWalk(viewer, err);
+  while (!*err && WalkSlice(data, err)) {
+  }
+}
+
+void _DRAWOBJ_READER::BeginWalk(_MS_VIEWER* viewer, int* err) {
   AddRefViewer(viewer);
   ParsingBefore(err);
-  int pos = 0;
-  // The data's size bounds the steps.
-  for (size_t steps = 0; !*err && pos >= 0 && pos < static_cast<int>(data.size()) && steps <= data.size();
-       ++steps) {
-    pos = Parsing(data, pos, err);
-    if (*err == ERR_CONTINUE) *err = ERR_OK;
-  }
-  if (!*err) maker_->SetRecordDepth(0, err);
+  walk_pos_ = 0;
+  walk_steps_ = 0;
+  if (!*err) return;
+  walk_pos_ = -1;
   ReleaseViewer();
+}
+
+bool _DRAWOBJ_READER::WalkSlice(std::span<const uint8_t> data, int* err) {
+  *err = ERR_OK;
+  if (walk_pos_ < 0) return false;
+  // Every step moves on or ends the walk, and the data's size bounds the steps.
+  if (walk_pos_ < static_cast<int>(data.size()) && walk_steps_++ <= data.size()) {
+    walk_pos_ = Parsing(data, walk_pos_, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (!*err && walk_pos_ >= 0 && walk_pos_ < static_cast<int>(data.size())) return true;
+  }
+  // The end of the data closes the containers still open.
+  if (!*err) maker_->SetRecordDepth(0, err);
+  walk_pos_ = -1;
+  ReleaseViewer();
+  return false;
 }
 
 int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {

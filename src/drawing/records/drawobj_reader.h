@@ -90,6 +90,11 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   /// Walks the whole of `data` in one call with `viewer` lent to the maker: every step moves on
   /// or ends the walk, and the end of the data closes the containers still open.
   void WalkAll(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err);
+  /// The same walk spread over calls, for hosts that read a large drawing in slices: `BeginWalk`
+  /// once, then `WalkSlice` (one `Parsing` step each) while it returns true. `data` stays the
+  /// same and alive until the walk ends.
+  void BeginWalk(_MS_VIEWER* viewer, int* err);
+  bool WalkSlice(std::span<const uint8_t> data, int* err);
 
   int CurrentRecordType() const { return ParentRecordType(0); }
   int CurrentRecordInstance() const { return ParentRecordInstance(0); }
@@ -160,6 +165,8 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   Owned<_DRAWOBJ_Maker> maker_;
   Owned<_DRAWOBJ_BSE> blips_;
   Array<Open> stack_;
+  int walk_pos_ = -1;  // of the walk in slices; -1 when none is under way
+  size_t walk_steps_ = 0;
   int dgg_[6] = {0, 0, 0, 0, 0, -1};
 };
 

@@ -18,7 +18,14 @@ class XlsChartReader : public _BASE_CLASS {
   /// Each record between the chart's BOF and its EOF, those of substreams inside it included.
   /// A status other than ERR_NO_MEMORY drops this chart only.
   virtual void ParseRecord(const BiffRecord& record, int* err) = 0;
-  /// At the chart's EOF: the chart, or null when the records made none.
+  /// At the chart's EOF, before `Finish`: one slice of the work that ends the chart, so a large
+  /// one is spread over reading steps; true once none is left. A status ends the chart as
+  /// `ParseRecord`'s do.
+  virtual bool FinishStep(int* err) {
+    *err = ERR_OK;
+    return true;
+  }
+  /// The chart, or null when the records made none; work `FinishStep` left is done here first.
   virtual Ref<_DRAW_CHART> Finish(int* err) = 0;
 };
 

@@ -69,6 +69,7 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
 }
 
 void _XLS_DOC::destruct() {
+  chart_.reset();  // a chart's drawing walk holds the viewer
   sheet_reader_.reset();
   sheet_ = nullptr;
   book_ = nullptr;
@@ -141,6 +142,7 @@ void _XLS_DOC::ReadRecords(int* err) {
 
 void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
+  if (ending_chart_ && !EndChart(err)) return;
   while (budget > 0 && !*err) {
     if (!records_.Read(&record_, err)) {
       if (*err) return;
@@ -166,8 +168,12 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     }
     if (record_.id == BIFF_EOF) {
       if (chart_ && depth_ == chart_depth_) {
-        EndChart(err);
-      } else if (chart_) {
+        ending_chart_ = true;
+        if (depth_ > 0) --depth_;
+        if (!EndChart(err)) return;
+        continue;
+      }
+      if (chart_) {
         ToChart(err);
       }
       if (depth_ > 0) {
@@ -236,12 +242,16 @@ void _XLS_DOC::ToChart(int* err) {
   ChartStatus(step, err);
 }
 
-void _XLS_DOC::EndChart(int* err) {
+bool _XLS_DOC::EndChart(int* err) {
   int step = ERR_OK;
-  Ref<_DRAW_CHART> chart = chart_->Finish(&step);
+  if (!chart_->FinishStep(&step) && !step) return false;
+  ending_chart_ = false;
+  Ref<_DRAW_CHART> chart = step ? nullptr : chart_->Finish(&step);
   chart_.reset();
   if (chart && !step) sheet_->AddChart(std::move(chart), &step);
   ChartStatus(step, err);
+  if (chart_depth_ == 0 && !*err) EndSubstream(err);  // a chart sheet's
+  return true;
 }
 
 void _XLS_DOC::ChartStatus(int step, int* err) {
@@ -356,6 +366,7 @@ void _XLS_DOC::ReadingDone() {
 
 void _XLS_DOC::EndReading() {
   chart_.reset();
+  ending_chart_ = false;
   CompleteSheet();
   sheet_reader_.reset();
   // The stream's copy is not needed any more: its memory goes to layout and drawing.

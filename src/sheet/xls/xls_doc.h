@@ -78,7 +78,10 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// Chart substreams: a reader from the chart hooks takes their records.
   void BeginChart(const BiffRecord& bof, bool embedded, int* err);
   void ToChart(int* err);
-  void EndChart(int* err);
+  /// A slice of the chart's end; false while slices remain, which later steps serve before
+  /// they read another record. The chart joins its sheet at the last slice, and a chart
+  /// sheet's substream ends there.
+  bool EndChart(int* err);
   void ChartStatus(int step, int* err);
   /// The entry of the sheet whose BOF starts at `position`; else the next entry not read yet
   /// of that kind, so a workbook whose sheet offsets are off still shows its sheets.
@@ -104,6 +107,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Owned<XlsSheetReader> sheet_reader_;
   Owned<XlsChartReader> chart_;
   int chart_depth_ = 0;          // the nesting depth of the chart's own records
+  bool ending_chart_ = false;    // the chart's EOF was read; its end is being served in slices
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;

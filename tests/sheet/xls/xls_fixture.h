@@ -14,6 +14,7 @@ struct OpenedBook {
   Ref<_XLS_DOC> doc;
   int open_status = ERR_OK;
   int read_status = ERR_OK;  // the first status a reading step gave
+  int steps = 0;             // the reading steps taken
   _X_WORKBOOK* book() const { return doc ? doc->Book() : nullptr; }
   _Xls_Sheet* sheet(int i) const { return book() ? book()->SheetAt(i) : nullptr; }
 
@@ -40,9 +41,10 @@ struct OpenedBook {
 };
 
 /// Runs reading steps until reading ends.
-inline int ReadAll(_XLS_DOC* doc, int limit = 10000000) {
+inline int ReadAll(_XLS_DOC* doc, int limit = 10000000, int* steps = nullptr) {
   int first = ERR_OK;
   for (int n = 0; !doc->IsReadingEnded() && n < limit; ++n) {
+    if (steps) ++*steps;
     int err = ERR_OK;
     doc->Reading(&err);
     if (err && !first) first = err;
@@ -68,7 +70,7 @@ inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes) {
       o.doc = _XLS_DOC::New(nullptr, root.get(), *entry, &err);
   }
   o.open_status = err;
-  if (o.doc) o.read_status = ReadAll(o.doc.get());
+  if (o.doc) o.read_status = ReadAll(o.doc.get(), 10000000, &o.steps);
   return o;
 }
 
