@@ -58,6 +58,13 @@ bool ChartCellCache::Put(int kind, int series, int point, const ChartCell& cell,
   if (point >= s->cells.Size()) {
     const int grow = point + 1 - s->cells.Size();
     if (kept_ + grow > limits::kChartCachedCells) return false;
+    // Points mostly come one after another: room grows by halves, so a long series is not copied
+    // once per point.
+    if (point >= s->cells.Capacity()) {
+      const int64_t room = std::max<int64_t>(point + 1, int64_t{s->cells.Capacity()} * 3 / 2);
+      s->cells.Reserve(static_cast<int>(std::min<int64_t>(room, limits::kChartPoints)), err);
+      if (*err) return false;
+    }
     s->cells.Resize(point + 1, err);
     if (*err) return false;
     kept_ += grow;
