@@ -797,6 +797,16 @@ int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
   return book->ColPixel(std::max(digits, 4) * 256, kZoom);
 }
 
+/// The scale a printed page is drawn at: when a page of its sheet is larger than the printable
+/// area, the sheet's shrink value, so that every page of the sheet fits its paper alike; else
+/// the page's own scale.
+int PrintScale(const _XLS_PAGE_PRINT& page) {
+  constexpr int kMinPrintScale = 100;
+  const _Xls_Sheet* sheet = page.Sheet();
+  const int scale = sheet && sheet->shrink > 0 ? sheet->shrink : page.scale;
+  return scale > 0 ? std::max(scale, kMinPrintScale) : kZoom;
+}
+
 }  // namespace
 
 void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
@@ -812,9 +822,10 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.first_col = shown.first_col, area.last_col = shown.last_col;
     // Cells are drawn at 100 % on a device zoomed by the page's scale, so positions on the
     // paper are taken back by that scale.
-    const int cell_scale = static_cast<const _XLS_PAGE_PRINT&>(shown).scale;
-    const int64_t s = cell_scale > 0 && cell_scale < 10000 ? cell_scale : 10000;
-    int64_t gx = int64_t{shown.x_origin} * 10000 / s, gy = int64_t{shown.y_origin} * 10000 / s;
+    const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
+    const int scale = PrintScale(paper);
+    auto on_paper = [scale](int64_t v) { return Clamp(v * kZoom / scale); };
+    int64_t gx = on_paper(shown.x_origin), gy = on_paper(shown.y_origin);
     area.headings = sheet->print_headings;
     if (area.headings) {
       area.heading_width = PrintedHeadingWidth(book, sheet);
@@ -823,12 +834,9 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
       gy += area.heading_height;
     }
     area.x = Clamp(gx), area.y = Clamp(gy);
-    const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The bands keep their place on the paper when the cells are drawn shrunk.
-    const int scale = paper.scale > 0 && paper.scale < 10000 ? paper.scale : 10000;
-    auto on_paper = [scale](int64_t v) { return Clamp(v * 10000 / scale); };
     const int64_t footer_height = static_cast<int64_t>(sheet->FooterMargin() * 600);
     const int64_t header = paper.header_pos, footer = paper.footer_pos;
     const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
@@ -892,8 +900,8 @@ void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
   double device_zoom = zoom;
   if ((!area.sheet || derived_) && shown && shown->Type() == _XLS_PAGE::kPrint) {
-    const int scale = static_cast<const _XLS_PAGE_PRINT*>(shown)->scale;
-    if (scale > 0 && scale < 10000) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / 10000.0;
+    const int scale = PrintScale(*static_cast<const _XLS_PAGE_PRINT*>(shown));
+    if (scale != kZoom) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / kZoom;
   }
   if (device_zoom > 0) {
     dc->SetDeviceZoom(device_zoom, err);

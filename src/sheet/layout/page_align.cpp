@@ -10,8 +10,6 @@ namespace zq {
 namespace {
 
 constexpr int kFullScale = 10000;
-/// Fit-to-page never enlarges beyond the largest print scale.
-constexpr int kMaxFitScale = 40000;
 
 enum Choice { kNext, kWait, kEnd };
 
@@ -274,7 +272,8 @@ void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
     if (*err) return;
     if (h >= 1) hs = int64_t{printable_h_} * kFullScale / (h + head_h);
   }
-  scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kMaxFitScale));
+  // Fitting only ever shrinks: a range smaller than its pages prints at 100 %.
+  scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kFullScale));
   // A fit count is at most so many pages: its groups cut the pages only where that direction
   // chose the scale. Otherwise the range takes fewer pages there, and they are cut at the
   // paper (1 wide by 1000 tall must not print a row per page).

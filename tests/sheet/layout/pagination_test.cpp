@@ -53,7 +53,7 @@ TEST(SheetPagination, FitToOnePageScalesDownAndNeverBelowOnePercent) {
   struct Case {
     int cols;
     int min_scale, max_scale;
-  } cases[] = {{40, 1000, 4000}, {16000, 100, 100}};
+  } cases[] = {{40, 1000, 4000}, {16000, 100, 100}, {2, 10000, 10000}};  // fitting never enlarges
   for (const Case& c : cases) {
     SheetBook b;
     _Xls_Sheet* s = b.AddSheet();
