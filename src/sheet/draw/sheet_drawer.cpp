@@ -797,14 +797,11 @@ int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
   return book->ColPixel(std::max(digits, 4) * 256, kZoom);
 }
 
-/// The scale a printed page is drawn at: when a page of its sheet is larger than the printable
-/// area, the sheet's shrink value, so that every page of the sheet fits its paper alike; else
-/// the page's own scale.
+/// The scale a printed page is drawn at: its own. The sheet's shrink value is not applied: real
+/// workbooks print an oversized page clipped, not every page of the sheet smaller.
 int PrintScale(const _XLS_PAGE_PRINT& page) {
   constexpr int kMinPrintScale = 100;
-  const _Xls_Sheet* sheet = page.Sheet();
-  const int scale = sheet && sheet->shrink > 0 ? sheet->shrink : page.scale;
-  return scale > 0 ? std::max(scale, kMinPrintScale) : kZoom;
+  return page.scale > 0 ? std::max(page.scale, kMinPrintScale) : kZoom;
 }
 
 }  // namespace

@@ -442,11 +442,10 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
 }
 
 TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
-  // The page's own scale, or the sheet's shrink value when a page of the sheet outgrew its
-  // printable area.
+  // The page's own scale; the sheet's shrink value leaves it alone.
   struct Case {
     int headings, page_scale, shrink;
-  } cases[] = {{0, 5000, 0}, {1, 5000, 0}, {0, 10000, 5000}, {1, 10000, 5000}};
+  } cases[] = {{0, 5000, 0}, {1, 5000, 0}, {0, 5000, 2500}};
   for (const Case& k : cases) {
     const int headings = k.headings;
     SheetCanvas c;
@@ -460,7 +459,7 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
     page->last_col = 1, page->last_row = 1;
     page->x_origin = page->y_origin = 100;
-    page->scale = k.page_scale;  // with the shrink value: the page's cells at half size
+    page->scale = k.page_scale;  // the page's cells at half size
     c.viewer->AddPage(std::move(page), &c.err);
     ASSERT_EQ(c.err, 0);
     DrawThroughViewer(c, 100);
