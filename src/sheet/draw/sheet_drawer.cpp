@@ -790,10 +790,14 @@ int HeadingWidth(int last_row) {
   return digits * kDigitWidth + kPadding;
 }
 
-/// Printed row headings hold at least four digits, more for sheets with longer row numbers.
-int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
-  int digits = 1;
-  for (int n = std::max(sheet->RowBound(), 1); n >= 10; n /= 10) ++digits;
+/// Printed row headings are as wide as layout made room for: at least four digits, more for
+/// sheets with longer row numbers.
+int PrintedHeadingWidth(const _X_WORKBOOK* book, const _XLS_PAGE_PRINT& page) {
+  int digits = page.heading_digits;
+  if (digits <= 0) {
+    digits = 1;
+    for (int n = std::max(page.Sheet()->RowBound(), 1); n >= 10; n /= 10) ++digits;
+  }
   return book->ColPixel(std::max(digits, 4) * 256, kZoom);
 }
 
@@ -823,9 +827,11 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     const int scale = PrintScale(paper);
     auto on_paper = [scale](int64_t v) { return Clamp(v * kZoom / scale); };
     int64_t gx = on_paper(shown.x_origin), gy = on_paper(shown.y_origin);
-    area.headings = sheet->print_headings;
+    // An empty page (a workbook without printable sheets) shows neither headings nor grid.
+    const bool empty = shown.last_col < 0 || shown.last_row < 0;
+    area.headings = sheet->print_headings && !empty;
     if (area.headings) {
-      area.heading_width = PrintedHeadingWidth(book, sheet);
+      area.heading_width = PrintedHeadingWidth(book, paper);
       area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
       gx += area.heading_width;
       gy += area.heading_height;
@@ -849,7 +855,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     // Printed gridlines follow the sheet's print option where the host leaves it to the sheet;
     // its window's gridlines are the screen's.
     const int grid = (book->Settings().options >> 4) & 3;
-    area.grid = grid == 3 ? sheet->print_grid != 0 : grid != 0;
+    area.grid = !empty && (grid == 3 ? sheet->print_grid != 0 : grid != 0);
     area.drawings = drawings ? drawings->Find(sheet) : nullptr;
     area.shape_viewer = shape_viewer;
     return;

@@ -442,10 +442,11 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
 }
 
 TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
-  // The page's own scale; the sheet's shrink value leaves it alone.
+  // The page's own scale; the sheet's shrink value leaves it alone. The row headings are as
+  // wide as layout gave them room for (4 digits when the page does not say).
   struct Case {
-    int headings, page_scale, shrink;
-  } cases[] = {{0, 5000, 0}, {1, 5000, 0}, {0, 5000, 2500}};
+    int headings, page_scale, shrink, digits;
+  } cases[] = {{0, 5000, 0, 0}, {1, 5000, 0, 0}, {1, 5000, 0, 6}, {0, 5000, 2500, 0}};
   for (const Case& k : cases) {
     const int headings = k.headings;
     SheetCanvas c;
@@ -460,11 +461,12 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     page->last_col = 1, page->last_row = 1;
     page->x_origin = page->y_origin = 100;
     page->scale = k.page_scale;  // the page's cells at half size
+    page->heading_digits = k.digits;
     c.viewer->AddPage(std::move(page), &c.err);
     ASSERT_EQ(c.err, 0);
     DrawThroughViewer(c, 100);
-    // Headings take 4 digits (192 units) and one row (108) at full size.
-    const int x = 100 + (headings ? 96 : 0), y = 100 + (headings ? 54 : 0);
+    // Headings take 48 units a digit and one row (108) at full size.
+    const int x = 100 + (headings ? std::max(4, k.digits) * 48 / 2 : 0), y = 100 + (headings ? 54 : 0);
     EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
