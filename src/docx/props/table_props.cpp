@@ -284,6 +284,7 @@ void _W_Table_Grid_Hcy::Begin(_W_TABLE_STYLE* target) {
 _XML_Prog_Hcy* _W_Table_Grid_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (LocalName(tag) == "gridCol") {
     if (positions_.Empty()) positions_.Add(0, err);
+    if (*err) return this;
     const int64_t width = Clamp(Int(tag, "w:w", 0), 0, INT16_MAX);
     const int64_t at = positions_.Last() + width;
     if (!*err) positions_.Add(at > INT32_MAX ? INT32_MAX : static_cast<int32_t>(at), err);
