@@ -108,6 +108,8 @@ TEST_F(CopyTest, ChainsCopyRowsCellsAndNestedTables) {
 TEST_F(CopyTest, TablesNestedPastTheLimitAreRefused) {
   // The copy walks nested tables on the stack, so it stops where the readers' limit stands.
   int err = ERR_OK;
+  _W_TEXT_CHAR* text = AddRun(main, doc->BaseCStyle(), "Aa\r", 0);
+  _W_TEXT_PARA* before = Para(text, 0, text, 3);
   Ref<_W_TABLE_PARA> outer = _W_TABLE_PARA::New(nullptr, Ref<_W_PARA_STYLE>(doc->BasePStyle()), &err);
   _W_TABLE_PARA* row = outer.get();
   for (int depth = 0; depth < 200; ++depth) {
@@ -120,6 +122,9 @@ TEST_F(CopyTest, TablesNestedPastTheLimitAreRefused) {
   main->AppendPara(outer.get());
   EXPECT_EQ(WCopyRow(nullptr, *outer, target.get(), &err), nullptr);
   EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(WCopyParas(nullptr, before, outer.get(), target.get(), nullptr, &err), nullptr);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(target->FirstPara(), nullptr) << "a copy that fails appends no node";
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ _W_BASE_PARA* CopyChain(void* app, const _W_BASE_PARA* first, const _W_BASE_PARA
                         _W_CELL_PARA* into, int depth, int* err) {
   *err = ERR_OK;
   if (!first) return Fail(err, ERR_BAD_ARGUMENT, static_cast<_W_BASE_PARA*>(nullptr));
-  _W_BASE_PARA* head = nullptr;
+  // The copies join the destination only once all of them are made.
+  Array<Ref<_W_BASE_PARA>> copies(app);
   for (const _W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
     Ref<_W_BASE_PARA> copy;
     if (para->Type() == kParaText) {
@@ -47,16 +48,18 @@ _W_BASE_PARA* CopyChain(void* app, const _W_BASE_PARA* first, const _W_BASE_PARA
     } else {
       Fail(err, ERR_FAILED);
     }
-    if (*err) break;
+    if (!*err) copies.Add(std::move(copy), err);
+    if (para == last) break;
+  }
+  if (*err) return nullptr;
+  for (const Ref<_W_BASE_PARA>& copy : copies.Span()) {
     if (into) {
       into->AppendPara(copy.get());
     } else {
       story->AppendPara(copy.get());
     }
-    if (!head) head = copy.get();
-    if (para == last) break;
   }
-  return head;
+  return copies.Empty() ? nullptr : copies[0].get();
 }
 
 }  // namespace

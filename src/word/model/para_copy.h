@@ -21,8 +21,8 @@ Ref<_W_TABLE_PARA> WCopyRow(void* app, const _W_TABLE_PARA& source, _W_TEXT_AREA
 
 /// Copies the chain first..last (text paragraphs and rows) to the end of `into` (a cell), or of
 /// `story`'s paragraphs when `into` is null; answers the first copy. ERR_BAD_ARGUMENT without
-/// `first`, ERR_FAILED for a node of another kind or tables nested deeper than the limit. On a
-/// failure the copies made stay where they were appended.
+/// `first`, ERR_FAILED for a node of another kind or tables nested deeper than the limit. A copy
+/// that fails appends no node (the runs copied so far stay with the story, unused).
 _W_BASE_PARA* WCopyParas(void* app, const _W_BASE_PARA* first, const _W_BASE_PARA* last, _W_TEXT_AREA* story,
                          _W_CELL_PARA* into, int* err);
 
