@@ -120,9 +120,8 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
 }
 
 int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
-  // A negative height is exact; it is held as the least height here, the content never cut.
   const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
-  return style ? Twips(std::abs(int{style->dyaRowHeight})) : 0;
+  return style && style->dyaRowHeight > 0 ? Twips(style->dyaRowHeight) : 0;
 }
 
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {

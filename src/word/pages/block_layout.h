@@ -28,7 +28,8 @@ class WBlockLayout final : public WLineFrame {
                          int* steps, int* err);
   /// The row's full height: its tallest cell with margins, and at least its stated height.
   static int RowHeight(const _W_TABLE_PARA* row);
-  /// The height a row states for itself (units), 0 when it states none.
+  /// The least height a row states for itself (units); 0 when it states none or an exact one,
+  /// which is not kept: such a row is as tall as its content.
   static int StatedRowHeight(const _W_TABLE_PARA* row);
   /// Whether `cell` is laid out: it is in the row's grid and was given a width (a cell merged
   /// into its left neighbour is not).
