@@ -106,5 +106,28 @@ TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   ASSERT_TRUE(second->EndCell() && second->EndCell()->FirstPara());
 }
 
+TEST(DocxProperties, TablesWithoutAStyleFollowTheDefaultTableStyle) {
+  const std::string styles =
+      std::string("<w:styles ") + kWordNs +
+      "><w:style w:type=\"table\" w:default=\"1\" w:styleId=\"Plain\"><w:tblPr><w:tblCellMar>"
+      "<w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"Wide\"><w:tblPr><w:tblCellMar><w:left w:w=\"300\" "
+      "w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style></w:styles>";
+  const std::string row = "<w:tr><w:tc><w:p/></w:tc></w:tr>";
+  const std::string body =
+      "<w:tbl>" + row + "</w:tbl><w:p/><w:tbl><w:tblGrid><w:gridCol w:w=\"900\"/></w:tblGrid>" + row +
+      "</w:tbl><w:p/><w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>" + row +
+      "</w:tbl><w:p/><w:tbl><w:tblPr><w:tblStyle w:val=\"Wide\"/></w:tblPr>" + row + "</w:tbl>";
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}, {"word/styles.xml", styles}});
+  ASSERT_EQ(read.status, 0);
+  std::vector<int> margins;
+  for (const _W_BASE_PARA* p = read.Doc()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (p->IsTable())
+      margins.push_back(static_cast<const _W_TABLE_PARA*>(p)->TableStyle()->CellMarginLeft(nullptr));
+  }
+  // Bare, with a grid only, with properties but no style; a named style still wins.
+  EXPECT_EQ(margins, (std::vector<int>{108, 108, 108, 300}));
+}
+
 }  // namespace
 }  // namespace zq

@@ -262,7 +262,10 @@ _XML_Prog_Hcy* _W_Table_Row_Style_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       r->fTableHeader = On(tag) ? 1 : 0;
       break;
     case kHeight:
-      r->dyaRowHeight = static_cast<int16_t>(Clamp(_XML_Value::ToInt(Val(tag), 0), 0, INT16_MAX));
+      // "auto" lets the row be as tall as its content, whatever height it names.
+      r->dyaRowHeight = tag->AttrView("w:hRule") == "auto"
+                            ? 0
+                            : static_cast<int16_t>(Clamp(_XML_Value::ToInt(Val(tag), 0), 0, INT16_MAX));
       break;
     default:
       break;

@@ -1,5 +1,6 @@
 #include "docx/read/table.h"
 
+#include "docx/props/styles.h"
 #include "docx/read/context.h"
 #include "docx/read/names.h"
 #include "ooxml/values/tag_attr.h"
@@ -42,11 +43,20 @@ void _W_Table_Hcy::BeginTable(_W_Char_Creater* creater, WParaSink* sink, int lev
   props_.reset();
 }
 
+_W_TABLE_STYLE* _W_Table_Hcy::OwnProps(int* err) {
+  if (props_) return props_.get();
+  const _7_W_STYLE* style = context_->Props()->DefaultStyle(k7StyleTable);
+  const _W_TABLE_STYLE* from = style ? style->TableStyle() : nullptr;
+  props_ = from ? from->Clone(err) : _W_TABLE_STYLE::New(app(), err);
+  return props_.get();
+}
+
 _XML_Prog_Hcy* _W_Table_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
   using namespace _W_CStr;
   if (tag->IsTag(c_w_tr)) {
     if (tag->IsClosed()) return this;
-    if (!row_) row_ = _W_Row_Hcy::New(app(), context_, err);
+    OwnProps(err);
+    if (!*err && !row_) row_ = _W_Row_Hcy::New(app(), context_, err);
     if (*err) return this;
     row_->BeginRow(this, creater_, level_);
     return Begin_Child(row_, tag, err);
@@ -54,12 +64,13 @@ _XML_Prog_Hcy* _W_Table_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
   if (tag->IsClosed()) return this;
   if (tag->IsTag(c_w_tblPr)) {
     if (!props_reader_) props_reader_ = _7_W_Table_P_Hcy::New(app(), context_->Props(), err);
-    if (!*err) props_reader_->Begin(props_.get(), err);
+    _W_TABLE_STYLE* inherited = *err ? nullptr : OwnProps(err);
+    if (!*err) props_reader_->Begin(inherited, err);
     if (*err) return this;
     return Begin_Child(props_reader_, tag, err);
   }
   if (tag->IsTag(c_w_tblGrid)) {
-    if (!props_) props_ = _W_TABLE_STYLE::New(app(), err);
+    OwnProps(err);
     if (!*err && !grid_reader_) grid_reader_ = _W_Table_Grid_Hcy::New(app(), err);
     if (*err) return this;
     grid_reader_->Begin(props_.get());

@@ -107,6 +107,10 @@ class _W_Table_Hcy final : public _W_Container_Hcy {
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
 
  private:
+  /// The table's properties, made on first need from the document's default table style (the
+  /// one a table without a style of its own follows), else from nothing.
+  _W_TABLE_STYLE* OwnProps(int* err);
+
   _7_W_CONTEXT* context_ = nullptr;
   _W_Char_Creater* creater_ = nullptr;
   WParaSink* sink_ = nullptr;

@@ -26,8 +26,11 @@ class WBlockLayout final : public WLineFrame {
   /// Measures every cell of `row` at its width: cell geometry, margins and content height.
   static void MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
                          int* steps, int* err);
-  /// The row's full height: its tallest cell with margins.
+  /// The row's full height: its tallest cell with margins, and at least its stated height.
   static int RowHeight(const _W_TABLE_PARA* row);
+  /// The least height a row states for itself (units); 0 when it states none or an exact one,
+  /// which is not kept: such a row is as tall as its content.
+  static int StatedRowHeight(const _W_TABLE_PARA* row);
   /// Whether `cell` is laid out: it is in the row's grid and was given a width (a cell merged
   /// into its left neighbour is not).
   static bool IsLaidOutCell(const _W_CELL_PARA* cell);

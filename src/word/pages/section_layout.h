@@ -144,6 +144,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
   bool RowDone(const _W_TABLE_PARA* row) const;
+  /// Whether some cell of the row has placed lines already (the row goes on from a column before).
+  bool RowBegun(const _W_TABLE_PARA* row) const;
   /// A row of a floating table: collected, with the rows that follow it at the same position,
   /// into one object placed on the page; it takes no room in the column.
   bool IsFloatingRow(const _W_BASE_PARA* para) const;

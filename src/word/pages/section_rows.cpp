@@ -21,7 +21,12 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
   const bool empty = IsColumnEmpty();
   const int avail = column_->height - column_->usedHeight - ftn_reserve_;
-  const int rest = RemainingHeight(row);
+  int rest = RemainingHeight(row);
+  // A row not yet begun is at least as tall as it states, where that fits.
+  if (!RowBegun(row)) {
+    const int stated = WBlockLayout::StatedRowHeight(row);
+    if (stated > rest && stated <= avail) rest = stated;
+  }
   if (rest <= avail) {
     PlacePiece(row, rest, x, nullptr, empty, err);
     if (!*err) para_state_ = kParaStateDone;
@@ -106,6 +111,13 @@ int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
     if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
   }
   return h;
+}
+
+bool _W_Sec_Align::RowBegun(const _W_TABLE_PARA* row) const {
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height > 0) return true;
+  }
+  return false;
 }
 
 bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {

@@ -75,9 +75,13 @@ TEST_F(TablePropsTest, RowPropertiesAndGridTrim) {
   EXPECT_EQ(table->ItcMac(), 4) << "the table's own properties stay";
 
   row->BeginRow(table.get(), &err_);
-  ASSERT_EQ(Feed(row.get(), "<w:trPr><w:gridAfter w:val=\"4\"/><w:tblHeader/></w:trPr>"), ERR_OK);
+  ASSERT_EQ(Feed(row.get(),
+                 "<w:trPr><w:gridAfter w:val=\"4\"/><w:tblHeader/><w:trHeight w:val=\"480\" "
+                 "w:hRule=\"auto\"/></w:trPr>"),
+            ERR_OK);
   EXPECT_EQ(row->Result()->ItcMac(), 4) << "a row keeps at least one cell";
   EXPECT_EQ(row->Result()->fTableHeader, 1);
+  EXPECT_EQ(row->Result()->dyaRowHeight, 0) << "an automatic height is the content's";
 }
 
 TEST_F(TablePropsTest, ConditionalFormatCodes) {

@@ -117,6 +117,23 @@ TEST(WordTableLayout, ARowThatFitsIsOneTableLine) {
   EXPECT_EQ(ColumnText(column), "after|");  // the row is no text paragraph
 }
 
+TEST(WordTableLayout, ARowIsAtLeastAsTallAsItStates) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TABLE_PARA* tall = AddRow(d, sec, {{{"one line"}}});
+  tall->TableStyle()->dyaRowHeight = 1440;  // 600 units, over one line of 100
+  _W_TABLE_PARA* exact = AddRow(d, sec, {{{"one line"}}});
+  exact->TableStyle()->dyaRowHeight = -720;  // exact heights are not kept: the content's stands
+  _W_TABLE_PARA* full = AddRow(d, sec, {{{Text(25, 'b'), "c"}}});
+  full->TableStyle()->dyaRowHeight = 240;  // under its four lines
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_EQ(tall->height, 600);
+  EXPECT_EQ(exact->height, 100);
+  EXPECT_EQ(full->height, 400);
+  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 100 + 400 + 100);
+}
+
 TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
