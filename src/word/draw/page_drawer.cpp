@@ -237,14 +237,17 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
       // Framed paragraphs: the frame's text at its place on the page side being drawn.
       const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
       if (!frame->Para()) continue;
+      // The frame's box: in vertical text its lines run down its height from its right edge.
       const WTextKind kind = BodyKind();
-      _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};
+      const bool horizontal = kind == kTextHorizontal;
+      const _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(),
+                                        horizontal ? frame->height : frame->width};
       _W_Para_Drawer::Place place;
-      if (kind == kTextHorizontal) {
+      if (horizontal) {
         place = {page_->left + frame->XPos(side), page_->top + frame->YPos(side), frame->width};
       } else {
-        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->height,
-                 frame->width};
+        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->width,
+                 frame->height};
       }
       return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
     }

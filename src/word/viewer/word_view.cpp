@@ -154,8 +154,11 @@ void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE
                                       _W_BASE_PARA* last, int* err) {
   *err = ERR_OK;
   if (!boxes || count <= 0 || !first) return;
-  // Linked boxes flow horizontally.
-  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, boxes[0].height, nullptr, err);
+  // The chain runs one way, the first box's.
+  WTextKind kind = kTextHorizontal;
+  const bool vertical = TextBoxKind(boxes[0].style, &kind) && kind != kTextHorizontal;
+  const int total =
+      LayoutTextBox(boxes[0].id, first, last, boxes[0].width, boxes[0].height, boxes[0].style, err);
   if (*err) return;
   if (!last) {
     last = first;
@@ -164,9 +167,9 @@ void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE
   int from = 0;
   for (int i = 0; i < count && !*err; ++i) {
     // The last box takes the rest; a box that takes nothing still shows an empty range.
-    const int end = i + 1 == count
-                        ? total
-                        : WFitRange(first, last, from, std::max(1, boxes[i].height), 0, total, from == 0);
+    const int room = vertical ? boxes[i].width : boxes[i].height;
+    const int end =
+        i + 1 == count ? total : WFitRange(first, last, from, std::max(1, room), 0, total, from == 0);
     int first_y = 0, last_y = 0;
     _W_BASE_PARA* a = WLocate(first, last, from, &first_y);
     _W_BASE_PARA* b = end > from ? WLocate(first, last, end - 1, &last_y) : a;

@@ -75,15 +75,19 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   /// the answer is the width they take.
   int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
                     _TEXT_STYLE* style, int* err);
-  /// One box of a chain of linked text boxes: its shape id and inner size (document units).
+  /// One box of a chain of linked text boxes: its shape id, inner size (document units) and
+  /// text style (borrowed; null: horizontal text).
   struct LinkedBox {
     int id;
     int width;
     int height;
+    _TEXT_STYLE* style = nullptr;
   };
   /// Flows the shared text first..last through a chain of linked boxes, box by box, cutting
   /// between lines; every box but the last takes what fits in its height, the last the rest.
-  /// Lines are laid out at the first box's width.
+  /// Lines are laid out at the first box's width. When the first box's style turns its text
+  /// vertical, the chain's lines run down the first box's height and each box takes what fits
+  /// in its width.
   void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
                              int* err);
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the

@@ -79,6 +79,8 @@ class FixedLineBuilder final : public WLineBuilder {
         const int c = para_->CharAt(end++);
         if (c == '*') frame->CreateFootnote(para_->first_cp + end - 1, err);
         if (c == '@' || c == '^') PlaceShape(frame, c == '@', err);
+        // An object over the lines the column holds: they are laid out again.
+        if (c == '!') frame->Wraping_AlignedLine(frame->CurColumnX(), frame->CurColumnY() - 1, 50, 1, err);
         if (c == kCharPageBreak || c == 14) {
           brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
           break;

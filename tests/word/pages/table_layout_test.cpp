@@ -394,6 +394,51 @@ TEST(WordTableLayout, AVerticalCellTakesItsLengthDownTheRowAndStaysWhole) {
   }
 }
 
+TEST(WordTableLayout, RowsOfAVerticalSectionStandInTableObjects) {
+  // Inline rows stand across the flow, left of what the column holds (or in the next column when
+  // they do not fit across), and let lines pass only before and after them; a floating row keeps
+  // its frame position. None takes room in the column's own lines.
+  struct Case {
+    const char* name;
+    int lead_lines;
+    int page;  // where the inline table stands
+    int used;  // what the column holds right of it
+  } cases[] = {{"beside the text", 1, 1, 100}, {"past a full column", 34, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->textFlow = 1;
+    d.AddPara(sec, Text(c.lead_lines * 10 - 1, 'l'));
+    _W_TABLE_PARA* a = AddRow(d, sec, {{{"a"}}, {{"b"}}});
+    _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}});
+    _W_TABLE_PARA* f = AddRow(d, sec, {{{"f"}}}, 0, FloatAt{2880, 1440, 0});
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), c.page);
+    _W_PAGE* page = d.Page(c.page);
+    const _PAGE_COLUMN* column = page->FirstColumn();
+    _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
+    ASSERT_EQ(drawings->Count(), 2);
+    ASSERT_EQ(drawings->At(0)->Type(), kObjTable);
+    ASSERT_EQ(drawings->At(1)->Type(), kObjTable);
+    const auto* inline_table = static_cast<const _W_TABLE*>(drawings->At(0));
+    const auto* floating = static_cast<const _W_TABLE*>(drawings->At(1));
+    EXPECT_EQ(inline_table->FirstRow(), a);
+    EXPECT_EQ(inline_table->LastRow(), b);
+    EXPECT_EQ(inline_table->width, 2 * 600);
+    EXPECT_EQ(inline_table->x, column->x + column->width - c.used - 2 * 600);
+    EXPECT_EQ(inline_table->y, column->y);
+    EXPECT_EQ(inline_table->WrapFlag(), kWrapTopBottom);
+    EXPECT_EQ(floating->FirstRow(), f);
+    EXPECT_EQ(floating->WrapFlag(), 0);
+    // The horizontal value across the body, the vertical one down it from the text area's top.
+    EXPECT_EQ(floating->x, page->marginLeft + 1200);
+    EXPECT_EQ(floating->y, page->marginTop + 600);
+    EXPECT_EQ(a->Table(), inline_table);
+  }
+}
+
 }  // namespace
 }  // namespace zq
 
