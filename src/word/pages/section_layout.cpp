@@ -300,7 +300,7 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
   page_->AddDrawing(frame.get(), err);
   // Later lines flow around a wrapping frame rather than over it.
-  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), err);
+  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), this, err);
 }
 
 WPageFrame _W_Sec_Align::FrameAt(int origin) const {

@@ -121,7 +121,7 @@ void _W_Sec_Align::AddWrapTable(int* err) {
   Ref<_W_TABLE> table = std::move(wrap_table_);
   if (!page_) return;
   page_->AddDrawing(table.get(), err);
-  if (!*err) builder_->AddWrapObject(table.get(), err);
+  if (!*err) builder_->AddWrapObject(table.get(), this, err);
 }
 
 int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
