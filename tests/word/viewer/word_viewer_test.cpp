@@ -200,7 +200,8 @@ TEST(WordViewer, AVerticalTextBoxRunsItsLinesDownItsHeight) {
 
 TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
   // Horizontal boxes take the lines that fit in their height; when the first box turns its text
-  // vertical, the chain's lines run down the boxes and each takes what fits in its width.
+  // vertical, the chain's lines run down the boxes and each takes what fits in its width. The
+  // chain is laid out in the loading steps, and layout ends only once it is.
   for (const bool vertical : {false, true}) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     LayoutDoc d;
@@ -217,6 +218,10 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
         {11, 300, 600, down.get()}, {12, 300, 600, down.get()}, {13, 100, 600, down.get()}};
     d.viewer->LayoutLinkedTextBoxes(vertical ? turned : across, 3, one.get(), two.get(), &err);
     ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(d.doc->TextBoxAt(11), nullptr) << "not laid out while the document is read";
+    d.AddSection();
+    d.RunToEnd();
+    EXPECT_TRUE(d.viewer->IsAlignFinished());
     auto shown = [&](int id) {
       const _W_TXTBOX_INFO* info = d.doc->TextBoxAt(id);
       return info ? testing_support::RangeText(info->first, info->first_pos, info->last, info->last_pos)
