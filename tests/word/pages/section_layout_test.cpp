@@ -566,6 +566,17 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
   }
 }
 
+/// A framed paragraph's properties: its position values and their references.
+Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, uint8_t pc_vert) {
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->dxaAbs = dxa;
+  frame->dyaAbs = dya;
+  frame->pcHorz = pc_horz;
+  frame->pcVert = pc_vert;
+  return frame;
+}
+
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
   // The page is 5100 x 6600 units with margins of 600; its lines are 100 high.
   struct Case {
@@ -584,12 +595,7 @@ TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
     LayoutDoc d;
     _W_SEC_SHEET* sec = d.AddSection();
     d.AddPara(sec, "before");
-    Ref<_W_PARA_STYLE> frame = d.Style(0);
-    frame->grfPos = kPosDxaAbs;
-    frame->dxaAbs = c.dxa;
-    frame->dyaAbs = c.dya;
-    frame->pcHorz = c.pc_horz;
-    frame->pcVert = c.pc_vert;
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, c.dxa, c.dya, c.pc_horz, c.pc_vert);
     d.AddPara(sec, "framed", frame);
     d.RunToEnd();
     ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << c.name;
@@ -621,12 +627,7 @@ TEST(WordSectionLayout, FramesInVerticalTextTakeTheAxesOfVerticalText) {
     _W_SEC_SHEET* sec = d.AddSection();
     sec->SecStyle()->textFlow = 1;
     d.AddPara(sec, "before");
-    Ref<_W_PARA_STYLE> frame = d.Style(0);
-    frame->grfPos = kPosDxaAbs;
-    frame->dxaAbs = c.dxa;
-    frame->dyaAbs = c.dya;
-    frame->pcHorz = c.pc_horz;
-    frame->pcVert = c.pc_vert;
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, c.dxa, c.dya, c.pc_horz, c.pc_vert);
     _W_TEXT_PARA* framed = d.AddPara(sec, Text(25, 'f'), frame);  // three lines
     d.RunToEnd();
     ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);

@@ -17,6 +17,18 @@ using testing_support::LayoutDoc;
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+bool HaveFont() {
+  FILE* f = std::fopen(kFont, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+/// The document is laid out by the viewer's own line builder with the test font.
+void UseFont(LayoutDoc& d, int* err) {
+  d.viewer->SetLineBuilderMaker(nullptr);
+  d.viewer->SetFontPath(kFont, err);
+}
+
 /// A white picture of a page, a quarter of a pixel per document unit, drawn with the test font.
 struct Page {
   static constexpr int kScale = 4;
@@ -53,19 +65,14 @@ struct Page {
 };
 
 TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
-  if (FILE* f = std::fopen(kFont, "rb")) {
-    std::fclose(f);
-  } else {
-    GTEST_SKIP() << "no font";
-  }
+  if (!HaveFont()) GTEST_SKIP() << "no font";
   // Horizontal text fills the column's height; vertical text runs down the column and its
   // lines fill the column's width from the right.
   for (const bool vertical : {false, true}) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     LayoutDoc d;
-    d.viewer->SetLineBuilderMaker(nullptr);
     int err = ERR_OK;
-    d.viewer->SetFontPath(kFont, &err);
+    UseFont(d, &err);
     ASSERT_EQ(err, ERR_OK);
     _W_SEC_SHEET* sec = d.AddSection();
     if (vertical) sec->SecStyle()->textFlow = 1;
@@ -92,15 +99,10 @@ TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
 }
 
 TEST(WordPipeline, ATableInVerticalTextIsDrawnAcrossBesideTheText) {
-  if (FILE* f = std::fopen(kFont, "rb")) {
-    std::fclose(f);
-  } else {
-    GTEST_SKIP() << "no font";
-  }
+  if (!HaveFont()) GTEST_SKIP() << "no font";
   LayoutDoc d;
-  d.viewer->SetLineBuilderMaker(nullptr);
   int err = ERR_OK;
-  d.viewer->SetFontPath(kFont, &err);
+  UseFont(d, &err);
   ASSERT_EQ(err, ERR_OK);
   _W_SEC_SHEET* sec = d.AddSection();
   sec->SecStyle()->textFlow = 1;
