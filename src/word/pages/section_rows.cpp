@@ -77,13 +77,17 @@ bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
 void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int dx = style->dxaAbs, dy = style->dyaAbs;
-  if (wrap_table_ && (dx != wrap_table_->xcode || dy != wrap_table_->ycode)) {
+  const bool vertical = IsVerticalText();
+  const bool in_flow = vertical && !row->IsWrapTable();
+  // Inline rows of vertical text go on in the table of the flow, whatever their position values.
+  const bool same = wrap_table_ && (in_flow ? wrap_table_->wrap_flag == kWrapTopBottom
+                                            : wrap_table_->wrap_flag != kWrapTopBottom &&
+                                                  dx == wrap_table_->xcode && dy == wrap_table_->ycode);
+  if (wrap_table_ && !same) {
     AddWrapTable(err);  // a row at another place begins a table of its own
     if (*err) return;
   }
   row->height = RemainingHeight(row);
-  const bool vertical = IsVerticalText();
-  const bool in_flow = vertical && !row->IsWrapTable();
   // A table in the vertical flow needs its width across the column.
   if (in_flow && !wrap_table_ && Check_ColumnYPos(WRowWidth(row), err) && *err) return;
   // Against the paragraph, the position in the column counts once.

@@ -362,7 +362,7 @@ TEST(WordTableLayout, RowsOfAVerticalSectionStandInTableObjects) {
     sec->SecStyle()->textFlow = 1;
     d.AddPara(sec, Text(c.lead_lines * 10 - 1, 'l'));
     _W_TABLE_PARA* a = AddRow(d, sec, {{{"a"}}, {{"b"}}});
-    _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}});
+    _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}}, 0, FloatAt{720, 0});  // inline: its values do not count
     _W_TABLE_PARA* f = AddRow(d, sec, {{{"f"}}}, 0, FloatAt{2880, 1440, 0});
     d.AddPara(sec, "after");
     d.RunToEnd();
