@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/image/picture_builders.h"
+#include "present/pptx/pptx_fixture.h"
 #include "support/biff_builder.h"
 #include "support/compound_file_builder.h"
 #include "support/doc_builder.h"
@@ -83,7 +84,8 @@ Bytes Package(const std::string& main, const std::vector<Part>& parts) {
               "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
               "relationships/officeDocument\" Target=\"" +
                   main + "\"/></Relationships>");
-  for (const Part& part : parts) package.Add(part.path, part.data);
+  // Stored, not deflated, so that changes to the bytes reach the XML readers.
+  for (const Part& part : parts) package.Add(part.path, part.data, false);
   return package.Build();
 }
 
@@ -179,49 +181,23 @@ Bytes Xlsx() {
             "</styleSheet>"}});
 }
 
+// A deck of one slide over a master and a layout with a theme, as the reader's tests make it.
 Bytes Pptx() {
-  const std::string ns = std::string(
-                             "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
-                             "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                             "xmlns:r=\"") +
-                         kOfficeNs + "\"";
-  const std::string shape =
-      "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"t\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm>"
-      "<a:off x=\"457200\" y=\"457200\"/><a:ext cx=\"4000000\" cy=\"1000000\"/></a:xfrm><a:prstGeom "
-      "prst=\"roundRect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"4472C4\"/></a:solidFill>"
-      "</p:spPr><p:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\" b=\"1\"/><a:t>Slide title</a:t></a:r>"
-      "</a:p></p:txBody></p:sp>";
-  auto tree = [&](const std::string& inner) {
-    return "<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/>"
-           "</p:nvGrpSpPr><p:grpSpPr/>" +
-           inner + "</p:spTree></p:cSld>";
-  };
-  const std::string pml = std::string(kMain) + "presentationml.";
-  return Package(
-      "ppt/presentation.xml",
-      {{"ppt/presentation.xml", pml + "presentation.main+xml",
-        "<p:presentation " + ns +
-            "><p:sldMasterIdLst><p:sldMasterId id=\"2147483648\" r:id=\"rId1\"/>"
-            "</p:sldMasterIdLst><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst><p:sldSz "
-            "cx=\"9144000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>"},
-       {"ppt/_rels/presentation.xml.rels", "",
-        Rels({{"slideMaster", "slideMasters/slideMaster1.xml"}, {"slide", "slides/slide1.xml"}})},
-       {"ppt/slideMasters/slideMaster1.xml", pml + "slideMaster+xml",
-        "<p:sldMaster " + ns + ">" + tree("") +
-            "<p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" "
-            "accent2=\"accent2\" "
-            "accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" "
-            "folHlink=\"folHlink\"/><p:sldLayoutIdLst><p:sldLayoutId id=\"2147483649\" r:id=\"rId1\"/>"
-            "</p:sldLayoutIdLst></p:sldMaster>"},
-       {"ppt/slideMasters/_rels/slideMaster1.xml.rels", "",
-        Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}})},
-       {"ppt/slideLayouts/slideLayout1.xml", pml + "slideLayout+xml",
-        "<p:sldLayout " + ns + ">" + tree("") + "</p:sldLayout>"},
-       {"ppt/slideLayouts/_rels/slideLayout1.xml.rels", "",
-        Rels({{"slideMaster", "../slideMasters/slideMaster1.xml"}})},
-       {"ppt/slides/slide1.xml", pml + "slide+xml", "<p:sld " + ns + ">" + tree(shape) + "</p:sld>"},
-       {"ppt/slides/_rels/slide1.xml.rels", "",
-        Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}})}});
+  zq::testing::DeckParts deck;
+  deck.master_tree = zq::testing::Shape("type=\"title\"", "<a:p><a:r><a:t>Master title</a:t></a:r></a:p>");
+  deck.slides = {zq::testing::SlideOf(
+      zq::testing::Shape("type=\"title\"",
+                         "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr sz=\"2400\" b=\"1\"/><a:t>Slide title</a:t>"
+                         "</a:r></a:p><a:p><a:r><a:t>second line</a:t></a:r></a:p>",
+                         457200, 457200, 4000000, 1000000) +
+      zq::testing::Shape("", "", 914400, 2743200, 1828800, 914400))};
+  std::vector<Part> parts;
+  for (const auto& [path, data] : zq::testing::Parts(deck))
+    parts.push_back(
+        {path,
+         path == "ppt/presentation.xml" ? std::string(kMain) + "presentationml.presentation.main+xml" : "",
+         data});
+  return Package("ppt/presentation.xml", parts);
 }
 
 // A one-page PDF with text, a filled path and a cross-reference table with the true offsets.
