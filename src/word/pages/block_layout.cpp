@@ -119,13 +119,8 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
   }
 }
 
-int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
-  const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
-  return style && style->dyaRowHeight > 0 ? Twips(style->dyaRowHeight) : 0;
-}
-
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
-  int h = StatedRowHeight(row);
+  int h = 0;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
     if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
   }
