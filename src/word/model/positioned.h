@@ -231,6 +231,10 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   bool BehindText() const override;
   bool WrapObject() const override;
   bool IsOverlap() const override;
+  /// A shape anchored to the text that text wraps around (top and bottom, square, tight) is
+  /// kept on its page; one placed against the page or its margins, or over the text, may reach
+  /// past the edge.
+  bool IsPageIn() const override;
   int WrapFlag() const override;
   int ZOrder() const override { return z_order; }
   _W_FSPA* Fspa() const { return fspa_.get(); }
