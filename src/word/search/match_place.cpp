@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing/style/text_style.h"
+#include "word/pages/block_layout.h"
 #include "word/pages/table_lines.h"
 
 namespace zq {
@@ -74,7 +76,67 @@ bool IsPlaced(const WFindMatch& m) {
   return m.story == kStoryMain && (!m.in_table || (m.row && m.cell && !m.row->Table()));
 }
 
+// The top of `para` within the text of box `info`; false when the box does not hold it.
+bool TopInBox(const _W_TXTBOX_INFO& info, const _W_BASE_PARA* para, int* top) {
+  int y = -std::max(info.first_pos, 0);
+  for (const _W_BASE_PARA* p = info.first; p; p = p->Next()) {
+    if (p == para) {
+      *top = y;
+      return true;
+    }
+    if (p == info.last) break;
+    y += WLaidOutHeight(p);
+  }
+  return false;
+}
+
+// The top-left of a horizontal box's text on the page, as the box is drawn.
+void BoxTextOrigin(const _W_SPEC_DRAW_ITEM& object, _TEXT_STYLE* style, int text_height, int* x, int* y) {
+  constexpr int kInsetUnit = 1500;  // insets are EMU
+  constexpr int kTextIndent = 3;
+  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, bottom = top, anchor = 0;
+  if (style && style->Type() == TEXT_STYLE_MS) {
+    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
+    left = ms->inset_left / kInsetUnit;
+    top = ms->inset_top / kInsetUnit;
+    bottom = ms->inset_bottom / kInsetUnit;
+    anchor = ms->Anchor_Vertical();
+  }
+  const int inner = std::max(1, object.height - top - bottom);
+  *x = object.x + left + kTextIndent;
+  *y = object.y + top + (anchor == 1 ? (inner - text_height) / 2 : anchor == 2 ? inner - text_height : 0);
+}
+
 }  // namespace
+
+bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, WPageRect* out) {
+  if (!m.para || !m.first.line || m.story != kStoryTextBoxes || m.in_table) return false;
+  const _ID_HASH_LIST* objects = document.FindObjects();
+  _ID_HASH_ITEM* current = nullptr;
+  int cursor = -1;
+  for (_ID_HASH_ITEM* item = objects ? objects->Enum(&current, &cursor) : nullptr; item;
+       item = objects->Enum(&current, &cursor)) {
+    const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
+    const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
+    int para_top = 0;
+    if (!info->position_known || info->page < 0 || !info->object || !box ||
+        !TopInBox(*box, m.para, &para_top))
+      continue;
+    const _W_SPEC_DRAW_ITEM& object = *info->object;
+    _DRAW_BASE* shape =
+        object.Type() == kObjDraw ? static_cast<const _W_SHAPE_OBJECT&>(object).Shape() : nullptr;
+    _TEXT_STYLE* style = _DRAW_ITEM::QueryTxStyle(shape);
+    if (style && style->Type() == TEXT_STYLE_MS &&
+        static_cast<_MS_TEXT_STYLE*>(style)->CharWidthAlgorismType() > 1)
+      return false;  // vertical boxes get no box
+    int x = 0, y = 0;
+    BoxTextOrigin(object, style, Para_Height(box->first, box->first_pos, box->last, box->last_pos), &x, &y);
+    out->page = info->page;
+    SetBox(m, x, y + para_top, out);
+    return true;
+  }
+  return false;
+}
 
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out) {
   const int count = pages.PageCount();

@@ -2,6 +2,7 @@
 // line, and the match's box on that page (document units from the page's top-left).
 #pragma once
 
+#include "word/model/document.h"
 #include "word/pages/pages.h"
 #include "word/search/find_match.h"
 
@@ -22,6 +23,11 @@ class WPageList {
 /// in its top-level paragraphs and in the cells of its top-level rows; those in nested tables,
 /// floating tables and text boxes are not.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
+
+/// A match in the text-box story, in a horizontal box whose shape layout placed on a page (a
+/// floating one): its page and box, from the shape's place, its text insets and the box's
+/// vertical anchor. False when no such shape holds the match's paragraph.
+bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, WPageRect* out);
 
 /// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
 _W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);

@@ -58,6 +58,15 @@ void WWordView::AlignStart(int* err) {
 }
 
 void WWordView::DoProgress(int* err) {
+  AlignStep(err);
+  if (*err) return;
+  // Search steps in the loading turns, under the document's lock like layout, so that the hit
+  // it records never changes while a page is drawn.
+  int find = ERR_OK;
+  viewer_->FindProgress(&find);
+}
+
+void WWordView::AlignStep(int* err) {
   *err = ERR_OK;
   if (!align_job_) return;
   if (viewer_->IsLowMemory()) {
@@ -315,7 +324,9 @@ void WWordView::OnMatch(const WFindMatch& match) {
   WPageRect box;
   find_page_ = -1;
   for (int& v : find_box_) v = -1;
-  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box)) return;
+  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box) &&
+      !PlaceTextBoxMatch(match, *document_, &box))
+    return;
   find_page_ = box.page + 1;
   find_box_[0] = box.x1;
   find_box_[1] = box.y1;
