@@ -55,6 +55,8 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
   virtual int WrapFlag() const { return 0; }
   virtual int ZOrder() const { return 0; }
   virtual int WrapMargin() const { return 0; }
+  /// The drawing shown, for objects that show one.
+  virtual _DRAW_BASE* Shape() const { return nullptr; }
   virtual void Move(int dx, int dy) {
     x += dx;
     y += dy;
@@ -201,7 +203,7 @@ class _W_PICTURE final : public _W_SPEC_DRAW_ITEM {
 class _W_SHAPE_OBJECT : public _W_SPEC_DRAW_ITEM {
  public:
   void destruct() override;
-  _DRAW_BASE* Shape() const { return shape_.get(); }
+  _DRAW_BASE* Shape() const override { return shape_.get(); }
 
  protected:
   void SetShape(_DRAW_BASE* shape);

@@ -335,9 +335,8 @@ void _W_Sec_Align::chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) {
 
 void _W_Sec_Align::AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, bool placed, int* err) {
   *err = ERR_OK;
-  if (!page_ || !object || (object->Type() != kObjDraw && object->Type() != kObjEmbedDraw)) return;
-  const _DRAW_BASE* shape = static_cast<const _W_SHAPE_OBJECT*>(object)->Shape();
-  if (!shape) return;
+  const _DRAW_BASE* shape = object ? object->Shape() : nullptr;
+  if (!page_ || !shape) return;
   Ref<_W_FIND_OBJINFO> info =
       _W_FIND_OBJINFO::New(app(), shape->id, object, placed, viewer_->PageCount() - 1, err);
   if (info) document_->AddFindObject(info.get());

@@ -123,9 +123,7 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, WPageRe
         !TopInBox(*box, m.para, &para_top))
       continue;
     const _W_SPEC_DRAW_ITEM& object = *info->object;
-    _DRAW_BASE* shape =
-        object.Type() == kObjDraw ? static_cast<const _W_SHAPE_OBJECT&>(object).Shape() : nullptr;
-    _TEXT_STYLE* style = _DRAW_ITEM::QueryTxStyle(shape);
+    _TEXT_STYLE* style = _DRAW_ITEM::QueryTxStyle(object.Shape());
     if (style && style->Type() == TEXT_STYLE_MS &&
         static_cast<_MS_TEXT_STYLE*>(style)->CharWidthAlgorismType() > 1)
       return false;  // vertical boxes get no box

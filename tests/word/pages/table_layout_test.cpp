@@ -427,9 +427,6 @@ TEST(WordTableLines, MergeItemTakesTheSlicesOfItsPieceOnce) {
   EXPECT_EQ(at(3)->CellHeight(80), 80);
 }
 
-}  // namespace
-}  // namespace zq
-
 TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
@@ -447,3 +444,6 @@ TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
   EXPECT_EQ(shapes->At(0)->y, row_top + 60 + 100);
   EXPECT_EQ(shapes->At(1)->y, 300) << "a shape against the page stays where the page puts it";
 }
+
+}  // namespace
+}  // namespace zq

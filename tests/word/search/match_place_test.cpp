@@ -34,11 +34,11 @@ class Pages final : public WPageList {
 };
 
 // The match of `pattern` found first.
-WFindMatch Find(SearchDoc& d, const std::u16string& pattern) {
+WFindMatch Find(SearchDoc& d, const std::u16string& pattern, int flags = FIND_FLAG_DOWN) {
   int err = ERR_OK;
   Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), nullptr, &err);
-  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()),
-                 FIND_FLAG_DOWN, &err, 0);
+  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()), flags,
+                 &err, 0);
   for (int i = 0; i < 100; ++i) {
     err = ERR_OK;
     job->Progress(&err);
@@ -208,6 +208,48 @@ TEST(MatchPlace, SearchStartsOnThePageShownAndReportsEachMatchsPage) {
     if (err || !job->IsDoing()) break;
   }
   EXPECT_EQ(host.seen, (std::vector<int>{1, 1, 0}));
+}
+
+TEST(MatchPlace, MatchesInFloatingTextBoxesStandInTheirShape) {
+  SearchDoc d;
+  d.Para({u"body"});
+  auto* other = d.Para({u"other"}, kStoryTextBoxes);
+  auto* first = d.Para({u"one", u"two"}, kStoryTextBoxes);
+  auto* second = d.Para({u"three"}, kStoryTextBoxes);
+  other->height = 100;
+  first->height = 200;
+  second->height = 100;
+  int err = ERR_OK;
+  // Shape 7 shows first..second and was placed at (1000, 2000) on page 2; shape 8 shows "other"
+  // but is inline, so its place on the page is not known.
+  Ref<_W_TXTBOX_INFO> box = _W_TXTBOX_INFO::New(nullptr, 7, first, 0, second, 100, &err);
+  d.doc->AddTextBox(box.get());
+  Ref<_W_TXTBOX_INFO> inline_box = _W_TXTBOX_INFO::New(nullptr, 8, other, 0, other, 100, &err);
+  d.doc->AddTextBox(inline_box.get());
+  Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+  shape->x = 1000;
+  shape->y = 2000;
+  shape->width = 800;
+  shape->height = 600;
+  Ref<_W_FIND_OBJINFO> placed = _W_FIND_OBJINFO::New(nullptr, 7, shape.get(), true, 2, &err);
+  d.doc->AddFindObject(placed.get());
+  Ref<_W_FIND_OBJINFO> flowing = _W_FIND_OBJINFO::New(nullptr, 8, shape.get(), false, 0, &err);
+  d.doc->AddFindObject(flowing.get());
+  ASSERT_EQ(err, ERR_OK);
+
+  WPageRect r;
+  const WFindMatch three = Find(d, u"three", 0);
+  ASSERT_EQ(three.story, kStoryTextBoxes);
+  ASSERT_TRUE(PlaceTextBoxMatch(three, *d.doc, &r));
+  EXPECT_EQ(r.page, 2);
+  // Default insets: 60 left, 30 top; the text starts 3 in; the paragraph above is 200 high.
+  EXPECT_EQ(r.x1, 1000 + 60 + 3);
+  EXPECT_EQ(r.y1, 2000 + 30 + 200);
+  EXPECT_EQ(r.y2, r.y1 + 100);
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"two", 0), *d.doc, &r));
+  EXPECT_EQ(r.y1, 2000 + 30 + 100);
+  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, &r)) << "an inline box has no known place";
+  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"body", 0), *d.doc, &r)) << "the main text is placed by its pages";
 }
 
 }  // namespace
