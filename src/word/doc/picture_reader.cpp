@@ -374,11 +374,11 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;
     return first_cp;
   }
-  // A text box, or a shape that grows to fit its text, takes the height of the text's lines;
-  // the mark that closes the box on a paragraph of its own adds nothing.
+  // A shape that grows to fit its text takes the height of the text's lines; the mark that
+  // closes the box on a paragraph of its own adds nothing. A text box without that setting
+  // keeps the size the file gives it.
   const bool grows =
-      item->shape_type == SHAPE_TYPE_TEXT_BOX ||
-      (style->Type() == TEXT_STYLE_MS && static_cast<const _MS_TEXT_STYLE*>(style)->IsFitShapeToText());
+      style->Type() == TEXT_STYLE_MS && static_cast<const _MS_TEXT_STYLE*>(style)->IsFitShapeToText();
   if (!grows) return first_cp;
   if (last != first && last->IsTextPara() && static_cast<const _W_TEXT_PARA*>(last)->Length() <= 1)
     text -= WLaidOutHeight(last);
