@@ -35,46 +35,72 @@ void SetBox(const WFindMatch& m, int x, int para_top, WPageRect* out) {
   out->y2 = para_top + m.para->LinePos(m.last.line) + m.last.line->Height();
 }
 
-// The match's box in `column`, when the column shows the match's first line.
-bool PlaceInColumn(const WFindMatch& m, const _PAGE_COLUMN& column, WPageRect* out) {
-  const _W_TEXT_PARA* para = m.para;
-  if (!column.HasPara(para) || m.para->LinePos(m.last.line) < 0) return false;
-  int top = 0;
-  if (!ParaTopIn(m, para, column.firstPara.get(), column.firstY, column.lastPara.get(), column.lastY,
-                 column.y, &top))
-    return false;
-  SetBox(m, column.x, top, out);
-  return true;
+// Whether the run first..last of one chain holds `node`.
+bool RangeHas(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE_PARA* node) {
+  for (const _W_BASE_PARA* p = first; p; p = p->Next()) {
+    if (p == node) return true;
+    if (p == last) break;
+  }
+  return false;
 }
 
-// A match in a cell of a top-level row: the table line of the row that `column` shows, the
-// cell's slice in it holding the paragraph, and the paragraph in that slice.
-bool PlaceInRow(const WFindMatch& m, const _PAGE_COLUMN& column, WPageRect* out) {
-  const _W_TABLE_PARA* row = m.row;
-  if (!column.HasPara(row) || m.para->LinePos(m.last.line) < 0) return false;
-  const bool first_para = column.firstPara.get() == row;
-  const int shown = first_para ? std::max(column.firstY, 0) : 0;
-  const _W_LINE_REC* rec = row->GetEndLineInfo(shown);
-  if (!rec) return false;
-  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(rec);
-  const _W_Cell_LInfo* slice = line->FindCellLineInfo(m.cell, m.para);
+/// Where a run of paragraphs is shown: first..last from the offsets given (-1: none), its top at
+/// `top` and its lines `length` long from `x`, as the paragraph drawer lays it out.
+struct ShownRange {
+  const _W_BASE_PARA* first;
+  int first_y;
+  const _W_BASE_PARA* last;
+  int last_y;
+  int x, top, length;
+  bool column = false;  // a page's text column, where floating tables take no room
+};
+
+// The match's box in `range`, which shows the node of the match's table path at `level` (the
+// row at that depth, or the paragraph itself below the innermost row). A row is entered through
+// its table line there and the cell's slice in it, as the table drawer draws them.
+bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPageRect* out) {
+  if (m.para->LinePos(m.last.line) < 0) return false;
+  if (level == m.depth) {
+    int top = 0;
+    if (!RangeHas(range.first, range.last, m.para) ||
+        !ParaTopIn(m, m.para, range.first, range.first_y, range.last, range.last_y, range.top, &top))
+      return false;
+    SetBox(m, range.x, top, out);
+    return true;
+  }
+  const _W_TABLE_PARA* row = m.rows[level];
+  const _W_CELL_PARA* cell = m.cells[level];
+  if (!RangeHas(range.first, range.last, row) || (range.column && row->Table())) return false;
+  const bool first_para = range.first == row;
+  const int shown = first_para ? std::max(range.first_y, 0) : 0;
+  const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(shown));
+  const _W_BASE_PARA* inner = m.para;
+  if (level + 1 < m.depth) inner = m.rows[level + 1];
+  const _W_Cell_LInfo* slice = line ? line->FindCellLineInfo(cell, inner) : nullptr;
   if (!slice) return false;
-  const int row_top = first_para ? column.y
-                                 : column.y + Para_Height(column.firstPara.get(), std::max(column.firstY, 0),
-                                                          row->Prev(), -1);
-  const int content_top = row_top + slice->ContentTop(m.cell, slice->CellHeight(line->Height()));
-  int top = 0;
-  if (!ParaTopIn(m, m.para, slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY,
-                 content_top, &top))
-    return false;
-  const int x = column.x + WRowLeft(row, column.width) + m.cell->x_offset + m.cell->margin_left;
-  SetBox(m, x, top, out);
-  return true;
+  const int row_top = first_para
+                          ? range.top
+                          : range.top + Para_Height(range.first, std::max(range.first_y, 0), row->Prev(), -1);
+  const ShownRange content{slice->firstPara,
+                           slice->firstParaY,
+                           slice->lastPara,
+                           slice->lastParaY,
+                           range.x + WRowLeft(row, range.length) + cell->x_offset + cell->margin_left,
+                           row_top + slice->ContentTop(cell, slice->CellHeight(line->Height())),
+                           std::max(1, cell->width - cell->margin_left - cell->margin_right)};
+  return PlaceInRange(m, level + 1, content, out);
 }
 
-bool IsPlaced(const WFindMatch& m) {
-  return m.story == kStoryMain && (!m.in_table || (m.row && m.cell && !m.row->Table()));
+// The match's box in a floating table on a page whose number is `shown`.
+bool PlaceInTable(const WFindMatch& m, const _W_TABLE& table, int shown, WPageRect* out) {
+  if (!table.FirstRow() || m.depth == 0 || !table.HasPara(m.rows[0])) return false;
+  const int side = shown % 2 == 0 ? 1 : 0;  // even pages take the other side's place
+  const ShownRange range{table.FirstRow(), 0,       table.LastRow(), table.EndPos(),
+                         table.XPos(side), table.y, table.width};
+  return PlaceInRange(m, 0, range, out);
 }
+
+bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_table || m.depth > 0); }
 
 // The top of `para` within the text of box `info`; false when the box does not hold it.
 bool TopInBox(const _W_TXTBOX_INFO& info, const _W_BASE_PARA* para, int* top) {
@@ -148,7 +174,24 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
     for (int c = 0; c < columns.Count(); ++c) {
       const _PAGE_COLUMN* column = columns.At(c);
       if (!column || !column->IsColumn()) continue;
-      if (match.in_table ? PlaceInRow(match, *column, out) : PlaceInColumn(match, *column, out)) {
+      const ShownRange range{column->firstPara.get(),
+                             column->firstY,
+                             column->lastPara.get(),
+                             column->lastY,
+                             column->x,
+                             column->y,
+                             column->width,
+                             true};
+      if (PlaceInRange(match, 0, range, out)) {
+        out->page = index;
+        return true;
+      }
+    }
+    const _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
+    for (int i = 0; drawings && i < drawings->Count(); ++i) {
+      const _W_SPEC_DRAW_ITEM* object = drawings->At(i);
+      if (object && object->Type() == kObjTable &&
+          PlaceInTable(match, *static_cast<const _W_TABLE*>(object), page->shown_number, out)) {
         out->page = index;
         return true;
       }

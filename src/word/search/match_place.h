@@ -19,9 +19,9 @@ class WPageList {
 };
 
 /// Tries the pages from `first` to the last, then from the first page up to `first`; answers
-/// false when no page shows the match. Matches in the main text of horizontal pages are placed,
-/// in its top-level paragraphs and in the cells of its top-level rows; those in nested tables,
-/// floating tables and text boxes are not.
+/// false when no page shows the match. Matches in the main text of horizontal pages are placed:
+/// in its paragraphs, in the cells of its rows and of tables nested in them (up to
+/// `WFindMatch::kPlacedDepth`), and in floating tables; text boxes are `PlaceTextBoxMatch`'s.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
 
 /// A match in the text-box story, in a horizontal box whose shape layout placed on a page (a

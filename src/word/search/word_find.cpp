@@ -119,9 +119,12 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   m.para = text_.Para();
   m.story = story_;
   m.in_table = walk_.InTable();
-  if (walk_.Depth() == 1) {
-    m.row = walk_.RowAt(0);
-    m.cell = walk_.CellAt(0);
+  if (walk_.Depth() <= WFindMatch::kPlacedDepth) {
+    m.depth = walk_.Depth();
+    for (int d = 0; d < m.depth; ++d) {
+      m.rows[d] = walk_.RowAt(d);
+      m.cells[d] = walk_.CellAt(d);
+    }
   }
   m.from = from;
   m.to = to;

@@ -252,5 +252,59 @@ TEST(MatchPlace, MatchesInFloatingTextBoxesStandInTheirShape) {
   EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"body", 0), *d.doc, &r)) << "the main text is placed by its pages";
 }
 
+// Lays the cells of `row` out side by side, `width` wide with a padding of 20 left and 10 top,
+// each paragraph 100 high, and records the row whole as one table line at x 0.
+void LayOutRow(_W_TABLE_PARA* row, int width) {
+  int column = 0;
+  int tallest = 0;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell(), ++column) {
+    cell->column = column;
+    cell->x_offset = width * column;
+    cell->width = width;
+    cell->margin_left = 20;
+    cell->margin_top = 10;
+    int h = 0;
+    for (_W_BASE_PARA* p = cell->FirstPara(); p; p = p->Next())
+      h += p->height > 0 ? p->height : p->height = 100;
+    cell->content_height = h;
+    tallest = std::max(tallest, h + 10);
+  }
+  int err = ERR_OK;
+  WAddRowPiece(row, tallest, 0, nullptr, true, false, &err);
+  row->height = tallest;
+  ASSERT_EQ(err, ERR_OK);
+}
+
+TEST(MatchPlace, MatchesInNestedAndFloatingTablesStandInTheirCells) {
+  SearchDoc d;
+  auto* before = d.Para({u"before"});
+  before->height = 100;
+  _W_TABLE_PARA* outer = d.Row({{u"alpha"}, {u"beta"}});
+  _W_CELL_PARA* host = outer->BeginCell()->NextCell();
+  _W_TABLE_PARA* nested = d.Row({{u"one"}, {u"two"}}, host);
+  LayOutRow(nested, 200);  // 110 high
+  LayOutRow(outer, 500);   // the second cell: "beta" (100), then the nested row
+  Pages pages;
+  pages.Add(before, 0, outer, -1);
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"two"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 100 + (500 + 20) + (200 + 20)) << "column, outer cell, nested cell";
+  EXPECT_EQ(r.y1, 200 + 100 + 10 + 100 + 10) << "row top, outer padding, beta, nested padding";
+
+  // The same row floating: it stands where its table object is, not in the column.
+  int err = ERR_OK;
+  Ref<_W_TABLE> table = _W_TABLE::New(nullptr, outer, 1000, 3000, 1000, 0, 0, &err);
+  table->SetEndTable(outer);
+  outer->SetTable(table);
+  EXPECT_FALSE(PlaceMatch(Find(d, u"alpha"), pages, 0, &r)) << "no longer in the column";
+  pages.pages[0]->AddDrawing(table.get(), &err);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"alpha"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 1000 + 20);
+  EXPECT_EQ(r.y1, 3000 + 10);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"two"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 1000 + 520 + 220);
+  outer->SetTable(nullptr);
+}
+
 }  // namespace
 }  // namespace zq
