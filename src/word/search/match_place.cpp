@@ -1,7 +1,9 @@
 #include "word/search/match_place.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "base/limits.h"
 #include "drawing/style/text_style.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/table_lines.h"
@@ -102,6 +104,44 @@ bool PlaceInTable(const WFindMatch& m, const _W_TABLE& table, int shown, WPageRe
 
 bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_table || m.depth > 0); }
 
+/// An inline drawing whose place the walk has not found.
+constexpr int kNoPlace = INT32_MIN;
+
+// Calls visit(paragraph, x, top of the paragraph, shown from, shown to) for every text paragraph
+// that `range` shows, into the cells of its rows, at the places the drawers give them.
+template <class Visit>
+void VisitShown(const ShownRange& range, int depth, Visit& visit) {
+  if (depth > limits::kTableDepth) return;
+  int top = range.top - std::max(range.first_y, 0);
+  for (const _W_BASE_PARA* p = range.first; p; p = p->Next()) {
+    const int from = p == range.first ? std::max(range.first_y, 0) : 0;
+    const int to = p == range.last ? range.last_y : -1;
+    if (p->IsTextPara()) {
+      visit(static_cast<const _W_TEXT_PARA*>(p), range.x, top, from, to);
+    } else if (p->IsTable() && !(range.column && static_cast<const _W_TABLE_PARA*>(p)->Table())) {
+      const auto* row = static_cast<const _W_TABLE_PARA*>(p);
+      const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(from));
+      for (int i = 0; line && i < line->CellCount(); ++i) {
+        const _W_CellLInfo_Item* item = line->CellAt(i);
+        const _W_Cell_LInfo* slice = item->FirstLine();
+        const _W_CELL_PARA* cell = item->cell;
+        if (!slice || !cell || !slice->firstPara || cell->vertical) continue;
+        const ShownRange content{
+            slice->firstPara,
+            slice->firstParaY,
+            slice->lastPara,
+            slice->lastParaY,
+            range.x + WRowLeft(row, range.length) + cell->x_offset + cell->margin_left,
+            top + line->Top() + slice->ContentTop(cell, slice->CellHeight(line->Height())),
+            std::max(1, cell->width - cell->margin_left - cell->margin_right)};
+        VisitShown(content, depth + 1, visit);
+      }
+    }
+    if (p == range.last) break;
+    top += WLaidOutHeight(p);
+  }
+}
+
 // The top of `para` within the text of box `info`; false when the box does not hold it.
 bool TopInBox(const _W_TXTBOX_INFO& info, const _W_BASE_PARA* para, int* top) {
   int y = -std::max(info.first_pos, 0);
@@ -117,7 +157,8 @@ bool TopInBox(const _W_TXTBOX_INFO& info, const _W_BASE_PARA* para, int* top) {
 }
 
 // The top-left of a horizontal box's text on the page, as the box is drawn.
-void BoxTextOrigin(const _W_SPEC_DRAW_ITEM& object, _TEXT_STYLE* style, int text_height, int* x, int* y) {
+void BoxTextOrigin(const _W_SPEC_DRAW_ITEM& object, int left_edge, int top_edge, _TEXT_STYLE* style,
+                   int text_height, int* x, int* y) {
   constexpr int kInsetUnit = 1500;  // insets are EMU
   constexpr int kTextIndent = 3;
   int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, bottom = top, anchor = 0;
@@ -129,13 +170,14 @@ void BoxTextOrigin(const _W_SPEC_DRAW_ITEM& object, _TEXT_STYLE* style, int text
     anchor = ms->Anchor_Vertical();
   }
   const int inner = std::max(1, object.height - top - bottom);
-  *x = object.x + left + kTextIndent;
-  *y = object.y + top + (anchor == 1 ? (inner - text_height) / 2 : anchor == 2 ? inner - text_height : 0);
+  *x = left_edge + left + kTextIndent;
+  *y = top_edge + top + (anchor == 1 ? (inner - text_height) / 2 : anchor == 2 ? inner - text_height : 0);
 }
 
 }  // namespace
 
-bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, WPageRect* out) {
+bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const WPageList& pages,
+                       WPageRect* out) {
   if (!m.para || !m.first.line || m.story != kStoryTextBoxes || m.in_table) return false;
   const _ID_HASH_LIST* objects = document.FindObjects();
   _ID_HASH_ITEM* current = nullptr;
@@ -144,22 +186,68 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, WPageRe
        item = objects->Enum(&current, &cursor)) {
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
+    const _W_PAGE* page = pages.Page(info->page);
     int para_top = 0;
-    if (!info->position_known || info->page < 0 || !info->object || !box ||
-        !TopInBox(*box, m.para, &para_top))
-      continue;
-    const _W_SPEC_DRAW_ITEM& object = *info->object;
+    if (!page || !info->object || !box || !TopInBox(*box, m.para, &para_top)) continue;
+    _W_SPEC_DRAW_ITEM& object = *info->object;
     _TEXT_STYLE* style = _DRAW_ITEM::QueryTxStyle(object.Shape());
     if (style && style->Type() == TEXT_STYLE_MS &&
         static_cast<_MS_TEXT_STYLE*>(style)->CharWidthAlgorismType() > 1)
       return false;  // vertical boxes get no box
+    if (!info->position_known) {
+      object.draw_x = object.draw_y = kNoPlace;
+      WCalcDrawObjPosition(*page);
+      if (object.draw_x == kNoPlace) return false;  // the page does not show it
+    }
+    const int left = info->position_known ? object.x : object.draw_x;
+    const int top = info->position_known ? object.y : object.draw_y;
     int x = 0, y = 0;
-    BoxTextOrigin(object, style, Para_Height(box->first, box->first_pos, box->last, box->last_pos), &x, &y);
+    BoxTextOrigin(object, left, top, style, Para_Height(box->first, box->first_pos, box->last, box->last_pos),
+                  &x, &y);
     out->page = info->page;
     SetBox(m, x, y + para_top, out);
     return true;
   }
   return false;
+}
+
+void WCalcDrawObjPosition(const _W_PAGE& page) {
+  if (page.IsVertical()) return;
+  auto place = [](const _W_TEXT_PARA* para, int x, int para_top, int from, int to) {
+    for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+      if (rec->Top() < from) continue;
+      if (to >= 0 && rec->Top() >= to) break;
+      const auto* line = static_cast<const _W_P_Line*>(rec);
+      for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
+        if (item->Type() != kItemDraw) continue;
+        const auto* draw = static_cast<const _W_LInfo_Draw*>(item);
+        _W_SPEC_DRAW_ITEM* object = draw->object.get();
+        if (!object) continue;
+        // On the baseline, raised with its character, as the paragraph drawer stands it.
+        object->draw_x = x + static_cast<int>(item->x + draw->centre_offset);
+        object->draw_y = para_top + line->Top() + line->ascent - draw->raise - object->height;
+      }
+    }
+  };
+  const WColumnList& columns = page.Columns();
+  for (int c = 0; c < columns.Count(); ++c) {
+    const _PAGE_COLUMN* column = columns.At(c);
+    if (!column || !column->IsColumn()) continue;
+    VisitShown({column->firstPara.get(), column->firstY, column->lastPara.get(), column->lastY, column->x,
+                column->y, column->width, true},
+               0, place);
+  }
+  const _W_SPEC_DRAW_ARRAY* drawings = page.Drawings();
+  for (int i = 0; drawings && i < drawings->Count(); ++i) {
+    const _W_SPEC_DRAW_ITEM* object = drawings->At(i);
+    if (!object || object->Type() != kObjTable) continue;
+    const auto* table = static_cast<const _W_TABLE*>(object);
+    if (!table->FirstRow()) continue;
+    const int side = page.shown_number % 2 == 0 ? 1 : 0;
+    VisitShown(
+        {table->FirstRow(), 0, table->LastRow(), table->EndPos(), table->XPos(side), table->y, table->width},
+        0, place);
+  }
 }
 
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out) {

@@ -24,10 +24,17 @@ class WPageList {
 /// `WFindMatch::kPlacedDepth`), and in floating tables; text boxes are `PlaceTextBoxMatch`'s.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
 
-/// A match in the text-box story, in a horizontal box whose shape layout placed on a page (a
-/// floating one): its page and box, from the shape's place, its text insets and the box's
-/// vertical anchor. False when no such shape holds the match's paragraph.
-bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, WPageRect* out);
+/// A match in the text-box story, in a horizontal box whose shape was laid out on one of
+/// `pages`: its page and box, from the shape's place, its text insets and the box's vertical
+/// anchor. A floating shape has its place from layout; an inline one's is found from the lines
+/// of its page (`WCalcDrawObjPosition`). False when no laid-out shape holds the paragraph.
+bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, const WPageList& pages,
+                       WPageRect* out);
+
+/// Gives every inline drawing that `page` shows (in its columns and floating tables, into table
+/// cells) its place on the page, top-left in `draw_x`, `draw_y`, where the paragraph drawer
+/// draws it. Vertical pages are left alone.
+void WCalcDrawObjPosition(const _W_PAGE& page);
 
 /// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
 _W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);

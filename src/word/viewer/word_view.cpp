@@ -325,7 +325,7 @@ void WWordView::OnMatch(const WFindMatch& match) {
   find_page_ = -1;
   for (int& v : find_box_) v = -1;
   if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box) &&
-      !PlaceTextBoxMatch(match, *document_, &box))
+      !PlaceTextBoxMatch(match, *document_, pages, &box))
     return;
   find_page_ = box.page + 1;
   find_box_[0] = box.x1;

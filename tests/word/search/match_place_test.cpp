@@ -210,46 +210,63 @@ TEST(MatchPlace, SearchStartsOnThePageShownAndReportsEachMatchsPage) {
   EXPECT_EQ(host.seen, (std::vector<int>{1, 1, 0}));
 }
 
-TEST(MatchPlace, MatchesInFloatingTextBoxesStandInTheirShape) {
+TEST(MatchPlace, MatchesInTextBoxesStandInTheirShape) {
   SearchDoc d;
-  d.Para({u"body"});
+  auto* body = d.Para({u"body"});
   auto* other = d.Para({u"other"}, kStoryTextBoxes);
   auto* first = d.Para({u"one", u"two"}, kStoryTextBoxes);
   auto* second = d.Para({u"three"}, kStoryTextBoxes);
+  body->height = 100;
   other->height = 100;
   first->height = 200;
   second->height = 100;
   int err = ERR_OK;
-  // Shape 7 shows first..second and was placed at (1000, 2000) on page 2; shape 8 shows "other"
-  // but is inline, so its place on the page is not known.
+  // Shape 7 floats: it shows first..second and was placed at (1000, 2000) on page 2. Shape 8
+  // shows "other" and stands in the body's line, 40 in, on page 0.
+  auto shape = [&](int width, int height) {
+    Ref<_W_SPEC_DRAW_ITEM> s = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+    s->width = width;
+    s->height = height;
+    return s;
+  };
+  Ref<_W_SPEC_DRAW_ITEM> floating = shape(800, 600), inline_shape = shape(300, 50);
+  floating->x = 1000;
+  floating->y = 2000;
+  auto* line = static_cast<_W_P_Line*>(body->Line());
+  line->ascent = 80;
+  line->Items().Append(_W_LInfo_Draw::New(nullptr, body->FirstRun(), 0, inline_shape.get(), 40, &err));
   Ref<_W_TXTBOX_INFO> box = _W_TXTBOX_INFO::New(nullptr, 7, first, 0, second, 100, &err);
   d.doc->AddTextBox(box.get());
   Ref<_W_TXTBOX_INFO> inline_box = _W_TXTBOX_INFO::New(nullptr, 8, other, 0, other, 100, &err);
   d.doc->AddTextBox(inline_box.get());
-  Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
-  shape->x = 1000;
-  shape->y = 2000;
-  shape->width = 800;
-  shape->height = 600;
-  Ref<_W_FIND_OBJINFO> placed = _W_FIND_OBJINFO::New(nullptr, 7, shape.get(), true, 2, &err);
+  Ref<_W_FIND_OBJINFO> placed = _W_FIND_OBJINFO::New(nullptr, 7, floating.get(), true, 2, &err);
   d.doc->AddFindObject(placed.get());
-  Ref<_W_FIND_OBJINFO> flowing = _W_FIND_OBJINFO::New(nullptr, 8, shape.get(), false, 0, &err);
+  Ref<_W_FIND_OBJINFO> flowing = _W_FIND_OBJINFO::New(nullptr, 8, inline_shape.get(), false, 0, &err);
   d.doc->AddFindObject(flowing.get());
   ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  for (int i = 0; i < 3; ++i) pages.Add(body, 0, body, -1);  // columns at (100, 200)
 
   WPageRect r;
   const WFindMatch three = Find(d, u"three", 0);
   ASSERT_EQ(three.story, kStoryTextBoxes);
-  ASSERT_TRUE(PlaceTextBoxMatch(three, *d.doc, &r));
+  ASSERT_TRUE(PlaceTextBoxMatch(three, *d.doc, pages, &r));
   EXPECT_EQ(r.page, 2);
   // Default insets: 60 left, 30 top; the text starts 3 in; the paragraph above is 200 high.
   EXPECT_EQ(r.x1, 1000 + 60 + 3);
   EXPECT_EQ(r.y1, 2000 + 30 + 200);
   EXPECT_EQ(r.y2, r.y1 + 100);
-  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"two", 0), *d.doc, &r));
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"two", 0), *d.doc, pages, &r));
   EXPECT_EQ(r.y1, 2000 + 30 + 100);
-  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, &r)) << "an inline box has no known place";
-  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"body", 0), *d.doc, &r)) << "the main text is placed by its pages";
+  // The inline shape stands on the line's baseline: its top 80 - 50 below the line's.
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, pages, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 100 + 40 + 60 + 3);
+  EXPECT_EQ(r.y1, 200 + 30 + 30);
+  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"body", 0), *d.doc, pages, &r))
+      << "the main text is placed by its pages";
+  Pages none;
+  EXPECT_FALSE(PlaceTextBoxMatch(three, *d.doc, none, &r)) << "no page laid out";
 }
 
 // Lays the cells of `row` out side by side, `width` wide with a padding of 20 left and 10 top,
