@@ -101,7 +101,7 @@ class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
 
 /// The picture header of a .doc picture.
 struct WPictureFields {
-  int32_t reserved[4] = {};
+  int32_t brc[4] = {};               // borders top, left, bottom, right: 1-based border indexes, 0 none
   int32_t dxaGoal = 0, dyaGoal = 0;  // natural size, twips
   int32_t mx = 0, my = 0;            // scale, 1/1000
   int32_t dxaCropLeft = 0, dyaCropTop = 0, dxaCropRight = 0, dyaCropBottom = 0;
