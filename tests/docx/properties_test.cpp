@@ -7,6 +7,7 @@ namespace {
 
 using testing::Document;
 using testing::kWordNs;
+using testing::Para;
 using testing::ReadPackage;
 
 /// The runs of the first paragraph of the main story, with the mark last.
@@ -60,6 +61,33 @@ TEST(DocxProperties, ADeletedMarkTakesOnlyAParagraphOfNothingButItsMark) {
   EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(first->Next())->LastRun()->CharStyle()->fRMarkDel, 1);
 }
 
+TEST(DocxProperties, RubyGuideAndBaseKeepTheirOwnRunProperties) {
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:sz w:val=\"24\"/></w:rPr><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/>"
+      "</w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val=\"12\"/></w:rPr><w:t>R</w:t></w:r></w:rt>"
+      "<w:rubyBase><w:r><w:rPr><w:b/></w:rPr><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>";
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}});
+  ASSERT_EQ(read.status, 0);
+  // Without a stated guide size, the raise comes from the guide's own font size.
+  EXPECT_EQ(testing::ParaText(read.Doc()->Story(kStoryMain)->FirstPara()),
+            "<19>EQ \\* jc0 \\o\\ad(\\s\\up 10(R),B)<21><13>");
+  struct Seen {
+    int size = 0, bold = -1;
+  };
+  Seen guide, base;
+  for (const _W_BASE_CHAR* run : Runs(read.Doc())) {
+    const _TEXT_STR* text = run->Text();
+    for (int i = 0; text && i < text->Length(); ++i) {
+      Seen* seen = text->GetAt(i) == 'R' ? &guide : text->GetAt(i) == 'B' ? &base : nullptr;
+      if (seen) *seen = {run->CharStyle()->hps, run->CharStyle()->fBold};
+    }
+  }
+  EXPECT_EQ(guide.size, 12);
+  EXPECT_EQ(guide.bold, 0);
+  EXPECT_EQ(base.size, 24);  // the run's own size, under the base's bold
+  EXPECT_EQ(base.bold, 1);
+}
+
 TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   const std::string body =
       "<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid>"
@@ -77,6 +105,36 @@ TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   EXPECT_EQ(second->BeginCell()->span, 1);
   // An empty cell element still shows a paragraph.
   ASSERT_TRUE(second->EndCell() && second->EndCell()->FirstPara());
+}
+
+TEST(DocxProperties, ContextualSpacingDropsTheSpaceBetweenParagraphsOfOneStyle) {
+  const std::string styles = std::string("<w:styles ") + kWordNs +
+                             "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+                             "<w:pPr><w:spacing w:before=\"144\" w:after=\"288\"/></w:pPr></w:style>"
+                             "<w:style w:type=\"paragraph\" w:styleId=\"List\"><w:basedOn w:val=\"Normal\"/>"
+                             "<w:pPr><w:contextualSpacing/></w:pPr></w:style>"
+                             "<w:style w:type=\"paragraph\" w:styleId=\"Off\"><w:basedOn w:val=\"Normal\"/>"
+                             "<w:pPr><w:contextualSpacing w:val=\"0\"/></w:pPr></w:style></w:styles>";
+  auto styled = [](const char* style) {
+    return std::string("<w:p><w:pPr><w:pStyle w:val=\"") + style +
+           "\"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>";
+  };
+  const std::string body =
+      styled("List") + styled("List") + Para("plain") + styled("List") + styled("Off") + styled("Off");
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}, {"word/styles.xml", styles}});
+  ASSERT_EQ(read.status, 0);
+  // 144 and 288 twips are 60 and 120 document units.
+  struct Want {
+    int before, after;
+  };
+  const Want want[] = {{60, 0}, {0, 120}, {60, 120}, {60, 120}, {60, 120}, {60, 120}};
+  const _W_BASE_PARA* para = read.Doc()->Story(kStoryMain)->FirstPara();
+  for (size_t i = 0; i < std::size(want); ++i, para = para->Next()) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(para);
+    EXPECT_EQ(_W_PARA_STYLE::dyaBeforeOf(para, para->ParaStyle()), want[i].before);
+    EXPECT_EQ(_W_PARA_STYLE::dyaAfterOf(para, para->ParaStyle()), want[i].after);
+  }
 }
 
 }  // namespace

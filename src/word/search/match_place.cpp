@@ -288,6 +288,29 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
   return false;
 }
 
+bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first, WPageRect* out) {
+  const int count = page.ContentCount();
+  if (!match.para || !match.first.line || !IsPlaced(match) || count <= 0) return false;
+  first = std::clamp(first, 0, count - 1);
+  for (int k = 0; k < count; ++k) {
+    const int index = (first + k) % count;
+    const _W_P_Pos& band = *page.ContentAt(index);
+    const ShownRange range{band.firstPara.get(), band.firstY, band.lastPara.get(), band.lastY, 0, band.y,
+                           page.width,           true};
+    if (PlaceInRange(match, 0, range, out)) {
+      out->page = index;
+      return true;
+    }
+  }
+  return false;
+}
+
+_W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
+  const _W_P_Pos* band = page.ContentAt(index);
+  _W_BASE_PARA* para = band ? (last ? band->lastPara.get() : band->firstPara.get()) : nullptr;
+  return para && para->Type() == kParaText ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+}
+
 _W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last) {
   if (index < 0 || index >= pages.PageCount()) return nullptr;
   const _W_PAGE* page = pages.Page(index);

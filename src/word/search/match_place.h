@@ -3,6 +3,7 @@
 #pragma once
 
 #include "word/model/document.h"
+#include "word/pages/content_page.h"
 #include "word/pages/pages.h"
 #include "word/search/find_match.h"
 
@@ -35,6 +36,13 @@ bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, con
 /// cells) its place on the page, top-left in `draw_x`, `draw_y`, where the paragraph drawer
 /// draws it. Vertical pages are left alone.
 void WCalcDrawObjPosition(const _W_PAGE& page);
+
+/// The same on the continuous page: bands are tried from band `first` on, and `out->page` is
+/// the band's index; the box is in the page's units, from its top-left.
+bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first, WPageRect* out);
+
+/// The first (`last`: the last) top-level text paragraph of band `index`; null when none.
+_W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last);
 
 /// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
 _W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);
