@@ -311,12 +311,12 @@ _W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
   return para && para->Type() == kParaText ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
 }
 
-_W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last) {
+_W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last) {
   if (index < 0 || index >= pages.PageCount()) return nullptr;
   const _W_PAGE* page = pages.Page(index);
   const _PAGE_COLUMN* column = page ? (last ? page->LastColumn() : page->FirstColumn()) : nullptr;
   _W_BASE_PARA* para = column ? (last ? column->lastPara.get() : column->firstPara.get()) : nullptr;
-  return para && para->Type() == kParaText ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+  return para && (para->Type() == kParaText || para->Type() == kParaRow) ? para : nullptr;
 }
 
 }  // namespace zq

@@ -44,7 +44,7 @@ bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first
 /// The first (`last`: the last) top-level text paragraph of band `index`; null when none.
 _W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last);
 
-/// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
-_W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);
+/// The first (`last`: the last) top-level paragraph or row that page `index` shows; null when none.
+_W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last);
 
 }  // namespace zq

@@ -100,7 +100,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   static bool SupportFindFlag(int flag);
   void CleanFindBlock();
   /// Search starts at the first (last) paragraph of the page shown.
-  _W_TEXT_PARA* StartPara(bool backward) override;
+  _W_BASE_PARA* StartPara(bool backward) override;
   void OnMatch(const WFindMatch& match) override;
   /// The page and box (document units, page coordinates) of the last match; page -1 none.
   int FindPage() const { return find_page_; }

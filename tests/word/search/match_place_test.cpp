@@ -171,7 +171,7 @@ namespace {
 class PagedHost final : public WFindHost {
  public:
   explicit PagedHost(Pages* p) : pages(p) {}
-  _W_TEXT_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
+  _W_BASE_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
   void OnMatch(const WFindMatch& m) override {
     WPageRect r;
     const bool placed = PlaceMatch(m, *pages, current, &r);
