@@ -88,7 +88,7 @@ bool Builder::Parse(int* err) {
     int j = i + 1;
     if (r_.At(j) == '*') {
       j = r_.SkipSpaces(j + 1);
-      if (r_.Name(j, "jc") || (r_.At(j) == 'j' && r_.At(j + 1) == 'c')) {
+      if (r_.At(j) == 'j' && r_.At(j + 1) == 'c') {  // the digit follows the name directly
         const int digit = r_.At(j + 2);
         formula_->alignment = digit >= '0' && digit <= '9' ? digit - '0' : 0;
       }
