@@ -11,22 +11,45 @@
 namespace zq {
 namespace {
 
-// A run of paragraphs shown from (first, first_y) to (last, last_y), offsets from the paragraphs'
-// tops (-1: none), with its top at `top`. Answers the top of `para`'s first line there, or false
-// when the range does not show the match's first line.
-bool ParaTopIn(const WFindMatch& m, const _W_BASE_PARA* para, const _W_BASE_PARA* first, int first_y,
-               const _W_BASE_PARA* last, int last_y, int top, int* out) {
+/// Where a run of paragraphs is shown: first..last from the offsets given (-1: none), its top at
+/// `top` and its lines `length` long from `x`, as the paragraph drawer lays it out.
+struct ShownRange {
+  const _W_BASE_PARA* first;
+  int first_y;
+  const _W_BASE_PARA* last;
+  int last_y;
+  int x, top, length;
+  bool column = false;  // a page's text column, where floating tables and frames take no room
+};
+
+// Whether `p` takes room in the range's flow, as the paragraph drawer advances over it: in a
+// page's column, floating rows and framed paragraphs are drawn at their own places.
+bool InFlow(const ShownRange& range, const _W_BASE_PARA* p) {
+  if (!range.column) return true;
+  if (p->IsTextPara()) return !static_cast<const _W_TEXT_PARA*>(p)->IsAbsolute();
+  if (p->IsTable()) return !static_cast<const _W_TABLE_PARA*>(p)->Table();
+  return true;
+}
+
+// The top of `node`, which the range holds: the range's top, less the part of its first
+// paragraph shown before, plus the heights of the paragraphs above that take room.
+int FlowTop(const ShownRange& range, const _W_BASE_PARA* node) {
+  int64_t top = int64_t{range.top} - std::max(range.first_y, 0);
+  for (const _W_BASE_PARA* p = range.first; p && p != node; p = p->Next()) {
+    if (InFlow(range, p)) top += std::max(p->height, 0);
+    if (p == range.last) break;
+  }
+  return static_cast<int>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX));
+}
+
+// The top of the match paragraph in `range`, or false when the range does not show the match's
+// first line.
+bool ParaTopIn(const WFindMatch& m, const ShownRange& range, int* out) {
   const int line_top = m.para->LinePos(m.first.line);
   if (line_top < 0) return false;
-  const bool first_para = first == para;
-  if (first_para && first_y > 0 && line_top < first_y) return false;
-  if (last == para && last_y >= 0 && line_top >= last_y) return false;
-  // The heights of the paragraphs above this one, less the part shown before.
-  if (first_para) {
-    *out = top - std::max(first_y, 0);
-  } else {
-    *out = top + Para_Height(first, std::max(first_y, 0), para->Prev(), -1);
-  }
+  if (range.first == m.para && range.first_y > 0 && line_top < range.first_y) return false;
+  if (range.last == m.para && range.last_y >= 0 && line_top >= range.last_y) return false;
+  *out = FlowTop(range, m.para);
   return true;
 }
 
@@ -46,17 +69,6 @@ bool RangeHas(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE
   return false;
 }
 
-/// Where a run of paragraphs is shown: first..last from the offsets given (-1: none), its top at
-/// `top` and its lines `length` long from `x`, as the paragraph drawer lays it out.
-struct ShownRange {
-  const _W_BASE_PARA* first;
-  int first_y;
-  const _W_BASE_PARA* last;
-  int last_y;
-  int x, top, length;
-  bool column = false;  // a page's text column, where floating tables take no room
-};
-
 // The match's box in `range`, which shows the node of the match's table path at `level` (the
 // row at that depth, or the paragraph itself below the innermost row). A row is entered through
 // its table line there and the cell's slice in it, as the table drawer draws them.
@@ -64,15 +76,14 @@ bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPage
   if (m.para->LinePos(m.last.line) < 0) return false;
   if (level == m.depth) {
     int top = 0;
-    if (!RangeHas(range.first, range.last, m.para) ||
-        !ParaTopIn(m, m.para, range.first, range.first_y, range.last, range.last_y, range.top, &top))
+    if (!RangeHas(range.first, range.last, m.para) || !InFlow(range, m.para) || !ParaTopIn(m, range, &top))
       return false;
     SetBox(m, range.x, top, out);
     return true;
   }
   const _W_TABLE_PARA* row = m.rows[level];
   const _W_CELL_PARA* cell = m.cells[level];
-  if (!RangeHas(range.first, range.last, row) || (range.column && row->Table())) return false;
+  if (!RangeHas(range.first, range.last, row) || !InFlow(range, row)) return false;
   const bool first_para = range.first == row;
   const int shown = first_para ? std::max(range.first_y, 0) : 0;
   const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(shown));
@@ -80,9 +91,7 @@ bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPage
   if (level + 1 < m.depth) inner = m.rows[level + 1];
   const _W_Cell_LInfo* slice = line ? line->FindCellLineInfo(cell, inner) : nullptr;
   if (!slice) return false;
-  const int row_top = first_para
-                          ? range.top
-                          : range.top + Para_Height(range.first, std::max(range.first_y, 0), row->Prev(), -1);
+  const int row_top = first_para ? range.top : FlowTop(range, row);
   const ShownRange content{slice->firstPara,
                            slice->firstParaY,
                            slice->lastPara,
@@ -93,13 +102,25 @@ bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPage
   return PlaceInRange(m, level + 1, content, out);
 }
 
-// The match's box in a floating table on a page whose number is `shown`.
-bool PlaceInTable(const WFindMatch& m, const _W_TABLE& table, int shown, WPageRect* out) {
-  if (!table.FirstRow() || m.depth == 0 || !table.HasPara(m.rows[0])) return false;
+// Where a page object that holds text shows it, on a page whose number is `shown`: the rows of a
+// floating table, or a framed paragraph in its frame. False for other objects.
+bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, ShownRange* out) {
   const int side = shown % 2 == 0 ? 1 : 0;  // even pages take the other side's place
-  const ShownRange range{table.FirstRow(), 0,       table.LastRow(), table.EndPos(),
-                         table.XPos(side), table.y, table.width};
-  return PlaceInRange(m, 0, range, out);
+  if (object && object->Type() == kObjTable) {
+    const auto* table = static_cast<const _W_TABLE*>(object);
+    if (!table->FirstRow()) return false;
+    *out = {table->FirstRow(), 0,        table->LastRow(), table->EndPos(),
+            table->XPos(side), table->y, table->width};
+    return true;
+  }
+  if (object && object->Type() == kObjKeepPara) {
+    const auto* frame = static_cast<const _W_KEEP_PARA*>(object);
+    if (!frame->Para()) return false;
+    *out = {frame->Para(),     0,           frame->Para(), frame->height, frame->XPos(side),
+            frame->YPos(side), frame->width};
+    return true;
+  }
+  return false;
 }
 
 bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_table || m.depth > 0); }
@@ -116,9 +137,13 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
   for (const _W_BASE_PARA* p = range.first; p; p = p->Next()) {
     const int from = p == range.first ? std::max(range.first_y, 0) : 0;
     const int to = p == range.last ? range.last_y : -1;
+    if (!InFlow(range, p)) {
+      if (p == range.last) break;
+      continue;
+    }
     if (p->IsTextPara()) {
       visit(static_cast<const _W_TEXT_PARA*>(p), range.x, top, from, to);
-    } else if (p->IsTable() && !(range.column && static_cast<const _W_TABLE_PARA*>(p)->Table())) {
+    } else if (p->IsTable()) {
       const auto* row = static_cast<const _W_TABLE_PARA*>(p);
       const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(from));
       for (int i = 0; line && i < line->CellCount(); ++i) {
@@ -239,14 +264,8 @@ void WCalcDrawObjPosition(const _W_PAGE& page) {
   }
   const _W_SPEC_DRAW_ARRAY* drawings = page.Drawings();
   for (int i = 0; drawings && i < drawings->Count(); ++i) {
-    const _W_SPEC_DRAW_ITEM* object = drawings->At(i);
-    if (!object || object->Type() != kObjTable) continue;
-    const auto* table = static_cast<const _W_TABLE*>(object);
-    if (!table->FirstRow()) continue;
-    const int side = page.shown_number % 2 == 0 ? 1 : 0;
-    VisitShown(
-        {table->FirstRow(), 0, table->LastRow(), table->EndPos(), table->XPos(side), table->y, table->width},
-        0, place);
+    ShownRange range{};
+    if (ObjectRange(drawings->At(i), page.shown_number, &range)) VisitShown(range, 0, place);
   }
 }
 
@@ -277,9 +296,8 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
     }
     const _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
     for (int i = 0; drawings && i < drawings->Count(); ++i) {
-      const _W_SPEC_DRAW_ITEM* object = drawings->At(i);
-      if (object && object->Type() == kObjTable &&
-          PlaceInTable(match, *static_cast<const _W_TABLE*>(object), page->shown_number, out)) {
+      ShownRange range{};
+      if (ObjectRange(drawings->At(i), page->shown_number, &range) && PlaceInRange(match, 0, range, out)) {
         out->page = index;
         return true;
       }

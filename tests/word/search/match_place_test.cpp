@@ -87,6 +87,33 @@ TEST(MatchPlace, FindsThePageAndColumnShowingTheMatch) {
   EXPECT_EQ(PageParagraph(pages, 5, true), nullptr);
 }
 
+TEST(MatchPlace, FramedParagraphsStandInTheirFrameAndTakeNoRoomInTheColumn) {
+  SearchDoc d;
+  auto* a = d.Para({u"alpha"});
+  auto* framed = d.Para({u"inside"});
+  auto* b = d.Para({u"beta"});
+  a->height = framed->height = b->height = 100;
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->grfPos = kPosDxaAbs;
+  framed->SetParaStyle(d.doc->InternPara(props.get()));
+  Pages pages;
+  pages.Add(a, 0, b, -1);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(nullptr, framed, 3000, 2000, 500, 100, -1, -1, &err);
+  pages.pages[0]->AddDrawing(frame.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+
+  WPageRect r;
+  // The column's flow goes on below "alpha" as if the frame were not there.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"beta"), pages, 0, &r));
+  EXPECT_EQ(r.y1, 200 + 100);
+  EXPECT_EQ(r.x1, 100);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"inside"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 3000);
+  EXPECT_EQ(r.y1, 2000);
+}
+
 TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
   SearchDoc d;
   auto* before = d.Para({u"before"});
