@@ -123,6 +123,16 @@ bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, ShownRange* out) {
   return false;
 }
 
+// A box found as if the column's lines ran across (x along the lines, y down through them, from
+// 0), turned for a vertical column whose lines run down from `top`, stacked leftwards from `right`.
+void TurnBox(int right, int top, WPageRect* box) {
+  const WPageRect flat = *box;
+  box->x1 = right - flat.y2;
+  box->x2 = right - flat.y1;
+  box->y1 = top + flat.x1;
+  box->y2 = top + flat.x2;
+}
+
 bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_table || m.depth > 0); }
 
 /// An inline drawing whose place the walk has not found.
@@ -276,24 +286,30 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
   for (int k = 0; k < count; ++k) {
     const int index = (first + k) % count;
     const _W_PAGE* page = pages.Page(index);
-    if (!page || page->IsVertical()) continue;
+    if (!page) continue;
+    // On a vertical page the page draws the tables; its columns show text paragraphs only.
+    const bool vertical = page->IsVertical();
+    if (vertical && match.depth > 0) continue;
     const WColumnList& columns = page->Columns();
     for (int c = 0; c < columns.Count(); ++c) {
       const _PAGE_COLUMN* column = columns.At(c);
       if (!column || !column->IsColumn()) continue;
-      const ShownRange range{column->firstPara.get(),
-                             column->firstY,
-                             column->lastPara.get(),
-                             column->lastY,
-                             column->x,
-                             column->y,
-                             column->width,
-                             true};
+      ShownRange range{
+          column->firstPara.get(), column->firstY, column->lastPara.get(), column->lastY, 0, 0, 0, true};
+      if (vertical) {
+        range.length = column->height;
+      } else {
+        range.x = column->x;
+        range.top = column->y;
+        range.length = column->width;
+      }
       if (PlaceInRange(match, 0, range, out)) {
+        if (vertical) TurnBox(column->x + column->width, column->y, out);
         out->page = index;
         return true;
       }
     }
+    if (vertical) continue;
     const _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
     for (int i = 0; drawings && i < drawings->Count(); ++i) {
       ShownRange range{};

@@ -22,7 +22,8 @@ class WPageList {
 /// Tries the pages from `first` to the last, then from the first page up to `first`; answers
 /// false when no page shows the match. Matches in the main text of horizontal pages are placed:
 /// in its paragraphs, in the cells of its rows and of tables nested in them (up to
-/// `WFindMatch::kPlacedDepth`), and in floating tables; text boxes are `PlaceTextBoxMatch`'s.
+/// `WFindMatch::kPlacedDepth`), in floating tables and in frames; on vertical pages, in the text
+/// paragraphs of the columns. Text boxes are `PlaceTextBoxMatch`'s.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
 
 /// A match in the text-box story, in a horizontal box whose shape was laid out on one of

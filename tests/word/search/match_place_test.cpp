@@ -114,6 +114,33 @@ TEST(MatchPlace, FramedParagraphsStandInTheirFrameAndTakeNoRoomInTheColumn) {
   EXPECT_EQ(r.y1, 2000);
 }
 
+TEST(MatchPlace, OnAVerticalPageTheBoxRunsDownItsLine) {
+  SearchDoc d;
+  auto* a = d.Para({u"first"});
+  auto* b = d.Para({u"one", u"two"});  // lines 100 deep each
+  a->height = 100;
+  b->height = 200;
+  Pages pages;
+  pages.Add(a, 0, b, -1, 100, 200);
+  _PAGE_COLUMN* column = pages.pages[0]->Columns().At(0);
+  column->width = 1000;
+  column->height = 3000;
+  int err = ERR_OK;
+  Ref<_W_SEC_STYLE> props = _W_SEC_STYLE::New(nullptr, &err);
+  props->textFlow = 1;
+  pages.pages[0]->Section()->SetSecStyle(props);
+  ASSERT_TRUE(pages.pages[0]->IsVertical());
+
+  // Lines stack leftwards from the column's right edge; characters run down from its top.
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"wo"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x2, 1100 - 100 - 100);
+  EXPECT_EQ(r.x1, 1100 - 100 - 200);
+  EXPECT_EQ(r.y1, 200 + 10);
+  EXPECT_EQ(r.y2, 200 + 30);
+}
+
 TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
   SearchDoc d;
   auto* before = d.Para({u"before"});
