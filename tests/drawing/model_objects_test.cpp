@@ -5,6 +5,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "drawing/style/text_style.h"
 #include "model_fixture.h"
 
 namespace zq {
@@ -246,6 +247,32 @@ TEST(ModelViewer, Underlines) {
   EXPECT_EQ(dc->DCLineStyle()->compound, LINE_DOUBLE);
   viewer->DrawUnderLine(dc.get(), 0, 0, 100, 1, 0, 0, 0, &err);
   EXPECT_EQ(dc->DCLineStyle()->width, 1);
+}
+
+TEST(ModelObjects, OnlyTextThatDoesNotShrinkGrowsItsShape) {
+  struct Case {
+    int fit_text_to_shape;  // the style's word for "shrink the text into the shape"
+    int flow;               // 0 horizontal, else a vertical flow
+    int width, height;      // after asking for 500 x 500 of text
+  };
+  // Insets: 60 left and right, 30 top and bottom (document units).
+  const Case cases[] = {
+      {0, 0, 100, 560},
+      {0x00010001, 0, 100, 100},
+      {0, 1, 620, 100},
+  };
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+    Ref<_MS_TEXT_STYLE> text = _MS_TEXT_STYLE::New(nullptr, nullptr, &err);
+    text->booleans = c.fit_text_to_shape;
+    text->flow = c.flow;
+    item->SetTextStyle(text.get());
+    item->width = item->height = 100;
+    item->NeedContentTextSize(500, 500);
+    EXPECT_EQ(item->width, c.width) << c.fit_text_to_shape << " " << c.flow;
+    EXPECT_EQ(item->height, c.height) << c.fit_text_to_shape << " " << c.flow;
+  }
 }
 
 }  // namespace

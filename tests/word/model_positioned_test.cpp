@@ -140,5 +140,27 @@ TEST(WordPositioned, RowPiecesHandTheirObjectsToThePage) {
   EXPECT_EQ(row->Objects()->Count(), 0);
 }
 
+TEST(WordPositioned, ShapesAnchoredToTheTextAndWrappedStayOnThePage) {
+  struct Case {
+    uint8_t bx, by, wr;
+    bool stays;
+  };
+  // Anchors: 0 margin, 1 page, 2 text. Wraps: 1 top and bottom, 2 square, 3 none, 4 tight.
+  const Case cases[] = {
+      {2, 0, 1, true},  {0, 2, 2, true},  {2, 2, 4, true},  {2, 2, 3, false},
+      {2, 2, 5, false}, {0, 1, 2, false}, {1, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    int err = ERR_OK;
+    Ref<_W_FSPA> fspa = _W_FSPA::New(nullptr, &err);
+    fspa->bx = c.bx;
+    fspa->by = c.by;
+    fspa->wr = c.wr;
+    Ref<_W_DRAW> draw = _W_DRAW::New(nullptr, nullptr, fspa.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(draw->IsPageIn(), c.stays) << int{c.bx} << " " << int{c.by} << " " << int{c.wr};
+  }
+}
+
 }  // namespace
 }  // namespace zq

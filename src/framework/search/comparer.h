@@ -13,8 +13,9 @@ namespace zq {
 /// Tab, line feed, vertical tab, form feed, carriage return, space and the ideographic space.
 inline bool IsSearchSpace(int ch) { return ch == 0x3000 || ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
-/// How two characters compare under the find flags.
-enum class CharFold { kExact, kCase, kWidth, kCaseAndWidth };
+/// How two characters compare under the find flags. Ignoring both case and width, most families
+/// narrow a full-width capital to a capital; `kWidthThenCase` lowers it as well.
+enum class CharFold { kExact, kCase, kWidth, kCaseAndWidth, kWidthThenCase };
 
 inline CharFold FoldFor(int flags) {
   const bool width = flags & FIND_FLAG_MATCH_WIDTH;
@@ -41,6 +42,8 @@ inline uint16_t Fold(CharFold fold, uint16_t ch) {
     case CharFold::kCaseAndWidth:
       // A-Z lower; anything else narrowed (so a full-width capital stays a capital).
       return ch >= 'A' && ch <= 'Z' ? FoldCase(ch) : FoldWidth(ch);
+    case CharFold::kWidthThenCase:
+      return FoldCase(FoldWidth(ch));
   }
   return ch;
 }
@@ -49,10 +52,9 @@ inline uint16_t Fold(CharFold fold, uint16_t ch) {
 template <class Text>
 class StringComparer {
  public:
-  explicit StringComparer(int flags)
-      : fold_(FoldFor(flags)),
-        whole_word_(flags & FIND_FLAG_WHOLE_WORD),
-        wildcard_(flags & FIND_FLAG_WILDCARD) {}
+  explicit StringComparer(int flags) : StringComparer(flags, FoldFor(flags)) {}
+  StringComparer(int flags, CharFold fold)
+      : fold_(fold), whole_word_(flags & FIND_FLAG_WHOLE_WORD), wildcard_(flags & FIND_FLAG_WILDCARD) {}
 
   bool CompareChar(uint16_t a, uint16_t b) const { return Fold(fold_, a) == Fold(fold_, b); }
 

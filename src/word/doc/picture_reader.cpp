@@ -12,6 +12,7 @@
 #include "graphics/image/decoder.h"
 #include "graphics/image/image_registry.h"
 #include "word/doc/doc_reader.h"
+#include "word/doc/sprm.h"
 #include "word/pages/block_layout.h"
 
 namespace zq {
@@ -26,9 +27,9 @@ constexpr uint32_t kInlinePictureId = 0x80000000u;
 constexpr int kWordArtFirst = 136, kWordArtLast = 175;
 constexpr int kInsetUnit = 1500;  // EMU per document unit
 
-void ReadPictureFields(std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props) {
+void ReadPictureFields(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props, int* err) {
   // From the record after its length: header size, metafile header, inner header, picture
-  // size, scale and crops.
+  // size, scale, crops and the four borders.
   ByteCursor in(bytes);
   in.Seek(2);
   props->mm = in.I16();
@@ -48,6 +49,12 @@ void ReadPictureFields(std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props) 
   // A scale of 0 is read as 100 percent.
   if (props->mx <= 0) props->mx = 1000;
   if (props->my <= 0) props->my = 1000;
+  constexpr size_t kBordersAt = 42, kBorderSize = 4;
+  for (size_t side = 0; side < 4 && !*err; ++side) {
+    const size_t at = kBordersAt + side * kBorderSize;
+    if (at + kBorderSize > bytes.size()) break;
+    props->brc[side] = _W_SPRM::AddBrc80(doc, bytes.subspan(at, kBorderSize), err);
+  }
 }
 
 }  // namespace
@@ -149,7 +156,8 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
   if (bytes.size() < cb_header || cb_header < kPicfMinHeader) return nullptr;
   Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(app(), err);
   if (*err) return nullptr;
-  ReadPictureFields(bytes, props.get());
+  ReadPictureFields(doc_, bytes, props.get(), err);
+  if (*err) return nullptr;
   // The drawing records follow the header: a shape container, then the picture's blip entry.
   int64_t shape_start = -1, shape_size = 0;
   Ref<_W_PICTURE> picture;
@@ -383,7 +391,11 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
     return first_cp;
   }
   // A shape that grows to fit its text takes the height of the text's lines; the mark that
-  // closes the box on a paragraph of its own adds nothing.
+  // closes the box on a paragraph of its own adds nothing. A text box without that setting
+  // keeps the size the file gives it.
+  const bool grows =
+      style->Type() == TEXT_STYLE_MS && static_cast<const _MS_TEXT_STYLE*>(style)->IsFitShapeToText();
+  if (!grows) return first_cp;
   if (last != first && last->IsTextPara() && static_cast<const _W_TEXT_PARA*>(last)->Length() <= 1)
     text -= WLaidOutHeight(last);
   item->NeedContentTextSize(text, text);

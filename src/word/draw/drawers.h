@@ -111,6 +111,8 @@ class _W_Para_Drawer final : public _W_Drawer {
   void StartPara(_DC* dc, int* counter, int* err);
   void DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom, int* err);
   void DrawLine(_DC* dc, int* counter, int* err);
+  /// The borders of an inline picture drawn at x, y, around its shown size.
+  void DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int x, int y, int* err);
   void DrawItem(_DC* dc, _W_P_L_Item* item, int* err);
   void DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end, int end_idx,
                 float extra, int* err);

@@ -226,6 +226,14 @@ void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height
   }
 }
 
+void _W_Para_Drawer::DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int x, int y, int* err) {
+  *err = ERR_OK;
+  const _W_PICTURE_STYLE* s = picture->Style();
+  if (!s || !(s->brc[0] || s->brc[1] || s->brc[2] || s->brc[3])) return;
+  painter_.DrawBorder(dc, x, y, picture->width, picture->height, s->brc[1], s->brc[0], s->brc[3], s->brc[2],
+                      err);
+}
+
 WDecoLine _W_Para_Drawer::LineFrame() const {
   WDecoLine line;
   line.axis = Axis();
@@ -408,6 +416,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       int steps = 0;
       Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
       if (!*err) WRunDrawNode(std::move(node), dc, &steps, err);
+      if (!*err && object->Type() == kObjPicture && kind_ == kTextHorizontal)
+        DrawPictureBorders(dc, static_cast<const _W_PICTURE*>(object), x, y, err);
       if (!*err) AddShapeLink(object, x, y, err);
       // A picture that cannot be drawn leaves its place empty; the text goes on.
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;

@@ -74,6 +74,7 @@ class Builder {
   bool Phonetic(int at, int* err);
   bool Combined(int at, int* err);
   bool AddPiece(int from, int to, int raise, int* err);
+  bool RaisedPiece(int at, int sign, int* close, int* err);
 
   const _W_FIELD& field_;
   const WFieldContext& context_;
@@ -88,7 +89,7 @@ bool Builder::Parse(int* err) {
     int j = i + 1;
     if (r_.At(j) == '*') {
       j = r_.SkipSpaces(j + 1);
-      if (r_.Name(j, "jc") || (r_.At(j) == 'j' && r_.At(j + 1) == 'c')) {
+      if (r_.At(j) == 'j' && r_.At(j + 1) == 'c') {  // the digit follows the name directly
         const int digit = r_.At(j + 2);
         formula_->alignment = digit >= '0' && digit <= '9' ? digit - '0' : 0;
       }
@@ -114,17 +115,23 @@ bool Builder::Enclosed(int at, int* err) {
   return AddPiece(open + 1, open + 2, 0, err) && AddPiece(open + 3, r_.PieceEnd(open + 3), 0, err);
 }
 
+// "n(text)" from `at` (spaces first): the text as a piece raised (`sign` -1) or lowered (+1) by n
+// points; `*close` is where the piece ends.
+bool Builder::RaisedPiece(int at, int sign, int* close, int* err) {
+  int k = r_.SkipSpaces(at);
+  const int points = r_.Number(&k);
+  const int open = r_.Find('(', k);
+  if (open < 0) return false;
+  *close = r_.PieceEnd(open + 1);
+  return AddPiece(open + 1, *close, sign * points * kPointUnits, err);
+}
+
 // \ad(\s\up n(ruby),base)
 bool Builder::Phonetic(int at, int* err) {
   formula_->shape = WEqShape::kPhonetic;
-  int k = r_.FindSwitch(at, "up");
-  if (k < 0) return false;
-  k = r_.SkipSpaces(k);
-  const int raise = r_.Number(&k);
-  const int open = r_.Find('(', k);
-  if (open < 0) return false;
-  const int close = r_.PieceEnd(open + 1);
-  if (!AddPiece(open + 1, close, -raise * kPointUnits, err)) return false;
+  const int k = r_.FindSwitch(at, "up");
+  int close = 0;
+  if (k < 0 || !RaisedPiece(k, -1, &close, err)) return false;
   const int comma = r_.Find(',', close);
   if (comma < 0) return false;
   return AddPiece(comma + 1, r_.PieceEnd(comma + 1), 0, err);
@@ -134,12 +141,8 @@ bool Builder::Phonetic(int at, int* err) {
 // base of a phonetic guide whose ruby is the top piece.
 bool Builder::Combined(int at, int* err) {
   formula_->shape = WEqShape::kCombined;
-  int k = r_.SkipSpaces(at);
-  const int raise = r_.Number(&k);
-  const int open = r_.Find('(', k);
-  if (open < 0) return false;
-  const int close = r_.PieceEnd(open + 1);
-  if (!AddPiece(open + 1, close, -raise * kPointUnits, err)) return false;
+  int close = 0;
+  if (!RaisedPiece(at, -1, &close, err)) return false;
   const int comma = r_.Find(',', close);
   if (comma < 0) return false;
   int next = comma + 1;
@@ -148,13 +151,8 @@ bool Builder::Combined(int at, int* err) {
     formula_->shape = WEqShape::kPhonetic;
     return AddPiece(next, r_.PieceEnd(next), 0, err);
   }
-  int d = r_.FindSwitch(next, "do");
-  if (d < 0) return false;
-  d = r_.SkipSpaces(d);
-  const int lower = r_.Number(&d);
-  const int bottom = r_.Find('(', d);
-  if (bottom < 0) return false;
-  return AddPiece(bottom + 1, r_.PieceEnd(bottom + 1), lower * kPointUnits, err);
+  const int d = r_.FindSwitch(next, "do");
+  return d >= 0 && RaisedPiece(d, 1, &close, err);
 }
 
 // A piece is characters of one run: text past the run of its first character is left out.

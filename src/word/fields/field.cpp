@@ -82,64 +82,6 @@ std::span<const uint16_t> _W_FIELD::DateTimePicture() const {
   return {};
 }
 
-namespace {
-
-// One argument of an instruction at `*at`: quoted (quotes removed, to the closing quote or the
-// end) or up to the next space. Answers its bounds and moves `*at` past it.
-std::span<const uint16_t> TakeArgument(std::span<const uint16_t> s, int* at) {
-  const int n = static_cast<int>(s.size());
-  int i = *at;
-  while (i < n && s[i] == ' ') ++i;
-  if (i >= n) {
-    *at = n;
-    return {};
-  }
-  int from = i, to;
-  if (s[i] == '"') {
-    from = ++i;
-    while (i < n && s[i] != '"') ++i;
-    to = i;
-    if (i < n) ++i;
-  } else {
-    while (i < n && s[i] != ' ') ++i;
-    to = i;
-  }
-  *at = i;
-  return s.subspan(from, to - from);
-}
-
-}  // namespace
-
-Owned<_TEXT_STR> _W_FIELD::HyperlinkTarget(int* err) const {
-  const std::span<const uint16_t> s = text_.Span();
-  int at = 0;
-  TakeArgument(s, &at);  // the keyword
-  std::span<const uint16_t> target, location;
-  while (at < static_cast<int>(s.size())) {
-    std::span<const uint16_t> arg = TakeArgument(s, &at);
-    if (arg.size() == 2 && arg[0] == '\\') {
-      // \l names a location; \o (tip) and \t (frame) take an argument; others stand alone.
-      if (arg[1] == 'l') location = TakeArgument(s, &at);
-      if (arg[1] == 'o' || arg[1] == 't') TakeArgument(s, &at);
-    } else if (target.empty() && !arg.empty()) {
-      target = arg;
-    }
-  }
-  Owned<_TEXT_STR> out = _TEXT_STR::New(app(), _TEXT_STR::kUnicode, err);
-  if (*err) return nullptr;
-  if (!target.empty()) out->AddUniStr(target.data(), err, static_cast<int>(target.size()));
-  if (!*err && !location.empty()) {
-    out->Add('#', err);
-    if (!*err) out->AddUniStr(location.data(), err, static_cast<int>(location.size()));
-  }
-  if (*err) return nullptr;
-  return out;
-}
-
-}  // namespace zq
-
-namespace zq {
-
 Ref<_W_FIELD> _W_FIELD::Clone(int* err) const {
   Ref<_W_FIELD> copy = New(app(), begin_run_, begin_offset_, level_, err);
   if (*err) return nullptr;

@@ -92,9 +92,6 @@ class _W_FIELD final : public _REF_CLASS {
 
   /// The quoted picture of a `\@` switch; empty when there is none.
   std::span<const uint16_t> DateTimePicture() const;
-  /// The target of a hyperlink field: its first argument (quotes removed), with "#" and the
-  /// `\l` location appended when there is one; empty when there is none.
-  Owned<_TEXT_STR> HyperlinkTarget(int* err) const;
 
  private:
   friend class _W_FIELD_STACK;

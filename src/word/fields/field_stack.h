@@ -18,8 +18,11 @@ namespace zq {
 struct WFieldCounters {
   static constexpr int kLevels = 9;
 
-  /// A new paragraph: the automatic number moves on when a field showed it.
-  void ParagraphStarted() {
+  /// Paragraph `para` starts: the automatic number moves on when a field showed it. A paragraph
+  /// laid out again from a point saved after its start is not counted twice.
+  void ParagraphStarted(const void* para) {
+    if (para && para == counted_para) return;
+    counted_para = para;
     if (auto_used) {
       auto_used = false;
       ++auto_number;
@@ -35,6 +38,7 @@ struct WFieldCounters {
 
   int auto_number = 1;
   bool auto_used = false;
+  const void* counted_para = nullptr;  // the paragraph last counted; only compared
   int list[kLevels] = {};
   int list_level = -1;  // level of the previous list-number field; -1 before the first
 };

@@ -104,6 +104,7 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   if (para == start_para_) {
     fields_->CopyFrom(*fields_at_start_, err);
   } else {
+    fields_->counters.ParagraphStarted(para);
     fields_at_start_->CopyFrom(*fields_, err);
     start_para_ = para;
   }

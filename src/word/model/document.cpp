@@ -27,6 +27,7 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) dttm_ = _ARRAY_HASH_LIST::New(app(), err);
   if (!*err) bookmarks_ = _W_BOOKMARK::New(app(), err);
   if (!*err) text_boxes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) find_objects_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) notes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) endnote_items_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) base_char_ = _W_CHAR_STYLE::New(app(), err);

@@ -63,7 +63,8 @@ class _W_SOURCE {
   ~_W_SOURCE() = default;
 };
 
-/// The search hit the pages highlight: from the character at (first_run, first_offset) on the
+/// The search hit the pages highlight (written by search and read by drawing, both under the
+/// document's lock): from the character at (first_run, first_offset) on the
 /// paragraph's line whose top is first_line_top to the one at (last_run, last_offset), both
 /// included. Drawing only compares these with what it meets and never follows them, so a hit
 /// left over from an earlier layout cannot make it read freed lines.
@@ -138,6 +139,12 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   WTextBoxShapes& TextBoxShapes() { return text_box_shapes_; }
   void AddTextBox(_W_TXTBOX_INFO* info) { text_boxes_->AddItem(info); }
   _W_TXTBOX_INFO* TextBoxAt(int id) const { return static_cast<_W_TXTBOX_INFO*>(text_boxes_->FindItem(id)); }
+  /// Laid-out drawings for search; a shape laid out again replaces its entry.
+  void AddFindObject(_W_FIND_OBJINFO* info) { find_objects_->AddItem(info); }
+  _W_FIND_OBJINFO* FindObjectInfo(int id) const {
+    return static_cast<_W_FIND_OBJINFO*>(find_objects_->FindItem(id));
+  }
+  const _ID_HASH_LIST* FindObjects() const { return find_objects_.get(); }
   void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
   _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
   /// Endnote contents by id, apart from the footnotes: the two kinds number their ids alike.
@@ -189,7 +196,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   Owned<_W_BOOKMARK> bookmarks_;
   WBookmarkNames bookmark_names_;
   WTextBoxShapes text_box_shapes_;
-  Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_;
+  Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_, find_objects_;
   HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;

@@ -16,6 +16,17 @@ Ref<_W_TXTBOX_INFO> _W_TXTBOX_INFO::New(void* app, int id, _W_BASE_PARA* first, 
   return info;
 }
 
+Ref<_W_FIND_OBJINFO> _W_FIND_OBJINFO::New(void* app, int id, _W_SPEC_DRAW_ITEM* object, bool position_known,
+                                          int page, int* err) {
+  Ref<_W_FIND_OBJINFO> info = Make<_W_FIND_OBJINFO>(app, err);
+  if (!info) return info;
+  info->id = id;
+  info->object = Ref<_W_SPEC_DRAW_ITEM>(object);
+  info->position_known = position_known;
+  info->page = page;
+  return info;
+}
+
 _DRAW_ITEM* WTextBoxShapes::FindItem(int id) const {
   const Ref<_DRAW_ITEM>* item = items_.Find(id);
   return item ? item->get() : nullptr;

@@ -10,6 +10,7 @@
 #include "base/strings/string.h"
 #include "drawing/model/draw_object.h"
 #include "word/model/paragraphs.h"
+#include "word/model/positioned.h"
 
 namespace zq {
 
@@ -22,6 +23,19 @@ class _W_TXTBOX_INFO final : public _ID_HASH_ITEM {
   int32_t first_pos = -1;
   _W_BASE_PARA* last = nullptr;
   int32_t last_pos = -1;
+};
+
+/// What layout learnt of one laid-out drawing, for search: the object and the page it was laid
+/// out on. Keyed by shape id.
+class _W_FIND_OBJINFO final : public _ID_HASH_ITEM {
+ public:
+  static Ref<_W_FIND_OBJINFO> New(void* app, int id, _W_SPEC_DRAW_ITEM* object, bool position_known, int page,
+                                  int* err);
+  Ref<_W_SPEC_DRAW_ITEM> object;
+  /// Layout placed the object itself (a floating shape); an inline one's place on the page is
+  /// found from its line.
+  bool position_known = false;
+  int32_t page = -1;  // 0-based
 };
 
 /// The shapes that carry text boxes, by shape id.

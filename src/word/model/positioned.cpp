@@ -203,6 +203,11 @@ void _W_DRAW::destruct() {
 bool _W_DRAW::BehindText() const { return fspa_ && fspa_->wr == kWrapNone && fspa_->fBelowText; }
 bool _W_DRAW::WrapObject() const { return fspa_ && fspa_->wr != kWrapNone; }
 bool _W_DRAW::IsOverlap() const { return !fspa_ || fspa_->fAllowOverlap; }
+bool _W_DRAW::IsPageIn() const {
+  constexpr int kAnchorText = 2;
+  if (!fspa_ || (fspa_->bx != kAnchorText && fspa_->by != kAnchorText)) return false;
+  return fspa_->wr == kWrapTopBottomKind || fspa_->wr == kWrapSquare || fspa_->wr == kWrapTight;
+}
 int _W_DRAW::WrapFlag() const { return fspa_ && fspa_->wr == kWrapTopBottomKind ? 1 : 0; }
 
 Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style,

@@ -55,6 +55,8 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
   virtual int WrapFlag() const { return 0; }
   virtual int ZOrder() const { return 0; }
   virtual int WrapMargin() const { return 0; }
+  /// The drawing shown, for objects that show one.
+  virtual _DRAW_BASE* Shape() const { return nullptr; }
   virtual void Move(int dx, int dy) {
     x += dx;
     y += dy;
@@ -99,7 +101,7 @@ class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
 
 /// The picture header of a .doc picture.
 struct WPictureFields {
-  int32_t reserved[4] = {};
+  int32_t brc[4] = {};               // borders top, left, bottom, right: 1-based border indexes, 0 none
   int32_t dxaGoal = 0, dyaGoal = 0;  // natural size, twips
   int32_t mx = 0, my = 0;            // scale, 1/1000
   int32_t dxaCropLeft = 0, dyaCropTop = 0, dxaCropRight = 0, dyaCropBottom = 0;
@@ -203,7 +205,7 @@ class _W_PICTURE final : public _W_SPEC_DRAW_ITEM {
 class _W_SHAPE_OBJECT : public _W_SPEC_DRAW_ITEM {
  public:
   void destruct() override;
-  _DRAW_BASE* Shape() const { return shape_.get(); }
+  _DRAW_BASE* Shape() const override { return shape_.get(); }
 
  protected:
   void SetShape(_DRAW_BASE* shape);
@@ -233,6 +235,10 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   bool BehindText() const override;
   bool WrapObject() const override;
   bool IsOverlap() const override;
+  /// A shape anchored to the text that text wraps around (top and bottom, square, tight) is
+  /// kept on its page; one placed against the page or its margins, or over the text, may reach
+  /// past the edge.
+  bool IsPageIn() const override;
   int WrapFlag() const override;
   int ZOrder() const override { return z_order; }
   _W_FSPA* Fspa() const { return fspa_.get(); }

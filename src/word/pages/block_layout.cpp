@@ -40,7 +40,51 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
   return std::min(longest, length);
 }
 
+void ClearObjects(_W_SPEC_DRAW_ARRAY* objects) {
+  while (objects && objects->Count()) objects->RemoveAt(objects->Count() - 1);
+}
+
+// Which axes of a floating object follow the text it is anchored in.
+bool FollowsTextX(const _W_SPEC_DRAW_ITEM* object) {
+  const WShapeAnchor& a = object->anchor;
+  return !a.set || a.h_rel == 2 || a.h_rel == 3;
+}
+
+bool FollowsTextY(const _W_SPEC_DRAW_ITEM* object) {
+  constexpr int kAlignCentre = 2, kAlignEnd = 3;  // against the paragraph these use the margins
+  const WShapeAnchor& a = object->anchor;
+  return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
+}
+
+void MoveWithText(_W_SPEC_DRAW_ITEM* object, int dx, int dy) {
+  object->Move(FollowsTextX(object) ? dx : 0, FollowsTextY(object) ? dy : 0);
+}
+
+// Moves the objects laid out in `cell` from the cell's content origin to the row's, onto `row`.
+void TakeCellObjects(_W_SPEC_DRAW_ARRAY* met, const _W_CELL_PARA* cell, _W_SPEC_DRAW_ARRAY* row, int* err) {
+  for (int i = 0; i < met->Count() && !*err; ++i) {
+    _W_SPEC_DRAW_ITEM* object = met->At(i);
+    MoveWithText(object, cell->x_offset + cell->margin_left, cell->margin_top);
+    row->Add(object, err);
+  }
+  ClearObjects(met);
+}
+
 }  // namespace
+
+void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int* err) {
+  *err = ERR_OK;
+  _W_SPEC_DRAW_ARRAY* held = row->Objects();
+  if (!held || !objects) return;
+  for (int i = 0; i < held->Count() && !*err; ++i) {
+    _W_SPEC_DRAW_ITEM* object = held->At(i);
+    MoveWithText(object, x, y);
+    bool known = false;  // a row laid out again meets its objects again
+    for (int k = 0; k < objects->Count() && !known; ++k) known = objects->At(k) == object;
+    if (!known) objects->Add(object, err);
+  }
+  ClearObjects(held);
+}
 
 int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
   *err = ERR_OK;
@@ -66,6 +110,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
         table_.reset();
         row->SetTable(nullptr);
         WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
+        if (!*err && objects_) WPlaceRowObjects(row, objects_, WRowLeft(row, width_), used_, err);
         used_ += row->height;
       }
     }
@@ -82,6 +127,9 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
                               int* steps, int* err) {
   *err = ERR_OK;
   row->CleanLines();
+  ClearObjects(row->Objects());
+  Ref<_W_SPEC_DRAW_ARRAY> met = row->Objects() ? _W_SPEC_DRAW_ARRAY::New(row->app(), err) : nullptr;
+  if (*err) return;
   const _W_TABLE_STYLE* style = row->TableStyle();
   for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
     cell->CleanLines();
@@ -111,7 +159,11 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
     cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
     if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
+    // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
+    // stand where the cell's content begins within the row.
+    if (met) block.SetObjects(met.get());
     const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+    if (met && !*err) TakeCellObjects(met.get(), cell, row->Objects(), err);
     // A vertical cell needs the length of its longest line down the row (all of its line
     // length in a row of a set height); its lines are never cut apart.
     cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;

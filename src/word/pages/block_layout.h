@@ -90,6 +90,12 @@ class WBlockLayout final : public WLineFrame {
 /// within the cell's margins. The text of such a cell runs down it as far as this.
 int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
 
+/// Hands the floating objects met in `row`'s cells to `objects` (a page's or a block's) once
+/// the row's first piece stands at x, y: an axis anchored to the text (column, character,
+/// paragraph, line) moves with the row, one anchored to the page or its margins stays. The row
+/// keeps none of them; measuring it again meets them again.
+void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int* err);
+
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);
 

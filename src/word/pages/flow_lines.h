@@ -41,6 +41,13 @@ class WFlowLines final : public WLineBuilder {
     void UserLineHeight(int height, int* err) override;
     void DoBreakChar(int cls, int* err) override;
     void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
+    void AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* err) override {
+      *err = ERR_OK;
+      if (frame) frame->AddObjFindinfo(object, flag != 0, err);
+    }
+    void chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) override {
+      if (frame) frame->chkDrawingLayout(object);
+    }
     void CreateFootnote(int cp, int* steps, int* err) override;
     void BackupNumber(_W_LIST_LFO* lfo, int level, int* err) override;
     void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;

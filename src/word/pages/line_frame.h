@@ -46,6 +46,12 @@ class WLineFrame {
   virtual bool IsAbsolutePara() { return false; }
   /// A floating object met in the line, positioned on the page.
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
+  /// A floating shape placed by its anchor: a flow on a page moves one that must stay on it
+  /// (`IsPageIn`) inside the page.
+  virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
+  /// A drawing was laid out in the flow: a flow on a page records it for search, with whether
+  /// its place on the page is known (`placed`: a floating one) or follows from its line.
+  virtual void AddObjFindinfo(_W_SPEC_DRAW_ITEM* /*object*/, bool /*placed*/, int* err) { *err = ERR_OK; }
   /// The note whose reference character is at `cp` is to be laid out with this page.
   virtual void CreateFootnote(int /*cp*/, int* err) { *err = ERR_OK; }
   /// The builder is about to advance `counters` (a list's numbers): a flow that may lay its

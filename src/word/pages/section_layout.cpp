@@ -332,6 +332,24 @@ void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) 
   page_->AddDrawing(object, err);
 }
 
+void _W_Sec_Align::chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) {
+  if (!page_ || !object || !object->IsPageIn()) return;
+  const WPageFrame f = FrameAt(0);
+  // A shape larger than the page keeps its top-left corner on it.
+  const int x = std::max(f.page_x, std::min(object->x, f.page_x + f.page_width - object->width));
+  const int y = std::max(f.page_y, std::min(object->y, f.page_y + f.page_height - object->height));
+  object->Move(x - object->x, y - object->y);
+}
+
+void _W_Sec_Align::AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, bool placed, int* err) {
+  *err = ERR_OK;
+  const _DRAW_BASE* shape = object ? object->Shape() : nullptr;
+  if (!page_ || !shape) return;
+  Ref<_W_FIND_OBJINFO> info =
+      _W_FIND_OBJINFO::New(app(), shape->id, object, placed, viewer_->PageCount() - 1, err);
+  if (info) document_->AddFindObject(info.get());
+}
+
 // ---- Pages and columns ---------------------------------------------------------------------
 
 void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {

@@ -68,6 +68,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool PageFrame(WPageFrame* frame) override;
   /// A floating shape or picture goes on the page being filled, once.
   void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
+  void chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) override;
+  void AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, bool placed, int* err) override;
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
   void BackupNumber(WListCounters* counters, int* err) override;

@@ -165,8 +165,15 @@ bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
 }
 
 void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
+  const bool first_piece = row->height <= 0;
   WAddRowPiece(row, height, x, ends, starts, !starts, err);
   if (*err) return;
+  // The objects anchored in the row's cells go on the page where the row begins.
+  if (first_piece && page_) {
+    WPlaceRowObjects(row, page_->Drawings(), WRowLeft(row, column_->width), column_->y + column_->usedHeight,
+                     err);
+    if (*err) return;
+  }
   row->height = std::max(0, row->height) + height;
   UserLineHeight(height, err);
 }

@@ -14,9 +14,13 @@ struct WFindMatch {
   const _W_TEXT_PARA* para = nullptr;
   int story = kStoryMain;
   bool in_table = false;  // the paragraph lies in a table cell
-  // For a paragraph directly in a cell of a top-level row: that row and cell.
-  const _W_TABLE_PARA* row = nullptr;
-  const _W_CELL_PARA* cell = nullptr;
+  /// Tables nested this deep are searched, but their matches get no box.
+  static constexpr int kPlacedDepth = 8;
+  // The rows and cells the paragraph lies in, outermost first, when there are at most
+  // kPlacedDepth of them (depth counts them; 0 with in_table set means deeper).
+  const _W_TABLE_PARA* rows[kPlacedDepth] = {};
+  const _W_CELL_PARA* cells[kPlacedDepth] = {};
+  int depth = 0;
   int from = 0;
   int to = 0;
   WTextPlace first, last;

@@ -2,6 +2,7 @@
 // line, and the match's box on that page (document units from the page's top-left).
 #pragma once
 
+#include "word/model/document.h"
 #include "word/pages/content_page.h"
 #include "word/pages/pages.h"
 #include "word/search/find_match.h"
@@ -19,10 +20,23 @@ class WPageList {
 };
 
 /// Tries the pages from `first` to the last, then from the first page up to `first`; answers
-/// false when no page shows the match. Matches in the main text of horizontal pages are placed,
-/// in its top-level paragraphs and in the cells of its top-level rows; those in nested tables,
-/// floating tables and text boxes are not.
+/// false when no page shows the match. Matches in the main text of horizontal pages are placed:
+/// in its paragraphs, in the cells of its rows and of tables nested in them (up to
+/// `WFindMatch::kPlacedDepth`), in floating tables and in frames; on vertical pages, in the text
+/// paragraphs of the columns. Text boxes are `PlaceTextBoxMatch`'s.
 bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPageRect* out);
+
+/// A match in the text-box story, in a horizontal box whose shape was laid out on one of
+/// `pages`: its page and box, from the shape's place, its text insets and the box's vertical
+/// anchor. A floating shape has its place from layout; an inline one's is found from the lines
+/// of its page (`WCalcDrawObjPosition`). False when no laid-out shape holds the paragraph.
+bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, const WPageList& pages,
+                       WPageRect* out);
+
+/// Gives every inline drawing that `page` shows (in its columns and floating tables, into table
+/// cells) its place on the page, top-left in `draw_x`, `draw_y`, where the paragraph drawer
+/// draws it. Vertical pages are left alone.
+void WCalcDrawObjPosition(const _W_PAGE& page);
 
 /// The same on the continuous page: bands are tried from band `first` on, and `out->page` is
 /// the band's index; the box is in the page's units, from its top-left.
@@ -31,7 +45,7 @@ bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first
 /// The first (`last`: the last) top-level text paragraph of band `index`; null when none.
 _W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last);
 
-/// The first (`last`: the last) top-level text paragraph that page `index` shows; null when none.
-_W_TEXT_PARA* PageParagraph(const WPageList& pages, int index, bool last);
+/// The first (`last`: the last) top-level paragraph or row that page `index` shows; null when none.
+_W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last);
 
 }  // namespace zq

@@ -9,10 +9,10 @@ bool WParaWalk::Begin(const _W_TEXT_AREA* story, bool last, int* err) {
   return Settle(last ? story->LastPara() : story->FirstPara(), last, err);
 }
 
-bool WParaWalk::At(_W_TEXT_PARA* para) {
+bool WParaWalk::At(_W_BASE_PARA* node, bool backward, int* err) {
   frames_.Clear();
-  para_ = para;
-  return para != nullptr;
+  para_ = nullptr;
+  return node && Settle(node, backward, err);
 }
 
 _W_CELL_PARA* WParaWalk::PrevCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell) {

@@ -15,8 +15,9 @@ class WParaWalk {
 
   /// Stands on the first (`last`: the last) text paragraph of `story`; false when it has none.
   bool Begin(const _W_TEXT_AREA* story, bool last, int* err);
-  /// Stands on `para`, a top-level paragraph of the story; false when it is no text paragraph.
-  bool At(_W_TEXT_PARA* para);
+  /// Stands on the first (`backward`: the last) text paragraph from `node`, a top-level node of
+  /// the story (a row is entered); false when none follows.
+  bool At(_W_BASE_PARA* node, bool backward, int* err);
   /// Moves to the next (previous) text paragraph; false at the end of the story.
   bool Next(int* err);
   bool Prev(int* err);

@@ -5,6 +5,16 @@
 #include "framework/search/comparer.h"
 
 namespace zq {
+namespace {
+
+// Ignoring case and width, Word narrows a full-width letter and then lowers it, so "a" also finds
+// a full-width capital A.
+CharFold WordFold(int flags) {
+  const CharFold fold = FoldFor(flags);
+  return fold == CharFold::kCaseAndWidth ? CharFold::kWidthThenCase : fold;
+}
+
+}  // namespace
 
 void _W_FIND_PROGRESS::Construct(const _W_DOCUMENT* document, WFindHost* host, int* err) {
   document_ = document;
@@ -19,11 +29,8 @@ void _W_FIND_PROGRESS::SetBeginPosition(int* err) {
   if (!document_) return Fail(err, ERR_FAILED);
   story_ = kStoryMain;
   wrapped_ = false;
-  _W_TEXT_PARA* start = host_ ? host_->StartPara(Backward()) : nullptr;
-  if (start)
-    walk_.At(start);
-  else
-    walk_.Begin(document_->Story(kStoryMain), Backward(), err);
+  _W_BASE_PARA* start = host_ ? host_->StartPara(Backward()) : nullptr;
+  if (!walk_.At(start, Backward(), err) && !*err) walk_.Begin(document_->Story(kStoryMain), Backward(), err);
   if (*err) return;
   origin_ = walk_.Para();
   if (origin_) text_.Load(origin_, err);
@@ -35,7 +42,8 @@ void _W_FIND_PROGRESS::SetBeginPosition(int* err) {
 void _W_FIND_PROGRESS::SetFindEnd() {
   state_ = State::kEnded;
   text_.Clear();
-  walk_.At(nullptr);
+  int ignored = ERR_OK;
+  walk_.At(nullptr, false, &ignored);
   origin_ = nullptr;
 }
 
@@ -90,7 +98,7 @@ void _W_FIND_PROGRESS::DoFindProgress(int* err) {
     const int length = text_.Length();
     if (walk_.Para() && pos_ >= 0 && pos_ < length) {
       const SpanText view{text_.Data(), length};
-      StringComparer<SpanText> comparer(Flags());
+      StringComparer<SpanText> comparer(Flags(), WordFold(Flags()));
       if (comparer.Compare(view, pos_, Text(), TextLength())) {
         Record(pos_, comparer.MatchEnd());
         pos_ += back ? -1 : 1;  // the next search starts one character on: overlaps are found
@@ -119,9 +127,12 @@ void _W_FIND_PROGRESS::Record(int from, int to) {
   m.para = text_.Para();
   m.story = story_;
   m.in_table = walk_.InTable();
-  if (walk_.Depth() == 1) {
-    m.row = walk_.RowAt(0);
-    m.cell = walk_.CellAt(0);
+  if (walk_.Depth() <= WFindMatch::kPlacedDepth) {
+    m.depth = walk_.Depth();
+    for (int d = 0; d < m.depth; ++d) {
+      m.rows[d] = walk_.RowAt(d);
+      m.cells[d] = walk_.CellAt(d);
+    }
   }
   m.from = from;
   m.to = to;

@@ -19,9 +19,9 @@ namespace zq {
 /// `PlaceMatch` and `PageParagraph` (match_place.h) answer both from the viewer's pages.
 class WFindHost {
  public:
-  /// The paragraph a search starts from (the first one of the page shown; for a backward search
-  /// the last one); null for the start (end) of the document.
-  virtual _W_TEXT_PARA* StartPara(bool backward) { return nullptr; }
+  /// The top-level paragraph or row a search starts from (the first one of the page shown; for a
+  /// backward search the last one); null for the start (end) of the document.
+  virtual _W_BASE_PARA* StartPara(bool backward) { return nullptr; }
   /// A match was found; the viewer shows it.
   virtual void OnMatch(const WFindMatch& match) {}
 

@@ -26,12 +26,6 @@ void _W_Func::Set_DefaultTab(_VIEWER* v) {
   if (dop) w->SetDefaultTab(static_cast<int>(int64_t{dop->dxaTab} * 600 / 1440));
 }
 
-void _W_Func::Set_GridRule(_VIEWER* v, const _W_SEC_STYLE* sec) {
-  WWordView* w = Word(v);
-  if (!w || !sec) return;
-  w->SetGridRule(sec->dxtCharSpace, sec->dyaLinePitch * 600 / 1440, sec->clm);
-}
-
 int _W_Func::Display_Mode(_VIEWER* v) {
   WWordView* w = Word(v);
   return w ? w->DisplayMode() : 0;

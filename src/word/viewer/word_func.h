@@ -19,8 +19,6 @@ class _W_Func final {
   static _W_SEC_STYLE* Sec_Style(_VIEWER* v, int i);
   /// The viewer's default tab = the document's (twips x 600 / 1440).
   static void Set_DefaultTab(_VIEWER* v);
-  /// Installs section `sec`'s document grid (twips in the section) in the viewer.
-  static void Set_GridRule(_VIEWER* v, const _W_SEC_STYLE* sec);
   static int Display_Mode(_VIEWER* v);
   static void Set_Display_Mode(_VIEWER* v, int mode);
   static void Set_Display_Width(_VIEWER* v, int width);

@@ -1,6 +1,7 @@
 #include "word/viewer/word_view.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "drawing/model/draw_object.h"
 #include "drawing/style/text_style.h"
@@ -60,6 +61,15 @@ void WWordView::AlignStart(int* err) {
 }
 
 void WWordView::DoProgress(int* err) {
+  AlignStep(err);
+  if (*err) return;
+  // Search steps in the loading turns, under the document's lock like layout, so that the hit
+  // it records never changes while a page is drawn.
+  int find = ERR_OK;
+  viewer_->FindProgress(&find);
+}
+
+void WWordView::AlignStep(int* err) {
   *err = ERR_OK;
   if (!align_job_) return;
   if (viewer_->IsLowMemory()) {
@@ -277,9 +287,11 @@ void WWordView::CreateFindProgress(int* err) {
 }
 
 bool WWordView::SupportFindFlag(int flag) {
-  constexpr int kKnown = FIND_FLAG_UP | FIND_FLAG_DOWN | FIND_FLAG_WHOLE_WORD | FIND_FLAG_MATCH_CASE |
-                         FIND_FLAG_MATCH_WIDTH | FIND_FLAG_WILDCARD;
-  return (flag & ~kKnown) == 0;
+  // One flag at a time; 4 is accepted and changes nothing in Word search.
+  constexpr int kSupported[] = {FIND_FLAG_UP,         FIND_FLAG_DOWN,       4,
+                                FIND_FLAG_WHOLE_WORD, FIND_FLAG_MATCH_CASE, FIND_FLAG_MATCH_WIDTH,
+                                FIND_FLAG_WILDCARD};
+  return std::find(std::begin(kSupported), std::end(kSupported), flag) != std::end(kSupported);
 }
 
 void WWordView::CleanFindBlock() {
@@ -290,11 +302,8 @@ void WWordView::CleanFindBlock() {
   viewer_->DrawProgressStart(nullptr);
 }
 
-_W_TEXT_PARA* WWordView::StartPara(bool backward) {
-  const auto* page = static_cast<const _W_PAGE*>(viewer_->GetPage(viewer_->CurrentPage()));
-  const _PAGE_COLUMN* column = page ? (backward ? page->LastColumn() : page->FirstColumn()) : nullptr;
-  _W_BASE_PARA* para = column ? (backward ? column->lastPara.get() : column->firstPara.get()) : nullptr;
-  return para && para->IsTextPara() ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+_W_BASE_PARA* WWordView::StartPara(bool backward) {
+  return PageParagraph(ViewerPages(viewer_), viewer_->CurrentPage() - 1, backward);
 }
 
 void WWordView::OnMatch(const WFindMatch& match) {
@@ -312,7 +321,9 @@ void WWordView::OnMatch(const WFindMatch& match) {
   WPageRect box;
   find_page_ = -1;
   for (int& v : find_box_) v = -1;
-  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box)) return;
+  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box) &&
+      !PlaceTextBoxMatch(match, *document_, pages, &box))
+    return;
   find_page_ = box.page + 1;
   find_box_[0] = box.x1;
   find_box_[1] = box.y1;

@@ -38,7 +38,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   // ---- Layout ------------------------------------------------------------------------------
   /// Creates and starts the layout job once; later calls do nothing.
   void AlignStart(int* err);
-  /// One slice of layout.
+  /// One slice of layout, then one step of a running search.
   void DoProgress(int* err);
   void StopAligning(int* err);
   bool IsAligning() const { return align_job_ && align_job_->IsDoing(); }
@@ -100,7 +100,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   static bool SupportFindFlag(int flag);
   void CleanFindBlock();
   /// Search starts at the first (last) paragraph of the page shown.
-  _W_TEXT_PARA* StartPara(bool backward) override;
+  _W_BASE_PARA* StartPara(bool backward) override;
   void OnMatch(const WFindMatch& match) override;
   /// The page and box (document units, page coordinates) of the last match; page -1 none.
   int FindPage() const { return find_page_; }
@@ -130,6 +130,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
 
  private:
   static constexpr int kMinTab = 41;
+  void AlignStep(int* err);
 
   _MS_VIEWER* viewer_ = nullptr;  // borrowed: the viewer owns this object
   Owned<_W_DOCUMENT> document_;

@@ -50,6 +50,7 @@ struct PicfSpec {
   bool metafile = false;
   int padding = 0;  // bytes of extra shape properties
   int64_t lcb_extra = 0;
+  bool top_and_right_borders = false;
 };
 
 /// A picture record: the header, a shape container and the blip store entry with its blip.
@@ -63,6 +64,12 @@ Bytes Picf(const PicfSpec& s) {
   Put16(out, 34, 1000);
   Put16(out, 36, s.crop_left);
   Put16(out, 40, s.crop_right);
+  if (s.top_and_right_borders) {
+    // Single lines, 1 and 3 points wide, red.
+    const uint8_t top[] = {8, 1, 6, 0}, right[] = {24, 1, 6, 0};
+    std::copy(std::begin(top), std::end(top), out.begin() + 46);
+    std::copy(std::begin(right), std::end(right), out.begin() + 58);
+  }
   if (s.cb_header > 68) out.resize(static_cast<size_t>(s.cb_header), 0);
   OfficeArtBuilder art;
   if (s.shape_type) {
@@ -145,6 +152,24 @@ TEST(DocPictures, InlinePictureRecords) {
       EXPECT_TRUE(drawing->Picture());
     }
   }
+}
+
+TEST(DocPictures, PictureBordersComeFromThePictureRecord) {
+  int err = 0;
+  Ref<_W_DOC> doc = PictureDoc(Picf({.top_and_right_borders = true}), &err);
+  ASSERT_EQ(err, 0);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreatePic(SpecRun(doc.get()), 0, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(object && object->Type() == kObjPicture);
+  const _W_PICTURE_STYLE* style = static_cast<_W_PICTURE*>(object.get())->Style();
+  ASSERT_TRUE(style);
+  const _W_DOCUMENT* model = doc->Document();
+  ASSERT_TRUE(model->BrcAt(style->brc[0]));
+  ASSERT_TRUE(model->BrcAt(style->brc[3]));
+  EXPECT_EQ(model->BrcAt(style->brc[0])->LineWidth(), 8);
+  EXPECT_EQ(model->BrcAt(style->brc[3])->LineWidth(), 24);
+  EXPECT_EQ(style->brc[1], 0) << "no left border";
+  EXPECT_EQ(style->brc[2], 0) << "no bottom border";
 }
 
 /// The drawing group (with a blip store of one delayed entry) and the main drawing: a group

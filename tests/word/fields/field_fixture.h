@@ -70,7 +70,7 @@ class FieldStory {
     for (size_t r = from; r < runs_.size() && r < to; ++r) {
       _W_BASE_CHAR* run = runs_[r].get();
       if (!run) {
-        stack->counters.ParagraphStarted();
+        stack->counters.ParagraphStarted(nullptr);
         *out += u'/';
         continue;
       }

@@ -133,37 +133,6 @@ TEST(FieldStack, ShapeResultsHidePictures) {
   EXPECT_EQ(FieldStory("^{SHAPE x|a^b}^{REF|^}").Show(FakeFieldContext()), u"*ab**");
 }
 
-TEST(FieldStack, HyperlinkTargetAndLocation) {
-  struct Case {
-    const char* markup;
-    const char* target;
-  };
-  const Case cases[] = {
-      {"{HYPERLINK \"http://a.b/c d\"|x}", "http://a.b/c d"},
-      {"{HYPERLINK \\l \"part\" \\o \"tip\"|x}", "#part"},
-      {"{HYPERLINK http://a \\l sec \\t _blank|x}", "http://a#sec"},
-      {"{HYPERLINK|x}", ""},
-  };
-  for (const Case& c : cases) {
-    FieldStory story(c.markup);
-    _W_FIELD_STACK stack(nullptr);
-    std::u16string out;
-    FakeFieldContext context;
-    // Walk up to the separator and ask the open field.
-    size_t r = 0;
-    int err = ERR_OK;
-    while (stack.Depth() == 0 || !stack.Top()->HasSeparator()) {
-      ASSERT_EQ(story.Walk(&stack, &out, context, r, r + 1), ERR_OK);
-      ++r;
-    }
-    Owned<_TEXT_STR> target = stack.Top()->HyperlinkTarget(&err);
-    ASSERT_EQ(err, ERR_OK);
-    std::u16string got;
-    for (int i = 0; i < target->Length(); ++i) got += static_cast<char16_t>(target->GetAt(i));
-    EXPECT_EQ(got, U(c.target)) << c.markup;
-  }
-}
-
 TEST(FieldStack, CopyReturnsToASavedPoint) {
   // Layout saves the stack at a column start and walks the same text again from there.
   FieldStory story("{AUTONUM}{IF {REF a|b} x|y{PAGE|1}\nz}{LISTNUM \\l 2}");

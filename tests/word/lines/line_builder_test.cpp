@@ -385,6 +385,33 @@ TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
   EXPECT_EQ(testing_support::Lines(para), std::vector<std::string>{"pq"});  // the stored "9" is hidden
 }
 
+TEST(LineBuilder, AutomaticNumbersGrowByParagraph) {
+  // Every AUTONUM of one paragraph shows the same number; the next paragraph that shows one
+  // shows the next number, and a paragraph without one does not count.
+  testing_support::LineDoc d;
+  const std::vector<int> fields_per_para = {2, 1, 0, 1};
+  std::vector<std::string> shown;
+  for (int count : fields_per_para) {
+    _W_TEXT_CHAR* first = d.Text("n");
+    for (int i = 0; i < count; ++i) {
+      d.Spec({kSpecFieldBegin});
+      d.Text(" AUTONUM \\* ROMAN ");
+      d.Spec({kSpecFieldEnd});
+    }
+    d.Text("\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next()) {
+      if (i->Type() != kItemFieldStr) continue;
+      const _W_TEXT_CHAR* run = static_cast<const _W_LInfo_FieldStr*>(i)->TextRun();
+      std::string text;
+      for (int k = 0; k < run->Length(); ++k) text += static_cast<char>(run->CharAt(k));
+      shown.push_back(text);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"I", "I", "II", "III"}));
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -515,6 +515,28 @@ class PageShape final : public _W_SPEC_DRAW_ITEM {
   int WrapFlag() const override { return 2; }
 };
 
+// Appends to `sec` a paragraph "x", a drawing mark anchoring `shape`, "y".
+void AddAnchoringPara(LayoutDoc& d, _W_SEC_SHEET* sec, _W_SPEC_DRAW_ITEM* shape) {
+  int err = ERR_OK;
+  _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
+  Ref<_W_SPEC_CHAR> mark =
+      _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
+  mark->CreateStr(kStrUnicode, &err);
+  mark->AddChar(kSpecDrawing, &err);
+  d.main->AppendRun(mark.get());
+  mark->AddLinkObj(shape, d.cp + 1);
+  AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  para->first_cp = d.cp;
+  para->AssignText(text, 0, -1);
+  para->AssignText(d.main->LastRun(), 0, -1);
+  para->end_cp = d.cp + 4;
+  d.cp += 4;
+  d.main->AppendPara(para.get());
+  sec->AssignPara2(para.get());
+  ASSERT_EQ(err, ERR_OK);
+}
+
 TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgain) {
   // In the page's first column, and in a later one after a column break.
   for (const bool later : {false, true}) {
@@ -538,22 +560,7 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
     shape->y = 600;
     shape->width = 400;
     shape->height = 150;
-    _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
-    Ref<_W_SPEC_CHAR> mark =
-        _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
-    mark->CreateStr(kStrUnicode, &err);
-    mark->AddChar(kSpecDrawing, &err);
-    d.main->AppendRun(mark.get());
-    mark->AddLinkObj(shape.get(), d.cp + 1);
-    AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
-    Ref<_W_TEXT_PARA> third = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
-    third->first_cp = d.cp;
-    third->AssignText(text, 0, -1);
-    third->AssignText(d.main->LastRun(), 0, -1);
-    third->end_cp = d.cp + 4;
-    d.cp += 4;
-    d.main->AppendPara(third.get());
-    sec->AssignPara2(third.get());
+    AddAnchoringPara(d, sec, shape.get());
     d.RunToEnd();
     ASSERT_EQ(err, ERR_OK);
     ASSERT_EQ(d.Pages(), 1);
@@ -575,6 +582,39 @@ Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, u
   frame->pcHorz = pc_horz;
   frame->pcVert = pc_vert;
   return frame;
+}
+
+TEST(WordSectionLayout, ShapesThatMustStayOnThePageAreMovedOntoIt) {
+  // Both are placed against the page, past its right and bottom edges; only the first must stay.
+  class AnchoredShape final : public _W_SPEC_DRAW_ITEM {
+   public:
+    int Type() const override { return kObjDraw; }
+    bool PosAbsolute() const override { return true; }
+    bool IsPageIn() const override { return stays; }
+    bool stays = false;
+  };
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  Ref<AnchoredShape> kept = Make<AnchoredShape>(nullptr, &err);
+  Ref<AnchoredShape> free = Make<AnchoredShape>(nullptr, &err);
+  for (AnchoredShape* shape : {kept.get(), free.get()}) {
+    shape->anchor.set = 1;
+    shape->anchor.h_rel = shape->anchor.v_rel = 1;
+    shape->anchor.off_x = shape->anchor.off_y = 100000;
+    shape->width = 400;
+    shape->height = 150;
+    AddAnchoringPara(d, sec, shape);
+  }
+  kept->stays = true;
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  const _W_PAGE* page = d.Page(1);
+  EXPECT_EQ(kept->x, page->width - 400);
+  EXPECT_EQ(kept->y, page->height - 150);
+  EXPECT_EQ(free->x, 100000);
+  EXPECT_EQ(free->y, 100000);
 }
 
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {

@@ -440,5 +440,23 @@ TEST(WordTableLines, MergeItemTakesTheSlicesOfItsPieceOnce) {
   EXPECT_EQ(at(3)->CellHeight(80), 80);
 }
 
+TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "before");
+  // The second cell's second paragraph anchors one shape that follows its text and one placed
+  // against the page.
+  AddRow(d, sec, {{{"a"}}, {{"b", "c@^"}}}, /*margin=*/144);
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  _W_SPEC_DRAW_ARRAY* shapes = d.Page(1)->Drawings();
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_EQ(shapes->Count(), 2) << "neither is dropped";
+  const int row_top = d.Page(1)->FirstColumn()->y + 100;
+  // Below "b" (100) and the cell's top margin (60), in the row that starts below "before".
+  EXPECT_EQ(shapes->At(0)->y, row_top + 60 + 100);
+  EXPECT_EQ(shapes->At(1)->y, 300) << "a shape against the page stays where the page puts it";
+}
+
 }  // namespace
 }  // namespace zq

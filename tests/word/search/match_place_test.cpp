@@ -34,11 +34,11 @@ class Pages final : public WPageList {
 };
 
 // The match of `pattern` found first.
-WFindMatch Find(SearchDoc& d, const std::u16string& pattern) {
+WFindMatch Find(SearchDoc& d, const std::u16string& pattern, int flags = FIND_FLAG_DOWN) {
   int err = ERR_OK;
   Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), nullptr, &err);
-  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()),
-                 FIND_FLAG_DOWN, &err, 0);
+  job->FindBegin(reinterpret_cast<const uint16_t*>(pattern.data()), static_cast<int>(pattern.size()), flags,
+                 &err, 0);
   for (int i = 0; i < 100; ++i) {
     err = ERR_OK;
     job->Progress(&err);
@@ -85,6 +85,60 @@ TEST(MatchPlace, FindsThePageAndColumnShowingTheMatch) {
   EXPECT_EQ(PageParagraph(pages, 1, false), b);
   EXPECT_EQ(PageParagraph(pages, 1, true), c);
   EXPECT_EQ(PageParagraph(pages, 5, true), nullptr);
+}
+
+TEST(MatchPlace, FramedParagraphsStandInTheirFrameAndTakeNoRoomInTheColumn) {
+  SearchDoc d;
+  auto* a = d.Para({u"alpha"});
+  auto* framed = d.Para({u"inside"});
+  auto* b = d.Para({u"beta"});
+  a->height = framed->height = b->height = 100;
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->grfPos = kPosDxaAbs;
+  framed->SetParaStyle(d.doc->InternPara(props.get()));
+  Pages pages;
+  pages.Add(a, 0, b, -1);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(nullptr, framed, 3000, 2000, 500, 100, -1, -1, &err);
+  pages.pages[0]->AddDrawing(frame.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+
+  WPageRect r;
+  // The column's flow goes on below "alpha" as if the frame were not there.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"beta"), pages, 0, &r));
+  EXPECT_EQ(r.y1, 200 + 100);
+  EXPECT_EQ(r.x1, 100);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"inside"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 3000);
+  EXPECT_EQ(r.y1, 2000);
+}
+
+TEST(MatchPlace, OnAVerticalPageTheBoxRunsDownItsLine) {
+  SearchDoc d;
+  auto* a = d.Para({u"first"});
+  auto* b = d.Para({u"one", u"two"});  // lines 100 deep each
+  a->height = 100;
+  b->height = 200;
+  Pages pages;
+  pages.Add(a, 0, b, -1, 100, 200);
+  _PAGE_COLUMN* column = pages.pages[0]->Columns().At(0);
+  column->width = 1000;
+  column->height = 3000;
+  int err = ERR_OK;
+  Ref<_W_SEC_STYLE> props = _W_SEC_STYLE::New(nullptr, &err);
+  props->textFlow = 1;
+  pages.pages[0]->Section()->SetSecStyle(props);
+  ASSERT_TRUE(pages.pages[0]->IsVertical());
+
+  // Lines stack leftwards from the column's right edge; characters run down from its top.
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"wo"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x2, 1100 - 100 - 100);
+  EXPECT_EQ(r.x1, 1100 - 100 - 200);
+  EXPECT_EQ(r.y1, 200 + 10);
+  EXPECT_EQ(r.y2, 200 + 30);
 }
 
 TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
@@ -171,7 +225,7 @@ namespace {
 class PagedHost final : public WFindHost {
  public:
   explicit PagedHost(Pages* p) : pages(p) {}
-  _W_TEXT_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
+  _W_BASE_PARA* StartPara(bool backward) override { return PageParagraph(*pages, current, backward); }
   void OnMatch(const WFindMatch& m) override {
     WPageRect r;
     const bool placed = PlaceMatch(m, *pages, current, &r);
@@ -208,6 +262,119 @@ TEST(MatchPlace, SearchStartsOnThePageShownAndReportsEachMatchsPage) {
     if (err || !job->IsDoing()) break;
   }
   EXPECT_EQ(host.seen, (std::vector<int>{1, 1, 0}));
+}
+
+TEST(MatchPlace, MatchesInTextBoxesStandInTheirShape) {
+  SearchDoc d;
+  auto* body = d.Para({u"body"});
+  auto* other = d.Para({u"other"}, kStoryTextBoxes);
+  auto* first = d.Para({u"one", u"two"}, kStoryTextBoxes);
+  auto* second = d.Para({u"three"}, kStoryTextBoxes);
+  body->height = 100;
+  other->height = 100;
+  first->height = 200;
+  second->height = 100;
+  int err = ERR_OK;
+  // Shape 7 floats: it shows first..second and was placed at (1000, 2000) on page 2. Shape 8
+  // shows "other" and stands in the body's line, 40 in, on page 0.
+  auto shape = [&](int width, int height) {
+    Ref<_W_SPEC_DRAW_ITEM> s = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+    s->width = width;
+    s->height = height;
+    return s;
+  };
+  Ref<_W_SPEC_DRAW_ITEM> floating = shape(800, 600), inline_shape = shape(300, 50);
+  floating->x = 1000;
+  floating->y = 2000;
+  auto* line = static_cast<_W_P_Line*>(body->Line());
+  line->ascent = 80;
+  line->Items().Append(_W_LInfo_Draw::New(nullptr, body->FirstRun(), 0, inline_shape.get(), 40, &err));
+  Ref<_W_TXTBOX_INFO> box = _W_TXTBOX_INFO::New(nullptr, 7, first, 0, second, 100, &err);
+  d.doc->AddTextBox(box.get());
+  Ref<_W_TXTBOX_INFO> inline_box = _W_TXTBOX_INFO::New(nullptr, 8, other, 0, other, 100, &err);
+  d.doc->AddTextBox(inline_box.get());
+  Ref<_W_FIND_OBJINFO> placed = _W_FIND_OBJINFO::New(nullptr, 7, floating.get(), true, 2, &err);
+  d.doc->AddFindObject(placed.get());
+  Ref<_W_FIND_OBJINFO> flowing = _W_FIND_OBJINFO::New(nullptr, 8, inline_shape.get(), false, 0, &err);
+  d.doc->AddFindObject(flowing.get());
+  ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  for (int i = 0; i < 3; ++i) pages.Add(body, 0, body, -1);  // columns at (100, 200)
+
+  WPageRect r;
+  const WFindMatch three = Find(d, u"three", 0);
+  ASSERT_EQ(three.story, kStoryTextBoxes);
+  ASSERT_TRUE(PlaceTextBoxMatch(three, *d.doc, pages, &r));
+  EXPECT_EQ(r.page, 2);
+  // Default insets: 60 left, 30 top; the text starts 3 in; the paragraph above is 200 high.
+  EXPECT_EQ(r.x1, 1000 + 60 + 3);
+  EXPECT_EQ(r.y1, 2000 + 30 + 200);
+  EXPECT_EQ(r.y2, r.y1 + 100);
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"two", 0), *d.doc, pages, &r));
+  EXPECT_EQ(r.y1, 2000 + 30 + 100);
+  // The inline shape stands on the line's baseline: its top 80 - 50 below the line's.
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, pages, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 100 + 40 + 60 + 3);
+  EXPECT_EQ(r.y1, 200 + 30 + 30);
+  EXPECT_FALSE(PlaceTextBoxMatch(Find(d, u"body", 0), *d.doc, pages, &r))
+      << "the main text is placed by its pages";
+  Pages none;
+  EXPECT_FALSE(PlaceTextBoxMatch(three, *d.doc, none, &r)) << "no page laid out";
+}
+
+// Lays the cells of `row` out side by side, `width` wide with a padding of 20 left and 10 top,
+// each paragraph 100 high, and records the row whole as one table line at x 0.
+void LayOutRow(_W_TABLE_PARA* row, int width) {
+  int column = 0;
+  int tallest = 0;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell(), ++column) {
+    cell->column = column;
+    cell->x_offset = width * column;
+    cell->width = width;
+    cell->margin_left = 20;
+    cell->margin_top = 10;
+    int h = 0;
+    for (_W_BASE_PARA* p = cell->FirstPara(); p; p = p->Next())
+      h += p->height > 0 ? p->height : p->height = 100;
+    cell->content_height = h;
+    tallest = std::max(tallest, h + 10);
+  }
+  int err = ERR_OK;
+  WAddRowPiece(row, tallest, 0, nullptr, true, false, &err);
+  row->height = tallest;
+  ASSERT_EQ(err, ERR_OK);
+}
+
+TEST(MatchPlace, MatchesInNestedAndFloatingTablesStandInTheirCells) {
+  SearchDoc d;
+  auto* before = d.Para({u"before"});
+  before->height = 100;
+  _W_TABLE_PARA* outer = d.Row({{u"alpha"}, {u"beta"}});
+  _W_CELL_PARA* host = outer->BeginCell()->NextCell();
+  _W_TABLE_PARA* nested = d.Row({{u"one"}, {u"two"}}, host);
+  LayOutRow(nested, 200);  // 110 high
+  LayOutRow(outer, 500);   // the second cell: "beta" (100), then the nested row
+  Pages pages;
+  pages.Add(before, 0, outer, -1);
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"two"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 100 + (500 + 20) + (200 + 20)) << "column, outer cell, nested cell";
+  EXPECT_EQ(r.y1, 200 + 100 + 10 + 100 + 10) << "row top, outer padding, beta, nested padding";
+
+  // The same row floating: it stands where its table object is, not in the column.
+  int err = ERR_OK;
+  Ref<_W_TABLE> table = _W_TABLE::New(nullptr, outer, 1000, 3000, 1000, 0, 0, &err);
+  table->SetEndTable(outer);
+  outer->SetTable(table);
+  EXPECT_FALSE(PlaceMatch(Find(d, u"alpha"), pages, 0, &r)) << "no longer in the column";
+  pages.pages[0]->AddDrawing(table.get(), &err);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"alpha"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 1000 + 20);
+  EXPECT_EQ(r.y1, 3000 + 10);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"two"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 1000 + 520 + 220);
+  outer->SetTable(nullptr);
 }
 
 TEST(MatchPlace, TheContinuousViewPlacesMatchesInItsBands) {

@@ -16,9 +16,9 @@ using Hit = std::pair<int, int>;  // paragraph number, first character
 
 class Host final : public WFindHost {
  public:
-  _W_TEXT_PARA* StartPara(bool) override { return start; }
+  _W_BASE_PARA* StartPara(bool) override { return start; }
   void OnMatch(const WFindMatch& m) override { last = m; }
-  _W_TEXT_PARA* start = nullptr;
+  _W_BASE_PARA* start = nullptr;
   WFindMatch last;
 };
 
@@ -98,13 +98,13 @@ TEST(WordFind, StartsAtTheHostsParagraphAndWrapsOnce) {
 
 TEST(WordFind, FlagsFoldCaseAndWidth) {
   SearchDoc d;
-  auto* p = d.Para({u"a A \uFF41"});
+  auto* p = d.Para({u"a A \uFF41 \uFF21"});
   struct Case {
     int flags;
     std::vector<Hit> hits;
   };
   const Case cases[] = {
-      {0, {{0, 0}, {0, 2}, {0, 4}}},
+      {0, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}},
       {FIND_FLAG_MATCH_WIDTH, {{0, 0}, {0, 2}}},
       {FIND_FLAG_MATCH_CASE, {{0, 0}, {0, 4}}},
       {FIND_FLAG_MATCH_CASE | FIND_FLAG_MATCH_WIDTH, {{0, 0}}},
@@ -172,6 +172,24 @@ TEST(WordFind, TablesInOrderAndTextBoxesOnlyWithoutADirection) {
   const Search all = FindAll(d, {before, after, box}, u"k", 0);
   ASSERT_EQ(all.hits.size(), 6u);
   EXPECT_EQ(all.hits.back(), (Hit{2, 0}));
+}
+
+TEST(WordFind, APageThatBeginsWithATableStartsInItsCells) {
+  SearchDoc d;
+  auto* before = d.Para({u"k0"});
+  _W_TABLE_PARA* row = d.Row({{u"k1"}, {u"k2"}});
+  auto* after = d.Para({u"k3"});
+  Host host;
+  host.start = row;
+  // The row's cells come first, then the rest, then the wrap to the paragraph before the table.
+  const Search down = FindAll(d, {before, after}, u"k", FIND_FLAG_DOWN, &host);
+  ASSERT_EQ(down.hits.size(), 4u);
+  EXPECT_EQ(down.hits[2], (Hit{1, 0}));
+  EXPECT_EQ(down.hits[3], (Hit{0, 0}));
+  const Search up = FindAll(d, {before, after}, u"k", FIND_FLAG_UP, &host);
+  ASSERT_EQ(up.hits.size(), 4u);
+  EXPECT_EQ(up.hits[2], (Hit{0, 0}));
+  EXPECT_EQ(up.hits[3], (Hit{1, 0}));
 }
 
 TEST(WordFind, TableCellTextIsFoundInCellOrder) {

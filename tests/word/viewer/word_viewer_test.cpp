@@ -139,6 +139,12 @@ TEST(WordViewer, SearchFindsTextOnALaterPageAndShowsIt) {
   EXPECT_EQ(d.viewer->FindPage(), -1);
 }
 
+TEST(WordViewer, FindFlagsAreAnsweredOneAtATime) {
+  LayoutDoc d;
+  for (int flag : {1, 2, 4, 0x100, 0x200, 0x400, 0x800}) EXPECT_TRUE(d.viewer->SupportFindFlag(flag)) << flag;
+  for (int flag : {0, 3, 8, 0x300, 0x1000}) EXPECT_FALSE(d.viewer->SupportFindFlag(flag)) << flag;
+}
+
 TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   LayoutDoc d;
   d.viewer->SetLineBuilderMaker(nullptr);
