@@ -53,8 +53,11 @@ class _W_Drawer : public _DRAW_Hcy {
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
-  /// Fills the rectangle with the page colour (the plain background colour where it is shown).
+  /// Fills the rectangle with the page colour (the plain background colour where it is shown),
+  /// then draws a background that is more than a colour.
   void CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
+  /// Draws the document background over the area when it is more than a plain colour.
+  void DrawBackground(_DC* dc, int x, int y, int w, int h, int* err);
   /// Makes `child` this node's child and answers it; null when it was not made (status set).
   _DRAW_Hcy* AdoptChild(Owned<_DRAW_Hcy> child, int* err);
   /// The child node that draws a floating object placed at (x0, y0) + its position, on page
@@ -222,8 +225,9 @@ class _W_Tbl_Drawer final : public _W_Drawer {
   bool after_cell_ = false;
 };
 
-/// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border, header and
-/// footer text, frames behind the text, body columns with their footnotes, frames in front.
+/// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border; header and
+/// footer objects behind their text, the text, objects in front of it; then the body's objects
+/// behind the text, its columns with their footnotes, and its objects in front.
 class _W_Page_Drawer final : public _W_Drawer {
  public:
   static Owned<_W_Page_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, int first, int last, int* err) {
@@ -238,7 +242,9 @@ class _W_Page_Drawer final : public _W_Drawer {
  private:
   enum Phase {
     kBeginPage,
+    kHeaderObjectsBehind,
     kHeaderColumns,
+    kHeaderObjectsFront,
     kObjectsBehind,
     kBodyColumns,
     kFootnotes,
@@ -251,7 +257,7 @@ class _W_Page_Drawer final : public _W_Drawer {
   bool BeginPage(_DC* dc, int* err);
   void DrawPageLayout(_DC* dc, int* err);
   _DRAW_Hcy* NextHeaderColumn(_DC* dc, int* err);
-  _DRAW_Hcy* NextObject(_DC* dc, bool behind, int* err);
+  _DRAW_Hcy* NextObject(_DC* dc, const _W_SPEC_DRAW_ARRAY* objects, bool behind, int* err);
   _DRAW_Hcy* NextBodyColumn(_DC* dc, int* err);
   _DRAW_Hcy* NextFootnote(_DC* dc, int* err);
   void DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* block, int* err);

@@ -189,10 +189,7 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
   const int left = place_.origin + WRowLeft(row, place_.length);
   const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
-  Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
-  if (*err) return nullptr;
-  child->SetParent(this);
-  return child.release();
+  return AdoptChild(_W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err), err);
 }
 
 void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom,
@@ -474,8 +471,7 @@ void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
 void _W_Para_Drawer::CheckFindBlockLine() {
   find_ = FindLine{};
   const WFindHit& hit = doc_ ? doc_->FindHit() : WFindHit{};
-  // Vertical text is not highlighted.
-  if (!hit.para || hit.para != para_ || kind_ != kTextHorizontal || !line_) return;
+  if (!hit.para || hit.para != para_ || !line_) return;
   const int top = line_->Top();
   if (top < hit.first_line_top || top > hit.last_line_top) return;
   find_.on = true;
@@ -513,10 +509,16 @@ void _W_Para_Drawer::AddFindRect(const _W_P_L_Item* item, int along, float width
 void _W_Para_Drawer::DrawFindBlock(_DC* dc, int* err) {
   *err = ERR_OK;
   if (!viewer_ || (!find_.found && (find_.first || find_.last))) return;
-  const int left = find_.first ? static_cast<int>(find_.left) : place_.origin;
-  const int right = find_.last ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
-  if (right <= left) return;
-  viewer_->Draw_FindBlock(dc, left, cross_, right, cross_ + line_->Height(), err);
+  // Along the line: from the hit's first character where it starts here, else the line's start.
+  const int from = find_.first ? static_cast<int>(find_.left) : place_.origin;
+  const int to = find_.last ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
+  if (to <= from) return;
+  const int height = line_->Height();
+  if (kind_ == kTextHorizontal) {
+    viewer_->Draw_FindBlock(dc, from, cross_, to, cross_ + height, err);
+  } else {
+    viewer_->Draw_FindBlock(dc, cross_ - height, from, cross_, to, err);
+  }
 }
 
 float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {

@@ -34,25 +34,20 @@ int _W_Tbl_Drawer::CellHeight(const _W_CellLInfo_Item* item) const {
 
 _DRAW_Hcy* _W_Tbl_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   *err = ERR_OK;
-  if (after_cell_) {
-    after_cell_ = false;
-    DrawDiagonals(dc, line_->CellAt(cell_++), err);
-    if (*err) return Finish();
-  }
-  while (cell_ < line_->CellCount()) {
-    const _W_CellLInfo_Item* item = line_->CellAt(cell_);
-    ++*counter;
-    _DRAW_Hcy* child = DrawCell(dc, item, err);
-    if (*err) return Finish();
-    if (child) return child;
-    if (!after_cell_) ++cell_;
+  for (;;) {
     if (after_cell_) {
+      // A cell's diagonals go over its content.
       after_cell_ = false;
       DrawDiagonals(dc, line_->CellAt(cell_++), err);
       if (*err) return Finish();
     }
+    if (cell_ >= line_->CellCount()) return Finish();
+    ++*counter;
+    _DRAW_Hcy* child = DrawCell(dc, line_->CellAt(cell_), err);
+    if (*err) return Finish();
+    if (child) return child;
+    if (!after_cell_) ++cell_;  // a cell drawn elsewhere
   }
-  return Finish();
 }
 
 _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err) {
@@ -104,21 +99,13 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
       if (tc->f.vertAlign == 2) right -= content_width - across;
     }
     const WTextKind kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
-    Owned<_W_Para_Drawer> child =
-        _W_Para_Drawer::New(app(), viewer_, dc, range,
-                            _W_Para_Drawer::Place{content_top, right, std::max(1, inner)}, kind, false, err);
-    if (*err) return nullptr;
-    child->SetParent(this);
-    return child.release();
+    const _W_Para_Drawer::Place place{content_top, right, std::max(1, inner)};
+    return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
   }
   const int content_top = y + slice->ContentTop(cell, height);
   const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
                                     std::max(1, w - cell->margin_left - cell->margin_right)};
-  Owned<_W_Para_Drawer> child =
-      _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
-  if (*err) return nullptr;
-  child->SetParent(this);
-  return child.release();
+  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
 }
 
 void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err) {

@@ -865,6 +865,32 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
 }
 
+// Header and footer objects stand in their own layers under the body: behind-text ones under the
+// header's text, front ones over it, and the body's behind-text objects over both.
+TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
+  int err = 0;
+  _W_TEXT_PARA* header = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  Ref<_PAGE_COLUMN> top = _PAGE_COLUMN::New(nullptr, kColumnHeaderFooter, header, 0, &err);
+  top->SetEnd(header, -1);
+  top->x = 40, top->y = 20, top->width = 300, top->height = 100;
+  _W_PAGE* page = AddPage();
+  page->HeaderFooterColumns().Add(top.get(), &err);
+  Ref<_DRAW_BASE> watermark = Rectangle(viewer.get(), 1025, 0x00FF00, 100, 200);
+  Ref<_DRAW_BASE> logo = Rectangle(viewer.get(), 1026, 0x0000FF, 100, 200);
+  Ref<_DRAW_BASE> body = Rectangle(viewer.get(), 1027, 0xFF0000, 100, 50);
+  Ref<_W_DRAW> under = Floating(watermark.get(), 60, 60, 100, 200, true);
+  Ref<_W_DRAW> over = Floating(logo.get(), 200, 60, 100, 200, false);
+  Ref<_W_DRAW> behind_body = Floating(body.get(), 250, 200, 100, 50, true);
+  page->HeaderFooterDrawings()->Add(under.get(), &err);
+  page->HeaderFooterDrawings()->Add(over.get(), &err);
+  page->AddDrawing(behind_body.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(110, 100), kGrey) << "the header's text covers its behind-text object";
+  EXPECT_EQ(canvas.At(110, 200), 0x00FF00) << "below the header text the object shows";
+  EXPECT_EQ(canvas.At(250, 100), 0x0000FF) << "a front object covers the header's text";
+  EXPECT_EQ(canvas.At(270, 230), 0xFF0000) << "the body's objects lie over the header's";
+}
+
 /// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
 Ref<_IMG_PARSE_ITEM> SolidPicture(_VIEWER* viewer, int id, uint8_t b, uint8_t g, uint8_t r, bool decode) {
   std::vector<uint8_t> bmp(14 + 40 + 16, 0);
@@ -1038,6 +1064,21 @@ TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
       EXPECT_NE(canvas.At(50, y2), 0x00FF00) << c.name;
     }
   }
+  // In vertical text the hit runs down its line, which stands against the column's right edge.
+  section->SecStyle()->textFlow = 1;
+  WFindHit down;
+  down.para = para;
+  down.first_run = down.last_run = run;
+  down.first_offset = 4;
+  down.last_offset = 5;
+  ld.doc->SetFindHit(down);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(705, 10 + 400), 0x00FF00);
+  EXPECT_EQ(canvas.At(705, 10 + 480), 0x00FF00);
+  EXPECT_NE(canvas.At(705, 10 + 340), 0x00FF00) << "the first b is no part of the hit";
+  EXPECT_NE(canvas.At(705 - second_top - 10, 10 + 400), 0x00FF00) << "the next line holds none of it";
+  section->SecStyle()->textFlow = 0;
+
   ld.doc->SetFindHit(WFindHit{});
   ASSERT_EQ(Draw(1), 0);
   EXPECT_NE(canvas.At(450, 12), 0x00FF00) << "no hit, no highlight";
