@@ -9,7 +9,9 @@
 // only read.
 #pragma once
 
+#include "base/containers/array.h"
 #include "framework/jobs/draw_progress.h"
+#include "graphics/font/arabic_shaping.h"
 #include "word/draw/decorations.h"
 #include "word/lines/line_items.h"
 #include "word/pages/content_page.h"
@@ -150,7 +152,24 @@ class _W_Para_Drawer final : public _W_Drawer {
   void CheckFindBlockLine();
   void AddFindRect(const _W_P_L_Item* item, int along, float width);
   void DrawFindBlock(_DC* dc, int* err);
-  int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
+  /// Where an item begins along the line: its left edge, or its right edge on a right-to-left
+  /// line, where items run leftwards from `rtl_start_`.
+  float ItemAlong(const _W_P_L_Item* item) const {
+    return rtl_ ? static_cast<float>(rtl_start_) - (item->x + shift_)
+                : static_cast<float>(place_.origin) + item->x + shift_;
+  }
+  int ItemStart(const _W_P_L_Item* item) const { return static_cast<int>(ItemAlong(item)); }
+  /// The item's left edge when it takes `width`.
+  int ItemLeft(const _W_P_L_Item* item, float width) const {
+    return rtl_ ? static_cast<int>(ItemAlong(item) - width) : ItemStart(item);
+  }
+  /// Whether the paragraph's lines from `first` to `last` are drawn right to left: in a
+  /// right-to-left document, or where they hold right-to-left letters.
+  bool RightToLeft(const _W_P_Line* first, const _W_P_Line* last) const;
+  /// Characters [from, to) of a UTF-16 text in the order they are drawn on a right-to-left line:
+  /// shaped where Arabic, reversed, digits kept in reading order. Null when the characters are
+  /// drawn as stored (no right-to-left letters among them).
+  const uint16_t* VisualUnits(const _TEXT_STR* text, int from, int to, int* err);
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
   WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
@@ -168,6 +187,10 @@ class _W_Para_Drawer final : public _W_Drawer {
   int para_end_ = 0;  // where it ends
   bool top_pending_ = true;
   bool ends_para_ = false;
+  bool rtl_ = false;   // the paragraph's lines run right to left
+  int rtl_start_ = 0;  // where a right-to-left line starts: its right end
+  Owned<_ArabicShaping> shaper_;
+  Array<uint16_t> visual_;
   int space_after_ = 0;
   _W_P_Line* line_ = nullptr;
   _W_P_Line* last_line_ = nullptr;

@@ -11,6 +11,7 @@
 #include "graphics/font/freetype_lib.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 namespace {
@@ -35,9 +36,19 @@ class PageViewer final : public _MS_VIEWER {
   int ViewerType() override { return VIEWER_TYPE_DOC; }
   _W_DOCUMENT* WordDocument() override { return doc_; }
   bool IsDrawablePage() override { return false; }  // no view drawing starts on its own
+  WWordView* WordView() override { return word_.get(); }
+  /// Gives the document a background shape and shows it.
+  void ShowBackground(_DRAW_BASE* shape, int* err) {
+    if (!word_) word_ = WWordView::New(nullptr, this, &source_, err);
+    if (*err) return;
+    word_->AddDrawObject(shape, err);
+    word_->SetBackgroundShow(1);
+  }
 
  private:
   _W_DOCUMENT* doc_ = nullptr;
+  testing_support::DocSource source_;
+  Owned<WWordView> word_;
 };
 
 struct PageDrawerTest : ::testing::Test {
@@ -179,6 +190,35 @@ TEST_F(PageDrawerTest, DrawingWaitsForTheLayoutStepAndDrawsThePageInOneHold) {
   EXPECT_FALSE(job->CurrentNode()) << "the whole page in one call";
   EXPECT_GT(canvas.InkCount(60, 50, 180, 109), 20);
   job->DoEnd();
+}
+
+// A right-to-left document runs its lines leftwards from the column's right end: the text and
+// the search hit are mirrored, and a document that reads left to right draws them at the left.
+TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* para = Para({100}, nullptr, "WWW");  // one item, 90 wide
+  Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+  viewer->SetFindResultColor(0x00FF00, 0);
+  WFindHit hit;
+  hit.para = para;
+  hit.first_run = hit.last_run = static_cast<_W_P_Line*>(para->Line())->First()->first_run;
+  hit.first_offset = hit.last_offset = 0;  // the first W, 30 wide
+  d.doc->SetFindHit(hit);
+  struct Case {
+    bool rtl;
+    int text_from, text_to;  // the item's place
+    int hit_from;            // the first W's place
+  } cases[] = {{true, 260, 350, 320}, {false, 50, 140, 50}};
+  for (const Case& c : cases) {
+    viewer->right_to_left.store(c.rtl);
+    ASSERT_EQ(Draw(1), 0);
+    EXPECT_GT(canvas.InkCount(c.text_from + 2, 50, c.text_to, 150), 50) << c.rtl;
+    const int other = c.rtl ? 60 : 330;
+    EXPECT_EQ(canvas.InkCount(other - 10, 50, other + 10, 150), 0) << c.rtl << ": nothing at the other end";
+    EXPECT_EQ(canvas.At(c.hit_from + 15, 52), 0x00FF00) << c.rtl;
+    EXPECT_NE(canvas.At(c.rtl ? c.hit_from - 10 : c.hit_from + 40, 52), 0x00FF00) << c.rtl;
+  }
+  viewer->right_to_left.store(false);
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
@@ -792,14 +832,15 @@ TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
 namespace zq {
 namespace {
 
+using testing_support::OartProperty;
 using testing_support::OfficeArtBuilder;
 
-/// A rectangle of the drawing layer filled with `colour` (0x00BBGGRR), placed at w x h.
-Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) {
+/// A rectangle of the drawing layer with shape flags `flags` and the given properties, placed at
+/// w x h.
+Ref<_DRAW_BASE> ShapeOf(_MS_VIEWER* viewer, int id, int flags, const std::vector<OartProperty>& properties,
+                        int w, int h) {
   OfficeArtBuilder art;
-  art.Begin(0xF004)
-      .Shape(1, id, 0xA00)
-      .Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  art.Begin(0xF004).Shape(1, id, flags).Properties(properties);
   art.End();
   int err = 0;
   Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(nullptr, &err);
@@ -816,6 +857,11 @@ Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) 
   if (shape) shape->MapRectBound(viewer, nullptr, 0, 0, w, h, &err, 0);
   EXPECT_EQ(err, 0);
   return shape;
+}
+
+/// A rectangle filled with `colour` (0x00BBGGRR), without outline.
+Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) {
+  return ShapeOf(viewer, id, 0xA00, {{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}}, w, h);
 }
 
 /// A floating drawing of `shape` at (x, y) on the page, `w` x `h` units.
@@ -889,6 +935,28 @@ TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
   EXPECT_EQ(canvas.At(110, 200), 0x00FF00) << "below the header text the object shows";
   EXPECT_EQ(canvas.At(250, 100), 0x0000FF) << "a front object covers the header's text";
   EXPECT_EQ(canvas.At(270, 230), 0xFF0000) << "the body's objects lie over the header's";
+}
+
+// A background that is more than a colour covers the whole page under its text, and nothing
+// beyond the page.
+TEST_F(PageDrawerTest, GradientBackgroundCoversThePageUnderItsText) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* shaded = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  Column(page, 1, shaded, 0, shaded, -1, 40, 40, 300, 100);
+  constexpr int kBackgroundShape = 0x400;
+  Ref<_DRAW_BASE> background =
+      ShapeOf(viewer.get(), 1025, 0xA00 | kBackgroundShape,
+              {{0x0180, 4}, {0x0181, 0x0000FF}, {0x0183, 0x00FF00}, {0x01FF, 0x00080000}}, 100, 100);
+  viewer->ShowBackground(background.get(), &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(Draw(1), 0);
+  const int near = canvas.At(15, 15), far = canvas.At(705, 505);
+  EXPECT_NE(near, 0xFFFFFF);
+  EXPECT_NE(far, 0xFFFFFF);
+  EXPECT_NE(near, far) << "a gradient across the page, not the shape's own 100 x 100";
+  EXPECT_EQ(canvas.At(100, 80), kGrey) << "the text's shading lies over it";
+  EXPECT_EQ(canvas.At(750, 300), 0x808080) << "nothing beyond the page";
 }
 
 /// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
