@@ -223,6 +223,8 @@ class _W_Tbl_Drawer final : public _W_Drawer {
     int top = 0;
     bool force_top = false;     // the row is the first thing its drawer draws
     bool force_bottom = false;  // the row is its drawer's last paragraph
+    int width = 0;              // the row's width
+    bool mirrored = false;      // right-to-left document: cells run from the right end
   };
   static Owned<_W_Tbl_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row,
                                   const _W_Tbl_LInfo* line, const Frame& frame, int* err) {
@@ -240,6 +242,8 @@ class _W_Tbl_Drawer final : public _W_Drawer {
   _DRAW_Hcy* DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err);
   void DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err);
   int CellHeight(const _W_CellLInfo_Item* item) const;
+  /// The cell's left edge on the page.
+  int CellLeft(const _W_CellLInfo_Item* item) const;
 
   _W_TABLE_PARA* row_ = nullptr;
   const _W_Tbl_LInfo* line_ = nullptr;

@@ -244,8 +244,12 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part
   Advance(std::max(0, part));
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
-  const int left = place_.origin + WRowLeft(row, place_.length);
-  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
+  // A right-to-left document mirrors the row's place in the column.
+  const bool mirrored = kind_ == kTextHorizontal && viewer_ && viewer_->right_to_left.load();
+  const int width = WRowWidth(row);
+  const int offset = WRowLeft(row, place_.length);
+  const int left = mirrored ? place_.origin + place_.length - offset - width : place_.origin + offset;
+  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last, width, mirrored};
   return AdoptChild(_W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err), err);
 }
 

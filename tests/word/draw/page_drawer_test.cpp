@@ -422,6 +422,17 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+
+  // A right-to-left document mirrors the row: it ends at the column's right end (750), its first
+  // cell stands at the right and the last cell's outer border at the left.
+  viewer->right_to_left.store(true);
+  ASSERT_EQ(Draw(1), 0);
+  viewer->right_to_left.store(false);
+  EXPECT_EQ(canvas.At(600, 100), kGrey) << "the first cell, at the right";
+  EXPECT_EQ(canvas.At(450, 100), 0) << "inside border between the cells";
+  EXPECT_EQ(canvas.At(150, 100), 0x0000FF) << "outer border of the last cell, now at the left";
+  EXPECT_EQ(canvas.At(175, 95), 0xFF0000) << "content inside the last cell's left margin";
+  EXPECT_EQ(canvas.At(100, 100), 0xFFFFFF) << "nothing left of the row";
 }
 
 TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
