@@ -135,6 +135,9 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// a quarter left (running up from `along`) when `rotated`.
   void DrawGroupLine(_DC* dc, const WItemChain& items, float along, int across, int scale, bool rotated,
                      int* err);
+  /// Underline and strike-through of scaled text on its own baseline, `size` being its drawn size.
+  void DrawScaledLines(_DC* dc, const _W_CHAR_STYLE* style, int left, int baseline, int length, int size,
+                       int scale, int* err);
   /// The table drawer for the row's table line at the current offset; null when there is none.
   _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.

@@ -777,12 +777,31 @@ void _W_Para_Drawer::DrawGroupLine(_DC* dc, const WItemChain& items, float along
           at -= w;
         } else {
           DrawChars(dc, run, from, stop, at, across, 0, err);
+          if (!*err && kind_ == kTextHorizontal)
+            DrawScaledLines(dc, style, static_cast<int>(at), across, static_cast<int>(w), size, scale, err);
           at += w;
         }
       }
       if (run == str->end_run) break;
     }
   }
+}
+
+void _W_Para_Drawer::DrawScaledLines(_DC* dc, const _W_CHAR_STYLE* style, int left, int baseline, int length,
+                                     int size, int scale, int* err) {
+  *err = ERR_OK;
+  if (length <= 0) return;
+  if (style->kul != 0 && ms_viewer_) {
+    ms_viewer_->DrawUnderLine(dc, left, baseline + size * 80 / 1000, length, style->kul,
+                              WPainter::ULineWidth(size), style->UnderlineColor(dc->IndexColorTable()), 0,
+                              err);
+    if (*err) return;
+  }
+  // The strike-through takes its height from the text's own baseline.
+  WDecoLine line = LineFrame();
+  line.reverse = false;
+  line.top = baseline - line.ascent;
+  deco_.DrawStrike(dc, line, style, left, length, scale, err);
 }
 
 void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* err) {

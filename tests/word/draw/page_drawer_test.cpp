@@ -754,6 +754,13 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
   EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
   EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+
+  // Underlined, each half-size line gets its own underline just below its baseline.
+  big->kul = 1;
+  ASSERT_EQ(Draw(1), 0);
+  big->kul = 0;
+  EXPECT_GT(canvas.InkCount(75, 186, 200, 200), 100) << "under the second line";
+  EXPECT_EQ(canvas.InkCount(75, 202, 300, 209), 0) << "and no lower";
 }
 
 }  // namespace
