@@ -215,7 +215,7 @@ bool _W_Para_Drawer::RightToLeft(const _W_P_Line* first, const _W_P_Line* last) 
 
 const uint16_t* _W_Para_Drawer::VisualUnits(const _TEXT_STR* text, int from, int to, int* err) {
   const int n = to - from;
-  if (n < 1 || !HasRightToLeftLetters(text, from, to)) return nullptr;
+  if (n < 1 || from < 0 || to > text->Length() || !HasRightToLeftLetters(text, from, to)) return nullptr;
   const uint16_t* units = text->Units() + from;
   visual_.SetApp(app());
   visual_.Resize(n, err);
