@@ -219,6 +219,16 @@ TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
     EXPECT_NE(canvas.At(c.rtl ? c.hit_from - 10 : c.hit_from + 40, 52), 0x00FF00) << c.rtl;
   }
   viewer->right_to_left.store(false);
+
+  // A left-aligned line of a left-to-right document stays at the left, but a run holding Hebrew
+  // is drawn in visual order: of alef and a full stop, the stop comes first, at the left.
+  d.doc->SetFindHit(WFindHit{});
+  _W_TEXT_PARA* hebrew = Para({100}, nullptr, "A.");
+  static_cast<_W_P_Line*>(hebrew->Line())->First()->first_run->Text()->SetAt(0, 0x05D0);
+  Column(AddPage(), 1, hebrew, 0, hebrew, -1, 40, 40, 300, 300);
+  ASSERT_EQ(Draw(2), 0);
+  EXPECT_EQ(canvas.InkCount(50, 60, 62, 110), 0) << "nothing tall at the left end";
+  EXPECT_GT(canvas.InkCount(62, 60, 140, 125), 20) << "the letter after the stop";
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
