@@ -182,7 +182,9 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   // Bar tabs cross the space before as they cross each line.
   if (top && before > 0) {
     if (kind_ == kTextHorizontal) {
-      painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, before, err);
+      // Right to left the bars stand in from the right end.
+      const int from = rtl_ ? place_.origin + place_.length : place_.origin;
+      painter_.DrawBars(para, dc, kAxisHorizontal, from, cross_, before, err, rtl_);
     } else {
       painter_.DrawBars(para, dc, kAxisVertical, cross_ - before, place_.origin, before, err);
     }
@@ -334,7 +336,8 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   if (last && ends_para_) height += space_after_;
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
   if (kind_ == kTextHorizontal) {
-    painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, height, err);
+    painter_.DrawBars(para, dc, kAxisHorizontal, rtl_ ? rtl_start_ : place_.origin, cross_, height, err,
+                      rtl_);
   } else {
     painter_.DrawBars(para, dc, kAxisVertical, cross_ - height, place_.origin, height, err);
   }

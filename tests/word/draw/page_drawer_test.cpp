@@ -197,6 +197,9 @@ TEST_F(PageDrawerTest, DrawingWaitsForTheLayoutStepAndDrawsThePageInOneHold) {
 TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
   _W_PAGE* page = AddPage();
   _W_TEXT_PARA* para = Para({100}, nullptr, "WWW");  // one item, 90 wide
+  int err = 0;
+  para->AllocBarPos(1, &err);
+  para->SetBarPos(0, 100);  // a bar tab 100 in from the line's start
   Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
   viewer->SetFindResultColor(0x00FF00, 0);
   WFindHit hit;
@@ -208,7 +211,8 @@ TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
     bool rtl;
     int text_from, text_to;  // the item's place
     int hit_from;            // the first W's place
-  } cases[] = {{true, 260, 350, 320}, {false, 50, 140, 50}};
+    int bar;
+  } cases[] = {{true, 260, 350, 320, 250}, {false, 50, 140, 50, 150}};
   for (const Case& c : cases) {
     viewer->right_to_left.store(c.rtl);
     ASSERT_EQ(Draw(1), 0);
@@ -217,6 +221,8 @@ TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
     EXPECT_EQ(canvas.InkCount(other - 10, 50, other + 10, 150), 0) << c.rtl << ": nothing at the other end";
     EXPECT_EQ(canvas.At(c.hit_from + 15, 52), 0x00FF00) << c.rtl;
     EXPECT_NE(canvas.At(c.rtl ? c.hit_from - 10 : c.hit_from + 40, 52), 0x00FF00) << c.rtl;
+    EXPECT_TRUE(canvas.Ink(c.bar, 140)) << c.rtl << ": the bar tab, below the text";
+    EXPECT_FALSE(canvas.Ink(c.rtl ? 150 : 250, 140)) << c.rtl;
   }
   viewer->right_to_left.store(false);
 
