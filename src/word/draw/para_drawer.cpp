@@ -841,6 +841,8 @@ void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* e
       if (!shown[k]) continue;
       if (kind_ == kTextHorizontal) {
         font_->DrawText_Unicode(dc, static_cast<float>(at[k]), base, brackets, k, 1, 0, err, 1);
+        // The brackets are underlined at the line's own size.
+        if (!*err) DrawScaledLines(dc, style, at[k], base, two->bracket_width, line_->raw_height, 1000, err);
       } else {
         font_->VertDrawText_Unicode(dc, base, static_cast<float>(at[k]), brackets, k, 1, 0, err, 1);
       }

@@ -777,6 +777,7 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   big->kul = 0;
   EXPECT_GT(canvas.InkCount(75, 186, 200, 200), 100) << "under the second line";
   EXPECT_EQ(canvas.InkCount(75, 202, 300, 209), 0) << "and no lower";
+  EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
 }
 
 }  // namespace
