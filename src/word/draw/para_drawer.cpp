@@ -853,6 +853,12 @@ void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* e
   if (kind_ == kTextHorizontal) {
     const float up_from = static_cast<float>(line.top + line.height / 2 + group->Width() / 2);
     DrawGroupLine(dc, group->first, up_from, along + group->ascent, 1000, true, err);
+    // Underlined and struck through across the item, at its own ascent and size.
+    _W_CHAR_STYLE* style = item->CharStyle();
+    if (*err || !style) return;
+    const int ascent = item->ascent >= 0 ? item->ascent : line.ascent;
+    const int size = item->raw_height >= 0 ? item->raw_height : line_->raw_height;
+    DrawScaledLines(dc, style, along, line.top + ascent, static_cast<int>(item->width), size, 1000, err);
   } else {
     const int left = line.top - line.height / 2 - group->Width() / 2;
     const WTextKind saved = kind_;

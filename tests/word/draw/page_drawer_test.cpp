@@ -780,6 +780,48 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
 }
 
+// Horizontal text in a vertical group is turned in horizontal lines: it runs up across the line's
+// middle from the group's ascent; underlined, the item gets one line across it.
+TEST_F(PageDrawerTest, UprightGroupIsTurnedInHorizontalText) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(300);
+  line->ascent = 225;
+  line->raw_height = 240;
+  _W_CHAR_STYLE* text_style = d.Char([](_W_CHAR_STYLE&) {});
+  Ref<_W_FELayout_Item> group = _W_FELayout_Item::New(nullptr, &err);
+  group->ascent = 80;
+  _W_TEXT_CHAR* run = AddRun(story, text_style, "HH", cp);
+  cp += 2;
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+  text->UpdateEnd(run, 2);
+  text->width = 200;
+  group->first.Append(Owned<_W_P_L_Item>(text.release()));
+  _W_TEXT_CHAR* mark = AddRun(story, text_style, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 1, &err);
+  item->SetLayout(group);
+  item->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 300;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The line's middle is at 160; the text runs from 260 up to 60, left of x 90.
+  EXPECT_GT(canvas.InkCount(20, 60, 92, 260), 200) << "the turned text";
+  EXPECT_EQ(canvas.InkCount(96, 10, 300, 309), 0) << "nothing right of its baseline";
+  EXPECT_EQ(canvas.InkCount(10, 270, 300, 309), 0) << "nothing below where it starts";
+
+  text_style->kul = 1;
+  ASSERT_EQ(Draw(1), 0);
+  text_style->kul = 0;
+  // At the line's ascent (235) and 80/1000 of its raw height below: 254, across the item's 100.
+  EXPECT_GT(canvas.InkCount(12, 252, 108, 258), 200) << "the underline";
+}
+
 }  // namespace
 }  // namespace zq
 
