@@ -1442,4 +1442,49 @@ void _W_SPRM::ParseSecStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _
   }
 }
 
+// ---- pictures
+
+namespace {
+
+/// Applies one picture modifier; others are left alone.
+void PictureParse(_W_DOCUMENT* doc, const WSprm& s, _W_PICTURE_STYLE* pic, int* err) {
+  switch (s.code) {
+    case 0x2E00:  // border style of the picture
+      pic->flags = U8(s);
+      return;
+    case 0xCE01: {  // scale and crops: six signed words
+      if (!Fits(s, 12)) return;
+      ByteCursor in(s.operand);
+      pic->mx = in.I16();
+      pic->my = in.I16();
+      pic->dxaCropLeft = in.I16();
+      pic->dyaCropTop = in.I16();
+      pic->dxaCropRight = in.I16();
+      pic->dyaCropBottom = in.I16();
+      return;
+    }
+    default:
+      break;
+  }
+  // The four borders, top, left, bottom, right, in each of the three border forms.
+  if (s.code >= 0x6C02 && s.code <= 0x6C05) {
+    pic->brc[s.code - 0x6C02] = _W_SPRM::AddBrc80(doc, s.operand, err);
+  } else if (s.code >= 0xCE08 && s.code <= 0xCE0B) {
+    pic->brc[s.code - 0xCE08] = _W_SPRM::AddBrc(doc, s.operand, err);
+  } else if (s.code >= 0x4C02 && s.code <= 0x4C05) {
+    pic->brc[s.code - 0x4C02] = _W_SPRM::AddBrc70(doc, s.operand, err);
+  }
+}
+
+}  // namespace
+
+void _W_SPRM::ParsePicture(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _W_PICTURE_STYLE* pic,
+                           int* err) {
+  *err = ERR_OK;
+  if (!pic) return;
+  WSprmWalker walker(grpprl);
+  WSprm s;
+  while (!*err && walker.Next(&s)) PictureParse(doc, s, pic, err);
+}
+
 }  // namespace zq

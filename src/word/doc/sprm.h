@@ -47,6 +47,9 @@ class _W_SPRM {
   static void ParseParaAndTable(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _W_PARA_STYLE* para,
                                 _W_TABLE_STYLE* table, int* err);
   static void ParseSecStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _W_SEC_STYLE* sec, int* err);
+  /// Applies picture modifiers (border style, scale and crops, the four borders) to `pic`.
+  static void ParsePicture(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _W_PICTURE_STYLE* pic,
+                           int* err);
 
   // Small records of the format, decoded and interned; 0 when nothing is stored.
   /// An 8-byte border; a nil border (last four bytes 0xFF) becomes type 255, width 0.

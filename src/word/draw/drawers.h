@@ -9,7 +9,9 @@
 // only read.
 #pragma once
 
+#include "base/containers/array.h"
 #include "framework/jobs/draw_progress.h"
+#include "graphics/font/arabic_shaping.h"
 #include "word/draw/decorations.h"
 #include "word/lines/line_items.h"
 #include "word/pages/content_page.h"
@@ -53,8 +55,11 @@ class _W_Drawer : public _DRAW_Hcy {
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
-  /// Fills the rectangle with the page colour (the plain background colour where it is shown).
+  /// Fills the rectangle with the page colour (the plain background colour where it is shown),
+  /// then draws a background that is more than a colour.
   void CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
+  /// Draws the document background over the area when it is more than a plain colour.
+  void DrawBackground(_DC* dc, int x, int y, int w, int h, int* err);
   /// Makes `child` this node's child and answers it; null when it was not made (status set).
   _DRAW_Hcy* AdoptChild(Owned<_DRAW_Hcy> child, int* err);
   /// The child node that draws a floating object placed at (x0, y0) + its position, on page
@@ -130,6 +135,9 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// a quarter left (running up from `along`) when `rotated`.
   void DrawGroupLine(_DC* dc, const WItemChain& items, float along, int across, int scale, bool rotated,
                      int* err);
+  /// Underline and strike-through of scaled text on its own baseline, `size` being its drawn size.
+  void DrawScaledLines(_DC* dc, const _W_CHAR_STYLE* style, int left, int baseline, int length, int size,
+                       int scale, int* err);
   /// The table drawer for the row's table line at the current offset; null when there is none.
   _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.
@@ -147,7 +155,24 @@ class _W_Para_Drawer final : public _W_Drawer {
   void CheckFindBlockLine();
   void AddFindRect(const _W_P_L_Item* item, int along, float width);
   void DrawFindBlock(_DC* dc, int* err);
-  int ItemStart(const _W_P_L_Item* item) const { return place_.origin + static_cast<int>(item->x + shift_); }
+  /// Where an item begins along the line: its left edge, or its right edge on a right-to-left
+  /// line, where items run leftwards from `rtl_start_`.
+  float ItemAlong(const _W_P_L_Item* item) const {
+    return rtl_ ? static_cast<float>(rtl_start_) - (item->x + shift_)
+                : static_cast<float>(place_.origin) + item->x + shift_;
+  }
+  int ItemStart(const _W_P_L_Item* item) const { return static_cast<int>(ItemAlong(item)); }
+  /// The item's left edge when it takes `width`.
+  int ItemLeft(const _W_P_L_Item* item, float width) const {
+    return rtl_ ? static_cast<int>(ItemAlong(item) - width) : ItemStart(item);
+  }
+  /// Whether the paragraph's lines from `first` to `last` are drawn right to left: in a
+  /// right-to-left document, or where they hold right-to-left letters.
+  bool RightToLeft(const _W_P_Line* first, const _W_P_Line* last) const;
+  /// Characters [from, to) of a UTF-16 text in the order they are drawn on a right-to-left line:
+  /// shaped where Arabic, reversed, digits kept in reading order. Null when the characters are
+  /// drawn as stored (no right-to-left letters among them).
+  const uint16_t* VisualUnits(const _TEXT_STR* text, int from, int to, int* err);
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
   WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
@@ -165,6 +190,10 @@ class _W_Para_Drawer final : public _W_Drawer {
   int para_end_ = 0;  // where it ends
   bool top_pending_ = true;
   bool ends_para_ = false;
+  bool rtl_ = false;   // the paragraph's lines run right to left
+  int rtl_start_ = 0;  // where a right-to-left line starts: its right end
+  Owned<_ArabicShaping> shaper_;
+  Array<uint16_t> visual_;
   int space_after_ = 0;
   _W_P_Line* line_ = nullptr;
   _W_P_Line* last_line_ = nullptr;
@@ -197,6 +226,8 @@ class _W_Tbl_Drawer final : public _W_Drawer {
     int top = 0;
     bool force_top = false;     // the row is the first thing its drawer draws
     bool force_bottom = false;  // the row is its drawer's last paragraph
+    int width = 0;              // the row's width
+    bool mirrored = false;      // right-to-left document: cells run from the right end
   };
   static Owned<_W_Tbl_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row,
                                   const _W_Tbl_LInfo* line, const Frame& frame, int* err) {
@@ -214,6 +245,8 @@ class _W_Tbl_Drawer final : public _W_Drawer {
   _DRAW_Hcy* DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err);
   void DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err);
   int CellHeight(const _W_CellLInfo_Item* item) const;
+  /// The cell's left edge on the page.
+  int CellLeft(const _W_CellLInfo_Item* item) const;
 
   _W_TABLE_PARA* row_ = nullptr;
   const _W_Tbl_LInfo* line_ = nullptr;
@@ -222,8 +255,9 @@ class _W_Tbl_Drawer final : public _W_Drawer {
   bool after_cell_ = false;
 };
 
-/// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border, header and
-/// footer text, frames behind the text, body columns with their footnotes, frames in front.
+/// Draws pages from `first` to `last` (1-based), layer by layer: page fill and border; header and
+/// footer objects behind their text, the text, objects in front of it; then the body's objects
+/// behind the text, its columns with their footnotes, and its objects in front.
 class _W_Page_Drawer final : public _W_Drawer {
  public:
   static Owned<_W_Page_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, int first, int last, int* err) {
@@ -238,7 +272,9 @@ class _W_Page_Drawer final : public _W_Drawer {
  private:
   enum Phase {
     kBeginPage,
+    kHeaderObjectsBehind,
     kHeaderColumns,
+    kHeaderObjectsFront,
     kObjectsBehind,
     kBodyColumns,
     kFootnotes,
@@ -251,7 +287,7 @@ class _W_Page_Drawer final : public _W_Drawer {
   bool BeginPage(_DC* dc, int* err);
   void DrawPageLayout(_DC* dc, int* err);
   _DRAW_Hcy* NextHeaderColumn(_DC* dc, int* err);
-  _DRAW_Hcy* NextObject(_DC* dc, bool behind, int* err);
+  _DRAW_Hcy* NextObject(_DC* dc, const _W_SPEC_DRAW_ARRAY* objects, bool behind, int* err);
   _DRAW_Hcy* NextBodyColumn(_DC* dc, int* err);
   _DRAW_Hcy* NextFootnote(_DC* dc, int* err);
   void DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* block, int* err);

@@ -2,6 +2,7 @@
 
 #include "base/numbers/saturate.h"
 #include "drawing/model/draw_object.h"
+#include "drawing/paint/draw_steps.h"
 #include "drawing/style/fill_style.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/colour/index_color.h"
@@ -22,18 +23,28 @@ constexpr int kSeparatorInset = 41;
 constexpr int kSeparatorLength = 1200;
 constexpr int kSeparatorColor = 0xA0A0A0;
 
-/// The colour a page is filled with: the document's background colour where backgrounds are
-/// shown and the background is a plain colour, white otherwise.
-int PageColour(_VIEWER* viewer) {
+/// The document background where backgrounds are shown; null when there is none.
+_DRAW_BASE* ShownBackground(_VIEWER* viewer) {
   WWordView* word = viewer ? viewer->WordView() : nullptr;
-  _DRAW_BASE* background = word && word->IsBackgroundShown() ? word->BackgroundObject() : nullptr;
-  if (!background || background->IsGroup()) return kWhite;
+  return word && word->IsBackgroundShown() ? word->BackgroundObject() : nullptr;
+}
+
+/// The background's colour when it is one plain colour; -1 when it is drawn as a shape.
+int PlainColour(_VIEWER* viewer, _DRAW_BASE* background) {
+  if (background->IsGroup()) return -1;
   _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background)->FillStyle();
-  if (!fill || fill->Type() != FILL_STYLE_MS) return kWhite;
+  if (!fill || fill->Type() != FILL_STYLE_MS) return -1;
   auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
   const bool plain =
       ms->fill_type == FILL_SOLID && !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
-  return plain ? ms->colour : kWhite;
+  return plain ? ms->colour : -1;
+}
+
+/// The colour a page is filled with: the background's where it is a plain colour, else white.
+int PageColour(_VIEWER* viewer) {
+  _DRAW_BASE* background = ShownBackground(viewer);
+  const int colour = background ? PlainColour(viewer, background) : -1;
+  return colour >= 0 ? colour : kWhite;
 }
 
 }  // namespace
@@ -53,6 +64,24 @@ void _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
   dc->SetBackColor(colour);
   dc->SetSolidPalette(colour, 0);
   dc->CleanPage(path.get(), 0, 0, err);
+  if (*err) return;
+  DrawBackground(dc, l, t, r - l, b - t, err);
+}
+
+void _W_Drawer::DrawBackground(_DC* dc, int x, int y, int w, int h, int* err) {
+  *err = ERR_OK;
+  _DRAW_BASE* background = ShownBackground(viewer_);
+  if (!background || !ms_viewer_ || w <= 0 || h <= 0 || PlainColour(viewer_, background) >= 0) return;
+  // A gradient, pattern or picture: a copy of the shape, sized to the area, so that pages of
+  // other sizes drawn at the same time keep theirs.
+  Ref<_DRAW_BASE> copy = background->Clone(err);
+  if (!*err && copy) copy->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
+  if (!*err && copy) {
+    int steps = 0;
+    WRunDrawNode(_DRAW_ITEM_Hcy::New(app(), ms_viewer_, copy.get(), x, y, err), dc, &steps, err);
+  }
+  // A background that cannot be drawn leaves the plain page.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
 _DRAW_Hcy* _W_Drawer::AdoptChild(Owned<_DRAW_Hcy> child, int* err) {
@@ -135,13 +164,23 @@ _DRAW_Hcy* _W_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         }
         ++*counter;
         return this;
+      case kHeaderObjectsBehind:
+        if (_DRAW_Hcy* next = NextObject(dc, page_->HeaderFooterDrawings(), true, err)) return next;
+        phase_ = kHeaderColumns;
+        column_cursor_ = 0;
+        break;
       case kHeaderColumns:
         if (_DRAW_Hcy* next = NextHeaderColumn(dc, err)) return next;
+        phase_ = kHeaderObjectsFront;
+        object_cursor_ = 0;
+        break;
+      case kHeaderObjectsFront:
+        if (_DRAW_Hcy* next = NextObject(dc, page_->HeaderFooterDrawings(), false, err)) return next;
         phase_ = kObjectsBehind;
         object_cursor_ = 0;
         break;
       case kObjectsBehind:
-        if (_DRAW_Hcy* next = NextObject(dc, true, err)) return next;
+        if (_DRAW_Hcy* next = NextObject(dc, page_->Drawings(), true, err)) return next;
         phase_ = kBodyColumns;
         column_cursor_ = 0;
         break;
@@ -160,7 +199,7 @@ _DRAW_Hcy* _W_Page_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         phase_ = kBodyColumns;
         break;
       case kObjectsFront:
-        if (_DRAW_Hcy* next = NextObject(dc, false, err)) return next;
+        if (_DRAW_Hcy* next = NextObject(dc, page_->Drawings(), false, err)) return next;
         phase_ = kEndPage;
         break;
       case kEndPage:
@@ -202,8 +241,8 @@ bool _W_Page_Drawer::BeginPage(_DC* dc, int* err) {
   }
   clip_id_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
   if (*err) return false;
-  column_cursor_ = 0;
-  phase_ = kHeaderColumns;
+  object_cursor_ = 0;
+  phase_ = kHeaderObjectsBehind;
   return true;
 }
 
@@ -252,25 +291,14 @@ _DRAW_Hcy* _W_Page_Drawer::NextHeaderColumn(_DC* dc, int* err) {
   return nullptr;
 }
 
-_DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
-  // Header and footer objects come first, then the page's own, in z-order.
-  _W_SPEC_DRAW_ARRAY* arrays[] = {page_->HeaderFooterDrawings(), page_->Drawings()};
-  int index = object_cursor_;
+_DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, const _W_SPEC_DRAW_ARRAY* objects, bool behind, int* err) {
+  // In z-order; mirrored objects take the side of the page's shown number.
   const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
-  for (_W_SPEC_DRAW_ARRAY* objects : arrays) {
-    const int count = objects ? objects->Count() : 0;
-    if (index >= count) {
-      index -= count;
-      continue;
-    }
-    for (; index < count; ++index) {
-      ++object_cursor_;
-      _W_SPEC_DRAW_ITEM* object = objects->At(index);
-      if (!object || object->BehindText() != behind) continue;
-      _DRAW_Hcy* node = ObjectChild(dc, object, page_->left, page_->top, side, BodyKind(), err);
-      if (node || *err) return node;
-    }
-    index = 0;
+  while (objects && object_cursor_ < objects->Count()) {
+    _W_SPEC_DRAW_ITEM* object = objects->At(object_cursor_++);
+    if (!object || object->BehindText() != behind) continue;
+    _DRAW_Hcy* node = ObjectChild(dc, object, page_->left, page_->top, side, BodyKind(), err);
+    if (node || *err) return node;
   }
   return nullptr;
 }

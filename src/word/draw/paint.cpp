@@ -309,11 +309,12 @@ void WPainter::DrawCellInsideBorder(_DC* dc, int x, int y, int w, int h, int dow
   if (up > 0 && SetBrcPalette(dc, doc_->BrcAt(up), err) && !*err) StrokeSegments(dc, rising, 2, err);
 }
 
-void WPainter::DrawBars(const _W_TEXT_PARA* para, _DC* dc, WAxis axis, int x, int y, int length, int* err) {
+void WPainter::DrawBars(const _W_TEXT_PARA* para, _DC* dc, WAxis axis, int x, int y, int length, int* err,
+                        bool mirrored) {
   *err = ERR_OK;
   if (!para || length <= 0) return;
   for (int i = 0; i < para->BarCount() && !*err; ++i) {
-    const int p = para->BarPos(i);
+    const int p = mirrored ? -para->BarPos(i) : para->BarPos(i);
     if (p == 0) continue;
     dc->SetSolidLineStyle(0);
     dc->SetSolidPalette(0, 0);

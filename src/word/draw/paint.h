@@ -51,7 +51,8 @@ class WPainter {
   void DrawCellInsideBorder(_DC* dc, int x, int y, int w, int h, int down, int up, int* err);
   /// The bar tabs of a paragraph across a stretch of `length` from (x, y): vertical lines at
   /// x + stop in horizontal text, horizontal lines at y + stop in vertical text.
-  void DrawBars(const _W_TEXT_PARA* para, _DC* dc, WAxis axis, int x, int y, int length, int* err);
+  void DrawBars(const _W_TEXT_PARA* para, _DC* dc, WAxis axis, int x, int y, int length, int* err,
+                bool mirrored = false);
   /// The line of a tab leader: kind 0 solid, 1 dashes, other dots; `width` at least 1.
   int SetTabLinePalette(_DC* dc, int kind, int width, int colour, int* err);
   /// A tab leader of `length` (> 0) from (x, y) along the axis.

@@ -16,6 +16,19 @@ namespace {
 
 constexpr int kMaxDecoRuns = 64;
 
+/// Letters of the scripts written right to left (Hebrew, Arabic, Syriac, Thaana and their
+/// presentation forms).
+bool IsRightToLeftLetter(int c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool HasRightToLeftLetters(const _TEXT_STR* text, int from, int to) {
+  if (!text || text->Type() == _TEXT_STR::kAscii) return false;
+  for (int i = std::max(0, from); i < std::min(to, text->Length()); ++i)
+    if (IsRightToLeftLetter(text->GetAt(i))) return true;
+  return false;
+}
+
 /// Paragraph types the drawer meets.
 bool IsRow(const _W_BASE_PARA* para) { return para->Type() == kParaRow; }
 
@@ -132,6 +145,7 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
 
 void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   state_ = kEndPara;
+  rtl_ = false;
   const int part = std::max(0, para_end_ - offset_);
   if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
   // Vertical text draws no tables: the page draws the rows of a table object, which take no room
@@ -164,10 +178,13 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   line_ = static_cast<_W_P_Line*>(para->GetLineInfo(from));
   last_line_ = static_cast<_W_P_Line*>(para->GetEndLineInfo(std::max(from, para_end_ - before - 1)));
   if (!line_ || !last_line_) return Advance(part);
+  rtl_ = kind_ == kTextHorizontal && RightToLeft(line_, last_line_);
   // Bar tabs cross the space before as they cross each line.
   if (top && before > 0) {
     if (kind_ == kTextHorizontal) {
-      painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, before, err);
+      // Right to left the bars stand in from the right end.
+      const int from = rtl_ ? place_.origin + place_.length : place_.origin;
+      painter_.DrawBars(para, dc, kAxisHorizontal, from, cross_, before, err, rtl_);
     } else {
       painter_.DrawBars(para, dc, kAxisVertical, cross_ - before, place_.origin, before, err);
     }
@@ -180,6 +197,48 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   state_ = kLines;
 }
 
+bool _W_Para_Drawer::RightToLeft(const _W_P_Line* first, const _W_P_Line* last) const {
+  if (viewer_ && viewer_->right_to_left.load()) return true;
+  for (const _W_P_Line* line = first; line; line = line->NextLine()) {
+    for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
+      if (!_W_P_L_Item::IsToString(item)) continue;
+      const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+      int i = str->first_idx;
+      for (_W_BASE_CHAR* run = str->first_run; run; run = run->Next(), i = 0) {
+        const int stop = run == str->end_run ? str->end_idx : run->Length();
+        if (run->Type() == kRunText && HasRightToLeftLetters(run->Text(), i, stop)) return true;
+        if (run == str->end_run) break;
+      }
+    }
+    if (line == last) break;
+  }
+  return false;
+}
+
+const uint16_t* _W_Para_Drawer::VisualUnits(const _TEXT_STR* text, int from, int to, int* err) {
+  const int n = to - from;
+  if (n < 1 || from < 0 || to > text->Length() || !HasRightToLeftLetters(text, from, to)) return nullptr;
+  const uint16_t* units = text->Units() + from;
+  visual_.SetApp(app());
+  visual_.Resize(n, err);
+  if (*err) return nullptr;
+  int shaped = 0;
+  if (_ArabicShaping::hasArabic(text, from, to)) {
+    if (!shaper_) shaper_ = _ArabicShaping::New(app(), err);
+    if (*err) return nullptr;
+    shaped = shaper_->shape(units, n, visual_.Data(), n, err);
+  }
+  // Shaping keeps the length; letters it cannot shape are drawn as stored.
+  if (*err || shaped != n) {
+    *err = ERR_OK;
+    std::copy(units, units + n, visual_.Data());
+  }
+  _ArabicShaping::dight(visual_.Data(), n, err);
+  if (*err) return nullptr;
+  std::reverse(visual_.Data(), visual_.Data() + n);
+  return visual_.Data();
+}
+
 _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err) {
   // A floating table is drawn as a page object and takes no room in its column.
   if (column_flag_ && row->Table()) return nullptr;
@@ -187,12 +246,13 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part
   Advance(std::max(0, part));
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
   if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
-  const int left = place_.origin + WRowLeft(row, place_.length);
-  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last};
-  Owned<_W_Tbl_Drawer> child = _W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err);
-  if (*err) return nullptr;
-  child->SetParent(this);
-  return child.release();
+  // A right-to-left document mirrors the row's place in the column.
+  const bool mirrored = kind_ == kTextHorizontal && viewer_ && viewer_->right_to_left.load();
+  const int width = WRowWidth(row);
+  const int offset = WRowLeft(row, place_.length);
+  const int left = mirrored ? place_.origin + place_.length - offset - width : place_.origin + offset;
+  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last, width, mirrored};
+  return AdoptChild(_W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err), err);
 }
 
 void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom,
@@ -219,7 +279,11 @@ void _W_Para_Drawer::DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height
   if (last_part || (bottom && (!next || !painter_.IsEqualBrc(next->brcTop, props->brcBottom))))
     bottom_brc = props->brcBottom;
   if (kind_ == kTextHorizontal) {
-    painter_.DrawBorder(dc, x, y, w, h, props->brcLeft, top_brc, props->brcRight, bottom_brc, err);
+    // A right-to-left document begins its lines at the right: the leading border is there.
+    const bool mirrored = viewer_ && viewer_->right_to_left.load();
+    const int left = mirrored ? props->brcRight : props->brcLeft;
+    const int right = mirrored ? props->brcLeft : props->brcRight;
+    painter_.DrawBorder(dc, x, y, w, h, left, top_brc, right, bottom_brc, err);
   } else {
     // Turned a quarter: the top border on the right, the bottom on the left, left on top.
     painter_.DrawBorder(dc, x, y, w, h, bottom_brc, props->brcLeft, top_brc, props->brcRight, err);
@@ -237,6 +301,7 @@ void _W_Para_Drawer::DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int 
 WDecoLine _W_Para_Drawer::LineFrame() const {
   WDecoLine line;
   line.axis = Axis();
+  line.reverse = rtl_;
   line.centred = kind_ == kTextCentred;
   line.top = cross_;
   line.height = line_ ? line_->Height() : 0;
@@ -249,6 +314,18 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
   shift_ = 0;
+  if (rtl_) {
+    // Right to left the line starts at the right end; a left-aligned paragraph of a document
+    // that reads left to right keeps its text at the left.
+    rtl_start_ = place_.origin + place_.length;
+    const bool document_rtl = viewer_ && viewer_->right_to_left.load();
+    const _W_PARA_STYLE* props = para_->ParaStyle();
+    if (!document_rtl && props && props->jc == 0) {
+      float width = 0;
+      for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) width = item->x + item->width;
+      rtl_start_ = place_.origin + static_cast<int>(width);
+    }
+  }
   CheckFindBlockLine();
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
   if (!*err && find_.on) DrawFindBlock(dc, err);
@@ -259,7 +336,8 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   if (last && ends_para_) height += space_after_;
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
   if (kind_ == kTextHorizontal) {
-    painter_.DrawBars(para, dc, kAxisHorizontal, place_.origin, cross_, height, err);
+    painter_.DrawBars(para, dc, kAxisHorizontal, rtl_ ? rtl_start_ : place_.origin, cross_, height, err,
+                      rtl_);
   } else {
     painter_.DrawBars(para, dc, kAxisVertical, cross_ - height, place_.origin, height, err);
   }
@@ -328,7 +406,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
-  if (link_ && width > 0) AddLinkRect(along, width);
+  if (link_ && width > 0) AddLinkRect(ItemLeft(item, width), width);
   if (find_.on) AddFindRect(item, along, width);
   switch (type) {
     case kItemField:
@@ -374,7 +452,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       const int colour = style ? style->Color(dc->IndexColorTable()) : 0;
       int x = 0, y = 0;
       if (kind_ == kTextHorizontal) {
-        x = static_cast<int>(static_cast<float>(along) + 0.025f * w);
+        x = static_cast<int>(static_cast<float>(ItemLeft(item, w)) + 0.025f * w);
         y = cross_ + line.ascent - static_cast<int>(0.8f * static_cast<float>(side));
       } else {
         x = WDecorator::Raise(line, style, cross_ - line.ascent) -
@@ -407,7 +485,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       const int offset = static_cast<int>(draw->centre_offset);
       int x = 0, y = 0;
       if (kind_ == kTextHorizontal) {
-        x = along + offset;
+        x = rtl_ ? along - offset - object->width : along + offset;
         y = cross_ + line.ascent - draw->raise - object->height;
       } else {
         x = cross_ - line.ascent + draw->raise;
@@ -474,8 +552,7 @@ void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
 void _W_Para_Drawer::CheckFindBlockLine() {
   find_ = FindLine{};
   const WFindHit& hit = doc_ ? doc_->FindHit() : WFindHit{};
-  // Vertical text is not highlighted.
-  if (!hit.para || hit.para != para_ || kind_ != kTextHorizontal || !line_) return;
+  if (!hit.para || hit.para != para_ || !line_) return;
   const int top = line_->Top();
   if (top < hit.first_line_top || top > hit.last_line_top) return;
   find_.on = true;
@@ -486,37 +563,48 @@ void _W_Para_Drawer::CheckFindBlockLine() {
 
 void _W_Para_Drawer::AddFindRect(const _W_P_L_Item* item, int along, float width) {
   const WFindHit& hit = doc_->FindHit();
+  // The part of the line inside the hit, from its leftmost to its rightmost piece.
   auto take = [&](float left, float right) {
-    if (!find_.found) find_.left = left;
+    find_.left = find_.found ? std::min(find_.left, left) : left;
+    find_.right = find_.found ? std::max(find_.right, right) : right;
     find_.found = true;
-    find_.right = right;
   };
   if (item->Type() != kItemString) {
     // Other items stand for one place in the text: in or out as a whole.
     const bool starts = find_.first && !find_.inside && item->first_run == hit.first_run;
     if (starts) find_.inside = true;
-    if (find_.inside && width > 0) take(static_cast<float>(along), static_cast<float>(along) + width);
+    const float left = static_cast<float>(rtl_ ? along - width : along);
+    if (find_.inside && width > 0) take(left, left + width);
     if (find_.inside && find_.last && item->first_run == hit.last_run) find_.inside = false;
     return;
   }
   const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
-  float x = static_cast<float>(along);
+  float x = ItemAlong(item);
   str->ForEachChar([&](_W_BASE_CHAR* run, int i) {
     const float w = run->Widths(i, i + 1) + str->extra_per_char;
     if (!find_.inside && find_.first && run == hit.first_run && i == hit.first_offset) find_.inside = true;
-    if (find_.inside) take(x, x + w);
+    if (find_.inside) rtl_ ? take(x - w, x) : take(x, x + w);
     if (find_.inside && find_.last && run == hit.last_run && i == hit.last_offset) find_.inside = false;
-    x += w;
+    x = rtl_ ? x - w : x + w;
   });
 }
 
 void _W_Para_Drawer::DrawFindBlock(_DC* dc, int* err) {
   *err = ERR_OK;
   if (!viewer_ || (!find_.found && (find_.first || find_.last))) return;
-  const int left = find_.first ? static_cast<int>(find_.left) : place_.origin;
-  const int right = find_.last ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
-  if (right <= left) return;
-  viewer_->Draw_FindBlock(dc, left, cross_, right, cross_ + line_->Height(), err);
+  // Along the line: from the hit's first character where it starts here, else the line's start;
+  // right to left the hit's start is its right end.
+  const bool starts_left = rtl_ ? find_.last : find_.first;
+  const bool ends_right = rtl_ ? find_.first : find_.last;
+  const int from = starts_left ? static_cast<int>(find_.left) : place_.origin;
+  const int to = ends_right ? static_cast<int>(find_.right + 0.5f) : place_.origin + place_.length;
+  if (to <= from) return;
+  const int height = line_->Height();
+  if (kind_ == kTextHorizontal) {
+    viewer_->Draw_FindBlock(dc, from, cross_, to, cross_ + height, err);
+  } else {
+    viewer_->Draw_FindBlock(dc, cross_ - height, from, cross_, to, err);
+  }
 }
 
 float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err) {
@@ -544,7 +632,8 @@ void _W_Para_Drawer::DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along,
   const WDecoLine line = LineFrame();
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
   if (kind_ == kTextHorizontal) {
-    font_->DrawText_Unicode(dc, static_cast<float>(along), baseline, number_, 0, number_length_, 0, err, 1);
+    const float left = static_cast<float>(along) - (rtl_ ? width : 0.0f);
+    font_->DrawText_Unicode(dc, left, baseline, number_, 0, number_length_, 0, err, 1);
   } else if (kind_ == kTextVertical) {
     font_->VertDrawText_Unicode(dc, baseline, static_cast<float>(along), number_, 0, number_length_, 0, err,
                                 1);
@@ -557,11 +646,13 @@ void _W_Para_Drawer::DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along,
 
 void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
                               int end_idx, float extra, int* err) {
-  float along = static_cast<float>(place_.origin) + item->x + shift_;
+  float along = ItemAlong(item);
   for (; run && !*err; run = run->Next(), from = 0) {
     const int stop = run == end ? end_idx : run->Length();
-    if (run->Type() == kRunText && stop > from)
-      along += DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
+    if (run->Type() == kRunText && stop > from) {
+      const float width = DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
+      along = rtl_ ? along - width : along + width;
+    }
     if (run == end) break;
   }
 }
@@ -580,7 +671,9 @@ float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, 
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE, width);
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
-  DrawChars(dc, run, from, to, along, kind_ == kTextCentred ? line.top - line.height / 2 : baseline,
+  // Right to left, `along` is the run's right end.
+  const float left = rtl_ ? along - width : along;
+  DrawChars(dc, run, from, to, left, kind_ == kTextCentred ? line.top - line.height / 2 : baseline,
             static_cast<int>(extra), err);
   if (*err) return width;
   deco_.DrawStrike(dc, line, style, static_cast<int>(along), static_cast<int>(width), 1000, err);
@@ -595,6 +688,14 @@ void _W_Para_Drawer::DrawChars(_DC* dc, const _W_BASE_CHAR* run, int from, int t
   const bool bytes = text->Type() == _TEXT_STR::kAscii;
   switch (kind_) {
     case kTextHorizontal:
+      if (rtl_ && !bytes) {
+        const uint16_t* visual = VisualUnits(text, from, to, err);
+        if (*err) return;
+        if (visual) {
+          font_->DrawText_Unicode(dc, along, across, visual, 0, n, spacing, err, 1);
+          break;
+        }
+      }
       if (bytes) {
         font_->DrawText_Ascii(dc, along, across, text->Bytes(), from, n, spacing, err, 1);
       } else {
@@ -621,8 +722,10 @@ void _W_Para_Drawer::DrawChars(_DC* dc, const _W_BASE_CHAR* run, int from, int t
 void _W_Para_Drawer::DrawEquation(_DC* dc, const _W_LINEINFO_EQ* item, int* err) {
   const _W_EQ_FORMULA* formula = item->formula.get();
   if (!formula) return;
-  const WDecoLine line = LineFrame();
-  const int along = ItemStart(item);
+  // The formula's pieces are placed left to right from its left edge, whatever the line's way.
+  WDecoLine line = LineFrame();
+  line.reverse = false;
+  const int along = ItemLeft(item, item->width);
   const int base = WDecorator::Baseline(line);
   for (const WEqPiece& piece : formula->pieces.Span()) {
     _W_BASE_CHAR* run = piece.run;
@@ -677,6 +780,8 @@ void _W_Para_Drawer::DrawGroupLine(_DC* dc, const WItemChain& items, float along
           at -= w;
         } else {
           DrawChars(dc, run, from, stop, at, across, 0, err);
+          if (!*err && kind_ == kTextHorizontal)
+            DrawScaledLines(dc, style, static_cast<int>(at), across, static_cast<int>(w), size, scale, err);
           at += w;
         }
       }
@@ -685,11 +790,29 @@ void _W_Para_Drawer::DrawGroupLine(_DC* dc, const WItemChain& items, float along
   }
 }
 
+void _W_Para_Drawer::DrawScaledLines(_DC* dc, const _W_CHAR_STYLE* style, int left, int baseline, int length,
+                                     int size, int scale, int* err) {
+  *err = ERR_OK;
+  if (length <= 0) return;
+  if (style->kul != 0 && ms_viewer_) {
+    ms_viewer_->DrawUnderLine(dc, left, baseline + size * 80 / 1000, length, style->kul,
+                              WPainter::ULineWidth(size), style->UnderlineColor(dc->IndexColorTable()), 0,
+                              err);
+    if (*err) return;
+  }
+  // The strike-through takes its height from the text's own baseline.
+  WDecoLine line = LineFrame();
+  line.reverse = false;
+  line.top = baseline - line.ascent;
+  deco_.DrawStrike(dc, line, style, left, length, scale, err);
+}
+
 void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* err) {
   const _W_FELayout_Item* group = item->Group();
   if (!group) return;
-  const WDecoLine line = LineFrame();
-  const int along = ItemStart(item);
+  WDecoLine line = LineFrame();
+  line.reverse = false;
+  const int along = ItemLeft(item, item->width);
   const int base = WDecorator::Baseline(line);
   if (group->Type() == 2) {
     // Two lines in one, at half size: the first raised when a second follows below it.
@@ -718,6 +841,8 @@ void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* e
       if (!shown[k]) continue;
       if (kind_ == kTextHorizontal) {
         font_->DrawText_Unicode(dc, static_cast<float>(at[k]), base, brackets, k, 1, 0, err, 1);
+        // The brackets are underlined at the line's own size.
+        if (!*err) DrawScaledLines(dc, style, at[k], base, two->bracket_width, line_->raw_height, 1000, err);
       } else {
         font_->VertDrawText_Unicode(dc, base, static_cast<float>(at[k]), brackets, k, 1, 0, err, 1);
       }
@@ -728,6 +853,12 @@ void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* e
   if (kind_ == kTextHorizontal) {
     const float up_from = static_cast<float>(line.top + line.height / 2 + group->Width() / 2);
     DrawGroupLine(dc, group->first, up_from, along + group->ascent, 1000, true, err);
+    // Underlined and struck through across the item, at its own ascent and size.
+    _W_CHAR_STYLE* style = item->CharStyle();
+    if (*err || !style) return;
+    const int ascent = item->ascent >= 0 ? item->ascent : line.ascent;
+    const int size = item->raw_height >= 0 ? item->raw_height : line_->raw_height;
+    DrawScaledLines(dc, style, along, line.top + ascent, static_cast<int>(item->width), size, 1000, err);
   } else {
     const int left = line.top - line.height / 2 - group->Width() / 2;
     const WTextKind saved = kind_;
@@ -750,7 +881,8 @@ void _W_Para_Drawer::DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err) {
   const uint16_t symbol[1] = {item->symbol};
   font_->SymbolDrawed(1);
   if (kind_ == kTextHorizontal) {
-    font_->DrawText_Unicode(dc, static_cast<float>(along), baseline, symbol, 0, 1, 0, err, 1);
+    font_->DrawText_Unicode(dc, static_cast<float>(ItemLeft(item, item->width)), baseline, symbol, 0, 1, 0,
+                            err, 1);
   } else {
     font_->VertDrawText_Unicode(dc, baseline, static_cast<float>(along), symbol, 0, 1, 0, err, 1);
   }

@@ -27,6 +27,12 @@ const _W_Cell_LInfo* _W_Tbl_Drawer::SliceOf(const _W_CellLInfo_Item* item) const
   return slice && slice->Top() == line_->Top() ? static_cast<const _W_Cell_LInfo*>(slice) : nullptr;
 }
 
+int _W_Tbl_Drawer::CellLeft(const _W_CellLInfo_Item* item) const {
+  // Right to left the first cell stands at the row's right end.
+  return frame_.mirrored ? frame_.left + frame_.width - item->XPos() - item->Width()
+                         : frame_.left + item->XPos();
+}
+
 int _W_Tbl_Drawer::CellHeight(const _W_CellLInfo_Item* item) const {
   const _W_Cell_LInfo* slice = SliceOf(item);
   return slice ? slice->CellHeight(line_->Height()) : line_->Height();
@@ -34,25 +40,20 @@ int _W_Tbl_Drawer::CellHeight(const _W_CellLInfo_Item* item) const {
 
 _DRAW_Hcy* _W_Tbl_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   *err = ERR_OK;
-  if (after_cell_) {
-    after_cell_ = false;
-    DrawDiagonals(dc, line_->CellAt(cell_++), err);
-    if (*err) return Finish();
-  }
-  while (cell_ < line_->CellCount()) {
-    const _W_CellLInfo_Item* item = line_->CellAt(cell_);
-    ++*counter;
-    _DRAW_Hcy* child = DrawCell(dc, item, err);
-    if (*err) return Finish();
-    if (child) return child;
-    if (!after_cell_) ++cell_;
+  for (;;) {
     if (after_cell_) {
+      // A cell's diagonals go over its content.
       after_cell_ = false;
       DrawDiagonals(dc, line_->CellAt(cell_++), err);
       if (*err) return Finish();
     }
+    if (cell_ >= line_->CellCount()) return Finish();
+    ++*counter;
+    _DRAW_Hcy* child = DrawCell(dc, line_->CellAt(cell_), err);
+    if (*err) return Finish();
+    if (child) return child;
+    if (!after_cell_) ++cell_;  // a cell drawn elsewhere
   }
-  return Finish();
 }
 
 _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err) {
@@ -63,14 +64,15 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
   const _W_TABLE_STYLE* style = row_->TableStyle();
   const _W_TC* tc = cell->TC();
   const int height = CellHeight(item);
-  const int x = frame_.left + item->XPos(), y = frame_.top, w = item->Width();
+  const int x = CellLeft(item), y = frame_.top, w = item->Width();
   if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
   if (style) {
     const int shd = style->CellShd(cell->shd > 0 ? cell->shd : style->ShdAt(cell->column));
     painter_.DrawShd(dc, x, y, w, height, shd, err);
     if (*err) return nullptr;
-    const int left = style->CellBrcLeft(doc_, tc, cell->first_cell);
-    const int right = style->CellBrcRight(doc_, tc, cell->last_cell);
+    int left = style->CellBrcLeft(doc_, tc, cell->first_cell);
+    int right = style->CellBrcRight(doc_, tc, cell->last_cell);
+    if (frame_.mirrored) std::swap(left, right);
     // Inside a vertical merge the cells' shared edges are left out, so that the merged cells read
     // as one; where a page or the drawer's range cuts the merge, its edge is drawn.
     const bool first_line = row_->GetLineInfo(0) == line_;
@@ -104,21 +106,13 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
       if (tc->f.vertAlign == 2) right -= content_width - across;
     }
     const WTextKind kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
-    Owned<_W_Para_Drawer> child =
-        _W_Para_Drawer::New(app(), viewer_, dc, range,
-                            _W_Para_Drawer::Place{content_top, right, std::max(1, inner)}, kind, false, err);
-    if (*err) return nullptr;
-    child->SetParent(this);
-    return child.release();
+    const _W_Para_Drawer::Place place{content_top, right, std::max(1, inner)};
+    return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
   }
   const int content_top = y + slice->ContentTop(cell, height);
   const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
                                     std::max(1, w - cell->margin_left - cell->margin_right)};
-  Owned<_W_Para_Drawer> child =
-      _W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err);
-  if (*err) return nullptr;
-  child->SetParent(this);
-  return child.release();
+  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
 }
 
 void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err) {
@@ -126,11 +120,13 @@ void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* e
   const _W_TABLE_STYLE* style = row_->TableStyle();
   if (!cell || !style) return;
   const _W_TC* tc = cell->TC();
-  const int down = tc && tc->f.brcTL2BR > 0 ? tc->f.brcTL2BR : style->brcTL2BRStyle;
-  const int up = tc && tc->f.brcTR2BL > 0 ? tc->f.brcTR2BL : style->brcTR2BLStyle;
+  int down = tc && tc->f.brcTL2BR > 0 ? tc->f.brcTL2BR : style->brcTL2BRStyle;
+  int up = tc && tc->f.brcTR2BL > 0 ? tc->f.brcTR2BL : style->brcTR2BLStyle;
   if (down <= 0 && up <= 0) return;
-  painter_.DrawCellInsideBorder(dc, frame_.left + item->XPos(), frame_.top, item->Width(), CellHeight(item),
-                                down, up, err);
+  // Mirrored, the diagonal from the leading top corner falls the other way.
+  if (frame_.mirrored) std::swap(down, up);
+  painter_.DrawCellInsideBorder(dc, CellLeft(item), frame_.top, item->Width(), CellHeight(item), down, up,
+                                err);
 }
 
 }  // namespace zq

@@ -301,5 +301,53 @@ TEST_F(SprmTest, CellBordersPerCell) {
   EXPECT_GT(t->shdCellStyle, 0);
 }
 
+// Picture modifiers: the border style byte, scale and crops, and each side's border in all three
+// forms; a scale operand that is too short changes nothing.
+TEST_F(SprmTest, PictureModifiers) {
+  const Bytes scale = {0xF4, 0x01, 0xD0, 0x07, 10, 0,
+                       0xF6, 0xFF, 30,   0,    40, 0};  // 500, 2000, 10, -10, 30, 40
+  struct Case {
+    Bytes grpprl;
+    int side;  // border side set, -1 none
+    int type, width;
+  } cases[] = {
+      {Sprm32(0x6C02, 0x00060108), 0, 1, 8},                      // top, 4-byte form
+      {Sprm32(0x6C05, 0xFFFFFFFF), 3, _W_BRC::kTypeNil, 0},       // right, nil: no line
+      {SprmVar(0xCE09, {0xFF, 0, 0, 0, 12, 3, 0, 0}), 1, 3, 12},  // left, 8-byte form
+      {Sprm16(0x4C04, 0x0102), 2, 1, 18},                         // bottom, 2-byte form
+      {Concat({Sprm8(0x2E00, 5), SprmVar(0xCE01, scale)}), -1, 0, 0},
+      {SprmVar(0xCE01, {0xF4, 0x01, 0xD0, 0x07, 10, 0}), -1, 0, 0},  // short: skipped
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Ref<_W_PICTURE_STYLE> pic = _W_PICTURE_STYLE::New(nullptr, &err_);
+    pic->mx = pic->my = 1000;
+    _W_SPRM::ParsePicture(doc_.get(), c.grpprl, pic.get(), &err_);
+    ASSERT_EQ(err_, ERR_OK) << i;
+    for (int side = 0; side < 4; ++side) {
+      if (side != c.side) {
+        EXPECT_EQ(pic->brc[side], 0) << i << " side " << side;
+        continue;
+      }
+      const _W_BRC* brc = doc_->BrcAt(pic->brc[side]);
+      ASSERT_TRUE(brc) << i;
+      EXPECT_EQ(brc->brcType, c.type) << i;
+      EXPECT_EQ(brc->LineWidth(), c.width) << i;
+    }
+    if (i == 4) {
+      EXPECT_EQ(pic->flags, 5);
+      EXPECT_EQ(pic->mx, 500);
+      EXPECT_EQ(pic->my, 2000);
+      EXPECT_EQ(pic->dxaCropLeft, 10);
+      EXPECT_EQ(pic->dyaCropTop, -10);
+      EXPECT_EQ(pic->dxaCropRight, 30);
+      EXPECT_EQ(pic->dyaCropBottom, 40);
+    } else {
+      EXPECT_EQ(pic->mx, 1000) << i;
+      EXPECT_EQ(pic->dxaCropLeft, 0) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

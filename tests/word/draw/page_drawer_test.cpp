@@ -11,6 +11,7 @@
 #include "graphics/font/freetype_lib.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 namespace {
@@ -35,9 +36,19 @@ class PageViewer final : public _MS_VIEWER {
   int ViewerType() override { return VIEWER_TYPE_DOC; }
   _W_DOCUMENT* WordDocument() override { return doc_; }
   bool IsDrawablePage() override { return false; }  // no view drawing starts on its own
+  WWordView* WordView() override { return word_.get(); }
+  /// Gives the document a background shape and shows it.
+  void ShowBackground(_DRAW_BASE* shape, int* err) {
+    if (!word_) word_ = WWordView::New(nullptr, this, &source_, err);
+    if (*err) return;
+    word_->AddDrawObject(shape, err);
+    word_->SetBackgroundShow(1);
+  }
 
  private:
   _W_DOCUMENT* doc_ = nullptr;
+  testing_support::DocSource source_;
+  Owned<WWordView> word_;
 };
 
 struct PageDrawerTest : ::testing::Test {
@@ -179,6 +190,51 @@ TEST_F(PageDrawerTest, DrawingWaitsForTheLayoutStepAndDrawsThePageInOneHold) {
   EXPECT_FALSE(job->CurrentNode()) << "the whole page in one call";
   EXPECT_GT(canvas.InkCount(60, 50, 180, 109), 20);
   job->DoEnd();
+}
+
+// A right-to-left document runs its lines leftwards from the column's right end: the text and
+// the search hit are mirrored, and a document that reads left to right draws them at the left.
+TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* para = Para({100}, nullptr, "WWW");  // one item, 90 wide
+  int err = 0;
+  para->AllocBarPos(1, &err);
+  para->SetBarPos(0, 100);  // a bar tab 100 in from the line's start
+  Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+  viewer->SetFindResultColor(0x00FF00, 0);
+  WFindHit hit;
+  hit.para = para;
+  hit.first_run = hit.last_run = static_cast<_W_P_Line*>(para->Line())->First()->first_run;
+  hit.first_offset = hit.last_offset = 0;  // the first W, 30 wide
+  d.doc->SetFindHit(hit);
+  struct Case {
+    bool rtl;
+    int text_from, text_to;  // the item's place
+    int hit_from;            // the first W's place
+    int bar;
+  } cases[] = {{true, 260, 350, 320, 250}, {false, 50, 140, 50, 150}};
+  for (const Case& c : cases) {
+    viewer->right_to_left.store(c.rtl);
+    ASSERT_EQ(Draw(1), 0);
+    EXPECT_GT(canvas.InkCount(c.text_from + 2, 50, c.text_to, 150), 50) << c.rtl;
+    const int other = c.rtl ? 60 : 330;
+    EXPECT_EQ(canvas.InkCount(other - 10, 50, other + 10, 150), 0) << c.rtl << ": nothing at the other end";
+    EXPECT_EQ(canvas.At(c.hit_from + 15, 52), 0x00FF00) << c.rtl;
+    EXPECT_NE(canvas.At(c.rtl ? c.hit_from - 10 : c.hit_from + 40, 52), 0x00FF00) << c.rtl;
+    EXPECT_TRUE(canvas.Ink(c.bar, 140)) << c.rtl << ": the bar tab, below the text";
+    EXPECT_FALSE(canvas.Ink(c.rtl ? 150 : 250, 140)) << c.rtl;
+  }
+  viewer->right_to_left.store(false);
+
+  // A left-aligned line of a left-to-right document stays at the left, but a run holding Hebrew
+  // is drawn in visual order: of alef and a full stop, the stop comes first, at the left.
+  d.doc->SetFindHit(WFindHit{});
+  _W_TEXT_PARA* hebrew = Para({100}, nullptr, "A.");
+  static_cast<_W_P_Line*>(hebrew->Line())->First()->first_run->Text()->SetAt(0, 0x05D0);
+  Column(AddPage(), 1, hebrew, 0, hebrew, -1, 40, 40, 300, 300);
+  ASSERT_EQ(Draw(2), 0);
+  EXPECT_EQ(canvas.InkCount(50, 60, 62, 110), 0) << "nothing tall at the left end";
+  EXPECT_GT(canvas.InkCount(62, 60, 140, 125), 20) << "the letter after the stop";
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
@@ -382,6 +438,17 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
+
+  // A right-to-left document mirrors the row: it ends at the column's right end (750), its first
+  // cell stands at the right and the last cell's outer border at the left.
+  viewer->right_to_left.store(true);
+  ASSERT_EQ(Draw(1), 0);
+  viewer->right_to_left.store(false);
+  EXPECT_EQ(canvas.At(600, 100), kGrey) << "the first cell, at the right";
+  EXPECT_EQ(canvas.At(450, 100), 0) << "inside border between the cells";
+  EXPECT_EQ(canvas.At(150, 100), 0x0000FF) << "outer border of the last cell, now at the left";
+  EXPECT_EQ(canvas.At(175, 95), 0xFF0000) << "content inside the last cell's left margin";
+  EXPECT_EQ(canvas.At(100, 100), 0xFFFFFF) << "nothing left of the row";
 }
 
 TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
@@ -703,6 +770,56 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(75, 110, 200, 184), 100) << "the second line, below it";
   EXPECT_EQ(canvas.InkCount(75, 186, 300, 209), 0) << "nothing below the second line's baseline";
   EXPECT_GT(canvas.InkCount(10, 20, 60, 209), 50) << "the opening bracket at full size";
+
+  // Underlined, each half-size line gets its own underline just below its baseline.
+  big->kul = 1;
+  ASSERT_EQ(Draw(1), 0);
+  big->kul = 0;
+  EXPECT_GT(canvas.InkCount(75, 186, 200, 200), 100) << "under the second line";
+  EXPECT_EQ(canvas.InkCount(75, 202, 300, 209), 0) << "and no lower";
+  EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
+}
+
+// Horizontal text in a vertical group is turned in horizontal lines: it runs up across the line's
+// middle from the group's ascent; underlined, the item gets one line across it.
+TEST_F(PageDrawerTest, UprightGroupIsTurnedInHorizontalText) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(300);
+  line->ascent = 225;
+  line->raw_height = 240;
+  _W_CHAR_STYLE* text_style = d.Char([](_W_CHAR_STYLE&) {});
+  Ref<_W_FELayout_Item> group = _W_FELayout_Item::New(nullptr, &err);
+  group->ascent = 80;
+  _W_TEXT_CHAR* run = AddRun(story, text_style, "HH", cp);
+  cp += 2;
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+  text->UpdateEnd(run, 2);
+  text->width = 200;
+  group->first.Append(Owned<_W_P_L_Item>(text.release()));
+  _W_TEXT_CHAR* mark = AddRun(story, text_style, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 1, &err);
+  item->SetLayout(group);
+  item->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 300;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 700, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // The line's middle is at 160; the text runs from 260 up to 60, left of x 90.
+  EXPECT_GT(canvas.InkCount(20, 60, 92, 260), 200) << "the turned text";
+  EXPECT_EQ(canvas.InkCount(96, 10, 300, 309), 0) << "nothing right of its baseline";
+  EXPECT_EQ(canvas.InkCount(10, 270, 300, 309), 0) << "nothing below where it starts";
+
+  text_style->kul = 1;
+  ASSERT_EQ(Draw(1), 0);
+  text_style->kul = 0;
+  // At the line's ascent (235) and 80/1000 of its raw height below: 254, across the item's 100.
+  EXPECT_GT(canvas.InkCount(12, 252, 108, 258), 200) << "the underline";
 }
 
 }  // namespace
@@ -792,14 +909,15 @@ TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
 namespace zq {
 namespace {
 
+using testing_support::OartProperty;
 using testing_support::OfficeArtBuilder;
 
-/// A rectangle of the drawing layer filled with `colour` (0x00BBGGRR), placed at w x h.
-Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) {
+/// A rectangle of the drawing layer with shape flags `flags` and the given properties, placed at
+/// w x h.
+Ref<_DRAW_BASE> ShapeOf(_MS_VIEWER* viewer, int id, int flags, const std::vector<OartProperty>& properties,
+                        int w, int h) {
   OfficeArtBuilder art;
-  art.Begin(0xF004)
-      .Shape(1, id, 0xA00)
-      .Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  art.Begin(0xF004).Shape(1, id, flags).Properties(properties);
   art.End();
   int err = 0;
   Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(nullptr, &err);
@@ -816,6 +934,11 @@ Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) 
   if (shape) shape->MapRectBound(viewer, nullptr, 0, 0, w, h, &err, 0);
   EXPECT_EQ(err, 0);
   return shape;
+}
+
+/// A rectangle filled with `colour` (0x00BBGGRR), without outline.
+Ref<_DRAW_BASE> Rectangle(_MS_VIEWER* viewer, int id, int colour, int w, int h) {
+  return ShapeOf(viewer, id, 0xA00, {{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}}, w, h);
 }
 
 /// A floating drawing of `shape` at (x, y) on the page, `w` x `h` units.
@@ -863,6 +986,54 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->Kind(), kLinkWeb);
   EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
+}
+
+// Header and footer objects stand in their own layers under the body: behind-text ones under the
+// header's text, front ones over it, and the body's behind-text objects over both.
+TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
+  int err = 0;
+  _W_TEXT_PARA* header = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  Ref<_PAGE_COLUMN> top = _PAGE_COLUMN::New(nullptr, kColumnHeaderFooter, header, 0, &err);
+  top->SetEnd(header, -1);
+  top->x = 40, top->y = 20, top->width = 300, top->height = 100;
+  _W_PAGE* page = AddPage();
+  page->HeaderFooterColumns().Add(top.get(), &err);
+  Ref<_DRAW_BASE> watermark = Rectangle(viewer.get(), 1025, 0x00FF00, 100, 200);
+  Ref<_DRAW_BASE> logo = Rectangle(viewer.get(), 1026, 0x0000FF, 100, 200);
+  Ref<_DRAW_BASE> body = Rectangle(viewer.get(), 1027, 0xFF0000, 100, 50);
+  Ref<_W_DRAW> under = Floating(watermark.get(), 60, 60, 100, 200, true);
+  Ref<_W_DRAW> over = Floating(logo.get(), 200, 60, 100, 200, false);
+  Ref<_W_DRAW> behind_body = Floating(body.get(), 250, 200, 100, 50, true);
+  page->HeaderFooterDrawings()->Add(under.get(), &err);
+  page->HeaderFooterDrawings()->Add(over.get(), &err);
+  page->AddDrawing(behind_body.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(110, 100), kGrey) << "the header's text covers its behind-text object";
+  EXPECT_EQ(canvas.At(110, 200), 0x00FF00) << "below the header text the object shows";
+  EXPECT_EQ(canvas.At(250, 100), 0x0000FF) << "a front object covers the header's text";
+  EXPECT_EQ(canvas.At(270, 230), 0xFF0000) << "the body's objects lie over the header's";
+}
+
+// A background that is more than a colour covers the whole page under its text, and nothing
+// beyond the page.
+TEST_F(PageDrawerTest, GradientBackgroundCoversThePageUnderItsText) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  _W_TEXT_PARA* shaded = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  Column(page, 1, shaded, 0, shaded, -1, 40, 40, 300, 100);
+  constexpr int kBackgroundShape = 0x400;
+  Ref<_DRAW_BASE> background =
+      ShapeOf(viewer.get(), 1025, 0xA00 | kBackgroundShape,
+              {{0x0180, 4}, {0x0181, 0x0000FF}, {0x0183, 0x00FF00}, {0x01FF, 0x00080000}}, 100, 100);
+  viewer->ShowBackground(background.get(), &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(Draw(1), 0);
+  const int near = canvas.At(15, 15), far = canvas.At(705, 505);
+  EXPECT_NE(near, 0xFFFFFF);
+  EXPECT_NE(far, 0xFFFFFF);
+  EXPECT_NE(near, far) << "a gradient across the page, not the shape's own 100 x 100";
+  EXPECT_EQ(canvas.At(100, 80), kGrey) << "the text's shading lies over it";
+  EXPECT_EQ(canvas.At(750, 300), 0x808080) << "nothing beyond the page";
 }
 
 /// A decoded 2 x 2 picture of one colour (0x00RRGGBB bytes in file order), as a finished job.
@@ -1038,6 +1209,21 @@ TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
       EXPECT_NE(canvas.At(50, y2), 0x00FF00) << c.name;
     }
   }
+  // In vertical text the hit runs down its line, which stands against the column's right edge.
+  section->SecStyle()->textFlow = 1;
+  WFindHit down;
+  down.para = para;
+  down.first_run = down.last_run = run;
+  down.first_offset = 4;
+  down.last_offset = 5;
+  ld.doc->SetFindHit(down);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(canvas.At(705, 10 + 400), 0x00FF00);
+  EXPECT_EQ(canvas.At(705, 10 + 480), 0x00FF00);
+  EXPECT_NE(canvas.At(705, 10 + 340), 0x00FF00) << "the first b is no part of the hit";
+  EXPECT_NE(canvas.At(705 - second_top - 10, 10 + 400), 0x00FF00) << "the next line holds none of it";
+  section->SecStyle()->textFlow = 0;
+
   ld.doc->SetFindHit(WFindHit{});
   ASSERT_EQ(Draw(1), 0);
   EXPECT_NE(canvas.At(450, 12), 0x00FF00) << "no hit, no highlight";
