@@ -183,6 +183,46 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
                    cell->margin_bottom, cell->content_height, force);
 }
 
+int WCellPieceHeight(const _W_CELL_PARA* cell, int end) {
+  if (end <= cell->used_height && cell->used_height > 0) return 0;
+  const int top = cell->used_height == 0 ? cell->margin_top : 0;
+  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
+  return end - cell->used_height + top + bottom;
+}
+
+int WRowRemainingHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, WCellPieceHeight(cell, cell->content_height));
+  }
+  return h;
+}
+
+bool WRowDone(const _W_TABLE_PARA* row) {
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
+  }
+  return true;
+}
+
+bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err) {
+  *err = ERR_OK;
+  ends->Clear();
+  *piece = 0;
+  bool progress = false;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    int end = cell->content_height;
+    if (WBlockLayout::IsLaidOutCell(cell)) {
+      end = WFitCell(cell, room, force);
+      if (end > cell->used_height) progress = true;
+      *piece = std::max(*piece, WCellPieceHeight(cell, end));
+    }
+    ends->Add(end, err);
+    if (*err) return false;
+  }
+  return progress;
+}
+
 namespace {
 
 /// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.

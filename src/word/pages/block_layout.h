@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/containers/array.h"
 #include "base/limits.h"
 
 #include "word/lines/line_builder.h"
@@ -102,6 +103,17 @@ _W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int*
 /// with the margins it takes; at least one line when `force`. Answers `used_height` when
 /// nothing fits.
 int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
+
+/// The height a piece of `cell` from its used height to `end` takes, margins included.
+int WCellPieceHeight(const _W_CELL_PARA* cell, int end);
+/// What is left of `row` to place, margins included.
+int WRowRemainingHeight(const _W_TABLE_PARA* row);
+/// Whether every laid-out cell of `row` is placed to its end.
+bool WRowDone(const _W_TABLE_PARA* row);
+/// Where the next piece of `row` that fits into `room` ends in each cell (`ends`, one per cell
+/// in order) and the height it takes (`*piece`); at least one line of each cell when `force`.
+/// Answers whether any cell moves on.
+bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err);
 
 /// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
 /// (content offsets, one per cell in order; null: every cell to its end), and one slice per

@@ -53,18 +53,50 @@ void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
     auto* row = static_cast<_W_TABLE_PARA*>(para);
     WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, steps, err);
     if (*err) return;
-    row->height = WBlockLayout::RowHeight(row);
     row->SetTable(nullptr);
-    MoveOn(row->height);
-    WAddRowPiece(row, row->height, 0, nullptr, true, true, err);
-    used_ += row->height;
+    PlaceRow(row, err);
   }
   done_ += std::max(0, para->height);
 }
 
+void WLinkedChain::PlaceRow(_W_TABLE_PARA* row, int* err) {
+  row->height = 0;
+  Array<int> ends(app());
+  while (!*err && !WRowDone(row)) {
+    const int rest = WRowRemainingHeight(row);
+    const int room = Room() - used_;
+    // The last box takes the rest.
+    if (rest <= room || box_ + 1 >= boxes_.Size()) return PlacePiece(row, rest, nullptr, err);
+    const bool empty = used_ == 0;
+    int piece = 0;
+    const bool progress = WRowCut(row, room, empty, &ends, &piece, err);
+    if (*err) return;
+    // An empty box takes a line of each cell: only the space below the last lines is left.
+    if (!progress && empty) return PlacePiece(row, rest, nullptr, err);
+    if (progress) {
+      PlacePiece(row, piece, ends.Data(), err);
+      if (*err || WRowDone(row)) return;
+    }
+    // The rest goes on in the next box; without one it stays in this.
+    if (!NextBox()) return PlacePiece(row, WRowRemainingHeight(row), nullptr, err);
+  }
+}
+
+void WLinkedChain::PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, int* err) {
+  WAddRowPiece(row, height, 0, ends, used_ == 0, used_ > 0, err);
+  if (*err) return;
+  row->height += height;
+  used_ += height;
+  para_used_ += height;
+}
+
 bool WLinkedChain::MoveOn(int h) {
-  const int room = vertical_ ? Box().width : Box().height;
-  if (used_ <= 0 || used_ + h <= room || box_ + 1 >= boxes_.Size()) return false;
+  if (used_ <= 0 || used_ + h <= Room()) return false;
+  return NextBox();
+}
+
+bool WLinkedChain::NextBox() {
+  if (box_ + 1 >= boxes_.Size()) return false;
   int err = ERR_OK;
   starts_.Add(done_ + para_used_, &err);
   if (err) return false;  // the rest stays in this box

@@ -60,12 +60,18 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int, int* err) override { *err = ERR_OK; }
 
-  /// Lays out one paragraph of the chain: a text paragraph line by line, a row whole (in the
-  /// next box when it does not fit below what this one holds).
+  /// Lays out one paragraph of the chain: a text paragraph line by line, a row cut between
+  /// the lines of its cells where a box is full.
   void LayoutPara(_W_BASE_PARA* para, int* steps, int* err);
+  void PlaceRow(_W_TABLE_PARA* row, int* err);
+  void PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, int* err);
+  /// What the current box holds at most: its height, in vertical text its width.
+  int Room() const { return vertical_ ? Box().width : Box().height; }
   /// Whether `h` more does not fit into the current box, which already holds something, and a
   /// box follows: the flow then begins that box.
   bool MoveOn(int h);
+  /// Begins the next box, when there is one.
+  bool NextBox();
   /// Registers every box with the range of the text it took.
   void FillBoxes(_VIEWER* viewer, int* err);
 
