@@ -42,6 +42,13 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
 
 }  // namespace
 
+void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err) {
+  builder->Begin(para, 0, err);
+  while (!*err && !builder->Build(frame, steps, err)) {
+  }
+  para->height = WLaidOutHeight(para);
+}
+
 int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
   *err = ERR_OK;
   used_ = 0;
@@ -50,11 +57,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
     // A floating table ends where something other than its rows follows.
     if (!para->IsTable()) table_.reset();
     if (para->IsTextPara()) {
-      auto* text = static_cast<_W_TEXT_PARA*>(para);
-      builder_->Begin(text, 0, err);
-      while (!*err && !builder_->Build(this, steps, err)) {
-      }
-      text->height = WLaidOutHeight(text);
+      WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
     } else if (para->IsTable()) {
       auto* row = static_cast<_W_TABLE_PARA*>(para);
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);

@@ -87,6 +87,10 @@ class WBlockLayout final : public WLineFrame {
 /// within the cell's margins. The text of such a cell runs down it as far as this.
 int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
 
+/// Lays the lines of `para` out whole against `frame` and sets its height. Status 2 when the
+/// builder waits for text.
+void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err);
+
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);
 

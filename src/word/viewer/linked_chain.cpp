@@ -44,11 +44,7 @@ void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
   *err = ERR_OK;
   para_used_ = 0;
   if (para->IsTextPara()) {
-    auto* text = static_cast<_W_TEXT_PARA*>(para);
-    builder_->Begin(text, 0, err);
-    while (!*err && !builder_->Build(this, steps, err)) {
-    }
-    text->height = WLaidOutHeight(text);
+    WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_.get(), this, steps, err);
   } else if (para->IsTable()) {
     auto* row = static_cast<_W_TABLE_PARA*>(para);
     WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, steps, err);
