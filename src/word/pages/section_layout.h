@@ -104,7 +104,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// would have to be taken back too.
   bool CanRelayoutColumn() const;
   /// Whether the rectangle comes down into the lines `column` holds.
-  static bool CoversPlacedLines(const _PAGE_COLUMN* column, int x, int y, int w, int h);
+  static bool CoversPlacedLines(const _PAGE_COLUMN* column, bool vertical, int x, int y, int w, int h);
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
   /// Whether the section's endnotes follow its own text rather than the document's.
