@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/containers/array.h"
 #include "base/limits.h"
 
 #include "word/lines/line_builder.h"
@@ -95,6 +96,9 @@ int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
 /// paragraph, line) moves with the row, one anchored to the page or its margins stays. The row
 /// keeps none of them; measuring it again meets them again.
 void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int* err);
+/// Lays the lines of `para` out whole against `frame` and sets its height. Status 2 when the
+/// builder waits for text.
+void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err);
 
 /// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);
@@ -112,6 +116,17 @@ _W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int*
 /// with the margins it takes; at least one line when `force`. Answers `used_height` when
 /// nothing fits.
 int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
+
+/// The height a piece of `cell` from its used height to `end` takes, margins included.
+int WCellPieceHeight(const _W_CELL_PARA* cell, int end);
+/// What is left of `row` to place, margins included.
+int WRowRemainingHeight(const _W_TABLE_PARA* row);
+/// Whether every laid-out cell of `row` is placed to its end.
+bool WRowDone(const _W_TABLE_PARA* row);
+/// Where the next piece of `row` that fits into `room` ends in each cell (`ends`, one per cell
+/// in order) and the height it takes (`*piece`); at least one line of each cell when `force`.
+/// Answers whether any cell moves on.
+bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err);
 
 /// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
 /// (content offsets, one per cell in order; null: every cell to its end), and one slice per

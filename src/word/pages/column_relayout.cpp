@@ -106,8 +106,7 @@ bool _W_Sec_Align::CanRelayoutColumn() const {
   // Any column of the section on the page: the page's part of the section is laid out again from
   // its first column.
   if (!column_ || !balance_start_.valid || endnote_flow_) return false;
-  if (!sec_style_ || sec_style_->IsVertical()) return false;
-  return relayout_count_ < kMaxRelayouts;
+  return sec_style_ && relayout_count_ < kMaxRelayouts;
 }
 
 void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
@@ -117,16 +116,23 @@ void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
   for (int i = 0; i < columns.Count(); ++i) {
     const _PAGE_COLUMN* column = columns.At(i);
     if (!column->IsColumn() || column->index < section_first_index_) continue;
-    if (CoversPlacedLines(column, x, y, w, h)) {
+    if (CoversPlacedLines(column, IsVerticalText(), x, y, w, h)) {
       relayout_column_ = column_;
       return;
     }
   }
 }
 
-bool _W_Sec_Align::CoversPlacedLines(const _PAGE_COLUMN* column, int x, int y, int w, int h) {
-  // Only an object that comes down into what the column already holds, no taller than the
-  // column, and across it.
+bool _W_Sec_Align::CoversPlacedLines(const _PAGE_COLUMN* column, bool vertical, int x, int y, int w, int h) {
+  // Only an object that reaches into what the column already holds, no longer than the column
+  // across its lines, and over them. Vertical lines follow each other from the column's right
+  // edge to the left.
+  if (vertical) {
+    const int right = column->x + column->width;
+    const int placed_left = right - column->usedHeight;
+    if (x + w <= placed_left || x >= right || w > column->width) return false;
+    return y < column->y + column->height && y + h > column->y;
+  }
   const int placed_bottom = column->y + column->usedHeight;
   if (y >= placed_bottom || y + h <= column->y || h > column->height) return false;
   return x < column->x + column->width && x + w > column->x;

@@ -21,6 +21,8 @@ constexpr int kColumnHeaderFooter = -1;
 constexpr int kColumnFootnotes = -5;
 /// The separator space at the top of a footnote block, document units.
 constexpr int kFootnoteSeparator = 83;
+/// The space kept between the body's last line and a footnote block at the column's foot.
+constexpr int kFootnoteGap = 104;
 
 /// A text column, header or footer column of a page: from (firstPara, firstY) to
 /// (lastPara, lastY), offsets from the paragraphs' tops (-1 none).

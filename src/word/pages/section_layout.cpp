@@ -361,10 +361,10 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
     BeginNewPage(kind, err);
     if (*err) return;
   } else {
-    // Below the previous section, and above the notes it placed.
+    // Below the previous section, and above the notes it placed and the space before them.
     section_top_ += section_height_on_page_;
     for (int i = 0; i < page_->FootnoteBlockCount(); ++i)
-      page_note_space_ = std::max(page_note_space_, page_->FootnoteBlock(i)->usedHeight);
+      page_note_space_ = std::max(page_note_space_, page_->FootnoteBlock(i)->usedHeight + kFootnoteGap);
   }
   section_height_on_page_ = 0;
   section_column_ = 0;

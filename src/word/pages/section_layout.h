@@ -106,7 +106,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// would have to be taken back too.
   bool CanRelayoutColumn() const;
   /// Whether the rectangle comes down into the lines `column` holds.
-  static bool CoversPlacedLines(const _PAGE_COLUMN* column, int x, int y, int w, int h);
+  static bool CoversPlacedLines(const _PAGE_COLUMN* column, bool vertical, int x, int y, int w, int h);
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
   /// Whether the section's endnotes follow its own text rather than the document's.
@@ -154,9 +154,6 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// cell lines fit (cut between lines), continuing in the next column.
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
-  bool RowDone(const _W_TABLE_PARA* row) const;
-  /// Whether some cell of the row has placed lines already (the row goes on from a column before).
-  bool RowBegun(const _W_TABLE_PARA* row) const;
   /// A row of a floating table: collected, with the rows that follow it at the same position,
   /// into one object placed on the page; it takes no room in the column.
   bool IsFloatingRow(const _W_BASE_PARA* para) const;
@@ -166,9 +163,6 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   WTablePlace VerticalTablePlace(const _W_TABLE_PARA* row) const;
   /// Puts the collected floating table on the page; later lines wrap around it.
   void AddWrapTable(int* err);
-  /// The height a piece of `cell` from its used height to `end` takes, margins included.
-  static int PieceHeight(const _W_CELL_PARA* cell, int end);
-  static int RemainingHeight(const _W_TABLE_PARA* row);
 
   /// Lays out the header (footer) the new page shows and adds its column; answers its height.
   int LayoutHeaderFooter(bool footer, int* err);

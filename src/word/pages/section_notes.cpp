@@ -142,7 +142,7 @@ void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
     page_->Columns().Add(block.get(), err);
     if (*err) return;
     ftn_block_ = block.get();
-    ftn_reserve_ = ftn_block_->usedHeight;
+    ftn_reserve_ = ftn_block_->usedHeight + kFootnoteGap;
   }
   const int room = FlowExtent() - column_->usedHeight - ftn_reserve_;
   const bool force = column_->usedHeight == 0 && ftn_block_->ItemCount() == 0;
@@ -163,7 +163,7 @@ void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
   item->height = end - part.from;
   ftn_block_->AddItem(std::move(item), err);
   if (*err) return;
-  ftn_reserve_ = ftn_block_->usedHeight;
+  ftn_reserve_ = ftn_block_->usedHeight + kFootnoteGap;
   if (IsVerticalText()) {
     // At the column's far end across: the body's left edge.
     ftn_block_->x = column_->x;

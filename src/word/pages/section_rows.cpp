@@ -14,7 +14,7 @@ namespace zq {
 
 void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   auto* row = static_cast<_W_TABLE_PARA*>(para_);
-  if (RowDone(row)) {
+  if (WRowDone(row)) {
     para_state_ = kParaStateDone;
     return;
   }
@@ -22,12 +22,7 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
   const bool empty = IsColumnEmpty();
   const int avail = column_->height - column_->usedHeight - ftn_reserve_;
-  int rest = RemainingHeight(row);
-  // A row not yet begun is at least as tall as it states, where that fits.
-  if (!RowBegun(row)) {
-    const int stated = WBlockLayout::StatedRowHeight(row);
-    if (stated > rest && stated <= avail) rest = stated;
-  }
+  const int rest = WRowRemainingHeight(row);
   if (rest <= avail) {
     PlacePiece(row, rest, x, nullptr, empty, err);
     if (!*err) para_state_ = kParaStateDone;
@@ -37,17 +32,8 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   // each cell, so the row always moves on.
   Array<int> ends(app());
   int piece = 0;
-  bool progress = false;
-  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    int end = cell->content_height;
-    if (WBlockLayout::IsLaidOutCell(cell)) {
-      end = WFitCell(cell, avail, empty);
-      if (end > cell->used_height) progress = true;
-      piece = std::max(piece, PieceHeight(cell, end));
-    }
-    ends.Add(end, err);
-    if (*err) return;
-  }
+  const bool progress = WRowCut(row, avail, empty, &ends, &piece, err);
+  if (*err) return;
   if (!progress && empty) {
     // Even an empty column takes no line: what is left of the cells holds no line (only the
     // space below the last ones), so the row ends here rather than starting page after page.
@@ -70,7 +56,7 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   PlacePiece(row, piece, x, ends.Data(), empty, err);
   if (*err) return;
   ++*counter;
-  if (RowDone(row)) para_state_ = kParaStateDone;
+  if (WRowDone(row)) para_state_ = kParaStateDone;
 }
 
 bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
@@ -92,7 +78,7 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
     AddWrapTable(err);  // a row at another place begins a table of its own
     if (*err) return;
   }
-  row->height = RemainingHeight(row);
+  row->height = WRowRemainingHeight(row);
   // A table in the vertical flow needs its width across the column.
   if (in_flow && !wrap_table_ && Check_ColumnYPos(WRowWidth(row), err) && *err) return;
   // Against the paragraph, the position in the column counts once.
@@ -131,37 +117,6 @@ void _W_Sec_Align::AddWrapTable(int* err) {
   if (!page_) return;
   page_->AddDrawing(table.get(), err);
   if (!*err) builder_->AddWrapObject(table.get(), this, err);
-}
-
-int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {
-  if (end <= cell->used_height && cell->used_height > 0) return 0;
-  const int top = cell->used_height == 0 ? cell->margin_top : 0;
-  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
-  return end - cell->used_height + top + bottom;
-}
-
-int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
-  int h = 0;
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
-  }
-  // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
-  if (h > 0 && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
-  return h;
-}
-
-bool _W_Sec_Align::RowBegun(const _W_TABLE_PARA* row) const {
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height > 0) return true;
-  }
-  return false;
-}
-
-bool _W_Sec_Align::RowDone(const _W_TABLE_PARA* row) const {
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
-  }
-  return true;
 }
 
 void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {

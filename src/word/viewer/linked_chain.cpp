@@ -17,6 +17,7 @@ void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* f
   }
   first_ = next_ = first;
   last_ = last;
+  starts_.SetApp(app());
   vertical_ = vertical;
   document_ = document;
   builder_ = std::move(builder);
@@ -25,30 +26,99 @@ void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* f
 bool WLinkedChain::Step(_VIEWER* viewer, int* err) {
   *err = ERR_OK;
   if (!builder_ || boxes_.Empty() || !first_) return true;
-  const WLinkedBox& head = boxes_[0];
-  WBlockLayout block(builder_.get(), document_, 0, std::max(1, head.width), 0);
-  if (vertical_) block.SetVertical(std::max(1, head.height));
+  if (starts_.Empty()) starts_.Add(0, err);
   int steps = 0;
-  for (int n = 0; n < kParagraphsPerStep && next_; ++n) {
+  for (int n = 0; n < kParagraphsPerStep && next_ && !*err; ++n) {
     _W_BASE_PARA* para = next_;
-    total_ += block.Layout(para, para, &steps, err);
+    LayoutPara(para, &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
-    if (*err) return true;
     next_ = para == last_ ? nullptr : para->Next();
   }
+  if (*err) return true;
   if (next_) return false;
   FillBoxes(viewer, err);
   return true;
 }
 
+void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
+  *err = ERR_OK;
+  para_used_ = 0;
+  if (para->IsTextPara()) {
+    WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_.get(), this, steps, err);
+  } else if (para->IsTable()) {
+    auto* row = static_cast<_W_TABLE_PARA*>(para);
+    WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, steps, err);
+    if (*err) return;
+    row->SetTable(nullptr);
+    PlaceRow(row, err);
+  }
+  done_ += std::max(0, para->height);
+}
+
+void WLinkedChain::PlaceRow(_W_TABLE_PARA* row, int* err) {
+  row->height = 0;
+  Array<int> ends(app());
+  while (!*err && !WRowDone(row)) {
+    const int rest = WRowRemainingHeight(row);
+    const int room = Room() - used_;
+    // The last box takes the rest.
+    if (rest <= room || box_ + 1 >= boxes_.Size()) return PlacePiece(row, rest, nullptr, err);
+    const bool empty = used_ == 0;
+    int piece = 0;
+    const bool progress = WRowCut(row, room, empty, &ends, &piece, err);
+    if (*err) return;
+    // An empty box takes a line of each cell: only the space below the last lines is left.
+    if (!progress && empty) return PlacePiece(row, rest, nullptr, err);
+    if (progress) {
+      PlacePiece(row, piece, ends.Data(), err);
+      if (*err || WRowDone(row)) return;
+    }
+    // The rest goes on in the next box; without one it stays in this.
+    if (!NextBox()) return PlacePiece(row, WRowRemainingHeight(row), nullptr, err);
+  }
+}
+
+void WLinkedChain::PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, int* err) {
+  WAddRowPiece(row, height, 0, ends, used_ == 0, used_ > 0, err);
+  if (*err) return;
+  row->height += height;
+  used_ += height;
+  para_used_ += height;
+}
+
+bool WLinkedChain::MoveOn(int h) {
+  if (used_ <= 0 || used_ + h <= Room()) return false;
+  return NextBox();
+}
+
+bool WLinkedChain::NextBox() {
+  if (box_ + 1 >= boxes_.Size()) return false;
+  int err = ERR_OK;
+  starts_.Add(done_ + para_used_, &err);
+  if (err) return false;  // the rest stays in this box
+  ++box_;
+  used_ = 0;
+  return true;
+}
+
+bool WLinkedChain::Check_ColumnYPos(int h, int* err) {
+  *err = ERR_OK;
+  return MoveOn(h);
+}
+
+void WLinkedChain::UserLineHeight(int h, int* err) {
+  *err = ERR_OK;
+  used_ += h;
+  para_used_ += h;
+}
+
 void WLinkedChain::FillBoxes(_VIEWER* viewer, int* err) {
-  int from = 0;
+  const int total = done_;
   const int count = boxes_.Size();
   for (int i = 0; i < count && !*err; ++i) {
-    const WLinkedBox& box = boxes_[i];
-    // The last box takes the rest; a box that takes nothing still shows an empty range.
-    const int room = std::max(1, vertical_ ? box.width : box.height);
-    const int end = i + 1 == count ? total_ : WFitRange(first_, last_, from, room, 0, total_, from == 0);
+    // Boxes the text did not reach show an empty range at its end.
+    const int from = i < starts_.Size() ? std::min(starts_[i], total) : total;
+    const int end = i + 1 < starts_.Size() ? std::min(starts_[i + 1], total) : total;
     int first_y = 0, last_y = 0;
     _W_BASE_PARA* a = WLocate(first_, last_, from, &first_y);
     _W_BASE_PARA* b = end > from ? WLocate(first_, last_, end - 1, &last_y) : a;
@@ -56,11 +126,10 @@ void WLinkedChain::FillBoxes(_VIEWER* viewer, int* err) {
       ++last_y;
     else
       last_y = first_y;
-    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), box.id, a, first_y, b, last_y, err);
+    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), boxes_[i].id, a, first_y, b, last_y, err);
     if (*err) return;
     document_->AddTextBox(info.get());
-    viewer->SetTxtboxDrawable(box.id);
-    from = end;
+    viewer->SetTxtboxDrawable(boxes_[i].id);
   }
 }
 

@@ -1,9 +1,12 @@
 // `WLinkedChain`: the layout job of one chain of linked text boxes. The chain's shared text is
 // laid out a few paragraphs per loading step, after the main layout's step, so that a long
-// chain never holds up a slice; when all of it is laid out, it is cut between lines into the
-// boxes, each box registered for drawing. Until then the boxes draw as not laid out yet, and
-// their pages are drawn again once they are.
+// chain never holds up a slice. It flows box by box: each box lays its lines out at its own
+// width (in vertical text down its own height) and takes what fits, the rest moves on to the
+// next. When all of the text is laid out, each box is registered for drawing with its range;
+// until then the boxes draw as not laid out yet, and their pages are drawn again once they are.
 #pragma once
+
+#include <algorithm>
 
 #include "base/containers/array.h"
 #include "word/model/document.h"
@@ -23,13 +26,13 @@ struct WLinkedBox {
   _TEXT_STYLE* style = nullptr;
 };
 
-class WLinkedChain final : public _BASE_CLASS {
+class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
  public:
   /// Paragraphs laid out in one step.
   static constexpr int kParagraphsPerStep = 8;
 
   /// The chain of `count` boxes over first..last (last null: to the story's end); the builder
-  /// lays its lines out, at the first box's width, or when `vertical` down its height.
+  /// lays its lines out box by box, across each box or, when `vertical`, down it.
   static Owned<WLinkedChain> New(void* app, const WLinkedBox* boxes, int count, _W_BASE_PARA* first,
                                  _W_BASE_PARA* last, bool vertical, Owned<WLineBuilder> builder,
                                  _W_DOCUMENT* document, int* err) {
@@ -43,15 +46,44 @@ class WLinkedChain final : public _BASE_CLASS {
   bool Step(_VIEWER* viewer, int* err);
 
  private:
-  /// Cuts the laid-out text into the boxes: every box but the last takes what fits in its
-  /// height (in vertical text its width), the last the rest.
+  // The current box as the frame of the builder's lines.
+  const WLinkedBox& Box() const { return boxes_[box_]; }
+  int CurColumnX() override { return 0; }
+  int CurColumnY() override { return vertical_ ? 0 : used_; }
+  int CurColumnWidth() override { return std::max(1, Box().width); }
+  int CurColumnHeight() override { return vertical_ ? std::max(1, Box().height) : 0; }
+  bool IsVerticalText() override { return vertical_; }
+  int LineAdvance() override { return used_; }
+  /// A line that does not fit below what the box holds moves on to the next box; the last box
+  /// takes the rest.
+  bool Check_ColumnYPos(int h, int* err) override;
+  void UserLineHeight(int h, int* err) override;
+  void DoBreakChar(int, int* err) override { *err = ERR_OK; }
+
+  /// Lays out one paragraph of the chain: a text paragraph line by line, a row cut between
+  /// the lines of its cells where a box is full.
+  void LayoutPara(_W_BASE_PARA* para, int* steps, int* err);
+  void PlaceRow(_W_TABLE_PARA* row, int* err);
+  void PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, int* err);
+  /// What the current box holds at most: its height, in vertical text its width.
+  int Room() const { return vertical_ ? Box().width : Box().height; }
+  /// Whether `h` more does not fit into the current box, which already holds something, and a
+  /// box follows: the flow then begins that box.
+  bool MoveOn(int h);
+  /// Begins the next box, when there is one.
+  bool NextBox();
+  /// Registers every box with the range of the text it took.
   void FillBoxes(_VIEWER* viewer, int* err);
 
   Array<WLinkedBox> boxes_;
   _W_BASE_PARA* first_ = nullptr;  // live in the text-box story
   _W_BASE_PARA* last_ = nullptr;
   _W_BASE_PARA* next_ = nullptr;  // the next paragraph to lay out; null when all are
-  int total_ = 0;
+  Array<int> starts_;             // the content offset at which each box reached begins
+  int box_ = 0;                   // the box being filled
+  int used_ = 0;                  // what it holds (across it in vertical text)
+  int done_ = 0;                  // content offset of the paragraph being laid out
+  int para_used_ = 0;             // what that paragraph has placed so far
   bool vertical_ = false;
   _W_DOCUMENT* document_ = nullptr;
   Owned<WLineBuilder> builder_;

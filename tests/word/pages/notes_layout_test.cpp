@@ -90,7 +90,9 @@ TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
       for (int n = 1; n <= d.Pages(); ++n) {
         const _W_PAGE* page = d.Page(n);
         const _PAGE_COLUMN* column = page->FirstColumn();
-        const int notes_height = page->FootnoteBlockCount() ? page->FootnoteBlock(0)->usedHeight : 0;
+        // The body keeps a gap above the notes.
+        const int notes_height =
+            page->FootnoteBlockCount() ? page->FootnoteBlock(0)->usedHeight + kFootnoteGap : 0;
         EXPECT_LE(column->usedHeight + notes_height, vertical ? column->width : column->height)
             << "page " << n;
       }

@@ -538,13 +538,22 @@ void AddAnchoringPara(LayoutDoc& d, _W_SEC_SHEET* sec, _W_SPEC_DRAW_ITEM* shape)
 }
 
 TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgain) {
-  // In the page's first column, and in a later one after a column break.
-  for (const bool later : {false, true}) {
-    SCOPED_TRACE(later ? "in the second column" : "in the first column");
+  // In the page's first column, in a later one after a column break, and in vertical text,
+  // whose first lines stand at the column's right edge.
+  struct Case {
+    const char* name;
+    bool later, vertical;
+  } cases[] = {{"in the first column", false, false},
+               {"in the second column", true, false},
+               {"in vertical text", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool later = c.later;
     LayoutDoc d;
     d.viewer->SetLineBuilderMaker(nullptr);
     _W_SEC_SHEET* sec = d.AddSection(later ? 2 : 1);
     _W_SEC_STYLE* style = sec->SecStyle();
+    if (c.vertical) style->textFlow = 1;
     int column_x = 600;
     if (later) {
       style->CalcColumnWidth(false);
@@ -556,10 +565,11 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
     // The third paragraph anchors a shape at the column's top left, over the first two.
     int err = ERR_OK;
     Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
-    shape->x = column_x;
+    // Across the first lines' start: a band along the top, or in vertical text down the right.
+    shape->x = c.vertical ? 600 + 3900 - 150 : column_x;
     shape->y = 600;
-    shape->width = 400;
-    shape->height = 150;
+    shape->width = c.vertical ? 150 : 400;
+    shape->height = c.vertical ? 400 : 150;
     AddAnchoringPara(d, sec, shape.get());
     d.RunToEnd();
     ASSERT_EQ(err, ERR_OK);

@@ -239,6 +239,81 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
   }
 }
 
+TEST(WordViewer, ARowOfALinkedChainIsCutBetweenTheLinesOfItsCells) {
+  // A box 300 high holds a line of text and two lines of the five-line row below it; the next
+  // box goes on with the row's third line.
+  LayoutDoc d;
+  int err = ERR_OK;
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> one = d.MakePara("one");
+  Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{std::string(49, 'b')}}, {{"c"}}});
+  boxes->AppendPara(one.get());
+  boxes->AppendPara(row.get());
+  const _W_VIEWER::LinkedBox chain[] = {{11, 1200, 300}, {12, 1200, 300}, {13, 1200, 300}};
+  d.viewer->LayoutLinkedTextBoxes(chain, 3, one.get(), row.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  d.AddSection();
+  d.RunToEnd();
+  const _W_TXTBOX_INFO* first = d.doc->TextBoxAt(11);
+  const _W_TXTBOX_INFO* second = d.doc->TextBoxAt(12);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->last, row.get());
+  EXPECT_EQ(first->last_pos, 200);
+  EXPECT_EQ(second->first, row.get());
+  EXPECT_EQ(second->first_pos, 200);
+  EXPECT_EQ(second->last_pos, 500);
+  EXPECT_EQ(row->height, 500);
+  const auto* piece = static_cast<const _W_Tbl_LInfo*>(row->GetLineInfo(0));
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->Height(), 200);
+  ASSERT_NE(piece->Next(), nullptr);
+  EXPECT_EQ(piece->Next()->Height(), 300);
+}
+
+TEST(WordViewer, EachLinkedBoxLaysItsLinesOutAtItsOwnLength) {
+  // A narrow first box holds one line; the rest of the text moves on to a box four times as
+  // wide, and is laid out at that width there: fewer lines than the narrow box would need.
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    int err = ERR_OK;
+    _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+    Ref<_W_TEXT_PARA> para =
+        d.MakePara("a long paragraph of text that flows from a narrow box on into a much wider one after it");
+    boxes->AppendPara(para.get());
+    auto lines = [&] {
+      int n = 0;
+      for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) ++n;
+      return n;
+    };
+    Ref<_MS_TEXT_STYLE> down = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+    down->flow = 2;
+    _TEXT_STYLE* style = vertical ? down.get() : nullptr;
+    // Across: width x height; down: the line length is the height.
+    auto box = [&](int id, int length, int room) {
+      return vertical ? _W_VIEWER::LinkedBox{id, room, length, style}
+                      : _W_VIEWER::LinkedBox{id, length, room, style};
+    };
+    d.viewer->LayoutTextBox(7, para.get(), para.get(), vertical ? 20000 : 1000, vertical ? 1000 : 20000,
+                            style, &err);
+    ASSERT_EQ(err, ERR_OK);
+    const int narrow_lines = lines();
+    ASSERT_GT(narrow_lines, 3);
+
+    const _W_VIEWER::LinkedBox chain[] = {box(11, 1000, 1), box(12, 4000, 20000)};
+    d.viewer->LayoutLinkedTextBoxes(chain, 2, para.get(), para.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    d.AddSection();
+    d.RunToEnd();
+    ASSERT_NE(d.doc->TextBoxAt(12), nullptr);
+    EXPECT_EQ(d.doc->TextBoxAt(11)->first_pos, 0);
+    EXPECT_GT(d.doc->TextBoxAt(12)->first_pos, 0) << "the first box keeps its first line";
+    EXPECT_LT(lines(), narrow_lines);
+  }
+}
+
 TEST(WordViewer, TheBackgroundShapeIsKeptApartAndObjectsOnce) {
   LayoutDoc d;
   int err = ERR_OK;
