@@ -345,10 +345,19 @@ class _W_DRAW_PROGRESS final : public _DRAW_PROGRESS {
     return Make<_W_DRAW_PROGRESS>(app, err, dc, viewer);
   }
   void Construct(_DC* dc, _VIEWER* viewer, int* err) { _DRAW_PROGRESS::Construct(viewer, dc, err); }
+  /// Starts the device and makes the root: the page drawer for the job's page, or, in the
+  /// continuous view, a content drawer over the stretch of the tall page that the device shows.
   void DoStart(int* err) override;
   /// Waits for a layout or reading step to end, then draws the whole page in one hold of the
   /// document lock, so that no line the nodes point at goes away between calls.
   void DoProgress(int* err) override;
+
+  /// The continuous page to draw, set by the viewer when its print view is off; null in print
+  /// view. Borrowed: the viewer keeps the page.
+  _W_Page* content_page = nullptr;
+
+ private:
+  Owned<_DRAW_Hcy> NewRoot(_VIEWER* viewer, _DC* dc, int* err);
 };
 
 }  // namespace zq

@@ -376,7 +376,8 @@ void _W_Page_Drawer::DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* bloc
 
 void _W_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
-  if (rotated) {
+  // A continuous page has no sides to turn.
+  if (rotated && !content_page) {
     StartPortrait(err);
     if (*err) return;
   }
@@ -396,9 +397,18 @@ void _W_DRAW_PROGRESS::DoStart(int* err) {
   if (*err) return;
   ApplyClip(dc, err);
   if (*err) return;
-  Owned<_W_Page_Drawer> root = _W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err);
+  Owned<_DRAW_Hcy> root = NewRoot(viewer, dc, err);
   if (*err) return;
   SetRoot(root.release());
+}
+
+Owned<_DRAW_Hcy> _W_DRAW_PROGRESS::NewRoot(_VIEWER* viewer, _DC* dc, int* err) {
+  if (!content_page)
+    return Owned<_DRAW_Hcy>(_W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err));
+  // The device's vertical offset (negated) is where the shown stretch of the tall page starts.
+  const int top = std::max(0, dc->ToDocPixel(ClampToInt(-int64_t{y_origin})));
+  const int height = dc->ToDocPixel(dc->Height());
+  return Owned<_DRAW_Hcy>(_W_Content_Drawer::New(app(), viewer, dc, content_page, top, height, err));
 }
 
 void _W_DRAW_PROGRESS::DoProgress(int* err) {

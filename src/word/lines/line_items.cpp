@@ -358,7 +358,7 @@ bool _W_P_Line::IsSelectable(const _W_P_Line* line) {
   return false;
 }
 
-int _W_P_Line::Query_Strings(uint16_t* buffer, int n) const {
+int _W_P_Line::Query_Strings(uint16_t* buffer, int n, bool with_numbers) const {
   if (!buffer || n <= 0) return 0;
   int count = 0;
   auto put = [&](int ch) {
@@ -368,7 +368,7 @@ int _W_P_Line::Query_Strings(uint16_t* buffer, int n) const {
     if (i->Type() == kItemString || i->Type() == kItemFieldStr) {
       static_cast<const _W_LInfo_Str*>(i)->ForEachChar(
           [&](_W_BASE_CHAR* run, int k) { put(run->CharAt(k)); });
-    } else if (i->Type() == kItemNum) {
+    } else if (i->Type() == kItemNum && with_numbers) {
       const _W_TEXT_CHAR* run = static_cast<const _W_LInfo_Num*>(i)->NumberRun();
       for (int k = 0; run && k < run->Length(); ++k) put(run->CharAt(k));
     }

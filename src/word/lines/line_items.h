@@ -424,9 +424,9 @@ class _W_P_Line final : public _W_LINE_REC {
   /// Joins neighbouring text items of one run that draw exactly as one item would (packed,
   /// neither stretched nor squeezed, unboxed), so that a finished line keeps few items.
   void CompactItems();
-  /// Copies the characters above 31 of the string, field text and number items into `buffer`, at
-  /// most `n` - 1 of them, terminated; answers the count.
-  int Query_Strings(uint16_t* buffer, int n) const;
+  /// Copies the characters above 31 of the string, field text and (when asked) number items into
+  /// `buffer`, at most `n` - 1 of them, terminated; answers the count.
+  int Query_Strings(uint16_t* buffer, int n, bool with_numbers = true) const;
 
   int32_t ascent = 0;
   int32_t raw_height = 0;

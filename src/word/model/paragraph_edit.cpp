@@ -66,8 +66,12 @@ void _W_TEXT_PARA::DeleteString(int from, int to) {
   from = std::max(from, 0);
   to = std::min(to, LastChar() == kCharParaMark ? length_ - 1 : length_);
   if (to <= from) return;
+  RemoveRange(from, to);
+}
+
+void _W_TEXT_PARA::RemoveRange(int from, int to) {
   int index = 0;
-  for (_W_BASE_CHAR* run = first_run_; run; run = run->Next()) {
+  for (_W_BASE_CHAR* run = first_run_; run && from < to; run = run->Next()) {
     const bool last = run == last_run_;
     const int begin = run == first_run_ ? first_offset_ : 0;
     const int end = last ? end_offset_ : run->Length();
@@ -83,6 +87,20 @@ void _W_TEXT_PARA::DeleteString(int from, int to) {
     if (last || index >= to) break;
   }
   if (first_cp >= 0) end_cp = first_cp + length_;
+  DeleteLines(0);
+}
+
+void _W_TEXT_PARA::DeleteString(WParaChain* chain, int from, _W_TEXT_PARA* next, int to, int* err) {
+  *err = ERR_OK;
+  if (!chain || !next || Next() != next) return Fail(err, ERR_BAD_ARGUMENT);
+  RemoveRange(std::clamp(from, 0, length_), length_);
+  next->DeleteString(0, to);
+  // The slices are neighbours in the run chain, so this one now ends where `next` begins.
+  if (!first_run_) AssignBeginText(next->first_run_, next->first_offset_);
+  if (next->first_run_) AssignEndText(next->last_run_, next->end_offset_);
+  next->DeleteChars();
+  chain->Unlinks(next, next);
+  UpdateLength();
   DeleteLines(0);
 }
 

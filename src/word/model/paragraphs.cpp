@@ -26,6 +26,44 @@ void WParaChain::InsertAfter(_W_BASE_PARA* after, _W_BASE_PARA* para) {
   after->next_ = para;
 }
 
+_W_BASE_PARA* WParaChain::LinkNext(_W_BASE_PARA* after, WParaChain* other) {
+  if (!other || other == this || !other->first_) return nullptr;
+  _W_BASE_PARA* head = other->first_;
+  _W_BASE_PARA* tail = other->last_;
+  other->first_ = other->last_ = nullptr;
+  _W_BASE_PARA* successor = after ? after->next_ : first_;
+  head->prev_ = after;
+  tail->next_ = successor;
+  if (after)
+    after->next_ = head;
+  else
+    first_ = head;
+  if (successor)
+    successor->prev_ = tail;
+  else
+    last_ = tail;
+  return tail;
+}
+
+void WParaChain::Unlinks(_W_BASE_PARA* first, _W_BASE_PARA* last) {
+  if (!first) return;
+  _W_BASE_PARA* end = first;
+  while (end != last && end->next_) end = end->next_;
+  // Cut first..end out, then free it as a chain of its own.
+  if (first->prev_)
+    first->prev_->next_ = end->next_;
+  else
+    first_ = end->next_;
+  if (end->next_)
+    end->next_->prev_ = first->prev_;
+  else
+    last_ = first->prev_;
+  WParaChain cut;
+  cut.first_ = first;
+  cut.last_ = end;
+  first->prev_ = end->next_ = nullptr;
+}
+
 void WParaChain::Free() {
   // One worklist chain: a node whose last reference goes hands its nested chain to the end of
   // the list before it is released, so rows inside cells inside rows never recurse.
@@ -231,6 +269,16 @@ void _W_TEXT_PARA::DeleteLines(int y) {
   height = lines_.Height();
 }
 
+bool _W_BASE_PARA::IsEmptyPara(const _W_BASE_PARA* para) {
+  return para && para->IsTextPara() && static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar();
+}
+
+bool _W_BASE_PARA::isDeleted(const _W_BASE_PARA* para) {
+  if (!para || !para->IsTextPara()) return false;
+  const _W_BASE_CHAR* mark = static_cast<const _W_TEXT_PARA*>(para)->LastRun();
+  return mark && mark->CharStyle() && mark->CharStyle()->fRMarkDel;
+}
+
 bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE_PARA* para) {
   if (!para) return false;
   for (const _W_BASE_PARA* p = first; p; p = p->Next()) {
@@ -277,6 +325,57 @@ void _W_TEXT_AREA::AppendRun(_W_BASE_CHAR* run) {
   else
     first_run_ = run;
   last_run_ = run;
+}
+
+_W_BASE_CHAR* _W_TEXT_AREA::LinkNext(_W_BASE_CHAR* after, _W_BASE_CHAR* run) {
+  if (!run) return nullptr;
+  run->AddRef();
+  _W_BASE_CHAR* successor = after ? after->next_ : first_run_;
+  run->prev_ = after;
+  run->next_ = successor;
+  if (after)
+    after->next_ = run;
+  else
+    first_run_ = run;
+  if (successor)
+    successor->prev_ = run;
+  else
+    last_run_ = run;
+  return run;
+}
+
+void _W_TEXT_AREA::InsertLink(_W_BASE_CHAR* before, _W_BASE_CHAR* run) {
+  if (!before) {
+    LinkNext(last_run_, run);
+    return;
+  }
+  LinkNext(before->prev_, run);
+}
+
+void _W_TEXT_AREA::Unlinks(_W_BASE_CHAR* first, _W_BASE_CHAR* last, int* err) {
+  *err = ERR_OK;
+  if (!first || !last) return Fail(err, ERR_BAD_ARGUMENT);
+  for (_W_BASE_CHAR* run = first;; run = run->next_) {
+    if (!run) return Fail(err, ERR_BAD_ARGUMENT);
+    if (run->RefCount() != 1) return Fail(err, ERR_FAILED);
+    if (run == last) break;
+  }
+  _W_BASE_CHAR* before = first->prev_;
+  _W_BASE_CHAR* after = last->next_;
+  if (before)
+    before->next_ = after;
+  else
+    first_run_ = after;
+  if (after)
+    after->prev_ = before;
+  else
+    last_run_ = before;
+  for (_W_BASE_CHAR* run = first; run;) {
+    _W_BASE_CHAR* next = run == last ? nullptr : run->next_;
+    run->prev_ = run->next_ = nullptr;
+    run->Release();
+    run = next;
+  }
 }
 
 _W_BASE_CHAR* _W_TEXT_AREA::BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force) {

@@ -20,6 +20,7 @@ namespace zq {
 enum WParaType : int { kParaBase = 0, kParaText = 1, kParaCell = 2, kParaRow = 3 };
 
 class _W_BASE_PARA;
+class _W_TEXT_AREA;
 
 /// A chain of paragraph nodes, holding one reference on each. Freeing walks the chain and every
 /// chain nested below it in one loop, so no document depth reaches the stack.
@@ -37,6 +38,14 @@ class WParaChain {
   void Append(_W_BASE_PARA* para);
   /// Links `para` (in no chain) after `after`, a node of this chain, and takes a reference on it.
   void InsertAfter(_W_BASE_PARA* after, _W_BASE_PARA* para);
+  /// Moves every node of `other` in after `after`, a node of this chain (null: at the head), with
+  /// the references; answers the last node moved, or null when `other` is empty.
+  _W_BASE_PARA* LinkNext(_W_BASE_PARA* after, WParaChain* other);
+  /// Releases first..last, nodes of this chain in that order (last null or not met: to the end),
+  /// and closes the gap.
+  void Unlinks(_W_BASE_PARA* first, _W_BASE_PARA* last);
+  /// Releases `first` and every node after it.
+  void DeleteParagraphs(_W_BASE_PARA* first) { Unlinks(first, nullptr); }
   void Free();
 
  private:
@@ -57,6 +66,10 @@ class _W_BASE_PARA : public _REF_CLASS {
   void SetParaStyle(Ref<_W_PARA_STYLE> props) { props_ = std::move(props); }
   bool IsTextPara() const { return Type() == kParaText; }
   bool IsTable() const { return Type() == kParaRow; }
+  /// A text paragraph holding only its paragraph mark.
+  static bool IsEmptyPara(const _W_BASE_PARA* para);
+  /// A text paragraph whose paragraph mark is deleted revision text.
+  static bool isDeleted(const _W_BASE_PARA* para);
 
   int32_t first_cp = -1;
   int32_t end_cp = -1;
@@ -116,6 +129,29 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   /// paragraph with the same properties takes the rest of the slice. Answers the new paragraph,
   /// which the caller links after this one.
   Ref<_W_TEXT_PARA> CreateBreak(_W_BASE_CHAR* run, int at, int* err);
+  /// Removes [from, end) of this paragraph, its mark included, and [0, to) of `next`, the text
+  /// paragraph after it in `chain`; `next` keeps its mark, joins this paragraph and leaves the
+  /// chain. ERR_BAD_ARGUMENT when `next` does not follow this paragraph.
+  void DeleteString(WParaChain* chain, int from, _W_TEXT_PARA* next, int to, int* err);
+
+  // Editing of the run chain. Runs are linked into and out of `story`, the story whose run chain
+  // holds the slice; `fresh` is a run in no chain, which the story and the slice then hold.
+  /// Links `fresh` after the last run and appends all of it; ERR_BAD_ARGUMENT when the slice
+  /// ends inside its last run, where `fresh` would land in the next paragraph.
+  void LinkText(_W_TEXT_AREA* story, _W_BASE_CHAR* fresh, int* err);
+  /// Links `fresh` before `run`, a run whose first character lies in the slice.
+  void InsertText(_W_TEXT_AREA* story, _W_BASE_CHAR* run, _W_BASE_CHAR* fresh, int* err);
+  /// Puts `fresh` at offset `at` of `run`, splitting the run there when needed; text aimed at
+  /// the slice's end goes before its paragraph mark.
+  void InsertCharacter(_W_TEXT_AREA* story, _W_BASE_CHAR* run, int at, _W_BASE_CHAR* fresh, int* err);
+  /// Splits text run `run` of the slice at `at` (before a trailing paragraph mark) when `at` > 0
+  /// or `force`: a new run takes [at, length) and follows it, and every paragraph holding those
+  /// characters holds it instead. Answers the new run, else `run`. ERR_FAILED when something
+  /// besides the story and the neighbouring slices holds `run`.
+  _W_BASE_CHAR* CreateBreakChar(_W_TEXT_AREA* story, _W_BASE_CHAR* run, int at, int* err, bool force);
+  /// Drops the runs first..last: whole runs of the slice before its last run, held by no other
+  /// paragraph. ERR_BAD_ARGUMENT otherwise, with nothing changed.
+  void UnlinkChars(_W_TEXT_AREA* story, _W_BASE_CHAR* first, _W_BASE_CHAR* last, int* err);
 
   /// Character `i` of the slice; 0 outside.
   int CharAt(int i) const;
@@ -169,6 +205,11 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   /// Moves the offsets at or after (run, at) of the paragraphs after this one that begin in
   /// `run` by `delta`.
   void ShiftFollowers(const _W_BASE_CHAR* run, int at, int delta);
+  /// Removes characters [from, to) (slice indexes, the mark not spared) from the text runs.
+  void RemoveRange(int from, int to);
+  bool HoldsRun(const _W_BASE_CHAR* run) const;
+  /// After `run` was cut at `at` into it and `tail`: moves this slice's ends and references.
+  void MoveToTail(const _W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail);
 
   _W_BASE_CHAR* first_run_ = nullptr;
   _W_BASE_CHAR* last_run_ = nullptr;
@@ -207,6 +248,16 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
   /// Links `para` (in no chain) after `after`, a paragraph of this story.
   void InsertParaAfter(_W_BASE_PARA* after, _W_BASE_PARA* para) { paras_.InsertAfter(after, para); }
+  WParaChain* Paras() { return &paras_; }
+  /// Links `run` (in no chain) after `after`, a run of this story (null: at the head), and takes
+  /// a reference on it; answers `run`.
+  _W_BASE_CHAR* LinkNext(_W_BASE_CHAR* after, _W_BASE_CHAR* run);
+  /// Links `run` (in no chain) before `before`, a run of this story.
+  void InsertLink(_W_BASE_CHAR* before, _W_BASE_CHAR* run);
+  /// Unlinks first..last (runs of this story in that order), closing the gap, and releases the
+  /// story's references. ERR_FAILED, with nothing changed, while a paragraph holds one of them:
+  /// its slice would walk off the chain.
+  void Unlinks(_W_BASE_CHAR* first, _W_BASE_CHAR* last, int* err);
   /// Splits text run `run` of this story at `at` (when `at` > 0 or `force`): a new run of the
   /// same kind and properties, CP -1, takes [at, length) and follows it. Answers the new run, else
   /// `run`. ERR_FAILED for a run that a paragraph holds already: readers split before assigning.

@@ -91,6 +91,7 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   void AppendPara(_W_BASE_PARA* para);
   _W_BASE_PARA* FirstPara() const { return content_.First(); }
   _W_BASE_PARA* LastPara() const { return content_.Last(); }
+  WParaChain* Content() { return &content_; }
   bool IsEmbed(const _W_BASE_PARA* para) const;
 
   void SetTC(Ref<_W_TC> tc) { tc_ = std::move(tc); }

@@ -82,6 +82,6 @@ _W_CHAR_STYLE* _W_Func::BaseCStyle(_VIEWER* v) {
   return w ? w->Document()->BaseCStyle() : nullptr;
 }
 
-bool _W_Func::IsPrintView(_VIEWER* v) { return Word(v) != nullptr; }
+bool _W_Func::IsPrintView(_VIEWER* v) { return Word(v) && Word(v)->IsPrintView(); }
 
 }  // namespace zq

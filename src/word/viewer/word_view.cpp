@@ -273,11 +273,14 @@ void WWordView::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, viewer_, err);
   if (*err) return;
+  job->content_page = ContinuousPage();
   viewer_->SetViewDrawJob(job.get());
 }
 
 Ref<_DRAW_PROGRESS> WWordView::Create_DrawProgress(int* err) {
-  return _W_DRAW_PROGRESS::New(app(), nullptr, viewer_, err);
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), nullptr, viewer_, err);
+  if (job) job->content_page = ContinuousPage();
+  return Ref<_DRAW_PROGRESS>(job.get());
 }
 
 void WWordView::CreateFindProgress(int* err) {
@@ -303,6 +306,11 @@ void WWordView::CleanFindBlock() {
 }
 
 _W_BASE_PARA* WWordView::StartPara(bool backward) {
+  if (const _W_Page* content = ContinuousPage()) {
+    const _FIND_PROGRESS* job = viewer_->FindJob();
+    find_band_ = std::clamp(job ? job->StartValue() : 0, 0, std::max(content->ContentCount() - 1, 0));
+    return ContentParagraph(*content, find_band_, backward);
+  }
   return PageParagraph(ViewerPages(viewer_), viewer_->CurrentPage() - 1, backward);
 }
 
@@ -317,19 +325,26 @@ void WWordView::OnMatch(const WFindMatch& match) {
   hit.last_line_top = match.last.line ? match.last.line->Top() : 0;
   document_->SetFindHit(hit);
   // A match that no page shows yet is kept, without a box.
-  const ViewerPages pages(viewer_);
   WPageRect box;
   find_page_ = -1;
   for (int& v : find_box_) v = -1;
-  if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box) &&
-      !PlaceTextBoxMatch(match, *document_, pages, &box))
-    return;
-  find_page_ = box.page + 1;
+  if (const _W_Page* content = ContinuousPage()) {
+    // The tall page is page 1; the bands are tried from the one of the last match on.
+    if (!PlaceMatchInContent(match, *content, find_band_, &box)) return;
+    find_band_ = box.page;
+    find_page_ = 1;
+  } else {
+    const ViewerPages pages(viewer_);
+    if (!PlaceMatch(match, pages, viewer_->CurrentPage() - 1, &box) &&
+        !PlaceTextBoxMatch(match, *document_, pages, &box))
+      return;
+    find_page_ = box.page + 1;
+    viewer_->SetCurPageIndex(find_page_);
+  }
   find_box_[0] = box.x1;
   find_box_[1] = box.y1;
   find_box_[2] = box.x2;
   find_box_[3] = box.y2;
-  viewer_->SetCurPageIndex(find_page_);
   viewer_->DrawProgressStart(nullptr);
 }
 

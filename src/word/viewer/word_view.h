@@ -13,6 +13,7 @@
 #include "drawing/viewer/ms_viewer.h"
 #include "word/model/document.h"
 #include "word/pages/align_job.h"
+#include "word/pages/content_page.h"
 #include "word/pages/line_frame.h"
 #include "word/search/word_find.h"
 #include "word/viewer/linked_chain.h"
@@ -91,6 +92,15 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err);
 
+  // ---- Views -------------------------------------------------------------------------------
+  /// Print view is the default and all that the host shows. With it off, drawing and search use
+  /// the continuous page, once one is installed.
+  void SetPrintView(bool on) { print_view_ = on; }
+  bool IsPrintView() const { return print_view_; }
+  void SetContentPage(Owned<_W_Page> page) { content_page_ = std::move(page); }
+  /// The continuous page while print view is off; null in print view.
+  _W_Page* ContinuousPage() const { return print_view_ ? nullptr : content_page_.get(); }
+
   // ---- Drawing and search ------------------------------------------------------------------
   /// The page-drawing job for `dc`, kept as the view's drawer.
   void CreatDrawer(_DC* dc, int* err);
@@ -99,12 +109,15 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   void CreateFindProgress(int* err);
   static bool SupportFindFlag(int flag);
   void CleanFindBlock();
-  /// Search starts at the first (last) paragraph of the page shown.
+  /// Search starts at the first (last) paragraph of the page shown; in the continuous view, of
+  /// the band that the search's start value names.
   _W_BASE_PARA* StartPara(bool backward) override;
   void OnMatch(const WFindMatch& match) override;
-  /// The page and box (document units, page coordinates) of the last match; page -1 none.
+  /// The page and box (document units, page coordinates) of the last match; page -1 none. In
+  /// the continuous view the page is 1 and `FindBand` the band that shows the match.
   int FindPage() const { return find_page_; }
   const int* FindBox() const { return find_box_; }
+  int FindBand() const { return find_band_; }
 
   // ---- Settings of the document -----------------------------------------------------------
   /// Default tab stop in document units; 40 or less becomes 41.
@@ -149,6 +162,9 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   Ref<_DRAW_BASE> background_;
   bool show_background_ = false;
   int find_page_ = -1;
+  int find_band_ = 0;  // where the continuous view's next placing starts
+  bool print_view_ = true;
+  Owned<_W_Page> content_page_;
   int find_box_[4] = {-1, -1, -1, -1};
 };
 

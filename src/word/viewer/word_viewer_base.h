@@ -44,7 +44,7 @@ class WWordViewer : public Base {
     return word_->CapturePageFirstLine(page, buffer, size, err);
   }
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
-  bool IsPrintView() override { return true; }
+  bool IsPrintView() override { return !word_ || word_->IsPrintView(); }
 
   // ---- Drawing objects and text boxes
   void AddDrawObject(_DRAW_BASE* object, int* err) override { word_->AddDrawObject(object, err); }

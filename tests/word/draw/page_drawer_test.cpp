@@ -1282,6 +1282,39 @@ TEST_F(PageDrawerTest, ContentDrawerDrawsTheBandsFromTheOneHoldingTheTop) {
   ASSERT_EQ(DrawContent(*this, page.get(), 0, 300), 0);
 }
 
+TEST_F(PageDrawerTest, WithoutPrintViewTheJobDrawsTheStretchOfTheContinuousPageShown) {
+  int err = 0;
+  _W_TEXT_PARA* grey = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  _W_TEXT_PARA* red = Para({100}, Props(0, d.Shd(1, 0xFF0000, -1)));
+  _W_TEXT_PARA* green = Para({100}, Props(0, d.Shd(1, 0x00FF00, -1)));
+  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  for (_W_TEXT_PARA* para : {grey, red, green}) {
+    Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, para, -1, 600, &err);
+    band->UpdateHeight();
+    page->Contents().Add(band.get(), &err);
+  }
+  page->CalcPagesize();
+
+  // Scrolled 150 down: the band holding that y is drawn whole from its top, 50 above the device.
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer.get(), &err);
+  job->content_page = page.get();
+  job->page = 3;  // no such printed page: the continuous page is drawn all the same
+  job->zoom = 100;
+  job->x_origin = 0;
+  job->y_origin = -150;
+  job->DoStart(&err);
+  ASSERT_EQ(err, 0);
+  for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
+    job->DoProgress(&err);
+    if (err == ERR_CONTINUE) err = 0;
+  }
+  EXPECT_FALSE(job->CurrentNode());
+  job->DoEnd();
+  EXPECT_EQ(canvas.At(100, 20), 0xFF0000);
+  EXPECT_EQ(canvas.At(100, 100), 0x00FF00);
+  EXPECT_FALSE(canvas.Ink(100, 300)) << "below the page: only the fill";
+}
+
 TEST_F(PageDrawerTest, ContentDrawerLayersItsObjectsAndKeepsLinksOnTheBand) {
   int err = 0;
   _W_TEXT_PARA* shaded = Para({200}, Props(0, d.Shd(1, kGrey, -1)));

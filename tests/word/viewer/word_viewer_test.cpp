@@ -5,6 +5,7 @@
 #include "drawing/model/draw_object.h"
 #include "drawing/style/text_style.h"
 #include "graphics/device/image_dc.h"
+#include "word/draw/drawers.h"
 #include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
 
@@ -143,6 +144,52 @@ TEST(WordViewer, FindFlagsAreAnsweredOneAtATime) {
   LayoutDoc d;
   for (int flag : {1, 2, 4, 0x100, 0x200, 0x400, 0x800}) EXPECT_TRUE(d.viewer->SupportFindFlag(flag)) << flag;
   for (int flag : {0, 3, 8, 0x300, 0x1000}) EXPECT_FALSE(d.viewer->SupportFindFlag(flag)) << flag;
+}
+
+TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 120; ++i) d.AddPara(sec, i == 100 ? "filler needle filler" : "filler text of a line");
+  d.RunToEnd();
+  // Two bands: paragraphs 0-59 and 60-119.
+  int err = ERR_OK;
+  Owned<_W_Page> page = _W_Page::New(nullptr, 8000, &err);
+  _W_BASE_PARA* split = d.main->FirstPara();
+  for (int i = 0; i < 60; ++i) split = split->Next();
+  Ref<_W_P_Pos> top = _W_P_Pos::New(nullptr, 0, d.main->FirstPara(), -1, 8000, &err);
+  top->lastPara = Ref<_W_BASE_PARA>(split->Prev());
+  top->UpdateHeight();
+  Ref<_W_P_Pos> rest = _W_P_Pos::New(nullptr, 0, split, -1, 8000, &err);
+  rest->lastPara = Ref<_W_BASE_PARA>(d.main->LastPara());
+  rest->UpdateHeight();
+  page->Contents().Add(top.get(), &err);
+  page->Contents().Add(rest.get(), &err);
+  _W_Page* shown = page.get();
+  WWordView* word = d.viewer->WordView();
+  word->SetContentPage(std::move(page));
+  EXPECT_TRUE(_W_Func::IsPrintView(d.viewer.get())) << "print view until it is switched off";
+  EXPECT_EQ(word->ContinuousPage(), nullptr);
+  word->SetPrintView(false);
+  EXPECT_FALSE(_W_Func::IsPrintView(d.viewer.get()));
+
+  // The search starts in the band its start value names and places the match in its band.
+  const std::u16string needle = u"needle";
+  d.viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(needle.data()), static_cast<int>(needle.size()),
+                           FIND_FLAG_DOWN, &err, 1);
+  ASSERT_EQ(err, ERR_OK);
+  for (int i = 0; i < 100 && d.viewer->FindPage() < 0; ++i) d.viewer->FindProgress(&err);
+  EXPECT_EQ(d.viewer->FindPage(), 1);
+  EXPECT_EQ(word->FindBand(), 1);
+  EXPECT_GE(d.viewer->FindBox()[1], rest->y);
+  EXPECT_LE(d.viewer->FindBox()[3], rest->y + rest->height);
+
+  // New drawing jobs draw the continuous page; in print view again, the printed pages.
+  Ref<_DRAW_PROGRESS> job = word->Create_DrawProgress(&err);
+  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, shown);
+  word->SetPrintView(true);
+  job = word->Create_DrawProgress(&err);
+  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, nullptr);
 }
 
 TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
