@@ -145,7 +145,7 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   void Begin(int ox, int oy, int width, int* err);
   void Close() override {
     item_.reset();
-    text_.Finish();
+    text_.Reset();
   }
   Ref<_DRAW_ITEM> TakeItem() { return std::move(item_); }
   /// The height in twips that the shape needs to hold its text; 0 when it keeps its own.
@@ -166,7 +166,6 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   int ox_ = 0, oy_ = 0, width_ = 0;
   int fit_height_ = 0;
   int set_ = 0;
-  bool has_text_ = false;
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_A_ShapeStyle_Hcy> style_;
   Ref<_7_TextPrty_Hcy> body_;
@@ -179,7 +178,6 @@ void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
   ox_ = ox, oy_ = oy, width_ = width;
   fit_height_ = 0;
   set_ = 0;
-  has_text_ = false;
   void* a = app();
   item_ = _DRAW_ITEM::New(a, err);
   Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, objects_->Viewer(), err);
@@ -224,15 +222,10 @@ _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 }
 
 _XML_Prog_Hcy* _W_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
-  _W_Paras_Hcy* paras = text_.Prepare(objects_, err);
-  if (*err || !paras) return *err ? at : at->Skip(tag, err);
-  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+  return text_.Start(objects_, at, tag, err);
 }
 
-void _W_Shape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
-  if (text_.Owns(child)) has_text_ = text_.Finish();
-}
+void _W_Shape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) { text_.ChildEnded(child); }
 
 void _W_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
@@ -268,7 +261,7 @@ void _W_Shape_Hcy::Update_Style() {
 void _W_Shape_Hcy::End(int* err) {
   if (!item_) return;
   Update_Style();
-  if (!has_text_) return;
+  if (!text_.HasText()) return;
   const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, 0, err);
   if (!*err) fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
 }

@@ -20,6 +20,7 @@
 namespace zq {
 
 class _MS_TEXT_STYLE;
+class WTextBoxContent;
 
 class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
  public:
@@ -43,10 +44,17 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   int PictureId(std::string_view id, int* err);
   int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
 
-  /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
-  /// but not its text, so that the stories of two boxes never interleave.
-  bool ReadingTextBox() const { return reading_text_box_; }
-  void SetReadingTextBox(bool on) { reading_text_box_ = on; }
+  /// The innermost text box whose content is being read; null outside text boxes.
+  WTextBoxContent* OpenBox() const { return open_box_; }
+  void SetOpenBox(WTextBoxContent* box) { open_box_ = box; }
+  /// Keeps the paragraphs and runs of a box read inside another box until the outermost box
+  /// has ended; `JoinNestedBoxes` then moves them to the end of the text-box story.
+  void HoldNestedBox(_W_TEXT_AREA* story) {
+    if (nested_) nested_->AppendStory(story);
+  }
+  void JoinNestedBoxes(_W_TEXT_AREA* story) {
+    if (story && nested_) story->AppendStory(nested_.get());
+  }
   /// Makes paragraphs `first`..`last` of the text-box story the text of `shape`, whose box is
   /// `width` by `height` twips, and lays them out; a story that runs on into other boxes waits
   /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
@@ -105,7 +113,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
 
   int next_image_id_ = 1;
   int text_boxes_ = 0;
-  bool reading_text_box_ = false;
+  WTextBoxContent* open_box_ = nullptr;
+  Ref<_W_TEXT_AREA> nested_;
 };
 
 }  // namespace zq

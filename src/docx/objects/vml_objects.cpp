@@ -259,7 +259,7 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   void Close() override {
     WVmlObject::Close();
     item_ = nullptr;
-    text_.Finish();
+    text_.Reset();
   }
 
  protected:
@@ -292,15 +292,14 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   _DRAW_ITEM* item_ = nullptr;  // the record holds it
   Ref<_7_Nested_Hcy> nested_;
   WTextBoxContent text_;
-  bool has_text_ = false;
 };
 
 void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int oy, int* err) {
+  text_.Reset();
   Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(app(), err);
   if (*err) return Close();
   item_ = item.get();
   BeginRecord(std::move(item), group, ox, oy, err);
-  has_text_ = false;
   if (*err) return Close();
   const ShapeName* name = ShapeNameOf(tag);
   int type = name ? name->type : 0;
@@ -488,7 +487,7 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (tag->HasAttr("v")) ParsePath(tag, "v", err);
   } else if (tag->IsTag("v:textpath")) {
     ReadVmlTextPath(item_, tag, err);
-  } else if (tag->IsTag("v:textbox") && !has_text_) {
+  } else if (tag->IsTag("v:textbox") && !text_.HasText()) {
     _MS_TEXT_STYLE* text = TextStyle(err);
     if (*err) return this;
     std::array<int, 4> insets = {text->inset_left, text->inset_top, text->inset_right, text->inset_bottom};
@@ -504,22 +503,17 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 }
 
 _XML_Prog_Hcy* _W_VShape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
-  _W_Paras_Hcy* paras = text_.Prepare(objects_, err);
-  if (*err || !paras) return *err ? at : at->Skip(tag, err);
-  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+  return text_.Start(objects_, at, tag, err);
 }
 
-void _W_VShape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
-  if (text_.Owns(child)) has_text_ = text_.Finish();
-}
+void _W_VShape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) { text_.ChildEnded(child); }
 
 void _W_VShape_Hcy::NestedEnded(int which, int* err) {}
 
 void _W_VShape_Hcy::End(int* err) {
   if (!item_) return;
   FinishPlacement(err);
-  if (has_text_) {
+  if (text_.HasText()) {
     const int width = Saturate(record_.width * unit_x_), height = Saturate(record_.height * unit_y_);
     const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
     if (*err) return;

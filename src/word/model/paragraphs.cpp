@@ -16,6 +16,18 @@ void WParaChain::Append(_W_BASE_PARA* para) {
   last_ = para;
 }
 
+void WParaChain::TakeAll(WParaChain* other) {
+  if (!other || other == this || !other->first_) return;
+  if (last_) {
+    last_->next_ = other->first_;
+    other->first_->prev_ = last_;
+  } else {
+    first_ = other->first_;
+  }
+  last_ = other->last_;
+  other->first_ = other->last_ = nullptr;
+}
+
 void WParaChain::Free() {
   // One worklist chain: a node whose last reference goes hands its nested chain to the end of
   // the list before it is released, so rows inside cells inside rows never recurse.
@@ -258,6 +270,20 @@ void _W_TEXT_AREA::AppendRun(_W_BASE_CHAR* run) {
   else
     first_run_ = run;
   last_run_ = run;
+}
+
+void _W_TEXT_AREA::AppendStory(_W_TEXT_AREA* other) {
+  if (!other || other == this) return;
+  paras_.TakeAll(&other->paras_);
+  if (!other->first_run_) return;
+  if (last_run_) {
+    last_run_->next_ = other->first_run_;
+    other->first_run_->prev_ = last_run_;
+  } else {
+    first_run_ = other->first_run_;
+  }
+  last_run_ = other->last_run_;
+  other->first_run_ = other->last_run_ = nullptr;
 }
 
 _W_BASE_CHAR* _W_TEXT_AREA::BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force) {

@@ -35,6 +35,8 @@ class WParaChain {
   bool Empty() const { return first_ == nullptr; }
   /// Links `para` (in no chain) at the end and takes a reference on it.
   void Append(_W_BASE_PARA* para);
+  /// Moves every node of `other` to the end of this chain, with its references; `other` is left empty.
+  void TakeAll(WParaChain* other);
   void Free();
 
  private:
@@ -178,6 +180,9 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   void AppendRun(_W_BASE_CHAR* run);
   /// Links `para` (in no chain) at the end of the paragraph chain and takes a reference on it.
   void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
+  /// Moves the runs and paragraphs of `other` to the end of this story, leaving it empty. Only
+  /// when no paragraph of this story is still being written: its slice would take in the runs.
+  void AppendStory(_W_TEXT_AREA* other);
   /// Splits text run `run` of this story at `at` (when `at` > 0 or `force`): a new run of the
   /// same kind and properties, CP -1, takes [at, length) and follows it. Answers the new run, else
   /// `run`. ERR_FAILED for a run that a paragraph holds already: readers split before assigning.

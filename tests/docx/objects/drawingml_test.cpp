@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -224,29 +225,69 @@ TEST(DocxDrawingML, AShapeThatFitsItsTextGrowsToHoldIt) {
   }
 }
 
-TEST(DocxDrawingML, ATextBoxInsideATextBoxKeepsItsShapeButNotItsText) {
-  const std::string inner =
-      "<w:p><w:r><w:drawing><wp:inline>" + Extent(635, 635) +
-      Shape(
-          "<wps:txbx><w:txbxContent><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:txbxContent>"
-          "</wps:txbx>") +
-      "</wp:inline></w:drawing></w:r><w:r><w:t>x</w:t></w:r></w:p>";
-  const std::string outer = "<wps:txbx><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p>" + inner +
-                            "<w:p><w:r><w:t>two</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
-  testing::ReadDocx read =
-      ReadBody(DrawingPara("<wp:inline>" + Extent(635000, 635000) + Shape(outer) + "</wp:inline>") +
-               DrawingPara("<wp:inline>" + Extent(635000, 635000) +
-                           Shape("<wps:txbx><w:txbxContent><w:p><w:r><w:t>next</w:t></w:r></w:p>"
-                                 "</w:txbxContent></wps:txbx>") +
-                           "</wp:inline>"));
-  ASSERT_EQ(read.status, 0);
-  _W_DOCUMENT* doc = read.Doc();
-  const std::vector<std::string> story = Blocks(doc->Story(kStoryTextBoxes)->FirstPara());
-  ASSERT_EQ(story.size(), 4u);
-  EXPECT_EQ(story[0], "one<13>");
-  EXPECT_EQ(story[2], "two<13>");
-  EXPECT_EQ(story[3], "next<13>");
-  EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->TextBoxCount(), 2);
+/// A DrawingML shape in a line whose text box holds `content`.
+std::string InlineBox(const std::string& content) {
+  return "<w:drawing><wp:inline>" + Extent(635000, 635000) +
+         Shape("<wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx>") +
+         "</wp:inline></w:drawing>";
+}
+/// A VML text box holding `content`.
+std::string VmlBox(const std::string& content) {
+  return "<w:pict><v:shape type=\"#_x0000_t202\" style=\"width:1in;height:1in\"><v:textbox>"
+         "<w:txbxContent>" +
+         content + "</w:txbxContent></v:textbox></v:shape></w:pict>";
+}
+/// The texts of the paragraphs of a text box.
+std::vector<std::string> BoxText(const _W_TXTBOX_INFO* info) {
+  std::vector<std::string> out;
+  for (const _W_BASE_PARA* p = info ? info->first : nullptr; p; p = p->Next()) {
+    out.push_back(testing::ParaText(p));
+    if (p == info->last) break;
+  }
+  return out;
+}
+
+TEST(DocxDrawingML, TextBoxesInsideTextBoxesKeepTheirOwnText) {
+  using Box = std::string (*)(const std::string&);
+  struct Case {
+    const char* what;
+    Box outer, inner;
+  };
+  const Case cases[] = {{"DrawingML in DrawingML", InlineBox, InlineBox},
+                        {"VML in VML", VmlBox, VmlBox},
+                        {"VML in DrawingML", InlineBox, VmlBox}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Three deep: the innermost box lies in the middle of a paragraph of the middle one.
+    const std::string innermost = "<w:p><w:r><w:t>deep</w:t></w:r></w:p>";
+    const std::string middle =
+        "<w:p><w:r><w:t>m1</w:t></w:r><w:r>" + c.inner(innermost) + "</w:r><w:r><w:t>m2</w:t></w:r></w:p>";
+    const std::string outer = testing::Para("one") + "<w:p><w:r><w:t>x</w:t></w:r><w:r>" + c.inner(middle) +
+                              "</w:r><w:r><w:t>y</w:t></w:r></w:p>" + testing::Para("two");
+    testing::ReadDocx read = ReadBody("<w:p><w:r>" + c.outer(outer) + "</w:r></w:p>" + "<w:p><w:r>" +
+                                      c.outer(testing::Para("next")) + "</w:r></w:p>");
+    ASSERT_EQ(read.status, 0);
+    _W_DOCUMENT* doc = read.Doc();
+    // Each box's text is its own, whole; the anchor of the box inside is a special character.
+    std::vector<std::vector<std::string>> boxes;
+    for (int id = 0; id < 1000; ++id)
+      if (const _W_TXTBOX_INFO* info = doc->TextBoxAt(id)) boxes.push_back(BoxText(info));
+    std::sort(boxes.begin(), boxes.end());
+    const std::vector<std::vector<std::string>> expected = {
+        {"deep<13>"}, {"m1<8>m2<13>"}, {"next<13>"}, {"one<13>", "x<8>y<13>", "two<13>"}};
+    EXPECT_EQ(boxes, expected);
+    // Every paragraph is in the text-box story once; nested boxes follow the box they lie in.
+    EXPECT_EQ(
+        Blocks(doc->Story(kStoryTextBoxes)->FirstPara()),
+        (std::vector<std::string>{"one<13>", "x<8>y<13>", "two<13>", "deep<13>", "m1<8>m2<13>", "next<13>"}));
+    // Text positions never repeat: the inner text takes positions the outer paragraph skips.
+    std::vector<int> starts;
+    for (const _W_BASE_CHAR* run = doc->Story(kStoryTextBoxes)->FirstRun(); run; run = run->Next())
+      for (int i = 0; i < run->Length(); ++i) starts.push_back(run->cp + i);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
+    EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->TextBoxCount(), 4);
+  }
 }
 
 TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
