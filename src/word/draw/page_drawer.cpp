@@ -22,18 +22,31 @@ constexpr int kSeparatorInset = 41;
 constexpr int kSeparatorLength = 1200;
 constexpr int kSeparatorColor = 0xA0A0A0;
 
-/// The colour a page is filled with: the document's background colour where backgrounds are
-/// shown and the background is a plain colour, white otherwise.
-int PageColour(_VIEWER* viewer) {
+/// The fill of the document's background where backgrounds are shown; null otherwise.
+_MS_FILL_STYLE* BackgroundFill(_VIEWER* viewer) {
   WWordView* word = viewer ? viewer->WordView() : nullptr;
   _DRAW_BASE* background = word && word->IsBackgroundShown() ? word->BackgroundObject() : nullptr;
-  if (!background || background->IsGroup()) return kWhite;
+  if (!background || background->IsGroup()) return nullptr;
   _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background)->FillStyle();
-  if (!fill || fill->Type() != FILL_STYLE_MS) return kWhite;
-  auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
-  const bool plain =
-      ms->fill_type == FILL_SOLID && !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
+  return fill && fill->Type() == FILL_STYLE_MS ? static_cast<_MS_FILL_STYLE*>(fill) : nullptr;
+}
+
+/// The colour a page is filled with: the background's colour where it has one (under a picture
+/// too, which may not cover the page), white otherwise.
+int PageColour(_VIEWER* viewer) {
+  _MS_FILL_STYLE* ms = BackgroundFill(viewer);
+  if (!ms) return kWhite;
+  const bool picture = ms->fill_type == FILL_PICTURE || ms->fill_type == FILL_TEXTURE;
+  const bool plain = (picture ? (ms->mask & FILL_MASK_COLOR) != 0 : ms->fill_type == FILL_SOLID) &&
+                     !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
   return plain ? ms->colour : kWhite;
+}
+
+/// The background's picture, framed to the page or tiled over it; null when it has none.
+_MS_FILL_STYLE* PagePicture(_VIEWER* viewer) {
+  _MS_FILL_STYLE* ms = BackgroundFill(viewer);
+  const bool picture = ms && (ms->fill_type == FILL_PICTURE || ms->fill_type == FILL_TEXTURE);
+  return picture && ms->blip > 0 ? ms : nullptr;
 }
 
 }  // namespace
@@ -153,6 +166,13 @@ void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
   dc->SetSolidPalette(colour, 0);
   dc->CleanPage(path.get(), 0, 0, err);
   if (*err) return;
+  if (_MS_FILL_STYLE* picture = PagePicture(viewer_)) {
+    picture->SetFillPalette(dc, viewer_, 1, err, nullptr);
+    if (!*err) dc->DrawFill(path.get(), 0, 0, err, 0);
+    // A picture that cannot be drawn leaves the page its colour; only a shortage counts.
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    if (*err) return;
+  }
   // The page border frames the text area, each side pushed out by its border's space.
   const _W_SEC_STYLE* sec = page_->SecStyle();
   if (!sec) return;
