@@ -12,6 +12,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "ooxml/drawingml/group_frame.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
 #include "ooxml/values/tag_attr.h"
@@ -183,9 +184,8 @@ void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
   Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, objects_->Viewer(), err);
   Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
   Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(a, err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewDmlTransform(a, err);
   if (*err) return Close();
-  transform->mirror_first = true;
   item_->SetLineStyle(line.get());
   item_->SetFillStyle(fill.get());
   item_->SetGeometryStyle(geometry.get());
@@ -229,15 +229,7 @@ void _W_Shape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
 
 void _W_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    const _7_Trans_Hcy* t = props_->Transform();
-    if (t) {
-      item_->SetFrame(t->x - ox_, t->y - oy_, t->cx, t->cy);
-      item_->SetRectBound(t->x - ox_, t->y - oy_, t->x - ox_ + t->cx, t->y - oy_ + t->cy);
-      _MS_TRANSFORM_STYLE* transform = item_->TransformStyle();
-      transform->SetFlipH(t->flip_h);
-      transform->SetFlipV(t->flip_v);
-      if (t->rotation) transform->SetRotation(t->rotation);
-    }
+    if (const _7_Trans_Hcy* t = props_->Transform()) PlaceShape(item_.get(), *t, ox_, oy_);
     props_->Close();
   } else if (child == body_.get()) {
     if (body_->TextStyle()) item_->SetTextStyle(body_->TextStyle());
@@ -275,103 +267,59 @@ class _W_Group_Hcy final : public _XML_Prog_Hcy {
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
 
-  void Begin(int depth, int ox, int oy, int* err);
-  void Close() override { group_.reset(); }
-  Ref<_DRAW_GROUP> TakeGroup() { return std::move(group_); }
+  void Begin(int depth, int ox, int oy, int* err) {
+    frame_.Begin(app(), depth, ox, oy, objects_->Context()->NextShapeID(), err);
+  }
+  void Close() override { frame_.Close(); }
+  Ref<_DRAW_GROUP> TakeGroup() { return frame_.TakeGroup(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
-  void End(int* err) override;
+  void End(int* err) override { frame_.Scale(); }
 
  private:
-  void Link(Ref<_DRAW_BASE> object, int* err);
-
   _7_W_OBJECTS* objects_ = nullptr;
-  Ref<_DRAW_GROUP> group_;
-  int depth_ = 0;
-  int ox_ = 0, oy_ = 0;        // the parent's child origin
-  int cox_ = 0, coy_ = 0;      // this group's child origin
-  int ch_cx_ = 0, ch_cy_ = 0;  // its child extent
+  DmlGroupFrame frame_;
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> nested_;
 };
 
-void _W_Group_Hcy::Begin(int depth, int ox, int oy, int* err) {
-  Close();
-  depth_ = depth;
-  ox_ = ox, oy_ = oy;
-  cox_ = coy_ = ch_cx_ = ch_cy_ = 0;
-  group_ = _DRAW_GROUP::New(app(), err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(app(), err);
-  if (*err) return Close();
-  transform->mirror_first = true;
-  group_->SetTransformStyle(transform.get());
-  group_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
-}
-
 _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (!frame_.Group() || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wpg:grpSpPr")) {
     if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
-    if (!*err) props_->Begin(group_.get(), tag, err);
+    if (!*err) props_->Begin(frame_.Group(), tag, err);
     if (*err) return this;
     return Begin_Child(props_, tag, err);
   }
   if (tag->IsTag("wps:wsp")) {
     if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
-    if (!*err) shape_->Begin(cox_, coy_, 0, err);
+    if (!*err) shape_->Begin(frame_.ChildX(), frame_.ChildY(), 0, err);
     if (*err) return this;
     return Begin_Child(shape_, tag, err);
   }
   // Groups nest only as deep as the shape model holds them.
-  if ((tag->IsTag("wpg:grpSp") || tag->IsTag("wpg:wgp")) && depth_ + 1 < limits::kGroupDepth) {
+  if ((tag->IsTag("wpg:grpSp") || tag->IsTag("wpg:wgp")) && frame_.Depth() + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _W_Group_Hcy::New(app(), objects_, err);
-    if (!*err) nested_->Begin(depth_ + 1, cox_, coy_, err);
+    if (!*err) nested_->Begin(frame_.Depth() + 1, frame_.ChildX(), frame_.ChildY(), err);
     if (*err) return this;
     return Begin_Child(nested_, tag, err);
   }
   return Start_NoDefinition(tag, err);
 }
 
-void _W_Group_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {
-  if (!object) return;
-  group_->LinkObject(object.get(), 1, err);
-  if (*err == ERR_CORRUPT) *err = ERR_OK;  // too deep: the child is left out
-}
-
 void _W_Group_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    if (const _7_Trans_Hcy* t = props_->Transform()) {
-      cox_ = props_->CoordOriginX();
-      coy_ = props_->CoordOriginY();
-      group_->SetFrame(t->x - ox_, t->y - oy_, t->cx, t->cy);
-      group_->SetRectBound(t->x - ox_, t->y - oy_, t->x - ox_ + t->cx, t->y - oy_ + t->cy);
-      ch_cx_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cx : 0;
-      ch_cy_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cy : 0;
-      _MS_TRANSFORM_STYLE* transform = group_->TransformStyle();
-      transform->SetFlipH(t->flip_h);
-      transform->SetFlipV(t->flip_v);
-      if (t->rotation) transform->SetRotation(t->rotation);
-    }
+    frame_.TakeProperties(*props_);
     props_->Close();
   } else if (child == shape_.get()) {
-    Link(shape_->TakeItem(), err);
+    frame_.Link(shape_->TakeItem(), err);
     shape_->Close();
   } else if (child == nested_.get()) {
-    Link(nested_->TakeGroup(), err);
+    frame_.Link(nested_->TakeGroup(), err);
     nested_->Close();
-  }
-}
-
-void _W_Group_Hcy::End(int* err) {
-  if (!group_) return;
-  // Children are placed in the child space; one that differs from the group's size scales.
-  const int w = group_->frame_width, h = group_->frame_height;
-  if ((ch_cx_ > 0 || ch_cy_ > 0) && (ch_cx_ != w || ch_cy_ != h)) {
-    group_->SetFrame(group_->frame_x, group_->frame_y, ch_cx_ > 0 ? ch_cx_ : w, ch_cy_ > 0 ? ch_cy_ : h);
-    group_->Sizing(w, h);
   }
 }
 
