@@ -179,18 +179,7 @@ void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
   ox_ = ox, oy_ = oy, width_ = width;
   fit_height_ = 0;
   set_ = 0;
-  void* a = app();
-  item_ = _DRAW_ITEM::New(a, err);
-  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, objects_->Viewer(), err);
-  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
-  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewDmlTransform(a, err);
-  if (*err) return Close();
-  item_->SetLineStyle(line.get());
-  item_->SetFillStyle(fill.get());
-  item_->SetGeometryStyle(geometry.get());
-  item_->SetTransformStyle(transform.get());
-  item_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
+  item_ = NewDmlShape(app(), objects_->Viewer(), objects_->Context()->NextShapeID(), err);
 }
 
 _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {

@@ -1,11 +1,30 @@
 #include "ooxml/drawingml/group_frame.h"
 
+#include "drawing/style/fill_style.h"
+#include "drawing/style/geometry_style.h"
+#include "drawing/style/line_style.h"
+
 namespace zq {
 
 Ref<_MS_TRANSFORM_STYLE> NewDmlTransform(void* app, int* err) {
   Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(app, err);
   if (transform) transform->mirror_first = true;
   return transform;
+}
+
+Ref<_DRAW_ITEM> NewDmlShape(void* app, _VIEWER* viewer, int id, int* err) {
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(app, err);
+  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(app, viewer, err);
+  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(app, err);
+  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(app, err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewDmlTransform(app, err);
+  if (*err) return nullptr;
+  item->SetLineStyle(line.get());
+  item->SetFillStyle(fill.get());
+  item->SetGeometryStyle(geometry.get());
+  item->SetTransformStyle(transform.get());
+  item->SetShapePrty(id, 0);
+  return item;
 }
 
 void PlaceShape(_DRAW_BASE* object, const _7_Trans_Hcy& t, int ox, int oy) {

@@ -1,6 +1,7 @@
-// What the DrawingML group readers of the families share: the group shape with its place in
-// its parent's child space and its own child space, and the placing of a shape read in such a
-// space. Positions and sizes stay in EMU as the part gives them.
+// What the DrawingML shape and group readers of the families share: the objects they make, the
+// group shape with its place in its parent's child space and its own child space, and the
+// placing of a shape read in such a space. Positions and sizes stay in EMU as the part gives
+// them.
 #pragma once
 
 #include "drawing/model/draw_object.h"
@@ -11,6 +12,10 @@ namespace zq {
 
 /// A transform for a DrawingML shape, whose flips apply before its rotation.
 Ref<_MS_TRANSFORM_STYLE> NewDmlTransform(void* app, int* err);
+
+/// A new shape with id `id`: a line of the viewer's defaults, a fill, a geometry and a DrawingML
+/// transform, each still unset.
+Ref<_DRAW_ITEM> NewDmlShape(void* app, _VIEWER* viewer, int id, int* err);
 
 /// Places `object` at `t` in the child space whose origin is (`ox`, `oy`): frame, bounds, flips
 /// and rotation.

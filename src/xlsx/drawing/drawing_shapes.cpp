@@ -36,18 +36,7 @@ void _X_Shape_Hcy::Begin(int ox, int oy, bool picture, int* err) {
   Close();
   ox_ = ox, oy_ = oy;
   picture_ = picture;
-  void* a = app();
-  item_ = _DRAW_ITEM::New(a, err);
-  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, context_->Viewer(), err);
-  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
-  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewDmlTransform(a, err);
-  if (*err) return Close();
-  item_->SetLineStyle(line.get());
-  item_->SetFillStyle(fill.get());
-  item_->SetGeometryStyle(geometry.get());
-  item_->SetTransformStyle(transform.get());
-  item_->SetShapePrty(context_->NextShapeID(), 0);
+  item_ = NewDmlShape(app(), context_->Viewer(), context_->NextShapeID(), err);
 }
 
 void _X_Shape_Hcy::Close() {
