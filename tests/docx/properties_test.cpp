@@ -60,6 +60,33 @@ TEST(DocxProperties, ADeletedMarkTakesOnlyAParagraphOfNothingButItsMark) {
   EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(first->Next())->LastRun()->CharStyle()->fRMarkDel, 1);
 }
 
+TEST(DocxProperties, RubyGuideAndBaseKeepTheirOwnRunProperties) {
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:sz w:val=\"24\"/></w:rPr><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/>"
+      "</w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val=\"12\"/></w:rPr><w:t>R</w:t></w:r></w:rt>"
+      "<w:rubyBase><w:r><w:rPr><w:b/></w:rPr><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>";
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}});
+  ASSERT_EQ(read.status, 0);
+  // Without a stated guide size, the raise comes from the guide's own font size.
+  EXPECT_EQ(testing::ParaText(read.Doc()->Story(kStoryMain)->FirstPara()),
+            "<19>EQ \\* jc0 \\o\\ad(\\s\\up 10(R),B)<21><13>");
+  struct Seen {
+    int size = 0, bold = -1;
+  };
+  Seen guide, base;
+  for (const _W_BASE_CHAR* run : Runs(read.Doc())) {
+    const _TEXT_STR* text = run->Text();
+    for (int i = 0; text && i < text->Length(); ++i) {
+      Seen* seen = text->GetAt(i) == 'R' ? &guide : text->GetAt(i) == 'B' ? &base : nullptr;
+      if (seen) *seen = {run->CharStyle()->hps, run->CharStyle()->fBold};
+    }
+  }
+  EXPECT_EQ(guide.size, 12);
+  EXPECT_EQ(guide.bold, 0);
+  EXPECT_EQ(base.size, 24);  // the run's own size, under the base's bold
+  EXPECT_EQ(base.bold, 1);
+}
+
 TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   const std::string body =
       "<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/></w:tblGrid>"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "sheet/format/serial_date.h"
 
@@ -28,6 +29,38 @@ TEST(SerialDateTest, DatesToSerials) {
   EXPECT_EQ(DateFunction(108, 1, 1, false), DateSerial(2008, 1, 1, false));
   EXPECT_EQ(DateFunction(-1, 1, 1, false), std::nullopt);
   EXPECT_EQ(DateFunction(NAN, 1, 1, false), std::nullopt);
+}
+
+TEST(SerialDateTest, DateTexts) {
+  struct Row {
+    const char16_t* text;
+    std::optional<double> serial;
+  };
+  const Row rows[] = {
+      {u"2023-03-15", 45000},
+      {u"2023/3/15 18:00", 45000.75},
+      {u"2023-03-15 06:30:36", 45000 + (6 * 3600 + 30 * 60 + 36) / 86400.0},
+      {u"2023-3", 44986},  // the first of the month
+      {u"45000.25", 45000.25},
+      {u"1900-02-29", 60},
+      {u"2023-02-29", std::nullopt},
+      {u"2023-13-01", std::nullopt},
+      {u"12023-01-01", std::nullopt},
+      {u"1899-12-31", std::nullopt},
+      {u"2023-03-15 10:60", std::nullopt},
+      {u"2023-03-15x", std::nullopt},
+      {u"March 2023", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const Row& r : rows) {
+    const std::u16string text(r.text);
+    const std::optional<double> got =
+        DateTextSerial({reinterpret_cast<const uint16_t*>(text.data()), text.size()}, false);
+    ASSERT_EQ(got.has_value(), r.serial.has_value()) << std::string(text.begin(), text.end());
+    if (got) {
+      EXPECT_NEAR(*got, *r.serial, 1e-9) << std::string(text.begin(), text.end());
+    }
+  }
 }
 
 TEST(SerialDateTest, SerialsToDates) {

@@ -191,6 +191,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"CONCATENATE of 31 arguments", {FnV(336, 31)}, Keep()},
       {"ROMAN of a cell", {Ref(0, 3), FnV(354, 1)}, T(u"V")},
       {"ROMAN(4000)", {Num(4000), FnV(354, 1)}, E(CELL_ERROR_VALUE)},
+      {"ROMAN(3999.5) takes the integer part", {Num(3999.5), FnV(354, 1)}, T(u"MMMCMXCIX")},
       {"ROMAN(499, FALSE)", {Num(499), FormulaToken::Bool(false), FnV(354, 2)}, T(u"CDIC")},
       {"ROMAN(499, TRUE)", {Num(499), FormulaToken::Bool(true), FnV(354, 2)}, T(u"CDXCIX")},
       {"FIXED(1234.5)", {Ref(0, 10), FnV(14, 1)}, T(u"1,234.50")},
@@ -211,6 +212,8 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"CHAR(0)", {Num(0), Fn(111)}, E(CELL_ERROR_VALUE)},
       {"CHAR(65)", {Num(65), Fn(111)}, T(u"A")},
       {"DAYS360 US from the 31st", {Num(43496), Num(43524), FnV(220, 2)}, Keep()},  // no reference
+      {"DAYS360 from a date text", {Str(u"2019-01-31"), Ref(0, 7), FnV(220, 2)}, N(25)},
+      {"DAYS360 from a text that is no date", {Str(u"soon"), Ref(0, 7), FnV(220, 2)}, Keep()},
       {"DAYS360",
        {Ref(0, 7), Num(43555), FnV(220, 2)},
        N(36)},  // 2019-02-25 .. 2019-03-31: the end counts as April 1st

@@ -80,6 +80,12 @@ TEST(FormulaTextCompileTest, CompiledTokens) {
   EXPECT_EQ(again->At(0)->LastRow(), 8);
   EXPECT_EQ(sheets.entries.size(), 2u);
 
+  // Spaces around a constant are no part of it.
+  Ref<_XLS_EXPRESSIONS> spaced = FormulaText::Compile(nullptr, &sheets, S(u"ROMAN (A1, TRUE )").get(), &err);
+  ASSERT_TRUE(spaced);
+  EXPECT_EQ(spaced->At(1)->Type(), PTG_BOOL);
+  EXPECT_EQ(spaced->At(2)->FuncParams(), 2);
+
   Ref<_XLS_EXPRESSIONS> absolute = FormulaText::Compile(nullptr, &sheets, S(u"ABS($B$7)").get(), &err);
   ASSERT_TRUE(absolute);
   EXPECT_EQ(absolute->At(0)->Row(), 6);
@@ -97,6 +103,11 @@ TEST(FormulaTextCompileTest, TextsThatAreNotCompiledKeepTheCachedValue) {
       u"ABS(A1",          // unclosed
       u"LEFT(A1,2)&B1",   // an expression around the call
       u"ABS(a1)",
+      u"ATAN2(A1,2*B1)",  // constants are whole arguments, not the start of an expression
+      u"LEFT(A1,1+1)",
+      u"ROMAN(A1,TRUEX)",
+      u"CONCATENATE(\"a\"&A1,B1)",
+      u"ABS x(A1)",  // only spaces between the name and its list
   };
   FakeSheets sheets;
   for (const char16_t* text : texts) {

@@ -31,10 +31,11 @@ void _W_Ruby_Hcy::Construct(_7_W_CONTEXT* context, int* err) {
 void _W_Ruby_Hcy::BeginRuby(_W_Char_Creater* creater, _W_CHAR_STYLE* run_style) {
   creater_ = creater;
   style_ = Ref<_W_CHAR_STYLE>(run_style);
+  ruby_style_.reset();
+  base_style_.reset();
   part_ = kNone;
   part_depth_ = text_depth_ = in_props_ = -1;
   size_ = align_ = -1;
-  seen_text_ = false;
   ruby_.Clear();
   base_.Clear();
 }
@@ -63,6 +64,12 @@ _XML_Prog_Hcy* _W_Ruby_Hcy::Progress(_XML_Element* item, int* err) {
       if (tag->IsTag(c_w_rubyAlign)) align_ = _XML_W_Value::RubyAlign(AttrOf(tag, c_w_val));
     } else if (part_ != kNone && tag->IsTag(c_w_t) && !tag->IsClosed()) {
       text_depth_ = tag->Depth();
+    } else if (part_ != kNone && tag->IsTag(c_w_rPr) && !tag->IsClosed() && tag->Depth() == part_depth_ + 2) {
+      // A run of the guide or of the base states its own look (the guide is usually smaller).
+      if (!props_) props_ = _7_W_Char_P_Hcy::New(app(), context_->Props(), err);
+      if (!*err) props_->Begin(style_.get(), err);
+      if (*err) return this;
+      return Begin_Child(props_, tag, err);
     }
     return this;
   }
@@ -74,17 +81,25 @@ _XML_Prog_Hcy* _W_Ruby_Hcy::Progress(_XML_Element* item, int* err) {
   return this;
 }
 
+void _W_Ruby_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child != props_.get() || !props_->Result()) return;
+  Ref<_W_CHAR_STYLE> interned = context_->InternRun(props_->Result());
+  (part_ == kRubyText ? ruby_style_ : base_style_) = std::move(interned);
+}
+
 void _W_Ruby_Hcy::End(int* err) {
   _W_CHAR_STYLE* props = style_ ? style_.get() : context_->DefaultRunStyle();
+  _W_CHAR_STYLE* ruby_props = ruby_style_ ? ruby_style_.get() : props;
+  _W_CHAR_STYLE* base_props = base_style_ ? base_style_.get() : props;
   if (base_.Empty() && ruby_.Empty()) return;
   if (ruby_.Empty()) {
     // Base text without a guide is plain text.
-    creater_->AddText(props, View(base_), err);
+    creater_->AddText(base_props, View(base_), err);
     return;
   }
   Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(props, err);
   if (*err) return;
-  const int size = size_ > 0 ? size_ : (props ? props->hps : 20);
+  const int size = size_ > 0 ? size_ : (ruby_props ? ruby_props->hps : 20);
   char head[96];
   int n = std::snprintf(head, sizeof head, "EQ");
   if (align_ >= 0) n += std::snprintf(head + n, sizeof head - n, " \\* jc%d", align_);
@@ -92,10 +107,10 @@ void _W_Ruby_Hcy::End(int* err) {
   n += std::snprintf(head + n, sizeof head - n, " \\o\\ad(\\s\\up %d(", size * 90 / 100);
   creater_->AddSpecial(special.get(), kSpecFieldBegin, err);
   if (!*err) creater_->AddText(props, std::string_view(head, static_cast<size_t>(n)), err);
-  if (!*err) creater_->AddText(props, View(ruby_), err);
-  if (!*err) creater_->AddText(props, "),", err);
-  if (!*err) creater_->AddText(props, View(base_), err);
-  if (!*err) creater_->AddText(props, ")", err);
+  if (!*err) creater_->AddText(ruby_props, View(ruby_), err);
+  if (!*err) creater_->AddText(base_props, "),", err);
+  if (!*err) creater_->AddText(base_props, View(base_), err);
+  if (!*err) creater_->AddText(base_props, ")", err);
   if (!*err) creater_->AddSpecial(special.get(), kSpecFieldEnd, err);
 }
 

@@ -790,11 +790,22 @@ int HeadingWidth(int last_row) {
   return digits * kDigitWidth + kPadding;
 }
 
-/// Printed row headings hold at least four digits, more for sheets with longer row numbers.
-int PrintedHeadingWidth(const _X_WORKBOOK* book, const _Xls_Sheet* sheet) {
-  int digits = 1;
-  for (int n = std::max(sheet->RowBound(), 1); n >= 10; n /= 10) ++digits;
+/// Printed row headings are as wide as layout made room for: at least four digits, more for
+/// sheets with longer row numbers.
+int PrintedHeadingWidth(const _X_WORKBOOK* book, const _XLS_PAGE_PRINT& page) {
+  int digits = page.heading_digits;
+  if (digits <= 0) {
+    digits = 1;
+    for (int n = std::max(page.Sheet()->RowBound(), 1); n >= 10; n /= 10) ++digits;
+  }
   return book->ColPixel(std::max(digits, 4) * 256, kZoom);
+}
+
+/// The scale a printed page is drawn at: its own. The sheet's shrink value is not applied: real
+/// workbooks print an oversized page clipped, not every page of the sheet smaller.
+int PrintScale(const _XLS_PAGE_PRINT& page) {
+  constexpr int kMinPrintScale = 100;
+  return page.scale > 0 ? std::max(page.scale, kMinPrintScale) : kZoom;
 }
 
 }  // namespace
@@ -812,23 +823,23 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.first_col = shown.first_col, area.last_col = shown.last_col;
     // Cells are drawn at 100 % on a device zoomed by the page's scale, so positions on the
     // paper are taken back by that scale.
-    const int cell_scale = static_cast<const _XLS_PAGE_PRINT&>(shown).scale;
-    const int64_t s = cell_scale > 0 && cell_scale < 10000 ? cell_scale : 10000;
-    int64_t gx = int64_t{shown.x_origin} * 10000 / s, gy = int64_t{shown.y_origin} * 10000 / s;
-    area.headings = sheet->print_headings;
+    const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
+    const int scale = PrintScale(paper);
+    auto on_paper = [scale](int64_t v) { return Clamp(v * kZoom / scale); };
+    int64_t gx = on_paper(shown.x_origin), gy = on_paper(shown.y_origin);
+    // An empty page (a workbook without printable sheets) shows neither headings nor grid.
+    const bool empty = shown.last_col < 0 || shown.last_row < 0;
+    area.headings = sheet->print_headings && !empty;
     if (area.headings) {
-      area.heading_width = PrintedHeadingWidth(book, sheet);
+      area.heading_width = PrintedHeadingWidth(book, paper);
       area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
       gx += area.heading_width;
       gy += area.heading_height;
     }
     area.x = Clamp(gx), area.y = Clamp(gy);
-    const _XLS_PAGE_PRINT& paper = static_cast<const _XLS_PAGE_PRINT&>(shown);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The bands keep their place on the paper when the cells are drawn shrunk.
-    const int scale = paper.scale > 0 && paper.scale < 10000 ? paper.scale : 10000;
-    auto on_paper = [scale](int64_t v) { return Clamp(v * 10000 / scale); };
     const int64_t footer_height = static_cast<int64_t>(sheet->FooterMargin() * 600);
     const int64_t header = paper.header_pos, footer = paper.footer_pos;
     const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
@@ -844,7 +855,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     // Printed gridlines follow the sheet's print option where the host leaves it to the sheet;
     // its window's gridlines are the screen's.
     const int grid = (book->Settings().options >> 4) & 3;
-    area.grid = grid == 3 ? sheet->print_grid != 0 : grid != 0;
+    area.grid = !empty && (grid == 3 ? sheet->print_grid != 0 : grid != 0);
     area.drawings = drawings ? drawings->Find(sheet) : nullptr;
     area.shape_viewer = shape_viewer;
     return;
@@ -892,8 +903,8 @@ void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
   double device_zoom = zoom;
   if ((!area.sheet || derived_) && shown && shown->Type() == _XLS_PAGE::kPrint) {
-    const int scale = static_cast<const _XLS_PAGE_PRINT*>(shown)->scale;
-    if (scale > 0 && scale < 10000) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / 10000.0;
+    const int scale = PrintScale(*static_cast<const _XLS_PAGE_PRINT*>(shown));
+    if (scale != kZoom) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / kZoom;
   }
   if (device_zoom > 0) {
     dc->SetDeviceZoom(device_zoom, err);

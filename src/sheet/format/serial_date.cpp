@@ -114,6 +114,55 @@ std::optional<double> DateTimeSerial(int year, int month, int day, int hour, int
   return *date + (3600.0 * hour + 60.0 * minute + second) / 86400.0;
 }
 
+std::optional<double> DateTextSerial(std::span<const uint16_t> text, bool date1904) {
+  size_t i = 0;
+  auto is_digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  // One field: at most `digits` digits (none gives `absent`), then one of `ends` or the end.
+  auto field = [&](int digits, int absent, const char* ends, int* out) {
+    int n = 0, value = 0;
+    for (; is_digit(i); ++i, ++n) value = value * 10 + (text[i] - '0');
+    if (n > digits) return false;
+    *out = n ? value : absent;
+    if (i == text.size()) return true;
+    for (const char* e = ends; *e; ++e) {
+      if (text[i] == *e) {
+        ++i;
+        return true;
+      }
+    }
+    return false;
+  };
+  bool dated = false;
+  for (const uint16_t c : text) dated |= c == '-' || c == '/';
+  if (!dated) {
+    // A serial as a number: digits with an optional fraction.
+    double value = 0, scale = 1;
+    bool fraction = false, any = false;
+    for (const uint16_t c : text) {
+      if (c == '.' && !fraction) {
+        fraction = true;
+      } else if (c >= '0' && c <= '9') {
+        any = true;
+        if (fraction)
+          value += (c - '0') * (scale /= 10);
+        else
+          value = value * 10 + (c - '0');
+      } else {
+        return std::nullopt;
+      }
+    }
+    return any ? std::optional<double>(value) : std::nullopt;
+  }
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!field(4, 1900, "-/", &year) || !field(2, 1, "-/", &month) || !field(2, 1, "/:- ", &day) ||
+      !field(2, 0, ":", &hour) || !field(2, 0, ":", &minute) || !field(2, 0, "", &second) || i != text.size())
+    return std::nullopt;
+  if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth1900(year, month) || minute > 59 || second > 59)
+    return std::nullopt;
+  return DateTimeSerial(year, month, day, hour, minute, second, date1904);
+}
+
 std::optional<double> SerialOf(const _DateTime& time, bool date1904, bool with_time) {
   return with_time
              ? DateTimeSerial(time.year, time.month, time.day, time.hour, time.minute, time.second, date1904)

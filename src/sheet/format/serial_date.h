@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace zq {
 
@@ -52,6 +53,11 @@ std::optional<double> TimeFunction(double hour, double minute, double second);
 /// Date and time together, as `DateSerial` plus the time of day.
 std::optional<double> DateTimeSerial(int year, int month, int day, int hour, int minute, int second,
                                      bool date1904);
+/// The serial of a date text "year-month-day hour:minute:second" ("/" also parts the date;
+/// missing fields are 1900, 1, 1 and 0; the hour is not limited). A text without a date
+/// separator is read as a serial number. No value for any other text, a field with too many
+/// digits, or a date that does not exist.
+std::optional<double> DateTextSerial(std::span<const uint16_t> text, bool date1904);
 /// The serial of a clock reading.
 std::optional<double> SerialOf(const _DateTime& time, bool date1904, bool with_time);
 

@@ -210,10 +210,21 @@ class Call {
 
   bool Bool(int i) { return Value(i) != 0; }
 
-  // Date arguments: areas are not read.
+  // Date arguments: a text constant is read as a date text; areas are not read.
   double DateTime(int i) {
     if (Stopped()) return 0;
-    if (Arg(i).IsArea()) return Uncovered();
+    const FormulaToken& t = Arg(i);
+    if (t.IsArea()) return Uncovered();
+    if (t.Type() == PTG_STR) {
+      // Date texts are short; a longer text is no date.
+      uint16_t units[32];
+      const int n = t.Text() ? t.Text()->Length() : 0;
+      if (n > 32) return Uncovered();
+      for (int k = 0; k < n; ++k) units[k] = static_cast<uint16_t>(t.Text()->GetAt(k));
+      const std::optional<double> serial =
+          DateTextSerial({units, static_cast<size_t>(n)}, cells_->Date1904());
+      return serial ? *serial : Uncovered();
+    }
     return Value(i);
   }
 
@@ -441,7 +452,7 @@ Result Calculate(Call& call, int number, int n) {
       return done(Result::Number(_Calc_Func::Code(text.get())));
     }
     case F_ROMAN: {
-      const double x = call.Value(0);
+      const double x = std::trunc(call.Value(0));  // 3999.5 is still MMMCMXCIX
       int form = 0;
       if (n >= 2) form = call.ValueType(1) == FormulaValue::kBool ? (call.Bool(1) ? 0 : 4) : call.IntValue(1);
       if (call.Stopped()) return {};

@@ -42,6 +42,13 @@ bool Letters(const _STRING* text, int pos, const char* word) {
   return true;
 }
 
+bool OnlySpaces(const _STRING* text, int from, int to) {
+  for (int i = from; i < to; ++i) {
+    if (At(text, i) != ' ') return false;
+  }
+  return true;
+}
+
 // The external-sheet index of the sheet named between `pos` and `bang` (the "!"): "Data",
 // "'My ''own'' data'" with its quotes, or either with a book number, "[2]Data" and "'[2]My data'",
 // for a sheet of another workbook. -1 when the name reaches no sheet.
@@ -85,16 +92,18 @@ int Parse_Param(_XLS_EXPRESSIONS* formula, FormulaSheets* sheets, const _STRING*
   if (d < 0) d = end;
   const int first = At(text, pos);
   if ((first >= '0' && first <= '9') || first == '+' || first == '-' || first == '.') {
-    int stop = 0;
+    int stop = pos;
     const double value = (*text)->DoubleNum(pos, d - pos, &stop);
+    // A constant is the whole argument: "2*B1" is an expression, not the number 2.
+    if (!OnlySpaces(text, stop, d)) return Fail(err, ERR_FORMULA_VALUE, -1);
     formula->AddFormula(FormulaToken::Num(value), err);
-  } else if ((first | 0x20) == 't' && Letters(text, pos + 1, "rue")) {
+  } else if ((first | 0x20) == 't' && Letters(text, pos + 1, "rue") && OnlySpaces(text, pos + 4, d)) {
     formula->AddFormula(FormulaToken::Bool(true), err);
-  } else if ((first | 0x20) == 'f' && Letters(text, pos + 1, "alse")) {
+  } else if ((first | 0x20) == 'f' && Letters(text, pos + 1, "alse") && OnlySpaces(text, pos + 5, d)) {
     formula->AddFormula(FormulaToken::Bool(false), err);
   } else if (first == '"') {
     const int close = FindChar(text, '"', pos + 1, d);
-    if (close < 0) return Fail(err, ERR_FORMULA_VALUE, -1);
+    if (close < 0 || !OnlySpaces(text, close + 1, d)) return Fail(err, ERR_FORMULA_VALUE, -1);
     Ref<_STRING> body = _STRING::New(app, text, err, pos + 1, close - pos - 1);
     if (*err) return -1;
     formula->AddFormula(FormulaToken::Str(std::move(body)), err);
@@ -232,8 +241,14 @@ Ref<_XLS_EXPRESSIONS> FormulaText::Compile(void* app, FormulaSheets* sheets, con
   *err = ERR_OK;
   const int number = QueryFuncType(text, 0);
   if (number < 0) return nullptr;
-  const int open = FindChar(text, '(', 0, text->Length());
-  if (open < 0) return nullptr;
+  // Only spaces may stand between the name and its list: "ABS x(A1)" is no call of ABS.
+  const int length = text->Length();
+  int open = 0;
+  while (open < length && ((At(text, open) >= 'A' && At(text, open) <= 'Z') ||
+                           (At(text, open) >= '0' && At(text, open) <= '9')))
+    ++open;
+  while (open < length && At(text, open) == ' ') ++open;
+  if (open >= length || At(text, open) != '(') return nullptr;
   Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(app, err);
   if (!formula) return nullptr;
   const int end = Parse_Params(formula.get(), sheets, text, open, err);
@@ -242,9 +257,7 @@ Ref<_XLS_EXPRESSIONS> FormulaText::Compile(void* app, FormulaSheets* sheets, con
     return nullptr;
   }
   // Only the call itself: anything after its ")" would be an expression around it.
-  for (int i = end; i < text->Length(); ++i) {
-    if (At(text, i) != ' ') return nullptr;
-  }
+  if (!OnlySpaces(text, end, length)) return nullptr;
   formula->AddFormula(IsVariableArgs(number)
                           ? FormulaToken::FuncVar(0, QueryParams(text, open) & 0xFF, 0, number)
                           : FormulaToken::Func(0, number),

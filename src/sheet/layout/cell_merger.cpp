@@ -190,10 +190,10 @@ bool _XLS_CELL_Merger::Spill(Shape shape, int* err) {
       take_left(text_width_ - own);
       break;
     case kCenter: {
-      const int64_t half = (int64_t{text_width_} - own) / 2;
+      // At least one blank neighbour on each side when the text is wider at all.
+      const int64_t half = std::max<int64_t>((int64_t{text_width_} - own) / 2, 1);
       take_left(half);
-      // At least one blank neighbour on the right when the text is wider at all.
-      take_right(std::max<int64_t>(half, 1));
+      take_right(half);
       break;
     }
     case kAcross: {

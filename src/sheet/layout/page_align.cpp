@@ -10,8 +10,6 @@ namespace zq {
 namespace {
 
 constexpr int kFullScale = 10000;
-/// Fit-to-page never enlarges beyond the largest print scale.
-constexpr int kMaxFitScale = 40000;
 
 enum Choice { kNext, kWait, kEnd };
 
@@ -225,24 +223,24 @@ void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
   col_end_ = std::max(cols, sheet_->DrawingColBound());
 }
 
-int _XLS_PAGE_ALIGN_Hcy::HeadingWidth() const {
-  if (!sheet_->print_headings) return 0;
-  const int chars = std::max(4, DecimalDigits(std::max(row_end_, 1)));
-  return _X_Func::ColWidthtoViewerPixel(viewer_, chars * 256, scale_);
+int _XLS_PAGE_ALIGN_Hcy::HeadingDigits() const {
+  return sheet_->print_headings ? std::max(4, DecimalDigits(std::max(row_end_, 1))) : 0;
 }
 
-int _XLS_PAGE_ALIGN_Hcy::HeadingHeight() const {
+int _XLS_PAGE_ALIGN_Hcy::HeadingWidth(int scale) const {
+  const int chars = HeadingDigits();
+  return chars ? _X_Func::ColWidthtoViewerPixel(viewer_, chars * 256, scale) : 0;
+}
+
+int _XLS_PAGE_ALIGN_Hcy::HeadingHeight(int scale) const {
   if (!sheet_->print_headings) return 0;
-  return _X_Func::RowPixeltoViewerPixel(viewer_, sheet_->DefaultRowHeight(), scale_);
+  return _X_Func::RowPixeltoViewerPixel(viewer_, sheet_->DefaultRowHeight(), scale);
 }
 
 void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
   *err = ERR_OK;
-  const bool headings = sheet_->print_headings;
-  const int row_digits = std::max(4, DecimalDigits(std::max(row_end_, 1)));
-  const int64_t head_w = headings ? _X_Func::ColWidthtoViewerPixel(viewer_, row_digits * 256, kFullScale) : 0;
-  const int64_t head_h =
-      headings ? _X_Func::RowPixeltoViewerPixel(viewer_, sheet_->DefaultRowHeight(), kFullScale) : 0;
+  const int64_t head_w = HeadingWidth(kFullScale);
+  const int64_t head_h = HeadingHeight(kFullScale);
   if (_X_Func::IsSheetPaging(viewer_)) {
     // The paper grows to hold the whole range at 100 %.
     const int64_t w =
@@ -274,7 +272,8 @@ void _XLS_PAGE_ALIGN_Hcy::FitScale(int* err) {
     if (*err) return;
     if (h >= 1) hs = int64_t{printable_h_} * kFullScale / (h + head_h);
   }
-  scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kMaxFitScale));
+  // Fitting only ever shrinks: a range smaller than its pages prints at 100 %.
+  scale_ = static_cast<int>(std::clamp<int64_t>(std::min(ws, hs), kMinScale, kFullScale));
   // A fit count is at most so many pages: its groups cut the pages only where that direction
   // chose the scale. Otherwise the range takes fewer pages there, and they are cut at the
   // paper (1 wide by 1000 tall must not print a row per page).
@@ -307,7 +306,7 @@ int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target,
 
 int _XLS_PAGE_ALIGN_Hcy::CalcRowEnd(int first) const {
   const int64_t limit = (fit_h_ ? fit_h_ : printable_h_) + kRowTolerance;
-  int64_t total = HeadingHeight();
+  int64_t total = HeadingHeight(scale_);
   for (int r = first; r < row_end_; ++r) {
     total += sheet_->RowPixel(r, scale_);
     if (total > limit && r > first) return r - 1;
@@ -317,7 +316,7 @@ int _XLS_PAGE_ALIGN_Hcy::CalcRowEnd(int first) const {
 
 int _XLS_PAGE_ALIGN_Hcy::CalcColEnd(int first) const {
   const int64_t limit = (fit_w_ ? fit_w_ : printable_w_) + kColTolerance;
-  int64_t total = HeadingWidth();
+  int64_t total = HeadingWidth(scale_);
   for (int c = first; c < col_end_; ++c) {
     total += sheet_->ColPixel(c, scale_);
     if (total > limit && c > first) return c - 1;
@@ -410,9 +409,10 @@ void _XLS_PAGE_ALIGN_Hcy::MakePage(int first_col, int last_col, int first_row, i
   Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(app(), sheet_, first_col, first_row, err);
   if (*err) return;
   FillPage(page.get(), last_col, last_row);
-  int64_t w = HeadingWidth();
+  page->heading_digits = HeadingDigits();
+  int64_t w = HeadingWidth(scale_);
   if (w < printable_w_) w += sheet_->ColWidth(first_col, last_col, scale_);
-  const int64_t h = HeadingHeight() + sheet_->RowHeight(first_row, last_row, scale_);
+  const int64_t h = HeadingHeight(scale_) + sheet_->RowHeight(first_row, last_row, scale_);
   page->content_width = ClampInt(w);
   page->content_height = ClampInt(h);
   if (w > printable_w_ || h > printable_h_) {

@@ -103,8 +103,11 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   int SeekColEnd(int first_row, int last_row, int first_col, int last_col) const;
   void MakePage(int first_col, int last_col, int first_row, int last_row, int* err);
   void AddEmptyPage(int* err);
-  int HeadingWidth() const;
-  int HeadingHeight() const;
+  /// Characters of the printed row headings: the digits of the last row, at least 4; 0
+  /// without headings.
+  int HeadingDigits() const;
+  int HeadingWidth(int scale) const;
+  int HeadingHeight(int scale) const;
 
   int next_page_ = 1;
   int sheet_first_page_ = 1;

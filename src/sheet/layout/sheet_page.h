@@ -65,6 +65,9 @@ class _XLS_PAGE_PRINT final : public _XLS_PAGE {
   int footer_pos = 0;  // bottom of the footer band
   int header_kind = kAnyPage;
   int scale = 10000;  // hundredths of a percent
+  // Characters the printed row headings were given room for (0 without headings): the band
+  // is drawn as wide as layout measured it.
+  int heading_digits = 0;
   // Where the first cell begins (grid start plus the heading band); the page drawer writes
   // them each time it draws the page.
   int cell_x_start = 0, cell_y_start = 0;

@@ -41,7 +41,8 @@ struct SheetFormat {
   int default_col_width;  // 1/256 of a character
   uint8_t print_headings;
   uint8_t print_grid;
-  static constexpr SheetFormat Xls() { return {2240, 1, 1}; }
+  // A BIFF sheet without PRINTHEADERS or PRINTGRIDLINES prints neither.
+  static constexpr SheetFormat Xls() { return {2240, 0, 0}; }
   static constexpr SheetFormat Xlsx() { return {2070, 0, 0}; }
 };
 
@@ -271,7 +272,7 @@ class _Xls_Sheet final : public _REF_CLASS {
   uint8_t default_row_options = 1;
   uint8_t show_page_breaks = 0, dialog = 0, apply_styles = 0, row_sums_below = 0, col_sums_right = 0;
   uint8_t outline_symbols = 0, alt_expression = 0, alt_formula = 0;
-  uint8_t print_headings = 1, print_grid = 1;
+  uint8_t print_headings = 0, print_grid = 0;
   uint8_t fit_to_page = 0, center_h = 0, center_v = 0;
   double left_margin = 0.748031496, top_margin = 0.9842519685;
   double right_margin = 0.748031496, bottom_margin = 0.9842519685;

@@ -577,14 +577,24 @@ int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text
   if (!sheet) return kNoSheet;
   const XlsCell* cell = sheet->FindCell(row, col);
   if (!cell) return kNoCell;
-  // The stored value: a formula's result as the file gives it, numbers in General.
+  // What the cell holds, numbers in General. Asking does not evaluate: a formula gives the
+  // result stored in the file until drawing (or a formula reading it) has evaluated the cell,
+  // then the value the page shows: the evaluated number or text, or the error the cell draws.
   std::span<const uint16_t> units;
-  Ref<_STRING> number;
+  Ref<_STRING> made;
   if (cell->kind == CELL_NUMBER) {
     int err = 0;
-    number = ValueString(cell->number, &err);
-    if (err || !number) return kNoText;
-    const _TEXT_STR* t = number->Text();
+    const CellValue value = sheet->Value(row, *cell);
+    if (value.kind == CellValue::kText) {
+      units = value.text;
+    } else if (value.kind == CellValue::kError) {
+      made = _STRING::New(app(), 2, &err);
+      if (const char* name = CellErrorText(value.code); made && name) (*made)->AddAsciiStr(name, &err);
+    } else {
+      made = ValueString(value.number, &err);
+    }
+    if (err) return kNoText;
+    const _TEXT_STR* t = made ? made->Text() : nullptr;
     if (t && t->Length()) units = {t->Units(), static_cast<size_t>(t->Length())};
   } else if (const _X_STRING* s = sheet->CellString(*cell)) {
     units = s->Text();

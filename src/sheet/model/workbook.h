@@ -266,9 +266,10 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
   /// Answers of `GetCellString` without a text.
   static constexpr int kNoSheet = -3, kNoCell = -4, kNoText = -5;
-  /// The text of a cell (sheet by position) for the host: the stored value, numbers in General
-  /// and text cells as they stand; booleans, errors and blanks have none. With a buffer exactly
-  /// size - 1 units are written (the text, cut or padded with zeros) and size - 1 answered;
+  /// The text of a cell (sheet by position) for the host, numbers in General and text cells as
+  /// they stand; booleans, errors and blanks have none. A formula cell answers what it holds
+  /// without being evaluated: the stored result, or the evaluated value once drawing has made it. With a
+  /// buffer exactly size - 1 units are written (the text, cut or padded with zeros) and size - 1 answered;
   /// without one the text's length.
   int GetCellString(int sheet, int col, int row, uint16_t* text, int size);
   /// A sheet's name (-1: the sheet formulas are read on); its length, -1 without the sheet.

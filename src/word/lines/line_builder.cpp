@@ -148,9 +148,10 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
     pen_x_ = static_cast<float>(props ? TwipsToUnits(props->dxaLeft + props->dxaLeft1) : 0);
     const int after_number = CreateBulletNumber(para, err);
     if (*err) return;
+    if (list_first_line_ >= 0) pen_x_ = static_cast<float>(list_first_line_);
     pen_x_ = std::max(pen_x_, static_cast<float>(after_number));
   } else {
-    pen_x_ = static_cast<float>(std::max(left, list_indent_));
+    pen_x_ = static_cast<float>(list_indent_ >= 0 ? list_indent_ : std::max(left, 0));
   }
   const int extent = vertical_ ? column_height_ : column_width_;
   right_limit_ = static_cast<float>(extent - (props ? TwipsToUnits(props->dxaRight) : 0));

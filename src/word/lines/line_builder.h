@@ -285,7 +285,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   Owned<_Wrap_LRect_Array> band_;
   WItemChain carried_items_;
   float align_limit_ = 0;
-  int list_indent_ = 0;
+  // A numbered paragraph's indents, units: its list level's, unless the paragraph states its own.
+  int list_indent_ = -1;
+  int list_first_line_ = -1;
   std::optional<_W_FIELD_STACK> fields_;
   // The fields open where the last paragraph began, so that laying it out again starts alike.
   std::optional<_W_FIELD_STACK> fields_at_start_;

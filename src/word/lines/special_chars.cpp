@@ -182,7 +182,7 @@ void _W_LInfo_Align::NewSymbolChar(int* err) {
 
 int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
-  list_indent_ = 0;
+  list_indent_ = list_first_line_ = -1;
   const _W_PARA_STYLE* props = para->ParaStyle();
   _W_LIST_LFO* lfo = document_ && props ? document_->ListOf(props) : nullptr;
   if (!lfo || props->ilvl == 255) return 0;
@@ -207,8 +207,12 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   for (int i = 0; i < text.Size() && !*err; ++i) run->AddChar(text[i], err);
   if (!*err) MeasureRun(run.get(), err);
   if (*err) return 0;
-  const int64_t left = (props->grfIndSet & 1) ? props->dxaLeft : level->left_indent;
-  const int64_t first = (props->grfIndSet & 2) ? props->dxaLeft1 : level->first_indent;
+  // The level's indents stand over those of the paragraph's style; a level that states none
+  // leaves the paragraph's.
+  const bool own_left = (props->grfIndSet & 1) || !level->position_parsed;
+  const bool own_first = (props->grfIndSet & 2) || !level->position_parsed;
+  const int64_t left = own_left ? props->dxaLeft : level->left_indent;
+  const int64_t first = own_first ? props->dxaLeft1 : level->first_indent;
   int64_t tab = level->number_pos;
   for (int i = 0; i < props->TabCount(); ++i)
     if (props->TabTypeAt(i) == 6 && props->TabPosAt(i) != 0) {
@@ -216,6 +220,7 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
       break;
     }
   list_indent_ = static_cast<int>(left * 600 / 1440);
+  list_first_line_ = static_cast<int>(std::max<int64_t>(0, (left + first) * 600 / 1440));
   const int width = static_cast<int>(run->Widths());
   int x = static_cast<int>(std::max<int64_t>(0, (left + first) * 600 / 1440));
   if (level->jc == 2)

@@ -29,6 +29,8 @@ struct SheetCanvas {
     _X_SHEET_INFO* e = entry.get();
     book->AddSheetEntry(std::move(entry), &err);
     sheet = book->NewSheet(e, 0, &err).get();
+    // Without window settings the screen shows headings and gridlines as the sheet prints them.
+    sheet->print_headings = sheet->print_grid = 1;
     dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
     dc->SetDevideDPI(600, &err);
     dc->Start();
@@ -440,8 +442,15 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
 }
 
 TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
-  for (int headings : {0, 1}) {
+  // The page's own scale; the sheet's shrink value leaves it alone. The row headings are as
+  // wide as layout gave them room for (4 digits when the page does not say).
+  struct Case {
+    int headings, page_scale, shrink, digits;
+  } cases[] = {{0, 5000, 0, 0}, {1, 5000, 0, 0}, {1, 5000, 0, 6}, {0, 5000, 2500, 0}};
+  for (const Case& k : cases) {
+    const int headings = k.headings;
     SheetCanvas c;
+    c.sheet->shrink = k.shrink;
     c.sheet->print_headings = static_cast<uint8_t>(headings);
     c.sheet->print_grid = 0;
     WindowInfo window;
@@ -451,12 +460,13 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
     page->last_col = 1, page->last_row = 1;
     page->x_origin = page->y_origin = 100;
-    page->scale = 5000;  // the page's cells at half size
+    page->scale = k.page_scale;  // the page's cells at half size
+    page->heading_digits = k.digits;
     c.viewer->AddPage(std::move(page), &c.err);
     ASSERT_EQ(c.err, 0);
     DrawThroughViewer(c, 100);
-    // Headings take 4 digits (192 units) and one row (108) at full size.
-    const int x = 100 + (headings ? 96 : 0), y = 100 + (headings ? 54 : 0);
+    // Headings take 48 units a digit and one row (108) at full size.
+    const int x = 100 + (headings ? std::max(4, k.digits) * 48 / 2 : 0), y = 100 + (headings ? 54 : 0);
     EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;

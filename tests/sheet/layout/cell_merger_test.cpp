@@ -83,8 +83,9 @@ TEST(CellMerger, CentredTextOneUnitTooWideTakesANeighbourOnEachSide) {
     r.b.Text(r.s, 0, 3, text, xf);
   }
   ASSERT_TRUE(r.merger->Do_Merge(r.s, 0, 3, &r.b.err));
+  EXPECT_TRUE(r.At(2));
   EXPECT_TRUE(r.At(4));
-  EXPECT_EQ(r.At(3)->a, r.s->ColWidth(3, 4, 10000) + (r.At(2) ? r.col_w : 0));
+  EXPECT_EQ(r.At(3)->a, r.s->ColWidth(2, 4, 10000));
 }
 
 TEST(CellMerger, NoOverflowForHiddenColumnsRotatedOrWrappedText) {

@@ -30,6 +30,22 @@ TEST(SheetPagination, RowsAreCutIntoBandsThatEndAtTheLastUsedRow) {
   EXPECT_EQ(next_row, 200);
 }
 
+// The printed row headings get room for the digits of the last printed row, not of blank
+// formatted rows below it, and the page tells the drawer how much room that was.
+TEST(SheetPagination, PagesCarryTheRoomTheirRowHeadingsGot) {
+  for (int headings : {0, 1}) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    s->print_headings = static_cast<uint8_t>(headings);
+    b.Number(s, 0, 0, 1);
+    b.Number(s, 12344, 0, 1);
+    s->AddCell(123456, XlsCell::Blank(0, -1), &b.err);
+    ASSERT_EQ(b.Layout(1), 0);
+    EXPECT_EQ(b.Print(1)->heading_digits, headings ? 5 : 0);
+    EXPECT_EQ(b.Print(b.Pages())->last_row, 12344);
+  }
+}
+
 TEST(SheetPagination, PageOrderDecidesWhetherEmptyBandsGetPages) {
   for (bool over_then_down : {true, false}) {
     SheetBook b;
@@ -53,7 +69,7 @@ TEST(SheetPagination, FitToOnePageScalesDownAndNeverBelowOnePercent) {
   struct Case {
     int cols;
     int min_scale, max_scale;
-  } cases[] = {{40, 1000, 4000}, {16000, 100, 100}};
+  } cases[] = {{40, 1000, 4000}, {16000, 100, 100}, {2, 10000, 10000}};  // fitting never enlarges
   for (const Case& c : cases) {
     SheetBook b;
     _Xls_Sheet* s = b.AddSheet();

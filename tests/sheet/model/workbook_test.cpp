@@ -270,8 +270,9 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   ASSERT_EQ(b.err, 0);
   EXPECT_FALSE(s->Formula(2, 1));
   s->SetComplete();
-  // The host reads the stored result; drawing evaluates on first use.
-  uint16_t text[3] = {};
+  // The host reads the stored result (asking does not evaluate); drawing evaluates on first use,
+  // and from then on the host reads what the page shows.
+  uint16_t text[8] = {};
   EXPECT_EQ(book->GetCellString(0, 1, 1, text, 3), 2);
   EXPECT_EQ(std::u16string(text, text + 2), u"98");
   Owned<_XLS_FMT_STR> out = _XLS_FMT_STR::New(nullptr, &b.err);
@@ -282,6 +283,8 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   EXPECT_EQ(s->Value(1, *s->FindCell(1, 1)).number, 4);
   EXPECT_EQ(s->Value(0, *s->FindCell(0, 1)).number, 4);
   EXPECT_EQ(s->Value(2, *s->FindCell(2, 1)).number, 3);
+  EXPECT_EQ(book->GetCellString(0, 1, 1, text, 2), 1);
+  EXPECT_EQ(text[0], u'4');
   // A long chain of formulas stays within the evaluator's depth bound.
   for (int row = 3; row < 2000; ++row)
     formula(row,
@@ -300,6 +303,8 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   const CellValue circular = s->Value(2000, *s->FindCell(2000, 1));
   EXPECT_EQ(circular.kind, CellValue::kError);
   EXPECT_EQ(circular.code, CELL_ERROR_VALUE);
+  EXPECT_EQ(book->GetCellString(0, 1, 2000, text, 8), 7);
+  EXPECT_EQ(std::u16string(text, text + 7), u"#VALUE!");
 }
 
 TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {

@@ -444,7 +444,7 @@ TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
   b.Record(s, 0x0014, BiffBody().Str(u"&CTitle"));  // HEADER
   b.Record(s, 0x0015, BiffBody());                  // FOOTER, empty
   b.Record(s, 0x0083, BiffBody().U16(1));           // HCENTER
-  b.Record(s, 0x002B, BiffBody().U16(0));           // PRINTGRIDLINES
+  b.Record(s, 0x002B, BiffBody().U16(1));           // PRINTGRIDLINES; no PRINTHEADERS
   b.Record(s, 0x0026, BiffBody().F64(1.5));         // LEFTMARGIN
   b.Record(s, 0x0029, BiffBody().F64(1e300));       // BOTTOMMARGIN: damage
   b.Record(s, 0x00E5, BiffBody().U16(2).U16(0).U16(1).U16(0).U16(2).U16(4).U16(3).U16(0).U16(0));
@@ -461,7 +461,8 @@ TEST(XlsReader, PageSetupHeadersAndSheetOptions) {
   EXPECT_EQ(sheet->HeaderStr(0)->Length(), 7);
   EXPECT_EQ(sheet->FooterStr(0), nullptr);
   EXPECT_EQ(sheet->center_h, 1);
-  EXPECT_EQ(sheet->print_grid, 0);
+  EXPECT_EQ(sheet->print_grid, 1);
+  EXPECT_EQ(sheet->print_headings, 0);  // the record is absent
   EXPECT_DOUBLE_EQ(sheet->left_margin, 1.5);
   EXPECT_LT(sheet->bottom_margin, 40);
   ASSERT_TRUE(sheet->FindMergeCells(1, 2));

@@ -124,5 +124,33 @@ TEST(LineBuilderLists, FollowingLinesStartAtTheListIndent) {
   EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(para->Line())->NextLine()->First()->x, 300);
 }
 
+TEST(LineBuilderLists, TheLevelsIndentsStandOverTheStylesButNotOverTheParagraphsOwn) {
+  struct Case {
+    const char* name;
+    uint8_t own_indents;
+    int left_twips;
+    float first_text_x, next_line_x;
+  } cases[] = {
+      {"the style's indent gives way", 0, 1440, 300, 300},
+      {"the paragraph's own indent stands", 1, 480, 300, 200},
+  };
+  for (const Case& c : cases) {
+    LineDoc d(1000);
+    AddList(d, 0, 720);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->ilfo = 1;
+    props->ilvl = 0;
+    props->dxaLeft = c.left_twips;
+    props->grfIndSet = c.own_indents;
+    _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaa bbbbbbb\r"), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.name;
+    const auto* first = static_cast<const _W_P_Line*>(para->Line());
+    ASSERT_NE(first->First()->Next(), nullptr) << c.name;
+    EXPECT_FLOAT_EQ(first->First()->Next()->x, c.first_text_x) << c.name;
+    ASSERT_NE(first->NextLine(), nullptr) << c.name;
+    EXPECT_FLOAT_EQ(first->NextLine()->First()->x, c.next_line_x) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace zq
