@@ -51,4 +51,22 @@ class _7_W_Border_P_Hcy final : public _XML_Prog_Hcy {
   Ref<_W_BRC> sides_[k7BrcSides];
 };
 
+/// Where a record keeps the border index of one side of a group.
+template <class Fields>
+struct BorderSlot {
+  int32_t Fields::*field;
+  int side;
+};
+
+/// Interns each side of `group` that a slot names into the record; sides the group does not
+/// state keep what the record holds.
+template <class Fields, size_t N>
+void InternBorders(const _7_W_Border_P_Hcy& group, _7_W_PROPS* props, const BorderSlot<Fields> (&slots)[N],
+                   Fields* record, int* err) {
+  for (const BorderSlot<Fields>& s : slots) {
+    record->*s.field = group.Intern(props, s.side, record->*s.field, err);
+    if (*err) return;
+  }
+}
+
 }  // namespace zq

@@ -196,12 +196,12 @@ void _7_W_Para_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
       if (r->ilvl == 255) r->ilvl = 0;
     }
   } else if (child == borders_.get()) {
-    r->brcTop = borders_->Intern(props_, k7BrcTop, r->brcTop, err);
-    if (!*err) r->brcLeft = borders_->Intern(props_, k7BrcLeft, r->brcLeft, err);
-    if (!*err) r->brcBottom = borders_->Intern(props_, k7BrcBottom, r->brcBottom, err);
-    if (!*err) r->brcRight = borders_->Intern(props_, k7BrcRight, r->brcRight, err);
-    if (!*err) r->brcBetween = borders_->Intern(props_, k7BrcBetween, r->brcBetween, err);
-    if (!*err) r->brcBar = borders_->Intern(props_, k7BrcBar, r->brcBar, err);
+    static constexpr BorderSlot<WParaFields> kSlots[] = {
+        {&WParaFields::brcTop, k7BrcTop},         {&WParaFields::brcLeft, k7BrcLeft},
+        {&WParaFields::brcBottom, k7BrcBottom},   {&WParaFields::brcRight, k7BrcRight},
+        {&WParaFields::brcBetween, k7BrcBetween}, {&WParaFields::brcBar, k7BrcBar},
+    };
+    InternBorders<WParaFields>(*borders_, props_, kSlots, r, err);
     borders_->Close();
   } else if (child == tabs_.get()) {
     tabs_->Close();
@@ -293,7 +293,6 @@ void _W_Para_Style_Hcy::Close() {
   style_ = nullptr;
   run_base_.reset();
   mark_.reset();
-  mark_deleted_ = false;
 }
 
 void _W_Para_Style_Hcy::SetStyle(_7_W_STYLE* style, int* err) {
@@ -318,7 +317,6 @@ _XML_Prog_Hcy* _W_Para_Style_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 void _W_Para_Style_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child != run_.get()) return _7_W_Para_P_Hcy::Update_Child(child, err);
   mark_ = Ref<_W_CHAR_STYLE>(run_->Result());
-  if (run_->SetMask() & kSetRMarkDel) mark_deleted_ = mark_ && mark_->fRMarkDel;
 }
 
 }  // namespace zq

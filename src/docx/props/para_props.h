@@ -110,11 +110,9 @@ class _W_Para_Style_Hcy final : public _7_W_Para_P_Hcy {
   /// What the paragraph's runs start from.
   _W_CHAR_STYLE* RunBase() const { return run_base_.get(); }
   /// The run properties of the mark; null when the element gave none (the mark then takes
-  /// `RunBase`).
+  /// `RunBase`). A tracked deletion of the mark is kept there: whether the paragraph goes with
+  /// it depends on what else it holds, which only the body reader knows.
   _W_CHAR_STYLE* MarkCharStyle() const { return mark_.get(); }
-  /// The mark carries a tracked deletion. Whether the paragraph goes with it depends on what
-  /// else it holds, which only the body reader knows.
-  bool MarkDeleted() const { return mark_deleted_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -125,7 +123,6 @@ class _W_Para_Style_Hcy final : public _7_W_Para_P_Hcy {
   _7_W_STYLE* style_ = nullptr;  // lives in the style list
   Ref<_W_CHAR_STYLE> run_base_;
   Ref<_W_CHAR_STYLE> mark_;
-  bool mark_deleted_ = false;
   Ref<_7_W_Char_P_Hcy> run_;
 };
 

@@ -239,10 +239,13 @@ void _7_W_Sec_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
       r->nfcFtnRef = static_cast<int16_t>(notes_->Format());
     }
   } else if (child == borders_.get()) {
-    r->brcTop = borders_->Intern(props_, k7BrcTop, r->brcTop, err);
-    if (!*err) r->brcLeft = borders_->Intern(props_, k7BrcLeft, r->brcLeft, err);
-    if (!*err) r->brcBottom = borders_->Intern(props_, k7BrcBottom, r->brcBottom, err);
-    if (!*err) r->brcRight = borders_->Intern(props_, k7BrcRight, r->brcRight, err);
+    static constexpr BorderSlot<WSecFields> kSlots[] = {
+        {&WSecFields::brcTop, k7BrcTop},
+        {&WSecFields::brcLeft, k7BrcLeft},
+        {&WSecFields::brcBottom, k7BrcBottom},
+        {&WSecFields::brcRight, k7BrcRight},
+    };
+    InternBorders<WSecFields>(*borders_, props_, kSlots, r, err);
     borders_->Close();
   } else if (child == columns_.get()) {
     // Columns of unstated widths share the room evenly.

@@ -105,6 +105,14 @@ _XML_Prog_Hcy* _W_Margins_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   return Start_NoDefinition(tag, err);
 }
 
+void _W_Margins_Hcy::ApplyTo(int16_t* left_out, int16_t* top_out, int16_t* right_out,
+                             int16_t* bottom_out) const {
+  if (left != -1) *left_out = static_cast<int16_t>(left);
+  if (top != -1) *top_out = static_cast<int16_t>(top);
+  if (right != -1) *right_out = static_cast<int16_t>(right);
+  if (bottom != -1) *bottom_out = static_cast<int16_t>(bottom);
+}
+
 // ---- table properties
 
 void _7_W_Table_P_Hcy::Begin(const _W_TABLE_STYLE* inherited, int* err) {
@@ -218,10 +226,7 @@ void _7_W_Table_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     }
     borders_->Close();
   } else if (child == margins_.get()) {
-    if (margins_->left != -1) r->dxaCellLeft = static_cast<int16_t>(margins_->left);
-    if (margins_->top != -1) r->dyaCellTop = static_cast<int16_t>(margins_->top);
-    if (margins_->right != -1) r->dxaCellRight = static_cast<int16_t>(margins_->right);
-    if (margins_->bottom != -1) r->dyaCellBottom = static_cast<int16_t>(margins_->bottom);
+    margins_->ApplyTo(&r->dxaCellLeft, &r->dyaCellTop, &r->dxaCellRight, &r->dyaCellBottom);
   }
 }
 
@@ -279,6 +284,7 @@ void _W_Table_Grid_Hcy::Begin(_W_TABLE_STYLE* target) {
 _XML_Prog_Hcy* _W_Table_Grid_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (LocalName(tag) == "gridCol") {
     if (positions_.Empty()) positions_.Add(0, err);
+    if (*err) return this;
     const int64_t width = Clamp(Int(tag, "w:w", 0), 0, INT16_MAX);
     const int64_t at = positions_.Last() + width;
     if (!*err) positions_.Add(at > INT32_MAX ? INT32_MAX : static_cast<int32_t>(at), err);
@@ -397,25 +403,16 @@ void _W_Cell_Tc_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (!result_) return;
   _W_TC::Fields& f = result_->f;
   if (child == borders_.get()) {
-    struct CellSide {
-      int32_t _W_TC::Fields::*field;
-      int side;
+    using F = _W_TC::Fields;
+    static constexpr BorderSlot<F> kSlots[] = {
+        {&F::brcTop, k7BrcTop},     {&F::brcLeft, k7BrcLeft},   {&F::brcBottom, k7BrcBottom},
+        {&F::brcRight, k7BrcRight}, {&F::brcTL2BR, k7BrcTl2br}, {&F::brcTR2BL, k7BrcTr2bl},
     };
-    static constexpr CellSide kCellSides[] = {
-        {&_W_TC::Fields::brcTop, k7BrcTop},       {&_W_TC::Fields::brcLeft, k7BrcLeft},
-        {&_W_TC::Fields::brcBottom, k7BrcBottom}, {&_W_TC::Fields::brcRight, k7BrcRight},
-        {&_W_TC::Fields::brcTL2BR, k7BrcTl2br},   {&_W_TC::Fields::brcTR2BL, k7BrcTr2bl},
-    };
-    for (const CellSide& s : kCellSides) {
-      f.*s.field = borders_->Intern(props_, s.side, f.*s.field, err);
-      if (*err) return;
-    }
+    InternBorders<F>(*borders_, props_, kSlots, &f, err);
+    if (*err) return;
     borders_->Close();
   } else if (child == margins_.get()) {
-    if (margins_->left != -1) f.marginLeft = static_cast<int16_t>(margins_->left);
-    if (margins_->top != -1) f.marginTop = static_cast<int16_t>(margins_->top);
-    if (margins_->right != -1) f.marginRight = static_cast<int16_t>(margins_->right);
-    if (margins_->bottom != -1) f.marginBottom = static_cast<int16_t>(margins_->bottom);
+    margins_->ApplyTo(&f.marginLeft, &f.marginTop, &f.marginRight, &f.marginBottom);
   }
 }
 

@@ -18,6 +18,8 @@ class _W_Margins_Hcy final : public _XML_Prog_Hcy {
  public:
   static Ref<_W_Margins_Hcy> New(void* app, int* err) { return Make<_W_Margins_Hcy>(app, err); }
   void Begin() { left = top = right = bottom = -1; }
+  /// Writes each margin the element gave; the others keep their values.
+  void ApplyTo(int16_t* left_out, int16_t* top_out, int16_t* right_out, int16_t* bottom_out) const;
 
   int left = -1, top = -1, right = -1, bottom = -1;
 

@@ -29,8 +29,6 @@ class _7_W_VIEWER final : public WWordViewer<_7_VIEWER> {
 
   /// The colours installed on the device: plain colours as they are, automatic text black.
   _IndexColor* getIndexColor() override { return colours_.get(); }
-  /// The highlight colour of index 1-16 (the order of "w:highlight" names); -1 otherwise.
-  int IndexColor(int index) override;
 
  private:
   Owned<_7_W_CONTEXT> context_;

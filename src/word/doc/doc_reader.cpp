@@ -1,6 +1,7 @@
 #include "word/doc/doc_reader.h"
 
 #include "framework/viewer/viewer.h"
+#include "word/doc/dop_reader.h"
 #include "word/doc/sprm.h"
 
 namespace zq {
@@ -261,32 +262,9 @@ void _W_DOC::ReadDop(int* err) {
   if (fib_->dop.Empty()) return;
   std::span<const uint8_t> bytes = TableSlice(fib_->dop, err);
   if (*err) return;
-  ByteCursor in(bytes);
-  _W_DOP* dop = doc_->Dop();
-  const uint8_t b0 = in.U8();
-  dop->fFacingPages = b0 & 1;
-  dop->fWidowControl = (b0 >> 1) & 1;
-  dop->fpc = (b0 >> 5) & 3;
-  in.Seek(2);
-  const uint16_t ftn = in.U16();
-  dop->rncFtn = ftn & 3;
-  dop->nFtn = static_cast<int16_t>(ftn >> 2);
-  in.Seek(10);
-  const int16_t tab = in.I16();
-  if (tab > 0) dop->dxaTab = tab;
-  static_cast<_W_VIEWER*>(Viewer())->SetDefaultTab(dop->dxaTab * 600 / 1440);
-  in.Seek(46);
-  dop->cPg = in.U16();
-  in.Seek(52);
-  const uint16_t edn = in.U16();
-  dop->rncEdn = edn & 3;
-  dop->nEdn = static_cast<int16_t>(edn >> 2);
-  const uint16_t epc = in.U16();
-  if (in.Ok()) {
-    dop->epc = epc & 3;
-    dop->nfcFtnRef = (epc >> 2) & 0xF;
-    dop->nfcEdnRef = (epc >> 6) & 0xF;
-  }
+  // A record too short for its base part is ignored: the defaults stand.
+  WReadDop(bytes, doc_->Dop());
+  static_cast<_W_VIEWER*>(Viewer())->SetDefaultTab(doc_->Dop()->dxaTab * 600 / 1440);
 }
 
 void _W_DOC::ReadBookmarks(int* err) {

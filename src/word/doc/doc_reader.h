@@ -16,6 +16,7 @@
 #include "word/doc/piece_table.h"
 #include "word/doc/property_sheets.h"
 #include "word/doc/tables_reader.h"
+#include "word/doc/text_box_breaks.h"
 #include "word/doc/text_reader.h"
 #include "word/model/document.h"
 #include "word/viewer/word_viewer.h"
@@ -89,6 +90,10 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   _W_FKP_SHEET* PapSheet() const { return pap_.get(); }
   _W_FKP_SHEET* ChpSheet() const { return chp_.get(); }
   const WStyleChpx& StyleChpx() const { return style_chpx_; }
+  /// Where the main (`headers`: the header) text-box story breaks between linked boxes.
+  const _W_PLCF_BKD& TextBoxBreaks(bool headers) const {
+    return headers ? box_breaks_headers_ : box_breaks_main_;
+  }
   /// The "Data" stream's bytes, read on first use; empty when the file has none.
   std::span<const uint8_t> DataBytes(int* err);
   /// The picture of a picture record (`bytes`, the record after its 4-byte length, `size` bytes
@@ -159,6 +164,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Owned<_W_DggInfo> dgg_;
   WFspaTable fspa_main_, fspa_headers_;
   WTextBoxTable boxes_main_, boxes_headers_;
+  _W_PLCF_BKD box_breaks_main_, box_breaks_headers_;
   HashMap<int32_t, int8_t> blips_queued_;
   bool keep_bytes_ = false;
   bool laying_out_box_ = false;  // pictures are made as layout meets them, after reading

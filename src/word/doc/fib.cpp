@@ -12,15 +12,16 @@ struct FcLcbAt {
 
 // Where each table's offset and length stand in the block.
 constexpr FcLcbAt kTables[] = {
-    {162, &_W_FIB::stshf},      {170, &_W_FIB::plcffndRef},  {178, &_W_FIB::plcffndTxt},
-    {186, &_W_FIB::plcfandRef}, {194, &_W_FIB::plcfandTxt},  {202, &_W_FIB::plcfSed},
-    {242, &_W_FIB::plcfHdd},    {250, &_W_FIB::plcfBteChpx}, {258, &_W_FIB::plcfBtePapx},
-    {274, &_W_FIB::sttbfFfn},   {322, &_W_FIB::sttbfBkmk},   {330, &_W_FIB::plcfBkf},
-    {338, &_W_FIB::plcfBkl},    {402, &_W_FIB::dop},         {418, &_W_FIB::clx},
-    {474, &_W_FIB::plcSpaMom},  {482, &_W_FIB::plcSpaHdr},   {490, &_W_FIB::plcfAtnBkf},
-    {498, &_W_FIB::plcfAtnBkl}, {522, &_W_FIB::plcfendRef},  {530, &_W_FIB::plcfendTxt},
-    {554, &_W_FIB::dggInfo},    {602, &_W_FIB::plcftxbxTxt}, {618, &_W_FIB::plcfHdrtxbxTxt},
-    {738, &_W_FIB::plcfLst},    {746, &_W_FIB::plfLfo},
+    {162, &_W_FIB::stshf},          {170, &_W_FIB::plcffndRef},  {178, &_W_FIB::plcffndTxt},
+    {186, &_W_FIB::plcfandRef},     {194, &_W_FIB::plcfandTxt},  {202, &_W_FIB::plcfSed},
+    {242, &_W_FIB::plcfHdd},        {250, &_W_FIB::plcfBteChpx}, {258, &_W_FIB::plcfBtePapx},
+    {274, &_W_FIB::sttbfFfn},       {322, &_W_FIB::sttbfBkmk},   {330, &_W_FIB::plcfBkf},
+    {338, &_W_FIB::plcfBkl},        {402, &_W_FIB::dop},         {418, &_W_FIB::clx},
+    {474, &_W_FIB::plcSpaMom},      {482, &_W_FIB::plcSpaHdr},   {490, &_W_FIB::plcfAtnBkf},
+    {498, &_W_FIB::plcfAtnBkl},     {522, &_W_FIB::plcfendRef},  {530, &_W_FIB::plcfendTxt},
+    {554, &_W_FIB::dggInfo},        {602, &_W_FIB::plcftxbxTxt}, {618, &_W_FIB::plcfHdrtxbxTxt},
+    {738, &_W_FIB::plcfLst},        {746, &_W_FIB::plfLfo},      {754, &_W_FIB::plcftxbxBkd},
+    {762, &_W_FIB::plcfTxbxHdrBkd},
 };
 
 struct CcpAt {

@@ -38,7 +38,7 @@ class _W_FIB final : public _BASE_CLASS {
           ccpHdrTxbx = 0;
   WFcLcb stshf, plcffndRef, plcffndTxt, plcfandRef, plcfandTxt, plcfSed, plcfHdd, plcfBteChpx, plcfBtePapx,
       sttbfFfn, sttbfBkmk, plcfBkf, plcfBkl, dop, clx, plcSpaMom, plcSpaHdr, plcfendRef, plcfendTxt, dggInfo,
-      plcftxbxTxt, plcfHdrtxbxTxt, plcfLst, plfLfo, plcfAtnBkf, plcfAtnBkl;
+      plcftxbxTxt, plcfHdrtxbxTxt, plcfLst, plfLfo, plcfAtnBkf, plcfAtnBkl, plcftxbxBkd, plcfTxbxHdrBkd;
 
   static constexpr int kSize = 898;
 };

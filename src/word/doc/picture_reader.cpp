@@ -67,8 +67,10 @@ void _W_DOC::ReadShapeTables(int* err) {
     const WFcLcb* where;
     int what;
   };
-  const Plc plcs[] = {
-      {&fib_->plcSpaMom, 0}, {&fib_->plcSpaHdr, 1}, {&fib_->plcftxbxTxt, 2}, {&fib_->plcfHdrtxbxTxt, 3}};
+  box_breaks_main_.SetApp(app());
+  box_breaks_headers_.SetApp(app());
+  const Plc plcs[] = {{&fib_->plcSpaMom, 0},      {&fib_->plcSpaHdr, 1},   {&fib_->plcftxbxTxt, 2},
+                      {&fib_->plcfHdrtxbxTxt, 3}, {&fib_->plcftxbxBkd, 4}, {&fib_->plcfTxbxHdrBkd, 5}};
   for (const Plc& plc : plcs) {
     if (plc.where->Empty()) continue;
     std::span<const uint8_t> bytes = TableSlice(*plc.where, &status);
@@ -86,8 +88,14 @@ void _W_DOC::ReadShapeTables(int* err) {
       case 2:
         boxes_main_.Read(bytes, err);
         break;
-      default:
+      case 3:
         boxes_headers_.Read(bytes, err);
+        break;
+      case 4:
+        box_breaks_main_.Read(bytes, err);
+        break;
+      default:
+        box_breaks_headers_.Read(bytes, err);
         break;
     }
     if (*err) return;

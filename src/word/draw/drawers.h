@@ -12,6 +12,7 @@
 #include "framework/jobs/draw_progress.h"
 #include "word/draw/decorations.h"
 #include "word/lines/line_items.h"
+#include "word/pages/content_page.h"
 #include "word/pages/pages.h"
 #include "word/pages/table_lines.h"
 
@@ -22,10 +23,18 @@ class _W_FIELD;
 class _W_LINEINFO_EQ;
 class _W_LInfo_Field;
 
+/// How a paragraph drawer lays its lines out.
+enum WTextKind : int {
+  kTextHorizontal = 0,
+  kTextVertical = 1,  // glyphs against a baseline at the line's ascent, lines right to left
+  kTextCentred = 2,   // vertical, glyphs on the line's centre
+};
+
 /// The base of every Word drawing node: the viewer, the document's tables and the painter.
 class _W_Drawer : public _DRAW_Hcy {
  public:
   static constexpr int kPageDrawerType = static_cast<int>(0x98236237u);
+  static constexpr int kContentDrawerType = static_cast<int>(0xA8D3C2B7u);
 
   _VIEWER* Viewer() const { return viewer_; }
   _W_DOCUMENT* Document() const { return doc_; }
@@ -34,25 +43,31 @@ class _W_Drawer : public _DRAW_Hcy {
   _MS_VIEWER* MSViewer() const { return ms_viewer_; }
   /// The page drawn by the nearest page drawer above this node; null when none.
   _W_PAGE* QueryPage();
+  /// The band drawn by the nearest content drawer above this node; null when none.
+  _W_P_Pos* QueryContent();
+  /// The hit areas of what the nearest page or content drawer above this node draws.
+  WHyperlinkList* QueryLinks();
   /// Gives the page a hit area over `object` drawn at (x, y) when its shape has a hyperlink and
   /// the page has none for it yet.
   void AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err);
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
+  /// Fills the rectangle with the page colour (the plain background colour where it is shown).
+  void CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
+  /// Makes `child` this node's child and answers it; null when it was not made (status set).
+  _DRAW_Hcy* AdoptChild(Owned<_DRAW_Hcy> child, int* err);
+  /// The child node that draws a floating object placed at (x0, y0) + its position, on page
+  /// side `side`: a table's rows, a shape, a framed paragraph along `kind`. Null when the object
+  /// draws nothing now (the status tells a failure).
+  _DRAW_Hcy* ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, int y0, int side, WTextKind kind,
+                         int* err);
 
   _VIEWER* viewer_ = nullptr;
   _MS_VIEWER* ms_viewer_ = nullptr;
   _W_DOCUMENT* doc_ = nullptr;
   WPainter painter_;
   int back_color_ = 0xFFFFFF;
-};
-
-/// How a paragraph drawer lays its lines out.
-enum WTextKind : int {
-  kTextHorizontal = 0,
-  kTextVertical = 1,  // glyphs against a baseline at the line's ascent, lines right to left
-  kTextCentred = 2,   // vertical, glyphs on the line's centre
 };
 
 /// Draws a range of laid-out paragraphs: from (first, first offset) to (last, last offset),
@@ -252,6 +267,37 @@ class _W_Page_Drawer final : public _W_Drawer {
   _PAGE_COLUMN_FTN* notes_ = nullptr;
   int note_cursor_ = 0;
   int note_offset_ = 0;
+};
+
+/// Draws the continuous view: from document y `top`, `height` units of the bands of a continuous
+/// page, each band its objects behind the text, its paragraphs, then its objects in front.
+class _W_Content_Drawer final : public _W_Drawer {
+ public:
+  /// Starts at the top edge of the band that holds `top` (the height grows by the difference).
+  static Owned<_W_Content_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, _W_Page* page, int top, int height,
+                                      int* err) {
+    return Make<_W_Content_Drawer>(app, err, viewer, dc, page, top, height);
+  }
+  void Construct(_VIEWER* viewer, _DC* dc, _W_Page* page, int top, int height, int* err);
+
+  int ClassType() override { return kContentDrawerType; }
+  _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
+  _W_P_Pos* Content() const { return content_; }
+  int Top() const { return top_; }
+
+ private:
+  enum Phase { kBegin, kObjectsBehind, kText, kObjectsFront, kNextContent, kFailed };
+
+  _DRAW_Hcy* NextObject(_DC* dc, const _W_SPEC_DRAW_ARRAY* objects, int* err);
+  _DRAW_Hcy* End();
+
+  Phase phase_ = kBegin;
+  int object_cursor_ = 0;
+  int top_ = 0;
+  int remaining_ = 0;
+  _W_Page* page_ = nullptr;
+  int content_index_ = 0;
+  _W_P_Pos* content_ = nullptr;
 };
 
 /// The job that draws one Word page; both Word viewers create it.

@@ -51,6 +51,73 @@ _MS_FILL_STYLE* PagePicture(_VIEWER* viewer) {
 
 }  // namespace
 
+// ---- _W_Drawer: what the page and the content drawer share -------------------------------------
+
+void _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
+  Ref<_PATH> path = _PATH::New(app(), 5, err);
+  if (*err) return;
+  path->MoveTo(l, t, err);
+  if (!*err) path->LineTo(r, t, err);
+  if (!*err) path->LineTo(r, b, err);
+  if (!*err) path->LineTo(l, b, err);
+  if (!*err) path->Close(err);
+  if (*err) return Fail(err, ERR_NO_MEMORY);
+  const int colour = PageColour(viewer_);
+  dc->SetBackColor(colour);
+  dc->SetSolidPalette(colour, 0);
+  dc->CleanPage(path.get(), 0, 0, err);
+}
+
+_DRAW_Hcy* _W_Drawer::AdoptChild(Owned<_DRAW_Hcy> child, int* err) {
+  if (*err || !child) {
+    if (!*err) *err = ERR_NO_MEMORY;
+    return nullptr;
+  }
+  child->SetParent(this);
+  return child.release();
+}
+
+_DRAW_Hcy* _W_Drawer::ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, int y0, int side,
+                                  WTextKind kind, int* err) {
+  *err = ERR_OK;
+  if (object->Type() == kObjTable) {
+    // A floating table: its rows, from the first to the end of the last, at its place.
+    const _W_TABLE* table = static_cast<const _W_TABLE*>(object);
+    if (!table->FirstRow()) return nullptr;
+    const _W_Para_Drawer::Range range{table->FirstRow(), 0, table->LastRow(), table->EndPos()};
+    const _W_Para_Drawer::Place place{x0 + table->XPos(side), y0 + table->y, table->width};
+    return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err),
+                      err);
+  }
+  if (object->Type() == kObjDraw) {
+    // A shape at its place on the page.
+    Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x0 + object->x, y0 + object->y, err);
+    if (*err) {
+      // A shape that cannot be drawn is left out; the page goes on.
+      if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+      return nullptr;
+    }
+    if (!node) return nullptr;
+    AddShapeLink(object, x0 + object->x, y0 + object->y, err);
+    if (*err) return nullptr;
+    return AdoptChild(std::move(node), err);
+  }
+  if (object->Type() != kObjKeepPara) return nullptr;
+  // Framed paragraphs: the frame's text at its place on the page side being drawn.
+  const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
+  if (!frame->Para()) return nullptr;
+  _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};
+  _W_Para_Drawer::Place place;
+  if (kind == kTextHorizontal) {
+    place = {x0 + frame->XPos(side), y0 + frame->YPos(side), frame->width};
+  } else {
+    place = {y0 + frame->YPos(side), x0 + frame->XPos(side) + frame->height, frame->width};
+  }
+  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
+}
+
+// ---- _W_Page_Drawer ----------------------------------------------------------------------------
+
 void _W_Page_Drawer::Construct(_VIEWER* viewer, _DC* dc, int first, int last, int* err) {
   InitDrawer(viewer, dc, err);
   first_ = first;
@@ -151,20 +218,9 @@ bool _W_Page_Drawer::BeginPage(_DC* dc, int* err) {
 }
 
 void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
-  Ref<_PATH> path = _PATH::New(app(), 5, err);
-  if (*err) return;
   const int l = page_->left, t = page_->top;
   const int r = ClampToInt(int64_t{l} + page_->width), b = ClampToInt(int64_t{t} + page_->height);
-  path->MoveTo(l, t, err);
-  if (!*err) path->LineTo(r, t, err);
-  if (!*err) path->LineTo(r, b, err);
-  if (!*err) path->LineTo(l, b, err);
-  if (!*err) path->Close(err);
-  if (*err) return Fail(err, ERR_NO_MEMORY);
-  const int colour = PageColour(viewer_);
-  dc->SetBackColor(colour);
-  dc->SetSolidPalette(colour, 0);
-  dc->CleanPage(path.get(), 0, 0, err);
+  CleanArea(dc, l, t, r, b, err);
   if (*err) return;
   if (_MS_FILL_STYLE* picture = PagePicture(viewer_)) {
     picture->SetFillPalette(dc, viewer_, 1, err, nullptr);
@@ -217,6 +273,7 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
   // Header and footer objects come first, then the page's own, in z-order.
   _W_SPEC_DRAW_ARRAY* arrays[] = {page_->HeaderFooterDrawings(), page_->Drawings()};
   int index = object_cursor_;
+  const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
   for (_W_SPEC_DRAW_ARRAY* objects : arrays) {
     const int count = objects ? objects->Count() : 0;
     if (index >= count) {
@@ -227,46 +284,8 @@ _DRAW_Hcy* _W_Page_Drawer::NextObject(_DC* dc, bool behind, int* err) {
       ++object_cursor_;
       _W_SPEC_DRAW_ITEM* object = objects->At(index);
       if (!object || object->BehindText() != behind) continue;
-      const int side = _DRAW_Hcy::IsEvenPage(page_->shown_number) ? 1 : 0;
-      if (object->Type() == kObjTable) {
-        // A floating table: its rows, from the first to the end of the last, at its place.
-        const _W_TABLE* table = static_cast<const _W_TABLE*>(object);
-        if (!table->FirstRow()) continue;
-        const _W_Para_Drawer::Range range{table->FirstRow(), 0, table->LastRow(), table->EndPos()};
-        const _W_Para_Drawer::Place place{page_->left + table->XPos(side), page_->top + table->y,
-                                          table->width};
-        return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
-      }
-      if (object->Type() == kObjDraw) {
-        // A shape at its place on the page.
-        Owned<_DRAW_Hcy> node =
-            WObjectDrawNode(app(), viewer_, dc, object, page_->left + object->x, page_->top + object->y, err);
-        if (*err) {
-          // A shape that cannot be drawn is left out; the page goes on.
-          if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-          if (*err) return nullptr;
-          continue;
-        }
-        if (!node) continue;
-        AddShapeLink(object, page_->left + object->x, page_->top + object->y, err);
-        if (*err) return nullptr;
-        node->SetParent(this);
-        return node.release();
-      }
-      if (object->Type() != kObjKeepPara) continue;
-      // Framed paragraphs: the frame's text at its place on the page side being drawn.
-      const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
-      if (!frame->Para()) continue;
-      const WTextKind kind = BodyKind();
-      _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};
-      _W_Para_Drawer::Place place;
-      if (kind == kTextHorizontal) {
-        place = {page_->left + frame->XPos(side), page_->top + frame->YPos(side), frame->width};
-      } else {
-        place = {page_->top + frame->YPos(side), page_->left + frame->XPos(side) + frame->height,
-                 frame->width};
-      }
-      return Child(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
+      _DRAW_Hcy* node = ObjectChild(dc, object, page_->left, page_->top, side, BodyKind(), err);
+      if (node || *err) return node;
     }
     index = 0;
   }

@@ -40,17 +40,37 @@ _W_PAGE* _W_Drawer::QueryPage() {
   return nullptr;
 }
 
+_W_P_Pos* _W_Drawer::QueryContent() {
+  for (_DRAW_Hcy* node = this; node; node = node->Parent())
+    if (node->ClassType() == kContentDrawerType) return static_cast<_W_Content_Drawer*>(node)->Content();
+  return nullptr;
+}
+
+WHyperlinkList* _W_Drawer::QueryLinks() {
+  for (_DRAW_Hcy* node = this; node; node = node->Parent()) {
+    if (node->ClassType() == kPageDrawerType) {
+      _W_PAGE* page = static_cast<_W_Page_Drawer*>(node)->Page();
+      return page ? &page->Links() : nullptr;
+    }
+    if (node->ClassType() == kContentDrawerType) {
+      _W_P_Pos* band = static_cast<_W_Content_Drawer*>(node)->Content();
+      return band ? &band->Links() : nullptr;
+    }
+  }
+  return nullptr;
+}
+
 void _W_Drawer::AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err) {
   *err = ERR_OK;
   if (!object || (object->Type() != kObjDraw && object->Type() != kObjEmbedDraw)) return;
   const _DRAW_BASE* shape = static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
   _MS_Hyperlink* source = shape ? shape->Hyperlink() : nullptr;
-  _W_PAGE* page = source && source->Target() ? QueryPage() : nullptr;
-  if (!page || page->IsHasHyperlink(source)) return;
+  WHyperlinkList* links = source && source->Target() ? QueryLinks() : nullptr;
+  if (!links || links->Has(source)) return;
   Ref<_W_HyperLink> link = _W_HyperLink::New(app(), doc_, source, Ref<_STRING>(source->Target()), err);
   if (*err) return;
   link->AddRect(x, y, x + object->width, y + object->height, err);
-  if (!*err) page->AddHyperlink(link.get(), err);
+  if (!*err) links->Add(link.get(), err);
 }
 
 // ---- _W_Para_Drawer --------------------------------------------------------------------------
@@ -402,8 +422,8 @@ void _W_Para_Drawer::StartLink(const _W_LInfo_Field* item, int* err) {
   if (link_ && field && link_field_ && field->Level() > link_field_->Level()) return;
   EndLink(nullptr);
   if (!field || item->FieldType() != kFieldHyperlink) return;
-  _W_PAGE* page = QueryPage();
-  if (!page || page->IsHasHyperlink(field)) return;
+  WHyperlinkList* links = QueryLinks();
+  if (!links || links->Has(field)) return;
   _W_BASE_CHAR* stop = field->HasSeparator() ? field->SeparatorRun() : field->EndRun();
   const int stop_offset = field->HasSeparator() ? field->SeparatorOffset() : field->EndOffset();
   if (!stop) return;
@@ -429,9 +449,9 @@ void _W_Para_Drawer::AddLinkRect(int along, float width) {
 
 void _W_Para_Drawer::EndLink(const _W_FIELD* field) {
   if (!link_ || (field && field != link_field_)) return;
-  if (_W_PAGE* page = QueryPage()) {
+  if (WHyperlinkList* links = QueryLinks()) {
     int e = ERR_OK;
-    page->AddHyperlink(link_.get(), &e);
+    links->Add(link_.get(), &e);
   }
   link_ = nullptr;
   link_field_ = nullptr;

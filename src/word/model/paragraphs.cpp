@@ -28,6 +28,16 @@ void WParaChain::TakeAll(WParaChain* other) {
   other->first_ = other->last_ = nullptr;
 }
 
+void WParaChain::InsertAfter(_W_BASE_PARA* after, _W_BASE_PARA* para) {
+  if (!para) return;
+  if (!after || after == last_) return Append(para);
+  para->AddRef();
+  para->prev_ = after;
+  para->next_ = after->next_;
+  after->next_->prev_ = para;
+  after->next_ = para;
+}
+
 void WParaChain::Free() {
   // One worklist chain: a node whose last reference goes hands its nested chain to the end of
   // the list before it is released, so rows inside cells inside rows never recurse.

@@ -37,6 +37,8 @@ class WParaChain {
   void Append(_W_BASE_PARA* para);
   /// Moves every node of `other` to the end of this chain, with its references; `other` is left empty.
   void TakeAll(WParaChain* other);
+  /// Links `para` (in no chain) after `after`, a node of this chain, and takes a reference on it.
+  void InsertAfter(_W_BASE_PARA* after, _W_BASE_PARA* para);
   void Free();
 
  private:
@@ -102,6 +104,21 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   void DeleteChars();
   void UpdateLength();
 
+  // Editing (paragraph_edit.cpp). Text goes into the slice's own text runs, so the paragraphs
+  // after this one that begin in the same run move with it; every paragraph touched loses its
+  // lines and is laid out anew. CPs are left as they are.
+  /// Inserts `count` characters at offset `at` of text run `run` of the slice; text aimed at the
+  /// slice's end goes before its paragraph mark. ERR_BAD_ARGUMENT for a place outside the slice
+  /// or a run that is no text run; ERR_FAILED for a character an 8-bit run cannot hold.
+  void InsertString(_W_BASE_CHAR* run, int at, const uint16_t* text, int count, int* err);
+  /// Removes characters [from, to) of the slice (slice indexes) from its text runs; the
+  /// paragraph mark stays, and characters of special, tab and bookmark runs too.
+  void DeleteString(int from, int to);
+  /// Splits the paragraph at offset `at` of run `run`: a paragraph mark goes in there, and a new
+  /// paragraph with the same properties takes the rest of the slice. Answers the new paragraph,
+  /// which the caller links after this one.
+  Ref<_W_TEXT_PARA> CreateBreak(_W_BASE_CHAR* run, int at, int* err);
+
   /// Character `i` of the slice; 0 outside.
   int CharAt(int i) const;
   int LastChar() const;
@@ -147,6 +164,13 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
 
  private:
   void TakeRun(_W_BASE_CHAR* run);
+  /// `at`, or the paragraph mark's offset when (run, at) is the slice's end just after it.
+  int AimBeforeMark(const _W_BASE_CHAR* run, int at) const;
+  /// Where (run, at) stands in the slice: its slice index, or -1 outside.
+  int SliceIndex(const _W_BASE_CHAR* run, int at) const;
+  /// Moves the offsets at or after (run, at) of the paragraphs after this one that begin in
+  /// `run` by `delta`.
+  void ShiftFollowers(const _W_BASE_CHAR* run, int at, int delta);
 
   _W_BASE_CHAR* first_run_ = nullptr;
   _W_BASE_CHAR* last_run_ = nullptr;
@@ -183,6 +207,8 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   /// Moves the runs and paragraphs of `other` to the end of this story, leaving it empty. Only
   /// when no paragraph of this story is still being written: its slice would take in the runs.
   void AppendStory(_W_TEXT_AREA* other);
+  /// Links `para` (in no chain) after `after`, a paragraph of this story.
+  void InsertParaAfter(_W_BASE_PARA* after, _W_BASE_PARA* para) { paras_.InsertAfter(after, para); }
   /// Splits text run `run` of this story at `at` (when `at` > 0 or `force`): a new run of the
   /// same kind and properties, CP -1, takes [at, length) and follows it. Answers the new run, else
   /// `run`. ERR_FAILED for a run that a paragraph holds already: readers split before assigning.

@@ -121,6 +121,9 @@ class _W_TEXT_CHAR final : public _W_BASE_CHAR {
 
   /// Removes characters [from, to) and their widths.
   void DeleteString(int from, int to);
+  /// Inserts `count` characters at `at`; the widths from there on are measured again. ERR_FAILED
+  /// (nothing inserted) for a character that an 8-bit string cannot hold.
+  void InsertString(int at, const uint16_t* text, int count, int* err);
 
  private:
   Array<float> widths_;

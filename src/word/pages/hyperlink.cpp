@@ -88,4 +88,10 @@ int WHyperlinkList::Count() const { return links_.Size(); }
 
 void WHyperlinkList::Clear() { links_.Clear(); }
 
+void WHyperlinkList::Take(WHyperlinkList* other, int* err) {
+  *err = ERR_OK;
+  for (int i = 0; i < other->links_.Size() && !*err; ++i) Add(other->links_[i].get(), err);
+  if (!*err) other->Clear();
+}
+
 }  // namespace zq

@@ -73,6 +73,8 @@ class WHyperlinkList {
   _W_HyperLink* At(int left, int top, int right, int bottom) const;
   int Count() const;
   void Clear();
+  /// Takes `other`'s links after these (a source kept here already wins); `other` ends empty.
+  void Take(WHyperlinkList* other, int* err);
 
  private:
   Array<Ref<_W_HyperLink>> links_;

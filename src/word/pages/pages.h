@@ -156,6 +156,7 @@ class _W_PAGE final : public _PAGE_STYLE {
     return links_.At(left, top, right, bottom);
   }
   int HyperlinkCount() const { return links_.Count(); }
+  WHyperlinkList& Links() { return links_; }
 
   /// The shown page number (restarts apply); `page_number` is the page's index in the array.
   int shown_number = 1;

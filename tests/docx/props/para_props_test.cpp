@@ -161,7 +161,7 @@ TEST_F(ParaPropsTest, BodyParagraphKeepsTheMarkApart) {
   ASSERT_NE(ppr->MarkCharStyle(), nullptr);
   EXPECT_EQ(ppr->MarkCharStyle()->fBold, 1);
   EXPECT_EQ(ppr->MarkCharStyle()->hps, 28);
-  EXPECT_TRUE(ppr->MarkDeleted());
+  EXPECT_EQ(ppr->MarkCharStyle()->fRMarkDel, 1) << "the deletion stays on the mark";
 
   // Indents of styles leave a list paragraph to its level's; its own win.
   Ref<_W_PARA_STYLE> indented = _W_PARA_STYLE::New(nullptr, &err_);
@@ -181,7 +181,6 @@ TEST_F(ParaPropsTest, BodyParagraphKeepsTheMarkApart) {
   ASSERT_EQ(Feed(ppr.get(), "<w:pPr><w:jc w:val=\"center\"/></w:pPr>"), ERR_OK);
   EXPECT_EQ(ppr->RunBase(), doc_->BaseCStyle());
   EXPECT_EQ(ppr->MarkCharStyle(), nullptr);
-  EXPECT_FALSE(ppr->MarkDeleted());
 }
 
 }  // namespace

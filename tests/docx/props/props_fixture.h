@@ -43,8 +43,10 @@ class PropsTest : public ::testing::Test {
     text_ = xml;
     int err = ERR_OK;
     Ref<_XML_Parse> parser = _XML_Parse::New(nullptr, &err);
+    if (err) return err;
     Ref<_XML_Buffer_Reader> reader = _XML_Buffer_Reader::New(
         nullptr, reinterpret_cast<const uint8_t*>(text_.data()), static_cast<int64_t>(text_.size()), &err);
+    if (err) return err;
     parser->Begin(reader.get(), &err);
     if (err) return err;
     _XML_Prog_Hcy* current = nullptr;

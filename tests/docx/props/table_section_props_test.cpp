@@ -1,3 +1,4 @@
+#include "base/platform/memory.h"
 #include "docx/props/section_props.h"
 #include "docx/props/table_props.h"
 #include "props_fixture.h"
@@ -29,6 +30,25 @@ TEST_F(TablePropsTest, GridSetsBoundariesAndAnEmptyOneKeepsThem) {
   Ref<_W_TABLE_STYLE> empty = Grid("");
   EXPECT_EQ(empty->ItcMac(), 1);
   EXPECT_EQ(empty->DxaCenterAt(1), 999);
+}
+
+TEST_F(TablePropsTest, GridReadEndsCleanlyWhenMemoryRunsShort) {
+  for (int n = 1; n < 60; ++n) {
+    SCOPED_TRACE(n);
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err_);
+    Ref<_W_Table_Grid_Hcy> grid = _W_Table_Grid_Hcy::New(nullptr, &err_);
+    ASSERT_EQ(err_, ERR_OK);
+    grid->Begin(table.get());
+    testing::FailAllocationAfter(n);
+    const int status =
+        Feed(grid.get(), "<w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"200\"/></w:tblGrid>");
+    testing::FailAllocationAfter(0);
+    if (status) {
+      EXPECT_EQ(status, ERR_NO_MEMORY);
+    } else {
+      EXPECT_EQ(table->DxaCenterAt(2), 300);
+    }
+  }
 }
 
 TEST_F(TablePropsTest, RowPropertiesAndGridTrim) {

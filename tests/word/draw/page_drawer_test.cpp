@@ -1045,3 +1045,85 @@ TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+/// Steps a content drawer over `page` from `top` for `height` units to its end.
+int DrawContent(PageDrawerTest& t, _W_Page* page, int top, int height) {
+  int err = 0;
+  t.canvas.Clear();
+  Owned<_W_Content_Drawer> root =
+      _W_Content_Drawer::New(nullptr, t.viewer.get(), t.canvas.dc.get(), page, top, height, &err);
+  if (err) return err;
+  _DRAW_Hcy* node = root.release();
+  int steps = 0;
+  for (int guard = 0; node && guard < 10000 && !err; ++guard)
+    node = node->DoDraw(t.canvas.dc.get(), &steps, &err);
+  EXPECT_EQ(node, nullptr) << "the drawing ends";
+  return err;
+}
+
+TEST_F(PageDrawerTest, ContentDrawerDrawsTheBandsFromTheOneHoldingTheTop) {
+  int err = 0;
+  _W_TEXT_PARA* grey = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
+  _W_TEXT_PARA* red = Para({100}, Props(0, d.Shd(1, 0xFF0000, -1)));
+  _W_TEXT_PARA* green = Para({100}, Props(0, d.Shd(1, 0x00FF00, -1)));
+  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  for (_W_TEXT_PARA* para : {grey, red, green}) {
+    Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, para, -1, 600, &err);
+    band->UpdateHeight();
+    page->Contents().Add(band.get(), &err);
+  }
+  page->CalcPagesize();
+  ASSERT_EQ(page->height, 300);
+
+  ASSERT_EQ(DrawContent(*this, page.get(), 0, 300), 0);
+  EXPECT_EQ(canvas.At(100, 50), kGrey);
+  EXPECT_EQ(canvas.At(100, 150), 0xFF0000);
+  EXPECT_EQ(canvas.At(550, 250), 0x00FF00) << "lines as long as the page is wide";
+
+  // A top inside the second band draws that band whole, and stops once the height is drawn.
+  ASSERT_EQ(DrawContent(*this, page.get(), 150, 40), 0);
+  EXPECT_FALSE(canvas.Ink(100, 50)) << "the band above is not drawn";
+  EXPECT_EQ(canvas.At(100, 110), 0xFF0000);
+  EXPECT_FALSE(canvas.Ink(100, 250)) << "nor the one below";
+
+  // A top below every band draws the last one; an empty page only its fill.
+  ASSERT_EQ(DrawContent(*this, page.get(), 900, 50), 0);
+  EXPECT_EQ(canvas.At(100, 250), 0x00FF00);
+  page->DeleteAll();
+  ASSERT_EQ(DrawContent(*this, page.get(), 0, 300), 0);
+}
+
+TEST_F(PageDrawerTest, ContentDrawerLayersItsObjectsAndKeepsLinksOnTheBand) {
+  int err = 0;
+  _W_TEXT_PARA* shaded = Para({200}, Props(0, d.Shd(1, kGrey, -1)));
+  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, shaded, -1, 600, &err);
+  band->UpdateHeight();
+  page->Contents().Add(band.get(), &err);
+  Ref<_DRAW_BASE> front = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 60);
+  Ref<_DRAW_BASE> behind = Rectangle(viewer.get(), 1026, 0x00FF00, 100, 300);
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  front->SetHyperlink(link.get());
+  Ref<_W_DRAW> over = Floating(front.get(), 100, 60, 100, 60, false);
+  Ref<_W_DRAW> under = Floating(behind.get(), 300, 60, 100, 300, true);
+  band->AddObject(over.get(), &err);
+  band->AddObject(under.get(), &err);
+  ASSERT_EQ(err, 0);
+
+  ASSERT_EQ(DrawContent(*this, page.get(), 0, 400), 0);
+  EXPECT_EQ(canvas.At(150, 90), 0x0000FF) << "in front of the text";
+  EXPECT_EQ(canvas.At(350, 90), kGrey) << "behind the text: the shading covers it";
+  EXPECT_EQ(canvas.At(350, 300), 0x00FF00) << "below the text it shows";
+  ASSERT_NE(band->Hyperlink(150, 90, 151, 91), nullptr) << "the shape's link is the band's";
+  EXPECT_EQ(band->Hyperlink(350, 300, 351, 301), nullptr);
+  ASSERT_EQ(DrawContent(*this, page.get(), 0, 400), 0);
+  EXPECT_EQ(band->Links().Count(), 1) << "drawn again, still one link";
+}
+
+}  // namespace
+}  // namespace zq

@@ -210,5 +210,45 @@ TEST(MatchPlace, SearchStartsOnThePageShownAndReportsEachMatchsPage) {
   EXPECT_EQ(host.seen, (std::vector<int>{1, 1, 0}));
 }
 
+TEST(MatchPlace, TheContinuousViewPlacesMatchesInItsBands) {
+  SearchDoc d;
+  auto* a = d.Para({u"first", u"page"});
+  auto* b = d.Para({u"one", u"two", u"three"});
+  auto* c = d.Para({u"last"});
+  a->height = 200;
+  b->height = 300;
+  c->height = 100;
+  int err = ERR_OK;
+  Owned<_W_Page> page = _W_Page::New(nullptr, 800, &err);
+  // Band 0 shows a and b up to its third line; band 1 the rest of b and c.
+  Ref<_W_P_Pos> top = _W_P_Pos::New(nullptr, 0, a, 0, 800, &err);
+  top->lastPara = Ref<_W_BASE_PARA>(b);
+  top->lastY = 200;
+  top->UpdateHeight();
+  Ref<_W_P_Pos> rest = _W_P_Pos::New(nullptr, 0, b, 200, 800, &err);
+  rest->lastPara = Ref<_W_BASE_PARA>(c);
+  rest->lastY = -1;
+  rest->UpdateHeight();
+  page->Contents().Add(top.get(), &err);
+  page->Contents().Add(rest.get(), &err);
+  ASSERT_EQ(rest->y, 400);
+
+  struct Case {
+    std::u16string word;
+    int first_band, band, y1;
+  };
+  for (const Case& k : {Case{u"two", 0, 0, 300}, Case{u"three", 0, 1, 400}, Case{u"last", 1, 1, 500},
+                        Case{u"first", 1, 0, 0}}) {
+    WPageRect r;
+    ASSERT_TRUE(PlaceMatchInContent(Find(d, k.word), *page, k.first_band, &r));
+    EXPECT_EQ(r.page, k.band);
+    EXPECT_EQ(r.y1, k.y1);
+    EXPECT_EQ(r.x1, 0);
+  }
+  EXPECT_EQ(ContentParagraph(*page, 0, false), a);
+  EXPECT_EQ(ContentParagraph(*page, 1, true), c);
+  EXPECT_EQ(ContentParagraph(*page, 2, false), nullptr);
+}
+
 }  // namespace
 }  // namespace zq
