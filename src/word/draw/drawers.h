@@ -53,8 +53,9 @@ class _W_Drawer : public _DRAW_Hcy {
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
-  /// Fills the rectangle with the page colour (the plain background colour where it is shown).
-  void CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
+  /// Fills the rectangle with the page colour (the plain background colour where it is shown);
+  /// answers the rectangle's outline.
+  Ref<_PATH> CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
   /// Makes `child` this node's child and answers it; null when it was not made (status set).
   _DRAW_Hcy* AdoptChild(Owned<_DRAW_Hcy> child, int* err);
   /// The child node that draws a floating object placed at (x0, y0) + its position, on page

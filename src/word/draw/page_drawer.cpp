@@ -53,19 +53,23 @@ _MS_FILL_STYLE* PagePicture(_VIEWER* viewer) {
 
 // ---- _W_Drawer: what the page and the content drawer share -------------------------------------
 
-void _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
+Ref<_PATH> _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
   Ref<_PATH> path = _PATH::New(app(), 5, err);
-  if (*err) return;
+  if (*err) return nullptr;
   path->MoveTo(l, t, err);
   if (!*err) path->LineTo(r, t, err);
   if (!*err) path->LineTo(r, b, err);
   if (!*err) path->LineTo(l, b, err);
   if (!*err) path->Close(err);
-  if (*err) return Fail(err, ERR_NO_MEMORY);
+  if (*err) {
+    Fail(err, ERR_NO_MEMORY);
+    return nullptr;
+  }
   const int colour = PageColour(viewer_);
   dc->SetBackColor(colour);
   dc->SetSolidPalette(colour, 0);
   dc->CleanPage(path.get(), 0, 0, err);
+  return path;
 }
 
 _DRAW_Hcy* _W_Drawer::AdoptChild(Owned<_DRAW_Hcy> child, int* err) {
@@ -220,7 +224,7 @@ bool _W_Page_Drawer::BeginPage(_DC* dc, int* err) {
 void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
   const int l = page_->left, t = page_->top;
   const int r = ClampToInt(int64_t{l} + page_->width), b = ClampToInt(int64_t{t} + page_->height);
-  CleanArea(dc, l, t, r, b, err);
+  Ref<_PATH> path = CleanArea(dc, l, t, r, b, err);
   if (*err) return;
   if (_MS_FILL_STYLE* picture = PagePicture(viewer_)) {
     picture->SetFillPalette(dc, viewer_, 1, err, nullptr);
