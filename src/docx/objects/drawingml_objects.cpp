@@ -1,6 +1,6 @@
 // DrawingML objects of a run: "w:drawing" with its inline or floating frame ("wp:inline",
 // "wp:anchor"), and the graphic inside it: a picture, a shape with its text box, or a group of
-// them, or a chart. Diagrams have no reader here: they keep the placeholder picture.
+// them, a chart or a diagram.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "ooxml/drawingml/group_frame.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
+#include "ooxml/smartart/smartart.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
@@ -64,6 +65,15 @@ int64_t ReadEmu(AttrText text) {
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
   return ec == std::errc() ? value : 0;
 }
+
+/// Twips per unit of a DrawingML coordinate space, across and down.
+struct TwipsPerUnit {
+  double x = 1.0 / 635, y = 1.0 / 635;
+};
+constexpr TwipsPerUnit kEmuUnits;
+struct TwipsSize {
+  int width = 0, height = 0;
+};
 
 Ref<_DRAW_ITEM> NewPictureItem(_7_W_OBJECTS* objects, int* err) {
   void* app = objects->app();
@@ -141,9 +151,10 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
 
-  /// A shape whose offsets are taken from (`ox`, `oy`), the child origin of its group; `width`
-  /// is the twips width of its frame, for the text box.
-  void Begin(int ox, int oy, int width, int* err);
+  /// A shape whose offsets are taken from (`ox`, `oy`), the child origin of its group, in a
+  /// space of `units` twips per unit; `frame` is the twips size of the object's frame, which a
+  /// shape without a size of its own takes for its text box.
+  void Begin(int ox, int oy, const TwipsPerUnit& units, const TwipsSize& frame, int* err);
   void Close() override {
     item_.reset();
     text_.Reset();
@@ -164,7 +175,9 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_ITEM> item_;
-  int ox_ = 0, oy_ = 0, width_ = 0;
+  int ox_ = 0, oy_ = 0;
+  TwipsPerUnit units_;
+  TwipsSize frame_;
   int fit_height_ = 0;
   int set_ = 0;
   Ref<_A_ShapePrty_Hcy> props_;
@@ -174,9 +187,11 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   WTextBoxContent text_;
 };
 
-void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
+void _W_Shape_Hcy::Begin(int ox, int oy, const TwipsPerUnit& units, const TwipsSize& frame, int* err) {
   Close();
-  ox_ = ox, oy_ = oy, width_ = width;
+  ox_ = ox, oy_ = oy;
+  units_ = units;
+  frame_ = frame;
   fit_height_ = 0;
   set_ = 0;
   item_ = NewDmlShape(app(), objects_->Viewer(), objects_->Context()->NextShapeID(), err);
@@ -243,7 +258,12 @@ void _W_Shape_Hcy::End(int* err) {
   if (!item_) return;
   Update_Style();
   if (!text_.HasText()) return;
-  const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, 0, err);
+  // The box in twips: a shape in a group is as large as the group scales its space to.
+  const TwipsSize box =
+      item_->frame_width > 0 && item_->frame_height > 0
+          ? TwipsSize{Saturate(item_->frame_width * units_.x), Saturate(item_->frame_height * units_.y)}
+          : frame_;
+  const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), box.width, box.height, err);
   if (!*err) fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
 }
 
@@ -256,7 +276,9 @@ class _W_Group_Hcy final : public _XML_Prog_Hcy {
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
 
-  void Begin(int depth, int ox, int oy, int* err) {
+  /// A group in a space of `units` twips per unit.
+  void Begin(int depth, int ox, int oy, const TwipsPerUnit& units, int* err) {
+    units_ = child_units_ = units;
     frame_.Begin(app(), depth, ox, oy, objects_->Context()->NextShapeID(), err);
   }
   void Close() override { frame_.Close(); }
@@ -270,6 +292,7 @@ class _W_Group_Hcy final : public _XML_Prog_Hcy {
  private:
   _7_W_OBJECTS* objects_ = nullptr;
   DmlGroupFrame frame_;
+  TwipsPerUnit units_, child_units_;  // of the parent's space and of the group's own
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> nested_;
@@ -285,14 +308,14 @@ _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   }
   if (tag->IsTag("wps:wsp")) {
     if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
-    if (!*err) shape_->Begin(frame_.ChildX(), frame_.ChildY(), 0, err);
+    if (!*err) shape_->Begin(frame_.ChildX(), frame_.ChildY(), child_units_, TwipsSize{}, err);
     if (*err) return this;
     return Begin_Child(shape_, tag, err);
   }
   // Groups nest only as deep as the shape model holds them.
   if ((tag->IsTag("wpg:grpSp") || tag->IsTag("wpg:wgp")) && frame_.Depth() + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _W_Group_Hcy::New(app(), objects_, err);
-    if (!*err) nested_->Begin(frame_.Depth() + 1, frame_.ChildX(), frame_.ChildY(), err);
+    if (!*err) nested_->Begin(frame_.Depth() + 1, frame_.ChildX(), frame_.ChildY(), child_units_, err);
     if (*err) return this;
     return Begin_Child(nested_, tag, err);
   }
@@ -302,6 +325,11 @@ _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 void _W_Group_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
     frame_.TakeProperties(*props_);
+    // The child space is scaled to the group's box.
+    if (const _7_Trans_Hcy* t = props_->Transform(); t && t->Has(_7_Trans_Hcy::kChildExtent)) {
+      if (t->cx > 0 && t->ch_cx > 0) child_units_.x = units_.x * t->cx / t->ch_cx;
+      if (t->cy > 0 && t->ch_cy > 0) child_units_.y = units_.y * t->cy / t->ch_cy;
+    }
     props_->Close();
   } else if (child == shape_.get()) {
     frame_.Link(shape_->TakeItem(), err);
@@ -320,9 +348,10 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     return Make<_GraphicObject_Hcy>(app, err, objects);
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
-  void Begin(int width) {
+  /// The graphic of a frame `frame` twips large.
+  void Begin(const TwipsSize& frame) {
     Close();
-    width_ = width;
+    frame_ = frame;
   }
   void Close() override {
     object_.reset();
@@ -351,7 +380,11 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
     if (!object_ && !awaiting_chart_ && tag->IsTag("c:chart")) {
       ReadChart(tag, err);
-      return at->Skip(tag, err);
+      return *err ? at : at->Skip(tag, err);
+    }
+    if (!object_ && !awaiting_chart_ && tag->IsTag("dgm:relIds")) {
+      ReadDiagram(tag, err);
+      return *err ? at : at->Skip(tag, err);
     }
     if (object_ || awaiting_chart_ || tag->IsEmptyTag()) return at->Skip(tag, err);
     if (tag->IsTag("pic:pic")) {
@@ -361,15 +394,15 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     }
     if (tag->IsTag("wps:wsp")) {
       if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
-      if (!*err) shape_->Begin(0, 0, width_, err);
+      if (!*err) shape_->Begin(0, 0, kEmuUnits, frame_, err);
       return *err ? at : at->Child(shape_, tag, err);
     }
     if (tag->IsTag("wpg:wgp")) {
       if (!group_) group_ = _W_Group_Hcy::New(app(), objects_, err);
-      if (!*err) group_->Begin(0, 0, 0, err);
+      if (!*err) group_->Begin(0, 0, 0, kEmuUnits, err);
       return *err ? at : at->Child(group_, tag, err);
     }
-    // Diagrams keep the placeholder; so does anything else.
+    // Anything else keeps the placeholder.
     return at->Skip(tag, err);
   }
   /// The chart part the frame names, read in the reader's next steps and taken with the
@@ -378,6 +411,26 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     _7_VIEWER* viewer = objects_->Viewer();
     if (!viewer) return;
     awaiting_chart_ = StartChartPart(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
+  }
+  /// The diagram's shapes, as the drawing part stored beside its data lays them out; without
+  /// one the placeholder stays.
+  void ReadDiagram(_XML_Element_Tag* tag, int* err) {
+    _7_VIEWER* viewer = objects_->Viewer();
+    if (!viewer) return;
+    const std::string_view id = tag->AttrView("r:dm");
+    if (_Rship* data = id.empty() ? nullptr : viewer->Relationship(id)) {
+      if (!diagram_) diagram_ = _SMART_ART_PARSE::New(app(), viewer, err);
+      if (!*err) object_ = diagram_->ReadWhole(data, err);
+      if (*err) return;
+      if (object_) {
+        // Its shapes stand in the frame's space, in EMU from the frame's corner.
+        const int w = ClampToInt(int64_t{frame_.width} * 635), h = ClampToInt(int64_t{frame_.height} * 635);
+        object_->SetFrame(0, 0, w, h);
+        object_->SetRectBound(0, 0, w, h);
+        return;
+      }
+    }
+    viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {
@@ -397,12 +450,13 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_BASE> object_;
   bool awaiting_chart_ = false;  // the chart part is being read in the reader's steps
-  int width_ = 0;
+  TwipsSize frame_;
   int fit_height_ = 0;
   Ref<_7_Nested_Hcy> nested_;
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> group_;
+  Ref<_SMART_ART_PARSE> diagram_;
 };
 
 // ---- "wp:positionH", "wp:positionV"
@@ -542,7 +596,7 @@ _XML_Prog_Hcy* _DrawingML_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag("a:graphic") && !tag->IsEmptyTag()) {
     if (!graphic_) graphic_ = _GraphicObject_Hcy::New(app(), objects_, err);
     if (*err) return this;
-    graphic_->Begin(record_.width);
+    graphic_->Begin(TwipsSize{record_.width, record_.height});
     return Begin_Child(graphic_, tag, err);
   }
   return Start_NoDefinition(tag, err);

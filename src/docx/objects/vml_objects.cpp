@@ -21,6 +21,7 @@
 #include "ooxml/values/xml_value.h"
 #include "ooxml/vml/vml_path.h"
 #include "ooxml/vml/vml_shape.h"
+#include "ooxml/vml/vml_style.h"
 
 namespace zq {
 namespace {
@@ -54,23 +55,16 @@ uint8_t VmlFrameOf(int relative) {
 }
 
 /// Calls `item(name, value)` for each "name:value" of a CSS-like style string, while `*err` is
-/// clear. A malformed item ends the scan; what came before it stays.
+/// clear; blanks around the colon are dropped. A malformed item ends the scan; what came before
+/// it stays.
 template <class Item>
 void ForEachStyleItem(std::string_view style, const int* err, Item&& item) {
-  while (!style.empty() && !*err) {
-    while (!style.empty() && static_cast<unsigned char>(style.front()) < '!') style.remove_prefix(1);
-    if (style.empty()) break;
-    const size_t end = std::min(style.find(';'), style.size());
-    const std::string_view text = style.substr(0, end);
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) break;
-    std::string_view name = text.substr(0, colon);
+  ForEachVmlStyleItem(style, [&](std::string_view name, std::string_view value) {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    std::string_view value = text.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     item(name, value);
-    style.remove_prefix(std::min(end + 1, style.size()));
-  }
+    return !*err;
+  });
 }
 
 // ---- What every VML object shares: the style, the wrapping and the anchor lock
@@ -367,7 +361,10 @@ void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
 
 void _W_VShape_Hcy::StyleItem(std::string_view name, std::string_view value, int* err) {
   if (name == "v-text-anchor") {
-    if (_MS_TEXT_STYLE* text = TextStyle(err)) text->anchor = _XML_Value::ToTextAnchor(value, 0);
+    if (_MS_TEXT_STYLE* text = TextStyle(err)) {
+      text->anchor = _XML_Value::ToTextAnchor(value, 0);
+      text->mask |= TEXT_MASK_ANCHOR;
+    }
     return;
   }
   WVmlObject::StyleItem(name, value, err);

@@ -319,6 +319,85 @@ TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
   EXPECT_EQ(first->width, 100);
 }
 
+TEST(DocxDrawingML, TextBoxesInGroupsAreLaidOutAtTheirSizeInTwips) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const std::string text = "<wps:txbx><w:txbxContent>" + testing::Para(words) + "</w:txbxContent></wps:txbx>";
+  auto box = [&](int cx) {
+    return "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) +
+           "\" cy=\"" + std::to_string(cx) + "\"/></a:xfrm></wps:spPr>" + text + "<wps:bodyPr/></wps:wsp>";
+  };
+  // The same 1in box: on its own, and as half of a 2in group whose child space is 1000 wide.
+  const std::string alone =
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+      box(914400) + "</a:graphicData></a:graphic>";
+  const std::string group =
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+      "<wpg:wgp><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>"
+      "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1000\" cy=\"1000\"/></a:xfrm></wpg:grpSpPr>" +
+      box(500) + "</wpg:wgp></a:graphicData></a:graphic>";
+  testing::ReadDocx read =
+      ReadBody(DrawingPara("<wp:anchor>" + Extent(914400, 914400) + alone + "</wp:anchor>") +
+               DrawingPara("<wp:anchor>" + Extent(1828800, 1828800) + group + "</wp:anchor>"));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 2u);
+  auto* g = static_cast<_DRAW_GROUP*>(ObjectOf(read, anchors[1]));
+  ASSERT_TRUE(g && g->IsGroup());
+  ASSERT_EQ(g->ChildCount(), 1);
+  const _W_TXTBOX_INFO* one = read.Doc()->TextBoxAt(ObjectOf(read, anchors[0])->id);
+  const _W_TXTBOX_INFO* grouped = read.Doc()->TextBoxAt(g->ChildAt(0)->id);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(grouped, nullptr);
+  EXPECT_GT(one->last_pos, 0);
+  EXPECT_EQ(grouped->last_pos, one->last_pos);
+}
+
+TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
+  const std::string diagram =
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\">"
+      "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rD\"/>"
+      "</a:graphicData></a:graphic>";
+  const std::string drawing =
+      "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
+      "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
+      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+  auto rel = [](const std::string& id, const std::string& type, const std::string& target) {
+    return "<Relationship Id=\"" + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+           "relationships/" +
+           type + "\" Target=\"" + target + "\"/>";
+  };
+  const std::string body =
+      DrawingPara("<wp:inline>" + Extent(2743200, 914400) + diagram + "</wp:inline>") +
+      DrawingPara("<wp:inline>" + Extent(635, 635) +
+                  "<a:graphic><a:graphicData><dgm:relIds r:dm=\"rNone\"/></a:graphicData>"
+                  "</a:graphic></wp:inline>");
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels", Rels(rel("rD", "diagramData", "diagrams/data1.xml") +
+                                            rel("rS", "diagramDrawing", "diagrams/drawing1.xml"))},
+      {"word/diagrams/data1.xml", "<dgm:dataModel><dsp:dataModelExt relId=\"rS\"/></dgm:dataModel>"},
+      {"word/diagrams/drawing1.xml", drawing},
+  });
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 2u);
+  _DRAW_BASE* object = ObjectOf(read, anchors[0]);
+  ASSERT_TRUE(object && object->IsGroup());
+  auto* group = static_cast<_DRAW_GROUP*>(object);
+  ASSERT_EQ(group->ChildCount(), 1);
+  // The shapes stand in the frame's space: one inch in, in a frame three inches wide.
+  EXPECT_EQ(group->frame_width, 2743200);
+  EXPECT_EQ(group->ChildAt(0)->x, 914400);
+  EXPECT_NE(group->ChildAt(0)->id, object->id);
+  // A diagram that cannot be found keeps the placeholder.
+  _DRAW_BASE* missing = ObjectOf(read, anchors[1]);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->IsGroup());
+}
+
 TEST(DocxDrawingML, LayoutRunsToItsEndOverAnchoredObjects) {
   const std::string body =
       DrawingPara("<wp:inline>" + Extent(635000, 635000) + "</wp:inline>") +
