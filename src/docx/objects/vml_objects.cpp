@@ -231,9 +231,10 @@ void WVmlObject::FinishPlacement(int* err) {
   if (!object) return;
   if (group_) {
     // A child of a group is placed in the group's child space.
-    object->SetFrame(record_.left - ox_, record_.top - oy_, record_.width, record_.height);
-    object->SetRectBound(record_.left - ox_, record_.top - oy_, record_.left - ox_ + record_.width,
-                         record_.top - oy_ + record_.height);
+    const int x = ClampToInt(int64_t{record_.left} - ox_), y = ClampToInt(int64_t{record_.top} - oy_);
+    object->SetFrame(x, y, record_.width, record_.height);
+    object->SetRectBound(x, y, ClampToInt(int64_t{x} + record_.width),
+                         ClampToInt(int64_t{y} + record_.height));
     return;
   }
   record_.bx = VmlFrameOf(rel_h_);
@@ -449,8 +450,8 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     geometry->SetClientPath(path.get());
     record_.left = std::min(x1, x2);
     record_.top = std::min(y1, y2);
-    record_.width = std::abs(x2 - x1);
-    record_.height = std::abs(y2 - y1);
+    record_.width = ClampToInt(std::abs(int64_t{x2} - x1));
+    record_.height = ClampToInt(std::abs(int64_t{y2} - y1));
     has_left_ = has_top_ = true;
     return;
   }
@@ -463,9 +464,9 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     path->QueryBoundrect(left, top, right, bottom);
     path->Move(-left, -top);
     geometry->SetClientPath(path.get());
-    geometry->SetGeometryBox(0, 0, std::max(1, right - left), std::max(1, bottom - top));
     record_.left = left, record_.top = top;
-    record_.width = right - left, record_.height = bottom - top;
+    record_.width = ClampToInt(int64_t{right} - left), record_.height = ClampToInt(int64_t{bottom} - top);
+    geometry->SetGeometryBox(0, 0, std::max(1, record_.width), std::max(1, record_.height));
     has_left_ = has_top_ = true;
     return;
   }

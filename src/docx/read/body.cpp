@@ -208,8 +208,18 @@ void _W_BODY_PARSE::BackgroundItem(_XML_Element_Tag* tag, int* err) {
     if (tag->Depth() <= background_depth_) EndBackground(err);
     return;
   }
-  if (!tag->IsTag("v:fill") || !background_) return;
+  if (!background_) return;
   auto* fill = static_cast<_MS_FILL_STYLE*>(background_->FillStyle());
+  if (tag->IsTag("v:background")) {
+    // The shape's own colour stands in for a missing "w:color".
+    const int colour = _XML_Value::ToColor(AttrOf(tag, "fillcolor"), -1);
+    if (colour < 0 || (fill->mask & FILL_MASK_COLOR)) return;
+    fill->colour = colour;
+    fill->booleans = 0x120012;
+    fill->mask |= FILL_MASK_COLOR | FILL_MASK_BOOLEANS;
+    return;
+  }
+  if (!tag->IsTag("v:fill")) return;
   const int type = _XML_Value::ToFillType(AttrOf(tag, "type"), FILL_SOLID);
   const AttrText id = AttrOf(tag, "r:id");
   // Only a framed or tiled picture is drawn over the colour; other fills keep the colour alone.

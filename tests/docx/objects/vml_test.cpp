@@ -263,6 +263,8 @@ TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
       {"<w:background w:color=\"00FF00\"><v:background id=\"b\"><v:fill type=\"frame\"/></v:background>"
        "</w:background>",
        0x00FF00},
+      {"<w:background><v:background fillcolor=\"#0000FF\"/></w:background>", 0xFF0000},
+      {"<w:background w:color=\"00FF00\"><v:background fillcolor=\"#0000FF\"/></w:background>", 0x00FF00},
       {"<w:background/>", -1},
       {"", -1},
   };
