@@ -106,5 +106,7 @@ class WTextBoxContent final : public WParaSink {
 Ref<_7_W_Object_Hcy> NewDrawingHandler(void* app, _7_W_OBJECTS* objects, int* err);
 Ref<_7_W_Object_Hcy> NewVmlHandler(void* app, _7_W_OBJECTS* objects, int* err);
 Ref<_7_W_Object_Hcy> NewAlternateHandler(void* app, _7_W_OBJECTS* objects, int* err);
+/// The reader of the DrawingML text bodies of shapes that shared readers make (diagrams).
+Ref<_7_TextBody_Hcy> NewTextBodyHandler(void* app, _7_W_OBJECTS* objects, int* err);
 
 }  // namespace zq

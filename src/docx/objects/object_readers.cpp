@@ -35,6 +35,11 @@ Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* cont
   }
 }
 
+Ref<_7_TextBody_Hcy> _7_W_OBJECTS::NewTextBody(int* err) {
+  *err = ERR_OK;
+  return NewTextBodyHandler(app(), this, err);
+}
+
 int _7_W_OBJECTS::PictureId(std::string_view id, int* err) {
   *err = ERR_OK;
   if (!viewer_) return 0;

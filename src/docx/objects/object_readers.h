@@ -30,6 +30,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err);
 
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
+  /// A reader of a shape's DrawingML text body into Word paragraphs of the text-box story.
+  Ref<_7_TextBody_Hcy> NewTextBody(int* err);
 
   /// What layout places for the object anchored at `cp`: a floating object by its anchor, an
   /// inline one in the line at its size. None where no object is anchored there.

@@ -362,7 +362,10 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
       "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
       "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
-      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr><dsp:style><a:fontRef idx=\"minor\">"
+      "<a:srgbClr val=\"FF0000\"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr/><a:p><a:r><a:rPr b=\"1\"/>"
+      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr/></a:p></dsp:txBody>"
+      "</dsp:sp></dsp:spTree></dsp:drawing>";
   auto rel = [](const std::string& id, const std::string& type, const std::string& target) {
     return "<Relationship Id=\"" + id +
            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
@@ -392,6 +395,16 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
   EXPECT_EQ(group->frame_width, 2743200);
   EXPECT_EQ(group->ChildAt(0)->x, 914400);
   EXPECT_NE(group->ChildAt(0)->id, object->id);
+  // Its text is Word text of the text-box story, in the colour of the shape's style.
+  const _W_TXTBOX_INFO* info = read.Doc()->TextBoxAt(group->ChildAt(0)->id);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>"}));
+  ASSERT_TRUE(info->first->IsTextPara());
+  const _W_BASE_CHAR* run = static_cast<const _W_TEXT_PARA*>(info->first)->FirstRun();
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->CharStyle()->fBold);
+  EXPECT_NE(run->CharStyle()->cv, kWordColorNotSet);
+  EXPECT_EQ(run->Next()->CharStyle()->cv, run->CharStyle()->cv);
   // A diagram that cannot be found keeps the placeholder.
   _DRAW_BASE* missing = ObjectOf(read, anchors[1]);
   ASSERT_NE(missing, nullptr);
