@@ -196,6 +196,8 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     if (placement.v_rel >= 0) a.v_rel = placement.v_rel;
     a.h_align = placement.h_align;
     a.v_align = placement.v_align;
+    a.h_pct = placement.h_pct;
+    a.v_pct = placement.v_pct;
     placed = Ref<_W_SPEC_DRAW_ITEM>(floating.get());
   }
   // The shape takes its place in document units, and its pictures are asked for.

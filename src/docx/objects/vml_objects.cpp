@@ -76,6 +76,7 @@ class WVmlObject : public _XML_Prog_Hcy {
     record_ = WObjectRecord();
     rel_h_ = rel_v_ = 2;
     align_h_ = align_v_ = 0;
+    pct_h_ = pct_v_ = -1;
   }
   /// The record of a top-level object once its element has ended (its object included).
   WObjectRecord TakeRecord() { return std::move(record_); }
@@ -86,6 +87,8 @@ class WVmlObject : public _XML_Prog_Hcy {
     p.v_rel = static_cast<int16_t>(rel_v_);
     p.h_align = static_cast<int8_t>(align_h_);
     p.v_align = static_cast<int8_t>(align_v_);
+    p.h_pct = static_cast<int16_t>(pct_h_);
+    p.v_pct = static_cast<int16_t>(pct_v_);
     return p;
   }
   _DRAW_BASE* Object() const { return record_.object.get(); }
@@ -113,6 +116,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   int ox_ = 0, oy_ = 0;
   int rel_h_ = 2, rel_v_ = 2;
   int align_h_ = 0, align_v_ = 0;
+  int pct_h_ = -1, pct_v_ = -1;  // per mille of the frame, from "mso-left-percent", "mso-top-percent"
   bool has_left_ = false, has_top_ = false;
   double unit_x_ = 1, unit_y_ = 1;
 };
@@ -185,6 +189,10 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
   } else if (name == "mso-position-vertical-relative") {
     rel_v_ = _XML_W_Value::ToPosVerticalRel(v, 0);
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_v = rel_v_;
+  } else if (name == "mso-left-percent" || name == "mso-top-percent") {
+    // The place as a part of the frame, in tenths of a percent; it wins over the offset.
+    const int pct = _XML_Value::ToInt(v, -1);
+    (name == "mso-left-percent" ? pct_h_ : pct_v_) = pct >= 0 && pct <= 1000 ? pct : -1;
   } else if (name == "rotation" && object && object->TransformStyle()) {
     int degrees = _XML_Value::ToInt(v, 0);
     if (value.find("fd") != std::string_view::npos) degrees >>= 16;
