@@ -10,6 +10,18 @@ using testing::Document;
 using testing::kWordNs;
 using testing::Para;
 
+/// A paragraph holding a VML text box that holds a DrawingML one in the middle of its text.
+std::string NestedBoxes() {
+  return "<w:p><w:r><w:pict><v:shape type=\"#_x0000_t202\" style=\"width:1in;height:1in\"><v:textbox>"
+         "<w:txbxContent><w:p><w:r><w:t>outer</w:t></w:r><w:r><w:drawing><wp:inline><wp:extent cx=\"635\" "
+         "cy=\"635\"/><a:graphic><a:graphicData "
+         "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:txbx>"
+         "<w:txbxContent>" +
+         Para("inner") +
+         "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"
+         "<w:r><w:t>on</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+}
+
 std::map<std::string, std::string> RichPackage() {
   const std::string ns = std::string(" ") + kWordNs;
   const std::string body =
@@ -18,9 +30,9 @@ std::map<std::string, std::string> RichPackage() {
       "w:id=\"1\"/></w:r>"
       "<w:hyperlink w:anchor=\"b\"><w:r><w:t>b</w:t></w:r></w:hyperlink><w:bookmarkStart w:id=\"0\" "
       "w:name=\"b\"/>"
-      "<w:fldSimple w:instr=\"PAGE\"/></w:p>"
-      "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr><w:tc>" +
-      Para("c") + "<w:tbl><w:tr><w:tc>" + Para("d") +
+      "<w:fldSimple w:instr=\"PAGE\"/></w:p>" +
+      NestedBoxes() + "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr><w:tc>" + Para("c") +
+      "<w:tbl><w:tr><w:tc>" + Para("d") +
       "</w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>"
       "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"h\"/></w:sectPr></w:pPr></w:p>" +
       Para("e") + "<w:sectPr><w:pgSz w:w=\"11906\"/></w:sectPr>";
@@ -86,7 +98,7 @@ TEST(DocxDamage, EveryAllocationThatFailsEndsReadingWithAStatus) {
 
 TEST(DocxDamage, CutAndGarbledBodiesEndWithWhatWasRead) {
   const std::string whole = Document(Para("first") + "<w:tbl><w:tr><w:tc>" + Para("cell") +
-                                     "</w:tc></w:tr></w:tbl>" + Para("last") + "<w:sectPr/>");
+                                     "</w:tc></w:tr></w:tbl>" + NestedBoxes() + Para("last") + "<w:sectPr/>");
   for (size_t cut = 10; cut < whole.size(); cut += 13) {
     SCOPED_TRACE(cut);
     std::string damaged = whole.substr(0, cut) + "<<&&" + whole.substr(cut);

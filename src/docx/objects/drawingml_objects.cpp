@@ -1,6 +1,6 @@
 // DrawingML objects of a run: "w:drawing" with its inline or floating frame ("wp:inline",
 // "wp:anchor"), and the graphic inside it: a picture, a shape with its text box, or a group of
-// them, or a chart. Diagrams have no reader here: they keep the placeholder picture.
+// them, a chart or a diagram.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -12,8 +12,10 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "ooxml/drawingml/group_frame.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
+#include "ooxml/smartart/smartart.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
@@ -63,6 +65,15 @@ int64_t ReadEmu(AttrText text) {
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
   return ec == std::errc() ? value : 0;
 }
+
+/// Twips per unit of a DrawingML coordinate space, across and down.
+struct TwipsPerUnit {
+  double x = 1.0 / 635, y = 1.0 / 635;
+};
+constexpr TwipsPerUnit kEmuUnits;
+struct TwipsSize {
+  int width = 0, height = 0;
+};
 
 Ref<_DRAW_ITEM> NewPictureItem(_7_W_OBJECTS* objects, int* err) {
   void* app = objects->app();
@@ -140,12 +151,13 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
 
-  /// A shape whose offsets are taken from (`ox`, `oy`), the child origin of its group; `width`
-  /// is the twips width of its frame, for the text box.
-  void Begin(int ox, int oy, int width, int* err);
+  /// A shape whose offsets are taken from (`ox`, `oy`), the child origin of its group, in a
+  /// space of `units` twips per unit; `frame` is the twips size of the object's frame, which a
+  /// shape without a size of its own takes for its text box.
+  void Begin(int ox, int oy, const TwipsPerUnit& units, const TwipsSize& frame, int* err);
   void Close() override {
     item_.reset();
-    text_.Finish();
+    text_.Reset();
   }
   Ref<_DRAW_ITEM> TakeItem() { return std::move(item_); }
   /// The height in twips that the shape needs to hold its text; 0 when it keeps its own.
@@ -163,10 +175,11 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
 
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_ITEM> item_;
-  int ox_ = 0, oy_ = 0, width_ = 0;
+  int ox_ = 0, oy_ = 0;
+  TwipsPerUnit units_;
+  TwipsSize frame_;
   int fit_height_ = 0;
   int set_ = 0;
-  bool has_text_ = false;
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_A_ShapeStyle_Hcy> style_;
   Ref<_7_TextPrty_Hcy> body_;
@@ -174,25 +187,14 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   WTextBoxContent text_;
 };
 
-void _W_Shape_Hcy::Begin(int ox, int oy, int width, int* err) {
+void _W_Shape_Hcy::Begin(int ox, int oy, const TwipsPerUnit& units, const TwipsSize& frame, int* err) {
   Close();
-  ox_ = ox, oy_ = oy, width_ = width;
+  ox_ = ox, oy_ = oy;
+  units_ = units;
+  frame_ = frame;
   fit_height_ = 0;
   set_ = 0;
-  has_text_ = false;
-  void* a = app();
-  item_ = _DRAW_ITEM::New(a, err);
-  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, objects_->Viewer(), err);
-  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
-  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(a, err);
-  if (*err) return Close();
-  transform->mirror_first = true;
-  item_->SetLineStyle(line.get());
-  item_->SetFillStyle(fill.get());
-  item_->SetGeometryStyle(geometry.get());
-  item_->SetTransformStyle(transform.get());
-  item_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
+  item_ = NewDmlShape(app(), objects_->Viewer(), objects_->Context()->NextShapeID(), err);
 }
 
 _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -224,27 +226,14 @@ _XML_Prog_Hcy* _W_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 }
 
 _XML_Prog_Hcy* _W_Shape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
-  _W_Paras_Hcy* paras = text_.Prepare(objects_, err);
-  if (*err || !paras) return *err ? at : at->Skip(tag, err);
-  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+  return text_.Start(objects_, at, tag, err);
 }
 
-void _W_Shape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
-  if (text_.Owns(child)) has_text_ = text_.Finish();
-}
+void _W_Shape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) { text_.ChildEnded(child); }
 
 void _W_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    const _7_Trans_Hcy* t = props_->Transform();
-    if (t) {
-      item_->SetFrame(t->x - ox_, t->y - oy_, t->cx, t->cy);
-      item_->SetRectBound(t->x - ox_, t->y - oy_, t->x - ox_ + t->cx, t->y - oy_ + t->cy);
-      _MS_TRANSFORM_STYLE* transform = item_->TransformStyle();
-      transform->SetFlipH(t->flip_h);
-      transform->SetFlipV(t->flip_v);
-      if (t->rotation) transform->SetRotation(t->rotation);
-    }
+    if (const _7_Trans_Hcy* t = props_->Transform()) PlaceShape(item_.get(), *t, ox_, oy_);
     props_->Close();
   } else if (child == body_.get()) {
     if (body_->TextStyle()) item_->SetTextStyle(body_->TextStyle());
@@ -268,8 +257,13 @@ void _W_Shape_Hcy::Update_Style() {
 void _W_Shape_Hcy::End(int* err) {
   if (!item_) return;
   Update_Style();
-  if (!has_text_) return;
-  const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), width_, 0, err);
+  if (!text_.HasText()) return;
+  // The box in twips: a shape in a group is as large as the group scales its space to.
+  const TwipsSize box =
+      item_->frame_width > 0 && item_->frame_height > 0
+          ? TwipsSize{Saturate(item_->frame_width * units_.x), Saturate(item_->frame_height * units_.y)}
+          : frame_;
+  const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), box.width, box.height, err);
   if (!*err) fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
 }
 
@@ -282,103 +276,67 @@ class _W_Group_Hcy final : public _XML_Prog_Hcy {
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
 
-  void Begin(int depth, int ox, int oy, int* err);
-  void Close() override { group_.reset(); }
-  Ref<_DRAW_GROUP> TakeGroup() { return std::move(group_); }
+  /// A group in a space of `units` twips per unit.
+  void Begin(int depth, int ox, int oy, const TwipsPerUnit& units, int* err) {
+    units_ = child_units_ = units;
+    frame_.Begin(app(), depth, ox, oy, objects_->Context()->NextShapeID(), err);
+  }
+  void Close() override { frame_.Close(); }
+  Ref<_DRAW_GROUP> TakeGroup() { return frame_.TakeGroup(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
-  void End(int* err) override;
+  void End(int* err) override { frame_.Scale(); }
 
  private:
-  void Link(Ref<_DRAW_BASE> object, int* err);
-
   _7_W_OBJECTS* objects_ = nullptr;
-  Ref<_DRAW_GROUP> group_;
-  int depth_ = 0;
-  int ox_ = 0, oy_ = 0;        // the parent's child origin
-  int cox_ = 0, coy_ = 0;      // this group's child origin
-  int ch_cx_ = 0, ch_cy_ = 0;  // its child extent
+  DmlGroupFrame frame_;
+  TwipsPerUnit units_, child_units_;  // of the parent's space and of the group's own
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> nested_;
 };
 
-void _W_Group_Hcy::Begin(int depth, int ox, int oy, int* err) {
-  Close();
-  depth_ = depth;
-  ox_ = ox, oy_ = oy;
-  cox_ = coy_ = ch_cx_ = ch_cy_ = 0;
-  group_ = _DRAW_GROUP::New(app(), err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : _MS_TRANSFORM_STYLE::New(app(), err);
-  if (*err) return Close();
-  transform->mirror_first = true;
-  group_->SetTransformStyle(transform.get());
-  group_->SetShapePrty(objects_->Context()->NextShapeID(), 0);
-}
-
 _XML_Prog_Hcy* _W_Group_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (!frame_.Group() || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   if (tag->IsTag("wpg:grpSpPr")) {
     if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), objects_->Viewer(), err);
-    if (!*err) props_->Begin(group_.get(), tag, err);
+    if (!*err) props_->Begin(frame_.Group(), tag, err);
     if (*err) return this;
     return Begin_Child(props_, tag, err);
   }
   if (tag->IsTag("wps:wsp")) {
     if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
-    if (!*err) shape_->Begin(cox_, coy_, 0, err);
+    if (!*err) shape_->Begin(frame_.ChildX(), frame_.ChildY(), child_units_, TwipsSize{}, err);
     if (*err) return this;
     return Begin_Child(shape_, tag, err);
   }
   // Groups nest only as deep as the shape model holds them.
-  if ((tag->IsTag("wpg:grpSp") || tag->IsTag("wpg:wgp")) && depth_ + 1 < limits::kGroupDepth) {
+  if ((tag->IsTag("wpg:grpSp") || tag->IsTag("wpg:wgp")) && frame_.Depth() + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _W_Group_Hcy::New(app(), objects_, err);
-    if (!*err) nested_->Begin(depth_ + 1, cox_, coy_, err);
+    if (!*err) nested_->Begin(frame_.Depth() + 1, frame_.ChildX(), frame_.ChildY(), child_units_, err);
     if (*err) return this;
     return Begin_Child(nested_, tag, err);
   }
   return Start_NoDefinition(tag, err);
 }
 
-void _W_Group_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {
-  if (!object) return;
-  group_->LinkObject(object.get(), 1, err);
-  if (*err == ERR_CORRUPT) *err = ERR_OK;  // too deep: the child is left out
-}
-
 void _W_Group_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    if (const _7_Trans_Hcy* t = props_->Transform()) {
-      cox_ = props_->CoordOriginX();
-      coy_ = props_->CoordOriginY();
-      group_->SetFrame(t->x - ox_, t->y - oy_, t->cx, t->cy);
-      group_->SetRectBound(t->x - ox_, t->y - oy_, t->x - ox_ + t->cx, t->y - oy_ + t->cy);
-      ch_cx_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cx : 0;
-      ch_cy_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cy : 0;
-      _MS_TRANSFORM_STYLE* transform = group_->TransformStyle();
-      transform->SetFlipH(t->flip_h);
-      transform->SetFlipV(t->flip_v);
-      if (t->rotation) transform->SetRotation(t->rotation);
+    frame_.TakeProperties(*props_);
+    // The child space is scaled to the group's box.
+    if (const _7_Trans_Hcy* t = props_->Transform(); t && t->Has(_7_Trans_Hcy::kChildExtent)) {
+      if (t->cx > 0 && t->ch_cx > 0) child_units_.x = units_.x * t->cx / t->ch_cx;
+      if (t->cy > 0 && t->ch_cy > 0) child_units_.y = units_.y * t->cy / t->ch_cy;
     }
     props_->Close();
   } else if (child == shape_.get()) {
-    Link(shape_->TakeItem(), err);
+    frame_.Link(shape_->TakeItem(), err);
     shape_->Close();
   } else if (child == nested_.get()) {
-    Link(nested_->TakeGroup(), err);
+    frame_.Link(nested_->TakeGroup(), err);
     nested_->Close();
-  }
-}
-
-void _W_Group_Hcy::End(int* err) {
-  if (!group_) return;
-  // Children are placed in the child space; one that differs from the group's size scales.
-  const int w = group_->frame_width, h = group_->frame_height;
-  if ((ch_cx_ > 0 || ch_cy_ > 0) && (ch_cx_ != w || ch_cy_ != h)) {
-    group_->SetFrame(group_->frame_x, group_->frame_y, ch_cx_ > 0 ? ch_cx_ : w, ch_cy_ > 0 ? ch_cy_ : h);
-    group_->Sizing(w, h);
   }
 }
 
@@ -390,9 +348,10 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     return Make<_GraphicObject_Hcy>(app, err, objects);
   }
   void Construct(_7_W_OBJECTS* objects, int* err) { objects_ = objects; }
-  void Begin(int width) {
+  /// The graphic of a frame `frame` twips large.
+  void Begin(const TwipsSize& frame) {
     Close();
-    width_ = width;
+    frame_ = frame;
   }
   void Close() override {
     object_.reset();
@@ -421,7 +380,11 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
     if (!object_ && !awaiting_chart_ && tag->IsTag("c:chart")) {
       ReadChart(tag, err);
-      return at->Skip(tag, err);
+      return *err ? at : at->Skip(tag, err);
+    }
+    if (!object_ && !awaiting_chart_ && tag->IsTag("dgm:relIds")) {
+      ReadDiagram(tag, err);
+      return *err ? at : at->Skip(tag, err);
     }
     if (object_ || awaiting_chart_ || tag->IsEmptyTag()) return at->Skip(tag, err);
     if (tag->IsTag("pic:pic")) {
@@ -431,15 +394,15 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     }
     if (tag->IsTag("wps:wsp")) {
       if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
-      if (!*err) shape_->Begin(0, 0, width_, err);
+      if (!*err) shape_->Begin(0, 0, kEmuUnits, frame_, err);
       return *err ? at : at->Child(shape_, tag, err);
     }
     if (tag->IsTag("wpg:wgp")) {
       if (!group_) group_ = _W_Group_Hcy::New(app(), objects_, err);
-      if (!*err) group_->Begin(0, 0, 0, err);
+      if (!*err) group_->Begin(0, 0, 0, kEmuUnits, err);
       return *err ? at : at->Child(group_, tag, err);
     }
-    // Diagrams keep the placeholder; so does anything else.
+    // Anything else keeps the placeholder.
     return at->Skip(tag, err);
   }
   /// The chart part the frame names, read in the reader's next steps and taken with the
@@ -448,6 +411,26 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     _7_VIEWER* viewer = objects_->Viewer();
     if (!viewer) return;
     awaiting_chart_ = StartChartPart(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
+  }
+  /// The diagram's shapes, as the drawing part stored beside its data lays them out; without
+  /// one the placeholder stays.
+  void ReadDiagram(_XML_Element_Tag* tag, int* err) {
+    _7_VIEWER* viewer = objects_->Viewer();
+    if (!viewer) return;
+    const std::string_view id = tag->AttrView("r:dm");
+    if (_Rship* data = id.empty() ? nullptr : viewer->Relationship(id)) {
+      if (!diagram_) diagram_ = _SMART_ART_PARSE::New(app(), viewer, err);
+      if (!*err) object_ = diagram_->ReadWhole(data, err);
+      if (*err) return;
+      if (object_) {
+        // Its shapes stand in the frame's space, in EMU from the frame's corner.
+        const int w = ClampToInt(int64_t{frame_.width} * 635), h = ClampToInt(int64_t{frame_.height} * 635);
+        object_->SetFrame(0, 0, w, h);
+        object_->SetRectBound(0, 0, w, h);
+        return;
+      }
+    }
+    viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {
@@ -467,12 +450,13 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _7_W_OBJECTS* objects_ = nullptr;
   Ref<_DRAW_BASE> object_;
   bool awaiting_chart_ = false;  // the chart part is being read in the reader's steps
-  int width_ = 0;
+  TwipsSize frame_;
   int fit_height_ = 0;
   Ref<_7_Nested_Hcy> nested_;
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> group_;
+  Ref<_SMART_ART_PARSE> diagram_;
 };
 
 // ---- "wp:positionH", "wp:positionV"
@@ -612,7 +596,7 @@ _XML_Prog_Hcy* _DrawingML_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag("a:graphic") && !tag->IsEmptyTag()) {
     if (!graphic_) graphic_ = _GraphicObject_Hcy::New(app(), objects_, err);
     if (*err) return this;
-    graphic_->Begin(record_.width);
+    graphic_->Begin(TwipsSize{record_.width, record_.height});
     return Begin_Child(graphic_, tag, err);
   }
   return Start_NoDefinition(tag, err);

@@ -17,6 +17,7 @@ void _7_W_OBJECTS::Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* conte
   placements_.SetApp(app());
   named_.SetApp(app());
   chains_.SetApp(app());
+  nested_ = _W_TEXT_AREA::New(app(), kStoryTextBoxes, err);
 }
 
 Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) {
@@ -32,6 +33,11 @@ Ref<_7_W_Object_Hcy> _7_W_OBJECTS::NewObjectHandler(int kind, _7_W_CONTEXT* cont
     default:
       return nullptr;
   }
+}
+
+Ref<_7_TextBody_Hcy> _7_W_OBJECTS::NewTextBody(int* err) {
+  *err = ERR_OK;
+  return NewTextBodyHandler(app(), this, err);
 }
 
 int _7_W_OBJECTS::PictureId(std::string_view id, int* err) {
@@ -192,6 +198,8 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     if (placement.v_rel >= 0) a.v_rel = placement.v_rel;
     a.h_align = placement.h_align;
     a.v_align = placement.v_align;
+    a.h_pct = placement.h_pct;
+    a.v_pct = placement.v_pct;
     placed = Ref<_W_SPEC_DRAW_ITEM>(floating.get());
   }
   // The shape takes its place in document units, and its pictures are asked for.
@@ -205,33 +213,79 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
 
 // ---- text-box content
 
+WTextBoxContent::~WTextBoxContent() {
+  // Handlers are freed outer first: the parent creater may be gone already.
+  if (child_) child_->Detach();
+  // Only a part cut short frees a box while it reads, and the boxes around it go with it (the
+  // reader frees its parts before the viewer).
+  if (reading_ && objects_) objects_->SetOpenBox(nullptr);
+}
+
+_XML_Prog_Hcy* WTextBoxContent::Start(_7_W_OBJECTS* objects, _7_Nested_Hcy* at, _XML_Element_Tag* tag,
+                                      int* err) {
+  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
+  _W_Paras_Hcy* paras = Prepare(objects, err);
+  if (*err || !paras) return *err ? at : at->Skip(tag, err);
+  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+}
+
 _W_Paras_Hcy* WTextBoxContent::Prepare(_7_W_OBJECTS* objects, int* err) {
+  Finish();
   first_ = last_ = nullptr;
-  reading_ = false;
   objects_ = objects;
   _7_W_CONTEXT* context = objects ? objects->Context() : nullptr;
-  _W_Char_Creater* creater = context ? context->Creater(kRangeTextBoxes) : nullptr;
-  if (!creater || objects->ReadingTextBox()) return nullptr;
+  _W_Char_Creater* root = context ? context->Creater(kRangeTextBoxes) : nullptr;
+  if (!root) return nullptr;
+  outer_ = objects->OpenBox();
+  creater_ = root;
+  if (outer_) {
+    story_ = _W_TEXT_AREA::New(objects->app(), kStoryTextBoxes, err);
+    if (!*err) child_ = outer_->creater_->CreateChild(story_.get(), err);
+    if (*err) {
+      outer_ = nullptr;
+      return nullptr;
+    }
+    creater_ = child_.get();
+  }
   if (!paras_) paras_ = _W_Paras_Hcy::New(objects->app(), context, err);
-  if (*err) return nullptr;
-  paras_->Begin(creater, this, 0);
-  objects->SetReadingTextBox(true);
+  if (*err) {
+    End();
+    return nullptr;
+  }
+  paras_->Begin(creater_, this, 0);
+  objects->SetOpenBox(this);
   reading_ = true;
   return paras_.get();
 }
 
 void WTextBoxContent::TakePara(_W_BASE_PARA* para, int* err) {
-  _W_Char_Creater* creater = objects_->Context()->Creater(kRangeTextBoxes);
-  creater->Story()->AppendPara(para);
+  creater_->Story()->AppendPara(para);
   if (!first_) first_ = para;
   last_ = para;
 }
 
 bool WTextBoxContent::Finish() {
-  if (reading_ && objects_) objects_->SetReadingTextBox(false);
+  if (!reading_) return false;
+  // A box whose content was cut short inside an inner one ends that one first.
+  while (objects_->OpenBox() && objects_->OpenBox() != this) objects_->OpenBox()->Finish();
+  objects_->SetOpenBox(outer_);
   reading_ = false;
   if (paras_) paras_->Close();
+  End();
   return first_ != nullptr;
+}
+
+void WTextBoxContent::End() {
+  if (child_) {
+    child_.reset();  // the position goes back to the box around
+    objects_->HoldNestedBox(story_.get());
+    story_.reset();
+  } else if (creater_) {
+    // The outermost box has ended, so no paragraph of the story is open.
+    objects_->JoinNestedBoxes(creater_->Story());
+  }
+  creater_ = nullptr;
+  outer_ = nullptr;
 }
 
 }  // namespace zq

@@ -20,6 +20,7 @@
 namespace zq {
 
 class _MS_TEXT_STYLE;
+class WTextBoxContent;
 
 class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
  public:
@@ -29,6 +30,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void Construct(WWordViewer<_7_VIEWER>* viewer, _7_W_CONTEXT* context, int* err);
 
   Ref<_7_W_Object_Hcy> NewObjectHandler(int kind, _7_W_CONTEXT* context, int* err) override;
+  /// A reader of a shape's DrawingML text body into Word paragraphs of the text-box story.
+  Ref<_7_TextBody_Hcy> NewTextBody(int* err);
 
   /// What layout places for the object anchored at `cp`: a floating object by its anchor, an
   /// inline one in the line at its size. None where no object is anchored there.
@@ -43,10 +46,17 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   int PictureId(std::string_view id, int* err);
   int PictureCount() const { return viewer_ ? viewer_->ImageCount() : 0; }
 
-  /// Text-box content is read one box at a time: a text box inside a text box keeps its shape
-  /// but not its text, so that the stories of two boxes never interleave.
-  bool ReadingTextBox() const { return reading_text_box_; }
-  void SetReadingTextBox(bool on) { reading_text_box_ = on; }
+  /// The innermost text box whose content is being read; null outside text boxes.
+  WTextBoxContent* OpenBox() const { return open_box_; }
+  void SetOpenBox(WTextBoxContent* box) { open_box_ = box; }
+  /// Keeps the paragraphs and runs of a box read inside another box until the outermost box
+  /// has ended; `JoinNestedBoxes` then moves them to the end of the text-box story.
+  void HoldNestedBox(_W_TEXT_AREA* story) {
+    if (nested_) nested_->AppendStory(story);
+  }
+  void JoinNestedBoxes(_W_TEXT_AREA* story) {
+    if (story && nested_) story->AppendStory(nested_.get());
+  }
   /// Makes paragraphs `first`..`last` of the text-box story the text of `shape`, whose box is
   /// `width` by `height` twips, and lays them out; a story that runs on into other boxes waits
   /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
@@ -71,6 +81,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
     uint32_t z_order = 0;
     int16_t h_rel = -1, v_rel = -1;  // -1: the anchor's frames
     int8_t h_align = 0, v_align = 0;
+    int16_t h_pct = -1, v_pct = -1;  // per mille of the frame; -1: by offset or alignment
   };
   void SetPlacement(int shape_id, const Placement& placement, int* err) {
     placements_.Put(shape_id, placement, err);
@@ -103,7 +114,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   const Named* NextBox(const _MS_TEXT_STYLE& text) const;
 
   int text_boxes_ = 0;
-  bool reading_text_box_ = false;
+  WTextBoxContent* open_box_ = nullptr;
+  Ref<_W_TEXT_AREA> nested_;
 };
 
 }  // namespace zq

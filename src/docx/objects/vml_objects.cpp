@@ -21,6 +21,7 @@
 #include "ooxml/values/xml_value.h"
 #include "ooxml/vml/vml_path.h"
 #include "ooxml/vml/vml_shape.h"
+#include "ooxml/vml/vml_style.h"
 
 namespace zq {
 namespace {
@@ -54,23 +55,16 @@ uint8_t VmlFrameOf(int relative) {
 }
 
 /// Calls `item(name, value)` for each "name:value" of a CSS-like style string, while `*err` is
-/// clear. A malformed item ends the scan; what came before it stays.
+/// clear; blanks around the colon are dropped. A malformed item ends the scan; what came before
+/// it stays.
 template <class Item>
 void ForEachStyleItem(std::string_view style, const int* err, Item&& item) {
-  while (!style.empty() && !*err) {
-    while (!style.empty() && static_cast<unsigned char>(style.front()) < '!') style.remove_prefix(1);
-    if (style.empty()) break;
-    const size_t end = std::min(style.find(';'), style.size());
-    const std::string_view text = style.substr(0, end);
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 >= text.size()) break;
-    std::string_view name = text.substr(0, colon);
+  ForEachVmlStyleItem(style, [&](std::string_view name, std::string_view value) {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    std::string_view value = text.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     item(name, value);
-    style.remove_prefix(std::min(end + 1, style.size()));
-  }
+    return !*err;
+  });
 }
 
 // ---- What every VML object shares: the style, the wrapping and the anchor lock
@@ -82,6 +76,7 @@ class WVmlObject : public _XML_Prog_Hcy {
     record_ = WObjectRecord();
     rel_h_ = rel_v_ = 2;
     align_h_ = align_v_ = 0;
+    pct_h_ = pct_v_ = -1;
   }
   /// The record of a top-level object once its element has ended (its object included).
   WObjectRecord TakeRecord() { return std::move(record_); }
@@ -92,6 +87,8 @@ class WVmlObject : public _XML_Prog_Hcy {
     p.v_rel = static_cast<int16_t>(rel_v_);
     p.h_align = static_cast<int8_t>(align_h_);
     p.v_align = static_cast<int8_t>(align_v_);
+    p.h_pct = static_cast<int16_t>(pct_h_);
+    p.v_pct = static_cast<int16_t>(pct_v_);
     return p;
   }
   _DRAW_BASE* Object() const { return record_.object.get(); }
@@ -119,6 +116,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   int ox_ = 0, oy_ = 0;
   int rel_h_ = 2, rel_v_ = 2;
   int align_h_ = 0, align_v_ = 0;
+  int pct_h_ = -1, pct_v_ = -1;  // per mille of the frame, from "mso-left-percent", "mso-top-percent"
   bool has_left_ = false, has_top_ = false;
   double unit_x_ = 1, unit_y_ = 1;
 };
@@ -191,6 +189,10 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
   } else if (name == "mso-position-vertical-relative") {
     rel_v_ = _XML_W_Value::ToPosVerticalRel(v, 0);
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_v = rel_v_;
+  } else if (name == "mso-left-percent" || name == "mso-top-percent") {
+    // The place as a part of the frame, in tenths of a percent; it wins over the offset.
+    const int pct = _XML_Value::ToInt(v, -1);
+    (name == "mso-left-percent" ? pct_h_ : pct_v_) = pct >= 0 && pct <= 1000 ? pct : -1;
   } else if (name == "rotation" && object && object->TransformStyle()) {
     int degrees = _XML_Value::ToInt(v, 0);
     if (value.find("fd") != std::string_view::npos) degrees >>= 16;
@@ -237,9 +239,10 @@ void WVmlObject::FinishPlacement(int* err) {
   if (!object) return;
   if (group_) {
     // A child of a group is placed in the group's child space.
-    object->SetFrame(record_.left - ox_, record_.top - oy_, record_.width, record_.height);
-    object->SetRectBound(record_.left - ox_, record_.top - oy_, record_.left - ox_ + record_.width,
-                         record_.top - oy_ + record_.height);
+    const int x = ClampToInt(int64_t{record_.left} - ox_), y = ClampToInt(int64_t{record_.top} - oy_);
+    object->SetFrame(x, y, record_.width, record_.height);
+    object->SetRectBound(x, y, ClampToInt(int64_t{x} + record_.width),
+                         ClampToInt(int64_t{y} + record_.height));
     return;
   }
   record_.bx = VmlFrameOf(rel_h_);
@@ -259,7 +262,7 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   void Close() override {
     WVmlObject::Close();
     item_ = nullptr;
-    text_.Finish();
+    text_.Reset();
   }
 
  protected:
@@ -292,15 +295,14 @@ class _W_VShape_Hcy final : public WVmlObject, protected NestedOwner {
   _DRAW_ITEM* item_ = nullptr;  // the record holds it
   Ref<_7_Nested_Hcy> nested_;
   WTextBoxContent text_;
-  bool has_text_ = false;
 };
 
 void _W_VShape_Hcy::Begin(_XML_Element_Tag* tag, _DRAW_GROUP* group, int ox, int oy, int* err) {
+  text_.Reset();
   Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(app(), err);
   if (*err) return Close();
   item_ = item.get();
   BeginRecord(std::move(item), group, ox, oy, err);
-  has_text_ = false;
   if (*err) return Close();
   const ShapeName* name = ShapeNameOf(tag);
   int type = name ? name->type : 0;
@@ -368,7 +370,10 @@ void _W_VShape_Hcy::ParseAttributes(_XML_Element_Tag* tag, int* err) {
 
 void _W_VShape_Hcy::StyleItem(std::string_view name, std::string_view value, int* err) {
   if (name == "v-text-anchor") {
-    if (_MS_TEXT_STYLE* text = TextStyle(err)) text->anchor = _XML_Value::ToTextAnchor(value, 0);
+    if (_MS_TEXT_STYLE* text = TextStyle(err)) {
+      text->anchor = _XML_Value::ToTextAnchor(value, 0);
+      text->mask |= TEXT_MASK_ANCHOR;
+    }
     return;
   }
   WVmlObject::StyleItem(name, value, err);
@@ -453,8 +458,8 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     geometry->SetClientPath(path.get());
     record_.left = std::min(x1, x2);
     record_.top = std::min(y1, y2);
-    record_.width = std::abs(x2 - x1);
-    record_.height = std::abs(y2 - y1);
+    record_.width = ClampToInt(std::abs(int64_t{x2} - x1));
+    record_.height = ClampToInt(std::abs(int64_t{y2} - y1));
     has_left_ = has_top_ = true;
     return;
   }
@@ -467,9 +472,9 @@ void _W_VShape_Hcy::ParsePath(_XML_Element_Tag* tag, std::string_view name, int*
     path->QueryBoundrect(left, top, right, bottom);
     path->Move(-left, -top);
     geometry->SetClientPath(path.get());
-    geometry->SetGeometryBox(0, 0, std::max(1, right - left), std::max(1, bottom - top));
     record_.left = left, record_.top = top;
-    record_.width = right - left, record_.height = bottom - top;
+    record_.width = ClampToInt(int64_t{right} - left), record_.height = ClampToInt(int64_t{bottom} - top);
+    geometry->SetGeometryBox(0, 0, std::max(1, record_.width), std::max(1, record_.height));
     has_left_ = has_top_ = true;
     return;
   }
@@ -488,7 +493,7 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (tag->HasAttr("v")) ParsePath(tag, "v", err);
   } else if (tag->IsTag("v:textpath")) {
     ReadVmlTextPath(item_, tag, err);
-  } else if (tag->IsTag("v:textbox") && !has_text_) {
+  } else if (tag->IsTag("v:textbox") && !text_.HasText()) {
     _MS_TEXT_STYLE* text = TextStyle(err);
     if (*err) return this;
     std::array<int, 4> insets = {text->inset_left, text->inset_top, text->inset_right, text->inset_bottom};
@@ -504,22 +509,17 @@ _XML_Prog_Hcy* _W_VShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 }
 
 _XML_Prog_Hcy* _W_VShape_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag("w:txbxContent") || tag->IsEmptyTag() || has_text_) return at->Skip(tag, err);
-  _W_Paras_Hcy* paras = text_.Prepare(objects_, err);
-  if (*err || !paras) return *err ? at : at->Skip(tag, err);
-  return at->Child(Ref<_XML_Prog_Hcy>(paras), tag, err);
+  return text_.Start(objects_, at, tag, err);
 }
 
-void _W_VShape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
-  if (text_.Owns(child)) has_text_ = text_.Finish();
-}
+void _W_VShape_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) { text_.ChildEnded(child); }
 
 void _W_VShape_Hcy::NestedEnded(int which, int* err) {}
 
 void _W_VShape_Hcy::End(int* err) {
   if (!item_) return;
   FinishPlacement(err);
-  if (has_text_) {
+  if (text_.HasText()) {
     const int width = Saturate(record_.width * unit_x_), height = Saturate(record_.height * unit_y_);
     const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
     if (*err) return;

@@ -159,8 +159,11 @@ void _W_BODY_PARSE::Step(_XML_Element* item, int* err) {
     if (tag->IsEndTag() && tag->Depth() == skip_depth_) skip_depth_ = -1;
     return;
   }
-  if (!tag->IsEndTag() && tag->IsTag(_W_CStr::c_w_background)) Background(tag, err);
-  if (*err) return;
+  if (background_depth_ >= 0) return BackgroundItem(tag, err);
+  if (!tag->IsEndTag() && tag->IsTag(_W_CStr::c_w_background)) {
+    Background(tag, err);
+    if (*err || background_depth_ >= 0) return;
+  }
   if (tag->IsEndTag() || !tag->IsTag(_W_CStr::c_w_body)) {
     if (!tag->IsClosed() && tag->Depth() > 0) skip_depth_ = tag->Depth();
     return;
@@ -179,20 +182,64 @@ void _W_BODY_PARSE::Background(_XML_Element_Tag* tag, int* err) {
   // The page's colour: a page-sized shape filled with it, drawn where backgrounds are shown.
   constexpr int kBackgroundShape = 0x400;
   const int colour = _XML_Value::ToColor(AttrOf(tag, "w:color"), -1);
-  _7_VIEWER* viewer = context_->Viewer();
-  if (colour < 0 || !viewer) return;
+  if (!context_->Viewer() || (colour < 0 && tag->IsClosed())) return;
   void* a = app();
   Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(a, err);
   Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
   Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
   if (*err) return;
-  fill->colour = colour;
-  fill->mask |= FILL_MASK_COLOR | FILL_MASK_BOOLEANS;
+  if (colour >= 0) {
+    fill->colour = colour;
+    fill->mask |= FILL_MASK_COLOR | FILL_MASK_BOOLEANS;
+  } else {
+    fill->booleans = 0;  // only a picture read below fills the page
+  }
   shape->shape_type = 1;
   shape->SetGeometryStyle(geometry.get());
   shape->SetFillStyle(fill.get());
   shape->SetShapePrty(context_->NextShapeID(), kBackgroundShape);
-  viewer->AddDrawObject(shape.get(), err);
+  background_ = std::move(shape);
+  if (tag->IsClosed()) return EndBackground(err);
+  background_depth_ = tag->Depth();
+}
+
+void _W_BODY_PARSE::BackgroundItem(_XML_Element_Tag* tag, int* err) {
+  if (tag->IsEndTag()) {
+    if (tag->Depth() <= background_depth_) EndBackground(err);
+    return;
+  }
+  if (!background_) return;
+  auto* fill = static_cast<_MS_FILL_STYLE*>(background_->FillStyle());
+  if (tag->IsTag("v:background")) {
+    // The shape's own colour stands in for a missing "w:color".
+    const int colour = _XML_Value::ToColor(AttrOf(tag, "fillcolor"), -1);
+    if (colour < 0 || (fill->mask & FILL_MASK_COLOR)) return;
+    fill->colour = colour;
+    fill->booleans = 0x120012;
+    fill->mask |= FILL_MASK_COLOR | FILL_MASK_BOOLEANS;
+    return;
+  }
+  if (!tag->IsTag("v:fill")) return;
+  const int type = _XML_Value::ToFillType(AttrOf(tag, "type"), FILL_SOLID);
+  const AttrText id = AttrOf(tag, "r:id");
+  // Only a framed or tiled picture is drawn over the colour; other fills keep the colour alone.
+  if ((type != FILL_PICTURE && type != FILL_TEXTURE) || !id) return;
+  const int picture = context_->Viewer()->RelationBlipID(*id, err);
+  // A picture that cannot be had leaves the colour; only a shortage stops the body.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  if (*err || picture <= 0) return;
+  fill->fill_type = type;
+  fill->blip = picture;
+  fill->booleans |= 0x10;
+  fill->mask |= FILL_MASK_TYPE | FILL_MASK_BLIP | FILL_MASK_BOOLEANS;
+}
+
+void _W_BODY_PARSE::EndBackground(int* err) {
+  background_depth_ = -1;
+  Ref<_DRAW_ITEM> shape = std::move(background_);
+  auto* fill = shape ? static_cast<_MS_FILL_STYLE*>(shape->FillStyle()) : nullptr;
+  if (!fill || (fill->fill_type == FILL_SOLID && !(fill->mask & FILL_MASK_COLOR))) return;
+  context_->Viewer()->AddDrawObject(shape.get(), err);
 }
 
 void _W_BODY_PARSE::Finish(int* err) {

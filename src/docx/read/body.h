@@ -47,8 +47,11 @@ class _W_BODY_PARSE final : public _BASE_CLASS, public WParaSink {
   void EndSection();
   void ReadHeaders(_W_SEC_SHEET* section, int* err);
   void Step(_XML_Element* item, int* err);
-  /// "w:background": the colour of every page.
+  /// "w:background": the colour of every page, and the picture its "v:fill" frames or tiles
+  /// over it; an element with content is read up to its end tag.
   void Background(_XML_Element_Tag* tag, int* err);
+  void BackgroundItem(_XML_Element_Tag* tag, int* err);
+  void EndBackground(int* err);
   void Finish(int* err);
 
   _7_W_CONTEXT* context_ = nullptr;
@@ -62,6 +65,8 @@ class _W_BODY_PARSE final : public _BASE_CLASS, public WParaSink {
   Ref<_W_SEC_SHEET> last_section_;
   int state_ = kBeforeBody;
   int skip_depth_ = -1;
+  Ref<_DRAW_ITEM> background_;  // while "w:background" is read
+  int background_depth_ = -1;
   int blocks_ = 0;
   bool may_align_ = false;
 };

@@ -19,9 +19,11 @@ void _W_Char_Creater::destruct() {
   comments_.Clear();
 }
 
-Owned<_W_Char_Creater> _W_Char_Creater::CreateChild(int* err) {
-  Owned<_W_Char_Creater> child = New(app(), doc_, story_, position_, end_, err);
-  if (child) child->parent_ = this;
+Owned<_W_Char_Creater> _W_Char_Creater::CreateChild(_W_TEXT_AREA* story, int* err) {
+  Owned<_W_Char_Creater> child = New(app(), doc_, story ? story : story_, position_, end_, err);
+  if (!child) return child;
+  child->parent_ = this;
+  CloseRun();
   return child;
 }
 

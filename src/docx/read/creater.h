@@ -59,9 +59,12 @@ class _W_Char_Creater final : public _BASE_CLASS {
   int Position() const { return position_; }
   int RangeEnd() const { return end_; }
 
-  /// A creater that goes on from this one's position in the same story and range; when it is
-  /// freed, its position is handed back.
-  Owned<_W_Char_Creater> CreateChild(int* err);
+  /// A creater that goes on from this one's position in the same range, writing into `story`
+  /// (null: this one's); when it is freed, its position is handed back. This creater's open
+  /// run is closed, since its next character no longer follows it.
+  Owned<_W_Char_Creater> CreateChild(_W_TEXT_AREA* story, int* err);
+  /// Forgets the parent, which is being freed first: the position goes back to nobody.
+  void Detach() { parent_ = nullptr; }
 
   // ---- Paragraphs
 

@@ -24,6 +24,13 @@ class _7_W_VIEWER final : public WWordViewer<_7_VIEWER> {
 
   int ViewerType() override { return VIEWER_TYPE_DOCX; }
   _7_W_CONTEXT* Context() const { return context_.get(); }
+  /// Shapes made by the shared readers (charts, diagrams) are numbered with the document's own.
+  int NextShapeID() override { return context_ ? context_->NextShapeID() : -1; }
+  /// Their text bodies become Word paragraphs.
+  Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override {
+    *err = ERR_OK;
+    return objects_ ? objects_->NewTextBody(err) : nullptr;
+  }
   /// The readers of drawings, with the pictures and text boxes they have read.
   _7_W_OBJECTS* DrawingReaders() const { return objects_.get(); }
 

@@ -56,9 +56,10 @@ class _W_Drawer : public _DRAW_Hcy {
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
   /// Fills the rectangle with the page colour (the plain background colour where it is shown),
-  /// then draws a background that is more than a colour.
-  void CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
-  /// Draws the document background over the area when it is more than a plain colour.
+  /// then draws a background that is a shape of more than a colour; answers the rectangle's
+  /// outline.
+  Ref<_PATH> CleanArea(_DC* dc, int left, int top, int right, int bottom, int* err);
+  /// Draws the document background over the area when it is a gradient or pattern shape.
   void DrawBackground(_DC* dc, int x, int y, int w, int h, int* err);
   /// Makes `child` this node's child and answers it; null when it was not made (status set).
   _DRAW_Hcy* AdoptChild(Owned<_DRAW_Hcy> child, int* err);

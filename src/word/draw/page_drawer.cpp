@@ -29,51 +29,68 @@ _DRAW_BASE* ShownBackground(_VIEWER* viewer) {
   return word && word->IsBackgroundShown() ? word->BackgroundObject() : nullptr;
 }
 
-/// The background's colour when it is one plain colour; -1 when it is drawn as a shape.
-int PlainColour(_VIEWER* viewer, _DRAW_BASE* background) {
-  if (background->IsGroup()) return -1;
+/// The fill of the document's background where backgrounds are shown; null otherwise.
+_MS_FILL_STYLE* BackgroundFill(_VIEWER* viewer) {
+  _DRAW_BASE* background = ShownBackground(viewer);
+  if (!background || background->IsGroup()) return nullptr;
   _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(background)->FillStyle();
-  if (!fill || fill->Type() != FILL_STYLE_MS) return -1;
-  auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
-  const bool plain =
-      ms->fill_type == FILL_SOLID && !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
-  return plain ? ms->colour : -1;
+  return fill && fill->Type() == FILL_STYLE_MS ? static_cast<_MS_FILL_STYLE*>(fill) : nullptr;
 }
 
-/// The colour a page is filled with: the background's where it is a plain colour, else white.
+bool IsPictureFill(const _MS_FILL_STYLE* ms) {
+  return ms->fill_type == FILL_PICTURE || ms->fill_type == FILL_TEXTURE;
+}
+
+/// The colour a page is filled with: the background's colour where it has one (under a picture
+/// too, which may not cover the page), white otherwise.
 int PageColour(_VIEWER* viewer) {
-  _DRAW_BASE* background = ShownBackground(viewer);
-  const int colour = background ? PlainColour(viewer, background) : -1;
-  return colour >= 0 ? colour : kWhite;
+  _MS_FILL_STYLE* ms = BackgroundFill(viewer);
+  if (!ms) return kWhite;
+  const bool plain = (IsPictureFill(ms) ? (ms->mask & FILL_MASK_COLOR) != 0 : ms->fill_type == FILL_SOLID) &&
+                     !ms->IsNull(viewer) && ms->colour >= 0 && ms->colour <= 0xFFFFFF;
+  return plain ? ms->colour : kWhite;
+}
+
+/// The background's picture, framed to the page or tiled over it; null when it has none.
+_MS_FILL_STYLE* PagePicture(_VIEWER* viewer) {
+  _MS_FILL_STYLE* ms = BackgroundFill(viewer);
+  return ms && IsPictureFill(ms) && ms->blip > 0 ? ms : nullptr;
 }
 
 }  // namespace
 
 // ---- _W_Drawer: what the page and the content drawer share -------------------------------------
 
-void _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
+Ref<_PATH> _W_Drawer::CleanArea(_DC* dc, int l, int t, int r, int b, int* err) {
   Ref<_PATH> path = _PATH::New(app(), 5, err);
-  if (*err) return;
+  if (*err) return nullptr;
   path->MoveTo(l, t, err);
   if (!*err) path->LineTo(r, t, err);
   if (!*err) path->LineTo(r, b, err);
   if (!*err) path->LineTo(l, b, err);
   if (!*err) path->Close(err);
-  if (*err) return Fail(err, ERR_NO_MEMORY);
+  if (*err) {
+    Fail(err, ERR_NO_MEMORY);
+    return nullptr;
+  }
   const int colour = PageColour(viewer_);
   dc->SetBackColor(colour);
   dc->SetSolidPalette(colour, 0);
   dc->CleanPage(path.get(), 0, 0, err);
-  if (*err) return;
+  if (*err) return path;
   DrawBackground(dc, l, t, r - l, b - t, err);
+  return path;
 }
 
 void _W_Drawer::DrawBackground(_DC* dc, int x, int y, int w, int h, int* err) {
   *err = ERR_OK;
   _DRAW_BASE* background = ShownBackground(viewer_);
-  if (!background || !ms_viewer_ || w <= 0 || h <= 0 || PlainColour(viewer_, background) >= 0) return;
-  // A gradient, pattern or picture: a copy of the shape, sized to the area, so that pages of
-  // other sizes drawn at the same time keep theirs.
+  if (!background || !ms_viewer_ || w <= 0 || h <= 0) return;
+  // A plain colour is the page's fill, and a picture is drawn by the page drawer over it.
+  const _MS_FILL_STYLE* ms = BackgroundFill(viewer_);
+  if (ms && (ms->fill_type == FILL_SOLID || IsPictureFill(ms))) return;
+  // A gradient or pattern: a copy of the shape, sized to the area, so that pages of other sizes
+  // drawn at the same time keep theirs.
   Ref<_DRAW_BASE> copy = background->Clone(err);
   if (!*err && copy) copy->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
   if (!*err && copy) {
@@ -249,8 +266,15 @@ bool _W_Page_Drawer::BeginPage(_DC* dc, int* err) {
 void _W_Page_Drawer::DrawPageLayout(_DC* dc, int* err) {
   const int l = page_->left, t = page_->top;
   const int r = ClampToInt(int64_t{l} + page_->width), b = ClampToInt(int64_t{t} + page_->height);
-  CleanArea(dc, l, t, r, b, err);
+  Ref<_PATH> path = CleanArea(dc, l, t, r, b, err);
   if (*err) return;
+  if (_MS_FILL_STYLE* picture = PagePicture(viewer_)) {
+    picture->SetFillPalette(dc, viewer_, 1, err, nullptr);
+    if (!*err) dc->DrawFill(path.get(), 0, 0, err, 0);
+    // A picture that cannot be drawn leaves the page its colour; only a shortage counts.
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    if (*err) return;
+  }
   // The page border frames the text area, each side pushed out by its border's space.
   const _W_SEC_STYLE* sec = page_->SecStyle();
   if (!sec) return;

@@ -36,6 +36,8 @@ class WParaChain {
   bool Empty() const { return first_ == nullptr; }
   /// Links `para` (in no chain) at the end and takes a reference on it.
   void Append(_W_BASE_PARA* para);
+  /// Moves every node of `other` to the end of this chain, with its references; `other` is left empty.
+  void TakeAll(WParaChain* other);
   /// Links `para` (in no chain) after `after`, a node of this chain, and takes a reference on it.
   void InsertAfter(_W_BASE_PARA* after, _W_BASE_PARA* para);
   /// Moves every node of `other` in after `after`, a node of this chain (null: at the head), with
@@ -246,6 +248,9 @@ class _W_TEXT_AREA final : public _REF_CLASS {
   void AppendRun(_W_BASE_CHAR* run);
   /// Links `para` (in no chain) at the end of the paragraph chain and takes a reference on it.
   void AppendPara(_W_BASE_PARA* para) { paras_.Append(para); }
+  /// Moves the runs and paragraphs of `other` to the end of this story, leaving it empty. Only
+  /// when no paragraph of this story is still being written: its slice would take in the runs.
+  void AppendStory(_W_TEXT_AREA* other);
   /// Links `para` (in no chain) after `after`, a paragraph of this story.
   void InsertParaAfter(_W_BASE_PARA* after, _W_BASE_PARA* para) { paras_.InsertAfter(after, para); }
   WParaChain* Paras() { return &paras_; }

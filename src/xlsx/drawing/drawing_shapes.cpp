@@ -15,23 +15,6 @@ namespace zq {
 
 namespace {
 
-/// Takes the placement of an "a:xfrm" into `object`, offsets counted from (`ox`, `oy`).
-void Place(_DRAW_BASE* object, const _7_Trans_Hcy& t, int ox, int oy) {
-  object->SetFrame(t.x - ox, t.y - oy, t.cx, t.cy);
-  object->SetRectBound(t.x - ox, t.y - oy, t.x - ox + t.cx, t.y - oy + t.cy);
-  _MS_TRANSFORM_STYLE* transform = object->TransformStyle();
-  if (!transform) return;
-  transform->SetFlipH(t.flip_h);
-  transform->SetFlipV(t.flip_v);
-  if (t.rotation) transform->SetRotation(t.rotation);
-}
-
-Ref<_MS_TRANSFORM_STYLE> NewTransform(void* app, int* err) {
-  Ref<_MS_TRANSFORM_STYLE> transform = _MS_TRANSFORM_STYLE::New(app, err);
-  if (transform) transform->mirror_first = true;
-  return transform;
-}
-
 /// Whether `tag` is the non-visual properties element of a shape, picture, connector or group.
 bool IsNonVisual(const _XML_Element_Tag* tag) {
   return tag->IsTag("xdr:nvSpPr") || tag->IsTag("xdr:nvPicPr") || tag->IsTag("xdr:nvCxnSpPr") ||
@@ -53,18 +36,7 @@ void _X_Shape_Hcy::Begin(int ox, int oy, bool picture, int* err) {
   Close();
   ox_ = ox, oy_ = oy;
   picture_ = picture;
-  void* a = app();
-  item_ = _DRAW_ITEM::New(a, err);
-  Ref<_MS_LINE_STYLE> line = *err ? nullptr : _MS_LINE_STYLE::New(a, context_->Viewer(), err);
-  Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(a, err);
-  Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(a, err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(a, err);
-  if (*err) return Close();
-  item_->SetLineStyle(line.get());
-  item_->SetFillStyle(fill.get());
-  item_->SetGeometryStyle(geometry.get());
-  item_->SetTransformStyle(transform.get());
-  item_->SetShapePrty(context_->NextShapeID(), 0);
+  item_ = NewDmlShape(app(), context_->Viewer(), context_->NextShapeID(), err);
 }
 
 void _X_Shape_Hcy::Close() {
@@ -131,7 +103,7 @@ void _X_Shape_Hcy::ReadLink(_XML_Element_Tag* tag, int* err) {
 
 void _X_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    if (const _7_Trans_Hcy* t = props_->Transform()) Place(item_.get(), *t, ox_, oy_);
+    if (const _7_Trans_Hcy* t = props_->Transform()) PlaceShape(item_.get(), *t, ox_, oy_);
     props_->Close();
   } else if (child == style_.get()) {
     font_colour_ = style_->FontColour();
@@ -168,7 +140,7 @@ void _X_Ole_Hcy::Begin(int ox, int oy, int* err) {
   ox_ = ox, oy_ = oy;
   item_ = _DRAW_ITEM::New(app(), err);
   Ref<_GEOMETRY_STYLE> geometry = *err ? nullptr : _GEOMETRY_STYLE::New(app(), err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(app(), err);
+  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewDmlTransform(app(), err);
   if (*err) return Close();
   item_->SetGeometryStyle(geometry.get());
   item_->SetTransformStyle(transform.get());
@@ -286,95 +258,65 @@ void _X_Ole_Hcy::TakeChart() {
 
 void _X_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child != trans_.get()) return;
-  Place(item_.get(), *trans_, ox_, oy_);
+  PlaceShape(item_.get(), *trans_, ox_, oy_);
   trans_->Close();
 }
 
 // ---- Groups
 
 void _X_GroupShape_Hcy::Begin(int depth, int ox, int oy, int* err) {
-  Close();
-  depth_ = depth;
-  ox_ = ox, oy_ = oy;
-  cox_ = coy_ = ch_cx_ = ch_cy_ = 0;
-  group_ = _DRAW_GROUP::New(app(), err);
-  Ref<_MS_TRANSFORM_STYLE> transform = *err ? nullptr : NewTransform(app(), err);
-  if (*err) return Close();
-  group_->SetTransformStyle(transform.get());
-  group_->SetShapePrty(context_->NextShapeID(), 0);
+  frame_.Begin(app(), depth, ox, oy, context_->NextShapeID(), err);
 }
 
-void _X_GroupShape_Hcy::Close() { group_.reset(); }
+void _X_GroupShape_Hcy::Close() { frame_.Close(); }
 
 _XML_Prog_Hcy* _X_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (!group_ || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
+  if (!frame_.Group() || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   _7_X_VIEWER* viewer = context_->Viewer();
   if (tag->IsTag("xdr:grpSpPr")) {
     if (!props_) props_ = _A_ShapePrty_Hcy::New(app(), viewer, err);
-    if (!*err) props_->Begin(group_.get(), tag, err);
+    if (!*err) props_->Begin(frame_.Group(), tag, err);
     return *err ? this : Begin_Child(props_, tag, err);
   }
   const bool picture = tag->IsTag("xdr:pic");
   if (picture || tag->IsTag("xdr:sp") || tag->IsTag("xdr:cxnSp")) {
     if (!shape_) shape_ = _X_Shape_Hcy::New(app(), context_, err);
-    if (!*err) shape_->Begin(cox_, coy_, picture, err);
+    if (!*err) shape_->Begin(frame_.ChildX(), frame_.ChildY(), picture, err);
     return *err ? this : Begin_Child(shape_, tag, err);
   }
   if (tag->IsTag("xdr:graphicFrame")) {
-    if (!frame_) frame_ = _X_Ole_Hcy::New(app(), context_, err);
-    if (!*err) frame_->Begin(cox_, coy_, err);
-    return *err ? this : Begin_Child(frame_, tag, err);
+    if (!ole_) ole_ = _X_Ole_Hcy::New(app(), context_, err);
+    if (!*err) ole_->Begin(frame_.ChildX(), frame_.ChildY(), err);
+    return *err ? this : Begin_Child(ole_, tag, err);
   }
   if (IsNonVisual(tag)) return Begin_Child(PrepareNested(app(), &nested_props_, this, 0, err), tag, err);
   // Groups nest only as deep as the shape model holds them; deeper ones are passed over.
-  if (tag->IsTag("xdr:grpSp") && depth_ + 1 < limits::kGroupDepth) {
+  if (tag->IsTag("xdr:grpSp") && frame_.Depth() + 1 < limits::kGroupDepth) {
     if (!nested_) nested_ = _X_GroupShape_Hcy::New(app(), context_, err);
-    if (!*err) nested_->Begin(depth_ + 1, cox_, coy_, err);
+    if (!*err) nested_->Begin(frame_.Depth() + 1, frame_.ChildX(), frame_.ChildY(), err);
     return *err ? this : Begin_Child(nested_, tag, err);
   }
   return Start_NoDefinition(tag, err);
 }
 
 _XML_Prog_Hcy* _X_GroupShape_Hcy::ParseNested(_7_Nested_Hcy* at, int, _XML_Element_Tag* tag, int* err) {
-  ReadNonVisual(group_.get(), tag);
+  ReadNonVisual(frame_.Group(), tag);
   return at->Skip(tag, err);
-}
-
-void _X_GroupShape_Hcy::Link(Ref<_DRAW_BASE> object, int* err) {
-  if (!object) return;
-  group_->LinkObject(object.get(), 1, err);
-  if (*err == ERR_CORRUPT) *err = ERR_OK;  // too deep: the child is left out
 }
 
 void _X_GroupShape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == props_.get()) {
-    if (const _7_Trans_Hcy* t = props_->Transform()) {
-      cox_ = props_->CoordOriginX();
-      coy_ = props_->CoordOriginY();
-      Place(group_.get(), *t, ox_, oy_);
-      ch_cx_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cx : 0;
-      ch_cy_ = t->Has(_7_Trans_Hcy::kChildExtent) ? t->ch_cy : 0;
-    }
+    frame_.TakeProperties(*props_);
     props_->Close();
   } else if (child == shape_.get()) {
-    Link(shape_->TakeItem(), err);
+    frame_.Link(shape_->TakeItem(), err);
     shape_->Close();
-  } else if (child == frame_.get()) {
-    Link(frame_->TakeItem(), err);
-    frame_->Close();
+  } else if (child == ole_.get()) {
+    frame_.Link(ole_->TakeItem(), err);
+    ole_->Close();
   } else if (child == nested_.get()) {
-    Link(nested_->TakeGroup(), err);
+    frame_.Link(nested_->TakeGroup(), err);
     nested_->Close();
-  }
-}
-
-void _X_GroupShape_Hcy::End(int* err) {
-  if (!group_) return;
-  // Children are placed in the child space; one that differs from the group's size scales.
-  const int w = group_->frame_width, h = group_->frame_height;
-  if ((ch_cx_ > 0 || ch_cy_ > 0) && (ch_cx_ != w || ch_cy_ != h)) {
-    group_->SetFrame(group_->frame_x, group_->frame_y, ch_cx_ > 0 ? ch_cx_ : w, ch_cy_ > 0 ? ch_cy_ : h);
-    group_->Sizing(w, h);
   }
 }
 

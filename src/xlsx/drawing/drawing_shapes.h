@@ -6,6 +6,7 @@
 
 #include "drawing/model/draw_object.h"
 #include "ooxml/drawingml/fills.h"
+#include "ooxml/drawingml/group_frame.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
 #include "ooxml/smartart/smartart.h"
@@ -119,26 +120,20 @@ class _X_GroupShape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   /// A group `depth` levels below the anchor, at child origin (`ox`, `oy`) of its parent.
   void Begin(int depth, int ox, int oy, int* err);
   void Close() override;
-  Ref<_DRAW_GROUP> TakeGroup() { return std::move(group_); }
+  Ref<_DRAW_GROUP> TakeGroup() { return frame_.TakeGroup(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
-  void End(int* err) override;
+  void End(int* err) override { frame_.Scale(); }
 
  private:
-  void Link(Ref<_DRAW_BASE> object, int* err);
-
   XlsxDrawingContext* context_ = nullptr;
-  Ref<_DRAW_GROUP> group_;
-  int depth_ = 0;
-  int ox_ = 0, oy_ = 0;        // the parent's child origin
-  int cox_ = 0, coy_ = 0;      // this group's child origin
-  int ch_cx_ = 0, ch_cy_ = 0;  // its child extent
+  DmlGroupFrame frame_;
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_X_Shape_Hcy> shape_;
-  Ref<_X_Ole_Hcy> frame_;
+  Ref<_X_Ole_Hcy> ole_;
   Ref<_X_GroupShape_Hcy> nested_;
   Ref<_7_Nested_Hcy> nested_props_;
 };

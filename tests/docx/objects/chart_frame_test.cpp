@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../docx_fixture.h"
 #include "chart/model/chart.h"
@@ -62,6 +63,34 @@ TEST(DocxChartFrame, ADamagedChartKeepsThePlaceholder) {
     _DRAW_BASE* frame = FrameOf(read);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(static_cast<_DRAW_ITEM*>(frame)->shape_type, SHAPE_TYPE_HOST_CONTROL) << part;
+  }
+}
+
+TEST(DocxChartFrame, EachFrameHasAShapeIdOfItsOwn) {
+  const std::string chart = testing::ColumnChartPart(2);
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(ChartPara() + ChartPara() + testing::Para("after"))},
+      {"word/_rels/document.xml.rels",
+       "<Relationships><Relationship Id=\"rId9\" Type=\"x\" Target=\"charts/chart1.xml\"/></Relationships>"},
+      {"word/charts/chart1.xml", chart},
+  });
+  ASSERT_EQ(read.status, 0);
+  _7_W_CONTEXT* context = read.reader->WViewer()->Context();
+  std::vector<const _DRAW_BASE*> frames;
+  std::vector<int> ids;
+  for (int cp = 0; cp < 50; ++cp) {
+    if (const _W_FSPA* anchor = context->AnchorAt(cp)) {
+      ids.push_back(anchor->spid);
+      frames.push_back(static_cast<_DRAW_BASE*>(read.reader->WViewer()->Objects()->FindItem(anchor->spid)));
+    }
+  }
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_GT(ids[0], 0);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(frames[0], frames[1]);
+  for (const _DRAW_BASE* frame : frames) {
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(static_cast<const _DRAW_ITEM*>(frame)->Chart(), nullptr);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -224,29 +225,69 @@ TEST(DocxDrawingML, AShapeThatFitsItsTextGrowsToHoldIt) {
   }
 }
 
-TEST(DocxDrawingML, ATextBoxInsideATextBoxKeepsItsShapeButNotItsText) {
-  const std::string inner =
-      "<w:p><w:r><w:drawing><wp:inline>" + Extent(635, 635) +
-      Shape(
-          "<wps:txbx><w:txbxContent><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:txbxContent>"
-          "</wps:txbx>") +
-      "</wp:inline></w:drawing></w:r><w:r><w:t>x</w:t></w:r></w:p>";
-  const std::string outer = "<wps:txbx><w:txbxContent><w:p><w:r><w:t>one</w:t></w:r></w:p>" + inner +
-                            "<w:p><w:r><w:t>two</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
-  testing::ReadDocx read =
-      ReadBody(DrawingPara("<wp:inline>" + Extent(635000, 635000) + Shape(outer) + "</wp:inline>") +
-               DrawingPara("<wp:inline>" + Extent(635000, 635000) +
-                           Shape("<wps:txbx><w:txbxContent><w:p><w:r><w:t>next</w:t></w:r></w:p>"
-                                 "</w:txbxContent></wps:txbx>") +
-                           "</wp:inline>"));
-  ASSERT_EQ(read.status, 0);
-  _W_DOCUMENT* doc = read.Doc();
-  const std::vector<std::string> story = Blocks(doc->Story(kStoryTextBoxes)->FirstPara());
-  ASSERT_EQ(story.size(), 4u);
-  EXPECT_EQ(story[0], "one<13>");
-  EXPECT_EQ(story[2], "two<13>");
-  EXPECT_EQ(story[3], "next<13>");
-  EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->TextBoxCount(), 2);
+/// A DrawingML shape in a line whose text box holds `content`.
+std::string InlineBox(const std::string& content) {
+  return "<w:drawing><wp:inline>" + Extent(635000, 635000) +
+         Shape("<wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx>") +
+         "</wp:inline></w:drawing>";
+}
+/// A VML text box holding `content`.
+std::string VmlBox(const std::string& content) {
+  return "<w:pict><v:shape type=\"#_x0000_t202\" style=\"width:1in;height:1in\"><v:textbox>"
+         "<w:txbxContent>" +
+         content + "</w:txbxContent></v:textbox></v:shape></w:pict>";
+}
+/// The texts of the paragraphs of a text box.
+std::vector<std::string> BoxText(const _W_TXTBOX_INFO* info) {
+  std::vector<std::string> out;
+  for (const _W_BASE_PARA* p = info ? info->first : nullptr; p; p = p->Next()) {
+    out.push_back(testing::ParaText(p));
+    if (p == info->last) break;
+  }
+  return out;
+}
+
+TEST(DocxDrawingML, TextBoxesInsideTextBoxesKeepTheirOwnText) {
+  using Box = std::string (*)(const std::string&);
+  struct Case {
+    const char* what;
+    Box outer, inner;
+  };
+  const Case cases[] = {{"DrawingML in DrawingML", InlineBox, InlineBox},
+                        {"VML in VML", VmlBox, VmlBox},
+                        {"VML in DrawingML", InlineBox, VmlBox}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Three deep: the innermost box lies in the middle of a paragraph of the middle one.
+    const std::string innermost = "<w:p><w:r><w:t>deep</w:t></w:r></w:p>";
+    const std::string middle =
+        "<w:p><w:r><w:t>m1</w:t></w:r><w:r>" + c.inner(innermost) + "</w:r><w:r><w:t>m2</w:t></w:r></w:p>";
+    const std::string outer = testing::Para("one") + "<w:p><w:r><w:t>x</w:t></w:r><w:r>" + c.inner(middle) +
+                              "</w:r><w:r><w:t>y</w:t></w:r></w:p>" + testing::Para("two");
+    testing::ReadDocx read = ReadBody("<w:p><w:r>" + c.outer(outer) + "</w:r></w:p>" + "<w:p><w:r>" +
+                                      c.outer(testing::Para("next")) + "</w:r></w:p>");
+    ASSERT_EQ(read.status, 0);
+    _W_DOCUMENT* doc = read.Doc();
+    // Each box's text is its own, whole; the anchor of the box inside is a special character.
+    std::vector<std::vector<std::string>> boxes;
+    for (int id = 0; id < 1000; ++id)
+      if (const _W_TXTBOX_INFO* info = doc->TextBoxAt(id)) boxes.push_back(BoxText(info));
+    std::sort(boxes.begin(), boxes.end());
+    const std::vector<std::vector<std::string>> expected = {
+        {"deep<13>"}, {"m1<8>m2<13>"}, {"next<13>"}, {"one<13>", "x<8>y<13>", "two<13>"}};
+    EXPECT_EQ(boxes, expected);
+    // Every paragraph is in the text-box story once; nested boxes follow the box they lie in.
+    EXPECT_EQ(
+        Blocks(doc->Story(kStoryTextBoxes)->FirstPara()),
+        (std::vector<std::string>{"one<13>", "x<8>y<13>", "two<13>", "deep<13>", "m1<8>m2<13>", "next<13>"}));
+    // Text positions never repeat: the inner text takes positions the outer paragraph skips.
+    std::vector<int> starts;
+    for (const _W_BASE_CHAR* run = doc->Story(kStoryTextBoxes)->FirstRun(); run; run = run->Next())
+      for (int i = 0; i < run->Length(); ++i) starts.push_back(run->cp + i);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
+    EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->TextBoxCount(), 4);
+  }
 }
 
 TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
@@ -276,6 +317,98 @@ TEST(DocxDrawingML, GroupsHoldTheirShapesScaledToTheirSize) {
   // Child offset 100 from the child origin 100 is 0; the child space of 100 scales to 200.
   EXPECT_EQ(first->x, 0);
   EXPECT_EQ(first->width, 100);
+}
+
+TEST(DocxDrawingML, TextBoxesInGroupsAreLaidOutAtTheirSizeInTwips) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  const std::string text = "<wps:txbx><w:txbxContent>" + testing::Para(words) + "</w:txbxContent></wps:txbx>";
+  auto box = [&](int cx) {
+    return "<wps:wsp><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) +
+           "\" cy=\"" + std::to_string(cx) + "\"/></a:xfrm></wps:spPr>" + text + "<wps:bodyPr/></wps:wsp>";
+  };
+  // The same 1in box: on its own, and as half of a 2in group whose child space is 1000 wide.
+  const std::string alone =
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">" +
+      box(914400) + "</a:graphicData></a:graphic>";
+  const std::string group =
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingGroup\">"
+      "<wpg:wgp><wpg:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>"
+      "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1000\" cy=\"1000\"/></a:xfrm></wpg:grpSpPr>" +
+      box(500) + "</wpg:wgp></a:graphicData></a:graphic>";
+  testing::ReadDocx read =
+      ReadBody(DrawingPara("<wp:anchor>" + Extent(914400, 914400) + alone + "</wp:anchor>") +
+               DrawingPara("<wp:anchor>" + Extent(1828800, 1828800) + group + "</wp:anchor>"));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 2u);
+  auto* g = static_cast<_DRAW_GROUP*>(ObjectOf(read, anchors[1]));
+  ASSERT_TRUE(g && g->IsGroup());
+  ASSERT_EQ(g->ChildCount(), 1);
+  const _W_TXTBOX_INFO* one = read.Doc()->TextBoxAt(ObjectOf(read, anchors[0])->id);
+  const _W_TXTBOX_INFO* grouped = read.Doc()->TextBoxAt(g->ChildAt(0)->id);
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(grouped, nullptr);
+  EXPECT_GT(one->last_pos, 0);
+  EXPECT_EQ(grouped->last_pos, one->last_pos);
+}
+
+TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
+  const std::string diagram =
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\">"
+      "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rD\"/>"
+      "</a:graphicData></a:graphic>";
+  const std::string drawing =
+      "<dsp:drawing xmlns:dsp=\"http://schemas.microsoft.com/office/drawing/2008/diagram\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
+      "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
+      "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr><dsp:style><a:fontRef idx=\"minor\">"
+      "<a:srgbClr val=\"FF0000\"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr/><a:p><a:r><a:rPr b=\"1\"/>"
+      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr/></a:p></dsp:txBody>"
+      "</dsp:sp></dsp:spTree></dsp:drawing>";
+  auto rel = [](const std::string& id, const std::string& type, const std::string& target) {
+    return "<Relationship Id=\"" + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+           "relationships/" +
+           type + "\" Target=\"" + target + "\"/>";
+  };
+  const std::string body =
+      DrawingPara("<wp:inline>" + Extent(2743200, 914400) + diagram + "</wp:inline>") +
+      DrawingPara("<wp:inline>" + Extent(635, 635) +
+                  "<a:graphic><a:graphicData><dgm:relIds r:dm=\"rNone\"/></a:graphicData>"
+                  "</a:graphic></wp:inline>");
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels", Rels(rel("rD", "diagramData", "diagrams/data1.xml") +
+                                            rel("rS", "diagramDrawing", "diagrams/drawing1.xml"))},
+      {"word/diagrams/data1.xml", "<dgm:dataModel><dsp:dataModelExt relId=\"rS\"/></dgm:dataModel>"},
+      {"word/diagrams/drawing1.xml", drawing},
+  });
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 2u);
+  _DRAW_BASE* object = ObjectOf(read, anchors[0]);
+  ASSERT_TRUE(object && object->IsGroup());
+  auto* group = static_cast<_DRAW_GROUP*>(object);
+  ASSERT_EQ(group->ChildCount(), 1);
+  // The shapes stand in the frame's space: one inch in, in a frame three inches wide.
+  EXPECT_EQ(group->frame_width, 2743200);
+  EXPECT_EQ(group->ChildAt(0)->x, 914400);
+  EXPECT_NE(group->ChildAt(0)->id, object->id);
+  // Its text is Word text of the text-box story, in the colour of the shape's style.
+  const _W_TXTBOX_INFO* info = read.Doc()->TextBoxAt(group->ChildAt(0)->id);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>"}));
+  ASSERT_TRUE(info->first->IsTextPara());
+  const _W_BASE_CHAR* run = static_cast<const _W_TEXT_PARA*>(info->first)->FirstRun();
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->CharStyle()->fBold);
+  EXPECT_NE(run->CharStyle()->cv, kWordColorNotSet);
+  EXPECT_EQ(run->Next()->CharStyle()->cv, run->CharStyle()->cv);
+  // A diagram that cannot be found keeps the placeholder.
+  _DRAW_BASE* missing = ObjectOf(read, anchors[1]);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->IsGroup());
 }
 
 TEST(DocxDrawingML, LayoutRunsToItsEndOverAnchoredObjects) {

@@ -75,6 +75,35 @@ TEST(DocxVml, TheStyleStringPlacesAndSizesTheObject) {
   }
 }
 
+TEST(DocxVml, PercentPositionsGoToTheAnchor) {
+  struct Case {
+    const char* style;
+    int h_pct, v_pct;
+  };
+  const Case cases[] = {
+      {"mso-left-percent:59;mso-top-percent:1000;mso-position-horizontal-relative:page", 59, 1000},
+      {"mso-left-percent:1001;mso-top-percent:x", -1, -1},
+      {"margin-left:10pt", -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Read r = ReadObjects(
+        PictPara("<v:rect style=\"position:absolute;width:1pt;height:1pt;" + std::string(c.style) + "\"/>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    _7_W_CONTEXT* context = r.read.reader->WViewer()->Context();
+    int cp = 0;
+    while (context->AnchorAt(cp) != r.anchors[0]) ++cp;
+    int err = 0;
+    Ref<_W_SPEC_DRAW_ITEM> placed = r.read.reader->WViewer()->DrawingReaders()->CreateDraw(nullptr, cp, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(placed && placed->Type() == kObjDraw);
+    const WShapeAnchor& anchor = static_cast<_W_DRAW*>(placed.get())->anchor;
+    EXPECT_EQ(anchor.h_pct, c.h_pct);
+    EXPECT_EQ(anchor.v_pct, c.v_pct);
+  }
+}
+
 TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   Read r = ReadObjects(
       PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
@@ -271,6 +300,8 @@ TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
       {"<w:background w:color=\"00FF00\"><v:background id=\"b\"><v:fill type=\"frame\"/></v:background>"
        "</w:background>",
        0x00FF00},
+      {"<w:background><v:background fillcolor=\"#0000FF\"/></w:background>", 0xFF0000},
+      {"<w:background w:color=\"00FF00\"><v:background fillcolor=\"#0000FF\"/></w:background>", 0x00FF00},
       {"<w:background/>", -1},
       {"", -1},
   };

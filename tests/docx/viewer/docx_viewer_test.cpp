@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../../graphics/image/picture_builders.h"
 #include "../docx_fixture.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/image/image_loader.h"
 #include "support/draw_job.h"
 #include "word/viewer/word_func.h"
 
@@ -136,6 +138,48 @@ TEST(DocxViewer, PagesTakeTheBackgroundColourWhereBackgroundsAreShown) {
   viewer->SetBackgroundShow(1);
   const int shown = CornerColour(viewer);
   EXPECT_EQ(shown, 0xFFFF00);  // yellow, whichever way round the device keeps its bytes
+}
+
+TEST(DocxViewer, BackgroundPicturesCoverThePageOverItsColour) {
+  // A 2 x 2 red picture, bottom-up rows of 24-bit pixels padded to four bytes.
+  const test::Bytes rows = {0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+  const test::Bytes bmp = test::MakeBmp(2, 2, 24, {}, rows);
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rPic\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"media/back.bmp\"/></Relationships>";
+  struct Case {
+    const char* what;
+    std::string fill;
+    int corner;
+  };
+  const Case cases[] = {
+      {"tiled", "<v:fill r:id=\"rPic\" type=\"tile\"/>", 0xFF0000},
+      {"framed", "<v:fill r:id=\"rPic\" type=\"frame\"/>", 0xFF0000},
+      {"a missing picture leaves the colour", "<v:fill r:id=\"rNone\" type=\"tile\"/>", 0xFFFF00},
+      {"a gradient is not a picture", "<v:fill r:id=\"rPic\" type=\"gradient\"/>", 0xFFFF00}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + kWordNs +
+                                 "><w:background w:color=\"FFFF00\"><v:background id=\"b\">" + c.fill +
+                                 "</v:background></w:background><w:body>" + testing::Para("text") +
+                                 "</w:body></w:document>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", document},
+                                       {"word/_rels/document.xml.rels", rels},
+                                       {"word/media/back.bmp", std::string(bmp.begin(), bmp.end())}},
+                                      100000, true);
+    ASSERT_EQ(r.status, 0);
+    _7_W_VIEWER* viewer = r.reader->WViewer();
+    ASSERT_GE(viewer->PageCount(), 1);
+    // The picture is decoded as the loading thread would, between reading steps.
+    _IMG_PARSE* loader = r.reader->ImageLoader();
+    for (int guard = 0; guard < 100 && !loader->IsEmpty(); ++guard) {
+      int err = ERR_OK;
+      loader->DoProgress(&err);
+    }
+    viewer->SetBackgroundShow(1);
+    EXPECT_EQ(CornerColour(viewer), c.corner);
+  }
 }
 
 /// The height of each line of the main story's text paragraphs, in order.
