@@ -719,15 +719,11 @@ void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int 
   if (ha == CELL_H_FILL) return DrawOne(dc, base, x, y, w, h, ha, va, false, err);
   if (rotation_ && rotation_ != 90 && rotation_ != -90)
     return DrawTurnedLines(dc, base, x, y, w, h, ha, va, err);
-  // The indent narrows the box.
-  if (ha == CELL_H_LEFT) {
-    x += indent_;
-    w -= indent_;
-  } else if (ha == CELL_H_RIGHT) {
-    w -= indent_;
-  } else if (ha == CELL_H_DISTRIBUTED) {
-    x += indent_;
-    w -= 2 * indent_;
+  // The indent narrows the box of unturned text.
+  if (!rotation_) {
+    if (ha == CELL_H_LEFT || ha == CELL_H_DISTRIBUTED) x += indent_;
+    if (ha == CELL_H_LEFT || ha == CELL_H_RIGHT) w -= indent_;
+    if (ha == CELL_H_DISTRIBUTED) w -= 2 * indent_;
   }
   int bx = x, by = y, bw = w, bh = h, along = ha, across = va;
   if (rotation_) {
