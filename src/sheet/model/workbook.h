@@ -18,6 +18,7 @@
 #include "graphics/colour/index_color.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/format/number_format.h"
+#include "sheet/format/serial_date.h"
 #include "sheet/formula/evaluator.h"
 #include "sheet/formula/formula_text.h"
 #include "sheet/model/cell_format.h"
@@ -240,7 +241,10 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   // ---- Dates
   void Set1904(bool on) { date1904_ = on; }
   bool Date1904() const override { return date1904_; }
-  double OpeningTime() const override { return opening_; }
+  /// The moment the workbook was opened (read from the clock when it is made), as a serial of
+  /// the workbook's date system: NOW and TODAY show it.
+  double OpeningTime() const override { return date1904_ ? opening_ - kSerial1904Offset : opening_; }
+  /// Sets that moment as a serial of the 1900 system.
   void SetOpeningTime(double serial) { opening_ = serial; }
 
   // ---- View options
@@ -318,7 +322,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   _Xls_Sheet* current_ = nullptr;
   bool date1904_ = false;
   int hide_objects_ = 0;
-  double opening_ = 0;
+  double opening_ = 0;  // 1900 system
 };
 
 }  // namespace zq
