@@ -343,6 +343,10 @@ void _XLS_DRAW_Hcy::DrawText(_DC* dc, const CellBoxes& b, int* err) {
   if (*err || format_->Length() == 0) return;
   const _X_STRING* string = cell->kind == CELL_TEXT ? sheet->CellString(*cell) : nullptr;
   text_->SetText(*format_, string ? string->Runs() : std::span<const TextRun>(), err);
+  // The phonetic guide shows where the sheet asks for it, over the string as it stands.
+  if (!*err && string && cell->Has(XlsCell::kPhonetic) && !string->Phonetic().empty() &&
+      string->SameText(format_->Units()))
+    text_->SetPhonetic(string->Guide(), err);
   if (*err) return;
   text_->SetColorOverride(format_->Colour());
   // Automatic text takes the colour its table's style gives the cell.
@@ -479,7 +483,9 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::NextObject(_DC* dc, int* err) {
     if (!item || !item->shape || item->shape->IsHidden()) continue;
     const int x = Clamp(area_.x + ColOffset(item->col) + item->x);
     const int y = Clamp(area_.y + RowOffset(item->row) + item->y);
-    if (!dc->TestClip(x, y, item->width, item->height)) continue;
+    // Shadows and turned shapes reach past the anchor box: it is tested widened by half its size.
+    const int64_t w = std::max(0, item->width), h = std::max(0, item->height);
+    if (!dc->TestClip(Clamp(x - w / 2), Clamp(y - h / 2), Clamp(2 * w), Clamp(2 * h))) continue;
     Owned<_DRAW_Hcy> step =
         _XLS_DRAW_ITEM_Hcy::New(app(), area_.shape_viewer, area_.sheet, item->shape.get(), x, y, err);
     if (*err == ERR_FAILED) {  // an object that is neither shape nor group draws nothing
@@ -575,11 +581,13 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   // band stays at the top of the device while the sheet scrolls, the row band at its left edge.
   const bool fixed = !area_.page_view;
   const int band_x = fixed ? 0 : area_.x - hw, band_y = fixed ? 0 : area_.y - hh;
+  // Printed headings are white boxes outlined in black, the screen's grey ones.
+  const int fill = fixed ? kHeadingFill : 0xFFFFFF, line = fixed ? kHeadingLine : 0;
   auto box = [&](int x, int y, int w, int h) {
-    dc->SetSolidPalette(kHeadingFill, 0);
+    dc->SetSolidPalette(fill, 0);
     FillRect(dc, x, y, w, h, err);
     if (*err) return;
-    SetBorderPalette(dc, BORDER_THIN, kHeadingLine, 1, err);
+    SetBorderPalette(dc, BORDER_THIN, line, 1, err);
     if (!*err) StrokeRect(dc, x, y, w, h, err);
   };
   heading_xf_->h_align = XF_H_CENTER;
@@ -614,6 +622,11 @@ void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
   }
   if (fixed) dc->origin_y = 0;
   if (!*err && columns && rows) box(band_x, band_y, hw, hh);
+  if (!*err && !fixed) {
+    // A printed grid is framed whole, headings included.
+    SetBorderPalette(dc, BORDER_THIN, line, 1, err);
+    if (!*err) StrokeRect(dc, band_x, band_y, Clamp(int64_t{x} - band_x), Clamp(int64_t{y} - band_y), err);
+  }
   dc->origin_x = saved_x;
   dc->origin_y = saved_y;
 }

@@ -56,6 +56,7 @@ bool _X_STRING::MakeExtra(int* err) {
     if (extra_) {
       extra_->runs.SetApp(app());
       extra_->phonetic.SetApp(app());
+      extra_->phonetic_runs.SetApp(app());
     }
   }
   return extra_.get() != nullptr;
@@ -74,11 +75,28 @@ int _X_STRING::FontAt(int pos) const {
   return it == runs.begin() ? -1 : (it - 1)->font;
 }
 
-void _X_STRING::SetPhonetic(std::span<const uint16_t> text, int* err) {
-  if (text.empty() && !extra_) return;
+void _X_STRING::SetPhonetic(const PhoneticGuide& guide, int* err) {
+  if (guide.text.empty() && !extra_) return;
   if (!MakeExtra(err)) return;
   extra_->phonetic.Clear();
-  extra_->phonetic.Append(text, err);
+  extra_->phonetic_runs.Clear();
+  extra_->phonetic.Append(guide.text, err);
+  extra_->phonetic_font = guide.font;
+  extra_->phonetic_align = guide.align >= 0 && guide.align <= PhoneticGuide::kDistributed ? guide.align : 0;
+  guide.ForEachSoundRun(text_.Size(), [&](const PhoneticRun& r) {
+    extra_->phonetic_runs.Add(r, err);
+    return !*err;
+  });
+}
+
+PhoneticGuide _X_STRING::Guide() const {
+  PhoneticGuide g;
+  if (!extra_) return g;
+  g.text = extra_->phonetic.Span();
+  g.runs = extra_->phonetic_runs.Span();
+  g.font = extra_->phonetic_font;
+  g.align = extra_->phonetic_align;
+  return g;
 }
 
 bool _X_STRING::SameText(std::span<const uint16_t> other) const {

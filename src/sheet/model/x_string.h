@@ -18,6 +18,40 @@ struct TextRun {
   int32_t font;
 };
 
+/// Phonetic units from `text_start` up to the next run's start stand above the base units
+/// [base_start, base_start + base_count).
+struct PhoneticRun {
+  int32_t text_start;
+  int32_t base_start;
+  int32_t base_count;
+};
+
+/// The phonetic guide of a string: its text, the runs that tie it to the base text, its font
+/// (-1: the base text's) and its alignment over the base characters.
+struct PhoneticGuide {
+  enum Align : int { kGeneral = 0, kLeft = 1, kCenter = 2, kDistributed = 3 };
+  std::span<const uint16_t> text;
+  std::span<const PhoneticRun> runs;
+  int font = -1;
+  int align = kGeneral;
+
+  /// Calls `keep` with each run that ascends in both texts and lies inside them, over a base
+  /// text of `base_length` units; the others are passed over.
+  template <class Keep>
+  void ForEachSoundRun(int base_length, Keep keep) const {
+    int64_t text_at = -1, base_at = 0;
+    for (const PhoneticRun& r : runs) {
+      const int64_t base_end = int64_t{r.base_start} + r.base_count;
+      if (r.text_start <= text_at || r.text_start >= static_cast<int64_t>(text.size()) ||
+          r.base_start < base_at || r.base_count <= 0 || base_end > base_length)
+        continue;
+      if (!keep(r)) return;
+      text_at = r.text_start;
+      base_at = base_end;
+    }
+  }
+};
+
 class _X_STRING final : public _REF_CLASS {
  public:
   static Ref<_X_STRING> New(void* app, int* err) { return Make<_X_STRING>(app, err); }
@@ -42,10 +76,13 @@ class _X_STRING final : public _REF_CLASS {
   /// The font of unit `pos`: the last run starting at or before it, -1 before every run.
   int FontAt(int pos) const;
 
-  void SetPhonetic(std::span<const uint16_t> text, int* err);
+  /// Sets the phonetic guide. Runs must ascend in both texts and lie inside them; one that
+  /// does not is dropped (the guide text stays).
+  void SetPhonetic(const PhoneticGuide& guide, int* err);
   std::span<const uint16_t> Phonetic() const {
     return extra_ ? extra_->phonetic.Span() : std::span<const uint16_t>();
   }
+  PhoneticGuide Guide() const;
 
   bool SameText(const _X_STRING* other) const;
   bool SameText(std::span<const uint16_t> other) const;
@@ -56,6 +93,9 @@ class _X_STRING final : public _REF_CLASS {
   struct Extra final : public _BASE_CLASS {
     Array<TextRun> runs;
     Array<uint16_t> phonetic;
+    Array<PhoneticRun> phonetic_runs;
+    int phonetic_font = -1;
+    int phonetic_align = PhoneticGuide::kGeneral;
   };
   bool MakeExtra(int* err);
 

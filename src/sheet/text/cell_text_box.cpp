@@ -45,6 +45,10 @@ void _XLS_CELL_TEXT::Construct(_VIEWER* viewer, int* err) {
   line_ends_.SetApp(app());
   line_heights_.SetApp(app());
   placed_.SetApp(app());
+  phonetic_.SetApp(app());
+  phonetic_runs_.SetApp(app());
+  char_x_.SetApp(app());
+  char_w_.SetApp(app());
   fonts_ = _XLS_CELL_FONT::New(app(), viewer, err);
 }
 
@@ -75,6 +79,8 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   picture_pos_ = -1;
   picture_placed_ = false;
   phonetic_.Clear();
+  phonetic_runs_.Clear();
+  char_w_.Clear();
   band_ = 0;
   colour_override_ = -1;
   font_scale_ = kFullScale;
@@ -174,38 +180,99 @@ void _XLS_CELL_TEXT::SetInlinePicture(int pos, int width, int height) {
   picture_h_ = std::max(0, height);
 }
 
-void _XLS_CELL_TEXT::SetPhonetic(std::span<const uint16_t> text, int* err) {
+void _XLS_CELL_TEXT::SetPhonetic(const PhoneticGuide& guide, int* err) {
   *err = ERR_OK;
-  phonetic_.SetApp(app());
   phonetic_.Clear();
-  phonetic_.Append(text, err);
+  phonetic_runs_.Clear();
+  phonetic_.Append(guide.text, err);
+  phonetic_font_ = guide.font;
+  phonetic_align_ = guide.align;
+  // Runs that leave either text are dropped.
+  guide.ForEachSoundRun(text_.Size(), [&](const PhoneticRun& r) {
+    phonetic_runs_.Add(r, err);
+    return !*err;
+  });
+  if (!*err && phonetic_runs_.Empty() && !phonetic_.Empty()) {
+    phonetic_runs_.Add(PhoneticRun{0, 0, text_.Size()}, err);
+    phonetic_align_ = PhoneticGuide::kCenter;
+  }
 }
 
-// The guide band above each line: the phonetic text in the cell's font at half its size.
+int _XLS_CELL_TEXT::SetPhoneticFont(_X_FONT* base, int* err) {
+  const int saved = font_scale_;
+  _X_FONT* font = phonetic_font_ >= 0 ? _X_Func::FindFontStyle(viewer_, phonetic_font_) : nullptr;
+  if (!font) {
+    font = base;
+    font_scale_ = std::max(1, font_scale_ / 2);
+  }
+  SetFont(font, err);
+  return saved;
+}
+
+// The guide band above each line: its height and baseline in the guide's font.
 void _XLS_CELL_TEXT::CalcPhoneticBaseline(_X_FONT* base, int* err) {
   band_ = ph_baseline_ = 0;
-  if (phonetic_.Empty()) return;
-  const int saved = font_scale_;
-  font_scale_ = std::max(1, font_scale_ / 2);
-  SetFont(base, err);
+  if (phonetic_.Empty() || text_.Empty()) return;
+  const int saved = SetPhoneticFont(base, err);
   font_scale_ = saved;
   if (*err) return;
   band_ = fonts_->Height();
   ph_baseline_ = fonts_->BaseLine();
+  char_x_.Resize(text_.Size(), err);
+  char_w_.Resize(text_.Size(), err);
+  if (!*err) std::fill(char_w_.begin(), char_w_.end(), -1.0f);
 }
 
-void _XLS_CELL_TEXT::DrawPhonetic(_DC* dc, _X_FONT* base, float x, float width, int top, int* err) {
-  if (phonetic_.Empty() || !band_) return;
+void _XLS_CELL_TEXT::DrawGuideUnits(_DC* dc, _FontLib* lib, float x, int baseline, int start, int end,
+                                    float spacing, int* err) {
+  if (spacing == 0) {
+    if (end > start) lib->DrawText_Unicode(dc, x, baseline, phonetic_.Data(), start, end - start, 0, err, 1);
+    return;
+  }
+  // Piece by piece between the spaces, each space widened by the spacing.
+  for (int pos = start; pos < end && !*err;) {
+    int stop = pos;
+    while (stop < end && !IsSpace(phonetic_[stop])) ++stop;
+    if (stop > pos) lib->DrawText_Unicode(dc, x, baseline, phonetic_.Data(), pos, stop - pos, 0, err, 1);
+    for (int i = pos; i < stop; ++i) x += fonts_->Width(phonetic_[i]);
+    for (; stop < end && IsSpace(phonetic_[stop]); ++stop) x += fonts_->Width(phonetic_[stop]) + spacing;
+    pos = stop;
+  }
+}
+
+void _XLS_CELL_TEXT::DrawPhonetic(_DC* dc, _X_FONT* base, int top, int start, int end, int* err) {
+  if (phonetic_runs_.Empty() || !band_ || mirror_ || char_w_.Size() != text_.Size()) return;
   _FontLib* lib = fonts_->QueryFontLib(err);
   if (*err) return;
-  const int saved = font_scale_;
-  font_scale_ = std::max(1, font_scale_ / 2);
-  SetFont(base, err);
-  float pw = 0;
-  for (uint16_t ch : phonetic_) pw += fonts_->Width(ch);
-  if (!*err)
-    lib->DrawText_Unicode(dc, x + (width - pw) * 0.5f, top + ph_baseline_, phonetic_.Data(), 0,
-                          phonetic_.Size(), 0, err, 1);
+  const int saved = SetPhoneticFont(base, err);
+  const int baseline = top + ph_baseline_;
+  for (int k = 0; k < phonetic_runs_.Size() && !*err; ++k) {
+    const PhoneticRun& r = phonetic_runs_[k];
+    // A run over base characters of this line, cut to the ones drawn on it.
+    const int first = std::max(r.base_start, start), last = std::min(r.base_start + r.base_count, end);
+    int from = first, to = last;
+    while (from < to && char_w_[from] < 0) ++from;
+    while (to > from && char_w_[to - 1] < 0) --to;
+    if (from >= to) continue;
+    const float left = char_x_[from], width = char_x_[to - 1] + char_w_[to - 1] - left;
+    const int text_end = k + 1 < phonetic_runs_.Size() ? phonetic_runs_[k + 1].text_start : phonetic_.Size();
+    float pw = 0;
+    int spaces = 0;
+    for (int i = r.text_start; i < text_end; ++i) {
+      pw += fonts_->Width(phonetic_[i]);
+      if (IsSpace(phonetic_[i])) ++spaces;
+    }
+    float offset = 0, spacing = 0;
+    if (phonetic_align_ == PhoneticGuide::kCenter ||
+        (phonetic_align_ == PhoneticGuide::kDistributed && !spaces)) {
+      offset = (width - pw) * 0.5f;
+    } else if (phonetic_align_ == PhoneticGuide::kDistributed) {
+      // Equal gaps at the spaces and half a gap at either end.
+      spacing = (width - pw) / (spaces + 1);
+      offset = (width - (pw + spaces * spacing)) * 0.5f;
+    }
+    DrawGuideUnits(dc, lib, left + offset, baseline, r.text_start, text_end, spacing, err);
+  }
   font_scale_ = saved;
 }
 
@@ -421,39 +488,64 @@ void _XLS_CELL_TEXT::PrepareDirection(const _X_XF_STYLE* xf, int* err) {
   _ArabicShaping::dight(display_.Data(), n, err);
 }
 
-void _XLS_CELL_TEXT::Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err) {
+void _XLS_CELL_TEXT::Bar(_DC* dc, float x, float top, float width, float height, int* err) {
+  Ref<_PATH> path = _PATH::New(app(), 5, err);
+  if (*err) return;
+  const float xs[4] = {x, x + width, x + width, x};
+  const float ys[4] = {top, top, top + height, top + height};
+  for (int i = 0; i < 4 && !*err; ++i) {
+    float px = xs[i], py = ys[i];
+    if (rotation_) {
+      const float dx = px - rot_cx_, dy = py - rot_cy_;
+      px = static_cast<float>(rot_cx_ + dx * rot_cos_ + dy * rot_sin_);
+      py = static_cast<float>(rot_cy_ - dx * rot_sin_ + dy * rot_cos_);
+    }
+    if (i == 0)
+      path->MoveTo(static_cast<int>(px), static_cast<int>(py), err);
+    else
+      path->LineTo(static_cast<int>(px), static_cast<int>(py), err);
+  }
+  if (!*err) path->Close(err);
+  if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
+}
+
+int _XLS_CELL_TEXT::ScaledFontHeight() const {
+  return static_cast<int>(int64_t{fonts_->FontHeight()} * font_scale_ / kFullScale);
+}
+
+void _XLS_CELL_TEXT::Decorate(_DC* dc, float x, int baseline, float width, int* err) {
   if (!fonts_->Strike() && !fonts_->Underline()) return;
   // Heights in document units at the font scale; lines are filled bars of height / 50.
-  const int h = static_cast<int>(int64_t{fonts_->FontHeight()} * font_scale_ / kFullScale);
+  const int h = ScaledFontHeight();
   const int thick = std::max(1, h / 50);
-  auto bar = [&](float top) {
-    Ref<_PATH> path = _PATH::New(app(), 5, err);
-    if (*err) return;
-    const float xs[4] = {x, x + width, x + width, x};
-    const float ys[4] = {top, top, top + thick, top + thick};
-    for (int i = 0; i < 4 && !*err; ++i) {
-      float px = xs[i], py = ys[i];
-      if (rotation_) {
-        const float dx = px - rot_cx_, dy = py - rot_cy_;
-        px = static_cast<float>(rot_cx_ + dx * rot_cos_ + dy * rot_sin_);
-        py = static_cast<float>(rot_cy_ - dx * rot_sin_ + dy * rot_cos_);
-      }
-      if (i == 0)
-        path->MoveTo(static_cast<int>(px), static_cast<int>(py), err);
-      else
-        path->LineTo(static_cast<int>(px), static_cast<int>(py), err);
-    }
-    if (!*err) path->Close(err);
-    if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
-  };
   dc->SetSolidPalette(fonts_->Colour(), 0);
-  if (fonts_->Strike()) bar(static_cast<float>(baseline - h / 4));
-  if (const int style = UnderLineStyle(fonts_->Underline())) {
+  if (fonts_->Strike()) Bar(dc, x, static_cast<float>(baseline - h / 4), width, thick, err);
+  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err) {
     const float top = static_cast<float>(baseline + int64_t{h} * 80 / 1000);
-    bar(top);
-    if (style == 3 && !*err) bar(top + thick * 2);
+    Bar(dc, x, top, width, thick, err);
+    if (style == 3 && !*err) Bar(dc, x, top + thick * 2, width, thick, err);
   }
-  (void)font;
+}
+
+void _XLS_CELL_TEXT::DecorateStacked(_DC* dc, float mid, float top, int start, int end, int* err) {
+  if (!fonts_->Strike() && !fonts_->Underline()) return;
+  const int h = ScaledFontHeight();
+  const int thick = std::max(1, h / 50);
+  dc->SetSolidPalette(fonts_->Colour(), 0);
+  float y = top;
+  for (int i = start; i < end && !*err; ++i) {
+    // Every character is struck through on its own, across the column.
+    const float step = fonts_->Width(text_[i]);
+    if (fonts_->Strike())
+      Bar(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), thick, err);
+    y += step;
+  }
+  // The underline runs down the right side of the column.
+  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err) {
+    const float x = mid + h * 0.5f;
+    Bar(dc, x, top, thick, y - top, err);
+    if (style == 3 && !*err) Bar(dc, x + thick * 2, top, thick, y - top, err);
+  }
 }
 
 float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err) {
@@ -492,9 +584,17 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
       }
     } else if (core > pos) {
       lib->DrawText_Unicode(dc, x, baseline, text_.Data(), pos, core - pos, 0, err, 1);
+      if (char_w_.Size() == text_.Size()) {
+        float cx = x;
+        for (int i = pos; i < core; ++i) {
+          char_x_[i] = cx;
+          char_w_[i] = fonts_->Width(text_[i]);
+          cx += char_w_[i];
+        }
+      }
     }
     if (!*err) placed_.Add(PlacedRun{pos, stop, at, baseline, rotation_}, err);
-    if (!*err) Decorate(dc, base, at, baseline, core_w, err);
+    if (!*err) Decorate(dc, at, baseline, core_w, err);
     x += w;
     pos = stop;
   }
@@ -572,9 +672,8 @@ void _XLS_CELL_TEXT::DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h
     RotatePos(ha, va, tw, m.height, x, y, w, h, &px, &py);
     BeginRotation(dc, x, y, w, h);
   }
-  const float start_x = px;
   for (int r = 0; r < reps && !*err; ++r) px = DrawRun(dc, base, px, py + m.baseline, 0, n, err);
-  if (!*err) DrawPhonetic(dc, base, start_x, tw, py, err);
+  if (!*err) DrawPhonetic(dc, base, py, 0, n, err);
 }
 
 // One line turned about the box centre: laid out unrotated in a box of the line's length
@@ -617,17 +716,14 @@ void _XLS_CELL_TEXT::RotatePos(int ha, int va, float tw, int th, int x, int y, i
 }
 
 void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err) {
-  if (ha == CELL_H_FILL || (rotation_ && rotation_ != 90 && rotation_ != -90))
-    return DrawOne(dc, base, x, y, w, h, ha, va, false, err);
-  // The indent narrows the box.
-  if (ha == CELL_H_LEFT) {
-    x += indent_;
-    w -= indent_;
-  } else if (ha == CELL_H_RIGHT) {
-    w -= indent_;
-  } else if (ha == CELL_H_DISTRIBUTED) {
-    x += indent_;
-    w -= 2 * indent_;
+  if (ha == CELL_H_FILL) return DrawOne(dc, base, x, y, w, h, ha, va, false, err);
+  if (rotation_ && rotation_ != 90 && rotation_ != -90)
+    return DrawTurnedLines(dc, base, x, y, w, h, ha, va, err);
+  // The indent narrows the box of unturned text.
+  if (!rotation_) {
+    if (ha == CELL_H_LEFT || ha == CELL_H_DISTRIBUTED) x += indent_;
+    if (ha == CELL_H_LEFT || ha == CELL_H_RIGHT) w -= indent_;
+    if (ha == CELL_H_DISTRIBUTED) w -= 2 * indent_;
   }
   int bx = x, by = y, bw = w, bh = h, along = ha, across = va;
   if (rotation_) {
@@ -673,7 +769,6 @@ void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int 
         px += (bw - lw) * 0.5f;
     }
     if (rtl_ && !rotation_) Mirror(bx, bw, &px, lw + extra * gaps);
-    const float line_x = px;
     for (int pos = start; pos < end && !*err;) {
       bool has_gap = false;
       const int stop = std::min(WordEnd(pos, &has_gap), end);
@@ -683,8 +778,46 @@ void _XLS_CELL_TEXT::DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int 
       if (has_gap && CoreEnd(text_.Span(), stop, end) > stop) px += extra;
       pos = std::max(stop, pos + 1);
     }
-    if (!*err && l == 0) DrawPhonetic(dc, base, line_x, lw, top, err);
+    if (!*err) DrawPhonetic(dc, base, top, start, end, err);
     top += line_heights_[l] + gap;
+    dc->SkipLine();
+    start = end;
+  }
+}
+
+// Wrapped text at an angle other than a right one: the lines, broken at the box width up to 44
+// degrees and at its height beyond, are placed as one block of their widest width and whole
+// height and turned about the box centre.
+void _XLS_CELL_TEXT::DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va,
+                                     int* err) {
+  const bool along_width = rotation_ >= -44 && rotation_ <= 44;
+  const int total = CalcWrapLines(base, along_width ? w : h, err);
+  float widest = 0;
+  int start = 0;
+  for (int l = 0; l < line_ends_.Size() && !*err; ++l) {
+    widest = std::max(widest, CalcDistributWidth(base, start, line_ends_[l], err));
+    start = line_ends_[l];
+  }
+  if (*err) return;
+  float px = 0;
+  int top = 0;
+  RotatePos(ha, va, widest, total, x, y, w, h, &px, &top);
+  BeginRotation(dc, x, y, w, h);
+  start = 0;
+  for (int l = 0; l < line_ends_.Size() && !*err; ++l) {
+    const int end = line_ends_[l];
+    const Metrics m = LineMetrics(base, start, std::max(end, start + 1), err);
+    const float lw = CalcDistributWidth(base, start, end, err);
+    if (*err) return;
+    // Lines keep the horizontal code inside the block while it runs along the width.
+    float lx = px;
+    if (along_width && ha == CELL_H_CENTER)
+      lx += (widest - lw) * 0.5f;
+    else if (along_width && ha == CELL_H_RIGHT)
+      lx += widest - lw;
+    DrawRun(dc, base, lx, top + m.baseline, start, CoreEnd(text_.Span(), start, end), err);
+    if (!*err) DrawPhonetic(dc, base, top, start, end, err);
+    top += line_heights_[l];
     dc->SkipLine();
     start = end;
   }
@@ -709,26 +842,41 @@ void _XLS_CELL_TEXT::DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, in
   int start = 0;
   for (int c = 0; c < columns && !*err; ++c) {
     const int end = line_ends_[c];
-    const int core = CoreEnd(text_.Span(), start, end);
     const float len = CalcDistributWidth(base, start, end, err);
-    float top = static_cast<float>(y);
-    if (va == CELL_V_CENTER || va == CELL_V_DISTRIBUTED)
+    const int gaps = CalcDistributCount(start, end);
+    const bool last = c == columns - 1;
+    float top = static_cast<float>(y), extra = 0;
+    if (va == CELL_V_CENTER)
       top += (h - len) * 0.5f;
     else if (va == CELL_V_BOTTOM)
       top += h - len;
+    else if ((va == CELL_V_JUSTIFY && !last) || va == CELL_V_DISTRIBUTED) {
+      // The free length goes into the column's gaps; a distributed column without any is centred.
+      if (gaps > 0)
+        extra = (h - len) / gaps;
+      else if (va == CELL_V_DISTRIBUTED)
+        top += (h - len) * 0.5f;
+    }
     const int column = line_heights_[c];
     const int mid = right - column / 2;
-    for (int pos = start; pos < core && !*err;) {
-      const int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, core);
-      SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
-      if (*err) return;
-      const float seg = CalcWidths(base, pos, stop, err);
-      SetFont(fonts_->FontAt(base, runs_.Span(), pos), err);
-      if (*err) return;
-      lib->Vert_Center_DrawText_Unicode(dc, mid, top, text_.Data(), pos, stop - pos, 0, err, 1);
-      if (!*err) placed_.Add(PlacedRun{pos, stop, static_cast<float>(mid), static_cast<int>(top), 0}, err);
-      top += seg;
-      pos = stop;
+    for (int pos = start; pos < end && !*err;) {
+      bool has_gap = false;
+      const int word_end = std::min(WordEnd(pos, &has_gap), end);
+      const int core = CoreEnd(text_.Span(), pos, word_end);
+      for (int at = pos; at < core && !*err;) {
+        const int stop = _XLS_CELL_FONT::RunEnd(runs_.Span(), at, core);
+        const float seg = CalcWidths(base, at, stop, err);
+        SetFont(fonts_->FontAt(base, runs_.Span(), at), err);
+        if (*err) return;
+        lib->Vert_Center_DrawText_Unicode(dc, mid, top, text_.Data(), at, stop - at, 0, err, 1);
+        if (!*err) placed_.Add(PlacedRun{at, stop, static_cast<float>(mid), static_cast<int>(top), 0}, err);
+        if (!*err) DecorateStacked(dc, static_cast<float>(mid), top, at, stop, err);
+        top += seg;
+        at = stop;
+      }
+      top += CalcWidths(base, core, word_end, err);
+      if (has_gap && CoreEnd(text_.Span(), word_end, end) > word_end) top += extra;
+      pos = std::max(word_end, pos + 1);
     }
     right -= column + gap;
     dc->SkipLine();

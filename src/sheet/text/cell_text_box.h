@@ -65,9 +65,10 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   /// pictures): it measures as the picture and is not drawn; `PictureBox` then tells where the
   /// picture goes. Reset by `SetText`.
   void SetInlinePicture(int pos, int width, int height);
-  /// Phonetic guide text, drawn at half size centred above the first line (cells that show
-  /// their phonetic text). Reset by `SetText`.
-  void SetPhonetic(std::span<const uint16_t> text, int* err);
+  /// Phonetic guide text (cells that show it), drawn in a band above every line: each run over
+  /// its base characters, in the guide's font (the text's at half size without one). A guide
+  /// without runs is centred over the whole text. Reset by `SetText`.
+  void SetPhonetic(const PhoneticGuide& guide, int* err);
   /// The top-left corner of the inline picture in the last drawing; false when not drawn.
   bool PictureBox(int* x, int* y) const;
   /// A colour that replaces the fonts' (-1 none), and the colour automatic font colours take.
@@ -133,6 +134,7 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   /// Draws [start, end) from x on `baseline`, run by run; answers the x after it.
   float DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err);
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
@@ -140,10 +142,22 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void BeginRotation(_DC* dc, int x, int y, int w, int h);
   void PrepareDirection(const _X_XF_STYLE* xf, int* err);
   void CalcPhoneticBaseline(_X_FONT* base, int* err);
-  void DrawPhonetic(_DC* dc, _X_FONT* base, float x, float width, int top, int* err);
+  /// Makes the guide's font current; answers the scale to restore.
+  int SetPhoneticFont(_X_FONT* base, int* err);
+  /// The guide of the base characters [start, end) drawn on the line whose top is `top`.
+  void DrawPhonetic(_DC* dc, _X_FONT* base, int top, int start, int end, int* err);
+  /// Draws guide units [start, end) from x, with `spacing` added after each space.
+  void DrawGuideUnits(_DC* dc, _FontLib* lib, float x, int baseline, int start, int end, float spacing,
+                      int* err);
   /// Mirrors a line laid out from `*px` over `width` about the box [x, x + w].
   void Mirror(int x, int w, float* px, float width);
-  void Decorate(_DC* dc, _X_FONT* font, float x, int baseline, float width, int* err);
+  /// Strikeout and underline of horizontal text drawn from x over `width`.
+  void Decorate(_DC* dc, float x, int baseline, float width, int* err);
+  /// Strikeout and underline of stacked characters [start, end) drawn down from `top`.
+  void DecorateStacked(_DC* dc, float mid, float top, int start, int end, int* err);
+  /// A filled bar, turned with the text.
+  void Bar(_DC* dc, float x, float top, float width, float height, int* err);
+  int ScaledFontHeight() const;
 
   _VIEWER* viewer_ = nullptr;
   Owned<_XLS_CELL_FONT> fonts_;
@@ -169,7 +183,11 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   Owned<_ArabicShaping> shaper_;
   Array<uint16_t> display_;  // the shaped text of Arabic cells
   Array<uint16_t> phonetic_;
+  Array<PhoneticRun> phonetic_runs_;
+  int phonetic_font_ = -1, phonetic_align_ = 0;
   int band_ = 0, ph_baseline_ = 0;  // the phonetic band above each line
+  // Where each character was drawn (x, width; width < 0: not drawn), kept while a guide is set.
+  Array<float> char_x_, char_w_;
   double rot_sin_ = 0, rot_cos_ = 1;
 };
 

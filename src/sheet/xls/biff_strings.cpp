@@ -8,18 +8,35 @@ namespace {
 
 enum StringFlags : uint8_t { kWide = 1, kPhonetic = 4, kRich = 8 };
 constexpr int kRunSize = 4;
-constexpr int kPhoneticHeader = 14;  // reserved, size, font and settings, run count, length
+constexpr int kPhoneticHeader = 14;  // reserved, size, font, settings, run count, length twice
+constexpr int kPhoneticRunSize = 6;
 
-/// The phonetic text of a phonetic block; anything that does not add up is dropped.
+/// The phonetic guide of a phonetic block; anything that does not add up is dropped.
 void ReadPhonetic(_X_STRING* s, ByteCursor in, int* err) {
-  if (!in.Has(kPhoneticHeader + 2)) return;
-  in.Skip(kPhoneticHeader);
+  if (!in.Has(kPhoneticHeader)) return;
+  in.Skip(4);
+  PhoneticGuide guide;
+  guide.font = in.U16();
+  guide.align = (in.U16() >> 2) & 3;
+  const int run_count = in.U16();
+  in.Skip(2);
   const int count = in.U16();
   if (count == 0 || !in.Has(int64_t{count} * 2)) return;
   Array<uint16_t> text(s->app());
   text.Reserve(count, err);
   for (int i = 0; i < count && !*err; ++i) text.Add(in.U16(), err);
-  if (!*err) s->SetPhonetic(text.Span(), err);
+  Array<PhoneticRun> runs(s->app());
+  for (int i = 0; i < run_count && in.Has(kPhoneticRunSize) && !*err; ++i) {
+    PhoneticRun r;
+    r.text_start = in.U16();
+    r.base_start = in.U16();
+    r.base_count = in.U16();
+    runs.Add(r, err);
+  }
+  if (*err) return;
+  guide.text = text.Span();
+  guide.runs = runs.Span();
+  s->SetPhonetic(guide, err);
 }
 
 }  // namespace

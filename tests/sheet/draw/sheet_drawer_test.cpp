@@ -470,7 +470,12 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
-    EXPECT_EQ(c.At(x - 5, y - 5), headings ? _XLS_DRAW_Hcy::kHeadingFill : kWhite) << headings;
+    // Printed headings are white boxes with black outlines and numbers.
+    EXPECT_EQ(c.At(x - 5, y - 5), kWhite) << headings;
+    int heading_ink = 0;
+    for (int hx = 100; hx < x; ++hx)
+      for (int hy = y; hy < y + kRow / 2; ++hy) heading_ink += (c.At(hx, hy) & 0xFF) < 0x80;
+    EXPECT_EQ(heading_ink > 0, headings != 0);
     int grid = 0;  // along the edge between A2 and B2
     for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
       for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;

@@ -317,6 +317,27 @@ TEST(CellText, TextTurnedUpwardsStartsAtTheBottomOrEndsAtTheTop) {
 namespace zq {
 namespace {
 
+// Wrapped text at 60 degrees breaks at the box height and keeps every line, each below the
+// one before in the turned frame.
+TEST(CellText, WrappedTextAtAnAngleKeepsItsLines) {
+  Box box;
+  Canvas canvas(box, 2000, 2000);
+  const int h = static_cast<int>(box.Width(u"abc def") - 10);
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
+  xf->wrap = 1;
+  xf->SetRotate(60);
+  box.Set(u"abc def");
+  box.text->DrawText(canvas.dc.get(), xf, 100, 100, 2000, h, 10000, &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  const auto placed = box.text->Placed();
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].start, 0);
+  EXPECT_EQ(placed[1].start, 4);
+  EXPECT_EQ(placed[1].rotation, 60);
+  EXPECT_EQ(placed[1].x, placed[0].x);
+  EXPECT_EQ(placed[1].y - placed[0].y, box.text->LineHeightAt(0));
+}
+
 TEST(CellText, AnInlinePictureTakesItsPlaceholdersRoom) {
   Box box;
   Canvas canvas(box, 2000, 1000);
@@ -389,23 +410,103 @@ TEST(CellText, RightToLeftCellsArePlacedFromTheRightEdge) {
 namespace zq {
 namespace {
 
-TEST(CellText, PhoneticGuideTextSitsInABandAboveTheText) {
+// The guide stands in a band above every line, over its own base characters only.
+TEST(CellText, PhoneticGuideStandsOverItsBaseCharactersOnEveryLine) {
   Box box;
   _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
-  int baselines[2] = {0, 0}, band_ink[2] = {0, 0};
+  xf->wrap = 1;
+  const int width = static_cast<int>(box.Width(u"abc def") - 10);
+  const std::u16string text = u"abc def";
+  const PhoneticRun runs[] = {{0, 4, 3}};
+  const std::u16string guide = u"xyz";
+  int baselines[2] = {0, 0};
   for (int with : {0, 1}) {
-    Canvas canvas(box, 1500, 400);
-    box.Set(u"abc");
-    if (with) box.text->SetPhonetic(U(u"xyz"), &box.b.err);
-    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1500, 400, 10000, &box.b.err);
+    Canvas canvas(box, 2000, 800);
+    box.Set(text);
+    if (with) box.text->SetPhonetic({U(guide), runs, -1, PhoneticGuide::kCenter}, &box.b.err);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, width, 800, 10000, &box.b.err);
     ASSERT_EQ(box.b.err, 0);
-    baselines[with] = box.text->Placed()[0].y;
-    // Rows above the base text's tallest letters.
-    band_ink[with] = canvas.InkRows(0, 1500, 0, baselines[with] - 60);
+    const auto placed = box.text->Placed();
+    ASSERT_EQ(placed.size(), 2u);
+    baselines[with] = placed[0].y;
+    const int second_top = box.text->LineHeightAt(0);
+    const float def_x = placed[1].x, def_w = box.text->CalcWidths(box.Font(), 4, 7, &box.b.err);
+    // Nothing above the first line; the band of the second holds ink over "def" alone.
+    EXPECT_EQ(canvas.InkRows(0, 2000, 0, placed[0].y - 60), 0) << with;
+    const int over = canvas.InkRows(static_cast<int>(def_x), static_cast<int>(def_x + def_w), second_top,
+                                    placed[1].y - 60);
+    EXPECT_EQ(over > 0, with == 1);
+    EXPECT_EQ(canvas.InkRows(static_cast<int>(def_x + def_w) + 2, 2000, second_top, placed[1].y - 60), 0);
   }
   EXPECT_GT(baselines[1], baselines[0] + 20);
-  EXPECT_EQ(band_ink[0], 0);
-  EXPECT_GT(band_ink[1], 0);
+}
+
+// Distributed guide text with spaces spreads over its base; centred text stays together.
+TEST(CellText, DistributedPhoneticGuideSpreadsOverItsBase) {
+  Box box;
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
+  const std::u16string text = u"abcdefghij", guide = u"x x x";
+  const PhoneticRun runs[] = {{0, 0, 10}};
+  const float base_w = box.Width(text);
+  int spans[2] = {0, 0};
+  for (int distributed : {0, 1}) {
+    Canvas canvas(box, 2000, 500);
+    box.Set(text);
+    const int align = distributed ? PhoneticGuide::kDistributed : PhoneticGuide::kCenter;
+    box.text->SetPhonetic({U(guide), runs, -1, align}, &box.b.err);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 2000, 500, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const int band_bottom = box.text->Placed()[0].y - 60;
+    int left = 2000, right = -1;
+    for (int y = 0; y < band_bottom; ++y)
+      for (int x = 0; x < 2000; ++x)
+        if (canvas.Ink(x, y)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left);
+    spans[distributed] = right - left;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, static_cast<int>(base_w) + 1);
+  }
+  // Three marks over ten letters: spread, they reach well past the centred group.
+  EXPECT_GT(spans[1], spans[0] + base_w / 3);
+}
+
+// Stacked text: vertical distributed and justified alignment spread a column's words over its
+// length; a distributed column of one word is centred, and the last justified column stays on top.
+TEST(CellText, StackedColumnsSpreadTheirWords) {
+  Box box;
+  Canvas canvas(box, 2000, 2000);
+  const int height = 1500;
+  struct Case {
+    int v_align;
+    const char16_t* text;
+    bool spread;  // the last word ends at the bottom
+    bool centred;
+  } cases[] = {{XF_V_DISTRIBUTED, u"ab cd", true, false},
+               {XF_V_DISTRIBUTED, u"ab", false, true},
+               {XF_V_JUSTIFY, u"ab cd", false, false},
+               {XF_V_TOP, u"ab cd", false, false}};
+  for (const Case& c : cases) {
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, c.v_align));
+    xf->rotation = _X_XF_STYLE::kStacked;
+    box.Set(c.text);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1000, height, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const auto placed = box.text->Placed();
+    ASSERT_FALSE(placed.empty());
+    const int n = static_cast<int>(std::u16string(c.text).size());
+    const float length = box.text->CalcWidths(box.Font(), 0, n, &box.b.err);
+    const _XLS_CELL_TEXT::PlacedRun& last = placed.back();
+    const float bottom = last.y + box.text->CalcWidths(box.Font(), last.start, last.end, &box.b.err);
+    if (c.spread) {
+      EXPECT_NEAR(placed[0].y, 0, 1);
+      EXPECT_NEAR(bottom, height, 2);
+    } else if (c.centred) {
+      EXPECT_NEAR(placed[0].y, (height - length) / 2, 2);
+    } else {
+      EXPECT_NEAR(placed[0].y, 0, 1) << c.v_align;
+      EXPECT_NEAR(bottom, length, 2) << c.v_align;
+    }
+  }
 }
 
 }  // namespace

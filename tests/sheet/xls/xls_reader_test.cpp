@@ -732,10 +732,12 @@ using namespace testing_support;
 TEST(XlsReader, PhoneticTextOfSharedStrings) {
   BiffBody sst;
   sst.U32(2).U32(2);
-  sst.U16(2).U8(0x04).U32(20).Raw({'A', 'B'});
-  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(2).U16('a').U16('b');
-  sst.U16(2).U8(0x04).U32(20).Raw({'C', 'D'});
-  sst.U16(1).U16(0).U16(0).U32(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
+  // Reserved, size, font, settings (alignment in bits 2-3), run count, length, the text with
+  // its own length, then the runs (guide start, base start, base count).
+  sst.U16(2).U8(0x04).U32(24).Raw({'A', 'B'});
+  sst.U16(1).U16(20).U16(5).U16(3 << 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
+  sst.U16(2).U8(0x04).U32(18).Raw({'C', 'D'});
+  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
   BiffBuilder b;
   b.Global(0x00FC, sst);
   const int s = b.AddSheet(u"S");
@@ -748,7 +750,13 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   EXPECT_EQ(o.read_status, ERR_OK);
   EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
   EXPECT_EQ(o.Cell(0, 0, 1), u"CD");
-  EXPECT_EQ(o.book()->String(0)->Phonetic().size(), 2u);
+  const PhoneticGuide guide = o.book()->String(0)->Guide();
+  EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"ab");
+  EXPECT_EQ(guide.font, 5);
+  EXPECT_EQ(guide.align, PhoneticGuide::kDistributed);
+  ASSERT_EQ(guide.runs.size(), 1u);
+  EXPECT_EQ(guide.runs[0].base_start, 1);
+  EXPECT_EQ(guide.runs[0].base_count, 1);
   EXPECT_TRUE(o.book()->String(1)->Phonetic().empty());
   EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
