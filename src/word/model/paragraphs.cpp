@@ -388,38 +388,40 @@ void _W_TEXT_AREA::Unlinks(_W_BASE_CHAR* first, _W_BASE_CHAR* last, int* err) {
     run->Release();
     run = next;
   }
-  void _W_TEXT_AREA::AppendStory(_W_TEXT_AREA * other) {
-    if (!other || other == this) return;
-    paras_.TakeAll(&other->paras_);
-    if (!other->first_run_) return;
-    if (last_run_) {
-      last_run_->next_ = other->first_run_;
-      other->first_run_->prev_ = last_run_;
-    } else {
-      first_run_ = other->first_run_;
-    }
-    last_run_ = other->last_run_;
-    other->first_run_ = other->last_run_ = nullptr;
-  }
+}
 
-  _W_BASE_CHAR* _W_TEXT_AREA::BreakRun(_W_TEXT_CHAR * run, int at, int* err, bool force) {
-    *err = ERR_OK;
-    if (!run || (at <= 0 && !force) || at < 0 || at > run->Length()) return run;
-    // A run that a paragraph holds would leave that slice's offsets and references wrong.
-    if (run->RefCount() != 1) return Fail(err, ERR_FAILED, static_cast<_W_BASE_CHAR*>(run));
-    Ref<_W_BASE_CHAR> tail = _W_BASE_CHAR::New(app(), run, at, -1, err);
-    if (!tail) return run;
-    run->DeleteString(at, run->Length());
-    _W_BASE_CHAR* made = tail.get();
-    made->AddRef();  // the story's reference
-    made->prev_ = run;
-    made->next_ = run->next_;
-    if (run->next_)
-      run->next_->prev_ = made;
-    else
-      last_run_ = made;
-    run->next_ = made;
-    return made;
+void _W_TEXT_AREA::AppendStory(_W_TEXT_AREA* other) {
+  if (!other || other == this) return;
+  paras_.TakeAll(&other->paras_);
+  if (!other->first_run_) return;
+  if (last_run_) {
+    last_run_->next_ = other->first_run_;
+    other->first_run_->prev_ = last_run_;
+  } else {
+    first_run_ = other->first_run_;
   }
+  last_run_ = other->last_run_;
+  other->first_run_ = other->last_run_ = nullptr;
+}
+
+_W_BASE_CHAR* _W_TEXT_AREA::BreakRun(_W_TEXT_CHAR* run, int at, int* err, bool force) {
+  *err = ERR_OK;
+  if (!run || (at <= 0 && !force) || at < 0 || at > run->Length()) return run;
+  // A run that a paragraph holds would leave that slice's offsets and references wrong.
+  if (run->RefCount() != 1) return Fail(err, ERR_FAILED, static_cast<_W_BASE_CHAR*>(run));
+  Ref<_W_BASE_CHAR> tail = _W_BASE_CHAR::New(app(), run, at, -1, err);
+  if (!tail) return run;
+  run->DeleteString(at, run->Length());
+  _W_BASE_CHAR* made = tail.get();
+  made->AddRef();  // the story's reference
+  made->prev_ = run;
+  made->next_ = run->next_;
+  if (run->next_)
+    run->next_->prev_ = made;
+  else
+    last_run_ = made;
+  run->next_ = made;
+  return made;
+}
 
 }  // namespace zq
