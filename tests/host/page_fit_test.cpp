@@ -2,6 +2,7 @@
 // scaled into the box it is fitted to.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "host/detect/openers.h"
