@@ -375,8 +375,9 @@ static void Combine(void* app, Op op, const Array<_REGION_LINE>& a, const Array<
   int ia = 0, ib = 0;
   Array<RegionSpan> sa(app), sb(app), result(app);
   for (int c = 0; c + 1 < cuts.Size(); ++c) {
+    // Equal cuts hold no rows (and a cut at the smallest row has none before it).
+    if (cuts[c + 1] == cuts[c]) continue;
     const int y0 = cuts[c], y1 = cuts[c + 1] - 1;
-    if (y1 < y0) continue;
     while (ia < a.Size() && a[ia].y1 < y0) ++ia;
     while (ib < b.Size() && b[ib].y1 < y0) ++ib;
     sa.Clear(), sb.Clear(), result.Clear();

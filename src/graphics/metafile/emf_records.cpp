@@ -624,8 +624,8 @@ int _EMF_DECODER::ParseItem(int* err) {
         text.Add(c, err);
       }
       const int px = X(rx, ry), py = Y(rx, ry);
-      const bool boxed = (box[0] - px <= 1 && px - box[0] <= 1) && (box[1] - py <= 1 && py - box[1] <= 1) &&
-                         box[2] != -1 && box[3] != -1;
+      const auto near = [](int64_t a, int64_t b) { return a - b <= 1 && b - a <= 1; };
+      const bool boxed = near(box[0], px) && near(box[1], py) && box[2] != -1 && box[3] != -1;
       const int given[4] = {box[0], box[1], box[0], box[3]};
       CreateTextItem(text.Span(), px, py, boxed ? given : nullptr, err);
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/numbers/saturate.h"
 #include "base/platform/platform.h"
 
 namespace zq {
@@ -465,9 +466,7 @@ bool S_VIEWER::IsRotated(HostDocument* doc, int page) const {
 
 namespace {
 /// Document units (1/600 inch) to pixels at `zoom` percent, truncated.
-int ToViewPixel(int dpi, double zoom, int size) {
-  return static_cast<int>(size * (dpi * zoom / 100.0 / 600.0));
-}
+int ToViewPixel(int dpi, double zoom, int size) { return Saturate<int>(size * (dpi * zoom / 100.0 / 600.0)); }
 }  // namespace
 
 void S_VIEWER::PageImageSize(int page, int zoom, int* width, int* height, int* err) const {
@@ -493,9 +492,10 @@ int S_VIEWER::BytesPerPixel(int color_type) const {
 }
 
 double S_VIEWER::FitZoom(int page_width, int page_height, int fit_width, int fit_height, bool rotated) const {
+  // Pixels of the page at 100 %, whole; a document's page may be wider than an int of them.
   const double dpi = dpi_;
-  const int w100 = std::max(1, static_cast<int>(std::max(page_width, 1) * dpi * 100 / 600));
-  const int h100 = std::max(1, static_cast<int>(std::max(page_height, 1) * dpi * 100 / 600));
+  const double w100 = std::max(1.0, std::floor(std::max(page_width, 1) * dpi * 100 / 600));
+  const double h100 = std::max(1.0, std::floor(std::max(page_height, 1) * dpi * 100 / 600));
   if (rotated) std::swap(fit_width, fit_height);
   const double zx = fit_width * 10000.0 / w100, zy = fit_height * 10000.0 / h100;
   return std::min(zx, zy);

@@ -135,6 +135,17 @@ TEST(RegionTest, OffsetsStopAtTheEdgeOfTheCoordinateRange) {
   EXPECT_EQ(Bands(*r), "2147483637-2147483647:-2147483648--2147483638;");
   EXPECT_EQ(r->left, INT32_MIN);
   EXPECT_EQ(r->bottom, INT32_MAX);
+
+  // Regions at the edges still combine.
+  Ref<_REGION> low = Box(0, 0, 5, 5), high = Box(0, 0, 5, 5);
+  low->Offset(0, INT32_MIN);
+  high->Offset(0, INT32_MAX);
+  int err = 0;
+  low->OrRegion(*high, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(Bands(*low), "-2147483648--2147483643:0-5;2147483647-2147483647:0-5;");
+  low->AndRegion(*Box(0, INT32_MIN, 2, INT32_MIN), &err);
+  EXPECT_EQ(Bands(*low), "-2147483648--2147483648:0-2;");
 }
 
 }  // namespace

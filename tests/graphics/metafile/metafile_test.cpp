@@ -232,6 +232,15 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   EXPECT_EQ(item->height, 20 * kSub);
   EXPECT_EQ(item->x, 10 * kSub);
 
+  // Bounds at the far end of the range from the reference point: the text stands at its point.
+  Emf far;
+  far.Begin(84);
+  for (int v : {INT32_MIN, INT32_MIN, 0, 0, 1, 0, 0, 100, 100, 1, 76, 0, 0, 0, 0, 0, 0}) far.I32(v);
+  far.I16('a').End();
+  _EMF_DRAW* fd = Play(far.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(fd->items.Size(), 1);
+
   // A window four times its viewport: a shallow diagonal keeps its slope instead of a step.
   Emf fine(0, 0, 100, 100);
   fine.Record(9, {400, 400}).Record(11, {100, 100});
