@@ -40,6 +40,7 @@ void S_VIEWER::Construct(int* err) {
 }
 
 void S_VIEWER::destruct() {
+  if (!page_thread_) return;  // construction failed before the handle was set up
   clean_cb_lowmemory(this);
   zqlog("Deleting Viewer - handle[%p]", static_cast<void*>(this));
   int err = 0;
