@@ -7,7 +7,6 @@ namespace {
 
 using testing::Document;
 using testing::kWordNs;
-using testing::Para;
 using testing::ReadPackage;
 
 /// The runs of the first paragraph of the main story, with the mark last.
@@ -105,36 +104,6 @@ TEST(DocxProperties, CellsWithoutPropertiesAndOddSpansKeepTheirText) {
   EXPECT_EQ(second->BeginCell()->span, 1);
   // An empty cell element still shows a paragraph.
   ASSERT_TRUE(second->EndCell() && second->EndCell()->FirstPara());
-}
-
-TEST(DocxProperties, ContextualSpacingDropsTheSpaceBetweenParagraphsOfOneStyle) {
-  const std::string styles = std::string("<w:styles ") + kWordNs +
-                             "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
-                             "<w:pPr><w:spacing w:before=\"144\" w:after=\"288\"/></w:pPr></w:style>"
-                             "<w:style w:type=\"paragraph\" w:styleId=\"List\"><w:basedOn w:val=\"Normal\"/>"
-                             "<w:pPr><w:contextualSpacing/></w:pPr></w:style>"
-                             "<w:style w:type=\"paragraph\" w:styleId=\"Off\"><w:basedOn w:val=\"Normal\"/>"
-                             "<w:pPr><w:contextualSpacing w:val=\"0\"/></w:pPr></w:style></w:styles>";
-  auto styled = [](const char* style) {
-    return std::string("<w:p><w:pPr><w:pStyle w:val=\"") + style +
-           "\"/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>";
-  };
-  const std::string body =
-      styled("List") + styled("List") + Para("plain") + styled("List") + styled("Off") + styled("Off");
-  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}, {"word/styles.xml", styles}});
-  ASSERT_EQ(read.status, 0);
-  // 144 and 288 twips are 60 and 120 document units.
-  struct Want {
-    int before, after;
-  };
-  const Want want[] = {{60, 0}, {0, 120}, {60, 120}, {60, 120}, {60, 120}, {60, 120}};
-  const _W_BASE_PARA* para = read.Doc()->Story(kStoryMain)->FirstPara();
-  for (size_t i = 0; i < std::size(want); ++i, para = para->Next()) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(para);
-    EXPECT_EQ(_W_PARA_STYLE::dyaBeforeOf(para, para->ParaStyle()), want[i].before);
-    EXPECT_EQ(_W_PARA_STYLE::dyaAfterOf(para, para->ParaStyle()), want[i].after);
-  }
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST(FormulaTextCompileTest, TextsThatAreNotCompiledKeepTheCachedValue) {
       u"LEFT(A1,1+1)",
       u"ROMAN(A1,TRUEX)",
       u"CONCATENATE(\"a\"&A1,B1)",
-      u"ABS x(A1)",  // only spaces between the name and its list
+      u"ABS x(A1)",      // only spaces between the name and its list
+      u"WEEKDAY(A1, )",  // an empty argument is no argument left out
   };
   FakeSheets sheets;
   for (const char16_t* text : texts) {

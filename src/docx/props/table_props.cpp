@@ -261,9 +261,13 @@ _XML_Prog_Hcy* _W_Table_Row_Style_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     case kHeader:
       r->fTableHeader = On(tag) ? 1 : 0;
       break;
-    case kHeight:
-      r->dyaRowHeight = static_cast<int16_t>(Clamp(_XML_Value::ToInt(Val(tag), 0), 0, INT16_MAX));
+    case kHeight: {
+      // "auto" leaves the height to the text; an exact height is kept as a least one.
+      const AttrText rule = AttrOf(tag, "w:hRule");
+      const int height = rule && *rule == "auto" ? 0 : _XML_Value::ToInt(Val(tag), 0);
+      r->dyaRowHeight = static_cast<int16_t>(Clamp(height, 0, INT16_MAX));
       break;
+    }
     default:
       break;
   }

@@ -741,24 +741,23 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
 
 // ---- Paths
 
-void _XLS_DRAW_Hcy::FillRect(_DC* dc, int x, int y, int w, int h, int* err) {
-  if (w <= 0 || h <= 0) return;
+void _XLS_DRAW_Hcy::RectPath(int x, int y, int w, int h, int* err) {
   path_->SetZeroLength();
   path_->MoveTo(x, y, err);
   path_->LineTo(x + w, y, err);
   path_->LineTo(x + w, y + h, err);
   path_->LineTo(x, y + h, err);
   path_->Close(err);
+}
+
+void _XLS_DRAW_Hcy::FillRect(_DC* dc, int x, int y, int w, int h, int* err) {
+  if (w <= 0 || h <= 0) return;
+  RectPath(x, y, w, h, err);
   if (!*err) dc->DrawFill(path_.get(), 0, 0, err, 0);
 }
 
 void _XLS_DRAW_Hcy::StrokeRect(_DC* dc, int x, int y, int w, int h, int* err) {
-  path_->SetZeroLength();
-  path_->MoveTo(x, y, err);
-  path_->LineTo(x + w, y, err);
-  path_->LineTo(x + w, y + h, err);
-  path_->LineTo(x, y + h, err);
-  path_->Close(err);
+  RectPath(x, y, w, h, err);
   if (!*err) dc->DrawLine(path_.get(), 0, 0, err, 0);
 }
 

@@ -138,6 +138,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   bool SetGridPen(_DC* dc, int x, int y, bool leading, int* err);
 
   // Path helpers over the node's own path.
+  void RectPath(int x, int y, int w, int h, int* err);
   void FillRect(_DC* dc, int x, int y, int w, int h, int* err);
   void StrokeLine(_DC* dc, int x0, int y0, int x1, int y1, int* err);
   void StrokeRect(_DC* dc, int x, int y, int w, int h, int* err);

@@ -226,6 +226,7 @@ int FormulaText::Parse_Params(_XLS_EXPRESSIONS* formula, FormulaSheets* sheets, 
   const int close = FindChar(text, ')', pos + 1, text->Length());
   if (close < 0) return Fail(err, ERR_FORMULA_VALUE, -1);
   *err = ERR_OK;
+  bool after_comma = false;
   for (int i = pos + 1; i < close;) {
     if (At(text, i) == ' ') {
       ++i;
@@ -233,7 +234,10 @@ int FormulaText::Parse_Params(_XLS_EXPRESSIONS* formula, FormulaSheets* sheets, 
     }
     i = Parse_Param(formula, sheets, text, i, close, err);
     if (i < 0) return -1;
+    after_comma = i <= close;
   }
+  // An empty last argument, as in WEEKDAY(A1,), is not the argument left out: it stands for 0.
+  if (after_comma) return Fail(err, ERR_FORMULA_VALUE, -1);
   return close + 1;
 }
 

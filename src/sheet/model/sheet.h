@@ -43,7 +43,8 @@ struct SheetFormat {
   uint8_t print_grid;
   // A BIFF sheet without PRINTHEADERS or PRINTGRIDLINES prints neither.
   static constexpr SheetFormat Xls() { return {2240, 0, 0}; }
-  static constexpr SheetFormat Xlsx() { return {2070, 0, 0}; }
+  // The default column of 8.43 digits with its padding (9.14).
+  static constexpr SheetFormat Xlsx() { return {2340, 0, 0}; }
 };
 
 class _Xls_Sheet final : public _REF_CLASS {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers/date_time.h"
 #include "framework/viewer/viewer.h"
 #include "sheet/format/builtin_formats.h"
 
@@ -45,6 +46,10 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   bookmarks_.SetApp(a);
   text_objects_.SetApp(a);
   std::copy_n(c_ColorPalette, kPaletteSize, palette_);
+  // NOW and TODAY show the time of opening; a clock that cannot be read leaves serial 0.
+  int clock = 0;
+  if (Owned<_DateTime> now = _DateTime::GetDate(a, &clock))
+    opening_ = SerialOf(*now, false, true).value_or(0);
   formats_ = _X_NUM_FMT_LIST::New(a, err);
   if (*err) return;
   BuildDefaultNum(formats_.get(), err);

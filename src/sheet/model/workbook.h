@@ -18,6 +18,7 @@
 #include "graphics/colour/index_color.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/format/number_format.h"
+#include "sheet/format/serial_date.h"
 #include "sheet/formula/evaluator.h"
 #include "sheet/formula/formula_text.h"
 #include "sheet/model/cell_format.h"
@@ -33,8 +34,10 @@ struct WorkbookFormat {
   int width_divisor;  // column units to document units: width x scale' / divisor
   int font_divisor;   // font height (twips) x 600 / divisor = document units
   SheetFormat sheet;
+  // Both formats store column widths in the same unit (1/256 of a digit's width, padding
+  // included), so one divisor serves both: the same workbook saved either way prints alike.
   static constexpr WorkbookFormat Xls() { return {7, 3200, 1600, SheetFormat::Xls()}; }
-  static constexpr WorkbookFormat Xlsx() { return {263, 2800, 1440, SheetFormat::Xlsx()}; }
+  static constexpr WorkbookFormat Xlsx() { return {263, 3200, 1440, SheetFormat::Xlsx()}; }
 };
 
 /// An external-sheet entry: a supporting book and a sheet range in it.
@@ -238,7 +241,10 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   // ---- Dates
   void Set1904(bool on) { date1904_ = on; }
   bool Date1904() const override { return date1904_; }
-  double OpeningTime() const override { return opening_; }
+  /// The moment the workbook was opened (read from the clock when it is made), as a serial of
+  /// the workbook's date system: NOW and TODAY show it.
+  double OpeningTime() const override { return date1904_ ? opening_ - kSerial1904Offset : opening_; }
+  /// Sets that moment as a serial of the 1900 system.
   void SetOpeningTime(double serial) { opening_ = serial; }
 
   // ---- View options
@@ -316,7 +322,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   _Xls_Sheet* current_ = nullptr;
   bool date1904_ = false;
   int hide_objects_ = 0;
-  double opening_ = 0;
+  double opening_ = 0;  // 1900 system
 };
 
 }  // namespace zq

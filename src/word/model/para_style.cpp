@@ -137,29 +137,15 @@ bool _W_PARA_STYLE::IsTextPStyle(const _W_PARA_STYLE* props) {
   return props && !props->Has(kPapInTable | kPapInnerTableCell) && !props->IsAbsolute();
 }
 
-namespace {
-
-// Contextual spacing leaves out the space between a paragraph that asks for it and a
-// neighbouring one of the same style (style index for .doc, style id for .docx).
-bool SpacingCollapses(const _W_PARA_STYLE* props, const _W_BASE_PARA* neighbour) {
-  if (!props->fContextualSpacing || !neighbour || !neighbour->IsTextPara()) return false;
-  const _W_PARA_STYLE* other = neighbour->ParaStyle();
-  return other && other->istd == props->istd && SameName(other->Style(), props->Style());
-}
-
-}  // namespace
-
 int _W_PARA_STYLE::dyaBeforeOf(const _W_BASE_PARA* para, const _W_PARA_STYLE* props) {
   if (!props) return 0;
-  const _W_BASE_PARA* prev = para ? para->Prev() : nullptr;
-  if ((props->Has(kPapDyaBeforeAuto) && !prev) || SpacingCollapses(props, prev)) return 0;
+  if (props->Has(kPapDyaBeforeAuto) && (!para || !para->Prev())) return 0;
   return static_cast<int>(int64_t{props->dyaBefore} * 600 / 1440);
 }
 
 int _W_PARA_STYLE::dyaAfterOf(const _W_BASE_PARA* para, const _W_PARA_STYLE* props) {
   if (!props) return 0;
-  const _W_BASE_PARA* next = para ? para->Next() : nullptr;
-  if ((props->Has(kPapDyaAfterAuto) && !next) || SpacingCollapses(props, next)) return 0;
+  if (props->Has(kPapDyaAfterAuto) && (!para || !para->Next())) return 0;
   return static_cast<int>(int64_t{props->dyaAfter} * 600 / 1440);
 }
 

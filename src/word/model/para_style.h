@@ -128,8 +128,7 @@ class _W_PARA_STYLE final : public _PARA_STYLE, public WParaFields {
   bool Has(uint32_t flag) const { return (grfPap & flag) != 0; }
   /// Present, not in a table and not framed.
   static bool IsTextPStyle(const _W_PARA_STYLE* props);
-  /// Space before and after in document units; auto spacing is 0 at the ends of a chain, and
-  /// contextual spacing between two paragraphs of one style.
+  /// Space before and after in document units; auto spacing is 0 at the ends of a chain.
   static int dyaBeforeOf(const _W_BASE_PARA* para, const _W_PARA_STYLE* props);
   static int dyaAfterOf(const _W_BASE_PARA* para, const _W_PARA_STYLE* props);
 

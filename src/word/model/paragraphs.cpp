@@ -231,6 +231,15 @@ void _W_TEXT_PARA::DeleteLines(int y) {
   height = lines_.Height();
 }
 
+bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE_PARA* para) {
+  if (!para) return false;
+  for (const _W_BASE_PARA* p = first; p; p = p->Next()) {
+    if (p == para) return true;
+    if (p == last) break;
+  }
+  return false;
+}
+
 int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, int to) {
   int64_t sum = 0;
   for (const _W_BASE_PARA* para = first; para; para = para->Next()) {

@@ -180,6 +180,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   _W_LINE_CHAIN lines_;
 };
 
+/// Whether `para` lies in the chain from `first` to `last` (last null: to the chain's end).
+bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE_PARA* para);
+
 /// Sums over first..last of laid-out heights, from `from` in the first node and up to `to` in the
 /// last (-1: all of it); negative parts count 0.
 int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, int to);

@@ -124,7 +124,12 @@ int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
     if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
   }
-  return h;
+  return h > 0 ? std::max(h, StatedRowHeight(row)) : 0;
+}
+
+int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
+  const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
+  return style && style->dyaRowHeight > 0 ? style->dyaRowHeight * 600 / 1440 : 0;
 }
 
 _W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int* offset) {

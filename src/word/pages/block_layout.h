@@ -26,8 +26,12 @@ class WBlockLayout final : public WLineFrame {
   /// Measures every cell of `row` at its width: cell geometry, margins and content height.
   static void MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
                          int* steps, int* err);
-  /// The row's full height: its tallest cell with margins.
+  /// The row's full height: its tallest cell with margins, and never less than its stated
+  /// height.
   static int RowHeight(const _W_TABLE_PARA* row);
+  /// The least height the row's properties ask for, in document units; 0 for none and for an
+  /// exact height (negative), which layout does not keep.
+  static int StatedRowHeight(const _W_TABLE_PARA* row);
   /// Whether `cell` is laid out: it is in the row's grid and was given a width (a cell merged
   /// into its left neighbour is not).
   static bool IsLaidOutCell(const _W_CELL_PARA* cell);

@@ -33,12 +33,7 @@ void _W_P_Pos::AddObject(_W_SPEC_DRAW_ITEM* item, int* err) {
 }
 
 bool _W_P_Pos::IsHave(const _W_BASE_PARA* para) const {
-  if (!para || !firstPara) return false;
-  for (const _W_BASE_PARA* p = firstPara.get(); p; p = p->Next()) {
-    if (p == para) return true;
-    if (p == lastPara.get()) break;
-  }
-  return false;
+  return Para_InRange(firstPara.get(), lastPara.get(), para);
 }
 
 bool _W_P_Pos::HasPosition(const _W_BASE_PARA* para, int lineTop) const {
@@ -48,27 +43,22 @@ bool _W_P_Pos::HasPosition(const _W_BASE_PARA* para, int lineTop) const {
   return true;
 }
 
-_W_KEEP_PARA* _W_P_Pos::FindAbsolutePara(const _W_BASE_PARA* para) const {
+template <class T>
+T* _W_P_Pos::FindHolder(int type, const _W_BASE_PARA* para) const {
   for (const _W_SPEC_DRAW_ARRAY* objects : {behind_.get(), front_.get()}) {
     for (int i = 0; i < objects->Count(); ++i) {
       _W_SPEC_DRAW_ITEM* item = objects->At(i);
-      if (item->Type() == kObjKeepPara && static_cast<_W_KEEP_PARA*>(item)->HasPara(para))
-        return static_cast<_W_KEEP_PARA*>(item);
+      if (item->Type() == type && static_cast<T*>(item)->HasPara(para)) return static_cast<T*>(item);
     }
   }
   return nullptr;
 }
 
-_W_TABLE* _W_P_Pos::FindTable(const _W_BASE_PARA* row) const {
-  for (const _W_SPEC_DRAW_ARRAY* objects : {behind_.get(), front_.get()}) {
-    for (int i = 0; i < objects->Count(); ++i) {
-      _W_SPEC_DRAW_ITEM* item = objects->At(i);
-      if (item->Type() == kObjTable && static_cast<_W_TABLE*>(item)->HasPara(row))
-        return static_cast<_W_TABLE*>(item);
-    }
-  }
-  return nullptr;
+_W_KEEP_PARA* _W_P_Pos::FindAbsolutePara(const _W_BASE_PARA* para) const {
+  return FindHolder<_W_KEEP_PARA>(kObjKeepPara, para);
 }
+
+_W_TABLE* _W_P_Pos::FindTable(const _W_BASE_PARA* row) const { return FindHolder<_W_TABLE>(kObjTable, row); }
 
 void _W_P_Pos::UpdateHeight() {
   height = firstPara ? Para_Height(firstPara.get(), std::max(firstY, 0), lastPara.get(), lastY) : 0;

@@ -10,12 +10,7 @@ void _PAGE_COLUMN::Construct(int index_, _W_BASE_PARA* para, int y_, int* err) {
 }
 
 bool _PAGE_COLUMN::HasPara(const _W_BASE_PARA* para) const {
-  if (!para || !firstPara) return false;
-  for (const _W_BASE_PARA* p = firstPara.get(); p; p = p->Next()) {
-    if (p == para) return true;
-    if (p == lastPara.get()) break;
-  }
-  return false;
+  return Para_InRange(firstPara.get(), lastPara.get(), para);
 }
 
 void _PAGE_COLUMN_FTN::Construct(bool starts, int* err) {

@@ -105,6 +105,8 @@ int _W_Sec_Align::RemainingHeight(const _W_TABLE_PARA* row) {
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
     if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, PieceHeight(cell, cell->content_height));
   }
+  // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
+  if (h > 0 && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
   return h;
 }
 

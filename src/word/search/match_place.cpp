@@ -57,13 +57,7 @@ struct Shown {
         x(0),
         y(band.y),
         width(page_width) {}
-  bool HasPara(const _W_BASE_PARA* para) const {
-    for (const _W_BASE_PARA* p = firstPara; p && para; p = p->Next()) {
-      if (p == para) return true;
-      if (p == lastPara) break;
-    }
-    return false;
-  }
+  bool HasPara(const _W_BASE_PARA* para) const { return Para_InRange(firstPara, lastPara, para); }
 };
 
 // The match's box in `column`, when the column shows the match's first line.

@@ -168,5 +168,33 @@ TEST(DocxViewer, EachSectionLaysItsLinesOnItsOwnGrid) {
   EXPECT_LT(heights[1], 600) << "a section without a grid type does not snap";
 }
 
+TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
+  // One inch (600 units) asked of a row of one short line; the row after it asks nothing, a
+  // row whose text is taller than the height it asks keeps its text, and an automatic height
+  // is no height.
+  auto row = [](const std::string& height, const std::string& text) {
+    return "<w:tr>" + height + "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>" + text +
+           "</w:tc></w:tr>";
+  };
+  const std::string line = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  const std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid>" +
+                           row("<w:trPr><w:trHeight w:val=\"1440\"/></w:trPr>", line) + row("", line) +
+                           row("<w:trPr><w:trHeight w:val=\"24\" w:hRule=\"exact\"/></w:trPr>", line) +
+                           row("<w:trPr><w:trHeight w:val=\"1440\" w:hRule=\"auto\"/></w:trPr>", line) +
+                           "</w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.layout_status, 0);
+  std::vector<int> heights;
+  for (const _W_BASE_PARA* p = r.Doc()->Story(kStoryMain)->FirstPara(); p; p = p->Next())
+    if (p->IsTable()) heights.push_back(p->height);
+  ASSERT_EQ(heights.size(), 4u);
+  EXPECT_EQ(heights[0], 600);
+  EXPECT_GT(heights[1], 0);
+  EXPECT_LT(heights[1], 600);
+  EXPECT_EQ(heights[2], heights[1]) << "a height below the text's leaves the text whole";
+  EXPECT_EQ(heights[3], heights[1]) << "an automatic height follows the text";
+}
+
 }  // namespace
 }  // namespace zq

@@ -305,6 +305,14 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   EXPECT_EQ(circular.code, CELL_ERROR_VALUE);
   EXPECT_EQ(book->GetCellString(0, 1, 2000, text, 8), 7);
   EXPECT_EQ(std::u16string(text, text + 7), u"#VALUE!");
+  // NOW shows the moment the workbook was opened, read from the clock, in its date system.
+  formula(2001, {FormulaToken::Func(PTG_CLASS_VALUE, 74)}, 5);
+  book->Evaluate(s, 2001, 1, &b.err);
+  const double opened = s->Value(2001, *s->FindCell(2001, 1)).number;
+  EXPECT_GT(opened, 45000);  // after 2023-03-15
+  EXPECT_EQ(opened, book->OpeningTime());
+  book->Set1904(true);
+  EXPECT_EQ(book->OpeningTime(), opened - 1462);
 }
 
 TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {
