@@ -53,7 +53,7 @@ _ALIGN_Hcy* _XLS_PAGE_ALIGN_Hcy::DoAlign(int* counter, int* err) {
         if (_X_Func::GetSheet(viewer_, 0))
           AddEmptyPage(err);
         else
-          *err = ERR_CORRUPT;  // a workbook without a sheet
+          *err = ERR_SHEET_MISSING;
       }
       return Finish();
     case kCells:
