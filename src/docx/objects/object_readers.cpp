@@ -136,7 +136,8 @@ void _7_W_OBJECTS::LayoutChains(int* err) {
     LinkedBox boxes[kMaxBoxes];
     const auto* text = static_cast<const _MS_TEXT_STYLE*>(chain.head->TextStyle());
     int count = 0;
-    boxes[count++] = {chain.head->id, InnerWidth(*text, chain.width), InnerHeight(*text, chain.height)};
+    boxes[count++] = {chain.head->id, InnerWidth(*text, chain.width), InnerHeight(*text, chain.height),
+                      chain.head->TextStyle()};
     while (count < kMaxBoxes) {
       const Named* next = NextBox(*text);
       if (!next) break;
@@ -152,7 +153,8 @@ void _7_W_OBJECTS::LayoutChains(int* err) {
         viewer_->Document()->TextBoxShapes().AddItem(next->shape.get(), err);
         if (*err) return chains_.Clear();
       }
-      boxes[count++] = {id, InnerWidth(*following, next->width), InnerHeight(*following, next->height)};
+      boxes[count++] = {id, InnerWidth(*following, next->width), InnerHeight(*following, next->height),
+                        style};
       text = following;
     }
     viewer_->LayoutLinkedTextBoxes(boxes, count, chain.first, chain.last, err);

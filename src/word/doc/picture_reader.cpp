@@ -400,13 +400,14 @@ void _W_DOC::LayoutLinkedBoxes(int head_id, int width, int height, int next_id, 
   constexpr int kMaxBoxes = 64;
   LinkedBox boxes[kMaxBoxes];
   int count = 0;
-  boxes[count++] = {head_id, width, height};
+  boxes[count++] = {head_id, width, height, nullptr};
   auto shape_of = [&](int id) -> _DRAW_ITEM* {
     auto* shape = viewer->Objects() ? static_cast<_DRAW_BASE*>(viewer->Objects()->FindItem(id)) : nullptr;
     return shape && shape->Drawtype() == DRAW_TYPE_ITEM ? static_cast<_DRAW_ITEM*>(shape) : nullptr;
   };
   const _DRAW_ITEM* head = shape_of(head_id);
   _FILL_STYLE* head_fill = head ? head->FillStyle() : nullptr;
+  boxes[0].style = head ? head->TextStyle() : nullptr;  // the chain runs the first box's way
   for (int id = next_id; id > 0 && count < kMaxBoxes;) {
     bool seen = false;
     for (int i = 0; i < count; ++i) seen = seen || boxes[i].id == id;
@@ -424,7 +425,8 @@ void _W_DOC::LayoutLinkedBoxes(int head_id, int width, int height, int next_id, 
       return ClampToInt(std::max<int64_t>(1, twips * 600 / 1440 - insets / kInsetUnit));
     };
     boxes[count++] = {id, inner(int64_t{fspa->xaRight} - fspa->xaLeft, text->inset_left + text->inset_right),
-                      inner(int64_t{fspa->yaBottom} - fspa->yaTop, text->inset_top + text->inset_bottom)};
+                      inner(int64_t{fspa->yaBottom} - fspa->yaTop, text->inset_top + text->inset_bottom),
+                      style};
     id = text->NextShapeId(viewer);
   }
   viewer->LayoutLinkedTextBoxes(boxes, count, first, last, err);

@@ -93,12 +93,15 @@ _DRAW_Hcy* _W_Drawer::ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, in
   // Framed paragraphs: the frame's text at its place on the page side being drawn.
   const _W_KEEP_PARA* frame = static_cast<const _W_KEEP_PARA*>(object);
   if (!frame->Para()) return nullptr;
-  _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(), frame->height};
+  // The frame's box: in vertical text its lines run down its height from its right edge.
+  const bool horizontal = kind == kTextHorizontal;
+  const _W_Para_Drawer::Range range{frame->Para(), 0, frame->Para(),
+                                    horizontal ? frame->height : frame->width};
   _W_Para_Drawer::Place place;
-  if (kind == kTextHorizontal) {
+  if (horizontal) {
     place = {x0 + frame->XPos(side), y0 + frame->YPos(side), frame->width};
   } else {
-    place = {y0 + frame->YPos(side), x0 + frame->XPos(side) + frame->height, frame->width};
+    place = {y0 + frame->YPos(side), x0 + frame->XPos(side) + frame->width, frame->height};
   }
   return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
 }

@@ -134,8 +134,12 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   state_ = kEndPara;
   const int part = std::max(0, para_end_ - offset_);
   if (dc->IndexColorTable()) dc->SetBackColor(back_color_);
-  // Vertical text draws no tables; their space stays free.
-  if (IsRow(para_)) return Advance(part);
+  // Vertical text draws no tables: the page draws the rows of a table object, which take no room
+  // in their column; any other row's space stays free.
+  if (IsRow(para_)) {
+    if (!(column_flag_ && static_cast<_W_TABLE_PARA*>(para_)->Table())) Advance(part);
+    return;
+  }
   if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
   if (!draw_frames && para->IsAbsolute()) return;

@@ -8,8 +8,6 @@ namespace zq {
 
 namespace {
 
-/// Wrap mode of objects that leave text only above and below them.
-constexpr int kWrapTopBottom = 1;
 /// An object this close to a column edge wraps as if it touched it.
 constexpr int kSnapZone = 65;
 

@@ -32,6 +32,10 @@ struct WPageFrame {
   int32_t margin_width = 0, margin_height = 0;
 };
 
+/// The wrap mode (`WrapFlag`) of objects that leave text only above and below them, or in
+/// vertical text only before and after them: lines that meet one move past it whole.
+constexpr int kWrapTopBottom = 1;
+
 /// Horizontal place of a frame or floating table of `width` from Word's frame position value
 /// (-4 centre, -8 right, -12 inside, -16 outside, else an offset; other negative values count as
 /// 0) within reference `ref` (0 text area, 1 page, 2 column of `column_width`). `alt` receives

@@ -151,6 +151,7 @@ class _W_TABLE final : public _W_SPEC_DRAW_ITEM {
   int Type() const override { return kObjTable; }
   bool PosAbsolute() const override { return true; }
   bool WrapObject() const override { return true; }
+  int WrapFlag() const override { return wrap_flag; }
   void Move(int dx, int dy) override;
   /// The table now ends with `row`, whose laid-out height joins the box.
   void SetEndTable(_W_TABLE_PARA* row);
@@ -163,6 +164,7 @@ class _W_TABLE final : public _W_SPEC_DRAW_ITEM {
 
   int32_t xcode = -1, ycode = -1;
   int32_t alt_x[2] = {-1, -1};
+  int32_t wrap_flag = 0;  // 1: text only before and after it, as for a table in the flow
 
  private:
   _W_TABLE_PARA* first_ = nullptr;  // live in their story

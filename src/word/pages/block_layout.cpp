@@ -273,25 +273,32 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-  if (WCollectFloatingRow(row, page_, width_, used_, &table_, err) && !*err) objects_->Add(table_.get(), err);
+  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, err) && !*err)
+    objects_->Add(table_.get(), err);
 }
 
-bool WCollectFloatingRow(_W_TABLE_PARA* row, const WPageFrame& page, int column_width, int para_y,
-                         Ref<_W_TABLE>* table, int* err) {
-  *err = ERR_OK;
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int dx = style->dxaAbs, dy = style->dyaAbs;
-  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  // Negative values are position codes, the rest offsets in twips.
+  auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
+  WTablePlace place;
+  int alt_y = -1;
+  place.x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), WRowWidth(row), &place.alt_x);
+  place.y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
+  return place;
+}
+
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table, int* err) {
+  *err = ERR_OK;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int width = WRowWidth(row);
   const bool begins = !*table;
   if (begins) {
-    // Negative values are position codes, the rest offsets in twips.
-    auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
-    int alt_x = -1, alt_y = -1;
-    const int x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), width, &alt_x);
-    const int y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
-    *table = _W_TABLE::New(row->app(), row, x, y, width, dx, dy, err);
+    *table = _W_TABLE::New(row->app(), row, place.x, place.y, width, style->dxaAbs, style->dyaAbs, err);
     if (*err) return false;
-    if (alt_x >= 0) (*table)->alt_x[0] = x, (*table)->alt_x[1] = alt_x;
+    if (place.alt_x >= 0) (*table)->alt_x[0] = place.x, (*table)->alt_x[1] = place.alt_x;
   } else {
     (*table)->width = std::max((*table)->width, width);
     (*table)->SetEndTable(row);

@@ -114,12 +114,22 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
 void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
                   int* err);
 
+/// Where a floating table begun by a row stands on the page, and for the inside and outside
+/// codes the other page side's x (else -1).
+struct WTablePlace {
+  int x = 0, y = 0;
+  int alt_x = -1;
+};
+
+/// The place the frame position values of `row` (its height set) give within `page`
+/// (`para_y`: the top of what it follows, for the paragraph reference; `column_width` for the
+/// column one).
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y);
+
 /// Adds the floating `row` (its height set) to `*table`, the table being collected, or begins a
-/// new table at the place its properties give within `page` (`para_y`: the top of what it
-/// follows, for the paragraph reference; `column_width` for the column one); records its piece.
-/// Answers whether a new table was begun. A row at another place than `*table` ends that table
-/// first: the caller sees to that.
-bool WCollectFloatingRow(_W_TABLE_PARA* row, const WPageFrame& page, int column_width, int para_y,
-                         Ref<_W_TABLE>* table, int* err);
+/// new table at `place`; records its piece. Answers whether a new table was begun. A row at
+/// another place than `*table` ends that table first: the caller sees to that.
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table, int* err);
 
 }  // namespace zq

@@ -20,9 +20,13 @@ void _W_Sec_Align::BackupColumnBegin() {
   balance_start_.para = para_;
   balance_start_.skip_first_char = skip_first_char_;
   balance_start_.drawings = page_->Drawings()->Count();
+  balance_start_.note_blocks = page_->FootnoteBlockCount();
   list_backups_.Clear();
   int err = ERR_OK;
-  if (balance_start_.valid) builder_->MarkRestart(&err);
+  // The notes carried to this column are placed again with it.
+  carries_at_start_.Clear();
+  for (int i = 0; i < carries_.Size() && !err; ++i) carries_at_start_.Add(carries_[i], &err);
+  if (balance_start_.valid && !err) builder_->MarkRestart(&err);
   if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 
@@ -69,6 +73,9 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
     _PAGE_COLUMN* column = page_->Columns().At(i);
     if (column->IsColumn() && column->index >= section_first_index_) page_->Columns().Remove(column);
   }
+  // Footnote blocks come in the order they were opened: the section's are the last ones.
+  for (int n = page_->FootnoteBlockCount(); n > balance_start_.note_blocks; --n)
+    page_->Columns().Remove(page_->FootnoteBlock(n - 1));
   while (page_->Drawings()->Count() > balance_start_.drawings)
     page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
   for (const ListBackup& b : list_backups_) *b.counters = b.saved;
@@ -77,6 +84,11 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   // Floating rows are collected again as they are met.
   wrap_table_.reset();
   pending_notes_.Clear();
+  carries_.Clear();
+  for (int i = 0; i < carries_at_start_.Size() && !*err; ++i) carries_.Add(carries_at_start_[i], err);
+  if (*err) return;
+  ftn_block_ = nullptr;
+  ftn_reserve_ = 0;
   para_ = balance_start_.para;
   para_y_ = 0;
   skip_first_char_ = balance_start_.skip_first_char;
@@ -91,20 +103,33 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
 }
 
 bool _W_Sec_Align::CanRelayoutColumn() const {
-  if (!column_ || section_column_ != 1 || !balance_start_.valid || endnote_flow_) return false;
+  // Any column of the section on the page: the page's part of the section is laid out again from
+  // its first column.
+  if (!column_ || !balance_start_.valid || endnote_flow_) return false;
   if (!sec_style_ || sec_style_->IsVertical()) return false;
-  return !ftn_block_ && carries_.Empty() && relayout_count_ < kMaxRelayouts;
+  return relayout_count_ < kMaxRelayouts;
 }
 
 void _W_Sec_Align::Wraping_AlignedLine(int x, int y, int w, int h, int* err) {
   *err = ERR_OK;
   if (absolute_para_ || !CanRelayoutColumn()) return;
+  const WColumnList& columns = page_->Columns();
+  for (int i = 0; i < columns.Count(); ++i) {
+    const _PAGE_COLUMN* column = columns.At(i);
+    if (!column->IsColumn() || column->index < section_first_index_) continue;
+    if (CoversPlacedLines(column, x, y, w, h)) {
+      relayout_column_ = column_;
+      return;
+    }
+  }
+}
+
+bool _W_Sec_Align::CoversPlacedLines(const _PAGE_COLUMN* column, int x, int y, int w, int h) {
   // Only an object that comes down into what the column already holds, no taller than the
   // column, and across it.
-  const int placed_bottom = column_->y + column_->usedHeight;
-  if (y >= placed_bottom || y + h <= column_->y || h > column_->height) return;
-  if (x >= column_->x + column_->width || x + w <= column_->x) return;
-  relayout_column_ = column_;
+  const int placed_bottom = column->y + column->usedHeight;
+  if (y >= placed_bottom || y + h <= column->y || h > column->height) return false;
+  return x < column->x + column->width && x + w > column->x;
 }
 
 }  // namespace zq

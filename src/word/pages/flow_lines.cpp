@@ -36,6 +36,14 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   return !*err && aligner_->IsParaDone();
 }
 
+void WFlowLines::AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) {
+  // The builder may have laid out a cell since: the rectangle is taken in the flow's column.
+  aligner_->frame = frame;
+  aligner_->SyncColumn();
+  aligner_->AddWrapObject(object, err);
+  aligner_->frame = nullptr;
+}
+
 void WFlowLines::BeginStory() { aligner_->Fields().Reset(); }
 
 void WFlowLines::Aligner::SyncColumn() {

@@ -18,7 +18,7 @@ class WFlowLines final : public WLineBuilder {
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
   void BeginStory() override;
-  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, int* err) override { aligner_->AddWrapObject(object, err); }
+  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
   void MarkRestart(int* err) override { mark_->CopyFrom(aligner_->Fields(), err); }
   void ReturnToMark(int* err) override { aligner_->Fields().CopyFrom(*mark_, err); }

@@ -72,8 +72,11 @@ class WLineBuilder : public _BASE_CLASS {
   /// The next paragraph begins a story of its own (a header, a note): fields left open by the
   /// story laid out before do not reach into it.
   virtual void BeginStory() {}
-  /// A floating object the flow placed itself (a floating table): later lines wrap around it.
-  virtual void AddWrapObject(_W_SPEC_DRAW_ITEM* /*object*/, int* err) { *err = ERR_OK; }
+  /// A floating object the flow placed itself (a floating table) in `frame`'s column: later
+  /// lines wrap around it.
+  virtual void AddWrapObject(_W_SPEC_DRAW_ITEM* /*object*/, WLineFrame* /*frame*/, int* err) {
+    *err = ERR_OK;
+  }
   /// A new page begins: the objects of the last one no longer push lines aside.
   virtual void ResetWrapObjects() {}
   /// Keeps what runs on from paragraph to paragraph (the open fields), so that layout may start

@@ -26,6 +26,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   pending_notes_.SetApp(app());
   list_backups_.SetApp(app());
   carries_.SetApp(app());
+  carries_at_start_.SetApp(app());
   endnotes_.SetApp(app());
   endnote_refs_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
@@ -277,13 +278,20 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   const int dx = props ? props->dxaAbs : 0;
   const int dy = props ? props->dyaAbs : 0;
   const WPageFrame page = FrameAt(0);
+  // The frame's box on the page: in vertical text its lines run down it, so the line length is
+  // its height and the laid-out height its width.
+  const bool vertical = IsVerticalText();
+  const int box_width = vertical ? height : text->Width();
+  const int box_height = vertical ? text->Width() : height;
+  // With the axes of vertical text, as for shapes, the paragraph reference counts from the
+  // column's top.
+  const int para_y = column_->y + (vertical ? 0 : para_top_);
   int alt_x = -1, alt_y = -1;
   // Negative values are position codes, the rest offsets in twips.
   const int x =
-      WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), props ? props->Bx() : 2, text->Width(), &alt_x);
-  const int y =
-      WFrameY(page, column_->y + para_top_, dy < 0 ? dy : Twips(dy), props ? props->By() : 2, height, &alt_y);
-  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(app(), text, x, y, text->Width(), height, dx, dy, err);
+      WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), props ? props->Bx() : 2, box_width, &alt_x);
+  const int y = WFrameY(page, para_y, dy < 0 ? dy : Twips(dy), props ? props->By() : 2, box_height, &alt_y);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(app(), text, x, y, box_width, box_height, dx, dy, err);
   if (*err) return;
   // The page drawer picks the other side's place for inside and outside on even pages.
   if (alt_x >= 0) frame->alt_x[0] = x, frame->alt_x[1] = alt_x;
@@ -292,7 +300,7 @@ void _W_Sec_Align::CreateAbsolutePara(int* err) {
   frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
   page_->AddDrawing(frame.get(), err);
   // Later lines flow around a wrapping frame rather than over it.
-  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), err);
+  if (!*err && frame->WrapObject()) builder_->AddWrapObject(frame.get(), this, err);
 }
 
 WPageFrame _W_Sec_Align::FrameAt(int origin) const {
@@ -534,9 +542,7 @@ bool _W_Sec_Align::Check_ColumnYPos(int h, int* err) {
   bool moved = false;
   // While balancing, the last column takes what is left, so that the next pass knows how much.
   if (balancing_ && section_column_ >= column_count_) return false;
-  // Lines fill the column's height, or in vertical text its width.
-  auto limit = [this] { return IsVerticalText() ? column_->width : column_->height; };
-  while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > limit()) {
+  while (!*err && column_ && !IsColumnEmpty() && column_->usedHeight + ftn_reserve_ + h > FlowExtent()) {
     DoColumnBreak(err);
     moved = true;
   }

@@ -11,6 +11,7 @@
 #include "framework/jobs/align_progress.h"
 #include "word/model/document.h"
 #include "word/model/table_nodes.h"
+#include "word/pages/block_layout.h"
 #include "word/pages/line_frame.h"
 #include "word/pages/pages.h"
 
@@ -57,6 +58,11 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
   bool IsVerticalText() override { return sec_style_ && sec_style_->IsVertical(); }
+  /// How far the column's lines may reach from its start: its height, or in vertical text its
+  /// width.
+  int FlowExtent() const {
+    return column_ ? (sec_style_ && sec_style_->IsVertical() ? column_->width : column_->height) : 0;
+  }
   int LineAdvance() override { return IsVerticalText() ? (column_ ? column_->usedHeight : 0) : CurColumnY(); }
   /// The page being filled around the current column.
   bool PageFrame(WPageFrame* frame) override;
@@ -65,8 +71,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
   void BackupNumber(WListCounters* counters, int* err) override;
-  /// An object that reaches up into the lines the column holds has them laid out again, from
-  /// the column's start, so that they wrap around it.
+  /// An object that reaches up into the lines a column of the section on this page holds has
+  /// them laid out again, from the section's first column on the page, so that they wrap
+  /// around it.
   void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
@@ -96,6 +103,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// Whether the column can be laid out again: it begins a paragraph and holds no notes, which
   /// would have to be taken back too.
   bool CanRelayoutColumn() const;
+  /// Whether the rectangle comes down into the lines `column` holds.
+  static bool CoversPlacedLines(const _PAGE_COLUMN* column, int x, int y, int w, int h);
   /// Lays out the next queued endnote as body text; false when none is left.
   bool StartEndnote();
   /// Whether the section's endnotes follow its own text rather than the document's.
@@ -148,6 +157,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// into one object placed on the page; it takes no room in the column.
   bool IsFloatingRow(const _W_BASE_PARA* para) const;
   void CollectFloatingRow(_W_TABLE_PARA* row, int* err);
+  /// Where a table of a vertical section begins: an inline row in the flow, a floating one by
+  /// its frame position values.
+  WTablePlace VerticalTablePlace(const _W_TABLE_PARA* row) const;
   /// Puts the collected floating table on the page; later lines wrap around it.
   void AddWrapTable(int* err);
   /// The height a piece of `cell` from its used height to `end` takes, margins included.
@@ -209,8 +221,10 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
     _W_BASE_PARA* para = nullptr;
     bool skip_first_char = false;
     int drawings = 0;
+    int note_blocks = 0;  // footnote blocks the page had before
     bool valid = false;
   } balance_start_;
+  Array<NoteCarry> carries_at_start_;  // notes that waited for the column
   Array<ListBackup> list_backups_;
   const _PAGE_COLUMN* relayout_column_ = nullptr;  // to be laid out again at the next step
   int relayout_count_ = 0;                         // re-layouts on this page

@@ -89,8 +89,8 @@ void _W_Sec_Align::CreateFootnote(int cp, int* err) {
   bool endnote = false;
   _W_SOURCE* source = document_->Source();
   const bool footnote = source && source->NoteOfReference(cp, &endnote) && !endnote;
-  if (footnote && !absolute_para_ && !endnote_flow_ && column_ && !IsColumnEmpty() && !IsVerticalText() &&
-      column_->usedHeight + ftn_reserve_ + kNoteRoom > column_->height) {
+  if (footnote && !absolute_para_ && !endnote_flow_ && column_ && !IsColumnEmpty() &&
+      column_->usedHeight + ftn_reserve_ + kNoteRoom > FlowExtent()) {
     DoColumnBreak(err);
     if (*err) return;
   }
@@ -118,6 +118,8 @@ void _W_Sec_Align::PlaceNotes(int* err) {
     if (*err) break;
     int steps = 0;
     WBlockLayout block(aux, document_, column_->x, column_->width, 0);
+    // Notes of vertical text run down the column too, their lines following each other across.
+    if (IsVerticalText()) block.SetVertical(column_->height);
     aux->BeginStory();
     aux->ResetWrapObjects();  // the objects of another story push none of these lines
     const int total = block.Layout(note->First(), note->Last(), &steps, err);
@@ -142,7 +144,7 @@ void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
     ftn_block_ = block.get();
     ftn_reserve_ = ftn_block_->usedHeight;
   }
-  const int room = column_->height - column_->usedHeight - ftn_reserve_;
+  const int room = FlowExtent() - column_->usedHeight - ftn_reserve_;
   const bool force = column_->usedHeight == 0 && ftn_block_->ItemCount() == 0;
   const int end = part.total - part.from <= room
                       ? part.total
@@ -162,10 +164,18 @@ void _W_Sec_Align::PlaceNotePart(const NoteCarry& part, bool starts, int* err) {
   ftn_block_->AddItem(std::move(item), err);
   if (*err) return;
   ftn_reserve_ = ftn_block_->usedHeight;
-  ftn_block_->x = column_->x;
-  ftn_block_->width = column_->width;
-  ftn_block_->height = ftn_block_->usedHeight;
-  ftn_block_->y = column_->y + column_->height - ftn_block_->usedHeight;
+  if (IsVerticalText()) {
+    // At the column's far end across: the body's left edge.
+    ftn_block_->x = column_->x;
+    ftn_block_->width = ftn_block_->usedHeight;
+    ftn_block_->y = column_->y;
+    ftn_block_->height = column_->height;
+  } else {
+    ftn_block_->x = column_->x;
+    ftn_block_->width = column_->width;
+    ftn_block_->height = ftn_block_->usedHeight;
+    ftn_block_->y = column_->y + column_->height - ftn_block_->usedHeight;
+  }
   if (end < part.total) carries_.Add(NoteCarry{part.first, part.last, end, part.total}, err);
 }
 
@@ -179,8 +189,11 @@ bool _W_Sec_Align::NotesBeneathText() const {
 }
 
 void _W_Sec_Align::DoneCurrentFtn() {
-  if (!ftn_block_ || !column_ || IsVerticalText() || !NotesBeneathText()) return;
-  ftn_block_->y = column_->y + column_->usedHeight;
+  if (!ftn_block_ || !column_ || !NotesBeneathText()) return;
+  if (IsVerticalText())
+    ftn_block_->x = column_->x + column_->width - column_->usedHeight - ftn_block_->usedHeight;
+  else
+    ftn_block_->y = column_->y + column_->usedHeight;
   column_->usedHeight += ftn_block_->usedHeight;
   ftn_block_ = nullptr;
   ftn_reserve_ = 0;

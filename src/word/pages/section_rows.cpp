@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "word/pages/block_layout.h"
+#include "word/pages/table_lines.h"
 
 namespace zq {
 
@@ -68,20 +69,54 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
 }
 
 bool _W_Sec_Align::IsFloatingRow(const _W_BASE_PARA* para) const {
-  if (!para || !para->IsTable() || endnote_flow_ || !sec_style_ || sec_style_->IsVertical()) return false;
-  return static_cast<const _W_TABLE_PARA*>(para)->IsWrapTable();
+  if (!para || !para->IsTable() || endnote_flow_ || !sec_style_) return false;
+  // Vertical text has no inline rows: every row stands in a table object, drawn across.
+  return sec_style_->IsVertical() || static_cast<const _W_TABLE_PARA*>(para)->IsWrapTable();
 }
 
 void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int dx = style->dxaAbs, dy = style->dyaAbs;
-  if (wrap_table_ && (dx != wrap_table_->xcode || dy != wrap_table_->ycode)) {
+  const bool vertical = IsVerticalText();
+  const bool in_flow = vertical && !row->IsWrapTable();
+  // Inline rows of vertical text go on in the table of the flow, whatever their position values.
+  const bool same = wrap_table_ && (in_flow ? wrap_table_->wrap_flag == kWrapTopBottom
+                                            : wrap_table_->wrap_flag != kWrapTopBottom &&
+                                                  dx == wrap_table_->xcode && dy == wrap_table_->ycode);
+  if (wrap_table_ && !same) {
     AddWrapTable(err);  // a row at another place begins a table of its own
     if (*err) return;
   }
   row->height = RemainingHeight(row);
+  // A table in the vertical flow needs its width across the column.
+  if (in_flow && !wrap_table_ && Check_ColumnYPos(WRowWidth(row), err) && *err) return;
   // Against the paragraph, the position in the column counts once.
-  WCollectFloatingRow(row, FrameAt(0), column_->width, column_->y + column_->usedHeight, &wrap_table_, err);
+  const WTablePlace place =
+      vertical ? VerticalTablePlace(row)
+               : WFloatingTablePlace(row, FrameAt(0), column_->width, column_->y + column_->usedHeight);
+  const bool begins = WCollectFloatingRow(row, place, &wrap_table_, err);
+  if (!*err && begins && in_flow) wrap_table_->wrap_flag = kWrapTopBottom;
+}
+
+WTablePlace _W_Sec_Align::VerticalTablePlace(const _W_TABLE_PARA* row) const {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int width = WRowWidth(row);
+  WTablePlace place;
+  if (!row->IsWrapTable()) {
+    // In the flow: left of what the column holds, the row's indent down from the column's top.
+    place.x = column_->x + column_->width - column_->usedHeight - width;
+    place.y = column_->y + WRowLeft(row, column_->height);
+    return place;
+  }
+  // The frame position values with the axes of vertical text, as for shapes: the horizontal
+  // value places the table across the body, the vertical one down it, and the paragraph
+  // reference counts from the column's top.
+  const WPageFrame page = FrameAt(0);
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  place.x = WFrameX(page, column_->width, dx < 0 ? dx : Twips(dx), style->Bx(), width, &place.alt_x);
+  int alt_y = -1;
+  place.y = WFrameY(page, column_->y, dy < 0 ? dy : Twips(dy), style->By(), row->height, &alt_y);
+  return place;
 }
 
 void _W_Sec_Align::AddWrapTable(int* err) {
@@ -90,7 +125,7 @@ void _W_Sec_Align::AddWrapTable(int* err) {
   Ref<_W_TABLE> table = std::move(wrap_table_);
   if (!page_) return;
   page_->AddDrawing(table.get(), err);
-  if (!*err) builder_->AddWrapObject(table.get(), err);
+  if (!*err) builder_->AddWrapObject(table.get(), this, err);
 }
 
 int _W_Sec_Align::PieceHeight(const _W_CELL_PARA* cell, int end) {

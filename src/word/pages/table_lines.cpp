@@ -6,8 +6,10 @@
 
 namespace zq {
 
+int WRowWidth(const _W_TABLE_PARA* row) { return static_cast<int>(int64_t{row->Width()} * 600 / 1440); }
+
 int WRowLeft(const _W_TABLE_PARA* row, int length) {
-  const int width = static_cast<int>(int64_t{row->Width()} * 600 / 1440);
+  const int width = WRowWidth(row);
   switch (row->TableStyle_jc()) {
     case 1:
       return (length - width) / 2;

@@ -17,6 +17,8 @@ class _W_Cell_LInfo;
 /// Where a row's table lines start in a column `length` wide: by the row's alignment, or for a
 /// left-aligned row at its first boundary less the cell padding.
 int WRowLeft(const _W_TABLE_PARA* row, int length);
+/// The row's width in document units.
+int WRowWidth(const _W_TABLE_PARA* row);
 
 /// One cell's stretch in a table line.
 class _W_CellLInfo_Item final : public _BASE_CLASS {

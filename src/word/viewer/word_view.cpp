@@ -30,6 +30,7 @@ class ViewerPages final : public WPageList {
 
 void WWordView::Construct(_MS_VIEWER* viewer, _W_SOURCE* source, int* err) {
   viewer_ = viewer;
+  chains_.SetApp(app());
   document_ = _W_DOCUMENT::New(app(), source, err);
   if (*err) return;
   measure_.Bind(viewer_, document_.get(), err);
@@ -38,6 +39,7 @@ void WWordView::Construct(_MS_VIEWER* viewer, _W_SOURCE* source, int* err) {
 void WWordView::StopJobs() {
   if (align_job_) align_job_->Stop();
   align_job_.reset();
+  chains_.Clear();
 }
 
 void WWordView::destruct() {
@@ -62,15 +64,18 @@ void WWordView::DoProgress(int* err) {
   if (!align_job_) return;
   if (viewer_->IsLowMemory()) {
     align_job_->Stop();
+    chains_.Clear();
     SetAlignFinish(true);
     return;
   }
-  if (!align_job_->IsDoing()) {
-    SetAlignFinish(true);
-    return;
-  }
-  align_job_->Progress(err);
-  if (align_job_->IsDone() || align_job_->IsStop()) {
+  if (align_job_->IsDoing()) align_job_->Progress(err);
+  // Linked text boxes go on after the main layout's step; layout ends when both have.
+  int chain_err = ERR_OK;
+  AdvanceLinkedChains(&chain_err);
+  if (!*err) *err = chain_err;
+  const bool main_done = !align_job_->IsDoing() || align_job_->IsDone() || align_job_->IsStop();
+  if (main_done && !chains_.Empty()) return;
+  if (main_done) {
     SetAlignFinish(true);
     if (!first_finish_done_) {
       first_finish_done_ = true;
@@ -84,6 +89,7 @@ void WWordView::StopAligning(int* err) {
   *err = ERR_OK;
   if (!align_job_) return;
   align_job_->Stop();
+  chains_.Clear();
   SetAlignFinish(true);
 }
 
@@ -154,32 +160,23 @@ void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE
                                       _W_BASE_PARA* last, int* err) {
   *err = ERR_OK;
   if (!boxes || count <= 0 || !first) return;
-  // Linked boxes flow horizontally.
-  const int total = LayoutTextBox(boxes[0].id, first, last, boxes[0].width, boxes[0].height, nullptr, err);
+  // The chain runs one way, the first box's.
+  WTextKind kind = kTextHorizontal;
+  const bool vertical = TextBoxKind(boxes[0].style, &kind) && kind != kTextHorizontal;
+  Owned<WLineBuilder> builder = NewLineBuilder(err);
   if (*err) return;
-  if (!last) {
-    last = first;
-    while (last->Next()) last = last->Next();
-  }
-  int from = 0;
-  for (int i = 0; i < count && !*err; ++i) {
-    // The last box takes the rest; a box that takes nothing still shows an empty range.
-    const int end = i + 1 == count
-                        ? total
-                        : WFitRange(first, last, from, std::max(1, boxes[i].height), 0, total, from == 0);
-    int first_y = 0, last_y = 0;
-    _W_BASE_PARA* a = WLocate(first, last, from, &first_y);
-    _W_BASE_PARA* b = end > from ? WLocate(first, last, end - 1, &last_y) : a;
-    if (end > from)
-      ++last_y;
-    else
-      last_y = first_y;
-    Ref<_W_TXTBOX_INFO> info = _W_TXTBOX_INFO::New(app(), boxes[i].id, a, first_y, b, last_y, err);
-    if (*err) return;
-    document_->AddTextBox(info.get());
-    viewer_->SetTxtboxDrawable(boxes[i].id);
-    from = end;
-  }
+  Owned<WLinkedChain> chain =
+      WLinkedChain::New(app(), boxes, count, first, last, vertical, std::move(builder), document_.get(), err);
+  if (!*err) chains_.Add(std::move(chain), err);
+}
+
+void WWordView::AdvanceLinkedChains(int* err) {
+  *err = ERR_OK;
+  if (chains_.Empty()) return;
+  const bool done = chains_[0]->Step(viewer_, err);
+  // A chain that fails leaves its boxes undrawn; the others go on.
+  if (done || *err) chains_.RemoveAt(0);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
 void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y,

@@ -15,6 +15,7 @@
 #include "word/pages/align_job.h"
 #include "word/pages/line_frame.h"
 #include "word/search/word_find.h"
+#include "word/viewer/linked_chain.h"
 #include "word/viewer/viewer_measure.h"
 
 namespace zq {
@@ -75,17 +76,16 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   /// the answer is the width they take.
   int LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
                     _TEXT_STYLE* style, int* err);
-  /// One box of a chain of linked text boxes: its shape id and inner size (document units).
-  struct LinkedBox {
-    int id;
-    int width;
-    int height;
-  };
-  /// Flows the shared text first..last through a chain of linked boxes, box by box, cutting
-  /// between lines; every box but the last takes what fits in its height, the last the rest.
-  /// Lines are laid out at the first box's width.
+  using LinkedBox = WLinkedBox;
+  /// Queues a chain of linked boxes that share the text first..last: it is laid out a few
+  /// paragraphs per loading step, after the main layout's (`AdvanceLinkedChains`), then cut
+  /// between lines into the boxes. Lines are laid out at the first box's width, or, when its
+  /// style turns the text vertical, down its height, each box then taking what fits in its width.
   void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
                              int* err);
+  /// One step of the first queued chain; a finished chain leaves the queue.
+  void AdvanceLinkedChains(int* err);
+  bool HasLinkedChains() const { return !chains_.Empty(); }
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
   /// device as undrawn, so that the page is drawn again once it is.
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
@@ -134,6 +134,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   _MS_VIEWER* viewer_ = nullptr;  // borrowed: the viewer owns this object
   Owned<_W_DOCUMENT> document_;
   Ref<_W_ALIGN_PROGRESS> align_job_;
+  Array<Owned<WLinkedChain>> chains_;        // linked text boxes still to lay out, in reading order
   WLineBuilderMaker* line_maker_ = nullptr;  // borrowed
   WViewerMeasure measure_;
   bool align_finished_ = false;

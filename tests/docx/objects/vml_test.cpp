@@ -225,11 +225,18 @@ TEST(DocxVml, LinkedTextBoxesShareOneStory) {
   };
   const std::string story =
       "<w:txbxContent>" + testing::Para("one") + testing::Para("two") + "</w:txbxContent>";
+  // A chain is laid out in the loading steps after its boxes are read.
+  auto lay_out = [](_VIEWER* viewer) {
+    int err = ERR_OK;
+    viewer->AlignStart(&err);
+    for (int n = 0; n < 1000 && !viewer->IsAlignDone(); ++n) viewer->DoProgress(&err);
+  };
   {
     SCOPED_TRACE("a chain naming a later box and one read before");
     Read r = ReadObjects(box("c", "", "") + box("a", "b", story) + box("b", "c", ""));
     ASSERT_EQ(r.read.status, 0);
     ASSERT_EQ(r.anchors.size(), 3u);
+    lay_out(r.read.reader->WViewer());
     _W_DOCUMENT* doc = r.read.Doc();
     const _W_TXTBOX_INFO* head = doc->TextBoxAt(r.Item(1)->id);
     ASSERT_NE(head, nullptr);
@@ -246,6 +253,7 @@ TEST(DocxVml, LinkedTextBoxesShareOneStory) {
     Read r = ReadObjects(box("a", "b", story) + box("b", "a", "") + box("x", "nobody", story) +
                          testing::Para("end"));
     ASSERT_EQ(r.read.status, 0);
+    lay_out(r.read.reader->WViewer());
     EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(0)->id), nullptr);
     EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(1)->id), nullptr);
     EXPECT_NE(r.read.Doc()->TextBoxAt(r.Item(2)->id), nullptr);

@@ -351,6 +351,10 @@ TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
   Ref<_W_SPEC_DRAW_ITEM> head = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
   ASSERT_EQ(err, 0);
   ASSERT_TRUE(head);
+  // The chain is laid out in the loading steps.
+  _VIEWER* viewer = doc->Viewer();
+  viewer->AlignStart(&err);
+  for (int n = 0; n < 1000 && !viewer->IsAlignDone(); ++n) viewer->DoProgress(&err);
   const _W_TXTBOX_INFO* first = doc->Document()->TextBoxAt(1025);
   const _W_TXTBOX_INFO* second = doc->Document()->TextBoxAt(1026);
   ASSERT_TRUE(first);

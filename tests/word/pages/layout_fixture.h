@@ -79,6 +79,8 @@ class FixedLineBuilder final : public WLineBuilder {
         const int c = para_->CharAt(end++);
         if (c == '*') frame->CreateFootnote(para_->first_cp + end - 1, err);
         if (c == '@' || c == '^') PlaceShape(frame, c == '@', err);
+        // An object over the lines the column holds: they are laid out again.
+        if (c == '!') frame->Wraping_AlignedLine(frame->CurColumnX(), frame->CurColumnY() - 1, 50, 1, err);
         if (c == kCharPageBreak || c == 14) {
           brk = c == kCharPageBreak ? kBreakPage : kBreakColumn;
           break;
@@ -349,6 +351,60 @@ inline std::string PageSignature(LayoutDoc& d) {
     out += "\n";
   }
   return out;
+}
+
+/// One cell of a built row: its paragraphs and how they are laid out.
+struct CellSpec {
+  std::vector<std::string> paragraphs;
+  int line_height = 0;    // 0: the builder's 100
+  int vmerge = 0;         // 1 starts a vertical merge, 2 continues one
+  bool vertical = false;  // the cell's text runs down it
+};
+
+/// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
+/// A floating row sits at (`x`, `y`) twips; 255 in `pcVert` keeps it inline.
+struct FloatAt {
+  int x = -1, y = -1;
+  uint8_t pcVert = 255;
+};
+
+inline Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cells, int margin = 0,
+                                  FloatAt at = {}) {
+  int err = ERR_OK;
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+  table->pcVert = at.pcVert;
+  table->dxaAbs = static_cast<int16_t>(at.x);
+  table->dyaAbs = static_cast<int16_t>(at.y);
+  table->AllocTableInfo(static_cast<int>(cells.size()), &err);
+  for (int i = 0; i <= static_cast<int>(cells.size()); ++i) table->SetDxaCenter(i, 1440 * i, &err);
+  table->dyaCellTop = table->dyaCellBottom = static_cast<int16_t>(margin);
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->SetTableStyle(table);
+  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
+  for (const CellSpec& spec : cells) {
+    Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
+    if (spec.vmerge || spec.vertical) {
+      Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
+      tc->f.fVertMerge = spec.vmerge ? 1 : 0;
+      tc->f.fVertRestart = spec.vmerge == 1;
+      tc->f.fVertical = spec.vertical ? 1 : 0;
+      cell->SetTC(tc);
+      cell->CalcColSpan();
+    }
+    for (const std::string& text : spec.paragraphs)
+      cell->AppendPara(d.MakePara(text, spec.line_height ? d.Style(spec.line_height) : nullptr).get());
+    row->AppendCell(cell.get());
+  }
+  row->SetCellPara();
+  return row;
+}
+
+inline _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells,
+                             int margin = 0, FloatAt at = {}) {
+  Ref<_W_TABLE_PARA> row = MakeRow(d, cells, margin, at);
+  d.main->AppendPara(row.get());
+  sec->AssignPara2(row.get());
+  return row.get();
 }
 
 }  // namespace zq::testing_support

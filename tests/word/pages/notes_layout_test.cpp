@@ -69,27 +69,85 @@ TEST(WordNotesLayout, NotesAndTextNeverOverlapAndNothingIsLost) {
     int paragraphs;
     int note_lines;
   } cases[] = {{"many short notes", 60, 4}, {"a note longer than a page", 3, 130}, {"long notes", 12, 40}};
+  // In vertical text the notes and lines share the column's width.
+  for (const Case& c : cases) {
+    for (const bool vertical : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (vertical ? ", vertical" : ""));
+      LayoutDoc d;
+      _W_SEC_SHEET* sec = d.AddSection();
+      if (vertical) sec->SecStyle()->textFlow = 1;
+      std::string text, notes;
+      for (int i = 0; i < c.paragraphs; ++i) {
+        const char letter = static_cast<char>('a' + i % 26);
+        const std::string body = Text(15, letter) + "*" + Text(8, letter);
+        d.AddParaWithNotes(sec, body, c.note_lines, static_cast<char>('A' + i % 26));
+        text += body + "|";
+        notes += Text(c.note_lines * 10 - 1, static_cast<char>('A' + i % 26)) + "|";
+      }
+      d.RunToEnd();
+      EXPECT_EQ(AllText(d), text);
+      EXPECT_EQ(AllNotes(d), notes);
+      for (int n = 1; n <= d.Pages(); ++n) {
+        const _W_PAGE* page = d.Page(n);
+        const _PAGE_COLUMN* column = page->FirstColumn();
+        const int notes_height = page->FootnoteBlockCount() ? page->FootnoteBlock(0)->usedHeight : 0;
+        EXPECT_LE(column->usedHeight + notes_height, vertical ? column->width : column->height)
+            << "page " << n;
+      }
+    }
+  }
+}
+
+TEST(WordNotesLayout, FootnotesOfVerticalTextStandAcrossTheColumn) {
+  // At the page's foot the block lies at the column's far edge across, the body's left; beneath
+  // the text it follows the last line leftwards. Either way it runs the column's length.
+  for (const bool beneath : {false, true}) {
+    SCOPED_TRACE(beneath ? "beneath the text" : "at the foot");
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->textFlow = 1;
+    if (beneath) sec->SecStyle()->fpc = 2;
+    d.AddParaWithNotes(sec, "ref*", 3, 'n');
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    ASSERT_EQ(d.Page(1)->FootnoteBlockCount(), 1);
+    const _PAGE_COLUMN_FTN* block = d.Page(1)->FootnoteBlock(0);
+    const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+    EXPECT_EQ(block->usedHeight, kFootnoteSeparator + 300);
+    EXPECT_EQ(block->width, block->usedHeight);
+    EXPECT_EQ(block->y, column->y);
+    EXPECT_EQ(block->height, column->height);
+    const int right = column->x + column->width;
+    EXPECT_EQ(block->x, beneath ? right - 100 - block->usedHeight : column->x);
+    EXPECT_EQ(column->usedHeight, beneath ? 100 + block->usedHeight : 100);
+    EXPECT_EQ(AllNotes(d), Text(29, 'n') + "|");
+  }
+}
+
+TEST(WordNotesLayout, AColumnLaidOutAgainPlacesItsNotesOnce) {
+  // A "!" has its column laid out again (up to the page's limit): the notes placed in it, and a
+  // long note's part carried into it from the page before, come out once each.
+  struct Case {
+    const char* name;
+    int note_lines;
+    int body_paragraphs;  // between the reference and the "!"
+  } cases[] = {{"a note on the page", 3, 0}, {"a note carried from the page before", 80, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LayoutDoc d;
     _W_SEC_SHEET* sec = d.AddSection();
-    std::string text, notes;
-    for (int i = 0; i < c.paragraphs; ++i) {
-      const char letter = static_cast<char>('a' + i % 26);
-      const std::string body = Text(15, letter) + "*" + Text(8, letter);
-      d.AddParaWithNotes(sec, body, c.note_lines, static_cast<char>('A' + i % 26));
-      text += body + "|";
-      notes += Text(c.note_lines * 10 - 1, static_cast<char>('A' + i % 26)) + "|";
+    d.AddParaWithNotes(sec, "ref*", c.note_lines, 'n');
+    std::string text = "ref*|";
+    for (int i = 0; i < c.body_paragraphs; ++i) {
+      d.AddPara(sec, "b");
+      text += "b|";
     }
+    d.AddPara(sec, "x!");
+    text += "x!|";
     d.RunToEnd();
     EXPECT_EQ(AllText(d), text);
-    EXPECT_EQ(AllNotes(d), notes);
-    for (int n = 1; n <= d.Pages(); ++n) {
-      const _W_PAGE* page = d.Page(n);
-      const _PAGE_COLUMN* column = page->FirstColumn();
-      const int notes_height = page->FootnoteBlockCount() ? page->FootnoteBlock(0)->usedHeight : 0;
-      EXPECT_LE(column->usedHeight + notes_height, column->height) << "page " << n;
-    }
+    EXPECT_EQ(AllNotes(d), Text(c.note_lines * 10 - 1, 'n') + "|");
+    for (int n = 1; n <= d.Pages(); ++n) EXPECT_LE(d.Page(n)->FootnoteBlockCount(), 1) << "page " << n;
   }
 }
 

@@ -516,43 +516,65 @@ class PageShape final : public _W_SPEC_DRAW_ITEM {
 };
 
 TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgain) {
-  LayoutDoc d;
-  d.viewer->SetLineBuilderMaker(nullptr);
-  _W_SEC_SHEET* sec = d.AddSection();
-  _W_TEXT_PARA* first = d.AddPara(sec, "first");
-  d.AddPara(sec, "second");
-  // The third paragraph anchors a shape at the column's top left, over the first two.
-  int err = ERR_OK;
-  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
-  shape->x = 600;
-  shape->y = 600;
-  shape->width = 400;
-  shape->height = 150;
-  _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
-  Ref<_W_SPEC_CHAR> mark =
-      _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
-  mark->CreateStr(kStrUnicode, &err);
-  mark->AddChar(kSpecDrawing, &err);
-  d.main->AppendRun(mark.get());
-  mark->AddLinkObj(shape.get(), d.cp + 1);
-  AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
-  Ref<_W_TEXT_PARA> third = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
-  third->first_cp = d.cp;
-  third->AssignText(text, 0, -1);
-  third->AssignText(d.main->LastRun(), 0, -1);
-  third->end_cp = d.cp + 4;
-  d.cp += 4;
-  d.main->AppendPara(third.get());
-  sec->AssignPara2(third.get());
-  d.RunToEnd();
-  ASSERT_EQ(err, ERR_OK);
-  ASSERT_EQ(d.Pages(), 1);
-  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << "placed once, however often it is met";
-  const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
-  ASSERT_NE(line, nullptr);
-  ASSERT_NE(line->First(), nullptr);
-  EXPECT_GE(line->First()->x, 400) << "the first line wraps around the shape met later";
-  EXPECT_EQ(d.Page(1)->FirstColumn()->firstPara.get(), first);
+  // In the page's first column, and in a later one after a column break.
+  for (const bool later : {false, true}) {
+    SCOPED_TRACE(later ? "in the second column" : "in the first column");
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection(later ? 2 : 1);
+    _W_SEC_STYLE* style = sec->SecStyle();
+    int column_x = 600;
+    if (later) {
+      style->CalcColumnWidth(false);
+      column_x += (style->ColumnWidthAt(0) + style->ColumnSpaceAt(0)) * 600 / 1440;
+      d.AddPara(sec, std::string("a") + static_cast<char>(14));  // a column break
+    }
+    _W_TEXT_PARA* first = d.AddPara(sec, "first");
+    d.AddPara(sec, "second");
+    // The third paragraph anchors a shape at the column's top left, over the first two.
+    int err = ERR_OK;
+    Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+    shape->x = column_x;
+    shape->y = 600;
+    shape->width = 400;
+    shape->height = 150;
+    _W_TEXT_CHAR* text = AddRun(d.main, d.doc->BaseCStyle(), "x", d.cp);
+    Ref<_W_SPEC_CHAR> mark =
+        _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp + 1, &err);
+    mark->CreateStr(kStrUnicode, &err);
+    mark->AddChar(kSpecDrawing, &err);
+    d.main->AppendRun(mark.get());
+    mark->AddLinkObj(shape.get(), d.cp + 1);
+    AddRun(d.main, d.doc->BaseCStyle(), "y\r", d.cp + 2);
+    Ref<_W_TEXT_PARA> third = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+    third->first_cp = d.cp;
+    third->AssignText(text, 0, -1);
+    third->AssignText(d.main->LastRun(), 0, -1);
+    third->end_cp = d.cp + 4;
+    d.cp += 4;
+    d.main->AppendPara(third.get());
+    sec->AssignPara2(third.get());
+    d.RunToEnd();
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_EQ(d.Pages(), 1);
+    ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << "placed once, however often it is met";
+    const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->First(), nullptr);
+    EXPECT_GE(line->First()->x, 400) << "the first line wraps around the shape met later";
+    EXPECT_EQ(d.Page(1)->FirstColumn()->firstPara.get(), later ? first->Prev() : first);
+  }
+}
+
+/// A framed paragraph's properties: its position values and their references.
+Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, uint8_t pc_vert) {
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->dxaAbs = dxa;
+  frame->dyaAbs = dya;
+  frame->pcHorz = pc_horz;
+  frame->pcVert = pc_vert;
+  return frame;
 }
 
 TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
@@ -573,12 +595,7 @@ TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
     LayoutDoc d;
     _W_SEC_SHEET* sec = d.AddSection();
     d.AddPara(sec, "before");
-    Ref<_W_PARA_STYLE> frame = d.Style(0);
-    frame->grfPos = kPosDxaAbs;
-    frame->dxaAbs = c.dxa;
-    frame->dyaAbs = c.dya;
-    frame->pcHorz = c.pc_horz;
-    frame->pcVert = c.pc_vert;
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, c.dxa, c.dya, c.pc_horz, c.pc_vert);
     d.AddPara(sec, "framed", frame);
     d.RunToEnd();
     ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1) << c.name;
@@ -588,6 +605,37 @@ TEST(WordSectionLayout, FramesByCodeAreAlignedInTheirReference) {
     EXPECT_EQ(item->x, c.x - (by_end_x ? w : c.dxa == -4 ? w / 2 : 0)) << c.name;
     EXPECT_EQ(item->y, c.y - (by_end_y ? h : 0)) << c.name;
     EXPECT_EQ(item->YPos(1), c.alt_y < 0 ? item->y : c.alt_y) << c.name;
+  }
+}
+
+TEST(WordSectionLayout, FramesInVerticalTextTakeTheAxesOfVerticalText) {
+  // The frame's box turns with its lines: its laid-out height lies across the page and its line
+  // length down it. The horizontal value places it across, the vertical one down from the column's
+  // top (not from the paragraph's place across the flow).
+  struct Case {
+    const char* name;
+    int dxa, dya;
+    uint8_t pc_horz, pc_vert;
+    int x, y;  // before the box's width w or height h is taken off where the code needs
+  } cases[] = {
+      {"offsets, against the page and the paragraph", 720, 1440, 2, 2, 300, 600 + 600},
+      {"right of the page, at the text area's bottom", -8, -12, 2, 0, 5100, 600 + 5400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->textFlow = 1;
+    d.AddPara(sec, "before");
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, c.dxa, c.dya, c.pc_horz, c.pc_vert);
+    _W_TEXT_PARA* framed = d.AddPara(sec, Text(25, 'f'), frame);  // three lines
+    d.RunToEnd();
+    ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+    const auto* item = static_cast<const _W_KEEP_PARA*>(d.Page(1)->Drawings()->At(0));
+    EXPECT_EQ(item->width, 300);
+    EXPECT_EQ(item->height, framed->Width());
+    EXPECT_EQ(item->x, c.x - (c.dxa == -8 ? item->width : 0));
+    EXPECT_EQ(item->y, c.y - (c.dya == -12 ? item->height : 0));
   }
 }
 

@@ -9,65 +9,16 @@
 namespace zq {
 namespace {
 
+using testing_support::AddRow;
+using testing_support::CellSpec;
 using testing_support::ColumnText;
+using testing_support::FloatAt;
 using testing_support::LayoutDoc;
 using testing_support::LinesIn;
+using testing_support::MakeRow;
 using testing_support::RangeLine;
 
 std::string Text(int n, char c) { return std::string(static_cast<size_t>(n), c); }
-
-struct CellSpec {
-  std::vector<std::string> paragraphs;
-  int line_height = 0;    // 0: the builder's 100
-  int vmerge = 0;         // 1 starts a vertical merge, 2 continues one
-  bool vertical = false;  // the cell's text runs down it
-};
-
-/// A row of cells 1440 twips (600 units) wide, with `margin` twips above and below each cell.
-/// A floating row sits at (`x`, `y`) twips; 255 in `pcVert` keeps it inline.
-struct FloatAt {
-  int x = -1, y = -1;
-  uint8_t pcVert = 255;
-};
-
-Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cells, int margin = 0,
-                           FloatAt at = {}) {
-  int err = ERR_OK;
-  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
-  table->pcVert = at.pcVert;
-  table->dxaAbs = static_cast<int16_t>(at.x);
-  table->dyaAbs = static_cast<int16_t>(at.y);
-  table->AllocTableInfo(static_cast<int>(cells.size()), &err);
-  for (int i = 0; i <= static_cast<int>(cells.size()); ++i) table->SetDxaCenter(i, 1440 * i, &err);
-  table->dyaCellTop = table->dyaCellBottom = static_cast<int16_t>(margin);
-  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
-  props->SetTableStyle(table);
-  Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, props, &err);
-  for (const CellSpec& spec : cells) {
-    Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
-    if (spec.vmerge || spec.vertical) {
-      Ref<_W_TC> tc = _W_TC::New(nullptr, &err);
-      tc->f.fVertMerge = spec.vmerge ? 1 : 0;
-      tc->f.fVertRestart = spec.vmerge == 1;
-      tc->f.fVertical = spec.vertical ? 1 : 0;
-      cell->SetTC(tc);
-      cell->CalcColSpan();
-    }
-    for (const std::string& text : spec.paragraphs)
-      cell->AppendPara(d.MakePara(text, spec.line_height ? d.Style(spec.line_height) : nullptr).get());
-    row->AppendCell(cell.get());
-  }
-  row->SetCellPara();
-  return row;
-}
-
-_W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells, int margin = 0,
-                      FloatAt at = {}) {
-  Ref<_W_TABLE_PARA> row = MakeRow(d, cells, margin, at);
-  d.main->AppendPara(row.get());
-  sec->AssignPara2(row.get());
-  return row.get();
-}
 
 /// The characters of `cell` that its slices show, in order.
 std::string SliceText(const _W_CELL_PARA* cell) {
@@ -391,6 +342,51 @@ TEST(WordTableLayout, AVerticalCellTakesItsLengthDownTheRowAndStaysWhole) {
     EXPECT_EQ(row->height, std::max(100, c.length)) << c.row_height;
     // Its three lines across the row are in the one slice, whatever its length down the row.
     EXPECT_EQ(SliceText(vertical), Text(30, 'v') + "\r") << c.row_height;
+  }
+}
+
+TEST(WordTableLayout, RowsOfAVerticalSectionStandInTableObjects) {
+  // Inline rows stand across the flow, left of what the column holds (or in the next column when
+  // they do not fit across), and let lines pass only before and after them; a floating row keeps
+  // its frame position. None takes room in the column's own lines.
+  struct Case {
+    const char* name;
+    int lead_lines;
+    int page;  // where the inline table stands
+    int used;  // what the column holds right of it
+  } cases[] = {{"beside the text", 1, 1, 100}, {"past a full column", 34, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    sec->SecStyle()->textFlow = 1;
+    d.AddPara(sec, Text(c.lead_lines * 10 - 1, 'l'));
+    _W_TABLE_PARA* a = AddRow(d, sec, {{{"a"}}, {{"b"}}});
+    _W_TABLE_PARA* b = AddRow(d, sec, {{{"c"}}}, 0, FloatAt{720, 0});  // inline: its values do not count
+    _W_TABLE_PARA* f = AddRow(d, sec, {{{"f"}}}, 0, FloatAt{2880, 1440, 0});
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), c.page);
+    _W_PAGE* page = d.Page(c.page);
+    const _PAGE_COLUMN* column = page->FirstColumn();
+    _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
+    ASSERT_EQ(drawings->Count(), 2);
+    ASSERT_EQ(drawings->At(0)->Type(), kObjTable);
+    ASSERT_EQ(drawings->At(1)->Type(), kObjTable);
+    const auto* inline_table = static_cast<const _W_TABLE*>(drawings->At(0));
+    const auto* floating = static_cast<const _W_TABLE*>(drawings->At(1));
+    EXPECT_EQ(inline_table->FirstRow(), a);
+    EXPECT_EQ(inline_table->LastRow(), b);
+    EXPECT_EQ(inline_table->width, 2 * 600);
+    EXPECT_EQ(inline_table->x, column->x + column->width - c.used - 2 * 600);
+    EXPECT_EQ(inline_table->y, column->y);
+    EXPECT_EQ(inline_table->WrapFlag(), kWrapTopBottom);
+    EXPECT_EQ(floating->FirstRow(), f);
+    EXPECT_EQ(floating->WrapFlag(), 0);
+    // The horizontal value across the body, the vertical one down it from the text area's top.
+    EXPECT_EQ(floating->x, page->marginLeft + 1200);
+    EXPECT_EQ(floating->y, page->marginTop + 600);
+    EXPECT_EQ(a->Table(), inline_table);
   }
 }
 

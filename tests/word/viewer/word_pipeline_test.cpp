@@ -17,20 +17,62 @@ using testing_support::LayoutDoc;
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
-  if (FILE* f = std::fopen(kFont, "rb")) {
-    std::fclose(f);
-  } else {
-    GTEST_SKIP() << "no font";
+bool HaveFont() {
+  FILE* f = std::fopen(kFont, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+/// The document is laid out by the viewer's own line builder with the test font.
+void UseFont(LayoutDoc& d, int* err) {
+  d.viewer->SetLineBuilderMaker(nullptr);
+  d.viewer->SetFontPath(kFont, err);
+}
+
+/// A white picture of a page, a quarter of a pixel per document unit, drawn with the test font.
+struct Page {
+  static constexpr int kScale = 4;
+  Page(const _W_PAGE* page, int* err) : w(page->width / kScale), h(page->height / kScale) {
+    font = _FreetypeLib::NewFontLib(nullptr, err);
+    if (*err) return;
+    font->SetFontPath(kFont, err);
+    font->OpenFont(err);
+    dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, err);
+    if (*err) return;
+    dc->SetDevideDPI(600 / kScale, err);
+    dc->SetFontLib(font.get());
+    dc->Start();
+    dc->ResetClip(0);
+    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
   }
+  /// The pixels drawn on whose document position lies in the box.
+  int InkIn(int left, int top, int width, int height) const {
+    int n = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
+        const int ux = x * kScale, uy = y * kScale;
+        n += ux >= left && ux < left + width && uy >= top && uy < top + height;
+      }
+    }
+    return n;
+  }
+
+  int w, h;
+  Owned<_FreetypeLib> font;  // outlives the device that borrows it
+  Ref<_IMAGE_DC> dc;
+};
+
+TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
   // Horizontal text fills the column's height; vertical text runs down the column and its
   // lines fill the column's width from the right.
   for (const bool vertical : {false, true}) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     LayoutDoc d;
-    d.viewer->SetLineBuilderMaker(nullptr);
     int err = ERR_OK;
-    d.viewer->SetFontPath(kFont, &err);
+    UseFont(d, &err);
     ASSERT_EQ(err, ERR_OK);
     _W_SEC_SHEET* sec = d.AddSection();
     if (vertical) sec->SecStyle()->textFlow = 1;
@@ -45,35 +87,45 @@ TEST(WordPipeline, ALaidOutPageIsDrawnInsideItsBody) {
     EXPECT_GT(column->usedHeight, across / 2);  // real lines, not one per page
     EXPECT_LE(column->usedHeight, across);
 
-    // A quarter of a pixel per document unit.
-    constexpr int kScale = 4;
-    const int w = page->width / kScale, h = page->height / kScale;
-    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
+    Page picture(page, &err);
     ASSERT_EQ(err, ERR_OK);
-    dc->SetDevideDPI(600 / kScale, &err);
-    Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
-    font->SetFontPath(kFont, &err);
-    font->OpenFont(&err);
-    dc->SetFontLib(font.get());
-    dc->Start();
-    dc->ResetClip(0);
-    for (int y = 0; y < h; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), w * 3, 0xFF);
-    EXPECT_EQ(testing_support::DrawWordPage(dc.get(), d.viewer.get(), 1), ERR_OK);
+    EXPECT_EQ(testing_support::DrawWordPage(picture.dc.get(), d.viewer.get(), 1), ERR_OK);
     // Ink lies in the body, none in the margins.
-    int inside = 0, outside = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
-        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
-        const int ux = x * kScale, uy = y * kScale;
-        const bool in = ux >= column->x - 20 && ux < column->x + column->width + 20 && uy >= column->y - 20 &&
-                        uy < column->y + column->height + 20;
-        (in ? inside : outside)++;
-      }
-    }
+    const int inside = picture.InkIn(column->x - 20, column->y - 20, column->width + 40, column->height + 40);
+    const int outside = picture.InkIn(0, 0, page->width, page->height) - inside;
     EXPECT_GT(inside, 500);
     EXPECT_EQ(outside, 0);
   }
+}
+
+TEST(WordPipeline, ATableInVerticalTextIsDrawnAcrossBesideTheText) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  LayoutDoc d;
+  int err = ERR_OK;
+  UseFont(d, &err);
+  ASSERT_EQ(err, ERR_OK);
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->textFlow = 1;
+  d.AddPara(sec, "Before the table.");
+  testing_support::AddRow(d, sec, {{{"WWWW WWWW"}}, {{"MMMM MMMM"}}});
+  _W_TEXT_PARA* after = d.AddPara(sec, "After the table.");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  const _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* table = page->Drawings()->At(0);
+  ASSERT_EQ(table->Type(), kObjTable);
+  ASSERT_GT(table->height, 0);
+  // The text after it comes left of it: a line that met the table moved past it whole.
+  const _PAGE_COLUMN* column = page->FirstColumn();
+  EXPECT_GE(column->usedHeight, column->x + column->width - table->x);
+  ASSERT_NE(after->Line(), nullptr);
+
+  Page picture(page, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(testing_support::DrawWordPage(picture.dc.get(), d.viewer.get(), 1), ERR_OK);
+  // The cells' text is drawn inside the table's box.
+  EXPECT_GT(picture.InkIn(table->x, table->y, table->width, table->height), 50);
 }
 
 }  // namespace

@@ -199,23 +199,38 @@ TEST(WordViewer, AVerticalTextBoxRunsItsLinesDownItsHeight) {
 }
 
 TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
-  LayoutDoc d;
-  int err = ERR_OK;
-  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
-  Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));  // five lines
-  Ref<_W_TEXT_PARA> two = d.MakePara(std::string(29, 'b'));  // three lines
-  boxes->AppendPara(one.get());
-  boxes->AppendPara(two.get());
-  const _W_VIEWER::LinkedBox chain[] = {{11, 600, 300}, {12, 600, 300}, {13, 600, 100}};
-  d.viewer->LayoutLinkedTextBoxes(chain, 3, one.get(), two.get(), &err);
-  ASSERT_EQ(err, ERR_OK);
-  auto shown = [&](int id) {
-    const _W_TXTBOX_INFO* info = d.doc->TextBoxAt(id);
-    return info ? testing_support::RangeText(info->first, info->first_pos, info->last, info->last_pos) : "?";
-  };
-  EXPECT_EQ(shown(11), std::string(30, 'a'));
-  EXPECT_EQ(shown(12), std::string(19, 'a') + "|" + std::string(10, 'b'));
-  EXPECT_EQ(shown(13), std::string(19, 'b') + "|");  // the last box takes the rest
+  // Horizontal boxes take the lines that fit in their height; when the first box turns its text
+  // vertical, the chain's lines run down the boxes and each takes what fits in its width. The
+  // chain is laid out in the loading steps, and layout ends only once it is.
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    LayoutDoc d;
+    int err = ERR_OK;
+    _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+    Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));  // five lines
+    Ref<_W_TEXT_PARA> two = d.MakePara(std::string(29, 'b'));  // three lines
+    boxes->AppendPara(one.get());
+    boxes->AppendPara(two.get());
+    Ref<_MS_TEXT_STYLE> down = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+    down->flow = 2;
+    const _W_VIEWER::LinkedBox across[] = {{11, 600, 300}, {12, 600, 300}, {13, 600, 100}};
+    const _W_VIEWER::LinkedBox turned[] = {
+        {11, 300, 600, down.get()}, {12, 300, 600, down.get()}, {13, 100, 600, down.get()}};
+    d.viewer->LayoutLinkedTextBoxes(vertical ? turned : across, 3, one.get(), two.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(d.doc->TextBoxAt(11), nullptr) << "not laid out while the document is read";
+    d.AddSection();
+    d.RunToEnd();
+    EXPECT_TRUE(d.viewer->IsAlignFinished());
+    auto shown = [&](int id) {
+      const _W_TXTBOX_INFO* info = d.doc->TextBoxAt(id);
+      return info ? testing_support::RangeText(info->first, info->first_pos, info->last, info->last_pos)
+                  : "?";
+    };
+    EXPECT_EQ(shown(11), std::string(30, 'a'));
+    EXPECT_EQ(shown(12), std::string(19, 'a') + "|" + std::string(10, 'b'));
+    EXPECT_EQ(shown(13), std::string(19, 'b') + "|");  // the last box takes the rest
+  }
 }
 
 TEST(WordViewer, TheBackgroundShapeIsKeptApartAndObjectsOnce) {
