@@ -159,6 +159,7 @@ void set_cb_lowmemory(LowMemCallback callback, void* user) {
 
 namespace testing {
 void FailAllocationAfter(int64_t n) { g_fail_countdown = n; }
+int64_t AllocationsBeforeFailure() { return g_fail_countdown.load(); }
 }  // namespace testing
 
 }  // namespace zq

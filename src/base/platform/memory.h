@@ -38,6 +38,9 @@ uint64_t ext_bytes_in_use();
 namespace testing {
 /// Makes the n-th allocation from now on fail (1 the next one); 0 turns it off.
 void FailAllocationAfter(int64_t n);
+/// The allocations still to pass before the failure set above; so a run under a large countdown
+/// learns how many allocations it made.
+int64_t AllocationsBeforeFailure();
 }  // namespace testing
 
 }  // namespace zq

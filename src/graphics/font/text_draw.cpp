@@ -56,6 +56,8 @@ void _FreetypeLib::DrawTextBefore(_DC* dc, int spacing, char setColour) {
   baseline_ = BaseLine();
 }
 
+// Null only without fonts or for want of memory: a glyph that cannot be kept is no answer for
+// the cache, so the next drawing tries it again.
 const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
   if (fonts_.Empty()) return nullptr;
   if (pixelH_ <= 2.0f) {
@@ -100,8 +102,11 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
   FT_Face face = fonts_[current_].drawFace;
   const FT_Int32 flags = loadFlags_ ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
   ++rendered_;
-  const FT_Error loaded = index ? FT_Load_Glyph(face, index, flags) : FT_Load_Char(face, ch, flags);
-  if (!loaded && !FT_Render_Glyph(face->glyph, renderMode_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL)) {
+  FT_Error result = index ? FT_Load_Glyph(face, index, flags) : FT_Load_Char(face, ch, flags);
+  if (!result)
+    result = FT_Render_Glyph(face->glyph, renderMode_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
+  if (result == FT_Err_Out_Of_Memory) return nullptr;
+  if (!result) {
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& b = slot->bitmap;
     const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
@@ -121,7 +126,11 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
           b.pitch < 0 ? b.buffer + int64_t{e->rows - 1 - r} * pitch : b.buffer + int64_t{r} * pitch;
       e->bits.Append(std::span<const unsigned char>(row, static_cast<size_t>(pitch)), &err);
     }
-    e->drawable = err == ERR_OK;
+    if (err) {
+      e->bits.Free();
+      return nullptr;
+    }
+    e->drawable = true;
   }
   if (e != &tiny_) {
     e->used = true;
@@ -267,7 +276,11 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
     const uint16_t mapped = MapCapitals(c);
     if (charSize_ != lastSize_) SetFontSize(dc, charSize_);
     const GlyphEntry* g = LoadGlyph(mapped);
-    if (!g || !g->drawable) {
+    if (!g) {
+      *err = ERR_NO_MEMORY;
+      return startPen - pen;
+    }
+    if (!g->drawable) {
       if (backwards && kind == Run::Horizontal) pen += step;  // the pen stays
       continue;
     }
@@ -363,7 +376,8 @@ void _FreetypeLib::DrawChar(_DC* dc, int x, int y, int boxW, int boxH, uint16_t 
   const uint16_t mapped = MapCapitals(ch);
   if (charSize_ != lastSize_) SetFontSize(dc, charSize_);
   const GlyphEntry* g = LoadGlyph(mapped);
-  if (!g || !g->drawable) return;
+  if (!g) return Fail(err, ERR_NO_MEMORY);
+  if (!g->drawable) return;
   const int ox = boxW ? (dc->ToDevicePixel(boxW) - g->width) / 2 : 0;
   const int oy = boxH ? (dc->ToDevicePixel(boxH) - g->rows) / 2 : 0;
   const float gx = static_cast<float>(dc->ToDeviceXPixel(x) + g->left + ox);
@@ -380,7 +394,8 @@ void _FreetypeLib::DrawChar(_DC* dc, float x, float y, uint16_t ch, int* err) {
   const uint16_t mapped = MapCapitals(ch);
   if (charSize_ != lastSize_) SetFontSize(dc, charSize_);
   const GlyphEntry* g = LoadGlyph(mapped);
-  if (!g || !g->drawable) return;
+  if (!g) return Fail(err, ERR_NO_MEMORY);
+  if (!g->drawable) return;
   const float gx = dc->ToDeviceXPixelF(x) + static_cast<float>(g->left);
   const float gy = dc->ToDeviceYPixelF(y) - static_cast<float>(g->top);
   turnedNow_ = false;

@@ -116,10 +116,12 @@ void PathOf<T>::RemoveAllItem() {
   }
   first_ = last_ = open_chunk_ = nullptr;
   count_ = open_start_ = 0;
+  short_ = false;
 }
 
 template <class T>
 void PathOf<T>::SetZeroLength() {
+  short_ = false;
   if (!first_) return;
   for (Chunk* c = first_->next; c;) {
     Chunk* next = c->next;
@@ -201,7 +203,7 @@ typename PathOf<T>::Chunk* PathOf<T>::BeginAppend(int n, int* err) {
 
 template <class T>
 void PathOf<T>::MoveTo(T x, T y, int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   if (open_chunk_ && count_ - open_start_ == 1) {
     const int i = open_start_ - open_chunk_->first;
     open_chunk_->x[i] = x;
@@ -209,7 +211,7 @@ void PathOf<T>::MoveTo(T x, T y, int* err) {
     return;
   }
   GrowItem(1, err);
-  if (*err) return;
+  if (*err) return NoteShortage(*err);
   open_chunk_ = last_;
   open_start_ = count_;
   Store(last_, x, y, PATH_START | PATH_END);
@@ -217,17 +219,17 @@ void PathOf<T>::MoveTo(T x, T y, int* err) {
 
 template <class T>
 void PathOf<T>::LineTo(T x, T y, int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   Chunk* c = BeginAppend(1, err);
-  if (!c) return;
+  if (!c) return NoteShortage(*err);
   Store(c, x, y, PATH_KIND_LINE | PATH_END);
 }
 
 template <class T>
 void PathOf<T>::CurveTo(T x1, T y1, T x2, T y2, T x3, T y3, int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   Chunk* c = BeginAppend(3, err);
-  if (!c) return;
+  if (!c) return NoteShortage(*err);
   Store(c, x1, y1, PATH_KIND_CURVE);
   Store(c, x2, y2, PATH_KIND_CURVE);
   Store(c, x3, y3, PATH_KIND_LINE | PATH_END);
@@ -235,18 +237,18 @@ void PathOf<T>::CurveTo(T x1, T y1, T x2, T y2, T x3, T y3, int* err) {
 
 template <class T>
 void PathOf<T>::AddPair(uint8_t kind, T xe, T ye, T xc, T yc, int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   Chunk* c = BeginAppend(2, err);
-  if (!c) return;
+  if (!c) return NoteShortage(*err);
   Store(c, xc, yc, kind);
   Store(c, xe, ye, PATH_KIND_LINE | PATH_END);
 }
 
 template <class T>
 void PathOf<T>::AddEllipse(uint8_t kind, T x1, T y1, T x2, T y2, T x3, T y3, T start, T end, int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   Chunk* c = BeginAppend(4, err);
-  if (!c) return;
+  if (!c) return NoteShortage(*err);
   Store(c, x1, y1, kind);
   Store(c, x2, y2, kind);
   Store(c, x3, y3, kind);
@@ -264,7 +266,7 @@ void PathOf<T>::MarkClosed() {
 
 template <class T>
 void PathOf<T>::Close(int* err) {
-  *err = ERR_OK;
+  if (IsShort(err)) return;
   if (count_ == 0 || !open_chunk_) return;
   const int i = open_start_ - open_chunk_->first;
   const T sx = open_chunk_->x[i], sy = open_chunk_->y[i];

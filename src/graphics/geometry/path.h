@@ -182,12 +182,20 @@ class PathOf : public _REF_CLASS {
   void AddEllipse(uint8_t kind, T x1, T y1, T x2, T y2, T x3, T y3, T start, T end, int* err);
   void MarkClosed();
   Chunk* ChunkOf(int index) const;
+  // A path that lost a point for want of memory is wrong from there on, so every later step
+  // reports the shortage too: a caller that tests only the last of a run of steps still learns it.
+  bool IsShort(int* err) const {
+    *err = short_ ? ERR_NO_MEMORY : ERR_OK;
+    return short_;
+  }
+  void NoteShortage(int err) { short_ = short_ || err == ERR_NO_MEMORY; }
 
   Chunk* first_ = nullptr;
   Chunk* last_ = nullptr;
   int count_ = 0;
   Chunk* open_chunk_ = nullptr;
   int open_start_ = 0;
+  bool short_ = false;
 };
 
 extern template class PathOf<int>;

@@ -41,6 +41,7 @@ void S_VIEWER::Construct(int* err) {
 }
 
 void S_VIEWER::destruct() {
+  if (!page_thread_) return;  // construction failed before the handle was set up
   clean_cb_lowmemory(this);
   zqlog("Deleting Viewer - handle[%p]", static_cast<void*>(this));
   int err = 0;
@@ -260,6 +261,8 @@ void S_VIEWER::RunLoading() {
     int status = 0;
     doc->IdleSlice(kSlice, &status);
     status &= ~ERR_FLAG_MASK;
+    // Layout's own word for a workbook left without a sheet; to the host that is a damaged file.
+    if (status & ERR_SHEET_MISSING) status = (status & ~ERR_SHEET_MISSING) | ERR_CORRUPT;
     gate_.Release();
     Report(status, generation);
     // A callback that closed or reopened the document has ended this thread's document.

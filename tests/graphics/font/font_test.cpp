@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "base/strings/string.h"
 #include "graphics/font/char_width.h"
 #include "graphics/font/freetype_lib.h"
@@ -379,6 +380,32 @@ TEST(TextDrawing, WarmCacheDrawsWithoutFreeType) {
   EXPECT_GT(d.dc->calls[0].w, d.dc->calls[0].rows);
   d.engine->DrawChar(d.dc.get(), 100.5f, 100.0f, 'x', &err);
   EXPECT_EQ(d.dc->calls.size(), 2u);
+}
+
+// A glyph whose bitmap cannot be kept fails the run it belongs to and is not cached as blank: a
+// later drawing with memory to spare draws every glyph again.
+TEST(TextDrawing, AGlyphShortOfMemoryFailsTheRunAndIsDrawnLater) {
+  NEED_FONTS(kSans);
+  const unsigned char text[] = "Glyphs";
+  const int n = sizeof text - 1;
+  for (int fail = 1; fail <= 2 * n; ++fail) {
+    SCOPED_TRACE(fail);
+    Drawn d = Prepare(kSans, 60);
+    int err = 0;
+    testing::FailAllocationAfter(fail);
+    d.engine->DrawText_Ascii(d.dc.get(), 0, 100, text, 0, n, 0, &err, 0);
+    const bool failed = testing::AllocationsBeforeFailure() == 0;
+    testing::FailAllocationAfter(0);
+    if (!failed) continue;
+    if (err == 0)
+      EXPECT_EQ(d.dc->calls.size(), size_t(n)) << "a glyph was left out without a word";
+    else
+      EXPECT_EQ(err, ERR_NO_MEMORY);
+    d.dc->calls.clear();
+    d.engine->DrawText_Ascii(d.dc.get(), 0, 100, text, 0, n, 0, &err, 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(d.dc->calls.size(), size_t(n));
+  }
 }
 
 TEST(WidthPolicy, TypesAndRotation) {

@@ -1,5 +1,7 @@
 #include "graphics/geometry/path.h"
 
+#include "base/platform/memory.h"
+
 #include <gtest/gtest.h>
 
 namespace zq {
@@ -59,6 +61,26 @@ TEST(PathTest, SubPathFlagsAndClosing) {
   s->Close(&err);  // already back at the start: only the marks
   EXPECT_EQ(s->Length(), 5);
   EXPECT_TRUE(s->IsRectangle());
+}
+
+// A point lost for want of memory leaves a wrong path: every later step reports it, so a run of
+// steps tested only at its end still fails, until the path is emptied.
+TEST(PathTest, APointLostForWantOfMemoryFailsEveryLaterStep) {
+  int err = 0;
+  Ref<_PATH> p = NewPath();
+  testing::FailAllocationAfter(1);
+  p->MoveTo(0, 0, &err);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  p->LineTo(10, 0, &err);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  p->Close(&err);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  p->RemoveAllItem();
+  p->MoveTo(0, 0, &err);
+  p->LineTo(10, 0, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(p->Length(), 2);
 }
 
 TEST(PathTest, EllipseParameterPointIsSkippedByBounds) {

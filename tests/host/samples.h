@@ -1,0 +1,203 @@
+// One small document of every format the engine reads, built in memory, and a handle that opens
+// one through the C interface, loads it to the end and draws its pages.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "docx/docx_fixture.h"
+#include "pdf/pdf_builder.h"
+#include "present/ppt/ppt_fixture.h"
+#include "present/pptx/pptx_fixture.h"
+#include "support.h"
+#include "support/biff_builder.h"
+#include "support/doc_builder.h"
+#include "support/hwp_builder.h"
+#include "support/package_builder.h"
+#include "support/ppt_builder.h"
+#include "xlsx/xlsx_fixture.h"
+#include "zqviewer.h"
+
+namespace zq::test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline constexpr const char* kSampleFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+/// A few lines of text for page `page` of a sample; `line` numbers them.
+inline std::string SampleLine(int page, int line) {
+  return "Page " + std::to_string(page) + " line " + std::to_string(line) + " of the sample";
+}
+inline std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Each builder makes a document of about `pages` pages, with text on every one of them.
+constexpr int kLinesPerPage = 60;
+
+inline Bytes TextSample(int pages) {
+  std::string text;
+  for (int p = 1; p <= pages; ++p)
+    for (int l = 0; l < kLinesPerPage; ++l) text += SampleLine(p, l) + "\n";
+  return Bytes(text.begin(), text.end());
+}
+
+inline Bytes PdfSample(int pages) {
+  std::vector<zq::testing::PdfTestPage> list;
+  for (int p = 1; p <= pages; ++p)
+    list.push_back(
+        {300, 300, zq::testing::BlackBox(20, 150, 100, 60) + zq::testing::TextAt(20, 40, SampleLine(p, 0))});
+  const std::string pdf = zq::testing::BuildPdf(list);
+  return Bytes(pdf.begin(), pdf.end());
+}
+
+inline Bytes DocSample(int pages) {
+  zq::testing::DocBuilder doc;
+  for (int p = 1; p <= pages; ++p)
+    for (int l = 0; l < kLinesPerPage; ++l) doc.Para(Wide(SampleLine(p, l)));
+  return doc.Build();
+}
+
+inline Bytes Zip(const std::map<std::string, std::string>& parts) {
+  zq::testing::PackageBuilder builder;
+  for (const auto& [path, data] : parts) builder.Add(path, data);
+  return builder.Build();
+}
+
+inline Bytes DocxSample(int pages) {
+  std::string body;
+  for (int p = 1; p <= pages; ++p)
+    for (int l = 0; l < kLinesPerPage; ++l) body += zq::testing::Para(SampleLine(p, l));
+  return Zip({{"word/document.xml", zq::testing::Document(body)}});
+}
+
+inline Bytes XlsSample(int pages) {
+  zq::testing::BiffBuilder book;
+  const int sheet = book.AddSheet(u"Data");
+  for (int row = 0; row < pages * kLinesPerPage; ++row) {
+    book.Label(sheet, row, 0, Wide(SampleLine(1 + row / kLinesPerPage, row)));
+    book.Number(sheet, row, 1, row * 1.5);
+  }
+  return book.Build();
+}
+
+inline Bytes XlsxSample(int pages) {
+  std::map<std::string, std::string> parts;
+  zq::testing::AddWorkbook(&parts, {"Data"});
+  std::string rows;
+  for (int row = 1; row <= pages * kLinesPerPage; ++row) {
+    const std::string n = std::to_string(row);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + SampleLine(1, row) +
+            "</t></is></c><c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+  }
+  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet("<sheetData>" + rows + "</sheetData>");
+  return Zip(parts);
+}
+
+inline Bytes PptSample(int pages) {
+  using zq::testing_support::OfficeArtBuilder;
+  zq::testing_support::PptBuilder deck;
+  const int master = deck.AddMaster();
+  for (int p = 1; p <= pages; ++p) {
+    OfficeArtBuilder drawing;
+    zq::testing_support::BeginTextShape(drawing);
+    drawing.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16(SampleLine(p, 0).c_str(), false)).End();
+    drawing.End().End().End();
+    deck.AddSlide(master, drawing.Bytes());
+  }
+  return deck.Build();
+}
+
+inline Bytes PptxSample(int pages) {
+  zq::testing::DeckParts deck;
+  for (int p = 1; p <= pages; ++p)
+    deck.slides.push_back(zq::testing::Page(
+        "sld", zq::testing::Shape("", "<a:p><a:r><a:t>" + SampleLine(p, 0) + "</a:t></a:r></a:p>", 914400,
+                                  914400, 6096000, 1828800)));
+  return Zip(zq::testing::Parts(deck));
+}
+
+inline Bytes HwpSample(int pages) {
+  zq::testing::HwpDocInfoBuilder info;
+  info.CharShape(1000, 0).ParaShape(1 << 2, 0, 0);
+  Bytes section;
+  const int count = pages * kLinesPerPage;
+  for (int i = 0; i < count; ++i) {
+    zq::testing::HwpParaBuilder para(Wide(SampleLine(1 + i / kLinesPerPage, i)));
+    para.Shape(0, 0).Last(i == count - 1);
+    const Bytes built = para.Build();
+    section.insert(section.end(), built.begin(), built.end());
+  }
+  zq::testing::HwpFileBuilder file;
+  file.DocInfo(info.Build()).Section(section);
+  return file.Build();
+}
+
+struct Sample {
+  const char* name;
+  Bytes (*build)(int pages);
+};
+
+inline constexpr Sample kSamples[] = {
+    {"txt", &TextSample},  {"pdf", &PdfSample},   {"doc", &DocSample},
+    {"docx", &DocxSample}, {"xls", &XlsSample},   {"xlsx", &XlsxSample},
+    {"ppt", &PptSample},   {"pptx", &PptxSample}, {"hwp", &HwpSample},
+};
+
+/// The pixels of one page drawn at a small zoom, with the drawing's status.
+struct Picture {
+  int status = -1;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+/// A handle on the built-in readers with one document open from memory.
+class OpenDocument {
+ public:
+  explicit OpenDocument(Bytes bytes) : bytes_(std::move(bytes)) {
+    viewer_ = _CreateViewer(nullptr, &status_);
+    if (status_) return;
+    _SetFontPath(viewer_, kSampleFont, &status_);
+    if (status_) return;
+    _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
+                        nullptr, nullptr, nullptr, &events_, &status_);
+  }
+  ~OpenDocument() {
+    int status = -1;
+    if (viewer_) _DeleteViewer(viewer_, &status);
+  }
+  OpenDocument(const OpenDocument&) = delete;
+  OpenDocument& operator=(const OpenDocument&) = delete;
+
+  /// The status of creating the handle and opening the document.
+  int status() const { return status_; }
+  ZqViewer* viewer() const { return viewer_; }
+  bool Finished() const { return events_.finished.load() == 1; }
+  /// Waits until loading has ended; false when it never did.
+  bool WaitLoaded() const {
+    return WaitFor([&] { return Finished(); });
+  }
+  int LoadStatus() const { return events_.load_status.load(); }
+
+  static constexpr int kZoom = 20;
+  Picture Draw(int page) const {
+    Picture picture;
+    _PageImageSize(viewer_, page, kZoom, &picture.width, &picture.height, &picture.status);
+    if (picture.status) return picture;
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > 4000 || picture.height > 4000) {
+      picture.status = -1;
+      return picture;
+    }
+    picture.pixels.assign(size_t(picture.width) * picture.height, 0);
+    _Create_PageImage2(viewer_, page, kZoom, 0, 0, picture.width, picture.height, picture.width * 4,
+                       picture.pixels.data(), &picture.status);
+    return picture;
+  }
+
+ private:
+  Bytes bytes_;
+  ZqViewer* viewer_ = nullptr;
+  Events events_;
+  int status_ = -1;
+};
+
+}  // namespace zq::test
