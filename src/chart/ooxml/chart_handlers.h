@@ -441,6 +441,7 @@ class _C_Title_Hcy final : public _C_Hcy, protected NestedOwner {
  public:
   void Begin(int* err);
   void Close() override { text_.reset(); }
+  using _C_Hcy::Text;
   _XLS_TEXT* Text() const { return text_.get(); }
 
  protected:

@@ -84,7 +84,6 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
  private:
   WWordViewer<_7_VIEWER>* viewer_ = nullptr;
   _7_W_CONTEXT* context_ = nullptr;
-  _DOC_USE_ZIP_READER* package_reader_ = nullptr;
   Owned<_XML_IMAGE_LIST> images_;
   HashMap<int32_t, Placement> placements_;
   struct Named {
@@ -103,7 +102,6 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   static int InnerHeight(const _MS_TEXT_STYLE& text, int height);
   const Named* NextBox(const _MS_TEXT_STYLE& text) const;
 
-  int next_image_id_ = 1;
   int text_boxes_ = 0;
   bool reading_text_box_ = false;
 };

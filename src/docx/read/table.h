@@ -112,7 +112,6 @@ class _W_Table_Hcy final : public _W_Container_Hcy {
   WParaSink* sink_ = nullptr;
   int level_ = 0;
   int rows_ = 0;
-  int grid_depth_ = -1;
   Array<int32_t> grid_;
   Ref<_W_TABLE_STYLE> props_;
   Ref<_W_Row_Hcy> row_;

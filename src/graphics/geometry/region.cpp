@@ -7,6 +7,11 @@
 namespace zq {
 namespace {
 
+// Offsets come from documents: a move past the coordinate range stops at its edge.
+int Moved(int v, int d) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
+
 bool Overlaps(const RegionSpan& a, const RegionSpan& b) { return a.x1 >= b.x0 && b.x1 >= a.x0; }
 
 /// Appends a span to a list kept sorted and disjoint by construction.
@@ -168,8 +173,8 @@ void _REGION_LINE::CalcBoundRect() {
 }
 
 void _REGION_LINE::Offset(int dx, int dy) {
-  y0 += dy, y1 += dy, x_min += dx, x_max += dx;
-  for (RegionSpan& s : spans_) s.x0 += dx, s.x1 += dx;
+  y0 = Moved(y0, dy), y1 = Moved(y1, dy), x_min = Moved(x_min, dx), x_max = Moved(x_max, dx);
+  for (RegionSpan& s : spans_) s.x0 = Moved(s.x0, dx), s.x1 = Moved(s.x1, dx);
 }
 
 void _REGION_LINE::ClipAALine(_AA_BUFFER& buffer, int x0, int x1) const {
@@ -322,7 +327,8 @@ void _REGION::ClipAALine(_AA_BUFFER& buffer, int x0, int x1, int y) const {
 
 void _REGION::Offset(int dx, int dy) {
   for (_REGION_LINE& line : lines_) line.Offset(dx, dy);
-  if (!lines_.Empty() || left != -1) left += dx, right += dx, top += dy, bottom += dy;
+  if (!lines_.Empty() || left != -1)
+    left = Moved(left, dx), right = Moved(right, dx), top = Moved(top, dy), bottom = Moved(bottom, dy);
 }
 
 Ref<_REGION> _REGION::Trans(const RegionMap& map, int* err) const {

@@ -203,6 +203,7 @@ class _P_Chars_Hcy final : public _XML_Prog_Hcy {
     if (t_) t_->Close();
   }
   _PPT_CHAR_STYLE* Style() const { return style_.get(); }
+  using _XML_Prog_Hcy::Text;
   _STRING* Text() const { return text_.get(); }
   int field = -1;
 

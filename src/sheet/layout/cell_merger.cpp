@@ -85,7 +85,7 @@ int _XLS_CELL_Merger::CellTextWidth(_Xls_Sheet* sheet, int row, const XlsCell& c
                                     kFullScale, false, err);
   if (*err) return 0;
   const int indent = xf && (xf->h_align == XF_H_LEFT || xf->h_align == XF_H_RIGHT) ? IndentUnits(xf) : 0;
-  return static_cast<int>(std::min<float>(w + indent, INT32_MAX / 2));
+  return static_cast<int>(std::min(w + indent, static_cast<float>(INT32_MAX / 2)));
 }
 
 int _XLS_CELL_Merger::OwnWidth(int col) const { return sheet_->ColPixel(col, kFullScale); }

@@ -287,7 +287,7 @@ int _XLS_CELL_TEXT::CharWidths(const _X_XF_STYLE* xf, int* err) {
   stacked_ = xf && xf->Stacked();
   if (Alignment(xf) == CELL_H_DISTRIBUTED) return 0;
   const float w = CalcWidths(XfFont(viewer_, xf), 0, text_.Size(), err);
-  return *err ? 0 : static_cast<int>(std::min<float>(w + indent_, INT32_MAX / 2));
+  return *err ? 0 : static_cast<int>(std::min(w + indent_, static_cast<float>(INT32_MAX / 2)));
 }
 
 int _XLS_CELL_TEXT::CalcCharHeight(const _X_XF_STYLE* xf, int* err) {

@@ -12,10 +12,8 @@ namespace zq {
 
 namespace {
 
-constexpr int kCellPrefix = 6;  // row, column, XF
 constexpr int kDefColWidthUnits = 280;
 constexpr int kNoteIdBase = 1024;
-constexpr uint16_t kResultMarker = 0xFFFF;
 enum FormulaResult : int { kResultText = 0, kResultBool = 1, kResultError = 2, kResultEmpty = 3 };
 constexpr int kObjCommon = 0x15;  // the OBJ sub-record that names the object
 

@@ -6,7 +6,6 @@ namespace zq {
 namespace {
 constexpr uint8_t kClxPrc = 1;
 constexpr uint8_t kClxPcdt = 2;
-constexpr int kPcdSize = 8;
 constexpr uint32_t kCompressed = 0x40000000;
 }  // namespace
 

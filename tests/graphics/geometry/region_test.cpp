@@ -128,5 +128,14 @@ TEST(RegionTest, ClipAALineClearsOutsideTheBands) {
   for (int x = 0; x <= 20; ++x) EXPECT_EQ(aa->Coverage(x), 0);
 }
 
+TEST(RegionTest, OffsetsStopAtTheEdgeOfTheCoordinateRange) {
+  Ref<_REGION> r = Box(-10, -10, 10, 10);
+  r->Offset(INT32_MIN, INT32_MAX);
+  // -10 and 10 moved by the most negative and the most positive offsets.
+  EXPECT_EQ(Bands(*r), "2147483637-2147483647:-2147483648--2147483638;");
+  EXPECT_EQ(r->left, INT32_MIN);
+  EXPECT_EQ(r->bottom, INT32_MAX);
+}
+
 }  // namespace
 }  // namespace zq

@@ -194,8 +194,7 @@ TEST(ImageRegistryTest, UsesKeepPicturesInMemoryAndLowMemorySwapsTheOthers) {
   EXPECT_EQ(held->UseCount(), 1);
   // The first call turns caching on; the next ones free pictures nobody uses, never the two
   // newest slots and never a picture in use.
-  int freed = 0;
-  for (int i = 0; i < 10; ++i) freed += registry->LowMemory();
+  for (int i = 0; i < 10; ++i) registry->LowMemory();
   ImageUse again = registry->FindImage(10);
   EXPECT_EQ(again->UseCount(), 2);
   EXPECT_TRUE(again->HasPixels());

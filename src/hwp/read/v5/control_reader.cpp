@@ -11,7 +11,6 @@ namespace zq {
 namespace {
 
 constexpr int kSectionExtraBytes = 10;
-constexpr uint32_t kCaptionBit = 1u << 29;
 
 // The 32-bit value of units 1 and 2 of the control at `pos`.
 uint32_t ControlWord(const _STRING& text, int pos) {
