@@ -63,6 +63,10 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       }
       FontsMissing(err);
       if (*err) break;
+      if (!area_.cells) {
+        state_ = State::kExtras;
+        return this;
+      }
       dc->DCFill(0xFFFFFF, err);
       if (area_.sheet->Kind() == _Xls_Sheet::kChartSheet) {
         // The chart's own fill may cover it; a transparent chart area shows it.
@@ -334,6 +338,30 @@ void _XLS_DRAW_Hcy::DrawText(_DC* dc, const CellBoxes& b, int* err) {
   _X_XF_STYLE* xf = found ? found : plain_xf_.get();
   constexpr int kInset = 16;
   const int w = b.tw - 2 * kInset, h = b.ah - 2 * kInset;
+  // Every cell of a merged or overflow area shows the same text in the same box: it is
+  // formatted, measured and wrapped once, for the first of them drawn.
+  const KeptOwner owner{b.text_row, b.text_col, w, h, xf};
+  const bool area = b.kind != MergeInfo::kNone;
+  if (!area || !(owner == kept_owner_)) {
+    kept_owner_ = KeptOwner{};
+    FormatText(b, found, w, err);
+    if (*err || no_fonts_ || format_->Length() == 0) return;
+    if (area) kept_owner_ = owner;
+  }
+  text_->SetColorOverride(format_->Colour());
+  // Automatic text takes the colour its table's style gives the cell.
+  const _X_TABLE* table = sheet->TableAt(b.text_row, b.text_col);
+  const int table_colour =
+      table ? _X_Func::ThemeColor(viewer_, table->TextColor(b.text_row, b.text_col)) : -1;
+  text_->SetAutoColor(table_colour == -1 ? 0 : table_colour);
+  text_->DrawText(dc, xf, b.tx + kInset, b.ay + kInset, w, h, kZoom, err);
+  FontsMissing(err);
+}
+
+void _XLS_DRAW_Hcy::FormatText(const CellBoxes& b, _X_XF_STYLE* found, int w, int* err) {
+  _Xls_Sheet* sheet = area_.sheet;
+  const XlsCell* cell = sheet->FindCell(b.text_row, b.text_col);
+  _X_XF_STYLE* xf = found ? found : plain_xf_.get();
   format_->Close();
   format_->Set1904(book_->Date1904());
   text_->CalcStringWidth(format_.get(), xf, w, kZoom, err);
@@ -347,15 +375,6 @@ void _XLS_DRAW_Hcy::DrawText(_DC* dc, const CellBoxes& b, int* err) {
   if (!*err && string && cell->Has(XlsCell::kPhonetic) && !string->Phonetic().empty() &&
       string->SameText(format_->Units()))
     text_->SetPhonetic(string->Guide(), err);
-  if (*err) return;
-  text_->SetColorOverride(format_->Colour());
-  // Automatic text takes the colour its table's style gives the cell.
-  const _X_TABLE* table = sheet->TableAt(b.text_row, b.text_col);
-  const int table_colour =
-      table ? _X_Func::ThemeColor(viewer_, table->TextColor(b.text_row, b.text_col)) : -1;
-  text_->SetAutoColor(table_colour == -1 ? 0 : table_colour);
-  text_->DrawText(dc, xf, b.tx + kInset, b.ay + kInset, w, h, kZoom, err);
-  FontsMissing(err);
 }
 
 bool _XLS_DRAW_Hcy::FontsMissing(int* err) {
@@ -575,6 +594,7 @@ void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
 }
 
 void _XLS_DRAW_Hcy::DrawHeadings(_DC* dc, int* err) {
+  kept_owner_ = KeptOwner{};  // the heading texts reuse the cells' formatter and text box
   const int hw = area_.heading_width, hh = area_.heading_height;
   const int saved_x = dc->origin_x, saved_y = dc->origin_y;
   // Printed headings stand just left of and above the page's cells. In sheet view the column
@@ -683,6 +703,7 @@ void _XLS_DRAW_Hcy::DrawHeaderPicture(_DC* dc, const _XLS_HF_DRAW_ITEM& picture,
 }
 
 void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
+  kept_owner_ = KeptOwner{};  // the texts below reuse the cells' formatter and text box
   NextHeaderPicture(footer, true);
   const int* band = footer ? area_.footer_band : area_.header_band;
   if (band[2] <= 0 || band[3] <= 0 || no_fonts_) return;
@@ -892,10 +913,22 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
   area.drawings = drawings ? drawings->Find(sheet) : nullptr;
   area.shape_viewer = shape_viewer;
   if (find_sheet == sheet) std::copy(find_rect, find_rect + 4, area.find_rect);
-  area.x = Clamp(area.heading_width + sheet->ColWidth(0, area.first_col - 1, kZoom));
-  area.y = Clamp(area.heading_height + sheet->RowHeight(0, area.first_row - 1, kZoom));
+  PlaceSheetViewCells(&area);
   book->Settings().header_col_width = area.heading_width;
   book->Settings().header_row_height = area.heading_height;
+}
+
+void PlaceSheetViewCells(SheetDrawArea* area) {
+  const _Xls_Sheet* sheet = area->sheet;
+  area->x = Clamp(area->heading_width + sheet->ColWidth(0, area->first_col - 1, kZoom));
+  area->y = Clamp(area->heading_height + sheet->RowHeight(0, area->first_row - 1, kZoom));
+}
+
+void InstallIndexColours(_DC* dc, _VIEWER* viewer, int* err) {
+  _IndexColor* table = viewer ? viewer->getIndexColor() : nullptr;
+  if (!table) return;
+  Ref<_IndexColor> copy = table->Clone(err);
+  if (!*err) dc->setIndexColor(copy.get(), 1);
 }
 
 void _XLS_DRAW_PROGRESS::DoStart(int* err) {
@@ -905,12 +938,8 @@ void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   _DC* dc = DeviceDC();
   _VIEWER* viewer = Viewer();
   if (!dc || !viewer) return Fail(err, ERR_FAILED);
-  if (_IndexColor* table = viewer->getIndexColor()) {
-    // A copy of its own, so that drawings on several threads never share a back colour.
-    Ref<_IndexColor> copy = table->Clone(err);
-    if (*err) return;
-    dc->setIndexColor(copy.get(), 1);
-  }
+  InstallIndexColours(dc, viewer, err);
+  if (*err) return;
   // A printed page drawn shrunk is drawn at 100 % on a device zoomed by the page's scale.
   const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
   double device_zoom = zoom;

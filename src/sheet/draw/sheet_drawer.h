@@ -31,6 +31,8 @@ struct SheetDrawArea {
   int x = 0, y = 0;  // the top-left corner of the first cell
   bool page_view = false;
   bool grid = false;
+  /// Off: only the headings are drawn, over whatever the device already shows.
+  bool cells = true;
   /// Sheet view: heading bands along the device's top and left edges, of these sizes.
   bool headings = false;
   int heading_width = 0;
@@ -106,6 +108,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void DrawDiagonals(_DC* dc, const CellBoxes& b, int* err);
   void DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err);
   void DrawText(_DC* dc, const CellBoxes& b, int* err);
+  /// Formats the text cell of `b` into `format_` and hands it to `text_`; `found` is its format.
+  void FormatText(const CellBoxes& b, _X_XF_STYLE* found, int w, int* err);
   /// Turns a missing font into "no text on this page"; answers whether text is off.
   bool FontsMissing(int* err);
   /// Draws `text` centred in a heading box.
@@ -156,6 +160,14 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   Ref<_X_XF_STYLE> plain_xf_;        // for cells without a format
   Ref<_X_XF_STYLE> heading_xf_;      // headings, headers and footers
   HashMap<uint64_t, int> captured_;  // text cells whose text a capturing device has taken
+  /// The merged or overflow owner whose text `text_` and `format_` hold, laid out in a box of
+  /// this size under this format: its other cells draw it again as it stands. Row -1: none.
+  struct KeptOwner {
+    int row = -1, col = -1, w = 0, h = 0;
+    const _X_XF_STYLE* xf = nullptr;
+    bool operator==(const KeptOwner&) const = default;
+  };
+  KeptOwner kept_owner_;
   bool no_fonts_ = false;
   Array<uint16_t> text_units_;  // a header section's text without its picture
   // The header and footer pictures being handed out, one for each picture code.
@@ -165,6 +177,14 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   int object_clip_ = -1;
   Ref<_PATH> path_;
 };
+
+/// Sheet view: puts the corner of the area's first cell after the heading bands and the
+/// columns and rows before it, where the sheet's origin is the device's.
+void PlaceSheetViewCells(SheetDrawArea* area);
+
+/// Hands `dc` a copy of the viewer's index colour table, so that drawings on several threads
+/// never share a back colour. A viewer without a table leaves the device as it is.
+void InstallIndexColours(_DC* dc, _VIEWER* viewer, int* err);
 
 /// The job that draws one page of a workbook: a printed page in page view, the scrolled part
 /// of a sheet in sheet view. Its page, zoom and offsets come from the framework; an area given

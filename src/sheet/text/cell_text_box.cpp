@@ -69,6 +69,7 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   breaks_.Clear();
   line_ends_.Clear();
   line_heights_.Clear();
+  wrap_kept_ = false;
   text_.Append(text, err);
   // A carriage return (before a line feed, mostly) shows no glyph: it is laid out as a space, so
   // that positions of runs and breaks stay.
@@ -171,6 +172,7 @@ float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
 
 void _XLS_CELL_TEXT::SetInlinePicture(int pos, int width, int height) {
   picture_placed_ = false;
+  wrap_kept_ = false;
   if (pos < 0 || pos >= text_.Size()) {
     picture_pos_ = -1;
     return;
@@ -182,6 +184,7 @@ void _XLS_CELL_TEXT::SetInlinePicture(int pos, int width, int height) {
 
 void _XLS_CELL_TEXT::SetPhonetic(const PhoneticGuide& guide, int* err) {
   *err = ERR_OK;
+  wrap_kept_ = false;
   phonetic_.Clear();
   phonetic_runs_.Clear();
   phonetic_.Append(guide.text, err);
@@ -359,6 +362,9 @@ int CoreEnd(std::span<const uint16_t> text, int start, int end) {
 
 int _XLS_CELL_TEXT::CalcWrapLines(_X_FONT* font, int length, int* err) {
   *err = ERR_OK;
+  const WrapKey key{font, length, font_scale_, band_, stacked_, rtl_};
+  if (wrap_kept_ && key == wrap_key_) return wrap_total_;
+  wrap_kept_ = false;
   line_ends_.Clear();
   line_heights_.Clear();
   const int n = text_.Size();
@@ -409,7 +415,11 @@ int _XLS_CELL_TEXT::CalcWrapLines(_X_FONT* font, int length, int* err) {
     }
   }
   if (!*err && (line_start < n || line_ends_.Empty())) end_line(n);
-  return *err ? 0 : static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+  if (*err) return 0;
+  wrap_key_ = key;
+  wrap_total_ = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+  wrap_kept_ = true;
+  return wrap_total_;
 }
 
 int _XLS_CELL_TEXT::CalcDistributCount(int start, int end) const {

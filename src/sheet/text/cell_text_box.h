@@ -97,7 +97,9 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
 
   // ---- layout
   /// Breaks the text into lines of `length` and answers the total height; `LineEnds` then
-  /// holds the index after each line.
+  /// holds the index after each line. The lines are kept until the text, its picture or its
+  /// guide changes, so the cells of a merged or overflow area, which all draw their owner's
+  /// text into the same box, wrap it once.
   int CalcWrapLines(_X_FONT* font, int length, int* err);
   std::span<const int> LineEnds() const { return line_ends_.Span(); }
   int LineHeightAt(int line) const { return line < line_heights_.Size() ? line_heights_[line] : 0; }
@@ -166,6 +168,16 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   Array<int> breaks_;
   Array<int> line_ends_;
   Array<int> line_heights_;
+  /// What the kept lines were wrapped with; `wrap_kept_` false: nothing kept.
+  struct WrapKey {
+    const _X_FONT* font;
+    int length, font_scale, band;
+    bool stacked, rtl;
+    bool operator==(const WrapKey&) const = default;
+  };
+  WrapKey wrap_key_{};
+  int wrap_total_ = 0;
+  bool wrap_kept_ = false;
   Array<PlacedRun> placed_;
   int value_type_ = 0;
   int colour_override_ = -1;

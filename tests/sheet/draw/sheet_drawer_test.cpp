@@ -10,6 +10,7 @@
 #include "graphics/font/freetype_lib.h"
 #include "graphics/image/image.h"
 #include "graphics/image/image_registry.h"
+#include "sheet/draw/heading_drawer.h"
 #include "sheet/draw/sheet_drawer.h"
 #include "sheet/layout/cell_merger.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -520,7 +521,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 /// A canvas whose device draws glyphs with a font of its own.
 struct TextCanvas : SheetCanvas {
-  TextCanvas() {
+  TextCanvas(int w = 3 * kCol + 20, int h = 3 * kRow + 20) : SheetCanvas(w, h) {
     font = _FreetypeLib::NewFontLib(nullptr, &err);
     font->SetFontPath(kFont, &err);
     font->OpenFont(&err);
@@ -539,15 +540,23 @@ struct TextCanvas : SheetCanvas {
     book->AddXF(std::move(xf), &err);
     EXPECT_EQ(err, 0);
   }
-  void Text(int row, int col, const std::u16string& text) {
+  void Text(int row, int col, const std::u16string& text, int xf = 0) {
     Ref<_X_STRING> s =
         _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(text.data()), text.size()}, &err);
-    sheet->AddCell(row, XlsCell::Text(col, 0, book->AddString(s, &err)), &err);
+    sheet->AddCell(row, XlsCell::Text(col, xf, book->AddString(s, &err)), &err);
   }
   int Ink(int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) n += At(x, y) != kWhite;
+    return n;
+  }
+  /// Heading text: what is neither a heading box's fill nor its outline.
+  int Letters(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        n += At(x, y) != _XLS_DRAW_Hcy::kHeadingFill && At(x, y) != _XLS_DRAW_Hcy::kHeadingLine;
     return n;
   }
   Owned<_FreetypeLib> font;
@@ -579,15 +588,8 @@ TEST(SheetDrawerText, HeadingsCarryColumnNamesAndRowNumbers) {
   const WorkbookSettings& settings = c.book->Settings();
   const int hx = settings.header_col_width, hy = settings.header_row_height;
   // Ink other than the box's outline inside the box of column A and of row 1.
-  auto letters = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        n += c.At(x, y) != _XLS_DRAW_Hcy::kHeadingFill && c.At(x, y) != _XLS_DRAW_Hcy::kHeadingLine;
-    return n;
-  };
-  EXPECT_GT(letters(hx + 5, 5, hx + kCol - 5, hy - 5), 0);
-  EXPECT_GT(letters(5, hy + 5, hx - 5, hy + kRow - 5), 0);
+  EXPECT_GT(c.Letters(hx + 5, 5, hx + kCol - 5, hy - 5), 0);
+  EXPECT_GT(c.Letters(5, hy + 5, hx - 5, hy + kRow - 5), 0);
 }
 
 TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
@@ -749,6 +751,88 @@ TEST(SheetDrawerText, HeaderAndFooterPicturesTakeThePlaceOfTheirCodes) {
   EXPECT_EQ(c.At(15, 10), kRed);
   EXPECT_EQ(c.At(995, 10), kBlue);
   EXPECT_TRUE(c.dc->HasImageUndrawed());
+}
+
+TEST(SheetDrawerText, AreaTextLaidOutOnceDrawsAsEachCellDrawnAlone) {
+  // Two merged areas of one size and format with different wrapped texts side by side, and a
+  // text overflowing the row below. The page draws each text once for all its cells; a page
+  // of a single cell lays it out afresh. Every cell must look the same both ways.
+  constexpr int kCols = 4, kRows = 3;
+  auto fill = [](TextCanvas& c) {
+    Ref<_X_XF_STYLE> wrapped = _X_XF_STYLE::New(nullptr, &c.err);
+    wrapped->id = 1;
+    wrapped->font_index = 0;
+    wrapped->wrap = 1;
+    wrapped->h_align = XF_H_CENTER;
+    wrapped->v_align = XF_V_CENTER;
+    c.book->AddXF(std::move(wrapped), &c.err);
+    c.Text(0, 0, u"alpha beta gamma delta epsilon zeta", 1);
+    c.Text(0, 2, u"one two three four five six seven", 1);
+    c.Text(2, 0, u"A text that runs on over the whole row of the page");
+    for (int first_col : {0, 2}) {
+      c.sheet->AddMergeCells(CellRange{0, 1, first_col, first_col + 1}, &c.err);
+      for (int r = 0; r < 2; ++r)
+        for (int col = first_col; col < first_col + 2; ++col)
+          AttachMergedArea(c.sheet, r, col, first_col / 2, &c.err);
+    }
+    Owned<_XLS_CELL_Merger> merger = _XLS_CELL_Merger::New(nullptr, c.viewer.get(), &c.err);
+    merger->Do_Merge(c.sheet, 2, 0, &c.err);
+    ASSERT_EQ(c.err, 0);
+    ASSERT_EQ(c.sheet->FindExtra(0, 2)->merge.kind, MergeInfo::kOwner);
+    ASSERT_EQ(c.sheet->FindExtra(1, 3)->merge.kind, MergeInfo::kRef);
+    ASSERT_EQ(c.sheet->FindExtra(2, 0)->merge.kind, MergeInfo::kWrapOwner);
+    c.area.last_row = kRows - 1, c.area.last_col = kCols - 1;
+  };
+  TextCanvas whole(kCols * kCol, kRows * kRow);
+  fill(whole);
+  whole.Draw();
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kCols; ++col) {
+      TextCanvas alone(kCols * kCol, kRows * kRow);
+      fill(alone);
+      alone.area.first_row = alone.area.last_row = row;
+      alone.area.first_col = alone.area.last_col = col;
+      alone.area.x = col * kCol, alone.area.y = row * kRow;
+      alone.Draw();
+      // Inside the cell: the page's neighbours may shade its edge pixels.
+      int differ = 0;
+      for (int y = row * kRow + 2; y < (row + 1) * kRow - 2; ++y)
+        for (int x = col * kCol + 2; x < (col + 1) * kCol - 2; ++x)
+          differ += whole.At(x, y) != alone.At(x, y);
+      EXPECT_EQ(differ, 0) << row << "," << col;
+    }
+  }
+  // Each text shows in each of its cells.
+  for (int col = 0; col < kCols; ++col)
+    EXPECT_GT(whole.Ink(col * kCol, 0, (col + 1) * kCol - 1, 2 * kRow - 1), 0);
+  for (int col = 0; col < kCols; ++col)
+    EXPECT_GT(whole.Ink(col * kCol, 2 * kRow, (col + 1) * kCol - 1, 3 * kRow - 1), 0);
+}
+
+TEST(SheetDrawerText, HeadingDrawerDrawsTheBandsAndLeavesTheCells) {
+  // Scrolled by one column and one row: the bands show column B and row 2 from the device's
+  // edges, and the cells already on the device stay as they are.
+  TextCanvas c;
+  c.sheet->AddCell(1, XlsCell::Number(1, c.Xf(kRed), 1), &c.err);
+  c.dc->DCFill(kBlue, &c.err);
+  c.dc->origin_x = -kCol, c.dc->origin_y = -kRow;
+  constexpr int hw = 200, hh = 100;
+  Owned<_XLS_SheetHeader_Drawer> drawer = _XLS_SheetHeader_Drawer::New(nullptr, c.viewer.get(), &c.err);
+  drawer->DoDrawing(c.dc.get(), c.sheet, hw, hh, 1, 2, 1, 2, &c.err);
+  ASSERT_EQ(c.err, 0);
+  EXPECT_EQ(c.At(10, 10), _XLS_DRAW_Hcy::kHeadingFill);                  // corner
+  EXPECT_EQ(c.At(hw + 10, 10), _XLS_DRAW_Hcy::kHeadingFill);             // column B
+  EXPECT_EQ(c.At(10, hh + 10), _XLS_DRAW_Hcy::kHeadingFill);             // row 2
+  EXPECT_EQ(c.At(hw + kCol + 10, 10), _XLS_DRAW_Hcy::kHeadingFill);      // column C
+  EXPECT_EQ(c.At(10, hh + 2 * kRow - 10), _XLS_DRAW_Hcy::kHeadingFill);  // row 3 starts
+  EXPECT_EQ(c.At(hw + 10, hh + 10), kBlue) << "the red cell B2 is not drawn";
+  EXPECT_EQ(c.At(c.width - 5, c.height - 5), kBlue);
+  EXPECT_GT(c.Letters(hw + 5, 5, hw + kCol - 5, hh - 5), 0);
+  EXPECT_GT(c.Letters(5, hh + 5, hw - 5, hh + kRow - 5), 0);
+  EXPECT_EQ(c.Letters(5, 5, hw - 5, hh - 5), 0);
+  // Without a sheet nothing is drawn and the call fails.
+  drawer->DoDrawing(c.dc.get(), nullptr, hw, hh, 0, 0, 0, 0, &c.err);
+  EXPECT_NE(c.err, 0);
 }
 
 }  // namespace
