@@ -55,6 +55,17 @@ void _ShadeBase::Store(int kind, int angle, int focus, int focusX, int focusY, c
   focusX_ = static_cast<int>(int64_t{focusX} * kScale >> 16);
   focusY_ = static_cast<int>(int64_t{focusY} * kScale >> 16);
   circular_ = circular;
+  // A linear fill's base and shape hang on the angle and focus alone: chosen once here rather
+  // than for every pixel.
+  const LinearRow* row = &kLinear[7];
+  for (const LinearRow& r : kLinear)
+    if (r.angle == angle_) row = &r;
+  linearBase_ = row->base;
+  linearShape_ = focus_ == 0     ? row->focus0
+                 : focus_ == 100 ? row->focus100
+                 : focus_ == 50  ? row->focus50
+                 : focus_ == -50 ? row->focusMinus50
+                                 : row->other;
 }
 
 void _ShadeBase::FillTable(int colour, int opacity) {
@@ -134,11 +145,8 @@ int _ShadeBase::GetShade(int x, int y) {
       t = std::min(std::max(u, v), kScale);
     }
   } else {
-    const LinearRow* row = &kLinear[7];
-    for (const LinearRow& r : kLinear)
-      if (r.angle == angle_) row = &r;
     int p;
-    switch (row->base) {
+    switch (linearBase_) {
       case 0:
         p = static_cast<int>(U);
         break;
@@ -152,12 +160,7 @@ int _ShadeBase::GetShade(int x, int y) {
         p = static_cast<int>((kScale - U + V) / 2);
         break;
     }
-    const Shape shape = focus_ == 0     ? row->focus0
-                        : focus_ == 100 ? row->focus100
-                        : focus_ == 50  ? row->focus50
-                        : focus_ == -50 ? row->focusMinus50
-                                        : row->other;
-    t = ApplyShape(shape, p);
+    t = ApplyShape(static_cast<Shape>(linearShape_), p);
   }
   t = std::clamp(t, 0, kScale);
   const int index = t * (kTableSize - 1) / kScale;

@@ -57,6 +57,8 @@ class _ShadeBase : public _Palette {
   int focusX_ = 0;
   int focusY_ = 0;
   char circular_ = 0;
+  int linearBase_ = 1;   // from `Store`: which box position a linear fill follows
+  int linearShape_ = 1;  // and the shape its focus gives it (at angle 0, focus 0: V, reversed)
   // From `Init`.
   int w_ = 0;
   int h_ = 0;
