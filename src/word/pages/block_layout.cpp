@@ -84,338 +84,339 @@ void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, in
     if (!known) objects->Add(object, err);
   }
   ClearObjects(held);
-  void WLayoutTextPara(_W_TEXT_PARA * para, WLineBuilder * builder, WLineFrame * frame, int* steps,
-                       int* err) {
-    builder->Begin(para, 0, err);
-    while (!*err && !builder->Build(frame, steps, err)) {
-    }
-    para->height = WLaidOutHeight(para);
-  }
+}
 
-  int WBlockLayout::Layout(_W_BASE_PARA * first, _W_BASE_PARA * last, int* steps, int* err) {
-    *err = ERR_OK;
-    used_ = 0;
-    table_.reset();
-    for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
-      // A floating table ends where something other than its rows follows.
-      if (!para->IsTable()) table_.reset();
-      if (para->IsTextPara()) {
-        WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
-      } else if (para->IsTable()) {
-        auto* row = static_cast<_W_TABLE_PARA*>(para);
-        MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
-        if (*err) break;
-        row->height = RowHeight(row);
-        if (objects_ && has_page_ && row->IsWrapTable()) {
-          PlaceFloatingRow(row, err);
-        } else {
-          table_.reset();
-          row->SetTable(nullptr);
-          WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
-          if (!*err && objects_) WPlaceRowObjects(row, objects_, WRowLeft(row, width_), used_, err);
-          used_ += row->height;
-        }
+void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err) {
+  builder->Begin(para, 0, err);
+  while (!*err && !builder->Build(frame, steps, err)) {
+  }
+  para->height = WLaidOutHeight(para);
+}
+
+int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err) {
+  *err = ERR_OK;
+  used_ = 0;
+  table_.reset();
+  for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
+    // A floating table ends where something other than its rows follows.
+    if (!para->IsTable()) table_.reset();
+    if (para->IsTextPara()) {
+      WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
+    } else if (para->IsTable()) {
+      auto* row = static_cast<_W_TABLE_PARA*>(para);
+      MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
+      if (*err) break;
+      row->height = RowHeight(row);
+      if (objects_ && has_page_ && row->IsWrapTable()) {
+        PlaceFloatingRow(row, err);
+      } else {
+        table_.reset();
+        row->SetTable(nullptr);
+        WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
+        if (!*err && objects_) WPlaceRowObjects(row, objects_, WRowLeft(row, width_), used_, err);
+        used_ += row->height;
       }
-      if (para == last) break;
     }
-    return used_;
+    if (para == last) break;
   }
+  return used_;
+}
 
-  bool WBlockLayout::IsLaidOutCell(const _W_CELL_PARA* cell) {
-    return cell && cell->column >= 0 && cell->width > 0;
-  }
+bool WBlockLayout::IsLaidOutCell(const _W_CELL_PARA* cell) {
+  return cell && cell->column >= 0 && cell->width > 0;
+}
 
-  void WBlockLayout::MeasureRow(_W_TABLE_PARA * row, WLineBuilder * builder, _W_DOCUMENT * document,
-                                int depth, int* steps, int* err) {
-    *err = ERR_OK;
-    row->CleanLines();
-    ClearObjects(row->Objects());
-    Ref<_W_SPEC_DRAW_ARRAY> met = row->Objects() ? _W_SPEC_DRAW_ARRAY::New(row->app(), err) : nullptr;
-    if (*err) return;
-    const _W_TABLE_STYLE* style = row->TableStyle();
-    for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
-      cell->CleanLines();
-      cell->content_height = 0;
-      cell->used_height = 0;
-      cell->width = 0;
-      if (!style || cell->column < 0) continue;
-      if (!cell->TC() && document) {
-        if (_W_TC* tc = document->TcAt(style->TcAt(cell->column))) cell->SetTC(Ref<_W_TC>(tc));
-      }
-      int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
-      // A cell that continues a vertical merge still has its own column, and any text it holds
-      // is laid out there rather than lost.
-      if (span <= 0 && cell->IsVertMerged() && !cell->IsVertRestart()) span = 1;
-      if (span <= 0) continue;
-      const int left = style->DxaAt(cell->column);
-      const int right = style->DxaAt(std::min(cell->column + span, style->ItcMac()));
-      if (left < 0 || right <= left) continue;
-      cell->x_offset = Twips(left);
-      cell->width = Twips(right - left);
-      cell->margin_left = Twips(std::max(0, style->CellMarginLeft(cell->TC())));
-      cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
-      cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
-      cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
-      if (depth > limits::kTableDepth) continue;
-      const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
-      WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
-      cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
-      if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
-      // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
-      // stand where the cell's content begins within the row.
-      if (met) block.SetObjects(met.get());
-      const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
-      if (met && !*err) TakeCellObjects(met.get(), cell, row->Objects(), err);
-      // A vertical cell needs the length of its longest line down the row (all of its line
-      // length in a row of a set height); its lines are never cut apart.
-      cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;
-      cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
+void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
+                              int* steps, int* err) {
+  *err = ERR_OK;
+  row->CleanLines();
+  ClearObjects(row->Objects());
+  Ref<_W_SPEC_DRAW_ARRAY> met = row->Objects() ? _W_SPEC_DRAW_ARRAY::New(row->app(), err) : nullptr;
+  if (*err) return;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
+    cell->CleanLines();
+    cell->content_height = 0;
+    cell->used_height = 0;
+    cell->width = 0;
+    if (!style || cell->column < 0) continue;
+    if (!cell->TC() && document) {
+      if (_W_TC* tc = document->TcAt(style->TcAt(cell->column))) cell->SetTC(Ref<_W_TC>(tc));
     }
+    int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
+    // A cell that continues a vertical merge still has its own column, and any text it holds
+    // is laid out there rather than lost.
+    if (span <= 0 && cell->IsVertMerged() && !cell->IsVertRestart()) span = 1;
+    if (span <= 0) continue;
+    const int left = style->DxaAt(cell->column);
+    const int right = style->DxaAt(std::min(cell->column + span, style->ItcMac()));
+    if (left < 0 || right <= left) continue;
+    cell->x_offset = Twips(left);
+    cell->width = Twips(right - left);
+    cell->margin_left = Twips(std::max(0, style->CellMarginLeft(cell->TC())));
+    cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
+    cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
+    cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
+    if (depth > limits::kTableDepth) continue;
+    const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
+    WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
+    cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
+    if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
+    // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
+    // stand where the cell's content begins within the row.
+    if (met) block.SetObjects(met.get());
+    const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+    if (met && !*err) TakeCellObjects(met.get(), cell, row->Objects(), err);
+    // A vertical cell needs the length of its longest line down the row (all of its line
+    // length in a row of a set height); its lines are never cut apart.
+    cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;
+    cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
   }
+}
 
-  int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
-    int h = 0;
-    for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-      if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
+int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
+  }
+  return h > 0 ? std::max(h, StatedRowHeight(row)) : 0;
+}
+
+int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
+  const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
+  return style && style->dyaRowHeight > 0 ? style->dyaRowHeight * 600 / 1440 : 0;
+}
+
+_W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int* offset) {
+  int top = 0;
+  _W_BASE_PARA* found = nullptr;
+  for (_W_BASE_PARA* para = first; para; para = para->Next()) {
+    const int h = std::max(0, para->height);
+    found = para;
+    if (y < top + h) {
+      *offset = y - top;
+      return para;
     }
-    return h > 0 ? std::max(h, StatedRowHeight(row)) : 0;
+    top += h;
+    if (para == last) break;
   }
+  *offset = found ? std::max(0, found->height) : 0;
+  return found;
+}
 
-  int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
-    const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
-    return style && style->dyaRowHeight > 0 ? style->dyaRowHeight * 600 / 1440 : 0;
-  }
-
-  _W_BASE_PARA* WLocate(_W_BASE_PARA * first, const _W_BASE_PARA* last, int y, int* offset) {
-    int top = 0;
-    _W_BASE_PARA* found = nullptr;
-    for (_W_BASE_PARA* para = first; para; para = para->Next()) {
-      const int h = std::max(0, para->height);
-      found = para;
-      if (y < top + h) {
-        *offset = y - top;
-        return para;
-      }
-      top += h;
-      if (para == last) break;
-    }
-    *offset = found ? std::max(0, found->height) : 0;
-    return found;
-  }
-
-  int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int room, int extra, int total,
-                bool force) {
-    int best = from;
-    int first_end = -1;  // bottom of the first unit below `from`
-    int top = 0;
-    auto consider = [&](int bottom) {
-      if (bottom <= from) return true;
-      if (first_end < 0) first_end = bottom;
-      if (bottom - from + (bottom >= total ? extra : 0) > room) return false;
-      best = bottom;
-      return true;
-    };
-    bool go = true;
-    for (const _W_BASE_PARA* para = first; para && go; para = para->Next()) {
-      if (para->IsTextPara()) {
-        for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line && go;
-             line = line->Next())
-          go = consider(top + line->Bottom());
-      } else if (para->height > 0) {
-        go = consider(top + para->height);  // a nested row stays whole
-      }
-      top += std::max(0, para->height);
-      if (para == last) break;
-    }
-    if (best == from && force && first_end > 0) best = first_end;
-    return best;
-  }
-
-  int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
-    const int top_margin = cell->used_height == 0 ? cell->margin_top : 0;
-    if (cell->vertical) {
-      // Lines across the row cannot be cut between: the cell goes whole.
-      const bool fits = cell->content_height + top_margin + cell->margin_bottom <= room;
-      return fits || force ? cell->content_height : cell->used_height;
-    }
-    return WFitRange(cell->FirstPara(), cell->LastPara(), cell->used_height, room - top_margin,
-                     cell->margin_bottom, cell->content_height, force);
-  }
-
-  int WCellPieceHeight(const _W_CELL_PARA* cell, int end) {
-    if (end <= cell->used_height && cell->used_height > 0) return 0;
-    const int top = cell->used_height == 0 ? cell->margin_top : 0;
-    const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
-    return end - cell->used_height + top + bottom;
-  }
-
-  int WRowRemainingHeight(const _W_TABLE_PARA* row) {
-    int h = 0;
-    for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-      if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, WCellPieceHeight(cell, cell->content_height));
-    }
-    // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
-    if (h > 0 && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
-    return h;
-  }
-
-  bool WRowDone(const _W_TABLE_PARA* row) {
-    for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-      if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
-    }
+int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int room, int extra, int total,
+              bool force) {
+  int best = from;
+  int first_end = -1;  // bottom of the first unit below `from`
+  int top = 0;
+  auto consider = [&](int bottom) {
+    if (bottom <= from) return true;
+    if (first_end < 0) first_end = bottom;
+    if (bottom - from + (bottom >= total ? extra : 0) > room) return false;
+    best = bottom;
     return true;
-  }
-
-  bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err) {
-    *err = ERR_OK;
-    ends->Clear();
-    *piece = 0;
-    bool progress = false;
-    for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-      int end = cell->content_height;
-      if (WBlockLayout::IsLaidOutCell(cell)) {
-        end = WFitCell(cell, room, force);
-        if (end > cell->used_height) progress = true;
-        *piece = std::max(*piece, WCellPieceHeight(cell, end));
-      }
-      ends->Add(end, err);
-      if (*err) return false;
+  };
+  bool go = true;
+  for (const _W_BASE_PARA* para = first; para && go; para = para->Next()) {
+    if (para->IsTextPara()) {
+      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line && go;
+           line = line->Next())
+        go = consider(top + line->Bottom());
+    } else if (para->height > 0) {
+      go = consider(top + para->height);  // a nested row stays whole
     }
-    return progress;
+    top += std::max(0, para->height);
+    if (para == last) break;
   }
+  if (best == from && force && first_end > 0) best = first_end;
+  return best;
+}
 
-  namespace {
+int WFitCell(const _W_CELL_PARA* cell, int room, bool force) {
+  const int top_margin = cell->used_height == 0 ? cell->margin_top : 0;
+  if (cell->vertical) {
+    // Lines across the row cannot be cut between: the cell goes whole.
+    const bool fits = cell->content_height + top_margin + cell->margin_bottom <= room;
+    return fits || force ? cell->content_height : cell->used_height;
+  }
+  return WFitRange(cell->FirstPara(), cell->LastPara(), cell->used_height, room - top_margin,
+                   cell->margin_bottom, cell->content_height, force);
+}
 
-  /// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
-  bool IsBlankCell(const _W_CELL_PARA* cell) {
-    for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
-      if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
-      if (para == cell->LastPara()) break;
+int WCellPieceHeight(const _W_CELL_PARA* cell, int end) {
+  if (end <= cell->used_height && cell->used_height > 0) return 0;
+  const int top = cell->used_height == 0 ? cell->margin_top : 0;
+  const int bottom = end >= cell->content_height ? cell->margin_bottom : 0;
+  return end - cell->used_height + top + bottom;
+}
+
+int WRowRemainingHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, WCellPieceHeight(cell, cell->content_height));
+  }
+  // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
+  if (h > 0 && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
+  return h;
+}
+
+bool WRowDone(const _W_TABLE_PARA* row) {
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    if (WBlockLayout::IsLaidOutCell(cell) && cell->used_height < cell->content_height) return false;
+  }
+  return true;
+}
+
+bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err) {
+  *err = ERR_OK;
+  ends->Clear();
+  *piece = 0;
+  bool progress = false;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    int end = cell->content_height;
+    if (WBlockLayout::IsLaidOutCell(cell)) {
+      end = WFitCell(cell, room, force);
+      if (end > cell->used_height) progress = true;
+      *piece = std::max(*piece, WCellPieceHeight(cell, end));
     }
-    return true;
+    ends->Add(end, err);
+    if (*err) return false;
   }
+  return progress;
+}
 
-  /// The last slice of the cell of `row` that stands at `x_offset`, or null.
-  _W_Cell_LInfo* LastSliceAt(const _W_BASE_PARA* row, int x_offset) {
-    if (!row || !row->IsTable()) return nullptr;
-    for (_W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(row)->BeginCell(); cell;
-         cell = cell->NextCell()) {
-      if (!WBlockLayout::IsLaidOutCell(cell) || cell->x_offset != x_offset) continue;
-      return cell->IsVertMerged() ? static_cast<_W_Cell_LInfo*>(cell->LastLine()) : nullptr;
+namespace {
+
+/// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
+bool IsBlankCell(const _W_CELL_PARA* cell) {
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
+    if (para == cell->LastPara()) break;
+  }
+  return true;
+}
+
+/// The last slice of the cell of `row` that stands at `x_offset`, or null.
+_W_Cell_LInfo* LastSliceAt(const _W_BASE_PARA* row, int x_offset) {
+  if (!row || !row->IsTable()) return nullptr;
+  for (_W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(row)->BeginCell(); cell;
+       cell = cell->NextCell()) {
+    if (!WBlockLayout::IsLaidOutCell(cell) || cell->x_offset != x_offset) continue;
+    return cell->IsVertMerged() ? static_cast<_W_Cell_LInfo*>(cell->LastLine()) : nullptr;
+  }
+  return nullptr;
+}
+
+/// Takes the first slice of `cell`, which continues a vertical merge, into the slice of the merge
+/// above it in the same column: that slice then stands for the whole merged cell (its fill,
+/// borders and text span the rows) and this one is not drawn. A continuation that holds text of
+/// its own keeps its slice, so that no text is lost.
+void MergeIntoCellAbove(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell, _W_Cell_LInfo* slice) {
+  if (!cell->IsVertMerged() || cell->IsVertRestart() || !IsBlankCell(cell)) return;
+  // The slices of the rows above, up the merge to the one that heads it.
+  _W_Cell_LInfo* head = nullptr;
+  for (const _W_BASE_PARA* above = row->Prev(); above; above = above->Prev()) {
+    _W_Cell_LInfo* candidate = LastSliceAt(above, cell->x_offset);
+    if (!candidate) return;
+    if (!candidate->merged) {
+      head = candidate;
+      break;
     }
-    return nullptr;
   }
+  if (!head) return;
+  head->mergedHeight = head->CellHeight(head->Height()) + slice->Height();
+  slice->merged = 1;
+}
 
-  /// Takes the first slice of `cell`, which continues a vertical merge, into the slice of the merge
-  /// above it in the same column: that slice then stands for the whole merged cell (its fill,
-  /// borders and text span the rows) and this one is not drawn. A continuation that holds text of
-  /// its own keeps its slice, so that no text is lost.
-  void MergeIntoCellAbove(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell, _W_Cell_LInfo* slice) {
-    if (!cell->IsVertMerged() || cell->IsVertRestart() || !IsBlankCell(cell)) return;
-    // The slices of the rows above, up the merge to the one that heads it.
-    _W_Cell_LInfo* head = nullptr;
-    for (const _W_BASE_PARA* above = row->Prev(); above; above = above->Prev()) {
-      _W_Cell_LInfo* candidate = LastSliceAt(above, cell->x_offset);
-      if (!candidate) return;
-      if (!candidate->merged) {
-        head = candidate;
-        break;
-      }
-    }
-    if (!head) return;
-    head->mergedHeight = head->CellHeight(head->Height()) + slice->Height();
-    slice->merged = 1;
-  }
+}  // namespace
 
-  }  // namespace
-
-  void WAddRowPiece(_W_TABLE_PARA * row, int height, int x, const int* ends, bool starts, bool joins_above,
-                    int* err) {
-    Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(row->app(), height, err);
+void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, bool joins_above,
+                  int* err) {
+  Owned<_W_Tbl_LInfo> line = _W_Tbl_LInfo::New(row->app(), height, err);
+  if (*err) return;
+  line->x = x;
+  int i = 0;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell(), ++i) {
+    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
+    const int from = cell->used_height;
+    const int to = ends ? std::max(from, std::min(ends[i], cell->content_height)) : cell->content_height;
+    line->AddCellItem(_W_CellLInfo_Item::New(row->app(), cell, from, to, err), err);
     if (*err) return;
-    line->x = x;
-    int i = 0;
-    for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell(), ++i) {
-      if (!WBlockLayout::IsLaidOutCell(cell)) continue;
-      const int from = cell->used_height;
-      const int to = ends ? std::max(from, std::min(ends[i], cell->content_height)) : cell->content_height;
-      line->AddCellItem(_W_CellLInfo_Item::New(row->app(), cell, from, to, err), err);
-      if (*err) return;
-      Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(row->app(), height, err);
-      if (*err) return;
-      slice->cellY = from;
-      slice->contentHeight = to - from;
-      slice->startsPiece = starts ? 1 : 0;
-      slice->endsCell = to >= cell->content_height ? 1 : 0;
-      if (to > from && cell->vertical) {
-        // Offsets down a vertical cell are no line offsets: the slice holds all its lines.
-        slice->firstPara = cell->FirstPara();
-        slice->firstParaY = 0;
-        slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), INT32_MAX, &slice->lastParaY);
-      } else if (to > from) {
-        slice->firstPara = WLocate(cell->FirstPara(), cell->LastPara(), from, &slice->firstParaY);
-        slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
-        slice->lastParaY += 1;
-      }
-      _W_Cell_LInfo* added = slice.get();
-      cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
-      // A row's first piece below the row before it in the same column may join a merge.
-      if (from == 0 && joins_above) MergeIntoCellAbove(row, cell, added);
-      cell->used_height = to;
+    Owned<_W_Cell_LInfo> slice = _W_Cell_LInfo::New(row->app(), height, err);
+    if (*err) return;
+    slice->cellY = from;
+    slice->contentHeight = to - from;
+    slice->startsPiece = starts ? 1 : 0;
+    slice->endsCell = to >= cell->content_height ? 1 : 0;
+    if (to > from && cell->vertical) {
+      // Offsets down a vertical cell are no line offsets: the slice holds all its lines.
+      slice->firstPara = cell->FirstPara();
+      slice->firstParaY = 0;
+      slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), INT32_MAX, &slice->lastParaY);
+    } else if (to > from) {
+      slice->firstPara = WLocate(cell->FirstPara(), cell->LastPara(), from, &slice->firstParaY);
+      slice->lastPara = WLocate(cell->FirstPara(), cell->LastPara(), to - 1, &slice->lastParaY);
+      slice->lastParaY += 1;
     }
-    row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+    _W_Cell_LInfo* added = slice.get();
+    cell->AddLine(Owned<_W_LINE_REC>(std::move(slice)));
+    // A row's first piece below the row before it in the same column may join a merge.
+    if (from == 0 && joins_above) MergeIntoCellAbove(row, cell, added);
+    cell->used_height = to;
   }
+  row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+}
 
-  void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA * row, int* err) {
-    const _W_TABLE_STYLE* style = row->TableStyle();
-    if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-    if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, err) && !*err)
-      objects_->Add(table_.get(), err);
-  }
+void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
+  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, err) && !*err)
+    objects_->Add(table_.get(), err);
+}
 
-  WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
-                                  int para_y) {
-    const _W_TABLE_STYLE* style = row->TableStyle();
-    const int dx = style->dxaAbs, dy = style->dyaAbs;
-    // Negative values are position codes, the rest offsets in twips.
-    auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
-    WTablePlace place;
-    int alt_y = -1;
-    place.x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), WRowWidth(row), &place.alt_x);
-    place.y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
-    return place;
-  }
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y) {
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int dx = style->dxaAbs, dy = style->dyaAbs;
+  // Negative values are position codes, the rest offsets in twips.
+  auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
+  WTablePlace place;
+  int alt_y = -1;
+  place.x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), WRowWidth(row), &place.alt_x);
+  place.y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
+  return place;
+}
 
-  bool WCollectFloatingRow(_W_TABLE_PARA * row, const WTablePlace& place, Ref<_W_TABLE>* table, int* err) {
-    *err = ERR_OK;
-    const _W_TABLE_STYLE* style = row->TableStyle();
-    const int width = WRowWidth(row);
-    const bool begins = !*table;
-    if (begins) {
-      *table = _W_TABLE::New(row->app(), row, place.x, place.y, width, style->dxaAbs, style->dyaAbs, err);
-      if (*err) return false;
-      if (place.alt_x >= 0) (*table)->alt_x[0] = place.x, (*table)->alt_x[1] = place.alt_x;
-    } else {
-      (*table)->width = std::max((*table)->width, width);
-      (*table)->SetEndTable(row);
-    }
-    row->SetTable(*table);
-    // Rows after the first stand below the one before them, and may join its merges.
-    WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
-    return begins;
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table, int* err) {
+  *err = ERR_OK;
+  const _W_TABLE_STYLE* style = row->TableStyle();
+  const int width = WRowWidth(row);
+  const bool begins = !*table;
+  if (begins) {
+    *table = _W_TABLE::New(row->app(), row, place.x, place.y, width, style->dxaAbs, style->dyaAbs, err);
+    if (*err) return false;
+    if (place.alt_x >= 0) (*table)->alt_x[0] = place.x, (*table)->alt_x[1] = place.alt_x;
+  } else {
+    (*table)->width = std::max((*table)->width, width);
+    (*table)->SetEndTable(row);
   }
+  row->SetTable(*table);
+  // Rows after the first stand below the one before them, and may join its merges.
+  WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
+  return begins;
+}
 
-  bool WBlockLayout::PageFrame(WPageFrame * frame) {
-    if (has_page_) *frame = page_;
-    return has_page_;
-  }
+bool WBlockLayout::PageFrame(WPageFrame* frame) {
+  if (has_page_) *frame = page_;
+  return has_page_;
+}
 
-  void WBlockLayout::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM * object, int* err) {
-    *err = ERR_OK;
-    if (!objects_ || !object) return;
-    for (int i = 0; i < objects_->Count(); ++i)
-      if (objects_->At(i) == object) return;
-    objects_->Add(object, err);
-  }
+void WBlockLayout::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (!objects_ || !object) return;
+  for (int i = 0; i < objects_->Count(); ++i)
+    if (objects_->At(i) == object) return;
+  objects_->Add(object, err);
+}
 
 }  // namespace zq
