@@ -119,6 +119,8 @@ class _W_Para_Drawer final : public _W_Drawer {
   void DrawLine(_DC* dc, int* counter, int* err);
   /// The borders of an inline picture drawn at x, y, around its shown size.
   void DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int x, int y, int* err);
+  /// The picture a list number's run shows in place of its text; false when it shows its text.
+  bool DrawBulletPicture(_DC* dc, const _W_LInfo_Num* item, int along, int* err);
   void DrawItem(_DC* dc, _W_P_L_Item* item, int* err);
   void DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end, int end_idx,
                 float extra, int* err);

@@ -298,6 +298,38 @@ void _W_Para_Drawer::DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int 
                       err);
 }
 
+bool _W_Para_Drawer::DrawBulletPicture(_DC* dc, const _W_LInfo_Num* item, int along, int* err) {
+  *err = ERR_OK;
+  const _W_TEXT_CHAR* run = item->NumberRun();
+  const _W_CHAR_STYLE* style = run ? run->CharStyle() : nullptr;
+  if (!style || !style->IsPictureBullet() || !doc_) return false;
+  // Across the line a picture stands for a bullet only; down it, for any number.
+  const _W_Numbering* numbering = static_cast<_W_TEXT_PARA*>(para_)->Numbering();
+  if (kind_ == kTextHorizontal && (!numbering || numbering->format != kNfcBullet)) return false;
+  _W_SPEC_DRAW_ITEM* object = doc_->FindRsObject(style->pbiIBullet);
+  // A picture not (yet) met by layout leaves the bullet's text in its place.
+  if (!object) return false;
+  if (object->Type() != kObjPicture) return true;
+  const WDecoLine line = LineFrame();
+  const int font_size = _W_CHAR_STYLE::FontSize(style);
+  const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
+  int x = 0, y = 0;
+  if (kind_ == kTextHorizontal) {
+    // Centred on the font's height above the baseline.
+    x = rtl_ ? along - object->width : along;
+    y = baseline - object->height - (font_size - object->height) / 2;
+  } else {
+    x = kind_ == kTextCentred ? baseline - object->width / 2 : baseline + (font_size - object->width) / 2;
+    y = along;
+  }
+  int steps = 0;
+  Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
+  if (!*err) WRunDrawNode(std::move(node), dc, &steps, err);
+  // A picture that cannot be drawn leaves the bullet empty; the line goes on.
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return true;
+}
+
 WDecoLine _W_Para_Drawer::LineFrame() const {
   WDecoLine line;
   line.axis = Axis();
@@ -423,7 +455,9 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       break;
     }
     case kItemNum: {
-      _W_TEXT_CHAR* run = static_cast<_W_LInfo_Num*>(item)->NumberRun();
+      const _W_LInfo_Num* number = static_cast<const _W_LInfo_Num*>(item);
+      if (DrawBulletPicture(dc, number, along, err)) break;
+      _W_TEXT_CHAR* run = number->NumberRun();
       if (run) DrawRuns(dc, item, run, 0, run, run->Length(), 0, err);
       break;
     }

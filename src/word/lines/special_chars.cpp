@@ -38,8 +38,9 @@ void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err)
       }
       run->AddLinkObj(made.get(), cp);
       if (reference) {
-        source->AddRsObject(made, err);
-        *err = ERR_OK;
+        // Not laid out: kept for the records that name it by id (picture bullets).
+        document_->AddRsObject(made.get(), err);
+        if (*err) return;
       } else {
         AddDrawItem(run, made.get(), steps, err);
       }

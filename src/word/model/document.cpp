@@ -28,10 +28,27 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) bookmarks_ = _W_BOOKMARK::New(app(), err);
   if (!*err) text_boxes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) find_objects_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
+  if (!*err) rs_objects_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) notes_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) endnote_items_ = _ID_HASH_LIST::New(app(), kStyleBuckets, err);
   if (!*err) base_char_ = _W_CHAR_STYLE::New(app(), err);
   if (!*err) base_para_ = _W_PARA_STYLE::New(app(), err);
+}
+
+void _W_DOCUMENT::AddRsObject(_W_SPEC_DRAW_ITEM* object, int* err) {
+  *err = ERR_OK;
+  if (object && object->Type() == kObjEmbedDraw) object = static_cast<_W_EMBED_DRAW*>(object)->Picture();
+  if (!object) return;
+  Ref<_W_RS_ITEM> item = _W_RS_ITEM::New(app(), object, err);
+  if (*err) return;
+  item->id = rs_next_id_++;
+  rs_objects_->AddItem(item.get());
+}
+
+_W_SPEC_DRAW_ITEM* _W_DOCUMENT::FindRsObject(int id) const {
+  if (id < 0) return nullptr;
+  auto* item = static_cast<_W_RS_ITEM*>(rs_objects_->FindItem(id));
+  return item ? item->object.get() : nullptr;
 }
 
 _W_TEXT_AREA* _W_DOCUMENT::Story(int kind) const {

@@ -56,8 +56,6 @@ class _W_SOURCE {
   virtual bool IsReadingRun(const _W_BASE_CHAR* /*run*/) const { return false; }
   /// Records that a picture could not be made (`status` ERR_NO_MEMORY or another failure).
   virtual void NoteImageFailure(int /*status*/) {}
-  /// Keeps a picture referenced by id from other objects under the next object id.
-  virtual void AddRsObject(Ref<_W_SPEC_DRAW_ITEM> /*object*/, int* err) { *err = ERR_FAILED; }
 
  protected:
   ~_W_SOURCE() = default;
@@ -145,6 +143,11 @@ class _W_DOCUMENT final : public _BASE_CLASS {
     return static_cast<_W_FIND_OBJINFO*>(find_objects_->FindItem(id));
   }
   const _ID_HASH_LIST* FindObjects() const { return find_objects_.get(); }
+  /// Keeps a picture that other records name by id (a picture bullet) under the next id, 0 first;
+  /// an embedded drawing is kept as the picture it holds.
+  void AddRsObject(_W_SPEC_DRAW_ITEM* object, int* err);
+  /// The object kept under `id`; none when no such id was given.
+  _W_SPEC_DRAW_ITEM* FindRsObject(int id) const;
   void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
   _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
   /// Endnote contents by id, apart from the footnotes: the two kinds number their ids alike.
@@ -196,7 +199,8 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   Owned<_W_BOOKMARK> bookmarks_;
   WBookmarkNames bookmark_names_;
   WTextBoxShapes text_box_shapes_;
-  Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_, find_objects_;
+  Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_, find_objects_, rs_objects_;
+  int32_t rs_next_id_ = 0;
   HashMap<int32_t, Ref<_STRING>> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;

@@ -27,6 +27,12 @@ Ref<_W_FIND_OBJINFO> _W_FIND_OBJINFO::New(void* app, int id, _W_SPEC_DRAW_ITEM* 
   return info;
 }
 
+Ref<_W_RS_ITEM> _W_RS_ITEM::New(void* app, _W_SPEC_DRAW_ITEM* object, int* err) {
+  Ref<_W_RS_ITEM> item = Make<_W_RS_ITEM>(app, err);
+  if (item) item->object = Ref<_W_SPEC_DRAW_ITEM>(object);
+  return item;
+}
+
 _DRAW_ITEM* WTextBoxShapes::FindItem(int id) const {
   const Ref<_DRAW_ITEM>* item = items_.Find(id);
   return item ? item->get() : nullptr;

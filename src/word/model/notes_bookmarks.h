@@ -38,6 +38,14 @@ class _W_FIND_OBJINFO final : public _ID_HASH_ITEM {
   int32_t page = -1;  // 0-based
 };
 
+/// A picture kept for reference by id rather than laid out (the pictures of picture bullets),
+/// keyed by the order in which layout met it.
+class _W_RS_ITEM final : public _ID_HASH_ITEM {
+ public:
+  static Ref<_W_RS_ITEM> New(void* app, _W_SPEC_DRAW_ITEM* object, int* err);
+  Ref<_W_SPEC_DRAW_ITEM> object;
+};
+
 /// The shapes that carry text boxes, by shape id.
 class WTextBoxShapes {
  public:

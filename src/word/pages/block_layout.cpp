@@ -370,7 +370,8 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, err) && !*err)
+  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_, err) &&
+      !*err)
     objects_->Add(table_.get(), err);
 }
 
@@ -387,7 +388,8 @@ WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page
   return place;
 }
 
-bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table, int* err) {
+bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table,
+                         _W_SPEC_DRAW_ARRAY* objects, int* err) {
   *err = ERR_OK;
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int width = WRowWidth(row);
@@ -403,6 +405,9 @@ bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TA
   row->SetTable(*table);
   // Rows after the first stand below the one before them, and may join its merges.
   WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
+  // The row stands at the foot of the table so far.
+  const int top = (*table)->y + (*table)->height - std::max(0, row->height);
+  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x, top, err);
   return begins;
 }
 

@@ -85,7 +85,9 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   const WTablePlace place =
       vertical ? VerticalTablePlace(row)
                : WFloatingTablePlace(row, FrameAt(0), column_->width, column_->y + column_->usedHeight);
-  const bool begins = WCollectFloatingRow(row, place, &wrap_table_, err);
+  // Shapes in the cells of a turned table are not placed: their axes are not exchanged here.
+  _W_SPEC_DRAW_ARRAY* objects = page_ && !vertical ? page_->Drawings() : nullptr;
+  const bool begins = WCollectFloatingRow(row, place, &wrap_table_, objects, err);
   if (!*err && begins && in_flow) wrap_table_->wrap_flag = kWrapTopBottom;
 }
 

@@ -1096,6 +1096,83 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
   }
 }
 
+TEST_F(PageDrawerTest, PictureBulletShowsItsRegisteredPictureInPlaceOfTheNumber) {
+  int err = 0;
+  Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
+  props->dxaGoal = props->dyaGoal = 96;  // 40 x 40 units
+  props->mx = props->my = 1000;
+  Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), 9, 0xFF, 0, 0, true);
+  Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), 9, &err);
+  ASSERT_EQ(picture->width, 40);
+  d.doc->AddRsObject(picture.get(), &err);  // id 0
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(d.doc->FindRsObject(0), picture.get());
+  EXPECT_EQ(d.doc->FindRsObject(1), nullptr);
+  EXPECT_EQ(d.doc->FindRsObject(-1), nullptr);
+
+  struct Case {
+    const char* name;
+    bool vertical;
+    int format;
+    int grf;
+    int id;
+    bool picture;
+  };
+  const Case cases[] = {
+      {"bullet", false, kNfcBullet, 1, 0, true},
+      {"not flagged as a picture", false, kNfcBullet, 0, 0, false},
+      {"picture not registered", false, kNfcBullet, 1, 1, false},
+      {"numbered, across the line", false, 0, 1, 0, false},
+      {"numbered, down the line", true, 0, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    section->SecStyle()->textFlow = c.vertical ? 1 : 0;
+    _W_CHAR_STYLE* number_props = d.Char([&](_W_CHAR_STYLE& p) {
+      p.hps = 24;  // 100 units
+      p.pbiGrf = c.grf;
+      p.pbiIBullet = c.id;
+    });
+    Ref<_W_TEXT_CHAR> run =
+        _W_TEXT_CHAR::NewEmpty(nullptr, Ref<_W_CHAR_STYLE>(number_props), &err, kStrUnicode);
+    run->AddChar('o', &err);
+    run->AddWidth(60, &err);
+    _W_TEXT_PARA* para = Para({160});
+    _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+    line->ascent = 120;
+    Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(nullptr, run, 0, &err);
+    item->width = 60;
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+    Ref<_W_Numbering> numbering = _W_Numbering::New(nullptr, c.format, &err);
+    numbering->SetChar(run);
+    para->SetNumbering(std::move(numbering));
+    _W_PAGE* page = AddPage();
+    Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // The picture's box: its left and top corner, and how many red pixels it has.
+    int reds = 0, left = INT32_MAX, top = INT32_MAX;
+    for (int y = 40; y < 360; ++y)
+      for (int x = 40; x < 360; ++x)
+        if (canvas.At(x, y) == 0xFF0000) ++reds, left = std::min(left, x), top = std::min(top, y);
+    if (!c.picture) {
+      EXPECT_EQ(reds, 0);
+      EXPECT_GT(canvas.InkCount(50, 50, 349, 209), 20) << "the number's text is drawn instead";
+      continue;
+    }
+    EXPECT_GE(reds, 40 * 40);
+    EXPECT_LE(reds, 41 * 41);
+    if (!c.vertical) {
+      // Baseline at 170; the picture is centred on the font's 100 units above it.
+      EXPECT_EQ(left, 50);
+      EXPECT_EQ(top, 170 - 40 - (100 - 40) / 2);
+    } else {
+      // Down the line from its top at 50, centred across it: the line stands in x 190-350.
+      EXPECT_EQ(left, 350 - 160 / 2 - 40 / 2);
+      EXPECT_EQ(top, 50);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -144,6 +144,36 @@ TEST(LineBuilder, AnObjectTheReaderCannotMakeIsLeftOutAndTheTextGoesOn) {
   }
 }
 
+TEST(LineBuilder, HiddenReferencedPicturesAreKeptByIdAndNotLaidOut) {
+  LineDoc d;
+  d.source.makes_pictures = true;
+  int err = ERR_OK;
+  Ref<_W_CHAR_STYLE> hidden = d.doc->BaseCStyle()->CloneRecord(&err);
+  hidden->fVanish = hidden->fSpec = 1;
+  hidden->rsidProp = 7;
+  _W_TEXT_CHAR* first = d.Text("ab");
+  _W_SPEC_CHAR* kept = d.Spec({kSpecPicture, kSpecPicture}, hidden.get());
+  _W_SPEC_CHAR* shown = d.Spec({kSpecPicture});
+  d.Text("c\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  // Ids follow the order layout meets them; the shown picture takes none and stands in the line.
+  EXPECT_EQ(d.doc->FindRsObject(0), kept->QueryObject(kept->cp));
+  EXPECT_EQ(d.doc->FindRsObject(1), kept->QueryObject(kept->cp + 1));
+  EXPECT_NE(d.doc->FindRsObject(0), d.doc->FindRsObject(1));
+  EXPECT_EQ(d.doc->FindRsObject(2), nullptr);
+  int drawn = 0;
+  for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next())
+    if (i->Type() == kItemDraw) {
+      ++drawn;
+      EXPECT_EQ(static_cast<const _W_LInfo_Draw*>(i)->object.get(), shown->QueryObject(shown->cp));
+    }
+  EXPECT_EQ(drawn, 1);
+  // Laid out again (a relayout), the kept pictures are found linked and not registered twice.
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(d.doc->FindRsObject(2), nullptr);
+}
+
 TEST(LineBuilder, WaitsForTextStillBeingReadAndNeverShortensIt) {
   LineDoc d;
   _W_TEXT_CHAR* first = d.Text("aaa ");

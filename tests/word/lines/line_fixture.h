@@ -31,6 +31,17 @@ class ReadingSource final : public _W_SOURCE {
   bool IsReadingRun(const _W_BASE_CHAR* run) const override { return reading && run == growing; }
   int CurrentNoteNumber() const override { return note_number; }
   int CurrentPageNumber() const override { return page_number; }
+  /// Pictures of 200 x 100 units when `makes_pictures` is set; else none can be made.
+  Ref<_W_SPEC_DRAW_ITEM> CreatePic(_W_SPEC_CHAR*, int, int* err) override {
+    *err = makes_pictures ? ERR_OK : ERR_FAILED;
+    if (!makes_pictures) return nullptr;
+    Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, err);
+    props->dxaGoal = 480;
+    props->dyaGoal = 240;
+    props->mx = props->my = 1000;
+    return _W_PICTURE::New(nullptr, props.get(), nullptr, 0, err);
+  }
+  bool makes_pictures = false;
   bool reading = false;
   const _W_BASE_CHAR* growing = nullptr;
   int note_number = 1;

@@ -458,5 +458,31 @@ TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
   EXPECT_EQ(shapes->At(1)->y, 300) << "a shape against the page stays where the page puts it";
 }
 
+TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTable) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  d.AddPara(sec, "before");
+  const FloatAt here{2880, 1440, 2};
+  AddRow(d, sec, {{{"a"}}}, 0, here);
+  AddRow(d, sec, {{{"b", "c@^"}}}, 0, here);
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  _W_SPEC_DRAW_ARRAY* drawings = d.Page(1)->Drawings();
+  ASSERT_EQ(drawings->Count(), 3) << "the table and both shapes";
+  const _W_SPEC_DRAW_ITEM* table = nullptr;
+  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;
+  for (int i = 0; i < drawings->Count(); ++i) {
+    if (drawings->At(i)->Type() == kObjTable)
+      table = drawings->At(i);
+    else
+      shapes.push_back(drawings->At(i));
+  }
+  ASSERT_TRUE(table);
+  ASSERT_EQ(shapes.size(), 2u);
+  // In the second row (below the first, 100 high), below "b".
+  EXPECT_EQ(shapes[0]->y, table->y + 100 + 100);
+  EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
+}
+
 }  // namespace
 }  // namespace zq
