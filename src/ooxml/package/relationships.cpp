@@ -170,7 +170,9 @@ void _XML_Rship_Parse::AddRelationship(Ref<_Rship> relationship, int* err) {
   const ZipPathKey key{reinterpret_cast<const uint8_t*>(id.data()), static_cast<uint32_t>(id.size())};
   if (by_id_.Contains(key)) return;
   by_id_.Put(key, list_.Size(), err);
-  if (!*err) list_.Add(std::move(relationship), err);
+  // The key points into the relationship's id, so the list takes a reference of its own and a
+  // failed addition leaves the id alive to take the key out again.
+  if (!*err) list_.Add(Ref<_Rship>(relationship), err);
   if (*err) by_id_.Remove(key);
 }
 
