@@ -145,6 +145,12 @@ class _W_PAGE final : public _PAGE_STYLE {
   _PAGE_COLUMN* LastColumn() const;
   /// The first text column that holds `para`.
   _PAGE_COLUMN* FindColumn(const _W_BASE_PARA* para) const;
+  /// Removes every column of `list` from the page's columns, then empties `list`.
+  void DeleteColumns(WColumnList* list);
+  /// The frame among the page's drawings that holds framed paragraph `para`; null when none.
+  _W_KEEP_PARA* FindAbsolutePara(const _W_BASE_PARA* para) const;
+  /// The floating table among the page's drawings that holds `row`; null when none.
+  _W_TABLE* FindTable(const _W_BASE_PARA* row) const;
   /// The footnote blocks of the page, in order.
   _PAGE_COLUMN_FTN* FootnoteBlock(int n) const;
   int FootnoteBlockCount() const;

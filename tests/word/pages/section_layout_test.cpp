@@ -478,10 +478,34 @@ TEST(WordSectionLayout, AFrameParagraphLeavesTheFlow) {
   const _W_SPEC_DRAW_ITEM* item = page->Drawings()->At(0);
   EXPECT_EQ(item->Type(), kObjKeepPara);
   EXPECT_EQ(static_cast<const _W_KEEP_PARA*>(item)->Para(), framed);
+  EXPECT_EQ(page->FindAbsolutePara(framed), item);
+  EXPECT_EQ(page->FindAbsolutePara(framed->Next()), nullptr) << "a paragraph of the flow";
   EXPECT_EQ(item->x, 600 + 600);
   EXPECT_FALSE(item->WrapObject());
   // The column holds no line of the frame: "after" follows "before" directly.
   EXPECT_EQ(page->FirstColumn()->usedHeight, 200);
+}
+
+TEST(WordSectionLayout, DeletingColumnsTakesOnlyThoseListed) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  d.AddPara(sec, std::string("a") + static_cast<char>(14));  // a column break
+  d.AddPara(sec, "b");
+  d.RunToEnd();
+  _W_PAGE* page = d.Page(1);
+  ASSERT_EQ(page->Columns().Count(), 2);
+  _PAGE_COLUMN* first = page->FirstColumn();
+  WColumnList list;
+  int err = ERR_OK;
+  list.Add(page->LastColumn(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  page->DeleteColumns(&list);
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(page->Columns().Count(), 1);
+  EXPECT_EQ(page->FirstColumn(), first);
+  page->DeleteColumns(&list);  // an empty list changes nothing
+  page->DeleteColumns(nullptr);
+  EXPECT_EQ(page->Columns().Count(), 1);
 }
 
 TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {

@@ -108,6 +108,9 @@ TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   EXPECT_EQ(first->FirstRow(), a);
   EXPECT_EQ(first->LastRow(), b);
   EXPECT_EQ(a->Table(), first);
+  EXPECT_EQ(d.Page(1)->FindTable(b), first);
+  EXPECT_EQ(d.Page(1)->FindTable(c), second);
+  EXPECT_EQ(d.Page(1)->FindTable(column->firstPara.get()), nullptr);
   EXPECT_EQ(first->height, 300);
   EXPECT_EQ(first->width, 3 * 600);  // the widest row
   EXPECT_EQ(second->FirstRow(), c);
