@@ -59,6 +59,16 @@ bool ParaTopIn(const WFindMatch& m, const ShownRange& range, int* out) {
   return true;
 }
 
+// A box found in a vertical range, along its lines in x and across them in y, turned onto the
+// page: the lines run down, stacked leftwards from `right`.
+void TurnBox(int right, WPageRect* box) {
+  const WPageRect flat = *box;
+  box->x1 = right - flat.y2;
+  box->x2 = right - flat.y1;
+  box->y1 = flat.x1;
+  box->y2 = flat.x2;
+}
+
 // The top of `line` below its paragraph's top, where the paragraph drawer draws it: lines
 // follow the space before.
 int LineTop(const WFindMatch& m, const _W_LINE_REC* line) { return m.para->Dyabefore() + line->Top(); }
@@ -81,22 +91,25 @@ void SetBox(const WFindMatch& m, const ShownRange& range, int para_top, WPageRec
   out->x2 = start - static_cast<int>(m.x1);
 }
 
-// The content of `slice`, a cell's part of the row's table line whose top is at `line_top`, as
+// The content of `slice`, a cell's part of the row's table line whose top is at `line_top`, where
 // the table drawer draws it: inside the cell's margins, at the row's place in `range`, the cells
-// running from the right end in a document that reads right to left.
+// running from the right end in a document that reads right to left; down the cell from its
+// right edge where the cell's text is vertical.
 ShownRange CellRange(const ShownRange& range, const _W_TABLE_PARA* row, const _W_CELL_PARA* cell,
                      const _W_Tbl_LInfo& line, const _W_Cell_LInfo& slice, int line_top) {
   const int row_left = WRowLeft(row, range.length);
   const int cell_left = range.rtl_document ? range.x + range.length - row_left - cell->x_offset - cell->width
                                            : range.x + row_left + cell->x_offset;
-  ShownRange content{slice.firstPara,
-                     slice.firstParaY,
-                     slice.lastPara,
-                     slice.lastParaY,
-                     cell_left + cell->margin_left,
-                     line_top + slice.ContentTop(cell, slice.CellHeight(line.Height())),
-                     std::max(1, cell->width - cell->margin_left - cell->margin_right)};
+  const _W_Cell_LInfo::ContentPlace at =
+      slice.PlaceIn(cell, cell_left, line_top, cell->width, slice.CellHeight(line.Height()));
+  ShownRange content{slice.firstPara, slice.firstParaY, slice.lastPara, slice.lastParaY,
+                     at.origin,       at.cross,         at.length};
   content.rtl_document = range.rtl_document;
+  if (at.vertical) {
+    content.top = 0;
+    content.vertical = true;
+    content.right = at.cross;
+  }
   return content;
 }
 
@@ -112,6 +125,7 @@ bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPage
         !ParaTopIn(m, range, &top))
       return false;
     SetBox(m, range, top, out);
+    if (range.vertical) TurnBox(range.right, out);
     return true;
   }
   const _W_TABLE_PARA* row = m.rows[level];
@@ -156,16 +170,6 @@ bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, bool vertical, Show
   return false;
 }
 
-// A box found in a vertical range, along its lines in x and across them in y, turned onto the
-// page: the lines run down, stacked leftwards from `right`.
-void TurnBox(int right, WPageRect* box) {
-  const WPageRect flat = *box;
-  box->x1 = right - flat.y2;
-  box->x2 = right - flat.y1;
-  box->y1 = flat.x1;
-  box->y2 = flat.x2;
-}
-
 // A column of a vertical page: down from its top, its lines stacked leftwards from its right edge.
 ShownRange VerticalColumn(const _PAGE_COLUMN& column) {
   ShownRange range{column.firstPara.get(), column.firstY, column.lastPara.get(), column.lastY, column.y, 0,
@@ -202,7 +206,7 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
         const _W_CellLInfo_Item* item = line->CellAt(i);
         const _W_Cell_LInfo* slice = item->FirstLine();
         const _W_CELL_PARA* cell = item->cell;
-        if (!slice || !cell || !slice->firstPara || cell->vertical) continue;
+        if (!slice || !cell || !slice->firstPara) continue;
         VisitShown(CellRange(range, row, cell, *line, *slice, top + line->Top()), depth + 1, visit);
       }
     }
@@ -250,7 +254,6 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
       range.right = frame.cross;
     }
     if (!PlaceInRange(m, 0, range, out)) return false;
-    if (range.vertical) TurnBox(range.right, out);
     out->page = info->page;
     return true;
   }
@@ -331,7 +334,6 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
       range.rtl_document = pages.RightToLeft();
       if (vertical) range = VerticalColumn(*column);
       if (PlaceInRange(match, 0, range, out)) {
-        if (vertical) TurnBox(range.right, out);
         out->page = index;
         return true;
       }
@@ -342,7 +344,6 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
       if (!ObjectRange(drawings->At(i), page->shown_number, vertical, &range)) continue;
       range.rtl_document = pages.RightToLeft() && !range.vertical;
       if (!PlaceInRange(match, 0, range, out)) continue;
-      if (range.vertical) TurnBox(range.right, out);
       out->page = index;
       return true;
     }

@@ -600,3 +600,42 @@ TEST(MatchPlace, InlineDrawingsOnAVerticalPageStandDownTheirLine) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(MatchPlace, AVerticalCellRunsItsLinesDownFromItsRightEdge) {
+  SearchDoc d;
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta"}});
+  _W_CELL_PARA* down = row->BeginCell();
+  down->vertical = true;
+  LayOutRow(row, 500);
+  int err = ERR_OK;
+  Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+  shape->width = 30;
+  shape->height = 20;
+  auto* alpha = static_cast<_W_TEXT_PARA*>(down->FirstPara());
+  auto* line = static_cast<_W_P_Line*>(alpha->Line());
+  line->ascent = 80;
+  line->Items().Append(_W_LInfo_Draw::New(nullptr, alpha->FirstRun(), 0, shape.get(), 40, &err));
+  ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  pages.Add(row, 0, row, -1);
+
+  // The cell spans 100..600 across the page; its text starts 10 down, below its top margin.
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"lp"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 600 - 100);
+  EXPECT_EQ(r.x2, 600);
+  EXPECT_EQ(r.y1, 200 + 10 + 10);
+  EXPECT_EQ(r.y2, 200 + 10 + 30);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"beta"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 100 + 500 + 20) << "the cell beside it runs across";
+  // An inline drawing stands down the line, its baseline 80 in from the cell's right edge.
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_x, 600 - 80);
+  EXPECT_EQ(shape->draw_y, 200 + 10 + 40);
+}
+
+}  // namespace
+}  // namespace zq
