@@ -170,12 +170,20 @@ bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, bool vertical, Show
   return false;
 }
 
-// A column of a vertical page: down from its top, its lines stacked leftwards from its right edge.
-ShownRange VerticalColumn(const _PAGE_COLUMN& column) {
-  ShownRange range{column.firstPara.get(), column.firstY, column.lastPara.get(), column.lastY, column.y, 0,
-                   column.height,          true};
-  range.vertical = true;
-  range.right = column.x + column.width;
+// What a page's column shows: across from its top-left, or on a vertical page down from its top,
+// its lines stacked leftwards from its right edge.
+ShownRange ColumnRange(const _PAGE_COLUMN& column, bool vertical, bool rtl_document) {
+  ShownRange range{column.firstPara.get(), column.firstY, column.lastPara.get(),
+                   column.lastY,           column.x,      column.y,
+                   column.width,           true};
+  range.rtl_document = rtl_document && !vertical;
+  if (vertical) {
+    range.x = column.y;
+    range.top = 0;
+    range.length = column.height;
+    range.vertical = true;
+    range.right = column.x + column.width;
+  }
   return range;
 }
 
@@ -235,7 +243,7 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
     _W_SPEC_DRAW_ITEM& object = *info->object;
     if (!info->position_known) {
       object.draw_x = object.draw_y = kNoPlace;
-      WCalcDrawObjPosition(*page);
+      WCalcDrawObjPosition(*page, pages.RightToLeft());
       if (object.draw_x == kNoPlace) return false;  // the page does not show it
     }
     const int left = info->position_known ? object.x : object.draw_x;
@@ -260,27 +268,35 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
   return false;
 }
 
-void WCalcDrawObjPosition(const _W_PAGE& page) {
+void WCalcDrawObjPosition(const _W_PAGE& page, bool rtl_document) {
   // Each inline drawing stands on its line's baseline, raised with its character, as the
-  // paragraph drawer stands it; in vertical text the baseline runs down the line, `ascent` in
-  // from its right edge. A vertical range walks across from 0 and is turned here.
+  // paragraph drawer stands it: on a line drawn right to left leftwards from the line's start;
+  // in vertical text down the line, its baseline `ascent` in from the line's right edge.
   auto place = [](const _W_TEXT_PARA* para, const ShownRange& range, int para_top, int from, int to) {
+    const _W_PARA_STYLE* props = para->ParaStyle();
+    const bool rtl = !range.vertical &&
+                     (range.rtl_document ||
+                      _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(para->Line()), nullptr));
     for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
-      if (rec->Top() < from) continue;
-      if (to >= 0 && rec->Top() >= to) break;
+      // Offsets in the paragraph count its space before; line tops do not.
+      const int at = para->Dyabefore() + rec->Top();
+      if (at < from) continue;
+      if (to >= 0 && at >= to) break;
       const auto* line = static_cast<const _W_P_Line*>(rec);
-      const int line_top = para_top + para->Dyabefore() + line->Top();
+      const int line_top = para_top + at;
+      const int start =
+          rtl ? line->RightToLeftStart(range.x, range.length, range.rtl_document, props ? props->jc : 0) : 0;
       for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
         if (item->Type() != kItemDraw) continue;
         const auto* draw = static_cast<const _W_LInfo_Draw*>(item);
         _W_SPEC_DRAW_ITEM* object = draw->object.get();
         if (!object) continue;
-        const int along = range.x + static_cast<int>(item->x + draw->centre_offset);
+        const int in = static_cast<int>(item->x + draw->centre_offset);
         if (range.vertical) {
           object->draw_x = range.right - line_top - line->ascent + draw->raise;
-          object->draw_y = along;
+          object->draw_y = range.x + in;
         } else {
-          object->draw_x = along;
+          object->draw_x = rtl ? start - in - object->width : range.x + in;
           object->draw_y = line_top + line->ascent - draw->raise - object->height;
         }
       }
@@ -290,22 +306,14 @@ void WCalcDrawObjPosition(const _W_PAGE& page) {
   const WColumnList& columns = page.Columns();
   for (int c = 0; c < columns.Count(); ++c) {
     const _PAGE_COLUMN* column = columns.At(c);
-    if (!column || !column->IsColumn()) continue;
-    ShownRange range{column->firstPara.get(),
-                     column->firstY,
-                     column->lastPara.get(),
-                     column->lastY,
-                     column->x,
-                     column->y,
-                     column->width,
-                     true};
-    if (vertical) range = VerticalColumn(*column);
-    VisitShown(range, 0, place);
+    if (column && column->IsColumn()) VisitShown(ColumnRange(*column, vertical, rtl_document), 0, place);
   }
   const _W_SPEC_DRAW_ARRAY* drawings = page.Drawings();
   for (int i = 0; drawings && i < drawings->Count(); ++i) {
     ShownRange range{};
-    if (ObjectRange(drawings->At(i), page.shown_number, vertical, &range)) VisitShown(range, 0, place);
+    if (!ObjectRange(drawings->At(i), page.shown_number, vertical, &range)) continue;
+    range.rtl_document = rtl_document && !range.vertical;
+    VisitShown(range, 0, place);
   }
 }
 
@@ -323,17 +331,7 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
     for (int c = 0; c < columns.Count() && !(vertical && match.depth > 0); ++c) {
       const _PAGE_COLUMN* column = columns.At(c);
       if (!column || !column->IsColumn()) continue;
-      ShownRange range{column->firstPara.get(),
-                       column->firstY,
-                       column->lastPara.get(),
-                       column->lastY,
-                       column->x,
-                       column->y,
-                       column->width,
-                       true};
-      range.rtl_document = pages.RightToLeft();
-      if (vertical) range = VerticalColumn(*column);
-      if (PlaceInRange(match, 0, range, out)) {
+      if (PlaceInRange(match, 0, ColumnRange(*column, vertical, pages.RightToLeft()), out)) {
         out->page = index;
         return true;
       }

@@ -39,8 +39,9 @@ bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, con
 
 /// Gives every inline drawing that `page` shows (in its columns and floating tables, into table
 /// cells) its place on the page, top-left in `draw_x`, `draw_y`, where the paragraph drawer
-/// draws it; on a vertical page, down the lines of its columns and frames.
-void WCalcDrawObjPosition(const _W_PAGE& page);
+/// draws it: mirrored on lines drawn right to left (all of them when `rtl_document`), and on a
+/// vertical page down the lines of its columns and frames.
+void WCalcDrawObjPosition(const _W_PAGE& page, bool rtl_document = false);
 
 /// The same on the continuous page: bands are tried from band `first` on, and `out->page` is
 /// the band's index; the box is in the page's units, from its top-left.

@@ -568,7 +568,7 @@ TEST(MatchPlace, RightToLeftLinesAndRowsAreMirrored) {
   }
 }
 
-TEST(MatchPlace, InlineDrawingsOnAVerticalPageStandDownTheirLine) {
+TEST(MatchPlace, InlineDrawingsStandWhereTheirLineIsDrawn) {
   SearchDoc d;
   auto* first = d.Para({u"first"});
   auto* body = d.Para({u"body"});
@@ -590,6 +590,9 @@ TEST(MatchPlace, InlineDrawingsOnAVerticalPageStandDownTheirLine) {
   WCalcDrawObjPosition(*pages.pages[0]);
   EXPECT_EQ(shape->draw_x, 100 + 40);
   EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 50);
+  // Right to left: 40 in from the column's right end, the shape's right edge there.
+  WCalcDrawObjPosition(*pages.pages[0], true);
+  EXPECT_EQ(shape->draw_x, 1100 - 40 - 300);
   // Down: the line is the second from the column's right edge, its baseline 80 in from the
   // line's right; the shape stands 40 down from the column's top.
   pages.MakeVertical(0);
