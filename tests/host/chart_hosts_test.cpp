@@ -11,7 +11,7 @@
 #include "docx/docx_fixture.h"
 #include "host/detect/openers.h"
 #include "present/pptx/pptx_fixture.h"
-#include "support.h"
+#include "samples.h"
 #include "support/biff_builder.h"
 #include "xlsx/xlsx_fixture.h"
 #include "zqviewer.h"
@@ -38,12 +38,6 @@ std::string ChartPart(bool damaged) {
       "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx>"
       "</c:plotArea></c:chart></c:chartSpace>";
   return damaged ? part.substr(0, part.size() / 2) : part;
-}
-
-std::vector<uint8_t> Zip(const std::map<std::string, std::string>& parts) {
-  zq::testing::PackageBuilder builder;
-  for (const auto& [path, data] : parts) builder.Add(path, data);
-  return builder.Build();
 }
 
 std::string GraphicData() {
@@ -181,37 +175,6 @@ std::vector<uint8_t> XlsEmbedded(bool damaged) {
   return b.Build();
 }
 
-/// Pixels of page 1 whose colour is far from grey: chart bars and legend keys.
-int ColouredPixels(const std::vector<uint8_t>& bytes, int* type) {
-  SetOpenersForTesting({});
-  int status = -1;
-  ZqViewer* viewer = _CreateViewer(nullptr, &status);
-  _SetFontPath(viewer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &status);
-  Events events;
-  std::vector<uint8_t> copy = bytes;
-  _OpenFileFromBuffer(viewer, copy.data(), static_cast<int>(copy.size()), 0, &Events::Load, nullptr, nullptr,
-                      nullptr, &events, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
-  *type = _FileType(viewer);
-  int width = 0, height = 0;
-  _PageImageSize(viewer, 1, 50, &width, &height, &status);
-  int coloured = -1;
-  if (width > 10 && height > 10) {
-    std::vector<uint32_t> pixels(size_t(width) * height, 0);
-    _Create_PageImage2(viewer, 1, 50, 0, 0, width, height, width * 4, pixels.data(), &status);
-    EXPECT_EQ(status, 0);
-    coloured = 0;
-    for (uint32_t p : pixels) {
-      const int a = p & 0xFF, b = (p >> 8) & 0xFF, c = (p >> 16) & 0xFF;
-      if (std::max({a, b, c}) - std::min({a, b, c}) > 60) ++coloured;
-    }
-  }
-  _CloseFile(viewer, &status);
-  _DeleteViewer(viewer, &status);
-  return coloured;
-}
-
 TEST(ChartHosts, EachHostShowsItsChart) {
   struct Case {
     const char* what;
@@ -226,11 +189,12 @@ TEST(ChartHosts, EachHostShowsItsChart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int type = 0;
-    const int with_chart = ColouredPixels(c.build(false), &type);
+    const Picture with_chart = DrawFirstPage(c.build(false), &type);
     EXPECT_GT(type, 0);
-    const int damaged = ColouredPixels(c.build(true), &type);
-    EXPECT_GT(with_chart, 200);
-    EXPECT_EQ(damaged, 0);
+    const Picture damaged = DrawFirstPage(c.build(true));
+    ASSERT_FALSE(damaged.pixels.empty()) << "the rest of the page still draws";
+    EXPECT_GT(ColouredPixels(with_chart), 200);
+    EXPECT_EQ(ColouredPixels(damaged), 0);
   }
 }
 
