@@ -1,6 +1,7 @@
 // Charts through the C interface, one document of each kind that holds them: a built file with a
-// bar chart opens, and its first page shows the chart's coloured bars, which a document whose
-// chart is damaged does not show (the rest of the page still draws).
+// bar chart opens, and its first page shows the chart's coloured bars (for .doc and .ppt, which
+// keep charts as embedded objects, the object's picture), which a document whose chart is damaged
+// does not show (the rest of the page still draws).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,9 @@
 #include "present/pptx/pptx_fixture.h"
 #include "samples.h"
 #include "support/biff_builder.h"
+#include "support/doc_builder.h"
+#include "support/officeart_builder.h"
+#include "support/ppt_builder.h"
 #include "xlsx/xlsx_fixture.h"
 #include "zqviewer.h"
 
@@ -175,6 +179,88 @@ std::vector<uint8_t> XlsEmbedded(bool damaged) {
   return b.Build();
 }
 
+// The .doc and .ppt formats keep a chart as an embedded object, drawn as the picture the object
+// stores: a red bitmap here, whose header is broken in the damaged twin.
+std::vector<uint8_t> ChartPicture(bool damaged) {
+  std::vector<uint8_t> blip = zq::testing_support::OfficeArtBuilder::DibBlip(0xFF0000);
+  if (damaged) blip[8 + 17] = 0;  // the bitmap header's size
+  return blip;
+}
+
+/// A blip store entry for a bitmap of `size` bytes at `offset` of the delay stream.
+std::vector<uint8_t> BlipEntry(size_t size, uint32_t offset) {
+  std::vector<uint8_t> entry(36, 0);
+  entry[0] = entry[1] = 7;  // bitmap
+  for (int i = 0; i < 4; ++i) {
+    entry[20 + i] = static_cast<uint8_t>(size >> (8 * i));
+    entry[28 + i] = static_cast<uint8_t>(offset >> (8 * i));
+  }
+  entry[24] = 1;  // one reference
+  return entry;
+}
+
+std::vector<uint8_t> DocChartObject(bool damaged) {
+  using zq::testing_support::OfficeArtBuilder;
+  // The object's picture record: its header (two inches by one), then the picture shape and its
+  // blip store entry holding the bitmap.
+  std::vector<uint8_t> picture(68, 0);
+  const auto put16 = [&](size_t at, int v) {
+    picture[at] = static_cast<uint8_t>(v);
+    picture[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(4, 68);
+  put16(6, 0x64);
+  put16(28, 2880);
+  put16(30, 1440);
+  put16(32, 1000);
+  put16(34, 1000);
+  const std::vector<uint8_t> blip = ChartPicture(damaged);
+  std::vector<uint8_t> entry = BlipEntry(blip.size(), 0);
+  entry.insert(entry.end(), blip.begin(), blip.end());
+  OfficeArtBuilder art;
+  art.Begin(0xF004).Shape(75, 1025, 0xA00).Properties({{0x4104, 1}}).End();
+  art.Atom(0xF007, 7, entry, 2);
+  picture.insert(picture.end(), art.Bytes().begin(), art.Bytes().end());
+  const uint32_t length = static_cast<uint32_t>(picture.size());
+  for (int i = 0; i < 4; ++i) picture[i] = static_cast<uint8_t>(length >> (8 * i));
+  std::vector<uint8_t> data(8, 0);
+  data.insert(data.end(), picture.begin(), picture.end());
+
+  // The object's field shows the picture as its result.
+  constexpr uint16_t kSprmCFSpec = 0x0855, kSprmCPicLocation = 0x6A03;
+  const std::u16string code = u" EMBED MSGraph.Chart.8 ";
+  const int separator = 1 + static_cast<int>(code.size());
+  const zq::testing::Bytes special = zq::testing::Sprm8(kSprmCFSpec, 1);
+  zq::testing::DocBuilder doc;
+  doc.Para(u"\x13" + code + u"\x14\x01\x15\r")
+      .Chars(0, 1, special)
+      .Chars(separator, 1, special)
+      .Chars(separator + 1, 1, zq::testing::Concat({special, zq::testing::Sprm32(kSprmCPicLocation, 8)}))
+      .Chars(separator + 2, 1, special);
+  doc.DataStream(data);
+  return doc.Build();
+}
+
+std::vector<uint8_t> PptChartObject(bool damaged) {
+  using zq::testing_support::OfficeArtBuilder;
+  using zq::testing_support::PptContainer;
+  zq::testing_support::PptBuilder deck;
+  deck.pictures = ChartPicture(damaged);
+  OfficeArtBuilder group;
+  group.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2}));
+  group.Begin(0xF001, 1).Atom(0xF007, 7, BlipEntry(deck.pictures.size(), 0), 2).End().End();
+  deck.document_records = {PptContainer(1035, {group.Bytes()})};
+  // The object's frame: a picture shape over most of the slide.
+  OfficeArtBuilder drawing;
+  drawing.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  drawing.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  drawing.Begin(0xF004).Shape(75, 1025, 0xA00).Properties({{0x4104, 1}});
+  drawing.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  drawing.End().End().End();
+  deck.AddSlide(deck.AddMaster(), drawing.Bytes());
+  return deck.Build();
+}
+
 TEST(ChartHosts, EachHostShowsItsChart) {
   struct Case {
     const char* what;
@@ -185,6 +271,8 @@ TEST(ChartHosts, EachHostShowsItsChart) {
       {"pptx", &Pptx},
       {"xls chart sheet", &XlsChartSheet},
       {"xls embedded chart", &XlsEmbedded},
+      {"doc chart object", &DocChartObject},
+      {"ppt chart object", &PptChartObject},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
