@@ -59,18 +59,20 @@ std::string ChartRels(const std::string& target) {
          target + "\"/></Relationships>";
 }
 
-std::vector<uint8_t> Docx(bool damaged) {
+using Parts = std::map<std::string, std::string>;
+
+Parts DocxParts(const std::string& chart) {
   const std::string body =
       "<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
       "wordprocessingDrawing\"><wp:extent cx=\"3657600\" cy=\"2743200\"/>" +
       GraphicData() + "</wp:inline></w:drawing></w:r></w:p>";
-  return Zip({{"word/document.xml", zq::testing::Document(body)},
-              {"word/_rels/document.xml.rels", ChartRels("charts/chart1.xml")},
-              {"word/charts/chart1.xml", ChartPart(damaged)}});
+  return {{"word/document.xml", zq::testing::Document(body)},
+          {"word/_rels/document.xml.rels", ChartRels("charts/chart1.xml")},
+          {"word/charts/chart1.xml", chart}};
 }
 
-std::vector<uint8_t> Xlsx(bool damaged) {
-  std::map<std::string, std::string> parts;
+Parts XlsxParts(const std::string& chart) {
+  Parts parts;
   zq::testing::AddWorkbook(&parts, {"Data"});
   parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
       "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
@@ -89,11 +91,11 @@ std::vector<uint8_t> Xlsx(bool damaged) {
       "cy=\"0\"/></xdr:xfrm>" +
       GraphicData() + "</xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
   parts["xl/drawings/_rels/drawing1.xml.rels"] = ChartRels("../charts/chart1.xml");
-  parts["xl/charts/chart1.xml"] = ChartPart(damaged);
-  return Zip(parts);
+  parts["xl/charts/chart1.xml"] = chart;
+  return parts;
 }
 
-std::vector<uint8_t> Pptx(bool damaged) {
+Parts PptxParts(const std::string& chart) {
   zq::testing::DeckParts deck;
   deck.slides.push_back(zq::testing::Page(
       "sld",
@@ -101,14 +103,45 @@ std::vector<uint8_t> Pptx(bool damaged) {
       "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"6096000\" cy=\"4572000\"/>"
       "</p:xfrm>" +
           GraphicData() + "</p:graphicFrame>"));
-  std::map<std::string, std::string> parts = zq::testing::Parts(deck);
+  Parts parts = zq::testing::Parts(deck);
   parts["ppt/slides/_rels/slide1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
       "slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
       "<Relationship Id=\"rIdChart\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
       "relationships/chart\" Target=\"../charts/chart1.xml\"/></Relationships>";
-  parts["ppt/charts/chart1.xml"] = ChartPart(damaged);
+  parts["ppt/charts/chart1.xml"] = chart;
+  return parts;
+}
+
+std::vector<uint8_t> Docx(bool damaged) { return Zip(DocxParts(ChartPart(damaged))); }
+std::vector<uint8_t> Xlsx(bool damaged) { return Zip(XlsxParts(ChartPart(damaged))); }
+std::vector<uint8_t> Pptx(bool damaged) { return Zip(PptxParts(ChartPart(damaged))); }
+
+/// The chart of `parts` (its part at `folder` + "chart1.xml") gets a shape drawn over its top,
+/// holding `text` in large black letters (no text when empty).
+std::vector<uint8_t> WithUserShape(Parts parts, const std::string& folder, const std::string& text) {
+  std::string& chart = parts[folder + "chart1.xml"];
+  chart.insert(chart.rfind("</c:chartSpace>"), "<c:userShapes r:id=\"rIdShapes\"/>");
+  parts[folder + "_rels/chart1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rIdShapes\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/chartUserShapes\" Target=\"../drawings/shapes1.xml\"/></Relationships>";
+  std::string shape =
+      "<cdr:sp><cdr:nvSpPr><cdr:cNvPr id=\"2\" name=\"n\"/><cdr:cNvSpPr/></cdr:nvSpPr><cdr:spPr>"
+      "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></cdr:spPr>";
+  if (!text.empty())
+    shape +=
+        "<cdr:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"3600\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+        "</a:solidFill></a:rPr><a:t>" +
+        text + "</a:t></a:r></a:p></cdr:txBody>";
+  parts[folder.substr(0, folder.find('/') + 1) + "drawings/shapes1.xml"] =
+      std::string("<c:userShapes ") + kChartNs +
+      " xmlns:cdr=\"http://schemas.openxmlformats.org/drawingml/2006/chartDrawing\"><cdr:relSizeAnchor>"
+      "<cdr:from><cdr:x>0.1</cdr:x><cdr:y>0.02</cdr:y></cdr:from><cdr:to><cdr:x>0.9</cdr:x><cdr:y>0.3</cdr:y>"
+      "</cdr:to>" +
+      shape + "</cdr:sp></cdr:relSizeAnchor></c:userShapes>";
   return Zip(parts);
 }
 
@@ -283,6 +316,28 @@ TEST(ChartHosts, EachHostShowsItsChart) {
     ASSERT_FALSE(damaged.pixels.empty()) << "the rest of the page still draws";
     EXPECT_GT(ColouredPixels(with_chart), 200);
     EXPECT_EQ(ColouredPixels(damaged), 0);
+  }
+}
+
+// The text of a shape drawn over a chart reaches the page through the text of the chart's host.
+TEST(ChartHosts, ShapesOverTheChartShowTheirText) {
+  struct Case {
+    const char* what;
+    Parts (*parts)(const std::string& chart);
+    const char* folder;
+  } cases[] = {
+      {"docx", &DocxParts, "word/charts/"},
+      {"xlsx", &XlsxParts, "xl/charts/"},
+      {"pptx", &PptxParts, "ppt/charts/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDocument with_text(WithUserShape(c.parts(ChartPart(false)), c.folder, "Note"));
+    ASSERT_TRUE(with_text.WaitLoaded());
+    EXPECT_EQ(_ImageLoadedState(with_text.viewer()), 0) << "text is no picture that failed";
+    const Picture without = DrawFirstPage(WithUserShape(c.parts(ChartPart(false)), c.folder, ""));
+    EXPECT_GT(ColouredPixels(without), 200) << "the chart is drawn";
+    EXPECT_GT(InkPixels(with_text.Draw(1, 50)), InkPixels(without) + 100);
   }
 }
 
