@@ -97,12 +97,8 @@ Parts XlsxParts(const std::string& chart) {
 
 Parts PptxParts(const std::string& chart) {
   zq::testing::DeckParts deck;
-  deck.slides.push_back(zq::testing::Page(
-      "sld",
-      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"Chart\"/><p:cNvGraphicFramePr/><p:nvPr/>"
-      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"6096000\" cy=\"4572000\"/>"
-      "</p:xfrm>" +
-          GraphicData() + "</p:graphicFrame>"));
+  deck.slides.push_back(
+      zq::testing::Page("sld", zq::testing::GraphicFrame(GraphicData(), 914400, 914400, 6096000, 4572000)));
   Parts parts = zq::testing::Parts(deck);
   parts["ppt/slides/_rels/slide1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"

@@ -71,12 +71,8 @@ Bytes DocxDiagram(const std::string& text) {
 
 Bytes PptxDiagram(const std::string& text) {
   zq::testing::DeckParts deck;
-  deck.slides.push_back(zq::testing::Page(
-      "sld",
-      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"d\"/><p:cNvGraphicFramePr/><p:nvPr/>"
-      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"4572000\" cy=\"914400\"/>"
-      "</p:xfrm>" +
-          std::string(kDiagramGraphic) + "</p:graphicFrame>"));
+  deck.slides.push_back(
+      zq::testing::Page("sld", zq::testing::GraphicFrame(kDiagramGraphic, 914400, 914400, 4572000, 914400)));
   std::map<std::string, std::string> parts = zq::testing::Parts(deck);
   parts["ppt/slides/_rels/slide1.xml.rels"] = DiagramRels(
       "../",
