@@ -255,8 +255,8 @@ std::vector<uint8_t> DocChartObject(bool damaged) {
   std::vector<uint8_t> data(8, 0);
   data.insert(data.end(), picture.begin(), picture.end());
 
-  // The object's field shows the picture as its result.
-  constexpr uint16_t kSprmCFSpec = 0x0855, kSprmCPicLocation = 0x6A03;
+  // The object's field shows the picture as its result; the picture's run is marked as an object's.
+  constexpr uint16_t kSprmCFSpec = 0x0855, kSprmCPicLocation = 0x6A03, kSprmCFOle2 = 0x080A;
   const std::u16string code = u" EMBED MSGraph.Chart.8 ";
   const int separator = 1 + static_cast<int>(code.size());
   const zq::testing::Bytes special = zq::testing::Sprm8(kSprmCFSpec, 1);
@@ -264,7 +264,9 @@ std::vector<uint8_t> DocChartObject(bool damaged) {
   doc.Para(u"\x13" + code + u"\x14\x01\x15\r")
       .Chars(0, 1, special)
       .Chars(separator, 1, special)
-      .Chars(separator + 1, 1, zq::testing::Concat({special, zq::testing::Sprm32(kSprmCPicLocation, 8)}))
+      .Chars(separator + 1, 1,
+             zq::testing::Concat(
+                 {special, zq::testing::Sprm8(kSprmCFOle2, 1), zq::testing::Sprm32(kSprmCPicLocation, 8)}))
       .Chars(separator + 2, 1, special);
   doc.DataStream(data);
   return doc.Build();
