@@ -111,8 +111,13 @@ class FixedLineBuilder final : public WLineBuilder {
 
   /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
   /// 300 below the page's top.
+  /// A drawing placed as the line builder places one, and recorded for search; its shape ids
+  /// count from 1.
   void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
-    Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, err);
+    Ref<_DRAW_ITEM> drawing = _DRAW_ITEM::New(nullptr, err);
+    if (*err) return;
+    drawing->id = ++shapes_made;
+    Ref<_W_DRAW> shape = _W_DRAW::New(nullptr, drawing.get(), nullptr, err);
     if (*err) return;
     WPageFrame page;
     frame->PageFrame(&page);
@@ -121,12 +126,14 @@ class FixedLineBuilder final : public WLineBuilder {
     shape->width = shape->height = 50;
     shape->y = follows_text ? frame->CurColumnY() : page.page_y + 300;
     frame->AddAbsoluteObjectToPage(shape.get(), err);
+    if (!*err) frame->AddObjFindinfo(shape.get(), true, err);
   }
 
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
   std::map<const _W_TEXT_PARA*, WPageFrame>* frames = nullptr;  // the page each paragraph saw
+  int shapes_made = 0;
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
