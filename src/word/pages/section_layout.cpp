@@ -363,6 +363,9 @@ void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) 
   for (int i = 0; drawings && i < drawings->Count(); ++i)
     if (drawings->At(i) == object) return;
   page_->AddDrawing(object, err);
+  // Met on a line that went on to the next page, a drawing was recorded for search with the
+  // page before: the page that shows it counts.
+  if (!*err) AddObjFindinfo(object, true, err);
 }
 
 void _W_Sec_Align::chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) {

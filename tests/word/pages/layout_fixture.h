@@ -89,6 +89,8 @@ class FixedLineBuilder final : public WLineBuilder {
       const int h = HeightOf(para_);
       frame->Check_ColumnYPos(h, err);
       if (*err) return false;
+      PlaceMetShapes(frame, err);
+      if (*err) return false;
       Owned<RangeLine> line = RangeLine::New(h, pos_, end);
       if (!line) {
         *err = ERR_NO_MEMORY;
@@ -110,9 +112,9 @@ class FixedLineBuilder final : public WLineBuilder {
   }
 
   /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
-  /// 300 below the page's top.
-  /// A drawing placed as the line builder places one, and recorded for search; its shape ids
-  /// count from 1.
+  /// 300 below the page's top. As the line builder does, the drawing is recorded for search
+  /// when it is met and goes on the page once its line has found its column. Shape ids count
+  /// from 1.
   void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
     Ref<_DRAW_ITEM> drawing = _DRAW_ITEM::New(nullptr, err);
     if (*err) return;
@@ -124,9 +126,17 @@ class FixedLineBuilder final : public WLineBuilder {
     shape->anchor.set = 1;
     shape->anchor.v_rel = follows_text ? 2 : 1;
     shape->width = shape->height = 50;
-    shape->y = follows_text ? frame->CurColumnY() : page.page_y + 300;
-    frame->AddAbsoluteObjectToPage(shape.get(), err);
-    if (!*err) frame->AddObjFindinfo(shape.get(), true, err);
+    shape->y = page.page_y + 300;
+    frame->AddObjFindinfo(shape.get(), true, err);
+    if (!*err) met_.push_back(shape);
+  }
+  /// Puts the shapes met on the line on the page, at the line's final place.
+  void PlaceMetShapes(WLineFrame* frame, int* err) {
+    for (const Ref<_W_DRAW>& shape : met_) {
+      if (shape->anchor.v_rel == 2) shape->y = frame->CurColumnY();
+      if (!*err) frame->AddAbsoluteObjectToPage(shape.get(), err);
+    }
+    met_.clear();
   }
 
   int lines_per_call = 3;
@@ -139,6 +149,7 @@ class FixedLineBuilder final : public WLineBuilder {
   _W_TEXT_PARA* para_ = nullptr;
   int pos_ = 0;
   bool waited_ = false;
+  std::vector<Ref<_W_DRAW>> met_;  // on the line being built
 };
 
 class FixedMaker final : public WLineBuilderMaker {

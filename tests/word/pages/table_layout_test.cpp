@@ -487,16 +487,18 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
 }
 
-TEST(WordTableLayout, DrawingsInCellsAreRecordedForSearchOnTheirPage) {
-  // One shape in a cell of a row in the flow, one in a cell of a floating row, on page 2.
+TEST(WordTableLayout, DrawingsAreRecordedForSearchOnThePageThatShowsThem) {
+  // After a full page: a shape on a line that does not fit there, one in a cell of a row in
+  // the flow and one in a cell of a floating row, all on page 2.
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
-  for (int i = 0; i < 54; ++i) d.AddPara(sec, "x");  // a full page
+  for (int i = 0; i < 54; ++i) d.AddPara(sec, "x");
+  d.AddPara(sec, "@");
   AddRow(d, sec, {{{"c@"}}});
   AddRow(d, sec, {{{"f@"}}}, 0, FloatAt{2880, 1440, 2});
   d.RunToEnd();
   ASSERT_EQ(d.Pages(), 2);
-  for (int id : {1, 2}) {
+  for (int id : {1, 2, 3}) {
     const _W_FIND_OBJINFO* info = d.doc->FindObjectInfo(id);
     ASSERT_TRUE(info) << id;
     EXPECT_EQ(info->page, 1) << id;
