@@ -213,7 +213,8 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
        item = objects->Enum(&current, &cursor)) {
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
-    const _W_PAGE* page = pages.Page(info->page);
+    int shown_on = info->page;
+    const _W_PAGE* page = pages.Page(shown_on);
     int para_top = 0;
     if (!page || !info->object || !box || !TopInBox(*box, m.para, &para_top)) continue;
     _W_SPEC_DRAW_ITEM& object = *info->object;
@@ -222,16 +223,19 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
         static_cast<_MS_TEXT_STYLE*>(style)->CharWidthAlgorismType() > 1)
       return false;  // vertical boxes get no box
     if (!info->position_known) {
+      // An inline drawing stands on the page it was met on, or on the next one when the line
+      // that holds it did not fit there.
       object.draw_x = object.draw_y = kNoPlace;
       WCalcDrawObjPosition(*page);
-      if (object.draw_x == kNoPlace) return false;  // the page does not show it
+      if (object.draw_x == kNoPlace && pages.Page(shown_on + 1)) WCalcDrawObjPosition(*pages.Page(++shown_on));
+      if (object.draw_x == kNoPlace) return false;  // no page shows it
     }
     const int left = info->position_known ? object.x : object.draw_x;
     const int top = info->position_known ? object.y : object.draw_y;
     int x = 0, y = 0;
     BoxTextOrigin(object, left, top, style, Para_Height(box->first, box->first_pos, box->last, box->last_pos),
                   &x, &y);
-    out->page = info->page;
+    out->page = shown_on;
     SetBox(m, x, y + para_top, out);
     return true;
   }
