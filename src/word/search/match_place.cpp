@@ -227,7 +227,8 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
       // that holds it did not fit there.
       object.draw_x = object.draw_y = kNoPlace;
       WCalcDrawObjPosition(*page);
-      if (object.draw_x == kNoPlace && pages.Page(shown_on + 1)) WCalcDrawObjPosition(*pages.Page(++shown_on));
+      if (object.draw_x == kNoPlace && pages.Page(shown_on + 1))
+        WCalcDrawObjPosition(*pages.Page(++shown_on));
       if (object.draw_x == kNoPlace) return false;  // no page shows it
     }
     const int left = info->position_known ? object.x : object.draw_x;
