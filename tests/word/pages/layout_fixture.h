@@ -417,6 +417,22 @@ inline Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cel
   return row;
 }
 
+/// The objects of a page or header set, the floating table apart from the rest.
+struct TableAndShapes {
+  const _W_SPEC_DRAW_ITEM* table = nullptr;
+  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;  // in their order
+};
+inline TableAndShapes SplitObjects(const _W_SPEC_DRAW_ARRAY* objects) {
+  TableAndShapes split;
+  for (int i = 0; i < objects->Count(); ++i) {
+    if (objects->At(i)->Type() == kObjTable)
+      split.table = objects->At(i);
+    else
+      split.shapes.push_back(objects->At(i));
+  }
+  return split;
+}
+
 inline _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells,
                              int margin = 0, FloatAt at = {}) {
   Ref<_W_TABLE_PARA> row = MakeRow(d, cells, margin, at);

@@ -373,14 +373,7 @@ TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) 
   d.AddPara(sec, "body");
   d.RunToEnd();
   _W_SPEC_DRAW_ARRAY* objects = d.Page(1)->HeaderFooterDrawings();
-  const _W_SPEC_DRAW_ITEM* table = nullptr;
-  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;
-  for (int i = 0; i < objects->Count(); ++i) {
-    if (objects->At(i)->Type() == kObjTable)
-      table = objects->At(i);
-    else
-      shapes.push_back(objects->At(i));
-  }
+  const auto [table, shapes] = testing_support::SplitObjects(objects);
   ASSERT_TRUE(table);
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_EQ(table->y, 1200) << "where the page puts it";

@@ -472,14 +472,7 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   ASSERT_EQ(d.Pages(), 1);
   _W_SPEC_DRAW_ARRAY* drawings = d.Page(1)->Drawings();
   ASSERT_EQ(drawings->Count(), 3) << "the table and both shapes";
-  const _W_SPEC_DRAW_ITEM* table = nullptr;
-  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;
-  for (int i = 0; i < drawings->Count(); ++i) {
-    if (drawings->At(i)->Type() == kObjTable)
-      table = drawings->At(i);
-    else
-      shapes.push_back(drawings->At(i));
-  }
+  const auto [table, shapes] = testing_support::SplitObjects(drawings);
   ASSERT_TRUE(table);
   ASSERT_EQ(shapes.size(), 2u);
   // In the second row (below the first, 100 high), below "b".
