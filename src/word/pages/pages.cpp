@@ -95,25 +95,12 @@ void _W_PAGE::DeleteColumns(WColumnList* list) {
   list->Clear();
 }
 
-namespace {
-
-template <class T>
-T* FindHolder(const _W_SPEC_DRAW_ARRAY* objects, int type, const _W_BASE_PARA* para) {
-  for (int i = 0; objects && para && i < objects->Count(); ++i) {
-    _W_SPEC_DRAW_ITEM* item = objects->At(i);
-    if (item->Type() == type && static_cast<T*>(item)->HasPara(para)) return static_cast<T*>(item);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 _W_KEEP_PARA* _W_PAGE::FindAbsolutePara(const _W_BASE_PARA* para) const {
-  return FindHolder<_W_KEEP_PARA>(drawings_.get(), kObjKeepPara, para);
+  return drawings_ ? drawings_->FindAbsolutePara(para) : nullptr;
 }
 
 _W_TABLE* _W_PAGE::FindTable(const _W_BASE_PARA* row) const {
-  return FindHolder<_W_TABLE>(drawings_.get(), kObjTable, row);
+  return drawings_ ? drawings_->FindTable(row) : nullptr;
 }
 
 _PAGE_COLUMN_FTN* _W_PAGE::FootnoteBlock(int n) const {

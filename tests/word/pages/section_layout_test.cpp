@@ -360,6 +360,31 @@ TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
 }
 
+TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) {
+  // A footer of a floating table placed against the page (2880 twips down) and two lines of
+  // text; the cell's shape follows the cell's text, so it stays in the table while the
+  // footer's text is moved up from the page's foot.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const testing_support::FloatAt on_page{0, 2880, 1};
+  Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{"c@"}}}, 0, on_page);
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@");
+  d.SetHeader(sec, kOddFooter, {row.get(), footer.get()});
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_SPEC_DRAW_ARRAY* objects = d.Page(1)->HeaderFooterDrawings();
+  const auto [table, shapes] = testing_support::SplitObjects(objects);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(table->y, 1200) << "where the page puts it";
+  const bool first_in_cell = shapes[0]->y < shapes[1]->y;
+  const _W_SPEC_DRAW_ITEM* in_cell = first_in_cell ? shapes[0] : shapes[1];
+  const _W_SPEC_DRAW_ITEM* in_text = first_in_cell ? shapes[1] : shapes[0];
+  EXPECT_EQ(in_cell->y, table->y) << "on the cell's first line";
+  // The footer ends 300 above the page's foot (6600) and is 200 high: the second line.
+  EXPECT_EQ(in_text->y, 6600 - 300 - 200 + 100);
+}
+
 TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
