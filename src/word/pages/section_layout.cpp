@@ -104,6 +104,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
 
   sec_index_ = next;
   sec_ = section;
+  note_counters_.footnote_section = note_counters_.endnote_section = -1;
   sec_style_ = style;
   // A restart always sets the shown number; the page indexes run on regardless.
   const int restart = section->PageStartNO();
@@ -433,6 +434,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
+  note_counters_.footnote_page = -1;
   relayout_count_ = 0;
   ++next_page_no_;
   last_break_ = kLastBreakPage;

@@ -284,6 +284,35 @@ TEST(DocReader, HeadersFootersAndNotes) {
   EXPECT_FALSE(o.doc->NoteOfReference(4, &endnote));
 }
 
+// A note's own mark under a character style of the writer's that sets no script position
+// stands raised like the note reference style; a mark lowered on purpose stays down.
+TEST(DocReader, ANotesOwnMarkStandsRaisedLikeItsReference) {
+  constexpr uint16_t kCFSpec = 0x0855, kCIstd = 0x4A30, kCIss = 0x2A48;
+  struct Case {
+    const char* name;
+    Bytes mark;
+    int iss;
+  } cases[] = {
+      {"the writer's own style", Concat({Sprm8(kCFSpec, 1), Sprm16(kCIstd, 17)}), 1},
+      {"the reference style set down", Concat({Sprm8(kCFSpec, 1), Sprm16(kCIstd, 18), Sprm8(kCIss, 0)}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocBuilder b;
+    b.AddStyle({0, 1, -1, u"Normal", {}, {}});
+    b.AddStyle({17, 2, -1, u"Note symbol", {}, {}});
+    b.AddStyle({18, 2, -1, u"Note anchor", {}, Sprm8(kCIss, 1), 38});
+    b.Para(u"a*\r").Footnote(1, u"\x02 note\r").Chars(3, 1, c.mark);
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    const _W_BASE_PARA* note = o.model()->Story(kStoryFootnotes)->FirstPara();
+    ASSERT_TRUE(note);
+    ASSERT_EQ(RunAt(note, 0)->CharAt(0), kSpecNoteNumber);
+    EXPECT_EQ(RunAt(note, 0)->CharStyle()->iss, c.iss);
+    EXPECT_EQ(RunAt(note, 1)->CharStyle()->iss, 0) << "the note's text";
+  }
+}
+
 TEST(DocReader, CommentsKnowTheirTextAndTheRangeTheyCommentOn) {
   DocBuilder b;
   b.Para(u"see this text\r");
