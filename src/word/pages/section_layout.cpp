@@ -56,7 +56,11 @@ bool _W_Sec_Align::IsNeedWaiting() const {
 bool _W_Sec_Align::IsSecContinuous() const {
   if (sec_index_ <= 0 || !sec_style_ || sec_style_->bkc != 0) return false;
   const _W_SEC_SHEET* previous = document_->SectionAt(sec_index_ - 1);
-  return previous && _W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_);
+  if (!previous || !previous->SecStyle() || !_W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_))
+    return false;
+  // Text that runs the other way finds no room beside or below what the page holds: it needs a
+  // page of its own.
+  return previous->SecStyle()->IsVertical() == sec_style_->IsVertical();
 }
 
 int _W_Sec_Align::SecFirstChar() const {
@@ -516,9 +520,11 @@ void _W_Sec_Align::InitColumn(int* err) {
     column_advance_ += Twips(sec_style_->ColumnWidthAt(i - 1)) + Twips(sec_style_->ColumnSpaceAt(i - 1));
   const int body_height = std::max(1, page_height_ - margin_v_ - section_top_ - page_note_space_);
   if (sec_style_->IsVertical()) {
+    // Vertical lines follow each other from the right: earlier sections on the page took the
+    // body's right-hand part.
     column->x = body_left_;
     column->y = body_top_ + column_advance_;
-    column->width = std::max(1, page_width_ - margin_h_);
+    column->width = std::max(1, page_width_ - margin_h_ - section_top_ - page_note_space_);
     column->height = std::max(1, extent);
   } else {
     column->x = body_left_ + column_advance_;

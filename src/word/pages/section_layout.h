@@ -211,7 +211,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int body_left_ = 0, body_top_ = 0;
   int text_top_ = 0, text_height_ = 0;  // the text area by the margins, before headers push it
   int margin_v_ = 0, margin_h_ = 0;
-  int section_top_ = 0;  // where the section's columns begin below the body top
+  // What earlier sections on the page took across their lines: where this section's columns
+  // begin below the body top, or in vertical text left of the body's right edge.
+  int section_top_ = 0;
   int section_height_on_page_ = 0;
   // The start of the section's first column on the page, to lay the section out again from.
   struct ListBackup {
