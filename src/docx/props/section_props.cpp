@@ -239,6 +239,7 @@ void _7_W_Sec_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     set_u8(endnotes ? &r->epc : &r->fpc, n.position);
     set_u8(endnotes ? &r->rncEdn : &r->rncFtn, n.restart);
     if (n.format >= 0) (endnotes ? r->nfcEdnRef : r->nfcFtnRef) = static_cast<int16_t>(n.format);
+    if (n.start >= 0) (endnotes ? r->nEdn : r->nFtn) = static_cast<int16_t>(n.start);
   } else if (child == borders_.get()) {
     static constexpr BorderSlot<WSecFields> kSlots[] = {
         {&WSecFields::brcTop, k7BrcTop},

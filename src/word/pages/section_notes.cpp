@@ -108,9 +108,12 @@ void _W_Sec_Align::NumberNote(int cp) {
     counter = &c.footnote_section;
   else if (restart == kRestartPage)
     counter = &c.footnote_page;
-  // A restarted count begins at the document's first number: each reference's running number
-  // counts the whole document, so starting from it would restart nothing.
-  const int first = dop ? (endnote ? dop->nEdn : dop->nFtn) : 1;
+  // A restarted count begins at the document's first number, or the section's own for a count
+  // by section: each reference's running number counts the whole document, so starting from it
+  // would restart nothing.
+  int first = dop ? (endnote ? dop->nEdn : dop->nFtn) : 1;
+  const int section_first = endnote ? sec_style_->nEdn : sec_style_->nFtn;
+  if (restart == kRestartSection && section_first > 0) first = section_first;
   *counter = *counter < 0 ? std::clamp(first, 1, kMaxNoteNumber) : std::min(*counter + 1, kMaxNoteNumber);
   ref->shown_number = *counter;
   ref->shown_format = std::max(format, 0);

@@ -252,7 +252,8 @@ TEST_F(SectionPropsTest, ReferencesNotesAndBorders) {
       "<w:headerReference w:type=\"default\" r:id=\"rId3\"/><w:footerReference w:type=\"even\" "
       "r:id=\"rId4\"/>"
       "<w:headerReference w:type=\"odd\" r:id=\"rId5\"/><w:footnotePr><w:numFmt w:val=\"lowerRoman\"/>"
-      "<w:numRestart w:val=\"eachPage\"/></w:footnotePr><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr>"
+      "<w:numRestart w:val=\"eachPage\"/><w:numStart w:val=\"3\"/></w:footnotePr><w:endnotePr><w:pos "
+      "w:val=\"sectEnd\"/></w:endnotePr>"
       "<w:pgBorders><w:left w:val=\"single\" w:sz=\"4\"/></w:pgBorders>");
   EXPECT_EQ(Utf8(sec->HeaderId(k7RefFirst)), "rId1");
   EXPECT_EQ(Utf8(sec->HeaderId(k7RefDefault)), "rId3");
@@ -261,6 +262,8 @@ TEST_F(SectionPropsTest, ReferencesNotesAndBorders) {
   const _W_SEC_STYLE* s = sec->Result();
   EXPECT_EQ(s->nfcFtnRef, 2);
   EXPECT_EQ(s->rncFtn, 2);
+  EXPECT_EQ(s->nFtn, 3);
+  EXPECT_EQ(s->nEdn, -1);
   EXPECT_EQ(s->epc, 0);
   // What the section's note settings leave out is the document's.
   EXPECT_EQ(s->fpc, 255);

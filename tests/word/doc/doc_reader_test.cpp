@@ -237,7 +237,8 @@ TEST(DocReader, SectionsAndTheirRanges) {
   b.Para(first).Para(u"two\r");
   const int end = static_cast<int>(first.size());
   b.Section(end, Concat({Sprm16(0xB01F, 11906), Sprm16(0xB020, 16838), Sprm16(0x500B, 0xFFFF)}));
-  b.Section(end + 4, Sprm8(0x3009, 0));
+  // The second restarts its footnote numbers at 3 (restart kind, first number).
+  b.Section(end + 4, Concat({Sprm8(0x3009, 0), Sprm8(0x303C, 1), Sprm16(0x503F, 3)}));
   Opened o = Read(b);
   ASSERT_TRUE(o.doc);
   ASSERT_EQ(o.model()->SectionCount(), 2);
@@ -246,6 +247,9 @@ TEST(DocReader, SectionsAndTheirRanges) {
   EXPECT_EQ(s0->SecStyle()->PageWidth(), 11906);
   EXPECT_EQ(s0->SecStyle()->Columns(), 1);  // a stored -1 is one column
   EXPECT_EQ(s1->SecStyle()->bkc, 0);
+  EXPECT_EQ(s1->SecStyle()->rncFtn, 1);
+  EXPECT_EQ(s1->SecStyle()->nFtn, 3);
+  EXPECT_EQ(s0->SecStyle()->nFtn, -1);
   ASSERT_TRUE(s0->FirstPara() && s0->LastPara() && s1->FirstPara());
   EXPECT_EQ(TextOf(s0->FirstPara()), u"one\r");
   EXPECT_EQ(s1->FirstPara()->first_cp, end);

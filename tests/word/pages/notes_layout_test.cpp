@@ -208,11 +208,14 @@ TEST(WordNotesLayout, NoteNumbersRestartByPageOrSection) {
     uint8_t document_restart;
     int16_t first;
     std::vector<int> numbers;
+    int16_t section_first = -1;
   } cases[] = {
       {"continuous", false, 0, 0, 1, {1, 2, 3, 4}},
       {"continuous from the document's first number", false, 255, 0, 5, {5, 6, 7, 8}},
       {"each section", false, 1, 0, 1, {1, 2, 3, 1}},
       {"each section, as the document says", false, 255, 1, 1, {1, 2, 3, 1}},
+      {"each section from its own first number", false, 1, 0, 5, {3, 4, 5, 3}, 3},
+      {"continuous, a section's first number unused", false, 0, 0, 1, {1, 2, 3, 4}, 3},
       {"each page", false, 2, 0, 1, {1, 2, 1, 1}},
       {"endnotes, each section", true, 1, 0, 1, {1, 2, 3, 1}},
       {"endnotes, continuous", true, 255, 0, 1, {1, 2, 3, 4}},
@@ -234,8 +237,10 @@ TEST(WordNotesLayout, NoteNumbersRestartByPageOrSection) {
     add(one, "c*");
     _W_SEC_SHEET* two = d.AddSection();
     add(two, "d*");
-    for (_W_SEC_SHEET* sec : {one, two})
+    for (_W_SEC_SHEET* sec : {one, two}) {
       (c.endnotes ? sec->SecStyle()->rncEdn : sec->SecStyle()->rncFtn) = c.section_restart;
+      (c.endnotes ? sec->SecStyle()->nEdn : sec->SecStyle()->nFtn) = c.section_first;
+    }
     d.RunToEnd();
     ASSERT_GE(d.Pages(), 3);
     std::vector<int> numbers;
