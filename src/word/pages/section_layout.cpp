@@ -89,7 +89,11 @@ bool _W_Sec_Align::IsNeedWaiting() const {
 bool _W_Sec_Align::IsSecContinuous() const {
   if (sec_index_ <= 0 || !sec_style_ || sec_style_->bkc != 0) return false;
   const _W_SEC_SHEET* previous = document_->SectionAt(sec_index_ - 1);
-  return previous && _W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_);
+  if (!previous || !previous->SecStyle() || !_W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_))
+    return false;
+  // Text that runs the other way finds no room beside or below what the page holds: it needs a
+  // page of its own.
+  return previous->SecStyle()->IsVertical() == sec_style_->IsVertical();
 }
 
 int _W_Sec_Align::SecFirstChar() const {
@@ -137,6 +141,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
 
   sec_index_ = next;
   sec_ = section;
+  note_counters_.footnote_section = note_counters_.endnote_section = -1;
   sec_style_ = style;
   // A restart always sets the shown number; the page indexes run on regardless.
   const int restart = section->PageStartNO();
@@ -469,6 +474,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
+  note_counters_.footnote_page = -1;
   relayout_count_ = 0;
   ++next_page_no_;
   last_break_ = kLastBreakPage;
@@ -545,9 +551,11 @@ void _W_Sec_Align::InitColumn(int* err) {
     column_advance_ += Twips(sec_style_->ColumnWidthAt(i - 1)) + Twips(sec_style_->ColumnSpaceAt(i - 1));
   const int body_height = std::max(1, page_height_ - margin_v_ - section_top_ - page_note_space_);
   if (sec_style_->IsVertical()) {
+    // Vertical lines follow each other from the right: earlier sections on the page took the
+    // body's right-hand part.
     column->x = body_left_;
     column->y = body_top_ + column_advance_;
-    column->width = std::max(1, page_width_ - margin_h_);
+    column->width = std::max(1, page_width_ - margin_h_ - section_top_ - page_note_space_);
     column->height = std::max(1, extent);
   } else {
     column->x = body_left_ + column_advance_;

@@ -238,6 +238,9 @@ struct LayoutDoc {
     Ref<_W_Footnote_Item> note = _W_Footnote_Item::NewOwning(nullptr, cp, &err);
     for (const std::string& text : paragraphs) note->AppendPara(MakePara(text).get());
     source.notes[cp] = {note, endnote};
+    WNoteRef ref;
+    ref.cp = cp;
+    (endnote ? doc->Endnotes() : doc->Footnotes()).Add(ref, &err);
   }
   /// A paragraph whose text holds note references, each with a note of `lines` lines.
   _W_TEXT_PARA* AddParaWithNotes(_W_SEC_SHEET* sec, const std::string& text, int lines, char letter,

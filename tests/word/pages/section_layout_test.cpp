@@ -278,6 +278,31 @@ TEST(WordSectionLayout, SectionsContinueOrBeginPages) {
   }
 }
 
+TEST(WordSectionLayout, AContinuousSectionGoesOnPastAVerticalOne) {
+  // Vertical text takes the page from its right edge: a vertical section that follows on the
+  // page begins left of the lines placed; horizontal text needs a page of its own.
+  for (const bool second_vertical : {true, false}) {
+    SCOPED_TRACE(second_vertical ? "vertical after vertical" : "horizontal after vertical");
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection();
+    one->SecStyle()->textFlow = 1;
+    d.AddPara(one, Text(25, 'a'));  // three lines, 300 units from the right
+    _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);
+    if (second_vertical) two->SecStyle()->textFlow = 1;
+    d.AddPara(two, "b");
+    d.RunToEnd();
+    EXPECT_EQ(AllText(d), Text(25, 'a') + "|b|");
+    ASSERT_EQ(d.Pages(), second_vertical ? 1 : 2);
+    const _PAGE_COLUMN* first = d.Page(1)->FirstColumn();
+    const _PAGE_COLUMN* next = d.Page(d.Pages())->LastColumn();
+    if (second_vertical) {
+      EXPECT_EQ(next->x + next->width, first->x + first->width - 300);
+    } else {
+      EXPECT_EQ(next->y, 600);
+    }
+  }
+}
+
 TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
   struct Case {
     const char* name;
