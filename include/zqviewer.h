@@ -98,7 +98,7 @@ ZQ_API void _SetPageSize(ZqViewer* viewer, int width, int height, int landscape,
 ZQ_API void _SetPageMargin(ZqViewer* viewer, int left, int top, int right, int bottom, int* status);
 /** Spreadsheet fit-to-page switch. At open. */
 ZQ_API void _SetExcelPageFit(ZqViewer* viewer, int fit, int* status);
-/** Spreadsheet print scale (applied when above 0). At open. */
+/** Spreadsheet print scale, 1.0 for 100 % (applied when above 0). At open. */
 ZQ_API void _SetExcelPageScale(ZqViewer* viewer, double scale, int* status);
 /** Spreadsheet centring on the page. At open. */
 ZQ_API void _SetExcelPageCenter(ZqViewer* viewer, int horizontal, int vertical, int* status);

@@ -2,6 +2,7 @@
 // one through the C interface, loads it to the end and draws its pages.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,11 +154,14 @@ struct Picture {
 /// A handle on the built-in readers with one document open from memory.
 class OpenDocument {
  public:
-  explicit OpenDocument(Bytes bytes) : bytes_(std::move(bytes)) {
+  /// `settings`, when given, configures the handle before the document is opened.
+  explicit OpenDocument(Bytes bytes, const std::function<void(ZqViewer*)>& settings = {})
+      : bytes_(std::move(bytes)) {
     viewer_ = _CreateViewer(nullptr, &status_);
     if (status_) return;
     _SetFontPath(viewer_, kSampleFont, &status_);
     if (status_) return;
+    if (settings) settings(viewer_);
     _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
                         nullptr, nullptr, nullptr, &events_, &status_);
   }
@@ -179,16 +183,16 @@ class OpenDocument {
   int LoadStatus() const { return events_.load_status.load(); }
 
   static constexpr int kZoom = 20;
-  Picture Draw(int page) const {
+  Picture Draw(int page, int zoom = kZoom) const {
     Picture picture;
-    _PageImageSize(viewer_, page, kZoom, &picture.width, &picture.height, &picture.status);
+    _PageImageSize(viewer_, page, zoom, &picture.width, &picture.height, &picture.status);
     if (picture.status) return picture;
     if (picture.width <= 0 || picture.height <= 0 || picture.width > 4000 || picture.height > 4000) {
       picture.status = -1;
       return picture;
     }
     picture.pixels.assign(size_t(picture.width) * picture.height, 0);
-    _Create_PageImage2(viewer_, page, kZoom, 0, 0, picture.width, picture.height, picture.width * 4,
+    _Create_PageImage2(viewer_, page, zoom, 0, 0, picture.width, picture.height, picture.width * 4,
                        picture.pixels.data(), &picture.status);
     return picture;
   }

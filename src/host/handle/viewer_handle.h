@@ -118,6 +118,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   static void LoadingBody(void* self);
   static int LowMemoryCallback(void* self, int counter, size_t size);
   void RunLoading();
+  /// Whether the loading thread of `generation`, done with the document, may end: false when a
+  /// host call laid it out anew meanwhile, and the thread goes on.
+  bool LoadingMayEnd(HostDocument* doc, int generation);
   void ReleaseIdleThread();
   void BeginHostSlice();
   /// Hands what a slice did to the host, for the loading thread of `generation`.
@@ -157,6 +160,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   // Loading.
   DocumentLock gate_;  // the slice lock: host calls go before the loading thread's next slice
   Thread loader_;
+  // Whether the loading thread still runs slices; a host call that needs slices once it has
+  // stopped runs them itself (the thread ends by itself and is joined only at close).
+  std::atomic<bool> loading_active_{false};
   Mutex state_mutex_;
   CondVar state_changed_;
   std::atomic<bool> stop_{false};
