@@ -430,5 +430,49 @@ TEST(SheetHosts, TextBoxesShowTheirText) {
   }
 }
 
+// A shape drawn in its theme's fill style takes the colour its style reference gives.
+TEST(SheetHosts, ThemeStylesTakeTheColourOfTheirReference) {
+  std::map<std::string, std::string> parts;
+  zq::testing::AddWorkbook(&parts, {"Shapes"});
+  AddTheme(&parts);
+  std::string& theme = parts["xl/theme/theme1.xml"];
+  const std::string fill = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+  const std::string line = "<a:ln w=\"9525\">" + fill + "</a:ln>";
+  theme.insert(
+      theme.find("</a:themeElements>"),
+      "<a:fontScheme name=\"f\"><a:majorFont><a:latin typeface=\"Arial\"/></a:majorFont><a:minorFont>"
+      "<a:latin typeface=\"Arial\"/></a:minorFont></a:fontScheme><a:fmtScheme name=\"s\"><a:fillStyleLst>" +
+          fill + fill + fill + "</a:fillStyleLst><a:lnStyleLst>" + line + line + line +
+          "</a:lnStyleLst><a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle>"
+          "<a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>"
+          "<a:bgFillStyleLst>" +
+          fill + fill + fill + "</a:bgFillStyleLst></a:fmtScheme>");
+  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><drawing r:id=\"rId1\"/>");
+  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+  parts["xl/drawings/drawing1.xml"] =
+      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:twoCellAnchor>"
+      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
+      "</xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>7</xdr:row><xdr:rowOff>0"
+      "</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" "
+      "name=\"Box\"/><xdr:cNvSpPr/></xdr:nvSpPr>"
+      "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"1143000\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></xdr:spPr><xdr:style><a:lnRef idx=\"1\"><a:srgbClr "
+      "val=\"0000FF\"/></a:lnRef>"
+      "<a:fillRef idx=\"1\"><a:srgbClr val=\"FF0000\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr "
+      "val=\"000000\"/></a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr "
+      "val=\"FFFFFF\"/></a:fontRef></xdr:style>"
+      "</xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+  const Picture page = PageOne(Zip(parts));
+  const auto red = std::count_if(page.pixels.begin(), page.pixels.end(), [](uint32_t p) {
+    return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && ((p >> 16) & 0xFF) < 60;
+  });
+  EXPECT_GT(red, 1000);
+}
+
 }  // namespace
 }  // namespace zq::test
