@@ -286,21 +286,11 @@ TEST(SheetHosts, PrintAreasHoldWhenTheHostAsks) {
 
 // ---- Text boxes
 
-/// An OfficeArt record: version and instance, type, then the body.
-BiffBody Art(int ver_inst, int type, const BiffBody& body) {
-  BiffBody b;
-  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
-  return b;
-}
-
 constexpr const char* kBoxText = "Words in a box";
 
 /// A sheet with a text box over B2:F8; without `text`, its text object is missing.
 Bytes XlsTextBox(bool text) {
   constexpr int kTextBoxShape = 202, kTextId = 0x0080, kTextBoxObject = 6;
-  BiffBody patriarch;
-  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
-  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
   BiffBody box;
   box.Raw(Art(0x0002 | kTextBoxShape << 4, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
   box.Raw(Art(0x0003 | 1 << 4, 0xF00B, BiffBody().U16(kTextId).U32(0x10000)).bytes);
@@ -308,15 +298,11 @@ Bytes XlsTextBox(bool text) {
       Art(0x0000, 0xF010, BiffBody().U16(0).U16(1).U16(0).U16(1).U16(0).U16(5).U16(0).U16(7).U16(0)).bytes);
   box.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
   box.Raw(Art(0x0000, 0xF00D, BiffBody()).bytes);
-  BiffBody group;
-  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, box).bytes);
-  BiffBody dg;
-  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
 
   BiffBuilder b;
   const int sheet = b.AddSheet(u"Boxes");
   b.Number(sheet, 0, 0, 1);
-  b.Record(sheet, 0x00EC, Art(0x000F, 0xF002, dg));
+  b.Record(sheet, 0x00EC, SheetDrawing(box));
   b.Record(sheet, 0x005D,
            BiffBody()
                .U16(0x15)
@@ -353,25 +339,15 @@ Bytes XlsxTextBox(bool text) {
   std::map<std::string, std::string> parts;
   zq::testing::AddWorkbook(&parts, {"Boxes"});
   AddTheme(&parts);
-  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
-      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><drawing r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-      "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
   const std::string body = text ? std::string("<a:p><a:r><a:t>") + kBoxText + "</a:t></a:r></a:p>" : "<a:p/>";
-  parts["xl/drawings/drawing1.xml"] =
-      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:twoCellAnchor>"
-      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
-      "</xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>7</xdr:row><xdr:rowOff>0"
-      "</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"Box\"/><xdr:cNvSpPr txBox=\"1\"/>"
-      "</xdr:nvSpPr><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" "
-      "cy=\"1143000\"/></a:xfrm>"
-      "<a:prstGeom prst=\"rect\"/><a:ln><a:solidFill><a:srgbClr "
-      "val=\"000000\"/></a:solidFill></a:ln></xdr:spPr>"
-      "<xdr:txBody><a:bodyPr/>" +
-      body + "</xdr:txBody></xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+  AddSheetDrawing(
+      &parts,
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"Box\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr>"
+      "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"1143000\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/><a:ln><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"
+      "</xdr:spPr><xdr:txBody><a:bodyPr/>" +
+          body + "</xdr:txBody></xdr:sp>",
+      5, 7);
   return Zip(parts);
 }
 
@@ -380,23 +356,13 @@ Bytes XlsxDiagram(bool text) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   std::map<std::string, std::string> parts;
   zq::testing::AddWorkbook(&parts, {"Diagram"});
-  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
-      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><drawing r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" +
-      rel + "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
-  parts["xl/drawings/drawing1.xml"] =
-      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><xdr:twoCellAnchor>"
-      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
-      "</xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>7</xdr:row><xdr:rowOff>0"
-      "</xdr:rowOff></xdr:to><xdr:graphicFrame><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" "
-      "cy=\"1143000\"/></xdr:xfrm><a:graphic><a:graphicData "
-      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\"><dgm:relIds "
-      "xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" r:dm=\"rIdDm\"/>"
-      "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+  AddSheetDrawing(
+      &parts,
+      "<xdr:graphicFrame><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"1143000\"/>"
+      "</xdr:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/"
+      "diagram\"><dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+      "r:dm=\"rIdDm\"/></a:graphicData></a:graphic></xdr:graphicFrame>",
+      5, 7);
   parts["xl/drawings/_rels/drawing1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rIdDm\" Type=\"" +
@@ -447,26 +413,15 @@ TEST(SheetHosts, ThemeStylesTakeTheColourOfTheirReference) {
           "<a:effectLst/></a:effectStyle><a:effectStyle><a:effectLst/></a:effectStyle></a:effectStyleLst>"
           "<a:bgFillStyleLst>" +
           fill + fill + fill + "</a:bgFillStyleLst></a:fmtScheme>");
-  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
-      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><drawing r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-      "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
-  parts["xl/drawings/drawing1.xml"] =
-      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:twoCellAnchor>"
-      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
-      "</xdr:from><xdr:to><xdr:col>5</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>7</xdr:row><xdr:rowOff>0"
-      "</xdr:rowOff></xdr:to><xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" "
-      "name=\"Box\"/><xdr:cNvSpPr/></xdr:nvSpPr>"
-      "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"1143000\"/></a:xfrm>"
-      "<a:prstGeom prst=\"rect\"/></xdr:spPr><xdr:style><a:lnRef idx=\"1\"><a:srgbClr "
-      "val=\"0000FF\"/></a:lnRef>"
+  AddSheetDrawing(
+      &parts,
+      "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"Box\"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>"
+      "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"2743200\" cy=\"1143000\"/></a:xfrm><a:prstGeom "
+      "prst=\"rect\"/></xdr:spPr><xdr:style><a:lnRef idx=\"1\"><a:srgbClr val=\"0000FF\"/></a:lnRef>"
       "<a:fillRef idx=\"1\"><a:srgbClr val=\"FF0000\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr "
-      "val=\"000000\"/></a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr "
-      "val=\"FFFFFF\"/></a:fontRef></xdr:style>"
-      "</xdr:sp><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+      "val=\"000000\"/></a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr val=\"FFFFFF\"/></a:fontRef>"
+      "</xdr:style></xdr:sp>",
+      5, 7);
   const Picture page = PageOne(Zip(parts));
   const auto red = std::count_if(page.pixels.begin(), page.pixels.end(), [](uint32_t p) {
     return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && ((p >> 16) & 0xFF) < 60;
