@@ -90,7 +90,7 @@ ZQ_API void _SetImageMaxSize(ZqViewer* viewer, unsigned int bytes);
 ZQ_API void _SetLocale(ZqViewer* viewer, const char* code, int* status);
 /** Spreadsheet date format (UTF-16, at most 512 units) that replaces built-in format 14. */
 ZQ_API void _SetExcelDefaultDateformat(ZqViewer* viewer, const uint16_t* format, int* status);
-/** Spreadsheet print option byte. */
+/** Spreadsheet print areas: 1 (the default) lays out only the print areas of sheets, 0 whole sheets. */
 ZQ_API void _SetExcelPrintOption(ZqViewer* viewer, int option, int* status);
 /** Page size for documents that flow (0.1 mm); landscape 0 puts the long side vertical. At open. */
 ZQ_API void _SetPageSize(ZqViewer* viewer, int width, int height, int landscape, int* status);

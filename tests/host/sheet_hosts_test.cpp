@@ -252,9 +252,9 @@ TEST(SheetHosts, PrintingLaysOutOneSheetInItsOwnPageSetup) {
   }
 }
 
-// The host's print-area option decides whether pagination keeps to a sheet's print area: not
-// by default, from the open when it is set before, from the next layout when it is set after.
-TEST(SheetHosts, PrintAreasHoldWhenTheHostAsks) {
+// The host's print-area option decides whether pagination keeps to a sheet's print area: it
+// does by default; the option holds from the open when set before, from the next layout after.
+TEST(SheetHosts, PrintAreasHoldUnlessTheHostSaysOtherwise) {
   std::map<std::string, std::string> parts;
   zq::testing::AddWorkbook(&parts, {"Long"});
   parts["xl/workbook.xml"].replace(
@@ -267,19 +267,19 @@ TEST(SheetHosts, PrintAreasHoldWhenTheHostAsks) {
             std::to_string(row) + "</v></c></row>";
   parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet("<sheetData>" + rows + "</sheetData>");
   const Bytes book = Zip(parts);
-  auto use_print_area = [](ZqViewer* viewer) {
+  auto print_areas = [](ZqViewer* viewer, int on) {
     int status = -1;
-    _SetExcelPrintOption(viewer, 1, &status);
+    _SetExcelPrintOption(viewer, on, &status);
     EXPECT_EQ(status, 0);
   };
 
-  OpenDocument whole(book);
-  ASSERT_TRUE(whole.WaitLoaded());
-  EXPECT_GE(_PageCount(whole.viewer()), 3);
-  OpenDocument area(book, use_print_area);
+  OpenDocument area(book);
   ASSERT_TRUE(area.WaitLoaded());
   EXPECT_EQ(_PageCount(area.viewer()), 1);
-  use_print_area(whole.viewer());
+  OpenDocument whole(book, [&](ZqViewer* viewer) { print_areas(viewer, 0); });
+  ASSERT_TRUE(whole.WaitLoaded());
+  EXPECT_GE(_PageCount(whole.viewer()), 3);
+  print_areas(whole.viewer(), 1);
   EXPECT_EQ(PrintSheet(whole.viewer(), -1), 0);
   EXPECT_EQ(_PageCount(whole.viewer()), 1);
 }

@@ -144,7 +144,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   std::atomic<bool> portrait_{false};
   std::atomic<int> locale_{kLocaleNeverSet};
   std::atomic<int> background_{0};
-  int print_option_ = 0;
+  // Print areas are kept unless the host says otherwise: ignored, a fit-to-page sheet shrinks
+  // its whole used range onto the page.
+  int print_option_ = 1;
   unsigned image_max_ = kDefaultImageMax;
   Array<char> fonts_;
   Array<char> temporary_;
