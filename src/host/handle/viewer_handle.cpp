@@ -165,7 +165,9 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
     paused_ = false;
     password_wait_ = false;
   }
+  loading_active_ = true;
   if (!loader_.Start(&LoadingBody, this)) {
+    loading_active_ = false;
     ReleaseDocument();
     *err = ERR_THREAD_CREATE;
   }
@@ -270,13 +272,26 @@ void S_VIEWER::RunLoading() {
     if (doc->IsReadingFinished()) {
       // Reading may have ended inside the last report (a callback that cancelled loading).
       if (!finished_reported_) Report(0, generation);
-      break;
+      if (LoadingMayEnd(doc.get(), generation)) break;
     }
   }
+  loading_active_ = false;
   if (loading_generation_.load() == generation) {
     page_thread_->SetLoadingEnded(true);
     page_thread_->AnnounceReadyPages(doc.get());
   }
+}
+
+// The thread says that it stops before it looks at the document a last time under the slice
+// lock, so a host call that lays the document out anew either sees it stopped (and runs the
+// slices itself) or is seen by it.
+bool S_VIEWER::LoadingMayEnd(HostDocument* doc, int generation) {
+  loading_active_ = false;
+  gate_.AcquireForLoading();
+  const bool more = loading_generation_.load() == generation && !doc->IsReadingFinished();
+  if (more) loading_active_ = true;
+  gate_.Release();
+  return !more;
 }
 
 void S_VIEWER::ReleaseIdleThread() {
@@ -387,7 +402,7 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
   BeginHostSlice();
   doc->SheetPrint(sheet, err);
   // Without a loading thread the caller's thread reads the sheet to the end.
-  if (!*err && !loader_.Running()) {
+  if (!*err && !loading_active_) {
     while (!doc->IsReadingFinished()) {
       doc->IdleSlice(kSlice, err);
       *err &= ~ERR_FLAG_MASK;

@@ -118,6 +118,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   static void LoadingBody(void* self);
   static int LowMemoryCallback(void* self, int counter, size_t size);
   void RunLoading();
+  /// Whether the loading thread of `generation`, done with the document, may end: false when a
+  /// host call laid it out anew meanwhile, and the thread goes on.
+  bool LoadingMayEnd(HostDocument* doc, int generation);
   void ReleaseIdleThread();
   void BeginHostSlice();
   /// Hands what a slice did to the host, for the loading thread of `generation`.
@@ -141,7 +144,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   std::atomic<bool> portrait_{false};
   std::atomic<int> locale_{kLocaleNeverSet};
   std::atomic<int> background_{0};
-  int print_option_ = 0;
+  // Print areas are kept unless the host says otherwise: ignored, a fit-to-page sheet shrinks
+  // its whole used range onto the page.
+  int print_option_ = 1;
   unsigned image_max_ = kDefaultImageMax;
   Array<char> fonts_;
   Array<char> temporary_;
@@ -157,6 +162,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   // Loading.
   DocumentLock gate_;  // the slice lock: host calls go before the loading thread's next slice
   Thread loader_;
+  // Whether the loading thread still runs slices; a host call that needs slices once it has
+  // stopped runs them itself (the thread ends by itself and is joined only at close).
+  std::atomic<bool> loading_active_{false};
   Mutex state_mutex_;
   CondVar state_changed_;
   std::atomic<bool> stop_{false};
