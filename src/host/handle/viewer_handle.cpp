@@ -11,6 +11,9 @@ namespace {
 
 std::atomic<int> g_live_handles{0};
 
+/// A shortage, whatever flags ride in the top five bits.
+bool IsOutOfMemory(int status) { return (status & 0x07FFFFFF) == ERR_NO_MEMORY; }
+
 /// Copies `length` bytes (the whole string when length < 1) into `out` with a terminator.
 void CopyText(const char* text, int length, int limit, Array<char>* out, int* err) {
   out->Clear();
@@ -228,6 +231,7 @@ void S_VIEWER::ReleaseDocument() {
   }
   if (doc) doc->SetEvents(nullptr);
   oom_reports_ = 0;
+  oom_withheld_ = false;
   image_memory_reported_ = false;
   callbacks_ = HostCallbacks();
   page_thread_->SetPageUpdated(nullptr, nullptr);
@@ -339,6 +343,8 @@ void S_VIEWER::Report(int status, int generation) {
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
+    if (WithholdShortage(status, finished)) status = 0;
+    if (finished && oom_withheld_) status |= ERR_NO_MEMORY;
     if (finished && !image_memory_reported_ && (doc->ImageState() & 2)) {
       image_memory_reported_ = true;
       status |= ERR_NO_MEMORY;
@@ -415,16 +421,21 @@ int S_VIEWER::LowMemoryCallback(void* self, int counter, size_t size) {
 }
 
 void S_VIEWER::ErrorHandling(int* err) {
-  if ((*err & 0x07FFFFFF) == ERR_NO_MEMORY) {
+  if (IsOutOfMemory(*err)) {
     ReleaseReserve();
     if (Ref<HostDocument> doc = Document()) {
       BeginHostSlice();
       doc->LowMemory();
       gate_.Release();
     }
-    if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
   }
   if (*err == ERR_CONTINUE) *err = 0;
+}
+
+bool S_VIEWER::WithholdShortage(int status, bool finished) {
+  if (!IsOutOfMemory(status) || ++oom_reports_ <= kReportedOutOfMemory) return false;
+  oom_withheld_ = true;
+  return !finished;
 }
 
 // ---- Queries.
