@@ -9,8 +9,6 @@
 namespace zq {
 namespace {
 
-std::atomic<int> g_live_handles{0};
-
 /// A shortage, whatever flags ride in the top five bits.
 bool IsOutOfMemory(int status) { return (status & 0x07FFFFFF) == ERR_NO_MEMORY; }
 
@@ -27,8 +25,6 @@ void CopyText(const char* text, int length, int limit, Array<char>* out, int* er
 
 }  // namespace
 
-int LiveHandles() { return g_live_handles.load(); }
-
 void S_VIEWER::Construct(int* err) {
   fonts_.SetApp(app());
   temporary_.SetApp(app());
@@ -39,7 +35,6 @@ void S_VIEWER::Construct(int* err) {
   ext_tickcount_init();
   ext_init_useable_space();
   set_cb_lowmemory(&LowMemoryCallback, this);
-  ++g_live_handles;
   zqlog("Creating Viewer success - handle[%p]", static_cast<void*>(this));
 }
 
@@ -51,7 +46,6 @@ void S_VIEWER::destruct() {
   CloseFile(&err);
   page_thread_ = nullptr;
   ReleaseReserve();
-  --g_live_handles;
 }
 
 // ---- Settings.

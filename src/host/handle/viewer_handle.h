@@ -183,9 +183,6 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   std::atomic<int> loading_generation_{0};
 };
 
-/// Live handles in the process.
-int LiveHandles();
-
 /// `_GetExcelSheetName` for callers whose buffer has a known size (the JNI layer): at most
 /// `capacity` units are written; the result is the whole name's length.
 int SheetNameInto(ZqViewer* viewer, int sheet, uint16_t* name, int capacity, int* info);
