@@ -109,8 +109,6 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   /// reserve and lets the document free what it can, and is still reported.
   void ErrorHandling(int* err);
 
-  int DisplayDpi() const { return dpi_; }
-
  private:
   // DocumentEvents, raised inside a loading turn and delivered after it.
   void PageCountChanged(int count) override;

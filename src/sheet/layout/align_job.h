@@ -22,7 +22,6 @@ class _XLS_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
 
   /// Lays out sheet `sheet` (-1 all) from scratch.
   void StartWithPage(int sheet);
-  int RequestedSheet() const { return requested_; }
 
   /// Deletes every page and makes the root node for the viewer's view mode.
   void DoStart(int* err) override;
