@@ -9,7 +9,8 @@
 namespace zq {
 namespace {
 
-std::atomic<int> g_live_handles{0};
+/// A shortage, whatever flags ride in the top five bits.
+bool IsOutOfMemory(int status) { return (status & 0x07FFFFFF) == ERR_NO_MEMORY; }
 
 /// Copies `length` bytes (the whole string when length < 1) into `out` with a terminator.
 void CopyText(const char* text, int length, int limit, Array<char>* out, int* err) {
@@ -24,8 +25,6 @@ void CopyText(const char* text, int length, int limit, Array<char>* out, int* er
 
 }  // namespace
 
-int LiveHandles() { return g_live_handles.load(); }
-
 void S_VIEWER::Construct(int* err) {
   fonts_.SetApp(app());
   temporary_.SetApp(app());
@@ -36,7 +35,6 @@ void S_VIEWER::Construct(int* err) {
   ext_tickcount_init();
   ext_init_useable_space();
   set_cb_lowmemory(&LowMemoryCallback, this);
-  ++g_live_handles;
   zqlog("Creating Viewer success - handle[%p]", static_cast<void*>(this));
 }
 
@@ -48,7 +46,6 @@ void S_VIEWER::destruct() {
   CloseFile(&err);
   page_thread_ = nullptr;
   ReleaseReserve();
-  --g_live_handles;
 }
 
 // ---- Settings.
@@ -230,6 +227,7 @@ void S_VIEWER::ReleaseDocument() {
   }
   if (doc) doc->SetEvents(nullptr);
   oom_reports_ = 0;
+  oom_withheld_ = false;
   image_memory_reported_ = false;
   callbacks_ = HostCallbacks();
   page_thread_->SetPageUpdated(nullptr, nullptr);
@@ -354,6 +352,8 @@ void S_VIEWER::Report(int status, int generation) {
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
+    if (WithholdShortage(status, finished)) status = 0;
+    if (finished && oom_withheld_) status |= ERR_NO_MEMORY;
     if (finished && !image_memory_reported_ && (doc->ImageState() & 2)) {
       image_memory_reported_ = true;
       status |= ERR_NO_MEMORY;
@@ -430,16 +430,21 @@ int S_VIEWER::LowMemoryCallback(void* self, int counter, size_t size) {
 }
 
 void S_VIEWER::ErrorHandling(int* err) {
-  if ((*err & 0x07FFFFFF) == ERR_NO_MEMORY) {
+  if (IsOutOfMemory(*err)) {
     ReleaseReserve();
     if (Ref<HostDocument> doc = Document()) {
       BeginHostSlice();
       doc->LowMemory();
       gate_.Release();
     }
-    if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
   }
   if (*err == ERR_CONTINUE) *err = 0;
+}
+
+bool S_VIEWER::WithholdShortage(int status, bool finished) {
+  if (!IsOutOfMemory(status) || ++oom_reports_ <= kReportedOutOfMemory) return false;
+  oom_withheld_ = true;
+  return !finished;
 }
 
 // ---- Queries.

@@ -26,15 +26,6 @@ void _PAGE_COLUMN_FTN::AddItem(Owned<_COLUMN_FTN_ITEM> item, int* err) {
   if (!*err) usedHeight += h;
 }
 
-void _PAGE_COLUMN_FTN::GrowLast(_W_BASE_PARA* para, int y, int h) {
-  _COLUMN_FTN_ITEM* item = LastItem();
-  if (!item) return;
-  item->lastPara = Ref<_W_BASE_PARA>(para);
-  item->lastY = y;
-  item->height += h;
-  usedHeight += h;
-}
-
 void WColumnList::Add(_PAGE_COLUMN* column, int* err) {
   int at = columns_.Size();
   while (at > 0 && columns_[at - 1]->index > column->index) --at;

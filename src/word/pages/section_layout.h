@@ -79,10 +79,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
-  int SectionIndex() const { return sec_index_; }
   _W_PAGE* CurrentPage() const { return page_; }
-  /// The number the next page will show.
-  int NextPageNumber() const { return next_page_no_; }
   int LastBreak() const { return last_break_; }
 
  private:
