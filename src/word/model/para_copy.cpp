@@ -13,16 +13,13 @@ Ref<_W_TEXT_PARA> CopyTextPara(void* app, const _W_TEXT_PARA& source, _W_TEXT_AR
   if (*err) return nullptr;
   para->SetNumbering(Ref<_W_Numbering>(source.Numbering()));
   for (const _W_BASE_CHAR* run = source.FirstRun(); run; run = run->Next()) {
-    const bool first = run == source.FirstRun(), last = run == source.LastRun();
     if (run->Type() != kRunBookmark) {
-      const int from = first ? source.FirstOffset() : 0;
-      const int to = last ? source.EndOffset() : -1;
-      Ref<_W_BASE_CHAR> copy = _W_BASE_CHAR::New(app, run, from, to, err);
+      Ref<_W_BASE_CHAR> copy = _W_BASE_CHAR::New(app, run, source.SliceBegin(run), source.SliceEnd(run), err);
       if (*err) return nullptr;
       runs->AppendRun(copy.get());
       para->AssignText(copy.get(), 0, -1);
     }
-    if (last) break;
+    if (run == source.LastRun()) break;
   }
   return para;
 }

@@ -35,8 +35,8 @@ void _W_TEXT_CHAR::InsertString(int at, const uint16_t* text, int count, int* er
 int _W_TEXT_PARA::SliceIndex(const _W_BASE_CHAR* run, int at) const {
   int index = 0;
   for (const _W_BASE_CHAR* r = first_run_; r; r = r->Next()) {
-    const int from = r == first_run_ ? first_offset_ : 0;
-    const int to = r == last_run_ ? end_offset_ : r->Length();
+    const int from = SliceBegin(r);
+    const int to = SliceEnd(r);
     if (r == run) return at >= from && at <= to ? index + at - from : -1;
     index += std::max(to - from, 0);
     if (r == last_run_) break;
@@ -56,7 +56,7 @@ void _W_TEXT_PARA::ShiftFollowers(const _W_BASE_CHAR* run, int at, int delta) {
 
 int _W_TEXT_PARA::AimBeforeMark(const _W_BASE_CHAR* run, int at) const {
   const bool at_end = run == last_run_ && at == end_offset_;
-  const int begin = run == first_run_ ? first_offset_ : 0;
+  const int begin = SliceBegin(run);
   return at_end && at > begin && IsEndMark(run->CharAt(at - 1)) ? at - 1 : at;
 }
 
@@ -85,8 +85,8 @@ void _W_TEXT_PARA::RemoveRange(int from, int to) {
   int index = 0;
   for (_W_BASE_CHAR* run = first_run_; run && from < to; run = run->Next()) {
     const bool last = run == last_run_;
-    const int begin = run == first_run_ ? first_offset_ : 0;
-    const int end = last ? end_offset_ : run->Length();
+    const int begin = SliceBegin(run);
+    const int end = SliceEnd(run);
     const int part = std::max(end - begin, 0);
     const int a = std::max(from - index, 0), b = std::min(to - index, part);
     if (run->Type() == kRunText && a < b) {

@@ -106,6 +106,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   int FirstOffset() const { return first_offset_; }
   int EndOffset() const { return end_offset_; }
   int Length() const { return length_; }
+  /// The part of `run`, a run of the slice, that lies inside it: [SliceBegin, SliceEnd).
+  int SliceBegin(const _W_BASE_CHAR* run) const { return run == first_run_ ? first_offset_ : 0; }
+  int SliceEnd(const _W_BASE_CHAR* run) const { return run == last_run_ ? end_offset_ : run->Length(); }
 
   /// Starts an empty slice at (run, offset); nothing when the paragraph has text.
   void AssignBeginText(_W_BASE_CHAR* run, int offset);
@@ -212,7 +215,7 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   void RemoveRange(int from, int to);
   bool HoldsRun(const _W_BASE_CHAR* run) const;
   /// After `run` was cut at `at` into it and `tail`: moves this slice's ends and references.
-  void MoveToTail(const _W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail);
+  void MoveToTail(_W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail);
 
   _W_BASE_CHAR* first_run_ = nullptr;
   _W_BASE_CHAR* last_run_ = nullptr;
