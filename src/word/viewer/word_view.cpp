@@ -270,6 +270,7 @@ void WWordView::SetBackgroundShow(char on) {
 }
 
 void WWordView::SetPrintView(bool on) {
+  if (on == print_view_) return;
   {
     Lock hold(viewer_->LayoutMutex());
     print_view_ = on;

@@ -172,6 +172,14 @@ TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
   EXPECT_EQ(word->ContinuousPage(), nullptr);
   word->SetPrintView(false);
   EXPECT_FALSE(_W_Func::IsPrintView(d.viewer.get()));
+  // Pages are laid out for print view only: layout started again now fails, and says so.
+  _W_ALIGN_PROGRESS* layout = word->AlignJob();
+  ASSERT_NE(layout, nullptr);
+  layout->Start();
+  layout->Progress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_TRUE(layout->IsFail());
+  err = ERR_OK;
 
   // The search starts in the band its start value names and places the match in its band.
   const std::u16string needle = u"needle";
