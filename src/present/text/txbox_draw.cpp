@@ -597,13 +597,17 @@ ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_S
   ShapeTextArea a;
   // The frame as the shape is turned: its size from the corners, placed around the box's centre.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // An object without a transform is not turned: its box is its frame.
+  // An object without a transform is not turned: its box is its frame. A turned frame keeps to
+  // the preset's text rectangle, the size its lines were laid out for (an ellipse's text is not
+  // spread over its whole frame).
   const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
-  if (!turned) x1 = w, y2 = h;
-  const int frame_w =
-      static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0));
-  const int frame_h =
-      static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0));
+  int frame_w = w, frame_h = h;
+  if (turned) {
+    frame_w = static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) *
+                               item->text_width / c_TextRectScale);
+    frame_h = static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0) *
+                               item->text_height / c_TextRectScale);
+  }
   a.cx = static_cast<int>(x + w * 0.5);
   a.cy = static_cast<int>(y + h * 0.5);
   const int left = static_cast<int>(x + w * 0.5 - frame_w * 0.5);
