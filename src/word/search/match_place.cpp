@@ -371,18 +371,25 @@ bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first
   return false;
 }
 
-_W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
+namespace {
+
+/// `para` where a search can start: a text paragraph or a row; null otherwise.
+_W_BASE_PARA* SearchStart(_W_BASE_PARA* para) {
+  return para && (para->Type() == kParaText || para->Type() == kParaRow) ? para : nullptr;
+}
+
+}  // namespace
+
+_W_BASE_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
   const _W_P_Pos* band = page.ContentAt(index);
-  _W_BASE_PARA* para = band ? (last ? band->lastPara.get() : band->firstPara.get()) : nullptr;
-  return para && para->Type() == kParaText ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+  return band ? SearchStart(last ? band->lastPara.get() : band->firstPara.get()) : nullptr;
 }
 
 _W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last) {
   if (index < 0 || index >= pages.PageCount()) return nullptr;
   const _W_PAGE* page = pages.Page(index);
   const _PAGE_COLUMN* column = page ? (last ? page->LastColumn() : page->FirstColumn()) : nullptr;
-  _W_BASE_PARA* para = column ? (last ? column->lastPara.get() : column->firstPara.get()) : nullptr;
-  return para && (para->Type() == kParaText || para->Type() == kParaRow) ? para : nullptr;
+  return column ? SearchStart(last ? column->lastPara.get() : column->firstPara.get()) : nullptr;
 }
 
 }  // namespace zq

@@ -279,17 +279,35 @@ void WWordView::SetBackgroundShow(char on) {
   if (viewer_->PageCount() > 0) viewer_->DrawProgressStart(nullptr);
 }
 
+void WWordView::SetPrintView(bool on) {
+  if (on == print_view_) return;
+  {
+    Lock hold(viewer_->LayoutMutex());
+    print_view_ = on;
+  }
+  viewer_->DrawProgressStart(nullptr);
+}
+
+void WWordView::SetContentPage(Owned<_W_Page> page) {
+  Owned<_W_Page> old;
+  {
+    // No drawing step is under way while the page changes hands; the old one goes after.
+    Lock hold(viewer_->LayoutMutex());
+    old = std::move(content_page_);
+    content_page_ = std::move(page);
+  }
+  viewer_->DrawProgressStart(nullptr);
+}
+
 void WWordView::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, viewer_, err);
   if (*err) return;
-  job->content_page = ContinuousPage();
   viewer_->SetViewDrawJob(job.get());
 }
 
 Ref<_DRAW_PROGRESS> WWordView::Create_DrawProgress(int* err) {
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), nullptr, viewer_, err);
-  if (job) job->content_page = ContinuousPage();
   return Ref<_DRAW_PROGRESS>(job.get());
 }
 

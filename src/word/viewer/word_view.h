@@ -101,10 +101,12 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
 
   // ---- Views -------------------------------------------------------------------------------
   /// Print view is the default and all that the host shows. With it off, drawing and search use
-  /// the continuous page, once one is installed.
-  void SetPrintView(bool on) { print_view_ = on; }
-  bool IsPrintView() const { return print_view_; }
-  void SetContentPage(Owned<_W_Page> page) { content_page_ = std::move(page); }
+  /// the continuous page, once one is installed. Both setters take the document lock and start
+  /// the view's drawing again; neither may be called under that lock.
+  void SetPrintView(bool on);
+  void SetContentPage(Owned<_W_Page> page);
+  /// Print view unless a continuous page is shown: drawing, search and the shapes agree on it.
+  bool IsPrintView() const { return ContinuousPage() == nullptr; }
   /// The continuous page while print view is off; null in print view.
   _W_Page* ContinuousPage() const { return print_view_ ? nullptr : content_page_.get(); }
 

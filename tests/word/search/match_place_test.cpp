@@ -432,6 +432,11 @@ TEST(MatchPlace, TheContinuousViewPlacesMatchesInItsBands) {
   EXPECT_EQ(ContentParagraph(*page, 0, false), a);
   EXPECT_EQ(ContentParagraph(*page, 1, true), c);
   EXPECT_EQ(ContentParagraph(*page, 2, false), nullptr);
+  // A band that opens with a table starts the search at its row, as a page does.
+  _W_TABLE_PARA* row = d.Row({{u"cell"}});
+  Ref<_W_P_Pos> table = _W_P_Pos::New(nullptr, 0, row, 0, 800, &err);
+  page->Contents().Add(table.get(), &err);
+  EXPECT_EQ(ContentParagraph(*page, 2, false), row);
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
   EXPECT_EQ(word->ContinuousPage(), nullptr);
   word->SetPrintView(false);
   EXPECT_FALSE(_W_Func::IsPrintView(d.viewer.get()));
+  // Pages are laid out for print view only: layout started again now fails, and says so.
+  _W_ALIGN_PROGRESS* layout = word->AlignJob();
+  ASSERT_NE(layout, nullptr);
+  layout->Start();
+  layout->Progress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_TRUE(layout->IsFail());
+  err = ERR_OK;
 
   // The search starts in the band its start value names and places the match in its band.
   const std::u16string needle = u"needle";
@@ -184,12 +192,12 @@ TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
   EXPECT_GE(d.viewer->FindBox()[1], rest->y);
   EXPECT_LE(d.viewer->FindBox()[3], rest->y + rest->height);
 
-  // New drawing jobs draw the continuous page; in print view again, the printed pages.
-  Ref<_DRAW_PROGRESS> job = word->Create_DrawProgress(&err);
-  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, shown);
-  word->SetPrintView(true);
-  job = word->Create_DrawProgress(&err);
-  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, nullptr);
+  // Without a continuous page to show, the printed pages are what drawing, search and the
+  // shapes use, whatever the switch says.
+  EXPECT_EQ(word->ContinuousPage(), shown);
+  word->SetContentPage(Owned<_W_Page>());
+  EXPECT_TRUE(_W_Func::IsPrintView(d.viewer.get()));
+  EXPECT_TRUE(d.viewer->IsPrintView());
 }
 
 TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
