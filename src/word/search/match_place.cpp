@@ -236,6 +236,20 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
   }
 }
 
+// Finds the place of `object`, an inline drawing laid out while page `laid_out` was the last, and
+// answers the page that shows it (-1: none). That is the page itself, or the next one: a line
+// that turns out too tall for the rest of its page moves on after its items were placed.
+int InlinePlace(_W_SPEC_DRAW_ITEM* object, const WPageList& pages, int laid_out) {
+  for (int index = laid_out; index <= laid_out + 1 && index < pages.PageCount(); ++index) {
+    const _W_PAGE* page = pages.Page(index);
+    if (!page) continue;
+    object->draw_x = object->draw_y = kNoPlace;
+    WCalcDrawObjPosition(*page, pages.RightToLeft());
+    if (object->draw_x != kNoPlace) return index;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const WPageList& pages,
@@ -251,14 +265,11 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
        item = objects->Enum(&current, &cursor)) {
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
-    const _W_PAGE* page = pages.Page(info->page);
-    if (!page || !info->object || !box || !Para_InRange(box->first, box->last, node)) continue;
+    if (!pages.Page(info->page) || !info->object || !box || !Para_InRange(box->first, box->last, node))
+      continue;
     _W_SPEC_DRAW_ITEM& object = *info->object;
-    if (!info->position_known) {
-      object.draw_x = object.draw_y = kNoPlace;
-      WCalcDrawObjPosition(*page, pages.RightToLeft());
-      if (object.draw_x == kNoPlace) return false;  // the page does not show it
-    }
+    const int shown = info->position_known ? info->page : InlinePlace(&object, pages, info->page);
+    if (shown < 0) return false;  // no page shows it
     const int left = info->position_known ? object.x : object.draw_x;
     const int top = info->position_known ? object.y : object.draw_y;
     WTextBoxFrame frame;
@@ -275,7 +286,7 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
       range.right = frame.cross;
     }
     if (!PlaceInRange(m, 0, range, out)) return false;
-    out->page = info->page;
+    out->page = shown;
     return true;
   }
   return false;
