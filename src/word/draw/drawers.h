@@ -107,8 +107,6 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Framed paragraphs met in the range are drawn (frames and text boxes), or skipped because the
   /// page draws them as objects (columns and notes).
   bool draw_frames = true;
-  /// Across-position of the next line (y in horizontal text, the right edge in vertical text).
-  int Cross() const { return cross_; }
 
  private:
   enum State { kBeginPara, kStartPara, kLines, kEndPara };

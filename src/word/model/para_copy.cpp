@@ -84,11 +84,6 @@ Ref<_W_TEXT_PARA> WCopyTextPara(void* app, const _W_TEXT_PARA& source, _W_TEXT_A
   return para;
 }
 
-Ref<_W_CELL_PARA> WCopyCell(void* app, const _W_CELL_PARA& source, _W_TEXT_AREA* story, int* err) {
-  *err = ERR_OK;
-  return CopyCell(app, source, story, 0, err);
-}
-
 Ref<_W_TABLE_PARA> WCopyRow(void* app, const _W_TABLE_PARA& source, _W_TEXT_AREA* story, int* err) {
   *err = ERR_OK;
   return CopyRow(app, source, story, 0, err);

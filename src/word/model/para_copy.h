@@ -13,9 +13,6 @@ namespace zq {
 /// `story`'s runs. Bookmark runs hold no text and are left out.
 Ref<_W_TEXT_PARA> WCopyTextPara(void* app, const _W_TEXT_PARA& source, _W_TEXT_AREA* story, int* err);
 
-/// A cell with `source`'s descriptor and a copy of its whole content.
-Ref<_W_CELL_PARA> WCopyCell(void* app, const _W_CELL_PARA& source, _W_TEXT_AREA* story, int* err);
-
 /// A row with `source`'s properties and copies of all its cells, numbered again.
 Ref<_W_TABLE_PARA> WCopyRow(void* app, const _W_TABLE_PARA& source, _W_TEXT_AREA* story, int* err);
 

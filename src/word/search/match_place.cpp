@@ -236,20 +236,6 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
   }
 }
 
-// Finds the place of `object`, an inline drawing laid out while page `laid_out` was the last, and
-// answers the page that shows it (-1: none). That is the page itself, or the next one: a line
-// that turns out too tall for the rest of its page moves on after its items were placed.
-int InlinePlace(_W_SPEC_DRAW_ITEM* object, const WPageList& pages, int laid_out) {
-  for (int index = laid_out; index <= laid_out + 1 && index < pages.PageCount(); ++index) {
-    const _W_PAGE* page = pages.Page(index);
-    if (!page) continue;
-    object->draw_x = object->draw_y = kNoPlace;
-    WCalcDrawObjPosition(*page, pages.RightToLeft());
-    if (object->draw_x != kNoPlace) return index;
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const WPageList& pages,
@@ -265,11 +251,19 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
        item = objects->Enum(&current, &cursor)) {
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
-    if (!pages.Page(info->page) || !info->object || !box || !Para_InRange(box->first, box->last, node))
-      continue;
+    int shown_on = info->page;
+    const _W_PAGE* page = pages.Page(shown_on);
+    if (!page || !info->object || !box || !Para_InRange(box->first, box->last, node)) continue;
     _W_SPEC_DRAW_ITEM& object = *info->object;
-    const int shown = info->position_known ? info->page : InlinePlace(&object, pages, info->page);
-    if (shown < 0) return false;  // no page shows it
+    if (!info->position_known) {
+      // An inline drawing stands on the page it was met on, or on the next one when the line
+      // that holds it did not fit there.
+      object.draw_x = object.draw_y = kNoPlace;
+      WCalcDrawObjPosition(*page, pages.RightToLeft());
+      if (object.draw_x == kNoPlace && pages.Page(shown_on + 1))
+        WCalcDrawObjPosition(*pages.Page(++shown_on), pages.RightToLeft());
+      if (object.draw_x == kNoPlace) return false;  // no page shows it
+    }
     const int left = info->position_known ? object.x : object.draw_x;
     const int top = info->position_known ? object.y : object.draw_y;
     WTextBoxFrame frame;
@@ -286,7 +280,7 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
       range.right = frame.cross;
     }
     if (!PlaceInRange(m, 0, range, out)) return false;
-    out->page = shown;
+    out->page = shown_on;
     return true;
   }
   return false;

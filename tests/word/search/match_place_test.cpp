@@ -329,6 +329,15 @@ TEST(MatchPlace, MatchesInTextBoxesStandInTheirShape) {
       << "the main text is placed by its pages";
   Pages none;
   EXPECT_FALSE(PlaceTextBoxMatch(three, *d.doc, none, &r)) << "no page laid out";
+  // Met at the foot of page 0, the inline shape's line went on to page 1.
+  auto* filler = d.Para({u"filler"});
+  filler->height = 100;
+  Pages moved;
+  moved.Add(filler, 0, filler, -1);
+  moved.Add(body, 0, body, -1);
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, moved, &r));
+  EXPECT_EQ(r.page, 1);
+  EXPECT_EQ(r.y1, 200 + 30 + 30);
 }
 
 // Lays the cells of `row` out side by side, `width` wide with a padding of 20 left and 10 top,
@@ -486,37 +495,6 @@ TEST(MatchPlace, TextBoxesPlaceVerticalTextAndTheirTables) {
   EXPECT_EQ(r.x1, 3013 + 200 + 20);
   EXPECT_EQ(r.y1, 4020 + 10);
   EXPECT_EQ(r.y2, 4020 + 10 + 100);
-}
-
-TEST(MatchPlace, AnInlineTextBoxIsPlacedOnThePageItsLineMovedTo) {
-  SearchDoc d;
-  auto* first = d.Para({u"first"});
-  auto* body = d.Para({u"body"});
-  auto* inside = d.Para({u"inside"}, kStoryTextBoxes);
-  first->height = body->height = inside->height = 100;
-  int err = ERR_OK;
-  Ref<_W_DRAW> shape = TextShape(0, 0, 800, 60, 0);
-  auto* line = static_cast<_W_P_Line*>(body->Line());
-  line->ascent = 80;
-  line->Items().Append(_W_LInfo_Draw::New(nullptr, body->FirstRun(), 0, shape.get(), 40, &err));
-  Ref<_W_TXTBOX_INFO> box = _W_TXTBOX_INFO::New(nullptr, 7, inside, 0, inside, 100, &err);
-  d.doc->AddTextBox(box.get());
-  // Its line was built while page 0 was the last, then found no room there.
-  Ref<_W_FIND_OBJINFO> info = _W_FIND_OBJINFO::New(nullptr, 7, shape.get(), false, 0, &err);
-  d.doc->AddFindObject(info.get());
-  ASSERT_EQ(err, ERR_OK);
-  Pages pages;
-  pages.Add(first, 0, first, -1);
-  pages.Add(body, 0, body, -1, 100, 200);
-
-  // The shape stands 40 in on the baseline of page 1's line, its top at 200 + 80 - 60; the
-  // text starts inside the insets (10 + 3 across, 20 down).
-  WPageRect r;
-  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"ns", 0), *d.doc, pages, &r));
-  EXPECT_EQ(r.page, 1);
-  EXPECT_EQ(r.x1, 140 + 13 + 10);
-  EXPECT_EQ(r.y1, 220 + 20);
-  EXPECT_EQ(r.y2, 220 + 20 + 100);
 }
 
 TEST(MatchPlace, OnAVerticalPageTableObjectsRunAcrossAndFramesDown) {

@@ -286,6 +286,46 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
   }
 }
 
+TEST(WordViewer, ALinkedChainWaitsForItsNextBoxWhileTheDocumentIsRead) {
+  // The reader queues the chain with its first box only. While the document is read the chain
+  // waits; a box read later takes its share, and once the main layout has ended the chain goes on
+  // with the boxes it has, its last taking the rest.
+  for (const bool box_comes : {true, false}) {
+    SCOPED_TRACE(box_comes ? "the next box is read" : "no more box is read");
+    LayoutDoc d(/*reading=*/true);
+    int err = ERR_OK;
+    _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+    Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));  // five lines
+    boxes->AppendPara(one.get());
+    d.AddPara(d.AddSection(), "body");
+    const _W_VIEWER::LinkedBox head{11, 600, 300};
+    d.viewer->LayoutLinkedTextBoxes(&head, 1, one.get(), one.get(), &err, /*more=*/true);
+    ASSERT_EQ(err, ERR_OK);
+    d.Slices(20);
+    EXPECT_EQ(one->Line(), nullptr) << "nothing is laid out before the next box is known";
+    EXPECT_FALSE(d.viewer->IsAlignFinished());
+    if (box_comes) {
+      d.viewer->AddLinkedTextBox(11, {12, 600, 1000}, &err);
+      d.viewer->CloseLinkedTextBoxes(11);
+    }
+    d.source.reading = false;
+    d.RunToEnd();
+    EXPECT_TRUE(d.viewer->IsAlignFinished());
+    const _W_TXTBOX_INFO* first = d.doc->TextBoxAt(11);
+    ASSERT_NE(first, nullptr);
+    const std::string all = std::string(49, 'a') + "|";
+    const std::string shown =
+        testing_support::RangeText(first->first, first->first_pos, first->last, first->last_pos);
+    EXPECT_EQ(shown, box_comes ? std::string(30, 'a') : all);
+    if (box_comes) {
+      const _W_TXTBOX_INFO* second = d.doc->TextBoxAt(12);
+      ASSERT_NE(second, nullptr);
+      EXPECT_EQ(testing_support::RangeText(second->first, second->first_pos, second->last, second->last_pos),
+                std::string(19, 'a') + "|");
+    }
+  }
+}
+
 TEST(WordViewer, ARowOfALinkedChainIsCutBetweenTheLinesOfItsCells) {
   // A box 300 high holds a line of text and two lines of the five-line row below it; the next
   // box goes on with the row's third line.
