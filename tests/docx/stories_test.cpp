@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "docx_fixture.h"
+#include "word/pages/pages.h"
 
 namespace zq {
 namespace {
@@ -193,14 +194,16 @@ TEST(DocxStories, HeadersNotesAndCommentsTakeTheirOwnRanges) {
 
 TEST(DocxStories, EachReferenceMarkShowsItsOwnRunningNumber) {
   // Three footnotes and an endnote: marks count per kind from 1, in reading order, whatever
-  // the note ids are.
+  // the note ids are. A footnote with a custom mark shows no number and takes none, but its
+  // note is placed like the others.
   const std::string body =
       "<w:p><w:r><w:footnoteReference w:id=\"5\"/><w:footnoteReference w:id=\"2\"/>"
-      "<w:endnoteReference w:id=\"1\"/><w:footnoteReference w:id=\"9\"/></w:r></w:p>" +
+      "<w:endnoteReference w:id=\"1\"/><w:footnoteReference w:customMarkFollows=\"1\" w:id=\"7\"/>"
+      "<w:t>*</w:t><w:footnoteReference w:id=\"9\"/></w:r></w:p>" +
       SectPr("");
   const std::string ns = std::string(" ") + kWordNs;
   std::string footnotes = "<w:footnotes" + ns + ">";
-  for (const char* id : {"5", "2", "9"})
+  for (const char* id : {"5", "2", "7", "9"})
     footnotes += std::string("<w:footnote w:id=\"") + id + "\">" + Para(id) + "</w:footnote>";
   footnotes += "</w:footnotes>";
   testing::ReadDocx read = ReadPackage(
@@ -220,8 +223,8 @@ TEST(DocxStories, EachReferenceMarkShowsItsOwnRunningNumber) {
     int number;
     int format;  // footnotes decimal, endnotes lower-case roman by default
   };
-  for (const Case c :
-       {Case{0, false, 1, 0}, Case{1, false, 2, 0}, Case{2, true, 1, 2}, Case{3, false, 3, 0}}) {
+  for (const Case c : {Case{0, false, 1, 0}, Case{1, false, 2, 0}, Case{2, true, 1, 2}, Case{3, false, 0, 0},
+                       Case{5, false, 3, 0}}) {
     SCOPED_TRACE(c.offset);
     bool endnote = !c.endnote;
     ASSERT_TRUE(read.reader->NoteOfReference(first + c.offset, &endnote));
@@ -229,8 +232,14 @@ TEST(DocxStories, EachReferenceMarkShowsItsOwnRunningNumber) {
     EXPECT_EQ(read.reader->CurrentNoteNumber(), c.number);
     EXPECT_EQ(read.reader->CurrentNoteFormat(), c.format);
   }
-  // After the last reference was read, the layout of the page shows those marks too.
+  // After the last reference was read, the layout of the page shows those marks too, and every
+  // footnote's text.
   EXPECT_EQ(read.layout_status, 0);
+  const auto* page = static_cast<_W_PAGE*>(read.reader->WViewer()->GetPage(1));
+  ASSERT_TRUE(page);
+  int placed = 0;
+  for (int i = 0; i < page->FootnoteBlockCount(); ++i) placed += page->FootnoteBlock(i)->ItemCount();
+  EXPECT_EQ(placed, 4);
 }
 
 }  // namespace

@@ -180,13 +180,15 @@ void _7_W_OBJECTS::ExtendChain(Chain* chain, int* err) {
 
 void _7_W_OBJECTS::LayoutChains(int* err) {
   *err = ERR_OK;
-  // Every drawing is read: the chains take the boxes found last and end.
+  // Every drawing is read: the chains take the boxes found last and end. Each is closed even
+  // when memory runs short, so that none waits for a box that cannot come.
+  int shortage = ERR_OK;
   for (int i = 0; i < chains_.Size(); ++i) {
-    ExtendChain(&chains_[i], err);
-    if (*err == ERR_NO_MEMORY) break;
-    *err = ERR_OK;
+    if (!shortage) ExtendChain(&chains_[i], err);
+    if (*err == ERR_NO_MEMORY) shortage = *err;
     if (viewer_) viewer_->CloseLinkedTextBoxes(chains_[i].ids[0]);
   }
+  *err = shortage;
   chains_.Clear();
   named_.Clear();
 }

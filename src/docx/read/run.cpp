@@ -179,10 +179,12 @@ void _W_Run_Hcy::NoteReference(_XML_Element_Tag* tag, bool endnote, int* err) {
   WNoteRef ref;
   ref.cp = creater_->Position();
   ref.id = id;
+  // A custom mark is the text that follows; the reference still places its note, showing no
+  // number of its own.
+  if (_XML_Value::ToBool(AttrOf(tag, _W_CStr::c_w_customMarkFollows), 0)) ref.frd = 0;
   _W_DOCUMENT* doc = context_->Document();
   (endnote ? doc->Endnotes() : doc->Footnotes()).Add(ref, err);
-  if (*err) return;
-  if (!_XML_Value::ToBool(AttrOf(tag, _W_CStr::c_w_customMarkFollows), 0)) Special(kSpecNoteNumber, err);
+  if (!*err) Special(kSpecNoteNumber, err);
 }
 
 void _W_Run_Hcy::CommentReference(_XML_Element_Tag* tag, int* err) {

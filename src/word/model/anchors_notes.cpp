@@ -4,7 +4,8 @@ namespace zq {
 
 WNoteRef* WNoteTable::Add(WNoteRef ref, int* err) {
   *err = ERR_OK;
-  if (ref.number < 0) ref.number = next_number_++;
+  // A custom mark takes no number: the references numbered after it count on without a gap.
+  if (ref.number < 0 && ref.IsAutoNumbered()) ref.number = next_number_++;
   const int32_t cp = ref.cp;
   return by_cp_.Put(cp, ref, err);
 }

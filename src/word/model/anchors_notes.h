@@ -36,7 +36,7 @@ class _W_FSPA final : public _REF_CLASS {
 struct WNoteRef {
   int32_t cp = -1;          // reference CP
   int32_t number = -1;      // note number, -1 until set
-  int32_t frd = -1;         // .doc: non-zero for an automatically numbered reference
+  int32_t frd = -1;         // 0 for a reference with a custom mark, which shows no number
   int32_t text_start = -1;  // the note's text within the notes story (.doc)
   int32_t text_end = -1;
   int32_t id = -1;  // .docx note id
@@ -47,8 +47,12 @@ struct WNoteRef {
 
   /// Whether the reference shows a number of its own rather than a custom mark.
   bool IsAutoNumbered() const { return frd != 0; }
-  /// The number the mark shows: layout's, else the reader's running one.
-  int ShownNumber() const { return shown_number > 0 ? shown_number : number > 0 ? number : 1; }
+  /// The number the mark shows: layout's, else the reader's running one; 0 (none) for a custom
+  /// mark.
+  int ShownNumber() const {
+    if (!IsAutoNumbered()) return 0;
+    return shown_number > 0 ? shown_number : number > 0 ? number : 1;
+  }
   int ShownFormat(int document_format) const { return shown_format >= 0 ? shown_format : document_format; }
 };
 
@@ -56,7 +60,8 @@ struct WNoteRef {
 class WNoteTable {
  public:
   void SetApp(void* app) { by_cp_.SetApp(app); }
-  /// Adds a reference; it takes the next running number unless it has one.
+  /// Adds a reference; an automatically numbered one takes the next running number unless it
+  /// has one.
   WNoteRef* Add(WNoteRef ref, int* err);
   WNoteRef* Find(int cp) { return by_cp_.Find(cp); }
   int Count() const { return by_cp_.Size(); }

@@ -402,10 +402,15 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
     BeginNewPage(kind, err);
     if (*err) return;
   } else {
-    // Below the previous section, and above the notes it placed and the space before them.
+    // Below the previous section, and above the notes it placed and the space before them: each
+    // section's notes stand on those of the sections before it.
     section_top_ += section_height_on_page_;
-    for (int i = 0; i < page_->FootnoteBlockCount(); ++i)
-      page_note_space_ = std::max(page_note_space_, page_->FootnoteBlock(i)->usedHeight + kFootnoteGap);
+    int section_notes = 0;
+    const int blocks = page_->FootnoteBlockCount();
+    for (int i = page_note_blocks_; i < blocks; ++i)
+      section_notes = std::max(section_notes, page_->FootnoteBlock(i)->usedHeight + kFootnoteGap);
+    page_note_space_ += section_notes;
+    page_note_blocks_ = blocks;
   }
   section_height_on_page_ = 0;
   section_column_ = 0;
@@ -443,6 +448,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   text_height_ = std::max(1, page_height_ - top - bottom);
   section_top_ = 0;
   page_note_space_ = 0;
+  page_note_blocks_ = 0;
   page->shown_number = next_page_no_;
   page->nfc = sec_style_->nfcPgn;
   page->page_start_kind = kind;
@@ -552,8 +558,8 @@ void _W_Sec_Align::InitColumn(int* err) {
   const int body_height = std::max(1, page_height_ - margin_v_ - section_top_ - page_note_space_);
   if (sec_style_->IsVertical()) {
     // Vertical lines follow each other from the right: earlier sections on the page took the
-    // body's right-hand part.
-    column->x = body_left_;
+    // body's right-hand part, and the notes they placed stand at its left edge.
+    column->x = body_left_ + page_note_space_;
     column->y = body_top_ + column_advance_;
     column->width = std::max(1, page_width_ - margin_h_ - section_top_ - page_note_space_);
     column->height = std::max(1, extent);

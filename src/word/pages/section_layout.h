@@ -241,6 +241,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   } note_counters_;
   int ftn_reserve_ = 0;                    // the current column's footnote block height
   int page_note_space_ = 0;                // notes that earlier sections placed on the page
+  int page_note_blocks_ = 0;               // the note blocks of the page counted in it
   _PAGE_COLUMN_FTN* ftn_block_ = nullptr;  // owned by the page
   Array<int32_t> pending_notes_;
   Array<NoteCarry> carries_;

@@ -126,6 +126,50 @@ TEST(WordNotesLayout, FootnotesOfVerticalTextStandAcrossTheColumn) {
   }
 }
 
+TEST(WordNotesLayout, SectionsSharingAPageKeepClearOfEachOthersNotes) {
+  // Three continuous sections on one page, each with a note at the page's foot: each section's
+  // column ends where the notes of the sections before it begin, which stand on each other, in
+  // vertical text at the body's left edge.
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    LayoutDoc d;
+    for (int i = 0; i < 3; ++i) {
+      _W_SEC_SHEET* sec = d.AddSection(1, i == 0 ? 2 : 0);
+      if (vertical) sec->SecStyle()->textFlow = 1;
+      d.AddParaWithNotes(sec, "ref*", 2 + i, static_cast<char>('m' + i));
+    }
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    const _W_PAGE* page = d.Page(1);
+    ASSERT_EQ(page->FootnoteBlockCount(), 3);
+    const _PAGE_COLUMN* first = page->FirstColumn();
+    // How far the notes of the sections before section n + 1 reach in from the body's foot (its
+    // left edge in vertical text).
+    int notes[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      const _PAGE_COLUMN_FTN* block = page->FootnoteBlock(k);
+      const int reach = vertical ? block->x + block->width - first->x : first->y + first->height - block->y;
+      EXPECT_EQ(reach, notes[k] + block->usedHeight) << "note block " << k << " stands on the earlier ones";
+      if (k < 2) notes[k + 1] = notes[k] + block->usedHeight + kFootnoteGap;
+    }
+    int n = 0;
+    for (int i = 0; i < page->Columns().Count(); ++i) {
+      const _PAGE_COLUMN* column = page->Columns().At(i);
+      if (!column->IsColumn() || n >= 3) continue;
+      SCOPED_TRACE("section " + std::to_string(n + 1));
+      if (vertical) {
+        EXPECT_EQ(column->x, first->x + notes[n]);
+        EXPECT_EQ(column->x + column->width, first->x + first->width - n * 100);
+      } else {
+        EXPECT_EQ(column->y + column->height, first->y + first->height - notes[n]);
+        EXPECT_EQ(column->y, first->y + n * 100);
+      }
+      ++n;
+    }
+    EXPECT_EQ(n, 3);
+  }
+}
+
 TEST(WordNotesLayout, AColumnLaidOutAgainPlacesItsNotesOnce) {
   // A "!" has its column laid out again (up to the page's limit): the notes placed in it, and a
   // long note's part carried into it from the page before, come out once each.
