@@ -83,6 +83,12 @@ Bytes PptxDiagram(const std::string& text) {
   return Zip(parts);
 }
 
+// Slide text that names no colour anywhere (no run colour, text style or shape style) shows in
+// the scheme's dark text colour, not in white on the white slide.
+TEST(GeneratedText, SlideTextWithoutAnyColourIsDark) {
+  EXPECT_GT(InkPixels(DrawFirstPage(PptxSample(1))), 100);
+}
+
 TEST(GeneratedText, DiagramShapesShowTheirText) {
   struct Case {
     const char* what;

@@ -15,6 +15,9 @@ namespace zq {
 namespace {
 
 constexpr int kNoColour = _A_ShapeStyle_Hcy::kNoFontColour;
+// Text that no style colours is in the scheme's first text colour, which the page's colour map
+// resolves (black on the usual light background).
+constexpr int kText1 = 1;
 
 }  // namespace
 
@@ -191,7 +194,9 @@ _XML_Prog_Hcy* _P_TextBody_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       return Start_NoDefinition(tag, err);
     if (!paragraph_) paragraph_ = _P_Paras_Hcy::New(app(), viewer_, err);
     if (*err) return this;
-    static_cast<_P_Paras_Hcy*>(paragraph_.get())->Begin(box, base_.get(), font_colour_);
+    auto* paragraph = static_cast<_P_Paras_Hcy*>(paragraph_.get());
+    paragraph->Begin(box, base_.get(), font_colour_);
+    paragraph->SetFallbackColour(viewer_->ThemeColor(kText1));
     return Begin_Child(paragraph_, tag, err);
   }
   return Start_NoDefinition(tag, err);

@@ -232,6 +232,12 @@ void _P_Paras_Hcy::GetStyleLevel(int* err) {
     chars_ = chars_->Merge_Create(base_.get(), err);
   else if (base_)
     chars_ = base_;
+  if (*err || fallback_colour_ == kNoColour || (chars_ && chars_->Has(PPT_CF_COLOUR))) return;
+  Ref<_PPT_CHAR_STYLE_7> fallback = _PPT_CHAR_STYLE_7::New(app(), err);
+  if (*err) return;
+  fallback->colour = ppt_colour::FromOpenXml(fallback_colour_);
+  fallback->presence |= PPT_CF_COLOUR;
+  chars_ = chars_ ? chars_->Merge_Create(fallback.get(), err) : Ref<_PPT_CHAR_STYLE>(fallback.get());
 }
 
 _XML_Prog_Hcy* _P_Paras_Hcy::Parse(_XML_Element_Tag* tag, int* err) {

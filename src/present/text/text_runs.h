@@ -237,8 +237,12 @@ class _P_Paras_Hcy final : public _XML_Prog_Hcy {
     colour_ = colour;
     first_ = box->Length();
   }
+  /// The colour (an Open XML colour word) of runs to which neither the box's style nor the
+  /// shape gives one; kNoFontColour leaves them without. Lasts until the next `Begin`.
+  void SetFallbackColour(int colour) { fallback_colour_ = colour; }
   void Close() override {
     box_ = nullptr;
+    fallback_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
     level_ = -1;
     para_.reset();
     chars_.reset();
@@ -262,6 +266,7 @@ class _P_Paras_Hcy final : public _XML_Prog_Hcy {
   int level_ = -1;
   int first_ = 0;
   int colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
+  int fallback_colour_ = _A_ShapeStyle_Hcy::kNoFontColour;
   Ref<_PPT_PARA_STYLE> para_;
   Ref<_PPT_CHAR_STYLE> chars_;
   Ref<_PPT_CHAR_STYLE> base_;

@@ -56,6 +56,41 @@ TEST(PptxText, TextWithoutAnyStyleIsEighteenPoints) {
   EXPECT_EQ(box->StyleLevelItem(0)->chars->size, 1800);
 }
 
+// A run takes the scheme's text colour only when nothing above it names a colour: the run, the
+// shape's style, or the master's text style.
+TEST(PptxText, RunsWithoutAnyColourTakeTheTextColour) {
+  const std::string styled =
+      std::string(kMasterMap) +
+      "<p:txStyles><p:otherStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr "
+      "val=\"00FF00\"/></a:solidFill></a:defRPr></a:lvl1pPr></p:otherStyle></p:txStyles>";
+  const std::string red = "<a:rPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:rPr>";
+  struct Case {
+    const char* name;
+    std::string master_extra;
+    std::string run_props;
+    uint32_t colour;
+  } cases[] = {
+      {"no style", kMasterMap, "", ppt_colour::Scheme(1)},
+      {"master text style", styled, "", ppt_colour::Rgb(0x00FF00)},
+      {"run colour", styled, red, ppt_colour::Rgb(0x0000FF)},
+  };
+  for (const Case& c : cases) {
+    DeckParts deck;
+    deck.master_extra = c.master_extra;
+    deck.slides = {
+        SlideOf(Shape("", "<a:p><a:r>" + c.run_props + "<a:t>x</a:t></a:r><a:endParaRPr/></a:p>"))};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.name;
+    _PPT_TxBx* box = BoxOf(read);
+    ASSERT_TRUE(box && box->TextProp()->CharCount() >= 1) << c.name;
+    int err = 0;
+    const _PPT_CHAR_STYLE* chars = box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err);
+    ASSERT_TRUE(chars) << c.name;
+    EXPECT_EQ(chars->colour, c.colour) << c.name;
+    EXPECT_TRUE(chars->Has(PPT_CF_COLOUR)) << c.name;
+  }
+}
+
 TEST(PptxText, RunPropertiesAndParagraphProperties) {
   DeckParts deck;
   deck.slides = {SlideOf(Shape(
