@@ -1,6 +1,7 @@
 // Charts through the C interface, one document of each kind that holds them: a built file with a
-// bar chart opens, and its first page shows the chart's coloured bars, which a document whose
-// chart is damaged does not show (the rest of the page still draws).
+// bar chart opens, and its first page shows the chart's coloured bars (for .doc and .ppt, which
+// keep charts as embedded objects, the object's picture), which a document whose chart is damaged
+// does not show (the rest of the page still draws).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,8 +12,11 @@
 #include "docx/docx_fixture.h"
 #include "host/detect/openers.h"
 #include "present/pptx/pptx_fixture.h"
-#include "support.h"
+#include "samples.h"
 #include "support/biff_builder.h"
+#include "support/doc_builder.h"
+#include "support/officeart_builder.h"
+#include "support/ppt_builder.h"
 #include "xlsx/xlsx_fixture.h"
 #include "zqviewer.h"
 
@@ -40,12 +44,6 @@ std::string ChartPart(bool damaged) {
   return damaged ? part.substr(0, part.size() / 2) : part;
 }
 
-std::vector<uint8_t> Zip(const std::map<std::string, std::string>& parts) {
-  zq::testing::PackageBuilder builder;
-  for (const auto& [path, data] : parts) builder.Add(path, data);
-  return builder.Build();
-}
-
 std::string GraphicData() {
   return "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart "
@@ -61,18 +59,20 @@ std::string ChartRels(const std::string& target) {
          target + "\"/></Relationships>";
 }
 
-std::vector<uint8_t> Docx(bool damaged) {
+using Parts = std::map<std::string, std::string>;
+
+Parts DocxParts(const std::string& chart) {
   const std::string body =
       "<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
       "wordprocessingDrawing\"><wp:extent cx=\"3657600\" cy=\"2743200\"/>" +
       GraphicData() + "</wp:inline></w:drawing></w:r></w:p>";
-  return Zip({{"word/document.xml", zq::testing::Document(body)},
-              {"word/_rels/document.xml.rels", ChartRels("charts/chart1.xml")},
-              {"word/charts/chart1.xml", ChartPart(damaged)}});
+  return {{"word/document.xml", zq::testing::Document(body)},
+          {"word/_rels/document.xml.rels", ChartRels("charts/chart1.xml")},
+          {"word/charts/chart1.xml", chart}};
 }
 
-std::vector<uint8_t> Xlsx(bool damaged) {
-  std::map<std::string, std::string> parts;
+Parts XlsxParts(const std::string& chart) {
+  Parts parts;
   zq::testing::AddWorkbook(&parts, {"Data"});
   parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
       "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
@@ -91,26 +91,53 @@ std::vector<uint8_t> Xlsx(bool damaged) {
       "cy=\"0\"/></xdr:xfrm>" +
       GraphicData() + "</xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
   parts["xl/drawings/_rels/drawing1.xml.rels"] = ChartRels("../charts/chart1.xml");
-  parts["xl/charts/chart1.xml"] = ChartPart(damaged);
-  return Zip(parts);
+  parts["xl/charts/chart1.xml"] = chart;
+  return parts;
 }
 
-std::vector<uint8_t> Pptx(bool damaged) {
+Parts PptxParts(const std::string& chart) {
   zq::testing::DeckParts deck;
-  deck.slides.push_back(zq::testing::Page(
-      "sld",
-      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"4\" name=\"Chart\"/><p:cNvGraphicFramePr/><p:nvPr/>"
-      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"6096000\" cy=\"4572000\"/>"
-      "</p:xfrm>" +
-          GraphicData() + "</p:graphicFrame>"));
-  std::map<std::string, std::string> parts = zq::testing::Parts(deck);
+  deck.slides.push_back(
+      zq::testing::Page("sld", zq::testing::GraphicFrame(GraphicData(), 914400, 914400, 6096000, 4572000)));
+  Parts parts = zq::testing::Parts(deck);
   parts["ppt/slides/_rels/slide1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
       "slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
       "<Relationship Id=\"rIdChart\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
       "relationships/chart\" Target=\"../charts/chart1.xml\"/></Relationships>";
-  parts["ppt/charts/chart1.xml"] = ChartPart(damaged);
+  parts["ppt/charts/chart1.xml"] = chart;
+  return parts;
+}
+
+std::vector<uint8_t> Docx(bool damaged) { return Zip(DocxParts(ChartPart(damaged))); }
+std::vector<uint8_t> Xlsx(bool damaged) { return Zip(XlsxParts(ChartPart(damaged))); }
+std::vector<uint8_t> Pptx(bool damaged) { return Zip(PptxParts(ChartPart(damaged))); }
+
+/// The chart of `parts` (its part at `folder` + "chart1.xml") gets a shape drawn over its top,
+/// holding `text` in large black letters (no text when empty).
+std::vector<uint8_t> WithUserShape(Parts parts, const std::string& folder, const std::string& text) {
+  std::string& chart = parts[folder + "chart1.xml"];
+  chart.insert(chart.rfind("</c:chartSpace>"), "<c:userShapes r:id=\"rIdShapes\"/>");
+  parts[folder + "_rels/chart1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rIdShapes\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/chartUserShapes\" Target=\"../drawings/shapes1.xml\"/></Relationships>";
+  std::string shape =
+      "<cdr:sp><cdr:nvSpPr><cdr:cNvPr id=\"2\" name=\"n\"/><cdr:cNvSpPr/></cdr:nvSpPr><cdr:spPr>"
+      "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></cdr:spPr>";
+  if (!text.empty())
+    shape +=
+        "<cdr:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"3600\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+        "</a:solidFill></a:rPr><a:t>" +
+        text + "</a:t></a:r></a:p></cdr:txBody>";
+  parts[folder.substr(0, folder.find('/') + 1) + "drawings/shapes1.xml"] =
+      std::string("<c:userShapes ") + kChartNs +
+      " xmlns:cdr=\"http://schemas.openxmlformats.org/drawingml/2006/chartDrawing\"><cdr:relSizeAnchor>"
+      "<cdr:from><cdr:x>0.1</cdr:x><cdr:y>0.02</cdr:y></cdr:from><cdr:to><cdr:x>0.9</cdr:x><cdr:y>0.3</cdr:y>"
+      "</cdr:to>" +
+      shape + "</cdr:sp></cdr:relSizeAnchor></c:userShapes>";
   return Zip(parts);
 }
 
@@ -181,35 +208,88 @@ std::vector<uint8_t> XlsEmbedded(bool damaged) {
   return b.Build();
 }
 
-/// Pixels of page 1 whose colour is far from grey: chart bars and legend keys.
-int ColouredPixels(const std::vector<uint8_t>& bytes, int* type) {
-  SetOpenersForTesting({});
-  int status = -1;
-  ZqViewer* viewer = _CreateViewer(nullptr, &status);
-  _SetFontPath(viewer, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &status);
-  Events events;
-  std::vector<uint8_t> copy = bytes;
-  _OpenFileFromBuffer(viewer, copy.data(), static_cast<int>(copy.size()), 0, &Events::Load, nullptr, nullptr,
-                      nullptr, &events, &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
-  *type = _FileType(viewer);
-  int width = 0, height = 0;
-  _PageImageSize(viewer, 1, 50, &width, &height, &status);
-  int coloured = -1;
-  if (width > 10 && height > 10) {
-    std::vector<uint32_t> pixels(size_t(width) * height, 0);
-    _Create_PageImage2(viewer, 1, 50, 0, 0, width, height, width * 4, pixels.data(), &status);
-    EXPECT_EQ(status, 0);
-    coloured = 0;
-    for (uint32_t p : pixels) {
-      const int a = p & 0xFF, b = (p >> 8) & 0xFF, c = (p >> 16) & 0xFF;
-      if (std::max({a, b, c}) - std::min({a, b, c}) > 60) ++coloured;
-    }
+// The .doc and .ppt formats keep a chart as an embedded object, drawn as the picture the object
+// stores: a red bitmap here, whose header is broken in the damaged twin.
+std::vector<uint8_t> ChartPicture(bool damaged) {
+  std::vector<uint8_t> blip = zq::testing_support::OfficeArtBuilder::DibBlip(0xFF0000);
+  if (damaged) blip[8 + 17] = 0;  // the bitmap header's size
+  return blip;
+}
+
+/// A blip store entry for a bitmap of `size` bytes at `offset` of the delay stream.
+std::vector<uint8_t> BlipEntry(size_t size, uint32_t offset) {
+  std::vector<uint8_t> entry(36, 0);
+  entry[0] = entry[1] = 7;  // bitmap
+  for (int i = 0; i < 4; ++i) {
+    entry[20 + i] = static_cast<uint8_t>(size >> (8 * i));
+    entry[28 + i] = static_cast<uint8_t>(offset >> (8 * i));
   }
-  _CloseFile(viewer, &status);
-  _DeleteViewer(viewer, &status);
-  return coloured;
+  entry[24] = 1;  // one reference
+  return entry;
+}
+
+std::vector<uint8_t> DocChartObject(bool damaged) {
+  using zq::testing_support::OfficeArtBuilder;
+  // The object's picture record: its header (two inches by one), then the picture shape and its
+  // blip store entry holding the bitmap.
+  std::vector<uint8_t> picture(68, 0);
+  const auto put16 = [&](size_t at, int v) {
+    picture[at] = static_cast<uint8_t>(v);
+    picture[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(4, 68);
+  put16(6, 0x64);
+  put16(28, 2880);
+  put16(30, 1440);
+  put16(32, 1000);
+  put16(34, 1000);
+  const std::vector<uint8_t> blip = ChartPicture(damaged);
+  std::vector<uint8_t> entry = BlipEntry(blip.size(), 0);
+  entry.insert(entry.end(), blip.begin(), blip.end());
+  OfficeArtBuilder art;
+  art.Begin(0xF004).Shape(75, 1025, 0xA00).Properties({{0x4104, 1}}).End();
+  art.Atom(0xF007, 7, entry, 2);
+  picture.insert(picture.end(), art.Bytes().begin(), art.Bytes().end());
+  const uint32_t length = static_cast<uint32_t>(picture.size());
+  for (int i = 0; i < 4; ++i) picture[i] = static_cast<uint8_t>(length >> (8 * i));
+  std::vector<uint8_t> data(8, 0);
+  data.insert(data.end(), picture.begin(), picture.end());
+
+  // The object's field shows the picture as its result; the picture's run is marked as an object's.
+  constexpr uint16_t kSprmCFSpec = 0x0855, kSprmCPicLocation = 0x6A03, kSprmCFOle2 = 0x080A;
+  const std::u16string code = u" EMBED MSGraph.Chart.8 ";
+  const int separator = 1 + static_cast<int>(code.size());
+  const zq::testing::Bytes special = zq::testing::Sprm8(kSprmCFSpec, 1);
+  zq::testing::DocBuilder doc;
+  doc.Para(u"\x13" + code + u"\x14\x01\x15\r")
+      .Chars(0, 1, special)
+      .Chars(separator, 1, special)
+      .Chars(separator + 1, 1,
+             zq::testing::Concat(
+                 {special, zq::testing::Sprm8(kSprmCFOle2, 1), zq::testing::Sprm32(kSprmCPicLocation, 8)}))
+      .Chars(separator + 2, 1, special);
+  doc.DataStream(data);
+  return doc.Build();
+}
+
+std::vector<uint8_t> PptChartObject(bool damaged) {
+  using zq::testing_support::OfficeArtBuilder;
+  using zq::testing_support::PptContainer;
+  zq::testing_support::PptBuilder deck;
+  deck.pictures = ChartPicture(damaged);
+  OfficeArtBuilder group;
+  group.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1026, 2, 1, 1, 1, 2}));
+  group.Begin(0xF001, 1).Atom(0xF007, 7, BlipEntry(deck.pictures.size(), 0), 2).End().End();
+  deck.document_records = {PptContainer(1035, {group.Bytes()})};
+  // The object's frame: a picture shape over most of the slide.
+  OfficeArtBuilder drawing;
+  drawing.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  drawing.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  drawing.Begin(0xF004).Shape(75, 1025, 0xA00).Properties({{0x4104, 1}});
+  drawing.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  drawing.End().End().End();
+  deck.AddSlide(deck.AddMaster(), drawing.Bytes());
+  return deck.Build();
 }
 
 TEST(ChartHosts, EachHostShowsItsChart) {
@@ -222,15 +302,40 @@ TEST(ChartHosts, EachHostShowsItsChart) {
       {"pptx", &Pptx},
       {"xls chart sheet", &XlsChartSheet},
       {"xls embedded chart", &XlsEmbedded},
+      {"doc chart object", &DocChartObject},
+      {"ppt chart object", &PptChartObject},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int type = 0;
-    const int with_chart = ColouredPixels(c.build(false), &type);
+    const Picture with_chart = DrawFirstPage(c.build(false), &type);
     EXPECT_GT(type, 0);
-    const int damaged = ColouredPixels(c.build(true), &type);
-    EXPECT_GT(with_chart, 200);
-    EXPECT_EQ(damaged, 0);
+    const Picture damaged = DrawFirstPage(c.build(true));
+    ASSERT_FALSE(damaged.pixels.empty()) << "the rest of the page still draws";
+    EXPECT_GT(ColouredPixels(with_chart), 200);
+    EXPECT_EQ(ColouredPixels(damaged), 0);
+  }
+}
+
+// The text of a shape drawn over a chart reaches the page through the text of the chart's host.
+TEST(ChartHosts, ShapesOverTheChartShowTheirText) {
+  struct Case {
+    const char* what;
+    Parts (*parts)(const std::string& chart);
+    const char* folder;
+  } cases[] = {
+      {"docx", &DocxParts, "word/charts/"},
+      {"xlsx", &XlsxParts, "xl/charts/"},
+      {"pptx", &PptxParts, "ppt/charts/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDocument with_text(WithUserShape(c.parts(ChartPart(false)), c.folder, "Note"));
+    ASSERT_TRUE(with_text.WaitLoaded());
+    EXPECT_EQ(_ImageLoadedState(with_text.viewer()), 0) << "text is no picture that failed";
+    const Picture without = DrawFirstPage(WithUserShape(c.parts(ChartPart(false)), c.folder, ""));
+    EXPECT_GT(ColouredPixels(without), 200) << "the chart is drawn";
+    EXPECT_GT(InkPixels(with_text.Draw(1, 50)), InkPixels(without) + 100);
   }
 }
 

@@ -2,6 +2,7 @@
 // one through the C interface, loads it to the end and draws its pages.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +151,24 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
+/// Pixels whose channels lie far apart: coloured marks such as chart bars.
+inline int ColouredPixels(const Picture& picture) {
+  int n = 0;
+  for (uint32_t p : picture.pixels) {
+    const int a = p & 0xFF, b = (p >> 8) & 0xFF, c = (p >> 16) & 0xFF;
+    if (std::max({a, b, c}) - std::min({a, b, c}) > 60) ++n;
+  }
+  return n;
+}
+
+/// Pixels dark in every channel: black text.
+inline int InkPixels(const Picture& picture) {
+  int n = 0;
+  for (uint32_t p : picture.pixels)
+    if ((p & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && ((p >> 16) & 0xFF) < 100) ++n;
+  return n;
+}
+
 /// A handle on the built-in readers with one document open from memory.
 class OpenDocument {
  public:
@@ -179,16 +198,16 @@ class OpenDocument {
   int LoadStatus() const { return events_.load_status.load(); }
 
   static constexpr int kZoom = 20;
-  Picture Draw(int page) const {
+  Picture Draw(int page, int zoom = kZoom) const {
     Picture picture;
-    _PageImageSize(viewer_, page, kZoom, &picture.width, &picture.height, &picture.status);
+    _PageImageSize(viewer_, page, zoom, &picture.width, &picture.height, &picture.status);
     if (picture.status) return picture;
     if (picture.width <= 0 || picture.height <= 0 || picture.width > 4000 || picture.height > 4000) {
       picture.status = -1;
       return picture;
     }
     picture.pixels.assign(size_t(picture.width) * picture.height, 0);
-    _Create_PageImage2(viewer_, page, kZoom, 0, 0, picture.width, picture.height, picture.width * 4,
+    _Create_PageImage2(viewer_, page, zoom, 0, 0, picture.width, picture.height, picture.width * 4,
                        picture.pixels.data(), &picture.status);
     return picture;
   }
@@ -199,5 +218,17 @@ class OpenDocument {
   Events events_;
   int status_ = -1;
 };
+
+/// The first page of a document loaded to its end, drawn at half size; `type` receives the file
+/// type the handle reports.
+inline Picture DrawFirstPage(Bytes bytes, int* type = nullptr) {
+  OpenDocument document(std::move(bytes));
+  EXPECT_EQ(document.status(), 0);
+  EXPECT_TRUE(document.WaitLoaded());
+  if (type) *type = _FileType(document.viewer());
+  Picture picture = document.Draw(1, 50);
+  EXPECT_EQ(picture.status, 0);
+  return picture;
+}
 
 }  // namespace zq::test

@@ -22,7 +22,8 @@ std::string Ellipse(const std::string& preset) {
          preset +
          "\"><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln></p:spPr>"
          "<p:txBody><a:bodyPr anchor=\"ctr\"/><a:lstStyle/><a:p><a:pPr algn=\"ctr\"/><a:r>"
-         "<a:rPr sz=\"2400\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:rPr><a:t>MMMM</a:t></a:r></a:p></p:txBody></p:sp>";
+         "<a:rPr sz=\"2400\"><a:solidFill><a:srgbClr "
+         "val=\"000000\"/></a:solidFill></a:rPr><a:t>MMMM</a:t></a:r></a:p></p:txBody></p:sp>";
 }
 
 struct Ink {

@@ -2,6 +2,7 @@
 // to the end, and its pages draw through the adapter and the page makers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -84,6 +85,36 @@ TEST_F(TextFamily, OpensFromABufferAndRefusesBinaryBytes) {
   _OpenFile(viewer_, const_cast<char*>(other.c_str()), 0, nullptr, nullptr, nullptr, nullptr, nullptr,
             &status);
   EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+}
+
+// The host's page size and margins (tenths of a millimetre) shape plain-text pages.
+TEST_F(TextFamily, HostMarginsPlaceTheText) {
+  static const unsigned char kText[] = "margins";
+  const auto first_ink = [&](int left_margin) {
+    int status = -1;
+    _SetPageSize(viewer_, 2100, 2970, 0, &status);
+    _SetPageMargin(viewer_, left_margin, 200, 200, 200, &status);
+    EXPECT_EQ(status, 0);
+    loaded_.finished = 0;
+    _OpenFileFromBuffer(viewer_, const_cast<unsigned char*>(kText), sizeof kText - 1, 0, &Loaded::Load,
+                        nullptr, nullptr, nullptr, &loaded_, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(WaitFor([&] { return loaded_.finished.load() == 1; }));
+    int width = 0, height = 0;
+    _PageImageSize(viewer_, 1, 50, &width, &height, &status);
+    std::vector<uint32_t> pixels(size_t(std::max(width, 0)) * std::max(height, 0), 0);
+    if (!pixels.empty())
+      _Create_PageImage2(viewer_, 1, 50, 0, 0, width, height, width * 4, pixels.data(), &status);
+    _CloseFile(viewer_, &status);
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < height; ++y)
+        if ((pixels[size_t(y) * width + x] & 0xFF) < 100) return x;
+    return -1;
+  };
+  const int narrow = first_ink(100), wide = first_ink(600);
+  ASSERT_GT(narrow, 0);
+  // Half size at 96 pixels an inch: 50 mm more margin is about 94 pixels further right.
+  EXPECT_NEAR(wide - narrow, 94, 6);
 }
 
 }  // namespace

@@ -38,6 +38,20 @@ std::vector<uint8_t> OfficeArtBuilder::Blip(uint16_t instance, const std::vector
   return out;
 }
 
+std::vector<uint8_t> OfficeArtBuilder::DibBlip(uint32_t rgb) {
+  std::vector<uint8_t> body(17, 0);  // identifier and tag
+  const std::vector<uint8_t> header = Ints({40, 2, 2, 0x00180001, 0, 16, 2835, 2835, 0, 0});
+  body.insert(body.end(), header.begin(), header.end());
+  const uint8_t b = rgb & 0xFF, g = (rgb >> 8) & 0xFF, r = (rgb >> 16) & 0xFF;
+  for (int row = 0; row < 2; ++row) body.insert(body.end(), {b, g, r, b, g, r, 0, 0});
+  std::vector<uint8_t> out;
+  PutU16(out, 0x7A8 << 4);
+  PutU16(out, 0xF01F);
+  PutU32(out, static_cast<uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 std::vector<uint8_t> OfficeArtBuilder::Utf16(const char* text, bool terminate) {
   std::vector<uint8_t> out;
   for (const char* p = text; *p; ++p) PutU16(out, static_cast<uint8_t>(*p));

@@ -44,6 +44,8 @@ class OfficeArtBuilder {
                                       uint16_t count);
   /// A blip record of `instance` whose data is `body`.
   static std::vector<uint8_t> Blip(uint16_t instance, const std::vector<uint8_t>& body);
+  /// A picture record of a 2 x 2 device-independent bitmap, every pixel of colour 0xRRGGBB.
+  static std::vector<uint8_t> DibBlip(uint32_t rgb);
   /// UTF-16 little-endian bytes of ASCII text, with a terminator when `terminate`.
   static std::vector<uint8_t> Utf16(const char* text, bool terminate = true);
 

@@ -159,6 +159,7 @@ std::vector<uint8_t> PptBuilder::Build() {
   zq::testing::CompoundFileBuilder file;
   file.AddStream(u"PowerPoint Document", document);
   file.AddStream(u"Current User", CurrentUserStream());
+  if (!pictures.empty()) file.AddStream(u"Pictures", pictures);
   return file.Build();
 }
 

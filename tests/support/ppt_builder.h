@@ -51,6 +51,8 @@ class PptBuilder {
   /// Further records of the document container (fonts, hyperlinks, picture bullets), encoded;
   /// written after the document atom.
   std::vector<std::vector<uint8_t>> document_records;
+  /// The "Pictures" stream, where the blip store's entries keep their pictures; none when empty.
+  std::vector<uint8_t> pictures;
   /// Writes the Current User atom without the two user names, as many writers do.
   bool omit_user_names = false;
   uint32_t header_token = 0xE391C05Fu;

@@ -32,6 +32,11 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   void Reading_Body(int* err) override;
   /// Pictures queue their decoders through their drawing objects.
   void AddImageLoader(int, int* err) override { *err = ERR_OK; }
+  /// Shape text is read into the text-box story as the shape is parsed: nothing is left to read.
+  int AddTextboxReader(_DRAW_ITEM*, _TEXT_STYLE*, int, int, int* err) override {
+    *err = ERR_OK;
+    return -1;
+  }
 
   // `_W_SOURCE`
   bool IsCurrentReading() const override { return Phase() != ZIP_PHASE_DONE && Phase() != ZIP_PHASE_FAILED; }

@@ -5,6 +5,7 @@
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/viewer/theme.h"
 #include "present/pptx/text_body.h"
+#include "present/text/numbering.h"
 
 namespace zq {
 
@@ -40,6 +41,12 @@ void _7_P_VIEWER::destruct() {
   default_style_.reset();
   built_in_style_.reset();
   PptViewer<_7_VIEWER>::destruct();
+}
+
+Ref<_STRING> _7_P_VIEWER::CurrentDate(int language, int index, int format_id, int* err) {
+  const PptDate today = PptToday(app(), err);
+  if (*err) return nullptr;
+  return PptDateString(app(), today, PptOpenXmlDateFormat(language, index == -1 ? format_id : index), err);
 }
 
 bool _7_P_VIEWER::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) {

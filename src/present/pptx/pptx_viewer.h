@@ -57,6 +57,9 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   /// still being decoded is drawn once it is ready.
   bool HasBulletPicture(int id) override { return id != -1; }
   bool DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h, int* err) override;
+  /// Date fields show the format their kind names (the settings' format for plain date fields),
+  /// in Korean words for runs marked Korean.
+  Ref<_STRING> CurrentDate(int language, int index, int format_id, int* err) override;
 
   // ---- The page being read
 

@@ -16,19 +16,6 @@ namespace {
 
 constexpr int kMaxDecoRuns = 64;
 
-/// Letters of the scripts written right to left (Hebrew, Arabic, Syriac, Thaana and their
-/// presentation forms).
-bool IsRightToLeftLetter(int c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
-
-bool HasRightToLeftLetters(const _TEXT_STR* text, int from, int to) {
-  if (!text || text->Type() == _TEXT_STR::kAscii) return false;
-  for (int i = std::max(0, from); i < std::min(to, text->Length()); ++i)
-    if (IsRightToLeftLetter(text->GetAt(i))) return true;
-  return false;
-}
-
 /// Paragraph types the drawer meets.
 bool IsRow(const _W_BASE_PARA* para) { return para->Type() == kParaRow; }
 
@@ -198,26 +185,12 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
 }
 
 bool _W_Para_Drawer::RightToLeft(const _W_P_Line* first, const _W_P_Line* last) const {
-  if (viewer_ && viewer_->right_to_left.load()) return true;
-  for (const _W_P_Line* line = first; line; line = line->NextLine()) {
-    for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
-      if (!_W_P_L_Item::IsToString(item)) continue;
-      const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
-      int i = str->first_idx;
-      for (_W_BASE_CHAR* run = str->first_run; run; run = run->Next(), i = 0) {
-        const int stop = run == str->end_run ? str->end_idx : run->Length();
-        if (run->Type() == kRunText && HasRightToLeftLetters(run->Text(), i, stop)) return true;
-        if (run == str->end_run) break;
-      }
-    }
-    if (line == last) break;
-  }
-  return false;
+  return (viewer_ && viewer_->right_to_left.load()) || _W_P_Line::HasRightToLeftLetters(first, last);
 }
 
 const uint16_t* _W_Para_Drawer::VisualUnits(const _TEXT_STR* text, int from, int to, int* err) {
   const int n = to - from;
-  if (n < 1 || from < 0 || to > text->Length() || !HasRightToLeftLetters(text, from, to)) return nullptr;
+  if (n < 1 || from < 0 || to > text->Length() || !WHasRightToLeftLetters(text, from, to)) return nullptr;
   const uint16_t* units = text->Units() + from;
   visual_.SetApp(app());
   visual_.Resize(n, err);
@@ -347,16 +320,9 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   deco_.LineStart();
   shift_ = 0;
   if (rtl_) {
-    // Right to left the line starts at the right end; a left-aligned paragraph of a document
-    // that reads left to right keeps its text at the left.
-    rtl_start_ = place_.origin + place_.length;
-    const bool document_rtl = viewer_ && viewer_->right_to_left.load();
     const _W_PARA_STYLE* props = para_->ParaStyle();
-    if (!document_rtl && props && props->jc == 0) {
-      float width = 0;
-      for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) width = item->x + item->width;
-      rtl_start_ = place_.origin + static_cast<int>(width);
-    }
+    rtl_start_ = line->RightToLeftStart(place_.origin, place_.length,
+                                        viewer_ && viewer_->right_to_left.load(), props ? props->jc : 0);
   }
   CheckFindBlockLine();
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);

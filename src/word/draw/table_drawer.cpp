@@ -89,30 +89,13 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
   if (!slice->firstPara) return nullptr;
   // The content sits inside the margins; its top margin only where the cell starts.
   const _W_Para_Drawer::Range range{slice->firstPara, slice->firstParaY, slice->lastPara, slice->lastParaY};
-  if (cell->vertical) {
-    // Lines run down the cell from its right edge; the cell's alignment moves them across.
-    const int margin_top = slice->cellY == 0 ? cell->margin_top : 0;
-    const int content_top = y + margin_top;
-    const int inner = height - margin_top - (slice->endsCell ? cell->margin_bottom : 0);
-    const int content_width = std::max(1, w - cell->margin_left - cell->margin_right);
-    int across = 0;
-    for (const _W_BASE_PARA* p = range.first; p; p = p->Next()) {
-      across += std::max(0, p->height);
-      if (p == range.last) break;
-    }
-    int right = x + w - cell->margin_right;
-    if (tc && across < content_width) {
-      if (tc->f.vertAlign == 1) right -= (content_width - across) / 2;
-      if (tc->f.vertAlign == 2) right -= content_width - across;
-    }
-    const WTextKind kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
-    const _W_Para_Drawer::Place place{content_top, right, std::max(1, inner)};
-    return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
-  }
-  const int content_top = y + slice->ContentTop(cell, height);
-  const _W_Para_Drawer::Place place{x + cell->margin_left, content_top,
-                                    std::max(1, w - cell->margin_left - cell->margin_right)};
-  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kTextHorizontal, false, err), err);
+  // Vertical cells run their lines down the cell from its right edge; the alignment moves them
+  // across.
+  const _W_Cell_LInfo::ContentPlace at = slice->PlaceIn(cell, x, y, w, height);
+  const _W_Para_Drawer::Place place{at.origin, at.cross, at.length};
+  WTextKind kind = kTextHorizontal;
+  if (at.vertical) kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
+  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
 }
 
 void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err) {

@@ -358,6 +358,46 @@ bool _W_P_Line::IsSelectable(const _W_P_Line* line) {
   return false;
 }
 
+namespace {
+
+// Letters of the scripts written right to left, with their presentation forms.
+bool IsRightToLeftLetter(int c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+}  // namespace
+
+bool WHasRightToLeftLetters(const _TEXT_STR* text, int from, int to) {
+  if (!text || text->Type() == _TEXT_STR::kAscii) return false;
+  for (int i = std::max(0, from); i < std::min(to, text->Length()); ++i)
+    if (IsRightToLeftLetter(text->GetAt(i))) return true;
+  return false;
+}
+
+bool _W_P_Line::HasRightToLeftLetters(const _W_P_Line* first, const _W_P_Line* last) {
+  for (const _W_P_Line* line = first; line; line = line->NextLine()) {
+    for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
+      if (!_W_P_L_Item::IsToString(item)) continue;
+      const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
+      int i = str->first_idx;
+      for (_W_BASE_CHAR* run = str->first_run; run; run = run->Next(), i = 0) {
+        const int stop = run == str->end_run ? str->end_idx : run->Length();
+        if (run->Type() == kRunText && WHasRightToLeftLetters(run->Text(), i, stop)) return true;
+        if (run == str->end_run) break;
+      }
+    }
+    if (line == last) break;
+  }
+  return false;
+}
+
+int _W_P_Line::RightToLeftStart(int origin, int length, bool document_rtl, int jc) const {
+  if (document_rtl || jc != 0) return origin + length;
+  float width = 0;
+  for (const _W_P_L_Item* item = First(); item; item = item->Next()) width = item->x + item->width;
+  return origin + static_cast<int>(width);
+}
+
 int _W_P_Line::Query_Strings(uint16_t* buffer, int n, bool with_numbers) const {
   if (!buffer || n <= 0) return 0;
   int count = 0;

@@ -401,6 +401,9 @@ class _W_FELayout_Warichu final : public _W_FELayout_Item {
   int32_t height2 = 0, ascent2 = 0, raw_height2 = 0;
 };
 
+/// Whether characters [from, to) of `text` hold a letter of a script written right to left.
+bool WHasRightToLeftLetters(const _TEXT_STR* text, int from, int to);
+
 /// One laid-out line of a paragraph. Its height includes line spacing; `ascent` runs from the top
 /// to the baseline; `raw_height` is the tallest font before line spacing.
 class _W_P_Line final : public _W_LINE_REC {
@@ -427,6 +430,13 @@ class _W_P_Line final : public _W_LINE_REC {
   /// Copies the characters above 31 of the string, field text and (when asked) number items into
   /// `buffer`, at most `n` - 1 of them, terminated; answers the count.
   int Query_Strings(uint16_t* buffer, int n, bool with_numbers = true) const;
+  /// Whether the lines from `first` to `last` hold letters of a script written right to left
+  /// (Hebrew, Arabic, Syriac, Thaana); such lines are drawn right to left.
+  static bool HasRightToLeftLetters(const _W_P_Line* first, const _W_P_Line* last);
+  /// Where this line starts when it runs right to left in an area from `origin`, `length` long:
+  /// at the area's right end, except that a left-aligned paragraph (`jc` 0) of a document that
+  /// reads left to right keeps its text at the left.
+  int RightToLeftStart(int origin, int length, bool document_rtl, int jc) const;
 
   int32_t ascent = 0;
   int32_t raw_height = 0;

@@ -11,8 +11,13 @@ namespace zq {
 int WLaidOutHeight(const _W_BASE_PARA* para) {
   if (!para) return 0;
   if (para->IsTextPara()) {
-    const _W_LINE_REC* last = static_cast<const _W_TEXT_PARA*>(para)->LastLine();
-    return last ? last->Bottom() : 0;
+    // Layout adds the space before to the first line and the space after to the last, so the
+    // drawers' paragraph rectangles, which leave both out, and the offsets of the columns
+    // count them too.
+    const auto* text = static_cast<const _W_TEXT_PARA*>(para);
+    const _W_LINE_REC* last = text->LastLine();
+    if (!last) return 0;
+    return text->Dyabefore() + last->Bottom() + _W_PARA_STYLE::dyaAfterOf(text, text->ParaStyle());
   }
   if (para->IsTable()) return WBlockLayout::RowHeight(static_cast<const _W_TABLE_PARA*>(para));
   return 0;

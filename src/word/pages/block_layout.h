@@ -100,7 +100,8 @@ void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, in
 /// builder waits for text.
 void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err);
 
-/// The laid-out height of a paragraph node: a text paragraph's lines, a row's full height.
+/// The laid-out height of a paragraph node: a text paragraph's lines with its space before and
+/// after, as layout placed them; a row's full height.
 int WLaidOutHeight(const _W_BASE_PARA* para);
 
 /// The end offset of the next part of first..last (content offsets from first's top, lines

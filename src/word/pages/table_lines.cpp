@@ -103,6 +103,35 @@ int _W_Cell_LInfo::ContentTop(const _W_CELL_PARA* cell, int height) const {
   return top;
 }
 
+_W_Cell_LInfo::ContentPlace _W_Cell_LInfo::PlaceIn(const _W_CELL_PARA* cell, int x, int y, int width,
+                                                   int height) const {
+  ContentPlace place;
+  const int content_width = std::max(1, width - cell->margin_left - cell->margin_right);
+  if (!cell->vertical) {
+    place.origin = x + cell->margin_left;
+    place.cross = y + ContentTop(cell, height);
+    place.length = content_width;
+    return place;
+  }
+  const int margin_top = cellY == 0 ? cell->margin_top : 0;
+  int across = 0;
+  for (const _W_BASE_PARA* p = firstPara; p; p = p->Next()) {
+    across += std::max(0, p->height);
+    if (p == lastPara) break;
+  }
+  int right = x + width - cell->margin_right;
+  const _W_TC* tc = cell->TC();
+  if (tc && across < content_width) {
+    if (tc->f.vertAlign == 1) right -= (content_width - across) / 2;
+    if (tc->f.vertAlign == 2) right -= content_width - across;
+  }
+  place.origin = y + margin_top;
+  place.cross = right;
+  place.length = std::max(1, height - margin_top - (endsCell ? cell->margin_bottom : 0));
+  place.vertical = true;
+  return place;
+}
+
 void _W_Cell_LInfo::MergeItem(int h, const _W_Cell_LInfo* prev) {
   const _W_Cell_LInfo* next = static_cast<const _W_Cell_LInfo*>(Next());
   if (merged || !next || next->merged || (prev && !prev->startsPiece)) return;

@@ -109,6 +109,16 @@ class _W_Cell_LInfo final : public _W_LINE_REC {
   /// From the top of the cell's box `height` high to the slice's first line: the top margin where
   /// the cell starts, then the cell's vertical alignment.
   int ContentTop(const _W_CELL_PARA* cell, int height) const;
+  /// Where the content of `cell` stands in its box at (x, y), `width` x `height`, for this slice:
+  /// in horizontal cells its lines run from `origin` (the left edge, inside the margins), down
+  /// from `cross`, each `length` long; in vertical cells (`vertical`) they run down from
+  /// `origin` (the top), stacked leftwards from `cross` (the first line's right edge), which the
+  /// cell's alignment moves across.
+  struct ContentPlace {
+    int origin = 0, cross = 0, length = 1;
+    bool vertical = false;
+  };
+  ContentPlace PlaceIn(const _W_CELL_PARA* cell, int x, int y, int width, int height) const;
   /// Takes the slices after this one into a vertically merged slice `h` high, up to one that
   /// starts a new piece, and after one that ends the cell. Nothing when this slice is merged
   /// already, is the last, continues a piece (`prev` without `startsPiece`) or the next is merged.

@@ -7,6 +7,7 @@
 #include "drawing/style/text_style.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/table_lines.h"
+#include "word/pages/text_box_frame.h"
 
 namespace zq {
 namespace {
@@ -19,7 +20,12 @@ struct ShownRange {
   const _W_BASE_PARA* last;
   int last_y;
   int x, top, length;
-  bool column = false;  // a page's text column, where floating tables and frames take no room
+  bool column = false;        // a page's text column, where floating tables and frames take no room
+  bool rtl_document = false;  // the document reads right to left: lines and rows are mirrored
+  // Vertical text: `x` is the top, where the lines begin, and `top` is 0; across-positions run
+  // leftwards from `right`, the first line's right edge. Rows are not drawn, nothing mirrors.
+  bool vertical = false;
+  int right = 0;
 };
 
 // Whether `p` takes room in the range's flow, as the paragraph drawer advances over it: in a
@@ -53,11 +59,58 @@ bool ParaTopIn(const WFindMatch& m, const ShownRange& range, int* out) {
   return true;
 }
 
-void SetBox(const WFindMatch& m, int x, int para_top, WPageRect* out) {
-  out->x1 = x + static_cast<int>(m.x1);
-  out->x2 = x + static_cast<int>(m.x2);
-  out->y1 = para_top + m.para->LinePos(m.first.line);
-  out->y2 = para_top + m.para->LinePos(m.last.line) + m.last.line->Height();
+// A box found in a vertical range, along its lines in x and across them in y, turned onto the
+// page: the lines run down, stacked leftwards from `right`.
+void TurnBox(int right, WPageRect* box) {
+  const WPageRect flat = *box;
+  box->x1 = right - flat.y2;
+  box->x2 = right - flat.y1;
+  box->y1 = flat.x1;
+  box->y2 = flat.x2;
+}
+
+// The top of `line` below its paragraph's top, where the paragraph drawer draws it: lines
+// follow the space before.
+int LineTop(const WFindMatch& m, const _W_LINE_REC* line) { return m.para->Dyabefore() + line->Top(); }
+
+// The match's box in `range`, its paragraph's top at `para_top`. On a line drawn right to left
+// the line's items run leftwards from its start, so the box is mirrored about that start.
+void SetBox(const WFindMatch& m, const ShownRange& range, int para_top, WPageRect* out) {
+  out->y1 = para_top + LineTop(m, m.first.line);
+  out->y2 = para_top + LineTop(m, m.last.line) + m.last.line->Height();
+  out->x1 = range.x + static_cast<int>(m.x1);
+  out->x2 = range.x + static_cast<int>(m.x2);
+  const bool rtl = !range.vertical &&
+                   (range.rtl_document ||
+                    _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(m.para->Line()), nullptr));
+  if (!rtl) return;
+  const _W_PARA_STYLE* props = m.para->ParaStyle();
+  const int start =
+      m.first.line->RightToLeftStart(range.x, range.length, range.rtl_document, props ? props->jc : 0);
+  out->x1 = start - static_cast<int>(m.x2);
+  out->x2 = start - static_cast<int>(m.x1);
+}
+
+// The content of `slice`, a cell's part of the row's table line whose top is at `line_top`, where
+// the table drawer draws it: inside the cell's margins, at the row's place in `range`, the cells
+// running from the right end in a document that reads right to left; down the cell from its
+// right edge where the cell's text is vertical.
+ShownRange CellRange(const ShownRange& range, const _W_TABLE_PARA* row, const _W_CELL_PARA* cell,
+                     const _W_Tbl_LInfo& line, const _W_Cell_LInfo& slice, int line_top) {
+  const int row_left = WRowLeft(row, range.length);
+  const int cell_left = range.rtl_document ? range.x + range.length - row_left - cell->x_offset - cell->width
+                                           : range.x + row_left + cell->x_offset;
+  const _W_Cell_LInfo::ContentPlace at =
+      slice.PlaceIn(cell, cell_left, line_top, cell->width, slice.CellHeight(line.Height()));
+  ShownRange content{slice.firstPara, slice.firstParaY, slice.lastPara, slice.lastParaY,
+                     at.origin,       at.cross,         at.length};
+  content.rtl_document = range.rtl_document;
+  if (at.vertical) {
+    content.top = 0;
+    content.vertical = true;
+    content.right = at.cross;
+  }
+  return content;
 }
 
 // The match's box in `range`, which shows the node of the match's table path at `level` (the
@@ -65,12 +118,14 @@ void SetBox(const WFindMatch& m, int x, int para_top, WPageRect* out) {
 // its table line there and the cell's slice in it, as the table drawer draws them.
 bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPageRect* out) {
   if (m.para->LinePos(m.last.line) < 0) return false;
+  if (range.vertical && level < m.depth) return false;  // vertical text draws no rows
   if (level == m.depth) {
     int top = 0;
     if (!Para_InRange(range.first, range.last, m.para) || !InFlow(range, m.para) ||
         !ParaTopIn(m, range, &top))
       return false;
-    SetBox(m, range.x, top, out);
+    SetBox(m, range, top, out);
+    if (range.vertical) TurnBox(range.right, out);
     return true;
   }
   const _W_TABLE_PARA* row = m.rows[level];
@@ -84,19 +139,13 @@ bool PlaceInRange(const WFindMatch& m, int level, const ShownRange& range, WPage
   const _W_Cell_LInfo* slice = line ? line->FindCellLineInfo(cell, inner) : nullptr;
   if (!slice) return false;
   const int row_top = first_para ? range.top : FlowTop(range, row);
-  const ShownRange content{slice->firstPara,
-                           slice->firstParaY,
-                           slice->lastPara,
-                           slice->lastParaY,
-                           range.x + WRowLeft(row, range.length) + cell->x_offset + cell->margin_left,
-                           row_top + slice->ContentTop(cell, slice->CellHeight(line->Height())),
-                           std::max(1, cell->width - cell->margin_left - cell->margin_right)};
-  return PlaceInRange(m, level + 1, content, out);
+  return PlaceInRange(m, level + 1, CellRange(range, row, cell, *line, *slice, row_top), out);
 }
 
 // Where a page object that holds text shows it, on a page whose number is `shown`: the rows of a
-// floating table, or a framed paragraph in its frame. False for other objects.
-bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, ShownRange* out) {
+// floating table (across the page whatever its text direction), or a framed paragraph in its
+// frame, down the frame on a `vertical` page. False for other objects.
+bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, bool vertical, ShownRange* out) {
   const int side = shown % 2 == 0 ? 1 : 0;  // even pages take the other side's place
   if (object && object->Type() == kObjTable) {
     const auto* table = static_cast<const _W_TABLE*>(object);
@@ -108,21 +157,34 @@ bool ObjectRange(const _W_SPEC_DRAW_ITEM* object, int shown, ShownRange* out) {
   if (object && object->Type() == kObjKeepPara) {
     const auto* frame = static_cast<const _W_KEEP_PARA*>(object);
     if (!frame->Para()) return false;
-    *out = {frame->Para(),     0,           frame->Para(), frame->height, frame->XPos(side),
-            frame->YPos(side), frame->width};
+    if (!vertical) {
+      *out = {frame->Para(),     0,           frame->Para(), frame->height, frame->XPos(side),
+              frame->YPos(side), frame->width};
+      return true;
+    }
+    *out = {frame->Para(), 0, frame->Para(), frame->width, frame->YPos(side), 0, frame->height};
+    out->vertical = true;
+    out->right = frame->XPos(side) + frame->width;
     return true;
   }
   return false;
 }
 
-// A box found as if the column's lines ran across (x along the lines, y down through them, from
-// 0), turned for a vertical column whose lines run down from `top`, stacked leftwards from `right`.
-void TurnBox(int right, int top, WPageRect* box) {
-  const WPageRect flat = *box;
-  box->x1 = right - flat.y2;
-  box->x2 = right - flat.y1;
-  box->y1 = top + flat.x1;
-  box->y2 = top + flat.x2;
+// What a page's column shows: across from its top-left, or on a vertical page down from its top,
+// its lines stacked leftwards from its right edge.
+ShownRange ColumnRange(const _PAGE_COLUMN& column, bool vertical, bool rtl_document) {
+  ShownRange range{column.firstPara.get(), column.firstY, column.lastPara.get(),
+                   column.lastY,           column.x,      column.y,
+                   column.width,           true};
+  range.rtl_document = rtl_document && !vertical;
+  if (vertical) {
+    range.x = column.y;
+    range.top = 0;
+    range.length = column.height;
+    range.vertical = true;
+    range.right = column.x + column.width;
+  }
+  return range;
 }
 
 bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_table || m.depth > 0); }
@@ -130,7 +192,7 @@ bool IsPlaced(const WFindMatch& m) { return m.story == kStoryMain && (!m.in_tabl
 /// An inline drawing whose place the walk has not found.
 constexpr int kNoPlace = INT32_MIN;
 
-// Calls visit(paragraph, x, top of the paragraph, shown from, shown to) for every text paragraph
+// Calls visit(paragraph, range, top of the paragraph, shown from, shown to) for every text paragraph
 // that `range` shows, into the cells of its rows, at the places the drawers give them.
 template <class Visit>
 void VisitShown(const ShownRange& range, int depth, Visit& visit) {
@@ -144,68 +206,31 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
       continue;
     }
     if (p->IsTextPara()) {
-      visit(static_cast<const _W_TEXT_PARA*>(p), range.x, top, from, to);
-    } else if (p->IsTable()) {
+      visit(static_cast<const _W_TEXT_PARA*>(p), range, top, from, to);
+    } else if (p->IsTable() && !range.vertical) {
       const auto* row = static_cast<const _W_TABLE_PARA*>(p);
       const auto* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(from));
       for (int i = 0; line && i < line->CellCount(); ++i) {
         const _W_CellLInfo_Item* item = line->CellAt(i);
         const _W_Cell_LInfo* slice = item->FirstLine();
         const _W_CELL_PARA* cell = item->cell;
-        if (!slice || !cell || !slice->firstPara || cell->vertical) continue;
-        const ShownRange content{
-            slice->firstPara,
-            slice->firstParaY,
-            slice->lastPara,
-            slice->lastParaY,
-            range.x + WRowLeft(row, range.length) + cell->x_offset + cell->margin_left,
-            top + line->Top() + slice->ContentTop(cell, slice->CellHeight(line->Height())),
-            std::max(1, cell->width - cell->margin_left - cell->margin_right)};
-        VisitShown(content, depth + 1, visit);
+        if (!slice || !cell || !slice->firstPara) continue;
+        VisitShown(CellRange(range, row, cell, *line, *slice, top + line->Top()), depth + 1, visit);
       }
     }
     if (p == range.last) break;
-    top += WLaidOutHeight(p);
+    top += std::max(p->height, 0);
   }
-}
-
-// The top of `para` within the text of box `info`; false when the box does not hold it.
-bool TopInBox(const _W_TXTBOX_INFO& info, const _W_BASE_PARA* para, int* top) {
-  int y = -std::max(info.first_pos, 0);
-  for (const _W_BASE_PARA* p = info.first; p; p = p->Next()) {
-    if (p == para) {
-      *top = y;
-      return true;
-    }
-    if (p == info.last) break;
-    y += WLaidOutHeight(p);
-  }
-  return false;
-}
-
-// The top-left of a horizontal box's text on the page, as the box is drawn.
-void BoxTextOrigin(const _W_SPEC_DRAW_ITEM& object, int left_edge, int top_edge, _TEXT_STYLE* style,
-                   int text_height, int* x, int* y) {
-  constexpr int kInsetUnit = 1500;  // insets are EMU
-  constexpr int kTextIndent = 3;
-  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, bottom = top, anchor = 0;
-  if (style && style->Type() == TEXT_STYLE_MS) {
-    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-    left = ms->inset_left / kInsetUnit;
-    top = ms->inset_top / kInsetUnit;
-    bottom = ms->inset_bottom / kInsetUnit;
-    anchor = ms->Anchor_Vertical();
-  }
-  const int inner = std::max(1, object.height - top - bottom);
-  *x = left_edge + left + kTextIndent;
-  *y = top_edge + top + (anchor == 1 ? (inner - text_height) / 2 : anchor == 2 ? inner - text_height : 0);
 }
 
 }  // namespace
 
 bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const WPageList& pages,
                        WPageRect* out) {
-  if (!m.para || !m.first.line || m.story != kStoryTextBoxes || m.in_table) return false;
+  if (!m.para || !m.first.line || m.story != kStoryTextBoxes || (m.in_table && m.depth == 0)) return false;
+  // The story's top-level node that holds the match: its paragraph, or the row it lies in.
+  const _W_BASE_PARA* node = m.para;
+  if (m.depth > 0) node = m.rows[0];
   const _ID_HASH_LIST* objects = document.FindObjects();
   _ID_HASH_ITEM* current = nullptr;
   int cursor = -1;
@@ -214,60 +239,81 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
     const _W_PAGE* page = pages.Page(info->page);
-    int para_top = 0;
-    if (!page || !info->object || !box || !TopInBox(*box, m.para, &para_top)) continue;
+    if (!page || !info->object || !box || !Para_InRange(box->first, box->last, node)) continue;
     _W_SPEC_DRAW_ITEM& object = *info->object;
-    _TEXT_STYLE* style = _DRAW_ITEM::QueryTxStyle(object.Shape());
-    if (style && style->Type() == TEXT_STYLE_MS &&
-        static_cast<_MS_TEXT_STYLE*>(style)->CharWidthAlgorismType() > 1)
-      return false;  // vertical boxes get no box
     if (!info->position_known) {
       object.draw_x = object.draw_y = kNoPlace;
-      WCalcDrawObjPosition(*page);
+      WCalcDrawObjPosition(*page, pages.RightToLeft());
       if (object.draw_x == kNoPlace) return false;  // the page does not show it
     }
     const int left = info->position_known ? object.x : object.draw_x;
     const int top = info->position_known ? object.y : object.draw_y;
-    int x = 0, y = 0;
-    BoxTextOrigin(object, left, top, style, Para_Height(box->first, box->first_pos, box->last, box->last_pos),
-                  &x, &y);
+    WTextBoxFrame frame;
+    const int extent = Para_Height(box->first, box->first_pos, box->last, box->last_pos);
+    if (!WTextBoxFrameOf(_DRAW_ITEM::QueryTxStyle(object.Shape()), left, top, object.width, object.height,
+                         extent, &frame))
+      return false;  // a flow that is not drawn
+    ShownRange range{box->first,   box->first_pos, box->last,   box->last_pos,
+                     frame.origin, frame.cross,    frame.length};
+    range.rtl_document = pages.RightToLeft();
+    if (frame.Vertical()) {
+      range.top = 0;
+      range.vertical = true;
+      range.right = frame.cross;
+    }
+    if (!PlaceInRange(m, 0, range, out)) return false;
     out->page = info->page;
-    SetBox(m, x, y + para_top, out);
     return true;
   }
   return false;
 }
 
-void WCalcDrawObjPosition(const _W_PAGE& page) {
-  if (page.IsVertical()) return;
-  auto place = [](const _W_TEXT_PARA* para, int x, int para_top, int from, int to) {
+void WCalcDrawObjPosition(const _W_PAGE& page, bool rtl_document) {
+  // Each inline drawing stands on its line's baseline, raised with its character, as the
+  // paragraph drawer stands it: on a line drawn right to left leftwards from the line's start;
+  // in vertical text down the line, its baseline `ascent` in from the line's right edge.
+  auto place = [](const _W_TEXT_PARA* para, const ShownRange& range, int para_top, int from, int to) {
+    const _W_PARA_STYLE* props = para->ParaStyle();
+    const bool rtl = !range.vertical &&
+                     (range.rtl_document ||
+                      _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(para->Line()), nullptr));
     for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
-      if (rec->Top() < from) continue;
-      if (to >= 0 && rec->Top() >= to) break;
+      // Offsets in the paragraph count its space before; line tops do not.
+      const int at = para->Dyabefore() + rec->Top();
+      if (at < from) continue;
+      if (to >= 0 && at >= to) break;
       const auto* line = static_cast<const _W_P_Line*>(rec);
+      const int line_top = para_top + at;
+      const int start =
+          rtl ? line->RightToLeftStart(range.x, range.length, range.rtl_document, props ? props->jc : 0) : 0;
       for (const _W_P_L_Item* item = line->First(); item; item = item->Next()) {
         if (item->Type() != kItemDraw) continue;
         const auto* draw = static_cast<const _W_LInfo_Draw*>(item);
         _W_SPEC_DRAW_ITEM* object = draw->object.get();
         if (!object) continue;
-        // On the baseline, raised with its character, as the paragraph drawer stands it.
-        object->draw_x = x + static_cast<int>(item->x + draw->centre_offset);
-        object->draw_y = para_top + line->Top() + line->ascent - draw->raise - object->height;
+        const int in = static_cast<int>(item->x + draw->centre_offset);
+        if (range.vertical) {
+          object->draw_x = range.right - line_top - line->ascent + draw->raise;
+          object->draw_y = range.x + in;
+        } else {
+          object->draw_x = rtl ? start - in - object->width : range.x + in;
+          object->draw_y = line_top + line->ascent - draw->raise - object->height;
+        }
       }
     }
   };
+  const bool vertical = page.IsVertical();
   const WColumnList& columns = page.Columns();
   for (int c = 0; c < columns.Count(); ++c) {
     const _PAGE_COLUMN* column = columns.At(c);
-    if (!column || !column->IsColumn()) continue;
-    VisitShown({column->firstPara.get(), column->firstY, column->lastPara.get(), column->lastY, column->x,
-                column->y, column->width, true},
-               0, place);
+    if (column && column->IsColumn()) VisitShown(ColumnRange(*column, vertical, rtl_document), 0, place);
   }
   const _W_SPEC_DRAW_ARRAY* drawings = page.Drawings();
   for (int i = 0; drawings && i < drawings->Count(); ++i) {
     ShownRange range{};
-    if (ObjectRange(drawings->At(i), page.shown_number, &range)) VisitShown(range, 0, place);
+    if (!ObjectRange(drawings->At(i), page.shown_number, vertical, &range)) continue;
+    range.rtl_document = rtl_document && !range.vertical;
+    VisitShown(range, 0, place);
   }
 }
 
@@ -279,36 +325,25 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
     const int index = (first + k) % count;
     const _W_PAGE* page = pages.Page(index);
     if (!page) continue;
-    // On a vertical page the page draws the tables; its columns show text paragraphs only.
     const bool vertical = page->IsVertical();
-    if (vertical && match.depth > 0) continue;
     const WColumnList& columns = page->Columns();
-    for (int c = 0; c < columns.Count(); ++c) {
+    // On a vertical page the rows of tables are the page's objects; its columns show text only.
+    for (int c = 0; c < columns.Count() && !(vertical && match.depth > 0); ++c) {
       const _PAGE_COLUMN* column = columns.At(c);
       if (!column || !column->IsColumn()) continue;
-      ShownRange range{
-          column->firstPara.get(), column->firstY, column->lastPara.get(), column->lastY, 0, 0, 0, true};
-      if (vertical) {
-        range.length = column->height;
-      } else {
-        range.x = column->x;
-        range.top = column->y;
-        range.length = column->width;
-      }
-      if (PlaceInRange(match, 0, range, out)) {
-        if (vertical) TurnBox(column->x + column->width, column->y, out);
+      if (PlaceInRange(match, 0, ColumnRange(*column, vertical, pages.RightToLeft()), out)) {
         out->page = index;
         return true;
       }
     }
-    if (vertical) continue;
     const _W_SPEC_DRAW_ARRAY* drawings = page->Drawings();
     for (int i = 0; drawings && i < drawings->Count(); ++i) {
       ShownRange range{};
-      if (ObjectRange(drawings->At(i), page->shown_number, &range) && PlaceInRange(match, 0, range, out)) {
-        out->page = index;
-        return true;
-      }
+      if (!ObjectRange(drawings->At(i), page->shown_number, vertical, &range)) continue;
+      range.rtl_document = pages.RightToLeft() && !range.vertical;
+      if (!PlaceInRange(match, 0, range, out)) continue;
+      out->page = index;
+      return true;
     }
   }
   return false;

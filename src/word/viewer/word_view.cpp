@@ -9,6 +9,7 @@
 #include "word/draw/drawers.h"
 #include "word/pages/block_layout.h"
 #include "word/pages/flow_lines.h"
+#include "word/pages/text_box_frame.h"
 #include "word/search/match_place.h"
 
 namespace zq {
@@ -22,6 +23,7 @@ class ViewerPages final : public WPageList {
   const _W_PAGE* Page(int index) const override {
     return static_cast<const _W_PAGE*>(viewer_->GetPage(index + 1));
   }
+  bool RightToLeft() const override { return viewer_->right_to_left.load(); }
 
  private:
   _VIEWER* viewer_;
@@ -196,34 +198,16 @@ void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
   const int id = item->id;
   _W_TXTBOX_INFO* info = document_->TextBoxAt(id);
   if (!info) return dc->AddTxtboxUndrawID(id, err);
-  // Insets are EMU; the text frame is at least 1 x 1.
-  constexpr int kInsetUnit = 1500;
-  int left = 90000 / kInsetUnit, top = 45000 / kInsetUnit, right = left, bottom = top, anchor = 0;
-  if (style && style->Type() == TEXT_STYLE_MS) {
-    auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-    left = ms->inset_left / kInsetUnit;
-    top = ms->inset_top / kInsetUnit;
-    right = ms->inset_right / kInsetUnit;
-    bottom = ms->inset_bottom / kInsetUnit;
-    anchor = ms->Anchor_Vertical();
-  }
-  const int ix = x + left, iy = y + top;
-  const int iw = std::max(1, w - left - right), ih = std::max(1, h - top - bottom);
   WTextKind kind = kTextHorizontal;
-  if (!TextBoxKind(style, &kind)) return;  // no drawer for this flow
+  WTextBoxFrame frame;
   const int text = Para_Height(info->first, info->first_pos, info->last, info->last_pos);
-  _W_Para_Drawer::Place place;
-  if (kind == kTextHorizontal) {
-    const int shift = anchor == 1 ? (ih - text) / 2 : anchor == 2 ? ih - text : 0;
-    place = {ix + 3, iy + shift, iw};
-  } else {
-    const int shift = anchor == 1 ? -(iw - text) / 2 : anchor == 2 ? text - iw : 0;
-    place = {iy, ix + iw + shift, ih};
-  }
+  if (!TextBoxKind(style, &kind) || !WTextBoxFrameOf(style, x, y, w, h, text, &frame))
+    return;  // no drawer for this flow
+  const _W_Para_Drawer::Place place{frame.origin, frame.cross, frame.length};
   const _W_Para_Drawer::Range range{info->first, info->first_pos, info->last, info->last_pos};
   Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err);
   if (*err) return;
-  const int level = dc->InsertClip(ix, iy, iw, ih, err);
+  const int level = dc->InsertClip(frame.x, frame.y, frame.width, frame.height, err);
   if (*err) return;
   drawer->SetParent(node);
   // The whole text box is drawn in one go: a step that asks for more is simply run again.

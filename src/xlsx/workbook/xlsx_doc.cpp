@@ -299,4 +299,10 @@ void _7_X_DOC::ReadingDone() {
   _DOC_USE_ZIP_READER::ReadingDone();
 }
 
+int _7_X_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE*, int, int, int* err) {
+  *err = ERR_OK;
+  if (viewer_) viewer_->TxboxAlign(item, err);
+  return -1;
+}
+
 }  // namespace zq

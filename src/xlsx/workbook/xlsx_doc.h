@@ -37,6 +37,9 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   void Reading_Body(int* err) override;
   void ReadingFail() override;
   void ReadingDone() override;
+  /// The shapes drawn over charts hand their text over as their chart is read: it is laid out
+  /// at once, as a sheet's shapes are once placed.
+  int AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) override;
 
   static constexpr std::string_view c_workbook = "xl/workbook.xml";
   static constexpr std::string_view c_theme = "xl/theme/theme1.xml";

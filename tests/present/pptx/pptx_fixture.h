@@ -54,6 +54,14 @@ inline std::string Shape(const std::string& ph, const std::string& body, int64_t
   return out + "</p:sp>";
 }
 
+/// A graphic frame at (x, y) of w x h EMU around `graphic` (an "a:graphic" element).
+inline std::string GraphicFrame(const std::string& graphic, int64_t x, int64_t y, int64_t w, int64_t h) {
+  return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"g\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"" +
+         std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><a:ext cx=\"" + std::to_string(w) +
+         "\" cy=\"" + std::to_string(h) + "\"/></p:xfrm>" + graphic + "</p:graphicFrame>";
+}
+
 inline const char* kTheme =
     "<?xml version=\"1.0\"?><a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
     "<a:themeElements><a:clrScheme name=\"t\">"

@@ -338,18 +338,6 @@ TEST(SlideDrawing, ExtraTextPropertiesInClientData) {
   }
 }
 
-// A 2 x 2 device-independent bitmap, all red, as a picture record.
-std::vector<uint8_t> RedDibBlip() {
-  std::vector<uint8_t> body(17, 0);  // identifier and tag
-  const std::vector<uint8_t> header = OfficeArtBuilder::Ints({40, 2, 2, 0x00180001, 0, 16, 2835, 2835, 0, 0});
-  body.insert(body.end(), header.begin(), header.end());
-  for (int row = 0; row < 2; ++row) body.insert(body.end(), {0, 0, 255, 0, 0, 255, 0, 0});
-  std::vector<uint8_t> out = {0x80, 0x7A, 0x1F, 0xF0};  // instance 0x7A8, picture type
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
-
 // The document's fonts and picture bullets are kept by id; a damaged picture or font record
 // is dropped without failing the document.
 TEST(SlideDrawing, FontsAndPictureBulletsOfTheDocument) {
@@ -359,7 +347,7 @@ TEST(SlideDrawing, FontsAndPictureBulletsOfTheDocument) {
   font.resize(64, 0);
   font.insert(font.end(), {2, 0, 4, 2});
   std::vector<uint8_t> picture = {0, 0};  // picture kind and a reserved byte
-  const std::vector<uint8_t> blip = RedDibBlip();
+  const std::vector<uint8_t> blip = OfficeArtBuilder::DibBlip(0xFF0000);
   picture.insert(picture.end(), blip.begin(), blip.end());
   PptBuilder b;
   b.SlideSize(576, 432);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
 #include "search_fixture.h"
 #include "word/pages/block_layout.h"
 
@@ -17,6 +19,7 @@ class Pages final : public WPageList {
  public:
   int PageCount() const override { return static_cast<int>(pages.size()); }
   const _W_PAGE* Page(int i) const override { return i >= 0 && i < PageCount() ? pages[i].get() : nullptr; }
+  bool RightToLeft() const override { return rtl; }
 
   /// A page with one column at (x, y) showing paragraphs first..last from the offsets given.
   void Add(_W_BASE_PARA* first, int first_y, _W_BASE_PARA* last, int last_y, int x = 100, int y = 200) {
@@ -30,7 +33,15 @@ class Pages final : public WPageList {
     page->Columns().Add(column.get(), &err);
     pages.push_back(std::move(page));
   }
+  /// Turns page `i`'s text vertical.
+  void MakeVertical(int i) {
+    int err = ERR_OK;
+    Ref<_W_SEC_STYLE> props = _W_SEC_STYLE::New(nullptr, &err);
+    props->textFlow = 1;
+    pages[i]->Section()->SetSecStyle(props);
+  }
   std::vector<Owned<_W_PAGE>> pages;
+  bool rtl = false;
 };
 
 // The match of `pattern` found first.
@@ -125,10 +136,7 @@ TEST(MatchPlace, OnAVerticalPageTheBoxRunsDownItsLine) {
   _PAGE_COLUMN* column = pages.pages[0]->Columns().At(0);
   column->width = 1000;
   column->height = 3000;
-  int err = ERR_OK;
-  Ref<_W_SEC_STYLE> props = _W_SEC_STYLE::New(nullptr, &err);
-  props->textFlow = 1;
-  pages.pages[0]->Section()->SetSecStyle(props);
+  pages.MakeVertical(0);
   ASSERT_TRUE(pages.pages[0]->IsVertical());
 
   // Lines stack leftwards from the column's right edge; characters run down from its top.
@@ -415,6 +423,221 @@ TEST(MatchPlace, TheContinuousViewPlacesMatchesInItsBands) {
   EXPECT_EQ(ContentParagraph(*page, 0, false), a);
   EXPECT_EQ(ContentParagraph(*page, 1, true), c);
   EXPECT_EQ(ContentParagraph(*page, 2, false), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A floating shape of `width` x `height` at (x, y) whose text runs in `flow` (0 across; 2 down,
+// lines right to left), with insets of 10 left and right and 20 top and bottom.
+Ref<_W_DRAW> TextShape(int x, int y, int width, int height, int flow) {
+  int err = ERR_OK;
+  Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+  Ref<_MS_TEXT_STYLE> text = _MS_TEXT_STYLE::New(nullptr, nullptr, &err);
+  text->flow = flow;
+  text->inset_left = text->inset_right = 15000;
+  text->inset_top = text->inset_bottom = 30000;
+  shape->SetTextStyle(text.get());
+  Ref<_W_FSPA> fspa = _W_FSPA::New(nullptr, &err);
+  Ref<_W_DRAW> drawing = _W_DRAW::New(nullptr, shape.get(), fspa.get(), &err);
+  drawing->x = x;
+  drawing->y = y;
+  drawing->width = width;
+  drawing->height = height;
+  return drawing;
+}
+
+TEST(MatchPlace, TextBoxesPlaceVerticalTextAndTheirTables) {
+  SearchDoc d;
+  auto* body = d.Para({u"body"});
+  body->height = 100;
+  auto* down = d.Para({u"one", u"two"}, kStoryTextBoxes);
+  down->height = 200;
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta"}}, nullptr, kStoryTextBoxes);
+  LayOutRow(row, 200);
+  int err = ERR_OK;
+  // Shape 7 runs its text down; shape 9 holds the row across. Both float on page 0.
+  Ref<_W_DRAW> vertical = TextShape(1000, 2000, 800, 600, 2), across = TextShape(3000, 4000, 800, 600, 0);
+  for (auto [id, first, shape] : {std::tuple{7, static_cast<_W_BASE_PARA*>(down), vertical.get()},
+                                  std::tuple{9, static_cast<_W_BASE_PARA*>(row), across.get()}}) {
+    Ref<_W_TXTBOX_INFO> box = _W_TXTBOX_INFO::New(nullptr, id, first, 0, first, first->height, &err);
+    d.doc->AddTextBox(box.get());
+    Ref<_W_FIND_OBJINFO> info = _W_FIND_OBJINFO::New(nullptr, id, shape, true, 0, &err);
+    d.doc->AddFindObject(info.get());
+  }
+  ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  pages.Add(body, 0, body, -1);
+
+  WPageRect r;
+  // Lines stack leftwards from the inner right edge (1000 + 800 - 10); "wo" is 10 to 30 down
+  // the second line, from the inner top (2000 + 20).
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"wo", 0), *d.doc, pages, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 1790 - 200);
+  EXPECT_EQ(r.x2, 1790 - 100);
+  EXPECT_EQ(r.y1, 2020 + 10);
+  EXPECT_EQ(r.y2, 2020 + 30);
+  // A cell of the box's row: text origin (3000 + 10 + 3, 4000 + 20), the cell and its padding.
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"beta", 0), *d.doc, pages, &r));
+  EXPECT_EQ(r.x1, 3013 + 200 + 20);
+  EXPECT_EQ(r.y1, 4020 + 10);
+  EXPECT_EQ(r.y2, 4020 + 10 + 100);
+}
+
+TEST(MatchPlace, OnAVerticalPageTableObjectsRunAcrossAndFramesDown) {
+  SearchDoc d;
+  auto* a = d.Para({u"first"});
+  auto* framed = d.Para({u"inside"});
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta"}});
+  a->height = framed->height = 100;
+  LayOutRow(row, 500);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+  props->grfPos = kPosDxaAbs;
+  framed->SetParaStyle(d.doc->InternPara(props.get()));
+  Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 1000, 3000, 1000, 0, 0, &err);
+  table->SetEndTable(row);
+  row->SetTable(table);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(nullptr, framed, 3000, 2000, 500, 100, -1, -1, &err);
+  Pages pages;
+  pages.Add(a, 0, row, -1, 100, 200);
+  pages.MakeVertical(0);
+  pages.pages[0]->AddDrawing(table.get(), &err);
+  pages.pages[0]->AddDrawing(frame.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+
+  WPageRect r;
+  // The page draws the table's rows across, at the table's place.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"beta"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 1000 + 500 + 20);
+  EXPECT_EQ(r.y1, 3000 + 10);
+  // The frame's lines run down from its top, stacked leftwards from its right edge.
+  ASSERT_TRUE(PlaceMatch(Find(d, u"ns"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 3000 + 500 - 100);
+  EXPECT_EQ(r.x2, 3000 + 500);
+  EXPECT_EQ(r.y1, 2000 + 10);
+  EXPECT_EQ(r.y2, 2000 + 30);
+  row->SetTable(nullptr);
+}
+
+TEST(MatchPlace, RightToLeftLinesAndRowsAreMirrored) {
+  SearchDoc d;
+  auto* hebrew = d.Para({u"ab \u05D0\u05D1"});  // 6 units with the mark: 60 wide
+  auto* latin = d.Para({u"abc"});
+  hebrew->height = latin->height = 100;
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta"}});
+  LayOutRow(row, 200);
+  int err = ERR_OK;
+  Ref<_W_PARA_STYLE> centred = _W_PARA_STYLE::New(nullptr, &err);
+  centred->jc = 1;
+  Pages pages;
+  pages.Add(hebrew, 0, row, -1);
+  pages.pages[0]->Columns().At(0)->width = 1000;
+
+  struct Case {
+    bool document_rtl;
+    bool centred;  // else left-aligned
+    std::u16string word;
+    int x1, x2;
+  };
+  const Case cases[] = {
+      // Hebrew letters turn their line; left-aligned in a left-to-right document, the line
+      // starts at its own right end, otherwise at the column's.
+      {false, false, u"\u05D0", 100 + 60 - 40, 100 + 60 - 30},
+      {false, true, u"\u05D0", 1100 - 40, 1100 - 30},
+      {false, false, u"bc", 110, 130},  // a line of Latin letters stays
+      {true, false, u"bc", 1100 - 30, 1100 - 10},
+      // A right-to-left document puts the first cell at the row's right end, and its text
+      // runs leftwards from the cell's right end.
+      {true, false, u"alpha", 1100 - 50, 1100},
+      {false, false, u"alpha", 120, 170},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.document_rtl << c.centred << c.x1);
+    pages.rtl = c.document_rtl;
+    hebrew->SetParaStyle(c.centred ? d.doc->InternPara(centred.get()) : nullptr);
+    WPageRect r;
+    ASSERT_TRUE(PlaceMatch(Find(d, c.word), pages, 0, &r));
+    EXPECT_EQ(r.x1, c.x1);
+    EXPECT_EQ(r.x2, c.x2);
+  }
+}
+
+TEST(MatchPlace, InlineDrawingsStandWhereTheirLineIsDrawn) {
+  SearchDoc d;
+  auto* first = d.Para({u"first"});
+  auto* body = d.Para({u"body"});
+  first->height = body->height = 100;
+  int err = ERR_OK;
+  Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+  shape->width = 300;
+  shape->height = 50;
+  auto* line = static_cast<_W_P_Line*>(body->Line());
+  line->ascent = 80;
+  line->Items().Append(_W_LInfo_Draw::New(nullptr, body->FirstRun(), 0, shape.get(), 40, &err));
+  ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  pages.Add(first, 0, body, -1, 100, 200);
+  pages.pages[0]->Columns().At(0)->width = 1000;
+  pages.pages[0]->Columns().At(0)->height = 3000;
+
+  // Across: on the second paragraph's baseline, 40 in from the column's left.
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_x, 100 + 40);
+  EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 50);
+  // Right to left: 40 in from the column's right end, the shape's right edge there.
+  WCalcDrawObjPosition(*pages.pages[0], true);
+  EXPECT_EQ(shape->draw_x, 1100 - 40 - 300);
+  // Down: the line is the second from the column's right edge, its baseline 80 in from the
+  // line's right; the shape stands 40 down from the column's top.
+  pages.MakeVertical(0);
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_x, 1100 - 100 - 80);
+  EXPECT_EQ(shape->draw_y, 200 + 40);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(MatchPlace, AVerticalCellRunsItsLinesDownFromItsRightEdge) {
+  SearchDoc d;
+  _W_TABLE_PARA* row = d.Row({{u"alpha"}, {u"beta"}});
+  _W_CELL_PARA* down = row->BeginCell();
+  down->vertical = true;
+  LayOutRow(row, 500);
+  int err = ERR_OK;
+  Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, &err);
+  shape->width = 30;
+  shape->height = 20;
+  auto* alpha = static_cast<_W_TEXT_PARA*>(down->FirstPara());
+  auto* line = static_cast<_W_P_Line*>(alpha->Line());
+  line->ascent = 80;
+  line->Items().Append(_W_LInfo_Draw::New(nullptr, alpha->FirstRun(), 0, shape.get(), 40, &err));
+  ASSERT_EQ(err, ERR_OK);
+  Pages pages;
+  pages.Add(row, 0, row, -1);
+
+  // The cell spans 100..600 across the page; its text starts 10 down, below its top margin.
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"lp"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 600 - 100);
+  EXPECT_EQ(r.x2, 600);
+  EXPECT_EQ(r.y1, 200 + 10 + 10);
+  EXPECT_EQ(r.y2, 200 + 10 + 30);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"beta"), pages, 0, &r));
+  EXPECT_EQ(r.x1, 100 + 500 + 20) << "the cell beside it runs across";
+  // An inline drawing stands down the line, its baseline 80 in from the cell's right edge.
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_x, 600 - 80);
+  EXPECT_EQ(shape->draw_y, 200 + 10 + 40);
 }
 
 }  // namespace

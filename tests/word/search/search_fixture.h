@@ -91,20 +91,21 @@ class SearchDoc {
     para->AddLine(Owned<_W_LINE_REC>(std::move(line)));
   }
 
-  /// A row of cells, each holding paragraphs of one line; in the main text, or nested in `in`.
-  _W_TABLE_PARA* Row(const std::vector<std::vector<std::u16string>>& cells, _W_CELL_PARA* in = nullptr) {
+  /// A row of cells, each holding paragraphs of one line; in a story, or nested in `in`.
+  _W_TABLE_PARA* Row(const std::vector<std::vector<std::u16string>>& cells, _W_CELL_PARA* in = nullptr,
+                     int story = kStoryMain) {
     int err = ERR_OK;
     Ref<_W_PARA_STYLE> style = _W_PARA_STYLE::New(nullptr, &err);
     Ref<_W_TABLE_PARA> row = _W_TABLE_PARA::New(nullptr, doc->InternPara(style.get()), &err);
     for (const auto& texts : cells) {
       Ref<_W_CELL_PARA> cell = _W_CELL_PARA::New(nullptr, &err);
-      for (const std::u16string& t : texts) Para({t}, kStoryMain, cell.get());
+      for (const std::u16string& t : texts) Para({t}, story, cell.get());
       row->AppendCell(cell.get());
     }
     if (in)
       in->AppendPara(row.get());
     else
-      doc->Story(kStoryMain)->AppendPara(row.get());
+      doc->Story(story)->AppendPara(row.get());
     return row.get();
   }
 

@@ -130,3 +130,34 @@ TEST(WordPipeline, ATableInVerticalTextIsDrawnAcrossBesideTheText) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordPipeline, AParagraphsHeightHoldsItsSpaceBeforeAndAfter) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  // The drawers stand each paragraph below the heights of those above it and leave its spacing
+  // out of its borders and shading, so the heights add up to what the column used.
+  LayoutDoc d;
+  int err = ERR_OK;
+  UseFont(d, &err);
+  ASSERT_EQ(err, ERR_OK);
+  _W_SEC_SHEET* sec = d.AddSection();
+  Ref<_W_PARA_STYLE> spaced = d.Style(240);  // 100 units after
+  spaced->dyaBefore = 480;                   // 200 units before
+  _W_TEXT_PARA* first = d.AddPara(sec, "Bordered heading", spaced);
+  d.AddPara(sec, "A second one", spaced);
+  d.AddPara(sec, "Plain text");
+  d.RunToEnd();
+  const _PAGE_COLUMN* column = d.Page(1)->FirstColumn();
+  ASSERT_NE(column, nullptr);
+  const _W_LINE_REC* line = first->Line();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(first->height, 200 + line->Height() + 100);
+  int sum = 0;
+  for (const _W_BASE_PARA* p = first; p; p = p->Next()) sum += p->height;
+  EXPECT_EQ(sum, column->usedHeight);
+}
+
+}  // namespace
+}  // namespace zq
