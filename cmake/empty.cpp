@@ -1,1 +1,1 @@
-// Placeholder translation unit for a folder that has no sources yet.
+// The shared library's own translation unit: all it holds comes from the host archive.

@@ -90,7 +90,7 @@ ZQ_API void _SetImageMaxSize(ZqViewer* viewer, unsigned int bytes);
 ZQ_API void _SetLocale(ZqViewer* viewer, const char* code, int* status);
 /** Spreadsheet date format (UTF-16, at most 512 units) that replaces built-in format 14. */
 ZQ_API void _SetExcelDefaultDateformat(ZqViewer* viewer, const uint16_t* format, int* status);
-/** Spreadsheet print option byte. */
+/** Spreadsheet print areas: 1 (the default) lays out only the print areas of sheets, 0 whole sheets. */
 ZQ_API void _SetExcelPrintOption(ZqViewer* viewer, int option, int* status);
 /** Page size for documents that flow (0.1 mm); landscape 0 puts the long side vertical. At open. */
 ZQ_API void _SetPageSize(ZqViewer* viewer, int width, int height, int landscape, int* status);
@@ -98,7 +98,7 @@ ZQ_API void _SetPageSize(ZqViewer* viewer, int width, int height, int landscape,
 ZQ_API void _SetPageMargin(ZqViewer* viewer, int left, int top, int right, int bottom, int* status);
 /** Spreadsheet fit-to-page switch. At open. */
 ZQ_API void _SetExcelPageFit(ZqViewer* viewer, int fit, int* status);
-/** Spreadsheet print scale (applied when above 0). At open. */
+/** Spreadsheet print scale, 1.0 for 100 % (applied when above 0). At open. */
 ZQ_API void _SetExcelPageScale(ZqViewer* viewer, double scale, int* status);
 /** Spreadsheet centring on the page. At open. */
 ZQ_API void _SetExcelPageCenter(ZqViewer* viewer, int horizontal, int vertical, int* status);

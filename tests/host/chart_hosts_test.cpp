@@ -13,6 +13,7 @@
 #include "host/detect/openers.h"
 #include "present/pptx/pptx_fixture.h"
 #include "samples.h"
+#include "support.h"
 #include "support/biff_builder.h"
 #include "support/doc_builder.h"
 #include "support/officeart_builder.h"
@@ -74,22 +75,12 @@ Parts DocxParts(const std::string& chart) {
 Parts XlsxParts(const std::string& chart) {
   Parts parts;
   zq::testing::AddWorkbook(&parts, {"Data"});
-  parts["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
-      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
-      "<drawing r:id=\"rId1\"/>");
-  parts["xl/worksheets/_rels/sheet1.xml.rels"] =
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-      "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
-  parts["xl/drawings/drawing1.xml"] =
-      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
-      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:twoCellAnchor>"
-      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
-      "</xdr:from><xdr:to><xdr:col>8</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>16</xdr:row><xdr:rowOff>0"
-      "</xdr:rowOff></xdr:to><xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"c\"/>"
-      "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" "
-      "cy=\"0\"/></xdr:xfrm>" +
-      GraphicData() + "</xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
+  AddSheetDrawing(
+      &parts,
+      "<xdr:graphicFrame><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"c\"/><xdr:cNvGraphicFramePr/>"
+      "</xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm>" +
+          GraphicData() + "</xdr:graphicFrame>",
+      8, 16);
   parts["xl/drawings/_rels/drawing1.xml.rels"] = ChartRels("../charts/chart1.xml");
   parts["xl/charts/chart1.xml"] = chart;
   return parts;
@@ -174,32 +165,18 @@ std::vector<uint8_t> XlsChartSheet(bool damaged) {
   return b.Build();
 }
 
-/// An OfficeArt record: version and instance, type, then the body.
-BiffBody Art(int ver_inst, int type, const BiffBody& body) {
-  BiffBody b;
-  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
-  return b;
-}
-
 std::vector<uint8_t> XlsEmbedded(bool damaged) {
   // The chart's frame: a host-control shape over cells B2:H16, then the chart's substream.
-  BiffBody patriarch;
-  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
-  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
   BiffBody frame;
   frame.Raw(Art(0x0002 | 201 << 4, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
   frame.Raw(
       Art(0x0000, 0xF010, BiffBody().U16(0).U16(1).U16(0).U16(1).U16(0).U16(8).U16(0).U16(16).U16(0)).bytes);
   frame.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
-  BiffBody group;
-  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, frame).bytes);
-  BiffBody dg;
-  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
 
   BiffBuilder b;
   const int sheet = b.AddSheet(u"Data");
   b.Number(sheet, 0, 0, 1);
-  b.Record(sheet, 0x00EC, Art(0x000F, 0xF002, dg));
+  b.Record(sheet, 0x00EC, SheetDrawing(frame));
   b.Record(sheet, 0x005D,
            BiffBody().U16(0x15).U16(0x12).U16(5).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
   b.Record(sheet, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));

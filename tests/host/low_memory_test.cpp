@@ -1,6 +1,6 @@
 // Any one allocation of the engine may fail while a document of any format is opened, loaded and
-// drawn: the host then gets a status of its interface and no crash, loading still ends, and the
-// engine gives back every byte it took.
+// drawn: the host then gets a status of its interface and no crash, loading still ends with a page
+// or a status, nothing is printed, and the engine gives back every byte it took.
 #include <algorithm>
 
 #include "base/platform/memory.h"
@@ -22,18 +22,27 @@ bool IsPublicStatus(int status) { return status >= 0 && (status & ~kPublicStatus
 /// What one run of open, load and draw saw.
 struct Attempt {
   int open = 0, load = 0;
+  int pages = 0;
   bool loaded = true;
   Picture first;
+  std::string printed;  // what went to the process's standard error
 };
+
+void OpenLoadDrawInto(const Bytes& bytes, Attempt* run) {
+  OpenDocument doc(bytes);
+  run->open = doc.status();
+  if (run->open) return;
+  run->loaded = doc.WaitLoaded();
+  run->load = doc.LoadStatus();
+  run->pages = _PageCount(doc.viewer());
+  if (run->pages >= 1) run->first = doc.Draw(1);
+}
 
 Attempt OpenLoadDraw(const Bytes& bytes) {
   Attempt run;
-  OpenDocument doc(bytes);
-  run.open = doc.status();
-  if (run.open) return run;
-  run.loaded = doc.WaitLoaded();
-  run.load = doc.LoadStatus();
-  if (_PageCount(doc.viewer()) >= 1) run.first = doc.Draw(1);
+  ::testing::internal::CaptureStderr();
+  OpenLoadDrawInto(bytes, &run);
+  run.printed = ::testing::internal::GetCapturedStderr();
   return run;
 }
 
@@ -44,6 +53,8 @@ std::string Fault(const Attempt& run, uint64_t bytes_before) {
       !IsPublicStatus(std::max(run.first.status, 0)))
     return "a status outside the interface: " + std::to_string(run.open) + " " + std::to_string(run.load) +
            " " + std::to_string(run.first.status);
+  if (run.open == 0 && run.load == 0 && run.pages < 1) return "loading ended with no page and no status";
+  if (!run.printed.empty()) return "the library printed: " + run.printed;
   const uint64_t after = ext_bytes_in_use();
   if (after != bytes_before) return std::to_string(int64_t(after - bytes_before)) + " bytes were kept";
   return "";

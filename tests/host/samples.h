@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,48 @@ inline Bytes XlsSample(int pages) {
     book.Number(sheet, row, 1, row * 1.5);
   }
   return book.Build();
+}
+
+/// An OfficeArt record: version and instance, type, then the body.
+inline zq::testing::BiffBody Art(int ver_inst, int type, const zq::testing::BiffBody& body) {
+  zq::testing::BiffBody b;
+  b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
+  return b;
+}
+
+/// The body of a sheet's drawing record (MSODRAWING) whose one shape (id 1025) has the records
+/// `shape`, beginning with its FSP.
+inline zq::testing::BiffBody SheetDrawing(const zq::testing::BiffBody& shape) {
+  using zq::testing::BiffBody;
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, shape).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  return Art(0x000F, 0xF002, dg);
+}
+
+/// Sheet 1 of a workbook, with a number in A1, gets a drawing part holding `object` (a shape or
+/// a frame) in one anchor from B2 to the corner (`to_col`, `to_row`), both counted from 0.
+inline void AddSheetDrawing(std::map<std::string, std::string>* parts, const std::string& object, int to_col,
+                            int to_row) {
+  (*parts)["xl/worksheets/sheet1.xml"] = zq::testing::Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><drawing r:id=\"rId1\"/>");
+  (*parts)["xl/worksheets/_rels/sheet1.xml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
+  (*parts)["xl/drawings/drawing1.xml"] =
+      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><xdr:twoCellAnchor>"
+      "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff>"
+      "</xdr:from><xdr:to><xdr:col>" +
+      std::to_string(to_col) + "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>" + std::to_string(to_row) +
+      "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>" + object +
+      "<xdr:clientData/></xdr:twoCellAnchor></xdr:wsDr>";
 }
 
 inline Bytes XlsxSample(int pages) {
@@ -172,11 +215,14 @@ inline int InkPixels(const Picture& picture) {
 /// A handle on the built-in readers with one document open from memory.
 class OpenDocument {
  public:
-  explicit OpenDocument(Bytes bytes) : bytes_(std::move(bytes)) {
+  /// `settings`, when given, configures the handle before the document is opened.
+  explicit OpenDocument(Bytes bytes, const std::function<void(ZqViewer*)>& settings = {})
+      : bytes_(std::move(bytes)) {
     viewer_ = _CreateViewer(nullptr, &status_);
     if (status_) return;
     _SetFontPath(viewer_, kSampleFont, &status_);
     if (status_) return;
+    if (settings) settings(viewer_);
     _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
                         nullptr, nullptr, nullptr, &events_, &status_);
   }

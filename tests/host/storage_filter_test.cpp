@@ -32,7 +32,6 @@ constexpr char16_t kWord[] = u"word", kSheet[] = u"sheet", kHwp[] = u"hwp";
 const StorageOpener kTable[] = {
     {u"WordDocument", StreamRole::kMain, &Pick<kWord>},
     {u"Workbook", StreamRole::kMain, &Pick<kSheet>},
-    {u"PowerPoint Document", StreamRole::kMain, nullptr},  // a family not built
     {u"Book", StreamRole::kMainOrLater, &Pick<kSheet>},
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, &Pick<kHwp>, &Refuse},
@@ -51,7 +50,6 @@ TEST(StorageFilter, StreamNamesChooseTheFamily) {
       {"book alone", {u"Book", u"SummaryInformation"}, 0, u"sheet"},
       {"encrypted package", {u"EncryptionInfo", u"EncryptedPackage"}, ZQ_ERR_PASSWORD_REQUIRED, u""},
       {"file header that is not hwp", {u"FileHeader", u"BodyText"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
-      {"family not built", {u"PowerPoint Document"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
       {"nothing known", {u"Contents", u"Other"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
   };
   for (const Case& c : cases) {

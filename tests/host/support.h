@@ -34,6 +34,8 @@ struct Events {
   std::atomic<int> finished{0};
   std::atomic<int> load_status{0};
   std::atomic<int> loads{0};
+  std::atomic<int> shortages{0};        // load reports that carried ZQ_ERR_NO_MEMORY
+  std::atomic<int> finished_status{0};  // that of the report that loading had finished
   std::atomic<int> passwords{0};
   std::atomic<int> images{0};
   std::atomic<int> image_page{-2};
@@ -43,7 +45,11 @@ struct Events {
     auto* e = static_cast<Events*>(self);
     e->load_status |= status;
     ++e->loads;
-    if (finished) e->finished = 1;
+    if (status & ZQ_ERR_NO_MEMORY) ++e->shortages;
+    if (finished) {
+      e->finished_status = status;
+      e->finished = 1;
+    }
   }
   static void Count(void* self, int count) {
     auto* e = static_cast<Events*>(self);

@@ -2,6 +2,7 @@
 // loading and drawing run, and page images drawn by many threads at once.
 #include <time.h>
 
+#include "base/platform/memory.h"
 #include "support.h"
 
 namespace zq::test {
@@ -310,15 +311,26 @@ TEST_F(HostTest, CallbackMayReopenTheDocument) {
   EXPECT_EQ(fake::Faults(), 0);
 }
 
-TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimes) {
+TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimesAndAtTheEnd) {
   Events events;
-  std::vector<int> statuses;
   ASSERT_EQ(Open("FAKE pages=1 slices=12 oom=1 burn=100", &events), 0);
   ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
-  // Every slice reported ERR_NO_MEMORY; the host heard of the first four only, and the document
-  // stays open with its pages.
+  // Every slice reported ERR_NO_MEMORY; the progress reports carried the first four only, the
+  // report that loading had finished says it again, and the document stays open with its pages.
   EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY);
+  EXPECT_EQ(events.shortages.load(), 5);
+  EXPECT_EQ(events.finished_status.load(), ZQ_ERR_NO_MEMORY);
   EXPECT_EQ(_PageCount(viewer_), 1);
+}
+
+TEST_F(HostTest, ACallShortOfMemorySaysSoHoweverOftenItHappens) {
+  for (int call = 0; call < 8; ++call) {
+    zq::testing::FailAllocationAfter(1);
+    int status = -1;
+    _SetFontPath(viewer_, "/no/such/fonts", &status);
+    zq::testing::FailAllocationAfter(0);
+    EXPECT_EQ(status, ZQ_ERR_NO_MEMORY) << "call " << call;
+  }
 }
 
 TEST_F(HostTest, PagesDrawnIncompleteAreAnnouncedWhenLoadingEnds) {

@@ -112,28 +112,26 @@ std::vector<uint8_t> BiffBuilder::Stream() const {
   std::vector<uint8_t> out;
   AppendRecord(out, 0x0809, Bof(biff_, 0x0005));
   if (biff_ < 8) AppendRecord(out, 0x0042, BiffBody().U16(1252).bytes);
-  if (defaults_) {
-    // Four fonts and the sixteen cell formats every workbook starts with.
-    for (int i = 0; i < 4; ++i) {
-      BiffBody font;
-      font.U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0);
-      if (biff_ >= 8) {
-        font.Str(u"Arial", 1);
-      } else {
-        font.Bytes8("Arial", 1);
-      }
-      AppendRecord(out, 0x0031, font.bytes);
+  // Four fonts and the sixteen cell formats every workbook starts with.
+  for (int i = 0; i < 4; ++i) {
+    BiffBody font;
+    font.U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0);
+    if (biff_ >= 8) {
+      font.Str(u"Arial", 1);
+    } else {
+      font.Bytes8("Arial", 1);
     }
-    for (int i = 0; i < 16; ++i) {
-      BiffBody xf;
-      xf.U16(0).U16(0).U16(i < 15 ? 0xFFF5 : 0x0001).U16(0x20);
-      if (biff_ >= 8) {
-        xf.U16(0).U16(0).U16(0).U32(0).U16(0x20C0);
-      } else {
-        xf.U16(0x20C0).U16(0).U16(0).U16(0);
-      }
-      AppendRecord(out, 0x00E0, xf.bytes);
+    AppendRecord(out, 0x0031, font.bytes);
+  }
+  for (int i = 0; i < 16; ++i) {
+    BiffBody xf;
+    xf.U16(0).U16(0).U16(i < 15 ? 0xFFF5 : 0x0001).U16(0x20);
+    if (biff_ >= 8) {
+      xf.U16(0).U16(0).U16(0).U32(0).U16(0x20C0);
+    } else {
+      xf.U16(0x20C0).U16(0).U16(0).U16(0);
     }
+    AppendRecord(out, 0x00E0, xf.bytes);
   }
   for (const Rec& r : globals_) AppendRecord(out, r.id, r.body, r.breaks);
   // Sheet entries; their stream positions are filled in once the sheets are placed.

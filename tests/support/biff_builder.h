@@ -41,12 +41,6 @@ class BiffBuilder {
   /// answers its index.
   int AddSheet(const std::u16string& name, int type = 0x10, int hidden = 0);
   BiffBuilder& Record(int sheet, int id, const BiffBody& body, std::vector<size_t> breaks = {});
-  /// The globals without the default fonts and formats (tests of the bare record walk).
-  BiffBuilder& NoDefaults() {
-    defaults_ = false;
-    return *this;
-  }
-
   /// Common cell records.
   BiffBuilder& Number(int sheet, int row, int col, double value, int xf = 15);
   BiffBuilder& Label(int sheet, int row, int col, const std::u16string& text, int xf = 15);
@@ -75,7 +69,6 @@ class BiffBuilder {
     std::vector<Rec> records;
   };
   int biff_;
-  bool defaults_ = true;
   std::vector<Rec> globals_;
   std::vector<Sheet> sheets_;
 };

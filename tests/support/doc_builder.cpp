@@ -342,7 +342,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
         continue;
       }
       Bytes std;
-      U16(std, static_cast<uint32_t>(istd < 15 ? istd : 0xFFE));
+      U16(std, static_cast<uint32_t>(style->sti >= 0 ? style->sti : istd < 15 ? istd : 0xFFE));
       const int cupx = style->stk == 1 ? 2 : 1;
       U16(std, static_cast<uint32_t>(style->stk | ((style->base & 0xFFF) << 4)));
       U16(std, static_cast<uint32_t>(cupx | (istd << 4)));

@@ -26,8 +26,9 @@ class DocBuilder {
     int stk = 1;  // 1 paragraph, 2 character
     int base = -1;
     std::u16string name;
-    Bytes papx;  // paragraph modifiers
-    Bytes chpx;  // character modifiers
+    Bytes papx;    // paragraph modifiers
+    Bytes chpx;    // character modifiers
+    int sti = -1;  // built-in style number; -1: the index below 15, else a user style
   };
 
   /// A paragraph of the main text; `text` ends with its mark (u'\r', or u'\a' for a cell or row).

@@ -69,7 +69,7 @@ std::vector<uint8_t> HwpParaBuilder::Build(int level) const {
   h.U32(mask_set_ ? mask_ : (has_controls ? 0x800u : 0));
   h.U16(para_shape_).U8(0).U8(break_);
   h.U16(shape_count_set_ ? shape_count_ : static_cast<uint16_t>(shapes_.size()));
-  h.U16(tag_count_set_ ? tag_count_ : static_cast<uint16_t>(tags_.size()));
+  h.U16(static_cast<uint16_t>(tags_.size()));
   h.U16(static_cast<uint16_t>(lines_)).U32(0);
   std::vector<uint8_t> out = HwpRecord(66, 0, h.bytes);
   auto add = [&out](const std::vector<uint8_t>& r) { out.insert(out.end(), r.begin(), r.end()); };

@@ -91,11 +91,6 @@ class HwpParaBuilder {
     shape_count_set_ = true;
     return *this;
   }
-  HwpParaBuilder& TagCount(uint16_t n) {
-    tag_count_ = n;
-    tag_count_set_ = true;
-    return *this;
-  }
 
   std::vector<uint8_t> Build(int level = 0) const;
 
@@ -113,8 +108,8 @@ class HwpParaBuilder {
   bool last_ = true;
   uint32_t count_ = 0, mask_ = 0;
   bool count_set_ = false, mask_set_ = false;
-  uint16_t shape_count_ = 0, tag_count_ = 0;
-  bool shape_count_set_ = false, tag_count_set_ = false;
+  uint16_t shape_count_ = 0;
+  bool shape_count_set_ = false;
 };
 
 /// Adds `delta` to the level of every record of `records`.

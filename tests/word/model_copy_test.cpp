@@ -125,6 +125,7 @@ TEST_F(CopyTest, TablesNestedPastTheLimitAreRefused) {
   EXPECT_EQ(WCopyParas(nullptr, before, outer.get(), target.get(), nullptr, &err), nullptr);
   EXPECT_EQ(err, ERR_FAILED);
   EXPECT_EQ(target->FirstPara(), nullptr) << "a copy that fails appends no node";
+  EXPECT_EQ(target->FirstRun(), nullptr) << "nor the runs it had copied";
 }
 
 }  // namespace

@@ -80,29 +80,52 @@ TEST_F(EditTest, InsertingAndDeletingKeepTheNextParagraphWhole) {
 
 TEST_F(EditTest, ABreakSplitsTheParagraphAndItsSlice) {
   int err = ERR_OK;
-  Ref<_W_TEXT_PARA> tail = two->CreateBreak(run, 6, &err);  // "Tw|o"
+  _W_TEXT_PARA* tail = two->CreateBreak(main->Paras(), run, 6, &err);  // "Tw|o"
   ASSERT_EQ(err, ERR_OK);
-  main->InsertParaAfter(two, tail.get());
   EXPECT_EQ(TextOf(two), "Tw\r");
-  EXPECT_EQ(TextOf(tail.get()), "o\r");
+  EXPECT_EQ(TextOf(tail), "o\r");
   EXPECT_EQ(tail->ParaStyle(), two->ParaStyle());
-  EXPECT_EQ(main->LastPara(), tail.get());
+  EXPECT_EQ(main->LastPara(), tail) << "chained after the paragraph it came from";
 
   // A break in the first paragraph moves both that follow it.
-  Ref<_W_TEXT_PARA> mid = one->CreateBreak(run, 1, &err);
-  main->InsertParaAfter(one, mid.get());
+  _W_TEXT_PARA* mid = one->CreateBreak(main->Paras(), run, 1, &err);
   EXPECT_EQ(TextOf(one), "O\r");
-  EXPECT_EQ(TextOf(mid.get()), "ne\r");
+  EXPECT_EQ(TextOf(mid), "ne\r");
   EXPECT_EQ(TextOf(two), "Tw\r");
-  EXPECT_EQ(TextOf(tail.get()), "o\r");
-  EXPECT_EQ(one->Next(), mid.get());
+  EXPECT_EQ(TextOf(tail), "o\r");
+  EXPECT_EQ(one->Next(), mid);
   EXPECT_EQ(mid->Next(), two);
 
   // At the end, the new paragraph is the empty one after it.
-  Ref<_W_TEXT_PARA> empty = tail->CreateBreak(run, run->Length(), &err);
-  EXPECT_EQ(TextOf(tail.get()), "o\r");
-  EXPECT_EQ(TextOf(empty.get()), "\r");
+  _W_TEXT_PARA* empty = tail->CreateBreak(main->Paras(), run, run->Length(), &err);
+  EXPECT_EQ(TextOf(tail), "o\r");
+  EXPECT_EQ(TextOf(empty), "\r");
   EXPECT_EQ(run->RefCount(), 6) << "the story and each of the five slices";
+
+  // A chain that does not hold the paragraph is refused, before anything changes.
+  WParaChain other;
+  EXPECT_EQ(one->CreateBreak(&other, run, 0, &err), nullptr);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(TextOf(one), "O\r");
+}
+
+TEST_F(EditTest, TheCellMarkEndsACellsParagraphLikeAParagraphMark) {
+  int err = ERR_OK;
+  _W_TEXT_CHAR* cell_text = AddRun(main, doc->BaseCStyle(), "ab\a", 8);
+  Ref<_W_TEXT_PARA> held = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(doc->BasePStyle()), &err);
+  held->AssignText(cell_text, 0, -1);
+  main->AppendPara(held.get());
+  _W_TEXT_PARA* cell = held.get();
+  const uint16_t x = 'x';
+  cell->InsertString(cell_text, 3, &x, 1, &err);  // aimed at the end
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(TextOf(cell), "abx\a");
+  cell->DeleteString(0, 99);
+  EXPECT_EQ(TextOf(cell), "\a") << "the mark stays";
+  // A break at the end leaves the cell mark to the new last paragraph.
+  _W_TEXT_PARA* last = cell->CreateBreak(main->Paras(), cell_text, 1, &err);
+  EXPECT_EQ(TextOf(cell), "\r");
+  EXPECT_EQ(TextOf(last), "\a");
 }
 
 // The story's runs, each in brackets, to see splits and links.
@@ -229,11 +252,21 @@ TEST_F(EditTest, DeletingAcrossAMarkJoinsTheParagraphs) {
   EXPECT_EQ(main->FirstPara(), main->LastPara());
   EXPECT_EQ(run->RefCount(), 2);
 
-  // Only a paragraph and the one right after it.
+  // Only a paragraph and the one right after it, in the chain that holds them.
   Ref<_W_TEXT_PARA> loose = _W_TEXT_PARA::New(nullptr, &err);
   one->DeleteString(main->Paras(), 0, loose.get(), 1, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  _W_TEXT_PARA* next = one->CreateBreak(main->Paras(), run, 1, &err);  // "O\r" "n\r"
+  WParaChain other;
+  one->DeleteString(&other, 0, next, 1, &err);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+  EXPECT_EQ(one->Next(), next);
+
+  // A start past the text still takes the mark: no mark is left inside the joined paragraph.
+  one->DeleteString(main->Paras(), 99, next, 0, &err);
+  ASSERT_EQ(err, ERR_OK);
   EXPECT_EQ(TextOf(one), "On\r");
+  EXPECT_EQ(one->Next(), nullptr);
 }
 
 TEST_F(EditTest, ParagraphChainsSpliceAndRelease) {

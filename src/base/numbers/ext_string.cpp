@@ -442,14 +442,6 @@ int ext_vsprintf(char* buffer, const char* format, va_list args) {
   return ext_vsnprintf(buffer, SIZE_MAX, format, args);
 }
 
-int ext_sprintf(char* buffer, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const int n = ext_vsprintf(buffer, format, args);
-  va_end(args);
-  return n;
-}
-
 // ---- formatted input
 
 namespace {

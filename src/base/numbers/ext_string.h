@@ -71,7 +71,6 @@ void ext_qsort(void* base, size_t count, size_t size, int (*compare)(const void*
 /// notation with six decimals and 15 significant digits.
 int ext_vsnprintf(char* buffer, size_t size, const char* format, va_list args);
 int ext_vsprintf(char* buffer, const char* format, va_list args);
-int ext_sprintf(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 /// scanf-style; answers the values assigned, -1 for an empty input.
 int ext_vsscanf(const char* input, const char* format, va_list args);

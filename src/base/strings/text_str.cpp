@@ -23,6 +23,36 @@ int TerminatedLength(const Unit* units, int max) {
 }
 
 int Byte(const char* bytes, int i) { return static_cast<uint8_t>(bytes[i]); }
+int UnitAt(const char* bytes, int i) { return Byte(bytes, i); }
+int UnitAt(const uint16_t* units, int i) { return units[i]; }
+
+/// Whether the whole text equals `n` units from `offset` (-1: up to their terminator).
+template <class Unit>
+int EqualsWhole(const _TEXT_STR& text, const Unit* units, int offset, int n) {
+  if (!units) return 0;
+  units += offset;
+  if (n == -1) n = TerminatedLength(units, text.Length() + 2);
+  if (n != text.Length()) return 0;
+  for (int i = 0; i < n; ++i)
+    if (text.GetAt(i) != UnitAt(units, i)) return 0;
+  return 1;
+}
+
+/// Whether `n` characters of the text from `start`, each through `fold`, equal the units from
+/// `offset`; with `n` -1 the rest of the text, and the units must end right there.
+template <class Unit, class Fold>
+int EqualsRun(const _TEXT_STR& text, int start, const Unit* units, int offset, int n, Fold fold) {
+  if (!units || start < 0) return 0;
+  units += offset;
+  if (n == -1) {
+    n = text.Length() - start;
+    if (TerminatedLength(units, n + 1) != n) return 0;
+  }
+  if (n <= 0 || int64_t{start} + n > text.Length()) return 0;
+  for (int i = 0; i < n; ++i)
+    if (fold(text.GetAt(start + i)) != UnitAt(units, i)) return 0;
+  return 1;
+}
 
 }  // namespace
 
@@ -513,62 +543,23 @@ int _TEXT_STR::Compare(int start, const _TEXT_STR* text, int text_start, int n) 
 }
 
 int _TEXT_STR::StrCompare(const uint16_t* units, int offset, int n) const {
-  if (!units) return 0;
-  units += offset;
-  if (n == -1) n = TerminatedLength(units, length_ + 2);
-  if (n != length_) return 0;
-  for (int i = 0; i < n; ++i)
-    if (At(i) != units[i]) return 0;
-  return 1;
+  return EqualsWhole(*this, units, offset, n);
 }
 
 int _TEXT_STR::StringCompare(int start, const uint16_t* units, int offset, int n) const {
-  if (!units || start < 0) return 0;
-  units += offset;
-  if (n == -1) {
-    n = length_ - start;
-    if (TerminatedLength(units, n + 1) != n) return 0;
-  }
-  if (n <= 0 || int64_t{start} + n > length_) return 0;
-  for (int i = 0; i < n; ++i)
-    if (At(start + i) != units[i]) return 0;
-  return 1;
+  return EqualsRun(*this, start, units, offset, n, [](int c) { return c; });
 }
 
 int _TEXT_STR::AStrCompare(const char* bytes, int offset, int n) const {
-  if (!bytes) return 0;
-  bytes += offset;
-  if (n == -1) n = TerminatedLength(bytes, length_ + 2);
-  if (n != length_) return 0;
-  for (int i = 0; i < n; ++i)
-    if (At(i) != Byte(bytes, i)) return 0;
-  return 1;
+  return EqualsWhole(*this, bytes, offset, n);
 }
 
 int _TEXT_STR::AsciiStrCompare(int start, const char* bytes, int offset, int n) const {
-  if (!bytes || start < 0) return 0;
-  bytes += offset;
-  if (n == -1) {
-    n = length_ - start;
-    if (TerminatedLength(bytes, n + 1) != n) return 0;
-  }
-  if (n <= 0 || int64_t{start} + n > length_) return 0;
-  for (int i = 0; i < n; ++i)
-    if (At(start + i) != Byte(bytes, i)) return 0;
-  return 1;
+  return EqualsRun(*this, start, bytes, offset, n, [](int c) { return c; });
 }
 
 int _TEXT_STR::UpperAsciiStrCompare(int start, const char* bytes, int offset, int n) const {
-  if (!bytes || start < 0) return 0;
-  bytes += offset;
-  if (n == -1) {
-    n = length_ - start;
-    if (TerminatedLength(bytes, n + 1) != n) return 0;
-  }
-  if (n <= 0 || int64_t{start} + n > length_) return 0;
-  for (int i = 0; i < n; ++i)
-    if (_StdLib::upper(At(start + i)) != Byte(bytes, i)) return 0;
-  return 1;
+  return EqualsRun(*this, start, bytes, offset, n, [](int c) { return _StdLib::upper(c); });
 }
 
 int _TEXT_STR::isTag(const _TEXT_STR* other) const {

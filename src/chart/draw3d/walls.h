@@ -120,8 +120,6 @@ class _3D_WALLS final : public _BASE_CLASS {
   /// `count` is the number of labels the drawer has.
   void Labels(int kind, int count, const ScenePlacement& at, Array<WallLabel>* out, int* err) const;
 
-  int AngleY() const { return angle_y_; }
-
  private:
   void Transform(const SceneTransform& t, int* angle, int by);
   void DrawFace(const _3D_WALL_FACE& face, const WallPaint& p, int* err) const;

@@ -196,13 +196,4 @@ bool StartChartPart(void* app, _7_VIEWER* viewer, _Rship* rship, int* err) {
   return !*err;
 }
 
-Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err) {
-  Ref<_CHART_PARSE> parse = _CHART_PARSE::New(app, viewer, err);
-  if (*err) return nullptr;
-  parse->BeginPart(part, err);
-  if (!*err) parse->ReadAll(err);
-  if (*err || !_XLS_CHART::IsDrawable(parse->Chart())) return nullptr;
-  return Ref<_DRAW_CHART>(parse->Chart());
-}
-
 }  // namespace zq

@@ -70,7 +70,4 @@ class _CHART_PARSE final : public _XML_Part_Reader {
 /// missing or damaged part leaves no frame, with status 0 unless memory ran out.
 bool StartChartPart(void* app, _7_VIEWER* viewer, _Rship* rship, int* err);
 
-/// The chart of chart part `part`, read whole; null when it makes no drawable chart.
-Ref<_DRAW_CHART> ReadChartPart(void* app, _7_VIEWER* viewer, _ZIP_Stream* part, int* err);
-
 }  // namespace zq

@@ -80,7 +80,6 @@ class WTextBoxContent final : public WParaSink {
   /// The content has ended (boxes still open inside it end first): true when it gave
   /// paragraphs.
   bool Finish();
-  bool IsReading() const { return reading_; }
   _W_BASE_PARA* First() const { return first_; }
   _W_BASE_PARA* Last() const { return last_; }
   /// Whether `child` is this reader's handler.

@@ -70,9 +70,17 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   ++text_boxes_;
   // A box may name itself as its continuation: it is then a box of its own.
   if (text->next_shape ? text->next_shape != shape->id : text->NextTxbox() != nullptr) {
-    // The story runs on into other boxes, which may come later: it is laid out when the
-    // drawings are all read. Until then the box is drawn once it is.
-    chains_.Add(Chain{Ref<_DRAW_ITEM>(shape), first, last, width, height}, err);
+    // The story runs on into other boxes, which may come later: it is queued now and waits for
+    // each as layout reaches it. Until it is laid out the box is drawn once it is.
+    using LinkedBox = WWordViewer<_7_VIEWER>::LinkedBox;
+    const LinkedBox head{shape->id, InnerWidth(*text, width), InnerHeight(*text, height), text};
+    viewer_->LayoutLinkedTextBoxes(&head, 1, first, last, err, /*more=*/true);
+    if (*err) return 0;
+    Chain chain;
+    chain.tail = Ref<_DRAW_ITEM>(shape);
+    chain.ids[chain.count++] = shape->id;
+    chains_.Add(chain, err);
+    if (!*err) ExtendChain(&chains_.Last(), err);
     return 0;
   }
   const int laid_out = viewer_->LayoutTextBox(shape->id, first, last, InnerWidth(*text, width),
@@ -107,6 +115,8 @@ void _7_W_OBJECTS::NameShape(std::string_view name, _DRAW_ITEM* shape, int width
   *err = ERR_OK;
   if (name.empty() || !shape) return;
   named_.Put(NameKey(name), Named{Ref<_DRAW_ITEM>(shape), width, height}, err);
+  // The shape may be the next box of a queued chain.
+  for (int i = 0; i < chains_.Size() && !*err; ++i) ExtendChain(&chains_[i], err);
 }
 
 int _7_W_OBJECTS::ShapeIdOf(std::string_view name) const {
@@ -132,43 +142,53 @@ const _7_W_OBJECTS::Named* _7_W_OBJECTS::NextBox(const _MS_TEXT_STYLE& text) con
   return named_.Find(NameKey(std::string_view(bytes, static_cast<size_t>(length))));
 }
 
-void _7_W_OBJECTS::LayoutChains(int* err) {
+void _7_W_OBJECTS::ExtendChain(Chain* chain, int* err) {
   *err = ERR_OK;
-  if (!viewer_) return chains_.Clear();
+  if (!viewer_ || !chain->tail) return;
   using LinkedBox = WWordViewer<_7_VIEWER>::LinkedBox;
   // A chain is followed while its boxes are new and have no story of their own.
-  constexpr int kMaxBoxes = 64;
-  for (const Chain& chain : chains_) {
-    LinkedBox boxes[kMaxBoxes];
-    const auto* text = static_cast<const _MS_TEXT_STYLE*>(chain.head->TextStyle());
-    int count = 0;
-    boxes[count++] = {chain.head->id, InnerWidth(*text, chain.width), InnerHeight(*text, chain.height),
-                      chain.head->TextStyle()};
-    while (count < kMaxBoxes) {
-      const Named* next = NextBox(*text);
-      if (!next) break;
-      const int id = next->shape->id;
-      bool seen = false;
-      for (int i = 0; i < count; ++i) seen = seen || boxes[i].id == id;
-      _TEXT_STYLE* style = next->shape->TextStyle();
-      if (seen || !style || style->Type() != TEXT_STYLE_MS || viewer_->Document()->TextBoxAt(id)) break;
-      auto* following = static_cast<_MS_TEXT_STYLE*>(style);
-      if (following->text_id && following->text_id != id) break;
-      if (!following->text_id) {
-        following->text_id = id;
-        viewer_->Document()->TextBoxShapes().AddItem(next->shape.get(), err);
-        if (*err) return chains_.Clear();
-      }
-      boxes[count++] = {id, InnerWidth(*following, next->width), InnerHeight(*following, next->height),
-                        style};
-      text = following;
+  const int head_id = chain->ids[0];
+  while (chain->count < Chain::kMaxBoxes) {
+    const auto* text = static_cast<const _MS_TEXT_STYLE*>(chain->tail->TextStyle());
+    const Named* next = text ? NextBox(*text) : nullptr;
+    if (!next) return;
+    const int id = next->shape->id;
+    bool seen = false;
+    for (int i = 0; i < chain->count; ++i) seen = seen || chain->ids[i] == id;
+    _TEXT_STYLE* style = next->shape->TextStyle();
+    auto* following = style && style->Type() == TEXT_STYLE_MS ? static_cast<_MS_TEXT_STYLE*>(style) : nullptr;
+    if (seen || !following || viewer_->Document()->TextBoxAt(id) ||
+        (following->text_id && following->text_id != id)) {
+      chain->tail.reset();  // the chain ends here
+      return viewer_->CloseLinkedTextBoxes(head_id);
     }
-    viewer_->LayoutLinkedTextBoxes(boxes, count, chain.first, chain.last, err);
-    if (*err == ERR_NO_MEMORY) return chains_.Clear();
+    if (!following->text_id) {
+      following->text_id = id;
+      viewer_->Document()->TextBoxShapes().AddItem(next->shape.get(), err);
+      if (*err) return;
+    }
+    const LinkedBox box{id, InnerWidth(*following, next->width), InnerHeight(*following, next->height),
+                        style};
+    viewer_->AddLinkedTextBox(head_id, box, err);
+    if (*err) return;
+    chain->ids[chain->count++] = id;
+    chain->tail = next->shape;
+  }
+  chain->tail.reset();
+  viewer_->CloseLinkedTextBoxes(head_id);
+}
+
+void _7_W_OBJECTS::LayoutChains(int* err) {
+  *err = ERR_OK;
+  // Every drawing is read: the chains take the boxes found last and end.
+  for (int i = 0; i < chains_.Size(); ++i) {
+    ExtendChain(&chains_[i], err);
+    if (*err == ERR_NO_MEMORY) break;
     *err = ERR_OK;
+    if (viewer_) viewer_->CloseLinkedTextBoxes(chains_[i].ids[0]);
   }
   chains_.Clear();
-  named_.Clear();  // every drawing is read
+  named_.Clear();
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* err) {

@@ -58,8 +58,9 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
     if (story && nested_) story->AppendStory(nested_.get());
   }
   /// Makes paragraphs `first`..`last` of the text-box story the text of `shape`, whose box is
-  /// `width` by `height` twips, and lays them out; a story that runs on into other boxes waits
-  /// for `LayoutChains`. Answers the height of the text laid out, in twips (0 while it waits).
+  /// `width` by `height` twips, and lays them out; a story that runs on into other boxes is
+  /// queued as a chain that takes its boxes as they are read. Answers the height of the text
+  /// laid out, in twips (0 for a chain).
   int AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height, int* err);
   int TextBoxCount() const { return text_boxes_; }
   /// The height in twips that `shape` needs to hold `text` twips of text when it fits itself
@@ -71,8 +72,8 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void NameShape(std::string_view name, _DRAW_ITEM* shape, int width, int height, int* err);
   /// The shape id of the shape named `name`; 0 when none is known.
   int ShapeIdOf(std::string_view name) const;
-  /// Lays out the stories that run through several boxes, once all drawings are read: each
-  /// fills its boxes in turn and the last box takes the rest.
+  /// Once all drawings are read, the queued chains take the boxes found last and are closed:
+  /// each fills its boxes in turn and the last box takes the rest.
   void LayoutChains(int* err);
 
   /// How a top-level object is placed beyond its anchor record: its stacking order as the file
@@ -102,13 +103,17 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
     int width = 0, height = 0;
   };
   HashMap<uint64_t, Named> named_;  // by `NameKey` of the name
+  /// A story that runs through several boxes, queued for layout with its first box; the boxes
+  /// after it are added as their shapes are read.
   struct Chain {
-    Ref<_DRAW_ITEM> head;
-    _W_BASE_PARA* first;  // the story holds them
-    _W_BASE_PARA* last;
-    int width, height;
+    static constexpr int kMaxBoxes = 64;
+    Ref<_DRAW_ITEM> tail;  // the last box known, whose text style names the next
+    int ids[kMaxBoxes];
+    int count = 0;
   };
   Array<Chain> chains_;
+  /// Adds to `chain` every further box that is read by now.
+  void ExtendChain(Chain* chain, int* err);
   static int InnerWidth(const _MS_TEXT_STYLE& text, int width);
   static int InnerHeight(const _MS_TEXT_STYLE& text, int height);
   const Named* NextBox(const _MS_TEXT_STYLE& text) const;

@@ -229,15 +229,17 @@ void _7_W_Sec_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   _W_SEC_STYLE* r = result_.get();
   if (!r) return;
   if (child == notes_.get()) {
-    if (notes_->IsEndnotes()) {
-      r->epc = static_cast<uint8_t>(notes_->Position());
-      r->rncEdn = static_cast<uint8_t>(notes_->Restart());
-      r->nfcEdnRef = static_cast<int16_t>(notes_->Format());
-    } else {
-      r->fpc = static_cast<uint8_t>(notes_->Position());
-      r->rncFtn = static_cast<uint8_t>(notes_->Restart());
-      r->nfcFtnRef = static_cast<int16_t>(notes_->Format());
-    }
+    // A section states only what differs from the document: what it leaves out stays "as the
+    // document" (255, or -1 for the format).
+    const _7_W_Endnote_P_Hcy& n = *notes_;
+    auto set_u8 = [](uint8_t* field, int value) {
+      if (value >= 0) *field = static_cast<uint8_t>(value);
+    };
+    const bool endnotes = n.IsEndnotes();
+    set_u8(endnotes ? &r->epc : &r->fpc, n.position);
+    set_u8(endnotes ? &r->rncEdn : &r->rncFtn, n.restart);
+    if (n.format >= 0) (endnotes ? r->nfcEdnRef : r->nfcFtnRef) = static_cast<int16_t>(n.format);
+    if (n.start >= 0) (endnotes ? r->nEdn : r->nFtn) = static_cast<int16_t>(n.start);
   } else if (child == borders_.get()) {
     static constexpr BorderSlot<WSecFields> kSlots[] = {
         {&WSecFields::brcTop, k7BrcTop},

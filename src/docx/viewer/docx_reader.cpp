@@ -39,9 +39,9 @@ _W_Footnote_Item* _7_W_DOC::NoteOfReference(int cp, bool* endnote) {
     *endnote = ref != nullptr;
   }
   if (!ref) return nullptr;
-  // The mark being laid out shows this reference's own running number, in its kind's format.
-  note_number_ = ref->number > 0 ? ref->number : 1;
-  note_format_ = *endnote ? doc->Dop()->nfcEdnRef : doc->Dop()->nfcFtnRef;
+  // The mark being laid out shows the number and format layout gave the reference.
+  note_number_ = ref->ShownNumber();
+  note_format_ = ref->ShownFormat(*endnote ? doc->Dop()->nfcEdnRef : doc->Dop()->nfcFtnRef);
   return *endnote ? doc->EndnoteAt(ref->id) : doc->NoteAt(ref->id);
 }
 

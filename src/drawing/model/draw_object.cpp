@@ -323,15 +323,21 @@ void _DRAW_ITEM::NeedContentTextSize(int textWidth, int textHeight) {
     const int need = ClampToInt(int64_t{textHeight} + style->inset_top / 1500 + style->inset_bottom / 1500);
     if (need > height) {
       height = need;
-      paths_[PATH_MODE_OUTLINE].reset();
+      DropOutlineForNewSize();
     }
   } else {
     const int need = ClampToInt(int64_t{textWidth} + style->inset_left / 1500 + style->inset_right / 1500);
     if (need > width) {
       width = need;
-      paths_[PATH_MODE_OUTLINE].reset();
+      DropOutlineForNewSize();
     }
   }
+}
+
+void _DRAW_ITEM::DropOutlineForNewSize() {
+  // The next placement makes the outline again from the geometry; a shape whose geometry was
+  // let go after its placement keeps the outline it has, rather than none.
+  if (geometry_) paths_[PATH_MODE_OUTLINE].reset();
 }
 
 // ---- Groups ---------------------------------------------------------------------------------

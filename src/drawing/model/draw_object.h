@@ -252,6 +252,8 @@ class _DRAW_ITEM final : public _DRAW_BASE {
 
  private:
   void CopyItem(const _DRAW_ITEM& source, int* err);
+  /// After a change of size: lets the outline go so that the next placement makes it anew.
+  void DropOutlineForNewSize();
 
   Ref<_DRAW_CHART> chart_;
   Ref<_LINE_STYLE> line_;

@@ -156,12 +156,12 @@ Ref<_PATH> Arc2(Build& b) {
 }
 
 Ref<_PATH> BlockArc(Build& b) {
-  const V f = Norm(static_cast<V>(b.Raw(1, 11796480) / 6553.6) + 900);
+  const V f = ArtAngle(b.Raw(1, 11796480));
   return BlockArcFrom(b, f, Norm(3600 - f), b.Adj(2, 5400));
 }
 
 Ref<_PATH> BlockArc2(Build& b) {
-  const V a1 = Norm(b.Raw(1, 10800000) / 6000 + 900), a2 = Norm(b.Raw(2, 0) / 6000 + 900);
+  const V a1 = XmlAngle(b.Raw(1, 10800000)), a2 = XmlAngle(b.Raw(2, 0));
   const V e = static_cast<V>(b.Adj(3, 27000) * 0.216);
   return BlockArcFrom(b, a1, a2, Clamp(C - e, 0, C));
 }

@@ -62,8 +62,6 @@ class _MS_VIEWER : public _VIEWER {
   virtual bool IsNullLine(_MS_LINE_STYLE* style);
   /// 1 null, 0 drawn, -1 when the fill style decides.
   virtual int IsNullFill(_MS_FILL_STYLE*) { return -1; }
-  /// Whether embedded drawings are shown (Word's print view).
-  virtual bool IsPrintView() { return true; }
   /// The shape id of a named text box (.docx); -1 when unknown.
   virtual int NextShapeId(_STRING*) { return -1; }
   /// A location of a hyperlink, told to families that keep bookmarks.

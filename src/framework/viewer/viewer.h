@@ -211,6 +211,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   virtual _W_DOCUMENT* WordDocument() { return nullptr; }
   /// The Word side of both Word viewers (layout, text boxes, drawing, search, settings).
   virtual WWordView* WordView() { return nullptr; }
+  /// Whether the printed pages are shown, embedded drawings with them; only a Word viewer has
+  /// another view.
+  virtual bool IsPrintView() { return true; }
   virtual _X_WORKBOOK* Workbook() { return nullptr; }
   /// Layout has finished: flag it and let the reader count reading complete.
   virtual void SetAlignDone();

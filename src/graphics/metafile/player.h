@@ -179,7 +179,6 @@ class _EMF_DECODER final : public _EMF_BASE_DECODER {
   /// World transform: 1 identity, 2 left-multiply, 3 right-multiply, 4 set.
   void SetTransform(double m11, double m12, double m21, double m22, double dx, double dy, int mode);
   const double* World() const { return world_; }
-  bool HasWorld() const { return has_world_; }
 
  protected:
   int ParseHeader(int* err) override;

@@ -10,7 +10,7 @@
 namespace zq {
 namespace {
 
-// One line per stream name; a family adds its opener to its line once it is built.
+// One line per stream name.
 constexpr StorageOpener kStorageOpeners[] = {
     {u"WordDocument", StreamRole::kMain, &_W_DOC::Open},
     {u"Workbook", StreamRole::kMain, &_XLS_DOC::Open},
@@ -58,7 +58,6 @@ Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const
       break;
     }
     if (opener->role == StreamRole::kChecked) {
-      if (!opener->accepts || !opener->open) continue;
       const bool accepted = opener->accepts(app, storage, entry.get(), &step);
       if (step) {
         status = step;
@@ -66,10 +65,7 @@ Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const
       }
       if (!accepted) continue;
     }
-    reader.reset();
-    // A family that is not built yet ends the walk as an unknown format.
-    step = ERR_UNKNOWN_FORMAT;
-    if (opener->open) reader = opener->open(app, storage, entry.get(), &step);
+    reader = opener->open(app, storage, entry.get(), &step);
     status = step;
     if (opener->role != StreamRole::kMainOrLater || status) break;
   }

@@ -28,12 +28,12 @@ enum class StreamRole {
 struct StorageOpener {
   std::u16string_view name;
   StreamRole role;
-  StorageOpenFn open;  // null while the family is not built
+  StorageOpenFn open;  // null for a stream that refuses the file
   StorageAcceptFn accepts = nullptr;
 };
 
-/// The reader of a compound file, or null with ERR_UNKNOWN_FORMAT (no family's stream, or a
-/// family not built), ERR_PASSWORD_REQUIRED (encrypted) or ERR_FAILED (an empty storage).
+/// The reader of a compound file, or null with ERR_UNKNOWN_FORMAT (no family's stream), ERR_PASSWORD_REQUIRED
+/// (encrypted) or ERR_FAILED (an empty storage).
 Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, int* err);
 
 /// The same over a table of one's own (tests).

@@ -9,7 +9,8 @@
 namespace zq {
 namespace {
 
-std::atomic<int> g_live_handles{0};
+/// A shortage, whatever flags ride in the top five bits.
+bool IsOutOfMemory(int status) { return (status & 0x07FFFFFF) == ERR_NO_MEMORY; }
 
 /// Copies `length` bytes (the whole string when length < 1) into `out` with a terminator.
 void CopyText(const char* text, int length, int limit, Array<char>* out, int* err) {
@@ -24,8 +25,6 @@ void CopyText(const char* text, int length, int limit, Array<char>* out, int* er
 
 }  // namespace
 
-int LiveHandles() { return g_live_handles.load(); }
-
 void S_VIEWER::Construct(int* err) {
   fonts_.SetApp(app());
   temporary_.SetApp(app());
@@ -36,7 +35,6 @@ void S_VIEWER::Construct(int* err) {
   ext_tickcount_init();
   ext_init_useable_space();
   set_cb_lowmemory(&LowMemoryCallback, this);
-  ++g_live_handles;
   zqlog("Creating Viewer success - handle[%p]", static_cast<void*>(this));
 }
 
@@ -48,7 +46,6 @@ void S_VIEWER::destruct() {
   CloseFile(&err);
   page_thread_ = nullptr;
   ReleaseReserve();
-  --g_live_handles;
 }
 
 // ---- Settings.
@@ -165,7 +162,9 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
     paused_ = false;
     password_wait_ = false;
   }
+  loading_active_ = true;
   if (!loader_.Start(&LoadingBody, this)) {
+    loading_active_ = false;
     ReleaseDocument();
     *err = ERR_THREAD_CREATE;
   }
@@ -228,6 +227,7 @@ void S_VIEWER::ReleaseDocument() {
   }
   if (doc) doc->SetEvents(nullptr);
   oom_reports_ = 0;
+  oom_withheld_ = false;
   image_memory_reported_ = false;
   callbacks_ = HostCallbacks();
   page_thread_->SetPageUpdated(nullptr, nullptr);
@@ -270,13 +270,26 @@ void S_VIEWER::RunLoading() {
     if (doc->IsReadingFinished()) {
       // Reading may have ended inside the last report (a callback that cancelled loading).
       if (!finished_reported_) Report(0, generation);
-      break;
+      if (LoadingMayEnd(doc.get(), generation)) break;
     }
   }
+  loading_active_ = false;
   if (loading_generation_.load() == generation) {
     page_thread_->SetLoadingEnded(true);
     page_thread_->AnnounceReadyPages(doc.get());
   }
+}
+
+// The thread says that it stops before it looks at the document a last time under the slice
+// lock, so a host call that lays the document out anew either sees it stopped (and runs the
+// slices itself) or is seen by it.
+bool S_VIEWER::LoadingMayEnd(HostDocument* doc, int generation) {
+  loading_active_ = false;
+  gate_.AcquireForLoading();
+  const bool more = loading_generation_.load() == generation && !doc->IsReadingFinished();
+  if (more) loading_active_ = true;
+  gate_.Release();
+  return !more;
 }
 
 void S_VIEWER::ReleaseIdleThread() {
@@ -339,6 +352,8 @@ void S_VIEWER::Report(int status, int generation) {
   if (callbacks_.load) {
     const int percent = ReadingPercent(1);
     const bool finished = doc->IsReadingFinished();
+    if (WithholdShortage(status, finished)) status = 0;
+    if (finished && oom_withheld_) status |= ERR_NO_MEMORY;
     if (finished && !image_memory_reported_ && (doc->ImageState() & 2)) {
       image_memory_reported_ = true;
       status |= ERR_NO_MEMORY;
@@ -387,7 +402,7 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
   BeginHostSlice();
   doc->SheetPrint(sheet, err);
   // Without a loading thread the caller's thread reads the sheet to the end.
-  if (!*err && !loader_.Running()) {
+  if (!*err && !loading_active_) {
     while (!doc->IsReadingFinished()) {
       doc->IdleSlice(kSlice, err);
       *err &= ~ERR_FLAG_MASK;
@@ -415,16 +430,21 @@ int S_VIEWER::LowMemoryCallback(void* self, int counter, size_t size) {
 }
 
 void S_VIEWER::ErrorHandling(int* err) {
-  if ((*err & 0x07FFFFFF) == ERR_NO_MEMORY) {
+  if (IsOutOfMemory(*err)) {
     ReleaseReserve();
     if (Ref<HostDocument> doc = Document()) {
       BeginHostSlice();
       doc->LowMemory();
       gate_.Release();
     }
-    if (oom_reports_.fetch_add(1) >= kReportedOutOfMemory) *err = 0;
   }
   if (*err == ERR_CONTINUE) *err = 0;
+}
+
+bool S_VIEWER::WithholdShortage(int status, bool finished) {
+  if (!IsOutOfMemory(status) || ++oom_reports_ <= kReportedOutOfMemory) return false;
+  oom_withheld_ = true;
+  return !finished;
 }
 
 // ---- Queries.

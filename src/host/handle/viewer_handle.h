@@ -105,10 +105,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   void RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width, int height,
                       void* pixels, int stride, int* err);
 
-  /// Out-of-memory and continue statuses on their way to the host.
+  /// Out-of-memory and continue statuses on their way to the host: a shortage gives back the
+  /// reserve and lets the document free what it can, and is still reported.
   void ErrorHandling(int* err);
-
-  int DisplayDpi() const { return dpi_; }
 
  private:
   // DocumentEvents, raised inside a loading turn and delivered after it.
@@ -118,11 +117,17 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   static void LoadingBody(void* self);
   static int LowMemoryCallback(void* self, int counter, size_t size);
   void RunLoading();
+  /// Whether the loading thread of `generation`, done with the document, may end: false when a
+  /// host call laid it out anew meanwhile, and the thread goes on.
+  bool LoadingMayEnd(HostDocument* doc, int generation);
   void ReleaseIdleThread();
   void BeginHostSlice();
   /// Hands what a slice did to the host, for the loading thread of `generation`.
   void Report(int status, int generation);
   void DeliverDocumentEvents();
+  /// Past the first few shortages the loading thread reports, further ones are kept out of its
+  /// progress reports; once one was, the report that loading has finished says so again.
+  bool WithholdShortage(int status, bool finished);
   /// Takes the reserve block, opens `source` and makes it the handle's document; null when it
   /// cannot be opened. A page layout the family refuses keeps the document and sets the status.
   Ref<HostDocument> InstallDocument(const DocumentSource& source, int* err);
@@ -141,7 +146,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   std::atomic<bool> portrait_{false};
   std::atomic<int> locale_{kLocaleNeverSet};
   std::atomic<int> background_{0};
-  int print_option_ = 0;
+  // Print areas are kept unless the host says otherwise: ignored, a fit-to-page sheet shrinks
+  // its whole used range onto the page.
+  int print_option_ = 1;
   unsigned image_max_ = kDefaultImageMax;
   Array<char> fonts_;
   Array<char> temporary_;
@@ -157,6 +164,9 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   // Loading.
   DocumentLock gate_;  // the slice lock: host calls go before the loading thread's next slice
   Thread loader_;
+  // Whether the loading thread still runs slices; a host call that needs slices once it has
+  // stopped runs them itself (the thread ends by itself and is joined only at close).
+  std::atomic<bool> loading_active_{false};
   Mutex state_mutex_;
   CondVar state_changed_;
   std::atomic<bool> stop_{false};
@@ -164,9 +174,10 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   bool password_wait_ = false;  // under state_mutex_
   std::atomic<int> pending_page_count_{0};
   std::atomic<bool> pending_password_{false};
-  int last_percent_ = 0;            // the loading thread's
-  bool finished_reported_ = false;  // the loading thread's
-  std::atomic<int> oom_reports_{0};
+  int last_percent_ = 0;                // the loading thread's
+  bool finished_reported_ = false;      // the loading thread's
+  int oom_reports_ = 0;                 // the loading thread's
+  bool oom_withheld_ = false;           // the loading thread's
   bool image_memory_reported_ = false;  // the loading thread's
 
   Mutex reserve_mutex_;
@@ -177,9 +188,6 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   PageMakerPool makers_;
   std::atomic<int> loading_generation_{0};
 };
-
-/// Live handles in the process.
-int LiveHandles();
 
 /// `_GetExcelSheetName` for callers whose buffer has a known size (the JNI layer): at most
 /// `capacity` units are written; the result is the whole name's length.

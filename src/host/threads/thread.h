@@ -20,7 +20,6 @@ class Thread {
   /// is detached instead and ends by itself once its body returns.
   void Join();
   bool Running() const { return started_; }
-  bool IsCurrent() const { return started_ && pthread_equal(pthread_self(), id_); }
 
  private:
   static void* Trampoline(void* self);

@@ -28,8 +28,6 @@ constexpr Dashes kDashes[6] = {
 constexpr int kCompound[6] = {LINE_DOUBLE, LINE_THIN_THICK, LINE_THICK_THIN,
                               LINE_TRIPLE, LINE_TRIPLE,     LINE_TRIPLE};
 
-bool IsColour(uint32_t colour) { return (colour >> 24) == 0; }
-
 Ref<_PATH> Rect(void* app, int32_t x, int32_t y, int32_t w, int32_t h, int* err) {
   Ref<_PATH> path = _PATH::New(app, err);
   if (*err) return nullptr;
@@ -77,15 +75,6 @@ void HwpDrawLine(_DC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const 
   path->MoveTo(x0, y0, err);
   path->LineTo(x1, y1, err);
   if (!*err) dc->DrawLine(path.get(), 0, 0, err, 0);
-}
-
-void HwpFillRect(_DC* dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int* err) {
-  *err = ERR_OK;
-  if (w <= 0 || h <= 0 || !IsColour(colour)) return;
-  Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
-  if (*err) return;
-  dc->SetSolidPalette(static_cast<int>(colour & 0xFFFFFF), 0);
-  dc->DrawFill(path.get(), 0, 0, err, 0);
 }
 
 void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w, int32_t h,

@@ -17,9 +17,6 @@ bool HwpSetLinePalette(_DC* dc, int kind, int32_t width, uint32_t colour);
 /// A straight line from (x0, y0) to (x1, y1) in an HWP line kind, width index and colour.
 void HwpDrawLine(_DC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const HwpLine& line, int* err);
 
-/// A filled rectangle in one colour.
-void HwpFillRect(_DC* dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int* err);
-
 /// The fill (when `fill`) and the four borders (when `borders`) of a rectangle; a null border
 /// fill draws nothing. Picture and gradient fills are drawn as their first colour.
 void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w, int32_t h,

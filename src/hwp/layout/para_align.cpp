@@ -248,18 +248,6 @@ uint16_t HwpVisibleChar(uint16_t ch) {
   }
 }
 
-int HwpDecimal(int number, uint16_t* out) {
-  uint16_t digits[12];
-  int n = 0;
-  uint32_t v = number < 0 ? 0 : static_cast<uint32_t>(number);
-  do {
-    digits[n++] = static_cast<uint16_t>('0' + v % 10);
-    v /= 10;
-  } while (v && n < 12);
-  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-  return n;
-}
-
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   HwpObjectBox box;
   box.width = std::max(0, HwpToDoc(place.width));

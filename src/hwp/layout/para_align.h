@@ -103,9 +103,6 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
 /// spaces become them; every other code is itself.
 uint16_t HwpVisibleChar(uint16_t ch);
 
-/// Writes `number` in decimal into `out` (room for 12); answers the count.
-int HwpDecimal(int number, uint16_t* out);
-
 /// Whether a line is one block object (a table, or an object text stands above and below).
 bool HwpIsBlockLine(const _HWP_PARA_LINE* line);
 

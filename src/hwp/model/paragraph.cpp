@@ -87,16 +87,6 @@ int32_t _HWP_PARA::ParaShapeId(const _HWP_DocInfo& info) const {
   return s && info.ParaShapeAt(s->para_shape) ? s->para_shape : -1;
 }
 
-int32_t _HWP_PARA::BeforeSpace(const _HWP_DocInfo& info) const {
-  const HwpParaShape* shape = info.ParaShapeAt(ParaShapeId(info));
-  return shape ? shape->above : 0;
-}
-
-int32_t _HWP_PARA::AfterSpace(const _HWP_DocInfo& info) const {
-  const HwpParaShape* shape = info.ParaShapeAt(ParaShapeId(info));
-  return shape ? shape->below : 0;
-}
-
 int64_t _HWP_PARA::Height(const _HWP_PARA* first, int32_t offset, const _HWP_PARA* last, int32_t used) {
   int64_t sum = 0;
   for (const _HWP_PARA* para = first; para; para = para->Next()) {

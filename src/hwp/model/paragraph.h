@@ -242,9 +242,6 @@ class _HWP_PARA final : public _REF_CLASS {
   _HWP_CHAR* QueryColumnStyle() const;
   /// The effective paragraph shape: its own, else its style's; -1 without either.
   int32_t ParaShapeId(const _HWP_DocInfo& info) const;
-  /// Space above and below in 1/7200 inch, from the effective paragraph shape; 0 without one.
-  int32_t BeforeSpace(const _HWP_DocInfo& info) const;
-  int32_t AfterSpace(const _HWP_DocInfo& info) const;
 
   /// Sum of laid-out heights from `first` to `last`, less `offset` of the first and counting
   /// only `used` of the last.

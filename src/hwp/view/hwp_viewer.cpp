@@ -1,5 +1,6 @@
 #include "hwp/view/hwp_viewer.h"
 
+#include "framework/viewer/loading_turn.h"
 #include "hwp/draw/page_drawer.h"
 #include "hwp/layout/pages.h"
 
@@ -59,15 +60,7 @@ void _HWP_VIEWER::AlignProgress(int* err) {
 void _HWP_VIEWER::DoProgress(int* err) {
   AlignProgress(err);
   if (*err) return;
-  int find = ERR_OK;
-  FindProgress(&find);
-  const int flags = find & ERR_FLAG_MASK;
-  if (find & ~ERR_FLAG_MASK) {
-    *err = find;
-    return;
-  }
-  DrawProgress(err);
-  *err |= flags;
+  FindThenDraw(this, err);
 }
 
 void _HWP_VIEWER::CreatDrawer(_DC* dc, int* err) {

@@ -5,6 +5,7 @@
 #include "base/limits.h"
 #include "drawing/style/shape_styles.h"
 #include "ooxml/drawingml/dml_names.h"
+#include "ooxml/drawingml/style_switches.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/xml/memory_readers.h"
 
@@ -31,7 +32,6 @@ constexpr std::string_view c_a_graphicData = "a:graphicData";
 
 constexpr int kEmuPerInch = 914400;
 constexpr int kUnitsPerInch = 600;
-constexpr int kFilledBooleans = 0x120012;  // the filled switches with their use bits
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 int ToUnits(int emu) { return static_cast<int>(int64_t{emu} * kUnitsPerInch / kEmuPerInch); }
@@ -304,19 +304,7 @@ void _SArt_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 void _SArt_Shape_Hcy::End(int* err) {
   if (!shape_) return;
   if (picture_fill_) shape_->SetFillStyle(picture_fill_.get());
-  if (_FILL_STYLE* fill = shape_->FillStyle(); fill && fill->Type() == FILL_STYLE_MS) {
-    _MS_FILL_STYLE* ms = static_cast<_MS_FILL_STYLE*>(fill);
-    if (picture_fill_) {
-      ms->booleans = kFilledBooleans;
-      ms->mask |= FILL_MASK_BOOLEANS;
-    } else if (ms->mask == 0) {
-      ms->booleans = 0;
-    }
-  }
-  if (_LINE_STYLE* line = shape_->LineStyle(); line && line->Type() == LINE_STYLE_MS) {
-    _MS_LINE_STYLE* ms = static_cast<_MS_LINE_STYLE*>(line);
-    if (ms->mask == 0) ms->booleans = 0;
-  }
+  SettleStyleSwitches(shape_.get(), true, picture_fill_ != nullptr);
 }
 
 // ---- graphic frames

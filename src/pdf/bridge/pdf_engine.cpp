@@ -1,6 +1,7 @@
 #include "pdf/bridge/pdf_engine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,40 +24,108 @@ constexpr double kStoreShare = 0.4;       // of the memory that may still be all
 constexpr uint32_t kFinalScavenge = 819200;
 constexpr float kPointScale = _pdfInternal::kPageUnit / 72.0f;
 
+// The engine prints to the process's standard error when it cannot make its context, before any
+// callback of ours can be installed. So the context is made from one block taken beforehand: a
+// shortage then fails the open quietly, and the making itself cannot run short. This version of
+// the engine takes about 300 KB there; more comes from the allocator as usual.
+constexpr size_t kContextBlock = 384u << 10;
+
+/// The block the engine's context is made from. Its pieces are never freed one by one: the block
+/// goes when the context has gone.
+struct ContextBlock {
+  static constexpr size_t kHeader = alignof(std::max_align_t);  // holds the piece's size
+
+  unsigned char* base = nullptr;
+  size_t size = 0, used = 0;
+  bool open = false;  // serves pieces only while the context is made
+
+  bool Holds(const void* piece) const {
+    const auto* at = static_cast<const unsigned char*>(piece);
+    return base && at >= base && at < base + size;
+  }
+  /// Null when closed or full.
+  void* Take(size_t bytes) {
+    if (!open || bytes > size) return nullptr;
+    const size_t need = kHeader + (bytes + kHeader - 1) / kHeader * kHeader;
+    if (need > size - used) return nullptr;
+    unsigned char* at = base + used;
+    used += need;
+    std::memcpy(at, &bytes, sizeof bytes);
+    return at + kHeader;
+  }
+  size_t SizeOf(const void* piece) const {
+    size_t bytes;
+    std::memcpy(&bytes, static_cast<const unsigned char*>(piece) - kHeader, sizeof bytes);
+    return bytes;
+  }
+};
+
+/// What the engine's allocator hooks are given.
+struct EngineHeap {
+  void* app = nullptr;
+  ContextBlock block;
+};
+
 // Inside the engine's allocator hooks: a shortage seen from there must not come back into the
 // engine (it holds its allocation lock and scavenges by itself).
 thread_local int tl_in_engine_alloc = 0;
 // Requests that the allocator refused on this thread, to tell a shortage from other errors that
 // the engine swallowed while replaying.
 thread_local unsigned tl_refused = 0;
+// Errors the engine raised on this thread, caught by itself or not.
+thread_local unsigned tl_raised = 0;
 
-void* EngineMalloc(void* app, size_t size) {
+void* EngineMalloc(void* user, size_t size) {
+  auto* heap = static_cast<EngineHeap*>(user);
   if (size > std::numeric_limits<uint32_t>::max()) {
     ++tl_refused;
     return nullptr;
   }
+  if (void* piece = heap->block.Take(size)) return piece;
   ++tl_in_engine_alloc;
-  void* block = ext_alloc(app, size);
+  void* block = ext_alloc(heap->app, size);
   --tl_in_engine_alloc;
   if (!block) ++tl_refused;
   return block;
 }
 
-void* EngineRealloc(void* app, void* old, size_t size) {
+void* EngineRealloc(void* user, void* old, size_t size) {
+  auto* heap = static_cast<EngineHeap*>(user);
+  if (old && heap->block.Holds(old)) {
+    if (!size) return nullptr;
+    void* moved = EngineMalloc(user, size);
+    if (moved) std::memcpy(moved, old, std::min(size, heap->block.SizeOf(old)));
+    return moved;
+  }
   if (size > std::numeric_limits<uint32_t>::max()) {
     ++tl_refused;
     return nullptr;
   }
   ++tl_in_engine_alloc;
-  void* block = ext_re_alloc(app, old, size);
+  void* block = ext_re_alloc(heap->app, old, size);
   --tl_in_engine_alloc;
   if (!block && size) ++tl_refused;
   return block;
 }
 
-void EngineFree(void* app, void* block) { ext_free(app, block); }
+void EngineFree(void* user, void* block) {
+  auto* heap = static_cast<EngineHeap*>(user);
+  if (!heap->block.Holds(block)) ext_free(heap->app, block);
+}
 
 void Quiet(void*, const char*) {}
+void CountRaised(void*, const char*) { ++tl_raised; }
+
+/// Sees whether the engine ran short of memory during a call, even where it caught the error
+/// itself and answered around it (no pages for a page tree it could not load): such an answer
+/// is not to be trusted.
+class ShortageWatch {
+ public:
+  bool Seen() const { return tl_refused != refused_ && tl_raised != raised_; }
+
+ private:
+  unsigned refused_ = tl_refused, raised_ = tl_raised;
+};
 
 int ReadFailure(int code) { return code == FZ_ERROR_MEMORY ? ERR_NO_MEMORY : ERR_CORRUPT; }
 int RenderFailure(int code) {
@@ -107,6 +176,7 @@ fz_irect PageBox(fz_rect bounds) {
 }  // namespace
 
 struct PdfEngineState {
+  EngineHeap heap;
   fz_alloc_context alloc;
   fz_locks_context locks;
   fz_context* ctx = nullptr;
@@ -137,6 +207,7 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
   fz_stream* volatile stream = nullptr;
   int failure = ERR_OK;
   fz_var(failure);
+  const ShortageWatch watch;
   fz_try(ctx) {
     fz_register_document_handlers(ctx);
     stream = fz_new_stream(ctx, &engine->stream, &StreamNext, &StreamDrop);
@@ -145,7 +216,7 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
   }
   fz_always(ctx) { fz_drop_stream(ctx, stream); }
   fz_catch(ctx) { failure = ReadFailure(fz_caught(ctx)); }
-  return failure;
+  return watch.Seen() ? ERR_NO_MEMORY : failure;
 }
 
 /// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
@@ -218,16 +289,23 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   for (int i = 0; i < kSlotCount; ++i) ::new (slots + i) Slot();
   slots_ = slots;
 
-  engine->alloc = {app(), &EngineMalloc, &EngineRealloc, &EngineFree};
+  engine->heap.app = app();
+  engine->alloc = {&engine->heap, &EngineMalloc, &EngineRealloc, &EngineFree};
   engine->locks = {this,
                    [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].lock(); },
                    [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].unlock(); }};
   const uint32_t usable = get_useable_space();
   const size_t store = usable > kMinStore ? static_cast<size_t>(usable * kStoreShare) : kMinStore;
+  ContextBlock& block = engine->heap.block;
+  block.base = static_cast<unsigned char*>(ext_alloc(app(), kContextBlock));
+  if (!block.base) return Fail(err, ERR_NO_MEMORY);
+  block.size = kContextBlock;
+  block.open = true;
   engine->ctx = fz_new_context(&engine->alloc, &engine->locks, store);
+  block.open = false;
   if (!engine->ctx) return Fail(err, ERR_NO_MEMORY);
   fz_context* ctx = engine->ctx;
-  fz_set_error_callback(ctx, &Quiet, nullptr);
+  fz_set_error_callback(ctx, &CountRaised, nullptr);
   fz_set_warning_callback(ctx, &Quiet, nullptr);
 
   int file_err = ERR_OK;
@@ -258,6 +336,7 @@ void _pdfInternal::destruct() {
   }
   ext_free(app(), slots_);
   slots_ = nullptr;
+  ext_free(app(), engine_->heap.block.base);
   engine_->~PdfEngineState();
   ext_free(app(), engine_);
   engine_ = nullptr;
@@ -295,8 +374,10 @@ int _pdfInternal::PageCount(int* err) {
   fz_context* ctx = engine_->ctx;
   int count = 0;
   fz_var(count);
+  const ShortageWatch watch;
   fz_try(ctx) { count = fz_count_pages(ctx, engine_->doc); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  if (watch.Seen()) *err = ERR_NO_MEMORY;
   return *err ? 0 : std::max(count, 0);
 }
 
@@ -328,12 +409,14 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   fz_page* volatile page = nullptr;
   fz_irect box{};
   fz_var(box);
+  const ShortageWatch watch;
   fz_try(ctx) {
     page = fz_load_page(ctx, engine_->doc, index);
     box = PageBox(fz_bound_page(ctx, page));
   }
   fz_always(ctx) { fz_drop_page(ctx, page); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  if (watch.Seen()) *err = ERR_NO_MEMORY;
   if (*err) return;
   *width = box.x1 - box.x0;
   *height = box.y1 - box.y0;
@@ -372,13 +455,20 @@ _pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* er
     fz_page* volatile page = nullptr;
     fz_rect bounds{};
     fz_var(bounds);
+    const ShortageWatch watch;
     fz_try(ctx) {
       page = fz_load_page(ctx, engine_->doc, index);
       bounds = fz_bound_page(ctx, page);
     }
     fz_catch(ctx) {
       fz_drop_page(ctx, page);
+      page = nullptr;
       *err = ReadFailure(fz_caught(ctx));
+    }
+    if (watch.Seen()) {
+      fz_drop_page(ctx, page);
+      page = nullptr;
+      *err = ERR_NO_MEMORY;
     }
     if (*err) return nullptr;
     slot->page = page;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/reader/doc_reader.h"
+#include "framework/viewer/loading_turn.h"
 #include "pdf/view/pdf_find_job.h"
 
 namespace zq {
@@ -92,11 +93,7 @@ void _PDF_VIEWER::SetLoadedPage(int page) {
 void _PDF_VIEWER::DoProgress(int* err) {
   AlignProgress(err);
   if (*err) return;
-  FindProgress(err);
-  const int flags = *err & ERR_FLAG_MASK;
-  if ((*err & ~ERR_FLAG_MASK) != ERR_OK) return;
-  DrawProgress(err);
-  *err |= flags;
+  FindThenDraw(this, err);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------

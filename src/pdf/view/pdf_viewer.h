@@ -129,7 +129,6 @@ class _PDF_VIEWER final : public _VIEWER {
 
   /// Layout reports the pages laid out so far.
   void SetLoadedPage(int page);
-  int LoadedPages() const { return loaded_pages_.load(); }
 
   /// The match between two positions becomes the highlight and the current page.
   void SetFindBlock(const PdfPageText& text, const PdfTextPosition& start, const PdfTextPosition& end,

@@ -64,7 +64,6 @@ class PptEditChain {
   int64_t Offset(uint32_t persist_id) const;
   /// The document container's offset, or -1 without any edit or without its entry.
   int64_t DocumentOffset() const;
-  int EditCount() const { return edits_.Size(); }
   const PptUserEdit* Newest() const { return edits_.At(0); }
 
  private:

@@ -80,7 +80,6 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
 
   /// Queues a slide of the slide list.
   void AddSlideID(int id, _ZIP_Stream* part, int* err);
-  int SlideCount() const { return slides_.Size(); }
   /// The page id given to a layout or master part, -1 when it was not read.
   int MasterPageId(const _ZIP_Stream* part) const;
   int AddMasterPageId(const _ZIP_Stream* part, int* err);

@@ -11,6 +11,7 @@
 #include "drawing/style/text_style.h"
 #include "graphics/image/image_loader.h"
 #include "ooxml/drawingml/nested.h"
+#include "ooxml/drawingml/style_switches.h"
 #include "ooxml/values/presentation_value.h"
 #include "ooxml/values/tag_attr.h"
 #include "present/pptx/pptx_viewer.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int64_t kEmuPerInch = 914400;
 constexpr int64_t kUnitsPerInch = 600;
 constexpr int kPictureFrame = 75;
-constexpr int kFilledBooleans = 0x120012;  // the filled switches with their use bits
 /// Slide flags: follow the master's objects, scheme and background.
 constexpr uint32_t kFollowObjects = 0x1;
 constexpr uint32_t kFollowScheme = 0x2;
@@ -347,26 +347,14 @@ void _P_Shape_Hcy::End(int* err) {
     Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(app(), err);
     if (*err) return;
     fill->fill_type = FILL_BACKGROUND;
-    fill->booleans = kFilledBooleans;
+    fill->booleans = kFilledSwitches;
     fill->mask |= FILL_MASK_BOOLEANS | FILL_MASK_TYPE;
     item_->SetFillStyle(fill.get());
   } else if (picture_fill_) {
     // A picture keeps its picture whatever fill its properties name.
     item_->SetFillStyle(picture_fill_.get());
   }
-  if (_FILL_STYLE* fill = item_->FillStyle(); !background_fill_ && fill && fill->Type() == FILL_STYLE_MS) {
-    auto* ms = static_cast<_MS_FILL_STYLE*>(fill);
-    if (picture_fill_) {
-      ms->booleans = kFilledBooleans;
-      ms->mask |= FILL_MASK_BOOLEANS;
-    } else if (ms->mask == 0) {
-      ms->booleans = 0;
-    }
-  }
-  if (_LINE_STYLE* line = item_->LineStyle(); line && line->Type() == LINE_STYLE_MS) {
-    auto* ms = static_cast<_MS_LINE_STYLE*>(line);
-    if (ms->mask == 0) ms->booleans = 0;
-  }
+  SettleStyleSwitches(item_.get(), !background_fill_, picture_fill_ != nullptr);
 }
 
 // ---- Graphic frames

@@ -1,6 +1,7 @@
 #include "sheet/draw/header_footer.h"
 
 #include "base/numbers/date_time.h"
+#include "sheet/format/serial_date.h"
 #include "sheet/model/cell_format.h"
 #include "sheet/model/workbook.h"
 
@@ -273,6 +274,14 @@ void _XLS_HEADER::Parse(_X_WORKBOOK* book, std::span<const uint16_t> text, int* 
 }
 
 // ---- Display text
+
+Owned<_DateTime> OpeningClock(const _X_WORKBOOK& book, int* err) {
+  *err = ERR_OK;
+  SerialParts parts;
+  if (!SplitSerial(book.OpeningTime(), book.Date1904(), &parts) || parts.day == 0) return nullptr;
+  return _DateTime::FileTime(book.app(), parts.year, parts.month, parts.day, parts.hour, parts.minute,
+                             parts.second, err);
+}
 
 void MakeHeaderString(const _XLS_HEADER_ITEM& item, const HeaderFields& fields, _XLS_FMT_STR* out,
                       HeaderText* runs, int* err) {

@@ -91,6 +91,11 @@ struct HeaderFields {
   const _DateTime* now = nullptr;  // date and time fields stay empty without it
 };
 
+/// The moment the workbook was opened, which the date and time fields show on every page (as
+/// NOW and TODAY do), so that no page depends on when it was drawn. Null, with status 0, when
+/// that moment is unknown.
+Owned<_DateTime> OpeningClock(const _X_WORKBOOK& book, int* err);
+
 /// The text of a section on one page: in `out`'s text, with font runs and the position of the
 /// picture placeholder (U+0001; -1 without a picture). Only the first picture code shows.
 struct HeaderText {

@@ -723,7 +723,7 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
   }
   const int base_font = HeaderBaseFont(book_, err);
   if (*err) return;
-  Owned<_DateTime> now = _DateTime::GetDate(app(), err);
+  Owned<_DateTime> now = OpeningClock(*book_, err);
   if (*err) return;
   HeaderFields fields;
   fields.sheet_name = sheet->SheetName();

@@ -85,8 +85,6 @@ void Replace(_X_NUM_FMT_LIST* list, int id, const char16_t* code, int* err) {
 
 }  // namespace
 
-const char16_t* BuiltinFormatCode(int id) { return id >= 1 && id <= 58 ? kBuiltin[id - 1] : nullptr; }
-
 void BuildDefaultNum(_X_NUM_FMT_LIST* list, int* err) {
   for (int id = 1; id <= 58; ++id) Replace(list, id, kBuiltin[id - 1], err);
 }

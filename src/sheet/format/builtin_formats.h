@@ -18,8 +18,6 @@ enum FormatLocale : int {
   kLocaleOther = 255
 };
 
-/// The code of built-in format `id` (reader form), or null outside 1-58.
-const char16_t* BuiltinFormatCode(int id);
 /// Adds formats 1-58; every id is attempted and the status is the OR of theirs.
 void BuildDefaultNum(_X_NUM_FMT_LIST* list, int* err);
 /// Replaces a format by id with `code`, used as given (a "/" in it is literal text).

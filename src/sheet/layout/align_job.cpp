@@ -42,20 +42,4 @@ Ref<_ALIGN_PROGRESS> NewSheetLayout(void* app, _VIEWER* viewer, int print_sheet,
   return Ref<_ALIGN_PROGRESS>(job.get());
 }
 
-void RestartSheetLayout(_ALIGN_PROGRESS* job, int print_sheet, int* err) {
-  if (!job) return Fail(err, ERR_BAD_ARGUMENT);
-  *err = ERR_OK;
-  // Every layout job of a spreadsheet viewer is made by `NewSheetLayout`.
-  static_cast<_XLS_ALIGN_PROGRESS*>(job)->StartWithPage(print_sheet);
-}
-
-bool SheetPageCells(_VIEWER* viewer, int page, int* sheet, CellRange* cells) {
-  const _X_WORKBOOK* book = _X_Func::Book(viewer);
-  _XLS_PAGE* p = book ? _XLS_PAGE::Of(viewer->GetPage(page)) : nullptr;
-  if (!p || !p->Sheet()) return false;
-  if (sheet) *sheet = book->SheetIndex(p->Sheet());
-  if (cells) *cells = CellRange{p->first_row, p->last_row, p->first_col, p->last_col};
-  return true;
-}
-
 }  // namespace zq

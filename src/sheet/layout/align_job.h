@@ -11,7 +11,6 @@
 namespace zq {
 
 class _X_WORKBOOK;
-struct CellRange;
 
 class _XLS_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
  public:
@@ -23,7 +22,6 @@ class _XLS_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
 
   /// Lays out sheet `sheet` (-1 all) from scratch.
   void StartWithPage(int sheet);
-  int RequestedSheet() const { return requested_; }
 
   /// Deletes every page and makes the root node for the viewer's view mode.
   void DoStart(int* err) override;
@@ -33,11 +31,7 @@ class _XLS_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
   Mutex mutex_;  // held while the pages and the root are replaced
 };
 
-/// The layout makers a spreadsheet viewer is given: a job over every sheet or only
-/// `print_sheet` (-1 all); a restart of such a job; and the sheet (index among the workbook's
-/// sheets) and cell range of laid-out page `page` (from 1, -1 the current one).
+/// The layout job a spreadsheet viewer is given: over every sheet or only `print_sheet` (-1 all).
 Ref<_ALIGN_PROGRESS> NewSheetLayout(void* app, _VIEWER* viewer, int print_sheet, int* err);
-void RestartSheetLayout(_ALIGN_PROGRESS* job, int print_sheet, int* err);
-bool SheetPageCells(_VIEWER* viewer, int page, int* sheet, CellRange* cells);
 
 }  // namespace zq

@@ -18,6 +18,19 @@ uint64_t ExtKey(uint64_t h, const ColorExt& e) {
 /// Palette index or direct colour of a `SetColor` word.
 bool IsPaletteWord(int colour) { return ColorTagOf(colour) == COLOR_TAG_INDEX; }
 
+/// The colour of a border or font: resolved once through the table and kept in `*colour` (-1
+/// until then); `automatic` stands for the automatic colour.
+int ResolveColour(_IndexColor* table, int index, const ColorExt& ext, int automatic, int* colour) {
+  if (*colour == -1) {
+    if (!table) return -1;
+    if (ext.Present())
+      *colour = ext.Color(table, index, false);
+    else
+      *colour = index == -1 ? kAutoColor : table->XlsIndexColor(index);
+  }
+  return *colour == kAutoColor ? automatic : *colour;
+}
+
 }  // namespace
 
 int ColorExt::Color(_IndexColor* table, int index, bool background) const {
@@ -81,14 +94,7 @@ void _X_BORDER_STYLE::SetColor(int c) {
 }
 
 int _X_BORDER_STYLE::Color(_IndexColor* table, int automatic) {
-  if (colour == -1) {
-    if (!table) return -1;
-    if (ext.Present())
-      colour = ext.Color(table, colour_index, false);
-    else
-      colour = colour_index == -1 ? kAutoColor : table->XlsIndexColor(colour_index);
-  }
-  return colour == kAutoColor ? automatic : colour;
+  return ResolveColour(table, colour_index, ext, automatic, &colour);
 }
 
 Ref<_X_BORDERS_7> _X_BORDERS_7::Clone(int* err) const {
@@ -206,14 +212,7 @@ void _X_FONT::SetColor(int c) {
 }
 
 int _X_FONT::Color(_IndexColor* table, int automatic) {
-  if (colour == -1) {
-    if (!table) return -1;
-    if (ext.Present())
-      colour = ext.Color(table, colour_index, false);
-    else
-      colour = colour_index == -1 ? kAutoColor : table->XlsIndexColor(colour_index);
-  }
-  return colour == kAutoColor ? automatic : colour;
+  return ResolveColour(table, colour_index, ext, automatic, &colour);
 }
 
 // ---- Cell formats

@@ -11,9 +11,6 @@ namespace zq {
 
 namespace {
 
-constexpr int kErrorCodes[7] = {CELL_ERROR_NULL, CELL_ERROR_DIV0, CELL_ERROR_VALUE, CELL_ERROR_REF,
-                                CELL_ERROR_NAME, CELL_ERROR_NUM,  CELL_ERROR_NA};
-
 template <class T>
 void PutById(Array<Ref<T>>* list, int id, Ref<T> item, int* err) {
   if (id < 0 || id > 0xFFFF) return Fail(err, ERR_BAD_ARGUMENT);
@@ -58,9 +55,6 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   formatter_ = _XLS_FMT_STR::New(a, err);
   if (*err) return;
   colour_table_ = _XIndexColor::New(a, this, err);
-  if (*err) return;
-  for (int i = 0; i < 7 && !*err; ++i)
-    errors_[i] = _X_STRING::FromAscii(a, CellErrorText(kErrorCodes[i]), err);
   if (*err) return;
   // Border set 0 and fill 0 are the defaults that formats without their own share.
   Ref<_X_BORDER_STYLE> none = _X_BORDER_STYLE::New(a, BORDER_NONE, -1, err);
@@ -205,14 +199,6 @@ void _X_WORKBOOK::SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& e
   xf->borders = AddXBorder(std::move(set), err);
 }
 
-void _X_WORKBOOK::SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err) {
-  if (!xf || !xf->fill) return;
-  Ref<_X_FILL_97> fill = xf->fill->Clone(err);
-  if (!fill) return;
-  (which == 0 ? fill->fore : fill->back) = colour;
-  xf->fill = AddXFill(std::move(fill), err);
-}
-
 void _X_WORKBOOK::SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err) {
   if (!xf) return;
   Ref<_X_FILL_97> fill = xf->fill ? xf->fill->Clone(err) : _X_FILL_97::New(app(), err);
@@ -261,12 +247,6 @@ uint32_t _X_WORKBOOK::AddString(Ref<_X_STRING> text, int* err) {
 
 _X_STRING* _X_WORKBOOK::String(uint32_t index) const {
   return index < static_cast<uint32_t>(strings_.Size()) ? strings_[static_cast<int>(index)].get() : nullptr;
-}
-
-_X_STRING* _X_WORKBOOK::ErrorString(int code) const {
-  for (int i = 0; i < 7; ++i)
-    if (kErrorCodes[i] == code) return errors_[i].get();
-  return nullptr;
 }
 
 // ---- Sheets

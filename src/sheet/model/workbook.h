@@ -145,8 +145,6 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// and interned, so other formats keep their colours; a format without that fill or line,
   /// and any other kind, stays as it is.
   void SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err);
-  /// A resolved fill colour: `which` 0 foreground, 1 background.
-  void SetFillColor(_X_XF_STYLE* xf, int which, int colour, int* err);
   /// Gives the format a drawing fill (a gradient), over a clone of its fill or a new one.
   void SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err);
   /// Number formats by id; the built-in ones are present from the start.
@@ -177,8 +175,6 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   _X_STRING* String(uint32_t index) const;
   int StringCount() const { return strings_.Size(); }
   void ReserveStrings(int count, int* err) { strings_.Reserve(count, err); }
-  /// The error text of a BIFF error code, as the cells show it; null for an unknown code.
-  _X_STRING* ErrorString(int code) const;
 
   // ---- Sheets
   /// Sheet entries in BOUNDSHEET order; the entry's position is set.
@@ -310,7 +306,6 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int palette_[kPaletteSize];
   Ref<_XIndexColor> colour_table_;
   Array<Ref<_X_STRING>> strings_;
-  Ref<_X_STRING> errors_[7];
   Array<Ref<_X_SHEET_INFO>> entries_;
   Array<Ref<_Xls_Sheet>> sheets_;
   Array<SupBook> books_;

@@ -67,6 +67,11 @@ class XlsViewerBase : public Base, public SheetFindHost {
   int SheetViewMode() override { return book_->Settings().view_mode; }
   void UpdateLocale(int locale) override;
   void UpdateNumFormat(int index, const uint16_t* format, int* err) override;
+  /// The host's print-area option: pagination honours the sheets' print areas while it is not 0.
+  /// It holds from the next layout on.
+  void SetPrintOption(char option) override {
+    book_->Settings().use_print_area = static_cast<uint8_t>(option);
+  }
   int GetSheetCount() override { return book_->SheetCount(); }
   int GetSheetName(int sheet, uint16_t* name, int* info) override {
     return book_->GetSheetName(sheet, name, info);

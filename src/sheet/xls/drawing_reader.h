@@ -35,8 +35,6 @@ class _XLS_DRAW_READER : public _DRAWOBJ_READER {
   int TextID(int) override { return sheet_number_ << 16 | text_counter_++; }
   Ref<_CLIENT_ANCHOR> ReadClientAnchor(std::span<const uint8_t> data, int* err) override;
 
-  int ShapesAdded() const { return added_; }
-
  protected:
   /// Queues the pictures and text boxes of an object that was added.
   void QueueImages(_DRAW_BASE* object, int* err);

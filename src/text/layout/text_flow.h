@@ -67,7 +67,6 @@ class TextFlow final : public _BASE_CLASS {
   TextFlowStep Step(TextFlowHost& host, int max_lines, int* err);
 
   bool Ended() const { return state_ == kEnded; }
-  int PagesMade() const { return pages_made_; }
 
   /// Upper flow: the blocks laid out, handed over once the flow has ended, and their height.
   Owned<TextPageLines> TakeUpperLines() { return std::move(page_); }

@@ -29,8 +29,6 @@ class _CHARSET_DETECTOR final : public _BASE_CLASS {
   /// The code page; -1 for an empty file (read as bytes).
   int Result() const { return result_; }
   bool Finished() const { return finished_; }
-  /// The code page an undecided file is read in.
-  int DefaultCodePage() const { return default_codepage_; }
 
  private:
   void Finish();

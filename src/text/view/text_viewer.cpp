@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/viewer/loading_turn.h"
 #include "text/view/text_jobs.h"
 
 namespace zq {
@@ -386,15 +387,7 @@ void _TEXT_VIEWER::AlignProgress(int* err) {
 void _TEXT_VIEWER::DoProgress(int* err) {
   AlignProgress(err);
   if (*err) return;
-  int find = ERR_OK;
-  FindProgress(&find);
-  const int flags = find & ERR_FLAG_MASK;
-  if (find & ~ERR_FLAG_MASK) {
-    *err = find;
-    return;
-  }
-  DrawProgress(err);
-  *err |= flags;
+  FindThenDraw(this, err);
 }
 
 // ---- Keeping the text on screen -----------------------------------------------------------------

@@ -104,8 +104,6 @@ class _TEXT_VIEWER final : public _VIEWER {
   void TakeLaidOutPage(Owned<TextPageLines> lines, int* err);
   void ReflowPageGrown(TextPageLines* lines, int joined_above);
   void TargetPlaced(int left, int top, int right, int bottom);
-  _TEXT_STRING* TargetRun() const { return target_run_; }
-  int TargetOffset() const { return target_offset_; }
 
   /// The page's lines (1-based number), or null.
   TextPageLines* PageLines(int page);

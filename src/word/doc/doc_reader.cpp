@@ -86,8 +86,8 @@ _W_Footnote_Item* _W_DOC::NoteOfReference(int cp, bool* endnote) {
     *endnote = ref != nullptr;
   }
   if (!ref) return nullptr;
-  note_number_ = ref->number > 0 ? ref->number : 1;
-  note_format_ = *endnote ? doc_->Dop()->nfcEdnRef : doc_->Dop()->nfcFtnRef;
+  note_number_ = ref->ShownNumber();
+  note_format_ = ref->ShownFormat(*endnote ? doc_->Dop()->nfcEdnRef : doc_->Dop()->nfcFtnRef);
   return doc_->NoteAt(ref->id);
 }
 

@@ -261,7 +261,15 @@ void _W_DOC::PrepareShape(_DRAW_BASE* shape, int width, int height, int* err) {
   _VIEWER* viewer = Viewer();
   shape->MapRectBound(viewer, nullptr, 0, 0, std::max(width, 1), std::max(height, 1), err, 0);
   if (*err) return;
+  const int placed_width = shape->width, placed_height = shape->height;
   shape->AddImageLoaderTo(this, err);
+  // A shape that grew to fit its text is placed again at its new size, so that its outline and
+  // fill are made for that size.
+  if (shape->width != placed_width || shape->height != placed_height) {
+    int status = ERR_OK;
+    shape->MapRectBound(viewer, nullptr, 0, 0, shape->width, shape->height, &status, 0);
+    if (!*err) *err = status;
+  }
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* err) {
@@ -395,7 +403,8 @@ int _W_DOC::AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, in
   // keeps the size the file gives it.
   const bool grows =
       style->Type() == TEXT_STYLE_MS && static_cast<const _MS_TEXT_STYLE*>(style)->IsFitShapeToText();
-  if (!grows) return first_cp;
+  // A group places its members by their own anchors: a member keeps the size it is given.
+  if (!grows || item->is_child) return first_cp;
   if (last != first && last->IsTextPara() && static_cast<const _W_TEXT_PARA*>(last)->Length() <= 1)
     text -= WLaidOutHeight(last);
   item->NeedContentTextSize(text, text);

@@ -1363,6 +1363,12 @@ void _W_SPRM::ParseSecStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _
       case 0x5033:
         sec->textFlow = I16(s);
         break;
+      case 0x503F:
+        sec->nFtn = static_cast<int16_t>(std::clamp<int>(U16(s), 0, kListStartMax));
+        break;
+      case 0x5041:
+        sec->nEdn = static_cast<int16_t>(std::clamp<int>(U16(s), 0, kListStartMax));
+        break;
       case 0x5040:
         sec->nfcFtnRef = I16(s);
         break;

@@ -44,6 +44,10 @@ void ApplyCharStyleChain(_W_DOCUMENT* doc, const WStyleChpx& own, int istd, _W_C
 
 namespace {
 
+/// Built-in style numbers of the note reference marks.
+constexpr int kStiFootnoteReference = 38;
+constexpr int kStiEndnoteReference = 42;
+
 struct RawStyle {
   int16_t sti = -1, istdBase = -1, istdNext = -1;
   int8_t stk = 0;
@@ -97,6 +101,8 @@ void BuildStyle(_W_DOCUMENT* doc, int istd, const RawStyle& raw, const int16_t f
     case kStyleChar:
       style->CreateCharStyle(err, base, fonts[0], fonts[1], fonts[2]);
       chpx = raw.upx[0];
+      if (raw.sti == kStiFootnoteReference) own->footnote_reference = istd;
+      if (raw.sti == kStiEndnoteReference) own->endnote_reference = istd;
       break;
     case kStyleTable:
       style->CreateTableStyle(err, base);

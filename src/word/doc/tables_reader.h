@@ -22,6 +22,11 @@ class WStyleChpx {
   void Put(int istd, std::span<const uint8_t> grpprl, int* err);
   std::span<const uint8_t> Of(int istd) const;
 
+  /// The character styles of note reference marks (built-in style numbers 38 and 42); -1 when
+  /// the file has none.
+  int footnote_reference = -1;
+  int endnote_reference = -1;
+
  private:
   void* app_ = nullptr;
   HashMap<int32_t, Array<uint8_t>> own_;

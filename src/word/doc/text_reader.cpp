@@ -320,7 +320,29 @@ void _W_TEXT_READER::AddBookmark(int cp, int* err) {
   }
 }
 
+void _W_TEXT_READER::RaiseNoteMark(int* err) {
+  *err = ERR_OK;
+  const WStyleChpx& styles = reader_->StyleChpx();
+  const int reference = kind_ == kStoryFootnotes  ? styles.footnote_reference
+                        : kind_ == kStoryEndnotes ? styles.endnote_reference
+                                                  : -1;
+  const _W_CHAR_STYLE* props = run_->CharStyle();
+  if (reference < 0 || !props || props->istd == reference || props->iss != 0 || props->hpsPos != 0) return;
+  const _W_STYLE_SHEET* style = doc_->StyleAt(reference);
+  const _W_CHAR_STYLE* raised_by = style ? style->CharStyle() : nullptr;
+  if (!raised_by || raised_by->iss == 0) return;
+  Ref<_W_CHAR_STYLE> raised = props->CloneRecord(err);
+  if (*err) return;
+  raised->iss = raised_by->iss;
+  run_->SetCharStyle(doc_->InternChar(raised.get()));
+}
+
 void _W_TEXT_READER::AppendChar(uint16_t ch, int* err) {
+  // A note's own mark, at the start of its run, stands raised as its reference does.
+  if (ch == kSpecNoteNumber && run_->Length() == 0 && run_->CharStyle() && run_->CharStyle()->fSpec) {
+    RaiseNoteMark(err);
+    if (*err) return;
+  }
   run_->AddChar(ch, err);
   if (*err) return;
   if (para_) {

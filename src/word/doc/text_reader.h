@@ -67,6 +67,10 @@ class _W_TEXT_READER final : public _BASE_CLASS {
   void CloseCell(_W_PARA_Hcy* level, bool force, int* err);
   void EndRow(_W_PARA_Hcy* level, Ref<_W_PARA_STYLE> props, int cp, int* err);
   void AppendChar(uint16_t ch, int* err);
+  /// A note's own mark whose properties leave it on the base line, under a character style other
+  /// than the note reference style (some writers give it one of their own), takes that style's
+  /// script position, so that it stands raised like the reference in the text.
+  void RaiseNoteMark(int* err);
   Ref<_W_PARA_STYLE> ParaStyleAt(uint32_t fc, int* err);
   Ref<_W_CHAR_STYLE> CharStyleAt(uint32_t fc, int* err);
 

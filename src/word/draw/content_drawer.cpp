@@ -6,17 +6,19 @@
 
 namespace zq {
 
-void _W_Content_Drawer::Construct(_VIEWER* viewer, _DC* dc, _W_Page* page, int top, int height, int* err) {
+void _W_Content_Drawer::Construct(_VIEWER* viewer, _DC* dc, int top, int height, int* err) {
   InitDrawer(viewer, dc, err);
-  if (*err) return;
-  page_ = page;
   top_ = top;
   remaining_ = height;
-  content_index_ = page ? page->QueryContentIdx(top) : -1;
-  content_ = page ? page->ContentAt(content_index_) : nullptr;
-  if (content_ && content_->y < top) {
+}
+
+void _W_Content_Drawer::FindFirstBand() {
+  page_ = ShownContinuousPage(viewer_);
+  content_index_ = page_ ? page_->QueryContentIdx(top_) : -1;
+  content_ = page_ ? page_->ContentAt(content_index_) : nullptr;
+  if (content_ && content_->y < top_) {
     // Bands are drawn whole: start at the band's top edge and draw as much more.
-    remaining_ = ClampToInt(int64_t{remaining_} + top - content_->y);
+    remaining_ = ClampToInt(int64_t{remaining_} + top_ - content_->y);
     top_ = content_->y;
   }
 }
@@ -32,6 +34,7 @@ _DRAW_Hcy* _W_Content_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   for (;;) {
     switch (phase_) {
       case kBegin:
+        FindFirstBand();
         dc->page_number = 1;
         CleanArea(dc, 0, top_, page_ ? page_->width : 0, ClampToInt(int64_t{top_} + remaining_), err);
         if (*err) break;

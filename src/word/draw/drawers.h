@@ -107,8 +107,6 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Framed paragraphs met in the range are drawn (frames and text boxes), or skipped because the
   /// page draws them as objects (columns and notes).
   bool draw_frames = true;
-  /// Across-position of the next line (y in horizontal text, the right edge in vertical text).
-  int Cross() const { return cross_; }
 
  private:
   enum State { kBeginPara, kStartPara, kLines, kEndPara };
@@ -310,16 +308,20 @@ class _W_Page_Drawer final : public _W_Drawer {
   int note_offset_ = 0;
 };
 
-/// Draws the continuous view: from document y `top`, `height` units of the bands of a continuous
-/// page, each band its objects behind the text, its paragraphs, then its objects in front.
+/// The continuous page that `viewer` shows, or null in print view.
+_W_Page* ShownContinuousPage(_VIEWER* viewer);
+
+/// Draws the continuous view: from document y `top`, `height` units of the bands of the viewer's
+/// continuous page, each band its objects behind the text, its paragraphs, then its objects in
+/// front. The page and its bands are looked up by the first step, under the document lock, so
+/// that nothing laid out or replaced since the job started is drawn.
 class _W_Content_Drawer final : public _W_Drawer {
  public:
   /// Starts at the top edge of the band that holds `top` (the height grows by the difference).
-  static Owned<_W_Content_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, _W_Page* page, int top, int height,
-                                      int* err) {
-    return Make<_W_Content_Drawer>(app, err, viewer, dc, page, top, height);
+  static Owned<_W_Content_Drawer> New(void* app, _VIEWER* viewer, _DC* dc, int top, int height, int* err) {
+    return Make<_W_Content_Drawer>(app, err, viewer, dc, top, height);
   }
-  void Construct(_VIEWER* viewer, _DC* dc, _W_Page* page, int top, int height, int* err);
+  void Construct(_VIEWER* viewer, _DC* dc, int top, int height, int* err);
 
   int ClassType() override { return kContentDrawerType; }
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
@@ -329,6 +331,8 @@ class _W_Content_Drawer final : public _W_Drawer {
  private:
   enum Phase { kBegin, kObjectsBehind, kText, kObjectsFront, kNextContent, kFailed };
 
+  /// Finds the page and the band holding `top_`, and starts from that band's top edge.
+  void FindFirstBand();
   _DRAW_Hcy* NextObject(_DC* dc, const _W_SPEC_DRAW_ARRAY* objects, int* err);
   _DRAW_Hcy* End();
 
@@ -348,19 +352,16 @@ class _W_DRAW_PROGRESS final : public _DRAW_PROGRESS {
     return Make<_W_DRAW_PROGRESS>(app, err, dc, viewer);
   }
   void Construct(_DC* dc, _VIEWER* viewer, int* err) { _DRAW_PROGRESS::Construct(viewer, dc, err); }
-  /// Starts the device and makes the root: the page drawer for the job's page, or, in the
-  /// continuous view, a content drawer over the stretch of the tall page that the device shows.
+  /// Starts the device and makes the root: the page drawer for the job's page, or, while the
+  /// viewer shows its continuous page, a content drawer over the stretch of it that the device
+  /// shows. The view is asked at every start, so a job follows the viewer's switch.
   void DoStart(int* err) override;
   /// Waits for a layout or reading step to end, then draws the whole page in one hold of the
   /// document lock, so that no line the nodes point at goes away between calls.
   void DoProgress(int* err) override;
 
-  /// The continuous page to draw, set by the viewer when its print view is off; null in print
-  /// view. Borrowed: the viewer keeps the page.
-  _W_Page* content_page = nullptr;
-
  private:
-  Owned<_DRAW_Hcy> NewRoot(_VIEWER* viewer, _DC* dc, int* err);
+  Owned<_DRAW_Hcy> NewRoot(_VIEWER* viewer, _DC* dc, bool continuous, int* err);
 };
 
 }  // namespace zq

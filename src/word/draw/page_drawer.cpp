@@ -398,17 +398,27 @@ void _W_Page_Drawer::DrawFootnoteSeparator(_DC* dc, const _PAGE_COLUMN_FTN* bloc
 
 // ---- _W_DRAW_PROGRESS ------------------------------------------------------------------------
 
+_W_Page* ShownContinuousPage(_VIEWER* viewer) {
+  WWordView* word = viewer ? viewer->WordView() : nullptr;
+  return word ? word->ContinuousPage() : nullptr;
+}
+
 void _W_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
+  _VIEWER* viewer = Viewer();
+  bool continuous = false;
+  if (viewer) {
+    Lock hold(viewer->LayoutMutex());
+    continuous = ShownContinuousPage(viewer) != nullptr;
+  }
   // A continuous page has no sides to turn.
-  if (rotated && !content_page) {
+  if (rotated && !continuous) {
     StartPortrait(err);
     if (*err) return;
   }
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
-  _VIEWER* viewer = Viewer();
   if (!dc || !viewer) return Fail(err, ERR_FAILED);
   // The device resolves colours through its own copy of the viewer's table, so that drawings on
   // several threads never share one table's back colour.
@@ -421,18 +431,18 @@ void _W_DRAW_PROGRESS::DoStart(int* err) {
   if (*err) return;
   ApplyClip(dc, err);
   if (*err) return;
-  Owned<_DRAW_Hcy> root = NewRoot(viewer, dc, err);
+  Owned<_DRAW_Hcy> root = NewRoot(viewer, dc, continuous, err);
   if (*err) return;
   SetRoot(root.release());
 }
 
-Owned<_DRAW_Hcy> _W_DRAW_PROGRESS::NewRoot(_VIEWER* viewer, _DC* dc, int* err) {
-  if (!content_page)
+Owned<_DRAW_Hcy> _W_DRAW_PROGRESS::NewRoot(_VIEWER* viewer, _DC* dc, bool continuous, int* err) {
+  if (!continuous)
     return Owned<_DRAW_Hcy>(_W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err));
   // The device's vertical offset (negated) is where the shown stretch of the tall page starts.
   const int top = std::max(0, dc->ToDocPixel(ClampToInt(-int64_t{y_origin})));
   const int height = dc->ToDocPixel(dc->Height());
-  return Owned<_DRAW_Hcy>(_W_Content_Drawer::New(app(), viewer, dc, content_page, top, height, err));
+  return Owned<_DRAW_Hcy>(_W_Content_Drawer::New(app(), viewer, dc, top, height, err));
 }
 
 void _W_DRAW_PROGRESS::DoProgress(int* err) {

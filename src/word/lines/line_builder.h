@@ -50,8 +50,10 @@ int WFrameY(const WPageFrame& frame, int para_y, int value, int ref, int height,
 /// that know the page override those.
 class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
  public:
-  /// Node type of the section aligner, which notes and breaks are asked of.
-  static constexpr int kSectionAlignerType = 0x73656374;
+  /// Node type of the line builder that speaks for the section flow, which notes are asked of
+  /// (the ASCII letters "secl"). Only line builders answer it: the section aligner's own code
+  /// differs, since that node is no line builder.
+  static constexpr int kSectionAlignerType = 0x7365636C;
   /// Closing attempts at a paragraph's end while items keep being carried to a further line.
   static constexpr int kMaxEndCloses = 4;
 
@@ -169,7 +171,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   int PageNumber() const override;
   Metrics Measure(_W_BASE_CHAR* run, int from, int to) const override;
   WTextMeasure* Measure() const { return measure_; }
-  /// The section aligner among this node's ancestors (or this node), else none.
+  /// The line builder that speaks for the section flow among this node's ancestors (or this
+  /// node), else none.
   _W_LInfo_Align* QuerySecAligner();
 
   // --- pieces the aligners and the field code use ---

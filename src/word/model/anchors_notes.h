@@ -39,8 +39,17 @@ struct WNoteRef {
   int32_t frd = -1;         // .doc: non-zero for an automatically numbered reference
   int32_t text_start = -1;  // the note's text within the notes story (.doc)
   int32_t text_end = -1;
-  int32_t id = -1;         // .docx note id
-  int32_t layout[2] = {};  // working values of note layout
+  int32_t id = -1;  // .docx note id
+  // What the reference shows, set by layout when it places the reference: the number its
+  // restart rule gives, and the number format of its section (-1 until then).
+  int32_t shown_number = -1;
+  int32_t shown_format = -1;
+
+  /// Whether the reference shows a number of its own rather than a custom mark.
+  bool IsAutoNumbered() const { return frd != 0; }
+  /// The number the mark shows: layout's, else the reader's running one.
+  int ShownNumber() const { return shown_number > 0 ? shown_number : number > 0 ? number : 1; }
+  int ShownFormat(int document_format) const { return shown_format >= 0 ? shown_format : document_format; }
 };
 
 /// The references of one note kind, found by their reference CP.

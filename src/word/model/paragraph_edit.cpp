@@ -6,6 +6,18 @@
 #include "word/model/paragraphs.h"
 
 namespace zq {
+namespace {
+
+/// The character that ends a paragraph: its mark, or the cell mark that ends a cell's last one.
+bool IsEndMark(int ch) { return ch == kCharParaMark || ch == kCharCellMark; }
+
+/// Whether `para` is a node of `chain` (not of a cell's chain, say).
+bool InChain(const WParaChain* chain, const _W_BASE_PARA* para) {
+  while (para && para->Prev()) para = para->Prev();
+  return chain && para && chain->First() == para;
+}
+
+}  // namespace
 
 void _W_TEXT_CHAR::InsertString(int at, const uint16_t* text, int count, int* err) {
   *err = ERR_OK;
@@ -23,8 +35,8 @@ void _W_TEXT_CHAR::InsertString(int at, const uint16_t* text, int count, int* er
 int _W_TEXT_PARA::SliceIndex(const _W_BASE_CHAR* run, int at) const {
   int index = 0;
   for (const _W_BASE_CHAR* r = first_run_; r; r = r->Next()) {
-    const int from = r == first_run_ ? first_offset_ : 0;
-    const int to = r == last_run_ ? end_offset_ : r->Length();
+    const int from = SliceBegin(r);
+    const int to = SliceEnd(r);
     if (r == run) return at >= from && at <= to ? index + at - from : -1;
     index += std::max(to - from, 0);
     if (r == last_run_) break;
@@ -44,8 +56,8 @@ void _W_TEXT_PARA::ShiftFollowers(const _W_BASE_CHAR* run, int at, int delta) {
 
 int _W_TEXT_PARA::AimBeforeMark(const _W_BASE_CHAR* run, int at) const {
   const bool at_end = run == last_run_ && at == end_offset_;
-  const int begin = run == first_run_ ? first_offset_ : 0;
-  return at_end && at > begin && run->CharAt(at - 1) == kCharParaMark ? at - 1 : at;
+  const int begin = SliceBegin(run);
+  return at_end && at > begin && IsEndMark(run->CharAt(at - 1)) ? at - 1 : at;
 }
 
 void _W_TEXT_PARA::InsertString(_W_BASE_CHAR* run, int at, const uint16_t* text, int count, int* err) {
@@ -64,7 +76,7 @@ void _W_TEXT_PARA::InsertString(_W_BASE_CHAR* run, int at, const uint16_t* text,
 
 void _W_TEXT_PARA::DeleteString(int from, int to) {
   from = std::max(from, 0);
-  to = std::min(to, LastChar() == kCharParaMark ? length_ - 1 : length_);
+  to = std::min(to, IsEndMark(LastChar()) ? length_ - 1 : length_);
   if (to <= from) return;
   RemoveRange(from, to);
 }
@@ -73,8 +85,8 @@ void _W_TEXT_PARA::RemoveRange(int from, int to) {
   int index = 0;
   for (_W_BASE_CHAR* run = first_run_; run && from < to; run = run->Next()) {
     const bool last = run == last_run_;
-    const int begin = run == first_run_ ? first_offset_ : 0;
-    const int end = last ? end_offset_ : run->Length();
+    const int begin = SliceBegin(run);
+    const int end = SliceEnd(run);
     const int part = std::max(end - begin, 0);
     const int a = std::max(from - index, 0), b = std::min(to - index, part);
     if (run->Type() == kRunText && a < b) {
@@ -92,8 +104,9 @@ void _W_TEXT_PARA::RemoveRange(int from, int to) {
 
 void _W_TEXT_PARA::DeleteString(WParaChain* chain, int from, _W_TEXT_PARA* next, int to, int* err) {
   *err = ERR_OK;
-  if (!chain || !next || Next() != next) return Fail(err, ERR_BAD_ARGUMENT);
-  RemoveRange(std::clamp(from, 0, length_), length_);
+  if (!next || Next() != next || !InChain(chain, this)) return Fail(err, ERR_BAD_ARGUMENT);
+  // The mark always goes, or the joined paragraph would hold one inside its text.
+  RemoveRange(std::clamp(from, 0, std::max(length_ - 1, 0)), length_);
   next->DeleteString(0, to);
   // The slices are neighbours in the run chain, so this one now ends where `next` begins.
   if (!first_run_) AssignBeginText(next->first_run_, next->first_offset_);
@@ -104,10 +117,10 @@ void _W_TEXT_PARA::DeleteString(WParaChain* chain, int from, _W_TEXT_PARA* next,
   DeleteLines(0);
 }
 
-Ref<_W_TEXT_PARA> _W_TEXT_PARA::CreateBreak(_W_BASE_CHAR* run, int at, int* err) {
+_W_TEXT_PARA* _W_TEXT_PARA::CreateBreak(WParaChain* chain, _W_BASE_CHAR* run, int at, int* err) {
   *err = ERR_OK;
-  if (!run || run->Type() != kRunText || SliceIndex(run, at) < 0)
-    return Fail(err, ERR_BAD_ARGUMENT, Ref<_W_TEXT_PARA>());
+  if (!run || run->Type() != kRunText || SliceIndex(run, at) < 0 || !InChain(chain, this))
+    return Fail(err, ERR_BAD_ARGUMENT, static_cast<_W_TEXT_PARA*>(nullptr));
   at = AimBeforeMark(run, at);
   Ref<_W_TEXT_PARA> tail = _W_TEXT_PARA::New(app(), Ref<_W_PARA_STYLE>(ParaStyle()), err);
   if (*err) return nullptr;
@@ -129,7 +142,8 @@ Ref<_W_TEXT_PARA> _W_TEXT_PARA::CreateBreak(_W_BASE_CHAR* run, int at, int* err)
   end_offset_ = at + 1;
   UpdateLength();
   DeleteLines(0);
-  return tail;
+  chain->InsertAfter(this, tail.get());
+  return tail.get();
 }
 
 }  // namespace zq

@@ -195,8 +195,8 @@ void _W_TEXT_PARA::DeleteChars() {
 void _W_TEXT_PARA::UpdateLength() {
   int n = 0;
   for (_W_BASE_CHAR* run = first_run_; run; run = run->Next()) {
-    const int from = run == first_run_ ? first_offset_ : 0;
-    const int to = run == last_run_ ? end_offset_ : run->Length();
+    const int from = SliceBegin(run);
+    const int to = SliceEnd(run);
     if (to > from) n += to - from;
     if (run == last_run_) break;
   }
@@ -207,8 +207,8 @@ void _W_TEXT_PARA::UpdateLength() {
 int _W_TEXT_PARA::CharAt(int i) const {
   if (i < 0 || i >= length_) return 0;
   for (_W_BASE_CHAR* run = first_run_; run; run = run->Next()) {
-    const int from = run == first_run_ ? first_offset_ : 0;
-    const int to = run == last_run_ ? end_offset_ : run->Length();
+    const int from = SliceBegin(run);
+    const int to = SliceEnd(run);
     if (i < to - from) return run->CharAt(from + i);
     if (to > from) i -= to - from;
     if (run == last_run_) break;
@@ -224,8 +224,8 @@ int _W_TEXT_PARA::toString(uint16_t* buffer, int max) const {
   int n = 0;
   for (_W_BASE_CHAR* run = first_run_; run && n < max; run = run->Next()) {
     if (run->Type() == kRunText) {
-      const int from = run == first_run_ ? first_offset_ : 0;
-      const int to = run == last_run_ ? end_offset_ : run->Length();
+      const int from = SliceBegin(run);
+      const int to = SliceEnd(run);
       for (int i = from; i < to && n < max; ++i) buffer[n++] = static_cast<uint16_t>(run->CharAt(i));
     }
     if (run == last_run_) break;

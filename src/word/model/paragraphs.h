@@ -106,6 +106,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   int FirstOffset() const { return first_offset_; }
   int EndOffset() const { return end_offset_; }
   int Length() const { return length_; }
+  /// The part of `run`, a run of the slice, that lies inside it: [SliceBegin, SliceEnd).
+  int SliceBegin(const _W_BASE_CHAR* run) const { return run == first_run_ ? first_offset_ : 0; }
+  int SliceEnd(const _W_BASE_CHAR* run) const { return run == last_run_ ? end_offset_ : run->Length(); }
 
   /// Starts an empty slice at (run, offset); nothing when the paragraph has text.
   void AssignBeginText(_W_BASE_CHAR* run, int offset);
@@ -121,19 +124,20 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   // after this one that begin in the same run move with it; every paragraph touched loses its
   // lines and is laid out anew. CPs are left as they are.
   /// Inserts `count` characters at offset `at` of text run `run` of the slice; text aimed at the
-  /// slice's end goes before its paragraph mark. ERR_BAD_ARGUMENT for a place outside the slice
-  /// or a run that is no text run; ERR_FAILED for a character an 8-bit run cannot hold.
+  /// slice's end goes before its paragraph mark (or cell mark). ERR_BAD_ARGUMENT for a place
+  /// outside the slice or a run that is no text run; ERR_FAILED for a character an 8-bit run
+  /// cannot hold.
   void InsertString(_W_BASE_CHAR* run, int at, const uint16_t* text, int count, int* err);
   /// Removes characters [from, to) of the slice (slice indexes) from its text runs; the
   /// paragraph mark stays, and characters of special, tab and bookmark runs too.
   void DeleteString(int from, int to);
   /// Splits the paragraph at offset `at` of run `run`: a paragraph mark goes in there, and a new
-  /// paragraph with the same properties takes the rest of the slice. Answers the new paragraph,
-  /// which the caller links after this one.
-  Ref<_W_TEXT_PARA> CreateBreak(_W_BASE_CHAR* run, int at, int* err);
-  /// Removes [from, end) of this paragraph, its mark included, and [0, to) of `next`, the text
-  /// paragraph after it in `chain`; `next` keeps its mark, joins this paragraph and leaves the
-  /// chain. ERR_BAD_ARGUMENT when `next` does not follow this paragraph.
+  /// paragraph with the same properties takes the rest of the slice and follows this one in
+  /// `chain`, the chain that holds it. Answers the new paragraph.
+  _W_TEXT_PARA* CreateBreak(WParaChain* chain, _W_BASE_CHAR* run, int at, int* err);
+  /// Removes [from, end) of this paragraph, its mark always included, and [0, to) of `next`, the
+  /// text paragraph after it in `chain`; `next` keeps its mark, joins this paragraph and leaves
+  /// the chain. ERR_BAD_ARGUMENT when `next` does not follow this paragraph in `chain`.
   void DeleteString(WParaChain* chain, int from, _W_TEXT_PARA* next, int to, int* err);
 
   // Editing of the run chain. Runs are linked into and out of `story`, the story whose run chain
@@ -211,7 +215,7 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   void RemoveRange(int from, int to);
   bool HoldsRun(const _W_BASE_CHAR* run) const;
   /// After `run` was cut at `at` into it and `tail`: moves this slice's ends and references.
-  void MoveToTail(const _W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail);
+  void MoveToTail(_W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail);
 
   _W_BASE_CHAR* first_run_ = nullptr;
   _W_BASE_CHAR* last_run_ = nullptr;

@@ -49,6 +49,27 @@ void _W_SPEC_DRAW_ARRAY::Add(const _W_SPEC_DRAW_ARRAY& other, int* err) {
   for (int i = 0; i < other.Count() && !*err; ++i) Add(other.At(i), err);
 }
 
+namespace {
+
+template <class T>
+T* FindHolder(const _W_SPEC_DRAW_ARRAY& objects, int type, const _W_BASE_PARA* para) {
+  for (int i = 0; para && i < objects.Count(); ++i) {
+    _W_SPEC_DRAW_ITEM* item = objects.At(i);
+    if (item->Type() == type && static_cast<T*>(item)->HasPara(para)) return static_cast<T*>(item);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+_W_KEEP_PARA* _W_SPEC_DRAW_ARRAY::FindAbsolutePara(const _W_BASE_PARA* para) const {
+  return FindHolder<_W_KEEP_PARA>(*this, kObjKeepPara, para);
+}
+
+_W_TABLE* _W_SPEC_DRAW_ARRAY::FindTable(const _W_BASE_PARA* row) const {
+  return FindHolder<_W_TABLE>(*this, kObjTable, row);
+}
+
 int _W_PICTURE_STYLE::Compare(_HASH_ITEM* other) {
   const WPictureFields& o = *static_cast<const _W_PICTURE_STYLE*>(other);
   return std::memcmp(static_cast<const WPictureFields*>(this), &o, sizeof(WPictureFields)) == 0 ? 0 : -1;

@@ -40,6 +40,9 @@ struct WShapeAnchor {
   int32_t alt_x = -1, alt_y = -1;  // the other page side's position, for inside and outside
 };
 
+class _W_KEEP_PARA;
+class _W_TABLE;
+
 class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
  public:
   void destruct() override;
@@ -74,6 +77,9 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
   int32_t font_size = 0;
   int32_t layout_word = -1;
   int32_t layout_word2 = 0;
+  /// Layout's: the key of the floating table in whose cell the object stands (it then moves
+  /// with that table where it follows the text), else -1.
+  int32_t carried_by = -1;
   WShapeAnchor anchor;
 
  private:
@@ -94,6 +100,10 @@ class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
   }
   int Count() const { return items_.Size(); }
   _W_SPEC_DRAW_ITEM* At(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
+  /// The frame object that holds `para`; none when no object here does.
+  _W_KEEP_PARA* FindAbsolutePara(const _W_BASE_PARA* para) const;
+  /// The floating table whose rows include `row`; none when no object here has it.
+  _W_TABLE* FindTable(const _W_BASE_PARA* row) const;
 
  private:
   Array<Ref<_W_SPEC_DRAW_ITEM>> items_;

@@ -54,7 +54,7 @@ void _W_TEXT_PARA::InsertCharacter(_W_TEXT_AREA* story, _W_BASE_CHAR* run, int a
   if (!*err) InsertText(story, place, fresh, err);
 }
 
-void _W_TEXT_PARA::MoveToTail(const _W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail) {
+void _W_TEXT_PARA::MoveToTail(_W_BASE_CHAR* run, int at, _W_BASE_CHAR* tail) {
   const bool first_moves = first_run_ == run && first_offset_ >= at;
   const bool last_moves = last_run_ == run && (end_offset_ > at || first_moves);
   // Held before: `run` once. Held after: `run` unless the slice starts past the cut, `tail`
@@ -62,7 +62,7 @@ void _W_TEXT_PARA::MoveToTail(const _W_BASE_CHAR* run, int at, _W_BASE_CHAR* tai
   if (first_moves) first_run_ = tail, first_offset_ -= at;
   if (last_moves) last_run_ = tail, end_offset_ -= at;
   if (last_run_ != run) tail->AddRef();
-  if (first_moves) const_cast<_W_BASE_CHAR*>(run)->Release();
+  if (first_moves) run->Release();
   DeleteLines(0);
 }
 

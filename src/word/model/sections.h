@@ -49,6 +49,8 @@ struct WSecFields {
   int16_t clm = 0;
   int16_t nfcFtnRef = -1;
   int16_t nfcEdnRef = -1;
+  int16_t nFtn = -1;  // first note numbers where numbering restarts with the section; -1 as the document
+  int16_t nEdn = -1;
   int8_t cnsPgn = 0;
   int8_t iHeadingPgn = 0;
   int8_t fEvenlySpaced = 1;

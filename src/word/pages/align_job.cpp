@@ -19,6 +19,8 @@ void _W_ALIGN_PROGRESS::DoStart(int* err) {
   if (const _W_SEC_SHEET* first = document_->SectionAt(0)) {
     if (first->SecStyle()) Viewer()->right_to_left.store(first->SecStyle()->fBiDi != 0);
   }
+  // Pages are laid out for print view only; the continuous view draws bands made elsewhere.
+  if (!Viewer()->IsPrintView()) return Fail(err, ERR_FAILED);
   Owned<_W_Sec_Align> root = _W_Sec_Align::New(app(), Viewer(), document_, maker_, err);
   if (*err) return;
   root_ = root.release();

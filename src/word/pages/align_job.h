@@ -20,7 +20,7 @@ class _W_ALIGN_PROGRESS final : public _ALIGN_PROGRESS {
   }
   void Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilderMaker* maker, int* err);
 
-  /// Drops an older tree and makes the section layout the root.
+  /// Drops an older tree and makes the section layout the root; ERR_FAILED outside print view.
   void DoStart(int* err) override;
   /// One layout step, under the document lock that drawing steps take too.
   void DoProgress(int* err) override;

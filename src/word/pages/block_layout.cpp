@@ -49,20 +49,8 @@ void ClearObjects(_W_SPEC_DRAW_ARRAY* objects) {
   while (objects && objects->Count()) objects->RemoveAt(objects->Count() - 1);
 }
 
-// Which axes of a floating object follow the text it is anchored in.
-bool FollowsTextX(const _W_SPEC_DRAW_ITEM* object) {
-  const WShapeAnchor& a = object->anchor;
-  return !a.set || a.h_rel == 2 || a.h_rel == 3;
-}
-
-bool FollowsTextY(const _W_SPEC_DRAW_ITEM* object) {
-  constexpr int kAlignCentre = 2, kAlignEnd = 3;  // against the paragraph these use the margins
-  const WShapeAnchor& a = object->anchor;
-  return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
-}
-
 void MoveWithText(_W_SPEC_DRAW_ITEM* object, int dx, int dy) {
-  object->Move(FollowsTextX(object) ? dx : 0, FollowsTextY(object) ? dy : 0);
+  object->Move(WFollowsTextX(object) ? dx : 0, WFollowsTextY(object) ? dy : 0);
 }
 
 // Moves the objects laid out in `cell` from the cell's content origin to the row's, onto `row`.
@@ -77,13 +65,25 @@ void TakeCellObjects(_W_SPEC_DRAW_ARRAY* met, const _W_CELL_PARA* cell, _W_SPEC_
 
 }  // namespace
 
-void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int* err) {
+bool WFollowsTextX(const _W_SPEC_DRAW_ITEM* object) {
+  const WShapeAnchor& a = object->anchor;
+  return !a.set || a.h_rel == 2 || a.h_rel == 3;
+}
+
+bool WFollowsTextY(const _W_SPEC_DRAW_ITEM* object) {
+  constexpr int kAlignCentre = 2, kAlignEnd = 3;  // against the paragraph these use the margins
+  const WShapeAnchor& a = object->anchor;
+  return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
+}
+
+void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int carrier, int* err) {
   *err = ERR_OK;
   _W_SPEC_DRAW_ARRAY* held = row->Objects();
   if (!held || !objects) return;
   for (int i = 0; i < held->Count() && !*err; ++i) {
     _W_SPEC_DRAW_ITEM* object = held->At(i);
     MoveWithText(object, x, y);
+    object->carried_by = carrier;
     bool known = false;  // a row laid out again meets its objects again
     for (int k = 0; k < objects->Count() && !known; ++k) known = objects->At(k) == object;
     if (!known) objects->Add(object, err);
@@ -118,7 +118,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
         table_.reset();
         row->SetTable(nullptr);
         WAddRowPiece(row, row->height, x_, nullptr, true, true, err);
-        if (!*err && objects_) WPlaceRowObjects(row, objects_, WRowLeft(row, width_), used_, err);
+        if (!*err && objects_) WPlaceRowObjects(row, objects_, WRowLeft(row, width_), used_, -1, err);
         used_ += row->height;
       }
     }
@@ -412,7 +412,7 @@ bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TA
   WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
   // The row stands at the foot of the table so far.
   const int top = (*table)->y + (*table)->height - std::max(0, row->height);
-  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x, top, err);
+  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x, top, (*table)->key, err);
   return begins;
 }
 

@@ -91,11 +91,16 @@ class WBlockLayout final : public WLineFrame {
 /// within the cell's margins. The text of such a cell runs down it as far as this.
 int WVerticalCellLength(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
 
+/// Whether a floating object's place across (X) or down (Y) the page follows the text it is
+/// anchored in (column, character, paragraph, line), rather than the page or its margins.
+bool WFollowsTextX(const _W_SPEC_DRAW_ITEM* object);
+bool WFollowsTextY(const _W_SPEC_DRAW_ITEM* object);
 /// Hands the floating objects met in `row`'s cells to `objects` (a page's or a block's) once
-/// the row's first piece stands at x, y: an axis anchored to the text (column, character,
-/// paragraph, line) moves with the row, one anchored to the page or its margins stays. The row
-/// keeps none of them; measuring it again meets them again.
-void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int* err);
+/// the row's first piece stands at x, y: an axis anchored to the text moves with the row, one
+/// anchored to the page or its margins stays. `carrier` is the key of the floating table the
+/// row belongs to (-1 for a row in the flow); the objects remember it. The row keeps none of
+/// them; measuring it again meets them again.
+void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int carrier, int* err);
 /// Lays the lines of `para` out whole against `frame` and sets its height. Status 2 when the
 /// builder waits for text.
 void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err);

@@ -43,22 +43,15 @@ bool _W_P_Pos::HasPosition(const _W_BASE_PARA* para, int lineTop) const {
   return true;
 }
 
-template <class T>
-T* _W_P_Pos::FindHolder(int type, const _W_BASE_PARA* para) const {
-  for (const _W_SPEC_DRAW_ARRAY* objects : {behind_.get(), front_.get()}) {
-    for (int i = 0; i < objects->Count(); ++i) {
-      _W_SPEC_DRAW_ITEM* item = objects->At(i);
-      if (item->Type() == type && static_cast<T*>(item)->HasPara(para)) return static_cast<T*>(item);
-    }
-  }
-  return nullptr;
-}
-
 _W_KEEP_PARA* _W_P_Pos::FindAbsolutePara(const _W_BASE_PARA* para) const {
-  return FindHolder<_W_KEEP_PARA>(kObjKeepPara, para);
+  _W_KEEP_PARA* frame = behind_->FindAbsolutePara(para);
+  return frame ? frame : front_->FindAbsolutePara(para);
 }
 
-_W_TABLE* _W_P_Pos::FindTable(const _W_BASE_PARA* row) const { return FindHolder<_W_TABLE>(kObjTable, row); }
+_W_TABLE* _W_P_Pos::FindTable(const _W_BASE_PARA* row) const {
+  _W_TABLE* table = behind_->FindTable(row);
+  return table ? table : front_->FindTable(row);
+}
 
 void _W_P_Pos::UpdateHeight() {
   height = firstPara ? Para_Height(firstPara.get(), std::max(firstY, 0), lastPara.get(), lastY) : 0;

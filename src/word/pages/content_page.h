@@ -100,10 +100,6 @@ class _W_P_Pos final : public _REF_CLASS {
   int listLevels[kLevels] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
-  /// The object of kind `type` among the band's that holds `para`.
-  template <class T>
-  T* FindHolder(int type, const _W_BASE_PARA* para) const;
-
   Ref<_W_SPEC_DRAW_ARRAY> behind_;
   Ref<_W_SPEC_DRAW_ARRAY> front_;
   WHyperlinkList links_;

@@ -26,15 +26,6 @@ void _PAGE_COLUMN_FTN::AddItem(Owned<_COLUMN_FTN_ITEM> item, int* err) {
   if (!*err) usedHeight += h;
 }
 
-void _PAGE_COLUMN_FTN::GrowLast(_W_BASE_PARA* para, int y, int h) {
-  _COLUMN_FTN_ITEM* item = LastItem();
-  if (!item) return;
-  item->lastPara = Ref<_W_BASE_PARA>(para);
-  item->lastY = y;
-  item->height += h;
-  usedHeight += h;
-}
-
 void WColumnList::Add(_PAGE_COLUMN* column, int* err) {
   int at = columns_.Size();
   while (at > 0 && columns_[at - 1]->index > column->index) --at;
@@ -95,25 +86,12 @@ void _W_PAGE::DeleteColumns(WColumnList* list) {
   list->Clear();
 }
 
-namespace {
-
-template <class T>
-T* FindHolder(const _W_SPEC_DRAW_ARRAY* objects, int type, const _W_BASE_PARA* para) {
-  for (int i = 0; objects && para && i < objects->Count(); ++i) {
-    _W_SPEC_DRAW_ITEM* item = objects->At(i);
-    if (item->Type() == type && static_cast<T*>(item)->HasPara(para)) return static_cast<T*>(item);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 _W_KEEP_PARA* _W_PAGE::FindAbsolutePara(const _W_BASE_PARA* para) const {
-  return FindHolder<_W_KEEP_PARA>(drawings_.get(), kObjKeepPara, para);
+  return drawings_ ? drawings_->FindAbsolutePara(para) : nullptr;
 }
 
 _W_TABLE* _W_PAGE::FindTable(const _W_BASE_PARA* row) const {
-  return FindHolder<_W_TABLE>(drawings_.get(), kObjTable, row);
+  return drawings_ ? drawings_->FindTable(row) : nullptr;
 }
 
 _PAGE_COLUMN_FTN* _W_PAGE::FootnoteBlock(int n) const {

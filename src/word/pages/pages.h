@@ -88,8 +88,6 @@ class _PAGE_COLUMN_FTN final : public _PAGE_COLUMN {
   int ItemCount() const { return items_.Size(); }
   _COLUMN_FTN_ITEM* ItemAt(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
   _COLUMN_FTN_ITEM* LastItem() const { return items_.Empty() ? nullptr : items_.Last().get(); }
-  /// Grows the last item (and the block) by a placed note line.
-  void GrowLast(_W_BASE_PARA* para, int y, int h);
   void DeleteItems() {
     items_.Clear();
     usedHeight = 0;

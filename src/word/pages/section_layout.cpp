@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/containers/hash_map.h"
 #include "framework/viewer/viewer.h"
 #include "word/lines/line_builder.h"
 #include "word/pages/block_layout.h"
@@ -16,6 +17,38 @@ constexpr int kPageBreakChar = kCharPageBreak;
 constexpr int kMaxPageStart = 32767;
 /// The frame wrap code that keeps text above and below the frame.
 constexpr int kFrameNoWrap = 1;
+
+/// Whether a header's or footer's object stands down the page by the block's text, rather than
+/// by the page: a footer grows up from its edge, so such an object goes up with the text.
+bool FollowsBlockText(const _W_SPEC_DRAW_ITEM* object) {
+  if (object->Type() == kObjTable) {
+    const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
+    return row && row->TableStyle() && row->TableStyle()->By() == 2;
+  }
+  return WFollowsTextY(object);
+}
+
+/// Moves the objects a header or footer block laid out (objects[from..]) onto the page, `dy`
+/// for those that stand by the page and `text_dy` for those that follow the block's text. An
+/// object in a floating table's cell that follows its text there goes where its table goes.
+void MoveBlockObjects(_W_SPEC_DRAW_ARRAY* objects, int from, int dy, int text_dy, int* err) {
+  *err = ERR_OK;
+  HashMap<int32_t, bool> table_follows(objects->app());
+  for (int i = from; i < objects->Count() && !*err; ++i) {
+    const _W_SPEC_DRAW_ITEM* object = objects->At(i);
+    if (object->Type() == kObjTable) table_follows.Put(object->key, FollowsBlockText(object), err);
+  }
+  if (*err) return;
+  for (int i = from; i < objects->Count(); ++i) {
+    _W_SPEC_DRAW_ITEM* object = objects->At(i);
+    bool follows = FollowsBlockText(object);
+    const bool* table = object->carried_by >= 0 && WFollowsTextY(object) && object->Type() != kObjTable
+                            ? table_follows.Find(object->carried_by)
+                            : nullptr;
+    if (table) follows = *table;
+    object->Move(0, follows ? text_dy : dy);
+  }
+}
 
 }  // namespace
 
@@ -56,7 +89,11 @@ bool _W_Sec_Align::IsNeedWaiting() const {
 bool _W_Sec_Align::IsSecContinuous() const {
   if (sec_index_ <= 0 || !sec_style_ || sec_style_->bkc != 0) return false;
   const _W_SEC_SHEET* previous = document_->SectionAt(sec_index_ - 1);
-  return previous && _W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_);
+  if (!previous || !previous->SecStyle() || !_W_SEC_STYLE::IsEqualPage(previous->SecStyle(), sec_style_))
+    return false;
+  // Text that runs the other way finds no room beside or below what the page holds: it needs a
+  // page of its own.
+  return previous->SecStyle()->IsVertical() == sec_style_->IsVertical();
 }
 
 int _W_Sec_Align::SecFirstChar() const {
@@ -104,6 +141,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
 
   sec_index_ = next;
   sec_ = section;
+  note_counters_.footnote_section = note_counters_.endnote_section = -1;
   sec_style_ = style;
   // A restart always sets the shown number; the page indexes run on regardless.
   const int restart = section->PageStartNO();
@@ -330,6 +368,9 @@ void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) 
   for (int i = 0; drawings && i < drawings->Count(); ++i)
     if (drawings->At(i) == object) return;
   page_->AddDrawing(object, err);
+  // Met on a line that went on to the next page, a drawing was recorded for search with the
+  // page before: the page that shows it counts.
+  if (!*err) AddObjFindinfo(object, true, err);
 }
 
 void _W_Sec_Align::chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) {
@@ -433,6 +474,7 @@ void _W_Sec_Align::BeginNewPage(int kind, int* err) {
   }
   ++page_count_;
   ++section_pages_;
+  note_counters_.footnote_page = -1;
   relayout_count_ = 0;
   ++next_page_no_;
   last_break_ = kLastBreakPage;
@@ -473,15 +515,10 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
       return 0;
     }
     laid_width = width;
-    for (int i = had; i < set->objects->Count(); ++i) {
-      _W_SPEC_DRAW_ITEM* object = set->objects->At(i);
-      // Objects placed against the paragraph or line go where the footer's text ends up.
-      bool follows_text = !object->anchor.set || object->anchor.v_rel == 2 || object->anchor.v_rel == 3;
-      if (object->Type() == kObjTable) {
-        const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
-        follows_text = row && row->TableStyle() && row->TableStyle()->By() == 2;
-      }
-      object->Move(0, footer && follows_text ? origin - height : origin);
+    MoveBlockObjects(set->objects.get(), had, origin, footer ? origin - height : origin, err);
+    if (*err) {
+      height = -1;
+      return 0;
     }
   }
   Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), kColumnHeaderFooter, set->First(), 0, err);
@@ -514,9 +551,11 @@ void _W_Sec_Align::InitColumn(int* err) {
     column_advance_ += Twips(sec_style_->ColumnWidthAt(i - 1)) + Twips(sec_style_->ColumnSpaceAt(i - 1));
   const int body_height = std::max(1, page_height_ - margin_v_ - section_top_ - page_note_space_);
   if (sec_style_->IsVertical()) {
+    // Vertical lines follow each other from the right: earlier sections on the page took the
+    // body's right-hand part.
     column->x = body_left_;
     column->y = body_top_ + column_advance_;
-    column->width = std::max(1, page_width_ - margin_h_);
+    column->width = std::max(1, page_width_ - margin_h_ - section_top_ - page_note_space_);
     column->height = std::max(1, extent);
   } else {
     column->x = body_left_ + column_advance_;

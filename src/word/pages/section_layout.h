@@ -79,10 +79,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void Wraping_AlignedLine(int x, int y, int w, int h, int* err) override;
 
   // ---- State that tests and the viewer read -------------------------------------------------
-  int SectionIndex() const { return sec_index_; }
   _W_PAGE* CurrentPage() const { return page_; }
-  /// The number the next page will show.
-  int NextPageNumber() const { return next_page_no_; }
   int LastBreak() const { return last_break_; }
 
  private:
@@ -111,6 +108,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool StartEndnote();
   /// Whether the section's endnotes follow its own text rather than the document's.
   bool EndnotesEndSection() const;
+  /// Gives the automatically numbered note referenced at `cp` the number its restart rule
+  /// selects and its section's number format, once: a column laid out again shows the same.
+  void NumberNote(int cp);
 
   // Footnotes: a block at the foot of the column that holds the reference; a note that does not
   // fit is cut between its lines and continues in the next column.
@@ -154,6 +154,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// cell lines fit (cut between lines), continuing in the next column.
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+  /// Records for search the drawings laid out in the cells of `row`, as the row goes on the page.
+  void AddRowObjectsFindinfo(const _W_TABLE_PARA* row, int* err);
   /// A row of a floating table: collected, with the rows that follow it at the same position,
   /// into one object placed on the page; it takes no room in the column.
   bool IsFloatingRow(const _W_BASE_PARA* para) const;
@@ -208,7 +210,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int body_left_ = 0, body_top_ = 0;
   int text_top_ = 0, text_height_ = 0;  // the text area by the margins, before headers push it
   int margin_v_ = 0, margin_h_ = 0;
-  int section_top_ = 0;  // where the section's columns begin below the body top
+  // What earlier sections on the page took across their lines: where this section's columns
+  // begin below the body top, or in vertical text left of the body's right edge.
+  int section_top_ = 0;
   int section_height_on_page_ = 0;
   // The start of the section's first column on the page, to lay the section out again from.
   struct ListBackup {
@@ -230,6 +234,11 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   int balanced_height_ = 0;
   int balance_passes_ = 0;
   int full_column_height_ = 0;
+  // Note numbers by restart: -1 until the first note after the restart.
+  struct NoteCounters {
+    int footnote_page = -1, footnote_section = -1, footnote_document = -1;
+    int endnote_section = -1, endnote_document = -1;
+  } note_counters_;
   int ftn_reserve_ = 0;                    // the current column's footnote block height
   int page_note_space_ = 0;                // notes that earlier sections placed on the page
   _PAGE_COLUMN_FTN* ftn_block_ = nullptr;  // owned by the page

@@ -19,6 +19,11 @@ constexpr int kNotSet = 255;
 /// Footnote positions: at the column's foot, or right beneath its text.
 constexpr int kNotesAtPageFoot = 1;
 constexpr int kNotesBeneathText = 2;
+/// Note numbering restarts (footnotes may restart per page, both kinds per section).
+constexpr int kRestartSection = 1;
+constexpr int kRestartPage = 2;
+constexpr int kNoFormat = -1;
+constexpr int kMaxNoteNumber = 32767;
 
 }  // namespace
 
@@ -80,6 +85,40 @@ bool _W_Sec_Align::StartEndnote() {
   return true;
 }
 
+// ---- Note numbers --------------------------------------------------------------------------
+
+void _W_Sec_Align::NumberNote(int cp) {
+  bool endnote = false;
+  WNoteRef* ref = document_->Footnotes().Find(cp);
+  if (!ref) {
+    ref = document_->Endnotes().Find(cp);
+    endnote = ref != nullptr;
+  }
+  if (!ref || !ref->IsAutoNumbered() || ref->shown_number > 0 || !sec_style_) return;
+  const _W_DOP* dop = document_->Dop();
+  int restart = endnote ? sec_style_->rncEdn : sec_style_->rncFtn;
+  if (restart == kNotSet) restart = dop ? (endnote ? dop->rncEdn : dop->rncFtn) : 0;
+  int format = endnote ? sec_style_->nfcEdnRef : sec_style_->nfcFtnRef;
+  if (format == kNoFormat && dop) format = endnote ? dop->nfcEdnRef : dop->nfcFtnRef;
+  NoteCounters& c = note_counters_;
+  int* counter = &c.footnote_document;
+  if (endnote)
+    counter = restart == kRestartSection ? &c.endnote_section : &c.endnote_document;
+  else if (restart == kRestartSection)
+    counter = &c.footnote_section;
+  else if (restart == kRestartPage)
+    counter = &c.footnote_page;
+  // A restarted count begins at the document's first number, or the section's own for a count
+  // by section: each reference's running number counts the whole document, so starting from it
+  // would restart nothing.
+  int first = dop ? (endnote ? dop->nEdn : dop->nFtn) : 1;
+  const int section_first = endnote ? sec_style_->nEdn : sec_style_->nFtn;
+  if (restart == kRestartSection && section_first > 0) first = section_first;
+  *counter = *counter < 0 ? std::clamp(first, 1, kMaxNoteNumber) : std::min(*counter + 1, kMaxNoteNumber);
+  ref->shown_number = *counter;
+  ref->shown_format = std::max(format, 0);
+}
+
 // ---- Footnotes -----------------------------------------------------------------------------
 
 void _W_Sec_Align::CreateFootnote(int cp, int* err) {
@@ -94,6 +133,8 @@ void _W_Sec_Align::CreateFootnote(int cp, int* err) {
     DoColumnBreak(err);
     if (*err) return;
   }
+  // Numbered after that break, so that a count per page starts on the page the reference is on.
+  if (!endnote_flow_) NumberNote(cp);
   pending_notes_.Add(cp, err);
 }
 

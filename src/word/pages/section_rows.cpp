@@ -87,6 +87,8 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
                : WFloatingTablePlace(row, FrameAt(0), column_->width, column_->y + column_->usedHeight);
   // Shapes in the cells of a turned table are not placed: their axes are not exchanged here.
   _W_SPEC_DRAW_ARRAY* objects = page_ && !vertical ? page_->Drawings() : nullptr;
+  if (objects) AddRowObjectsFindinfo(row, err);
+  if (*err) return;
   const bool begins = WCollectFloatingRow(row, place, &wrap_table_, objects, err);
   if (!*err && begins && in_flow) wrap_table_->wrap_flag = kWrapTopBottom;
 }
@@ -112,6 +114,13 @@ WTablePlace _W_Sec_Align::VerticalTablePlace(const _W_TABLE_PARA* row) const {
   return place;
 }
 
+void _W_Sec_Align::AddRowObjectsFindinfo(const _W_TABLE_PARA* row, int* err) {
+  *err = ERR_OK;
+  // Laid out in a cell, they are placed on the page with the row: their place is known then.
+  const _W_SPEC_DRAW_ARRAY* held = row->Objects();
+  for (int i = 0; held && i < held->Count() && !*err; ++i) AddObjFindinfo(held->At(i), true, err);
+}
+
 void _W_Sec_Align::AddWrapTable(int* err) {
   *err = ERR_OK;
   if (!wrap_table_) return;
@@ -127,8 +136,10 @@ void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* 
   if (*err) return;
   // The objects anchored in the row's cells go on the page where the row begins.
   if (first_piece && page_) {
+    AddRowObjectsFindinfo(row, err);
+    if (*err) return;
     WPlaceRowObjects(row, page_->Drawings(), WRowLeft(row, column_->width), column_->y + column_->usedHeight,
-                     err);
+                     -1, err);
     if (*err) return;
   }
   row->height = std::max(0, row->height) + height;

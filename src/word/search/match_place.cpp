@@ -238,13 +238,18 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
        item = objects->Enum(&current, &cursor)) {
     const auto* info = static_cast<const _W_FIND_OBJINFO*>(item);
     const _W_TXTBOX_INFO* box = document.TextBoxAt(info->id);
-    const _W_PAGE* page = pages.Page(info->page);
+    int shown_on = info->page;
+    const _W_PAGE* page = pages.Page(shown_on);
     if (!page || !info->object || !box || !Para_InRange(box->first, box->last, node)) continue;
     _W_SPEC_DRAW_ITEM& object = *info->object;
     if (!info->position_known) {
+      // An inline drawing stands on the page it was met on, or on the next one when the line
+      // that holds it did not fit there.
       object.draw_x = object.draw_y = kNoPlace;
       WCalcDrawObjPosition(*page, pages.RightToLeft());
-      if (object.draw_x == kNoPlace) return false;  // the page does not show it
+      if (object.draw_x == kNoPlace && pages.Page(shown_on + 1))
+        WCalcDrawObjPosition(*pages.Page(++shown_on), pages.RightToLeft());
+      if (object.draw_x == kNoPlace) return false;  // no page shows it
     }
     const int left = info->position_known ? object.x : object.draw_x;
     const int top = info->position_known ? object.y : object.draw_y;
@@ -262,7 +267,7 @@ bool PlaceTextBoxMatch(const WFindMatch& m, const _W_DOCUMENT& document, const W
       range.right = frame.cross;
     }
     if (!PlaceInRange(m, 0, range, out)) return false;
-    out->page = info->page;
+    out->page = shown_on;
     return true;
   }
   return false;
@@ -366,18 +371,25 @@ bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first
   return false;
 }
 
-_W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
+namespace {
+
+/// `para` where a search can start: a text paragraph or a row; null otherwise.
+_W_BASE_PARA* SearchStart(_W_BASE_PARA* para) {
+  return para && (para->Type() == kParaText || para->Type() == kParaRow) ? para : nullptr;
+}
+
+}  // namespace
+
+_W_BASE_PARA* ContentParagraph(const _W_Page& page, int index, bool last) {
   const _W_P_Pos* band = page.ContentAt(index);
-  _W_BASE_PARA* para = band ? (last ? band->lastPara.get() : band->firstPara.get()) : nullptr;
-  return para && para->Type() == kParaText ? static_cast<_W_TEXT_PARA*>(para) : nullptr;
+  return band ? SearchStart(last ? band->lastPara.get() : band->firstPara.get()) : nullptr;
 }
 
 _W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last) {
   if (index < 0 || index >= pages.PageCount()) return nullptr;
   const _W_PAGE* page = pages.Page(index);
   const _PAGE_COLUMN* column = page ? (last ? page->LastColumn() : page->FirstColumn()) : nullptr;
-  _W_BASE_PARA* para = column ? (last ? column->lastPara.get() : column->firstPara.get()) : nullptr;
-  return para && (para->Type() == kParaText || para->Type() == kParaRow) ? para : nullptr;
+  return column ? SearchStart(last ? column->lastPara.get() : column->firstPara.get()) : nullptr;
 }
 
 }  // namespace zq

@@ -47,8 +47,8 @@ void WCalcDrawObjPosition(const _W_PAGE& page, bool rtl_document = false);
 /// the band's index; the box is in the page's units, from its top-left.
 bool PlaceMatchInContent(const WFindMatch& match, const _W_Page& page, int first, WPageRect* out);
 
-/// The first (`last`: the last) top-level text paragraph of band `index`; null when none.
-_W_TEXT_PARA* ContentParagraph(const _W_Page& page, int index, bool last);
+/// The first (`last`: the last) top-level paragraph or row of band `index`; null when none.
+_W_BASE_PARA* ContentParagraph(const _W_Page& page, int index, bool last);
 
 /// The first (`last`: the last) top-level paragraph or row that page `index` shows; null when none.
 _W_BASE_PARA* PageParagraph(const WPageList& pages, int index, bool last);

@@ -23,21 +23,27 @@ void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* f
   builder_ = std::move(builder);
 }
 
-bool WLinkedChain::Step(_VIEWER* viewer, int* err) {
+WLinkedChain::StepResult WLinkedChain::Step(_VIEWER* viewer, bool more_may_come, int* err) {
   *err = ERR_OK;
-  if (!builder_ || boxes_.Empty() || !first_) return true;
+  if (!builder_ || boxes_.Empty() || !first_) return kStepDone;
+  if (!more_may_come) open_ = false;
   if (starts_.Empty()) starts_.Add(0, err);
   int steps = 0;
-  for (int n = 0; n < kParagraphsPerStep && next_ && !*err; ++n) {
+  int n = 0;
+  for (; n < kParagraphsPerStep && next_ && !*err; ++n) {
+    // The lines that still fit the current box depend on nothing later, but where the box is
+    // full the text goes on at the next box's size: that box must be known.
+    if (open_ && box_ + 1 >= boxes_.Size()) break;
     _W_BASE_PARA* para = next_;
     LayoutPara(para, &steps, err);
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
     next_ = para == last_ ? nullptr : para->Next();
   }
-  if (*err) return true;
-  if (next_) return false;
+  if (*err) return kStepDone;
+  if (next_) return n > 0 ? kStepWorked : kStepWaiting;
+  if (open_) return kStepWaiting;  // the boxes still to come get their share when they are known
   FillBoxes(viewer, err);
-  return true;
+  return kStepDone;
 }
 
 void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {

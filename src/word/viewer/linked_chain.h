@@ -4,6 +4,11 @@
 // width (in vertical text down its own height) and takes what fits, the rest moves on to the
 // next. When all of the text is laid out, each box is registered for drawing with its range;
 // until then the boxes draw as not laid out yet, and their pages are drawn again once they are.
+//
+// A reader may queue a chain before it has read all of its boxes. The chain then waits before
+// each paragraph while the box after the one it fills is not known yet: a later box's size
+// decides which lines go where. Once the main layout has ended no box can come any more, and the
+// chain goes on with the boxes it has; the last of them takes the rest.
 #pragma once
 
 #include <algorithm>
@@ -41,9 +46,19 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   void Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last, bool vertical,
                  Owned<WLineBuilder> builder, _W_DOCUMENT* document, int* err);
 
+  /// More boxes follow (`AddBox`) until `Close`.
+  void SetOpen(bool open) { open_ = open; }
+  bool IsOpen() const { return open_; }
+  int HeadId() const { return boxes_.Empty() ? -1 : boxes_[0].id; }
+  /// The next box of an open chain, as the reader meets it.
+  void AddBox(const WLinkedBox& box, int* err) { boxes_.Add(box, err); }
+  void Close() { open_ = false; }
+
+  enum StepResult : int { kStepWaiting = 0, kStepWorked = 1, kStepDone = 2 };
   /// Lays out the next paragraphs; once the text is laid out, fills the boxes (registered with
-  /// `viewer`) and answers true: the chain is done.
-  bool Step(_VIEWER* viewer, int* err);
+  /// `viewer`): the chain is done. Waits (and does nothing) while the next box is not known and
+  /// `more_may_come`.
+  StepResult Step(_VIEWER* viewer, bool more_may_come, int* err);
 
  private:
   // The current box as the frame of the builder's lines.
@@ -85,6 +100,7 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   int done_ = 0;                  // content offset of the paragraph being laid out
   int para_used_ = 0;             // what that paragraph has placed so far
   bool vertical_ = false;
+  bool open_ = false;
   _W_DOCUMENT* document_ = nullptr;
   Owned<WLineBuilder> builder_;
 };

@@ -85,7 +85,7 @@ void WWordView::AlignStep(int* err) {
   int chain_err = ERR_OK;
   AdvanceLinkedChains(&chain_err);
   if (!*err) *err = chain_err;
-  const bool main_done = !align_job_->IsDoing() || align_job_->IsDone() || align_job_->IsStop();
+  const bool main_done = MainLayoutEnded();
   if (main_done && !chains_.Empty()) return;
   if (main_done) {
     SetAlignFinish(true);
@@ -169,7 +169,7 @@ int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
 }
 
 void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first,
-                                      _W_BASE_PARA* last, int* err) {
+                                      _W_BASE_PARA* last, int* err, bool more) {
   *err = ERR_OK;
   if (!boxes || count <= 0 || !first) return;
   // The chain runs one way, the first box's.
@@ -179,15 +179,41 @@ void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE
   if (*err) return;
   Owned<WLinkedChain> chain =
       WLinkedChain::New(app(), boxes, count, first, last, vertical, std::move(builder), document_.get(), err);
-  if (!*err) chains_.Add(std::move(chain), err);
+  if (*err) return;
+  chain->SetOpen(more);
+  chains_.Add(std::move(chain), err);
+}
+
+WLinkedChain* WWordView::OpenChain(int head_id) const {
+  for (const Owned<WLinkedChain>& chain : chains_)
+    if (chain->IsOpen() && chain->HeadId() == head_id) return chain.get();
+  return nullptr;
+}
+
+void WWordView::AddLinkedTextBox(int head_id, const LinkedBox& box, int* err) {
+  *err = ERR_OK;
+  if (WLinkedChain* chain = OpenChain(head_id)) chain->AddBox(box, err);
+}
+
+void WWordView::CloseLinkedTextBoxes(int head_id) {
+  if (WLinkedChain* chain = OpenChain(head_id)) chain->Close();
+}
+
+bool WWordView::MainLayoutEnded() const {
+  return !align_job_ || !align_job_->IsDoing() || align_job_->IsDone() || align_job_->IsStop();
 }
 
 void WWordView::AdvanceLinkedChains(int* err) {
   *err = ERR_OK;
-  if (chains_.Empty()) return;
-  const bool done = chains_[0]->Step(viewer_, err);
-  // A chain that fails leaves its boxes undrawn; the others go on.
-  if (done || *err) chains_.RemoveAt(0);
+  // Until the main layout has ended a box may still be read; after it, none can come.
+  const bool more_may_come = !MainLayoutEnded();
+  // The first chain that can go on takes the step; chains waiting for a box let it pass.
+  for (int i = 0; i < chains_.Size(); ++i) {
+    const WLinkedChain::StepResult result = chains_[i]->Step(viewer_, more_may_come, err);
+    // A chain that fails leaves its boxes undrawn; the others go on.
+    if (result == WLinkedChain::kStepDone || *err) chains_.RemoveAt(i);
+    if (result != WLinkedChain::kStepWaiting || *err) break;
+  }
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
 }
 
@@ -253,17 +279,35 @@ void WWordView::SetBackgroundShow(char on) {
   if (viewer_->PageCount() > 0) viewer_->DrawProgressStart(nullptr);
 }
 
+void WWordView::SetPrintView(bool on) {
+  if (on == print_view_) return;
+  {
+    Lock hold(viewer_->LayoutMutex());
+    print_view_ = on;
+  }
+  viewer_->DrawProgressStart(nullptr);
+}
+
+void WWordView::SetContentPage(Owned<_W_Page> page) {
+  Owned<_W_Page> old;
+  {
+    // No drawing step is under way while the page changes hands; the old one goes after.
+    Lock hold(viewer_->LayoutMutex());
+    old = std::move(content_page_);
+    content_page_ = std::move(page);
+  }
+  viewer_->DrawProgressStart(nullptr);
+}
+
 void WWordView::CreatDrawer(_DC* dc, int* err) {
   if (!dc) return Fail(err, ERR_BAD_ARGUMENT);
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), dc, viewer_, err);
   if (*err) return;
-  job->content_page = ContinuousPage();
   viewer_->SetViewDrawJob(job.get());
 }
 
 Ref<_DRAW_PROGRESS> WWordView::Create_DrawProgress(int* err) {
   Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(app(), nullptr, viewer_, err);
-  if (job) job->content_page = ContinuousPage();
   return Ref<_DRAW_PROGRESS>(job.get());
 }
 

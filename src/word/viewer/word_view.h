@@ -82,11 +82,18 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   /// paragraphs per loading step, after the main layout's (`AdvanceLinkedChains`), then cut
   /// between lines into the boxes. Lines are laid out at the first box's width, or, when its
   /// style turns the text vertical, down its height, each box then taking what fits in its width.
+  /// With `more`, the reader has not read all of the chain's boxes yet: it adds them as it meets
+  /// them (`AddLinkedTextBox`) and closes the chain (`CloseLinkedTextBoxes`) when it knows the
+  /// last; the chain waits for them, at the latest until the main layout has ended.
   void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
-                             int* err);
-  /// One step of the first queued chain; a finished chain leaves the queue.
+                             int* err, bool more = false);
+  void AddLinkedTextBox(int head_id, const LinkedBox& box, int* err);
+  void CloseLinkedTextBoxes(int head_id);
+  /// One step of the first queued chain that can go on; a finished chain leaves the queue.
   void AdvanceLinkedChains(int* err);
   bool HasLinkedChains() const { return !chains_.Empty(); }
+  /// The main layout job has ended (or never began): no more text or boxes come.
+  bool MainLayoutEnded() const;
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the
   /// device as undrawn, so that the page is drawn again once it is.
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
@@ -94,10 +101,12 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
 
   // ---- Views -------------------------------------------------------------------------------
   /// Print view is the default and all that the host shows. With it off, drawing and search use
-  /// the continuous page, once one is installed.
-  void SetPrintView(bool on) { print_view_ = on; }
-  bool IsPrintView() const { return print_view_; }
-  void SetContentPage(Owned<_W_Page> page) { content_page_ = std::move(page); }
+  /// the continuous page, once one is installed. Both setters take the document lock and start
+  /// the view's drawing again; neither may be called under that lock.
+  void SetPrintView(bool on);
+  void SetContentPage(Owned<_W_Page> page);
+  /// Print view unless a continuous page is shown: drawing, search and the shapes agree on it.
+  bool IsPrintView() const { return ContinuousPage() == nullptr; }
   /// The continuous page while print view is off; null in print view.
   _W_Page* ContinuousPage() const { return print_view_ ? nullptr : content_page_.get(); }
 
@@ -144,6 +153,8 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
  private:
   static constexpr int kMinTab = 41;
   void AlignStep(int* err);
+  /// The queued chain with head box `head_id` that still takes boxes; none when there is none.
+  WLinkedChain* OpenChain(int head_id) const;
 
   _MS_VIEWER* viewer_ = nullptr;  // borrowed: the viewer owns this object
   Owned<_W_DOCUMENT> document_;

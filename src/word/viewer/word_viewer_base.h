@@ -56,9 +56,13 @@ class WWordViewer : public Base {
     return word_->LayoutTextBox(id, first, last, width, height, style, err);
   }
   void LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
-                             int* err) {
-    word_->LayoutLinkedTextBoxes(boxes, count, first, last, err);
+                             int* err, bool more = false) {
+    word_->LayoutLinkedTextBoxes(boxes, count, first, last, err, more);
   }
+  void AddLinkedTextBox(int head_id, const LinkedBox& box, int* err) {
+    word_->AddLinkedTextBox(head_id, box, err);
+  }
+  void CloseLinkedTextBoxes(int head_id) { word_->CloseLinkedTextBoxes(head_id); }
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override {
     word_->DrawTxtbox(node, dc, style, item, x, y, w, h, err);

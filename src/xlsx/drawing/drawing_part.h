@@ -37,8 +37,6 @@ class XlsxDrawingPart final : public _XML_Part_Reader {
   void Progress(int* err);
   void Close();
 
-  /// The objects of this part handed to the sheet.
-  int ObjectsAdded() const { return added_; }
   /// Hands a finished top-level object to the sheet; called by the anchors' handler.
   void AddObject(_DRAW_BASE* object, int* err);
 

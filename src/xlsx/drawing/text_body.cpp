@@ -9,14 +9,20 @@ void _X_TextBody_Hcy::Begin(_DRAW_ITEM* shape, _XML_Element_Tag*, int fontColour
   *err = ERR_OK;
   if (!shape) return Fail(err, ERR_BAD_ARGUMENT);
   item_ = Ref<_DRAW_ITEM>(shape);
-  font_colour_ = fontColour;
+  font_colour_ = fontColour != _A_ShapeStyle_Hcy::kNoFontColour ? fontColour : DefaultTextColour();
   // Every run starts from the shape style's font colour, also a run without properties.
   base_ = _PPT_CHAR_STYLE_7::New(app(), err);
   if (*err) return Close();
-  if (fontColour != _A_ShapeStyle_Hcy::kNoFontColour) {
-    base_->colour = ppt_colour::FromOpenXml(fontColour);
-    base_->presence |= PPT_CF_COLOUR;
-  }
+  base_->colour = ppt_colour::FromOpenXml(font_colour_);
+  base_->presence |= PPT_CF_COLOUR;
+}
+
+// A sheet's colour table reads scheme tokens as palette indexes, so the text colour of a shape
+// without a style is resolved here: the theme's first dark colour, black without a theme.
+int _X_TextBody_Hcy::DefaultTextColour() const {
+  constexpr int kDark1 = 1, kBlack = 0;
+  const int colour = viewer_ ? viewer_->ThemeColor(kDark1) : kBlack;
+  return colour < 0 || (colour & ~0xFFFFFF) != 0 ? kBlack : colour;
 }
 
 void _X_TextBody_Hcy::Close() {

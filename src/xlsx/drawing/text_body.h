@@ -17,8 +17,9 @@ class _X_TextBody_Hcy final : public _7_TextBody_Hcy {
     return Make<_X_TextBody_Hcy>(app, err, viewer);
   }
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
-  /// Starts on the text body of `shape`; `fontColour` (an Open XML colour word, 0x80000000 none)
-  /// is the colour of runs that set none. ERR_BAD_ARGUMENT without a shape.
+  /// Starts on the text body of `shape`; `fontColour` (an Open XML colour word, 0x80000000 none:
+  /// the theme's text colour) is the colour of runs that set none. ERR_BAD_ARGUMENT without a
+  /// shape.
   void Begin(_DRAW_ITEM* shape, _XML_Element_Tag* tag, int fontColour, int* err) override;
   void Close() override;
 
@@ -29,6 +30,7 @@ class _X_TextBody_Hcy final : public _7_TextBody_Hcy {
 
  private:
   _PPT_TxBx* Box(int* err);
+  int DefaultTextColour() const;
 
   _7_VIEWER* viewer_ = nullptr;
   Ref<_DRAW_ITEM> item_;

@@ -15,7 +15,12 @@ template class XlsViewerBase<_7_VIEWER>;
 void _7_X_VIEWER::Construct(int* err) {
   Construct_2007(err);
   if (!*err) SheetConstruct(WorkbookFormat::Xlsx(), err);
+  if (!*err) colour_table_ = _X7IndexColor::New(app(), &colour_source_, err);
 }
+
+int XlsxColourSource::IndexColor(int index) { return viewer_->Workbook()->IndexColor(index); }
+int XlsxColourSource::TransColor(int n) { return viewer_->TransColor(n); }
+int XlsxColourSource::TransColor(_IndexColor* table, int n) { return viewer_->TransColor(table, n); }
 
 Ref<_7_TextBody_Hcy> _7_X_VIEWER::NewTextBodyHandler(int* err) {
   Ref<_X_TextBody_Hcy> handler = _X_TextBody_Hcy::New(app(), this, err);

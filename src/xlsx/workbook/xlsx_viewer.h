@@ -13,6 +13,19 @@ namespace zq {
 
 class _7_X_VIEWER;
 
+/// What the colour table of a workbook's drawings asks of its viewer: palette indexes from the
+/// workbook, computed colours from the Open XML viewer.
+class XlsxColourSource final : public _ColorSource {
+ public:
+  explicit XlsxColourSource(_7_X_VIEWER* viewer) : viewer_(viewer) {}
+  int IndexColor(int index) override;
+  int TransColor(int n) override;
+  int TransColor(_IndexColor* table, int n) override;
+
+ private:
+  _7_X_VIEWER* viewer_;
+};
+
 /// What the presentation text code asks of a workbook: its viewer's fonts and the typefaces of
 /// its text boxes. Workbooks have no slide numbers, bullets pictures or highlighted matches.
 class XlsxTextHost final : public PptTextHost {
@@ -45,8 +58,14 @@ class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
   void DrawTxtbox(_DRAW_Hcy* step, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override;
 
+  /// The colour table installed on devices: the palette as in .xls workbooks, and also the
+  /// colours computed at drawing time, the style colour and automatic colours.
+  _IndexColor* getIndexColor() override { return colour_table_.get(); }
+
  private:
   XlsxTextHost text_host_{this};
+  XlsxColourSource colour_source_{this};
+  Ref<_X7IndexColor> colour_table_;
 };
 
 }  // namespace zq

@@ -252,7 +252,8 @@ TEST_F(SectionPropsTest, ReferencesNotesAndBorders) {
       "<w:headerReference w:type=\"default\" r:id=\"rId3\"/><w:footerReference w:type=\"even\" "
       "r:id=\"rId4\"/>"
       "<w:headerReference w:type=\"odd\" r:id=\"rId5\"/><w:footnotePr><w:numFmt w:val=\"lowerRoman\"/>"
-      "</w:footnotePr><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr>"
+      "<w:numRestart w:val=\"eachPage\"/><w:numStart w:val=\"3\"/></w:footnotePr><w:endnotePr><w:pos "
+      "w:val=\"sectEnd\"/></w:endnotePr>"
       "<w:pgBorders><w:left w:val=\"single\" w:sz=\"4\"/></w:pgBorders>");
   EXPECT_EQ(Utf8(sec->HeaderId(k7RefFirst)), "rId1");
   EXPECT_EQ(Utf8(sec->HeaderId(k7RefDefault)), "rId3");
@@ -260,10 +261,14 @@ TEST_F(SectionPropsTest, ReferencesNotesAndBorders) {
   EXPECT_EQ(Utf8(sec->FooterId(k7RefEven)), "rId4");
   const _W_SEC_STYLE* s = sec->Result();
   EXPECT_EQ(s->nfcFtnRef, 2);
-  EXPECT_EQ(s->fpc, 1);
-  EXPECT_EQ(s->rncFtn, 0);
+  EXPECT_EQ(s->rncFtn, 2);
+  EXPECT_EQ(s->nFtn, 3);
+  EXPECT_EQ(s->nEdn, -1);
   EXPECT_EQ(s->epc, 0);
-  EXPECT_EQ(s->nfcEdnRef, 2);
+  // What the section's note settings leave out is the document's.
+  EXPECT_EQ(s->fpc, 255);
+  EXPECT_EQ(s->rncEdn, 255);
+  EXPECT_EQ(s->nfcEdnRef, -1);
   EXPECT_EQ(doc_->BrcAt(s->brcLeft)->dptLineWidth, 4);
 
   Ref<_W_SEC_SHEET> section = _W_SEC_SHEET::New(nullptr, &err_);

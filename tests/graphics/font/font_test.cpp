@@ -318,6 +318,25 @@ TEST(TextDrawing, EffectsDrawGhostsAndBoldCopies) {
   EXPECT_EQ(d.dc->calls.at(0).mark, 1);
 }
 
+TEST(TextDrawing, AGlyphThatCannotBeDrawnFailsTheRun) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 20);
+  // Bold with a shadow: four calls a glyph, the ghosts first.
+  d.style->effects = FONT_EFFECT_SHADOW;
+  d.style->bold = 1;
+  Apply(d.engine.get(), d.style.get());
+  const uint16_t text[] = {'H', 'H'};
+  for (int failing : {0, 1, 3, 5}) {
+    SCOPED_TRACE(failing);
+    d.dc->calls.clear();
+    d.dc->failing_call = failing;
+    int err = 0;
+    d.engine->DrawText_Unicode(d.dc.get(), 100, 100, text, 0, 2, 0, &err, 0);
+    EXPECT_EQ(err, ERR_NO_MEMORY);
+    EXPECT_EQ(d.dc->calls.size(), static_cast<size_t>(failing + 1)) << "drawing went on after the failure";
+  }
+}
+
 TEST(TextDrawing, VerticalAndTurnedRuns) {
   NEED_FONTS(kSans, kNanum);
   Drawn d = Prepare((std::string(kSans) + ";" + kNanum).c_str(), 100);

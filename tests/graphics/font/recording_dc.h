@@ -57,12 +57,13 @@ class RecordingDC final : public _DC {
 
   std::vector<Call> calls;
   int glyphColour = -2;
-  int64_t coverage = 0;  // sum of the coverage bytes drawn, so blank glyphs show
+  int64_t coverage = 0;   // sum of the coverage bytes drawn, so blank glyphs show
+  int failing_call = -1;  // the call (0 the first) that reports a shortage
 
  private:
   void Add(char kind, float x, float y, int w, int h, int colour, int mark, int* err) {
     calls.push_back({kind, x, y, w, h, colour, mark});
-    *err = 0;
+    *err = static_cast<int>(calls.size()) - 1 == failing_call ? ERR_NO_MEMORY : 0;
   }
 };
 

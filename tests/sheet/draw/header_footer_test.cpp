@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers/date_time.h"
 #include "sheet/draw/header_footer.h"
 #include "sheet/model/workbook.h"
 
@@ -30,6 +31,7 @@ struct Header {
     fields.file_name = U(file);
     fields.page_number = 3;
     fields.page_count = 5;
+    fields.now = now.get();
     MakeHeaderString(*item, fields, out.get(), &text, &err);
     const std::span<const uint16_t> units = out->Units();
     return std::u16string(units.begin(), units.end());
@@ -38,6 +40,7 @@ struct Header {
   Owned<_X_WORKBOOK> book;
   Owned<_XLS_HEADER> header;
   Owned<_XLS_FMT_STR> out;
+  Owned<_DateTime> now;
   HeaderText text;
 };
 
@@ -101,6 +104,25 @@ TEST(HeaderFooter, OnlyTheFirstPictureShows) {
   EXPECT_FALSE(h.header->IsUseImage(_XLS_HEADER::kLeft));
   EXPECT_EQ(h.Show(u"no picture"), u"no picture");
   EXPECT_EQ(h.text.picture_pos, -1);
+}
+
+// Date and time fields show the moment the workbook was opened, in either date system, so that
+// pages drawn at different moments agree.
+TEST(HeaderFooter, DateAndTimeAreThoseOfTheOpening) {
+  for (bool date1904 : {false, true}) {
+    SCOPED_TRACE(date1904);
+    Header h;
+    h.book->Set1904(date1904);
+    h.book->SetOpeningTime(45000.75);
+    h.now = OpeningClock(*h.book, &h.err);
+    ASSERT_TRUE(h.now);
+    EXPECT_EQ(h.Show(u"&D &T"), u"2023-03-15 06:00 PM");
+  }
+  Header unknown;
+  unknown.book->SetOpeningTime(-1);
+  EXPECT_FALSE(OpeningClock(*unknown.book, &unknown.err));
+  EXPECT_EQ(unknown.err, 0);
+  EXPECT_EQ(unknown.Show(u"[&D]"), u"[]");
 }
 
 }  // namespace

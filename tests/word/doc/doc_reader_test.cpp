@@ -237,7 +237,8 @@ TEST(DocReader, SectionsAndTheirRanges) {
   b.Para(first).Para(u"two\r");
   const int end = static_cast<int>(first.size());
   b.Section(end, Concat({Sprm16(0xB01F, 11906), Sprm16(0xB020, 16838), Sprm16(0x500B, 0xFFFF)}));
-  b.Section(end + 4, Sprm8(0x3009, 0));
+  // The second restarts its footnote numbers at 3 (restart kind, first number).
+  b.Section(end + 4, Concat({Sprm8(0x3009, 0), Sprm8(0x303C, 1), Sprm16(0x503F, 3)}));
   Opened o = Read(b);
   ASSERT_TRUE(o.doc);
   ASSERT_EQ(o.model()->SectionCount(), 2);
@@ -246,6 +247,9 @@ TEST(DocReader, SectionsAndTheirRanges) {
   EXPECT_EQ(s0->SecStyle()->PageWidth(), 11906);
   EXPECT_EQ(s0->SecStyle()->Columns(), 1);  // a stored -1 is one column
   EXPECT_EQ(s1->SecStyle()->bkc, 0);
+  EXPECT_EQ(s1->SecStyle()->rncFtn, 1);
+  EXPECT_EQ(s1->SecStyle()->nFtn, 3);
+  EXPECT_EQ(s0->SecStyle()->nFtn, -1);
   ASSERT_TRUE(s0->FirstPara() && s0->LastPara() && s1->FirstPara());
   EXPECT_EQ(TextOf(s0->FirstPara()), u"one\r");
   EXPECT_EQ(s1->FirstPara()->first_cp, end);
@@ -282,6 +286,35 @@ TEST(DocReader, HeadersFootersAndNotes) {
   EXPECT_FALSE(endnote);
   EXPECT_EQ(o.doc->CurrentNoteNumber(), 1);
   EXPECT_FALSE(o.doc->NoteOfReference(4, &endnote));
+}
+
+// A note's own mark under a character style of the writer's that sets no script position
+// stands raised like the note reference style; a mark lowered on purpose stays down.
+TEST(DocReader, ANotesOwnMarkStandsRaisedLikeItsReference) {
+  constexpr uint16_t kCFSpec = 0x0855, kCIstd = 0x4A30, kCIss = 0x2A48;
+  struct Case {
+    const char* name;
+    Bytes mark;
+    int iss;
+  } cases[] = {
+      {"the writer's own style", Concat({Sprm8(kCFSpec, 1), Sprm16(kCIstd, 17)}), 1},
+      {"the reference style set down", Concat({Sprm8(kCFSpec, 1), Sprm16(kCIstd, 18), Sprm8(kCIss, 0)}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocBuilder b;
+    b.AddStyle({0, 1, -1, u"Normal", {}, {}});
+    b.AddStyle({17, 2, -1, u"Note symbol", {}, {}});
+    b.AddStyle({18, 2, -1, u"Note anchor", {}, Sprm8(kCIss, 1), 38});
+    b.Para(u"a*\r").Footnote(1, u"\x02 note\r").Chars(3, 1, c.mark);
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    const _W_BASE_PARA* note = o.model()->Story(kStoryFootnotes)->FirstPara();
+    ASSERT_TRUE(note);
+    ASSERT_EQ(RunAt(note, 0)->CharAt(0), kSpecNoteNumber);
+    EXPECT_EQ(RunAt(note, 0)->CharStyle()->iss, c.iss);
+    EXPECT_EQ(RunAt(note, 1)->CharStyle()->iss, 0) << "the note's text";
+  }
 }
 
 TEST(DocReader, CommentsKnowTheirTextAndTheRangeTheyCommentOn) {

@@ -353,6 +353,12 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
   ASSERT_GT(box->last->height, 0);
   // Default insets: 0.05 inch above and below.
   EXPECT_EQ(object->height, lines + 2 * (45720 / 1500));
+  // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
+  auto* shape = static_cast<_DRAW_ITEM*>(static_cast<_MS_VIEWER*>(doc->Viewer())->Objects()->FindItem(1025));
+  ASSERT_TRUE(shape);
+  EXPECT_EQ(shape->height, object->height);
+  ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
+  EXPECT_GT(shape->Path()->Length(), 0);
 }
 
 // Linked boxes share one story, which flows on from a full box into the next; a chain that

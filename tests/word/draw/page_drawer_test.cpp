@@ -44,6 +44,15 @@ class PageViewer final : public _MS_VIEWER {
     word_->AddDrawObject(shape, err);
     word_->SetBackgroundShow(1);
   }
+  /// Leaves print view for the continuous page `page`, which the view then keeps.
+  _W_Page* ShowContinuous(Owned<_W_Page> page, int* err) {
+    if (!word_) word_ = WWordView::New(nullptr, this, &source_, err);
+    if (*err) return nullptr;
+    _W_Page* shown = page.get();
+    word_->SetContentPage(std::move(page));
+    word_->SetPrintView(false);
+    return shown;
+  }
 
  private:
   _W_DOCUMENT* doc_ = nullptr;
@@ -1312,12 +1321,13 @@ TEST_F(PageDrawerTest, SearchHitIsHighlightedFromItsFirstCharacterToItsLast) {
 namespace zq {
 namespace {
 
-/// Steps a content drawer over `page` from `top` for `height` units to its end.
-int DrawContent(PageDrawerTest& t, _W_Page* page, int top, int height) {
+/// Steps a content drawer over the viewer's continuous page from `top` for `height` units to its
+/// end.
+int DrawContent(PageDrawerTest& t, int top, int height) {
   int err = 0;
   t.canvas.Clear();
   Owned<_W_Content_Drawer> root =
-      _W_Content_Drawer::New(nullptr, t.viewer.get(), t.canvas.dc.get(), page, top, height, &err);
+      _W_Content_Drawer::New(nullptr, t.viewer.get(), t.canvas.dc.get(), top, height, &err);
   if (err) return err;
   _DRAW_Hcy* node = root.release();
   int steps = 0;
@@ -1332,7 +1342,7 @@ TEST_F(PageDrawerTest, ContentDrawerDrawsTheBandsFromTheOneHoldingTheTop) {
   _W_TEXT_PARA* grey = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
   _W_TEXT_PARA* red = Para({100}, Props(0, d.Shd(1, 0xFF0000, -1)));
   _W_TEXT_PARA* green = Para({100}, Props(0, d.Shd(1, 0x00FF00, -1)));
-  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  _W_Page* page = viewer->ShowContinuous(_W_Page::New(nullptr, 600, &err), &err);
   for (_W_TEXT_PARA* para : {grey, red, green}) {
     Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, para, -1, 600, &err);
     band->UpdateHeight();
@@ -1341,30 +1351,32 @@ TEST_F(PageDrawerTest, ContentDrawerDrawsTheBandsFromTheOneHoldingTheTop) {
   page->CalcPagesize();
   ASSERT_EQ(page->height, 300);
 
-  ASSERT_EQ(DrawContent(*this, page.get(), 0, 300), 0);
+  ASSERT_EQ(DrawContent(*this, 0, 300), 0);
   EXPECT_EQ(canvas.At(100, 50), kGrey);
   EXPECT_EQ(canvas.At(100, 150), 0xFF0000);
   EXPECT_EQ(canvas.At(550, 250), 0x00FF00) << "lines as long as the page is wide";
 
   // A top inside the second band draws that band whole, and stops once the height is drawn.
-  ASSERT_EQ(DrawContent(*this, page.get(), 150, 40), 0);
+  ASSERT_EQ(DrawContent(*this, 150, 40), 0);
   EXPECT_FALSE(canvas.Ink(100, 50)) << "the band above is not drawn";
   EXPECT_EQ(canvas.At(100, 110), 0xFF0000);
   EXPECT_FALSE(canvas.Ink(100, 250)) << "nor the one below";
 
   // A top below every band draws the last one; an empty page only its fill.
-  ASSERT_EQ(DrawContent(*this, page.get(), 900, 50), 0);
+  ASSERT_EQ(DrawContent(*this, 900, 50), 0);
   EXPECT_EQ(canvas.At(100, 250), 0x00FF00);
   page->DeleteAll();
-  ASSERT_EQ(DrawContent(*this, page.get(), 0, 300), 0);
+  ASSERT_EQ(DrawContent(*this, 0, 300), 0);
 }
 
 TEST_F(PageDrawerTest, WithoutPrintViewTheJobDrawsTheStretchOfTheContinuousPageShown) {
   int err = 0;
+  // The job is made in print view and follows the viewer's switch when it starts again.
+  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer.get(), &err);
   _W_TEXT_PARA* grey = Para({100}, Props(0, d.Shd(1, kGrey, -1)));
   _W_TEXT_PARA* red = Para({100}, Props(0, d.Shd(1, 0xFF0000, -1)));
   _W_TEXT_PARA* green = Para({100}, Props(0, d.Shd(1, 0x00FF00, -1)));
-  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  _W_Page* page = viewer->ShowContinuous(_W_Page::New(nullptr, 600, &err), &err);
   for (_W_TEXT_PARA* para : {grey, red, green}) {
     Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, para, -1, 600, &err);
     band->UpdateHeight();
@@ -1373,14 +1385,13 @@ TEST_F(PageDrawerTest, WithoutPrintViewTheJobDrawsTheStretchOfTheContinuousPageS
   page->CalcPagesize();
 
   // Scrolled 150 down: the band holding that y is drawn whole from its top, 50 above the device.
-  Ref<_W_DRAW_PROGRESS> job = _W_DRAW_PROGRESS::New(nullptr, canvas.dc.get(), viewer.get(), &err);
-  job->content_page = page.get();
   job->page = 3;  // no such printed page: the continuous page is drawn all the same
   job->zoom = 100;
   job->x_origin = 0;
   job->y_origin = -150;
   job->DoStart(&err);
   ASSERT_EQ(err, 0);
+  ASSERT_EQ(job->CurrentNode()->ClassType(), _W_Drawer::kContentDrawerType);
   for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
     job->DoProgress(&err);
     if (err == ERR_CONTINUE) err = 0;
@@ -1390,12 +1401,21 @@ TEST_F(PageDrawerTest, WithoutPrintViewTheJobDrawsTheStretchOfTheContinuousPageS
   EXPECT_EQ(canvas.At(100, 20), 0xFF0000);
   EXPECT_EQ(canvas.At(100, 100), 0x00FF00);
   EXPECT_FALSE(canvas.Ink(100, 300)) << "below the page: only the fill";
+
+  // Print view again: the same job draws printed pages.
+  EXPECT_FALSE(viewer->WordView()->IsPrintView());
+  viewer->WordView()->SetPrintView(true);
+  EXPECT_TRUE(viewer->WordView()->IsPrintView());
+  job->DoStart(&err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NE(job->CurrentNode()->ClassType(), _W_Drawer::kContentDrawerType);
+  job->DoEnd();
 }
 
 TEST_F(PageDrawerTest, ContentDrawerLayersItsObjectsAndKeepsLinksOnTheBand) {
   int err = 0;
   _W_TEXT_PARA* shaded = Para({200}, Props(0, d.Shd(1, kGrey, -1)));
-  Owned<_W_Page> page = _W_Page::New(nullptr, 600, &err);
+  _W_Page* page = viewer->ShowContinuous(_W_Page::New(nullptr, 600, &err), &err);
   Ref<_W_P_Pos> band = _W_P_Pos::New(nullptr, 0, shaded, -1, 600, &err);
   band->UpdateHeight();
   page->Contents().Add(band.get(), &err);
@@ -1411,13 +1431,13 @@ TEST_F(PageDrawerTest, ContentDrawerLayersItsObjectsAndKeepsLinksOnTheBand) {
   band->AddObject(under.get(), &err);
   ASSERT_EQ(err, 0);
 
-  ASSERT_EQ(DrawContent(*this, page.get(), 0, 400), 0);
+  ASSERT_EQ(DrawContent(*this, 0, 400), 0);
   EXPECT_EQ(canvas.At(150, 90), 0x0000FF) << "in front of the text";
   EXPECT_EQ(canvas.At(350, 90), kGrey) << "behind the text: the shading covers it";
   EXPECT_EQ(canvas.At(350, 300), 0x00FF00) << "below the text it shows";
   ASSERT_NE(band->Hyperlink(150, 90, 151, 91), nullptr) << "the shape's link is the band's";
   EXPECT_EQ(band->Hyperlink(350, 300, 351, 301), nullptr);
-  ASSERT_EQ(DrawContent(*this, page.get(), 0, 400), 0);
+  ASSERT_EQ(DrawContent(*this, 0, 400), 0);
   EXPECT_EQ(band->Links().Count(), 1) << "drawn again, still one link";
 }
 

@@ -2,6 +2,7 @@
 
 #include "line_fixture.h"
 #include "word/lines/field_items.h"
+#include "word/pages/section_layout.h"
 
 namespace zq {
 namespace {
@@ -326,6 +327,32 @@ TEST(LineBuilder, GridRoundsUpOrToTheNearestPitch) {
   int ascent = 80, height = 371;
   m.calcLine(props.get(), &ascent, &height);
   EXPECT_EQ(height, 400);
+}
+
+TEST(LineBuilder, NotesAreAskedOnlyOfALineBuilderThatSpeaksForTheSection) {
+  // A builder below a node of another kind that answers the section aligner's code: that node
+  // is no line builder and must not be asked as one.
+  struct SectionNode final : _ALIGN_Hcy {
+    _ALIGN_Hcy* DoAlign(int*, int* err) override {
+      *err = ERR_OK;
+      return nullptr;
+    }
+    int Class_TypeInt() override { return _W_Sec_Align::kClassType; }
+  } section;
+  LineDoc d;
+  d.aligner->type = -1;
+  d.aligner->SetParent(&section);
+  _W_TEXT_CHAR* first = d.Text("a");
+  d.Spec({kSpecNoteNumber});
+  d.Text("b\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_TRUE(d.aligner->notes_asked.empty());
+  EXPECT_EQ(d.aligner->QuerySecAligner(), nullptr);
+  // The builder that speaks for the section is found, itself included.
+  d.aligner->type = _W_LInfo_Align::kSectionAlignerType;
+  EXPECT_EQ(d.aligner->QuerySecAligner(), d.aligner.get());
+  d.aligner->SetParent(nullptr);
 }
 
 TEST(LineBuilder, NoteReferencesAreAskedOnceAndNumbered) {

@@ -59,7 +59,8 @@ class TestAligner final : public _W_LInfo_Align {
     *err = ERR_OK;
     notes_asked.push_back(cp);
   }
-  int Class_TypeInt() override { return kSectionAlignerType; }
+  int Class_TypeInt() override { return type; }
+  int type = kSectionAlignerType;
   bool wrapping = false;
   std::vector<int> notes_asked;
 };

@@ -89,6 +89,8 @@ class FixedLineBuilder final : public WLineBuilder {
       const int h = HeightOf(para_);
       frame->Check_ColumnYPos(h, err);
       if (*err) return false;
+      PlaceMetShapes(frame, err);
+      if (*err) return false;
       Owned<RangeLine> line = RangeLine::New(h, pos_, end);
       if (!line) {
         *err = ERR_NO_MEMORY;
@@ -110,28 +112,44 @@ class FixedLineBuilder final : public WLineBuilder {
   }
 
   /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
-  /// 300 below the page's top.
+  /// 300 below the page's top. As the line builder does, the drawing is recorded for search
+  /// when it is met and goes on the page once its line has found its column. Shape ids count
+  /// from 1.
   void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
-    Ref<_W_SPEC_DRAW_ITEM> shape = Make<_W_SPEC_DRAW_ITEM>(nullptr, err);
+    Ref<_DRAW_ITEM> drawing = _DRAW_ITEM::New(nullptr, err);
+    if (*err) return;
+    drawing->id = ++shapes_made;
+    Ref<_W_DRAW> shape = _W_DRAW::New(nullptr, drawing.get(), nullptr, err);
     if (*err) return;
     WPageFrame page;
     frame->PageFrame(&page);
     shape->anchor.set = 1;
     shape->anchor.v_rel = follows_text ? 2 : 1;
     shape->width = shape->height = 50;
-    shape->y = follows_text ? frame->CurColumnY() : page.page_y + 300;
-    frame->AddAbsoluteObjectToPage(shape.get(), err);
+    shape->y = page.page_y + 300;
+    frame->AddObjFindinfo(shape.get(), true, err);
+    if (!*err) met_.push_back(shape);
+  }
+  /// Puts the shapes met on the line on the page, at the line's final place.
+  void PlaceMetShapes(WLineFrame* frame, int* err) {
+    for (const Ref<_W_DRAW>& shape : met_) {
+      if (shape->anchor.v_rel == 2) shape->y = frame->CurColumnY();
+      if (!*err) frame->AddAbsoluteObjectToPage(shape.get(), err);
+    }
+    met_.clear();
   }
 
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
   std::map<const _W_TEXT_PARA*, WPageFrame>* frames = nullptr;  // the page each paragraph saw
+  int shapes_made = 0;
 
  private:
   _W_TEXT_PARA* para_ = nullptr;
   int pos_ = 0;
   bool waited_ = false;
+  std::vector<Ref<_W_DRAW>> met_;  // on the line being built
 };
 
 class FixedMaker final : public WLineBuilderMaker {
@@ -220,6 +238,9 @@ struct LayoutDoc {
     Ref<_W_Footnote_Item> note = _W_Footnote_Item::NewOwning(nullptr, cp, &err);
     for (const std::string& text : paragraphs) note->AppendPara(MakePara(text).get());
     source.notes[cp] = {note, endnote};
+    WNoteRef ref;
+    ref.cp = cp;
+    (endnote ? doc->Endnotes() : doc->Footnotes()).Add(ref, &err);
   }
   /// A paragraph whose text holds note references, each with a note of `lines` lines.
   _W_TEXT_PARA* AddParaWithNotes(_W_SEC_SHEET* sec, const std::string& text, int lines, char letter,
@@ -397,6 +418,22 @@ inline Ref<_W_TABLE_PARA> MakeRow(LayoutDoc& d, const std::vector<CellSpec>& cel
   }
   row->SetCellPara();
   return row;
+}
+
+/// The objects of a page or header set, the floating table apart from the rest.
+struct TableAndShapes {
+  const _W_SPEC_DRAW_ITEM* table = nullptr;
+  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;  // in their order
+};
+inline TableAndShapes SplitObjects(const _W_SPEC_DRAW_ARRAY* objects) {
+  TableAndShapes split;
+  for (int i = 0; i < objects->Count(); ++i) {
+    if (objects->At(i)->Type() == kObjTable)
+      split.table = objects->At(i);
+    else
+      split.shapes.push_back(objects->At(i));
+  }
+  return split;
 }
 
 inline _W_TABLE_PARA* AddRow(LayoutDoc& d, _W_SEC_SHEET* sec, const std::vector<CellSpec>& cells,

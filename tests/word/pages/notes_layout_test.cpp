@@ -199,5 +199,76 @@ TEST(WordNotesLayout, EndnotesOfASectionThatKeepsThemFollowItsText) {
   }
 }
 
+TEST(WordNotesLayout, NoteNumbersRestartByPageOrSection) {
+  // Two references on page 1, one on page 2, one in a second section on page 3.
+  struct Case {
+    const char* name;
+    bool endnotes;
+    uint8_t section_restart;  // 255: the document's
+    uint8_t document_restart;
+    int16_t first;
+    std::vector<int> numbers;
+    int16_t section_first = -1;
+  } cases[] = {
+      {"continuous", false, 0, 0, 1, {1, 2, 3, 4}},
+      {"continuous from the document's first number", false, 255, 0, 5, {5, 6, 7, 8}},
+      {"each section", false, 1, 0, 1, {1, 2, 3, 1}},
+      {"each section, as the document says", false, 255, 1, 1, {1, 2, 3, 1}},
+      {"each section from its own first number", false, 1, 0, 5, {3, 4, 5, 3}, 3},
+      {"continuous, a section's first number unused", false, 0, 0, 1, {1, 2, 3, 4}, 3},
+      {"each page", false, 2, 0, 1, {1, 2, 1, 1}},
+      {"endnotes, each section", true, 1, 0, 1, {1, 2, 3, 1}},
+      {"endnotes, continuous", true, 255, 0, 1, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_DOP* dop = d.doc->Dop();
+    (c.endnotes ? dop->rncEdn : dop->rncFtn) = c.document_restart;
+    (c.endnotes ? dop->nEdn : dop->nFtn) = c.first;
+    std::vector<int> refs;
+    auto add = [&](_W_SEC_SHEET* sec, const std::string& text) {
+      refs.push_back(d.AddParaWithNotes(sec, text, 1, 'n', c.endnotes)->first_cp + 1);
+    };
+    _W_SEC_SHEET* one = d.AddSection();
+    add(one, "a*");
+    add(one, "b*");
+    d.AddPara(one, std::string(1, static_cast<char>(kCharPageBreak)));
+    add(one, "c*");
+    _W_SEC_SHEET* two = d.AddSection();
+    add(two, "d*");
+    for (_W_SEC_SHEET* sec : {one, two}) {
+      (c.endnotes ? sec->SecStyle()->rncEdn : sec->SecStyle()->rncFtn) = c.section_restart;
+      (c.endnotes ? sec->SecStyle()->nEdn : sec->SecStyle()->nFtn) = c.section_first;
+    }
+    d.RunToEnd();
+    ASSERT_GE(d.Pages(), 3);
+    std::vector<int> numbers;
+    for (int cp : refs) {
+      const WNoteRef* ref = (c.endnotes ? d.doc->Endnotes() : d.doc->Footnotes()).Find(cp);
+      ASSERT_TRUE(ref);
+      numbers.push_back(ref->ShownNumber());
+    }
+    EXPECT_EQ(numbers, c.numbers);
+  }
+}
+
+TEST(WordNotesLayout, ACustomMarkAndAColumnLaidOutAgainKeepTheirNumbers) {
+  // Restarting per page, the page's second reference is 2 however often its column is laid out
+  // again; a reference with a mark of its own takes no number.
+  LayoutDoc d;
+  d.doc->Dop()->rncFtn = 2;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const int custom = d.AddParaWithNotes(sec, "c*", 1, 'm')->first_cp + 1;
+  d.doc->Footnotes().Find(custom)->frd = 0;
+  const int first = d.AddParaWithNotes(sec, "a*", 1, 'n')->first_cp + 1;
+  const int second = d.AddParaWithNotes(sec, "b*x!", 1, 'o')->first_cp + 1;
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  EXPECT_EQ(d.doc->Footnotes().Find(custom)->shown_number, -1);
+  EXPECT_EQ(d.doc->Footnotes().Find(first)->ShownNumber(), 1);
+  EXPECT_EQ(d.doc->Footnotes().Find(second)->ShownNumber(), 2);
+}
+
 }  // namespace
 }  // namespace zq

@@ -278,6 +278,31 @@ TEST(WordSectionLayout, SectionsContinueOrBeginPages) {
   }
 }
 
+TEST(WordSectionLayout, AContinuousSectionGoesOnPastAVerticalOne) {
+  // Vertical text takes the page from its right edge: a vertical section that follows on the
+  // page begins left of the lines placed; horizontal text needs a page of its own.
+  for (const bool second_vertical : {true, false}) {
+    SCOPED_TRACE(second_vertical ? "vertical after vertical" : "horizontal after vertical");
+    LayoutDoc d;
+    _W_SEC_SHEET* one = d.AddSection();
+    one->SecStyle()->textFlow = 1;
+    d.AddPara(one, Text(25, 'a'));  // three lines, 300 units from the right
+    _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);
+    if (second_vertical) two->SecStyle()->textFlow = 1;
+    d.AddPara(two, "b");
+    d.RunToEnd();
+    EXPECT_EQ(AllText(d), Text(25, 'a') + "|b|");
+    ASSERT_EQ(d.Pages(), second_vertical ? 1 : 2);
+    const _PAGE_COLUMN* first = d.Page(1)->FirstColumn();
+    const _PAGE_COLUMN* next = d.Page(d.Pages())->LastColumn();
+    if (second_vertical) {
+      EXPECT_EQ(next->x + next->width, first->x + first->width - 300);
+    } else {
+      EXPECT_EQ(next->y, 600);
+    }
+  }
+}
+
 TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
   struct Case {
     const char* name;
@@ -358,6 +383,31 @@ TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   EXPECT_EQ(shapes->At(1)->y, 300) << "against the page";
   EXPECT_EQ(shapes->At(2)->y, 6600 - 300 - 200 + 100) << "on the footer's second line";
   EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
+}
+
+TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) {
+  // A footer of a floating table placed against the page (2880 twips down) and two lines of
+  // text; the cell's shape follows the cell's text, so it stays in the table while the
+  // footer's text is moved up from the page's foot.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const testing_support::FloatAt on_page{0, 2880, 1};
+  Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{"c@"}}}, 0, on_page);
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer....@");
+  d.SetHeader(sec, kOddFooter, {row.get(), footer.get()});
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_SPEC_DRAW_ARRAY* objects = d.Page(1)->HeaderFooterDrawings();
+  const auto [table, shapes] = testing_support::SplitObjects(objects);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(table->y, 1200) << "where the page puts it";
+  const bool first_in_cell = shapes[0]->y < shapes[1]->y;
+  const _W_SPEC_DRAW_ITEM* in_cell = first_in_cell ? shapes[0] : shapes[1];
+  const _W_SPEC_DRAW_ITEM* in_text = first_in_cell ? shapes[1] : shapes[0];
+  EXPECT_EQ(in_cell->y, table->y) << "on the cell's first line";
+  // The footer ends 300 above the page's foot (6600) and is 200 high: the second line.
+  EXPECT_EQ(in_text->y, 6600 - 300 - 200 + 100);
 }
 
 TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {

@@ -472,19 +472,31 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   ASSERT_EQ(d.Pages(), 1);
   _W_SPEC_DRAW_ARRAY* drawings = d.Page(1)->Drawings();
   ASSERT_EQ(drawings->Count(), 3) << "the table and both shapes";
-  const _W_SPEC_DRAW_ITEM* table = nullptr;
-  std::vector<const _W_SPEC_DRAW_ITEM*> shapes;
-  for (int i = 0; i < drawings->Count(); ++i) {
-    if (drawings->At(i)->Type() == kObjTable)
-      table = drawings->At(i);
-    else
-      shapes.push_back(drawings->At(i));
-  }
+  const auto [table, shapes] = testing_support::SplitObjects(drawings);
   ASSERT_TRUE(table);
   ASSERT_EQ(shapes.size(), 2u);
   // In the second row (below the first, 100 high), below "b".
   EXPECT_EQ(shapes[0]->y, table->y + 100 + 100);
   EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
+}
+
+TEST(WordTableLayout, DrawingsAreRecordedForSearchOnThePageThatShowsThem) {
+  // After a full page: a shape on a line that does not fit there, one in a cell of a row in
+  // the flow and one in a cell of a floating row, all on page 2.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 54; ++i) d.AddPara(sec, "x");
+  d.AddPara(sec, "@");
+  AddRow(d, sec, {{{"c@"}}});
+  AddRow(d, sec, {{{"f@"}}}, 0, FloatAt{2880, 1440, 2});
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  for (int id : {1, 2, 3}) {
+    const _W_FIND_OBJINFO* info = d.doc->FindObjectInfo(id);
+    ASSERT_TRUE(info) << id;
+    EXPECT_EQ(info->page, 1) << id;
+    EXPECT_TRUE(info->position_known) << id;
+  }
 }
 
 }  // namespace

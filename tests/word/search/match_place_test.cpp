@@ -329,6 +329,15 @@ TEST(MatchPlace, MatchesInTextBoxesStandInTheirShape) {
       << "the main text is placed by its pages";
   Pages none;
   EXPECT_FALSE(PlaceTextBoxMatch(three, *d.doc, none, &r)) << "no page laid out";
+  // Met at the foot of page 0, the inline shape's line went on to page 1.
+  auto* filler = d.Para({u"filler"});
+  filler->height = 100;
+  Pages moved;
+  moved.Add(filler, 0, filler, -1);
+  moved.Add(body, 0, body, -1);
+  ASSERT_TRUE(PlaceTextBoxMatch(Find(d, u"other", 0), *d.doc, moved, &r));
+  EXPECT_EQ(r.page, 1);
+  EXPECT_EQ(r.y1, 200 + 30 + 30);
 }
 
 // Lays the cells of `row` out side by side, `width` wide with a padding of 20 left and 10 top,
@@ -423,6 +432,11 @@ TEST(MatchPlace, TheContinuousViewPlacesMatchesInItsBands) {
   EXPECT_EQ(ContentParagraph(*page, 0, false), a);
   EXPECT_EQ(ContentParagraph(*page, 1, true), c);
   EXPECT_EQ(ContentParagraph(*page, 2, false), nullptr);
+  // A band that opens with a table starts the search at its row, as a page does.
+  _W_TABLE_PARA* row = d.Row({{u"cell"}});
+  Ref<_W_P_Pos> table = _W_P_Pos::New(nullptr, 0, row, 0, 800, &err);
+  page->Contents().Add(table.get(), &err);
+  EXPECT_EQ(ContentParagraph(*page, 2, false), row);
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
   EXPECT_EQ(word->ContinuousPage(), nullptr);
   word->SetPrintView(false);
   EXPECT_FALSE(_W_Func::IsPrintView(d.viewer.get()));
+  // Pages are laid out for print view only: layout started again now fails, and says so.
+  _W_ALIGN_PROGRESS* layout = word->AlignJob();
+  ASSERT_NE(layout, nullptr);
+  layout->Start();
+  layout->Progress(&err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_TRUE(layout->IsFail());
+  err = ERR_OK;
 
   // The search starts in the band its start value names and places the match in its band.
   const std::u16string needle = u"needle";
@@ -184,12 +192,12 @@ TEST(WordViewer, WithoutPrintViewSearchAndDrawingUseTheContinuousPage) {
   EXPECT_GE(d.viewer->FindBox()[1], rest->y);
   EXPECT_LE(d.viewer->FindBox()[3], rest->y + rest->height);
 
-  // New drawing jobs draw the continuous page; in print view again, the printed pages.
-  Ref<_DRAW_PROGRESS> job = word->Create_DrawProgress(&err);
-  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, shown);
-  word->SetPrintView(true);
-  job = word->Create_DrawProgress(&err);
-  EXPECT_EQ(static_cast<_W_DRAW_PROGRESS*>(job.get())->content_page, nullptr);
+  // Without a continuous page to show, the printed pages are what drawing, search and the
+  // shapes use, whatever the switch says.
+  EXPECT_EQ(word->ContinuousPage(), shown);
+  word->SetContentPage(Owned<_W_Page>());
+  EXPECT_TRUE(_W_Func::IsPrintView(d.viewer.get()));
+  EXPECT_TRUE(d.viewer->IsPrintView());
 }
 
 TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
@@ -283,6 +291,46 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
     EXPECT_EQ(shown(11), std::string(30, 'a'));
     EXPECT_EQ(shown(12), std::string(19, 'a') + "|" + std::string(10, 'b'));
     EXPECT_EQ(shown(13), std::string(19, 'b') + "|");  // the last box takes the rest
+  }
+}
+
+TEST(WordViewer, ALinkedChainWaitsForItsNextBoxWhileTheDocumentIsRead) {
+  // The reader queues the chain with its first box only. While the document is read the chain
+  // waits; a box read later takes its share, and once the main layout has ended the chain goes on
+  // with the boxes it has, its last taking the rest.
+  for (const bool box_comes : {true, false}) {
+    SCOPED_TRACE(box_comes ? "the next box is read" : "no more box is read");
+    LayoutDoc d(/*reading=*/true);
+    int err = ERR_OK;
+    _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+    Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));  // five lines
+    boxes->AppendPara(one.get());
+    d.AddPara(d.AddSection(), "body");
+    const _W_VIEWER::LinkedBox head{11, 600, 300};
+    d.viewer->LayoutLinkedTextBoxes(&head, 1, one.get(), one.get(), &err, /*more=*/true);
+    ASSERT_EQ(err, ERR_OK);
+    d.Slices(20);
+    EXPECT_EQ(one->Line(), nullptr) << "nothing is laid out before the next box is known";
+    EXPECT_FALSE(d.viewer->IsAlignFinished());
+    if (box_comes) {
+      d.viewer->AddLinkedTextBox(11, {12, 600, 1000}, &err);
+      d.viewer->CloseLinkedTextBoxes(11);
+    }
+    d.source.reading = false;
+    d.RunToEnd();
+    EXPECT_TRUE(d.viewer->IsAlignFinished());
+    const _W_TXTBOX_INFO* first = d.doc->TextBoxAt(11);
+    ASSERT_NE(first, nullptr);
+    const std::string all = std::string(49, 'a') + "|";
+    const std::string shown =
+        testing_support::RangeText(first->first, first->first_pos, first->last, first->last_pos);
+    EXPECT_EQ(shown, box_comes ? std::string(30, 'a') : all);
+    if (box_comes) {
+      const _W_TXTBOX_INFO* second = d.doc->TextBoxAt(12);
+      ASSERT_NE(second, nullptr);
+      EXPECT_EQ(testing_support::RangeText(second->first, second->first_pos, second->last, second->last_pos),
+                std::string(19, 'a') + "|");
+    }
   }
 }
 

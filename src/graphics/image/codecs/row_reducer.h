@@ -16,13 +16,8 @@ class RowReducer {
 
   /// Adds the next source row (src_width RGBA pixels).
   void AddRow(const uint8_t* rgba);
-  /// Adds `rgba` as source row `y`; rows may come in any order but each only once, and only
-  /// without reduction (interlaced pictures at full size).
-  void PutRow(int y, const uint8_t* rgba) { WriteRow(target_->Row(y), rgba); }
-  bool Reducing() const { return reducing_; }
   bool Done() const { return src_rows_ >= src_height_; }
   int SourceRows() const { return src_rows_; }
-  int SourceWidth() const { return src_width_; }
 
  private:
   void WriteRow(uint8_t* out, const uint8_t* rgba) const;
