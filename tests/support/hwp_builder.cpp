@@ -159,11 +159,11 @@ HwpDocInfoBuilder& HwpDocInfoBuilder::Bullet(uint16_t character) {
 }
 
 HwpDocInfoBuilder& HwpDocInfoBuilder::ParaShape(uint32_t properties, int32_t left, int32_t indent,
-                                                uint16_t tabs, int32_t right) {
+                                                uint16_t tabs, int32_t right, int32_t spacing) {
   HwpFields f;
   f.U32(properties).U32(static_cast<uint32_t>(left)).U32(static_cast<uint32_t>(right));
   f.U32(static_cast<uint32_t>(indent));
-  f.U32(0).U32(0).U32(160).U16(tabs).U16(0).U16(1);
+  f.U32(0).U32(0).U32(static_cast<uint32_t>(spacing)).U16(tabs).U16(0).U16(1);
   f.U16(0).U16(0).U16(0).U16(0).U32(0);
   return Add(13, f.bytes);
 }

@@ -132,8 +132,9 @@ class HwpDocInfoBuilder {
   HwpDocInfoBuilder& Tabs(uint32_t properties, const std::vector<std::pair<int32_t, uint8_t>>& tabs);
   HwpDocInfoBuilder& Numbering(const std::u16string& format, uint16_t start);
   HwpDocInfoBuilder& Bullet(uint16_t character);
+  /// A paragraph shape; `spacing` is its line spacing, read by the kind in bits 0-1 of `properties`.
   HwpDocInfoBuilder& ParaShape(uint32_t properties, int32_t left, int32_t indent, uint16_t tabs = 0,
-                               int32_t right = 0);
+                               int32_t right = 0, int32_t spacing = 160);
   HwpDocInfoBuilder& Style(const std::u16string& local, const std::u16string& english, uint16_t para,
                            int32_t char_shape);
   /// Overrides an ID-mapping count.

@@ -1,5 +1,7 @@
 #include "hwp/layout/measure.h"
 
+#include <algorithm>
+
 #include "framework/viewer/viewer.h"
 #include "graphics/font/font_style.h"
 #include "hwp/layout/units.h"
@@ -21,9 +23,10 @@ bool IsWide(uint16_t ch) {
 HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
   HwpFontMetric m;
   // Rounded, not truncated: a few thousandths of a line add up over a page.
-  m.size = shape ? (shape->ScriptType() ? shape->HeightForScript() : (shape->base_size + 6) / 12)
-                 : (kDefaultBaseSize + 6) / 12;
-  if (m.size < 1) m.size = 1;
+  const int64_t size =
+      shape ? (shape->ScriptType() ? shape->HeightForScript() : (int64_t{shape->base_size} + 6) / 12)
+            : (kDefaultBaseSize + 6) / 12;
+  m.size = static_cast<int32_t>(std::clamp<int64_t>(size, 1, kHwpCharSizeLimit));
   m.ascent = (m.size * kAscentPercent + 50) / 100;
   m.drawn = m.size * kDrawnPercent / 100;
   if (m.drawn < 1) m.drawn = 1;

@@ -30,7 +30,7 @@ void HwpParaAligner::Run(int* err) {
   if (*err) return;
   BreakLines(err);
   if (*err) return;
-  layout_->height = layout_->above + y_ + layout_->below;
+  layout_->height = ClampToInt(int64_t{LineTop()} + layout_->below);
   para_->height = layout_->height;
   para_->laid_out = std::move(layout);
 }

@@ -8,6 +8,7 @@
 
 #include "base/containers/array.h"
 #include "base/limits.h"
+#include "base/numbers/saturate.h"
 #include "framework/wrap/wrap_rects.h"
 #include "hwp/layout/lines.h"
 #include "hwp/layout/para_align.h"
@@ -206,6 +207,12 @@ class HwpParaAligner {
   /// Moves or stretches the items from `begin` on, which start at `start_x`, by the paragraph's
   /// alignment; trailing spaces are left out.
   void Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t start_x, int32_t limit, bool last);
+
+  /// Moves the running y down by `by`. Objects and spacing come from the file, so the sum
+  /// saturates rather than wrap.
+  void Advance(int64_t by) { y_ = ClampToInt(y_ + by); }
+  /// The top of the next line within the paragraph, below its spacing above.
+  int32_t LineTop() const { return ClampToInt(int64_t{layout_->above} + y_); }
 
   HwpLayoutContext& ctx_;
   _HWP_PARA* para_;

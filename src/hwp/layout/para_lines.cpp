@@ -141,7 +141,7 @@ bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
   blocks_.SetApp(para_->app());
   const Atom& a = atoms_[i];
   const int32_t height = std::max(1, HwpLineHeight(shape_, a.height, a.height, ctx_.line_grid));
-  const int32_t top = ctx_.wrap_y + layout_->above + y_;
+  const int32_t top = ClampToInt(int64_t{ctx_.wrap_y} + LineTop());
   ctx_.wraps->LineArray(top, height, bands_.get(), err);
   if (*err) return true;
   int32_t depth = 0;
@@ -172,7 +172,7 @@ bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
   // Room for a few characters at least, else the line goes below the objects.
   if (widest >= 2 * std::max(1, a.height) || depth <= 0) return true;
   blocks_.Clear();
-  y_ += depth;
+  Advance(depth);
   return false;
 }
 
@@ -194,12 +194,12 @@ void HwpParaAligner::BlockLine(const Atom& a, int* err) {
   item->height = a.height;
   item->y = box.margin_top;
   item->x = BlockX(object->place, item->width);
-  line->height = box.margin_top + a.height + box.margin_bottom;
+  line->height = ClampToInt(int64_t{box.margin_top} + a.height + box.margin_bottom);
   line->char_height = a.height;
   line->baseline = line->height;
-  line->y = layout_->above + y_;
+  line->y = LineTop();
   line->AddItem(std::move(item));
-  y_ += line->height;
+  Advance(line->height);
   layout_->AddLine(std::move(line));
 }
 
@@ -286,8 +286,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   line->spacing = std::max(0, line->height - text_height);
   // Beside objects only the part after the last one aligns; the parts before it end at an object.
   if (!jumped || segment) Align(line.get(), jumped ? segment : line->FirstItem(), start_x, limit, last);
-  line->y = layout_->above + y_;
-  y_ += line->height;
+  line->y = LineTop();
+  Advance(line->height);
   layout_->AddLine(std::move(line));
 }
 

@@ -1,5 +1,7 @@
 #include "hwp/layout/units.h"
 
+#include <algorithm>
+
 namespace zq {
 
 namespace {
@@ -7,24 +9,27 @@ enum Spacing { kPercent = 0, kFixed = 1, kAdded = 2 };
 }
 
 int32_t HwpLineHeight(const HwpParaShape* shape, int32_t height, int32_t size, int32_t grid) {
+  // In 64 bits: a damaged shape may state any spacing.
+  int64_t line = height;
   if (shape) {
     const int32_t value = shape->line_spacing;
     switch (shape->properties & 3) {
       case kPercent:
-        if (value > 100) height += static_cast<int32_t>((int64_t{size} * (value - 100) + 50) / 100);
+        if (value > 100) line += (int64_t{size} * (value - 100) + 50) / 100;
         break;
       case kFixed:
-        height = HUnitToViewunit(value);
+        line = HUnitToViewunit(value);
         break;
       case kAdded:
-        height += HUnitToViewunit(value);
+        line += HUnitToViewunit(value);
         break;
       default:
         break;
     }
   }
-  if (grid >= 1) height = grid * ((height - 1) / grid + 1);
-  return height;
+  line = std::clamp<int64_t>(line, -kHwpLineHeightLimit, kHwpLineHeightLimit);
+  if (grid >= 1) line = grid * ((line - 1) / grid + 1);
+  return static_cast<int32_t>(std::clamp<int64_t>(line, -kHwpLineHeightLimit, kHwpLineHeightLimit));
 }
 
 int32_t HwpLineBaseLine(const HwpParaShape* shape, int32_t baseline, int32_t size) {

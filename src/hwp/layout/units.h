@@ -22,8 +22,16 @@ constexpr int32_t HUnitToViewunit(int32_t value) {
   return v / kHwpUnitsPerDocUnit;
 }
 
+/// No character is laid out larger than this (4096 points), whatever size its shape states.
+constexpr int32_t kHwpCharSizeLimit = 4096 * 600 / 72;
+
+/// No line is taller than this (100 inches), whatever spacing a paragraph shape states: far beyond
+/// any real page, and low enough that the lines of a paragraph add up in 32 bits.
+constexpr int32_t kHwpLineHeightLimit = 60000;
+
 /// The height of a line whose tallest text is `height` and whose character size is `size`, by
-/// the paragraph shape's spacing, rounded up to the line grid `grid` when it is 1 or more.
+/// the paragraph shape's spacing, rounded up to the line grid `grid` when it is 1 or more, and
+/// held within `kHwpLineHeightLimit` either way.
 int32_t HwpLineHeight(const HwpParaShape* shape, int32_t height, int32_t size, int32_t grid);
 
 /// The baseline of a line: mid-line for shapes that centre their text vertically.

@@ -11,6 +11,7 @@
 #include "base/io/file.h"
 #include "base/storage/compound_file.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/units.h"
 #include "hwp/model/table.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
@@ -168,6 +169,41 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       EXPECT_EQ(spans[i].left, c.spans[i].left) << i;
       EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
     }
+  }
+}
+
+// Character sizes and line spacings that a damaged file may state: every line stays within the
+// limit and below the one before it, however far the numbers go.
+TEST(HwpLineLayout, OutsizedShapesKeepLinesInRange) {
+  struct Case {
+    const char* name;
+    int32_t char_size;
+    uint32_t spacing_kind;  // percent, fixed, added
+    int32_t spacing;
+  };
+  const Case cases[] = {
+      {"huge characters", INT32_MAX, 0, 160},         {"huge percent", kText, 0, INT32_MAX},
+      {"huge fixed, in points", kText, 1, INT32_MAX}, {"huge added", kText, 2, INT32_MAX - 1},
+      {"negative fixed", kText, 1, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info;
+    info.CharShape(c.char_size, 0).ParaShape(c.spacing_kind | 1 << 2, 0, 0, 0, 0, c.spacing);
+    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    Laid laid(info, WithSection(para).Build());
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_NE(layout, nullptr);
+    int lines = 0;
+    int64_t bottom = 0;
+    for (const _HWP_PARA_LINE* line = layout->FirstLine(); line; line = line->Next(), ++lines) {
+      EXPECT_GE(line->height, 1) << lines;
+      EXPECT_LE(line->height, kHwpLineHeightLimit) << lines;
+      EXPECT_GE(line->y, bottom) << lines;
+      bottom = int64_t{line->y} + line->height;
+    }
+    EXPECT_GE(lines, 3);
+    EXPECT_GE(laid.Pages(), 1);
   }
 }
 

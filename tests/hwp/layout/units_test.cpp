@@ -17,12 +17,19 @@ TEST(HwpUnits, TaggedLengthsAndLineHeights) {
     int32_t spacing, height, size, grid, expected;
   };
   const Case cases[] = {
-      {0, 100, 50, 40, 0, 50},                            // 100 % or less leaves the height
-      {0, 160, 50, 40, 0, 74},                            // percent adds to the character size's share
-      {1, 240, 50, 40, 0, 10},                            // fixed: the tagged spacing
-      {2, 240, 50, 40, 0, 60},                            // added: the tagged spacing on top
-      {3, 240, 50, 40, 0, 50},  {0, 100, 1, 40, 30, 30},  // a grid rounds up
-      {0, 100, 30, 40, 30, 30}, {0, 100, 31, 40, 30, 60},
+      {0, 100, 50, 40, 0, 50},  // 100 % or less leaves the height
+      {0, 160, 50, 40, 0, 74},  // percent adds to the character size's share
+      {1, 240, 50, 40, 0, 10},  // fixed: the tagged spacing
+      {2, 240, 50, 40, 0, 60},  // added: the tagged spacing on top
+      {3, 240, 50, 40, 0, 50},
+      {0, 100, 1, 40, 30, 30},  // a grid rounds up
+      {0, 100, 30, 40, 30, 30},
+      {0, 100, 31, 40, 30, 60},
+      // Damaged shapes: the height stays within the limit, before and after the grid.
+      {0, INT32_MAX, 50, 40000, 0, kHwpLineHeightLimit},
+      {2, INT32_MAX - 1, 50, 40, 0, kHwpLineHeightLimit},
+      {1, INT32_MIN, 50, 40, 0, -kHwpLineHeightLimit},
+      {0, 100, 50, 40, INT32_MAX, kHwpLineHeightLimit},
   };
   for (const Case& c : cases) {
     HwpParaShape shape;
