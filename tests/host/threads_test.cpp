@@ -399,6 +399,44 @@ TEST_F(HostTest, PagesDrawnIncompleteAreAnnouncedWhenLoadingEnds) {
   EXPECT_EQ(events.updated, (std::vector<int>{1, 2}));
 }
 
+// A load callback that opens another document once the first has been read.
+struct ReopenWhenRead {
+  ZqViewer* viewer;
+  std::string path;
+  Events first{};
+  Events second{};
+  std::atomic<bool> reopened{false};
+  static void Load(void* self, int, int finished, int) {
+    auto* r = static_cast<ReopenWhenRead*>(self);
+    if (!finished || r->reopened.exchange(true)) return;
+    int status = -1;
+    _OpenFile(r->viewer, const_cast<char*>(r->path.c_str()), 0, &Events::Load, nullptr, nullptr,
+              &Events::Updated, &r->second, &status);
+  }
+};
+
+TEST_F(HostTest, PagesOfADocumentItsCallbackClosedAreNotAnnouncedForTheNextOne) {
+  ReopenWhenRead r{viewer_, WriteFile("second.txt", "FAKE pages=1 slices=1"), {}, {}};
+  const std::string path = WriteFile(Name() + ".txt", "FAKE pages=6 slices=120 undrawn=1 burn=1000");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &ReopenWhenRead::Load, nullptr, nullptr, nullptr, &r,
+            &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 2; }));
+  std::vector<uint32_t> pixels(32 * 32);
+  for (int page : {1, 2}) {
+    const int before = r.first.images.load();
+    _Create_PageImage(viewer_, page, 100, 0, 0, 32, 32, 128, pixels.data(), &Events::Image, &r.first,
+                      &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(WaitFor([&] { return r.first.images.load() > before; }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return r.second.finished.load() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::lock_guard<std::mutex> hold(r.second.mutex);
+  EXPECT_TRUE(r.second.updated.empty()) << "the first document's pages went to the second's host";
+}
+
 TEST_F(HostTest, ThumbnailCentresPageOneOrFailsWithoutPages) {
   std::vector<uint32_t> pixels(100 * 100, 0);
   const std::string path = WriteFile("thumb.txt", "FAKE pages=2 slices=4");

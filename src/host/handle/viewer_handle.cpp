@@ -373,6 +373,8 @@ void S_VIEWER::Report(int status, int generation) {
       last_percent_ = percent;
       finished_reported_ = finished;
       callbacks_.load(callbacks_.user, percent, finished, status);
+      // The host may have closed or reopened the document from the callback.
+      if (loading_generation_.load() != generation) return;
     }
   }
   page_thread_->AnnounceReadyPages(doc.get());
