@@ -4,7 +4,7 @@
 
 #include "framework/reader/doc_reader.h"
 #include "framework/viewer/viewer.h"
-#include "host/handle/reader_document.h"
+#include "host/document/reader_document.h"
 
 namespace zq {
 namespace {

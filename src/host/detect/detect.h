@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/handle/document.h"
+#include "host/document/document.h"
 
 namespace zq {
 
@@ -22,14 +22,6 @@ enum class Signature {
   kHwp21,
   kHwp20,
   kText,
-};
-
-/// Where a document comes from. A buffer is read in place and must outlive the document.
-struct DocumentSource {
-  const char* path = nullptr;
-  const uint8_t* data = nullptr;
-  size_t length = 0;
-  int encoding = 0;  // code page assumed for text without a byte-order mark
 };
 
 /// Detection looks at this many bytes of the start, zero-padded.

@@ -5,7 +5,7 @@
 #include "chart/xls/chart_substream.h"
 #include "docx/viewer/docx_reader.h"
 #include "host/detect/storage_filter.h"
-#include "host/handle/reader_document.h"
+#include "host/document/reader_document.h"
 #include "hwp/read/hwp_open.h"
 #include "ooxml/document/package_family.h"
 #include "pdf/reader/pdf_doc.h"

@@ -13,7 +13,7 @@
 #include "base/platform/mutex.h"
 #include "framework/reader/document_lock.h"
 #include "host/detect/detect.h"
-#include "host/handle/document.h"
+#include "host/document/document.h"
 #include "host/threads/page_makers.h"
 #include "host/threads/page_thread.h"
 #include "host/threads/thread.h"

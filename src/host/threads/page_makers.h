@@ -9,7 +9,7 @@
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "base/platform/mutex.h"
-#include "host/handle/document.h"
+#include "host/document/document.h"
 
 namespace zq {
 

@@ -160,10 +160,11 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
   }
   if (!dc->TestClip(x, y, w, h) || !para->Line()) return Advance(part);
 
-  // Lines measure from the top of the first line; offsets include the space before.
-  const int from = offset_ < 1 ? 0 : offset_ - before;
-  line_ = static_cast<_W_P_Line*>(para->GetLineInfo(from));
-  last_line_ = static_cast<_W_P_Line*>(para->GetEndLineInfo(std::max(from, para_end_ - before - 1)));
+  _W_LINE_REC* first_line = nullptr;
+  _W_LINE_REC* last_line = nullptr;
+  para->ShownLines(offset_, para_end_, &first_line, &last_line);
+  line_ = static_cast<_W_P_Line*>(first_line);
+  last_line_ = static_cast<_W_P_Line*>(last_line);
   if (!line_ || !last_line_) return Advance(part);
   rtl_ = kind_ == kTextHorizontal && RightToLeft(line_, last_line_);
   // Bar tabs cross the space before as they cross each line.

@@ -1,5 +1,7 @@
 #include "word/model/paragraphs.h"
 
+#include <algorithm>
+
 namespace zq {
 
 // ---- chains
@@ -269,6 +271,14 @@ void _W_TEXT_PARA::AddLine(Owned<_W_LINE_REC> line) {
 int _W_TEXT_PARA::LinePos(const _W_LINE_REC* line) const {
   if (!line || !lines_.Contains(line)) return -1;
   return line == lines_.First() ? 0 : Dyabefore() + line->Top();
+}
+
+void _W_TEXT_PARA::ShownLines(int from, int to, _W_LINE_REC** first, _W_LINE_REC** last) const {
+  const int before = Dyabefore();
+  const int end = to >= 0 ? std::min(to, std::max(0, height)) : std::max(0, height);
+  const int top = from < 1 ? 0 : from - before;
+  *first = GetLineInfo(top);
+  *last = GetEndLineInfo(std::max(top, end - before - 1));
 }
 
 void _W_TEXT_PARA::DeleteLines(int y) {

@@ -195,6 +195,9 @@ class _W_TEXT_PARA final : public _W_BASE_PARA {
   _W_LINE_REC* GetEndLineInfo(int y) const { return lines_.LineContaining(y); }
   /// The line's top with the space before; 0 for the first line, -1 for a foreign line.
   int LinePos(const _W_LINE_REC* line) const;
+  /// The first and last lines of the part [from, to) of the paragraph (offsets with the space
+  /// before; `to` -1 for the rest), as a column or cell that shows that part draws them.
+  void ShownLines(int from, int to, _W_LINE_REC** first, _W_LINE_REC** last) const;
   bool IsLine(const _W_LINE_REC* line) const { return lines_.Contains(line); }
   int Width() const { return lines_.Width(); }
   /// Keeps the lines above `y` (the space before taken off first) and frees the rest.

@@ -73,6 +73,19 @@ void TurnBox(int right, WPageRect* box) {
 // follow the space before.
 int LineTop(const WFindMatch& m, const _W_LINE_REC* line) { return m.para->Dyabefore() + line->Top(); }
 
+// Whether the part [from, to) of `para` that `range` shows is drawn right to left, as the
+// paragraph drawer judges it: in a document that reads so, or when the lines of that part hold
+// letters of a script written right to left. Vertical text is never mirrored.
+bool DrawnRightToLeft(const _W_TEXT_PARA* para, const ShownRange& range, int from, int to) {
+  if (range.vertical) return false;
+  if (range.rtl_document) return true;
+  _W_LINE_REC* first = nullptr;
+  _W_LINE_REC* last = nullptr;
+  para->ShownLines(from, to, &first, &last);
+  return _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(first),
+                                          static_cast<const _W_P_Line*>(last));
+}
+
 // The match's box in `range`, its paragraph's top at `para_top`. On a line drawn right to left
 // the line's items run leftwards from its start, so the box is mirrored about that start.
 void SetBox(const WFindMatch& m, const ShownRange& range, int para_top, WPageRect* out) {
@@ -80,10 +93,9 @@ void SetBox(const WFindMatch& m, const ShownRange& range, int para_top, WPageRec
   out->y2 = para_top + LineTop(m, m.last.line) + m.last.line->Height();
   out->x1 = range.x + static_cast<int>(m.x1);
   out->x2 = range.x + static_cast<int>(m.x2);
-  const bool rtl = !range.vertical &&
-                   (range.rtl_document ||
-                    _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(m.para->Line()), nullptr));
-  if (!rtl) return;
+  const int from = range.first == m.para ? std::max(range.first_y, 0) : 0;
+  const int to = range.last == m.para ? range.last_y : -1;
+  if (!DrawnRightToLeft(m.para, range, from, to)) return;
   const _W_PARA_STYLE* props = m.para->ParaStyle();
   const int start =
       m.first.line->RightToLeftStart(range.x, range.length, range.rtl_document, props ? props->jc : 0);
@@ -214,7 +226,8 @@ void VisitShown(const ShownRange& range, int depth, Visit& visit) {
         const _W_CellLInfo_Item* item = line->CellAt(i);
         const _W_Cell_LInfo* slice = item->FirstLine();
         const _W_CELL_PARA* cell = item->cell;
-        if (!slice || !cell || !slice->firstPara) continue;
+        // Cells merged into the slice above are drawn, and walked, with the cell they continue.
+        if (!slice || !cell || !slice->firstPara || slice->merged) continue;
         VisitShown(CellRange(range, row, cell, *line, *slice, top + line->Top()), depth + 1, visit);
       }
     }
@@ -279,9 +292,7 @@ void WCalcDrawObjPosition(const _W_PAGE& page, bool rtl_document) {
   // in vertical text down the line, its baseline `ascent` in from the line's right edge.
   auto place = [](const _W_TEXT_PARA* para, const ShownRange& range, int para_top, int from, int to) {
     const _W_PARA_STYLE* props = para->ParaStyle();
-    const bool rtl = !range.vertical &&
-                     (range.rtl_document ||
-                      _W_P_Line::HasRightToLeftLetters(static_cast<const _W_P_Line*>(para->Line()), nullptr));
+    const bool rtl = DrawnRightToLeft(para, range, from, to);
     for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
       // Offsets in the paragraph count its space before; line tops do not.
       const int at = para->Dyabefore() + rec->Top();

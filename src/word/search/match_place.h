@@ -32,8 +32,9 @@ bool PlaceMatch(const WFindMatch& match, const WPageList& pages, int first, WPag
 /// A match in the text-box story, in a box whose shape was laid out on one of `pages`: its page
 /// and box, from the shape's place, its text insets and the box's vertical anchor, down the
 /// box's lines where its text is vertical, and in the cells of the story's rows. A floating
-/// shape has its place from layout; an inline one's is found from the lines of its page
-/// (`WCalcDrawObjPosition`). False when no laid-out shape holds the paragraph.
+/// shape has its place from layout; an inline one's is found from the lines of the page it was
+/// laid out on, or of the next one where its line moved on (`WCalcDrawObjPosition`). False when
+/// no laid-out shape holds the paragraph.
 bool PlaceTextBoxMatch(const WFindMatch& match, const _W_DOCUMENT& document, const WPageList& pages,
                        WPageRect* out);
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "sheet/model/sheet.h"
+#include "xlsx/part/part.h"
 #include "xlsx/styles/rich_text.h"
-#include "xlsx/workbook/part.h"
 
 namespace zq {
 

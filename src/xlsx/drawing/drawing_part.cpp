@@ -7,7 +7,7 @@
 #include "ooxml/values/xml_value.h"
 #include "sheet/draw/drawing_items.h"
 #include "xlsx/drawing/drawing_shapes.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

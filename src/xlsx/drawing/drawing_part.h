@@ -11,7 +11,7 @@
 #include "ooxml/package/relationships.h"
 #include "ooxml/xml/part_reader.h"
 #include "sheet/model/sheet.h"
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 namespace zq {
 

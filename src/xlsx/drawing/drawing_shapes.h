@@ -10,7 +10,7 @@
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
 #include "ooxml/smartart/smartart.h"
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 namespace zq {
 

@@ -8,8 +8,8 @@
 
 #include "base/containers/array.h"
 #include "sheet/model/sheet.h"
-#include "xlsx/workbook/part.h"
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/part/part.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 namespace zq {
 

@@ -11,8 +11,8 @@
 #include "base/containers/array.h"
 #include "drawing/model/draw_object.h"
 #include "sheet/model/sheet.h"
-#include "xlsx/workbook/part.h"
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/part/part.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 namespace zq {
 

@@ -6,7 +6,7 @@
 #include "base/containers/hash_map.h"
 #include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "sheet/model/workbook.h"
+#include "xlsx/part/part.h"
 #include "xlsx/styles/rich_text.h"
-#include "xlsx/workbook/part.h"
 
 namespace zq {
 

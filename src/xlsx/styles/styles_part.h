@@ -9,7 +9,7 @@
 #include "drawing/style/fill_style.h"
 #include "ooxml/viewer/ooxml_viewer.h"
 #include "sheet/model/workbook.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

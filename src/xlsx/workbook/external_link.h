@@ -7,7 +7,7 @@
 #pragma once
 
 #include "sheet/model/workbook.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

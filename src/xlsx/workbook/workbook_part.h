@@ -5,7 +5,7 @@
 #include "base/containers/array.h"
 #include "sheet/model/sheet_objects.h"
 #include "sheet/model/workbook.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

@@ -14,9 +14,9 @@
 #include "xlsx/drawing/legacy_drawing.h"
 #include "xlsx/styles/shared_strings.h"
 #include "xlsx/styles/styles_part.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 #include "xlsx/workbook/external_link.h"
 #include "xlsx/workbook/workbook_part.h"
-#include "xlsx/workbook/xlsx_viewer.h"
 #include "xlsx/worksheet/sheet_part.h"
 #include "xlsx/worksheet/table_part.h"
 

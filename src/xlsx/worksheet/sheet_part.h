@@ -6,9 +6,9 @@
 
 #include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
+#include "xlsx/part/part.h"
 #include "xlsx/styles/rich_text.h"
-#include "xlsx/workbook/part.h"
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 namespace zq {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "sheet/model/sheet.h"
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 namespace zq {
 

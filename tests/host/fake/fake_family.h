@@ -9,7 +9,7 @@
 #include <span>
 
 #include "host/detect/openers.h"
-#include "host/handle/document.h"
+#include "host/document/document.h"
 
 namespace zq::fake {
 

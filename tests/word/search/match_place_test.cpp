@@ -582,6 +582,26 @@ TEST(MatchPlace, RightToLeftLinesAndRowsAreMirrored) {
   }
 }
 
+TEST(MatchPlace, OnlyTheLinesAPageShowsDecideWhetherItsPartIsMirrored) {
+  // Split over two pages: the Latin line on the first is drawn left to right, the Hebrew one on
+  // the second right to left, from its own right end (30 wide with the mark).
+  SearchDoc d;
+  auto* para = d.Para({u"abc", u"\u05D0\u05D1"});
+  para->height = 200;
+  Pages pages;
+  pages.Add(para, 0, para, 100);
+  pages.Add(para, 100, para, -1);
+  WPageRect r;
+  ASSERT_TRUE(PlaceMatch(Find(d, u"bc"), pages, 0, &r));
+  EXPECT_EQ(r.page, 0);
+  EXPECT_EQ(r.x1, 110);
+  EXPECT_EQ(r.x2, 130);
+  ASSERT_TRUE(PlaceMatch(Find(d, u"\u05D1"), pages, 0, &r));
+  EXPECT_EQ(r.page, 1);
+  EXPECT_EQ(r.x1, 100 + 30 - 20);
+  EXPECT_EQ(r.x2, 100 + 30 - 10);
+}
+
 TEST(MatchPlace, InlineDrawingsStandWhereTheirLineIsDrawn) {
   SearchDoc d;
   auto* first = d.Para({u"first"});

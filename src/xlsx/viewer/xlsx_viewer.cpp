@@ -1,4 +1,4 @@
-#include "xlsx/workbook/xlsx_viewer.h"
+#include "xlsx/viewer/xlsx_viewer.h"
 
 #include "base/numbers/saturate.h"
 #include "drawing/style/geometry_style.h"
@@ -6,7 +6,7 @@
 #include "present/text/txbox_align.h"
 #include "present/text/txbox_draw.h"
 #include "sheet/viewer/xls_viewer_impl.h"
-#include "xlsx/drawing/text_body.h"
+#include "xlsx/viewer/text_body.h"
 
 namespace zq {
 

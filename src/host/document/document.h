@@ -4,12 +4,21 @@
 // operations run under the handle's slice lock; the queries marked "any thread" read atomics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 
 namespace zq {
+
+/// Where a document comes from. A buffer is read in place and must outlive the document.
+struct DocumentSource {
+  const char* path = nullptr;
+  const uint8_t* data = nullptr;
+  size_t length = 0;
+  int encoding = 0;  // code page assumed for text without a byte-order mark
+};
 
 /// What a document raises during a loading turn; the handle delivers it to the host afterwards.
 class DocumentEvents {

@@ -1,4 +1,4 @@
-#include "host/handle/reader_document.h"
+#include "host/document/reader_document.h"
 
 #include <algorithm>
 

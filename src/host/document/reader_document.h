@@ -4,8 +4,7 @@
 
 #include <span>
 
-#include "host/detect/detect.h"
-#include "host/handle/document.h"
+#include "host/document/document.h"
 
 namespace zq {
 

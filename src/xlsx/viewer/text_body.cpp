@@ -1,4 +1,4 @@
-#include "xlsx/drawing/text_body.h"
+#include "xlsx/viewer/text_body.h"
 
 #include "drawing/style/text_style.h"
 

@@ -1,4 +1,4 @@
-#include "xlsx/workbook/part.h"
+#include "xlsx/part/part.h"
 
 #include <cstdlib>
 #include <cstring>
