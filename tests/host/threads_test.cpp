@@ -311,6 +311,50 @@ TEST_F(HostTest, CallbackMayReopenTheDocument) {
   EXPECT_EQ(fake::Faults(), 0);
 }
 
+// The thread whose callback reopened the document ends while the new one loads: it must not
+// mark loading as stopped, or a print request would read the new document on the host's thread.
+TEST_F(HostTest, ThreadEndedByAReopenLeavesTheNewLoadingRunning) {
+  Reopen reopen{viewer_, WriteFile("reopen-long.txt", "FAKE pages=4 slices=4000 burn=500")};
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(reopen.path.c_str()), 0, &Reopen::Load, &Reopen::Count, nullptr,
+            nullptr, &reopen, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return reopen.opens.load() >= 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the first thread has ended
+  _ExcelSheetPrint(viewer_, 0, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(_IsReadingFinished(viewer_), 0) << "the print request read the document itself";
+  EXPECT_FALSE(reopen.finished.load());
+}
+
+// A load callback that closes its document and takes a while to return to the library.
+struct CloseAndLinger {
+  ZqViewer* viewer;
+  std::atomic<bool> closed{false};
+  std::atomic<bool> returned{false};
+  static void Load(void* self, int, int, int) {
+    auto* c = static_cast<CloseAndLinger*>(self);
+    if (c->closed.exchange(true)) return;
+    int status = -1;
+    _CloseFile(c->viewer, &status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c->returned = true;
+  }
+};
+
+TEST_F(HostTest, DeletingTheHandleWaitsForALoadingThreadThatClosedItsDocument) {
+  CloseAndLinger linger{viewer_};
+  const std::string path = WriteFile("linger.txt", "FAKE pages=2 slices=50 burn=300");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &CloseAndLinger::Load, nullptr, nullptr, nullptr,
+            &linger, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return linger.closed.load(); }));
+  _DeleteViewer(viewer_, &status);
+  EXPECT_TRUE(linger.returned.load()) << "the handle went while its loading thread still ran";
+  viewer_ = _CreateViewer(nullptr, &status);
+}
+
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimesAndAtTheEnd) {
   Events events;
   ASSERT_EQ(Open("FAKE pages=1 slices=12 oom=1 burn=100", &events), 0);
@@ -353,6 +397,44 @@ TEST_F(HostTest, PagesDrawnIncompleteAreAnnouncedWhenLoadingEnds) {
   std::lock_guard<std::mutex> hold(events.mutex);
   std::sort(events.updated.begin(), events.updated.end());
   EXPECT_EQ(events.updated, (std::vector<int>{1, 2}));
+}
+
+// A load callback that opens another document once the first has been read.
+struct ReopenWhenRead {
+  ZqViewer* viewer;
+  std::string path;
+  Events first{};
+  Events second{};
+  std::atomic<bool> reopened{false};
+  static void Load(void* self, int, int finished, int) {
+    auto* r = static_cast<ReopenWhenRead*>(self);
+    if (!finished || r->reopened.exchange(true)) return;
+    int status = -1;
+    _OpenFile(r->viewer, const_cast<char*>(r->path.c_str()), 0, &Events::Load, nullptr, nullptr,
+              &Events::Updated, &r->second, &status);
+  }
+};
+
+TEST_F(HostTest, PagesOfADocumentItsCallbackClosedAreNotAnnouncedForTheNextOne) {
+  ReopenWhenRead r{viewer_, WriteFile("second.txt", "FAKE pages=1 slices=1"), {}, {}};
+  const std::string path = WriteFile(Name() + ".txt", "FAKE pages=6 slices=120 undrawn=1 burn=1000");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &ReopenWhenRead::Load, nullptr, nullptr, nullptr, &r,
+            &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 2; }));
+  std::vector<uint32_t> pixels(32 * 32);
+  for (int page : {1, 2}) {
+    const int before = r.first.images.load();
+    _Create_PageImage(viewer_, page, 100, 0, 0, 32, 32, 128, pixels.data(), &Events::Image, &r.first,
+                      &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(WaitFor([&] { return r.first.images.load() > before; }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return r.second.finished.load() == 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::lock_guard<std::mutex> hold(r.second.mutex);
+  EXPECT_TRUE(r.second.updated.empty()) << "the first document's pages went to the second's host";
 }
 
 TEST_F(HostTest, ThumbnailCentresPageOneOrFailsWithoutPages) {

@@ -17,17 +17,21 @@ TEST(PdfMemory, EveryAllocationMayFail) {
     int err = 0;
     OpenedPdf pdf = OpenPdf(bytes, &err);
     if (err == 0) {
-      LoadAll(pdf.doc.get());
+      const int loading = LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK;
+      EXPECT_TRUE(loading == 0 || loading == ERR_NO_MEMORY) << n << " " << loading;
       EXPECT_TRUE(pdf.doc->IsReadingFinished()) << n;
       if (pdf.doc->Viewer()->PageCount() >= 1) {
         Picture picture = DrawPage(pdf.doc.get(), 1, 100, 200, 200);
         if (picture.status == 0) {
           EXPECT_TRUE(picture.IsDark(10, 10)) << n;
           EXPECT_TRUE(picture.IsWhite(150, 150)) << n;
+        } else {
+          EXPECT_EQ(picture.status & ~ERR_PAGE_INCOMPLETE, ERR_NO_MEMORY) << n;
         }
       }
     } else {
-      EXPECT_TRUE(err == ERR_NO_MEMORY || err == ERR_CORRUPT) << n << " " << err;
+      // The document is sound: the only reason it may not open is the refused allocation.
+      EXPECT_EQ(err, ERR_NO_MEMORY) << n;
     }
     ::zq::testing::FailAllocationAfter(0);
   }

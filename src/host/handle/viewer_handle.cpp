@@ -12,6 +12,15 @@ namespace {
 /// A shortage, whatever flags ride in the top five bits.
 bool IsOutOfMemory(int status) { return (status & 0x07FFFFFF) == ERR_NO_MEMORY; }
 
+/// What a slice reports to the host: no result flags, no continue, and layout's word for a
+/// workbook left without a sheet made what it is to the host, a damaged file.
+int SliceStatus(int status) {
+  status &= ~ERR_FLAG_MASK;
+  if (status == ERR_CONTINUE) return 0;
+  if (status & ERR_SHEET_MISSING) status = (status & ~ERR_SHEET_MISSING) | ERR_CORRUPT;
+  return status;
+}
+
 /// Copies `length` bytes (the whole string when length < 1) into `out` with a terminator.
 void CopyText(const char* text, int length, int limit, Array<char>* out, int* err) {
   out->Clear();
@@ -260,9 +269,7 @@ void S_VIEWER::RunLoading() {
     }
     int status = 0;
     doc->IdleSlice(kSlice, &status);
-    status &= ~ERR_FLAG_MASK;
-    // Layout's own word for a workbook left without a sheet; to the host that is a damaged file.
-    if (status & ERR_SHEET_MISSING) status = (status & ~ERR_SHEET_MISSING) | ERR_CORRUPT;
+    status = SliceStatus(status);
     gate_.Release();
     Report(status, generation);
     // A callback that closed or reopened the document has ended this thread's document.
@@ -273,8 +280,9 @@ void S_VIEWER::RunLoading() {
       if (LoadingMayEnd(doc.get(), generation)) break;
     }
   }
-  loading_active_ = false;
+  // After a callback that reopened the document the flag is the new thread's.
   if (loading_generation_.load() == generation) {
+    loading_active_ = false;
     page_thread_->SetLoadingEnded(true);
     page_thread_->AnnounceReadyPages(doc.get());
   }
@@ -282,8 +290,10 @@ void S_VIEWER::RunLoading() {
 
 // The thread says that it stops before it looks at the document a last time under the slice
 // lock, so a host call that lays the document out anew either sees it stopped (and runs the
-// slices itself) or is seen by it.
+// slices itself) or is seen by it. A callback of the last report that reopened the document
+// has started another thread, whose flag this one leaves alone.
 bool S_VIEWER::LoadingMayEnd(HostDocument* doc, int generation) {
+  if (loading_generation_.load() != generation) return true;
   loading_active_ = false;
   gate_.AcquireForLoading();
   const bool more = loading_generation_.load() == generation && !doc->IsReadingFinished();
@@ -301,6 +311,7 @@ void S_VIEWER::ReleaseIdleThread() {
   }
   if (Ref<HostDocument> doc = Document()) doc->RaiseStop();
   loader_.Join();
+  loading_active_ = false;
   Lock hold(state_mutex_);
   stop_ = false;
   paused_ = false;
@@ -362,6 +373,8 @@ void S_VIEWER::Report(int status, int generation) {
       last_percent_ = percent;
       finished_reported_ = finished;
       callbacks_.load(callbacks_.user, percent, finished, status);
+      // The host may have closed or reopened the document from the callback.
+      if (loading_generation_.load() != generation) return;
     }
   }
   page_thread_->AnnounceReadyPages(doc.get());
@@ -393,6 +406,7 @@ void S_VIEWER::SetPassword(const uint16_t* text, int length, int* err) {
 }
 
 void S_VIEWER::SheetPrint(int sheet, int* err) {
+  const int generation = loading_generation_.load();
   Ref<HostDocument> doc = Document();
   if (!doc) return Fail(err, ERR_FAILED);
   page_thread_->Cancel();
@@ -401,12 +415,12 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
   makers_.EndClose();
   BeginHostSlice();
   doc->SheetPrint(sheet, err);
-  // Without a loading thread the caller's thread reads the sheet to the end.
+  // Without a loading thread the caller's thread reads the sheet to the end, unless another
+  // thread closes the document meanwhile.
   if (!*err && !loading_active_) {
-    while (!doc->IsReadingFinished()) {
+    while (!doc->IsReadingFinished() && loading_generation_.load() == generation) {
       doc->IdleSlice(kSlice, err);
-      *err &= ~ERR_FLAG_MASK;
-      if (*err == ERR_CONTINUE) *err = 0;
+      *err = SliceStatus(*err);
       if (*err) break;
     }
   }
