@@ -45,17 +45,7 @@ _W_BASE_PARA* WParaChain::LinkNext(_W_BASE_PARA* after, WParaChain* other) {
   _W_BASE_PARA* head = other->first_;
   _W_BASE_PARA* tail = other->last_;
   other->first_ = other->last_ = nullptr;
-  _W_BASE_PARA* successor = after ? after->next_ : first_;
-  head->prev_ = after;
-  tail->next_ = successor;
-  if (after)
-    after->next_ = head;
-  else
-    first_ = head;
-  if (successor)
-    successor->prev_ = tail;
-  else
-    last_ = tail;
+  WListSplice<_W_BASE_PARA>::After(first_, last_, after, head, tail);
   return tail;
 }
 
@@ -352,17 +342,7 @@ void _W_TEXT_AREA::AppendRun(_W_BASE_CHAR* run) {
 _W_BASE_CHAR* _W_TEXT_AREA::LinkNext(_W_BASE_CHAR* after, _W_BASE_CHAR* run) {
   if (!run) return nullptr;
   run->AddRef();
-  _W_BASE_CHAR* successor = after ? after->next_ : first_run_;
-  run->prev_ = after;
-  run->next_ = successor;
-  if (after)
-    after->next_ = run;
-  else
-    first_run_ = run;
-  if (successor)
-    successor->prev_ = run;
-  else
-    last_run_ = run;
+  WListSplice<_W_BASE_CHAR>::After(first_run_, last_run_, after, run, run);
   return run;
 }
 

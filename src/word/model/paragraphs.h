@@ -83,6 +83,8 @@ class _W_BASE_PARA : public _REF_CLASS {
   virtual WParaChain* Children() { return nullptr; }
 
  private:
+  template <class>
+  friend struct WListSplice;
   _W_BASE_PARA* prev_ = nullptr;
   _W_BASE_PARA* next_ = nullptr;
   Ref<_W_PARA_STYLE> props_;

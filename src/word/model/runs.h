@@ -10,6 +10,7 @@
 #include "base/strings/string.h"
 #include "base/strings/text_str.h"
 #include "word/model/char_style.h"
+#include "word/model/list_splice.h"
 #include "word/model/positioned.h"
 
 namespace zq {
@@ -93,6 +94,8 @@ class _W_BASE_CHAR : public _REF_CLASS {
 
  private:
   friend class _W_TEXT_AREA;
+  template <class>
+  friend struct WListSplice;
   _W_BASE_CHAR* prev_ = nullptr;
   _W_BASE_CHAR* next_ = nullptr;
   Ref<_W_CHAR_STYLE> props_;
