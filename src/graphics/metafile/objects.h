@@ -139,7 +139,7 @@ class _EMF_TRANSFORM final : public _REF_CLASS {
   int Height(int h) const {
     const int64_t a = h < 0 ? -int64_t{h} : h;
     if (wcy == 0) return ClampToInt(a * kSubunits);
-    return ClampToInt(a * vcy * kSubunits / wcy);
+    return Clamp(static_cast<__int128>(a) * vcy * kSubunits / wcy);
   }
   bool IsIdentity() const { return wx == 0 && wy == 0 && vx == 0 && vy == 0 && wcx == vcx && wcy == vcy; }
 
@@ -149,7 +149,12 @@ class _EMF_TRANSFORM final : public _REF_CLASS {
  private:
   static int Map(int v, int origin, int extent, int vorigin, int vextent) {
     if (extent == 0) return Scale(v);
-    return ClampToInt((int64_t{v} - origin) * vextent * kSubunits / extent + int64_t{vorigin} * kSubunits);
+    // Any 32-bit point, origin and extents: the product needs more than 64 bits.
+    return Clamp((static_cast<__int128>(v) - origin) * vextent * kSubunits / extent +
+                 static_cast<__int128>(vorigin) * kSubunits);
+  }
+  static int Clamp(__int128 value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
   }
 };
 

@@ -495,5 +495,18 @@ TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
   }
 }
 
+// A window and viewport of any 32-bit values map every point into the int range: the product of a
+// point's distance and an extent needs more than 64 bits.
+TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
+  _EMF_TRANSFORM t;
+  t.wx = INT32_MIN, t.wcx = 1, t.vx = 0, t.vcx = INT32_MAX;
+  t.wy = 0, t.wcy = 1, t.vy = INT32_MIN, t.vcy = INT32_MIN;
+  EXPECT_EQ(t.X(INT32_MAX), INT32_MAX);
+  EXPECT_EQ(t.Y(INT32_MAX), INT32_MIN);
+  EXPECT_EQ(t.Height(INT32_MIN), INT32_MIN);
+  t.wcx = 2, t.vcx = 4;
+  EXPECT_EQ(t.X(INT32_MIN + 3), 6 * kSub);
+}
+
 }  // namespace
 }  // namespace zq
