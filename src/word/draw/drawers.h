@@ -109,7 +109,7 @@ class _W_Para_Drawer final : public _W_Drawer {
   bool draw_frames = true;
 
  private:
-  enum State { kBeginPara, kStartPara, kLines, kEndPara };
+  enum State { kBeginPara, kStartPara, kLines, kRowPieces, kEndPara };
 
   _DRAW_Hcy* Finish();
   void StartPara(_DC* dc, int* counter, int* err);
@@ -140,7 +140,8 @@ class _W_Para_Drawer final : public _W_Drawer {
   void DrawScaledLines(_DC* dc, const _W_CHAR_STYLE* style, int left, int baseline, int length, int size,
                        int scale, int* err);
   /// The table drawer for the row's table line at the current offset; null when there is none.
-  _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err);
+  /// Draws the next piece of the row `para_` that the range shows, from `row_pos_` on.
+  _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.
   int DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const;
   /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
@@ -189,6 +190,7 @@ class _W_Para_Drawer final : public _W_Drawer {
   _W_BASE_PARA* para_ = nullptr;
   int offset_ = 0;    // where this paragraph's part starts
   int para_end_ = 0;  // where it ends
+  int row_pos_ = 0;   // a row's next piece to draw, from its top
   bool top_pending_ = true;
   bool ends_para_ = false;
   bool rtl_ = false;   // the paragraph's lines run right to left

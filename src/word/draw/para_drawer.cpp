@@ -109,13 +109,18 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
     }
     case kStartPara:
       if (IsRow(para_) && kind_ == kTextHorizontal) {
-        state_ = kEndPara;
-        _DRAW_Hcy* child = CreateTblDrawer(dc, static_cast<_W_TABLE_PARA*>(para_), para_end_ - offset_, err);
-        if (*err) return Finish();
-        return child ? child : this;
+        state_ = kRowPieces;
+        row_pos_ = offset_;
+        return this;
       }
       StartPara(dc, counter, err);
       return *err ? Finish() : this;
+    case kRowPieces: {
+      // A nested row cut into pieces shows each of them that lies in the range.
+      _DRAW_Hcy* child = CreateTblDrawer(dc, static_cast<_W_TABLE_PARA*>(para_), err);
+      if (*err) return Finish();
+      return child ? child : this;
+    }
     case kLines:
       DrawLine(dc, counter, err);
       return *err ? Finish() : this;
@@ -213,19 +218,29 @@ const uint16_t* _W_Para_Drawer::VisualUnits(const _TEXT_STR* text, int from, int
   return visual_.Data();
 }
 
-_DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int part, int* err) {
+_DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int* err) {
+  *err = ERR_OK;
   // A floating table is drawn as a page object and takes no room in its column.
-  if (column_flag_ && row->Table()) return nullptr;
+  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(row_pos_));
+  const int end = line ? std::min(para_end_, line->Bottom()) : para_end_;
+  if ((column_flag_ && row->Table()) || !line || end <= row_pos_) {
+    Advance(std::max(0, para_end_ - row_pos_));
+    state_ = kEndPara;
+    return nullptr;
+  }
+  const int part = end - row_pos_;
   const int top = cross_;
-  Advance(std::max(0, part));
-  const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(offset_));
-  if (!line || !dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
+  const bool first = row_pos_ == offset_;
+  Advance(part);
+  row_pos_ = end;
+  if (!dc->TestClip(place_.origin, top, place_.length, std::max(1, part))) return nullptr;
   // A right-to-left document mirrors the row's place in the column.
   const bool mirrored = kind_ == kTextHorizontal && viewer_ && viewer_->right_to_left.load();
   const int width = WRowWidth(row);
   const int offset = WRowLeft(row, place_.length);
   const int left = mirrored ? place_.origin + place_.length - offset - width : place_.origin + offset;
-  const _W_Tbl_Drawer::Frame frame{left, top, top_pending_, para_ == range_.last, width, mirrored};
+  const _W_Tbl_Drawer::Frame frame{
+      left, top, top_pending_ && first, para_ == range_.last && end >= para_end_, width, mirrored};
   return AdoptChild(_W_Tbl_Drawer::New(app(), viewer_, dc, row, line, frame, err), err);
 }
 

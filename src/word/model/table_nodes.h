@@ -111,6 +111,8 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   _W_LINE_REC* LastLine() const { return lines_.Last(); }
   _W_LINE_REC* GetLineInfo(int y) const { return lines_.LineAt(y); }
   _W_LINE_REC* GetEndLineInfo(int y) const { return lines_.LineContaining(y); }
+  /// Keeps the slices that end at or above `y`.
+  void KeepLinesAbove(int y) { lines_.KeepAbove(y); }
 
   /// Part of a vertical merge, as its top or as a continuation.
   bool IsVertMerged() const { return tc_ && tc_->f.fVertMerge; }

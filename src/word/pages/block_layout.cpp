@@ -227,8 +227,13 @@ int WFitRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, int from, int
       for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line && go;
            line = line->Next())
         go = consider(top + line->Bottom());
+    } else if (para->IsTable() && static_cast<const _W_TABLE_PARA*>(para)->GetLineInfo(0)) {
+      // A nested row may be cut between its own pieces.
+      for (const _W_LINE_REC* line = static_cast<const _W_TABLE_PARA*>(para)->GetLineInfo(0); line && go;
+           line = line->Next())
+        go = consider(top + line->Bottom());
     } else if (para->height > 0) {
-      go = consider(top + para->height);  // a nested row stays whole
+      go = consider(top + para->height);
     }
     top += std::max(0, para->height);
     if (para == last) break;
@@ -288,6 +293,61 @@ bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, i
     if (*err) return false;
   }
   return progress;
+}
+
+namespace {
+
+int PiecesHeight(const _W_TABLE_PARA* row) {
+  int h = 0;
+  for (const _W_LINE_REC* line = row->GetLineInfo(0); line; line = line->Next()) h = line->Bottom();
+  return h;
+}
+
+// Cuts the nested `row` anew below its first `keep` units (what is placed already): one piece
+// of what fits into `room`, the rest as one more. Answers how much taller the row became.
+int RecutNestedRow(_W_TABLE_PARA* row, int keep, int room, bool force, int* err) {
+  const int before = row->height;
+  const _W_LINE_REC* first = row->GetLineInfo(0);
+  const int x = first ? static_cast<const _W_Tbl_LInfo*>(first)->x : 0;
+  row->DeleteLines(keep);
+  keep = PiecesHeight(row);
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    cell->KeepLinesAbove(keep);
+    const auto* last = static_cast<const _W_Cell_LInfo*>(cell->LastLine());
+    cell->used_height = last ? last->cellY + last->contentHeight : 0;
+  }
+  row->height = keep;
+  Array<int> ends(row->app());
+  int piece = 0;
+  if (WRowCut(row, room, force, &ends, &piece, err) && piece > 0 && !*err) {
+    WAddRowPiece(row, piece, x, ends.Data(), true, false, err);
+    row->height = keep + piece;
+  }
+  if (!*err && !WRowDone(row)) WAddRowPiece(row, WRowRemainingHeight(row), x, nullptr, true, false, err);
+  row->height = PiecesHeight(row);
+  return row->height - before;
+}
+
+}  // namespace
+
+void WCutNestedRows(_W_TABLE_PARA* row, int room, bool force, int* err) {
+  *err = ERR_OK;
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
+    if (!WBlockLayout::IsLaidOutCell(cell) || cell->vertical) continue;
+    const int limit = cell->used_height + room - (cell->used_height == 0 ? cell->margin_top : 0);
+    if (limit >= cell->content_height) continue;
+    int offset = 0;
+    _W_BASE_PARA* para = WLocate(cell->FirstPara(), cell->LastPara(), std::max(0, limit), &offset);
+    if (!para || !para->IsTable() || offset <= 0) continue;
+    auto* nested = static_cast<_W_TABLE_PARA*>(para);
+    const int top = limit - offset;
+    const int keep = std::max(0, cell->used_height - top);
+    if (keep >= offset) continue;
+    // Nothing of the cell stands above the row in this piece: at least a line of it goes.
+    const int grew = RecutNestedRow(nested, keep, offset - keep, force && top <= cell->used_height, err);
+    cell->content_height += grew;
+    cell->height += grew;
+  }
 }
 
 namespace {

@@ -134,6 +134,11 @@ bool WRowDone(const _W_TABLE_PARA* row);
 /// Answers whether any cell moves on.
 bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, int* piece, int* err);
 
+/// Cuts each nested row of `row`'s cells that the end of the part fitting into `room` falls
+/// within between the lines of its own cells, so that the part can end inside it; the cells
+/// grow by what the cut adds. `force` as for `WRowCut`.
+void WCutNestedRows(_W_TABLE_PARA* row, int room, bool force, int* err);
+
 /// Records the next piece of `row`: a table line of `height` at x whose cells end at `ends[i]`
 /// (content offsets, one per cell in order; null: every cell to its end), and one slice per
 /// laid-out cell. `starts` marks a piece that begins a column; `joins_above` one that follows

@@ -32,6 +32,8 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   // each cell, so the row always moves on.
   Array<int> ends(app());
   int piece = 0;
+  WCutNestedRows(row, avail, empty, err);
+  if (*err) return;
   const bool progress = WRowCut(row, avail, empty, &ends, &piece, err);
   if (*err) return;
   if (!progress && empty) {

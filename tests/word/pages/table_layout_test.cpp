@@ -309,6 +309,44 @@ TEST(WordTableLayout, NestedRowsStandWholeInTheirCell) {
   EXPECT_EQ(outer->height, 300);
 }
 
+TEST(WordTableLayout, ANestedRowTallerThanThePageIsCutAndLosesNothing) {
+  struct Case {
+    const char* name;
+    int lead_lines;  // outer cell lines above the nested row
+  } cases[] = {{"at the top of the cell", 0}, {"below text in the cell", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    std::vector<std::string> lead;
+    if (c.lead_lines) lead.push_back(Text(c.lead_lines * 10 - 1, 'l'));
+    _W_TABLE_PARA* outer = AddRow(d, sec, {{lead}});
+    // Two cells of 120 and 80 lines: more than two pages of 54 lines.
+    const std::vector<CellSpec> cells = {{{Text(1199, 'a')}}, {{Text(799, 'b')}}};
+    Ref<_W_TABLE_PARA> inner = MakeRow(d, cells);
+    outer->BeginCell()->AppendPara(inner.get());
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    EXPECT_GE(d.Pages(), 3);
+    _W_CELL_PARA* a = inner->BeginCell();
+    EXPECT_EQ(SliceText(a), Joined(cells[0]));
+    EXPECT_EQ(SliceText(a->NextCell()), Joined(cells[1]));
+    int pieces = 0;
+    for (const _W_LINE_REC* line = inner->GetLineInfo(0); line; line = line->Next()) ++pieces;
+    EXPECT_GE(pieces, 3);
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const _PAGE_COLUMN* column = d.Page(n)->FirstColumn();
+      EXPECT_LE(column->usedHeight, column->height) << "page " << n;
+    }
+    // The outer cell's slices follow each other over the whole nested row.
+    int shown = 0;
+    for (const _W_LINE_REC* rec = outer->BeginCell()->GetLineInfo(0); rec; rec = rec->Next())
+      shown += static_cast<const _W_Cell_LInfo*>(rec)->contentHeight;
+    EXPECT_EQ(shown, outer->BeginCell()->content_height);
+    EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+  }
+}
+
 TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
