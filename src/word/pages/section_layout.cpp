@@ -397,7 +397,9 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
   *err = ERR_OK;
   bool new_page = true;
   if (mayContinue && page_ && IsSecContinuous()) new_page = false;
-  if (mayContinue && page_ && SecFirstChar() == kPageBreakChar) skip_first_char_ = true;
+  // A section that begins a page anyway drops the page break it opens with; one that continues
+  // the page keeps it, and the break moves it on.
+  if (mayContinue && page_ && new_page && SecFirstChar() == kPageBreakChar) skip_first_char_ = true;
   if (new_page) {
     BeginNewPage(kind, err);
     if (*err) return;

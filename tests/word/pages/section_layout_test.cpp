@@ -350,16 +350,20 @@ TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
 }
 
 TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
-  for (bool real : {false, true}) {
-    SCOPED_TRACE(real);
-    LayoutDoc d;
-    if (real) d.viewer->SetLineBuilderMaker(nullptr);
-    d.AddPara(d.AddSection(), "one");
-    d.AddPara(d.AddSection(),
-              "\x0c"
-              "two");
-    d.RunToEnd();
-    EXPECT_EQ(d.Pages(), 2);
+  // A new-page section drops the break it opens with; a continuous one keeps it and so moves
+  // to the next page.
+  for (int bkc : {2, 0}) {
+    for (bool real : {false, true}) {
+      SCOPED_TRACE(std::to_string(bkc) + (real ? " real builder" : ""));
+      LayoutDoc d;
+      if (real) d.viewer->SetLineBuilderMaker(nullptr);
+      d.AddPara(d.AddSection(), "one");
+      d.AddPara(d.AddSection(1, bkc),
+                "\x0c"
+                "two");
+      d.RunToEnd();
+      EXPECT_EQ(d.Pages(), 2);
+    }
   }
 }
 
