@@ -126,6 +126,10 @@ bool _W_TABLE_PARA::IsMergeContinued(const _W_CELL_PARA* cell) const {
   return below && below->IsVertMerged() && !below->IsVertRestart();
 }
 
+_W_CELL_PARA* _W_TABLE_PARA::CellBelow(const _W_CELL_PARA* cell) const {
+  return cell ? SameEdge(NextTablePara(), this, cell) : nullptr;
+}
+
 void _W_TABLE_PARA::DeleteLines(int y) {
   lines_.KeepAbove(y);
   height = lines_.Empty() ? 0 : y;

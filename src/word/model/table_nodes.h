@@ -51,6 +51,8 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
   /// Whether the row below continues the vertical merge of `cell`. A merge that no row continues
   /// is laid out as an ordinary cell.
   bool IsMergeContinued(const _W_CELL_PARA* cell) const;
+  /// The cell of the next row of the block that starts where `cell` starts; null when none.
+  _W_CELL_PARA* CellBelow(const _W_CELL_PARA* cell) const;
 
   /// The row's floating objects, made with the row.
   _W_SPEC_DRAW_ARRAY* Objects() const { return objects_.get(); }
@@ -69,6 +71,9 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
   void DeleteLines(int y);
 
   int32_t low_height = -1;  // cached lowest row height, -1 when not computed
+  // Layout: the cells that head or go on with a vertical merge into the row below take no
+  // height here; the merge's last row takes what its text still needs.
+  int8_t merges_shared = 0;
 
  protected:
   WParaChain* Children() override { return &cells_; }

@@ -45,6 +45,15 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
   return std::min(longest, length);
 }
 
+/// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
+bool IsBlankCell(const _W_CELL_PARA* cell) {
+  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
+    if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
+    if (para == cell->LastPara()) break;
+  }
+  return true;
+}
+
 void ClearObjects(_W_SPEC_DRAW_ARRAY* objects) {
   while (objects && objects->Count()) objects->RemoveAt(objects->Count() - 1);
 }
@@ -63,7 +72,48 @@ void TakeCellObjects(_W_SPEC_DRAW_ARRAY* met, const _W_CELL_PARA* cell, _W_SPEC_
   ClearObjects(met);
 }
 
+int FullCellHeight(const _W_CELL_PARA* cell) {
+  return cell->content_height + cell->margin_top + cell->margin_bottom;
+}
+
 }  // namespace
+
+bool WJoinsRowBelow(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
+  if (!row->merges_shared || !cell->IsVertMerged()) return false;
+  // An empty continuation below joins this cell; one with text of its own stands apart.
+  const _W_CELL_PARA* below = row->CellBelow(cell);
+  return below && below->column >= 0 && below->IsVertMerged() && !below->IsVertRestart() &&
+         IsBlankCell(below);
+}
+
+int WMergeRest(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
+  if (!cell->IsVertMerged() || cell->IsVertRestart() || !IsBlankCell(cell)) return 0;
+  if (WJoinsRowBelow(row, cell)) return 0;
+  const _W_CELL_PARA* top = row->VertTopCell(const_cast<_W_CELL_PARA*>(cell));
+  if (!top || top == cell) return 0;
+  // What the merge's text needs beyond the rows that it spans above this one.
+  int above = 0;
+  for (const _W_TABLE_PARA* up = row->PrevTablePara(); up; up = up->PrevTablePara()) {
+    if (!up->merges_shared) return 0;
+    above += std::max(0, up->height);
+    for (const _W_CELL_PARA* c = up->BeginCell(); c; c = c->NextCell())
+      if (c == top) return std::max(0, FullCellHeight(top) - above);
+  }
+  return 0;
+}
+
+int WCellNeed(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
+  if (WJoinsRowBelow(row, cell)) return 0;
+  return std::max(FullCellHeight(cell), WMergeRest(row, cell));
+}
+
+int WMergeNeed(const _W_TABLE_PARA* row) {
+  int need = 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell())
+    if (WBlockLayout::IsLaidOutCell(cell) && WJoinsRowBelow(row, cell))
+      need = std::max(need, WCellPieceHeight(cell, cell->content_height));
+  return need;
+}
 
 bool WFollowsTextX(const _W_SPEC_DRAW_ITEM* object) {
   const WShapeAnchor& a = object->anchor;
@@ -111,6 +161,8 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
       auto* row = static_cast<_W_TABLE_PARA*>(para);
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
       if (*err) break;
+      // No page cuts a block: a merge's rows always stand together.
+      row->merges_shared = 1;
       row->height = RowHeight(row);
       if (objects_ && has_page_ && row->IsWrapTable()) {
         PlaceFloatingRow(row, err);
@@ -181,15 +233,24 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
 
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
   int h = 0;
+  bool any = false;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (IsLaidOutCell(cell)) h = std::max(h, cell->content_height + cell->margin_top + cell->margin_bottom);
+    if (!IsLaidOutCell(cell)) continue;
+    any = any || FullCellHeight(cell) > 0;
+    h = std::max(h, WCellNeed(row, cell));
   }
-  return h > 0 ? std::max(h, StatedRowHeight(row)) : 0;
+  return any ? std::max(h, StatedRowHeight(row)) : 0;
 }
 
 int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
+  // An exact height (-3 and below; -1 and -2 mean none) is kept as a least height: the text
+  // that does not fit below it is shown rather than cut off.
+  constexpr int kLeastExact = -3;
   const _W_TABLE_STYLE* style = row ? row->TableStyle() : nullptr;
-  return style && style->dyaRowHeight > 0 ? style->dyaRowHeight * 600 / 1440 : 0;
+  if (!style) return 0;
+  const int stated = style->dyaRowHeight;
+  if (stated > 0) return stated * 600 / 1440;
+  return stated <= kLeastExact ? -stated * 600 / 1440 : 0;
 }
 
 _W_BASE_PARA* WLocate(_W_BASE_PARA* first, const _W_BASE_PARA* last, int y, int* offset) {
@@ -262,11 +323,16 @@ int WCellPieceHeight(const _W_CELL_PARA* cell, int end) {
 
 int WRowRemainingHeight(const _W_TABLE_PARA* row) {
   int h = 0;
+  bool any = false;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (WBlockLayout::IsLaidOutCell(cell)) h = std::max(h, WCellPieceHeight(cell, cell->content_height));
+    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
+    const int piece = WCellPieceHeight(cell, cell->content_height);
+    any = any || piece > 0;
+    if (WJoinsRowBelow(row, cell)) continue;
+    h = std::max({h, piece, WMergeRest(row, cell) - std::max(0, row->height)});
   }
   // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
-  if (h > 0 && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
+  if (any && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
   return h;
 }
 
@@ -284,7 +350,7 @@ bool WRowCut(const _W_TABLE_PARA* row, int room, bool force, Array<int>* ends, i
   bool progress = false;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
     int end = cell->content_height;
-    if (WBlockLayout::IsLaidOutCell(cell)) {
+    if (WBlockLayout::IsLaidOutCell(cell) && !WJoinsRowBelow(row, cell)) {
       end = WFitCell(cell, room, force);
       if (end > cell->used_height) progress = true;
       *piece = std::max(*piece, WCellPieceHeight(cell, end));
@@ -351,15 +417,6 @@ void WCutNestedRows(_W_TABLE_PARA* row, int room, bool force, int* err) {
 }
 
 namespace {
-
-/// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
-bool IsBlankCell(const _W_CELL_PARA* cell) {
-  for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
-    if (!para->IsTextPara() || !static_cast<const _W_TEXT_PARA*>(para)->IsEmptyChar()) return false;
-    if (para == cell->LastPara()) break;
-  }
-  return true;
-}
 
 /// The last slice of the cell of `row` that stands at `x_offset`, or null.
 _W_Cell_LInfo* LastSliceAt(const _W_BASE_PARA* row, int x_offset) {

@@ -30,8 +30,8 @@ class WBlockLayout final : public WLineFrame {
   /// The row's full height: its tallest cell with margins, and never less than its stated
   /// height.
   static int RowHeight(const _W_TABLE_PARA* row);
-  /// The least height the row's properties ask for, in document units; 0 for none and for an
-  /// exact height (negative), which layout does not keep.
+  /// The least height the row's properties ask for, in document units; an exact height counts
+  /// as a least one, and 0 stands for none.
   static int StatedRowHeight(const _W_TABLE_PARA* row);
   /// Whether `cell` is laid out: it is in the row's grid and was given a width (a cell merged
   /// into its left neighbour is not).
@@ -125,6 +125,15 @@ int WFitCell(const _W_CELL_PARA* cell, int room, bool force);
 
 /// The height a piece of `cell` from its used height to `end` takes, margins included.
 int WCellPieceHeight(const _W_CELL_PARA* cell, int end);
+/// Vertical merges of a row that shares them (`merges_shared`): whether `cell` goes on in the
+/// row below, in an empty cell that joins it, so that it asks no height of its own row; what a
+/// cell that ends a merge needs for the merge's text beyond the rows above; the height a cell
+/// asks of its row; and the most that the text of the merges going on below needs.
+bool WJoinsRowBelow(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
+int WMergeRest(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
+int WCellNeed(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell);
+int WMergeNeed(const _W_TABLE_PARA* row);
+
 /// What is left of `row` to place, margins included.
 int WRowRemainingHeight(const _W_TABLE_PARA* row);
 /// Whether every laid-out cell of `row` is placed to its end.

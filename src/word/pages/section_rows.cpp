@@ -22,6 +22,12 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   const int x = column_->x + (style ? Twips(style->DxaCenterAt(0) + style->dxaGapHalf) : 0);
   const bool empty = IsColumnEmpty();
   const int avail = column_->height - column_->usedHeight - ftn_reserve_;
+  if (row->height <= 0) {
+    // The text of a vertical merge that goes on below starts in this row: the rows below share
+    // its height only when all of it fits here; else the row holds it, as a row of its own.
+    row->merges_shared = 1;
+    row->merges_shared = WMergeNeed(row) <= avail && WRowRemainingHeight(row) <= avail ? 1 : 0;
+  }
   const int rest = WRowRemainingHeight(row);
   if (rest <= avail) {
     PlacePiece(row, rest, x, nullptr, empty, err);
@@ -80,6 +86,7 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
     AddWrapTable(err);  // a row at another place begins a table of its own
     if (*err) return;
   }
+  row->merges_shared = 1;  // a table object is never cut
   row->height = WRowRemainingHeight(row);
   // A table in the vertical flow needs its width across the column.
   if (in_flow && !wrap_table_ && Check_ColumnYPos(WRowWidth(row), err) && *err) return;

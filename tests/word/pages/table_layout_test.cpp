@@ -74,15 +74,29 @@ TEST(WordTableLayout, ARowIsAtLeastAsTallAsItStates) {
   _W_TABLE_PARA* tall = AddRow(d, sec, {{{"one line"}}});
   tall->TableStyle()->dyaRowHeight = 1440;  // 600 units, over one line of 100
   _W_TABLE_PARA* exact = AddRow(d, sec, {{{"one line"}}});
-  exact->TableStyle()->dyaRowHeight = -720;  // exact heights are not kept: the content's stands
+  exact->TableStyle()->dyaRowHeight = -720;  // an exact height is kept as a least one
   _W_TABLE_PARA* full = AddRow(d, sec, {{{Text(25, 'b'), "c"}}});
   full->TableStyle()->dyaRowHeight = 240;  // under its four lines
   d.AddPara(sec, "after");
   d.RunToEnd();
   EXPECT_EQ(tall->height, 600);
-  EXPECT_EQ(exact->height, 100);
+  EXPECT_EQ(exact->height, 300);
   EXPECT_EQ(full->height, 400);
-  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 100 + 400 + 100);
+  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 300 + 400 + 100);
+}
+
+TEST(WordTableLayout, StatedRowHeightsAsLeastHeights) {
+  struct Case {
+    int twips;
+    int least;  // document units
+  } cases[] = {{0, 0}, {720, 300}, {-1, 0}, {-2, 0}, {-3, 1}, {-720, 300}, {-32768, 13653}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twips);
+    LayoutDoc d;
+    Ref<_W_TABLE_PARA> row = MakeRow(d, {{{"x"}}});
+    row->TableStyle()->dyaRowHeight = static_cast<int16_t>(c.twips);
+    EXPECT_EQ(WBlockLayout::StatedRowHeight(row.get()), c.least);
+  }
 }
 
 TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
@@ -239,6 +253,50 @@ const _W_Cell_LInfo* FirstSlice(const _W_TABLE_PARA* row) {
   return static_cast<const _W_Cell_LInfo*>(row->BeginCell()->GetLineInfo(0));
 }
 
+TEST(WordTableLayout, AMergesTextTakesNoHeightOfItsFirstRowAndTheLastRowTakesTheRest) {
+  struct Case {
+    const char* name;
+    int lead_lines;  // body lines above the table
+    std::vector<int> heights;
+  } cases[] = {
+      {"rows that fit", 0, {100, 100, 300}},
+      // Below 52 lines the merge's five lines do not fit: its first row holds them.
+      {"a merge too tall for what is left", 52, {500, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    if (c.lead_lines) d.AddPara(sec, Text(c.lead_lines * 10 - 1, 'l'));
+    _W_TABLE_PARA* rows[3] = {AddRow(d, sec, {{{Text(45, 'm')}, 0, 1}, {{"b"}}}),
+                              AddRow(d, sec, {{{""}, 0, 2}, {{"d"}}}),
+                              AddRow(d, sec, {{{""}, 0, 2}, {{"e"}}})};
+    d.AddPara(sec, "after");
+    d.RunToEnd();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i]->height, c.heights[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(SliceText(rows[0]->BeginCell()), Text(45, 'm') + "\r");
+    if (!c.lead_lines) {
+      // The head's box spans the three rows, as tall as its text.
+      EXPECT_EQ(FirstSlice(rows[0])->CellHeight(FirstSlice(rows[0])->Height()), 500);
+    }
+  }
+}
+
+TEST(WordTableLayout, NestedMergesShareTheirRowsToo) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{{"top"}}});
+  Ref<_W_TABLE_PARA> one = MakeRow(d, {{{Text(35, 'm')}, 0, 1}, {{"b"}}});
+  Ref<_W_TABLE_PARA> two = MakeRow(d, {{{""}, 0, 2}, {{"d"}}});
+  outer->BeginCell()->AppendPara(one.get());
+  outer->BeginCell()->AppendPara(two.get());
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_EQ(one->height, 100);
+  EXPECT_EQ(two->height, 300);
+  EXPECT_EQ(outer->height, 100 + 400);
+}
+
 TEST(WordTableLayout, EmptyCellsContinuingAMergeJoinTheCellAboveInTheirColumn) {
   for (bool across_pages : {false, true}) {
     SCOPED_TRACE(across_pages);
@@ -246,7 +304,7 @@ TEST(WordTableLayout, EmptyCellsContinuingAMergeJoinTheCellAboveInTheirColumn) {
     _W_SEC_SHEET* sec = d.AddSection();
     // 51 lines and the first row's 300 fill the column: the second row starts the next page.
     if (across_pages) d.AddPara(sec, Text(509, 'x'));
-    _W_TABLE_PARA* one = AddRow(d, sec, {{{Text(25, 'm')}, 0, 1}, {{"b"}}});
+    _W_TABLE_PARA* one = AddRow(d, sec, {{{Text(25, 'm')}, 0, 1}, {{Text(25, 'b')}}});
     _W_TABLE_PARA* two = AddRow(d, sec, {{{""}, 0, 2}, {{"d"}}});
     _W_TABLE_PARA* three = AddRow(d, sec, {{{""}, 0, 2}, {{"e"}}});
     d.AddPara(sec, "after");
