@@ -253,8 +253,9 @@ void _W_TEXT_READER::StartParagraph(int cp, uint32_t fc, int* err) {
   }
   if (*err) return;
   const int depth = DepthOf(props.get());
-  if (depth < levels_.Size() - 1) {
-    // Close the cell of the paragraph before at every depth left.
+  if (depth != levels_.Size() - 1) {
+    // Close the cell of the paragraph before at its depth, whether this paragraph leaves the
+    // depth or opens a nested table in the next cell.
     CloseCell(levels_.Last().get(), false, err);
   }
   SetDepth(depth, err);

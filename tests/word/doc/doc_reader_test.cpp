@@ -217,6 +217,19 @@ TEST(DocReader, TablesAndNestedTables) {
   EXPECT_EQ(row->first_cp, 7);
 }
 
+// A cell that ends just before a nested table is closed: the nested table opens the next cell.
+TEST(DocReader, ANestedTableInALaterCellStaysInThatCell) {
+  DocBuilder b;
+  b.Para(u"a\a", CellMark());
+  b.Para(u"x\r", Concat({Sprm32(kPItap, 2), Sprm8(kPFInnerTableCell, 1)}));
+  b.Para(u"\r", Concat({Sprm32(kPItap, 2), Sprm8(kPFInnerTableCell, 1), Sprm8(kPFInnerTtp, 1), RowMark(1)}));
+  b.Para(u"\a", CellMark()).Para(u"\a", RowMark(2));
+  b.Para(u"after\r");
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "[a#|[x/]#]after/");
+}
+
 // A depth beyond the limit is held to it; an unterminated table keeps its text.
 TEST(DocReader, HugeDepthAndUnendedTableKeepText) {
   DocBuilder b;
