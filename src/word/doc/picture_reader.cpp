@@ -22,6 +22,7 @@ constexpr uint16_t kShapeContainer = 0xF004;
 constexpr uint16_t kBlipStoreEntry = 0xF007;
 constexpr int kFbseSize = 36;
 constexpr int kPicfMinHeader = 68;
+constexpr int kMmShape = 0x64;  // the record's mapping mode: an inline shape
 /// Inline picture ids carry this bit, so that they never meet blip store indexes.
 constexpr uint32_t kInlinePictureId = 0x80000000u;
 constexpr int kWordArtFirst = 136, kWordArtLast = 175;
@@ -181,7 +182,13 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
     }
     pos = end;
   }
-  if (!picture) return nullptr;
+  if (!picture) {
+    // A shape record with no picture of its own (an inline shape's placeholder) still takes its
+    // room in the line, so that the text around it stands where it belongs.
+    if (props->mm != kMmShape || shape_start < 0) return nullptr;
+    Ref<_W_PICTURE> blank = _W_PICTURE::New(app(), props.get(), nullptr, -1, err);
+    return *err ? nullptr : Ref<_W_SPEC_DRAW_ITEM>(blank.get());
+  }
   if (shape_start >= 0 && !(picture->Image() && picture->Image()->IsEMF())) {
     // The shape container may reach past the bytes at hand: it is cut from the stream itself.
     std::span<const uint8_t> data = DataBytes(err);

@@ -51,6 +51,7 @@ struct PicfSpec {
   int padding = 0;  // bytes of extra shape properties
   int64_t lcb_extra = 0;
   bool top_and_right_borders = false;
+  bool blip = true;  // false: the shape container alone
 };
 
 /// A picture record: the header, a shape container and the blip store entry with its blip.
@@ -78,12 +79,14 @@ Bytes Picf(const PicfSpec& s) {
     if (s.padding) props.push_back({0x0380, 0, Bytes(static_cast<size_t>(s.padding), 'a')});
     art.Properties(props).End();
   }
-  const Bytes blip = s.metafile ? EmfBlip() : PngBlip();
-  Bytes fbse(36, 0);
-  fbse[0] = fbse[1] = s.metafile ? 2 : 6;
-  fbse[20] = static_cast<uint8_t>(blip.size());
-  fbse.insert(fbse.end(), blip.begin(), blip.end());
-  art.Atom(0xF007, s.metafile ? 2 : 6, fbse, 2);
+  if (s.blip) {
+    const Bytes blip = s.metafile ? EmfBlip() : PngBlip();
+    Bytes fbse(36, 0);
+    fbse[0] = fbse[1] = s.metafile ? 2 : 6;
+    fbse[20] = static_cast<uint8_t>(blip.size());
+    fbse.insert(fbse.end(), blip.begin(), blip.end());
+    art.Atom(0xF007, s.metafile ? 2 : 6, fbse, 2);
+  }
   out.insert(out.end(), art.Bytes().begin(), art.Bytes().end());
   const int64_t lcb = static_cast<int64_t>(out.size()) + s.lcb_extra;
   for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(lcb >> (8 * i));
@@ -128,6 +131,8 @@ TEST(DocPictures, InlinePictureRecords) {
        {.shape_type = 150, .padding = 6000},
        ERR_OK,
        kObjEmbedDraw},
+      {"a shape without a picture keeps its room", {.blip = false}, ERR_OK, kObjPicture},
+      {"nothing at all is no object", {.shape_type = 0, .blip = false}, ERR_OK, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +149,8 @@ TEST(DocPictures, InlinePictureRecords) {
     // 2880 twips less both crops, at 100 percent: one inch.
     EXPECT_EQ(object->width, 600);
     EXPECT_EQ(object->height, 300);
-    EXPECT_EQ(doc->ImageLoader()->Count(), queued + 1) << "the picture is queued for decoding";
+    EXPECT_EQ(doc->ImageLoader()->Count(), queued + (c.spec.blip ? 1 : 0))
+        << "a picture is queued for decoding";
     if (object->Type() == kObjEmbedDraw) {
       auto* drawing = static_cast<_W_EMBED_DRAW*>(object.get());
       ASSERT_TRUE(drawing->Shape());
