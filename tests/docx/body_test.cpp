@@ -117,6 +117,38 @@ TEST(DocxBody, TablesMakeRowsOfCellsWithTheirParagraphs) {
   EXPECT_EQ(row->BeginCell()->first_cp, 2);
 }
 
+TEST(DocxBody, RowsKeepTheGridColumnsTheyLeaveEmpty) {
+  // Grid 1000, 2000, 3000, 4000: each row's cells start after its empty leading columns and
+  // stop before its trailing ones.
+  struct Case {
+    const char* row_props;
+    int cells;
+    std::vector<int> boundaries;
+  };
+  const Case cases[] = {
+      {"", 4, {0, 1000, 3000, 6000, 10000}},
+      {"<w:trPr><w:gridBefore w:val=\"1\"/></w:trPr>", 3, {1000, 3000, 6000, 10000}},
+      {"<w:trPr><w:gridBefore w:val=\"2\"/><w:gridAfter w:val=\"1\"/></w:trPr>", 1, {3000, 6000}},
+      {"<w:trPr><w:gridAfter w:val=\"2\"/></w:trPr>", 2, {0, 1000, 3000}},
+      {"<w:trPr><w:gridBefore w:val=\"9\"/></w:trPr>", 1, {10000, 11440}},
+  };
+  const std::string grid =
+      "<w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>"
+      "<w:gridCol w:w=\"4000\"/></w:tblGrid>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row_props);
+    std::string cells;
+    for (int i = 0; i < c.cells; ++i) cells += "<w:tc><w:tcPr/>" + Para("x") + "</w:tc>";
+    testing::ReadDocx read = ReadBody("<w:tbl>" + grid + "<w:tr>" + c.row_props + cells + "</w:tr></w:tbl>");
+    ASSERT_EQ(read.status, 0);
+    const auto* row = static_cast<const _W_TABLE_PARA*>(read.Doc()->Story(kStoryMain)->FirstPara());
+    ASSERT_TRUE(row && row->IsTable());
+    ASSERT_EQ(row->ItcMac(), static_cast<int>(c.boundaries.size()) - 1);
+    for (int i = 0; i < static_cast<int>(c.boundaries.size()); ++i)
+      EXPECT_EQ(row->TableStyle()->DxaCenterAt(i), c.boundaries[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -172,3 +172,54 @@ TEST(WordValueTest, LengthsInEmuInsetsAndTwips) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordValueTest, SerialDatesOfMomentsAndIsoTexts) {
+  using W = _XML_W_Value;
+  struct Moment {
+    int year, month, day, hour, minute, second;
+    double expected;
+  };
+  for (const Moment& m :
+       {Moment{1900, 1, 1, 0, 0, 0, 1}, Moment{1900, 2, 28, 0, 0, 0, 59}, Moment{1900, 3, 1, 0, 0, 0, 61},
+        Moment{2000, 1, 1, 0, 0, 0, 36526}, Moment{9999, 12, 31, 0, 0, 0, 2958465},
+        Moment{2024, 2, 29, 6, 30, 15, 45351.27100521}, Moment{2024, 3, 15, 12, 0, 0, 45366.4999968},
+        Moment{2024, 2, 31, 0, 0, 0, 45353}, Moment{1899, 12, 31, 0, 0, 0, 0},
+        Moment{2000, 13, 1, 0, 0, 0, 0}})
+    EXPECT_NEAR(W::DateTimeValue(m.year, m.month, m.day, m.hour, m.minute, m.second), m.expected, 1e-6)
+        << m.year << "-" << m.month << "-" << m.day;
+
+  constexpr double kNone = -5;
+  struct Text {
+    AttrText text;
+    double expected;
+  };
+  for (const Text& t : {Text{"2024-03-15T10:20:30", 45366.43090},
+                        Text{"2024-03-15", 45366},
+                        Text{"2024", 45292},
+                        Text{"2024-02-29", 45351},
+                        Text{"2024-01-31", 45322},
+                        Text{"2024-12-31", 45657},
+                        Text{"2024-03-15T24:00", 45367},
+                        Text{"2024-03-15T10", 45366.41666},
+                        Text{"2024-03-15T10:20:30:99", 45366.43090},
+                        Text{"", 1},
+                        Text{kAbsent, kNone},
+                        Text{"2023-02-29", kNone},
+                        Text{"2024-04-31", kNone},
+                        Text{"2024-12-32", kNone},
+                        Text{"2024-03-15T10:20:30Z", kNone},
+                        Text{"2024-03-15T10:60", kNone},
+                        Text{"2024-03-15T10:20:30.5", kNone},
+                        Text{"1899-12-31", kNone},
+                        Text{"20245", kNone},
+                        Text{"2024-003", kNone},
+                        Text{"2024-13", kNone},
+                        Text{"2024-03-15 10:20", kNone}})
+    EXPECT_NEAR(W::ToDate(t.text, kNone), t.expected, 1e-4) << t.text.value_or("(absent)");
+}
+
+}  // namespace
+}  // namespace zq

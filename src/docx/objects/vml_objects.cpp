@@ -674,26 +674,39 @@ class _W_AltContent_Hcy final : public WObjectHandler, protected NestedOwner {
   }
 
  protected:
-  // Only the fallback is read: modern shapes are drawn from their VML form.
+  // Only the fallback is read: modern shapes are drawn from their VML form. A fallback of kinds
+  // newer than VML (charts of later kinds) gives a DrawingML picture instead, which is read too,
+  // so that the object keeps its picture.
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
     if (!tag->IsTag("mc:Fallback") || tag->IsEmptyTag() || record_.object)
       return Start_NoDefinition(tag, err);
     return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   }
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
-    if (!tag->IsTag("w:pict") || tag->IsEmptyTag() || record_.object) return at->Skip(tag, err);
-    if (!pict_) pict_ = _W_VML_Object_Hcy::New(app(), objects_, err);
-    if (*err) return at;
-    pict_->BeginObject(tag, err);
-    return at->Child(pict_, tag, err);
+    if (tag->IsEmptyTag() || record_.object) return at->Skip(tag, err);
+    if (tag->IsTag("w:pict")) {
+      if (!pict_) pict_ = _W_VML_Object_Hcy::New(app(), objects_, err);
+      if (*err) return at;
+      pict_->BeginObject(tag, err);
+      return at->Child(pict_, tag, err);
+    }
+    if (tag->IsTag("w:drawing")) {
+      if (!drawing_) drawing_ = NewDrawingHandler(app(), objects_, err);
+      if (*err || !drawing_) return at;
+      drawing_->BeginObject(tag, err);
+      return at->Child(drawing_, tag, err);
+    }
+    return at->Skip(tag, err);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == pict_.get()) TakeFrom(pict_.get());
+    if (child == drawing_.get()) TakeFrom(static_cast<WObjectHandler*>(drawing_.get()));
   }
 
  private:
   Ref<_7_Nested_Hcy> nested_;
   Ref<_W_VML_Object_Hcy> pict_;
+  Ref<_7_W_Object_Hcy> drawing_;  // a `WObjectHandler`
 };
 
 }  // namespace

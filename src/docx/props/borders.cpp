@@ -17,8 +17,8 @@ Ref<_W_BRC> NewWordBorder(void* app, const _XML_Element_Tag* tag, int* err) {
   Ref<_W_BRC> brc = _W_BRC::New(app, err);
   if (!brc) return brc;
   brc->brcType = static_cast<uint8_t>(_XML_W_Value::ToBrcType(Val(tag), 0));
-  // Eighths of a point; art borders go up to 31 points.
-  brc->dptLineWidth = static_cast<uint8_t>(Clamp(Int(tag, "w:sz", 0), 0, 255));
+  // Eighths of a point, in one byte: a width beyond it keeps its low eight bits.
+  brc->dptLineWidth = static_cast<uint8_t>(Int(tag, "w:sz", 0) & 0xFF);
   brc->dptSpace = static_cast<uint8_t>(Clamp(Int(tag, "w:space", 0), 0, 31));
   brc->cv = WordColor(AttrOf(tag, "w:color"), kWordColorNotSet);
   brc->fShadow = _XML_Value::ToBool(AttrOf(tag, "w:shadow"), 0);

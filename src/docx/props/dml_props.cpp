@@ -83,6 +83,11 @@ void _W_TextPrty_Hcy::ParseAttributes(const _XML_Element_Tag* tag) {
 }
 
 _XML_Prog_Hcy* _W_TextPrty_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
+  // Text without a fill has no colour at all.
+  if (result_ && tag->IsTag("a:noFill")) {
+    result_->cv = -1;
+    return Start_NoDefinition(tag, err);
+  }
   if (result_ && tag->IsTag("a:solidFill")) {
     if (!colour_) colour_ = _7_Color_Hcy::New(app(), props_->Viewer(), err);
     if (*err) return this;

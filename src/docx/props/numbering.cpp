@@ -221,21 +221,71 @@ class _7_W_List_P_Hcy final : public _XML_Prog_Hcy {
   Ref<_7_W_Level_P_Hcy> level_;
 };
 
+/// "w:lvlOverride": a level of an instance restarted at "w:startOverride", or formatted by a
+/// "w:lvl" of its own that takes the list's level's place.
+class _7_W_LfoLevel_P_Hcy final : public _XML_Prog_Hcy {
+ public:
+  void Construct(_7_W_PROPS* props, int* err) { props_ = props; }
+  void Begin(_W_LFO_LEVEL* over) { over_ = over; }
+  void Close() override { over_ = nullptr; }
+
+ protected:
+  _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
+    const std::string_view name = LocalName(tag);
+    if (!over_) return Start_NoDefinition(tag, err);
+    if (name == "startOverride") {
+      over_->iStartAt = ClampListStart(_XML_Value::ToInt(Val(tag), 0));
+      over_->flags |= _W_LFO_LEVEL::kStartAt;
+    } else if (name == "lvl" && !over_->level) {
+      Owned<_W_LIST_LEVEL_Ver7> level = _W_LIST_LEVEL_Ver7::New(app(), props_, err);
+      if (!*err && !level_) level_ = Make<_7_W_Level_P_Hcy>(app(), err, props_);
+      if (*err) return this;
+      level_->Begin(level.get());
+      over_->level = Owned<_W_LIST_LEVEL>(std::move(level));
+      over_->flags |= _W_LFO_LEVEL::kFormatting;
+      return Begin_Child(level_, tag, err);
+    }
+    return Start_NoDefinition(tag, err);
+  }
+
+ private:
+  _7_W_PROPS* props_ = nullptr;
+  _W_LFO_LEVEL* over_ = nullptr;  // held by the instance being read
+  Ref<_7_W_Level_P_Hcy> level_;
+};
+
 /// "w:num".
 class _7_W_Lfo_P_Hcy final : public _XML_Prog_Hcy {
  public:
+  void Construct(_7_W_PROPS* props, int* err) { props_ = props; }
   void Begin(Ref<_W_LIST_LFO> lfo) { lfo_ = std::move(lfo); }
   Ref<_W_LIST_LFO> Take() { return std::move(lfo_); }
   void Close() override { lfo_.reset(); }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
-    if (lfo_ && LocalName(tag) == "abstractNumId") lfo_->lsid = _XML_Value::ToInt(Val(tag), -1);
+    const std::string_view name = LocalName(tag);
+    if (lfo_ && name == "abstractNumId") lfo_->lsid = _XML_Value::ToInt(Val(tag), -1);
+    int32_t ilvl = -1;
+    // One override a level; an override of a level outside 0-8 is passed over.
+    if (lfo_ && name == "lvlOverride" && tag->AttrInt("w:ilvl", &ilvl) && ilvl >= 0 && ilvl < kListLevels &&
+        !lfo_->LfoLevel(ilvl)) {
+      Owned<_W_LFO_LEVEL> over = _W_LFO_LEVEL::New(app(), err);
+      if (!*err && !level_) level_ = Make<_7_W_LfoLevel_P_Hcy>(app(), err, props_);
+      if (*err) return this;
+      over->flags = ilvl;
+      lfo_->AddLfoLevel(std::move(over), err);
+      if (*err) return this;
+      level_->Begin(lfo_->LfoLevel(ilvl));
+      return Begin_Child(level_, tag, err);
+    }
     return Start_NoDefinition(tag, err);
   }
 
  private:
+  _7_W_PROPS* props_ = nullptr;
   Ref<_W_LIST_LFO> lfo_;
+  Ref<_7_W_LfoLevel_P_Hcy> level_;
 };
 
 }  // namespace
@@ -257,7 +307,7 @@ class _7_W_Numbering_Hcy final : public _XML_Prog_Hcy {
       return Begin_Child(list_, tag, err);
     }
     if (name == "num" && tag->AttrInt("w:numId", &id) && id > 0) {
-      if (!lfo_) lfo_ = Make<_7_W_Lfo_P_Hcy>(app(), err);
+      if (!lfo_) lfo_ = Make<_7_W_Lfo_P_Hcy>(app(), err, props_);
       Ref<_W_LIST_LFO> lfo = *err ? nullptr : _W_LIST_LFO::New(app(), id, err);
       if (*err) return this;
       lfo->lsid = -1;

@@ -39,8 +39,10 @@ enum RunElement : int {
   kScale,
 };
 
-// "w:bCs", "w:iCs" and "w:szCs" are the complex-script forms: they never change the text that
-// this engine shapes, so they are passed over with the unknown elements.
+// "w:bCs", "w:iCs" and "w:szCs" are the complex-script forms: Word draws every other script with
+// "w:b", "w:i" and "w:sz", and the engine does not tell scripts apart, so they are passed over with
+// the unknown elements. Taken for all text, a run that states only a complex-script size or a
+// "w:bCs" turning bold over would show smaller, or bold, where Word shows it plain.
 ZQ_NAMES(kRunElements, {"b", kBold}, {"i", kItalic}, {"bdr", kBorder}, {"caps", kCaps}, {"color", kColour},
          {"del", kDeleted}, {"dstrike", kDStrike}, {"eastAsianLayout", kAsianLayout}, {"em", kEmphasis},
          {"emboss", kEmboss}, {"highlight", kHighlight}, {"imprint", kImprint}, {"kern", kKern},

@@ -120,6 +120,7 @@ void _W_Row_Hcy::BeginRow(_W_Table_Hcy* table, _W_Char_Creater* creater, int lev
   creater_ = creater;
   level_ = level;
   props_ = Ref<_W_TABLE_STYLE>(table->Props());
+  grid_before_ = 0;
 }
 
 _XML_Prog_Hcy* _W_Row_Hcy::ParseChild(_XML_Element_Tag* tag, int* err) {
@@ -151,8 +152,9 @@ void _W_Row_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     props_ = Ref<_W_TABLE_STYLE>(exceptions_->Result());
     return;
   }
-  if (child == row_props_.get() && row_props_->Result()) {
-    props_ = Ref<_W_TABLE_STYLE>(row_props_->Result());
+  if (child == row_props_.get()) {
+    grid_before_ = row_props_->GridBefore();
+    if (row_props_->Result()) props_ = Ref<_W_TABLE_STYLE>(row_props_->Result());
     return;
   }
   if (child != cell_reader_.get()) return;
@@ -167,11 +169,14 @@ Ref<_W_TABLE_STYLE> _W_Row_Hcy::MakeTableStyle(int* err) {
   Ref<_W_TABLE_STYLE> props = props_ ? props_->Clone(err) : _W_TABLE_STYLE::New(app(), err);
   if (*err) return nullptr;
   props->DeleteAllTableInfos();
-  // Each cell covers `span` grid columns, clamped to those left; past the grid (or without one)
-  // a column is as wide as its cell says.
-  int column = 0;
-  int x = 0;
-  props->SetDxaCenter(0, 0, err);
+  // The row's first cell starts after the grid columns it leaves empty; its boundaries are
+  // numbered from that cell. Each cell covers `span` grid columns, clamped to those left; past
+  // the grid (or without one) a column is as wide as its cell says.
+  int column = grid_before_ < grid.Size() ? grid_before_ : grid.Size();
+  int64_t x = 0;
+  for (int k = 0; k < column; ++k) x += grid[k];
+  const int row_left = static_cast<int>(x < INT32_MAX ? x : INT32_MAX);
+  int slot = 0;
   for (int i = 0; i < cells_.Size() && !*err; ++i) {
     CellEntry& entry = cells_[i];
     const int left = grid.Size() - column;
@@ -180,17 +185,19 @@ Ref<_W_TABLE_STYLE> _W_Row_Hcy::MakeTableStyle(int* err) {
     if (left <= 0) span = 1;
     entry.span = span;
     entry.cell->span = span;
-    const int first = column;
-    for (int k = 0; k < span && !*err; ++k, ++column) {
+    const int first = slot;
+    for (int k = 0; k < span && !*err; ++k, ++column, ++slot) {
       int w = column < grid.Size() ? grid[column] : -1;
       if (w <= 0) w = entry.width > 0 ? entry.width / span : kDefaultCellWidth;
       x += w;
-      props->SetDxaCenter(column + 1, x, err);
+      props->SetDxaCenter(slot + 1, static_cast<int>(x < INT32_MAX ? x : INT32_MAX), err);
     }
     if (*err) return nullptr;
     _W_TC* tc = entry.cell->TC();
     if (tc) props->SetTc(first, context_->Document()->AddTc(tc, err), err);
   }
+  // The arrays exist once a cell made them; the left boundary is set after.
+  if (!*err) props->SetDxaCenter(0, row_left, err);
   return *err ? nullptr : props;
 }
 

@@ -78,6 +78,7 @@ class _W_Row_Hcy final : public _W_Container_Hcy {
   _W_Table_Hcy* table_ = nullptr;
   _W_Char_Creater* creater_ = nullptr;
   int level_ = 0;
+  int grid_before_ = 0;        // grid columns left empty before the first cell
   Ref<_W_TABLE_STYLE> props_;  // the table's until the row states its own
   Array<CellEntry> cells_;
   Ref<_W_Cell_Hcy> cell_reader_;

@@ -95,6 +95,16 @@ class _XML_W_Value : public _XML_Value {
   static void ToTxbxMargins(AttrText list, std::array<int, 4>& insets);
   /// An integer of EMU in twips (635 EMU each); 0 when absent.
   static int ToUnit(AttrText text);
+
+  // ---- dates
+
+  /// The serial date of a moment: days from 1900-01-01 (day 1, counting 29 February 1900 as
+  /// the sheets do) and the time as a fraction of the day; 0 for a year outside 1900-9999 or a
+  /// month outside 1-12. The day is not checked: past the month's end it counts on.
+  static double DateTimeValue(int year, int month, int day, int hour, int minute, int second);
+  /// The serial date of an ISO text "YYYY[-MM[-DD[THH[:MM[:SS]]]]]"; `dflt` for any other text,
+  /// an impossible day or a minute or second above 59.
+  static double ToDate(AttrText text, double dflt);
 };
 
 }  // namespace zq

@@ -162,6 +162,28 @@ TEST(DocxDrawingML, PicturesAreRegisteredOncePerPartEntry) {
   EXPECT_EQ(first->TransformStyle()->rotation, 90);
 }
 
+TEST(DocxDrawingML, AlternateContentWhoseFallbackIsAPictureShowsIt) {
+  // A chart of a kind not read, with its picture as the fallback.
+  const std::string body =
+      "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"cx1\"><w:drawing><wp:inline>" + Extent(635, 635) +
+      "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:drawing><wp:inline>" + Extent(12700, 25400) +
+      Picture("rA") + "</wp:inline></w:drawing></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  testing::ReadDocx read = ReadPackage({
+      {"word/document.xml", Document(body)},
+      {"word/_rels/document.xml.rels", Rels(ImageRel("rA", "media/image1.png"))},
+      {"word/media/image1.png", "not really a picture"},
+  });
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(anchors[0]->xaRight - anchors[0]->xaLeft, 20);
+  EXPECT_EQ(anchors[0]->yaBottom - anchors[0]->yaTop, 40);
+  auto* item = static_cast<_DRAW_ITEM*>(ObjectOf(read, anchors[0]));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->FillStyle()->Type(), FILL_STYLE_BLIP);
+  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(item->FillStyle())->blip, 1);
+}
+
 TEST(DocxDrawingML, ShapesDrawOnlyWhatTheyStateAndKeepTheirTextBoxes) {
   const std::string box =
       "<wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"635000\"/></a:xfrm>"

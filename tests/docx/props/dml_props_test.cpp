@@ -47,6 +47,9 @@ TEST_F(DrawingTextPropsTest, RunAttributesAndFill) {
 
   Ref<_W_CHAR_STYLE> kept = Read(rpr.get(), "<a:defRPr sz=\"0\"/>", base.get());
   EXPECT_EQ(kept->hps, 22);
+
+  base->cv = 0x00FF00;
+  EXPECT_EQ(Read(rpr.get(), "<a:rPr><a:noFill/></a:rPr>", base.get())->cv, -1) << "no fill, no colour";
 }
 
 TEST_F(DrawingTextPropsTest, ParagraphSpacingAndTabs) {

@@ -109,6 +109,29 @@ TEST_F(ParaPropsTest, TabsAddReplaceAndClear) {
   EXPECT_EQ(Read(many + "</w:tabs>")->TabCount(), 64) << "a paragraph keeps Word's number of stops";
 }
 
+TEST_F(ParaPropsTest, SwitchesReadTheirValueOverWhatIsInherited) {
+  // Each switch over properties that have it on, then off: "0", "false" and "off" clear it.
+  Ref<_W_PARA_STYLE> on = Read("<w:contextualSpacing/><w:pageBreakBefore/><w:snapToGrid/>");
+  Ref<_W_PARA_STYLE> off = _W_PARA_STYLE::New(nullptr, &err_);
+  ASSERT_EQ(on->fContextualSpacing, 1);
+  struct Case {
+    const char* value;  // "" for none
+    bool expected;
+  };
+  for (const Case& c : {Case{"0", false}, Case{"false", false}, Case{"off", false}, Case{"1", true},
+                        Case{"true", true}, Case{"on", true}, Case{"", true}}) {
+    SCOPED_TRACE(c.value);
+    const bool expected = c.expected;
+    const std::string val = *c.value ? std::string(" w:val=\"") + c.value + "\"" : "";
+    const _W_PARA_STYLE* from = expected ? off.get() : on.get();
+    Ref<_W_PARA_STYLE> p = Read(
+        "<w:contextualSpacing" + val + "/><w:pageBreakBefore" + val + "/><w:snapToGrid" + val + "/>", from);
+    EXPECT_EQ(p->fContextualSpacing, expected ? 1 : 0);
+    EXPECT_EQ(p->Has(kPapPageBreakBefore), expected);
+    EXPECT_EQ(p->Has(kPapUsePgsuSettings), expected);
+  }
+}
+
 TEST_F(ParaPropsTest, ListReferenceSwitchesAndFrame) {
   Ref<_W_PARA_STYLE> listed = Read("<w:numPr><w:numId w:val=\"3\"/></w:numPr>");
   EXPECT_EQ(listed->ilfo, 3);

@@ -205,12 +205,54 @@ TEST_F(NumberingPartTest, LevelsAndInstances) {
   _W_LIST_LFO* lfo = doc_->LfoAt(1);
   ASSERT_NE(lfo, nullptr);
   EXPECT_EQ(lfo->lsid, 4);
-  EXPECT_EQ(lfo->LfoLevel(0), nullptr) << "level overrides are not read";
+  ASSERT_NE(lfo->LfoLevel(0), nullptr);
+  EXPECT_TRUE(lfo->LfoLevel(0)->RestartsAt());
+  EXPECT_EQ(lfo->LfoLevel(0)->StartAt(), 7);
   Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
   para->ilfo = 1;
   EXPECT_EQ(doc_->ListOf(para.get())->ListSheet(), list);
   ASSERT_NE(doc_->LfoAt(2), nullptr);
   EXPECT_EQ(doc_->LfoAt(2)->lsid, -1);
+}
+
+TEST_F(NumberingPartTest, OverridesRestartOrReplaceTheirLevel) {
+  // One list of two levels; a level without "w:start" counts from 0.
+  ASSERT_EQ(Read("<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+                 "<w:lvlText w:val=\"%1.\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:lvlText w:val=\"%2)\"/></w:lvl>"
+                 "</w:abstractNum>"
+                 "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+                 "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+                 "<w:startOverride w:val=\"5\"/></w:lvlOverride><w:lvlOverride w:ilvl=\"0\">"
+                 "<w:startOverride w:val=\"9\"/></w:lvlOverride><w:lvlOverride w:ilvl=\"12\"/></w:num>"
+                 "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"1\">"
+                 "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"(%2)\"/></w:lvl>"
+                 "</w:lvlOverride></w:num>"),
+            ERR_OK);
+  _W_LIST_LFO* plain = doc_->LfoAt(1);
+  _W_LIST_LFO* restarted = doc_->LfoAt(2);
+  _W_LIST_LFO* formatted = doc_->LfoAt(3);
+  ASSERT_TRUE(plain && restarted && formatted);
+  for (_W_LIST_LFO* lfo : {plain, restarted, formatted}) {
+    Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+    para->ilfo = static_cast<int16_t>(lfo->id);
+    doc_->ListOf(para.get());  // links the instance to its list
+  }
+  struct Step {
+    _W_LIST_LFO* lfo;
+    int level;
+    int number;
+  };
+  const Step steps[] = {{plain, 0, 1},     {plain, 1, 0},     {plain, 1, 1}, {plain, 0, 2},
+                        {restarted, 0, 5}, {restarted, 0, 6}, {plain, 0, 3}, {formatted, 1, 0}};
+  for (const Step& step : steps) EXPECT_EQ(AdvanceListCounter(step.lfo, step.level), step.number);
+  EXPECT_EQ(restarted->LfoLevel(0)->StartAt(), 5) << "the first override of a level holds";
+  EXPECT_EQ(restarted->LevelItem(0), plain->LevelItem(0)) << "a restart keeps the list's level";
+  const _W_LIST_LEVEL* own = formatted->LevelItem(1);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, plain->LevelItem(1));
+  EXPECT_EQ(own->nfc, 1);
+  EXPECT_EQ(Text(own), (std::vector<int>{'(', 1, ')'}));
+  EXPECT_EQ(formatted->LevelItem(0), plain->LevelItem(0));
 }
 
 TEST_F(NumberingPartTest, OddItemsArePassedOver) {
@@ -311,7 +353,9 @@ TEST(DefinitionPartsMemory, EachAllocationMayFail) {
   const std::string numbering =
       "<w:numbering><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"%1.\"/>"
       "<w:pPr><w:ind w:left=\"720\"/></w:pPr><w:rPr><w:b/></w:rPr></w:lvl></w:abstractNum>"
-      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\">"
+      "<w:startOverride w:val=\"2\"/><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"%1)\"/></w:lvl></w:lvlOverride>"
+      "</w:num></w:numbering>";
   const std::string settings =
       "<w:settings><w:defaultTabStop w:val=\"720\"/><w:footnotePr><w:pos w:val=\"beneathText\"/>"
       "</w:footnotePr></w:settings>";

@@ -119,6 +119,12 @@ TEST_F(RunPropsTest, FontsBordersAndShadingGoToTheDocument) {
   EXPECT_EQ(shd->cvBack, 0x00FFFF);
   EXPECT_EQ(run->grfSet, uint32_t{kSetFontNames | kSetBrc | kSetShd});
 
+  // Widths are a byte: 300 eighths keep 44.
+  for (const auto& [sz, width] : {std::pair{"255", 255}, std::pair{"256", 0}, std::pair{"300", 44}}) {
+    Ref<_W_CHAR_STYLE> wide = Read(std::string("<w:bdr w:val=\"single\" w:sz=\"") + sz + "\"/>");
+    EXPECT_EQ(doc_->BrcAt(wide->brc)->dptLineWidth, width) << sz;
+  }
+
   // "none" is a border that draws nothing.
   Ref<_W_CHAR_STYLE> none = Read("<w:bdr w:val=\"none\" w:sz=\"12\"/>");
   EXPECT_EQ(doc_->BrcAt(none->brc)->LineWidth(), 0);
