@@ -44,6 +44,7 @@ void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* e
   heading_xf_->font_index = 0;
   captured_.SetApp(app());
   text_units_.SetApp(app());
+  part_runs_.SetApp(app());
 }
 
 _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
@@ -367,10 +368,25 @@ void _XLS_DRAW_Hcy::FormatText(const CellBoxes& b, _X_XF_STYLE* found, int w, in
   text_->CalcStringWidth(format_.get(), xf, w, kZoom, err);
   if (*err && FontsMissing(err)) return;
   if (*err) return;
-  format_->MakeString(book_->XFNumFormat(found), sheet->Value(b.text_row, *cell), err);
-  if (*err || format_->Length() == 0) return;
   const _X_STRING* string = cell->kind == CELL_TEXT ? sheet->CellString(*cell) : nullptr;
-  text_->SetText(*format_, string ? string->Runs() : std::span<const TextRun>(), err);
+  std::span<const TextRun> runs = string ? string->Runs() : std::span<const TextRun>();
+  CellValue value = sheet->Value(b.text_row, *cell);
+  if (value.kind == CellValue::kText) {
+    // Only the part of a long text that the box can show is formatted, measured and drawn.
+    const TextPart part =
+        ShownPart(text_->Fonts(), xf, book_->XFFont(xf), value.text, runs, w, b.ah, kZoom, err);
+    if (*err && FontsMissing(err)) return;
+    if (*err) return;
+    if (part.count < static_cast<int>(value.text.size())) {
+      value.text = value.text.subspan(static_cast<size_t>(part.from), static_cast<size_t>(part.count));
+      PartRuns(runs, part, &part_runs_, err);
+      if (*err) return;
+      runs = part_runs_.Span();
+    }
+  }
+  format_->MakeString(book_->XFNumFormat(found), value, err);
+  if (*err || format_->Length() == 0) return;
+  text_->SetText(*format_, runs, err);
   // The phonetic guide shows where the sheet asks for it, over the string as it stands.
   if (!*err && string && cell->Has(XlsCell::kPhonetic) && !string->Phonetic().empty() &&
       string->SameText(format_->Units()))
