@@ -889,7 +889,12 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The bands keep their place on the paper when the cells are drawn shrunk.
-    const int64_t footer_height = static_cast<int64_t>(sheet->FooterMargin() * 600);
+    // The footer stands on the footer margin. A margin too low for a line of text (writers
+    // leave it 0) still shows the footer: its band then takes the bottom margin, or a line.
+    constexpr int64_t kFooterLine = 120;
+    const int64_t bottom_margin = int64_t{paper.height} - paper.top_margin - paper.printable_height;
+    int64_t footer_height = static_cast<int64_t>(std::clamp(sheet->FooterMargin(), 0.0, 1000.0) * 600);
+    if (footer_height < kFooterLine) footer_height = std::max(bottom_margin, kFooterLine);
     const int64_t header = paper.header_pos, footer = paper.footer_pos;
     const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
     const int band[4] = {paper.left_margin, 0, paper.printable_width, 0};
