@@ -44,6 +44,7 @@ void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* e
   heading_xf_->font_index = 0;
   captured_.SetApp(app());
   text_units_.SetApp(app());
+  part_runs_.SetApp(app());
 }
 
 _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
@@ -367,10 +368,25 @@ void _XLS_DRAW_Hcy::FormatText(const CellBoxes& b, _X_XF_STYLE* found, int w, in
   text_->CalcStringWidth(format_.get(), xf, w, kZoom, err);
   if (*err && FontsMissing(err)) return;
   if (*err) return;
-  format_->MakeString(book_->XFNumFormat(found), sheet->Value(b.text_row, *cell), err);
-  if (*err || format_->Length() == 0) return;
   const _X_STRING* string = cell->kind == CELL_TEXT ? sheet->CellString(*cell) : nullptr;
-  text_->SetText(*format_, string ? string->Runs() : std::span<const TextRun>(), err);
+  std::span<const TextRun> runs = string ? string->Runs() : std::span<const TextRun>();
+  CellValue value = sheet->Value(b.text_row, *cell);
+  if (value.kind == CellValue::kText) {
+    // Only the part of a long text that the box can show is formatted, measured and drawn.
+    const TextPart part =
+        ShownPart(text_->Fonts(), xf, book_->XFFont(xf), value.text, runs, w, b.ah, kZoom, err);
+    if (*err && FontsMissing(err)) return;
+    if (*err) return;
+    if (part.count < static_cast<int>(value.text.size())) {
+      value.text = value.text.subspan(static_cast<size_t>(part.from), static_cast<size_t>(part.count));
+      PartRuns(runs, part, &part_runs_, err);
+      if (*err) return;
+      runs = part_runs_.Span();
+    }
+  }
+  format_->MakeString(book_->XFNumFormat(found), value, err);
+  if (*err || format_->Length() == 0) return;
+  text_->SetText(*format_, runs, err);
   // The phonetic guide shows where the sheet asks for it, over the string as it stands.
   if (!*err && string && cell->Has(XlsCell::kPhonetic) && !string->Phonetic().empty() &&
       string->SameText(format_->Units()))
@@ -873,7 +889,12 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The bands keep their place on the paper when the cells are drawn shrunk.
-    const int64_t footer_height = static_cast<int64_t>(sheet->FooterMargin() * 600);
+    // The footer stands on the footer margin. A margin too low for a line of text (writers
+    // leave it 0) still shows the footer: its band then takes the bottom margin, or a line.
+    constexpr int64_t kFooterLine = 120;
+    const int64_t bottom_margin = int64_t{paper.height} - paper.top_margin - paper.printable_height;
+    int64_t footer_height = static_cast<int64_t>(std::clamp(sheet->FooterMargin(), 0.0, 1000.0) * 600);
+    if (footer_height < kFooterLine) footer_height = std::max(bottom_margin, kFooterLine);
     const int64_t header = paper.header_pos, footer = paper.footer_pos;
     const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
     const int band[4] = {paper.left_margin, 0, paper.printable_width, 0};

@@ -170,6 +170,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   KeptOwner kept_owner_;
   bool no_fonts_ = false;
   Array<uint16_t> text_units_;  // a header section's text without its picture
+  Array<TextRun> part_runs_;    // the runs of the part of a long text that is drawn
   // The header and footer pictures being handed out, one for each picture code.
   const _XLS_HF_DRAW_ARRAY* hf_pictures_ = nullptr;
   int hf_next_ = 0;

@@ -1,5 +1,7 @@
 #include "sheet/layout/cell_font.h"
 
+#include <algorithm>
+
 #include "framework/viewer/viewer.h"
 #include "graphics/font/freetype_lib.h"
 #include "sheet/model/facade.h"
@@ -139,6 +141,89 @@ float _XLS_CELL_FONT::TextWidth(_X_FONT* base, std::span<const uint16_t> text, s
     pos = stop;
   }
   return *err ? 0 : sum;
+}
+
+int _XLS_CELL_FONT::UnitsWithin(_X_FONT* base, std::span<const uint16_t> text, std::span<const TextRun> runs,
+                                int start, int end, float room, bool forward, int scale, int* err) {
+  *err = ERR_OK;
+  end = std::min(end, static_cast<int>(text.size()));
+  if (start >= end) return 0;
+  float sum = 0;
+  if (forward) {
+    for (int pos = start; pos < end;) {
+      const int stop = RunEnd(runs, pos, end);
+      SetFont(FontAt(base, runs, pos), -1, 0, scale, false, err);
+      if (*err) return 0;
+      for (int i = pos; i < stop; ++i) {
+        sum += Width(text[i]);
+        if (sum > room) return i + 1 - start;
+      }
+      pos = stop;
+    }
+    return end - start;
+  }
+  for (int pos = end; pos > start;) {
+    // The run that holds unit pos - 1 begins at the last run start at or before it.
+    int from = start;
+    for (const TextRun& r : runs) {
+      if (r.pos > pos - 1) break;
+      if (r.pos > from) from = r.pos;
+    }
+    SetFont(FontAt(base, runs, pos - 1), -1, 0, scale, false, err);
+    if (*err) return 0;
+    for (int i = pos - 1; i >= from; --i) {
+      sum += Width(text[i]);
+      if (sum > room) return end - i;
+    }
+    pos = from;
+  }
+  return end - start;
+}
+
+TextPart ShownPart(_XLS_CELL_FONT* fonts, const _X_XF_STYLE* xf, _X_FONT* font,
+                   std::span<const uint16_t> text, std::span<const TextRun> runs, int w, int h, int scale,
+                   int* err) {
+  *err = ERR_OK;
+  const int n = static_cast<int>(text.size());
+  const int64_t wide = std::max(w, 0) + int64_t{1}, high = std::max(h, 0) + int64_t{1};
+  constexpr int kPoint = 600 / 72;  // the least height of a line, in document units
+  auto head = [&](int64_t units) { return TextPart{0, static_cast<int>(std::min<int64_t>(n, units))}; };
+  if (!xf) return head(wide);
+  const int rotation = xf->Stacked() ? 0 : xf->Rotate();
+  const bool lines = xf->wrap || xf->h_align == XF_H_JUSTIFY || xf->h_align == XF_H_DISTRIBUTED ||
+                     xf->v_align == XF_V_JUSTIFY || xf->v_align == XF_V_DISTRIBUTED;
+  const bool across = rotation > 44 || rotation < -44;
+  if (xf->Stacked()) return head((high / kPoint + 1) * (wide / kPoint + 1));
+  if (lines) return head((across ? high : wide) * ((across ? wide : high) / kPoint + 1));
+  // Shrunk text may go down to one percent of its size.
+  if (xf->shrink) return head(wide * 100);
+  if (rotation) return head(std::max(wide, high));
+  if (xf->h_align == XF_H_CENTER || xf->h_align == XF_H_CENTER_ACROSS) {
+    if (n <= wide) return TextPart{0, n};
+    const int64_t half = wide / 2 + 1, mid = n / 2;
+    const int64_t from = std::max<int64_t>(0, mid - half);
+    return TextPart{static_cast<int>(from), static_cast<int>(std::min<int64_t>(n - from, 2 * half))};
+  }
+  if (n <= 1) return TextPart{0, n};
+  const bool tail = xf->h_align == XF_H_RIGHT;
+  const int count = fonts->UnitsWithin(font, text, runs, 0, n, static_cast<float>(wide), !tail, scale, err);
+  if (*err) return TextPart{0, n};
+  return tail ? TextPart{n - count, count} : TextPart{0, count};
+}
+
+void PartRuns(std::span<const TextRun> runs, TextPart part, Array<TextRun>* out, int* err) {
+  out->Clear();
+  const int end = part.from + part.count;
+  TextRun first{0, -1};
+  for (const TextRun& r : runs) {
+    if (r.pos > part.from) break;
+    first.font = r.font;
+  }
+  if (first.font >= 0) out->Add(first, err);
+  for (const TextRun& r : runs) {
+    if (*err) return;
+    if (r.pos > part.from && r.pos < end) out->Add(TextRun{r.pos - part.from, r.font}, err);
+  }
 }
 
 }  // namespace zq

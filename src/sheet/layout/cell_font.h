@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "graphics/font/font_lib.h"
 #include "sheet/format/cell_text.h"
@@ -54,6 +55,11 @@ class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
   /// `scale`. Leaves the font of the last run current.
   float TextWidth(_X_FONT* base, std::span<const uint16_t> text, std::span<const TextRun> runs, int start,
                   int end, int colour, int automatic, int scale, bool stacked, int* err);
+  /// How many units of text[start, end) reach `room` document units at `scale`: measured from
+  /// `start` onwards (`forward`), else back from `end`, up to and with the unit that passes the
+  /// room. Nothing further is measured, so a long text costs what a box of `room` can show.
+  int UnitsWithin(_X_FONT* base, std::span<const uint16_t> text, std::span<const TextRun> runs, int start,
+                  int end, float room, bool forward, int scale, int* err);
   /// The font of unit `pos` under the runs (`base` where no run applies).
   _X_FONT* FontAt(_X_FONT* base, std::span<const TextRun> runs, int pos) const;
   /// The first position after `pos` where another run starts, `end` without one.
@@ -72,5 +78,18 @@ class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
   bool stacked_ = false;
   int font_height_ = 0;
 };
+
+/// The units [from, from + count) of a cell's text that a box of `w` x `h` document units can
+/// show under `xf`, at most. A character is at least one unit wide and one point high, so a
+/// text longer than its box could hold is cut to the part that can be seen (the start, the end
+/// of right-aligned text, the middle of centred text); a shorter text is kept whole.
+struct TextPart {
+  int from = 0, count = 0;
+};
+TextPart ShownPart(_XLS_CELL_FONT* fonts, const _X_XF_STYLE* xf, _X_FONT* font,
+                   std::span<const uint16_t> text, std::span<const TextRun> runs, int w, int h, int scale,
+                   int* err);
+/// The runs of a text as they apply to its `part`, positions counted from the part's start.
+void PartRuns(std::span<const TextRun> runs, TextPart part, Array<TextRun>* out, int* err);
 
 }  // namespace zq

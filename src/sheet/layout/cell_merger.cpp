@@ -77,10 +77,26 @@ int _XLS_CELL_Merger::CellTextWidth(_Xls_Sheet* sheet, int row, const XlsCell& c
   _X_XF_STYLE* xf = book->FindXF(CellXf(sheet, cell));
   // Stacked text measures with another policy and never overflows.
   if (xf && xf->Stacked()) return 0;
-  book->FormatCell(sheet, row, cell, format_.get(), err);
+  if (cell.Has(XlsCell::kExtra)) book->Evaluate(sheet, row, cell.col, err);
   if (*err) return 0;
-  std::span<const TextRun> runs;
-  if (const _X_STRING* s = sheet->CellString(cell); s && s->Length() == format_->Length()) runs = s->Runs();
+  CellValue value = sheet->Value(row, cell);
+  const _X_STRING* string = sheet->CellString(cell);
+  std::span<const TextRun> runs = string ? string->Runs() : std::span<const TextRun>();
+  if (value.kind == CellValue::kText) {
+    // No overflow reaches past the columns a text may cover: a longer text is measured only
+    // that far.
+    const int first = std::max(cell.col - kMaxSpill, 0),
+              last = std::min(cell.col + kMaxSpill, kMaxSheetCols - 1);
+    const int64_t reach = sheet->ColWidth(first, last, kFullScale);
+    const int n =
+        fonts_->UnitsWithin(book->XFFont(xf), value.text, runs, 0, static_cast<int>(value.text.size()),
+                            static_cast<float>(std::min<int64_t>(reach, INT32_MAX)), true, kFullScale, err);
+    if (*err) return 0;
+    value.text = value.text.first(static_cast<size_t>(n));
+  }
+  book->FormatValue(sheet, cell, value, format_.get(), err);
+  if (*err) return 0;
+  if (!string || format_->Length() != static_cast<int>(value.text.size())) runs = {};
   const float w = fonts_->TextWidth(book->XFFont(xf), format_->Units(), runs, 0, format_->Length(), -1, 0,
                                     kFullScale, false, err);
   if (*err) return 0;

@@ -141,6 +141,7 @@ void _XLS_PAGE_ALIGN_Hcy::SheetAlignBegin(int* err) {
   FindUsedRange();
   fit_w_ = fit_h_ = 0;
   FitScale(err);
+  SkipEmptyLead();
 }
 
 // The first pages appear while the rest of the sheet still loads. They are laid out as the
@@ -170,6 +171,7 @@ void _XLS_PAGE_ALIGN_Hcy::EarlyPages(_Xls_Sheet* sheet, int* err) {
   FindUsedRange();
   row_end_ = std::min(row_end_, read_end);
   fit_w_ = fit_h_ = 0;
+  SkipEmptyLead();
   sheet_first_page_ = next_page_ = 1;
   CreatePages(true, err);
   early_pages_ = std::max(early_pages_, next_page_ - 1);
@@ -194,16 +196,6 @@ void _XLS_PAGE_ALIGN_Hcy::PlacePage(Owned<_XLS_PAGE> page, int* err) {
 }
 
 void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
-  CellRange area;
-  if (print_area_ && _X_Func::Book(viewer_)->PrintArea(sheet_, &area)) {
-    first_row_ = area.first_row;
-    first_col_ = area.first_col;
-    row_end_ = area.last_row + 1;
-    col_end_ = area.last_col + 1;
-    return;
-  }
-  print_area_ = false;
-  first_row_ = first_col_ = 0;
   // The last row that shows something, but never above what drawing objects reach.
   int rows = 0;
   for (int i = sheet_->RowCount(); i-- > 0;) {
@@ -213,14 +205,50 @@ void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
       break;
     }
   }
-  row_end_ = std::max(rows, sheet_->DrawingRowBound());
-  int cols = 0;
+  const int used_rows = std::max(rows, sheet_->DrawingRowBound());
+  auto used_cols = [&](int row_end) {
+    int cols = 0;
+    for (int i = 0; i < sheet_->RowCount(); ++i) {
+      const _XLS_ROW* row = sheet_->RowAt(i);
+      if (row->row >= row_end) break;
+      cols = std::max(cols, sheet_->ColMac(*row));
+    }
+    return std::max(cols, sheet_->DrawingColBound());
+  };
+  CellRange area;
+  if (print_area_ && _X_Func::Book(viewer_)->PrintArea(sheet_, &area)) {
+    first_row_ = area.first_row;
+    first_col_ = area.first_col;
+    row_end_ = area.last_row + 1;
+    col_end_ = area.last_col + 1;
+    // An area of whole columns (or whole rows) prints as far as the sheet is used.
+    if (first_row_ == 0 && row_end_ >= kWholeColumn) row_end_ = std::max(1, used_rows);
+    if (first_col_ == 0 && col_end_ >= kWholeRow) col_end_ = std::max(first_col_ + 1, used_cols(row_end_));
+    return;
+  }
+  print_area_ = false;
+  first_row_ = first_col_ = 0;
+  row_end_ = used_rows;
+  col_end_ = used_cols(row_end_);
+}
+
+// Pages are cut from the sheet's corner, but an empty strip above or left of the cells as wide
+// as whole pages prints no blank pages: the leading bands and column groups that hold nothing
+// are passed over. Drawing objects may lie there, so a sheet with them keeps every page.
+void _XLS_PAGE_ALIGN_Hcy::SkipEmptyLead() {
+  if (print_area_ || sheet_->DrawingRowBound() > 0 || sheet_->DrawingColBound() > 0) return;
+  int first_row = -1, first_col = -1;
   for (int i = 0; i < sheet_->RowCount(); ++i) {
     const _XLS_ROW* row = sheet_->RowAt(i);
     if (row->row >= row_end_) break;
-    cols = std::max(cols, sheet_->ColMac(*row));
+    const int col = sheet_->ColMic(*row);
+    if (col < 0) continue;
+    if (first_row < 0) first_row = row->row;
+    if (first_col < 0 || col < first_col) first_col = col;
   }
-  col_end_ = std::max(cols, sheet_->DrawingColBound());
+  if (first_row < 0) return;
+  for (int end = CalcRowEnd(first_row_); end < first_row; end = CalcRowEnd(first_row_)) first_row_ = end + 1;
+  for (int end = CalcColEnd(first_col_); end < first_col; end = CalcColEnd(first_col_)) first_col_ = end + 1;
 }
 
 int _XLS_PAGE_ALIGN_Hcy::HeadingDigits() const {

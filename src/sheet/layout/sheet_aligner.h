@@ -72,6 +72,10 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   /// A row may overflow the page by this much and still stay on it; a column likewise.
   static constexpr int kRowTolerance = 70;
   static constexpr int kColTolerance = 179;
+  /// A print area reaching this many rows (columns) spans whole columns (rows) of the grid
+  /// of either workbook format.
+  static constexpr int kWholeColumn = 65536;
+  static constexpr int kWholeRow = 256;
   /// Pages laid out from the rows read so far while the first printed sheet still loads.
   static constexpr int kMaxEarlyPages = 4;
 
@@ -92,6 +96,7 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   /// Deletes what is left of the early pages once their sheet has its real pages.
   void EndEarlyPages();
   void FindUsedRange();
+  void SkipEmptyLead();
   void FitScale(int* err);
   int64_t QuerySize(bool columns, int pages, int64_t* target, int* err);
   /// Pages of the range; `early` stops at the first band that may still grow.

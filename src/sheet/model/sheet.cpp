@@ -220,6 +220,13 @@ int _Xls_Sheet::ColMac(const _XLS_ROW& row) const {
   return 0;
 }
 
+int _Xls_Sheet::ColMic(const _XLS_ROW& row) const {
+  if (row.hidden) return -1;
+  for (const XlsCell& cell : row.Cells())
+    if (!IsEmpty(row.row, cell)) return cell.col;
+  return -1;
+}
+
 const XlsCell* _Xls_Sheet::QueryStringCell(int first_row, int last_row, int first_col, int last_col,
                                            int* row) const {
   for (int i = RowLowerBound(first_row); i < rows_.Size() && rows_[i]->row <= last_row; ++i) {
@@ -664,7 +671,9 @@ int _Xls_Sheet::PaperType() const { return page_.no_printer_data ? 9 : page_.pap
 
 bool _Xls_Sheet::PaperLandscape() const {
   if (use_user_ && user_.ActiveSize()) return !user_.portrait;
-  return !page_.no_printer_data && !page_.portrait;
+  // Without printer data only chart sheets lie on their side.
+  if (page_.no_printer_data) return Kind() != kWorksheet;
+  return !page_.portrait;
 }
 
 int _Xls_Sheet::PaperSize_Width() const {
@@ -707,7 +716,8 @@ double _Xls_Sheet::MarginBottom() const {
 int _Xls_Sheet::PageScale() const {
   if (use_user_ && (user_.set & UserPageInfo::kScale)) return std::max(1, user_.scale / 100);
   // Without printer data the field holds any value.
-  if (page_.no_printer_data) return 100;
+  // Writers that never set a scale leave it 0, which prints at 100 %.
+  if (page_.no_printer_data || page_.scale == 0) return 100;
   return std::clamp(page_.scale, 10, 400);
 }
 

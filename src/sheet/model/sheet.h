@@ -101,6 +101,8 @@ class _Xls_Sheet final : public _REF_CLASS {
   /// The last used column + 1 of a row, counting only cells that are not empty; 0 for a hidden
   /// row.
   int ColMac(const _XLS_ROW& row) const;
+  /// The first column of a row whose cell is not empty; -1 for none or a hidden row.
+  int ColMic(const _XLS_ROW& row) const;
   /// The first cell with text in the range, rows first (the first text of a page).
   const XlsCell* QueryStringCell(int first_row, int last_row, int first_col, int last_col, int* row) const;
   /// Marks the cells of `count` phonetic ranges (four signed 16-bit values each).

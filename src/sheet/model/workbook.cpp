@@ -551,10 +551,15 @@ int _X_WORKBOOK::ColPixel(int width, int zoom) const {
 int _X_WORKBOOK::FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err) {
   if (cell.Has(XlsCell::kExtra)) Evaluate(sheet, row, cell.col, err);
   if (*err) return 0;
+  return FormatValue(sheet, cell, sheet->Value(row, cell), out, err);
+}
+
+int _X_WORKBOOK::FormatValue(_Xls_Sheet* sheet, const XlsCell& cell, const CellValue& value,
+                             _XLS_FMT_STR* out, int* err) {
   out->Close();
   out->Set1904(date1904_);
   const int xf_index = cell.Xf() >= 0 ? cell.Xf() : sheet->IdxFe(cell.col);
-  return out->MakeString(XFNumFormat(FindXF(xf_index)), sheet->Value(row, cell), err);
+  return out->MakeString(XFNumFormat(FindXF(xf_index)), value, err);
 }
 
 int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text, int size) {

@@ -266,6 +266,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// Formats a cell with its format into `out` (reset first), evaluating a kept formula on
   /// first use. Answers the formatter's kind.
   int FormatCell(_Xls_Sheet* sheet, int row, const XlsCell& cell, _XLS_FMT_STR* out, int* err);
+  /// Formats `value` as the format of `cell` shows it (the cell's value or a part of its text).
+  int FormatValue(_Xls_Sheet* sheet, const XlsCell& cell, const CellValue& value, _XLS_FMT_STR* out,
+                  int* err);
   /// Answers of `GetCellString` without a text.
   static constexpr int kNoSheet = -3, kNoCell = -4, kNoText = -5;
   /// The text of a cell (sheet by position) for the host, numbers in General and text cells as

@@ -335,6 +335,54 @@ TEST(SheetPagination, OnlyThePrintAreaPrints) {
   EXPECT_EQ(b.Page(1)->last_col, 4);
 }
 
+// An empty strip above or left of the cells prints no blank pages before them, and an area
+// of whole columns or rows ends with the used cells.
+TEST(SheetPagination, PrintingCoversTheUsedCells) {
+  constexpr int kAll = -1;
+  const struct {
+    const char* what;
+    int first_row, first_col;  // where the 40 x 6 block of numbers begins
+    int area[4];               // print area rows and columns, or kAll for none
+    bool fit;                  // fit to one page
+  } cases[] = {
+      {"empty strip to the left", 0, 30, {kAll}, false},
+      {"empty band above", 300, 0, {kAll}, false},
+      {"narrow strip kept", 2, 1, {kAll}, false},
+      {"whole columns A:P fitted", 0, 0, {0, 65535, 0, 15}, true},
+      {"whole rows fitted", 0, 0, {0, 39, 0, 255}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    for (int r = 0; r < 40; ++r)
+      for (int col = 0; col < 6; ++col) b.Number(s, c.first_row + r, c.first_col + col, r);
+    if (c.area[0] != kAll) {
+      Ref<_XLS_EXPRESSIONS> area = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+      area->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, c.area[0], c.area[1], c.area[2], c.area[3], 0),
+                       &b.err);
+      b.book->AddName({nullptr, DefinedName::kPrintArea, 1, std::move(area)}, &b.err);
+    }
+    s->fit_to_page = c.fit;
+    ASSERT_EQ(b.Layout(1), 0);
+    // The first page shows the first used cell; a strip narrower than a page stays on it.
+    const _XLS_PAGE* one = b.Page(1);
+    EXPECT_LE(one->first_row, c.first_row);
+    EXPECT_GE(one->last_row, c.first_row);
+    EXPECT_LE(one->first_col, c.first_col);
+    EXPECT_GE(one->last_col, c.first_col);
+    if (c.first_row < 10 && c.first_col < 10) {
+      EXPECT_EQ(one->first_row, 0);
+      EXPECT_EQ(one->first_col, 0);
+    }
+    // A fitted block of 40 rows is not shrunk to a blot.
+    if (c.fit) {
+      EXPECT_EQ(b.Pages(), 1);
+      EXPECT_GT(b.Print(1)->scale, 5000);
+    }
+  }
+}
+
 TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
   SheetBook b;
   _Xls_Sheet* s = b.AddSheet();

@@ -205,6 +205,26 @@ TEST(PageSetup, FileAndHostSettingsInForce) {
   EXPECT_TRUE(s->PaperLandscape());
   EXPECT_EQ(s->PaperSize_Width(), 23811 * 600 / 1440);
   EXPECT_EQ(s->PaperSize_Height(), 16837 * 600 / 1440);
+  file.scale = 0;  // left unset by its writer: 100 %
+  s->SetPageInfo(file);
+  EXPECT_EQ(s->PageScale(), 100);
+  file.scale = 400;
+  s->SetPageInfo(file);
+  {
+    // A chart sheet without printer data lies on its side; a worksheet stays upright.
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &b.err);
+    _X_SHEET_INFO* e = entry.get();
+    b.book->AddSheetEntry(std::move(entry), &b.err);
+    _Xls_Sheet* chart = b.book->NewSheet(e, _Xls_Sheet::kChartSheet, &b.err).get();
+    ASSERT_TRUE(chart);
+    PageInfo none;
+    none.SetOptions(0x0004 | 0x0002);
+    chart->SetPageInfo(none);
+    EXPECT_TRUE(chart->PaperLandscape());
+    none.SetOptions(0x0002);
+    chart->SetPageInfo(none);
+    EXPECT_FALSE(chart->PaperLandscape());
+  }
 
   // The host's A4 portrait page, margins and scale, once switched on.
   int err = 0;
