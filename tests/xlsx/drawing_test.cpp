@@ -371,7 +371,9 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   const _X_NoteSh* rich = sheet->NoteAt(0, 2);
   ASSERT_TRUE(rich);
   EXPECT_EQ(text(rich->content.get()), u"Boldplain");
-  ASSERT_EQ(rich->content->Runs().size(), 1u);
+  ASSERT_EQ(rich->content->Runs().size(), 2u);
+  EXPECT_EQ(rich->content->Runs()[1].pos, 4);
+  EXPECT_EQ(rich->content->Runs()[1].font, -1);
   const _X_FONT* bold = read.Book()->FindFont(rich->content->Runs()[0].font);
   ASSERT_TRUE(bold);
   EXPECT_EQ(bold->height, 180);

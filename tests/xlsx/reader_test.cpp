@@ -461,3 +461,52 @@ TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/sharedStrings.xml"] =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      // Bold, then a run of its own without properties, then a plain text after it.
+      "<si><r><rPr><b/></rPr><t>bold</t></r><r><t>plain</t></r><t>tail</t></si>"
+      // Two phonetic runs (one over no characters is passed over) with their properties.
+      "<si><t>KanjiKana</t><rPh sb=\"0\" eb=\"5\"><t>kan</t></rPh><rPh sb=\"5\" eb=\"5\"><t>no</t></rPh>"
+      "<rPh sb=\"5\" eb=\"9\"><t>ka</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\" "
+      "alignment=\"center\"/></si>"
+      // Properties alone make no guide.
+      "<si><t>x</t><phoneticPr fontId=\"0\"/></si></sst>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\" ph=\"1\"><v>1</v></c>"
+      "</row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+
+  const _X_STRING* rich = read.Book()->String(0);
+  ASSERT_EQ(rich->Runs().size(), 2u);
+  EXPECT_TRUE(read.Book()->FindFont(rich->Runs()[0].font)->Bold());
+  EXPECT_EQ(rich->Runs()[1].pos, 4);
+  EXPECT_EQ(rich->Runs()[1].font, -1);
+  EXPECT_EQ(rich->FontAt(9), -1);
+
+  const _X_STRING* sounded = read.Book()->String(1);
+  const PhoneticGuide guide = sounded->Guide();
+  EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"kanka");
+  ASSERT_EQ(guide.runs.size(), 2u);
+  struct Run {
+    int text_start, base_start, base_count;
+  } runs[] = {{0, 0, 5}, {3, 5, 4}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(guide.runs[i].text_start, runs[i].text_start) << i;
+    EXPECT_EQ(guide.runs[i].base_start, runs[i].base_start) << i;
+    EXPECT_EQ(guide.runs[i].base_count, runs[i].base_count) << i;
+  }
+  EXPECT_EQ(guide.align, PhoneticGuide::kCenter);
+  EXPECT_EQ(guide.font, 0);
+  EXPECT_TRUE(read.Book()->String(2)->Phonetic().empty());
+}
+
+}  // namespace
+}  // namespace zq
