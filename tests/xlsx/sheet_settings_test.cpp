@@ -74,6 +74,32 @@ TEST(XlsxSheet, FormulasWithoutAStoredResultAreWorkedOut) {
   EXPECT_EQ(row->collapsed, 1);
 }
 
+TEST(XlsxSheet, ARowKeepsItsOwnFormatOnlyWhenItSaysSo) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"R"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cellXfs>"
+      "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\" s=\"1\" customFormat=\"1\"/><row r=\"2\" s=\"1\" ht=\"20\"/>"
+      "<row r=\"3\" s=\"9\" customFormat=\"1\" ht=\"20\"/></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  struct Case {
+    int row;
+    bool formatted;
+  } cases[] = {{0, true}, {1, false}, {2, false}};  // without the switch, or beyond the formats
+  for (const Case& c : cases) {
+    const _XLS_ROW* row = sheet->FindRow(c.row);
+    ASSERT_TRUE(row) << c.row;
+    EXPECT_EQ(row->has_format != 0, c.formatted) << c.row;
+    if (c.formatted) {
+      EXPECT_EQ(row->xf, 1);
+    }
+  }
+}
+
 TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   std::map<std::string, std::string> parts;
