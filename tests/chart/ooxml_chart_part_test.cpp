@@ -160,6 +160,40 @@ TEST(ChartPart, BarChartWithItsSeriesAndCaches) {
   EXPECT_EQ(group->value_axis->tick->major_mark, _XLS_TICK::kMarkInside);
 }
 
+TEST(ChartPart, AnAxisCrossingGoesToTheAxisItCrosses) {
+  struct Case {
+    std::string category, value;  // crossing settings of the category and the value axis
+    bool value_auto, value_max;
+    double value_at;
+    bool category_max;
+    int category_at;
+  } cases[] = {
+      {"<c:crosses val=\"autoZero\"/>", "<c:crosses val=\"autoZero\"/>", true, false, 0, false, 1},
+      {"<c:crossesAt val=\"8\"/>", "<c:crossesAt val=\"3\"/>", false, false, 8, false, 3},
+      {"<c:crosses val=\"max\"/>", "", true, true, 0, false, 1},
+      {"", "<c:crosses val=\"max\"/>", true, false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    ReadChart r =
+        Read(Space("<c:chart><c:plotArea><c:barChart><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                   "<c:catAx><c:axId val=\"1\"/>" +
+                   c.category + "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>" + c.value +
+                   "<c:crossAx val=\"1\"/></c:valAx></c:plotArea></c:chart>"));
+    ASSERT_EQ(r.status, ERR_OK);
+    _XLS_AXIS_GROUP* group = r.chart()->primary_group.get();
+    ASSERT_TRUE(group->value_axis && group->category_axis);
+    const _XLS_VALUERANGE* values = group->value_axis->value_range.get();
+    const _XLS_CATSERRANGE* categories = group->category_axis->cat_ser_range.get();
+    EXPECT_EQ(values->Has(_XLS_VALUERANGE::kAutoCross), c.value_auto) << c.category;
+    EXPECT_EQ(values->Has(_XLS_VALUERANGE::kCrossMax), c.value_max) << c.category;
+    if (!c.value_auto) {
+      EXPECT_DOUBLE_EQ(values->cross_at, c.value_at) << c.category;
+    }
+    EXPECT_EQ(categories->crosses_at_max != 0, c.category_max) << c.value;
+    EXPECT_EQ(categories->cross_at, c.category_at) << c.value;
+  }
+}
+
 TEST(ChartPart, ChartGroupsShareOrSplitTheAxisGroups) {
   struct Case {
     std::string second;  // the second chart group
