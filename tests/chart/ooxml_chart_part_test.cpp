@@ -194,6 +194,24 @@ TEST(ChartPart, AnAxisCrossingGoesToTheAxisItCrosses) {
   }
 }
 
+TEST(ChartPart, MultiLevelCategoriesShowTheirInnermostLabels) {
+  const std::string categories =
+      "<c:cat><c:multiLvlStrRef><c:f>Sheet1!$A$2:$B$4</c:f><c:multiLvlStrCache><c:ptCount val=\"3\"/>"
+      "<c:lvl><c:pt idx=\"0\"><c:v>Jan</c:v></c:pt><c:pt idx=\"1\"><c:v>Feb</c:v></c:pt>"
+      "<c:pt idx=\"2\"><c:v>Mar</c:v></c:pt></c:lvl>"
+      "<c:lvl><c:pt idx=\"0\"><c:v>2020</c:v></c:pt><c:pt idx=\"2\"><c:v>2021</c:v></c:pt></c:lvl>"
+      "</c:multiLvlStrCache></c:multiLvlStrRef></c:cat>";
+  ReadChart r = Read(Space("<c:chart><c:plotArea><c:barChart><c:ser><c:idx val=\"0\"/>" + categories +
+                           "<c:val>" + NumCache(3, {{0, "1"}, {1, "2"}, {2, "3"}}) +
+                           "</c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                           Axes(1, 2) + "</c:plotArea></c:chart>"));
+  ASSERT_EQ(r.status, ERR_OK);
+  const ChartCellCache& cells = r.chart()->Cells();
+  EXPECT_EQ(cells.Count(CHART_CELLS_CATEGORIES, 0), 3);
+  const char16_t* expected[] = {u"Jan", u"Feb", u"Mar"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(cells.Text(CHART_CELLS_CATEGORIES, 0, i)), expected[i]) << i;
+}
+
 TEST(ChartPart, ChartGroupsShareOrSplitTheAxisGroups) {
   struct Case {
     std::string second;  // the second chart group

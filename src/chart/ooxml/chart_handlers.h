@@ -248,11 +248,12 @@ class _C_DataRef_Hcy final : public _C_Hcy, protected NestedOwner {
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override;
 
  private:
-  enum { kCache, kPoint, kLevels };
+  enum { kCache, kPoint, kLevel, kLevels };
   _XML_Prog_Hcy* ParsePoints(_XML_Prog_Hcy* at, _XML_Element_Tag* tag, int* err);
   _XML_Prog_Hcy* Start_Point(_XML_Prog_Hcy* at, _XML_Element_Tag* tag, int* err);
 
   bool strings_ = false;
+  bool level_read_ = false;  // multi-level labels: the first level, the one nearest the axis, is read
   Array<ChartPoint> points_;
   int count_ = -1;
   int last_ = -1;
