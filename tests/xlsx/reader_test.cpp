@@ -510,3 +510,69 @@ TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) 
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, FontSwitchesBorderSidesAndFormatDetails) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts><numFmt numFmtId=\"170\" formatCode=\"0.0\"/></numFmts><fonts>"
+      "<font><b val=\"0\"/><outline/><shadow val=\"1\"/><u/></font>"
+      "<font><b/><u val=\"doubleAccounting\"/></font><font><u val=\"singleAccounting\"/></font>"
+      "<font><u val=\"wavy\"/></font></fonts>"
+      "<borders><border outline=\"1\"><horizontal style=\"thin\"/><vertical "
+      "style=\"thick\"/></border></borders>"
+      "<cellXfs><xf pivotButton=\"1\" quotePrefix=\"1\" borderId=\"0\"><alignment readingOrder=\"2\" "
+      "justifyLastLine=\"1\" indent=\"2\" relativeIndent=\"3\"/><protection locked=\"0\" hidden=\"1\"/></xf>"
+      "<xf/></cellXfs><dxfs><dxf><numFmt numFmtId=\"170\" formatCode=\"ignored\"/>"
+      "<alignment horizontal=\"right\" wrapText=\"1\"/><protection hidden=\"1\"/></dxf>"
+      "<dxf><numFmt formatCode=\"0.000\"/></dxf></dxfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+
+  struct FontCase {
+    int id, flags, underline;
+  } fonts[] = {{0, _X_FONT::kOutline | _X_FONT::kShadow, 1}, {1, _X_FONT::kBold, 0x22}, {2, 0, 1}, {3, 0, 0}};
+  for (const FontCase& c : fonts) {
+    const _X_FONT* f = book->FindFont(c.id);
+    ASSERT_TRUE(f) << c.id;
+    EXPECT_EQ(f->flags, c.flags) << c.id;
+    EXPECT_EQ(f->Bold(), (c.flags & _X_FONT::kBold) != 0) << c.id;
+    EXPECT_EQ(f->underline, c.underline) << c.id;
+  }
+
+  const _X_XF_STYLE* xf = book->FindXF(0);
+  ASSERT_TRUE(xf && xf->borders);
+  EXPECT_TRUE(xf->borders->outline);
+  ASSERT_TRUE(xf->borders->Line(_X_BORDERS_7::kInnerH) && xf->borders->Line(_X_BORDERS_7::kInnerV));
+  EXPECT_EQ(xf->borders->Line(_X_BORDERS_7::kInnerV)->style, BORDER_THICK);
+  EXPECT_EQ(xf->pivot_button, 1);
+  EXPECT_EQ(xf->quote_prefix, 1);
+  EXPECT_EQ(xf->reading_order, 2);
+  EXPECT_EQ(xf->justify_last, 1);
+  EXPECT_EQ(xf->indent, 3);  // the relative indent stands in for the indent
+  EXPECT_EQ(xf->locked, 0);
+  EXPECT_EQ(xf->hidden, 1);
+
+  // A differential format's number format is the part's where the id is known, else its own.
+  const _X_XF_STYLE* first = book->FindDXF(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->format_id, 170);
+  EXPECT_EQ(first->h_align, XF_H_RIGHT);
+  EXPECT_EQ(first->wrap, 1);
+  EXPECT_EQ(first->hidden, 1);
+  const _X_XF_STYLE* second = book->FindDXF(1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->format_id, 171);
+  ASSERT_TRUE(book->NumFormat(171));
+  ASSERT_TRUE(book->NumFormat(170));
+  EXPECT_EQ(book->NumFormat(170)->Code().size(), 3u);  // "0.0" stays
+}
+
+}  // namespace
+}  // namespace zq
