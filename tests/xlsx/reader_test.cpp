@@ -425,6 +425,38 @@ TEST(XlsxReader, GradientCellFills) {
 namespace zq {
 namespace {
 
+TEST(XlsxReader, BuiltInNamesBelongToTheirSheets) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"Data", "Other"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(workbook.find("<definedNames/>"), 15,
+                   "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">"
+                   "Other!$1:$2,Other!$A:$A</definedName>"
+                   "<definedName name=\"_xlnm.Criteria\">Data!$B$2:$C$3</definedName>"
+                   "<definedName name=\"_xlnm.Extract\">Nowhere!$A$1</definedName></definedNames>");
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  EXPECT_EQ(book->NameCount(), 2);  // a name on a sheet the workbook lacks is dropped
+  struct Case {
+    int code, sheet, first_row, last_row, first_col, last_col;
+  } cases[] = {{7, 1, 0, 1, 0, kMaxSheetCols - 1}, {5, 0, 1, 2, 1, 2}};
+  for (const Case& c : cases) {
+    const DefinedName* name = book->FindBuiltinName(c.code, book->SheetAt(c.sheet));
+    ASSERT_TRUE(name && name->formula) << c.code;
+    EXPECT_FALSE(book->FindBuiltinName(c.code, book->SheetAt(1 - c.sheet))) << c.code;
+    ASSERT_EQ(name->formula->Tokens().size(), 1u) << c.code;
+    const FormulaToken& area = name->formula->Tokens()[0];
+    EXPECT_EQ(area.Type(), PTG_AREA3D) << c.code;
+    EXPECT_EQ(area.FirstRow(), c.first_row) << c.code;
+    EXPECT_EQ(area.LastRow(), c.last_row) << c.code;
+    EXPECT_EQ(area.FirstCol(), c.first_col) << c.code;
+    EXPECT_EQ(area.LastCol(), c.last_col) << c.code;
+  }
+}
+
 TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
   std::map<std::string, std::string> parts;
   testing::AddWorkbook(&parts, {"Data", "It's here"});
