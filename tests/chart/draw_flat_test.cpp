@@ -572,3 +572,31 @@ TEST(Pies3D, EveryViewOnOneSheet) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(FlatCharts, TheChartAreaRoundsItsCornersWhenItsFormatSaysSo) {
+  struct Case {
+    int flags;
+    bool rounded;
+  } cases[] = {{0, false}, {_XLS_AREA_FMT::kInvertNegative, true}, {_XLS_AREA_FMT::kAuto, false}};
+  for (const Case& c : cases) {
+    int err = 0;
+    testing::ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Categories({u"a", u"b"}).Series({1, 2});
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_XLS_FRAME> frame = _XLS_FRAME::New(nullptr, &err);
+    frame->SetAreaFormat(_XLS_AREA_FMT::New(nullptr, 0x00FF00, 0x00FF00, 1, c.flags, &err).get());
+    chart->frame = frame;
+    testing::ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const auto fills = canvas.dc->Of('f');
+    ASSERT_FALSE(fills.empty());
+    // The chart area is the first fill: a plain box has its four corners (and the closing point).
+    EXPECT_EQ(fills[0].points > 5, c.rounded) << c.flags;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -160,6 +160,58 @@ TEST(ChartPart, BarChartWithItsSeriesAndCaches) {
   EXPECT_EQ(group->value_axis->tick->major_mark, _XLS_TICK::kMarkInside);
 }
 
+TEST(ChartPart, AnAxisCrossingGoesToTheAxisItCrosses) {
+  struct Case {
+    std::string category, value;  // crossing settings of the category and the value axis
+    bool value_auto, value_max;
+    double value_at;
+    bool category_max;
+    int category_at;
+  } cases[] = {
+      {"<c:crosses val=\"autoZero\"/>", "<c:crosses val=\"autoZero\"/>", true, false, 0, false, 1},
+      {"<c:crossesAt val=\"8\"/>", "<c:crossesAt val=\"3\"/>", false, false, 8, false, 3},
+      {"<c:crosses val=\"max\"/>", "", true, true, 0, false, 1},
+      {"", "<c:crosses val=\"max\"/>", true, false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    ReadChart r =
+        Read(Space("<c:chart><c:plotArea><c:barChart><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                   "<c:catAx><c:axId val=\"1\"/>" +
+                   c.category + "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>" + c.value +
+                   "<c:crossAx val=\"1\"/></c:valAx></c:plotArea></c:chart>"));
+    ASSERT_EQ(r.status, ERR_OK);
+    _XLS_AXIS_GROUP* group = r.chart()->primary_group.get();
+    ASSERT_TRUE(group->value_axis && group->category_axis);
+    const _XLS_VALUERANGE* values = group->value_axis->value_range.get();
+    const _XLS_CATSERRANGE* categories = group->category_axis->cat_ser_range.get();
+    EXPECT_EQ(values->Has(_XLS_VALUERANGE::kAutoCross), c.value_auto) << c.category;
+    EXPECT_EQ(values->Has(_XLS_VALUERANGE::kCrossMax), c.value_max) << c.category;
+    if (!c.value_auto) {
+      EXPECT_DOUBLE_EQ(values->cross_at, c.value_at) << c.category;
+    }
+    EXPECT_EQ(categories->crosses_at_max != 0, c.category_max) << c.value;
+    EXPECT_EQ(categories->cross_at, c.category_at) << c.value;
+  }
+}
+
+TEST(ChartPart, MultiLevelCategoriesShowTheirInnermostLabels) {
+  const std::string categories =
+      "<c:cat><c:multiLvlStrRef><c:f>Sheet1!$A$2:$B$4</c:f><c:multiLvlStrCache><c:ptCount val=\"3\"/>"
+      "<c:lvl><c:pt idx=\"0\"><c:v>Jan</c:v></c:pt><c:pt idx=\"1\"><c:v>Feb</c:v></c:pt>"
+      "<c:pt idx=\"2\"><c:v>Mar</c:v></c:pt></c:lvl>"
+      "<c:lvl><c:pt idx=\"0\"><c:v>2020</c:v></c:pt><c:pt idx=\"2\"><c:v>2021</c:v></c:pt></c:lvl>"
+      "</c:multiLvlStrCache></c:multiLvlStrRef></c:cat>";
+  ReadChart r = Read(Space("<c:chart><c:plotArea><c:barChart><c:ser><c:idx val=\"0\"/>" + categories +
+                           "<c:val>" + NumCache(3, {{0, "1"}, {1, "2"}, {2, "3"}}) +
+                           "</c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                           Axes(1, 2) + "</c:plotArea></c:chart>"));
+  ASSERT_EQ(r.status, ERR_OK);
+  const ChartCellCache& cells = r.chart()->Cells();
+  EXPECT_EQ(cells.Count(CHART_CELLS_CATEGORIES, 0), 3);
+  const char16_t* expected[] = {u"Jan", u"Feb", u"Mar"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(cells.Text(CHART_CELLS_CATEGORIES, 0, i)), expected[i]) << i;
+}
+
 TEST(ChartPart, ChartGroupsShareOrSplitTheAxisGroups) {
   struct Case {
     std::string second;  // the second chart group

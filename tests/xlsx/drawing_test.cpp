@@ -371,7 +371,9 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   const _X_NoteSh* rich = sheet->NoteAt(0, 2);
   ASSERT_TRUE(rich);
   EXPECT_EQ(text(rich->content.get()), u"Boldplain");
-  ASSERT_EQ(rich->content->Runs().size(), 1u);
+  ASSERT_EQ(rich->content->Runs().size(), 2u);
+  EXPECT_EQ(rich->content->Runs()[1].pos, 4);
+  EXPECT_EQ(rich->content->Runs()[1].font, -1);
   const _X_FONT* bold = read.Book()->FindFont(rich->content->Runs()[0].font);
   ASSERT_TRUE(bold);
   EXPECT_EQ(bold->height, 180);
@@ -585,6 +587,57 @@ TEST(XlsxLegacyDrawing, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
     at = static_cast<_DRAW_GROUP*>(at)->ChildAt(0);
   EXPECT_LE(depth, limits::kGroupDepth);
   EXPECT_GT(depth, 10);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  std::string& rels = parts["xl/worksheets/_rels/sheet1.xml.rels"];
+  rels.insert(rels.find("</Relationships>"),
+              "<Relationship Id=\"rId3\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\" "
+              "Target=\"../comments1.xml\"/>");
+  parts["xl/comments1.xml"] =
+      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author/>"
+      "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
+      "</commentList></comments>";
+  auto note = [](const char* style, const char* data) {
+    return std::string(
+               "<v:shape type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59pt;"
+               "margin-top:2pt;width:108pt;height:59pt;") +
+           style + "\"><v:textbox/><x:ClientData ObjectType=\"Note\">" + data + "</x:ClientData></v:shape>";
+  };
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">" +
+      note("visibility:hidden",
+           "<x:Anchor>2, 15, 0, 2, 4, 15, 4, 16</x:Anchor><x:Row>1</x:Row>"
+           "<x:Column>1</x:Column><x:Visible/>") +
+      // Without a comment of its own: a shown one stays an object of the sheet, a hidden one is not drawn.
+      note("", "<x:Row>6</x:Row><x:Column>0</x:Column>") +
+      note("visibility:hidden", "<x:Row>7</x:Row><x:Column>0</x:Column>") + "</xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  const _X_NoteSh* joined = sheet->NoteAt(1, 1);
+  ASSERT_TRUE(joined && joined->shape);
+  _CLIENT_ANCHOR* given = joined->shape->ClientAnchor();
+  ASSERT_TRUE(given && given->Type() == CLIENT_ANCHOR_XLS);
+  auto* anchor = static_cast<_XLS_CLIENT_ANCHOR*>(given);
+  EXPECT_EQ(anchor->first_column, 2);
+  EXPECT_EQ(anchor->first_column_offset, 234);  // 15 pixels
+  EXPECT_EQ(anchor->last_row, 4);
+  ASSERT_TRUE(anchor->Note());
+  const int values[4] = {1, 1, 1, -1};  // row, column, shown, automatic fill not given
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(anchor->Note()->values[i], values[i]) << i;
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  EXPECT_EQ(drawings->Count(), 1);
 }
 
 }  // namespace

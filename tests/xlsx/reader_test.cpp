@@ -425,6 +425,38 @@ TEST(XlsxReader, GradientCellFills) {
 namespace zq {
 namespace {
 
+TEST(XlsxReader, BuiltInNamesBelongToTheirSheets) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"Data", "Other"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(workbook.find("<definedNames/>"), 15,
+                   "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"1\">"
+                   "Other!$1:$2,Other!$A:$A</definedName>"
+                   "<definedName name=\"_xlnm.Criteria\">Data!$B$2:$C$3</definedName>"
+                   "<definedName name=\"_xlnm.Extract\">Nowhere!$A$1</definedName></definedNames>");
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+  EXPECT_EQ(book->NameCount(), 2);  // a name on a sheet the workbook lacks is dropped
+  struct Case {
+    int code, sheet, first_row, last_row, first_col, last_col;
+  } cases[] = {{7, 1, 0, 1, 0, kMaxSheetCols - 1}, {5, 0, 1, 2, 1, 2}};
+  for (const Case& c : cases) {
+    const DefinedName* name = book->FindBuiltinName(c.code, book->SheetAt(c.sheet));
+    ASSERT_TRUE(name && name->formula) << c.code;
+    EXPECT_FALSE(book->FindBuiltinName(c.code, book->SheetAt(1 - c.sheet))) << c.code;
+    ASSERT_EQ(name->formula->Tokens().size(), 1u) << c.code;
+    const FormulaToken& area = name->formula->Tokens()[0];
+    EXPECT_EQ(area.Type(), PTG_AREA3D) << c.code;
+    EXPECT_EQ(area.FirstRow(), c.first_row) << c.code;
+    EXPECT_EQ(area.LastRow(), c.last_row) << c.code;
+    EXPECT_EQ(area.FirstCol(), c.first_col) << c.code;
+    EXPECT_EQ(area.LastCol(), c.last_col) << c.code;
+  }
+}
+
 TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
   std::map<std::string, std::string> parts;
   testing::AddWorkbook(&parts, {"Data", "It's here"});
@@ -457,6 +489,121 @@ TEST(XlsxReader, DefinedNamesOnSheetCellsAreKept) {
   ASSERT_TRUE(mark("Plain"));
   EXPECT_EQ(mark("Plain")->sheet, 0);
   EXPECT_FALSE(mark("Rate"));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/sharedStrings.xml"] =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      // Bold, then a run of its own without properties, then a plain text after it.
+      "<si><r><rPr><b/></rPr><t>bold</t></r><r><t>plain</t></r><t>tail</t></si>"
+      // Two phonetic runs (one over no characters is passed over) with their properties.
+      "<si><t>KanjiKana</t><rPh sb=\"0\" eb=\"5\"><t>kan</t></rPh><rPh sb=\"5\" eb=\"5\"><t>no</t></rPh>"
+      "<rPh sb=\"5\" eb=\"9\"><t>ka</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\" "
+      "alignment=\"center\"/></si>"
+      // Properties alone make no guide.
+      "<si><t>x</t><phoneticPr fontId=\"0\"/></si></sst>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\" ph=\"1\"><v>1</v></c>"
+      "</row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+
+  const _X_STRING* rich = read.Book()->String(0);
+  ASSERT_EQ(rich->Runs().size(), 2u);
+  EXPECT_TRUE(read.Book()->FindFont(rich->Runs()[0].font)->Bold());
+  EXPECT_EQ(rich->Runs()[1].pos, 4);
+  EXPECT_EQ(rich->Runs()[1].font, -1);
+  EXPECT_EQ(rich->FontAt(9), -1);
+
+  const _X_STRING* sounded = read.Book()->String(1);
+  const PhoneticGuide guide = sounded->Guide();
+  EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"kanka");
+  ASSERT_EQ(guide.runs.size(), 2u);
+  struct Run {
+    int text_start, base_start, base_count;
+  } runs[] = {{0, 0, 5}, {3, 5, 4}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(guide.runs[i].text_start, runs[i].text_start) << i;
+    EXPECT_EQ(guide.runs[i].base_start, runs[i].base_start) << i;
+    EXPECT_EQ(guide.runs[i].base_count, runs[i].base_count) << i;
+  }
+  EXPECT_EQ(guide.align, PhoneticGuide::kCenter);
+  EXPECT_EQ(guide.font, 0);
+  EXPECT_TRUE(read.Book()->String(2)->Phonetic().empty());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, FontSwitchesBorderSidesAndFormatDetails) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts><numFmt numFmtId=\"170\" formatCode=\"0.0\"/></numFmts><fonts>"
+      "<font><b val=\"0\"/><outline/><shadow val=\"1\"/><u/></font>"
+      "<font><b/><u val=\"doubleAccounting\"/></font><font><u val=\"singleAccounting\"/></font>"
+      "<font><u val=\"wavy\"/></font></fonts>"
+      "<borders><border outline=\"1\"><horizontal style=\"thin\"/><vertical "
+      "style=\"thick\"/></border></borders>"
+      "<cellXfs><xf pivotButton=\"1\" quotePrefix=\"1\" borderId=\"0\"><alignment readingOrder=\"2\" "
+      "justifyLastLine=\"1\" indent=\"2\" relativeIndent=\"3\"/><protection locked=\"0\" hidden=\"1\"/></xf>"
+      "<xf/></cellXfs><dxfs><dxf><numFmt numFmtId=\"170\" formatCode=\"ignored\"/>"
+      "<alignment horizontal=\"right\" wrapText=\"1\"/><protection hidden=\"1\"/></dxf>"
+      "<dxf><numFmt formatCode=\"0.000\"/></dxf></dxfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+
+  struct FontCase {
+    int id, flags, underline;
+  } fonts[] = {{0, _X_FONT::kOutline | _X_FONT::kShadow, 1}, {1, _X_FONT::kBold, 0x22}, {2, 0, 1}, {3, 0, 0}};
+  for (const FontCase& c : fonts) {
+    const _X_FONT* f = book->FindFont(c.id);
+    ASSERT_TRUE(f) << c.id;
+    EXPECT_EQ(f->flags, c.flags) << c.id;
+    EXPECT_EQ(f->Bold(), (c.flags & _X_FONT::kBold) != 0) << c.id;
+    EXPECT_EQ(f->underline, c.underline) << c.id;
+  }
+
+  const _X_XF_STYLE* xf = book->FindXF(0);
+  ASSERT_TRUE(xf && xf->borders);
+  EXPECT_TRUE(xf->borders->outline);
+  ASSERT_TRUE(xf->borders->Line(_X_BORDERS_7::kInnerH) && xf->borders->Line(_X_BORDERS_7::kInnerV));
+  EXPECT_EQ(xf->borders->Line(_X_BORDERS_7::kInnerV)->style, BORDER_THICK);
+  EXPECT_EQ(xf->pivot_button, 1);
+  EXPECT_EQ(xf->quote_prefix, 1);
+  EXPECT_EQ(xf->reading_order, 2);
+  EXPECT_EQ(xf->justify_last, 1);
+  EXPECT_EQ(xf->indent, 3);  // the relative indent stands in for the indent
+  EXPECT_EQ(xf->locked, 0);
+  EXPECT_EQ(xf->hidden, 1);
+
+  // A differential format's number format is the part's where the id is known, else its own.
+  const _X_XF_STYLE* first = book->FindDXF(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->format_id, 170);
+  EXPECT_EQ(first->h_align, XF_H_RIGHT);
+  EXPECT_EQ(first->wrap, 1);
+  EXPECT_EQ(first->hidden, 1);
+  const _X_XF_STYLE* second = book->FindDXF(1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->format_id, 171);
+  ASSERT_TRUE(book->NumFormat(171));
+  ASSERT_TRUE(book->NumFormat(170));
+  EXPECT_EQ(book->NumFormat(170)->Code().size(), 3u);  // "0.0" stays
 }
 
 }  // namespace

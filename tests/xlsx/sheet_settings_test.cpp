@@ -49,6 +49,57 @@ TEST(XlsxSheet, OnlyWholeCallsOfKnownFunctionsAreCompiled) {
   EXPECT_EQ(read.Cell(0, 2, 2), u"99");
 }
 
+TEST(XlsxSheet, FormulasWithoutAStoredResultAreWorkedOut) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"F"});
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\"><v>-4</v></c></row>"
+      "<row r=\"2\" outlineLevel=\"2\" collapsed=\"1\"><c r=\"A2\"><f>ABS(A1)</f></c>"
+      "<c r=\"B2\"><f>ABS(A1)+1</f></c><c r=\"C2\" t=\"str\"><f>ABS(A1)</f><v>text</v></c>"
+      "<c r=\"D2\" ph=\"1\"><v>1</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  // The engine works out what it can read; what it cannot stays blank rather than a made-up 0.
+  ASSERT_TRUE(sheet->Formula(1, 0));
+  EXPECT_EQ(read.Shown(0, 0, 1), u"4");
+  EXPECT_TRUE(sheet->FindCell(1, 1)->IsBlank());
+  // A text result keeps the text stored with it.
+  EXPECT_EQ(read.Cell(0, 2, 1), u"text");
+  EXPECT_TRUE(sheet->FindCell(1, 3)->Has(XlsCell::kPhonetic));
+  EXPECT_FALSE(sheet->FindCell(1, 2)->Has(XlsCell::kPhonetic));
+  const _XLS_ROW* row = sheet->FindRow(1);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->outline, 2);
+  EXPECT_EQ(row->collapsed, 1);
+}
+
+TEST(XlsxSheet, ARowKeepsItsOwnFormatOnlyWhenItSaysSo) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"R"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cellXfs>"
+      "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\" s=\"1\" customFormat=\"1\"/><row r=\"2\" s=\"1\" ht=\"20\"/>"
+      "<row r=\"3\" s=\"9\" customFormat=\"1\" ht=\"20\"/></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  struct Case {
+    int row;
+    bool formatted;
+  } cases[] = {{0, true}, {1, false}, {2, false}};  // without the switch, or beyond the formats
+  for (const Case& c : cases) {
+    const _XLS_ROW* row = sheet->FindRow(c.row);
+    ASSERT_TRUE(row) << c.row;
+    EXPECT_EQ(row->has_format != 0, c.formatted) << c.row;
+    if (c.formatted) {
+      EXPECT_EQ(row->xf, 1);
+    }
+  }
+}
+
 TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   std::map<std::string, std::string> parts;

@@ -170,7 +170,11 @@ void _CHART_DRAW_Hcy::GetSeriesValue(int* err) {
 void _CHART_DRAW_Hcy::DrawChartArea(_DC* dc, int* step, int* err) {
   ChartRect& f = cx_.frame;
   const _XLS_FRAME* frame = cx_.chart->frame.get();
-  DrawFrame(frame, false, frame && frame->frame_type == _XLS_FRAME::kShadow, f.x, f.y, f.width, f.height,
+  // The chart area's own area format marks rounded corners with the bit that series use for
+  // inverting negative values.
+  const bool rounded =
+      frame && frame->area_format && (frame->area_format->flags & _XLS_AREA_FMT::kInvertNegative);
+  DrawFrame(frame, rounded, frame && frame->frame_type == _XLS_FRAME::kShadow, f.x, f.y, f.width, f.height,
             0xFFFFFF, cx_.outline_color, dc, err);
   if (*err) return;
   const int d = cx_.Twips(kChartInsetTwips);

@@ -1,4 +1,3 @@
-#include "base/numbers/saturate.h"
 #include "chart/ooxml/chart_handlers.h"
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/chart_values.h"
@@ -34,6 +33,7 @@ void _C_Axis_Hcy::Close() {
   axis_.reset();
   id_ = -1;
   between_ = false;
+  crossing_ = {};
 }
 
 void _C_Axis_Hcy::Begin(_XML_Element_Tag* tag, int* err) {
@@ -58,6 +58,7 @@ ChartAxisData _C_Axis_Hcy::Result() const {
   data.id = id_;
   data.axis = axis_;
   data.between = between_;
+  data.crossing = crossing_;
   return data;
 }
 
@@ -71,7 +72,6 @@ _XLS_TICK* _C_Axis_Hcy::Use_Tick(int* err) {
 }
 
 void _C_Axis_Hcy::Parse_Setting(_XML_Element_Tag* tag, int* err) {
-  _XLS_CATSERRANGE* categories = axis_->cat_ser_range.get();
   _XLS_VALUERANGE* values = axis_->value_range.get();
   if (tag->IsTag(c_c_axId)) {
     id_ = cv::Int(tag, -1);
@@ -82,16 +82,11 @@ void _C_Axis_Hcy::Parse_Setting(_XML_Element_Tag* tag, int* err) {
     for (const AxisPosition& p : kPositions)
       if (cv::IsVal(tag, p.name)) axis_->position = p.position;
   } else if (tag->IsTag(c_c_crosses)) {
-    const bool at_max = cv::IsVal(tag, "max");
-    if (categories && at_max) categories->crosses_at_max = 1;
-    if (values) {
-      if (at_max) values->flags |= _XLS_VALUERANGE::kCrossMax;
-      values->flags |= _XLS_VALUERANGE::kAutoCross;
-    }
+    // Kept for the plot area, which knows the crossed axis: "min" and "autoZero" are the default.
+    crossing_.kind = cv::IsVal(tag, "max") ? ChartCrossing::kMax : ChartCrossing::kAuto;
   } else if (tag->IsTag(c_c_crossesAt)) {
-    const double at = cv::Number(*cv::Val(tag));
-    if (categories) categories->cross_at = Saturate(at);
-    if (values) values->cross_at = at;
+    crossing_.kind = ChartCrossing::kAt;
+    crossing_.at = cv::Number(*cv::Val(tag));
   } else if (tag->IsTag(c_c_crossBetween)) {
     if (cv::IsVal(tag, "between")) between_ = true;
   } else if (tag->IsTag(c_c_majorTickMark) || tag->IsTag(c_c_minorTickMark)) {

@@ -248,11 +248,12 @@ class _C_DataRef_Hcy final : public _C_Hcy, protected NestedOwner {
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override;
 
  private:
-  enum { kCache, kPoint, kLevels };
+  enum { kCache, kPoint, kLevel, kLevels };
   _XML_Prog_Hcy* ParsePoints(_XML_Prog_Hcy* at, _XML_Element_Tag* tag, int* err);
   _XML_Prog_Hcy* Start_Point(_XML_Prog_Hcy* at, _XML_Element_Tag* tag, int* err);
 
   bool strings_ = false;
+  bool level_read_ = false;  // multi-level labels: the first level, the one nearest the axis, is read
   Array<ChartPoint> points_;
   int count_ = -1;
   int last_ = -1;
@@ -360,11 +361,20 @@ class _ChartFormat_Hcy final : public _C_Hcy {
 
 // ---- axes
 
+/// Where an axis crosses the axis it stands on: "c:crosses" and "c:crossesAt" of the part. The chart
+/// model keeps a crossing on the axis that is crossed, so the plot area moves it there.
+struct ChartCrossing {
+  enum Kind : uint8_t { kAuto, kMax, kAt };
+  Kind kind = kAuto;
+  double at = 0;
+};
+
 /// An axis read with its id; the plot area attaches it by the ids its chart groups name.
 struct ChartAxisData {
   int id = -1;
   Ref<_XLS_AXIS> axis;
   bool between = false;
+  ChartCrossing crossing;
 };
 
 class _C_Axis_Hcy final : public _C_Hcy {
@@ -386,6 +396,7 @@ class _C_Axis_Hcy final : public _C_Hcy {
   int type_ = 0;
   int id_ = -1;
   bool between_ = false;
+  ChartCrossing crossing_;
   int gridline_slot_ = 0;
   Ref<_C_ShapePrty_Hcy> properties_;
   Ref<_C_Lines_Hcy> lines_;
@@ -512,6 +523,8 @@ class _PlotArea_Hcy final : public _C_Hcy {
   void Set_ChartFormat(int* err);
   bool IsPrimaryAxis(const int* ids) const;
   _XLS_AXIS* FindAxis(int id, bool* between) const;
+  /// Gives each axis of the group the crossing that the other axis of its pair names.
+  void MoveCrossings(_XLS_AXIS_GROUP* group, const int* ids) const;
 
   _XLS_CHART* chart_ = nullptr;
   int next_group_ = 0;

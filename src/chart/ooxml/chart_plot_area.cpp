@@ -1,3 +1,4 @@
+#include "base/numbers/saturate.h"
 #include "chart/ooxml/chart_handlers.h"
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/chart_values.h"
@@ -120,6 +121,30 @@ void _PlotArea_Hcy::End(int* err) {
     }
     if (group->category_axis && group->category_axis->cat_ser_range)
       group->category_axis->cat_ser_range->between = between;
+    MoveCrossings(group, group_ids_[g]);
+  }
+}
+
+void _PlotArea_Hcy::MoveCrossings(_XLS_AXIS_GROUP* group, const int* ids) const {
+  const ChartAxisData *categories = nullptr, *values = nullptr;
+  for (const ChartAxisData& a : axes_) {
+    if (a.id == ids[0] && a.axis.get() == group->category_axis.get()) categories = &a;
+    if (a.id == ids[1] && a.axis.get() == group->value_axis.get()) values = &a;
+  }
+  // Where the category axis crosses is a value of the value axis, and the other way round.
+  if (_XLS_VALUERANGE* range = group->value_axis ? group->value_axis->value_range.get() : nullptr) {
+    const ChartCrossing c = categories ? categories->crossing : ChartCrossing{};
+    range->flags |= _XLS_VALUERANGE::kAutoCross;
+    if (c.kind == ChartCrossing::kMax) range->flags |= _XLS_VALUERANGE::kCrossMax;
+    if (c.kind == ChartCrossing::kAt) {
+      range->flags &= ~_XLS_VALUERANGE::kAutoCross;
+      range->cross_at = c.at;
+    }
+  }
+  if (_XLS_CATSERRANGE* range = group->category_axis ? group->category_axis->cat_ser_range.get() : nullptr) {
+    const ChartCrossing c = values ? values->crossing : ChartCrossing{};
+    if (c.kind == ChartCrossing::kMax) range->crosses_at_max = 1;
+    if (c.kind == ChartCrossing::kAt) range->cross_at = Saturate(c.at);
   }
 }
 

@@ -27,16 +27,18 @@ Ref<_X_STRING> XStringFromUtf8(void* app, std::string_view text, int* err) {
 
 void _C_DataRef_Hcy::Begin(_XML_Element_Tag* tag, int* err) {
   Close();
-  strings_ = tag->IsTag(c_c_strRef) || tag->IsTag(c_c_strLit);
+  strings_ = tag->IsTag(c_c_strRef) || tag->IsTag(c_c_strLit) || tag->IsTag(c_c_multiLvlStrRef);
 }
 
 void _C_DataRef_Hcy::Close() {
   points_.Clear();
   count_ = last_ = -1;
+  level_read_ = false;
 }
 
 _XML_Prog_Hcy* _C_DataRef_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (!tag->IsEmptyTag() && (tag->IsTag(c_c_numCache) || tag->IsTag(c_c_strCache)))
+  if (!tag->IsEmptyTag() &&
+      (tag->IsTag(c_c_numCache) || tag->IsTag(c_c_strCache) || tag->IsTag(c_c_multiLvlStrCache)))
     return Begin_Child(PrepareNested(app(), &nested_[kCache], this, kCache, err), tag, err);
   // A literal holds its points directly.
   return ParsePoints(this, tag, err);
@@ -49,6 +51,13 @@ _XML_Prog_Hcy* _C_DataRef_Hcy::ParsePoints(_XML_Prog_Hcy* at, _XML_Element_Tag* 
     if (cv::HasVal(tag)) count_ = std::max(cv::Int(tag), 0);
     return skip();
   }
+  if (nested && tag->IsTag(c_c_lvl) && !tag->IsEmptyTag() && !level_read_) {
+    // The labels of the outer levels group the inner ones; the innermost stand for the points.
+    level_read_ = true;
+    last_ = -1;
+    Ref<_7_Nested_Hcy> level = PrepareNested(app(), &nested_[kLevel], this, kLevel, err);
+    return level ? nested->Child(std::move(level), tag, err) : at;
+  }
   if (!tag->IsTag(c_c_pt) || tag->IsEmptyTag()) return skip();
   // A point without an index follows the one before it.
   int32_t index = 0;
@@ -59,7 +68,7 @@ _XML_Prog_Hcy* _C_DataRef_Hcy::ParsePoints(_XML_Prog_Hcy* at, _XML_Element_Tag* 
 }
 
 _XML_Prog_Hcy* _C_DataRef_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (which == kCache) return ParsePoints(at, tag, err);
+  if (which == kCache || which == kLevel) return ParsePoints(at, tag, err);
   if (!tag->IsTag(c_c_v) || tag->IsEmptyTag()) return at->Skip(tag, err);
   if (!value_) value_ = _XML_Text_Hcy::New(app(), err);
   if (*err) return at;
@@ -103,8 +112,9 @@ void _S_Values_Hcy::Begin(_XLS_CHART* chart, int kind, int series, int* err) {
 
 _XML_Prog_Hcy* _S_Values_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   const bool numbers = tag->IsTag(c_c_numRef) || tag->IsTag(c_c_numLit);
-  // Values are numbers; categories may be texts too. Multi-level categories give no labels.
-  const bool texts = kind_ == CHART_CELLS_CATEGORIES && (tag->IsTag(c_c_strRef) || tag->IsTag(c_c_strLit));
+  // Values are numbers; categories may be texts too, of one level or of several.
+  const bool texts = kind_ == CHART_CELLS_CATEGORIES &&
+                     (tag->IsTag(c_c_strRef) || tag->IsTag(c_c_strLit) || tag->IsTag(c_c_multiLvlStrRef));
   if ((!numbers && !texts) || tag->IsEmptyTag()) return Start_NoDefinition(tag, err);
   return StartChild(&data_, tag, err, [&](_C_DataRef_Hcy* h) { h->Begin(tag, err); });
 }

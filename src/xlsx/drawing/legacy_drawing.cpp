@@ -50,7 +50,15 @@ void XlsxLegacyDrawing::StartTag(_XML_Element_Tag* tag, int* err) {
   BeginObject(tag, tag->IsTag("v:group"), err);
 }
 
+void XlsxLegacyDrawing::Text(_XML_Element_Value* text, int* err) {
+  if (note_field_ != NoteField::kNone) note_text_.Append(text->View(), err);
+}
+
 void XlsxLegacyDrawing::EndTag(_XML_Element_Tag* tag, int* err) {
+  if (note_field_ != NoteField::kNone && !open_.Empty() && tag->IsParentTag("x:ClientData")) {
+    EndNoteField(&open_[open_.Size() - 1]);
+    return;
+  }
   if (skip_depth_ >= 0) {
     if (tag->Depth() == skip_depth_ && IsObjectTag(tag)) skip_depth_ = -1;
     return;
@@ -173,6 +181,21 @@ void XlsxLegacyDrawing::ShapeChild(Open* open, _XML_Element_Tag* tag, int* err) 
   _DRAW_ITEM* item = open->item;
   if (tag->IsTag("x:ClientData")) {
     if (tag->AttrView("ObjectType") == "Note") open->note = true;
+  } else if (open->note && tag->IsParentTag("x:ClientData")) {
+    struct Field {
+      std::string_view name;
+      NoteField field;
+    };
+    static constexpr Field kFields[] = {{"x:Anchor", NoteField::kAnchor},
+                                        {"x:Row", NoteField::kRow},
+                                        {"x:Column", NoteField::kColumn},
+                                        {"x:AutoFill", NoteField::kAutoFill},
+                                        {"x:Visible", NoteField::kVisible}};
+    note_field_ = NoteField::kNone;
+    for (const Field& f : kFields) {
+      if (tag->IsTag(f.name)) note_field_ = f.field;
+    }
+    note_text_.Clear();
   } else if (tag->IsTag("v:imagedata")) {
     const std::string_view id = tag->AttrView("o:relid");
     Picture(item, id.empty() ? tag->AttrView("r:id") : id, err);
@@ -237,11 +260,99 @@ void XlsxLegacyDrawing::EndObject(int* err) {
     open.group->Sizing(w, h);
 }
 
+void XlsxLegacyDrawing::EndNoteField(Open* open) {
+  const NoteField field = note_field_;
+  note_field_ = NoteField::kNone;
+  std::span<const uint8_t> bytes = note_text_.Bytes();
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // The digits at the start of a text.
+  auto number = [](std::string_view t, size_t* at) {
+    while (*at < t.size() && t[*at] == ' ') ++*at;
+    int64_t n = -1;
+    for (; *at < t.size() && t[*at] >= '0' && t[*at] <= '9'; ++*at)
+      n = std::min<int64_t>((n < 0 ? 0 : n * 10) + (t[*at] - '0'), INT32_MAX);
+    return static_cast<int>(n);
+  };
+  size_t at = 0;
+  switch (field) {
+    case NoteField::kRow:
+      if (!text.empty()) open->note_row = number(text, &at);
+      return;
+    case NoteField::kColumn:
+      if (!text.empty()) open->note_col = number(text, &at);
+      return;
+    case NoteField::kAutoFill:
+    case NoteField::kVisible: {
+      // An empty element says yes.
+      char lower[8] = {};
+      for (size_t i = 0; i < text.size() && i < sizeof(lower) - 1; ++i)
+        lower[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]);
+      const std::string_view value(lower);
+      const int on = text.empty() || value == "true" || value == "t" || value == "1" ? 1 : 0;
+      (field == NoteField::kVisible ? open->note_visible : open->note_fill) = on;
+      return;
+    }
+    case NoteField::kAnchor: {
+      // Column, offset, row, offset of the top left corner, then of the bottom right; offsets in pixels.
+      int values[8];
+      for (int i = 0; i < 8; ++i) {
+        values[i] = number(text, &at);
+        if (values[i] < 0) return;
+        while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
+      }
+      std::copy(std::begin(values), std::end(values), open->anchor);
+      open->has_anchor = true;
+      return;
+    }
+    case NoteField::kNone:
+      return;
+  }
+}
+
+bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
+  const int key = _X_NoteSh::KeyOf(open->note_row, open->note_col);
+  if (key < 0 || !sheet_->FindNote(key)) return false;
+  void* a = app();
+  Ref<_XLS_NOTE_INFO> info = Make<_XLS_NOTE_INFO>(a, err);
+  if (*err) return true;
+  const int values[4] = {open->note_row, open->note_col, open->note_visible, open->note_fill};
+  std::copy(std::begin(values), std::end(values), info->values);
+  _DRAW_BASE* object = open->object.get();
+  if (open->has_anchor) {
+    Ref<_XLS_CLIENT_ANCHOR> anchor = _XLS_CLIENT_ANCHOR::New(a, err);
+    if (*err) return true;
+    constexpr double kUnitsPerPixel = 15.65;
+    const int* v = open->anchor;
+    anchor->flags = 6;  // both corners given
+    anchor->first_column = v[0], anchor->first_column_offset = static_cast<int>(v[1] * kUnitsPerPixel);
+    anchor->first_row = v[2], anchor->first_row_offset = static_cast<int>(v[3] * kUnitsPerPixel);
+    anchor->last_column = v[4], anchor->last_column_offset = static_cast<int>(v[5] * kUnitsPerPixel);
+    anchor->last_row = v[6], anchor->last_row_offset = static_cast<int>(v[7] * kUnitsPerPixel);
+    anchor->SetNote(info.get());
+    object->SetClientAnchor(anchor.get());
+  } else {
+    Ref<_XLS_CLIENT_ANCHOR2> position = _XLS_CLIENT_ANCHOR2::New(a, err);
+    if (*err) return true;
+    position->x = TwipsToUnits(open->left);
+    position->y = TwipsToUnits(open->top);
+    position->width = TwipsToUnits(std::max(open->width, 0));
+    position->height = TwipsToUnits(std::max(open->height, 0));
+    object->SetClientAnchor(position.get());
+  }
+  // The sheet joins a shape to the note of the same key.
+  object->id = key;
+  _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
+  if (!drawings) return true;
+  drawings->AddDrawItem(viewer_, sheet_, object, err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return true;
+}
+
 void XlsxLegacyDrawing::Place(Open* open, int* err) {
-  // Comments show as marks in their cells; hidden objects are not drawn, and one without a
-  // place or size is passed over.
-  if (open->note || open->hidden || open->left < 0 || open->top < 0 || open->width <= 0 || open->height <= 0)
-    return;
+  // A comment's shape joins its comment; one without shows like any other object. Hidden objects
+  // are not drawn, and one without a place or size is passed over.
+  if (open->note && PlaceNote(open, err)) return;
+  if (open->hidden || open->left < 0 || open->top < 0 || open->width <= 0 || open->height <= 0) return;
   Ref<_XLS_CLIENT_ANCHOR2> position = _XLS_CLIENT_ANCHOR2::New(app(), err);
   if (*err) return;
   position->x = TwipsToUnits(open->left);

@@ -1,6 +1,7 @@
 // A worksheet's legacy (VML) drawing: the shapes that show comments, and form controls, shapes,
-// pictures and groups of older files. Comment shapes are left to the comments, which show as
-// marks in their cells, and hidden top-level objects are not drawn. Every other top-level shape
+// pictures and groups of older files. A comment's shape is joined to the comment of the cell its
+// client data names (the comment shows as a mark in its cell), and hidden top-level objects are
+// not drawn. Every other top-level shape
 // or group is placed by the position and size of its style and stacked by its "z-index"; its
 // "mso-position-*" alignment is kept in its group-shape style. A shape takes its type, line,
 // fill, picture, adjust values, outline path and text-path text; controls (and shapes of no
@@ -26,6 +27,7 @@ class XlsxLegacyDrawing final : public XlsxPart {
     viewer_ = viewer;
     sheet_ = sheet;
     open_.SetApp(app());
+    note_text_.SetApp(app());
   }
   void destruct() override {
     open_.Free();
@@ -35,6 +37,7 @@ class XlsxLegacyDrawing final : public XlsxPart {
  protected:
   void StartTag(_XML_Element_Tag* tag, int* err) override;
   void EndTag(_XML_Element_Tag* tag, int* err) override;
+  void Text(_XML_Element_Value* text, int* err) override;
 
  private:
   // An object whose element is open: a shape, or a group with the origin and size of the
@@ -48,7 +51,13 @@ class XlsxLegacyDrawing final : public XlsxPart {
     int origin_x = 0, origin_y = 0, coord_width = 0, coord_height = 0;
     int z_index = 0;  // stacking among the part's top-level objects
     bool note = false, hidden = false, outline = false;
+    // A comment's shape: its cell, switches (-1 where not given) and cell anchor from the client data.
+    int note_row = -1, note_col = -1, note_visible = -1, note_fill = -1;
+    int anchor[8] = {};
+    bool has_anchor = false;
   };
+  /// The children of a comment shape's client data that carry a value.
+  enum class NoteField { kNone, kAnchor, kRow, kColumn, kAutoFill, kVisible };
 
   /// Makes the object of a "v:shape" or "v:group", linked into the innermost open group.
   void BeginObject(_XML_Element_Tag* tag, bool group, int* err);
@@ -61,6 +70,9 @@ class XlsxLegacyDrawing final : public XlsxPart {
   /// its place on the sheet.
   void EndObject(int* err);
   void Place(Open* open, int* err);
+  /// A comment's shape is joined to the comment of its cell; false when the cell has none.
+  bool PlaceNote(Open* open, int* err);
+  void EndNoteField(Open* open);
   /// A picture ("v:imagedata", "o:relid" or "r:id"): the shape shows it.
   void Picture(_DRAW_ITEM* item, std::string_view relation, int* err);
 
@@ -68,6 +80,8 @@ class XlsxLegacyDrawing final : public XlsxPart {
   _Xls_Sheet* sheet_ = nullptr;
   Array<Open> open_;     // the open objects, outermost first
   int skip_depth_ = -1;  // an object too deep to read: the depth of its element
+  NoteField note_field_ = NoteField::kNone;
+  XlsxText note_text_;
 };
 
 }  // namespace zq

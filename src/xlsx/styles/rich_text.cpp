@@ -39,6 +39,9 @@ void XlsxRichText::Construct(void* app, _X_WORKBOOK* book, _7_VIEWER* viewer) {
   book_ = book;
   viewer_ = viewer;
   text_.SetApp(app);
+  sound_text_.SetApp(app);
+  sound_.SetApp(app);
+  sound_runs_.SetApp(app);
   units_.SetApp(app);
   runs_.SetApp(app);
   fonts_.SetApp(app);
@@ -49,6 +52,8 @@ void XlsxRichText::Free() {
   units_.Free();
   runs_.Free();
   fonts_.Free();
+  sound_.Free();
+  sound_runs_.Free();
 }
 
 int XlsxRichText::InternFont(Ref<_X_FONT> font, int* err) {
@@ -69,6 +74,12 @@ void XlsxRichText::Begin(int depth) {
   units_.Clear();
   runs_.Clear();
   run_font_.reset();
+  sound_.Clear();
+  sound_runs_.Clear();
+  in_sound_text_ = false;
+  has_sound_ = false;
+  sound_font_ = -1;
+  sound_align_ = PhoneticGuide::kGeneral;
 }
 
 void XlsxRichText::StartTag(_XML_Element_Tag* tag, int* err) {
@@ -76,9 +87,14 @@ void XlsxRichText::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   const int level = tag->Depth() - depth_;
   if (name == "rPh") {
-    ++phonetic_;
+    if (++phonetic_ == 1 && level == 1) StartPhoneticRun(tag);
+  } else if (name == "phoneticPr" && level == 1) {
+    ReadPhoneticProperties(tag);
+  } else if (name == "t" && phonetic_ > 0) {
+    in_sound_text_ = sound_from_ >= 0;
+    sound_text_.Clear();
   } else if (name == "t") {
-    in_text_ = phonetic_ == 0;
+    in_text_ = true;
     text_.Clear();
   } else if (name == "r" && level == 1) {
     run_start_ = units_.Size();
@@ -102,17 +118,20 @@ void XlsxRichText::EndTag(_XML_Element_Tag* tag, int* err) {
   if (depth_ < 0) return;
   const std::string_view name = tag->LocalName();
   if (name == "rPh") {
-    --phonetic_;
+    if (--phonetic_ == 0 && tag->Depth() - depth_ == 1) EndPhoneticRun(err);
+  } else if (name == "t" && phonetic_ > 0) {
+    in_sound_text_ = false;
   } else if (name == "t") {
     if (in_text_ && !text_.Empty()) {
       Ref<_X_STRING> part = text_.Make(app_, err);
       if (part) units_.Append(part->Text(), err);
     }
     in_text_ = false;
-  } else if (name == "r" && tag->Depth() - depth_ == 1 && run_font_) {
-    // A run without text, or one past the end of the text, adds no format.
+  } else if (name == "r" && tag->Depth() - depth_ == 1) {
+    // A run without text adds no format; one without properties goes back to the cell's font,
+    // so that the format of the run before it ends where it ends.
     if (run_start_ < units_.Size()) {
-      const int id = InternFont(std::move(run_font_), err);
+      const int id = run_font_ ? InternFont(std::move(run_font_), err) : -1;
       if (!*err) runs_.Add({run_start_, id}, err);
     }
     run_font_.reset();
@@ -120,7 +139,59 @@ void XlsxRichText::EndTag(_XML_Element_Tag* tag, int* err) {
 }
 
 void XlsxRichText::Text(_XML_Element_Value* text, int* err) {
-  if (depth_ >= 0 && in_text_) text_.Append(text->View(), err);
+  if (depth_ < 0) return;
+  if (in_text_) text_.Append(text->View(), err);
+  if (in_sound_text_) sound_text_.Append(text->View(), err);
+}
+
+void XlsxRichText::ReadPhoneticProperties(_XML_Element_Tag* tag) {
+  struct Align {
+    std::string_view name;
+    int align;
+  };
+  static constexpr Align kAligns[] = {{"noControl", PhoneticGuide::kGeneral},
+                                      {"left", PhoneticGuide::kLeft},
+                                      {"center", PhoneticGuide::kCenter},
+                                      {"distributed", PhoneticGuide::kDistributed}};
+  sound_align_ = PhoneticGuide::kGeneral;
+  for (const Align& a : kAligns) {
+    if (tag->AttrView("alignment") == a.name) sound_align_ = a.align;
+  }
+  int32_t font = -1;
+  sound_font_ = tag->AttrInt("fontId", &font) && font >= 0 ? font : -1;
+}
+
+void XlsxRichText::StartPhoneticRun(_XML_Element_Tag* tag) {
+  int32_t from = -1, to = -1;
+  sound_from_ = tag->AttrInt("sb", &from) && from >= 0 ? from : -1;
+  sound_to_ = tag->AttrInt("eb", &to) && to >= 0 ? to : -1;
+  sound_text_.Clear();
+  has_sound_ = true;
+}
+
+void XlsxRichText::EndPhoneticRun(int* err) {
+  in_sound_text_ = false;
+  // A run over no base characters, or without text, shows nothing: it is passed over and the
+  // string keeps its other runs.
+  if (sound_from_ >= 0 && sound_from_ < sound_to_ && !sound_text_.Empty()) {
+    Ref<_X_STRING> part = sound_text_.Make(app_, err);
+    if (part && part->Length() > 0) {
+      sound_runs_.Add({sound_.Size(), sound_from_, sound_to_ - sound_from_}, err);
+      sound_.Append(part->Text(), err);
+    }
+  }
+  sound_from_ = sound_to_ = -1;
+}
+
+void XlsxRichText::FinishPhonetic(_X_STRING* text, int* err) {
+  // Properties alone make no guide.
+  if (!has_sound_) return;
+  PhoneticGuide guide;
+  guide.text = sound_.Span();
+  guide.runs = sound_runs_.Span();
+  guide.font = sound_font_;  // fonts of the styles part keep their index as id
+  guide.align = sound_align_;
+  text->SetPhonetic(guide, err);
 }
 
 Ref<_X_STRING> XlsxRichText::Finish(int* err) {
@@ -129,6 +200,9 @@ Ref<_X_STRING> XlsxRichText::Finish(int* err) {
   run_font_.reset();
   Ref<_X_STRING> text = _X_STRING::New(app_, units_.Span(), err);
   for (int i = 0; i < runs_.Size() && !*err; ++i) text->AddFormat(runs_[i].pos, runs_[i].font, err);
+  if (text && !*err) FinishPhonetic(text.get(), err);
+  in_sound_text_ = false;
+  phonetic_ = 0;
   return *err ? nullptr : text;
 }
 

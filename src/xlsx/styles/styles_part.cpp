@@ -59,6 +59,11 @@ int VAlign(std::string_view name) {
   return XF_V_BOTTOM;
 }
 
+/// A switch attribute into `flag`; unchanged when absent.
+void ReadFlag(const _XML_Element_Tag* tag, std::string_view name, uint8_t* flag) {
+  if (tag->HasAttr(name)) *flag = XlsxBool(tag->AttrView(name));
+}
+
 }  // namespace
 
 int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font) {
@@ -73,19 +78,37 @@ int ReadXlsxColor(_7_VIEWER* viewer, const _XML_Element_Tag* tag, bool font) {
 void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   const std::string_view val = tag->AttrView("val");
-  const bool on = val.empty() || XlsxBool(val);
-  if (name == "b") {
-    if (on) font->flags |= _X_FONT::kBold, font->weight = 700;
-  } else if (name == "i") {
-    if (on) font->flags |= _X_FONT::kItalic;
-  } else if (name == "strike") {
-    if (on) font->flags |= _X_FONT::kStrike;
-  } else if (name == "sz") {
+  const bool on = !tag->HasAttr("val") || XlsxBool(val);
+  struct Switch {
+    std::string_view name;
+    int flag;
+  };
+  static constexpr Switch kSwitches[] = {{"b", _X_FONT::kBold},
+                                         {"i", _X_FONT::kItalic},
+                                         {"strike", _X_FONT::kStrike},
+                                         {"outline", _X_FONT::kOutline},
+                                         {"shadow", _X_FONT::kShadow}};
+  for (const Switch& s : kSwitches) {
+    if (name != s.name) continue;
+    font->flags = on ? font->flags | s.flag : font->flags & ~s.flag;
+    if (s.flag == _X_FONT::kBold) font->weight = on ? 700 : 400;
+    return;
+  }
+  if (name == "sz") {
     double size = 0;
     if (ParseXlsxNumber(val, &size) && size > 0 && size < 4096)
       font->height = static_cast<int>(size * 20 + 0.5);
   } else if (name == "u") {
-    font->underline = val == "double" || val == "doubleAccounting" ? 2 : (val == "none" ? 0 : 1);
+    struct Underline {
+      std::string_view name;
+      int code;
+    };
+    static constexpr Underline kUnderlines[] = {
+        {"single", 1}, {"double", 2}, {"singleAccounting", 1}, {"doubleAccounting", 0x22}};
+    font->underline = tag->HasAttr("val") ? 0 : 1;
+    for (const Underline& u : kUnderlines) {
+      if (u.name == val) font->underline = u.code;
+    }
   } else if (name == "vertAlign") {
     font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
   } else if (name == "color") {
@@ -177,11 +200,7 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
     int32_t id = 0;
     if (!tag->AttrInt("numFmtId", &id) || id < 0) return;
     Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
-    if (*err || !code) return;
-    Array<uint16_t> reader_form(app());
-    MakeFormatString(code->Text(), &reader_form, err);
-    Ref<_XLS_NUM_FORMAT> format = *err ? nullptr : _XLS_NUM_FORMAT::New(app(), id, reader_form.Span(), err);
-    if (format) book_->AddNumFormat(std::move(format), err);
+    if (!*err && code) AddNumFormat(id, code->Text(), err);
     return;
   }
   switch (list_) {
@@ -302,18 +321,21 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
     if (border_) {
       if (XlsxBool(tag->AttrView("diagonalDown"))) border_->diagonal |= 1;
       if (XlsxBool(tag->AttrView("diagonalUp"))) border_->diagonal |= 2;
+      border_->outline = XlsxBool(tag->AttrView("outline"));
     }
     edge_ = -1;
     return;
   }
   if (!border_) return;
   if (Level(tag) == depth + 1) {
-    edge_ = name == "left"       ? _X_BORDERS_7::kLeft
-            : name == "right"    ? _X_BORDERS_7::kRight
-            : name == "top"      ? _X_BORDERS_7::kTop
-            : name == "bottom"   ? _X_BORDERS_7::kBottom
-            : name == "diagonal" ? _X_BORDERS_7::kDiagonal
-                                 : -1;
+    edge_ = name == "left"         ? _X_BORDERS_7::kLeft
+            : name == "right"      ? _X_BORDERS_7::kRight
+            : name == "top"        ? _X_BORDERS_7::kTop
+            : name == "bottom"     ? _X_BORDERS_7::kBottom
+            : name == "diagonal"   ? _X_BORDERS_7::kDiagonal
+            : name == "horizontal" ? _X_BORDERS_7::kInnerH
+            : name == "vertical"   ? _X_BORDERS_7::kInnerV
+                                   : -1;
     if (edge_ < 0) return;
     const int style = BorderStyle(tag->AttrView("style"));
     if (style == BORDER_NONE) {
@@ -346,28 +368,64 @@ void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
     if (tag->AttrInt("borderId", &value) && value >= 0 && value < borders_.Size()) {
       xf_->borders = borders_[value];
     }
-    xf_->quote_prefix = XlsxBool(tag->AttrView("quotePrefix"));
+    ReadFlag(tag, "quotePrefix", &xf_->quote_prefix);
+    ReadFlag(tag, "pivotButton", &xf_->pivot_button);
     return;
   }
-  if (!xf_ || Level(tag) != 3) return;
+  if (xf_ && Level(tag) == 3) ReadXfPart(xf_.get(), tag);
+}
+
+void XlsxStylesPart::ReadXfPart(_X_XF_STYLE* xf, const _XML_Element_Tag* tag) {
+  const std::string_view name = tag->LocalName();
   if (name == "alignment") {
-    xf_->h_align = static_cast<uint8_t>(HAlign(tag->AttrView("horizontal")));
-    if (tag->HasAttr("vertical")) xf_->v_align = static_cast<uint8_t>(VAlign(tag->AttrView("vertical")));
-    xf_->wrap = XlsxBool(tag->AttrView("wrapText"));
-    xf_->shrink = XlsxBool(tag->AttrView("shrinkToFit"));
+    if (tag->HasAttr("horizontal")) xf->h_align = static_cast<uint8_t>(HAlign(tag->AttrView("horizontal")));
+    if (tag->HasAttr("vertical")) xf->v_align = static_cast<uint8_t>(VAlign(tag->AttrView("vertical")));
+    ReadFlag(tag, "wrapText", &xf->wrap);
+    ReadFlag(tag, "shrinkToFit", &xf->shrink);
+    ReadFlag(tag, "justifyLastLine", &xf->justify_last);
     int32_t value = 0;
-    if (tag->AttrInt("indent", &value) && value > 0 && value < 256) xf_->indent = value;
+    if (tag->AttrInt("readingOrder", &value) && value >= 0 && value <= 2)
+      xf->reading_order = static_cast<uint8_t>(value);
+    // A relative indent, where given, stands in for the indent.
+    for (std::string_view indent : {"indent", "relativeIndent"}) {
+      if (tag->AttrInt(indent, &value)) xf->indent = std::clamp(value, 0, 255);
+    }
     if (tag->AttrInt("textRotation", &value)) {
       if (value == 255) {
-        xf_->rotation = _X_XF_STYLE::kStacked;
+        xf->rotation = _X_XF_STYLE::kStacked;
       } else if (value >= 0 && value <= 180) {
-        xf_->SetRotate(value);
+        xf->SetRotate(value);
       }
     }
   } else if (name == "protection") {
-    xf_->locked = tag->HasAttr("locked") ? XlsxBool(tag->AttrView("locked")) : 1;
-    xf_->hidden = XlsxBool(tag->AttrView("hidden"));
+    ReadFlag(tag, "locked", &xf->locked);
+    ReadFlag(tag, "hidden", &xf->hidden);
   }
+}
+
+void XlsxStylesPart::ReadDxfNumFormat(const _XML_Element_Tag* tag, int* err) {
+  int32_t id = -1;
+  const bool numbered = tag->AttrInt("numFmtId", &id) && id >= 0;
+  if (numbered) {
+    dxf_->format_id = id;
+    if (book_->NumFormat(id)) return;
+  }
+  if (!tag->HasAttr("formatCode")) return;
+  Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
+  if (*err || !code) return;
+  // Without an id of its own the format is numbered after the highest one of the part.
+  if (!numbered) id = highest_format_ + 1;
+  AddNumFormat(id, code->Text(), err);
+  if (!*err) dxf_->format_id = id;
+}
+
+void XlsxStylesPart::AddNumFormat(int id, std::span<const uint16_t> code, int* err) {
+  Array<uint16_t> reader_form(app());
+  MakeFormatString(code, &reader_form, err);
+  Ref<_XLS_NUM_FORMAT> format = *err ? nullptr : _XLS_NUM_FORMAT::New(app(), id, reader_form.Span(), err);
+  if (!format) return;
+  book_->AddNumFormat(std::move(format), err);
+  if (!*err) highest_format_ = std::max(highest_format_, id);
 }
 
 void XlsxStylesPart::StartDxf(_XML_Element_Tag* tag, int* err) {
@@ -380,6 +438,8 @@ void XlsxStylesPart::StartDxf(_XML_Element_Tag* tag, int* err) {
   if (!dxf_) return;
   // The parts of a differential format are read as the items of the lists, one level down.
   if (Level(tag) == kItemDepth + 1) {
+    if (name == "alignment" || name == "protection") ReadXfPart(dxf_.get(), tag);
+    if (name == "numFmt") ReadDxfNumFormat(tag, err);
     dxf_part_ = name == "font"     ? List::kFonts
                 : name == "fill"   ? List::kFills
                 : name == "border" ? List::kBorders

@@ -48,6 +48,11 @@ class XlsxStylesPart final : public XlsxPart {
   /// A "gradientFill": the fill is drawn as a gradient, whose stops follow.
   void StartGradient(_XML_Element_Tag* tag, int* err);
   void StartXf(_XML_Element_Tag* tag, int* err);
+  /// "alignment" and "protection" of a cell format or a differential one.
+  static void ReadXfPart(_X_XF_STYLE* xf, const _XML_Element_Tag* tag);
+  /// The "numFmt" of a differential format: a format of the part, or one of its own.
+  void ReadDxfNumFormat(const _XML_Element_Tag* tag, int* err);
+  void AddNumFormat(int id, std::span<const uint16_t> code, int* err);
   /// One "rgbColor" of the workbook's own palette.
   void ReadPaletteEntry(_XML_Element_Tag* tag, int* err);
   /// A differential format: a partial format of fonts, fills and borders for tables.
@@ -75,6 +80,7 @@ class XlsxStylesPart final : public XlsxPart {
   Ref<_X_XF_STYLE> dxf_;
   List dxf_part_ = List::kNone;
   int dxfs_ = 0;
+  int highest_format_ = 163;  // the highest number-format id of the part; its own ones start above
   int palette_entries_ = 0;
   Array<Ref<_X_FILL_97>> fills_;
   Array<Ref<_X_BORDERS_7>> borders_;

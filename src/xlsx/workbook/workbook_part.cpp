@@ -15,9 +15,10 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (name == "definedName" && tag->IsParentTag("definedNames")) {
     int32_t sheet = -1;
     const std::string_view title = tag->AttrView("name");
-    name_kind_ = title == "_xlnm.Print_Area" ? NameKind::kPrintArea
-                 : IsBuiltinName(title)      ? NameKind::kNone
-                                             : NameKind::kDefined;
+    builtin_ = BuiltinId(title);
+    name_kind_ = builtin_ == DefinedName::kPrintArea ? NameKind::kPrintArea
+                 : builtin_ >= 0                     ? NameKind::kBuiltin
+                                                     : NameKind::kDefined;
     name_sheet_ = tag->AttrInt("localSheetId", &sheet) && sheet >= 0 ? sheet : -1;
     name_title_ = name_kind_ == NameKind::kDefined ? XlsxText::Decode(app(), title, err) : nullptr;
     name_.Clear();
@@ -77,7 +78,7 @@ void XlsxWorkbookPart::EndTag(_XML_Element_Tag* tag, int* err) {
     }
     areas_.Add(area, err);
   } else {
-    AddDefinedName(sheet, area, err);
+    AddDefinedName(kind, sheet, area, err);
   }
 }
 
@@ -114,23 +115,33 @@ Ref<_X_STRING> XlsxWorkbookPart::SheetName(std::string_view sheet, int* err) {
       app(), {reinterpret_cast<const char*>(plain.Data()), static_cast<size_t>(plain.Size())}, err);
 }
 
-bool XlsxWorkbookPart::IsBuiltinName(std::string_view name) {
+int XlsxWorkbookPart::BuiltinId(std::string_view name) {
+  // In the order of their codes.
   static constexpr std::string_view kBuiltins[] = {
       "Consolidate_Area", "Auto_Open",       "Auto_Close",   "Extract",  "Database",
       "Criteria",         "Print_Area",      "Print_Titles", "Recorder", "Data_Form",
       "Auto_Activate",    "Auto_Deactivate", "Sheet_Title",
   };
   constexpr std::string_view kPrefix = "_xlnm.";
-  if (!name.starts_with(kPrefix)) return false;
+  if (!name.starts_with(kPrefix)) return -1;
   name.remove_prefix(kPrefix.size());
-  return std::find(std::begin(kBuiltins), std::end(kBuiltins), name) != std::end(kBuiltins);
+  const auto* found = std::find(std::begin(kBuiltins), std::end(kBuiltins), name);
+  return found == std::end(kBuiltins) ? -1 : static_cast<int>(found - std::begin(kBuiltins));
 }
 
-void XlsxWorkbookPart::AddDefinedName(std::string_view sheet, const PrintArea& area, int* err) {
+void XlsxWorkbookPart::AddDefinedName(NameKind kind, std::string_view sheet, const PrintArea& area,
+                                      int* err) {
   Ref<_X_STRING> name = SheetName(sheet, err);
   if (!name) return;
   const int xti = book_->XtiOfSheet(name->Text().data(), name->Length(), err);
   if (*err || xti < 0) return;  // not a sheet of this workbook
+  // A built-in name belongs to its scope's sheet, or else to the sheet its reference names.
+  int position = area.sheet;
+  for (int i = 0; kind == NameKind::kBuiltin && position < 0 && i < book_->SheetEntryCount(); ++i) {
+    const _X_SHEET_INFO* entry = book_->SheetEntry(i);
+    if (entry->name && entry->name->SameText(name->Text())) position = entry->position;
+  }
+  if (kind == NameKind::kBuiltin && position < 0) return;
   Ref<_XLS_EXPRESSIONS> formula = _XLS_EXPRESSIONS::New(app(), err);
   if (*err) return;
   const CellRange& r = area.range;
@@ -139,7 +150,8 @@ void XlsxWorkbookPart::AddDefinedName(std::string_view sheet, const PrintArea& a
       err);
   DefinedName defined;
   defined.name = std::move(name_title_);
-  defined.sheet = area.sheet + 1;
+  if (kind == NameKind::kBuiltin) defined.builtin = builtin_;
+  defined.sheet = position + 1;
   defined.formula = std::move(formula);
   if (!*err) book_->AddName(std::move(defined), err);
 }

@@ -62,17 +62,19 @@ class XlsxWorkbookPart final : public XlsxPart {
   Array<Ref<_ZIP_Stream>> externals_;
   Array<PrintArea> areas_;
   XlsxText name_;
-  // The defined name being read: a print area, another name on a sheet's cells, or one not kept.
-  enum class NameKind { kNone, kPrintArea, kDefined };
+  // The defined name being read: a print area, another built-in name, another name on a sheet's
+  // cells, or one not kept.
+  enum class NameKind { kNone, kPrintArea, kBuiltin, kDefined };
   NameKind name_kind_ = NameKind::kNone;
   int name_sheet_ = -1;  // its "localSheetId"; -1 for a workbook-wide name
+  int builtin_ = -1;     // its built-in code
   Ref<_X_STRING> name_title_;
-  void AddDefinedName(std::string_view sheet, const PrintArea& area, int* err);
+  void AddDefinedName(NameKind kind, std::string_view sheet, const PrintArea& area, int* err);
   /// A sheet name as `SplitSheet` gives it, with its doubled apostrophes single; null for none.
   Ref<_X_STRING> SheetName(std::string_view sheet, int* err);
-  /// One of the thirteen built-in names ("_xlnm.Print_Titles"); other "_xlnm." names, such as
-  /// that of a filter's range, are ordinary names.
-  static bool IsBuiltinName(std::string_view name);
+  /// The code of one of the thirteen built-in names ("_xlnm.Print_Titles" 7); -1 for others. Other
+  /// "_xlnm." names, such as that of a filter's range, are ordinary names.
+  static int BuiltinId(std::string_view name);
 };
 
 }  // namespace zq

@@ -171,12 +171,17 @@ void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   int32_t xf = -1;
   const bool formatted =
       XlsxBool(tag->AttrView("customFormat")) && tag->AttrInt("s", &xf) && xf >= 0 && xf < book_->XFCount();
-  if (!has_height && !hidden && !formatted) return;
+  int32_t level = 0;
+  const bool outlined = tag->AttrInt("outlineLevel", &level) && level > 0 && level <= 7;
+  const bool collapsed = XlsxBool(tag->AttrView("collapsed"));
+  if (!has_height && !hidden && !formatted && !outlined && !collapsed) return;
   _XLS_ROW* row = sheet_->GetRow(row_, err);
   if (!row) return;
   if (has_height) row->height = static_cast<int>(height * 20 + 0.5);
   row->custom_height = custom;
   row->hidden = hidden;
+  if (outlined) row->outline = static_cast<uint8_t>(level);
+  row->collapsed = collapsed;
   if (formatted) {
     row->xf = xf;
     row->has_format = 1;
@@ -206,6 +211,7 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   skip_cell_ = !placed || row_ < 0 || row_ >= kMaxRows || col_ < 0 || col_ >= kMaxCols;
   int32_t xf = 0;
   xf_ = tag->AttrInt("s", &xf) && xf >= 0 && xf < book_->XFCount() && xf < XlsCell::kNoXf ? xf : 0;
+  phonetic_ = XlsxBool(tag->AttrView("ph"));
   const std::string_view t = tag->AttrView("t");
   type_ = t == "s"           ? CellType::kShared
           : t == "inlineStr" ? CellType::kInline
@@ -301,17 +307,23 @@ void XlsxSheetPart::EndCell(int* err) {
       }
     }
   }
+  // Every formula is compiled, whatever its result's kind; a number formula without a stored
+  // result is a number to be worked out, and stays blank when the engine cannot work it out.
+  Ref<_XLS_EXPRESSIONS> formula = formula_.Empty() ? nullptr : CompileFormula(err);
+  if (*err) return;
+  if (!has_value_ && type_ == CellType::kNumber && formula && FormulaCell::CanEvaluate(formula.get()))
+    cell = XlsCell::Number(col_, xf_, 0);
+  if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
-  if (!*err && cell.kind == CELL_NUMBER && !formula_.Empty()) CompileFormula(err);
+  if (!*err && formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
 }
 
-void XlsxSheetPart::CompileFormula(int* err) {
+Ref<_XLS_EXPRESSIONS> XlsxSheetPart::CompileFormula(int* err) {
   Ref<_X_STRING> text = formula_.Make(app(), err);
   Ref<_STRING> units = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
-  if (!units) return;
+  if (!units) return nullptr;
   // A formula the engine cannot read keeps the stored result alone.
-  Ref<_XLS_EXPRESSIONS> formula = FormulaText::Compile(app(), book_, units.get(), err);
-  if (formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
+  return FormulaText::Compile(app(), book_, units.get(), err);
 }
 
 void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {

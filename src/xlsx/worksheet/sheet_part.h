@@ -60,7 +60,8 @@ class XlsxSheetPart final : public XlsxPart {
   void StartHeaderFooter(_XML_Element_Tag* tag);
   void EndHeaderFooterText(int* err);
   void EndHeaderFooter(int* err);
-  void CompileFormula(int* err);
+  /// The cell's formula as tokens; null for one the engine does not read.
+  Ref<_XLS_EXPRESSIONS> CompileFormula(int* err);
 
   _7_X_VIEWER* viewer_ = nullptr;
   _X_WORKBOOK* book_ = nullptr;
@@ -71,6 +72,7 @@ class XlsxSheetPart final : public XlsxPart {
   bool skip_cell_ = false;
   CellType type_ = CellType::kNumber;
   int xf_ = 0;
+  bool phonetic_ = false;  // the cell shows its string's phonetic guide
   bool in_value_ = false;  // "v"
   bool has_value_ = false;
   XlsxText value_;
