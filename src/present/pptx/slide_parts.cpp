@@ -524,7 +524,7 @@ void _P_GroupShape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
       group_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
                        t->cy);
       if (t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
-      group_->Move(-origin_x_, -origin_y_);  // children read before the properties
+      group_->Move(ClampToInt(-int64_t{origin_x_}), ClampToInt(-int64_t{origin_y_}));  // children read first
     }
     properties_->Close();
   } else if (child == names_.get()) {

@@ -665,8 +665,9 @@ void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, in
   constexpr int kEmuPerUnit = 1500;
   PptAlignRequest request;
   request.host = host;
-  request.width = std::max(1, width - (ms->inset_left + ms->inset_right) / kEmuPerUnit);
-  request.height = std::max(1, height - (ms->inset_top + ms->inset_bottom) / kEmuPerUnit);
+  request.width = std::max(1, ClampToInt(width - (int64_t{ms->inset_left} + ms->inset_right) / kEmuPerUnit));
+  request.height =
+      std::max(1, ClampToInt(height - (int64_t{ms->inset_top} + ms->inset_bottom) / kEmuPerUnit));
   request.fields = fields;
   request.slide_number = page;
   request.extra_props = extra_props;

@@ -603,19 +603,19 @@ ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_S
   const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
   int frame_w = w, frame_h = h;
   if (turned) {
-    frame_w = static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) *
-                               item->text_width / c_TextRectScale);
-    frame_h = static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0) *
-                               item->text_height / c_TextRectScale);
+    frame_w = Saturate(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) *
+                       item->text_width / c_TextRectScale);
+    frame_h = Saturate(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0) *
+                       item->text_height / c_TextRectScale);
   }
-  a.cx = static_cast<int>(x + w * 0.5);
-  a.cy = static_cast<int>(y + h * 0.5);
-  const int left = static_cast<int>(x + w * 0.5 - frame_w * 0.5);
-  const int top = static_cast<int>(y + h * 0.5 - frame_h * 0.5);
-  a.left = left + style->inset_left / 1500;
-  a.top = top + style->inset_top / 1500;
-  a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
-  a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
+  a.cx = Saturate(x + w * 0.5);
+  a.cy = Saturate(y + h * 0.5);
+  const int left = Saturate(x + w * 0.5 - frame_w * 0.5);
+  const int top = Saturate(y + h * 0.5 - frame_h * 0.5);
+  a.left = ClampToInt(int64_t{left} + style->inset_left / 1500);
+  a.top = ClampToInt(int64_t{top} + style->inset_top / 1500);
+  a.width = std::max(1, ClampToInt(int64_t{frame_w} - style->inset_left / 1500 - style->inset_right / 1500));
+  a.height = std::max(1, ClampToInt(int64_t{frame_h} - style->inset_top / 1500 - style->inset_bottom / 1500));
   a.vertical = _CHAR_WIDTH_ALGORISM::IsVertical(box->text_type);
   a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
   return a;
