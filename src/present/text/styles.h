@@ -99,9 +99,11 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   virtual void Close();
   Ref<_CHAR_STYLE> Clone(int* err) override;
   void Set_Hyperlink(_MS_Hyperlink* link);
-  /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`.
+  /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`: the
+  /// size `given` in document units, or with -1 the style's own, scaled by the font scale of
+  /// `text` when there is one.
   void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char flag, int* err,
-                   int extra) override;
+                   int given) override;
 
   /// The drawn size in document units; shifted text is drawn at 65 percent.
   int FontSize_UseIss() const {

@@ -149,6 +149,12 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
     return sp;
   };
   line_spacing_ = decode(static_cast<uint32_t>(s.line_spacing), true);
+  // Text shrunk to fit its shape gives up part of its spacing, in percent of the line.
+  const auto* box_style = request_.text_style && request_.text_style->Type() == TEXT_STYLE_MS
+                              ? static_cast<const _MS_TEXT_STYLE*>(request_.text_style)
+                              : nullptr;
+  if (box_style && box_style->line_reduction > 0 && line_spacing_.kind == 0)
+    line_spacing_.value = std::max(0, line_spacing_.value - box_style->line_reduction / 1000);
   space_before_ = decode(static_cast<uint32_t>(s.space_before), false);
   space_after_ = decode(static_cast<uint32_t>(s.space_after), false);
   BuildTabs(err);
