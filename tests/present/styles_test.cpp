@@ -94,6 +94,20 @@ TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
   }
 }
 
+// All capitals draws small Latin letters as capitals and leaves everything else.
+TEST(PresentCharStyle, AllCapitalsChangesSmallLatinLettersOnly) {
+  const uint16_t cases[][3] = {
+      // character, all capitals, small capitals
+      {'a', 'A', 'a'},    {'z', 'Z', 'z'},    {'A', 'A', 'A'},          {'1', '1', '1'},
+      {0xE9, 0xC9, 0xE9}, {0xF7, 0xF7, 0xF7}, {0x4E00, 0x4E00, 0x4E00},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PptCapsChar(c[0], 2), c[1]) << c[0];
+    EXPECT_EQ(PptCapsChar(c[0], 1), c[2]) << c[0];
+    EXPECT_EQ(PptCapsChar(c[0], 0), c[0]) << c[0];
+  }
+}
+
 TEST(PresentColour, DeviceForm) {
   EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::Scheme(3)), 0x08000003);
   EXPECT_EQ(ppt_colour::ToDevice(ppt_colour::Rgb(0)), 0);  // black is a colour

@@ -80,6 +80,15 @@ enum PptCharStyleBits : uint32_t {
   PPT_EMBOSS = 0x200,
 };
 
+/// The character as drawn under a capitalisation kind: kind 2 (all capitals) draws the small
+/// letters of the Latin alphabets as capitals; other kinds draw it unchanged.
+constexpr uint16_t PptCapsChar(uint16_t ch, uint8_t caps) {
+  if (caps != 2) return ch;
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint16_t>(ch - 32);
+  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return static_cast<uint16_t>(ch - 32);
+  return ch;
+}
+
 class _PPT_CHAR_STYLE : public _CHAR_STYLE {
  public:
   static Ref<_PPT_CHAR_STYLE> New(void* app, int* err) { return Make<_PPT_CHAR_STYLE>(app, err); }

@@ -221,7 +221,9 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
     // Only this paragraph's characters: the next one may be of another level, in another size.
     const int measure_to = std::min(to, length);
     for (int i = box_->widths.Size(); i < measure_to && text; ++i)
-      if (!box_->widths.Add(static_cast<int16_t>(Measure(static_cast<uint16_t>(text->GetAt(i)))), err))
+      if (!box_->widths.Add(static_cast<int16_t>(Measure(
+                                PptCapsChar(static_cast<uint16_t>(text->GetAt(i)), char_style_->caps))),
+                            err))
         return;
     digit_pair_ = 0;
     PlaceChars(from, to, err);

@@ -200,10 +200,11 @@ _P_Drawer::Stretch _P_Drawer::NextStretch(int first, int end, int extra, int* er
   return s;
 }
 
-const uint16_t* _P_Drawer::Units(const _STRING* text, int first, int count, int* err) {
+const uint16_t* _P_Drawer::Units(const _STRING* text, int first, int count, int* err, uint8_t caps) {
   units_.Resize(std::max(count, 1), err);
   if (*err) return nullptr;
-  for (int k = 0; k < count; ++k) units_[k] = static_cast<uint16_t>(text->GetAt(first + k));
+  for (int k = 0; k < count; ++k)
+    units_[k] = PptCapsChar(static_cast<uint16_t>(text->GetAt(first + k)), caps);
   return units_.Data();
 }
 
@@ -380,7 +381,8 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, CHAR_WIDTH_HORZ,
                             text->IsAscii(i, s.end) ? 1 : 0, err, -1);
     if (*err) return;
-    const uint16_t* units = rtl_line_ ? RightToLeftUnits(text, i, count, err) : Units(text, i, count, err);
+    const uint16_t* units = rtl_line_ ? RightToLeftUnits(text, i, count, err)
+                                      : Units(text, i, count, err, s.style ? s.style->caps : 0);
     if (*err) return;
     if (rtl_line_) {
       // Shaped letters have widths of their own: the stretch is as wide as they are drawn.
@@ -512,7 +514,7 @@ void _PPT_Txbx_Draw_Vert::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, type_, text->IsAscii(i, s.end) ? 1 : 0, err,
                             -1);
     if (*err) return;
-    const uint16_t* units = Units(text, i, count, err);
+    const uint16_t* units = Units(text, i, count, err, s.style ? s.style->caps : 0);
     if (*err) return;
     int64_t length = s.length;
     if (item->char_class == PPT_CLASS_DIGIT_PAIR) {
