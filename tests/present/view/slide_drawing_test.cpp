@@ -561,5 +561,40 @@ TEST(SlideDrawing, ExtremeGeometryStaysInRange) {
   }
 }
 
+// A linear gradient runs along its angle: 0 from left to right, 90 degrees from top to bottom,
+// 270 from bottom to top; theme fills and the shape's own fill alike.
+TEST(SlideDrawing, LinearGradientsRunAlongTheirAngle) {
+  struct Case {
+    const char* angle;
+    bool vertical;
+    bool reversed;
+  } cases[] = {
+      {"0", false, false}, {"5400000", true, false}, {"10800000", false, true}, {"16200000", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    std::string shape = testing::Shape("", "", 0, 0, 914400, 685800);
+    const std::string fill = std::string(
+                                 "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                                 "<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst>"
+                                 "<a:lin ang=\"") +
+                             c.angle + "\" scaled=\"0\"/></a:gradFill>";
+    shape.insert(shape.find("</p:spPr>"), fill);
+    testing::DeckParts deck;
+    deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"685800\"/>";  // an inch wide: the canvas
+    deck.slides = {testing::SlideOf(shape)};
+    testing::ReadPptx read = testing::ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    Canvas canvas(read.Viewer(), 600, 450);
+    canvas.Draw(1);
+    const int first = c.vertical ? canvas.At(300, 10) : canvas.At(10, 225);
+    const int last = c.vertical ? canvas.At(300, 440) : canvas.At(590, 225);
+    const int start = c.reversed ? last : first, end = c.reversed ? first : last;
+    EXPECT_GT(start & 0xFF, 0xC0) << std::hex << start;  // red
+    EXPECT_LT(start >> 16, 0x40) << std::hex << start;
+    EXPECT_GT(end >> 16, 0xC0) << std::hex << end;  // blue
+    EXPECT_LT(end & 0xFF, 0x40) << std::hex << end;
+  }
+}
+
 }  // namespace
 }  // namespace zq
