@@ -439,8 +439,12 @@ void _P_Ole_Hcy::End(int* err) {
     }
     if (item->shape_type == SHAPE_TYPE_UNSET) item->shape_type = kPictureFrame;
   } else if (object_->IsGroup() && !diagram_) {
-    // A table is laid out in its own units; a diagram's shapes stand in the frame's space already.
-    static_cast<_DRAW_GROUP*>(object_.get())->Sizing(cx_, cy_);
+    // A table is laid out in its own units (1/576 inch); a diagram's shapes stand in the frame's
+    // space already. The table takes the frame's width, and its rows keep the height they grew
+    // to for their text: the frame's height is only what the writer last saw of them.
+    auto* table = static_cast<_DRAW_GROUP*>(object_.get());
+    if (table->frame_height > 0) cy_ = ClampToInt(int64_t{table->frame_height} * 914400 / 576);
+    table->Sizing(cx_, cy_);
   }
   object_->SetFrame(x_, y_, cx_, cy_);
   object_->hidden = hidden_ ? 1 : 0;
