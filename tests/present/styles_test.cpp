@@ -1,5 +1,8 @@
 #include "present/text/styles.h"
 
+#include "drawing/style/text_style.h"
+#include "graphics/font/font_style.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +63,49 @@ TEST(PresentCharStyle, RecordFieldsAndColours) {
   unset->Parse(nin, &err);
   EXPECT_EQ(err, 0);
   EXPECT_FALSE(unset->Has(PPT_CF_COLOUR));
+}
+
+// The drawn size: the style's own in document units, shrunk with its text box's font scale and
+// for shifted text; a size the caller gives is taken as it is.
+TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
+  struct Case {
+    int size, position, scale, given, drawn;
+  } cases[] = {
+      {2400, 0, -1, -1, 200},
+      {2400, 0, 50000, -1, 100},
+      {2400, 0, 62500, -1, 125},
+      {2400, 30, -1, -1, 130},
+      {2400, 30, 50000, -1, 65},
+      {2400, 0, 50000, 77, 77},
+      {2400, 0, 0x7FFFFFFF, -1, 400000 / 12},  // a scale from a damaged file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    int err = 0;
+    Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+    style->size = c.size;
+    style->position = c.position;
+    Ref<_MS_TEXT_STYLE> box = _MS_TEXT_STYLE::New(nullptr, nullptr, &err);
+    box->font_scale = c.scale;
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    style->ToFontStyle(nullptr, nullptr, font.get(), box.get(), 1, &err, c.given);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(font->size, c.drawn);
+  }
+}
+
+// All capitals draws small Latin letters as capitals and leaves everything else.
+TEST(PresentCharStyle, AllCapitalsChangesSmallLatinLettersOnly) {
+  const uint16_t cases[][3] = {
+      // character, all capitals, small capitals
+      {'a', 'A', 'a'},    {'z', 'Z', 'z'},    {'A', 'A', 'A'},          {'1', '1', '1'},
+      {0xE9, 0xC9, 0xE9}, {0xF7, 0xF7, 0xF7}, {0x4E00, 0x4E00, 0x4E00},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PptCapsChar(c[0], 2), c[1]) << c[0];
+    EXPECT_EQ(PptCapsChar(c[0], 1), c[2]) << c[0];
+    EXPECT_EQ(PptCapsChar(c[0], 0), c[0]) << c[0];
+  }
 }
 
 TEST(PresentColour, DeviceForm) {

@@ -71,6 +71,37 @@ TEST(PresentTextBox, DefaultRunsCoverTheText) {
   EXPECT_EQ(empty->TextProp()->ParaCount(), 1);
 }
 
+// Text without runs of its own gets a paragraph run for each paragraph, each ending after its
+// mark, so that every paragraph takes its level's bullet and spacing.
+TEST(PresentTextBox, DefaultRunsFollowTheParagraphMarks) {
+  struct Case {
+    const char* text;
+    std::vector<std::pair<int, int>> paras;
+  } cases[] = {
+      {"One\rTwo\rThree", {{0, 4}, {4, 8}, {8, 13}}},
+      {"One\r", {{0, 4}}},
+      {"\r\rx", {{0, 1}, {1, 2}, {2, 3}}},
+      {"a\vb", {{0, 3}}},  // a line break within the paragraph
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int err = 0;
+    auto box = _PPT_TxBx::New(nullptr, &err);
+    for (const char* p = c.text; *p; ++p) box->Add_Char(static_cast<uint16_t>(*p), &err);
+    box->CheckParaInfo(&err);
+    ASSERT_EQ(err, 0);
+    _PPT_StyleTxProp* runs = box->TextProp();
+    ASSERT_EQ(runs->ParaCount(), static_cast<int>(c.paras.size()));
+    for (int i = 0; i < runs->ParaCount(); ++i) {
+      EXPECT_EQ(runs->Para(i)->first, c.paras[i].first);
+      EXPECT_EQ(runs->Para(i)->end, c.paras[i].second);
+      EXPECT_EQ(runs->Para(i)->level, 0);
+    }
+    ASSERT_EQ(runs->CharCount(), 1);
+    EXPECT_EQ(runs->Char(0)->end, box->Length());
+  }
+}
+
 TEST(PresentTextBox, RunRangesAreHeldInsideTheText) {
   int err = 0;
   auto runs = _PPT_StyleTxProp::New(nullptr, false, &err);

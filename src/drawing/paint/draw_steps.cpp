@@ -61,7 +61,9 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
         return nullptr;
       }
       if (it->ShapeType() == SHAPE_TYPE_HOST_CONTROL && chart && chart->IsDrawable()) {
-        Owned<_DRAW_Hcy> node = chart->NewDrawNode(viewer, x + it->x, y + it->y, it->width, it->height, err);
+        Owned<_DRAW_Hcy> node =
+            chart->NewDrawNode(viewer, ClampToInt(int64_t{x} + it->x), ClampToInt(int64_t{y} + it->y),
+                               it->width, it->height, err);
         if (!*err) {
           stage = kDone;
           return node;
@@ -75,10 +77,10 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
     }
     case kVisible: {
       const int w = std::max(it->width, it->content_width), h = std::max(it->height, it->content_height);
-      int left = origin_is_box ? x : x + it->x;
-      int top = origin_is_box ? y : y + it->y;
-      left -= (w - it->width) / 2;
-      top -= (h - it->height) / 2;
+      const int left =
+          ClampToInt((origin_is_box ? int64_t{x} : int64_t{x} + it->x) - (int64_t{w} - it->width) / 2);
+      const int top =
+          ClampToInt((origin_is_box ? int64_t{y} : int64_t{y} + it->y) - (int64_t{h} - it->height) / 2);
       stage = dc->TestClip(left, top, w, h) ? kFrame : kDone;
       return nullptr;
     }
@@ -94,7 +96,8 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
         return nullptr;
       }
       const int* c = it->corners;
-      dc->SetDrawXYHint(x + c[0], y + c[1], x + c[2], y + c[3], x + c[4], y + c[5]);
+      auto at = [](int origin, int offset) { return ClampToInt(int64_t{origin} + offset); };
+      dc->SetDrawXYHint(at(x, c[0]), at(y, c[1]), at(x, c[2]), at(y, c[3]), at(x, c[4]), at(y, c[5]));
       if (it->IsGeoText()) {
         if (DrawShapeGeoText(it, dc, viewer, x, y, err)) *counter += dc->DrawCost();
         EndShape(*this, err);
@@ -112,8 +115,8 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
       }
       stage = kTextAndLine;
       if (!emf) return nullptr;
-      _DRAW_Hcy* raw =
-          it->FillStyle()->Create_EMFDrawer(x + it->x, y + it->y, it->width, it->height, viewer, err);
+      _DRAW_Hcy* raw = it->FillStyle()->Create_EMFDrawer(
+          ClampToInt(int64_t{x} + it->x), ClampToInt(int64_t{y} + it->y), it->width, it->height, viewer, err);
       Owned<_DRAW_Hcy> node(raw);
       if (*err || !node) {
         EndShape(*this, err);

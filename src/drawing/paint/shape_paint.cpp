@@ -62,9 +62,10 @@ bool DrawShapeLine(_DRAW_ITEM* item, _DC* dc, _MS_VIEWER* viewer, int x, int y, 
   _PATH* arrows = item->PathOf(PATH_MODE_ARROW_LINE);
   if (!line || line->IsNull(viewer) || (!outline && !arrows)) return false;
   const int half = viewer->LineWidthtoViewerPixel(_MS_LINE_STYLE::LineWidth(line, viewer)) / 2;
-  const int left = x + item->x - half, top = y + item->y - half;
-  dc->SetDrawXYHint(left, top, x + item->x + item->width + half, top, left,
-                    y + item->y + item->height + half);
+  const int64_t bx = int64_t{x} + item->x, by = int64_t{y} + item->y;
+  const int left = ClampToInt(bx - half), top = ClampToInt(by - half);
+  dc->SetDrawXYHint(left, top, ClampToInt(bx + item->width + half), top, left,
+                    ClampToInt(by + item->height + half));
   line->SetLinePalette(dc, viewer, err);
   if (*err) return false;
   if (outline) {
@@ -83,14 +84,14 @@ bool DrawShapeText(_DRAW_ITEM* item, _DRAW_Hcy* step, _DC* dc, _MS_VIEWER* viewe
   *err = ERR_OK;
   _TEXT_STYLE* text = item->TextStyle();
   if (!text) return false;
-  const int bx = x + item->x, by = y + item->y;
+  const int bx = ClampToInt(int64_t{x} + item->x), by = ClampToInt(int64_t{y} + item->y);
   if (item->Rotate() != 0 && viewer->isRotateTxbx()) {
     text->DrawText(step, dc, viewer, item, bx, by, item->width, item->height, err);
   } else {
     auto part = [](int size, int fraction) { return ClampToInt(int64_t{size} * fraction / c_TextRectScale); };
-    text->DrawText(step, dc, viewer, item, bx + part(item->width, item->text_left),
-                   by + part(item->height, item->text_top), part(item->width, item->text_width),
-                   part(item->height, item->text_height), err);
+    text->DrawText(step, dc, viewer, item, ClampToInt(int64_t{bx} + part(item->width, item->text_left)),
+                   ClampToInt(int64_t{by} + part(item->height, item->text_top)),
+                   part(item->width, item->text_width), part(item->height, item->text_height), err);
   }
   return true;
 }

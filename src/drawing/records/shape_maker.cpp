@@ -4,6 +4,7 @@
 
 #include "base/io/byte_cursor.h"
 #include "drawing/model/draw_object.h"
+#include "drawing/style/client_anchor.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
@@ -230,7 +231,17 @@ void _DRAWOBJ_Maker::SetClientAnchor(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
   if (!current_) return;
   Ref<_CLIENT_ANCHOR> anchor = reader_->ReadClientAnchor(data, err);
-  if (!*err && anchor) current_->SetClientAnchor(anchor.get());
+  if (*err || !anchor) return;
+  current_->SetClientAnchor(anchor.get());
+  // Older presentation writers anchor the shapes inside a group by their slide rectangle alone,
+  // in the same units as the group's child space: that rectangle is the child's box there.
+  if (current_->is_child && !current_->ChildAnchor() && anchor->Type() == CLIENT_ANCHOR_PPT) {
+    const auto* slide = static_cast<const _PPT_CLIENT_ANCHOR*>(anchor.get());
+    Owned<_ChildAnchor> box =
+        _ChildAnchor::New(app(), slide->left, slide->top, slide->right, slide->bottom, err);
+    if (*err) return;
+    current_->SetChildAnchor(std::move(box));
+  }
 }
 
 void _DRAWOBJ_Maker::SetClientData(std::span<const uint8_t> data, int* err) {

@@ -360,8 +360,8 @@ Ref<_Palette> _SHADE_FILL_STYLE::MakePalette(_DC* dc, bool elliptic, int* err) c
                       stops_.Size(), err);
   if (*err) return nullptr;
   const int k = kind >= 4 && kind <= 7 ? kind : 7;
-  shade->SetShade(k, _StdLib::exp_angle(_VIEWER::ShadeDirection(angle)), 0, focus_x, focus_y, fill_to[0],
-                  fill_to[1], fill_to[2], fill_to[3], elliptic);
+  shade->SetShade(k, _StdLib::exp_angle(angle), 0, focus_x, focus_y, fill_to[0], fill_to[1], fill_to[2],
+                  fill_to[3], elliptic);
   return shade;
 }
 

@@ -1,6 +1,7 @@
 #include "drawing/style/text_style.h"
 
 #include "base/io/byte_cursor.h"
+#include "base/numbers/saturate.h"
 #include "drawing/style/style_hash.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "framework/reader/doc_reader.h"
@@ -18,6 +19,7 @@ namespace {
   F(inset_bottom, TEXT_MASK_BOTTOM) \
   F(wrap, TEXT_MASK_WRAP) \
   F(font_scale, TEXT_MASK_FONT_SCALE) \
+  F(line_reduction, TEXT_MASK_LINE_REDUCTION) \
   F(host_value, TEXT_MASK_HOST_VALUE) \
   F(anchor, TEXT_MASK_ANCHOR) \
   F(flow, TEXT_MASK_FLOW) F(font_direction, TEXT_MASK_FONT_DIRECTION) F(direction, TEXT_MASK_DIRECTION) \
@@ -28,7 +30,7 @@ struct TextField {
   int* value;
   uint32_t bit;
 };
-constexpr int kTextFieldCount = 14;
+constexpr int kTextFieldCount = 15;
 
 void TextFields(_MS_TEXT_STYLE& s, TextField (&out)[kTextFieldCount]) {
   int i = 0;
@@ -112,7 +114,7 @@ int _MS_TEXT_STYLE::CenterLine() {
 
 int _MS_TEXT_STYLE::FontScale(int size) {
   if (font_scale == -1) return size;
-  return static_cast<int>(static_cast<float>(size) * static_cast<float>(font_scale) / 100000.0f);
+  return Saturate(static_cast<double>(size) * font_scale / 100000.0);
 }
 
 int _MS_TEXT_STYLE::NextShapeId(_VIEWER* viewer) const {

@@ -30,6 +30,7 @@ enum TEXT_MASK : uint32_t {
   TEXT_MASK_HOST_VALUE = 0x2000,
   TEXT_MASK_NEXT_SHAPE = 0x4000,
   TEXT_MASK_NEXT_TEXT_BOX = 0x8000,
+  TEXT_MASK_LINE_REDUCTION = 0x10000,
 };
 
 class _MS_TEXT_STYLE final : public _TEXT_STYLE {
@@ -67,7 +68,8 @@ class _MS_TEXT_STYLE final : public _TEXT_STYLE {
   int text_id = 0;                                                                       // 0: no text
   int inset_left = 90000, inset_top = 45000, inset_right = 90000, inset_bottom = 45000;  // EMU
   int wrap = 0;
-  int font_scale = -1;  // 1/100000; -1 none
+  int font_scale = -1;     // 1/100000; -1 none
+  int line_reduction = 0;  // line spacing taken off text shrunk to fit, 1/100000
   int host_value = -1;
   int anchor = 0;  // OfficeArt anchorText 0-9
   int flow = 0;

@@ -267,7 +267,9 @@ Ref<_CLIENT_ANCHOR> _PPT_PAGE_READER::ReadClientAnchor(std::span<const uint8_t> 
 
 Ref<_CLIENT_DATA> _PPT_PAGE_READER::ReadClientData(std::span<const uint8_t> data, int* err) {
   *err = ERR_OK;
-  if (data.size() <= 7) return Fail(err, ERR_CORRUPT, Ref<_CLIENT_DATA>());
+  // A body too short to hold one record carries nothing: writers leave empty ones on shapes
+  // that are no placeholders, and the rest of the drawing is still to be read.
+  if (data.size() <= 7) return nullptr;
   Ref<_PPT_CLIENT_DATA> client = _PPT_CLIENT_DATA::New(app(), err);
   if (*err) return nullptr;
   ByteCursor in(data);

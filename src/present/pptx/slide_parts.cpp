@@ -439,8 +439,12 @@ void _P_Ole_Hcy::End(int* err) {
     }
     if (item->shape_type == SHAPE_TYPE_UNSET) item->shape_type = kPictureFrame;
   } else if (object_->IsGroup() && !diagram_) {
-    // A table is laid out in its own units; a diagram's shapes stand in the frame's space already.
-    static_cast<_DRAW_GROUP*>(object_.get())->Sizing(cx_, cy_);
+    // A table is laid out in its own units (1/576 inch); a diagram's shapes stand in the frame's
+    // space already. The table takes the frame's width, and its rows keep the height they grew
+    // to for their text: the frame's height is only what the writer last saw of them.
+    auto* table = static_cast<_DRAW_GROUP*>(object_.get());
+    if (table->frame_height > 0) cy_ = ClampToInt(int64_t{table->frame_height} * 914400 / 576);
+    table->Sizing(cx_, cy_);
   }
   object_->SetFrame(x_, y_, cx_, cy_);
   object_->hidden = hidden_ ? 1 : 0;
@@ -524,7 +528,7 @@ void _P_GroupShape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
       group_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
                        t->cy);
       if (t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
-      group_->Move(-origin_x_, -origin_y_);  // children read before the properties
+      group_->Move(ClampToInt(-int64_t{origin_x_}), ClampToInt(-int64_t{origin_y_}));  // children read first
     }
     properties_->Close();
   } else if (child == names_.get()) {

@@ -199,10 +199,20 @@ int _PPT_CHAR_STYLE_7::Color(_DC* dc) const {
   return _PPT_CHAR_STYLE::Color(dc);
 }
 
-void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STYLE*, char, int* err, int) {
+void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char, int* err,
+                                  int given) {
   *err = ERR_OK;
-  const int drawn = std::max(1, static_cast<int>(std::clamp(size, 0, 400000) / 12));
-  font->SetDefault(position != 0 ? std::max(1, drawn * 65 / 100) : drawn, dc ? Color(dc) : 0);
+  // A size given by the caller is taken as it is; the style's own shrinks with the text box
+  // (text that is shrunk to fit its shape).
+  int drawn = given;
+  if (given == -1) {
+    constexpr int kLargest = 400000 / 12;
+    drawn = std::clamp(size, 0, 400000) / 12;
+    if (text) drawn = text->FontScale(drawn);
+    drawn = std::clamp(drawn, 1, kLargest);
+    if (position != 0) drawn = std::max(1, drawn * 65 / 100);
+  }
+  font->SetDefault(drawn, dc ? Color(dc) : 0);
   font->bold = (style_bits & PPT_BOLD) ? 1 : 0;
   font->italic = (style_bits & PPT_ITALIC) ? 1 : 0;
   font->position = position > 0 ? FONT_SUPERSCRIPT : position < 0 ? FONT_SUBSCRIPT : FONT_NORMAL;

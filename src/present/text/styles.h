@@ -80,6 +80,15 @@ enum PptCharStyleBits : uint32_t {
   PPT_EMBOSS = 0x200,
 };
 
+/// The character as drawn under a capitalisation kind: kind 2 (all capitals) draws the small
+/// letters of the Latin alphabets as capitals; other kinds draw it unchanged.
+constexpr uint16_t PptCapsChar(uint16_t ch, uint8_t caps) {
+  if (caps != 2) return ch;
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint16_t>(ch - 32);
+  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return static_cast<uint16_t>(ch - 32);
+  return ch;
+}
+
 class _PPT_CHAR_STYLE : public _CHAR_STYLE {
  public:
   static Ref<_PPT_CHAR_STYLE> New(void* app, int* err) { return Make<_PPT_CHAR_STYLE>(app, err); }
@@ -99,9 +108,11 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   virtual void Close();
   Ref<_CHAR_STYLE> Clone(int* err) override;
   void Set_Hyperlink(_MS_Hyperlink* link);
-  /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`.
+  /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`: the
+  /// size `given` in document units, or with -1 the style's own, scaled by the font scale of
+  /// `text` when there is one.
   void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char flag, int* err,
-                   int extra) override;
+                   int given) override;
 
   /// The drawn size in document units; shifted text is drawn at 65 percent.
   int FontSize_UseIss() const {

@@ -99,12 +99,26 @@ void _PPT_StyleTxProp::Add_Char97(int first, int count, std::span<const uint8_t>
   chars_.Add(std::move(run), err);
 }
 
-void _PPT_StyleTxProp::CreateDefaultTextProp(int length, int* err) {
+void _PPT_StyleTxProp::CreateDefaultTextProp(const _STRING* text, int length, int* err) {
+  *err = ERR_OK;
   if (paras_.Empty()) {
-    auto* run = Append<_PPT_ParaItem>(app(), paras_, err);
-    if (!run) return;
-    Span(0, length, &run->first, &run->end);
-    run->level = 0;
+    auto add = [&](int first, int end) {
+      auto* run = Append<_PPT_ParaItem>(app(), paras_, err);
+      if (!run) return;
+      Span(first, end - first, &run->first, &run->end);
+      run->level = 0;
+    };
+    // Each paragraph gets a run of its own, so that each takes its level's bullet and spacing.
+    constexpr uint16_t kParagraphMark = 13;
+    const int marks = text ? std::min(length, text->Length()) : 0;
+    int first = 0;
+    for (int i = 0; i < marks && !*err; ++i) {
+      if (text->GetAt(i) != kParagraphMark) continue;
+      add(first, i + 1);
+      first = i + 1;
+    }
+    if (!*err && (first < length || first == 0)) add(first, length);
+    if (*err) return;
   }
   if (chars_.Empty()) Add_Char97(0, length, {}, err);
 }
@@ -211,7 +225,7 @@ int _PPT_TxBx::FieldAt(int position) const {
 }
 
 void _PPT_TxBx::CheckParaInfo(int* err) {
-  if (runs_->IsEmpty()) runs_->CreateDefaultTextProp(Length(), err);
+  if (runs_->IsEmpty()) runs_->CreateDefaultTextProp(text_.get(), Length(), err);
 }
 
 void _PPT_TxBx::CreateEmptyPara(int* err) {
@@ -220,7 +234,7 @@ void _PPT_TxBx::CreateEmptyPara(int* err) {
     text_ = _STRING::New(app(), 1, err);
     if (!text_) return;
   }
-  runs_->CreateDefaultTextProp(Length(), err);
+  runs_->CreateDefaultTextProp(text_.get(), Length(), err);
 }
 
 void _PPT_TxBx::AddInteract(int first, int end, _MS_Hyperlink* link, int* err) {

@@ -110,9 +110,10 @@ class _PPT_StyleTxProp : public _REF_CLASS {
   /// Appends a .ppt run that keeps the bytes of its property record.
   void Add_Para97(int first, int count, int level, std::span<const uint8_t> record, int* err);
   void Add_Char97(int first, int count, std::span<const uint8_t> record, int* err);
-  /// One paragraph run at level 0 and one character run over [0, length), each only when
-  /// there is none yet.
-  void CreateDefaultTextProp(int length, int* err);
+  /// Paragraph runs at level 0, one for each paragraph of `text` (ending after its paragraph
+  /// mark; one over [0, length) without text), and one character run over [0, length), each
+  /// only when there is none yet.
+  void CreateDefaultTextProp(const _STRING* text, int length, int* err);
   /// Holds every run inside [0, length): the file's counts are not trusted.
   void ClampRuns(int length);
 

@@ -149,6 +149,12 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
     return sp;
   };
   line_spacing_ = decode(static_cast<uint32_t>(s.line_spacing), true);
+  // Text shrunk to fit its shape gives up part of its spacing, in percent of the line.
+  const auto* box_style = request_.text_style && request_.text_style->Type() == TEXT_STYLE_MS
+                              ? static_cast<const _MS_TEXT_STYLE*>(request_.text_style)
+                              : nullptr;
+  if (box_style && box_style->line_reduction > 0 && line_spacing_.kind == 0)
+    line_spacing_.value = std::max(0, line_spacing_.value - box_style->line_reduction / 1000);
   space_before_ = decode(static_cast<uint32_t>(s.space_before), false);
   space_after_ = decode(static_cast<uint32_t>(s.space_after), false);
   BuildTabs(err);
@@ -215,7 +221,9 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
     // Only this paragraph's characters: the next one may be of another level, in another size.
     const int measure_to = std::min(to, length);
     for (int i = box_->widths.Size(); i < measure_to && text; ++i)
-      if (!box_->widths.Add(static_cast<int16_t>(Measure(static_cast<uint16_t>(text->GetAt(i)))), err))
+      if (!box_->widths.Add(static_cast<int16_t>(Measure(
+                                PptCapsChar(static_cast<uint16_t>(text->GetAt(i)), char_style_->caps))),
+                            err))
         return;
     digit_pair_ = 0;
     PlaceChars(from, to, err);
@@ -665,8 +673,9 @@ void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, in
   constexpr int kEmuPerUnit = 1500;
   PptAlignRequest request;
   request.host = host;
-  request.width = std::max(1, width - (ms->inset_left + ms->inset_right) / kEmuPerUnit);
-  request.height = std::max(1, height - (ms->inset_top + ms->inset_bottom) / kEmuPerUnit);
+  request.width = std::max(1, ClampToInt(width - (int64_t{ms->inset_left} + ms->inset_right) / kEmuPerUnit));
+  request.height =
+      std::max(1, ClampToInt(height - (int64_t{ms->inset_top} + ms->inset_bottom) / kEmuPerUnit));
   request.fields = fields;
   request.slide_number = page;
   request.extra_props = extra_props;

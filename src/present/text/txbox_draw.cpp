@@ -200,10 +200,11 @@ _P_Drawer::Stretch _P_Drawer::NextStretch(int first, int end, int extra, int* er
   return s;
 }
 
-const uint16_t* _P_Drawer::Units(const _STRING* text, int first, int count, int* err) {
+const uint16_t* _P_Drawer::Units(const _STRING* text, int first, int count, int* err, uint8_t caps) {
   units_.Resize(std::max(count, 1), err);
   if (*err) return nullptr;
-  for (int k = 0; k < count; ++k) units_[k] = static_cast<uint16_t>(text->GetAt(first + k));
+  for (int k = 0; k < count; ++k)
+    units_[k] = PptCapsChar(static_cast<uint16_t>(text->GetAt(first + k)), caps);
   return units_.Data();
 }
 
@@ -380,7 +381,8 @@ void _PPT_Txbx_Draw_Horz::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, CHAR_WIDTH_HORZ,
                             text->IsAscii(i, s.end) ? 1 : 0, err, -1);
     if (*err) return;
-    const uint16_t* units = rtl_line_ ? RightToLeftUnits(text, i, count, err) : Units(text, i, count, err);
+    const uint16_t* units = rtl_line_ ? RightToLeftUnits(text, i, count, err)
+                                      : Units(text, i, count, err, s.style ? s.style->caps : 0);
     if (*err) return;
     if (rtl_line_) {
       // Shaped letters have widths of their own: the stretch is as wide as they are drawn.
@@ -512,7 +514,7 @@ void _PPT_Txbx_Draw_Vert::DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_L
     _DRAW_Hcy::SetFontStyle(viewer_, dc, s.style, text_style_, type_, text->IsAscii(i, s.end) ? 1 : 0, err,
                             -1);
     if (*err) return;
-    const uint16_t* units = Units(text, i, count, err);
+    const uint16_t* units = Units(text, i, count, err, s.style ? s.style->caps : 0);
     if (*err) return;
     int64_t length = s.length;
     if (item->char_class == PPT_CLASS_DIGIT_PAIR) {
@@ -603,19 +605,19 @@ ShapeTextArea ShapeTextAreaOf(_DRAW_ITEM* item, const _PPT_TxBx* box, _MS_TEXT_S
   const bool turned = item->getRectBound(&x0, &y0, &x1, &y1, &x2, &y2);
   int frame_w = w, frame_h = h;
   if (turned) {
-    frame_w = static_cast<int>(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) *
-                               item->text_width / c_TextRectScale);
-    frame_h = static_cast<int>(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0) *
-                               item->text_height / c_TextRectScale);
+    frame_w = Saturate(std::hypot(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0) *
+                       item->text_width / c_TextRectScale);
+    frame_h = Saturate(std::hypot(static_cast<double>(x2) - x0, static_cast<double>(y2) - y0) *
+                       item->text_height / c_TextRectScale);
   }
-  a.cx = static_cast<int>(x + w * 0.5);
-  a.cy = static_cast<int>(y + h * 0.5);
-  const int left = static_cast<int>(x + w * 0.5 - frame_w * 0.5);
-  const int top = static_cast<int>(y + h * 0.5 - frame_h * 0.5);
-  a.left = left + style->inset_left / 1500;
-  a.top = top + style->inset_top / 1500;
-  a.width = std::max(1, frame_w - style->inset_left / 1500 - style->inset_right / 1500);
-  a.height = std::max(1, frame_h - style->inset_top / 1500 - style->inset_bottom / 1500);
+  a.cx = Saturate(x + w * 0.5);
+  a.cy = Saturate(y + h * 0.5);
+  const int left = Saturate(x + w * 0.5 - frame_w * 0.5);
+  const int top = Saturate(y + h * 0.5 - frame_h * 0.5);
+  a.left = ClampToInt(int64_t{left} + style->inset_left / 1500);
+  a.top = ClampToInt(int64_t{top} + style->inset_top / 1500);
+  a.width = std::max(1, ClampToInt(int64_t{frame_w} - style->inset_left / 1500 - style->inset_right / 1500));
+  a.height = std::max(1, ClampToInt(int64_t{frame_h} - style->inset_top / 1500 - style->inset_bottom / 1500));
   a.vertical = _CHAR_WIDTH_ALGORISM::IsVertical(box->text_type);
   a.angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
   return a;

@@ -44,7 +44,8 @@ class _P_Drawer : public _DRAW_Hcy {
   int LinkedUntil(int first, int end, _MS_Hyperlink** link);
   _PPT_CHAR_STYLE* RunStyle(int i, int* stop, int* err);
   /// The characters [first, first + count) of `text` into the drawing's own buffer.
-  const uint16_t* Units(const _STRING* text, int first, int count, int* err);
+  /// The characters [first, first + count) as drawn, capitalised by `caps`.
+  const uint16_t* Units(const _STRING* text, int first, int count, int* err, uint8_t caps = 0);
   /// A field's text; a slide number left open at layout becomes the page's number.
   Ref<_STRING> FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* err);
   void ForEachPara(_DC* dc, int* err);

@@ -298,4 +298,73 @@ TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
 }
 
 }  // namespace
+// An empty client data record is no damage: the shapes after it and the slides after it are read.
+TEST(PptReader, EmptyClientDataIsNoDamage) {
+  for (size_t length : {size_t{0}, size_t{4}}) {
+    SCOPED_TRACE(length);
+    OfficeArtBuilder d;
+    BeginTextShape(d);
+    d.Atom(0xF011, 0, std::vector<uint8_t>(length, 0));
+    d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("One", false)).End();
+    d.End();
+    d.Begin(0xF004).Shape(202, 1026, 0xA00).Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+    d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Two", false)).End();
+    d.End().End().End();
+    PptBuilder b;
+    const int master = b.AddMaster();
+    b.AddSlide(master, d.Bytes());
+    b.AddSlide(master, {}, {"Next"});
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    ASSERT_EQ(o.viewer()->PageCount(), 2);
+    ASSERT_TRUE(o.viewer()->Slide(1));
+    EXPECT_EQ(o.viewer()->Slide(1)->Shapes().Count(), 2);
+    EXPECT_EQ(o.viewer()->Slide(2)->read_complete, 1);
+  }
+}
+
+// A group whose children carry only their slide rectangle (no child anchor) places them by it;
+// a child anchor, when there is one, still wins.
+TEST(PptReader, GroupChildrenAnchoredOnTheSlideKeepTheirBoxes) {
+  auto slide_anchor = [](int16_t l, int16_t t, int16_t r, int16_t bottom) {
+    std::vector<uint8_t> out;
+    for (int16_t v : {t, l, r, bottom}) {
+      out.push_back(static_cast<uint8_t>(v & 0xFF));
+      out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+    return out;
+  };
+  for (bool child_anchor : {false, true}) {
+    SCOPED_TRACE(child_anchor);
+    OfficeArtBuilder d;
+    d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({3, 1027}));
+    d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+    d.Begin(0xF003).Begin(0xF004).GroupBox(48, 48, 528, 288).Shape(0, 1025, 0x201);
+    d.Atom(0xF010, 0, slide_anchor(48, 48, 528, 288)).End();
+    d.Begin(0xF004).Shape(1, 1026, 0xA02);
+    d.Properties({{0x0181, 0x0000FF}, {0x01BF, 0x00100010}});
+    if (child_anchor) d.ChildAnchor(288, 168, 528, 288);
+    d.Atom(0xF010, 0, slide_anchor(48, 48, 288, 168)).End();
+    d.End().End().End();
+    PptBuilder b;
+    b.AddSlide(b.AddMaster(), d.Bytes());
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    _PPT_SLIDE* slide = o.viewer()->Slide(1);
+    ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+    _DRAW_BASE* group = slide->Shapes().At(0)->Object();
+    ASSERT_TRUE(group->IsGroup());
+    _DRAW_BASE* child = static_cast<_DRAW_GROUP*>(group)->ChildAt(0);
+    ASSERT_TRUE(child);
+    // The child fills the top-left quarter of the group, or the bottom-right one.
+    EXPECT_GT(child->width, 0);
+    EXPECT_NEAR(child->width * 2, group->width, 2);
+    EXPECT_NEAR(child->height * 2, group->height, 2);
+    EXPECT_NEAR(child->x - group->x, child_anchor ? group->width / 2 : 0, 2);
+    EXPECT_NEAR(child->y - group->y, child_anchor ? group->height / 2 : 0, 2);
+  }
+}
+
 }  // namespace zq

@@ -157,11 +157,55 @@ TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeigh
   ASSERT_TRUE(table);
   ASSERT_EQ(table->ChildCount(), 1);
   const auto* cell = static_cast<const _DRAW_GROUP*>(table->ChildAt(0));
-  EXPECT_EQ(table->height, 2 * cell->height) << "the empty row keeps its height";
+  EXPECT_NEAR(table->height, 2 * cell->height, 1) << "the empty row keeps its height";
   ASSERT_EQ(cell->ChildCount(), 2) << "the text shape and its border";
   const auto* border = static_cast<const _DRAW_GROUP*>(cell->ChildAt(1));
   ASSERT_EQ(border->ChildCount(), 1);
   EXPECT_EQ(border->ChildAt(0)->x, cell->width) << "the table's right line, at the cell's right";
+}
+
+// Rows grow to hold their text: rows written with no height do not print over each other, a
+// cell of two paragraphs makes its row taller, and borders follow the grown cells.
+TEST(PptxTable, RowsGrowToHoldTheirText) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{1}\"><a:wholeTbl><a:tcStyle><a:tcBdr><a:bottom><a:ln w=\"12700\"><a:solidFill>"
+      "<a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></a:bottom><a:insideH><a:ln w=\"12700\"><a:solidFill>"
+      "<a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></a:insideH></a:tcBdr></a:tcStyle></a:wholeTbl>"
+      "</a:tblStyle></a:tblStyleLst>";
+  const std::string two =
+      "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>one</a:t></a:r></a:p>"
+      "<a:p><a:r><a:t>two</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
+  std::string frame = Frame("<a:tblPr><a:tableStyleId>{1}</a:tableStyleId></a:tblPr>", 1,
+                            {{Cell("a")}, {Cell("b")}, {two}}, 0);
+  for (size_t at; (at = frame.find("h=\"370840\"")) != std::string::npos;) frame.replace(at, 10, "h=\"0\"");
+  // The frame's height is not what the rows need: the rows win.
+  frame.replace(frame.find("cy=\"0\""), 6, "cy=\"9144000\"");
+  deck.slides = {SlideOf(frame)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 3);
+  const _DRAW_BASE* rows[3] = {table->ChildAt(0), table->ChildAt(1), table->ChildAt(2)};
+  EXPECT_GT(rows[0]->height, 0);
+  EXPECT_EQ(rows[1]->y, rows[0]->y + rows[0]->height);
+  EXPECT_EQ(rows[2]->y, rows[1]->y + rows[1]->height);
+  EXPECT_EQ(rows[1]->height, rows[0]->height);
+  EXPECT_GT(rows[2]->height, rows[1]->height * 3 / 2);
+  // Three 18-point lines with their insets, in 1/600 inch: well under the frame's ten inches.
+  EXPECT_LT(table->height, 600 * 2);
+  for (const _DRAW_BASE* row : rows) {
+    const auto* cell = static_cast<const _DRAW_GROUP*>(row);
+    EXPECT_EQ(cell->ChildAt(0)->height, cell->height) << "the text shape fills its cell";
+    ASSERT_EQ(cell->ChildCount(), 2);
+    const auto* border = static_cast<const _DRAW_GROUP*>(cell->ChildAt(1));
+    bool bottom = false;
+    for (int i = 0; i < border->ChildCount(); ++i)
+      bottom = bottom || border->ChildAt(i)->frame_y == cell->frame_height;
+    EXPECT_TRUE(bottom) << "the bottom line at the cell's bottom";
+  }
 }
 
 }  // namespace

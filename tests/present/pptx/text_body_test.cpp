@@ -41,6 +41,22 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
 }
 
 // A presentation that names no text style sizes its text at 18 points, blank lines included.
+// Text shrunk to fit its shape keeps its font scale and its line spacing reduction.
+TEST(PptxText, ShrinkToFitKeepsScaleAndSpacingReduction) {
+  std::string shape = Shape("", "<a:p><a:r><a:t>x</a:t></a:r></a:p>");
+  shape.replace(shape.find("<a:bodyPr/>"), 11,
+                "<a:bodyPr><a:normAutofit fontScale=\"62500\" lnSpcReduction=\"20000\"/></a:bodyPr>");
+  DeckParts deck;
+  deck.slides = {SlideOf(shape)};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _DRAW_ITEM* item = FirstItem(read.Slide(1));
+  ASSERT_TRUE(item && item->TextStyle() && item->TextStyle()->Type() == TEXT_STYLE_MS);
+  const auto* style = static_cast<const _MS_TEXT_STYLE*>(item->TextStyle());
+  EXPECT_EQ(style->font_scale, 62500);
+  EXPECT_EQ(style->line_reduction, 20000);
+}
+
 TEST(PptxText, TextWithoutAnyStyleIsEighteenPoints) {
   DeckParts deck;
   deck.slides = {SlideOf(Shape("", "<a:p><a:endParaRPr/></a:p><a:p><a:r><a:t>x</a:t></a:r></a:p>"))};

@@ -6,6 +6,7 @@
 #include "graphics/device/image_dc.h"
 #include "graphics/font/char_width.h"
 #include "present/ppt/ppt_fixture.h"
+#include "present/pptx/pptx_fixture.h"
 #include "present/view/slide_drawer.h"
 #include "support/officeart_builder.h"
 #include "support/ppt_builder.h"
@@ -71,7 +72,7 @@ std::vector<uint8_t> TextShape(const char* text, int outline_ref = -1, const std
 }
 
 struct Canvas {
-  explicit Canvas(_PPT_VIEWER* viewer, int w = 600, int h = 450) {
+  explicit Canvas(_VIEWER* viewer, int w = 600, int h = 450) {
     dc = _IMAGE_DC::NewDC(nullptr, w, h, COLOR_RGB24, &err);
     dc->SetDevideDPI(600, &err);
     dc->Start();
@@ -500,6 +501,99 @@ TEST(SlideDrawing, MissingPageDrawsNothing) {
   const auto o = OpenDeck(file);
   Canvas c(o.viewer());
   c.Draw(5);
+}
+
+// Coordinates, sizes and insets at the ends of their range read, lay out and draw without
+// arithmetic leaving it: every sum saturates.
+TEST(SlideDrawing, ExtremeGeometryStaysInRange) {
+  constexpr int32_t kMax = 0x7FFFFFFF;
+  auto ppt_page = [](const std::vector<uint8_t>& drawing) {
+    PptBuilder b;
+    b.SlideSize(576, 432);
+    b.AddSlide(b.AddMaster(), drawing);
+    const std::vector<uint8_t> file = b.Build();
+    const auto o = OpenDeck(file);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    ASSERT_EQ(o.viewer()->PageCount(), 1);
+    Canvas c(o.viewer());
+    c.Draw(1);
+  };
+  {
+    SCOPED_TRACE("text insets");
+    OfficeArtBuilder d;
+    BeginTextShape(d);
+    d.Properties({{0x0081, kMax}, {0x0082, kMax}, {0x0083, 91440}, {0x0084, 91440}});
+    d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Inset", false)).End();
+    d.End().End().End();
+    ppt_page(d.Bytes());
+  }
+  {
+    SCOPED_TRACE("group child as wide as the range");
+    OfficeArtBuilder d;
+    d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({3, 1027}));
+    d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+    d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 1, 1).Shape(0, 1025, 0x201);
+    d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01}).End();
+    d.Begin(0xF004).Shape(1, 1026, 0xA02);
+    d.Properties({{0x0181, kBlue}, {0x01BF, 0x00100010}, {0x01C0, 0}, {0x01FF, 0x00080008}});
+    d.ChildAnchor(0, 0, kMax, 1).End();
+    d.End().End().End();
+    ppt_page(d.Bytes());
+  }
+  // A group's child space at the lowest offset, and one so small its children scale past the range.
+  for (const char* child_space :
+       {"<a:chOff x=\"-2147483648\" y=\"-2147483648\"/><a:chExt cx=\"914400\" cy=\"914400\"/>",
+        "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"1\" cy=\"1\"/>"}) {
+    SCOPED_TRACE(child_space);
+    testing::DeckParts deck;
+    const std::string group =
+        std::string(
+            "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+            "<p:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>") +
+        child_space + "</a:xfrm></p:grpSpPr>" +
+        testing::Shape("", "<a:p><a:r><a:t>Far</a:t></a:r></a:p>", 0, 0, 2147483647, 457200) + "</p:grpSp>";
+    deck.slides = {testing::SlideOf(group)};
+    testing::ReadPptx read = testing::ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    ASSERT_EQ(read.Viewer()->PageCount(), 1);
+    Canvas c(read.Viewer());
+    c.Draw(1);
+  }
+}
+
+// A linear gradient runs along its angle: 0 from left to right, 90 degrees from top to bottom,
+// 270 from bottom to top; theme fills and the shape's own fill alike.
+TEST(SlideDrawing, LinearGradientsRunAlongTheirAngle) {
+  struct Case {
+    const char* angle;
+    bool vertical;
+    bool reversed;
+  } cases[] = {
+      {"0", false, false}, {"5400000", true, false}, {"10800000", false, true}, {"16200000", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    std::string shape = testing::Shape("", "", 0, 0, 914400, 685800);
+    const std::string fill = std::string(
+                                 "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                                 "<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst>"
+                                 "<a:lin ang=\"") +
+                             c.angle + "\" scaled=\"0\"/></a:gradFill>";
+    shape.insert(shape.find("</p:spPr>"), fill);
+    testing::DeckParts deck;
+    deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"685800\"/>";  // an inch wide: the canvas
+    deck.slides = {testing::SlideOf(shape)};
+    testing::ReadPptx read = testing::ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    Canvas canvas(read.Viewer(), 600, 450);
+    canvas.Draw(1);
+    const int first = c.vertical ? canvas.At(300, 10) : canvas.At(10, 225);
+    const int last = c.vertical ? canvas.At(300, 440) : canvas.At(590, 225);
+    const int start = c.reversed ? last : first, end = c.reversed ? first : last;
+    EXPECT_GT(start & 0xFF, 0xC0) << std::hex << start;  // red
+    EXPECT_LT(start >> 16, 0x40) << std::hex << start;
+    EXPECT_GT(end >> 16, 0xC0) << std::hex << end;  // blue
+    EXPECT_LT(end & 0xFF, 0x40) << std::hex << end;
+  }
 }
 
 }  // namespace

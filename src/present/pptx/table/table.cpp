@@ -142,7 +142,7 @@ class _P_TableCell_Hcy final : public _XML_Prog_Hcy {
     Close();
     column_ = column;
     grid_span_ = std::max(1, _XML_Value::ToInt(AttrOf(tag, "gridSpan"), 1));
-    const int row_span = std::max(1, _XML_Value::ToInt(AttrOf(tag, "rowSpan"), 1));
+    const int row_span = row_span_ = std::max(1, _XML_Value::ToInt(AttrOf(tag, "rowSpan"), 1));
     // Cells covered by a merge make nothing.
     if (_XML_Value::ToBool(AttrOf(tag, "hMerge"), 0) || _XML_Value::ToBool(AttrOf(tag, "vMerge"), 0)) return;
     cell_ = table_->Create_Cell(column, row_span, grid_span_, err);
@@ -192,7 +192,7 @@ class _P_TableCell_Hcy final : public _XML_Prog_Hcy {
     }
   }
   void End(int* err) override {
-    if (cell_) table_->Update_CellBorder(cell_.get(), own_.get(), column_, grid_span_, err);
+    if (cell_) table_->EndCell(cell_.get(), own_.get(), column_, grid_span_, row_span_, err);
   }
 
  private:
@@ -227,7 +227,7 @@ class _P_TableCell_Hcy final : public _XML_Prog_Hcy {
   Ref<_DRAW_GROUP> cell_;
   _DRAW_ITEM* text_ = nullptr;  // the cell holds it
   Ref<_P_CellBorder> own_;
-  int column_ = 0, grid_span_ = 1;
+  int column_ = 0, grid_span_ = 1, row_span_ = 1;
   Ref<_P_CellLook_Hcy> look_;
   Ref<_P_TextBody_Hcy> body_;
 };
@@ -253,7 +253,7 @@ class _P_TableRow_Hcy final : public _XML_Prog_Hcy {
     return Begin_Child(cell_, tag, err);
   }
   void Update_Child(_XML_Prog_Hcy* child, int*) override { child->Close(); }
-  void End(int*) override { table_->EndRow(); }
+  void End(int* err) override { table_->EndRow(err); }
 
  private:
   _7_P_VIEWER* viewer_ = nullptr;
@@ -285,6 +285,7 @@ void _P_Table_Hcy::Close() {
   columns_.Clear();
   column_starts_.Clear();
   merges_.Clear();
+  row_cells_.Clear();
   row_ = -1;
   row_top_ = row_height_ = height_ = 0;
   row_emu_ = position_emu_ = 0;
@@ -376,7 +377,60 @@ void _P_Table_Hcy::StartRow(int height_emu, int* err) {
   }
 }
 
-void _P_Table_Hcy::EndRow() {
+void _P_Table_Hcy::EndCell(_DRAW_GROUP* cell, _P_CellBorder* own, int column, int gridSpan, int rowSpan,
+                           int* err) {
+  row_cells_.Add(RowCell{cell, Ref<_P_CellBorder>(own), cell_part_, column, gridSpan, rowSpan}, err);
+}
+
+int _P_Table_Hcy::TextHeight(_DRAW_GROUP* cell) {
+  constexpr int kDefaultSize = 1800;  // hundredths of a point
+  constexpr int kDefaultInset = 45000;
+  auto* text = static_cast<_DRAW_ITEM*>(cell->ChildAt(0));
+  auto* box = text ? static_cast<_PPT_TxBx*>(text->ClientTextbox()) : nullptr;
+  const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
+  int64_t sizes = 0;  // hundredths of a point
+  int c = 0;
+  for (int p = 0; runs && p < runs->ParaCount(); ++p) {
+    const _PPT_ParaItem* para = runs->Para(p);
+    int largest = 0;
+    for (; c < runs->CharCount() && runs->Char(c)->first < para->end; ++c) {
+      int err = ERR_OK;
+      const _PPT_CHAR_STYLE* style = runs->Char(c)->Update_Style(nullptr, 0, &err);
+      if (style && runs->Char(c)->end > para->first)
+        largest = std::max(largest, std::clamp(style->size, 0, 400000));
+    }
+    sizes += largest ? largest : kDefaultSize;
+  }
+  const auto* style = text && text->TextStyle() && text->TextStyle()->Type() == TEXT_STYLE_MS
+                          ? static_cast<const _MS_TEXT_STYLE*>(text->TextStyle())
+                          : nullptr;
+  const int64_t insets =
+      style ? int64_t{std::max(style->inset_top, 0)} + std::max(style->inset_bottom, 0) : 2 * kDefaultInset;
+  // One line of a font is about 1.2 of its size; a point is 8 of 1/576 inch; insets are in
+  // 1/900,000 inch.
+  return ClampToInt(sizes * 8 * 12 / 1000 + insets * 576 / 900000);
+}
+
+void _P_Table_Hcy::EndRow(int* err) {
+  // A row grows to hold the text of its cells: rows of no height would print over each other.
+  int needed = row_height_;
+  for (const RowCell& c : row_cells_)
+    if (c.row_span == 1) needed = std::max(needed, TextHeight(c.cell));
+  if (needed > row_height_) {
+    row_height_ = needed;
+    row_emu_ = int64_t{needed} * 914400 / 576;
+    for (const RowCell& c : row_cells_) {
+      const int h = c.row_span == 1 ? needed : std::max(needed, c.cell->frame_height);
+      c.cell->SetFrame(c.cell->frame_x, c.cell->frame_y, c.cell->frame_width, h);
+      if (_DRAW_BASE* text = c.cell->ChildAt(0)) text->SetFrame(0, 0, text->frame_width, h);
+    }
+  }
+  for (int i = 0; i < row_cells_.Size() && !*err; ++i) {
+    const RowCell& c = row_cells_[i];
+    cell_part_ = c.part;
+    Update_CellBorder(c.cell, c.own.get(), c.column, c.grid_span, err);
+  }
+  row_cells_.Clear();
   row_top_ = ClampToInt(int64_t{row_top_} + row_height_);
   height_ = row_top_;
   position_emu_ += row_emu_;

@@ -50,12 +50,13 @@ class _P_Table_Hcy final : public _XML_Prog_Hcy {
 
   // What the row and cell handlers ask of the table.
   void StartRow(int height_emu, int* err);
-  void EndRow();
+  void EndRow(int* err);
   /// The cell group at (row, column) spanning that many rows and columns; null for a covered
   /// cell. `part` and `text` receive the style part and text style it takes.
   Ref<_DRAW_GROUP> Create_Cell(int column, int rowSpan, int gridSpan, int* err);
-  /// The border lines of a finished cell, from its own border over the style's.
-  void Update_CellBorder(_DRAW_GROUP* cell, const _P_CellBorder* own, int column, int gridSpan, int* err);
+  /// A finished cell: its border lines (from its own border over the style's) are made when its
+  /// row ends, once the row's height is known.
+  void EndCell(_DRAW_GROUP* cell, _P_CellBorder* own, int column, int gridSpan, int rowSpan, int* err);
   /// The style part the current cell takes (none without style).
   _P_TblStyleItem* CellPart() const { return cell_part_; }
   _PPT_CHAR_STYLE* CellText() const { return cell_text_; }
@@ -71,6 +72,17 @@ class _P_Table_Hcy final : public _XML_Prog_Hcy {
     _DRAW_GROUP* cell;  // held by the table group
     int rows_left;
   };
+  /// A cell of the current row, waiting for the row's height.
+  struct RowCell {
+    _DRAW_GROUP* cell;  // held by the table group
+    Ref<_P_CellBorder> own;
+    _P_TblStyleItem* part;
+    int column, grid_span, row_span;
+  };
+  void Update_CellBorder(_DRAW_GROUP* cell, const _P_CellBorder* own, int column, int gridSpan, int* err);
+  /// The height, 1/576 inch, that the text of a cell needs: its paragraphs at their largest
+  /// size, in single lines, and its top and bottom insets.
+  static int TextHeight(_DRAW_GROUP* cell);
   _P_TblStyleItem* TableStyleItem(int column) const;
   bool IsLastRow() const;
   int ColumnsWidth(int first, int count) const;
@@ -85,6 +97,7 @@ class _P_Table_Hcy final : public _XML_Prog_Hcy {
   Ref<_P_TablePrty> props_;
   _P_TblStyleItem* whole_ = nullptr;  // of the properties' style
   Array<Merge> merges_;
+  Array<RowCell> row_cells_;
   int row_ = -1;
   int row_top_ = 0;
   int row_height_ = 0;
