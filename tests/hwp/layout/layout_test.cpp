@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/io/file.h"
+#include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
@@ -205,6 +206,47 @@ TEST(HwpLineLayout, OutsizedShapesKeepLinesInRange) {
     EXPECT_GE(lines, 3);
     EXPECT_GE(laid.Pages(), 1);
   }
+}
+
+// A laid-out line holds one text item per run: each word takes in the spaces after it, those
+// ending the line stay apart, and a justified line keeps its widened spaces. Hundreds of pages of
+// justified text then need a few kilobytes of layout a page, not one item for every word and space.
+TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
+  struct Case {
+    const char* name;
+    uint32_t alignment;
+    int32_t right;  // of the first line's text
+  };
+  const Case cases[] = {{"left", 1, 1080}, {"justify", 0, 1200}, {"distribute", 4, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    Laid laid(Info(c.alignment << 2), WithSection(para).Build());
+    const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
+    ASSERT_NE(line, nullptr);
+    const auto* words = static_cast<const _HWP_P_L_ITEM_STR*>(line->FirstItem());
+    ASSERT_EQ(words->Type(), kLineItemString);
+    EXPECT_EQ(words->begin, 0);
+    EXPECT_EQ(words->end, 24);  // five words and the four spaces between them
+    EXPECT_EQ(words->x + words->width, c.right);
+    EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
+    if (c.alignment == 0) {
+      EXPECT_FLOAT_EQ(words->space_extra, 30);  // 120 over four spaces
+    }
+  }
+
+  std::vector<uint8_t> section;
+  HwpParaBuilder first = P(u"x").Last(false);
+  section = WithSection(first).Build();
+  std::u16string words;
+  for (int i = 0; i < 60; ++i) words += u"word ";
+  for (int i = 0; i < 2000; ++i) section = Join({section, P(words).Last(i == 1999).Build()});
+  const uint64_t before = ext_bytes_in_use();
+  Laid laid(Info(), std::move(section));
+  ASSERT_GE(laid.Pages(), 700);
+  int lines = 0;
+  for (int page = 1; page <= laid.Pages(); ++page) lines += laid.BodyLines(page);
+  EXPECT_LT((ext_bytes_in_use() - before) / static_cast<uint64_t>(lines), 400u);
 }
 
 TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
