@@ -667,7 +667,7 @@ TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
     ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
     const _HWP_SPCH_OBJECT* gso = laid.Page(1)->objects[0].object;
     const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(gso->body.get());
-    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) GTEST_SKIP() << "no shape read";
+    ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kShape) << "no shape read";
     const _HWP_PARA_LISTS* text = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
     ASSERT_TRUE(text);
     const _HWP_PARA_LAYOUT* laid_text = _HWP_PARA_LAYOUT::Of(text->First());
@@ -675,6 +675,49 @@ TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
     // Ten letters: one line of a 900-wide box; 450 high upright ones take two lines of 5.
     EXPECT_EQ(laid_text->width, direction ? 450 : 900);
     EXPECT_EQ(laid_text->line_count, direction ? 2 : 1);
+  }
+}
+
+// The 22 bytes after a shape's fill are its shadow: kind, colour, offsets and the shadow's own
+// transparency. A shadowed rectangle with a black outline still draws its outline and fill.
+TEST(HwpShapeLayout, ShadowBytesLeaveTheShapeOpaque) {
+  struct Case {
+    const char* name;
+    uint32_t fill_kinds;  // 0 none, 1 a red brush
+  };
+  for (const Case& c : {Case{"outline", 0}, Case{"filled", 1}}) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(600 * 12).U32(600 * 12).Zeros(16);
+    HwpFields component;
+    component.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+    component.U32(600 * 12).U32(600 * 12).U32(600 * 12).U32(600 * 12).U32(0);
+    component.U16(0).U32(0).U32(0).U16(0);
+    for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+      uint64_t bits;
+      std::memcpy(&bits, &v, 8);
+      component.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+    }
+    component.U32(0).U32(60).U32(1).U8(0);  // a black solid line
+    component.U32(c.fill_kinds);
+    if (c.fill_kinds) component.U32(0x0000FF).U32(0).U32(0xFFFFFFFF);
+    component.U32(0);
+    // The shadow: kind 3, grey, 2 mm right and down, five reserved bytes, fully transparent.
+    component.U32(3).U32(0x808080).U32(567).U32(567).Zeros(5).U8(255);
+    HwpFields rect;
+    rect.U8(0).U32(0).U32(0).U32(600 * 12).U32(0).U32(600 * 12).U32(600 * 12).U32(0).U32(600 * 12);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", object.bytes,
+                              Join({HwpRecord(76, 2, component.bytes), HwpRecord(79, 3, rect.bytes)}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    const auto* shape = static_cast<const _HWP_DRAWING_SHAPE*>(laid.Page(1)->objects[0].object->body.get());
+    ASSERT_TRUE(shape && shape->family() == _HWP_DRAWING_ITEM::kShape);
+    EXPECT_EQ(shape->fill_alpha, 0);
+    EXPECT_EQ(shape->line_alpha, 0);
+    const Laid::Box box = laid.Inked();
+    EXPECT_GT(box.right - box.left, 40);
+    EXPECT_GT(box.bottom - box.top, 40);
   }
 }
 
