@@ -970,6 +970,59 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+// A table's caption (property bit 29, its list before the table's own records) is laid out on
+// its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
+TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
+  struct Case {
+    const char* name;
+    uint32_t side;
+    int32_t table_x, table_y;      // of the table on the page
+    int32_t caption_x, caption_y;  // of the caption's line
+    bool full_width = false;       // as wide as the page: no text beside it
+  };
+  // The table is 1000 wide and as high as its cell's text (100); a caption beside it is 100 wide,
+  // and every caption stands 10 from the table. A caption line is 160 high.
+  const Case cases[] = {
+      {"left", 0, 110, 0, 0, 0},
+      {"right", 1, 0, 0, 1010, 0},
+      {"top", 2, 0, kLine + 10, 0, 0},
+      {"bottom", 3, 0, 0, 0, 110},
+      {"top, full width", 2, 0, kLine + 10, 0, 0, true},
+      {"bottom, full width", 3, 0, 0, 0, 110, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(1u << 29).Zeros(32);
+    HwpFields caption;
+    caption.U32(c.side).U32(100 * 12).U16(10 * 12).U32(100 * 12);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(c.full_width ? kText * 12 : 12000).U32(500).Zeros(14);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpList(2, 0, caption.bytes, {P(u"cap")}), HwpRecord(77, 2, record.bytes),
+                                    HwpList(2, 0, cell.bytes, {P(u"cell")})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->tables.Size(), 1);
+    EXPECT_EQ(page->tables[0].x, c.table_x);
+    EXPECT_EQ(page->tables[0].y, c.table_y);
+    const HwpPlacedLine* shown = nullptr;
+    for (const HwpPlacedLine& placed : page->lines)
+      if (placed.para->Text() && placed.para->Text()->GetAt(0) == 'c' && placed.para->Text()->GetAt(1) == 'a')
+        if (!shown) shown = &placed;
+    if (!shown) {
+      ADD_FAILURE() << "the caption is not on the page";
+      continue;
+    }
+    EXPECT_EQ(shown->x, c.caption_x);
+    EXPECT_EQ(shown->y + shown->line->y, c.caption_y);
+  }
+}
+
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
 // use the page up to a line of the long row; whole rows end the page below the short one; and a
 // row edge that a cell spans across is no place to cut, so the table starts on the next page.
