@@ -17,6 +17,17 @@ void _HWP_SEC_ALIGN_Hcy::AddLine(HwpPlacedLine placed, bool vertical, int* err) 
   page_->lines.Add(std::move(placed), err);
 }
 
+void _HWP_SEC_ALIGN_Hcy::AddTable(HwpPlacedTable placed, int* err) {
+  if (pictures_ && placed.layout) {
+    for (const HwpCellBox& cell : placed.layout->cells) {
+      const HwpBorderFill* fill = HwpCellBorderFill(ctx_.info, placed.table, cell);
+      if (fill && fill->fill.HasPicture()) pictures_->RequestPicture(fill->fill.picture_id, err);
+      if (*err) return;
+    }
+  }
+  page_->tables.Add(std::move(placed), err);
+}
+
 void _HWP_SEC_ALIGN_Hcy::AddRule(HwpPlacedRule rule, int* err) {
   if (vertical_) {
     // A rule across the columns runs down the page, one along them runs right to left.
@@ -196,7 +207,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   placed.y = column_.y;
   placed.from = table_from_;
   placed.to = to;
-  page_->tables.Add(std::move(placed), err);
+  AddTable(std::move(placed), err);
   if (*err) return true;
   PlaceTableObjects(*layout, left, column_.y, table_from_, to, 0, err);
   column_.y += to - table_from_;
@@ -246,7 +257,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBesideTable(const _HWP_TABLE* table, int32_t x, in
   placed.x = left;
   placed.y = top;
   placed.to = layout->height;
-  page_->tables.Add(std::move(placed), err);
+  AddTable(std::move(placed), err);
   if (*err) return false;
   PlaceTableObjects(*layout, left, top, 0, layout->height, 0, err);
   if (!*err && caption.list)
@@ -272,7 +283,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* er
     placed.x = x;
     placed.y = y;
     placed.to = layout->height;
-    page_->tables.Add(std::move(placed), err);
+    AddTable(std::move(placed), err);
     if (!*err) PlaceTableObjects(*layout, x, y, 0, layout->height, 0, err);
   }
   column_.y += line_->height;
@@ -324,7 +335,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
       placed.x = ox;
       placed.y = oy;
       placed.to = layout->height;
-      page_->tables.Add(std::move(placed), err);
+      AddTable(std::move(placed), err);
       if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
     }
   }

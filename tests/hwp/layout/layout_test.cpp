@@ -970,6 +970,76 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
+std::vector<uint8_t> SolidFill(uint32_t colour) {
+  HwpFields f;
+  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
+  return f.bytes;
+}
+
+/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
+uint32_t PixelAt(const Laid& laid, int x, int y) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+}
+
+// A cell without a border fill of its own is filled with the table's; one with its own keeps it.
+TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
+  struct Case {
+    const char* name;
+    uint16_t cell_fill;
+    uint32_t drawn;
+  };
+  const Case cases[] = {{"the table's", 0, 0xFF0000}, {"its own", 2, 0x0000FF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(SolidFill(0x0000FF)).BorderFill(SolidFill(0xFF0000));
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(kText * 12).U32(6000).Zeros(8).U16(c.cell_fill).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+    Laid laid(info, para.Build());
+    EXPECT_EQ(PixelAt(laid, 100, 40), c.drawn);  // the page is 144 pixels square, the cell 144 x 60
+  }
+}
+
+// The page border's fill covers the whole paper, not only the box its lines stand on, unless
+// the section hides the background.
+TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
+  struct Case {
+    const char* name;
+    uint32_t section_properties;
+    uint32_t corner, middle;  // drawn at (5, 5) and (72, 72) of the 144-pixel page
+  };
+  const Case cases[] = {{"shown", 0, 0xFF0000, 0xFF0000}, {"hidden", 1u << 4, 0xFFFFFF, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(SolidFill(0x0000FF));
+    HwpFields sec;
+    sec.U32(c.section_properties).Zeros(20);
+    HwpFields page;  // margins of 200 all round
+    page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+    HwpFields border;
+    border.U32(0).U16(0).U16(0).U16(0).U16(0).U16(1);
+    HwpParaBuilder para = P(u"");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes)}), 2);
+    Laid laid(info, para.Build());
+    EXPECT_EQ(PixelAt(laid, 5, 5), c.corner);
+    EXPECT_EQ(PixelAt(laid, 72, 72), c.middle);
+  }
+}
+
 // A table's caption (property bit 29, its list before the table's own records) is laid out on
 // its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
 TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
