@@ -126,6 +126,11 @@ class HwpPageNode final : public _DRAW_Hcy {
     dc->SetSolidPalette(kWhite, 0);
     dc->CleanPage(path.get(), 0, 0, err);
     if (*err) return;
+    // The background covers the paper; the border stands on it.
+    const HwpBorderFill* background = info_ ? info_->BorderFillAt(page_->background_fill) : nullptr;
+    HwpDrawBorder(dc, viewer_, background, page_->left, page_->top, page_->width, page_->height, true, false,
+                  err);
+    if (*err) return;
     const HwpBorderFill* border = info_ ? info_->BorderFillAt(page_->border_fill) : nullptr;
     if (!border) return;
     // The border stands around the paper inset by its gaps, or around the text widened by them.
@@ -138,7 +143,7 @@ class HwpPageNode final : public _DRAW_Hcy {
       w = page_->width - gap[0] - gap[1];
       h = page_->height - gap[2] - gap[3];
     }
-    HwpDrawBorder(dc, border, page_->left + x, page_->top + y, w, h, true, true, err);
+    HwpDrawBorder(dc, viewer_, border, page_->left + x, page_->top + y, w, h, false, true, err);
   }
 
   bool NextObject(_DC* dc, bool behind, int* err) {
@@ -286,7 +291,7 @@ class HwpPageNode final : public _DRAW_Hcy {
       const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
       std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
     }
-    HwpDrawBorder(dc, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
+    HwpDrawBorder(dc, viewer_, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
     for (int side = 0; side < 4 && !*err; ++side)
       if (drawn[side])
         HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],

@@ -77,8 +77,8 @@ void HwpDrawLine(_DC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const 
   if (!*err) dc->DrawLine(path.get(), 0, 0, err, 0);
 }
 
-void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w, int32_t h,
-                   bool fill, bool borders, int* err) {
+void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w,
+                   int32_t h, bool fill, bool borders, int* err) {
   *err = ERR_OK;
   if (!border) return;
   if (fill && border->fill.kinds && w > 0 && h > 0) {
@@ -86,7 +86,7 @@ void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, i
     Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
     if (*err) return;
     dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
-    if (HwpSetFillPalette(dc, nullptr, border->fill, 0, err) && !*err) dc->DrawFill(path.get(), 0, 0, err, 0);
+    if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err) dc->DrawFill(path.get(), 0, 0, err, 0);
     if (*err) return;
   }
   if (!borders || border->IsBorderNull()) return;

@@ -8,6 +8,8 @@
 
 namespace zq {
 
+class _VIEWER;
+
 /// The drawn width of a border line's width index, document units; 0 outside the table.
 int32_t HwpBorderWidth(int index);
 
@@ -18,8 +20,9 @@ bool HwpSetLinePalette(_DC* dc, int kind, int32_t width, uint32_t colour);
 void HwpDrawLine(_DC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const HwpLine& line, int* err);
 
 /// The fill (when `fill`) and the four borders (when `borders`) of a rectangle; a null border
-/// fill draws nothing. Picture and gradient fills are drawn as their first colour.
-void HwpDrawBorder(_DC* dc, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w, int32_t h,
-                   bool fill, bool borders, int* err);
+/// fill draws nothing. Brushes, gradients and pictures are stretched over the rectangle; a picture
+/// comes from `viewer` once decoded, and until then the rectangle is left for it.
+void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w,
+                   int32_t h, bool fill, bool borders, int* err);
 
 }  // namespace zq

@@ -234,13 +234,13 @@ void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM
         if (!ch) continue;
         units[n++] = ch;
       }
-      if (item->extra == 0) {
+      if (item->extra == 0 && item->space_extra == 0) {
         pen -= font->DrawText_Unicode(dc, pen, baseline, units, 0, n, 0, err, 1);
         continue;
       }
       for (int k = 0; k < n && !*err; ++k) {
         font->DrawText_Unicode(dc, pen, baseline, units, k, 1, 0, err, 1);
-        pen += font->CharWidth(units[k]) + item->extra;
+        pen += font->CharWidth(units[k]) + (units[k] == ' ' ? item->space_extra : item->extra);
       }
     }
   }

@@ -24,6 +24,7 @@ struct HwpFindMark {
 class HwpLineDrawer {
  public:
   void Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err);
+  _VIEWER* Viewer() const { return viewer_; }
   void SetFindMark(const HwpFindMark& mark) { mark_ = mark; }
   /// The extent of the find match along `line`, its items' x counted from `origin`: from its start
   /// character, or the box's edge where it goes on from the line before, to its end character or

@@ -82,24 +82,28 @@ void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
   *err = ERR_OK;
   const Piece p{left, top, from, to};
   if (!dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) return;
-  // Fills first, so that no cell covers a neighbour's border; then text; then borders.
+  // Fills first, so that no cell covers a neighbour's border; then text, each cell's within the
+  // cell; then borders.
   for (int pass = 0; pass < 3 && !*err; ++pass) {
     for (const HwpCellBox& cell : layout.cells) {
       if (*err) break;
       const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
       if (y1 <= y0) continue;
-      const HwpBorderFill* border = info ? info->BorderFillAt(cell.list->cell.border_fill) : nullptr;
+      const int32_t x = left + cell.x;
       if (pass == 1) {
+        if (!dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
+        const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
+        if (*err) return;
         DrawCellText(dc, lines, info, cell, p, page_number, depth, err);
+        dc->ReleaseClip(level);
         continue;
       }
+      const HwpBorderFill* border = HwpCellBorderFill(info, table, cell);
       if (!border) continue;
-      const int32_t x = left + cell.x;
       if (!dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40)) continue;
-      HwpDrawBorder(dc, border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
+      HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
     }
   }
-  // The table's own border fill is the default of its cells, not a frame of its own.
 }
 
 }  // namespace zq

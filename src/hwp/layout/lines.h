@@ -56,6 +56,8 @@ class _HWP_P_L_ITEM : public _REF_CLASS {
   _HWP_P_L_ITEM* Next() const { return next_.get(); }
   _HWP_P_L_ITEM* Prev() const { return prev_; }
   _HWP_P_L_ITEM* LinkNext(Ref<_HWP_P_L_ITEM> next) { return HwpLinkAfter(this, std::move(next)); }
+  /// Takes the next item out of the chain; the one after it follows this one.
+  void DropNext();
 
  protected:
   template <class T>
@@ -77,8 +79,15 @@ class _HWP_P_L_ITEM_STR final : public _HWP_P_L_ITEM {
   void AddSpaceWidth(int32_t more);
   /// Distribution: every character gets `step` more.
   void AddDistributed(float step);
+  /// Takes in `next`, which follows it in the text and on the line, when what the two add per
+  /// character agrees; a justified word keeps the width its spaces gained in `space_extra`.
+  bool Absorb(const _HWP_P_L_ITEM_STR& next);
 
   uint8_t char_class = kClassOther;
+  /// A word item that took spaces in: `space_extra` is added after each of them, `extra` after
+  /// each other character.
+  bool holds_spaces = false;
+  float space_extra = 0;
   /// The run whose character shape the text takes.
   const _HWP_CHAR* run = nullptr;
 };
@@ -179,6 +188,10 @@ class _HWP_PARA_LINE final : public _REF_CLASS {
   _HWP_P_L_ITEM* LastItem() const { return last_item_; }
   /// Appends an item; keeps the tail so that appending stays constant time.
   void AddItem(Ref<_HWP_P_L_ITEM> item);
+  /// Joins the text items that follow on each other in one run: a line of words and spaces keeps
+  /// an item per run instead of one per word, which is most of a long document's layout memory.
+  /// For horizontal lines, after alignment.
+  void MergeText();
 
   _HWP_PARA_LINE* Next() const { return next_.get(); }
   _HWP_PARA_LINE* Prev() const { return prev_; }

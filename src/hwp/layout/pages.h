@@ -75,8 +75,10 @@ class _HWP_PAGE final : public _PAGE_STYLE {
   int32_t text_left = 0, text_top = 0, text_width = 0, text_height = 0;
   /// Header and footer frames.
   int32_t header_y = 0, footer_y = 0, header_height = 0, footer_height = 0;
-  /// The page border fill (1-based, 0 none) and its gaps.
+  /// The page border fill (1-based, 0 none) and its gaps; the fill whose brush, gradient or
+  /// picture covers the paper (1-based, 0 none, or the section hides the background).
   int32_t border_fill = 0;
+  int32_t background_fill = 0;
   int32_t border_gap[4] = {};  // left, right, top, bottom
   bool border_from_paper = false;
 

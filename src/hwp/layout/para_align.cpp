@@ -213,6 +213,13 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
                                       ctx_.column_height);
     }
   }
+  if (!HwpIsVerticalType(ctx_.width_type)) {
+    const HwpCaptionBox caption = HwpLayoutCaption(ctx_, object, static_cast<int32_t>(a.width), depth_, err);
+    if (*err) return;
+    if (caption.ExtraWidth()) a.height = std::max(a.height, caption.height);
+    a.height += caption.ExtraHeight();
+    a.width += static_cast<float>(caption.ExtraWidth());
+  }
   // Across a vertical line an object takes its width, and its height along it.
   if (HwpIsVerticalType(ctx_.width_type)) {
     const float along = static_cast<float>(a.height);
@@ -265,6 +272,45 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
     return;
   HwpParaAligner aligner(ctx, para, std::max<int32_t>(1, width), depth);
   aligner.Run(err);
+}
+
+HwpCaptionBox HwpLayoutCaption(HwpLayoutContext& ctx, const _HWP_SPCH_OBJECT* object, int32_t width,
+                               int depth, int* err) {
+  _HWP_PARA_LISTS* list = object->caption.get();
+  if (!list || !list->First() || depth >= limits::kHwpListDepth) return {};
+  // Beside its object a caption is as wide as it says; above or below, as wide as the object.
+  const bool beside = (list->caption_flags & 3) <= HwpCaptionBox::kRight;
+  const int32_t caption_width = beside ? HwpToDoc(list->caption_width) : width;
+  if (caption_width <= 0) return {};
+  // The caption's text is a list of its own: no headers, numbers of the section or wrapping.
+  HwpLayoutContext caption_ctx = ctx;
+  caption_ctx.sink = nullptr;
+  caption_ctx.wraps = nullptr;
+  caption_ctx.column_height = 0;
+  HwpLayoutParaList(caption_ctx, list->First(), caption_width, depth + 1, err);
+  ctx.work = caption_ctx.work;
+  if (*err) return {};
+  return HwpCaptionOf(object);
+}
+
+HwpCaptionBox HwpCaptionOf(const _HWP_SPCH_OBJECT* object) {
+  const _HWP_PARA_LISTS* list = object ? object->caption.get() : nullptr;
+  if (!list || !list->First()) return {};
+  int64_t height = 0;
+  int32_t width = 0;
+  for (const _HWP_PARA* p = list->First(); p; p = p->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+    if (!laid) return {};
+    height += laid->height;
+    width = laid->width;
+  }
+  HwpCaptionBox box;
+  box.list = list;
+  box.side = static_cast<int>(list->caption_flags & 3);
+  box.gap = std::max(0, HwpToDoc(list->caption_gap));
+  box.width = width;
+  box.height = static_cast<int32_t>(std::min<int64_t>(height, kHwpLineHeightLimit));
+  return box;
 }
 
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {

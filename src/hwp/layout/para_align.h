@@ -99,6 +99,34 @@ void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t widt
 /// Lays out a chain of paragraphs (a cell or note); answers their total height.
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
 
+/// An object's caption as laid out, on one side of the object: above or below it as wide as the
+/// object, or beside it as wide as the caption says. Captions in vertical text are not laid out.
+struct HwpCaptionBox {
+  enum Side { kLeft = 0, kRight = 1, kTop = 2, kBottom = 3 };
+  const _HWP_PARA_LISTS* list = nullptr;
+  int side = kBottom;
+  int32_t gap = 0, width = 0, height = 0;
+
+  /// The room the caption adds beside and below its object, and where the object stands in the
+  /// box of both.
+  int32_t ExtraWidth() const { return list && side <= kRight ? gap + width : 0; }
+  int32_t ExtraHeight() const { return list && side >= kTop ? gap + height : 0; }
+  int32_t ObjectDx() const { return list && side == kLeft ? gap + width : 0; }
+  int32_t ObjectDy() const { return list && side == kTop ? gap + height : 0; }
+  /// The caption's top-left corner for an object at `x`, `y` of `object_width` x `object_height`.
+  int32_t X(int32_t x, int32_t object_width) const {
+    return side == kLeft ? x - gap - width : side == kRight ? x + object_width + gap : x;
+  }
+  int32_t Y(int32_t y, int32_t object_height) const {
+    return side == kTop ? y - gap - height : side == kBottom ? y + object_height + gap : y;
+  }
+};
+/// Lays the caption of `object` out for an object `width` wide and answers its box.
+HwpCaptionBox HwpLayoutCaption(HwpLayoutContext& ctx, const _HWP_SPCH_OBJECT* object, int32_t width,
+                               int depth, int* err);
+/// The caption's box as it was laid out; empty when it was not.
+HwpCaptionBox HwpCaptionOf(const _HWP_SPCH_OBJECT* object);
+
 /// Codes that stay in the text but stand for characters: hyphen, non-breaking and fixed-width
 /// spaces become them; every other code is itself.
 uint16_t HwpVisibleChar(uint16_t ch);

@@ -286,6 +286,7 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   line->spacing = std::max(0, line->height - text_height);
   // Beside objects only the part after the last one aligns; the parts before it end at an object.
   if (!jumped || segment) Align(line.get(), jumped ? segment : line->FirstItem(), start_x, limit, last);
+  if (ctx_.width_type == CHAR_WIDTH_HORZ) line->MergeText();
   line->y = LineTop();
   Advance(line->height);
   layout_->AddLine(std::move(line));

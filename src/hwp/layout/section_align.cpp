@@ -203,6 +203,10 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   if (const _HWP_SPCH_SEC* def = section_->SecStyle()) {
     const HwpPageBorder& border = def->Border(physical_);
     p->border_fill = def->HideBorder(physical_) ? 0 : border.border_fill;
+    p->background_fill = def->HideBackground(physical_) ? 0 : border.border_fill;
+    const HwpBorderFill* background = ctx_.info ? ctx_.info->BorderFillAt(p->background_fill) : nullptr;
+    if (pictures_ && background && background->fill.HasPicture())
+      pictures_->RequestPicture(background->fill.picture_id, err);
     p->border_gap[0] = HwpToDoc(border.gap_left);
     p->border_gap[1] = HwpToDoc(border.gap_right);
     p->border_gap[2] = HwpToDoc(border.gap_top);

@@ -152,6 +152,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Places a table or block object; false when part of it moved to the next column.
   bool PlaceBlock(int* err);
+  /// Puts a table on the page and asks for the pictures its cells are filled with.
+  void AddTable(HwpPlacedTable placed, int* err);
+  /// The lines of an object's caption, from `top` down, at `left`.
+  void PlaceCaption(const HwpCaptionBox& caption, int32_t left, int32_t top, int* err);
 
   /// A table with text beside it, laid out and placed whole at (x, y); `box` takes its laid-out
   /// size. False when it has no layout.

@@ -175,7 +175,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, 
   placed.y = top + item->y;
   placed.to = layout->height;
   placed.layer = layer;
-  page_->tables.Add(std::move(placed), err);
+  AddTable(std::move(placed), err);
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {

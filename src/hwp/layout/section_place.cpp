@@ -17,6 +17,17 @@ void _HWP_SEC_ALIGN_Hcy::AddLine(HwpPlacedLine placed, bool vertical, int* err) 
   page_->lines.Add(std::move(placed), err);
 }
 
+void _HWP_SEC_ALIGN_Hcy::AddTable(HwpPlacedTable placed, int* err) {
+  if (pictures_ && placed.layout) {
+    for (const HwpCellBox& cell : placed.layout->cells) {
+      const HwpBorderFill* fill = HwpCellBorderFill(ctx_.info, placed.table, cell);
+      if (fill && fill->fill.HasPicture()) pictures_->RequestPicture(fill->fill.picture_id, err);
+      if (*err) return;
+    }
+  }
+  page_->tables.Add(std::move(placed), err);
+}
+
 void _HWP_SEC_ALIGN_Hcy::AddRule(HwpPlacedRule rule, int* err) {
   if (vertical_) {
     // A rule across the columns runs down the page, one along them runs right to left.
@@ -143,17 +154,30 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
   const int32_t top_gap = item->y;
   if (vertical_) return PlaceTurnedBlock(item, err);
+  const HwpCaptionBox caption = HwpCaptionOf(item->object);
+  const int32_t above = caption.ObjectDy();
+  const int32_t left = column_.x + item->x + caption.ObjectDx();
   if (item->Type() != kLineItemTable) {
     if (!Fits(line_->height)) NextColumn(err);
     if (*err) return true;
-    AddObject(item->object, column_.x + item->x, column_.y + top_gap, err);
+    const int32_t top = column_.y + top_gap + above;
+    AddObject(item->object, left, top, err);
+    if (!*err && caption.list) {
+      const HwpObjectBox box = HwpObjectBoxOf(item->object->place);
+      PlaceCaption(caption, caption.X(left, box.width), caption.Y(top, box.height), err);
+    }
     column_.y += line_->height;
     return true;
   }
   const auto* table = static_cast<const _HWP_TABLE*>(item->object);
   const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
   if (!layout) return true;
-  if (table_from_ == 0) column_.y += top_gap;
+  if (table_from_ == 0) {
+    column_.y += top_gap + above;
+    if (caption.list && caption.side != HwpCaptionBox::kBottom)
+      PlaceCaption(caption, caption.X(left, layout->width), caption.Y(column_.y, layout->height), err);
+    if (*err) return true;
+  }
   const int32_t room = column_.bottom + kColumnSlack - column_.y;
   const int32_t rest = layout->height - table_from_;
   int32_t to = layout->height;
@@ -179,21 +203,41 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   HwpPlacedTable placed;
   placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
   placed.table = table;
-  placed.x = column_.x + item->x;
+  placed.x = left;
   placed.y = column_.y;
   placed.from = table_from_;
   placed.to = to;
-  page_->tables.Add(std::move(placed), err);
+  AddTable(std::move(placed), err);
   if (*err) return true;
-  PlaceTableObjects(*layout, column_.x + item->x, column_.y, table_from_, to, 0, err);
+  PlaceTableObjects(*layout, left, column_.y, table_from_, to, 0, err);
   column_.y += to - table_from_;
   if (to < layout->height) {
     table_from_ = to;
     NextColumn(err);
     return false;
   }
-  column_.y += line_->height - layout->height - top_gap;
+  if (caption.list && caption.side == HwpCaptionBox::kBottom)
+    PlaceCaption(caption, left, column_.y + caption.gap, err);
+  column_.y += line_->height - layout->height - top_gap - above;
   return true;
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceCaption(const HwpCaptionBox& caption, int32_t left, int32_t top, int* err) {
+  int32_t y = top;
+  for (const _HWP_PARA* p = caption.list->First(); p && !*err; p = p->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+    if (!laid) return;
+    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+      HwpPlacedLine placed;
+      placed.line = Ref<_HWP_PARA_LINE>(const_cast<_HWP_PARA_LINE*>(line));
+      placed.para = p;
+      placed.x = left;
+      placed.y = y;
+      placed.layer = object_layer_;
+      page_->lines.Add(std::move(placed), err);
+    }
+    y += laid->height;
+  }
 }
 
 bool _HWP_SEC_ALIGN_Hcy::PlaceBesideTable(const _HWP_TABLE* table, int32_t x, int32_t y, HwpObjectBox* box,
@@ -204,18 +248,23 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBesideTable(const _HWP_TABLE* table, int32_t x, in
   if (!HwpIsBesideTable(table->place, table->Id(), layout->width, layout->height, column_.width,
                         ctx_.column_height))
     return false;
+  const HwpCaptionBox caption = HwpLayoutCaption(ctx_, table, layout->width, 1, err);
+  if (*err) return false;
+  const int32_t left = x + caption.ObjectDx(), top = y + caption.ObjectDy();
   HwpPlacedTable placed;
   placed.layout = _HWP_TABLE_LAYOUT::Hold(layout);
   placed.table = table;
-  placed.x = x;
-  placed.y = y;
+  placed.x = left;
+  placed.y = top;
   placed.to = layout->height;
-  page_->tables.Add(std::move(placed), err);
+  AddTable(std::move(placed), err);
   if (*err) return false;
-  PlaceTableObjects(*layout, x, y, 0, layout->height, 0, err);
+  PlaceTableObjects(*layout, left, top, 0, layout->height, 0, err);
+  if (!*err && caption.list)
+    PlaceCaption(caption, caption.X(left, layout->width), caption.Y(top, layout->height), err);
   // Text keeps clear of the table as laid out, which may be taller than the size it was saved with.
-  box->width = layout->width;
-  box->height = layout->height;
+  box->width = layout->width + caption.ExtraWidth();
+  box->height = std::max(layout->height, caption.ExtraWidth() ? caption.height : 0) + caption.ExtraHeight();
   return !*err;
 }
 
@@ -234,7 +283,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceTurnedBlock(const _HWP_P_L_ITEM_OBJ* item, int* er
     placed.x = x;
     placed.y = y;
     placed.to = layout->height;
-    page_->tables.Add(std::move(placed), err);
+    AddTable(std::move(placed), err);
     if (!*err) PlaceTableObjects(*layout, x, y, 0, layout->height, 0, err);
   }
   column_.y += line_->height;
@@ -260,6 +309,19 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
       oy = x + item->x;
     }
     if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
+    // A caption of an object in the line shares its room: above it, or below it.
+    const HwpCaptionBox caption = in_cell || vertical_ ? HwpCaptionBox() : HwpCaptionOf(object);
+    if (caption.list && HwpIsInline(object->place)) {
+      const _HWP_TABLE_LAYOUT* table = it->Type() == kLineItemTable
+                                           ? _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object))
+                                           : nullptr;
+      const HwpObjectBox box = HwpObjectBoxOf(object->place);
+      ox += caption.ObjectDx();
+      oy += caption.ObjectDy();
+      PlaceCaption(caption, caption.X(ox, table ? table->width : box.width),
+                   caption.Y(oy, table ? table->height : box.height), err);
+      if (*err) return;
+    }
     if (it->Type() == kLineItemDrawing) {
       AddObject(object, ox, oy, err);
     } else if (in_cell) {
@@ -273,7 +335,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
       placed.x = ox;
       placed.y = oy;
       placed.to = layout->height;
-      page_->tables.Add(std::move(placed), err);
+      AddTable(std::move(placed), err);
       if (!*err) PlaceTableObjects(*layout, ox, oy, 0, layout->height, 0, err);
     }
   }

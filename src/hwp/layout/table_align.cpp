@@ -180,4 +180,12 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
   return _HWP_TABLE_LAYOUT::Of(table);
 }
 
+const HwpBorderFill* HwpCellBorderFill(const _HWP_DocInfo* info, const _HWP_TABLE* table,
+                                       const HwpCellBox& cell) {
+  if (!info) return nullptr;
+  // A cell without a border fill of its own takes the table's, for its fill and its borders.
+  const int32_t own = cell.list ? cell.list->cell.border_fill : 0;
+  return info->BorderFillAt(own > 0 ? own : table ? table->border_fill : 0);
+}
+
 }  // namespace zq

@@ -59,6 +59,10 @@ class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
   int32_t LineCut(int32_t from, int32_t limit, int* err) const;
 };
 
+/// The border fill a cell is filled and framed with: its own, else the table's; null for none.
+const HwpBorderFill* HwpCellBorderFill(const _HWP_DocInfo* info, const _HWP_TABLE* table,
+                                       const HwpCellBox& cell);
+
 /// Lays out the table and its cells' paragraphs; answers the layout kept in the table.
 const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err);
 

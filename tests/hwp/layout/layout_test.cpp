@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/io/file.h"
+#include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
@@ -205,6 +206,47 @@ TEST(HwpLineLayout, OutsizedShapesKeepLinesInRange) {
     EXPECT_GE(lines, 3);
     EXPECT_GE(laid.Pages(), 1);
   }
+}
+
+// A laid-out line holds one text item per run: each word takes in the spaces after it, those
+// ending the line stay apart, and a justified line keeps its widened spaces. Hundreds of pages of
+// justified text then need a few kilobytes of layout a page, not one item for every word and space.
+TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
+  struct Case {
+    const char* name;
+    uint32_t alignment;
+    int32_t right;  // of the first line's text
+  };
+  const Case cases[] = {{"left", 1, 1080}, {"justify", 0, 1200}, {"distribute", 4, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    Laid laid(Info(c.alignment << 2), WithSection(para).Build());
+    const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
+    ASSERT_NE(line, nullptr);
+    const auto* words = static_cast<const _HWP_P_L_ITEM_STR*>(line->FirstItem());
+    ASSERT_EQ(words->Type(), kLineItemString);
+    EXPECT_EQ(words->begin, 0);
+    EXPECT_EQ(words->end, 24);  // five words and the four spaces between them
+    EXPECT_EQ(words->x + words->width, c.right);
+    EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
+    if (c.alignment == 0) {
+      EXPECT_FLOAT_EQ(words->space_extra, 30);  // 120 over four spaces
+    }
+  }
+
+  std::vector<uint8_t> section;
+  HwpParaBuilder first = P(u"x").Last(false);
+  section = WithSection(first).Build();
+  std::u16string words;
+  for (int i = 0; i < 60; ++i) words += u"word ";
+  for (int i = 0; i < 2000; ++i) section = Join({section, P(words).Last(i == 1999).Build()});
+  const uint64_t before = ext_bytes_in_use();
+  Laid laid(Info(), std::move(section));
+  ASSERT_GE(laid.Pages(), 700);
+  int lines = 0;
+  for (int page = 1; page <= laid.Pages(); ++page) lines += laid.BodyLines(page);
+  EXPECT_LT((ext_bytes_in_use() - before) / static_cast<uint64_t>(lines), 400u);
 }
 
 TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
@@ -625,7 +667,7 @@ TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
     ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
     const _HWP_SPCH_OBJECT* gso = laid.Page(1)->objects[0].object;
     const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(gso->body.get());
-    if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) GTEST_SKIP() << "no shape read";
+    ASSERT_TRUE(item && item->family() == _HWP_DRAWING_ITEM::kShape) << "no shape read";
     const _HWP_PARA_LISTS* text = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
     ASSERT_TRUE(text);
     const _HWP_PARA_LAYOUT* laid_text = _HWP_PARA_LAYOUT::Of(text->First());
@@ -633,6 +675,49 @@ TEST(HwpVerticalLayout, TextBoxesOfVerticalDirection) {
     // Ten letters: one line of a 900-wide box; 450 high upright ones take two lines of 5.
     EXPECT_EQ(laid_text->width, direction ? 450 : 900);
     EXPECT_EQ(laid_text->line_count, direction ? 2 : 1);
+  }
+}
+
+// The 22 bytes after a shape's fill are its shadow: kind, colour, offsets and the shadow's own
+// transparency. A shadowed rectangle with a black outline still draws its outline and fill.
+TEST(HwpShapeLayout, ShadowBytesLeaveTheShapeOpaque) {
+  struct Case {
+    const char* name;
+    uint32_t fill_kinds;  // 0 none, 1 a red brush
+  };
+  for (const Case& c : {Case{"outline", 0}, Case{"filled", 1}}) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(600 * 12).U32(600 * 12).Zeros(16);
+    HwpFields component;
+    component.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+    component.U32(600 * 12).U32(600 * 12).U32(600 * 12).U32(600 * 12).U32(0);
+    component.U16(0).U32(0).U32(0).U16(0);
+    for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+      uint64_t bits;
+      std::memcpy(&bits, &v, 8);
+      component.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+    }
+    component.U32(0).U32(60).U32(1).U8(0);  // a black solid line
+    component.U32(c.fill_kinds);
+    if (c.fill_kinds) component.U32(0x0000FF).U32(0).U32(0xFFFFFFFF);
+    component.U32(0);
+    // The shadow: kind 3, grey, 2 mm right and down, five reserved bytes, fully transparent.
+    component.U32(3).U32(0x808080).U32(567).U32(567).Zeros(5).U8(255);
+    HwpFields rect;
+    rect.U8(0).U32(0).U32(0).U32(600 * 12).U32(0).U32(600 * 12).U32(600 * 12).U32(0).U32(600 * 12);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", object.bytes,
+                              Join({HwpRecord(76, 2, component.bytes), HwpRecord(79, 3, rect.bytes)}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    const auto* shape = static_cast<const _HWP_DRAWING_SHAPE*>(laid.Page(1)->objects[0].object->body.get());
+    ASSERT_TRUE(shape && shape->family() == _HWP_DRAWING_ITEM::kShape);
+    EXPECT_EQ(shape->fill_alpha, 0);
+    EXPECT_EQ(shape->line_alpha, 0);
+    const Laid::Box box = laid.Inked();
+    EXPECT_GT(box.right - box.left, 40);
+    EXPECT_GT(box.bottom - box.top, 40);
   }
 }
 
@@ -883,6 +968,129 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(covered, height);
   // Each cell ends at its last line's text, without the spacing below it.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+}
+
+/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
+std::vector<uint8_t> SolidFill(uint32_t colour) {
+  HwpFields f;
+  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
+  return f.bytes;
+}
+
+/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
+uint32_t PixelAt(const Laid& laid, int x, int y) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+}
+
+// A cell without a border fill of its own is filled with the table's; one with its own keeps it.
+TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
+  struct Case {
+    const char* name;
+    uint16_t cell_fill;
+    uint32_t drawn;
+  };
+  const Case cases[] = {{"the table's", 0, 0xFF0000}, {"its own", 2, 0x0000FF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(SolidFill(0x0000FF)).BorderFill(SolidFill(0xFF0000));
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(kText * 12).U32(6000).Zeros(8).U16(c.cell_fill).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+    Laid laid(info, para.Build());
+    EXPECT_EQ(PixelAt(laid, 100, 40), c.drawn);  // the page is 144 pixels square, the cell 144 x 60
+  }
+}
+
+// The page border's fill covers the whole paper, not only the box its lines stand on, unless
+// the section hides the background.
+TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
+  struct Case {
+    const char* name;
+    uint32_t section_properties;
+    uint32_t corner, middle;  // drawn at (5, 5) and (72, 72) of the 144-pixel page
+  };
+  const Case cases[] = {{"shown", 0, 0xFF0000, 0xFF0000}, {"hidden", 1u << 4, 0xFFFFFF, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(SolidFill(0x0000FF));
+    HwpFields sec;
+    sec.U32(c.section_properties).Zeros(20);
+    HwpFields page;  // margins of 200 all round
+    page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+    HwpFields border;
+    border.U32(0).U16(0).U16(0).U16(0).U16(0).U16(1);
+    HwpParaBuilder para = P(u"");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes)}), 2);
+    Laid laid(info, para.Build());
+    EXPECT_EQ(PixelAt(laid, 5, 5), c.corner);
+    EXPECT_EQ(PixelAt(laid, 72, 72), c.middle);
+  }
+}
+
+// A table's caption (property bit 29, its list before the table's own records) is laid out on
+// its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
+TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
+  struct Case {
+    const char* name;
+    uint32_t side;
+    int32_t table_x, table_y;      // of the table on the page
+    int32_t caption_x, caption_y;  // of the caption's line
+    bool full_width = false;       // as wide as the page: no text beside it
+  };
+  // The table is 1000 wide and as high as its cell's text (100); a caption beside it is 100 wide,
+  // and every caption stands 10 from the table. A caption line is 160 high.
+  const Case cases[] = {
+      {"left", 0, 110, 0, 0, 0},
+      {"right", 1, 0, 0, 1010, 0},
+      {"top", 2, 0, kLine + 10, 0, 0},
+      {"bottom", 3, 0, 0, 0, 110},
+      {"top, full width", 2, 0, kLine + 10, 0, 0, true},
+      {"bottom, full width", 3, 0, 0, 0, 110, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(1u << 29).Zeros(32);
+    HwpFields caption;
+    caption.U32(c.side).U32(100 * 12).U16(10 * 12).U32(100 * 12);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(c.full_width ? kText * 12 : 12000).U32(500).Zeros(14);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpList(2, 0, caption.bytes, {P(u"cap")}), HwpRecord(77, 2, record.bytes),
+                                    HwpList(2, 0, cell.bytes, {P(u"cell")})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->tables.Size(), 1);
+    EXPECT_EQ(page->tables[0].x, c.table_x);
+    EXPECT_EQ(page->tables[0].y, c.table_y);
+    const HwpPlacedLine* shown = nullptr;
+    for (const HwpPlacedLine& placed : page->lines)
+      if (placed.para->Text() && placed.para->Text()->GetAt(0) == 'c' && placed.para->Text()->GetAt(1) == 'a')
+        if (!shown) shown = &placed;
+    if (!shown) {
+      ADD_FAILURE() << "the caption is not on the page";
+      continue;
+    }
+    EXPECT_EQ(shown->x, c.caption_x);
+    EXPECT_EQ(shown->y + shown->line->y, c.caption_y);
+  }
 }
 
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split

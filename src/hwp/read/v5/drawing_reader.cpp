@@ -86,11 +86,10 @@ void ReadShapeTail(ByteCursor& c, _HWP_DRAWING_SHAPE* shape) {
   shape->outline_style = c.U8();
   if (shape->version == 0) c.Skip(3);
   ReadHwpFill(&c, &shape->fill);
-  if (!c.Has(22)) return;
-  const std::span<const uint8_t> tail = c.Bytes(22);
-  const bool line_like = shape->Id() == kDrawLine || shape->Id() == kDrawConnector;
-  shape->fill_alpha = line_like ? 0 : tail[0];
-  shape->line_alpha = line_like ? tail[20] : tail[21];
+  // The 22 bytes that follow are the shadow (kind, colour, offsets, its own transparency), which
+  // is not drawn; taken for the shape's transparency they hid shadowed shapes whole.
+  shape->fill_alpha = 0;
+  shape->line_alpha = 0;
 }
 
 // The record of a shape's kind.
