@@ -191,7 +191,8 @@ void _EMF_DRAW_Hcy::DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err) {
 
 void _EMF_DRAW_Hcy::SetBrushPalette(_DC* dc, const _EMF_BRUSH& brush, int transparency, int* err) {
   *err = ERR_OK;
-  if (brush.pattern && viewer_ && (brush.style == BS_DIBPATTERN || brush.style == BS_DIBPATTERNPT)) {
+  // A brush that carries a picture paints with it in every painting style.
+  if (brush.pattern && viewer_ && brush.Paints()) {
     // Black pattern pixels paint white and all others the brush colour, as pattern fills do.
     ImageUse pattern = viewer_->UseImage(brush.pattern.get());
     if (pattern) {

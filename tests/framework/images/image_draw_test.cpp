@@ -260,9 +260,11 @@ TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {
   Ref<_Image> pattern = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 8, 8, &err);
   ASSERT_EQ(err, 0);
   Ref<_Image> empty = _Image::New(nullptr, IMAGE_FORMAT_RGBA, &err);
+  // The picture paints whatever painting style the brush has (the first here has the pattern one).
   for (_Image* picture : {pattern.get(), empty.get()}) {
     Owned<_EMF_ITEM_DRAW> shape = _EMF_ITEM_DRAW::New(nullptr, &err);
-    shape->brush = _EMF_BRUSH::New(nullptr, BS_DIBPATTERN, 0x0000FF, 0, picture, &err);
+    const int style = picture == pattern.get() ? BS_PATTERN : BS_DIBPATTERN;
+    shape->brush = _EMF_BRUSH::New(nullptr, style, 0x0000FF, 0, picture, &err);
     shape->path->MoveTo(0, 0, &err);
     shape->path->LineTo(100, 100, &err);
     drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(shape)), &err);

@@ -610,6 +610,52 @@ TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
   EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
 }
 
+// Where the player draws as the programs that wrote the pictures do rather than by the letter of
+// its description: each row of records shows one such choice.
+TEST_F(MetafileTest, RecordsDrawnAsTheirWritersDrawThem) {
+  // A turned world moves points through the whole matrix, not its scale and offset alone.
+  Emf turned;
+  turned.Begin(35).F32(0).F32(1).F32(-1).F32(0).F32(100).F32(0).End();  // a quarter turn
+  turned.Record(38, {1, 0, 1, 0, 0}).Record(37, {1}).Record(27, {10, 0}).Record(54, {10, 20});
+  _EMF_DRAW* d = Play(turned.Finish());
+  ASSERT_EQ(status_, 0);
+  _PATH* line = DrawAt(d, 0)->path.get();
+  EXPECT_EQ(line->XAt(0), 100 * kSub);
+  EXPECT_EQ(line->YAt(0), 10 * kSub);
+  EXPECT_EQ(line->XAt(1), 80 * kSub);
+
+  // Beziers, arcs and point-typed figures are lines: the brush never fills them.
+  Emf curves;
+  curves.Record(39, {1, 0, 0xFF, 0}).Record(37, {1});
+  curves.Poly(2, {0, 0, 10, 10, 20, 10, 30, 0});
+  curves.Record(45, {0, 0, 100, 100, 100, 50, 0, 50});
+  curves.Begin(56).I32(0).I32(0).I32(0).I32(0).I32(3);
+  for (int v : {0, 0, 10, 0, 10, 10}) curves.I32(v);
+  curves.Raw({6, 2, 2}).End();
+  d = Play(curves.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_GE(d->items.Size(), 1);
+  for (int i = 0; i < d->items.Size(); ++i) EXPECT_FALSE(DrawAt(d, i)->HasBrush()) << i;
+
+  // A colour adjustment of any size is passed over: nothing is made of it.
+  Emf adjusted;
+  adjusted.Record(23, {20, 0, 0, 0}).Record(43, {0, 0, 10, 10});
+  d = Play(adjusted.Finish());
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->items.Size(), 1);
+
+  // A WMF region's scans are where they say, not offsets from its bounding box.
+  Wmf region(false);
+  region.Record(0x020C, {1000, 1000});
+  region.Record(0x012C, {0, 6, 1, 0, 0, 1, 1, 100, 100, 200, 200, 1, 100, 200, 100, 200, 1});
+  region.Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0}).Record(0x041B, {1000, 1000, 0, 0});
+  d = Play(region.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 100 * 21600 / 1000);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->bottom, 200 * 21600 / 1000);
+}
+
 // A window and viewport of any 32-bit values map every point into the int range: the product of a
 // point's distance and an extent needs more than 64 bits.
 TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
