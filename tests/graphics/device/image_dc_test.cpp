@@ -321,6 +321,20 @@ TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
   std::string column;
   for (int y = 8; y <= 32; ++y) column += c.Painted(30, y) ? '#' : '.';
   EXPECT_EQ(column, "..###..............###...");
+  // A narrow double line keeps both of its strokes: each is at least a pixel, as a border of a
+  // few points looks where the documents are written.
+  Canvas n(60, 40);
+  n.dc->SetSolidPalette(kRed, 0);
+  style = n.dc->DCLineStyle();
+  style->Close();
+  style->width = 5;
+  style->compound = LINE_DOUBLE;
+  style->cap = CAP_FLAT;
+  n.dc->DrawLine(line.get(), 0, 0, &err, 1);  // anti-aliased: a thinner stroke would paint faintly
+  int ink = 0;
+  for (int y = 14; y <= 26; ++y) ink += n.Red(30, y);
+  EXPECT_GE(ink, 2 * 255 * 9 / 10);
+  EXPECT_FALSE(n.Painted(30, 20));
   // Along a rectangle the passes are scaled about its centre; a flat shape takes the straight offset.
   Canvas d(120, 80);
   d.dc->SetSolidPalette(kRed, 0);
