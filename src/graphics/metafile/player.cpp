@@ -12,7 +12,8 @@ namespace {
 
 // Document readers put this header ahead of the zlib stream of an embedded metafile.
 constexpr int kBlobHeader = 14;
-constexpr int kInflateChunk = 1 << 16;
+// Bytes inflated per step: a large metafile spreads over the loading thread's slices.
+constexpr int kInflateChunk = 8192;
 
 // Job steps.
 enum Step : int { kStepStart = 0, kStepRead = 2, kStepInflate = 1, kStepParse = 101 };
@@ -72,22 +73,21 @@ void _EMF_BASE_DECODER::DoProgress(int* err) {
       return Fail(err, ERR_CONTINUE);
     }
     case kStepInflate: {
-      // The whole stream at once, bounded: a metafile blob is small beside its pictures.
       int status = 0;
-      Owned<_ZLib> zlib =
-          _ZLib::NewZLib(app(), data_.Data() + kBlobHeader, data_.Size() - kBlobHeader, &status);
-      if (status) return void((step_ = kDone, Fail(err, status)));
-      for (;;) {
-        const int at = stream_.Size();
-        if (at >= kMaxInflated) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        stream_.Resize(at + kInflateChunk, err);
-        if (*err) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        const int32_t got = zlib->Inflate(stream_.Data() + at, kInflateChunk, &status);
-        stream_.Resize(at + (got > 0 ? got : 0), err);
-        if (status == ERR_CONTINUE) continue;
-        if (status == ERR_NO_MEMORY) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        break;  // the end, or damage: what came out is played
+      if (!zlib_) {
+        zlib_ = _ZLib::NewZLib(app(), data_.Data() + kBlobHeader, data_.Size() - kBlobHeader, &status);
+        if (status) return void((step_ = kDone, Fail(err, status)));
       }
+      const int at = stream_.Size();
+      if (at >= kMaxInflated) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      stream_.Resize(at + kInflateChunk, err);
+      if (*err) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      const int32_t got = zlib_->Inflate(stream_.Data() + at, kInflateChunk, &status);
+      stream_.Resize(at + (got > 0 ? got : 0), err);
+      if (status == ERR_CONTINUE) return Fail(err, ERR_CONTINUE);
+      if (status == ERR_NO_MEMORY) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      // The end, or damage: what came out is played.
+      zlib_.reset();
       data_.Free();
       if (stream_.Empty()) return void((step_ = kDone, Fail(err, ERR_CORRUPT)));
       Prepare(err);
@@ -181,6 +181,10 @@ void _EMF_BASE_DECODER::CreateEItem(int* err) {
   if (!drawing_ || drawing_->items.Empty()) return;
   FinishBounds();
   drawing_->image_id = id_;
+  // Where the host keeps picture files, the metafile's own bytes are one of them.
+  const int kind = wmf_ ? IMAGE_SOURCE_WMF : IMAGE_SOURCE_EMF;
+  if (registry_ && id_ >= 0 && registry_->WImage(id_, file_ ? data_.Span() : stream_.Span(), kind))
+    drawing_->source_kind = kind;
   if (registry_ && id_ >= 0) {
     registry_->AddRecording(id_, Ref<_REF_CLASS>(drawing_.get()), err);
     if (*err) return;

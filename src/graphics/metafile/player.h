@@ -9,6 +9,7 @@
 
 #include "base/containers/array.h"
 #include "base/io/byte_cursor.h"
+#include "base/io/zlib.h"
 #include "base/objects/object.h"
 #include "graphics/image/decoder.h"
 #include "graphics/metafile/objects.h"
@@ -144,6 +145,7 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
 
   ByteCursor in_;
   Array<uint8_t> stream_;  // an inflated document metafile; files are read from the job's bytes
+  Owned<_ZLib> zlib_;      // the inflation under way
   size_t next_record_ = 0;
   size_t record_start_ = 0;
   bool end_ = false;

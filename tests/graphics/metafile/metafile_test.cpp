@@ -343,6 +343,7 @@ TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
   _EMF_DRAW* again = Play(blob, IMAGE_FILE_EMF);
   ASSERT_EQ(status_, 0);
   EXPECT_EQ(again->items.Size(), 3000);
+  EXPECT_GE(steps_, static_cast<int>(file.size() / 8192));  // inflated a block a step
   EXPECT_FALSE(Play(Bytes(10, 0), IMAGE_FILE_EMF));
   EXPECT_EQ(status_, ERR_CORRUPT);
 }
