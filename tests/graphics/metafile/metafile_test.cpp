@@ -657,6 +657,29 @@ TEST_F(MetafileTest, RecordsDrawnAsTheirWritersDrawThem) {
   EXPECT_EQ(DrawAt(d, 0)->clip->region->bottom, 200 * 21600 / 1000);
 }
 
+// A geometric pen strokes with a solid or hatched brush only: a hollow one draws nothing, and one
+// of a picture is left out rather than stroked with a colour the record does not give.
+TEST(MetafilePen, GeometricPensPaintWithSolidOrHatchedBrushes) {
+  struct Case {
+    bool extended;
+    int style, brush_style;
+    bool paints;
+  };
+  const Case cases[] = {
+      {false, 0, BS_NULL, true},               // a plain pen ignores the brush style
+      {true, 0, BS_DIBPATTERN, true},          // a cosmetic extended pen too
+      {true, PS_GEOMETRIC, BS_SOLID, true},    //
+      {true, PS_GEOMETRIC, BS_HATCHED, true},  //
+      {true, PS_GEOMETRIC, BS_NULL, false},    //
+      {true, PS_GEOMETRIC, BS_DIBPATTERN, false},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_EMF_PEN> pen = _EMF_PEN::New(nullptr, c.style, 3, 0xFF, c.extended, c.brush_style, &err);
+    EXPECT_EQ(pen->Paints(), c.paints) << c.extended << " " << c.style << " " << c.brush_style;
+  }
+}
+
 // A window and viewport of any 32-bit values map every point into the int range: the product of a
 // point's distance and an extent needs more than 64 bits.
 TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
