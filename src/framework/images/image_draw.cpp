@@ -191,7 +191,8 @@ void _EMF_DRAW_Hcy::DrawShape(_DC* dc, _EMF_ITEM_DRAW* item, int* err) {
 
 void _EMF_DRAW_Hcy::SetBrushPalette(_DC* dc, const _EMF_BRUSH& brush, int transparency, int* err) {
   *err = ERR_OK;
-  if (brush.pattern && viewer_ && (brush.style == BS_DIBPATTERN || brush.style == BS_DIBPATTERNPT)) {
+  // A brush that carries a picture paints with it in every painting style.
+  if (brush.pattern && viewer_ && brush.Paints()) {
     // Black pattern pixels paint white and all others the brush colour, as pattern fills do.
     ImageUse pattern = viewer_->UseImage(brush.pattern.get());
     if (pattern) {
@@ -233,14 +234,19 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   dc->SetSolidPalette(item->colour, 0);
   float x = static_cast<float>(int64_t{map_->X(item->x)} + left_);
   const int y = ClampToInt(int64_t{map_->Y(item->y)} + top_);
+  // Advances are horizontal distances of the drawing: they scale as its x coordinates do, which
+  // a box of another shape than the picture's own sets apart from the heights.
+  const auto advance = [&](int i) {
+    const int d = i < item->dx.Size() ? item->dx[i] : 0;
+    return static_cast<double>(d) * map_->x_num / map_->x_den;
+  };
   if (item->align == TEXT_ALIGN_RIGHT || item->align == TEXT_ALIGN_CENTRE) {
     // Right or centred on its start point: shifted by the width it will take.
     double width = 0;
     if (item->dx.Empty()) {
       width = fonts->CharWidths(item->text.Data(), 0, item->text.Size());
     } else {
-      for (int i = 0; i < item->text.Size() && i < item->dx.Size(); ++i)
-        width += static_cast<double>(item->dx[i]) * map_->y_num / map_->y_den;
+      for (int i = 0; i < item->text.Size() && i < item->dx.Size(); ++i) width += advance(i);
     }
     x -= static_cast<float>(item->align == TEXT_ALIGN_RIGHT ? width : width / 2);
   }
@@ -249,8 +255,7 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   } else {
     for (int i = 0; i < item->text.Size() && !*err; ++i) {
       fonts->DrawText_Unicode(dc, x, y, item->text.Data(), i, 1, 0, err, 0);
-      const int advance = i < item->dx.Size() ? item->dx[i] : 0;
-      x += static_cast<float>(static_cast<double>(advance) * map_->y_num / map_->y_den);
+      x += static_cast<float>(advance(i));
     }
   }
   dc->SkipLine();

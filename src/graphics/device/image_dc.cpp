@@ -43,6 +43,42 @@ Ref<_IMAGE_DC> _IMAGE_DC::NewDC(void* app, _Color* color, int* err) {
   return Make<_IMAGE_DC>(app, err, color);
 }
 
+Ref<_IMAGE_DC> _IMAGE_DC::NewDumyDC(void* app, _IMAGE_DC* other, int* err) {
+  if (!other) return Fail(err, ERR_BAD_ARGUMENT, Ref<_IMAGE_DC>());
+  Ref<_IMAGE_DC> dc = Make<_IMAGE_DC>(app, err, other->DeviceColor());
+  if (!dc) return dc;
+  dc->host_buffer_ = true;  // never freed nor resized here
+  dc->shares_buffer_ = true;
+  dc->Update_DumyDC(other, err);
+  return *err ? Ref<_IMAGE_DC>() : dc;
+}
+
+void _IMAGE_DC::Update_DumyDC(_IMAGE_DC* other, int* err) {
+  *err = ERR_OK;
+  if (!shares_buffer_ || !other) return Fail(err, ERR_FAILED);
+  Lock hold(buffer_lock_);
+  bits_ = other->bits_;
+  width_ = other->width_;
+  height_ = other->height_;
+  stride_ = other->stride_;
+  capacity_ = 0;
+  // The anti-aliasing rows follow the width, as for a host's buffer.
+  aa_->Create(4 * width_, 4, err);
+}
+
+Ref<_Image> _IMAGE_DC::TakeImage(int* err) {
+  *err = ERR_OK;
+  if (host_buffer_ || !bits_) return Fail(err, ERR_FAILED, Ref<_Image>());
+  Lock hold(buffer_lock_);
+  Ref<_Image> image = _Image::Adopt(app(), colour_type_, width_, height_, stride_, bits_, err);
+  if (!image) return image;
+  bits_ = nullptr;
+  width_ = height_ = stride_ = 0;
+  capacity_ = 0;
+  ResetClip(0);
+  return image;
+}
+
 void _IMAGE_DC::Construct(_Color* color, int* err) {
   SetColor(color);
   _DC::Construct(err);

@@ -36,6 +36,8 @@ class _IMAGE_DC final : public _DC {
   static Ref<_IMAGE_DC> NewDC(void* app, int width, int height, int colourType, int* err);
   /// A device with the given pixel format and no buffer.
   static Ref<_IMAGE_DC> NewDC(void* app, _Color* color, int* err);
+  /// A device that draws into `other`'s buffer, never its own: the buffer stays `other`'s.
+  static Ref<_IMAGE_DC> NewDumyDC(void* app, _IMAGE_DC* other, int* err);
 
   /// Builds every drawing object over the pixel format; the fill sources and copy operators keep it.
   void Construct(_Color* color, int* err);
@@ -44,6 +46,11 @@ class _IMAGE_DC final : public _DC {
   // Buffer.
   void SetDeviceSize(int width, int height, int* err, char unused = 0);
   void SetDeviceSize_User(void* buffer, int stride, int width, int height, int* err);
+  /// A device of `NewDumyDC` follows its other device's buffer again (status 1 for any other).
+  void Update_DumyDC(_IMAGE_DC* other, int* err);
+  /// Hands the device's own buffer to a picture that owns it; the device is then empty. Status 1
+  /// and null for a host's buffer; the device is unchanged when the picture cannot be made.
+  Ref<_Image> TakeImage(int* err);
   unsigned char* Bits() const { return bits_; }
   int WidthBytes() const { return stride_; }
   void lockBuffer() { buffer_lock_.lock(); }
@@ -245,6 +252,7 @@ class _IMAGE_DC final : public _DC {
   Array<RegionSpan> spans_, scratch_;
   Array<unsigned char> glyph_row_;  // one row of glyph coverage, turned or unpacked
   bool host_buffer_ = false;
+  bool shares_buffer_ = false;  // made by `NewDumyDC`: the buffer is another device's
   bool stopped_ = false;
   Mutex buffer_lock_;
   _FontLib* font_ = nullptr;

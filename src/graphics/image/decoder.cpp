@@ -132,6 +132,8 @@ void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
   if (!reload_ && registry_ && id_ >= 0) {
     image->SetId(id_);
     image->SetSourceType(source_type);
+    // Where the host keeps picture files, the picture's bytes are written as one.
+    if (source_type != IMAGE_SOURCE_NONE) registry_->WImage(id_, data_.Span(), source_type);
     registry_->AddImage(image, err);
     if (*err) return;
   }
@@ -178,9 +180,9 @@ void _CODEC_JOB::DoProgress(int* err) {
   if (*err) return;
   const int source_type = SourceType(*codec_);
   codec_.reset();
-  data_.Free();
   Ref<_Image> image = std::move(target_);
-  RegisterAndFinish(image.get(), source_type, err);
+  RegisterAndFinish(image.get(), source_type, err);  // may keep the bytes as a file first
+  data_.Free();
 }
 
 Owned<_Decoder> _EXT_DECODER::MakeCodec(uint32_t limit, _Image* target, int* err) {

@@ -61,6 +61,13 @@ Ref<_Image> _Image::Wrap(void* app, int format, int width, int height, int strid
   return image;
 }
 
+Ref<_Image> _Image::Adopt(void* app, int format, int width, int height, int stride, uint8_t* pixels,
+                          int* err) {
+  Ref<_Image> image = Wrap(app, format, width, height, stride, pixels, err);
+  if (image) image->SetPixels(pixels, width, height, stride, true);
+  return image;
+}
+
 void _Image::Construct(int format, int* err) {
   if (ImageFormatBytes(format) == 0) return Fail(err, ERR_BAD_ARGUMENT);
   format_ = format;

@@ -22,6 +22,10 @@ class _Image : public _REF_CLASS {
   /// Wraps pixels the caller keeps; such a picture is never freed or swapped.
   static Ref<_Image> Wrap(void* app, int format, int width, int height, int stride, uint8_t* pixels,
                           int* err);
+  /// Takes over pixels allocated with `ext_alloc`: the picture frees them. On failure the caller
+  /// still owns them.
+  static Ref<_Image> Adopt(void* app, int format, int width, int height, int stride, uint8_t* pixels,
+                           int* err);
 
   void Construct(int format, int* err);
   void destruct() override { Close(); }

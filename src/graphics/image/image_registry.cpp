@@ -43,6 +43,7 @@ void _Image_Registry::Construct(ImageRegistryOwner* owner, int* err) {
   by_id_.SetApp(app());
   recordings_.SetApp(app());
   names_.SetApp(app());
+  image_path_.SetApp(app());
   cache_ = _Image_Cache::New(app(), _Image_Cache::kMaxSlots, err);
 }
 

@@ -18,6 +18,8 @@
 
 namespace zq {
 
+class _DATA_READER;
+
 /// What the viewer lends its registry.
 class ImageRegistryOwner {
  public:
@@ -82,6 +84,25 @@ class _Image_Registry final : public _BASE_CLASS {
 
   _Image_Cache* Cache() const { return cache_.get(); }
 
+  // Source files: a host may give a directory where the pictures keep their bytes, one file each,
+  // named by id and kind. The registry makes no directory of its own.
+  /// Sets the directory, once: status 1 when one is set, 16 for no name or one of more than
+  /// 1,023 bytes; a file "tmp" is created in it to try it.
+  void SetImagePath(const char* dir, int* err);
+  /// The source file of picture `id` of `IMAGE_SOURCE_TYPE` `type` into `out` (terminated);
+  /// false without a directory or room.
+  bool MakeImageName(int id, int type, std::span<char> out) const;
+  /// The same, only when that file can be read.
+  bool QueryImageName(int id, int type, std::span<char> out) const;
+  /// Writes the picture's bytes as its source file; true when all were written.
+  bool WImage(int id, std::span<const uint8_t> data, int type) const;
+  /// The same from a byte source, copied from its start in blocks.
+  bool WImage(int id, _DATA_READER* reader, int type) const;
+  /// Decodes `image` again from its source file when it has one; nothing otherwise.
+  void LoadingImage(_Image* image, int* err);
+  /// Room for a source file's name.
+  static constexpr int kMaxSourceName = 1024 + 40;
+
  private:
   struct Name {
     Array<uint16_t> text;
@@ -100,6 +121,7 @@ class _Image_Registry final : public _BASE_CLASS {
   Ref<_REF_CLASS> metafile_objects_;
   Owned<_Image_Cache> cache_;
   int next_number_ = 1;
+  Array<char> image_path_;  // the source-file directory, terminated; empty when none
 };
 
 }  // namespace zq

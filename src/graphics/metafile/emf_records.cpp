@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kEpsSignature = 0x46535045;
 constexpr int kMaxStringChars = 102400;
+// A header this long ends with the reference device's size in micrometres.
+constexpr uint32_t kHeaderWithMicrometres = 108;
 
 enum EmfRecord : uint32_t {
   EMR_HEADER = 1,
@@ -100,23 +102,23 @@ void Multiply(const double* a, const double* b, double* out) {
 
 void _EMF_DECODER::Construct(bool file, int* err) {
   _EMF_BASE_DECODER::Construct(false, file, err);
-  if (!*err) transform_ = _EMF_TRANSFORM::New(app(), err);
+  if (!*err) dc_.transform = _EMF_TRANSFORM::New(app(), err);
 }
 
 // Points go through the whole world transform; sizes through its scale.
 int _EMF_DECODER::X(int x, int y) const {
-  return has_world_ ? Saturate(x * world_[0] + y * world_[2] + world_[4]) : x;
+  return dc_.has_world ? Saturate(x * dc_.world[0] + y * dc_.world[2] + dc_.world[4]) : x;
 }
 int _EMF_DECODER::Y(int x, int y) const {
-  return has_world_ ? Saturate(x * world_[1] + y * world_[3] + world_[5]) : y;
+  return dc_.has_world ? Saturate(x * dc_.world[1] + y * dc_.world[3] + dc_.world[5]) : y;
 }
-int _EMF_DECODER::W(int w) const { return has_world_ ? Saturate(w * world_[0]) : w; }
-int _EMF_DECODER::H(int h) const { return has_world_ ? Saturate(h * world_[3]) : h; }
+int _EMF_DECODER::W(int w) const { return dc_.has_world ? Saturate(w * dc_.world[0]) : w; }
+int _EMF_DECODER::H(int h) const { return dc_.has_world ? Saturate(h * dc_.world[3]) : h; }
 int _EMF_DECODER::FontHeight(int h) const {
   const double a = std::fabs(static_cast<double>(h));
-  return has_world_ ? Saturate(a * std::fabs(world_[3])) : Saturate(a);
+  return dc_.has_world ? Saturate(a * std::fabs(dc_.world[3])) : Saturate(a);
 }
-int _EMF_DECODER::PenWidth(int w) const { return has_world_ ? Saturate(w * std::fabs(world_[3])) : w; }
+int _EMF_DECODER::PenWidth(int w) const { return dc_.has_world ? Saturate(w * std::fabs(dc_.world[3])) : w; }
 
 void _EMF_DECODER::SetTransform(double m11, double m12, double m21, double m22, double dx, double dy,
                                 int mode) {
@@ -124,45 +126,86 @@ void _EMF_DECODER::SetTransform(double m11, double m12, double m21, double m22, 
   switch (mode) {
     case 1: {
       const double identity[6] = {1, 0, 0, 1, 0, 0};
-      for (int i = 0; i < 6; ++i) world_[i] = identity[i];
+      for (int i = 0; i < 6; ++i) dc_.world[i] = identity[i];
       break;
     }
     case 2:
-      Multiply(n, world_, world_);
+      Multiply(n, dc_.world, dc_.world);
       break;
     case 3:
-      Multiply(world_, n, world_);
+      Multiply(dc_.world, n, dc_.world);
       break;
     case 4:
-      for (int i = 0; i < 6; ++i) world_[i] = n[i];
+      for (int i = 0; i < 6; ++i) dc_.world[i] = n[i];
       break;
     default:
       return;
   }
-  has_world_ = !(world_[0] == 1 && world_[1] == 0 && world_[2] == 0 && world_[3] == 1 && world_[4] == 0 &&
-                 world_[5] == 0);
+  dc_.has_world = !(dc_.world[0] == 1 && dc_.world[1] == 0 && dc_.world[2] == 0 && dc_.world[3] == 1 &&
+                    dc_.world[4] == 0 && dc_.world[5] == 0);
 }
 
 template <class Change>
 void _EMF_DECODER::ChangeTransform(Change change, int* err) {
-  Ref<_EMF_TRANSFORM> copy = transform_->Copy(err);
+  Ref<_EMF_TRANSFORM> copy = dc_.transform->Copy(err);
   if (*err) return;
   if (!change(copy.get())) return Fail(err, ERR_FAILED);
-  transform_ = std::move(copy);
+  dc_.transform = std::move(copy);
   EndDrawItem();
+}
+
+template <class Change>
+void _EMF_DECODER::ChangeExtents(Change change, int* err) {
+  *err = ERR_OK;
+  const int mode = dc_.map_mode;
+  if (mode != kMapIsotropic && mode != kMapAnisotropic) return;
+  ChangeTransform(
+      [&](_EMF_TRANSFORM* t) {
+        if (!change(t)) return false;
+        if (mode == kMapIsotropic && t->wcx != 0 && t->wcy != 0) {
+          // Both axes take the smaller scale; the other viewport extent shrinks, keeping its sign.
+          const double sx = std::fabs(static_cast<double>(t->vcx) / t->wcx);
+          const double sy = std::fabs(static_cast<double>(t->vcy) / t->wcy);
+          if (sx < sy) t->vcy = Saturate((t->vcy < 0 ? -sx : sx) * std::fabs(static_cast<double>(t->wcy)));
+          if (sy < sx) t->vcx = Saturate((t->vcx < 0 ? -sy : sy) * std::fabs(static_cast<double>(t->wcx)));
+        }
+        return true;
+      },
+      err);
+}
+
+void _EMF_DECODER::SetMapMode(int mode) {
+  dc_.map_mode = mode;
+  if (mode == kMapIsotropic || mode == kMapAnisotropic) return;  // the extents stay as they are
+  // Units per millimetre of the fixed modes 2 to 6 (tenths and hundredths of a millimetre,
+  // hundredths and thousandths of an inch, twips), y growing upwards.
+  static constexpr double kPerMillimetre[] = {10, 100, 100 / 25.4, 1000 / 25.4, 1440 / 25.4};
+  int err = 0;
+  ChangeTransform(
+      [&](_EMF_TRANSFORM* t) {
+        t->wcx = t->wcy = t->vcx = t->vcy = 1;
+        if (mode >= 2 && mode <= kMapTwips && device_[0] > 0 && device_[1] > 0 && micrometres_[0] > 0 &&
+            micrometres_[1] > 0) {
+          const double per = kPerMillimetre[mode - 2];
+          t->wcx = Saturate(per * micrometres_[0] / 1000), t->wcy = Saturate(per * micrometres_[1] / 1000);
+          t->vcx = device_[0], t->vcy = -device_[1];
+        }
+        return true;
+      },
+      &err);
 }
 
 void _EMF_DECODER::SetWindowOrg(int x, int y, int* err) {
   ChangeTransform([&](_EMF_TRANSFORM* t) { return t->wx = x, t->wy = y, true; }, err);
 }
 void _EMF_DECODER::SetWindowExt(int x, int y, int* err) {
-  ChangeTransform([&](_EMF_TRANSFORM* t) { return t->wcx = x, t->wcy = y, true; }, err);
+  ChangeExtents([&](_EMF_TRANSFORM* t) { return t->wcx = x, t->wcy = y, true; }, err);
 }
 void _EMF_DECODER::SetViewportOrg(int x, int y, int* err) {
   ChangeTransform([&](_EMF_TRANSFORM* t) { return t->vx = x, t->vy = y, true; }, err);
 }
 void _EMF_DECODER::SetViewportExt(int x, int y, int* err) {
-  ChangeTransform([&](_EMF_TRANSFORM* t) { return t->vcx = x, t->vcy = y, true; }, err);
+  ChangeExtents([&](_EMF_TRANSFORM* t) { return t->vcx = x, t->vcy = y, true; }, err);
 }
 void _EMF_DECODER::OffsetWindowOrg(int dx, int dy, int* err) {
   ChangeTransform(
@@ -179,7 +222,7 @@ void _EMF_DECODER::OffsetViewportOrg(int dx, int dy, int* err) {
       err);
 }
 void _EMF_DECODER::ScaleWindowExt(int xn, int xd, int yn, int yd, int* err) {
-  ChangeTransform(
+  ChangeExtents(
       [&](_EMF_TRANSFORM* t) {
         if (xd == 0 || yd == 0) return false;
         t->wcx = ClampToInt(int64_t{t->wcx} * xn / xd), t->wcy = ClampToInt(int64_t{t->wcy} * yn / yd);
@@ -188,7 +231,7 @@ void _EMF_DECODER::ScaleWindowExt(int xn, int xd, int yn, int yd, int* err) {
       err);
 }
 void _EMF_DECODER::ScaleViewportExt(int xn, int xd, int yn, int yd, int* err) {
-  ChangeTransform(
+  ChangeExtents(
       [&](_EMF_TRANSFORM* t) {
         if (xd == 0 || yd == 0) return false;
         t->vcx = ClampToInt(int64_t{t->vcx} * xn / xd), t->vcy = ClampToInt(int64_t{t->vcy} * yn / yd);
@@ -214,16 +257,40 @@ int _EMF_DECODER::ParseHeader(int* err) {
   if (!in_.Ok() || (signature != kEmfSignature && signature != kEpsSignature) || size < 88 ||
       size > in_.Size())
     return Fail(err, ERR_CORRUPT, 0);
+  // The reference device, in pixels and in millimetres (micrometres when the header has them).
+  in_.Skip(28);
+  for (int& d : device_) d = in_.I32();
+  for (int& m : micrometres_) m = ClampToInt(int64_t{in_.I32()} * 1000);
+  if (size >= kHeaderWithMicrometres) {
+    in_.Skip(12);
+    const int ux = in_.I32(), uy = in_.I32();
+    if (ux > 0 && uy > 0) micrometres_[0] = ux, micrometres_[1] = uy;
+  }
+  if (!in_.Ok()) return Fail(err, ERR_CORRUPT, 0);
   next_record_ += size;
   return static_cast<int>(size);
+}
+
+int _EMF_DECODER::FrameToDevice(int v, int axis) const {
+  // A header without a reference device leaves the frame as it is.
+  if (device_[axis] <= 0 || micrometres_[axis] <= 0) return v;
+  return ClampToInt(int64_t{v} * 10 * device_[axis] / micrometres_[axis]);
+}
+
+Ref<_EMF_CLIP> _EMF_DECODER::NewRegionClip(Ref<_REGION> region, int* err) {
+  // Region records hold device pixels: neither the world transform nor the window moves them.
+  Ref<_EMF_CLIP> clip = _EMF_CLIP::New(app(), std::move(region), nullptr, err);
+  if (clip) clip->Transform(nullptr);
+  return clip;
 }
 
 void _EMF_DECODER::FinishBounds() {
   drawing_->CalcBoundRect(true);
   // A drawing whose content is about the size of the header's frame (within 40 % in width or in
   // height) keeps the frame's margins; otherwise it is fitted to its content.
+  // The frame is in hundredths of a millimetre; the items in the reference device's pixels.
   int frame[4];
-  for (int i = 0; i < 4; ++i) frame[i] = _EMF_TRANSFORM::Scale(frame_[i]);
+  for (int i = 0; i < 4; ++i) frame[i] = _EMF_TRANSFORM::Scale(FrameToDevice(frame_[i], i % 2));
   const int64_t fw = int64_t{frame[2]} - frame[0], fh = int64_t{frame[3]} - frame[1];
   const int64_t dw = int64_t{drawing_->right} - drawing_->left,
                 dh = int64_t{drawing_->bottom} - drawing_->top;
@@ -366,7 +433,7 @@ int _EMF_DECODER::ParseItem(int* err) {
       if (size != 12) return bad();
       const int v = r.I32();
       EmfDcState& s = State();
-      if (type == EMR_SETMAPMODE) s.map_mode = v;
+      if (type == EMR_SETMAPMODE) SetMapMode(v);
       if (type == EMR_SETBKMODE) s.bk_mode = v;
       if (type == EMR_SETPOLYFILLMODE) s.fill_mode = v;
       if (type == EMR_SETROP2) s.rop2 = v;
@@ -523,9 +590,7 @@ int _EMF_DECODER::ParseItem(int* err) {
         if (count <= 0 || 16 * count + 32 > data_size) return bad();
         region = _REGION::New(app(), err);
         for (int64_t i = 0; i < count && !*err; ++i) {
-          int l, t, rr, b;
-          point(false, &l, &t);
-          point(false, &rr, &b);
+          const int l = r.I32(), t = r.I32(), rr = r.I32(), b = r.I32();
           Ref<_REGION> band =
               _REGION::New(app(), l < rr ? l : rr, t < b ? t : b, l < rr ? rr : l, t < b ? b : t, err);
           if (!*err) region->OrRegion(*band, err);

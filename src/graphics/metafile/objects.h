@@ -139,7 +139,9 @@ class _EMF_TRANSFORM final : public _REF_CLASS {
   int Height(int h) const {
     const int64_t a = h < 0 ? -int64_t{h} : h;
     if (wcy == 0) return ClampToInt(a * kSubunits);
-    return Clamp(static_cast<__int128>(a) * vcy * kSubunits / wcy);
+    // A viewport that turns the y axis over (the fixed map modes) still gives a height.
+    const __int128 h128 = static_cast<__int128>(a) * vcy * kSubunits / wcy;
+    return Clamp(h128 < 0 ? -h128 : h128);
   }
   bool IsIdentity() const { return wx == 0 && wy == 0 && vx == 0 && vy == 0 && wcx == vcx && wcy == vcy; }
 

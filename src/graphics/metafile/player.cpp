@@ -12,7 +12,8 @@ namespace {
 
 // Document readers put this header ahead of the zlib stream of an embedded metafile.
 constexpr int kBlobHeader = 14;
-constexpr int kInflateChunk = 1 << 16;
+// Bytes inflated per step: a large metafile spreads over the loading thread's slices.
+constexpr int kInflateChunk = 8192;
 
 // Job steps.
 enum Step : int { kStepStart = 0, kStepRead = 2, kStepInflate = 1, kStepParse = 101 };
@@ -72,22 +73,21 @@ void _EMF_BASE_DECODER::DoProgress(int* err) {
       return Fail(err, ERR_CONTINUE);
     }
     case kStepInflate: {
-      // The whole stream at once, bounded: a metafile blob is small beside its pictures.
       int status = 0;
-      Owned<_ZLib> zlib =
-          _ZLib::NewZLib(app(), data_.Data() + kBlobHeader, data_.Size() - kBlobHeader, &status);
-      if (status) return void((step_ = kDone, Fail(err, status)));
-      for (;;) {
-        const int at = stream_.Size();
-        if (at >= kMaxInflated) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        stream_.Resize(at + kInflateChunk, err);
-        if (*err) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        const int32_t got = zlib->Inflate(stream_.Data() + at, kInflateChunk, &status);
-        stream_.Resize(at + (got > 0 ? got : 0), err);
-        if (status == ERR_CONTINUE) continue;
-        if (status == ERR_NO_MEMORY) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
-        break;  // the end, or damage: what came out is played
+      if (!zlib_) {
+        zlib_ = _ZLib::NewZLib(app(), data_.Data() + kBlobHeader, data_.Size() - kBlobHeader, &status);
+        if (status) return void((step_ = kDone, Fail(err, status)));
       }
+      const int at = stream_.Size();
+      if (at >= kMaxInflated) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      stream_.Resize(at + kInflateChunk, err);
+      if (*err) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      const int32_t got = zlib_->Inflate(stream_.Data() + at, kInflateChunk, &status);
+      stream_.Resize(at + (got > 0 ? got : 0), err);
+      if (status == ERR_CONTINUE) return Fail(err, ERR_CONTINUE);
+      if (status == ERR_NO_MEMORY) return void((step_ = kDone, Fail(err, ERR_NO_IMAGE_MEMORY)));
+      // The end, or damage: what came out is played.
+      zlib_.reset();
       data_.Free();
       if (stream_.Empty()) return void((step_ = kDone, Fail(err, ERR_CORRUPT)));
       Prepare(err);
@@ -181,6 +181,10 @@ void _EMF_BASE_DECODER::CreateEItem(int* err) {
   if (!drawing_ || drawing_->items.Empty()) return;
   FinishBounds();
   drawing_->image_id = id_;
+  // Where the host keeps picture files, the metafile's own bytes are one of them.
+  const int kind = wmf_ ? IMAGE_SOURCE_WMF : IMAGE_SOURCE_EMF;
+  if (registry_ && id_ >= 0 && registry_->WImage(id_, file_ ? data_.Span() : stream_.Span(), kind))
+    drawing_->source_kind = kind;
   if (registry_ && id_ >= 0) {
     registry_->AddRecording(id_, Ref<_REF_CLASS>(drawing_.get()), err);
     if (*err) return;
@@ -382,7 +386,7 @@ void _EMF_BASE_DECODER::FillPath(bool fill, bool stroke, int* err) {
 void _EMF_BASE_DECODER::SelectClipPath(int* err) {
   *err = ERR_OK;
   if (!bracket_) return;
-  Ref<_EMF_CLIP> clip = _EMF_CLIP::New(app(), nullptr, std::move(bracket_), err);
+  Ref<_EMF_CLIP> clip = NewClip(nullptr, std::move(bracket_), err);
   in_bracket_ = false;
   if (*err) return;
   dc_.clip = std::move(clip);
@@ -391,7 +395,6 @@ void _EMF_BASE_DECODER::SelectClipPath(int* err) {
 
 void _EMF_BASE_DECODER::SaveDC(int* err) {
   *err = ERR_OK;
-  if (Ref<_EMF_TRANSFORM> t = CurrentTransform(); t && dc_.clip) dc_.clip->Transform(t.get());
   EmfDcState copy = dc_;
   if (dc_.clip) {
     copy.clip = dc_.clip->Clone(err);
@@ -451,7 +454,9 @@ void _EMF_BASE_DECODER::CheckUsedClip(int* err) {
   if (dc_.clip && dc_.clip->region) {
     Ref<_REGION> copy = _REGION::New(app(), *dc_.clip->region, err);
     if (*err) return;
+    const bool mapped = dc_.clip->mapped;
     dc_.clip = _EMF_CLIP::New(app(), std::move(copy), nullptr, err);
+    if (dc_.clip) dc_.clip->mapped = mapped;
   } else {
     dc_.clip.reset();
   }
@@ -460,18 +465,34 @@ void _EMF_BASE_DECODER::CheckUsedClip(int* err) {
 void _EMF_BASE_DECODER::IntersectClipRect(int l, int t, int r, int b, int* err) {
   CheckUsedClip(err);
   if (*err) return;
+  if (dc_.clip && !dc_.clip->region) return;  // a path clip stays as it is
   Ref<_REGION> rect = _REGION::New(app(), l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t, err);
   if (*err) return;
+  Ref<_EMF_CLIP> clip = NewClip(std::move(rect), nullptr, err);
+  if (*err) return;
   if (!dc_.clip) {
-    dc_.clip = _EMF_CLIP::New(app(), std::move(rect), nullptr, err);
-  } else if (dc_.clip->region) {
-    dc_.clip->region->AndRegion(*rect, err);
+    dc_.clip = std::move(clip);
+  } else {
+    dc_.clip->region->AndRegion(*clip->region, err);
   }
 }
 
 void _EMF_BASE_DECODER::OffsetClipRegion(int dx, int dy, int* err) {
   CheckUsedClip(err);
-  if (!*err && dc_.clip && dc_.clip->region) dc_.clip->region->Offset(dx, dy);
+  if (*err || !dc_.clip || !dc_.clip->region) return;
+  // The clip is held in the drawing's space: the offset is scaled into it as a distance.
+  if (const Ref<_EMF_TRANSFORM> t = CurrentTransform(); t && dc_.clip->mapped) {
+    dx = ClampToInt(int64_t{t->X(dx)} - t->X(0)), dy = ClampToInt(int64_t{t->Y(dy)} - t->Y(0));
+  }
+  dc_.clip->region->Offset(dx, dy);
+}
+
+Ref<_EMF_CLIP> _EMF_BASE_DECODER::NewClip(Ref<_REGION> region, Ref<_PATH> path, int* err) {
+  Ref<_EMF_CLIP> clip = _EMF_CLIP::New(app(), std::move(region), std::move(path), err);
+  // Mapped through the window and viewport in force now, as a device keeps its clip: later
+  // changes of the mapping move the figures drawn after them, never the clip made before.
+  if (clip) MapClip(clip.get());
+  return clip;
 }
 
 void _EMF_BASE_DECODER::SelectClipRegion(int mode, Ref<_REGION> region, int* err) {
@@ -480,22 +501,24 @@ void _EMF_BASE_DECODER::SelectClipRegion(int mode, Ref<_REGION> region, int* err
   if (mode == kCopy || !dc_.clip) {
     dc_.clip_used = false;
     if (!region) return dc_.clip.reset();
-    dc_.clip = _EMF_CLIP::New(app(), std::move(region), nullptr, err);
+    dc_.clip = NewRegionClip(std::move(region), err);
     return;
   }
   if (!region) return Fail(err, ERR_FAILED);
   CheckUsedClip(err);
   if (*err || !dc_.clip || !dc_.clip->region) return;
+  Ref<_EMF_CLIP> other = NewRegionClip(std::move(region), err);
+  if (*err) return;
   _REGION& clip = *dc_.clip->region;
   switch (mode) {
     case kAnd:
-      return clip.AndRegion(*region, err);
+      return clip.AndRegion(*other->region, err);
     case kOr:
-      return clip.OrRegion(*region, err);
+      return clip.OrRegion(*other->region, err);
     case kXor:
-      return clip.XorRegion(*region, err);
+      return clip.XorRegion(*other->region, err);
     case kDiff:
-      return clip.SubtractRegion(*region, err);
+      return clip.SubtractRegion(*other->region, err);
     default:
       return;
   }

@@ -9,6 +9,7 @@
 
 #include "base/containers/array.h"
 #include "base/io/byte_cursor.h"
+#include "base/io/zlib.h"
 #include "base/objects/object.h"
 #include "graphics/image/decoder.h"
 #include "graphics/metafile/objects.h"
@@ -29,6 +30,10 @@ struct EmfDcState {
   Ref<_EMF_PEN> pen;
   Ref<_EMF_FONT> font;
   int code_page = -1;
+  // EMF only: the world transform and the window and viewport, saved and restored with the rest.
+  double world[6] = {1, 0, 0, 1, 0, 0};
+  bool has_world = false;
+  Ref<_EMF_TRANSFORM> transform;
 };
 
 class _EMF_BASE_DECODER : public _IMG_DECODER {
@@ -59,6 +64,7 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   virtual void OffsetViewportOrg(int dx, int dy, int* err);
   virtual void ScaleWindowExt(int xn, int xd, int yn, int yd, int* err);
   virtual void ScaleViewportExt(int xn, int xd, int yn, int yd, int* err);
+  virtual void SetMapMode(int mode) { dc_.map_mode = mode; }
 
   // Figures, in mapped coordinates.
   void MoveTo(int x, int y);
@@ -128,9 +134,18 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   void CreateEItem(int* err);
   _EMF_CLIP* ClipObject();
   void CheckUsedClip(int* err);
+  /// A clip over a region or path of record coordinates, put into the drawing's space at once.
+  Ref<_EMF_CLIP> NewClip(Ref<_REGION> region, Ref<_PATH> path, int* err);
+  /// A clip over a region of a region record, put into the drawing's space.
+  virtual Ref<_EMF_CLIP> NewRegionClip(Ref<_REGION> region, int* err) {
+    return NewClip(std::move(region), nullptr, err);
+  }
+  /// Maps a new clip into the drawing's space (EMF; WMF coordinates are mapped when read).
+  virtual void MapClip(_EMF_CLIP*) {}
 
   ByteCursor in_;
   Array<uint8_t> stream_;  // an inflated document metafile; files are read from the job's bytes
+  Owned<_ZLib> zlib_;      // the inflation under way
   size_t next_record_ = 0;
   size_t record_start_ = 0;
   bool end_ = false;
@@ -176,25 +191,35 @@ class _EMF_DECODER final : public _EMF_BASE_DECODER {
   void OffsetViewportOrg(int dx, int dy, int* err) override;
   void ScaleWindowExt(int xn, int xd, int yn, int yd, int* err) override;
   void ScaleViewportExt(int xn, int xd, int yn, int yd, int* err) override;
+  /// Fixed modes set the extents from the reference device; only the two scalable modes let
+  /// the extent records change them (the plain text mode keeps one unit a device pixel).
+  void SetMapMode(int mode) override;
   /// World transform: 1 identity, 2 left-multiply, 3 right-multiply, 4 set.
   void SetTransform(double m11, double m12, double m21, double m22, double dx, double dy, int mode);
-  const double* World() const { return world_; }
+  const double* World() const { return dc_.world; }
 
  protected:
   int ParseHeader(int* err) override;
   int ParseItem(int* err) override;
   bool Checker(int* err) override;
-  Ref<_EMF_TRANSFORM> CurrentTransform() const override { return transform_; }
+  Ref<_EMF_TRANSFORM> CurrentTransform() const override { return dc_.transform; }
   void FinishBounds() override;
+  void MapClip(_EMF_CLIP* clip) override { clip->Transform(dc_.transform.get()); }
+  Ref<_EMF_CLIP> NewRegionClip(Ref<_REGION> region, int* err) override;
 
  private:
+  enum MapMode : int { kMapText = 1, kMapTwips = 6, kMapIsotropic = 7, kMapAnisotropic = 8 };
   template <class Change>
   void ChangeTransform(Change change, int* err);
+  /// Extents change only in the scalable modes; the isotropic one then keeps both axes alike.
+  template <class Change>
+  void ChangeExtents(Change change, int* err);
+  /// The header's frame (hundredths of a millimetre) in the reference device's pixels.
+  int FrameToDevice(int v, int axis) const;
 
-  double world_[6] = {1, 0, 0, 1, 0, 0};
-  bool has_world_ = false;
-  Ref<_EMF_TRANSFORM> transform_;
   int frame_[4] = {0, 0, 0, 0};
+  int device_[2] = {0, 0};       // the reference device's size in pixels
+  int micrometres_[2] = {0, 0};  // and in micrometres
 };
 
 class _WMF_DECODER final : public _EMF_BASE_DECODER {

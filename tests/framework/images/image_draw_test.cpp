@@ -179,11 +179,12 @@ class RecordingFonts final : public _FontLib {
   float DrawText_Unicode(_DC*, float x, int, const uint16_t*, int, int count, int, int* err, char) override {
     *err = ERR_OK;
     if (!runs) first_x = x;
+    last_x = x;
     runs += count;
     return -10.0f * count;
   }
   int size = 0, percent = 0, runs = 0;
-  float first_x = 0;
+  float first_x = 0, last_x = 0;
 };
 
 TEST(ImageDrawTest, MetafileTextKeepsItsMappedHeightAndIgnoresTheFontWidth) {
@@ -225,6 +226,33 @@ TEST(ImageDrawTest, MetafileTextKeepsItsMappedHeightAndIgnoresTheFontWidth) {
   }
 }
 
+// A WMF drawn into a box twice as wide as high: the characters' advances widen with the x axis,
+// not with the heights, or the text of a wide picture piles up.
+TEST(ImageDrawTest, MetafileAdvancesScaleWithTheWidth) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, true, &err);
+  Owned<_EMF_ITEM_TEXT> text = _EMF_ITEM_TEXT::New(nullptr, &err);
+  text->font = _EMF_FONT::New(nullptr, &err);
+  text->height = 100;
+  for (uint16_t c : {'a', 'b', 'c'}) text->text.Add(c, &err);
+  for (int d : {100, 100, 100}) text->dx.Add(d, &err);
+  text->left = 0, text->top = 0, text->right = 1000, text->bottom = 1000;
+  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(text)), &err);
+  drawing->CalcBoundRect(false);
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  Owned<RecordingFonts> fonts = Make<RecordingFonts>(nullptr, &err);
+  dc->fonts = fonts.get();
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 2000, 1000, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(fonts->runs, 3);
+  EXPECT_EQ(fonts->size, 100);
+  EXPECT_FLOAT_EQ(fonts->last_x, 400.0f);
+}
+
 TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {
   int err = 0;
   Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
@@ -232,9 +260,11 @@ TEST(ImageDrawTest, MetafilePatternBrushesFillWithTheirPicture) {
   Ref<_Image> pattern = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 8, 8, &err);
   ASSERT_EQ(err, 0);
   Ref<_Image> empty = _Image::New(nullptr, IMAGE_FORMAT_RGBA, &err);
+  // The picture paints whatever painting style the brush has (the first here has the pattern one).
   for (_Image* picture : {pattern.get(), empty.get()}) {
     Owned<_EMF_ITEM_DRAW> shape = _EMF_ITEM_DRAW::New(nullptr, &err);
-    shape->brush = _EMF_BRUSH::New(nullptr, BS_DIBPATTERN, 0x0000FF, 0, picture, &err);
+    const int style = picture == pattern.get() ? BS_PATTERN : BS_DIBPATTERN;
+    shape->brush = _EMF_BRUSH::New(nullptr, style, 0x0000FF, 0, picture, &err);
     shape->path->MoveTo(0, 0, &err);
     shape->path->LineTo(100, 100, &err);
     drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(shape)), &err);

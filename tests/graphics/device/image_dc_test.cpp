@@ -304,6 +304,60 @@ TEST(DeviceTest, WideLinesCapsAndJoins) {
   EXPECT_FALSE(c.Painted(30, 30));
 }
 
+// A device made over another's buffer draws into it and follows it when it grows; a device's own
+// buffer can be handed to a picture, a host's cannot.
+TEST(DeviceTest, SharedBuffersAndBuffersTakenAsPictures) {
+  int err = 0;
+  Ref<_IMAGE_DC> owner = _IMAGE_DC::NewDC(nullptr, 10, 10, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  std::memset(owner->Bits(), 0, static_cast<size_t>(owner->WidthBytes()) * 10);
+  Ref<_IMAGE_DC> shared = _IMAGE_DC::NewDumyDC(nullptr, owner.get(), &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(shared->Bits(), owner->Bits());
+  shared->SetDevideDPI(600, &err);  // a document unit a pixel
+  shared->Start();
+  shared->ResetClip(0);
+  shared->SetSolidPalette(kRed, 0);
+  Ref<_PATH> square = Rect(2, 2, 6, 6);
+  shared->DrawFill(square.get(), 0, 0, &err, 0);
+  EXPECT_NE(owner->Bits()[4 * owner->WidthBytes() + 4 * 4], 0);
+  shared->SetDeviceSize(20, 20, &err);
+  EXPECT_EQ(err, ERR_FAILED);  // the buffer is not its own
+  owner->SetDeviceSize(40, 30, &err);
+  std::memset(owner->Bits(), 0, static_cast<size_t>(owner->WidthBytes()) * 30);
+  shared->Update_DumyDC(owner.get(), &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(shared->Width(), 40);
+  shared->ResetClip(0);
+  EXPECT_EQ(shared->Bits(), owner->Bits());
+  Ref<_PATH> wide = Rect(30, 20, 38, 28);
+  shared->DrawFill(wide.get(), 0, 0, &err, 1);
+  EXPECT_NE(owner->Bits()[24 * owner->WidthBytes() + 34 * 4], 0);
+  owner->Update_DumyDC(shared.get(), &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_FALSE(shared->TakeImage(&err));
+  EXPECT_EQ(err, ERR_FAILED);
+
+  shared.reset();
+  Ref<_Image> picture = owner->TakeImage(&err);
+  ASSERT_EQ(err, 0);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 40);
+  EXPECT_EQ(picture->Height(), 30);
+  EXPECT_TRUE(picture->OwnsPixels());
+  EXPECT_NE(picture->Row(24)[34 * 4], 0);
+  EXPECT_FALSE(owner->Bits());
+  EXPECT_EQ(owner->Width(), 0);
+  owner->SetDeviceSize(5, 5, &err);  // a new buffer of its own
+  EXPECT_EQ(err, 0);
+
+  std::vector<uint8_t> host(16 * 4 * 4);
+  Ref<_IMAGE_DC> lent = _IMAGE_DC::NewDC_User(nullptr, host.data(), 16, 4, 4, COLOR_RGBA32, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_FALSE(lent->TakeImage(&err));
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
 TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
   int err = 0;
   // A double line 20 wide along a straight line: two 2-pixel strokes centred 8.4 pixels to each side,
@@ -321,6 +375,20 @@ TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
   std::string column;
   for (int y = 8; y <= 32; ++y) column += c.Painted(30, y) ? '#' : '.';
   EXPECT_EQ(column, "..###..............###...");
+  // A narrow double line keeps both of its strokes: each is at least a pixel, as a border of a
+  // few points looks where the documents are written.
+  Canvas n(60, 40);
+  n.dc->SetSolidPalette(kRed, 0);
+  style = n.dc->DCLineStyle();
+  style->Close();
+  style->width = 5;
+  style->compound = LINE_DOUBLE;
+  style->cap = CAP_FLAT;
+  n.dc->DrawLine(line.get(), 0, 0, &err, 1);  // anti-aliased: a thinner stroke would paint faintly
+  int ink = 0;
+  for (int y = 14; y <= 26; ++y) ink += n.Red(30, y);
+  EXPECT_GE(ink, 2 * 255 * 9 / 10);
+  EXPECT_FALSE(n.Painted(30, 20));
   // Along a rectangle the passes are scaled about its centre; a flat shape takes the straight offset.
   Canvas d(120, 80);
   d.dc->SetSolidPalette(kRed, 0);

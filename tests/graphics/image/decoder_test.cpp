@@ -1,3 +1,6 @@
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -94,19 +97,46 @@ TEST_F(DecoderTest, PngPlainAndInterlacedDecodeExactly) {
   EXPECT_EQ(gray.image->Row(1)[4 * 2 + 1], gray.image->Row(1)[4 * 2]);
 }
 
-TEST_F(DecoderTest, DamagedPngGivesACodecErrorAndFreesEverything) {
-  const Bytes png = test::MakePng(64, 64, Pattern(64, 64));
+// Damage before the first row loses the picture; damage after it keeps the rows that decoded.
+TEST_F(DecoderTest, DamagedPngKeepsTheRowsThatDecodeAndFreesEverything) {
+  const std::vector<uint8_t> rgba = Pattern(64, 64);
+  const Bytes png = test::MakePng(64, 64, rgba);
   const uint64_t before = ext_bytes_in_use();
-  for (size_t cut : {size_t{20}, size_t{60}, png.size() / 2, png.size() - 13}) {
-    Bytes shorter(png.begin(), png.begin() + cut);
-    Decoded d = Decode(shorter);
+  for (size_t cut : {size_t{20}, size_t{60}}) {
+    Decoded d = Decode(Bytes(png.begin(), png.begin() + cut));
     EXPECT_EQ(d.status, ERR_FAILED) << cut;
     EXPECT_FALSE(d.image);
   }
+  for (bool interlaced : {false, true}) {
+    const Bytes source = test::MakePng(64, 64, rgba, interlaced);
+    Decoded d = Decode(Bytes(source.begin(), source.begin() + source.size() / 2));
+    ASSERT_EQ(d.status, 0) << interlaced;
+    ASSERT_TRUE(d.image);
+    EXPECT_EQ(d.image->Height(), 64);
+    if (!interlaced) {
+      EXPECT_EQ(d.image->Row(0)[4], rgba[4]);  // the first rows as they were
+      EXPECT_EQ(d.image->Row(63)[3], 0);       // the lost ones clear
+    }
+  }
+  // A wrong checksum of the compressed rows (the last four bytes of the last data chunk, whose own
+  // check is made right): every row is there.
+  Bytes wrong_sum = png;
+  const uint8_t kData[] = {'I', 'D', 'A', 'T'};
+  const auto at = std::find_end(wrong_sum.begin(), wrong_sum.end(), kData, kData + 4) - wrong_sum.begin();
+  const uint32_t length = uint32_t{wrong_sum[at - 4]} << 24 | wrong_sum[at - 3] << 16 |
+                          wrong_sum[at - 2] << 8 | wrong_sum[at - 1];
+  wrong_sum[at + 4 + length - 1] ^= 0x55;
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, wrong_sum.data() + at, 4 + length));
+  for (int i = 0; i < 4; ++i) wrong_sum[at + 4 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  Decoded d = Decode(wrong_sum);
+  ASSERT_EQ(d.status, 0);
+  ExpectPixels(d.image.get(), 64, 64, rgba);
+  d = Decoded();
   Bytes flipped = png;
   flipped[png.size() / 2] ^= 0x55;
-  EXPECT_NE(Decode(flipped).status, 0);
-  EXPECT_EQ(ext_bytes_in_use(), before);
+  Decode(flipped);    // whatever decodes, nothing leaks
+  registry_.reset();  // the pictures kept
+  EXPECT_LE(ext_bytes_in_use(), before);
 }
 
 TEST_F(DecoderTest, JpegRgbAndAdobeCmyk) {

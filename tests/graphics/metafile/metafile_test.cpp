@@ -204,8 +204,9 @@ TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
 
 TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   Emf emf(0, 0, 100, 100);
-  emf.Record(9, {1000, 1000})  // window extent
-      .Record(11, {100, 100})  // viewport extent
+  emf.Record(17, {8})           // the scalable map mode: extents count
+      .Record(9, {1000, 1000})  // window extent
+      .Record(11, {100, 100})   // viewport extent
       .Record(43, {0, 0, 500, 1000})
       .Record(10, {500, 0})  // a new window origin: items made before keep theirs
       .Record(43, {500, 0, 1000, 1000});
@@ -219,7 +220,7 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   EXPECT_EQ(d->bottom, 100 * kSub);
   // Text heights follow the window and viewport too.
   Emf text(0, 0, 100, 100);
-  text.Record(9, {1000, 1000}).Record(11, {100, 100});
+  text.Record(17, {8}).Record(9, {1000, 1000}).Record(11, {100, 100});
   text.Begin(82).I32(1).I32(-200);
   for (int i = 0; i < 5 + 16; ++i) text.I32(0);
   text.End().Record(37, {1});
@@ -243,7 +244,7 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
 
   // A window four times its viewport: a shallow diagonal keeps its slope instead of a step.
   Emf fine(0, 0, 100, 100);
-  fine.Record(9, {400, 400}).Record(11, {100, 100});
+  fine.Record(17, {8}).Record(9, {400, 400}).Record(11, {100, 100});
   fine.Record(38, {1, 0, 1, 0, 0}).Record(37, {1}).Record(27, {0, 0}).Record(54, {3, 1});
   _EMF_DRAW* f = Play(fine.Finish());
   ASSERT_EQ(status_, 0);
@@ -255,7 +256,7 @@ TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
   EXPECT_EQ(line->XAt(1), 3 * line->YAt(1));
 
   Emf zero;
-  zero.Record(32, {1, 0, 1, 1});  // a zero denominator
+  zero.Record(17, {8}).Record(32, {1, 0, 1, 1});  // a zero denominator
   EXPECT_FALSE(Play(zero.Finish()));
   EXPECT_EQ(status_, ERR_FAILED);
 }
@@ -342,6 +343,7 @@ TEST_F(MetafileTest, LongMetafilesTakeSeveralStepsAndDocumentBlobsInflate) {
   _EMF_DRAW* again = Play(blob, IMAGE_FILE_EMF);
   ASSERT_EQ(status_, 0);
   EXPECT_EQ(again->items.Size(), 3000);
+  EXPECT_GE(steps_, static_cast<int>(file.size() / 8192));  // inflated a block a step
   EXPECT_FALSE(Play(Bytes(10, 0), IMAGE_FILE_EMF));
   EXPECT_EQ(status_, ERR_CORRUPT);
 }
@@ -495,6 +497,189 @@ TEST_F(MetafileTest, RoundRectangleHasFourRoundCorners) {
   }
 }
 
+// The header's reference device: `pixels` wide and high over `millimetres`.
+Bytes WithDevice(Bytes emf, int px, int py, int mx, int my) {
+  const int values[4] = {px, py, mx, my};
+  for (int i = 0; i < 4; ++i) std::memcpy(&emf[72 + 4 * i], &values[i], 4);
+  return emf;
+}
+
+// Frame (hundredths of a millimetre) against content (device pixels): a frame of 100 x 50 mm on a
+// device of 10 pixels a millimetre is 1000 x 500 pixels.
+TEST_F(MetafileTest, FrameIsComparedInDevicePixels) {
+  struct Case {
+    int right, bottom;  // the content's far corner, in pixels
+    bool keeps_frame;
+  };
+  for (const Case& c : {Case{900, 450, true}, Case{800, 100, true}, Case{300, 100, false}}) {
+    Emf emf(0, 0, 10000, 5000);
+    emf.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {100, 50, c.right, c.bottom});
+    _EMF_DRAW* d = Play(WithDevice(emf.Finish(), 1000, 500, 100, 50));
+    ASSERT_TRUE(d);
+    SCOPED_TRACE(c.right);
+    if (c.keeps_frame) {
+      EXPECT_EQ(d->left, 0);
+      EXPECT_EQ(d->right, 1000 * kSub);
+      EXPECT_EQ(d->bottom, 500 * kSub);
+    } else {
+      EXPECT_EQ(d->left, 100 * kSub);
+      EXPECT_EQ(d->right, c.right * kSub);
+    }
+  }
+}
+
+// The clip is kept in the drawing's space from the moment it is made: saving the state, clipping
+// again and moving the world between shapes neither clips a later shape away nor moves the clip.
+TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
+  Emf emf(0, 0, 1000, 1000);
+  emf.Record(17, {8}).Record(9, {2000, 2000}).Record(11, {1000, 1000});  // half scale
+  emf.Record(39, {1, 0, 0xFF, 0}).Record(37, {1});
+  for (int i = 0; i < 3; ++i) {
+    emf.Record(33, {});
+    emf.Begin(35).F32(1).F32(0).F32(0).F32(1).F32(200.0f * i).F32(0).End();
+    emf.Record(30, {0, 0, 400, 400});  // the clip, moved by the world like the shape
+    emf.Record(43, {100, 100, 300, 300});
+    emf.Record(34, {-1});
+  }
+  // After the restore the world is the identity again.
+  emf.Record(43, {0, 0, 10, 10});
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 4);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    _EMF_ITEM_DRAW* item = DrawAt(d, i);
+    ASSERT_TRUE(item && item->clip && item->clip->region);
+    const _REGION& clip = *item->clip->region;
+    // Each clip holds its shape: 100 to 300 after the shift, halved.
+    EXPECT_EQ(item->left, (100 + 200 * i) / 2 * kSub);
+    EXPECT_LE(clip.left, item->left);
+    EXPECT_GE(clip.right, item->right);
+    EXPECT_LE(clip.top, item->top);
+    EXPECT_GE(clip.bottom, item->bottom);
+  }
+  EXPECT_EQ(DrawAt(d, 3)->left, 0);
+  EXPECT_EQ(DrawAt(d, 3)->right, 5 * kSub);
+
+  // A region record is in device pixels: the world and the window leave it where it is.
+  Emf region(0, 0, 1000, 1000);
+  region.Record(17, {8}).Record(9, {2000, 2000}).Record(11, {1000, 1000});
+  region.Begin(35).F32(1).F32(0).F32(0).F32(1).F32(300).F32(0).End();
+  region.Record(75, {48, 5, 32, 1, 1, 16, 0, 0, 400, 400, 0, 0, 400, 400});
+  region.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(43, {0, 0, 100, 100});
+  d = Play(region.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 0);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->right, 400 * kSub);
+}
+
+// The map mode decides what the extent records do: the plain text mode, which a picture has until
+// it says otherwise, keeps a unit a pixel; the fixed modes turn the y axis up.
+TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
+  auto play = [&](std::initializer_list<int> mode) {
+    Emf emf(0, 0, 1000, 1000);
+    if (mode.size()) emf.Record(17, mode);
+    emf.Record(9, {2388, 761});  // a window extent without a viewport
+    emf.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {0, 0, 200, 100});
+    emf.Begin(82).I32(1).I32(-100);
+    for (int i = 0; i < 5 + 16; ++i) emf.I32(0);
+    emf.End().Record(37, {1});
+    emf.Begin(84);
+    for (int v : {-1, -1, -1, -1, 1, 0, 0, 0, 90, 1, 76, 0, 0, 0, 0, 0, 0}) emf.I32(v);
+    emf.I16('a').End();
+    return Play(WithDevice(emf.Finish(), 1000, 1000, 100, 100));
+  };
+  _EMF_DRAW* d = play({});
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub);
+  EXPECT_EQ(DrawAt(d, 0)->bottom, 100 * kSub);
+  auto* text = static_cast<_EMF_ITEM_TEXT*>(d->items[1].get());
+  EXPECT_EQ(text->height, 100 * kSub);   // the text keeps the scale of the shapes
+  EXPECT_EQ(text->y, (90 + 82) * kSub);  // top-aligned: the baseline 0.82 of the height lower
+
+  // Tenths of a millimetre on 10 pixels a millimetre: a unit is a pixel, y grows upwards.
+  d = play({2});
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub);
+  EXPECT_EQ(DrawAt(d, 0)->top, -100 * kSub);
+  EXPECT_EQ(static_cast<_EMF_ITEM_TEXT*>(d->items[1].get())->height, 100 * kSub);
+
+  // The scalable mode takes the extent: 2388 units on a one-pixel viewport.
+  d = play({8});
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
+}
+
+// Where the player draws as the programs that wrote the pictures do rather than by the letter of
+// its description: each row of records shows one such choice.
+TEST_F(MetafileTest, RecordsDrawnAsTheirWritersDrawThem) {
+  // A turned world moves points through the whole matrix, not its scale and offset alone.
+  Emf turned;
+  turned.Begin(35).F32(0).F32(1).F32(-1).F32(0).F32(100).F32(0).End();  // a quarter turn
+  turned.Record(38, {1, 0, 1, 0, 0}).Record(37, {1}).Record(27, {10, 0}).Record(54, {10, 20});
+  _EMF_DRAW* d = Play(turned.Finish());
+  ASSERT_EQ(status_, 0);
+  _PATH* line = DrawAt(d, 0)->path.get();
+  EXPECT_EQ(line->XAt(0), 100 * kSub);
+  EXPECT_EQ(line->YAt(0), 10 * kSub);
+  EXPECT_EQ(line->XAt(1), 80 * kSub);
+
+  // Beziers, arcs and point-typed figures are lines: the brush never fills them.
+  Emf curves;
+  curves.Record(39, {1, 0, 0xFF, 0}).Record(37, {1});
+  curves.Poly(2, {0, 0, 10, 10, 20, 10, 30, 0});
+  curves.Record(45, {0, 0, 100, 100, 100, 50, 0, 50});
+  curves.Begin(56).I32(0).I32(0).I32(0).I32(0).I32(3);
+  for (int v : {0, 0, 10, 0, 10, 10}) curves.I32(v);
+  curves.Raw({6, 2, 2}).End();
+  d = Play(curves.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_GE(d->items.Size(), 1);
+  for (int i = 0; i < d->items.Size(); ++i) EXPECT_FALSE(DrawAt(d, i)->HasBrush()) << i;
+
+  // A colour adjustment of any size is passed over: nothing is made of it.
+  Emf adjusted;
+  adjusted.Record(23, {20, 0, 0, 0}).Record(43, {0, 0, 10, 10});
+  d = Play(adjusted.Finish());
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->items.Size(), 1);
+
+  // A WMF region's scans are where they say, not offsets from its bounding box.
+  Wmf region(false);
+  region.Record(0x020C, {1000, 1000});
+  region.Record(0x012C, {0, 6, 1, 0, 0, 1, 1, 100, 100, 200, 200, 1, 100, 200, 100, 200, 1});
+  region.Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0}).Record(0x041B, {1000, 1000, 0, 0});
+  d = Play(region.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 100 * 21600 / 1000);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->bottom, 200 * 21600 / 1000);
+}
+
+// A geometric pen strokes with a solid or hatched brush only: a hollow one draws nothing, and one
+// of a picture is left out rather than stroked with a colour the record does not give.
+TEST(MetafilePen, GeometricPensPaintWithSolidOrHatchedBrushes) {
+  struct Case {
+    bool extended;
+    int style, brush_style;
+    bool paints;
+  };
+  const Case cases[] = {
+      {false, 0, BS_NULL, true},               // a plain pen ignores the brush style
+      {true, 0, BS_DIBPATTERN, true},          // a cosmetic extended pen too
+      {true, PS_GEOMETRIC, BS_SOLID, true},    //
+      {true, PS_GEOMETRIC, BS_HATCHED, true},  //
+      {true, PS_GEOMETRIC, BS_NULL, false},    //
+      {true, PS_GEOMETRIC, BS_DIBPATTERN, false},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_EMF_PEN> pen = _EMF_PEN::New(nullptr, c.style, 3, 0xFF, c.extended, c.brush_style, &err);
+    EXPECT_EQ(pen->Paints(), c.paints) << c.extended << " " << c.style << " " << c.brush_style;
+  }
+}
+
 // A window and viewport of any 32-bit values map every point into the int range: the product of a
 // point's distance and an extent needs more than 64 bits.
 TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
@@ -503,7 +688,7 @@ TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
   t.wy = 0, t.wcy = 1, t.vy = INT32_MIN, t.vcy = INT32_MIN;
   EXPECT_EQ(t.X(INT32_MAX), INT32_MAX);
   EXPECT_EQ(t.Y(INT32_MAX), INT32_MIN);
-  EXPECT_EQ(t.Height(INT32_MIN), INT32_MIN);
+  EXPECT_EQ(t.Height(INT32_MIN), INT32_MAX);  // a height, whichever way the y axis runs
   t.wcx = 2, t.vcx = 4;
   EXPECT_EQ(t.X(INT32_MIN + 3), 6 * kSub);
 }

@@ -24,9 +24,13 @@ struct Source {
 
 void ReadData(png_structp png, png_bytep out, size_t length) {
   auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (length > source->size - source->pos) png_error(png, "short read");  // leaves by longjmp
-  std::memcpy(out, source->data + source->pos, length);
-  source->pos += length;
+  if (source->pos >= source->size) png_error(png, "short read");  // leaves by longjmp
+  // A picture cut short reads zeros past its end: the rows its bytes hold still decode, and the
+  // zeros stop the decompression at once.
+  const size_t have = length < source->size - source->pos ? length : source->size - source->pos;
+  std::memcpy(out, source->data + source->pos, have);
+  std::memset(out + have, 0, length - have);
+  source->pos += have;
 }
 void ErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void WarningFn(png_structp, png_const_charp) {}
@@ -56,6 +60,10 @@ bool OpenPng(PngState* s, void* app, std::span<const uint8_t> data) {
   if (setjmp(png_jmpbuf(s->png))) return false;
   png_set_read_fn(s->png, &s->source, ReadData);
   png_set_user_limits(s->png, kMaxSide, kMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+  // A wrong checksum at the end of the compressed rows spoils none of them.
+  png_set_option(s->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(s->png, s->info);
   const int colour = png_get_color_type(s->png, s->info);
   const int depth = png_get_bit_depth(s->png, s->info);
@@ -99,7 +107,7 @@ class PngCodec final : public RasterCodec {
 
   void Decoding(int* err) override {
     *err = ERR_OK;
-    if (!ReadRows(RowsPerStep(src_width_))) return Fail(err, ERR_FAILED);
+    if (!ReadRows(RowsPerStep(src_width_))) return KeepDecodedRows(err);
     if (pass_ < state_.passes) return Fail(err, ERR_CONTINUE);
     if (state_.passes > 1) {
       for (int y = 0; y < src_height_; ++y) reducer_.AddRow(rows_.Data() + int64_t{y} * src_width_ * 4);
@@ -121,6 +129,20 @@ class PngCodec final : public RasterCodec {
       }
     }
     return true;
+  }
+
+  // After damage the rows that decoded are kept and the others left clear, as a picture cut short
+  // still shows its top; damage before the first row loses the picture.
+  void KeepDecodedRows(int* err) {
+    if (pass_ == 0 && row_ == 0) return Fail(err, ERR_FAILED);
+    if (state_.passes > 1) {
+      for (int y = 0; y < src_height_; ++y) reducer_.AddRow(rows_.Data() + int64_t{y} * src_width_ * 4);
+    } else {
+      std::memset(rows_.Data(), 0, rows_.Size());
+      for (; row_ < src_height_; ++row_) reducer_.AddRow(rows_.Data());
+    }
+    pass_ = state_.passes;
+    *err = ERR_OK;
   }
 
   bool ReadEnd() {
