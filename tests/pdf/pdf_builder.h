@@ -1,5 +1,5 @@
-// Writes small PDF files by hand: pages of a given size with their content streams, Helvetica as
-// font F1, a correct cross-reference table.
+// Writes small PDF files by hand: pages of a given size with their content streams, Helvetica (or
+// a font given) as font F1, a correct cross-reference table.
 #pragma once
 
 #include <cstdio>
@@ -13,7 +13,9 @@ struct PdfTestPage {
   std::string content;            // the page's content stream
 };
 
-inline std::string BuildPdf(const std::vector<PdfTestPage>& pages) {
+constexpr char kHelvetica[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::string& font = kHelvetica) {
   std::vector<std::string> objects;  // object n is objects[n - 1]
   const int count = static_cast<int>(pages.size());
   // 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
@@ -21,7 +23,7 @@ inline std::string BuildPdf(const std::vector<PdfTestPage>& pages) {
   for (int i = 0; i < count; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
-  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  objects.push_back(font);
   for (int i = 0; i < count; ++i) {
     const PdfTestPage& p = pages[i];
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p.width) + " " +

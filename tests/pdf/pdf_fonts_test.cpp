@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pdf/fonts/host_fonts.h"
+#include "pdf_support.h"
 
 namespace zq {
 namespace {
@@ -50,6 +52,73 @@ TEST(HostFonts, RegistersFacesByNameAndEncoding) {
   EXPECT_STREQ(queryFontPathFromfamily("DejaVu Sans Book"), shorter.c_str());
   extReleaseGlobalFonts();
   std::filesystem::remove_all(dir);
+}
+
+/// A CID font of an Adobe character collection that the file does not embed, with two-byte
+/// Unicode codes (`cmap`).
+std::string CjkFont(const std::string& name, const std::string& ordering, const std::string& cmap) {
+  return "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /" + cmap +
+         " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name +
+         " /CIDSystemInfo << /Registry (Adobe) /Ordering (" + ordering + ") /Supplement 0 >>" +
+         " /FontDescriptor << /Type /FontDescriptor /FontName /" + name +
+         " /Flags 4 /FontBBox [0 -120 1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120" +
+         " /CapHeight 700 /StemV 80 >> /DW 1000 >>] >>";
+}
+
+/// The page of one line of `codes` (hex) in `font`, drawn at 72 dpi.
+testing::Picture DrawLine(const std::string& font, const std::string& codes) {
+  int err = 0;
+  const std::string content = "BT /F1 72 Tf 72 600 Td <" + codes + "> Tj ET";
+  testing::OpenedPdf pdf = testing::OpenPdf(testing::BuildPdf({{612, 792, content}}, font), &err);
+  if (err) return {};
+  testing::LoadAll(pdf.doc.get());
+  return testing::DrawPage(pdf.doc.get(), 1, 100, 612, 792);
+}
+
+int DarkPixels(const testing::Picture& picture) {
+  int dark = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) dark += picture.IsDark(x, y);
+  return dark;
+}
+
+// The library carries no CJK face: text of a CJK font that a file does not embed is drawn from
+// the host's fonts, by the font's family name, else by its character collection's encoding.
+TEST(HostFonts, DrawTheCjkTextOfFontsNotEmbedded) {
+  const std::string fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  const std::string myeongjo = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
+  if (!Exists(fallback) || !Exists(myeongjo)) GTEST_SKIP() << "no Droid and Nanum fonts";
+  const struct {
+    const char* ordering;
+    const char* cmap;
+    const char* codes;
+  } cases[] = {
+      {"Korea1", "UniKS-UCS2-H", "AC00"},
+      {"GB1", "UniGB-UCS2-H", "4E014E2D"},
+      {"CNS1", "UniCNS-UCS2-H", "4E014E2D"},
+      {"Japan1", "UniJIS-UCS2-H", "30423044"},
+  };
+  extReleaseGlobalFonts();
+  extInitGlobalFonts((fallback + ";" + myeongjo).c_str());
+  std::vector<testing::Picture> drawn;
+  for (const auto& c : cases) {
+    drawn.push_back(DrawLine(CjkFont("NoSuchMincho", c.ordering, c.cmap), c.codes));
+    EXPECT_GT(DarkPixels(drawn.back()), 500) << c.ordering;
+    // The face with the most glyphs of the script is the default of each encoding.
+    const std::string named = CjkFont("Droid#20Sans#20Fallback", c.ordering, c.cmap);
+    EXPECT_EQ(drawn.back().pixels, DrawLine(named, c.codes).pixels) << c.ordering;
+  }
+  // A face registered under the font's name comes before the encoding's default.
+  const testing::Picture serif = DrawLine(CjkFont("NanumMyeongjo", "Korea1", "UniKS-UCS2-H"), "AC00");
+  EXPECT_GT(DarkPixels(serif), 500);
+  EXPECT_NE(serif.pixels, drawn[0].pixels);
+  // Without the host's fonts no face of the library draws the same.
+  extReleaseGlobalFonts();
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const testing::Picture bare =
+        DrawLine(CjkFont("NoSuchMincho", cases[i].ordering, cases[i].cmap), cases[i].codes);
+    EXPECT_NE(bare.pixels, drawn[i].pixels) << cases[i].ordering;
+  }
 }
 
 }  // namespace

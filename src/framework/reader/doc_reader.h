@@ -123,6 +123,8 @@ class _DOC_READER : public _REF_CLASS {
   bool IsReadingEnded() const;
   /// Turns that must read before the rotation resumes.
   void AddReadBoost(int turns) { read_boost_ += turns; }
+  /// At least the next `turns` turns read; asked at every step, it banks no more than that.
+  void KeepReadBoost(int turns) { read_boost_ = read_boost_ > turns ? read_boost_ : turns; }
   bool IsLowMemory() const { return low_memory_.load(); }
 
   // ---- Viewer and queues --------------------------------------------------------------------------

@@ -10,6 +10,8 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include "pdf/bridge/engine_fonts.h"
+
 // The engine's try blocks are setjmp/longjmp: nothing with a destructor is created inside them,
 // nothing returns out of them, and locals they change are marked with fz_var.
 
@@ -307,6 +309,7 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   fz_context* ctx = engine->ctx;
   fz_set_error_callback(ctx, &CountRaised, nullptr);
   fz_set_warning_callback(ctx, &Quiet, nullptr);
+  InstallHostFonts(ctx);
 
   int file_err = ERR_OK;
   const int32_t length = file->GetFileLength(&file_err);

@@ -40,7 +40,8 @@ class Registry {
 
   void Register(const char* paths);
   void Release();
-  const char* ByFamily(const char* name) const;
+  const FaceEntry* ByFamily(const char* name) const;
+  const char* FileOf(const FaceEntry& entry) const { return files_[entry.file].Data(); }
   const char* ByEncoding(uint32_t tag) const;
 
  private:
@@ -207,7 +208,7 @@ void Registry::Release() {
   library_ = nullptr;
 }
 
-const char* Registry::ByFamily(const char* name) const {
+const FaceEntry* Registry::ByFamily(const char* name) const {
   if (!name || std::strlen(name) > static_cast<size_t>(kMaxNameBytes)) return nullptr;
   const size_t n = std::strlen(name);
   uint32_t h = 0;
@@ -218,7 +219,7 @@ const char* Registry::ByFamily(const char* name) const {
     bool same = true;
     for (size_t i = 0; i < n && same; ++i)
       same = entry.name[static_cast<int>(i)] == static_cast<unsigned char>(name[i]);
-    if (same) return files_[entry.file].Data();
+    if (same) return &entry;
   }
   return nullptr;
 }
@@ -263,7 +264,18 @@ void extReleaseGlobalFonts() {
   r.Release();
 }
 
-const char* queryFontPathFromfamily(const char* name) { return TheRegistry().ByFamily(name); }
+const char* queryFontPathFromfamily(const char* name) {
+  int index = 0;
+  return queryFontFaceFromFamily(name, &index);
+}
+
+const char* queryFontFaceFromFamily(const char* name, int* index) {
+  const Registry& r = TheRegistry();
+  const FaceEntry* entry = r.ByFamily(name);
+  if (!entry) return nullptr;
+  *index = entry->index;
+  return r.FileOf(*entry);
+}
 const char* queryFromEncoding(uint32_t tag) { return TheRegistry().ByEncoding(tag); }
 
 }  // namespace zq

@@ -1,7 +1,8 @@
 // The process-wide registry of the font faces in the host's font files: one entry per face with
 // a family-and-style name, its file and face index, and for the CJK encodings a default face. It
 // is filled once, when the first PDF document is read, with a FreeType library of its own (the
-// drawing engine's fonts are apart). Registering and releasing hold the registry's mutex; the
+// drawing engine's fonts are apart). The PDF engine asks it for the fonts a document names without
+// embedding them (pdf/bridge/engine_fonts.h). Registering and releasing hold the registry's mutex; the
 // queries take none, so they are asked only once registering has ended.
 #pragma once
 
@@ -28,6 +29,8 @@ void extInitGlobalFontsOnce(const char* paths);
 void extReleaseGlobalFonts();
 /// The file of the face named `name` ("Arial", "Arial,Bold", "Arial Condensed,Bold"); null when none.
 const char* queryFontPathFromfamily(const char* name);
+/// The same, with the face's index within its file in `index` (untouched when there is none).
+const char* queryFontFaceFromFamily(const char* name, int* index);
 /// The file of the default face of a CJK encoding, or of a face holding its characters; null.
 const char* queryFromEncoding(uint32_t tag);
 

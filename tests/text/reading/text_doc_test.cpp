@@ -385,5 +385,32 @@ TEST_F(TextDocTest, ContentTestAndPathTest) {
   EXPECT_FALSE(_TEXT_DOC::IsTextFile("a.txt.bak"));
 }
 
+// A long file whose code page no byte decides is detected to its end; the turns reading took
+// meanwhile must not hold layout back afterwards, so the first page comes after as much converted
+// text in a file four times as long.
+TEST_F(TextDocTest, FirstPageWaitsForNoMoreTextOfALongerFile) {
+  std::string line;
+  for (int i = 0; i < 12; ++i) line += "words and more ";
+  line += "\n";
+  auto converted_at_first_page = [&](int lines) -> int64_t {
+    std::string bytes;
+    for (int i = 0; i < lines; ++i) bytes += line;
+    int err = 0;
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<int32_t>(bytes.size()), false, &err);
+    Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, Make<FixedFont>(nullptr, &err), &err);
+    if (err) return -1;
+    for (int i = 0; i < 100000 && !doc->IsReadingFinished(); ++i) {
+      DocumentLock::Turn turn(doc->DocLock());
+      doc->IdleProgress(0, &err);  // one turn a call
+      if (doc->TextViewer()->PageCount() > 0) return doc->ProcessedBytes();
+    }
+    return -1;
+  };
+  const int64_t small = converted_at_first_page(5000), large = converted_at_first_page(20000);
+  ASSERT_GT(small, 0);
+  EXPECT_LT(large, small * 6 / 5) << small;
+}
+
 }  // namespace
 }  // namespace zq

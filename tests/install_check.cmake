@@ -1,0 +1,22 @@
+# Installs the build BUILD into a folder of its own and checks the library there: stripped, naming
+# its debug information, which lies beside the built library.
+set(prefix ${BUILD}/install-check)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} OUTPUT_QUIET
+                COMMAND_ERROR_IS_FATAL ANY)
+function(sections file out)
+  execute_process(COMMAND ${READELF} -S -W ${file} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+sections(${prefix}/lib/libzqViewerJni.so installed)
+if(installed MATCHES "\\.debug_info" OR installed MATCHES " \\.symtab")
+  message(SEND_ERROR "the installed library is not stripped")
+endif()
+if(NOT installed MATCHES "\\.gnu_debuglink")
+  message(SEND_ERROR "the installed library does not name its debug information")
+endif()
+sections(${BUILD}/libzqViewerJni.so.debug debug)
+if(NOT debug MATCHES "\\.debug_info")
+  message(SEND_ERROR "no debug information beside the built library")
+endif()
+file(REMOVE_RECURSE ${prefix})
