@@ -521,7 +521,8 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_, err) &&
+  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_,
+                          page_.column_left, err) &&
       !*err)
     objects_->Add(table_.get(), err);
 }
@@ -540,7 +541,7 @@ WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page
 }
 
 bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table,
-                         _W_SPEC_DRAW_ARRAY* objects, int* err) {
+                         _W_SPEC_DRAW_ARRAY* objects, int column_left, int* err) {
   *err = ERR_OK;
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int width = WRowWidth(row);
@@ -558,7 +559,7 @@ bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TA
   WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
   // The row stands at the foot of the table so far.
   const int top = (*table)->y + (*table)->height - std::max(0, row->height);
-  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x, top, (*table)->key, err);
+  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x - column_left, top, (*table)->key, err);
   return begins;
 }
 

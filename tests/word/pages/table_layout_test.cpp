@@ -594,6 +594,7 @@ TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
   const int row_top = d.Page(1)->FirstColumn()->y + 100;
   // Below "b" (100) and the cell's top margin (60), in the row that starts below "before".
   EXPECT_EQ(shapes->At(0)->y, row_top + 60 + 100);
+  EXPECT_EQ(shapes->At(0)->x, d.Page(1)->FirstColumn()->x + 600) << "at the second cell's left";
   EXPECT_EQ(shapes->At(1)->y, 300) << "a shape against the page stays where the page puts it";
 }
 
@@ -613,6 +614,7 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   ASSERT_EQ(shapes.size(), 2u);
   // In the second row (below the first, 100 high), below "b".
   EXPECT_EQ(shapes[0]->y, table->y + 100 + 100);
+  EXPECT_EQ(shapes[0]->x, table->x) << "at its cell's left, not a column's width further";
   EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
 }
 
