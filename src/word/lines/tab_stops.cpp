@@ -106,6 +106,9 @@ _W_P_L_Item* _W_LInfo_Align::SeekWordBlockEnd(int kind, _W_P_L_Item* first) cons
 }
 
 float _W_LInfo_Align::WordBlockWidth(_W_P_L_Item* first, _W_P_L_Item* last, bool decimal) const {
+  // An inline picture right after a tab is a block of its own: a right or centre stop places it
+  // by its width as it places a word, rather than letting it start at the stop and run on past.
+  if (first && first->Type() == kItemDraw && !decimal) return first->width;
   if (!IsWordBlockItem(first)) return 0;
   float sum = 0;
   bool seen = false;

@@ -24,6 +24,15 @@ class _W_BRC final : public _ARRAY_HASH_ITEM {
   bool IsNone() const { return brcType == 0 || brcType == kTypeNil; }
   /// Line width in eighths of a point; 0 for a border that draws nothing.
   int LineWidth() const { return brcType == kTypeNil ? 0 : dptLineWidth; }
+  /// The room the line takes across, in document units: none for no line and a hairline, two
+  /// or three strokes for the double and multi-line styles.
+  int DrawnWidth() const {
+    if (brcType == 0 || brcType == 5 || brcType == kTypeNil) return 0;
+    const int w = dptLineWidth * 600 / 576 > 1 ? dptLineWidth * 600 / 576 : 1;
+    if (brcType == 2) return 2 * w;
+    if (brcType == 3 || (brcType >= 10 && brcType <= 21) || brcType == 24 || brcType == 25) return 3 * w;
+    return w;
+  }
 
   int8_t fShadow = 0;
   int8_t fFrame = 0;

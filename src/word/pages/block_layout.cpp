@@ -72,6 +72,26 @@ void TakeCellObjects(_W_SPEC_DRAW_ARRAY* met, const _W_CELL_PARA* cell, _W_SPEC_
   ClearObjects(met);
 }
 
+int BorderWidth(const _W_DOCUMENT* document, int index) {
+  const _W_BRC* brc = index > 0 ? document->BrcAt(index) : nullptr;
+  return brc ? brc->DrawnWidth() : 0;
+}
+
+// Which edges of the table each cell of `row` stands on: the row's first and last cell, the
+// block's first and last row (for a vertical merge, its head cell takes the last row it reaches).
+void MarkCellEdges(_W_TABLE_PARA* row) {
+  const bool top = row->IsRowTop(), bottom = row->IsRowBottom();
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    const _W_CELL_PARA* next = cell->NextCell();
+    cell->first_cell = cell == row->BeginCell() ? 1 : 0;
+    cell->last_cell = !next || next->column < 0 ? 1 : 0;
+    cell->row_top = top ? 1 : 0;
+    cell->row_bottom = bottom ? 1 : 0;
+    if (_W_CELL_PARA* head = row->VertTopCell(cell); head && head != cell)
+      head->row_bottom = cell->row_bottom;
+  }
+}
+
 int FullCellHeight(const _W_CELL_PARA* cell) {
   return cell->content_height + cell->margin_top + cell->margin_bottom;
 }
@@ -191,6 +211,7 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
   Ref<_W_SPEC_DRAW_ARRAY> met = row->Objects() ? _W_SPEC_DRAW_ARRAY::New(row->app(), err) : nullptr;
   if (*err) return;
   const _W_TABLE_STYLE* style = row->TableStyle();
+  MarkCellEdges(row);
   for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
     cell->CleanLines();
     cell->content_height = 0;
@@ -214,6 +235,14 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
     cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
     cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
+    // The text keeps clear of half of the left, right and top border lines.
+    if (document) {
+      cell->margin_left +=
+          BorderWidth(document, style->CellBrcLeft(document, cell->TC(), cell->first_cell)) / 2;
+      cell->margin_right +=
+          BorderWidth(document, style->CellBrcRight(document, cell->TC(), cell->last_cell)) / 2;
+      cell->margin_top += BorderWidth(document, style->CellBrcTop(document, cell->TC(), cell->row_top)) / 2;
+    }
     if (depth > limits::kTableDepth) continue;
     const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
     WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
@@ -492,7 +521,8 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_, err) &&
+  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_,
+                          page_.column_left, err) &&
       !*err)
     objects_->Add(table_.get(), err);
 }
@@ -511,7 +541,7 @@ WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page
 }
 
 bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table,
-                         _W_SPEC_DRAW_ARRAY* objects, int* err) {
+                         _W_SPEC_DRAW_ARRAY* objects, int column_left, int* err) {
   *err = ERR_OK;
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int width = WRowWidth(row);
@@ -529,7 +559,7 @@ bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TA
   WAddRowPiece(row, row->height, (*table)->x, nullptr, true, !begins, err);
   // The row stands at the foot of the table so far.
   const int top = (*table)->y + (*table)->height - std::max(0, row->height);
-  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x, top, (*table)->key, err);
+  if (!*err && objects) WPlaceRowObjects(row, objects, (*table)->x - column_left, top, (*table)->key, err);
   return begins;
 }
 

@@ -170,9 +170,11 @@ WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page
 
 /// Adds the floating `row` (its height set) to `*table`, the table being collected, or begins a
 /// new table at `place`; records its piece and moves the objects anchored in its cells to
-/// `objects` (none: they stay with the row). Answers whether a new table was begun. A row at
-/// another place than `*table` ends that table first: the caller sees to that.
+/// `objects` (none: they stay with the row); those that follow the text across were placed
+/// against a column at `column_left`, which the table's place replaces. Answers whether a new
+/// table was begun. A row at another place than `*table` ends that table first: the caller sees
+/// to that.
 bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TABLE>* table,
-                         _W_SPEC_DRAW_ARRAY* objects, int* err);
+                         _W_SPEC_DRAW_ARRAY* objects, int column_left, int* err);
 
 }  // namespace zq

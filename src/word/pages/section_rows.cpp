@@ -98,7 +98,8 @@ void _W_Sec_Align::CollectFloatingRow(_W_TABLE_PARA* row, int* err) {
   _W_SPEC_DRAW_ARRAY* objects = page_ && !vertical ? page_->Drawings() : nullptr;
   if (objects) AddRowObjectsFindinfo(row, err);
   if (*err) return;
-  const bool begins = WCollectFloatingRow(row, place, &wrap_table_, objects, err);
+  // The cells' objects stand against the frame the builder had: the column's.
+  const bool begins = WCollectFloatingRow(row, place, &wrap_table_, objects, FrameAt(0).column_left, err);
   if (!*err && begins && in_flow) wrap_table_->wrap_flag = kWrapTopBottom;
 }
 

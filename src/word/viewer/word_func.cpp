@@ -62,14 +62,7 @@ _W_BRC* _W_Func::BrcAt(_VIEWER* v, int i) {
 
 int _W_Func::BrcLineWidth(_VIEWER* v, int i) {
   const _W_BRC* brc = BrcAt(v, i);
-  if (!brc) return 0;
-  const int type = brc->brcType;
-  // No line at all: none, hairline and the nil border (type 255).
-  if (type == 0 || type == 5 || type == 255) return 0;
-  const int w = std::max(1, static_cast<int>(int64_t{brc->dptLineWidth} * 600 / 576));
-  if (type == 2) return 2 * w;
-  if (type == 3 || (type >= 10 && type <= 21) || type == 24 || type == 25) return 3 * w;
-  return w;
+  return brc ? brc->DrawnWidth() : 0;
 }
 
 _W_PARA_STYLE* _W_Func::BasePStyle(_VIEWER* v) {

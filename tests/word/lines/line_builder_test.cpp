@@ -250,6 +250,34 @@ TEST(LineBuilder, TabStops) {
   }
 }
 
+TEST(LineBuilder, RightAndCentreStopsPlaceAnInlinePictureByItsWidth) {
+  struct Case {
+    const char* name;
+    uint8_t kind;
+    float picture_x;  // the picture is 200 units wide
+  } cases[] = {{"left", 0, 600}, {"centre", 1, 500}, {"right", 2, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineDoc d(3000);
+    d.source.makes_pictures = true;
+    Ref<_W_PARA_STYLE> props = d.Props();
+    int err = ERR_OK;
+    props->AddTab(1440, c.kind, &err);
+    _W_TEXT_CHAR* first = d.Text("a\t");
+    d.Spec({kSpecPicture});
+    d.Text("b\r");
+    _W_TEXT_PARA* para = d.Para(first, props);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_L_Item* tab = static_cast<const _W_P_Line*>(para->Line())->First()->Next();
+    ASSERT_EQ(tab->Type(), kItemTab);
+    ASSERT_NE(tab->Next(), nullptr);
+    ASSERT_EQ(tab->Next()->Type(), kItemDraw);
+    EXPECT_FLOAT_EQ(tab->Next()->x, c.picture_x);
+    ASSERT_NE(tab->Next()->Next(), nullptr);
+    EXPECT_FLOAT_EQ(tab->Next()->Next()->x, c.picture_x + 200) << "the text goes on after the picture";
+  }
+}
+
 TEST(LineBuilder, DecimalTabAlignsTheSeparator) {
   LineDoc d(5000);
   Ref<_W_PARA_STYLE> props = d.Props();

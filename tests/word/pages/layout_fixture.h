@@ -64,7 +64,10 @@ class FixedLineBuilder final : public WLineBuilder {
   bool Build(WLineFrame* frame, int* steps, int* err) override {
     *err = ERR_OK;
     WPageFrame page;
-    if (frames && frame->PageFrame(&page)) (*frames)[para_] = page;
+    if (frame->PageFrame(&page)) {
+      last_page_ = page;
+      if (frames) (*frames)[para_] = page;
+    }
     if (wait_once && !waited_) {
       waited_ = true;
       *err = ERR_CONTINUE;
@@ -111,22 +114,28 @@ class FixedLineBuilder final : public WLineBuilder {
     return para->ParaStyle() && para->ParaStyle()->dyaAfter > 0 ? para->ParaStyle()->dyaAfter : 100;
   }
 
-  /// A "@" anchors a 50-unit shape at the line's place (following the paragraph); a "^" one
-  /// 300 below the page's top. As the line builder does, the drawing is recorded for search
-  /// when it is met and goes on the page once its line has found its column. Shape ids count
-  /// from 1.
+  /// A "@" anchors a 50-unit shape at the line's place and the column's left (following the
+  /// paragraph and the column); a "^" one 300 below the page's top. As the line builder does, the drawing is
+  /// recorded for search when it is met and goes on the page once its line has found its column. Shape ids
+  /// count from 1.
   void PlaceShape(WLineFrame* frame, bool follows_text, int* err) {
     Ref<_DRAW_ITEM> drawing = _DRAW_ITEM::New(nullptr, err);
     if (*err) return;
     drawing->id = ++shapes_made;
     Ref<_W_DRAW> shape = _W_DRAW::New(nullptr, drawing.get(), nullptr, err);
     if (*err) return;
-    WPageFrame page;
-    frame->PageFrame(&page);
+    // As the builder does, a frame that tells no page leaves the one seen last.
+    WPageFrame page = last_page_;
+    if (frame->PageFrame(&page)) last_page_ = page;
     shape->anchor.set = 1;
     shape->anchor.v_rel = follows_text ? 2 : 1;
     shape->width = shape->height = 50;
     shape->y = page.page_y + 300;
+    if (follows_text) {
+      // At the left of the column, as the builder places a shape against it.
+      shape->anchor.h_rel = 2;
+      shape->x = page.column_left;
+    }
     frame->AddObjFindinfo(shape.get(), true, err);
     if (!*err) met_.push_back(shape);
   }
@@ -148,6 +157,7 @@ class FixedLineBuilder final : public WLineBuilder {
  private:
   _W_TEXT_PARA* para_ = nullptr;
   int pos_ = 0;
+  WPageFrame last_page_;
   bool waited_ = false;
   std::vector<Ref<_W_DRAW>> met_;  // on the line being built
 };

@@ -99,6 +99,46 @@ TEST(WordTableLayout, StatedRowHeightsAsLeastHeights) {
   }
 }
 
+TEST(WordTableLayout, CellsKnowTheTableEdgesAndKeepTheirTextClearOfHalfTheBorders) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  int err = ERR_OK;
+  auto border = [&](int eighths, int type) {
+    Ref<_W_BRC> brc = _W_BRC::New(nullptr, &err);
+    brc->dptLineWidth = static_cast<uint8_t>(eighths);
+    brc->brcType = static_cast<uint8_t>(type);
+    return d.doc->AddBrc(brc.get(), &err);
+  };
+  const int outer = border(48, 1);  // 6 points: 50 units
+  const int inner = border(6, 2);   // double, 3/4 point: 2 x 6 units
+  const std::vector<CellSpec> cells = {{{"a"}}, {{"b"}}, {{"c"}}};
+  _W_TABLE_PARA* rows[2] = {AddRow(d, sec, cells), AddRow(d, sec, cells)};
+  for (_W_TABLE_PARA* row : rows) {
+    _W_TABLE_STYLE* style = row->TableStyle();
+    style->brcLeft = style->brcRight = style->brcTop = style->brcBottom = outer;
+    style->brcInsideV = style->brcInsideH = inner;
+  }
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  struct Edge {
+    int row, cell;
+    int first, last, top, bottom;
+    int left_margin, right_margin, top_margin;
+  } edges[] = {{0, 0, 1, 0, 1, 0, 25, 6, 25}, {0, 2, 0, 1, 1, 0, 6, 25, 25}, {1, 1, 0, 0, 0, 1, 6, 6, 6}};
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(std::to_string(e.row) + ":" + std::to_string(e.cell));
+    _W_CELL_PARA* cell = rows[e.row]->BeginCell();
+    for (int i = 0; i < e.cell; ++i) cell = cell->NextCell();
+    EXPECT_EQ(cell->first_cell, e.first);
+    EXPECT_EQ(cell->last_cell, e.last);
+    EXPECT_EQ(cell->row_top, e.top);
+    EXPECT_EQ(cell->row_bottom, e.bottom);
+    EXPECT_EQ(cell->margin_left, e.left_margin);
+    EXPECT_EQ(cell->margin_right, e.right_margin);
+    EXPECT_EQ(cell->margin_top, e.top_margin);
+  }
+}
+
 TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
@@ -554,6 +594,7 @@ TEST(WordTableLayout, ShapesAnchoredInCellsGoOnThePageWithTheirRow) {
   const int row_top = d.Page(1)->FirstColumn()->y + 100;
   // Below "b" (100) and the cell's top margin (60), in the row that starts below "before".
   EXPECT_EQ(shapes->At(0)->y, row_top + 60 + 100);
+  EXPECT_EQ(shapes->At(0)->x, d.Page(1)->FirstColumn()->x + 600) << "at the second cell's left";
   EXPECT_EQ(shapes->At(1)->y, 300) << "a shape against the page stays where the page puts it";
 }
 
@@ -573,6 +614,7 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   ASSERT_EQ(shapes.size(), 2u);
   // In the second row (below the first, 100 high), below "b".
   EXPECT_EQ(shapes[0]->y, table->y + 100 + 100);
+  EXPECT_EQ(shapes[0]->x, table->x) << "at its cell's left, not a column's width further";
   EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
 }
 
