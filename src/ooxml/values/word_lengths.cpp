@@ -111,7 +111,7 @@ double _XML_W_Value::ToDate(AttrText text, double dflt) {
   int time[3] = {0, 0, 0};
   if (at < t.size()) {
     ++at;  // the "T" or "-" that ends the day
-    for (int i = 0; i < 3 && at <= t.size(); ++i) {
+    for (int i = 0; i < 3; ++i) {
       const std::optional<int> part = DateField(t, &at, ":", 2, 0);
       if (!part || (i > 0 && *part > 59)) return dflt;
       time[i] = *part;
