@@ -353,3 +353,30 @@ TEST(XlsxSheet, TablesPaintTheirStyleAndBorderOnTheCells) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxSheet, ACellKeepsNoMoreTextThanItShows) {
+  const std::string long_text(3000, 'a');
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"L"});
+  parts["xl/worksheets/sheet1.xml"] =
+      Worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2</f><v>" + long_text +
+                "</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>" + long_text +
+                "</t></is></c><c r=\"C1\" t=\"str\"><v>short</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  struct Case {
+    int col, length;
+  } cases[] = {{0, 1024}, {1, 1024}, {2, 5}};
+  for (const Case& c : cases) {
+    const _X_STRING* text = sheet->CellString(*sheet->FindCell(0, c.col));
+    ASSERT_TRUE(text) << c.col;
+    EXPECT_EQ(text->Length(), c.length) << c.col;
+  }
+}
+
+}  // namespace
+}  // namespace zq

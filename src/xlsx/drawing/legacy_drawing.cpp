@@ -324,10 +324,10 @@ bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
     constexpr double kUnitsPerPixel = 15.65;
     const int* v = open->anchor;
     anchor->flags = 6;  // both corners given
-    anchor->first_column = v[0], anchor->first_column_offset = static_cast<int>(v[1] * kUnitsPerPixel);
-    anchor->first_row = v[2], anchor->first_row_offset = static_cast<int>(v[3] * kUnitsPerPixel);
-    anchor->last_column = v[4], anchor->last_column_offset = static_cast<int>(v[5] * kUnitsPerPixel);
-    anchor->last_row = v[6], anchor->last_row_offset = static_cast<int>(v[7] * kUnitsPerPixel);
+    anchor->first_column = v[0], anchor->first_column_offset = Saturate<int>(v[1] * kUnitsPerPixel);
+    anchor->first_row = v[2], anchor->first_row_offset = Saturate<int>(v[3] * kUnitsPerPixel);
+    anchor->last_column = v[4], anchor->last_column_offset = Saturate<int>(v[5] * kUnitsPerPixel);
+    anchor->last_row = v[6], anchor->last_row_offset = Saturate<int>(v[7] * kUnitsPerPixel);
     anchor->SetNote(info.get());
     object->SetClientAnchor(anchor.get());
   } else {

@@ -276,6 +276,7 @@ void XlsxSheetPart::EndCell(int* err) {
         // A cell's own string, with its runs; some writers put it in "v" instead.
         Ref<_X_STRING> text = std::move(inline_text_);
         if (!text) text = value_.Make(app(), err);
+        if (!*err) text = ShownText(std::move(text), err);
         if (*err) return;
         const uint32_t index = book_->AddString(std::move(text), err);
         if (*err) return;
@@ -284,7 +285,7 @@ void XlsxSheetPart::EndCell(int* err) {
       }
       case CellType::kFormulaText:
       case CellType::kDate: {
-        Ref<_X_STRING> text = value_.Make(app(), err);
+        Ref<_X_STRING> text = ShownText(value_.Make(app(), err), err);
         if (*err) return;
         const uint32_t index = book_->AddString(std::move(text), err);
         if (*err) return;
@@ -316,6 +317,17 @@ void XlsxSheetPart::EndCell(int* err) {
   if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
   if (!*err && formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
+}
+
+Ref<_X_STRING> XlsxSheetPart::ShownText(Ref<_X_STRING> text, int* err) {
+  // A cell shows no more than its first units; a longer stored result would only cost memory.
+  if (!text || text->Length() <= kShownUnits) return text;
+  Ref<_X_STRING> shown = _X_STRING::New(app(), text->Text().first(kShownUnits), err);
+  for (const TextRun& run : text->Runs()) {
+    if (*err || run.pos >= kShownUnits) break;
+    shown->AddFormat(run.pos, run.font, err);
+  }
+  return *err ? nullptr : shown;
 }
 
 Ref<_XLS_EXPRESSIONS> XlsxSheetPart::CompileFormula(int* err) {
