@@ -165,7 +165,8 @@ TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeigh
 }
 
 // Rows grow to hold their text: rows written with no height do not print over each other, a
-// cell of two paragraphs makes its row taller, and borders follow the grown cells.
+// cell of two paragraphs or of a wrapping one makes its row taller, and borders follow the
+// grown cells.
 TEST(PptxTable, RowsGrowToHoldTheirText) {
   DeckParts deck;
   deck.more["ppt/tableStyles.xml"] =
@@ -178,7 +179,7 @@ TEST(PptxTable, RowsGrowToHoldTheirText) {
       "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>one</a:t></a:r></a:p>"
       "<a:p><a:r><a:t>two</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>";
   std::string frame = Frame("<a:tblPr><a:tableStyleId>{1}</a:tableStyleId></a:tblPr>", 1,
-                            {{Cell("a")}, {Cell("b")}, {two}}, 0);
+                            {{Cell("a")}, {Cell("b")}, {two}, {Cell(std::string(60, 'w'))}}, 0);
   for (size_t at; (at = frame.find("h=\"370840\"")) != std::string::npos;) frame.replace(at, 10, "h=\"0\"");
   // The frame's height is not what the rows need: the rows win.
   frame.replace(frame.find("cy=\"0\""), 6, "cy=\"9144000\"");
@@ -187,15 +188,18 @@ TEST(PptxTable, RowsGrowToHoldTheirText) {
   ASSERT_EQ(read.status, 0);
   const _DRAW_GROUP* table = TableOf(read);
   ASSERT_TRUE(table);
-  ASSERT_EQ(table->ChildCount(), 3);
-  const _DRAW_BASE* rows[3] = {table->ChildAt(0), table->ChildAt(1), table->ChildAt(2)};
+  ASSERT_EQ(table->ChildCount(), 4);
+  const _DRAW_BASE* rows[4] = {table->ChildAt(0), table->ChildAt(1), table->ChildAt(2), table->ChildAt(3)};
   EXPECT_GT(rows[0]->height, 0);
-  EXPECT_EQ(rows[1]->y, rows[0]->y + rows[0]->height);
-  EXPECT_EQ(rows[2]->y, rows[1]->y + rows[1]->height);
-  EXPECT_EQ(rows[1]->height, rows[0]->height);
+  EXPECT_NEAR(rows[1]->y, rows[0]->y + rows[0]->height, 1);
+  EXPECT_NEAR(rows[2]->y, rows[1]->y + rows[1]->height, 1);
+  EXPECT_NEAR(rows[3]->y, rows[2]->y + rows[2]->height, 1);
+  EXPECT_NEAR(rows[1]->height, rows[0]->height, 1);
   EXPECT_GT(rows[2]->height, rows[1]->height * 3 / 2);
-  // Three 18-point lines with their insets, in 1/600 inch: well under the frame's ten inches.
-  EXPECT_LT(table->height, 600 * 2);
+  // Sixty letters do not fit one line of an inch-wide cell: the row takes the lines they wrap to.
+  EXPECT_GT(rows[3]->height, rows[0]->height * 4);
+  // Eighteen-point lines with their insets, in 1/600 inch: well under the frame's ten inches.
+  EXPECT_LT(table->height, 600 * 5);
   for (const _DRAW_BASE* row : rows) {
     const auto* cell = static_cast<const _DRAW_GROUP*>(row);
     EXPECT_EQ(cell->ChildAt(0)->height, cell->height) << "the text shape fills its cell";

@@ -388,27 +388,38 @@ int _P_Table_Hcy::TextHeight(_DRAW_GROUP* cell) {
   auto* text = static_cast<_DRAW_ITEM*>(cell->ChildAt(0));
   auto* box = text ? static_cast<_PPT_TxBx*>(text->ClientTextbox()) : nullptr;
   const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
-  int64_t sizes = 0;  // hundredths of a point
+  const _STRING* chars = box ? box->String() : nullptr;
+  const auto* style = text && text->TextStyle() && text->TextStyle()->Type() == TEXT_STYLE_MS
+                          ? static_cast<const _MS_TEXT_STYLE*>(text->TextStyle())
+                          : nullptr;
+  auto inset = [&](int own) { return int64_t{style ? std::max(own, 0) : kDefaultInset} * 576 / 900000; };
+  // Units: 1/576 inch, 8 to the point; sizes in hundredths of a point.
+  const int64_t room = int64_t{cell->frame_width} - inset(style ? style->inset_left : 0) -
+                       inset(style ? style->inset_right : 0);
+  int64_t height = inset(style ? style->inset_top : 0) + inset(style ? style->inset_bottom : 0);
   int c = 0;
   for (int p = 0; runs && p < runs->ParaCount(); ++p) {
     const _PPT_ParaItem* para = runs->Para(p);
     int largest = 0;
-    for (; c < runs->CharCount() && runs->Char(c)->first < para->end; ++c) {
+    int64_t advance = 0;  // the paragraph on one line, estimated at half an em a letter
+    while (c < runs->CharCount() && runs->Char(c)->end <= para->first) ++c;
+    for (int k = c; k < runs->CharCount() && runs->Char(k)->first < para->end; ++k) {
       int err = ERR_OK;
-      const _PPT_CHAR_STYLE* style = runs->Char(c)->Update_Style(nullptr, 0, &err);
-      if (style && runs->Char(c)->end > para->first)
-        largest = std::max(largest, std::clamp(style->size, 0, 400000));
+      _PPT_CharItem* run = runs->Char(k);
+      const _PPT_CHAR_STYLE* own = run->Update_Style(nullptr, 0, &err);
+      const int size = own ? std::clamp(own->size, 0, 400000) : kDefaultSize;
+      largest = std::max(largest, size);
+      const int from = std::max(run->first, para->first), to = std::min(run->end, para->end);
+      for (int i = from; chars && i < to && i < chars->Length(); ++i) {
+        const int ch = chars->GetAt(i);
+        if (ch != 13) advance += int64_t{size} * (ch >= 0x2E80 ? 8 : 4) / 100;
+      }
     }
-    sizes += largest ? largest : kDefaultSize;
+    const int64_t lines = room > 0 ? std::max<int64_t>(1, (advance + room - 1) / room) : 1;
+    // One line of a font is about 1.2 of its size.
+    height += lines * (largest ? largest : kDefaultSize) * 8 * 12 / 1000;
   }
-  const auto* style = text && text->TextStyle() && text->TextStyle()->Type() == TEXT_STYLE_MS
-                          ? static_cast<const _MS_TEXT_STYLE*>(text->TextStyle())
-                          : nullptr;
-  const int64_t insets =
-      style ? int64_t{std::max(style->inset_top, 0)} + std::max(style->inset_bottom, 0) : 2 * kDefaultInset;
-  // One line of a font is about 1.2 of its size; a point is 8 of 1/576 inch; insets are in
-  // 1/900,000 inch.
-  return ClampToInt(sizes * 8 * 12 / 1000 + insets * 576 / 900000);
+  return ClampToInt(height);
 }
 
 void _P_Table_Hcy::EndRow(int* err) {
