@@ -357,6 +357,15 @@ TEST(ChartPart, ShapePropertiesBecomeFormats) {
   EXPECT_EQ(group->drop_line, nullptr);      // shape properties without an outline draw none
 }
 
+TEST(ChartPart, APointAfterTheLastIndexStaysThere) {
+  ReadChart r =
+      Read(Space("<c:chart><c:plotArea><c:lineChart><c:ser><c:idx val=\"0\"/>"
+                 "<c:val><c:numLit><c:pt idx=\"2147483647\"><c:v>1</c:v></c:pt><c:pt><c:v>2</c:v></c:pt>"
+                 "</c:numLit></c:val></c:ser></c:lineChart></c:plotArea></c:chart>"));
+  ASSERT_EQ(r.status, ERR_OK);
+  ASSERT_NE(r.chart(), nullptr);
+}
+
 TEST(ChartPart, DamageCostsTheChartAndGivesTheRelationshipsBack) {
   struct Case {
     std::string xml;

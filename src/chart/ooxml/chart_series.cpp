@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/limits.h"
+#include "base/numbers/saturate.h"
 #include "chart/ooxml/chart_handlers.h"
 #include "chart/ooxml/chart_names.h"
 #include "chart/ooxml/chart_values.h"
@@ -61,7 +62,7 @@ _XML_Prog_Hcy* _C_DataRef_Hcy::ParsePoints(_XML_Prog_Hcy* at, _XML_Element_Tag* 
   if (!tag->IsTag(c_c_pt) || tag->IsEmptyTag()) return skip();
   // A point without an index follows the one before it.
   int32_t index = 0;
-  last_ = tag->AttrInt("idx", &index) ? index : last_ + 1;
+  last_ = tag->AttrInt("idx", &index) ? index : ClampToInt(int64_t{last_} + 1);
   Ref<_7_Nested_Hcy> point = PrepareNested(app(), &nested_[kPoint], this, kPoint, err);
   if (!point) return at;
   return nested ? nested->Child(std::move(point), tag, err) : Begin_Child(std::move(point), tag, err);
