@@ -130,6 +130,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   bool IsRowHide(int row) const;
   /// The column's XF index, -1 without column information.
   int IdxFe(int col) const;
+  /// The format a position shows without one of its own: its row's, when the row carries a
+  /// format (ROW fGhostDirty, `customFormat`), else its column's; -1 for none.
+  int PositionXf(int row, int col) const;
   /// Twips of a row, 0 when hidden.
   int RowTwips(int row) const;
   /// 1/256 characters of a column, 0 when hidden.

@@ -183,6 +183,20 @@ TEST(SheetModel, FormattedBlanksCountAsUsed) {
   EXPECT_EQ(s->ColMac(*s->FindRow(0)), 5);
   s->FindRow(0)->hidden = 1;
   EXPECT_EQ(s->ColMac(*s->FindRow(0)), 0);
+
+  // A row's own format shows where it has no cell and on cells without a format, ahead of
+  // the column's; a row without one leaves the column's.
+  _XLS_ROW* row = s->GetRow(3, &b.err);
+  row->xf = 17;
+  row->has_format = 1;
+  s->AddCell(3, XlsCell::Blank(4, -1), &b.err);
+  EXPECT_EQ(s->PositionXf(3, 4), 17);
+  EXPECT_EQ(s->PositionXf(3, 9), 17);
+  EXPECT_FALSE(s->IsEmpty(3, *s->FindCell(3, 4)));
+  EXPECT_EQ(s->PositionXf(2, 4), 16);
+  EXPECT_EQ(s->PositionXf(2, 9), -1);
+  row->has_format = 0;
+  EXPECT_EQ(s->PositionXf(3, 4), 16);
 }
 
 TEST(SheetModel, HostCellTextIsTheStoredValue) {
