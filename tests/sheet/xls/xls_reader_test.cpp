@@ -243,6 +243,20 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
     EXPECT_TRUE(o.doc->IsReadingEnded());
     EXPECT_EQ(o.book()->SheetCount(), 0);
   }
+  // A BIFF5 "Book" stream whose first substream is of a type no workbook has (the charting
+  // applets' 0x8000) is another program's document, not a damaged workbook.
+  BiffBuilder b(7);
+  b.Number(b.AddSheet(u"S"), 0, 0, 1);
+  std::vector<uint8_t> stream = b.Stream();
+  stream[6] = 0x00;
+  stream[7] = 0x80;
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Book", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_UNKNOWN_FORMAT);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
 }
 
 TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
