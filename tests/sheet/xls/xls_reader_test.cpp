@@ -627,6 +627,11 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   grad.U16(6).U16(4 + 48 + 2 * 22).U32(0).F64(90).F64(0).F64(0).F64(0).F64(0).U32(2);
   grad.U16(1).U32(10).F64(0).F64(0).U16(2).U32(0x00FF0000).F64(1).F64(0);
   b.Global(0x087D, grad);
+  // Plain RGB words for the fill's foreground (type 0) and background (type 1) of format 13.
+  BiffBody rgb;
+  rgb.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(13).U16(0).U16(3);
+  rgb.U16(0).U16(8).U32(0x00445566).U16(1).U16(8).U32(0x00778899).U16(1).U16(6).U16(0);  // the last too short
+  b.Global(0x087D, rgb);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -650,6 +655,12 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   EXPECT_EQ(gradient->StopAt(1).colour, 0x00FF0000);
   EXPECT_EQ(gradient->StopAt(1).position, 0x10000);
   EXPECT_EQ(o.book()->IndexColor(0), 0x00112233);  // the first entries also replace 0-7
+  _X_XF_STYLE* rgb_xf = o.book()->FindXF(13);
+  ASSERT_TRUE(rgb_xf && rgb_xf->fill);
+  EXPECT_EQ(rgb_xf->fill->fore, 0x00445566);
+  EXPECT_EQ(rgb_xf->fill->back, 0x00778899);
+  ASSERT_TRUE(o.book()->FindXF(12) && o.book()->FindXF(12)->fill);
+  EXPECT_NE(o.book()->FindXF(12)->fill->fore, 0x00445566);
 }
 
 }  // namespace
