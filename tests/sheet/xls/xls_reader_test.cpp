@@ -569,14 +569,40 @@ TEST(XlsReader, NamesAndExternalSheets) {
   name.U8(0).U8(0x06);                                        // print area
   name.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);           // rows 2-10, columns A-D
   b.Global(0x0018, name);
+  // Names kept apart by their flags: a hidden print area of the first sheet, a hidden name,
+  // a built-in name past the last code, a plain name and one whose formula is cut short.
+  const struct {
+    int flags;
+    std::vector<uint8_t> text;  // the flags byte and the characters
+    int sheet, cce;
+  } others[] = {{0x0021, {0, 0x06}, 1, 11},
+                {0x0001, {0, 'H'}, 0, 11},
+                {0x0020, {0, 0x0D}, 0, 11},
+                {0x0000, {0, 'T'}, 0, 11},
+                {0x0000, {0, 'S'}, 0, 40}};
+  for (const auto& n : others) {
+    BiffBody other;
+    other.U16(n.flags)
+        .U8(0)
+        .U8(static_cast<uint32_t>(n.text.size() - 1))
+        .U16(n.cce)
+        .U16(0)
+        .U16(n.sheet)
+        .U32(0);
+    other.Raw(n.text);
+    other.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);
+    b.Global(0x0018, other);
+  }
   b.AddSheet(u"A");
   b.Number(b.AddSheet(u"B"), 0, 0, 1);
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
   ASSERT_TRUE(o.sheet(1));
   EXPECT_EQ(o.read_status, ERR_OK);
-  ASSERT_EQ(o.book()->NameCount(), 1);
+  ASSERT_EQ(o.book()->NameCount(), 2);
   EXPECT_EQ(o.book()->NameAt(0)->builtin, DefinedName::kPrintArea);
+  EXPECT_EQ(o.book()->NameAt(1)->builtin, -1);
+  EXPECT_EQ(o.book()->NameAt(1)->name->At(0), 'T');
   CellRange area;
   ASSERT_TRUE(o.book()->PrintArea(o.sheet(1), &area));
   EXPECT_EQ(area.first_row, 1);
