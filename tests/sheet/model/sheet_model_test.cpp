@@ -235,3 +235,26 @@ TEST(SheetModel, HostCellTextIsTheStoredValue) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Both formats measure columns alike, so that one workbook saved either way prints alike; the
+// default column is 8.43 digits with its padding; a sheet that has no print-headings or
+// print-gridlines record prints neither, as its writer shows it.
+TEST(SheetModel, FormatDefaultsOfBothWorkbookKinds) {
+  const struct {
+    WorkbookFormat format;
+    int default_width;
+  } kinds[] = {{WorkbookFormat::Xls(), 2240}, {WorkbookFormat::Xlsx(), 2340}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.format.viewer_type);
+    EXPECT_EQ(k.format.width_divisor, 3200);
+    EXPECT_EQ(k.format.sheet.default_col_width, k.default_width);
+    EXPECT_EQ(k.format.sheet.print_headings, 0);
+    EXPECT_EQ(k.format.sheet.print_grid, 0);
+  }
+}
+
+}  // namespace
+}  // namespace zq
