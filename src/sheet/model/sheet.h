@@ -231,6 +231,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   void SetPageCenter(int horizontal, int vertical);
   void SetUserPageInfo(bool on) { use_user_ = on; }
   bool UsesUserPageInfo() const { return use_user_; }
+  /// The least margin a page keeps (inches): none under the host's page setup, else a quarter
+  /// inch.
+  double MinMargin() const { return use_user_ ? 0.0 : 0.25; }
   const UserPageInfo& UserPage() const { return user_; }
   /// The setup in force. Paper code and orientation of the file setup count only when it
   /// has printer data.
