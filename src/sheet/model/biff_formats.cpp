@@ -132,7 +132,10 @@ void ReadRowRecord(_Xls_Sheet* sheet, ByteCursor in, int* err) {
   const int xf_word = in.U16();
   _XLS_ROW* row = sheet->GetRow(number, err);
   if (!row) return;
-  row->height = height & 0x7FFF;
+  // The high bit (as older writers set it) and a height of 0 on a row that is not hidden say
+  // nothing of the height: the row has the sheet's default, rather than vanishing.
+  const bool hidden = (options >> 5) & 1;
+  row->height = (height & 0x8000) || (height == 0 && !hidden) ? -1 : height;
   row->reserved = reserved;
   row->outline = options & 7;
   row->collapsed = (options >> 4) & 1;
