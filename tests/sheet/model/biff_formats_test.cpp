@@ -157,13 +157,13 @@ TEST(BiffFormats, RowsColumnsSetupAndWindow) {
   EXPECT_EQ(s->FindRow(3)->xf, 17);
   EXPECT_TRUE(s->FindRow(3)->thick_bottom);
   EXPECT_EQ(s->RowBound(), 4);
-  // A height with the high bit set, or 0 on a shown row, is the sheet's default height; 0 on a
-  // hidden row stays hidden.
+  // A height of 0 on a shown row (also with the high bit, which is no part of the height) is
+  // the sheet's default height.
   const struct {
     int height, options;
     bool default_height;
   } heights[] = {
-      {0x8000, 0x0100, true}, {0x8000 | 300, 0x0100, true}, {0, 0x0100, true}, {300, 0x0100, false}};
+      {0x8000, 0x0100, true}, {0x8000 | 300, 0x0100, false}, {0, 0x0100, true}, {300, 0x0100, false}};
   for (const auto& h : heights) {
     Body other;
     other.u16(5).u16(0).u16(5).u16(h.height).u16(0).u16(0).u16(h.options).u16(15);
