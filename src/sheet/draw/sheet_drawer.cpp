@@ -172,7 +172,7 @@ void _XLS_DRAW_Hcy::DrawRow(_DC* dc, int row, int* counter, int* err) {
 
 _X_XF_STYLE* _XLS_DRAW_Hcy::XfOf(int row, int col) const {
   const XlsCell* cell = area_.sheet->FindCell(row, col);
-  const int xf = cell && cell->Xf() >= 0 ? cell->Xf() : area_.sheet->IdxFe(col);
+  const int xf = cell && cell->Xf() >= 0 ? cell->Xf() : area_.sheet->PositionXf(row, col);
   return xf >= 0 ? book_->FindXF(xf) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "base/numbers/date_names.h"
@@ -348,10 +349,40 @@ void _XLS_FMT_STR::ExamStringRange(bool number, int* err) {
 // Digit text of `x` with `decimals` places into `digits_`; answers its length and the point's
 // index (the length when there are no decimals).
 int _XLS_FMT_STR::Digits(double x, int decimals, int* point) {
-  const int n = _StdLib::doubletostr(digits_.Data(), 0, x, decimals, false);
-  *point = n;
+  // A stored double stands for its first 15 significant digits: the value is written with all
+  // of them and that text is rounded half up to the places asked for, so that
+  // 2.0499999999999998 (2.05 as stored) shows 2.1 with one decimal, not 2.0.
+  constexpr int kSignificant = 15;
+  decimals = std::clamp(decimals, 0, 308);
+  char* d = digits_.Data();
+  int n = _StdLib::doubletostr(d, 0, x, std::max(decimals, kSignificant), false);
+  int dot = n;
   for (int i = 0; i < n; ++i)
-    if (digits_[i] == '.') *point = i;
+    if (d[i] == '.') dot = i;
+  const int keep = decimals ? dot + 1 + decimals : dot;
+  if (keep < n) {
+    bool up = d[decimals ? keep : dot + 1] >= '5';
+    n = keep;
+    for (int i = n - 1; up && i >= 0; --i) {
+      if (d[i] == '.' || d[i] == '-') continue;
+      if (d[i] != '9') {
+        ++d[i];
+        up = false;
+        break;
+      }
+      d[i] = '0';
+      if (i == 0 || d[i - 1] == '-') {
+        // 9.96 to one place: a new leading digit.
+        std::memmove(d + i + 1, d + i, static_cast<size_t>(n - i));
+        d[i] = '1';
+        ++n;
+        ++dot;
+        up = false;
+        break;
+      }
+    }
+  }
+  *point = dot;
   return n;
 }
 

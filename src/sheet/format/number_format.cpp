@@ -55,6 +55,9 @@ int Lower(int c) { return _StdLib::lower(c); }
 bool IsPlaceholder(int c) { return c == '0' || c == '#' || c == '?'; }
 bool IsSlash(int c) { return c == kFormatSlash; }
 
+// The locale number of "[$-412]" as the country code reads it (its hex digits as decimal).
+constexpr int kKoreanCountry = 412;
+
 // Whether `word` (lower case ASCII, slash as '/') stands at `pos`, letters in either case and the
 // slash in reader or file form.
 bool WordAt(std::span<const uint16_t> code, int pos, int end, const char* word) {
@@ -387,7 +390,9 @@ class SectionParser {
       return pos + 1 + zeros;
     }
     if (IsSlash(c)) {
-      Literal('-', err);
+      // The date separator of the section's locale: a hyphen in Korean (and where the code
+      // names none), a slash in the locales a code names otherwise.
+      Literal(s_->country_ < 0 || s_->country_ % 1000 == kKoreanCountry ? '-' : '/', err);
       return pos + 1;
     }
     const int letter = Lower(c);

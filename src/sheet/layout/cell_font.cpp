@@ -185,6 +185,9 @@ TextPart ShownPart(_XLS_CELL_FONT* fonts, const _X_XF_STYLE* xf, _X_FONT* font,
                    int* err) {
   *err = ERR_OK;
   const int n = static_cast<int>(text.size());
+  // A short text costs little whatever its box: it is kept whole without measuring.
+  constexpr int kShortText = 256;
+  if (n <= kShortText) return TextPart{0, n};
   const int64_t wide = std::max(w, 0) + int64_t{1}, high = std::max(h, 0) + int64_t{1};
   constexpr int kPoint = 600 / 72;  // the least height of a line, in document units
   auto head = [&](int64_t units) { return TextPart{0, static_cast<int>(std::min<int64_t>(n, units))}; };

@@ -82,7 +82,7 @@ int _XLS_CELL_Merger::CellTextWidth(_Xls_Sheet* sheet, int row, const XlsCell& c
   CellValue value = sheet->Value(row, cell);
   const _X_STRING* string = sheet->CellString(cell);
   std::span<const TextRun> runs = string ? string->Runs() : std::span<const TextRun>();
-  if (value.kind == CellValue::kText) {
+  if (value.kind == CellValue::kText && value.text.size() > kLongText) {
     // No overflow reaches past the columns a text may cover: a longer text is measured only
     // that far.
     const int first = std::max(cell.col - kMaxSpill, 0),

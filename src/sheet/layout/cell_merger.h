@@ -42,6 +42,8 @@ class _XLS_CELL_Merger final : public _BASE_CLASS {
   /// beyond this, texts stay clipped to their cells, so that a sheet of many long texts still
   /// fits the memory budget.
   static constexpr int kMaxRecords = 1 << 15;
+  /// Texts longer than this are measured only as far as an overflow can reach.
+  static constexpr size_t kLongText = 256;
 
   static Owned<_XLS_CELL_Merger> New(void* app, _VIEWER* viewer, int* err) {
     return Make<_XLS_CELL_Merger>(app, err, viewer);

@@ -121,10 +121,11 @@ int _XLS_PAGE_ALIGN_Hcy::ChooseSheet(int* err) {
 void _XLS_PAGE_ALIGN_Hcy::SetupPaper(_Xls_Sheet* sheet) {
   paper_w_ = std::max(1, sheet->PaperSize_Width());
   paper_h_ = std::max(1, sheet->PaperSize_Height());
-  left_ = InchesToUnits(sheet->MarginLeft());
-  top_ = InchesToUnits(sheet->MarginTop());
-  const int right = InchesToUnits(sheet->MarginRight());
-  const int bottom = InchesToUnits(sheet->MarginBottom());
+  const double least = sheet->MinMargin();
+  left_ = InchesToUnits(std::max(sheet->MarginLeft(), least));
+  top_ = InchesToUnits(std::max(sheet->MarginTop(), least));
+  const int right = InchesToUnits(std::max(sheet->MarginRight(), least));
+  const int bottom = InchesToUnits(std::max(sheet->MarginBottom(), least));
   printable_w_ = std::max(1, ClampInt(int64_t{paper_w_} - left_ - right));
   printable_h_ = std::max(1, ClampInt(int64_t{paper_h_} - top_ - bottom));
   header_pos_ = InchesToUnits(sheet->HeaderMargin());
@@ -237,17 +238,25 @@ void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
 // are passed over. Drawing objects may lie there, so a sheet with them keeps every page.
 void _XLS_PAGE_ALIGN_Hcy::SkipEmptyLead() {
   if (print_area_ || sheet_->DrawingRowBound() > 0 || sheet_->DrawingColBound() > 0) return;
-  int first_row = -1, first_col = -1;
-  for (int i = 0; i < sheet_->RowCount(); ++i) {
-    const _XLS_ROW* row = sheet_->RowAt(i);
-    if (row->row >= row_end_) break;
-    const int col = sheet_->ColMic(*row);
-    if (col < 0) continue;
-    if (first_row < 0) first_row = row->row;
-    if (first_col < 0 || col < first_col) first_col = col;
+  int i = 0, first_row = -1;
+  for (; i < sheet_->RowCount() && sheet_->RowAt(i)->row < row_end_; ++i) {
+    if (sheet_->ColMic(*sheet_->RowAt(i)) >= 0) {
+      first_row = sheet_->RowAt(i)->row;
+      break;
+    }
   }
   if (first_row < 0) return;
   for (int end = CalcRowEnd(first_row_); end < first_row; end = CalcRowEnd(first_row_)) first_row_ = end + 1;
+  // The search for the first used column ends at a cell inside the first column group.
+  const int group_end = CalcColEnd(first_col_);
+  int first_col = -1;
+  for (; i < sheet_->RowCount() && sheet_->RowAt(i)->row < row_end_; ++i) {
+    const int col = sheet_->ColMic(*sheet_->RowAt(i));
+    if (col < 0 || (first_col >= 0 && col >= first_col)) continue;
+    first_col = col;
+    if (first_col <= group_end) return;
+  }
+  if (first_col < 0) return;
   for (int end = CalcColEnd(first_col_); end < first_col; end = CalcColEnd(first_col_)) first_col_ = end + 1;
 }
 

@@ -132,7 +132,12 @@ void ReadRowRecord(_Xls_Sheet* sheet, ByteCursor in, int* err) {
   const int xf_word = in.U16();
   _XLS_ROW* row = sheet->GetRow(number, err);
   if (!row) return;
-  row->height = height & 0x7FFF;
+  // A height of 0 on a row that is not hidden says nothing of the height (some writers leave
+  // only the high bit, which is no part of it): the row has the sheet's default, rather than
+  // vanishing.
+  const bool hidden = (options >> 5) & 1;
+  const int twips = height & 0x7FFF;
+  row->height = twips == 0 && !hidden ? -1 : twips;
   row->reserved = reserved;
   row->outline = options & 7;
   row->collapsed = (options >> 4) & 1;

@@ -207,7 +207,7 @@ bool _Xls_Sheet::IsEmpty(int row, const XlsCell& cell) const {
     if (extra && extra->merge.kind) return false;
   }
   if (TableAt(row, cell.col)) return false;
-  const int xf = cell.Xf() >= 0 ? cell.Xf() : IdxFe(cell.col);
+  const int xf = cell.Xf() >= 0 ? cell.Xf() : PositionXf(row, cell.col);
   const _X_XF_STYLE* style = xf >= 0 ? book_->FindXF(xf) : nullptr;
   return !style || !style->Visible(book_->Viewer());
 }
@@ -355,6 +355,12 @@ bool _Xls_Sheet::IsRowHide(int row) const {
 int _Xls_Sheet::IdxFe(int col) const {
   const ColInfo* c = FindColInfo(col);
   return c ? c->xf : -1;
+}
+
+int _Xls_Sheet::PositionXf(int row, int col) const {
+  const _XLS_ROW* r = FindRow(row);
+  if (r && r->has_format && r->xf >= 0) return r->xf;
+  return IdxFe(col);
 }
 
 int _Xls_Sheet::RowTwips(int row) const {

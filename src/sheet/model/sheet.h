@@ -130,6 +130,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   bool IsRowHide(int row) const;
   /// The column's XF index, -1 without column information.
   int IdxFe(int col) const;
+  /// The format a position shows without one of its own: its row's, when the row carries a
+  /// format (ROW fGhostDirty, `customFormat`), else its column's; -1 for none.
+  int PositionXf(int row, int col) const;
   /// Twips of a row, 0 when hidden.
   int RowTwips(int row) const;
   /// 1/256 characters of a column, 0 when hidden.
@@ -228,6 +231,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   void SetPageCenter(int horizontal, int vertical);
   void SetUserPageInfo(bool on) { use_user_ = on; }
   bool UsesUserPageInfo() const { return use_user_; }
+  /// The least margin a page keeps (inches): none under the host's page setup, else a quarter
+  /// inch.
+  double MinMargin() const { return use_user_ ? 0.0 : 0.25; }
   const UserPageInfo& UserPage() const { return user_; }
   /// The setup in force. Paper code and orientation of the file setup count only when it
   /// has printer data.

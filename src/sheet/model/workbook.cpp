@@ -199,6 +199,14 @@ void _X_WORKBOOK::SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& e
   xf->borders = AddXBorder(std::move(set), err);
 }
 
+void _X_WORKBOOK::SetRGBColor(_X_XF_STYLE* xf, int which, int colour, int* err) {
+  if (!xf || !xf->fill || (which != 0 && which != 1)) return;
+  Ref<_X_FILL_97> fill = xf->fill->Clone(err);
+  if (!fill) return;
+  (which == 0 ? fill->fore : fill->back) = colour & 0x00FFFFFF;
+  xf->fill = AddXFill(std::move(fill), err);
+}
+
 void _X_WORKBOOK::SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err) {
   if (!xf) return;
   Ref<_X_FILL_97> fill = xf->fill ? xf->fill->Clone(err) : _X_FILL_97::New(app(), err);

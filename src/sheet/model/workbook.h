@@ -145,6 +145,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// and interned, so other formats keep their colours; a format without that fill or line,
   /// and any other kind, stays as it is.
   void SetColorExtension(_X_XF_STYLE* xf, int kind, const ColorExt& ext, int* err);
+  /// An XF's fill gets `colour` (0x00BBGGRR) as its foreground (`which` 0) or background (1)
+  /// colour; an XF without a fill stays as it is.
+  void SetRGBColor(_X_XF_STYLE* xf, int which, int colour, int* err);
   /// Gives the format a drawing fill (a gradient), over a clone of its fill or a new one.
   void SetFillStyle(_X_XF_STYLE* xf, Ref<_FILL_STYLE> style, int* err);
   /// Number formats by id; the built-in ones are present from the start.

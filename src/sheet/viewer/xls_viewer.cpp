@@ -1,5 +1,9 @@
 #include "sheet/viewer/xls_viewer_impl.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "base/numbers/saturate.h"
 #include "drawing/style/text_style.h"
 #include "framework/jobs/draw_progress.h"
 #include "sheet/text/cell_text_box.h"
@@ -19,10 +23,18 @@ bool _XLS_VIEWER::HasString(_TEXT_STYLE* style, _DRAW_ITEM*) { return TextObject
 void _XLS_VIEWER::DrawTxtbox(_DRAW_Hcy*, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM*, int x, int y, int w, int h,
                              int* err) {
   *err = ERR_OK;
-  // The inner margin of a text box: 0.1 inch left and right, 0.05 inch above and below.
-  constexpr int kInsetX = 60, kInsetY = 30, kZoom = 10000;
+  constexpr int kZoom = 10000;
   const _X_TxO* text = TextObjectOf(style);
-  if (!text || w <= 2 * kInsetX || h <= 2 * kInsetY) return;
+  if (!text) return;
+  // The text stands inside the shape's own insets (EMU; 914400 to the inch). A box smaller than
+  // its insets still draws its text, clipped to the shape.
+  const auto* insets = static_cast<const _MS_TEXT_STYLE*>(style);
+  auto units = [](int emu) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{emu} * 600 / 914400, 0, 1 << 20));
+  };
+  const int left = units(insets->inset_left), top = units(insets->inset_top);
+  const int inner_w = static_cast<int>(std::max<int64_t>(int64_t{w} - left - units(insets->inset_right), 1));
+  const int inner_h = static_cast<int>(std::max<int64_t>(int64_t{h} - top - units(insets->inset_bottom), 1));
   // Drawing threads share the viewer: the layout of one box lives only for its drawing.
   Owned<_XLS_CELL_TEXT> box = _XLS_CELL_TEXT::New(app(), this, err);
   if (*err) return;
@@ -42,7 +54,8 @@ void _XLS_VIEWER::DrawTxtbox(_DRAW_Hcy*, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM
   box->SetColorOverride(-1);
   const int clip = dc->InsertClip(x, y, w, h, err);
   if (*err) return;
-  box->DrawText(dc, xf.get(), x + kInsetX, y + kInsetY, w - 2 * kInsetX, h - 2 * kInsetY, kZoom, err);
+  box->DrawText(dc, xf.get(), Saturate<int>(int64_t{x} + left), Saturate<int>(int64_t{y} + top), inner_w,
+                inner_h, kZoom, err);
   dc->ReleaseClip(clip);
   // A missing font costs the text, not the page.
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;

@@ -116,6 +116,11 @@ void ReadXfExtension(XlsReadContext* cx, const BiffRecord& record, int* err) {
       case kExtIndent:
         if (data.Has(2)) xf->indent = data.U16();
         break;
+      case 0:
+      case 1:
+        // The fill's foreground and background as plain RGB words.
+        if (size - 4 == 4) cx->book->SetRGBColor(xf, type, static_cast<int>(data.U32()), err);
+        break;
       case 4:
       case 5:
       case 7:

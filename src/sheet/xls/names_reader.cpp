@@ -14,6 +14,8 @@ namespace {
 constexpr int kXtiSize = 6;
 constexpr int kNameFixed = 14;
 constexpr int kBuiltinFlag = 0x20;
+// Built-in names are coded 0 (Consolidate_Area) to 12 (Sheet_Title).
+constexpr int kLastBuiltinName = 12;
 
 }  // namespace
 
@@ -126,13 +128,23 @@ void ReadName(XlsReadContext* cx, const BiffRecord& record, int* err) {
   c.Skip(2);
   const int sheet = c.U16();
   c.Skip(4);  // menu, description, help and status text lengths
+  // Only plain names and plain built-in names are kept: hidden names, function and macro
+  // names, and built-in names with further flags name nothing a sheet shows.
+  if (flags != 0 && flags != kBuiltinFlag) return;
+  const bool builtin = flags == kBuiltinFlag;
+  if (builtin && length != 1) return;
   DefinedName name;
   name.sheet = sheet;
   name.name = ReadStringOf(cx->book->app(), in, length, cx->biff, cx->codepage, err);
   if (*err) return;
   if (!name.name) return;  // cut short: the name is unusable
-  if ((flags & kBuiltinFlag) && name.name->Length() > 0) name.builtin = name.name->At(0);
-  if (cce > 0 && c.Has(cce)) {
+  if (builtin) {
+    name.builtin = name.name->At(0);
+    if (name.builtin > kLastBuiltinName) return;
+  }
+  // A name whose formula is cut short is dropped.
+  if (!c.Has(cce)) return;
+  if (cce > 0) {
     std::span<const uint8_t> tokens = c.Bytes(cce);
     Array<uint8_t> rewritten(cx->book->app());
     bool usable = true;

@@ -117,7 +117,9 @@ void _XLS_DOC::ReadDocBOF(int* err) {
   context_.biff = version == kBiff5Version                          ? kBiff7
                   : version == kBiff8Version || (version >> 8) == 6 ? kBiff8
                                                                     : kBiff7;
-  if (!IsKnownSubstream(type)) return Fail(err, ERR_CORRUPT);
+  // A first substream of a type no workbook has is another program's document kept in the
+  // same stream (charting applets write 0x8000): a format this reader does not read, not damage.
+  if (!IsKnownSubstream(type)) return Fail(err, ERR_UNKNOWN_FORMAT);
   // The globals come first; a stream that starts with anything else is read as one skipped
   // substream, then the walk goes on.
   part_ = type == SUBSTREAM_GLOBALS ? Part::kGlobals : Part::kSkip;

@@ -64,7 +64,9 @@ struct SheetCanvas {
   }
   /// A red rectangle placed at (x, y) on the sheet, handed to the sheet as the reader does.
   /// With `text_id`, the shape shows the text object of that id.
-  void AddRectangle(int x, int y, int w, int h, int text_id = 0) {
+  /// A red rectangle; with `text_id`, a text box whose four insets are `inset` EMU (-1: the
+  /// defaults).
+  void AddRectangle(int x, int y, int w, int h, int text_id = 0, int inset = -1) {
     Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
     shape->id = 1025;
     shape->order = 0;
@@ -78,6 +80,7 @@ struct SheetCanvas {
     if (text_id) {
       Ref<_MS_TEXT_STYLE> text = _MS_TEXT_STYLE::New(nullptr, viewer.get(), &err);
       text->text_id = text_id;
+      if (inset >= 0) text->inset_left = text->inset_top = text->inset_right = text->inset_bottom = inset;
       shape->SetTextStyle(text.get());
     }
     Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &err);
@@ -675,6 +678,38 @@ TEST(SheetDrawerText, TextBoxesShowTheirTextObjects) {
     } else {
       EXPECT_EQ(text, 0);
     }
+  }
+}
+
+// The text stands inside the shape's own insets, and a box smaller than the default insets
+// still shows what of its text fits.
+TEST(SheetDrawerText, TextBoxesKeepTheShapesInsets) {
+  const struct {
+    int x, w, h, inset;  // the box (document units) and its insets (EMU)
+    int ink_from;        // no text left of this
+  } cases[] = {{100, 1000, 250, 914400 / 5, 100 + 110}, {100, 1000, 250, 0, 100}, {100, 110, 50, -1, 100}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.inset);
+    TextCanvas c;
+    Ref<_X_TxO> txo = _X_TxO::New(nullptr, &c.err);
+    txo->id = 0x10000;
+    txo->h_align = 1;  // left
+    txo->v_align = 1;  // top
+    const std::u16string words = u"Totals";
+    txo->text =
+        _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(words.data()), words.size()}, &c.err);
+    c.book->AddTxO(std::move(txo), &c.err);
+    c.AddRectangle(k.x, 20, k.w, k.h, 0x10000, k.inset);
+    c.Draw();
+    int before = 0, after = 0;
+    for (int y = 20; y < 20 + k.h; ++y)
+      for (int x = k.x; x < k.x + k.w; ++x) {
+        const int p = c.At(x, y);
+        const bool ink = p != kRed && p != kWhite;
+        (x < k.ink_from ? before : after) += ink;
+      }
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 10);
   }
 }
 

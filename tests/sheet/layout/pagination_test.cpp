@@ -383,6 +383,24 @@ TEST(SheetPagination, PrintingCoversTheUsedCells) {
   }
 }
 
+// A page keeps a quarter inch of margin whatever the file says; the host's setup may go down
+// to none.
+TEST(SheetPagination, MarginsKeepTheirLeast) {
+  for (bool host : {false, true}) {
+    SCOPED_TRACE(host);
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    b.Number(s, 0, 0, 1);
+    s->left_margin = 0;
+    s->top_margin = 0.1;
+    s->right_margin = 1;
+    if (host) s->SetUserPageInfo(true);
+    ASSERT_EQ(b.Layout(1), 0);
+    EXPECT_EQ(b.Print(1)->left_margin, host ? 0 : 150);
+    EXPECT_EQ(b.Print(1)->top_margin, host ? 60 : 150);
+  }
+}
+
 TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
   SheetBook b;
   _Xls_Sheet* s = b.AddSheet();

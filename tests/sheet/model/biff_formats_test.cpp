@@ -157,6 +157,19 @@ TEST(BiffFormats, RowsColumnsSetupAndWindow) {
   EXPECT_EQ(s->FindRow(3)->xf, 17);
   EXPECT_TRUE(s->FindRow(3)->thick_bottom);
   EXPECT_EQ(s->RowBound(), 4);
+  // A height of 0 on a shown row (also with the high bit, which is no part of the height) is
+  // the sheet's default height.
+  const struct {
+    int height, options;
+    bool default_height;
+  } heights[] = {
+      {0x8000, 0x0100, true}, {0x8000 | 300, 0x0100, false}, {0, 0x0100, true}, {300, 0x0100, false}};
+  for (const auto& h : heights) {
+    Body other;
+    other.u16(5).u16(0).u16(5).u16(h.height).u16(0).u16(0).u16(h.options).u16(15);
+    ReadRowRecord(s, other.cursor(), &err);
+    EXPECT_EQ(s->RowTwips(5), h.default_height ? s->DefaultRowHeight() : 300) << h.height;
+  }
 
   Body col;
   col.u16(2).u16(5).u16(4096).u16(15).u16(0x0100 | 0x1000);

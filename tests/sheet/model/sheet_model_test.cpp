@@ -183,6 +183,20 @@ TEST(SheetModel, FormattedBlanksCountAsUsed) {
   EXPECT_EQ(s->ColMac(*s->FindRow(0)), 5);
   s->FindRow(0)->hidden = 1;
   EXPECT_EQ(s->ColMac(*s->FindRow(0)), 0);
+
+  // A row's own format shows where it has no cell and on cells without a format, ahead of
+  // the column's; a row without one leaves the column's.
+  _XLS_ROW* row = s->GetRow(3, &b.err);
+  row->xf = 17;
+  row->has_format = 1;
+  s->AddCell(3, XlsCell::Blank(4, -1), &b.err);
+  EXPECT_EQ(s->PositionXf(3, 4), 17);
+  EXPECT_EQ(s->PositionXf(3, 9), 17);
+  EXPECT_FALSE(s->IsEmpty(3, *s->FindCell(3, 4)));
+  EXPECT_EQ(s->PositionXf(2, 4), 16);
+  EXPECT_EQ(s->PositionXf(2, 9), -1);
+  row->has_format = 0;
+  EXPECT_EQ(s->PositionXf(3, 4), 16);
 }
 
 TEST(SheetModel, HostCellTextIsTheStoredValue) {
@@ -217,6 +231,29 @@ TEST(SheetModel, HostCellTextIsTheStoredValue) {
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(b.book->GetSheetName(2, name, &kind), -1);
   EXPECT_EQ(b.book->GetSheetName(-1, name, &kind), -1);  // no sheet is being read yet
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Both formats measure columns alike, so that one workbook saved either way prints alike; the
+// default column is 8.43 digits with its padding; a sheet that has no print-headings or
+// print-gridlines record prints neither, as its writer shows it.
+TEST(SheetModel, FormatDefaultsOfBothWorkbookKinds) {
+  const struct {
+    WorkbookFormat format;
+    int default_width;
+  } kinds[] = {{WorkbookFormat::Xls(), 2240}, {WorkbookFormat::Xlsx(), 2340}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.format.viewer_type);
+    EXPECT_EQ(k.format.width_divisor, 3200);
+    EXPECT_EQ(k.format.sheet.default_col_width, k.default_width);
+    EXPECT_EQ(k.format.sheet.print_headings, 0);
+    EXPECT_EQ(k.format.sheet.print_grid, 0);
+  }
 }
 
 }  // namespace

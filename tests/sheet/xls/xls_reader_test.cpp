@@ -243,6 +243,20 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
     EXPECT_TRUE(o.doc->IsReadingEnded());
     EXPECT_EQ(o.book()->SheetCount(), 0);
   }
+  // A BIFF5 "Book" stream whose first substream is of a type no workbook has (the charting
+  // applets' 0x8000) is another program's document, not a damaged workbook.
+  BiffBuilder b(7);
+  b.Number(b.AddSheet(u"S"), 0, 0, 1);
+  std::vector<uint8_t> stream = b.Stream();
+  stream[6] = 0x00;
+  stream[7] = 0x80;
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Book", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_UNKNOWN_FORMAT);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
 }
 
 TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
@@ -555,14 +569,40 @@ TEST(XlsReader, NamesAndExternalSheets) {
   name.U8(0).U8(0x06);                                        // print area
   name.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);           // rows 2-10, columns A-D
   b.Global(0x0018, name);
+  // Names kept apart by their flags: a hidden print area of the first sheet, a hidden name,
+  // a built-in name past the last code, a plain name and one whose formula is cut short.
+  const struct {
+    int flags;
+    std::vector<uint8_t> text;  // the flags byte and the characters
+    int sheet, cce;
+  } others[] = {{0x0021, {0, 0x06}, 1, 11},
+                {0x0001, {0, 'H'}, 0, 11},
+                {0x0020, {0, 0x0D}, 0, 11},
+                {0x0000, {0, 'T'}, 0, 11},
+                {0x0000, {0, 'S'}, 0, 40}};
+  for (const auto& n : others) {
+    BiffBody other;
+    other.U16(n.flags)
+        .U8(0)
+        .U8(static_cast<uint32_t>(n.text.size() - 1))
+        .U16(n.cce)
+        .U16(0)
+        .U16(n.sheet)
+        .U32(0);
+    other.Raw(n.text);
+    other.U8(0x3B).U16(0).U16(1).U16(9).U16(0).U16(3);
+    b.Global(0x0018, other);
+  }
   b.AddSheet(u"A");
   b.Number(b.AddSheet(u"B"), 0, 0, 1);
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
   ASSERT_TRUE(o.sheet(1));
   EXPECT_EQ(o.read_status, ERR_OK);
-  ASSERT_EQ(o.book()->NameCount(), 1);
+  ASSERT_EQ(o.book()->NameCount(), 2);
   EXPECT_EQ(o.book()->NameAt(0)->builtin, DefinedName::kPrintArea);
+  EXPECT_EQ(o.book()->NameAt(1)->builtin, -1);
+  EXPECT_EQ(o.book()->NameAt(1)->name->At(0), 'T');
   CellRange area;
   ASSERT_TRUE(o.book()->PrintArea(o.sheet(1), &area));
   EXPECT_EQ(area.first_row, 1);
@@ -613,6 +653,11 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   grad.U16(6).U16(4 + 48 + 2 * 22).U32(0).F64(90).F64(0).F64(0).F64(0).F64(0).U32(2);
   grad.U16(1).U32(10).F64(0).F64(0).U16(2).U32(0x00FF0000).F64(1).F64(0);
   b.Global(0x087D, grad);
+  // Plain RGB words for the fill's foreground (type 0) and background (type 1) of format 13.
+  BiffBody rgb;
+  rgb.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(13).U16(0).U16(3);
+  rgb.U16(0).U16(8).U32(0x00445566).U16(1).U16(8).U32(0x00778899).U16(1).U16(6).U16(0);  // the last too short
+  b.Global(0x087D, rgb);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -636,6 +681,12 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   EXPECT_EQ(gradient->StopAt(1).colour, 0x00FF0000);
   EXPECT_EQ(gradient->StopAt(1).position, 0x10000);
   EXPECT_EQ(o.book()->IndexColor(0), 0x00112233);  // the first entries also replace 0-7
+  _X_XF_STYLE* rgb_xf = o.book()->FindXF(13);
+  ASSERT_TRUE(rgb_xf && rgb_xf->fill);
+  EXPECT_EQ(rgb_xf->fill->fore, 0x00445566);
+  EXPECT_EQ(rgb_xf->fill->back, 0x00778899);
+  ASSERT_TRUE(o.book()->FindXF(12) && o.book()->FindXF(12)->fill);
+  EXPECT_NE(o.book()->FindXF(12)->fill->fore, 0x00445566);
 }
 
 }  // namespace
