@@ -322,8 +322,10 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t s
     for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) it->x += shift;
     return;
   }
-  if (align != kAlignJustify && align != kAlignDistribute) return;
-  if (align == kAlignJustify && last) return;
+  if (align == kAlignLeft || align == kAlignRight || align == kAlignCentre) return;
+  // Divide and every value not named justify.
+  const bool justify = align != kAlignDistribute;
+  if (justify && last) return;
   // Only what follows the line's last tab stretches.
   _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;

@@ -244,9 +244,9 @@ void _HWP_SEC_ALIGN_Hcy::StartArea(bool below_previous) {
 void _HWP_SEC_ALIGN_Hcy::ColumnLines(int32_t bottom, int* err) {
   const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
   if (!def || def->line_kind == 0 || column_.count <= 1 || !page_ || bottom <= column_.top) return;
-  const int used = column_.index;
+  // Lines stand between every two columns of the area, filled or not.
   const Column saved = column_;
-  for (int i = 1; i <= used && !*err; ++i) {
+  for (int i = 1; i < saved.count && !*err; ++i) {
     column_.index = i - 1;
     PlaceColumn();
     const int32_t right = column_.x + column_.width;

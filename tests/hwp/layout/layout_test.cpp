@@ -159,6 +159,7 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
       {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
       {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 405}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,6 +358,41 @@ TEST(HwpPageLayout, ColumnsShareTheTextWidth) {
     const HwpPlacedLine& eighth = one_column ? laid.Page(2)->lines[0] : laid.Page(1)->lines[7];
     EXPECT_EQ(eighth.x, one_column ? 0 : c.second_x);
     EXPECT_EQ(_HWP_PARA_LAYOUT::Of(eighth.para)->width, c.second_width);
+  }
+}
+
+// A column definition with a separator line: the line stands between the columns though the
+// text fills only the first.
+TEST(HwpPageLayout, SeparatorsStandBetweenEmptyColumnsToo) {
+  HwpFields cold;
+  cold.U16((3 << 2) | (1 << 12)).U16(0).U16(0).U8(1).U8(1).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", cold.bytes);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(2)}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->rules.Size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(page->rules[i].vertical);
+    EXPECT_EQ(page->rules[i].x, (i + 1) * kText / 3);
+  }
+}
+
+// Space above a paragraph counts at the top of a page as anywhere else.
+TEST(HwpPageLayout, SpaceAboveStaysAtTheTopOfAColumn) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields above;  // left-aligned, 50 above (paragraph spacing is stored doubled)
+  above.U32(1 << 2).U32(0).U32(0).U32(0).U32(1200).U32(0).U32(160).U16(0).U16(0).U16(1);
+  above.U16(0).U16(0).U16(0).U16(0).U32(0);
+  info.ParaShapeData(above.bytes);
+  HwpParaBuilder first = P(u"a").ParaShape(1);
+  WithSection(first);
+  // Seven lines fill the first page; the paragraph after them starts the second.
+  Laid laid(info, Join({first.Last(false).Build(), Paras(6, false), P(u"b").ParaShape(1).Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  for (int page = 1; page <= 2; ++page) {
+    const HwpPlacedLine& top = laid.Page(page)->lines[0];
+    EXPECT_EQ(top.y + top.line->y, 50) << page;
   }
 }
 
