@@ -162,6 +162,8 @@ void _HWP_SEC_ALIGN_Hcy::StartSection() {
     for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
   if (next_number_ < 1) next_number_ = 1;
   const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
+  // Its page-number position is the one its text has reached.
+  const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(nullptr);
   physical_ = 0;
 }
 

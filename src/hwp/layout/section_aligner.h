@@ -234,7 +234,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     Ref<_HWP_PARA_LISTS>* slots = control->Id() == kCtrlHeader ? headers_ : footers_;
     slots[kind] = control->list;
   }
-  void AssignPageNumberPos(_HWP_SPCH_NUMBER*) override {}
+  /// A page-number position holds in its section from the page it stands on.
+  void AssignPageNumberPos(_HWP_SPCH_NUMBER* control) override {
+    if (section_) const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(control);
+  }
 
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();

@@ -847,6 +847,18 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
   }
 }
 
+// A page-number position holds from the page it stands on: the pages before it show no number.
+TEST(HwpPageLayout, PageNumbersStartWhereTheirPositionStands) {
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  HwpParaBuilder later = P(u"b");
+  later.Control("pgnp", HwpFields().U32(1u << 8).U16(0).U16(0).U16(0).U16(0).bytes, {}, 21);
+  Laid laid(Info(), Join({first.Last(false).Build(), Paras(7, false), later.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  EXPECT_EQ(laid.Page(1)->number_pos, nullptr);
+  EXPECT_NE(laid.Page(2)->number_pos, nullptr);
+}
+
 // A drawing behind the text, 300 x 240, placed by its references on the first (odd) page.
 TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
   struct Case {
