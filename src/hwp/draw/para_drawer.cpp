@@ -66,6 +66,7 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   *err = ERR_OK;
   const int32_t baseline = top + line->baseline;
   if (!dc->TestClip(x, top, 1 << 20, std::max(1, line->height))) return;
+  DrawCharBorders(dc, line, x, top, err);
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     if (it->Type() == kLineItemString) {
       const auto* item = static_cast<const _HWP_P_L_ITEM_STR*>(it);
@@ -82,6 +83,20 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
     }
   }
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
+}
+
+void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  if (!info_) return;
+  // Under its text, each run's character border and background, the line's height high.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+    const _HWP_CHAR* run = it->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(it)->run
+                           : it->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(it)->tab
+                                                         : nullptr;
+    const HwpCharShape* cs = run && it->width > 0 ? info_->CharShapeAt(run->CharShape()) : nullptr;
+    if (!cs || cs->border_fill == 0) continue;
+    HwpDrawBorder(dc, viewer_, info_->BorderFillAt(cs->border_fill), x + it->x, top, it->width,
+                  std::max(1, line->height), true, true, err);
+  }
 }
 
 bool HwpLineDrawer::MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin,

@@ -35,6 +35,8 @@ class HwpLineDrawer {
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
+  /// The character borders and backgrounds of the runs of a horizontal `line`.
+  void DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
   /// Draws a vertical `line` of `para` (width type 8 or 9) whose right edge is `right` and whose
   /// items' x count down from `top`.
   void DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t right,

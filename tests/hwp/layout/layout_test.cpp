@@ -1088,6 +1088,43 @@ TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
   }
 }
 
+// Superscript (bit 15) and subscript (bit 16) text is drawn smaller, above or below the
+// baseline.
+TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
+  struct Case {
+    const char* name;
+    uint32_t properties;
+  };
+  const Case cases[] = {{"plain", 0}, {"superscript", 1u << 15}, {"subscript", 1u << 16}};
+  Laid::Box boxes[3];
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    HwpDocInfoBuilder info;
+    info.CharShape(2400, cases[i].properties).ParaShape(1 << 2, 0, 0);
+    HwpParaBuilder para = P(u"xxxx");
+    Laid laid(info, WithSection(para).Build());
+    boxes[i] = laid.Inked();
+    ASSERT_GE(boxes[i].right, boxes[i].left);
+  }
+  // Both are smaller than plain text; the superscript stands higher than the subscript.
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_LT(boxes[i].bottom - boxes[i].top, boxes[0].bottom - boxes[0].top) << i;
+    EXPECT_LT(boxes[i].right, boxes[0].right) << i;
+  }
+  EXPECT_LT(boxes[1].bottom, boxes[2].top);
+}
+
+// A character shape's border fill (the built shapes name fill 2) paints its runs' background,
+// the line's height high.
+TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
+  HwpParaBuilder para = P(u"aaaa");
+  Laid laid(info, WithSection(para).Build());
+  EXPECT_EQ(PixelAt(laid, 2, 1), 0xFF0000u);    // above the letters, within the line
+  EXPECT_EQ(PixelAt(laid, 100, 1), 0xFFFFFFu);  // beyond the run
+}
+
 // A table's caption (property bit 29, its list before the table's own records) is laid out on
 // its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
 TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
