@@ -28,6 +28,10 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
       }
     }
   }
+  if (ctx_.tabs_to_edge && x < width_ - right_) {
+    *kind = _HWP_P_L_ITEM_TAB::kRight;
+    return width_ - right_;
+  }
   const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
   const int32_t from = std::max<int32_t>(x, 0);
   return (from + step - 1) / step * step;

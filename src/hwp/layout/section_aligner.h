@@ -100,10 +100,11 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void AddRule(HwpPlacedRule rule, int* err);
 
   /// The layout context of a list placed on the page: the body's text direction, or horizontal.
-  HwpLayoutContext ListContext(bool vertical) const {
+  HwpLayoutContext ListContext(bool vertical, HwpLayer layer) const {
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
     if (!vertical) ctx.width_type = CHAR_WIDTH_HORZ;
+    ctx.tabs_to_edge = layer == HwpLayer::kHeader || layer == HwpLayer::kFooter;
     return ctx;
   }
 
@@ -245,9 +246,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages; `vertical`
-  /// lists (notes of a vertical section) take column positions.
+  /// lists (notes of a vertical section) take column positions. With `area` above 0 (a master
+  /// page), the paragraph whose line first ends below it is the last placed.
   void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err,
-                 bool vertical = false);
+                 bool vertical = false, int32_t area = 0);
 
   /// A block line placed whole where it stands: a table, or an object text stands above and below.
   void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);

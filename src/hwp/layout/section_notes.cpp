@@ -129,19 +129,22 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer,
-                                   int* err, bool vertical) {
+                                   int* err, bool vertical, int32_t area) {
   if (!list) return;
-  HwpLayoutContext ctx = ListContext(vertical);
+  HwpLayoutContext ctx = ListContext(vertical, layer);
+  const int32_t top_of_list = y;
   HwpLayoutParaList(ctx, list->First(), width, 0, err);
   const HwpLayer outer = object_layer_;
   object_layer_ = layer;
   const bool outer_vertical = vertical_;  // a header of a vertical section stands upright
   vertical_ = vertical;
-  for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
+  bool overflows = false;
+  for (_HWP_PARA* p = list->First(); p && !*err && !overflows; p = p->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
     if (!laid) continue;
     for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
       const int32_t top = y + line->y;
+      if (area > 0 && top > top_of_list && top - top_of_list + line->height > area) overflows = true;
       if (HwpIsBlockLine(line)) {
         if (!vertical) PlaceWholeBlock(line, x, top, layer, err);
         continue;
@@ -183,7 +186,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
   if (!master || *err) return;
   const int objects = page_->objects.Size();
   // A master runs in its section's direction, over the text frame.
-  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_);
+  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_,
+            vertical_ ? 0 : FrameHeight());
   for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
 }
 
@@ -204,7 +208,7 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
   // A footer stands on the bottom of its area.
   _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
   if (footer) {
-    HwpLayoutContext ctx = ListContext(false);
+    HwpLayoutContext ctx = ListContext(false, HwpLayer::kFooter);
     const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
     const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
     PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);

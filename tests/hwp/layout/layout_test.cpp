@@ -647,6 +647,42 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
   }
 }
 
+// A master page of ten one-line paragraphs on a page of seven lines: it stops after the
+// paragraph whose line first ends below the page, which is finished.
+TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
+  HwpFields sec;
+  sec.U32(1u << 28).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+  std::vector<HwpParaBuilder> master;
+  for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
+  HwpParaBuilder para = P(u"a");
+  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  int lines = 0;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
+  EXPECT_EQ(lines, 8);
+}
+
+// In a header a tab past the last stop goes to the right edge: what follows it ends there.
+TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
+  HwpParaBuilder top = P(u"a");
+  top.Inline(9, 0).Text(u"b");
+  HwpParaBuilder para = P(u"x");
+  WithSection(para).Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const HwpPlacedLine* header = nullptr;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines)
+    if (l.layer == HwpLayer::kHeader) header = &l;
+  ASSERT_NE(header, nullptr);
+  int32_t right = 0;
+  for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
+    if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
+  EXPECT_EQ(right, kText);
+}
+
 // A master page runs in its section's direction: upright from the right edge in a vertical one.
 TEST(HwpVerticalLayout, MasterPagesFollowTheirSection) {
   for (const uint32_t direction : {0u, 1u}) {
