@@ -37,6 +37,8 @@ struct HwpLayoutContext {
   /// Headers and footers: a tab past the last stop goes to one right-aligned stop at the right
   /// edge, so that what follows it ends there.
   bool tabs_to_edge = false;
+  /// The text of a shape's text box, where nothing flows around objects.
+  bool in_box = false;
   /// The character-width type of the text: 1 horizontal, 8 or 9 vertical (`HwpWidthType`). In
   /// vertical text a line's x runs down the column and its y leftwards across it.
   int width_type = CHAR_WIDTH_HORZ;

@@ -129,6 +129,23 @@ struct Laid {
   std::vector<int> statuses;  // every status other than 0 and continue, in order
 };
 
+/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
+std::vector<uint8_t> SolidFill(uint32_t colour) {
+  HwpFields f;
+  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
+  return f.bytes;
+}
+
+/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
+uint32_t PixelAt(const Laid& laid, int x, int y) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+}
+
 struct Span {
   int32_t left, right;  // of the visible items
 };
@@ -793,6 +810,58 @@ TEST(HwpShapeLayout, ShadowBytesLeaveTheShapeOpaque) {
   }
 }
 
+/// The component record of a rectangle `size` square (HWP units): `properties` (bit 24: a text
+/// box follows), no outline, and a solid fill of `fill` (0x00BBGGRR) unless it is negative.
+std::vector<uint8_t> RectComponent(int32_t size, uint32_t properties, int64_t fill) {
+  HwpFields c;
+  c.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+  c.U32(size).U32(size).U32(size).U32(size).U32(properties);
+  c.U16(0).U32(0).U32(0).U16(0);
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    c.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+  }
+  c.U32(0).U32(0).U32(0).U8(0);
+  c.U32(fill >= 0 ? 1 : 0);
+  if (fill >= 0) c.U32(static_cast<uint32_t>(fill)).U32(0).U32(0xFFFFFFFF);
+  c.U32(0).Zeros(22);
+  return c.bytes;
+}
+
+std::vector<uint8_t> RectCorners(int32_t size) {
+  HwpFields r;
+  r.U8(0).U32(0).U32(0).U32(size).U32(0).U32(size).U32(size).U32(0).U32(size);
+  return r.bytes;
+}
+
+// A drawing set as a character in a text box's paragraph is drawn in the box.
+TEST(HwpShapeLayout, DrawingsInTextBoxesAreDrawn) {
+  const int32_t inner = 300 * 12, outer = 900 * 12;
+  HwpFields inner_object;
+  inner_object.U32(1).U32(0).U32(0).U32(inner).U32(inner).Zeros(16);
+  HwpParaBuilder in_box = P(u"");
+  in_box.Control(
+      "gso ", inner_object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(inner, 0, 0x0000FF)), HwpRecord(79, 3, RectCorners(inner))}));
+  HwpFields margins;
+  margins.U16(0).U16(0).U16(0).U16(0).U32(outer).Zeros(13);
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(outer).U32(outer).Zeros(16);
+  std::vector<uint8_t> shape =
+      Join({HwpRecord(76, 2, RectComponent(outer, 1u << 24, -1)), HwpList(3, 0, margins.bytes, {in_box}),
+            HwpRecord(79, 3, RectCorners(outer))});
+  HwpParaBuilder para = P(u"x");
+  WithSection(para).Control("gso ", object.bytes, shape);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+  // The inner square covers 0-300 of the page (36 pixels at 72 dpi), below the line of "x".
+  bool red = false;
+  for (int y = 0; y < 60 && !red; y += 2)
+    for (int x = 0; x < 40 && !red; x += 2) red = PixelAt(laid, x, y) == 0xFF0000u;
+  EXPECT_TRUE(red);
+}
+
 // The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
 // the symbols of shape 128 on the line.
 TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
@@ -1052,23 +1121,6 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(covered, height);
   // Each cell ends at its last line's text, without the spacing below it.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
-}
-
-/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
-std::vector<uint8_t> SolidFill(uint32_t colour) {
-  HwpFields f;
-  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
-  return f.bytes;
-}
-
-/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
-uint32_t PixelAt(const Laid& laid, int x, int y) {
-  int err = ERR_OK;
-  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
-  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
-  EXPECT_EQ(err, ERR_OK);
-  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
-  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
 }
 
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
