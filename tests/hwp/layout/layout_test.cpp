@@ -11,6 +11,7 @@
 #include "base/io/file.h"
 #include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
+#include "hwp/draw/para_drawer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
@@ -189,6 +190,30 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
     }
   }
+}
+
+// A search match inside an item of several words is measured in the item's font: the narrow
+// letters before "WWWW" take less of the item than their count says.
+TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
+  HwpParaBuilder para = P(u"iiiiiiii WWWW");
+  Laid laid(Info(1 << 2), WithSection(para).Build());
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
+  ASSERT_NE(line, nullptr);
+  const _HWP_P_L_ITEM* item = line->FirstItem();
+  ASSERT_EQ(item->end - item->begin, 13);  // one item for both words
+  HwpLineDrawer drawer;
+  drawer.Bind(laid.doc->Viewer(), nullptr, &err);
+  drawer.SetFindMark(HwpFindMark{laid.Para(0), 9, 13});
+  int32_t equal_from = 0, measured_from = 0, to = 0;
+  ASSERT_TRUE(drawer.MarkedSpan(laid.Para(0), line, 0, &equal_from, &to));
+  ASSERT_TRUE(drawer.MarkedSpan(laid.Para(0), line, 0, &measured_from, &to, dc.get()));
+  EXPECT_EQ(equal_from, item->width * 9 / 13);
+  EXPECT_LT(measured_from, equal_from * 3 / 4);
+  EXPECT_EQ(to, item->x + item->width);
 }
 
 // Character sizes and line spacings that a damaged file may state: every line stays within the
