@@ -69,6 +69,14 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
     }
     FlowEndnotes(err);
     FinishPage(err);
+    // Footnotes that went on past the last page get pages of their own; each page takes at
+    // least a line of them.
+    while (!notes_.Empty() && !*err) {
+      NewPage(err);
+      if (*err) break;
+      StartColumns();
+      FinishPage(err);
+    }
     step_ = kDone;
     return false;
   }

@@ -226,6 +226,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Places the kept notes at the bottom of the column, under a separator.
   void FlushNotes(int* err);
+  struct PendingNote;
+  /// The lines of `note` from where it goes on, from `y` down while they fit above `bottom` (the
+  /// first always does when `first`); answers the y below them and leaves in `note` what is left.
+  int32_t PlaceNoteLines(PendingNote* note, int32_t y, int32_t bottom, bool first, int* err);
 
   // ---- Headers, footers, finished pages ------------------------------------------------------
 
@@ -287,6 +291,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   struct PendingNote {
     _HWP_PARA_LISTS* list;
     int32_t x, width, height;
+    // Where a note that did not fit its column goes on (null: from its start), and the height
+    // of what is left.
+    const _HWP_PARA* para = nullptr;
+    const _HWP_PARA_LINE* line = nullptr;
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;

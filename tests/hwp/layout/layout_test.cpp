@@ -601,6 +601,33 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
   }
 }
 
+// A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
+// foot of the next page, and no note line leaves its page.
+TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  std::vector<HwpParaBuilder> lines;
+  for (int i = 0; i < 12; ++i) lines.push_back(P(u"n").Last(i == 11));
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
+  Laid laid(Info(1 << 2), first.Build());
+  ASSERT_GE(laid.Pages(), 2);
+  int notes = 0;
+  for (int page = 1; page <= laid.Pages(); ++page) {
+    int here = 0;
+    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+      if (l.layer != HwpLayer::kNote) continue;
+      ++here;
+      const int32_t top = l.y + l.line->y;
+      EXPECT_GE(top, 0) << page;
+      EXPECT_LE(top + l.line->height, kText + 80) << page;
+    }
+    EXPECT_GT(here, 0) << page;
+    notes += here;
+  }
+  EXPECT_EQ(notes, 12);
+}
+
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
 // 1 Latin letters turn sideways and advance by their width; with direction 2 every character
 // stands upright and advances by a full em (90 at the drawn size).
