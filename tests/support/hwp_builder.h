@@ -129,6 +129,7 @@ class HwpDocInfoBuilder {
   /// A character shape of the full 72 bytes with this base size and properties.
   HwpDocInfoBuilder& CharShape(int32_t base_size, uint32_t properties, uint32_t colour = 0);
   HwpDocInfoBuilder& CharShapeData(const std::vector<uint8_t>& data) { return Add(9, data); }
+  HwpDocInfoBuilder& ParaShapeData(const std::vector<uint8_t>& data) { return Add(13, data); }
   HwpDocInfoBuilder& Tabs(uint32_t properties, const std::vector<std::pair<int32_t, uint8_t>>& tabs);
   HwpDocInfoBuilder& Numbering(const std::u16string& format, uint16_t start);
   HwpDocInfoBuilder& Bullet(uint16_t character);

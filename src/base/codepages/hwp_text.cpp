@@ -1,7 +1,8 @@
 // HWP 2.x/3.0 character codes to UTF-16. Hangul codes carry three 5-bit jamo fields in the Johab
-// arrangement and are composed; the others go through the generated tables. The format's own
-// tables for old Hangul, its extra symbols and private characters are not known here: those codes
-// give U+25A0, as every code without a mapping does.
+// arrangement and are composed; the others go through the generated tables. Of the format's own
+// tables only the private characters known here are mapped (to U+E000 and on, by their record);
+// its old-Hangul jamo, its extra symbols and the Chinese variant pairs are not known, and those
+// codes give U+25A0, as every code without a mapping does.
 #include "base/codepages/codepage.h"
 #include "base/codepages/tables.h"
 
@@ -33,14 +34,27 @@ constexpr int Final(int field) {
   return kNone;
 }
 
+// Private characters: the record of the format's private-use table that holds a code, shown as
+// U+E000 plus the record's number.
+struct PrivateCode {
+  uint16_t code, record;
+};
+constexpr PrivateCode kPrivate[] = {{0x8468, 188}};
+
+uint16_t Private(uint16_t code) {
+  for (const PrivateCode& p : kPrivate)
+    if (p.code == code) return static_cast<uint16_t>(0xE000 + p.record);
+  return kUnknown;
+}
+
 uint16_t Hangul(uint16_t code) {
   const int i = Initial((code >> 10) & 31), m = Medial((code >> 5) & 31), f = Final(code & 31);
-  if (m == kSymbol || i == kNone || m == kNone || f == kNone) return kUnknown;
+  if (m == kSymbol || i == kNone || m == kNone || f == kNone) return Private(code);
   if (i <= 18 && m >= 1 && f >= 0) return static_cast<uint16_t>(0xAC00 + i * 588 + (m - 1) * 28 + f);
   if (i <= 18 && m == 0 && f == 0) return static_cast<uint16_t>(0x1100 + i);
   if (i == kFill && f == 0 && m >= 1) return static_cast<uint16_t>(0x1160 + m);
   if (i == kFill && m == 0 && f >= 1) return static_cast<uint16_t>(0x11A7 + f);
-  return kUnknown;
+  return Private(code);  // old Hangul and incomplete syllables
 }
 
 uint16_t Convert(uint16_t code) {

@@ -238,17 +238,49 @@ class HwpPageNode final : public _DRAW_Hcy {
       for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
         if (HwpIsBlockLine(line)) {
           const auto* it = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
-          const auto* table =
-              it->Type() == kLineItemTable ? static_cast<const _HWP_TABLE*>(it->object) : nullptr;
-          if (const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table))
-            HwpDrawTable(dc, lines_, info_, table, *layout, x + it->x, y + line->y + it->y, 0, layout->height,
-                         page_->shown_number, 1, err);
+          DrawListObject(dc, it, x + it->x, y + line->y + it->y, err);
           continue;
         }
         lines_.DrawLine(dc, p, line, x, y + line->y, page_->shown_number, err);
+        // Tables and drawings standing in the line like characters.
+        for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+          if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+          const HwpObjectPlacement& place = item->object->place;
+          if (HwpIsInline(place)) {
+            DrawListObject(dc, item, x + item->x,
+                           y + line->y + line->baseline - HwpObjectAscent(item->height), err);
+          } else {
+            // A box has no page of its own: an object behind or before its text stands at its
+            // offsets from the box's left and from its paragraph's top.
+            DrawListObject(dc, item, x + HwpToDoc(place.x), y + HwpToDoc(place.y), err);
+          }
+        }
       }
       y += laid->height;
     }
+  }
+
+  /// A table or drawing of a text box's lines with its top-left corner at (x, y).
+  void DrawListObject(_DC* dc, const _HWP_P_L_ITEM_OBJ* item, int32_t x, int32_t y, int* err) {
+    if (item->Type() == kLineItemTable) {
+      const auto* table = static_cast<const _HWP_TABLE*>(item->object);
+      if (const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table))
+        HwpDrawTable(dc, lines_, info_, table, *layout, x, y, 0, layout->height, page_->shown_number, 1, err);
+      return;
+    }
+    if (item->Type() != kLineItemDrawing || box_depth_ >= limits::kHwpListDepth) return;
+    const HwpObjectBox box = HwpObjectBoxOf(item->object->place);
+    HwpPlacedObject placed;
+    placed.object = item->object;
+    placed.x = x - page_->left;
+    placed.y = y - page_->top;
+    placed.width = box.width;
+    placed.height = box.height;
+    ++box_depth_;
+    DrawShape(dc, placed, err);
+    if (!*err) DrawObjectText(dc, placed, err);
+    --box_depth_;
   }
 
   /// The border and fill of the paragraph whose lines start at placed line `from`, over the part
@@ -350,6 +382,7 @@ class HwpPageNode final : public _DRAW_Hcy {
   }
 
   _VIEWER* viewer_ = nullptr;
+  int box_depth_ = 0;  // text boxes drawn inside text boxes
   const _HWP_DocInfo* info_ = nullptr;
   HwpLineDrawer lines_;
   int page_number_ = 1;

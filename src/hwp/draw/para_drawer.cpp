@@ -66,6 +66,7 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   *err = ERR_OK;
   const int32_t baseline = top + line->baseline;
   if (!dc->TestClip(x, top, 1 << 20, std::max(1, line->height))) return;
+  DrawCharBorders(dc, line, x, top, err);
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     if (it->Type() == kLineItemString) {
       const auto* item = static_cast<const _HWP_P_L_ITEM_STR*>(it);
@@ -84,16 +85,51 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
+void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  if (!info_) return;
+  // Under its text, each run's character border and background, the line's height high.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+    const _HWP_CHAR* run = it->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(it)->run
+                           : it->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(it)->tab
+                                                         : nullptr;
+    const HwpCharShape* cs = run && it->width > 0 ? info_->CharShapeAt(run->CharShape()) : nullptr;
+    if (!cs || cs->border_fill == 0) continue;
+    HwpDrawBorder(dc, viewer_, info_->BorderFillAt(cs->border_fill), x + it->x, top, it->width,
+                  std::max(1, line->height), true, true, err);
+  }
+}
+
+int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos) {
+  const int64_t span = item->end - item->begin;
+  if (pos <= item->begin || span <= 0) return 0;
+  if (pos >= item->end) return item->width;
+  const _STRING* text = para->Text();
+  if (dc && text && item->Type() == kLineItemString && item->end <= text->Length()) {
+    const auto* run = static_cast<const _HWP_P_L_ITEM_STR*>(item)->run;
+    int err = ERR_OK;
+    if (_FontLib* font = Select(dc, run ? run->CharShape() : -1, &err)) {
+      // The font's advances, scaled to the width layout gave the item.
+      float before = 0, all = 0;
+      for (int32_t i = item->begin; i < item->end; ++i) {
+        const uint16_t ch = Drawn(static_cast<uint16_t>(text->GetAt(i)));
+        const float w = ch ? font->CharWidth(ch) : 0;
+        if (i < pos) before += w;
+        all += w;
+      }
+      if (all > 0) return static_cast<int64_t>(static_cast<double>(item->width) * before / all);
+    }
+  }
+  return int64_t{item->width} * (pos - item->begin) / span;
+}
+
 bool HwpLineDrawer::MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin,
-                               int32_t* from, int32_t* to) const {
-  // Within an item the characters are taken as equally wide.
+                               int32_t* from, int32_t* to, _DC* dc) {
   int64_t first = INT64_MAX, last = INT64_MIN;
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
     const int32_t a = std::max(it->begin, mark_.start), b = std::min(it->end, mark_.end);
     if (a >= b || it->end <= it->begin) continue;
-    const int64_t span = it->end - it->begin;
-    first = std::min(first, origin + it->x + int64_t{it->width} * (a - it->begin) / span);
-    last = std::max(last, origin + it->x + int64_t{it->width} * (b - it->begin) / span);
+    first = std::min(first, origin + it->x + OffsetIn(dc, para, it, a));
+    last = std::max(last, origin + it->x + OffsetIn(dc, para, it, b));
   }
   if (first >= last) return false;
   // A hit over several lines reaches the box's edges on the lines that it goes on from or to.
@@ -108,7 +144,7 @@ bool HwpLineDrawer::MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line
 void HwpLineDrawer::DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x,
                                  int32_t top, int* err) {
   int32_t left = 0, right = 0;
-  if (MarkedSpan(para, line, x, &left, &right))
+  if (MarkedSpan(para, line, x, &left, &right, dc))
     viewer_->Draw_FindBlock(dc, left, top, right, top + std::max(1, line->height), err);
 }
 

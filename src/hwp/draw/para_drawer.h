@@ -28,13 +28,18 @@ class HwpLineDrawer {
   void SetFindMark(const HwpFindMark& mark) { mark_ = mark; }
   /// The extent of the find match along `line`, its items' x counted from `origin`: from its start
   /// character, or the box's edge where it goes on from the line before, to its end character or
-  /// the other edge.
+  /// the other edge. With `dc` the characters of a text item are measured in its font; without,
+  /// they are taken as equally wide.
   bool MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin, int32_t* from,
-                  int32_t* to) const;
+                  int32_t* to, _DC* dc = nullptr);
+  /// How far text position `pos` of `item` stands from the item's x (see `MarkedSpan`).
+  int64_t OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos);
   /// Draws `line` of `para` with its items' x counted from `x` and its top at `top`.
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
+  /// The character borders and backgrounds of the runs of a horizontal `line`.
+  void DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
   /// Draws a vertical `line` of `para` (width type 8 or 9) whose right edge is `right` and whose
   /// items' x count down from `top`.
   void DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t right,

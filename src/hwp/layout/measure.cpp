@@ -36,10 +36,18 @@ HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
 void HwpMeasure::FillStyle(const HwpCharShape* shape, _FontStyle* style) {
   const HwpFontMetric m = MetricOf(shape);
   style->SetDefault(m.drawn, shape ? static_cast<int>(shape->text_colour & 0xFFFFFF) : 0);
-  if (shape) {
-    style->bold = shape->Bold() ? 1 : 0;
-    style->italic = shape->Italic() ? 1 : 0;
-  }
+  if (!shape) return;
+  style->bold = shape->Bold() ? 1 : 0;
+  style->italic = shape->Italic() ? 1 : 0;
+  // Scripts are drawn smaller, raised or lowered, by the font engine.
+  const int script = shape->ScriptType();
+  style->position = script == 1 ? FONT_SUPERSCRIPT : script == 2 ? FONT_SUBSCRIPT : FONT_NORMAL;
+  // Outline and shadow combine; emboss and engrave replace them.
+  const uint32_t p = shape->properties;
+  if (p & (7u << 8)) style->AddExtStyle(FONT_EFFECT_OUTLINE);
+  if (p & (3u << 11)) style->AddExtStyle(FONT_EFFECT_SHADOW);
+  if (p & (1u << 13)) style->effects = FONT_EFFECT_EMBOSS;
+  if (p & (1u << 14)) style->effects = FONT_EFFECT_ENGRAVE;
 }
 
 void HwpMeasure::Bind(_VIEWER* viewer, const _HWP_DocInfo* info, int* err) {

@@ -33,11 +33,24 @@ void HwpPrepareDrawing(HwpLayoutContext& ctx, HwpPictureSource* pictures, const 
           HwpTextBoxAreaOf(shape->text_box.get(), HwpToDoc(item->width), HwpToDoc(item->height));
       HwpLayoutContext inner = ctx;
       inner.sink = nullptr;
+      inner.in_box = true;
       // Vertical text runs down the box: its lines are as long as the box is high.
       inner.width_type = HwpWidthType(shape->text_box->TextDirection());
       const bool vertical = HwpIsVerticalType(inner.width_type);
       HwpLayoutParaList(inner, shape->text_box->First(), vertical ? area.height : area.width, 0, err);
       ctx.work = inner.work;
+      // The drawings standing in the box's lines show pictures of their own.
+      for (const _HWP_PARA* p = shape->text_box->First(); p && !*err; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (const _HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line && !*err;
+             line = line->Next())
+          for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+            if (it->Type() == kLineItemDrawing)
+              HwpPrepareDrawing(ctx, pictures,
+                                static_cast<const _HWP_DRAWING_ITEM*>(
+                                    static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->object->body.get()),
+                                depth + 1, err);
+      }
       return;
     }
     case _HWP_DRAWING_ITEM::kGroup:

@@ -232,8 +232,11 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
     a.width += static_cast<float>(box.margin_left + box.margin_right);
     a.ascent = HwpIsVerticalType(ctx_.width_type) ? a.height : HwpObjectAscent(a.height);
   } else {
-    // Floating objects take no room; the others stand on lines of their own.
-    a.kind = HwpIsFloating(object->place, object->Id()) || beside_table ? kAtomObject : kAtomBlock;
+    // Floating objects take no room; the others stand on lines of their own. Nothing flows
+    // around an object in a text box: it stands between the lines there.
+    const bool floating = HwpIsFloating(object->place, object->Id()) &&
+                          !(ctx_.in_box && HwpIsBeside(object->place, object->Id()));
+    a.kind = floating || beside_table ? kAtomObject : kAtomBlock;
     a.cls = kClassNone;
     if (a.kind == kAtomObject) {
       a.width = 0;

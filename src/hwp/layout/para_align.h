@@ -34,6 +34,11 @@ struct HwpLayoutContext {
   const _HWP_DocInfo* info = nullptr;
   HwpSectionSink* sink = nullptr;  // null inside cells and notes
   int32_t default_tab = 667;       // document units
+  /// Headers and footers: a tab past the last stop goes to one right-aligned stop at the right
+  /// edge, so that what follows it ends there.
+  bool tabs_to_edge = false;
+  /// The text of a shape's text box, where nothing flows around objects.
+  bool in_box = false;
   /// The character-width type of the text: 1 horizontal, 8 or 9 vertical (`HwpWidthType`). In
   /// vertical text a line's x runs down the column and its y leftwards across it.
   int width_type = CHAR_WIDTH_HORZ;

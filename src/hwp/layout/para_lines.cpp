@@ -28,6 +28,10 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
       }
     }
   }
+  if (ctx_.tabs_to_edge && x < width_ - right_) {
+    *kind = _HWP_P_L_ITEM_TAB::kRight;
+    return width_ - right_;
+  }
   const int32_t step = std::max<int32_t>(1, ctx_.default_tab);
   const int32_t from = std::max<int32_t>(x, 0);
   return (from + step - 1) / step * step;
@@ -322,8 +326,10 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t s
     for (_HWP_P_L_ITEM* it = begin; it; it = it->Next()) it->x += shift;
     return;
   }
-  if (align != kAlignJustify && align != kAlignDistribute) return;
-  if (align == kAlignJustify && last) return;
+  if (align == kAlignLeft || align == kAlignRight || align == kAlignCentre) return;
+  // Divide and every value not named justify.
+  const bool justify = align != kAlignDistribute;
+  if (justify && last) return;
   // Only what follows the line's last tab stretches.
   _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;

@@ -69,6 +69,14 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
     }
     FlowEndnotes(err);
     FinishPage(err);
+    // Footnotes that went on past the last page get pages of their own; each page takes at
+    // least a line of them.
+    while (!notes_.Empty() && !*err) {
+      NewPage(err);
+      if (*err) break;
+      StartColumns();
+      FinishPage(err);
+    }
     step_ = kDone;
     return false;
   }
@@ -162,6 +170,8 @@ void _HWP_SEC_ALIGN_Hcy::StartSection() {
     for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
   if (next_number_ < 1) next_number_ = 1;
   const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
+  // Its page-number position is the one its text has reached.
+  const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(nullptr);
   physical_ = 0;
 }
 
@@ -244,9 +254,9 @@ void _HWP_SEC_ALIGN_Hcy::StartArea(bool below_previous) {
 void _HWP_SEC_ALIGN_Hcy::ColumnLines(int32_t bottom, int* err) {
   const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
   if (!def || def->line_kind == 0 || column_.count <= 1 || !page_ || bottom <= column_.top) return;
-  const int used = column_.index;
+  // Lines stand between every two columns of the area, filled or not.
   const Column saved = column_;
-  for (int i = 1; i <= used && !*err; ++i) {
+  for (int i = 1; i < saved.count && !*err; ++i) {
     column_.index = i - 1;
     PlaceColumn();
     const int32_t right = column_.x + column_.width;

@@ -100,10 +100,11 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void AddRule(HwpPlacedRule rule, int* err);
 
   /// The layout context of a list placed on the page: the body's text direction, or horizontal.
-  HwpLayoutContext ListContext(bool vertical) const {
+  HwpLayoutContext ListContext(bool vertical, HwpLayer layer) const {
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
     if (!vertical) ctx.width_type = CHAR_WIDTH_HORZ;
+    ctx.tabs_to_edge = layer == HwpLayer::kHeader || layer == HwpLayer::kFooter;
     return ctx;
   }
 
@@ -225,6 +226,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Places the kept notes at the bottom of the column, under a separator.
   void FlushNotes(int* err);
+  struct PendingNote;
+  /// The lines of `note` from where it goes on, from `y` down while they fit above `bottom` (the
+  /// first always does when `first`); answers the y below them and leaves in `note` what is left.
+  int32_t PlaceNoteLines(PendingNote* note, int32_t y, int32_t bottom, bool first, int* err);
 
   // ---- Headers, footers, finished pages ------------------------------------------------------
 
@@ -234,7 +239,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     Ref<_HWP_PARA_LISTS>* slots = control->Id() == kCtrlHeader ? headers_ : footers_;
     slots[kind] = control->list;
   }
-  void AssignPageNumberPos(_HWP_SPCH_NUMBER*) override {}
+  /// A page-number position holds in its section from the page it stands on.
+  void AssignPageNumberPos(_HWP_SPCH_NUMBER* control) override {
+    if (section_) const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(control);
+  }
 
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
@@ -242,9 +250,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages; `vertical`
-  /// lists (notes of a vertical section) take column positions.
+  /// lists (notes of a vertical section) take column positions. With `area` above 0 (a master
+  /// page), the paragraph whose line first ends below it is the last placed.
   void PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer, int* err,
-                 bool vertical = false);
+                 bool vertical = false, int32_t area = 0);
 
   /// A block line placed whole where it stands: a table, or an object text stands above and below.
   void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);
@@ -282,6 +291,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   struct PendingNote {
     _HWP_PARA_LISTS* list;
     int32_t x, width, height;
+    // Where a note that did not fit its column goes on (null: from its start), and the height
+    // of what is left.
+    const _HWP_PARA* para = nullptr;
+    const _HWP_PARA_LINE* line = nullptr;
   };
   Array<PendingNote> notes_;
   int32_t notes_height_ = 0;

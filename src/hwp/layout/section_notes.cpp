@@ -67,7 +67,7 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
     ++notes_placed_;
     if (notes_.Empty()) notes_height_ = kNoteGap;
     const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
-    notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height}, err);
+    notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height, nullptr, nullptr}, err);
     notes_height_ += height;
   });
 }
@@ -103,7 +103,9 @@ void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
 
 void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
   if (notes_.Empty() || !page_) return;
-  int32_t y = column_.bottom - notes_height_;
+  // At the foot of the column, below its text; what does not fit goes on in the next column.
+  const bool carries = !vertical_ && column_.bottom - notes_height_ < column_.y;
+  int32_t y = carries ? column_.y : column_.bottom - notes_height_;
   HwpPlacedRule rule;
   rule.x = notes_[0].x;
   rule.y = y + kNoteGap / 2;
@@ -119,29 +121,95 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
   }
   AddRule(rule, err);
   y += kNoteGap;
-  for (const PendingNote& note : notes_) {
-    if (*err) break;
-    PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err, vertical_);
-    y += note.height;
+  if (!carries) {
+    for (PendingNote& note : notes_) {
+      if (*err) break;
+      if (note.line) {  // the rest of a note begun in the column before
+        note.x = column_.x;
+        y = PlaceNoteLines(&note, y, INT32_MAX, true, err);
+        continue;
+      }
+      PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err, vertical_);
+      y += note.height;
+    }
+    notes_.Clear();
+    notes_height_ = 0;
+    return;
   }
-  notes_.Clear();
-  notes_height_ = 0;
+  int done = 0;
+  for (; done < notes_.Size() && !*err; ++done) {
+    PendingNote& note = notes_[done];
+    note.x = column_.x;
+    y = PlaceNoteLines(&note, y, column_.bottom, done == 0, err);
+    if (note.line) break;  // the rest of this note and the notes after it go on
+  }
+  if (*err) return;
+  notes_.RemoveRange(0, std::min(done, notes_.Size()));
+  int64_t left = 0;
+  for (const PendingNote& note : notes_) left += note.height;
+  notes_height_ = notes_.Empty() ? 0 : static_cast<int32_t>(std::min<int64_t>(left + kNoteGap, INT32_MAX));
+}
+
+int32_t _HWP_SEC_ALIGN_Hcy::PlaceNoteLines(PendingNote* note, int32_t y, int32_t bottom, bool first,
+                                           int* err) {
+  const HwpLayer outer = object_layer_;
+  object_layer_ = HwpLayer::kNote;
+  const _HWP_PARA* p = note->para ? note->para : note->list->First();
+  const _HWP_PARA_LINE* from = note->line;
+  note->para = nullptr;
+  note->line = nullptr;
+  for (; p && !*err; p = p->Next(), from = nullptr) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+    if (!laid) continue;
+    for (const _HWP_PARA_LINE* line = from ? from : laid->FirstLine(); line && !*err; line = line->Next()) {
+      const int32_t above = line == laid->FirstLine() ? laid->above : 0;
+      if (!first && y + above + line->height > bottom) {
+        note->para = p;
+        note->line = line;
+        object_layer_ = outer;
+        return y;
+      }
+      first = false;
+      y += above;
+      note->height = std::max(0, note->height - above - line->height);
+      if (HwpIsBlockLine(line)) {
+        PlaceWholeBlock(line, note->x, y, HwpLayer::kNote, err);
+      } else {
+        HwpPlacedLine placed;
+        placed.line = Ref<_HWP_PARA_LINE>(const_cast<_HWP_PARA_LINE*>(line));
+        placed.para = p;
+        placed.x = note->x;
+        placed.y = y - line->y;
+        placed.layer = HwpLayer::kNote;
+        AddLine(std::move(placed), false, err);
+        if (!*err) PlaceObjectsOfLine(ParaBox{p, note->x, note->width}, line, y, err);
+      }
+      y += line->height;
+    }
+    y += laid->below;
+    note->height = std::max(0, note->height - laid->below);
+  }
+  object_layer_ = outer;
+  return y;
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceList(_HWP_PARA_LISTS* list, int32_t x, int32_t y, int32_t width, HwpLayer layer,
-                                   int* err, bool vertical) {
+                                   int* err, bool vertical, int32_t area) {
   if (!list) return;
-  HwpLayoutContext ctx = ListContext(vertical);
+  HwpLayoutContext ctx = ListContext(vertical, layer);
+  const int32_t top_of_list = y;
   HwpLayoutParaList(ctx, list->First(), width, 0, err);
   const HwpLayer outer = object_layer_;
   object_layer_ = layer;
   const bool outer_vertical = vertical_;  // a header of a vertical section stands upright
   vertical_ = vertical;
-  for (_HWP_PARA* p = list->First(); p && !*err; p = p->Next()) {
+  bool overflows = false;
+  for (_HWP_PARA* p = list->First(); p && !*err && !overflows; p = p->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
     if (!laid) continue;
     for (_HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
       const int32_t top = y + line->y;
+      if (area > 0 && top > top_of_list && top - top_of_list + line->height > area) overflows = true;
       if (HwpIsBlockLine(line)) {
         if (!vertical) PlaceWholeBlock(line, x, top, layer, err);
         continue;
@@ -183,7 +251,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
   if (!master || *err) return;
   const int objects = page_->objects.Size();
   // A master runs in its section's direction, over the text frame.
-  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_);
+  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_,
+            vertical_ ? 0 : FrameHeight());
   for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
 }
 
@@ -204,7 +273,7 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
   // A footer stands on the bottom of its area.
   _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
   if (footer) {
-    HwpLayoutContext ctx = ListContext(false);
+    HwpLayoutContext ctx = ListContext(false, HwpLayer::kFooter);
     const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
     const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
     PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);

@@ -137,7 +137,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
       line_ = laid->FirstLine();
     }
   }
-  if (column_.y > column_.top || line_ != laid->FirstLine()) column_.y += above;
+  // Space above stays at the top of a column too, where the file's own line positions put it.
+  column_.y += above;
   HwpPlacedLine placed;
   placed.line = Ref<_HWP_PARA_LINE>(line_);
   placed.para = para_;

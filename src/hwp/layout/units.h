@@ -54,7 +54,15 @@ constexpr bool HwpIsVerticalType(int type) {
 constexpr int kHwpScriptPercent = 65, kHwpScriptRise = 450;
 
 /// Paragraph alignments (bits 2-4 of the shape's properties).
-enum HwpAlign { kAlignJustify = 0, kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3, kAlignDistribute = 4 };
+/// Paragraph alignments; divide (5) and any other value justify.
+enum HwpAlign {
+  kAlignJustify = 0,
+  kAlignLeft = 1,
+  kAlignRight = 2,
+  kAlignCentre = 3,
+  kAlignDistribute = 4,
+  kAlignDivide = 5
+};
 inline int HwpAlignment(const HwpParaShape* shape) {
   return shape ? static_cast<int>((shape->properties >> 2) & 7) : 0;
 }

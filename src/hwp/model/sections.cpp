@@ -40,8 +40,6 @@ void _HWP_SEC::LinkPara(Ref<_HWP_PARA> para, int* err) {
     if (p->control_bits) {
       if (!sec_style_) Set_SecStyle(static_cast<_HWP_SPCH_SEC*>(p->QuerySecStyle()));
       column = static_cast<_HWP_SPCH_COLUMN*>(p->QueryColumnStyle());
-      if (!page_number_pos_)
-        Set_PageNumberPos(static_cast<_HWP_SPCH_NUMBER*>(p->FindControl(kCtrlPageNumberPos)));
     }
     AssignArea(p, column, err);
   }

@@ -161,10 +161,12 @@ TEST(DetectorTest, ResumesAcrossBlocksWithoutLosingCharacters) {
 }
 
 TEST(HwpTextTest, ConvertsCodesOfEveryRange) {
-  const uint16_t codes[] = {0x0041, 0x3401, 0x4CC4, 0x8861, 0x8841, 0x3900, 0x0083, 0x1F01, 0};
+  // 0x8468 (a fill, a vowel and a final: no syllable) is the format's private character 188.
+  const uint16_t codes[] = {0x0041, 0x3401, 0x4CC4, 0x8861, 0x8841, 0x3900, 0x0083, 0x1F01, 0x8468, 0};
   uint16_t out[16];
-  EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 16), 8);
-  EXPECT_EQ(std::u16string(out, out + 9), std::u16string(u"A\u3000\u4E00\uAC00\u1100\u25A0\u2018\u3041", 9));
+  EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 16), 9);
+  EXPECT_EQ(std::u16string(out, out + 10),
+            std::u16string(u"A\u3000\u4E00\uAC00\u1100\u25A0\u2018\u3041\uE0BC", 10));
   EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 1), 0);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(ext_hstr_2_unistr(codes, 2, out, 16), 2);

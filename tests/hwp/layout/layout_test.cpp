@@ -11,6 +11,7 @@
 #include "base/io/file.h"
 #include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
+#include "hwp/draw/para_drawer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
@@ -129,6 +130,23 @@ struct Laid {
   std::vector<int> statuses;  // every status other than 0 and continue, in order
 };
 
+/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
+std::vector<uint8_t> SolidFill(uint32_t colour) {
+  HwpFields f;
+  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
+  return f.bytes;
+}
+
+/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
+uint32_t PixelAt(const Laid& laid, int x, int y) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+}
+
 struct Span {
   int32_t left, right;  // of the visible items
 };
@@ -159,6 +177,7 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
       {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
       {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 405}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,6 +190,30 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
     }
   }
+}
+
+// A search match inside an item of several words is measured in the item's font: the narrow
+// letters before "WWWW" take less of the item than their count says.
+TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
+  HwpParaBuilder para = P(u"iiiiiiii WWWW");
+  Laid laid(Info(1 << 2), WithSection(para).Build());
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
+  ASSERT_NE(line, nullptr);
+  const _HWP_P_L_ITEM* item = line->FirstItem();
+  ASSERT_EQ(item->end - item->begin, 13);  // one item for both words
+  HwpLineDrawer drawer;
+  drawer.Bind(laid.doc->Viewer(), nullptr, &err);
+  drawer.SetFindMark(HwpFindMark{laid.Para(0), 9, 13});
+  int32_t equal_from = 0, measured_from = 0, to = 0;
+  ASSERT_TRUE(drawer.MarkedSpan(laid.Para(0), line, 0, &equal_from, &to));
+  ASSERT_TRUE(drawer.MarkedSpan(laid.Para(0), line, 0, &measured_from, &to, dc.get()));
+  EXPECT_EQ(equal_from, item->width * 9 / 13);
+  EXPECT_LT(measured_from, equal_from * 3 / 4);
+  EXPECT_EQ(to, item->x + item->width);
 }
 
 // Character sizes and line spacings that a damaged file may state: every line stays within the
@@ -360,6 +403,41 @@ TEST(HwpPageLayout, ColumnsShareTheTextWidth) {
   }
 }
 
+// A column definition with a separator line: the line stands between the columns though the
+// text fills only the first.
+TEST(HwpPageLayout, SeparatorsStandBetweenEmptyColumnsToo) {
+  HwpFields cold;
+  cold.U16((3 << 2) | (1 << 12)).U16(0).U16(0).U8(1).U8(1).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", cold.bytes);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(2)}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->rules.Size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(page->rules[i].vertical);
+    EXPECT_EQ(page->rules[i].x, (i + 1) * kText / 3);
+  }
+}
+
+// Space above a paragraph counts at the top of a page as anywhere else.
+TEST(HwpPageLayout, SpaceAboveStaysAtTheTopOfAColumn) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields above;  // left-aligned, 50 above (paragraph spacing is stored doubled)
+  above.U32(1 << 2).U32(0).U32(0).U32(0).U32(1200).U32(0).U32(160).U16(0).U16(0).U16(1);
+  above.U16(0).U16(0).U16(0).U16(0).U32(0);
+  info.ParaShapeData(above.bytes);
+  HwpParaBuilder first = P(u"a").ParaShape(1);
+  WithSection(first);
+  // Seven lines fill the first page; the paragraph after them starts the second.
+  Laid laid(info, Join({first.Last(false).Build(), Paras(6, false), P(u"b").ParaShape(1).Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  for (int page = 1; page <= 2; ++page) {
+    const HwpPlacedLine& top = laid.Page(page)->lines[0];
+    EXPECT_EQ(top.y + top.line->y, 50) << page;
+  }
+}
+
 // An area of two columns that another area follows shares its lines between its columns; the
 // next area starts below the taller column.
 TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
@@ -523,6 +601,33 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
   }
 }
 
+// A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
+// foot of the next page, and no note line leaves its page.
+TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  std::vector<HwpParaBuilder> lines;
+  for (int i = 0; i < 12; ++i) lines.push_back(P(u"n").Last(i == 11));
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
+  Laid laid(Info(1 << 2), first.Build());
+  ASSERT_GE(laid.Pages(), 2);
+  int notes = 0;
+  for (int page = 1; page <= laid.Pages(); ++page) {
+    int here = 0;
+    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+      if (l.layer != HwpLayer::kNote) continue;
+      ++here;
+      const int32_t top = l.y + l.line->y;
+      EXPECT_GE(top, 0) << page;
+      EXPECT_LE(top + l.line->height, kText + 80) << page;
+    }
+    EXPECT_GT(here, 0) << page;
+    notes += here;
+  }
+  EXPECT_EQ(notes, 12);
+}
+
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
 // 1 Latin letters turn sideways and advance by their width; with direction 2 every character
 // stands upright and advances by a full em (90 at the drawn size).
@@ -609,6 +714,42 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
       EXPECT_GT(red.right, 130);
     }
   }
+}
+
+// A master page of ten one-line paragraphs on a page of seven lines: it stops after the
+// paragraph whose line first ends below the page, which is finished.
+TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
+  HwpFields sec;
+  sec.U32(1u << 28).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+  std::vector<HwpParaBuilder> master;
+  for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
+  HwpParaBuilder para = P(u"a");
+  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  int lines = 0;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
+  EXPECT_EQ(lines, 8);
+}
+
+// In a header a tab past the last stop goes to the right edge: what follows it ends there.
+TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
+  HwpParaBuilder top = P(u"a");
+  top.Inline(9, 0).Text(u"b");
+  HwpParaBuilder para = P(u"x");
+  WithSection(para).Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const HwpPlacedLine* header = nullptr;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines)
+    if (l.layer == HwpLayer::kHeader) header = &l;
+  ASSERT_NE(header, nullptr);
+  int32_t right = 0;
+  for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
+    if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
+  EXPECT_EQ(right, kText);
 }
 
 // A master page runs in its section's direction: upright from the right edge in a vertical one.
@@ -721,6 +862,58 @@ TEST(HwpShapeLayout, ShadowBytesLeaveTheShapeOpaque) {
   }
 }
 
+/// The component record of a rectangle `size` square (HWP units): `properties` (bit 24: a text
+/// box follows), no outline, and a solid fill of `fill` (0x00BBGGRR) unless it is negative.
+std::vector<uint8_t> RectComponent(int32_t size, uint32_t properties, int64_t fill) {
+  HwpFields c;
+  c.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+  c.U32(size).U32(size).U32(size).U32(size).U32(properties);
+  c.U16(0).U32(0).U32(0).U16(0);
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    c.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+  }
+  c.U32(0).U32(0).U32(0).U8(0);
+  c.U32(fill >= 0 ? 1 : 0);
+  if (fill >= 0) c.U32(static_cast<uint32_t>(fill)).U32(0).U32(0xFFFFFFFF);
+  c.U32(0).Zeros(22);
+  return c.bytes;
+}
+
+std::vector<uint8_t> RectCorners(int32_t size) {
+  HwpFields r;
+  r.U8(0).U32(0).U32(0).U32(size).U32(0).U32(size).U32(size).U32(0).U32(size);
+  return r.bytes;
+}
+
+// A drawing set as a character in a text box's paragraph is drawn in the box.
+TEST(HwpShapeLayout, DrawingsInTextBoxesAreDrawn) {
+  const int32_t inner = 300 * 12, outer = 900 * 12;
+  HwpFields inner_object;
+  inner_object.U32(1).U32(0).U32(0).U32(inner).U32(inner).Zeros(16);
+  HwpParaBuilder in_box = P(u"");
+  in_box.Control(
+      "gso ", inner_object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(inner, 0, 0x0000FF)), HwpRecord(79, 3, RectCorners(inner))}));
+  HwpFields margins;
+  margins.U16(0).U16(0).U16(0).U16(0).U32(outer).Zeros(13);
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(outer).U32(outer).Zeros(16);
+  std::vector<uint8_t> shape =
+      Join({HwpRecord(76, 2, RectComponent(outer, 1u << 24, -1)), HwpList(3, 0, margins.bytes, {in_box}),
+            HwpRecord(79, 3, RectCorners(outer))});
+  HwpParaBuilder para = P(u"x");
+  WithSection(para).Control("gso ", object.bytes, shape);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+  // The inner square covers 0-300 of the page (36 pixels at 72 dpi), below the line of "x".
+  bool red = false;
+  for (int y = 0; y < 60 && !red; y += 2)
+    for (int x = 0; x < 40 && !red; x += 2) red = PixelAt(laid, x, y) == 0xFF0000u;
+  EXPECT_TRUE(red);
+}
+
 // The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
 // the symbols of shape 128 on the line.
 TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
@@ -809,6 +1002,18 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
     EXPECT_EQ(box.left < 100, c.left);
     EXPECT_EQ(box.top < 100, c.top);
   }
+}
+
+// A page-number position holds from the page it stands on: the pages before it show no number.
+TEST(HwpPageLayout, PageNumbersStartWhereTheirPositionStands) {
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  HwpParaBuilder later = P(u"b");
+  later.Control("pgnp", HwpFields().U32(1u << 8).U16(0).U16(0).U16(0).U16(0).bytes, {}, 21);
+  Laid laid(Info(), Join({first.Last(false).Build(), Paras(7, false), later.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  EXPECT_EQ(laid.Page(1)->number_pos, nullptr);
+  EXPECT_NE(laid.Page(2)->number_pos, nullptr);
 }
 
 // A drawing behind the text, 300 x 240, placed by its references on the first (odd) page.
@@ -970,23 +1175,6 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
-/// A border fill without lines, of a solid brush in `colour` (0x00BBGGRR).
-std::vector<uint8_t> SolidFill(uint32_t colour) {
-  HwpFields f;
-  f.U16(0).Zeros(24).Zeros(6).U32(1).U32(colour).U32(0).U32(0xFFFFFFFF);
-  return f.bytes;
-}
-
-/// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
-uint32_t PixelAt(const Laid& laid, int x, int y) {
-  int err = ERR_OK;
-  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
-  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
-  EXPECT_EQ(err, ERR_OK);
-  const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
-  return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
-}
-
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
 TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   struct Case {
@@ -1038,6 +1226,43 @@ TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
     EXPECT_EQ(PixelAt(laid, 5, 5), c.corner);
     EXPECT_EQ(PixelAt(laid, 72, 72), c.middle);
   }
+}
+
+// Superscript (bit 15) and subscript (bit 16) text is drawn smaller, above or below the
+// baseline.
+TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
+  struct Case {
+    const char* name;
+    uint32_t properties;
+  };
+  const Case cases[] = {{"plain", 0}, {"superscript", 1u << 15}, {"subscript", 1u << 16}};
+  Laid::Box boxes[3];
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    HwpDocInfoBuilder info;
+    info.CharShape(2400, cases[i].properties).ParaShape(1 << 2, 0, 0);
+    HwpParaBuilder para = P(u"xxxx");
+    Laid laid(info, WithSection(para).Build());
+    boxes[i] = laid.Inked();
+    ASSERT_GE(boxes[i].right, boxes[i].left);
+  }
+  // Both are smaller than plain text; the superscript stands higher than the subscript.
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_LT(boxes[i].bottom - boxes[i].top, boxes[0].bottom - boxes[0].top) << i;
+    EXPECT_LT(boxes[i].right, boxes[0].right) << i;
+  }
+  EXPECT_LT(boxes[1].bottom, boxes[2].top);
+}
+
+// A character shape's border fill (the built shapes name fill 2) paints its runs' background,
+// the line's height high.
+TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
+  HwpParaBuilder para = P(u"aaaa");
+  Laid laid(info, WithSection(para).Build());
+  EXPECT_EQ(PixelAt(laid, 2, 1), 0xFF0000u);    // above the letters, within the line
+  EXPECT_EQ(PixelAt(laid, 100, 1), 0xFFFFFFu);  // beyond the run
 }
 
 // A table's caption (property bit 29, its list before the table's own records) is laid out on
