@@ -2,7 +2,9 @@
 
 #include "../../graphics/image/picture_builders.h"
 #include "../docx_fixture.h"
+#include "graphics/colour/index_color.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/freetype_lib.h"
 #include "graphics/image/image_loader.h"
 #include "support/draw_job.h"
 #include "word/viewer/word_func.h"
@@ -238,6 +240,60 @@ TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   EXPECT_LT(heights[1], 600);
   EXPECT_EQ(heights[2], heights[1]) << "a height below the text's leaves the text whole";
   EXPECT_EQ(heights[3], heights[1]) << "an automatic height follows the text";
+}
+
+TEST(DocxViewer, ADarkCellLeavesTheNextRowsAutomaticTextDark) {
+  // Row one: a black cell, whose automatic text is drawn light. Row two: plain cells, whose
+  // automatic text must come out dark on the white page again.
+  auto cell = [](const std::string& shd) {
+    return "<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/>" + shd +
+           "</w:tcPr><w:p><w:r><w:rPr><w:sz w:val=\"96\"/></w:rPr><w:t>MMM</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string dark = "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"000000\"/>";
+  const std::string body =
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+      "<w:tr>" +
+      cell("") + cell(dark) + "</w:tr><w:tr>" + cell("") + cell("") + "</w:tr></w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  _7_W_VIEWER* viewer = r.reader->WViewer();
+  ASSERT_GE(viewer->PageCount(), 1);
+  constexpr int kScale = 8;                   // document units per pixel
+  constexpr int kWidth = 560, kHeight = 400;  // inside the page
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, kWidth, kHeight, COLOR_RGB24, &err);
+  ASSERT_EQ(err, ERR_OK);
+  dc->SetDevideDPI(600 / kScale, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  Ref<_WIndexColor> colours = _WIndexColor::New(nullptr, &err);
+  dc->setIndexColor(colours.get(), 1);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  font->OpenFont(&err);
+  dc->SetFontLib(font.get());
+  ASSERT_EQ(testing_support::DrawWordPage(dc.get(), viewer, 1), ERR_OK);
+  auto dark_at = [&dc](int x, int y) {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return p[0] < 128 && p[1] < 128 && p[2] < 128;
+  };
+  // The black cell: the widest run of dark pixels on a row, and the last row it reaches.
+  int left = -1, right = -1, bottom = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    int run = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      run = dark_at(x, y) ? run + 1 : 0;
+      if (run > 150) {
+        if (left < 0) left = x - run + 1, right = x;
+        bottom = y;
+      }
+    }
+  }
+  ASSERT_GT(bottom, 0) << "the dark cell is drawn";
+  int dark_pixels = 0;
+  for (int y = bottom + 1; y < kHeight; ++y)
+    for (int x = left; x <= right; ++x) dark_pixels += dark_at(x, y);
+  EXPECT_GT(dark_pixels, 50) << "the second row's text is drawn";
 }
 
 }  // namespace
