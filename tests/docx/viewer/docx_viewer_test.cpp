@@ -7,6 +7,7 @@
 #include "graphics/font/freetype_lib.h"
 #include "graphics/image/image_loader.h"
 #include "support/draw_job.h"
+#include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -294,6 +295,32 @@ TEST(DocxViewer, ADarkCellLeavesTheNextRowsAutomaticTextDark) {
   for (int y = bottom + 1; y < kHeight; ++y)
     for (int x = left; x <= right; ++x) dark_pixels += dark_at(x, y);
   EXPECT_GT(dark_pixels, 50) << "the second row's text is drawn";
+}
+
+TEST(DocxViewer, SymbolCharactersShowTheirSymbolFontsBullets) {
+  struct Case {
+    const char* font;  // w:font of the symbol; null: none
+    int shown;
+  };
+  const Case cases[] = {{"Wingdings", 0x25A0},  // a black square
+                        {"Symbol", 0x25CF},     // unlisted bytes of a symbol font show a black circle
+                        {"Arial", 0xF06E},
+                        {nullptr, 0xF06E}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font ? c.font : "no font");
+    const std::string font = c.font ? std::string(" w:font=\"") + c.font + "\"" : "";
+    const std::string body = "<w:p><w:r><w:sym" + font + " w:char=\"F06E\"/></w:r></w:p>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    const _W_BASE_PARA* para = r.Doc()->Story(kStoryMain)->FirstPara();
+    ASSERT_TRUE(para && para->IsTextPara());
+    const auto* line = static_cast<const _W_P_Line*>(static_cast<const _W_TEXT_PARA*>(para)->Line());
+    ASSERT_NE(line, nullptr);
+    int shown = -1;
+    for (const _W_P_L_Item* item = line->Items().First(); item; item = item->Next())
+      if (item->Type() == kItemSymbol) shown = static_cast<const _W_LInfo_Symbol*>(item)->symbol;
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 }  // namespace
