@@ -323,5 +323,32 @@ TEST(DocxViewer, SymbolCharactersShowTheirSymbolFontsBullets) {
   }
 }
 
+/// The width the first line of the main story's last text paragraph gives its text.
+float LastParaTextWidth(const _W_DOCUMENT* doc) {
+  const _W_TEXT_PARA* last = nullptr;
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next())
+    if (p->IsTextPara()) last = static_cast<const _W_TEXT_PARA*>(p);
+  const auto* line = last ? static_cast<const _W_P_Line*>(last->Line()) : nullptr;
+  float width = 0;
+  for (const _W_P_L_Item* item = line ? line->Items().First() : nullptr; item; item = item->Next())
+    width += item->width;
+  return width;
+}
+
+TEST(DocxViewer, TextBesideADropCapKeepsItsSpaces) {
+  const std::string drop_cap =
+      "<w:p><w:pPr><w:framePr w:dropCap=\"drop\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\" "
+      "w:hAnchor=\"text\"/><w:spacing w:line=\"844\" w:lineRule=\"exact\"/></w:pPr><w:r><w:rPr><w:sz "
+      "w:val=\"112\"/></w:rPr><w:t>D</w:t></w:r></w:p>";
+  const std::string text = "<w:p><w:r><w:t>rop cap.</w:t></w:r></w:p>";
+  testing::ReadDocx plain = ReadPackage({{"word/document.xml", Document(text)}}, 100000, true);
+  testing::ReadDocx beside = ReadPackage({{"word/document.xml", Document(drop_cap + text)}}, 100000, true);
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(beside.status, 0);
+  const float width = LastParaTextWidth(plain.Doc());
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(LastParaTextWidth(beside.Doc()), width) << "the line beside the frame is not squeezed";
+}
+
 }  // namespace
 }  // namespace zq
