@@ -55,6 +55,9 @@ class _W_Drawer : public _DRAW_Hcy {
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
+  /// Gives the device back the background colour it had when this drawer was made, so that a
+  /// shading drawn here does not colour the automatic text of what is drawn after it.
+  void RestoreBackColor(_DC* dc) const;
   /// Fills the rectangle with the page colour (the plain background colour where it is shown),
   /// then draws a background that is a shape of more than a colour; answers the rectangle's
   /// outline.
@@ -73,7 +76,7 @@ class _W_Drawer : public _DRAW_Hcy {
   _MS_VIEWER* ms_viewer_ = nullptr;
   _W_DOCUMENT* doc_ = nullptr;
   WPainter painter_;
-  int back_color_ = 0xFFFFFF;
+  int back_color_ = 0xFFFFFF;  // the device's background colour when this drawer was made
 };
 
 /// Draws a range of laid-out paragraphs: from (first, first offset) to (last, last offset),
@@ -111,7 +114,7 @@ class _W_Para_Drawer final : public _W_Drawer {
  private:
   enum State { kBeginPara, kStartPara, kLines, kRowPieces, kEndPara };
 
-  _DRAW_Hcy* Finish();
+  _DRAW_Hcy* Finish(_DC* dc);
   void StartPara(_DC* dc, int* counter, int* err);
   void DrawParaDecorations(_DC* dc, _W_TEXT_PARA* para, int height, bool top, bool bottom, int* err);
   void DrawLine(_DC* dc, int* counter, int* err);
@@ -242,7 +245,7 @@ class _W_Tbl_Drawer final : public _W_Drawer {
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
 
  private:
-  _DRAW_Hcy* Finish();
+  _DRAW_Hcy* Finish(_DC* dc);
   /// The slice of the cell that lies in this table line; null when the cell has none here.
   const _W_Cell_LInfo* SliceOf(const _W_CellLInfo_Item* item) const;
   _DRAW_Hcy* DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* err);

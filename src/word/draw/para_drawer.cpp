@@ -34,6 +34,10 @@ void _W_Drawer::InitDrawer(_VIEWER* viewer, _DC* dc, int* err) {
   painter_.Init(app(), ms_viewer_ ? doc_ : nullptr, err);
 }
 
+void _W_Drawer::RestoreBackColor(_DC* dc) const {
+  if (dc && dc->IndexColorTable()) dc->SetBackColor(back_color_);
+}
+
 _W_PAGE* _W_Drawer::QueryPage() {
   for (_DRAW_Hcy* node = this; node; node = node->Parent())
     if (node->ClassType() == kPageDrawerType) return static_cast<_W_Page_Drawer*>(node)->Page();
@@ -89,8 +93,9 @@ void _W_Para_Drawer::Construct(_VIEWER* viewer, _DC* dc, const Range& range, con
   deco_ = WDecorator(&painter_, ms_viewer_);
 }
 
-_DRAW_Hcy* _W_Para_Drawer::Finish() {
+_DRAW_Hcy* _W_Para_Drawer::Finish(_DC* dc) {
   EndLink(nullptr);
+  RestoreBackColor(dc);
   _DRAW_Hcy* parent = Parent();
   Release();
   return parent;
@@ -100,7 +105,7 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
   *err = ERR_OK;
   switch (state_) {
     case kBeginPara: {
-      if (!para_) return Finish();
+      if (!para_) return Finish(dc);
       const int height = std::max(0, para_->height);
       para_end_ =
           para_ == range_.last && range_.last_offset >= 0 ? std::min(range_.last_offset, height) : height;
@@ -114,25 +119,25 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         return this;
       }
       StartPara(dc, counter, err);
-      return *err ? Finish() : this;
+      return *err ? Finish(dc) : this;
     case kRowPieces: {
       // A nested row cut into pieces shows each of them that lies in the range.
       _DRAW_Hcy* child = CreateTblDrawer(dc, static_cast<_W_TABLE_PARA*>(para_), err);
-      if (*err) return Finish();
+      if (*err) return Finish(dc);
       return child ? child : this;
     }
     case kLines:
       DrawLine(dc, counter, err);
-      return *err ? Finish() : this;
+      return *err ? Finish(dc) : this;
     case kEndPara:
       top_pending_ = false;
-      if (para_ == range_.last || !para_->Next()) return Finish();
+      if (para_ == range_.last || !para_->Next()) return Finish(dc);
       para_ = para_->Next();
       offset_ = 0;
       state_ = kBeginPara;
       return this;
   }
-  return Finish();
+  return Finish(dc);
 }
 
 void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {

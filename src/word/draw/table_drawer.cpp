@@ -13,7 +13,8 @@ void _W_Tbl_Drawer::Construct(_VIEWER* viewer, _DC* dc, _W_TABLE_PARA* row, cons
   frame_ = frame;
 }
 
-_DRAW_Hcy* _W_Tbl_Drawer::Finish() {
+_DRAW_Hcy* _W_Tbl_Drawer::Finish(_DC* dc) {
+  RestoreBackColor(dc);
   _DRAW_Hcy* parent = Parent();
   Release();
   return parent;
@@ -45,12 +46,12 @@ _DRAW_Hcy* _W_Tbl_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       // A cell's diagonals go over its content.
       after_cell_ = false;
       DrawDiagonals(dc, line_->CellAt(cell_++), err);
-      if (*err) return Finish();
+      if (*err) return Finish(dc);
     }
-    if (cell_ >= line_->CellCount()) return Finish();
+    if (cell_ >= line_->CellCount()) return Finish(dc);
     ++*counter;
     _DRAW_Hcy* child = DrawCell(dc, line_->CellAt(cell_), err);
-    if (*err) return Finish();
+    if (*err) return Finish(dc);
     if (child) return child;
     if (!after_cell_) ++cell_;  // a cell drawn elsewhere
   }

@@ -41,6 +41,20 @@ int _W_LInfo_Align::Check_WrappingObject(int* err) {
                             static_cast<float>(block.right - left0), block.depth, err);
     if (*err) return 0;
   }
+  // The line's last segment is aligned up to the next object on its right. An object the text
+  // now stands right of (one at the column's left edge, a drop cap) is no such edge: taken as
+  // one, it would squeeze the segment's spaces away.
+  const _W_P_L_Item* last = cur_line_->Items().Last();
+  if (last && align_limit_ <= last->x) {
+    align_limit_ = right_limit_;
+    for (int i = 0; i < band_->Count(); ++i) {
+      const float left = static_cast<float>(band_->At(i).left - left0);
+      if (left > last->x) {
+        align_limit_ = std::min(left, right_limit_);
+        break;
+      }
+    }
+  }
   return result;
 }
 

@@ -69,4 +69,18 @@ float WViewerMeasure::CharAdvance(int ch) {
   return static_cast<float>(size_ * kFallbackAdvance) / 100.0f;
 }
 
+int WViewerMeasure::TransSymbolChar(const _W_CHAR_STYLE* props, int ch) {
+  if (!props || !document_) return ch;
+  // A .docx run names its symbol font; a .doc run points into the font table.
+  const _W_SOURCE* source = document_->Source();
+  const _STRING* face = source && source->NamesFonts() ? props->SymFontName()
+                        : props->ftcSym >= 0           ? document_->FontAt(props->ftcSym)
+                                                       : nullptr;
+  if (!face || face->Length() == 0) return ch;
+  uint16_t name[64];
+  const int n = face->Length() < 64 ? face->Length() : 64;
+  for (int i = 0; i < n; ++i) name[i] = static_cast<uint16_t>(face->GetAt(i));
+  return _VIEWER::TransBulletChar(name, n, ch);
+}
+
 }  // namespace zq

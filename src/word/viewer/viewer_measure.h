@@ -18,6 +18,9 @@ class WViewerMeasure final : public WTextMeasure {
 
   void SelectFont(const _W_CHAR_STYLE* props, int script, int* ascent, int* height, int* err) override;
   float CharAdvance(int ch) override;
+  /// Maps `ch` through the bullet table of the run's symbol font (Symbol, the Wingdings faces);
+  /// unchanged when the run names no symbol font.
+  int TransSymbolChar(const _W_CHAR_STYLE* props, int ch) override;
   int DefaultTab() const override { return default_tab; }
 
   int default_tab = 333;

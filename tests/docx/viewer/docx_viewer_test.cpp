@@ -2,9 +2,12 @@
 
 #include "../../graphics/image/picture_builders.h"
 #include "../docx_fixture.h"
+#include "graphics/colour/index_color.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/freetype_lib.h"
 #include "graphics/image/image_loader.h"
 #include "support/draw_job.h"
+#include "word/lines/line_items.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -238,6 +241,113 @@ TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   EXPECT_LT(heights[1], 600);
   EXPECT_EQ(heights[2], heights[1]) << "a height below the text's leaves the text whole";
   EXPECT_EQ(heights[3], heights[1]) << "an automatic height follows the text";
+}
+
+TEST(DocxViewer, ADarkCellLeavesTheNextRowsAutomaticTextDark) {
+  // Row one: a black cell, whose automatic text is drawn light. Row two: plain cells, whose
+  // automatic text must come out dark on the white page again.
+  auto cell = [](const std::string& shd) {
+    return "<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/>" + shd +
+           "</w:tcPr><w:p><w:r><w:rPr><w:sz w:val=\"96\"/></w:rPr><w:t>MMM</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string dark = "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"000000\"/>";
+  const std::string body =
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>"
+      "<w:tr>" +
+      cell("") + cell(dark) + "</w:tr><w:tr>" + cell("") + cell("") + "</w:tr></w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  _7_W_VIEWER* viewer = r.reader->WViewer();
+  ASSERT_GE(viewer->PageCount(), 1);
+  constexpr int kScale = 8;                   // document units per pixel
+  constexpr int kWidth = 560, kHeight = 400;  // inside the page
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, kWidth, kHeight, COLOR_RGB24, &err);
+  ASSERT_EQ(err, ERR_OK);
+  dc->SetDevideDPI(600 / kScale, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  Ref<_WIndexColor> colours = _WIndexColor::New(nullptr, &err);
+  dc->setIndexColor(colours.get(), 1);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  font->OpenFont(&err);
+  dc->SetFontLib(font.get());
+  ASSERT_EQ(testing_support::DrawWordPage(dc.get(), viewer, 1), ERR_OK);
+  auto dark_at = [&dc](int x, int y) {
+    const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return p[0] < 128 && p[1] < 128 && p[2] < 128;
+  };
+  // The black cell: the widest run of dark pixels on a row, and the last row it reaches.
+  int left = -1, right = -1, bottom = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    int run = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      run = dark_at(x, y) ? run + 1 : 0;
+      if (run > 150) {
+        if (left < 0) left = x - run + 1, right = x;
+        bottom = y;
+      }
+    }
+  }
+  ASSERT_GT(bottom, 0) << "the dark cell is drawn";
+  int dark_pixels = 0;
+  for (int y = bottom + 1; y < kHeight; ++y)
+    for (int x = left; x <= right; ++x) dark_pixels += dark_at(x, y);
+  EXPECT_GT(dark_pixels, 50) << "the second row's text is drawn";
+}
+
+TEST(DocxViewer, SymbolCharactersShowTheirSymbolFontsBullets) {
+  struct Case {
+    const char* font;  // w:font of the symbol; null: none
+    int shown;
+  };
+  const Case cases[] = {{"Wingdings", 0x25A0},  // a black square
+                        {"Symbol", 0x25CF},     // unlisted bytes of a symbol font show a black circle
+                        {"Arial", 0xF06E},
+                        {nullptr, 0xF06E}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font ? c.font : "no font");
+    const std::string font = c.font ? std::string(" w:font=\"") + c.font + "\"" : "";
+    const std::string body = "<w:p><w:r><w:sym" + font + " w:char=\"F06E\"/></w:r></w:p>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    const _W_BASE_PARA* para = r.Doc()->Story(kStoryMain)->FirstPara();
+    ASSERT_TRUE(para && para->IsTextPara());
+    const auto* line = static_cast<const _W_P_Line*>(static_cast<const _W_TEXT_PARA*>(para)->Line());
+    ASSERT_NE(line, nullptr);
+    int shown = -1;
+    for (const _W_P_L_Item* item = line->Items().First(); item; item = item->Next())
+      if (item->Type() == kItemSymbol) shown = static_cast<const _W_LInfo_Symbol*>(item)->symbol;
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+/// The width the first line of the main story's last text paragraph gives its text.
+float LastParaTextWidth(const _W_DOCUMENT* doc) {
+  const _W_TEXT_PARA* last = nullptr;
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next())
+    if (p->IsTextPara()) last = static_cast<const _W_TEXT_PARA*>(p);
+  const auto* line = last ? static_cast<const _W_P_Line*>(last->Line()) : nullptr;
+  float width = 0;
+  for (const _W_P_L_Item* item = line ? line->Items().First() : nullptr; item; item = item->Next())
+    width += item->width;
+  return width;
+}
+
+TEST(DocxViewer, TextBesideADropCapKeepsItsSpaces) {
+  const std::string drop_cap =
+      "<w:p><w:pPr><w:framePr w:dropCap=\"drop\" w:lines=\"3\" w:wrap=\"around\" w:vAnchor=\"text\" "
+      "w:hAnchor=\"text\"/><w:spacing w:line=\"844\" w:lineRule=\"exact\"/></w:pPr><w:r><w:rPr><w:sz "
+      "w:val=\"112\"/></w:rPr><w:t>D</w:t></w:r></w:p>";
+  const std::string text = "<w:p><w:r><w:t>rop cap.</w:t></w:r></w:p>";
+  testing::ReadDocx plain = ReadPackage({{"word/document.xml", Document(text)}}, 100000, true);
+  testing::ReadDocx beside = ReadPackage({{"word/document.xml", Document(drop_cap + text)}}, 100000, true);
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(beside.status, 0);
+  const float width = LastParaTextWidth(plain.Doc());
+  ASSERT_GT(width, 0);
+  EXPECT_EQ(LastParaTextWidth(beside.Doc()), width) << "the line beside the frame is not squeezed";
 }
 
 }  // namespace

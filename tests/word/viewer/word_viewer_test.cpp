@@ -7,6 +7,7 @@
 #include "graphics/device/image_dc.h"
 #include "word/draw/drawers.h"
 #include "word/lines/line_items.h"
+#include "word/viewer/viewer_measure.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -484,6 +485,45 @@ TEST(WordViewer, FacadeIsNeutralForOtherViewers) {
   _W_Func::Set_Display_Mode(d.viewer.get(), 1);
   _W_Func::Set_Display_Width(d.viewer.get(), 777);
   EXPECT_EQ(_W_Func::Display_Width(d.viewer.get()), 777);
+}
+
+TEST(WordViewer, SymbolCharactersMapThroughTheRunsSymbolFont) {
+  // A .doc run points into the font table (ftcSym); a .docx run names its symbol font.
+  struct Case {
+    const char* what;
+    bool names_fonts;
+    const char* font;  // null: none
+    int shown;
+  };
+  const Case cases[] = {
+      {".doc Wingdings", false, "Wingdings", 0x25A0}, {".doc Symbol", false, "Symbol", 0x25CF},
+      {".doc other font", false, "Arial", 0xF06E},    {".doc no symbol font", false, nullptr, 0xF06E},
+      {".docx Wingdings", true, "Wingdings", 0x25A0}, {".docx no symbol font", true, nullptr, 0xF06E},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int err = ERR_OK;
+    testing_support::DocSource source;
+    source.names_fonts = c.names_fonts;
+    Owned<_W_DOCUMENT> doc = _W_DOCUMENT::New(nullptr, &source, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err);
+    if (c.font) {
+      Ref<_STRING> name = _STRING::New(nullptr, kStrUnicode, &err);
+      for (const char* p = c.font; *p; ++p) name->Add(*p, &err);
+      if (c.names_fonts) {
+        props->SetSymFontName(name);
+      } else {
+        doc->AddFont(3, name, &err);
+        props->ftcSym = 3;
+      }
+    }
+    WViewerMeasure measure;
+    measure.Bind(nullptr, doc.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(measure.TransSymbolChar(props.get(), 0xF06E), c.shown);
+    measure.Unbind();
+  }
 }
 
 }  // namespace
