@@ -170,12 +170,6 @@ TEST(WordValueTest, LengthsInEmuInsetsAndTwips) {
   for (const FixedCase& c : units) EXPECT_EQ(c.convert(c.text), c.expected) << c.text.value_or("(absent)");
 }
 
-}  // namespace
-}  // namespace zq
-
-namespace zq {
-namespace {
-
 TEST(WordValueTest, SerialDatesOfMomentsAndIsoTexts) {
   using W = _XML_W_Value;
   struct Moment {

@@ -262,10 +262,11 @@ _XML_Prog_Hcy* _W_Table_Row_Style_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       r->fTableHeader = On(tag) ? 1 : 0;
       break;
     case kHeight: {
-      // "auto" leaves the height to the text; an exact height is kept as a least one.
+      // "auto" leaves the height to the text. The row model keeps a least height positive and an
+      // exact one as minus its twips, as .doc rows hold them.
       const AttrText rule = AttrOf(tag, "w:hRule");
-      const int height = rule && *rule == "auto" ? 0 : _XML_Value::ToInt(Val(tag), 0);
-      r->dyaRowHeight = static_cast<int16_t>(Clamp(height, 0, INT16_MAX));
+      const int height = rule && *rule == "auto" ? 0 : Clamp(_XML_Value::ToInt(Val(tag), 0), 0, INT16_MAX);
+      r->dyaRowHeight = static_cast<int16_t>(rule && *rule == "exact" ? -height : height);
       break;
     }
     default:

@@ -69,7 +69,7 @@ TEST_F(TablePropsTest, RowPropertiesAndGridTrim) {
   EXPECT_EQ(r->DxaCenterAt(3), 1000);
   EXPECT_EQ(r->fTableHeader, 0);
   EXPECT_EQ(r->fCantSplit, 1);
-  EXPECT_EQ(r->dyaRowHeight, 480);
+  EXPECT_EQ(r->dyaRowHeight, -480) << "an exact height is kept as minus its twips";
   EXPECT_EQ(r->cnfStyle, k7CondLastCol);
   EXPECT_EQ(r->jc, 1);
   EXPECT_EQ(table->ItcMac(), 4) << "the table's own properties stay";
@@ -82,6 +82,28 @@ TEST_F(TablePropsTest, RowPropertiesAndGridTrim) {
   EXPECT_EQ(row->Result()->ItcMac(), 4) << "a row keeps at least one cell";
   EXPECT_EQ(row->Result()->fTableHeader, 1);
   EXPECT_EQ(row->Result()->dyaRowHeight, 0) << "an automatic height is the content's";
+}
+
+TEST_F(TablePropsTest, RowHeightRules) {
+  struct Case {
+    const char* height;
+    int twips;
+  };
+  const Case cases[] = {
+      {"<w:trHeight w:val=\"300\"/>", 300},
+      {"<w:trHeight w:val=\"300\" w:hRule=\"atLeast\"/>", 300},
+      {"<w:trHeight w:val=\"300\" w:hRule=\"exact\"/>", -300},
+      {"<w:trHeight w:val=\"99999\" w:hRule=\"exact\"/>", -INT16_MAX},
+      {"<w:trHeight w:val=\"-300\" w:hRule=\"exact\"/>", 0},
+      {"<w:trHeight w:val=\"300\" w:hRule=\"auto\"/>", 0},
+  };
+  Ref<_W_TABLE_STYLE> table = Grid("<w:gridCol w:w=\"100\"/>");
+  Ref<_W_Table_Row_Style_Hcy> row = _W_Table_Row_Style_Hcy::New(nullptr, props_.get(), &err_);
+  for (const Case& c : cases) {
+    row->BeginRow(table.get(), &err_);
+    ASSERT_EQ(Feed(row.get(), std::string("<w:trPr>") + c.height + "</w:trPr>"), ERR_OK) << c.height;
+    EXPECT_EQ(row->Result()->dyaRowHeight, c.twips) << c.height;
+  }
 }
 
 TEST_F(TablePropsTest, ConditionalFormatCodes) {
