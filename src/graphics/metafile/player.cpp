@@ -532,6 +532,8 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   item->text.Append(text, err);
   if (*err) return nullptr;
   item->transform = CurrentTransform();
+  // Text keeps within the clip as shapes do: a label cut at its cell or frame stays cut.
+  item->clip = Ref<_EMF_CLIP>(ClipObject());
   item->font = dc_.font;
   item->colour = dc_.text_colour;
   if (box) {

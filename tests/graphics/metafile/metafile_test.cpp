@@ -561,6 +561,17 @@ TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
   EXPECT_EQ(DrawAt(d, 3)->left, 0);
   EXPECT_EQ(DrawAt(d, 3)->right, 5 * kSub);
 
+  // Text keeps within the clip, as a label cut at its frame stays cut.
+  Emf label(0, 0, 100, 100);
+  label.Record(30, {0, 0, 65, 61});
+  label.Begin(84);
+  for (int v : {-1, -1, -1, -1, 1, 0, 0, 3, 2, 1, 76, 0, 0, 0, 0, 0, 0}) label.I32(v);
+  label.I16('a').End();
+  d = Play(label.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d->items[0]->clip && d->items[0]->clip->region);
+  EXPECT_EQ(d->items[0]->clip->region->right, 65 * kSub);
+
   // A region record is in device pixels: the world and the window leave it where it is.
   Emf region(0, 0, 1000, 1000);
   region.Record(17, {8}).Record(9, {2000, 2000}).Record(11, {1000, 1000});
