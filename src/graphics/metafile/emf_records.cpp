@@ -448,9 +448,14 @@ int _EMF_DECODER::ParseItem(int* err) {
     case EMR_MOVETOEX:
     case EMR_LINETO: {
       if (size != 16) return bad();
+      if (type == EMR_OFFSETCLIPRGN) {
+        // A distance: scaled by the world, never moved by its offset.
+        const int dx = r.I32(), dy = r.I32();
+        OffsetClipRegion(W(dx), H(dy), err);
+        break;
+      }
       int x, y;
       point(false, &x, &y);
-      if (type == EMR_OFFSETCLIPRGN) OffsetClipRegion(x, y, err);
       if (type == EMR_MOVETOEX) MoveTo(x, y);
       if (type == EMR_LINETO) LineTo(x, y, err);
       break;

@@ -561,6 +561,25 @@ TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
   EXPECT_EQ(DrawAt(d, 3)->left, 0);
   EXPECT_EQ(DrawAt(d, 3)->right, 5 * kSub);
 
+  // Offsetting a clip moves it by a distance: the world's own offset does not add to it.
+  Emf offset(0, 0, 1000, 1000);
+  offset.Record(30, {0, 0, 100, 100});
+  offset.Begin(35).F32(2).F32(0).F32(0).F32(2).F32(500).F32(0).End();
+  offset.Record(26, {10, 0});
+  offset.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(43, {0, 0, 10, 10});
+  d = Play(offset.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 20 * kSub);
+  Wmf moved(false);
+  moved.Record(0x020B, {50, 50}).Record(0x020C, {100, 100});  // window origin (50, 50)
+  moved.Record(0x0416, {100, 100, 50, 50}).Record(0x0220, {0, 10});
+  moved.Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0}).Record(0x041B, {100, 100, 50, 50});
+  d = Play(moved.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 10 * 216);
+
   // Text keeps within the clip, as a label cut at its frame stays cut.
   Emf label(0, 0, 100, 100);
   label.Record(30, {0, 0, 65, 61});
