@@ -710,6 +710,18 @@ TEST(MetafilePen, GeometricPensPaintWithSolidOrHatchedBrushes) {
   }
 }
 
+// A font whose mapped height is the most negative int still gives a height, not an overflow.
+TEST_F(MetafileTest, ExtremeFontHeightsStayHeights) {
+  Wmf wmf(false);
+  wmf.Record(0x020E, {-32768, 1});  // viewport extent (y, x): y turned over, as far as it goes
+  wmf.Record(0x02FB, {-32768, 0, 0, 0, 400, 0, 0, 0, 0, 0});
+  wmf.Record(0x012D, {0}).Record(0x0521, {1, 'x', 0, 0});
+  _EMF_DRAW* d = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 1);
+  EXPECT_EQ(static_cast<_EMF_ITEM_TEXT*>(d->items[0].get())->height, INT32_MAX);
+}
+
 // A window and viewport of any 32-bit values map every point into the int range: the product of a
 // point's distance and an extent needs more than 64 bits.
 TEST(MetafileTransform, ExtremeWindowsAndViewportsSaturate) {
