@@ -526,6 +526,12 @@ TEST_F(MetafileTest, FrameIsComparedInDevicePixels) {
       EXPECT_EQ(d->right, c.right * kSub);
     }
   }
+  // A frame and a device as large as the fields hold: the conversion saturates.
+  Emf huge(0, 0, INT32_MAX, INT32_MAX);
+  huge.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {0, 0, 10, 10});
+  _EMF_DRAW* d = Play(WithDevice(huge.Finish(), INT32_MAX, INT32_MAX, 1, 1));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->right, 10 * kSub);  // nowhere near such a frame
 }
 
 // The clip is kept in the drawing's space from the moment it is made: saving the state, clipping
