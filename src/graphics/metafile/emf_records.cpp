@@ -274,7 +274,9 @@ int _EMF_DECODER::ParseHeader(int* err) {
 int _EMF_DECODER::FrameToDevice(int v, int axis) const {
   // A header without a reference device leaves the frame as it is.
   if (device_[axis] <= 0 || micrometres_[axis] <= 0) return v;
-  return ClampToInt(int64_t{v} * 10 * device_[axis] / micrometres_[axis]);
+  // Any 32-bit frame and device: the product needs more than 64 bits.
+  const __int128 pixels = static_cast<__int128>(v) * 10 * device_[axis] / micrometres_[axis];
+  return pixels > INT32_MAX ? INT32_MAX : pixels < INT32_MIN ? INT32_MIN : static_cast<int>(pixels);
 }
 
 Ref<_EMF_CLIP> _EMF_DECODER::NewRegionClip(Ref<_REGION> region, int* err) {
@@ -448,9 +450,14 @@ int _EMF_DECODER::ParseItem(int* err) {
     case EMR_MOVETOEX:
     case EMR_LINETO: {
       if (size != 16) return bad();
+      if (type == EMR_OFFSETCLIPRGN) {
+        // A distance: scaled by the world, never moved by its offset.
+        const int dx = r.I32(), dy = r.I32();
+        OffsetClipRegion(W(dx), H(dy), err);
+        break;
+      }
       int x, y;
       point(false, &x, &y);
-      if (type == EMR_OFFSETCLIPRGN) OffsetClipRegion(x, y, err);
       if (type == EMR_MOVETOEX) MoveTo(x, y);
       if (type == EMR_LINETO) LineTo(x, y, err);
       break;

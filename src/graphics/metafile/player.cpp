@@ -532,6 +532,8 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   item->text.Append(text, err);
   if (*err) return nullptr;
   item->transform = CurrentTransform();
+  // Text keeps within the clip as shapes do: a label cut at its cell or frame stays cut.
+  item->clip = Ref<_EMF_CLIP>(ClipObject());
   item->font = dc_.font;
   item->colour = dc_.text_colour;
   if (box) {
@@ -543,7 +545,8 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   // The start of the baseline by the vertical alignment bits: top (0), baseline (24), bottom (8).
   // The horizontal bits go with the item: the text is measured when it is drawn.
   item->align = dc_.text_align & TEXT_ALIGN_MASK;
-  const int h = item->font ? (item->font->height < 0 ? -item->font->height : item->font->height) : 0;
+  const int64_t font_height = item->font ? item->font->height : 0;
+  const int h = ClampToInt(font_height < 0 ? -font_height : font_height);
   item->height = h;
   const int ascent = Saturate(h * 0.82);
   item->x = item->left;

@@ -189,11 +189,16 @@ int _WMF_DECODER::ParseItem(int* err) {
     case META_MOVETO:
     case META_OFFSETCLIPRGN: {
       if (words != 5) return bad();
+      if (function == META_OFFSETCLIPRGN) {
+        // A distance: scaled by the window and viewport, never moved by their origins.
+        const int dy = r.I16(), dx = r.I16();
+        OffsetClipRegion(W(dx), H(dy), err);
+        break;
+      }
       int x, y;
       point_yx(&x, &y);
       if (function == META_LINETO) LineTo(x, y, err);
       if (function == META_MOVETO) MoveTo(x, y);
-      if (function == META_OFFSETCLIPRGN) OffsetClipRegion(x, y, err);
       break;
     }
     case META_CREATEPENINDIRECT: {

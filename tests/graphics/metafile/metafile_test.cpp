@@ -526,6 +526,12 @@ TEST_F(MetafileTest, FrameIsComparedInDevicePixels) {
       EXPECT_EQ(d->right, c.right * kSub);
     }
   }
+  // A frame and a device as large as the fields hold: the conversion saturates.
+  Emf huge(0, 0, INT32_MAX, INT32_MAX);
+  huge.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {0, 0, 10, 10});
+  _EMF_DRAW* d = Play(WithDevice(huge.Finish(), INT32_MAX, INT32_MAX, 1, 1));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->right, 10 * kSub);  // nowhere near such a frame
 }
 
 // The clip is kept in the drawing's space from the moment it is made: saving the state, clipping
@@ -560,6 +566,36 @@ TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
   }
   EXPECT_EQ(DrawAt(d, 3)->left, 0);
   EXPECT_EQ(DrawAt(d, 3)->right, 5 * kSub);
+
+  // Offsetting a clip moves it by a distance: the world's own offset does not add to it.
+  Emf offset(0, 0, 1000, 1000);
+  offset.Record(30, {0, 0, 100, 100});
+  offset.Begin(35).F32(2).F32(0).F32(0).F32(2).F32(500).F32(0).End();
+  offset.Record(26, {10, 0});
+  offset.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(43, {0, 0, 10, 10});
+  d = Play(offset.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 20 * kSub);
+  Wmf moved(false);
+  moved.Record(0x020B, {50, 50}).Record(0x020C, {100, 100});  // window origin (50, 50)
+  moved.Record(0x0416, {100, 100, 50, 50}).Record(0x0220, {0, 10});
+  moved.Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0}).Record(0x041B, {100, 100, 50, 50});
+  d = Play(moved.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 10 * 216);
+
+  // Text keeps within the clip, as a label cut at its frame stays cut.
+  Emf label(0, 0, 100, 100);
+  label.Record(30, {0, 0, 65, 61});
+  label.Begin(84);
+  for (int v : {-1, -1, -1, -1, 1, 0, 0, 3, 2, 1, 76, 0, 0, 0, 0, 0, 0}) label.I32(v);
+  label.I16('a').End();
+  d = Play(label.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d->items[0]->clip && d->items[0]->clip->region);
+  EXPECT_EQ(d->items[0]->clip->region->right, 65 * kSub);
 
   // A region record is in device pixels: the world and the window leave it where it is.
   Emf region(0, 0, 1000, 1000);
@@ -678,6 +714,18 @@ TEST(MetafilePen, GeometricPensPaintWithSolidOrHatchedBrushes) {
     Ref<_EMF_PEN> pen = _EMF_PEN::New(nullptr, c.style, 3, 0xFF, c.extended, c.brush_style, &err);
     EXPECT_EQ(pen->Paints(), c.paints) << c.extended << " " << c.style << " " << c.brush_style;
   }
+}
+
+// A font whose mapped height is the most negative int still gives a height, not an overflow.
+TEST_F(MetafileTest, ExtremeFontHeightsStayHeights) {
+  Wmf wmf(false);
+  wmf.Record(0x020E, {-32768, 1});  // viewport extent (y, x): y turned over, as far as it goes
+  wmf.Record(0x02FB, {-32768, 0, 0, 0, 400, 0, 0, 0, 0, 0});
+  wmf.Record(0x012D, {0}).Record(0x0521, {1, 'x', 0, 0});
+  _EMF_DRAW* d = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 1);
+  EXPECT_EQ(static_cast<_EMF_ITEM_TEXT*>(d->items[0].get())->height, INT32_MAX);
 }
 
 // A window and viewport of any 32-bit values map every point into the int range: the product of a
