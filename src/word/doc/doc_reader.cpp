@@ -43,6 +43,7 @@ Ref<_W_DOC> _W_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int
 void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
   *err = ERR_OK;
   main_.SetApp(app());
+  scan_.SetApp(app());
   table_.SetApp(app());
   data_.SetApp(app());
   style_chpx_.SetApp(app());
@@ -98,22 +99,27 @@ std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, int* err) const {
   return table_.Span().subspan(t.fc, t.lcb);
 }
 
-std::span<const uint8_t> _W_DOC::DataBytes(int* err) {
-  if (!data_read_) {
-    data_read_ = true;
+StreamWindow& _W_DOC::DataWindow(int* err) {
+  *err = ERR_OK;
+  if (!data_opened_) {
+    data_opened_ = true;
     Ref<_Stream> data = OpenStream(kData, err);
-    if (!*err && data) ReadWhole(data.get(), &data_, err);
+    if (!*err) data_.Open(data.get());
   }
-  return data_.Span();
+  return data_;
 }
 
 // ---- header steps
 
 void _W_DOC::ReadFib(int* err) {
-  ReadWhole(MainStream(), &main_, err);
-  if (*err) return;
+  // The block alone: the text and its property pages are read as they are reached.
+  main_.Open(MainStream());
+  scan_.Open(MainStream());
   AddTotalBytes(main_.Size() * 3 / 10);
-  fib_->Read(main_.Span(), err);
+  std::span<const uint8_t> fib =
+      main_.Bytes(0, static_cast<int32_t>(std::min<int64_t>(main_.Size(), _W_FIB::kSize)), err);
+  if (*err) return;
+  fib_->Read(fib, err);
   if (*err) return;
   int status = ERR_OK;
   Ref<_Stream> encryption = Storage() ? Storage()->OpenStream(kEncryptionInfo, &status) : nullptr;
@@ -163,10 +169,10 @@ void _W_DOC::ReadSections(int* err) {
     section->start_cp = start;
     section->end_cp = cp;
     section->sepx = sepx;
-    if (sepx > 0 && int64_t{sepx} + 2 <= main_.Size()) {
-      ByteCursor in(main_.Span().subspan(static_cast<size_t>(sepx)));
-      const int cb = in.I16();
-      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_, in.Bytes(cb), props.get(), err);
+    if (sepx > 0 && main_.Holds(sepx, 2)) {
+      const int cb = ByteCursor(main_.Bytes(sepx, 2, err)).I16();
+      if (!*err && cb > 0 && main_.Holds(int64_t{sepx} + 2, cb))
+        _W_SPRM::ParseSecStyle(doc_, main_.Bytes(int64_t{sepx} + 2, cb, err), props.get(), err);
     }
     if (*err) return;
     section->SetSecStyle(std::move(props));
@@ -561,11 +567,12 @@ void _W_DOC::ReleaseStreams() {
   release_pending_ = false;
   table_.Free();
   // Pictures are made when layout reaches them and read their bytes then, unless memory ran
-  // short.
-  if (keep_bytes_ && !IsLowMemory()) return;
-  main_.Free();
-  data_.Free();
-  data_read_ = true;
+  // short. The streams stay open; only their windows are given back.
+  if (!IsLowMemory()) return;
+  main_.Close();
+  scan_.Close();
+  data_.Close();
+  data_opened_ = true;
 }
 
 void _W_DOC::ReadingDone() {
