@@ -111,7 +111,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   static constexpr int kTextSlice = 400;
 
  private:
-  std::span<const uint8_t> TableSlice(const WFcLcb& t, int* err) const;
+  /// Reads table `t` of the table stream into `keep`; `ERR_CORRUPT` when it does not lie there.
+  std::span<const uint8_t> TableSlice(const WFcLcb& t, Array<uint8_t>* keep, int* err) const;
   void ReadFib(int* err);
   void ReadTableStream(int* err);
   void ReadClx(int* err);
@@ -132,7 +133,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
     /// Range `i`: its start and end CP, -1 and -1 when there is none.
     void Range(int i, int32_t* start, int32_t* end) const;
   };
-  WCommentRanges ReadCommentRanges(int* err);
+  WCommentRanges ReadCommentRanges(Array<uint8_t>* starts, Array<uint8_t>* ends, int* err);
   void BeginText(int* err);
   void ReadText(int* err);
   void AssignSections(bool all);
@@ -160,7 +161,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Owned<_W_FKP_SHEET> pap_, chp_;
   WStyleChpx style_chpx_;
   StreamWindow main_, scan_, data_;
-  Array<uint8_t> table_;
+  Ref<_Stream> table_;
+  Array<uint8_t> dgg_bytes_;  // the drawing group, while its steps run
   bool data_opened_ = false;
   Owned<_W_TEXT_READER> readers_[kStoryCount];
   _W_BASE_PARA* assigned_ = nullptr;  // the last main-text node given to a section

@@ -84,7 +84,9 @@ void _W_DOC::ReadShapeTables(int* err) {
                       {&fib_->plcfHdrtxbxTxt, 3}, {&fib_->plcftxbxBkd, 4}, {&fib_->plcfTxbxHdrBkd, 5}};
   for (const Plc& plc : plcs) {
     if (plc.where->Empty()) continue;
-    std::span<const uint8_t> bytes = TableSlice(*plc.where, &status);
+    Array<uint8_t> keep;
+    std::span<const uint8_t> bytes = TableSlice(*plc.where, &keep, &status);
+    if (status == ERR_NO_MEMORY) return Fail(err, status);
     if (status) {
       status = ERR_OK;
       continue;
@@ -114,14 +116,26 @@ void _W_DOC::ReadShapeTables(int* err) {
   if (!fib_->dggInfo.Empty() && fib_->dggInfo.lcb > 7) {
     dgg_ = _W_DggInfo::New(app(), err);
     if (*err) return;
-    dgg_->ReadingBefore(fib_->dggInfo.fc, fib_->dggInfo.lcb);
+    // The group is read once and walked in steps; it never reaches past the stream.
+    const int64_t size = table_ ? table_->Size() : 0;
+    const int64_t fc = std::min<int64_t>(fib_->dggInfo.fc, size);
+    const WFcLcb group{static_cast<uint32_t>(fc),
+                       static_cast<uint32_t>(std::min<int64_t>(fib_->dggInfo.lcb, size - fc))};
+    TableSlice(group, &dgg_bytes_, &status);
+    if (status == ERR_NO_MEMORY) return Fail(err, status);
+    if (status) {
+      dgg_.reset();
+    } else {
+      dgg_->ReadingBefore(0, group.lcb);
+    }
   }
 }
 
 void _W_DOC::ReadDrawingStep(int* err) {
   *err = ERR_OK;
-  if (dgg_) dgg_->Reading(table_.Span(), static_cast<_MS_VIEWER*>(Viewer()), err);
+  if (dgg_) dgg_->Reading(dgg_bytes_.Span(), static_cast<_MS_VIEWER*>(Viewer()), err);
   if (*err == ERR_CONTINUE) return;
+  dgg_bytes_.Free();
   // A damaged drawing group keeps the shapes read so far; the text follows either way.
   if (*err == ERR_NO_MEMORY) return;
   if (*err && Viewer()) Viewer()->AddImageState(IMAGE_STATE_PICTURE_FAILED);
