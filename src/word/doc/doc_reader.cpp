@@ -588,11 +588,11 @@ void _W_DOC::ReleaseStreams() {
   release_pending_ = false;
   table_.reset();
   dgg_bytes_.Free();
-  // Pictures are made when layout reaches them and read their bytes then, unless memory ran
-  // short. The streams stay open; only their windows are given back.
+  scan_.Close();
+  // Pictures are made when layout reaches them and read their bytes then, through the windows
+  // of the two streams that hold them, unless memory ran short.
   if (!IsLowMemory()) return;
   main_.Close();
-  scan_.Close();
   data_.Close();
   data_opened_ = true;
 }
