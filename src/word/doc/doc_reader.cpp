@@ -16,11 +16,6 @@ constexpr std::u16string_view kEncryptionInfo = u"EncryptionInfo";
 constexpr int kHeaderKinds[kHdFtKinds] = {kEvenHeader, kOddHeader,   kEvenFooter,
                                           kOddFooter,  kFirstHeader, kFirstFooter};
 
-void ReadWhole(_Stream* stream, Array<uint8_t>* out, int* err) {
-  *err = ERR_OK;
-  if (stream) stream->ReadAll(out, err);
-}
-
 /// The CPs of a PLC: n + 1 positions, then n entries of `entry` bytes.
 int PlcCount(size_t lcb, int entry) { return lcb >= 4 ? static_cast<int>((lcb - 4) / (4 + entry)) : 0; }
 
@@ -43,7 +38,8 @@ Ref<_W_DOC> _W_DOC::New(void* app, _Storage* storage, const _StgPrty& entry, int
 void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
   *err = ERR_OK;
   main_.SetApp(app());
-  table_.SetApp(app());
+  scan_.SetApp(app());
+  dgg_bytes_.SetApp(app());
   data_.SetApp(app());
   style_chpx_.SetApp(app());
   UseStorageConstruct(err);
@@ -91,29 +87,43 @@ _W_Footnote_Item* _W_DOC::NoteOfReference(int cp, bool* endnote) {
   return doc_->NoteAt(ref->id);
 }
 
-std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, int* err) const {
+std::span<const uint8_t> _W_DOC::TableSlice(const WFcLcb& t, Array<uint8_t>* keep, int* err) const {
+  *err = ERR_OK;
   // A table must lie in its stream before anything is made for it.
-  if (int64_t{t.fc} + t.lcb > static_cast<int64_t>(table_.Size()))
-    return Fail(err, ERR_CORRUPT, std::span<const uint8_t>());
-  return table_.Span().subspan(t.fc, t.lcb);
+  const int64_t size = table_ ? table_->Size() : 0;
+  if (int64_t{t.fc} + t.lcb > size) return Fail(err, ERR_CORRUPT, std::span<const uint8_t>());
+  keep->SetApp(app());
+  keep->Resize(static_cast<int>(t.lcb), err);
+  if (*err) return {};
+  table_->Seek(static_cast<int32_t>(t.fc), SEEK_FROM_START, err);
+  const int32_t got = *err ? 0 : table_->Read(keep->Data(), static_cast<int32_t>(t.lcb), err);
+  if (*err && *err != ERR_NO_MEMORY) *err = ERR_CORRUPT;
+  if (!*err && got != static_cast<int32_t>(t.lcb)) *err = ERR_CORRUPT;
+  if (*err) return {};
+  return keep->Span();
 }
 
-std::span<const uint8_t> _W_DOC::DataBytes(int* err) {
-  if (!data_read_) {
-    data_read_ = true;
+StreamWindow& _W_DOC::DataWindow(int* err) {
+  *err = ERR_OK;
+  if (!data_opened_) {
+    data_opened_ = true;
     Ref<_Stream> data = OpenStream(kData, err);
-    if (!*err && data) ReadWhole(data.get(), &data_, err);
+    if (!*err) data_.Open(data.get());
   }
-  return data_.Span();
+  return data_;
 }
 
 // ---- header steps
 
 void _W_DOC::ReadFib(int* err) {
-  ReadWhole(MainStream(), &main_, err);
-  if (*err) return;
+  // The block alone: the text and its property pages are read as they are reached.
+  main_.Open(MainStream());
+  scan_.Open(MainStream());
   AddTotalBytes(main_.Size() * 3 / 10);
-  fib_->Read(main_.Span(), err);
+  std::span<const uint8_t> fib =
+      main_.Bytes(0, static_cast<int32_t>(std::min<int64_t>(main_.Size(), _W_FIB::kSize)), err);
+  if (*err) return;
+  fib_->Read(fib, err);
   if (*err) return;
   int status = ERR_OK;
   Ref<_Stream> encryption = Storage() ? Storage()->OpenStream(kEncryptionInfo, &status) : nullptr;
@@ -128,13 +138,14 @@ void _W_DOC::ReadTableStream(int* err) {
   Ref<_Stream> table = OpenStream(fib_->fWhichTblStm ? kTable1 : kTable0, err);
   if (*err) return;
   if (!table) return Fail(err, ERR_CORRUPT);
-  ReadWhole(table.get(), &table_, err);
-  if (*err && *err != ERR_NO_MEMORY) *err = ERR_CORRUPT;
+  // Each step reads its own tables from the stream.
+  table_ = std::move(table);
 }
 
 void _W_DOC::ReadClx(int* err) {
   if (!fib_->clx.Empty()) {
-    std::span<const uint8_t> clx = TableSlice(fib_->clx, err);
+    Array<uint8_t> keep;
+    std::span<const uint8_t> clx = TableSlice(fib_->clx, &keep, err);
     if (!*err) clx_->ReadingClx(clx, err);
     return;
   }
@@ -143,7 +154,8 @@ void _W_DOC::ReadClx(int* err) {
 }
 
 void _W_DOC::ReadSections(int* err) {
-  std::span<const uint8_t> plc = TableSlice(fib_->plcfSed, err);
+  Array<uint8_t> keep;
+  std::span<const uint8_t> plc = TableSlice(fib_->plcfSed, &keep, err);
   if (*err) return;
   constexpr int kSedSize = 12;
   const int n = PlcCount(plc.size(), kSedSize);
@@ -163,10 +175,10 @@ void _W_DOC::ReadSections(int* err) {
     section->start_cp = start;
     section->end_cp = cp;
     section->sepx = sepx;
-    if (sepx > 0 && int64_t{sepx} + 2 <= main_.Size()) {
-      ByteCursor in(main_.Span().subspan(static_cast<size_t>(sepx)));
-      const int cb = in.I16();
-      if (cb > 0 && in.Has(cb)) _W_SPRM::ParseSecStyle(doc_, in.Bytes(cb), props.get(), err);
+    if (sepx > 0 && main_.Holds(sepx, 2)) {
+      const int cb = ByteCursor(main_.Bytes(sepx, 2, err)).I16();
+      if (!*err && cb > 0 && main_.Holds(int64_t{sepx} + 2, cb))
+        _W_SPRM::ParseSecStyle(doc_, main_.Bytes(int64_t{sepx} + 2, cb, err), props.get(), err);
     }
     if (*err) return;
     section->SetSecStyle(std::move(props));
@@ -175,14 +187,16 @@ void _W_DOC::ReadSections(int* err) {
 }
 
 void _W_DOC::ReadBins(_W_FKP_SHEET* sheet, const WFcLcb& t, int* err) {
-  std::span<const uint8_t> plc = TableSlice(t, err);
+  Array<uint8_t> keep;
+  std::span<const uint8_t> plc = TableSlice(t, &keep, err);
   if (!*err) sheet->ReadBinTable(plc, main_.Size(), err);
 }
 
 void _W_DOC::ReadNoteKind(const WFcLcb& ref, const WFcLcb& txt, int story, int* err) {
   if (ref.Empty()) return;
-  std::span<const uint8_t> refs = TableSlice(ref, err);
-  std::span<const uint8_t> texts = *err ? std::span<const uint8_t>() : TableSlice(txt, err);
+  Array<uint8_t> keep_refs, keep_texts;
+  std::span<const uint8_t> refs = TableSlice(ref, &keep_refs, err);
+  std::span<const uint8_t> texts = *err ? std::span<const uint8_t>() : TableSlice(txt, &keep_texts, err);
   if (*err) return;
   _W_TEXT_READER* reader = readers_[story].get();
   constexpr int kFrdSize = 2;
@@ -228,7 +242,8 @@ void _W_DOC::ReadNotes(int* err) {
 
 void _W_DOC::ReadHeaders(int* err) {
   if (fib_->plcfHdd.Empty()) return;
-  std::span<const uint8_t> plc = TableSlice(fib_->plcfHdd, err);
+  Array<uint8_t> keep;
+  std::span<const uint8_t> plc = TableSlice(fib_->plcfHdd, &keep, err);
   if (*err) return;
   const int cps = static_cast<int>(plc.size() / 4);
   const int sections = (cps - 8) / 6;
@@ -260,7 +275,8 @@ void _W_DOC::ReadHeaders(int* err) {
 
 void _W_DOC::ReadDop(int* err) {
   if (fib_->dop.Empty()) return;
-  std::span<const uint8_t> bytes = TableSlice(fib_->dop, err);
+  Array<uint8_t> keep;
+  std::span<const uint8_t> bytes = TableSlice(fib_->dop, &keep, err);
   if (*err) return;
   // A record too short for its base part is ignored: the defaults stand.
   WReadDop(bytes, doc_->Dop());
@@ -269,9 +285,12 @@ void _W_DOC::ReadDop(int* err) {
 
 void _W_DOC::ReadBookmarks(int* err) {
   if (fib_->sttbfBkmk.Empty() || fib_->plcfBkf.Empty()) return;
-  std::span<const uint8_t> names = TableSlice(fib_->sttbfBkmk, err);
-  std::span<const uint8_t> starts = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkf, err);
-  std::span<const uint8_t> ends = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkl, err);
+  Array<uint8_t> keep_names, keep_starts, keep_ends;
+  std::span<const uint8_t> names = TableSlice(fib_->sttbfBkmk, &keep_names, err);
+  std::span<const uint8_t> starts =
+      *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkf, &keep_starts, err);
+  std::span<const uint8_t> ends =
+      *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfBkl, &keep_ends, err);
   if (*err) return;
   ByteCursor sttb(names);
   if (sttb.U16() != 0xFFFF) return;  // names are always UTF-16 here
@@ -305,8 +324,10 @@ void _W_DOC::ReadBookmarks(int* err) {
 
 void _W_DOC::ReadComments(int* err) {
   if (fib_->plcfandRef.Empty()) return;
-  std::span<const uint8_t> refs = TableSlice(fib_->plcfandRef, err);
-  std::span<const uint8_t> texts = *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfandTxt, err);
+  Array<uint8_t> keep_refs, keep_texts, keep_starts, keep_ends;
+  std::span<const uint8_t> refs = TableSlice(fib_->plcfandRef, &keep_refs, err);
+  std::span<const uint8_t> texts =
+      *err ? std::span<const uint8_t>() : TableSlice(fib_->plcfandTxt, &keep_texts, err);
   if (*err) return;
   constexpr int kAtrdSize = 30;
   const int nref = PlcCount(refs.size(), kAtrdSize);
@@ -314,7 +335,7 @@ void _W_DOC::ReadComments(int* err) {
   if (texts.size() < size_t{4} * (nref + 1))
     n = texts.size() >= 4 ? static_cast<int>(texts.size() / 4) - 1 : 0;
   if (n <= 0) return;
-  const WCommentRanges ranges = ReadCommentRanges(err);
+  const WCommentRanges ranges = ReadCommentRanges(&keep_starts, &keep_ends, err);
   if (*err) return;
   ByteCursor cps(refs);
   ByteCursor txt(texts);
@@ -346,11 +367,11 @@ void _W_DOC::ReadComments(int* err) {
   }
 }
 
-_W_DOC::WCommentRanges _W_DOC::ReadCommentRanges(int* err) {
+_W_DOC::WCommentRanges _W_DOC::ReadCommentRanges(Array<uint8_t>* starts, Array<uint8_t>* ends, int* err) {
   WCommentRanges ranges;
   if (fib_->plcfAtnBkf.Empty()) return ranges;
-  ranges.starts = TableSlice(fib_->plcfAtnBkf, err);
-  if (!*err && !fib_->plcfAtnBkl.Empty()) ranges.ends = TableSlice(fib_->plcfAtnBkl, err);
+  ranges.starts = TableSlice(fib_->plcfAtnBkf, starts, err);
+  if (!*err && !fib_->plcfAtnBkl.Empty()) ranges.ends = TableSlice(fib_->plcfAtnBkl, ends, err);
   if (*err) return WCommentRanges{};
   const int m0 = PlcCount(ranges.starts.size(), 4);
   ranges.count = m0;
@@ -404,7 +425,7 @@ void _W_DOC::BeginText(int* err) {
   if (!*err) ReadHeaders(err);
   if (!*err) ReadComments(err);
   // The tables and the small stories are read: the rest of the bytes count for the main text.
-  AddProcessedBytes(table_.Size());
+  AddProcessedBytes(table_ ? table_->Size() : 0);
 }
 
 // ---- body
@@ -457,7 +478,7 @@ void _W_DOC::ReadText(int* err) {
 }
 
 void _W_DOC::RunStep(int step, int* err) {
-  const WFcLcb empty;
+  Array<uint8_t> keep, keep_more;
   switch (step) {
     case kStepFib:
       return ReadFib(err);
@@ -472,21 +493,28 @@ void _W_DOC::RunStep(int step, int* err) {
       return Set_User_Flag(kStepFonts);
     case kStepFonts:
       if (!fib_->sttbfFfn.Empty()) {
-        std::span<const uint8_t> t = TableSlice(fib_->sttbfFfn, err);
+        std::span<const uint8_t> t = TableSlice(fib_->sttbfFfn, &keep, err);
         if (!*err) ReadFonts(doc_, t, err);
       }
       return Set_User_Flag(kStepStyles);
     case kStepStyles:
       if (!fib_->stshf.Empty()) {
-        std::span<const uint8_t> t = TableSlice(fib_->stshf, err);
+        std::span<const uint8_t> t = TableSlice(fib_->stshf, &keep, err);
         if (!*err) ReadStyleSheet(doc_, t, &style_chpx_, err);
       }
       return Set_User_Flag(kStepLists);
     case kStepLists:
       if (!fib_->plcfLst.Empty()) {
         std::span<const uint8_t> lfo =
-            fib_->plfLfo.Empty() ? std::span<const uint8_t>() : TableSlice(fib_->plfLfo, err);
-        if (!*err) ReadLists(doc_, table_.Span(), fib_->plcfLst.fc, fib_->plcfLst.lcb, lfo, err);
+            fib_->plfLfo.Empty() ? std::span<const uint8_t>() : TableSlice(fib_->plfLfo, &keep, err);
+        // The level records follow the list table: the list step reads on to the stream's end.
+        const int64_t size = table_ ? table_->Size() : 0;
+        const WFcLcb rest{fib_->plcfLst.fc,
+                          static_cast<uint32_t>(std::max<int64_t>(0, size - fib_->plcfLst.fc))};
+        std::span<const uint8_t> lists = *err || int64_t{fib_->plcfLst.fc} > size
+                                             ? std::span<const uint8_t>()
+                                             : TableSlice(rest, &keep_more, err);
+        if (!*err) ReadLists(doc_, lists, 0, fib_->plcfLst.lcb, lfo, err);
       }
       return Set_User_Flag(kStepSections);
     case kStepSections:
@@ -513,7 +541,6 @@ void _W_DOC::RunStep(int step, int* err) {
       if (*err) return;
       return Set_User_Flag(dgg_ ? kStepDrawing : kStepText);
     default:
-      (void)empty;
       return Fail(err, ERR_FAILED);
   }
 }
@@ -559,13 +586,15 @@ void _W_DOC::ReleaseStreams() {
   }
   // Layout needs no more of the file than its pictures: give the rest back to the budget.
   release_pending_ = false;
-  table_.Free();
-  // Pictures are made when layout reaches them and read their bytes then, unless memory ran
-  // short.
-  if (keep_bytes_ && !IsLowMemory()) return;
-  main_.Free();
-  data_.Free();
-  data_read_ = true;
+  table_.reset();
+  dgg_bytes_.Free();
+  scan_.Close();
+  // Pictures are made when layout reaches them and read their bytes then, through the windows
+  // of the two streams that hold them, unless memory ran short.
+  if (!IsLowMemory()) return;
+  main_.Close();
+  data_.Close();
+  data_opened_ = true;
 }
 
 void _W_DOC::ReadingDone() {

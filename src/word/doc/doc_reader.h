@@ -10,6 +10,7 @@
 #include <span>
 
 #include "base/containers/array.h"
+#include "base/storage/stream_window.h"
 #include "framework/reader/doc_use_storage.h"
 #include "word/doc/drawing_reader.h"
 #include "word/doc/fib.h"
@@ -22,6 +23,8 @@
 #include "word/viewer/word_viewer.h"
 
 namespace zq {
+
+class _IMG_DECODER;
 
 /// Header steps, in the order they run.
 enum WDocStep : int {
@@ -85,7 +88,10 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   int Step() const { return UserFlag(); }
 
   // What the story readers use.
-  std::span<const uint8_t> MainBytes() const { return main_.Span(); }
+  /// The "WordDocument" stream, read through windows: text, property pages and blips.
+  StreamWindow& MainWindow() { return main_; }
+  /// The "WordDocument" stream for the paragraph-mark search, which runs ahead of the text.
+  StreamWindow& ScanWindow() { return scan_; }
   const _W_Clx* Clx() const { return clx_.get(); }
   _W_FKP_SHEET* PapSheet() const { return pap_.get(); }
   _W_FKP_SHEET* ChpSheet() const { return chp_.get(); }
@@ -94,8 +100,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   const _W_PLCF_BKD& TextBoxBreaks(bool headers) const {
     return headers ? box_breaks_headers_ : box_breaks_main_;
   }
-  /// The "Data" stream's bytes, read on first use; empty when the file has none.
-  std::span<const uint8_t> DataBytes(int* err);
+  /// The "Data" stream, opened on first use; a window over nothing when the file has none.
+  StreamWindow& DataWindow(int* err);
   /// The picture of a picture record (`bytes`, the record after its 4-byte length, `size` bytes
   /// in all, of which `bytes` holds the first ones); `position` is where `bytes` starts in the
   /// "Data" stream. None with status 0 when the record holds no picture.
@@ -105,7 +111,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   static constexpr int kTextSlice = 400;
 
  private:
-  std::span<const uint8_t> TableSlice(const WFcLcb& t, int* err) const;
+  /// Reads table `t` of the table stream into `keep`; `ERR_CORRUPT` when it does not lie there.
+  std::span<const uint8_t> TableSlice(const WFcLcb& t, Array<uint8_t>* keep, int* err) const;
   void ReadFib(int* err);
   void ReadTableStream(int* err);
   void ReadClx(int* err);
@@ -126,7 +133,7 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
     /// Range `i`: its start and end CP, -1 and -1 when there is none.
     void Range(int i, int32_t* start, int32_t* end) const;
   };
-  WCommentRanges ReadCommentRanges(int* err);
+  WCommentRanges ReadCommentRanges(Array<uint8_t>* starts, Array<uint8_t>* ends, int* err);
   void BeginText(int* err);
   void ReadText(int* err);
   void AssignSections(bool all);
@@ -134,8 +141,11 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void ReleaseStreams();
   void ReadShapeTables(int* err);
   void ReadDrawingStep(int* err);
-  Ref<_W_PICTURE> CreatePicParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> bytes, int64_t position,
-                                 int* err);
+  /// The picture of the blip-store entry of `length` bytes at `position` of the "Data" stream.
+  Ref<_W_PICTURE> CreatePicParse(_W_PICTURE_STYLE* props, int64_t length, int64_t position, int* err);
+  /// The decoder job of the blip record at `at` of `window`, which may run to `limit`: the record
+  /// is classified from its first bytes and the job reads the rest from the stream itself.
+  Ref<_IMG_DECODER> BlipJob(StreamWindow& window, int64_t at, int64_t limit, int id, int* err);
   Ref<_W_SPEC_DRAW_ITEM> CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
                                          _W_PICTURE* picture, int* err);
   /// Places `shape` at width x height and queues its pictures and text.
@@ -150,8 +160,10 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Owned<_W_Clx> clx_;
   Owned<_W_FKP_SHEET> pap_, chp_;
   WStyleChpx style_chpx_;
-  Array<uint8_t> main_, table_, data_;
-  bool data_read_ = false;
+  StreamWindow main_, scan_, data_;
+  Ref<_Stream> table_;
+  Array<uint8_t> dgg_bytes_;  // the drawing group, while its steps run
+  bool data_opened_ = false;
   Owned<_W_TEXT_READER> readers_[kStoryCount];
   _W_BASE_PARA* assigned_ = nullptr;  // the last main-text node given to a section
   int section_ = 0;
@@ -166,7 +178,6 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   WTextBoxTable boxes_main_, boxes_headers_;
   _W_PLCF_BKD box_breaks_main_, box_breaks_headers_;
   HashMap<int32_t, int8_t> blips_queued_;
-  bool keep_bytes_ = false;
   bool laying_out_box_ = false;  // pictures are made as layout meets them, after reading
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "base/storage/stream_data_reader.h"
 #include "drawing/model/shape_type.h"
 #include "drawing/records/blip_store.h"
 #include "drawing/style/fill_style.h"
@@ -27,6 +28,8 @@ constexpr int kMmShape = 0x64;  // the record's mapping mode: an inline shape
 constexpr uint32_t kInlinePictureId = 0x80000000u;
 constexpr int kWordArtFirst = 136, kWordArtLast = 175;
 constexpr int kInsetUnit = 1500;  // EMU per document unit
+constexpr int kPicfPeek = 4096;   // bytes of a picture record read to find its parts
+constexpr int kBlipPeek = 1024;   // bytes of a blip record read to classify it
 
 void ReadPictureFields(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props, int* err) {
   // From the record after its length: header size, metafile header, inner header, picture
@@ -81,7 +84,9 @@ void _W_DOC::ReadShapeTables(int* err) {
                       {&fib_->plcfHdrtxbxTxt, 3}, {&fib_->plcftxbxBkd, 4}, {&fib_->plcfTxbxHdrBkd, 5}};
   for (const Plc& plc : plcs) {
     if (plc.where->Empty()) continue;
-    std::span<const uint8_t> bytes = TableSlice(*plc.where, &status);
+    Array<uint8_t> keep;
+    std::span<const uint8_t> bytes = TableSlice(*plc.where, &keep, &status);
+    if (status == ERR_NO_MEMORY) return Fail(err, status);
     if (status) {
       status = ERR_OK;
       continue;
@@ -111,18 +116,26 @@ void _W_DOC::ReadShapeTables(int* err) {
   if (!fib_->dggInfo.Empty() && fib_->dggInfo.lcb > 7) {
     dgg_ = _W_DggInfo::New(app(), err);
     if (*err) return;
-    dgg_->ReadingBefore(fib_->dggInfo.fc, fib_->dggInfo.lcb);
+    // The group is read once and walked in steps; it never reaches past the stream.
+    const int64_t size = table_ ? table_->Size() : 0;
+    const int64_t fc = std::min<int64_t>(fib_->dggInfo.fc, size);
+    const WFcLcb group{static_cast<uint32_t>(fc),
+                       static_cast<uint32_t>(std::min<int64_t>(fib_->dggInfo.lcb, size - fc))};
+    TableSlice(group, &dgg_bytes_, &status);
+    if (status == ERR_NO_MEMORY) return Fail(err, status);
+    if (status) {
+      dgg_.reset();
+    } else {
+      dgg_->ReadingBefore(0, group.lcb);
+    }
   }
-  // Inline pictures live in the "Data" stream, whose bytes are kept for them.
-  const bool inline_pictures = !DataBytes(&status).empty();
-  if (status == ERR_NO_MEMORY) return Fail(err, status);
-  keep_bytes_ = inline_pictures || dgg_ || fspa_main_.Count() || fspa_headers_.Count();
 }
 
 void _W_DOC::ReadDrawingStep(int* err) {
   *err = ERR_OK;
-  if (dgg_) dgg_->Reading(table_.Span(), static_cast<_MS_VIEWER*>(Viewer()), err);
+  if (dgg_) dgg_->Reading(dgg_bytes_.Span(), static_cast<_MS_VIEWER*>(Viewer()), err);
   if (*err == ERR_CONTINUE) return;
+  dgg_bytes_.Free();
   // A damaged drawing group keeps the shapes read so far; the text follows either way.
   if (*err == ERR_NO_MEMORY) return;
   if (*err && Viewer()) Viewer()->AddImageState(IMAGE_STATE_PICTURE_FAILED);
@@ -136,17 +149,21 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePic(_W_SPEC_CHAR* run, int /*cp*/, int* err
   *err = ERR_OK;
   const _W_CHAR_STYLE* props = run ? run->CharStyle() : nullptr;
   if (!props) return nullptr;
-  std::span<const uint8_t> data = DataBytes(err);
+  StreamWindow& data = DataWindow(err);
   if (*err) return nullptr;
   const int64_t at = static_cast<uint32_t>(props->fcPic);
-  if (at + 4 > static_cast<int64_t>(data.size())) return Fail(err, ERR_CORRUPT, nullptr);
-  ByteCursor in(data.subspan(static_cast<size_t>(at), 4));
-  const int64_t lcb = in.U32();
-  if (lcb < 13 || at + lcb > static_cast<int64_t>(data.size())) return Fail(err, ERR_CORRUPT, nullptr);
-  // The stream is in memory: the records are walked over the whole record, so that a blip
-  // entry after a large shape container is found too.
-  return CreatePicItem(data.subspan(static_cast<size_t>(at + 4), static_cast<size_t>(lcb - 4)), at + 4,
-                       lcb - 4, err);
+  if (!data.Holds(at, 4)) return Fail(err, ERR_CORRUPT, nullptr);
+  const int64_t lcb = ByteCursor(data.Bytes(at, 4, err)).U32();
+  if (*err) return nullptr;
+  if (lcb < 13 || !data.Holds(at, lcb)) return Fail(err, ERR_CORRUPT, nullptr);
+  // The record's first bytes hold its header and, mostly, the records that follow it; those
+  // beyond are found through the stream.
+  const int32_t count = static_cast<int32_t>(std::min<int64_t>(lcb - 4, kPicfPeek));
+  Array<uint8_t> head(app());
+  head.Resize(count, err);
+  if (!*err) data.Copy(at + 4, head.Span(), err);
+  if (*err) return nullptr;
+  return CreatePicItem(head.Span(), at + 4, lcb - 4, err);
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int64_t position, int64_t size,
@@ -162,9 +179,20 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
   // The drawing records follow the header: a shape container, then the picture's blip entry.
   int64_t shape_start = -1, shape_size = 0;
   Ref<_W_PICTURE> picture;
+  // The walk goes over the whole record, so that a blip entry after a large shape container is
+  // found too: headers past the bytes at hand are read from the stream.
+  StreamWindow& data = DataWindow(err);
+  if (*err) return nullptr;
   int64_t pos = cb_header - 4;
-  while (pos + 8 < static_cast<int64_t>(bytes.size())) {
-    ByteCursor rec(bytes.subspan(static_cast<size_t>(pos), 8));
+  while (pos + 8 < size) {
+    uint8_t header[8];
+    if (pos + 8 <= static_cast<int64_t>(bytes.size())) {
+      std::copy_n(bytes.begin() + pos, 8, header);
+    } else {
+      data.Copy(position + pos, header, err);
+      if (*err) return nullptr;
+    }
+    ByteCursor rec(header, 8);
     rec.Skip(2);
     const uint16_t type = rec.U16();
     const int64_t length = rec.U32();
@@ -174,9 +202,7 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
       shape_start = pos;
       shape_size = end - pos;
     } else if (type == kBlipStoreEntry) {
-      const size_t from = static_cast<size_t>(pos + 8);
-      const size_t count = std::min<size_t>(static_cast<size_t>(length), bytes.size() - from);
-      picture = CreatePicParse(props.get(), bytes.subspan(from, count), position + pos + 8, err);
+      picture = CreatePicParse(props.get(), length, position + pos + 8, err);
       if (*err) return nullptr;
       break;
     }
@@ -190,14 +216,14 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
     return *err ? nullptr : Ref<_W_SPEC_DRAW_ITEM>(blank.get());
   }
   if (shape_start >= 0 && !(picture->Image() && picture->Image()->IsEMF())) {
-    // The shape container may reach past the bytes at hand: it is cut from the stream itself.
-    std::span<const uint8_t> data = DataBytes(err);
-    if (*err) return nullptr;
+    // The shape container may reach past the bytes at hand: it is read from the stream itself.
     const int64_t at = position + shape_start;
-    if (at >= 0 && at + shape_size <= static_cast<int64_t>(data.size())) {
-      Ref<_W_SPEC_DRAW_ITEM> drawing =
-          CreateDrawParse(props.get(), data.subspan(static_cast<size_t>(at), static_cast<size_t>(shape_size)),
-                          picture.get(), err);
+    if (data.Holds(at, shape_size)) {
+      Array<uint8_t> container(app());
+      container.Resize(static_cast<int>(shape_size), err);
+      if (!*err) data.Copy(at, container.Span(), err);
+      if (*err) return nullptr;
+      Ref<_W_SPEC_DRAW_ITEM> drawing = CreateDrawParse(props.get(), container.Span(), picture.get(), err);
       if (*err) return nullptr;
       if (drawing) return drawing;
     }
@@ -205,27 +231,23 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
   return Ref<_W_SPEC_DRAW_ITEM>(picture.get());
 }
 
-Ref<_W_PICTURE> _W_DOC::CreatePicParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> entry,
-                                       int64_t position, int* err) {
+Ref<_W_PICTURE> _W_DOC::CreatePicParse(_W_PICTURE_STYLE* props, int64_t length, int64_t position, int* err) {
   *err = ERR_OK;
-  if (entry.size() < kFbseSize) return nullptr;
-  const int name_length = entry[33];
-  const size_t blip_at = kFbseSize + static_cast<size_t>(name_length);
-  std::span<const uint8_t> data = DataBytes(err);
+  StreamWindow& data = DataWindow(err);
   if (*err) return nullptr;
-  // The blip record, read from the stream so that a picture larger than the peek is whole.
-  const int64_t blip_pos = position + static_cast<int64_t>(blip_at);
-  if (blip_pos < 0 || blip_pos >= static_cast<int64_t>(data.size())) return nullptr;
-  std::span<const uint8_t> blip = data.subspan(static_cast<size_t>(blip_pos));
-  BlipType type;
-  if (!TestBlipType(blip, true, &type)) return nullptr;
+  const int64_t in_stream = std::min(length, data.Size() - position);
+  if (in_stream < kFbseSize) return nullptr;
+  const std::span<const uint8_t> entry = data.Bytes(position, kFbseSize, err);
+  if (*err) return nullptr;
+  const int name_length = entry[33];
+  // The blip record follows the entry and its name; it may run to the end of the stream.
+  const int64_t blip_pos = position + kFbseSize + name_length;
+  if (blip_pos < 0 || blip_pos >= data.Size()) return nullptr;
   const int id = static_cast<int>(static_cast<uint32_t>(position - 4) | kInlinePictureId);
   _VIEWER* viewer = Viewer();
   if (!viewer || !ImageLoader()) return nullptr;
-  Ref<_IMG_DECODER> job =
-      _IMG_DECODER::New(app(), viewer->Images(), id, type.kind,
-                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
-  if (*err) return nullptr;
+  Ref<_IMG_DECODER> job = BlipJob(data, blip_pos, data.Size(), id, err);
+  if (*err || !job) return nullptr;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (*err) return nullptr;
   Ref<_W_PICTURE> picture = _W_PICTURE::New(app(), props, item.get(), id, err);
@@ -233,6 +255,25 @@ Ref<_W_PICTURE> _W_DOC::CreatePicParse(_W_PICTURE_STYLE* props, std::span<const 
   ImageLoader()->AddItem(item.get(), err);
   if (*err) return nullptr;
   return picture;
+}
+
+Ref<_IMG_DECODER> _W_DOC::BlipJob(StreamWindow& window, int64_t at, int64_t limit, int id, int* err) {
+  *err = ERR_OK;
+  const int64_t available = limit - at;
+  std::span<const uint8_t> peek =
+      window.Bytes(at, static_cast<int32_t>(std::min<int64_t>(available, kBlipPeek)), err);
+  if (*err) return nullptr;
+  BlipType type;
+  if (!TestBlipType(peek, true, &type)) return nullptr;
+  // The picture's bytes run to the record's end, or to the limit where that comes first.
+  const int64_t record = std::min<int64_t>(ByteCursor(peek.subspan(4, 4)).U32(), available - 8);
+  const int64_t size = record + 8 - type.offset;
+  _Image_Registry* images = Viewer()->Images();
+  if (size <= 0) return _IMG_DECODER::New(app(), images, id, type.kind, std::span<const uint8_t>(), err);
+  Ref<_STREAM_DATA_READER> source = _STREAM_DATA_READER::New(
+      app(), window.Stream(), static_cast<int32_t>(at + type.offset), static_cast<int32_t>(size), err);
+  if (*err) return nullptr;
+  return _IMG_DECODER::New(app(), images, id, type.kind, source.get(), err);
 }
 
 Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
@@ -329,23 +370,17 @@ void _W_DOC::AddImageLoader(int index, int* err) {
   blips_queued_.Put(index, 1, err);
   if (*err) return;
   const BlipInfo entry = dgg_->GetBlipStoreEntry(index - 1);
-  std::span<const uint8_t> main = main_.Span();
-  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= static_cast<int64_t>(main.size())) {
+  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= main_.Size() || !ImageLoader()) {
     viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
     return;
   }
-  std::span<const uint8_t> blip = main.subspan(
-      static_cast<size_t>(entry.offset),
-      static_cast<size_t>(std::min<int64_t>(entry.size, static_cast<int64_t>(main.size()) - entry.offset)));
-  BlipType type;
-  if (!TestBlipType(blip, true, &type) || !ImageLoader()) {
-    viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
-    return;
-  }
-  Ref<_IMG_DECODER> job =
-      _IMG_DECODER::New(app(), viewer->Images(), index, type.kind,
-                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  const int64_t limit = entry.offset + std::min<int64_t>(entry.size, main_.Size() - entry.offset);
+  Ref<_IMG_DECODER> job = BlipJob(main_, entry.offset, limit, index, err);
   if (*err) return;
+  if (!job) {
+    viewer->AddImageState(IMAGE_STATE_PICTURE_FAILED);
+    return;
+  }
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);
 }

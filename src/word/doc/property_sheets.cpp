@@ -51,13 +51,14 @@ int _W_FKP_SHEET::FindPage(uint32_t fc) const {
   return -1;
 }
 
-void _W_FKP_SHEET::LoadPage(std::span<const uint8_t> main, int index, int* err) {
+void _W_FKP_SHEET::LoadPage(StreamWindow& main, int index, int* err) {
   *err = ERR_OK;
   current_ = -1;
   runs_.Clear();
   const Page& page = pages_[index];
-  if (page.offset + kPageSize > static_cast<int64_t>(main.size())) return Fail(err, ERR_CORRUPT);
-  std::memcpy(page_, main.data() + page.offset, kPageSize);
+  if (!main.Holds(page.offset, kPageSize)) return Fail(err, ERR_CORRUPT);
+  main.Copy(page.offset, page_, err);
+  if (*err) return;
   const int crun = page_[kPageSize - 1];
   const int max = kind_ == kFkpPara ? kMaxParaRuns : kMaxCharRuns;
   if (crun < 1 || crun > max) return Fail(err, ERR_CORRUPT);
@@ -113,7 +114,7 @@ void _W_FKP_SHEET::Describe(int i, WFkpRun* out, int* err) const {
   }
 }
 
-bool _W_FKP_SHEET::Locate(std::span<const uint8_t> main, uint32_t fc, WFkpRun* run, int* err) {
+bool _W_FKP_SHEET::Locate(StreamWindow& main, uint32_t fc, WFkpRun* run, int* err) {
   *err = ERR_OK;
   // Within the current page first: it usually holds the next run too.
   for (int pass = 0; pass < 2; ++pass) {

@@ -8,6 +8,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/storage/stream_window.h"
 
 namespace zq {
 
@@ -39,7 +40,7 @@ class _W_FKP_SHEET final : public _BASE_CLASS {
 
   /// The run holding `fc`, loading its page from `main` when needed. False with status 0 when no
   /// page covers `fc`; `ERR_CORRUPT` for a damaged page.
-  bool Locate(std::span<const uint8_t> main, uint32_t fc, WFkpRun* run, int* err);
+  bool Locate(StreamWindow& main, uint32_t fc, WFkpRun* run, int* err);
 
   int PageCount() const { return pages_.Size(); }
 
@@ -53,7 +54,7 @@ class _W_FKP_SHEET final : public _BASE_CLASS {
     uint8_t b_offset = 0;
   };
   int FindPage(uint32_t fc) const;
-  void LoadPage(std::span<const uint8_t> main, int index, int* err);
+  void LoadPage(StreamWindow& main, int index, int* err);
   void Describe(int i, WFkpRun* run, int* err) const;
 
   int kind_ = kFkpPara;

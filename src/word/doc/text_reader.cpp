@@ -58,7 +58,7 @@ bool _W_TEXT_READER::NeedsNewParagraph(int cp) const {
 
 bool _W_TEXT_READER::ParagraphMarkFc(int cp, uint32_t* fc) const {
   const _W_Clx* clx = reader_->Clx();
-  std::span<const uint8_t> main = reader_->MainBytes();
+  StreamWindow& main = reader_->ScanWindow();
   int limit = end_cp_;
   if (kind_ == kStoryMain) {
     const _W_SEC_SHEET* section = doc_->SectionOfCp(cp);
@@ -71,8 +71,11 @@ bool _W_TEXT_READER::ParagraphMarkFc(int cp, uint32_t* fc) const {
     const int stop = std::min(p.cp_end, limit);
     for (; cp < stop; ++cp) {
       const int64_t at = int64_t{p.fc} + int64_t{cp - p.cp} * p.width;
-      if (at < 0 || at + p.width > static_cast<int64_t>(main.size())) return false;
-      const uint16_t ch = p.width == 2 ? static_cast<uint16_t>(main[at] | (main[at + 1] << 8)) : main[at];
+      if (!main.Holds(at, p.width)) return false;
+      int status = ERR_OK;
+      const std::span<const uint8_t> b = main.Bytes(at, p.width, &status);
+      if (status) return false;
+      const uint16_t ch = p.width == 2 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : b[0];
       if (ch == kCharParaMark || ch == kCharCellMark) {
         *fc = static_cast<uint32_t>(at);
         return true;
@@ -84,7 +87,7 @@ bool _W_TEXT_READER::ParagraphMarkFc(int cp, uint32_t* fc) const {
 
 Ref<_W_PARA_STYLE> _W_TEXT_READER::ParaStyleAt(uint32_t fc, int* err) {
   WFkpRun run;
-  const bool found = reader_->PapSheet() && reader_->PapSheet()->Locate(reader_->MainBytes(), fc, &run, err);
+  const bool found = reader_->PapSheet() && reader_->PapSheet()->Locate(reader_->MainWindow(), fc, &run, err);
   if (*err) return nullptr;
   int istd = 0;
   if (found) {
@@ -110,12 +113,12 @@ Ref<_W_PARA_STYLE> _W_TEXT_READER::ParaStyleAt(uint32_t fc, int* err) {
   _W_SPRM::ParseParaAndTable(doc_, run.grpprl, props.get(), table.get(), err);
   if (!*err && props->fcHugePapx >= 0) {
     // A large block of modifiers kept in the data stream.
-    std::span<const uint8_t> data = reader_->DataBytes(err);
+    StreamWindow& data = reader_->DataWindow(err);
     const int64_t at = props->fcHugePapx;
-    if (!*err && at >= 0 && at + 2 <= static_cast<int64_t>(data.size())) {
-      ByteCursor in(data.subspan(static_cast<size_t>(at)));
-      const int size = in.U16();
-      if (in.Has(size)) _W_SPRM::ParseParaAndTable(doc_, in.Bytes(size), props.get(), table.get(), err);
+    if (!*err && data.Holds(at, 2)) {
+      const int size = ByteCursor(data.Bytes(at, 2, err)).U16();
+      if (!*err && data.Holds(at + 2, size))
+        _W_SPRM::ParseParaAndTable(doc_, data.Bytes(at + 2, size, err), props.get(), table.get(), err);
     }
     props->fcHugePapx = -1;
   }
@@ -133,7 +136,7 @@ Ref<_W_PARA_STYLE> _W_TEXT_READER::ParaStyleAt(uint32_t fc, int* err) {
 
 Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
   WFkpRun run;
-  const bool found = reader_->ChpSheet() && reader_->ChpSheet()->Locate(reader_->MainBytes(), fc, &run, err);
+  const bool found = reader_->ChpSheet() && reader_->ChpSheet()->Locate(reader_->MainWindow(), fc, &run, err);
   if (*err) return nullptr;
   const int para_istd = para_props_ ? para_props_->istd : 0;
   // The piece that holds the text may carry modifiers of its own (files saved by appending edits).
@@ -359,7 +362,7 @@ void _W_TEXT_READER::AppendChar(uint16_t ch, int* err) {
 int _W_TEXT_READER::Read(int count, int* err) {
   *err = ERR_OK;
   const _W_Clx* clx = reader_->Clx();
-  std::span<const uint8_t> main = reader_->MainBytes();
+  StreamWindow& main = reader_->MainWindow();
   int n = 0;
   while (n < count && cp_ < end_cp_ && !*err) {
     int piece = clx->Find(cp_);
@@ -367,7 +370,7 @@ int _W_TEXT_READER::Read(int count, int* err) {
     if (piece < 0) return Fail(err, ERR_CORRUPT, n);
     const WPiece& p = clx->At(piece);
     const int64_t fc64 = int64_t{p.fc} + int64_t{cp_ - p.cp} * p.width;
-    if (fc64 < 0 || fc64 + p.width > static_cast<int64_t>(main.size())) return Fail(err, ERR_CORRUPT, n);
+    if (!main.Holds(fc64, p.width)) return Fail(err, ERR_CORRUPT, n);
     const uint32_t fc = static_cast<uint32_t>(fc64);
     bool new_run = piece != run_piece_ || !run_ || fc < run_fc_ || fc >= run_fc_end_;
     const bool new_para = NeedsNewParagraph(cp_);
@@ -387,8 +390,10 @@ int _W_TEXT_READER::Read(int count, int* err) {
     if (new_run || !run_) StartRun(cp_, fc, p.width, err);
     if (*err) break;
     run_piece_ = piece;
-    const uint16_t ch =
-        p.width == 2 ? static_cast<uint16_t>(main[fc] | (main[fc + 1] << 8)) : FromWindowsLatin(main[fc]);
+    // Fetched after the properties: their pages are read through the same window.
+    const std::span<const uint8_t> b = main.Bytes(fc, p.width, err);
+    if (*err) break;
+    const uint16_t ch = p.width == 2 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : FromWindowsLatin(b[0]);
     AppendChar(ch, err);
     if (*err) break;
     ++cp_;

@@ -1,5 +1,6 @@
 #include "base/storage/compound_file.h"
 #include "base/storage/stream_data_reader.h"
+#include "base/storage/stream_window.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,48 @@ TEST(StreamDataReaderTest, ReadsAWindowOfAStream) {
   EXPECT_EQ(reader->Read(out, 0, 3000, &err), 1000);  // the stream ends first
   EXPECT_EQ(out[0], Pattern(6000, 5)[5000]);
   EXPECT_EQ(reader->Seek(2000, &err), 2000);
+}
+
+TEST(StreamWindowTest, ReadsAroundTheLastReadOnly) {
+  testing::CompoundFileBuilder builder;
+  const std::vector<uint8_t> pattern = Pattern(20000, 3);
+  builder.AddStream(u"Text", pattern);
+  const std::vector<uint8_t> bytes = builder.Build();
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  Ref<_Stream> stream = root->OpenStream(u"Text", &err);
+  ASSERT_TRUE(stream);
+  StreamWindow window;
+  window.Open(stream.get(), 4096);
+  const struct {
+    int64_t offset;
+    int32_t count;
+    int status;
+    int64_t read_after;  // the stream's bytes read so far
+  } reads[] = {
+      {100, 8, ERR_OK, 4096},     // a window from the first byte asked for
+      {4000, 96, ERR_OK, 4096},   // inside it: nothing read
+      {4000, 200, ERR_OK, 8192},  // past its end: the window moves
+      {19990, 10, ERR_OK, 8202},  // the last one stops at the stream's end
+      {19990, 11, ERR_CORRUPT, 8202}, {-1, 4, ERR_CORRUPT, 8202},
+      {0, 10000, ERR_OK, 18202},  // a read larger than the window takes what it needs
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.offset);
+    std::span<const uint8_t> got = window.Bytes(r.offset, r.count, &err);
+    EXPECT_EQ(err, r.status);
+    EXPECT_EQ(stream->BytesRead(), r.read_after);
+    if (r.status) continue;
+    ASSERT_EQ(got.size(), static_cast<size_t>(r.count));
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), pattern.begin() + r.offset));
+  }
+  // A copy from elsewhere leaves the window in place.
+  uint8_t page[512];
+  window.Copy(15000, page, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(page[0], pattern[15000]);
+  window.Bytes(20, 4, &err);
+  EXPECT_EQ(stream->BytesRead(), 18202 + 512);
 }
 
 }  // namespace

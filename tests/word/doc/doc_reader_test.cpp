@@ -405,6 +405,29 @@ TEST(DocReader, MainTextComesInSlices) {
   EXPECT_GE(doc->LoadingPercent(1), percent);
 }
 
+TEST(DocReader, TheFirstStepsReadWindowsNotTheWholeText) {
+  // 4,000 paragraphs of UTF-16 text: about 800 kB in "WordDocument".
+  DocBuilder b;
+  for (int i = 0; i < 4000; ++i) b.Para(std::u16string(99, u'x') + u"\r");
+  std::vector<uint8_t> bytes = b.Build();
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+  ASSERT_TRUE(doc);
+  ASSERT_GT(doc->MainStream()->Size(), 800000);
+  doc->Reading(&err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_LT(doc->MainStream()->BytesRead(), 65536) << "the first step reads the block, not the stream";
+  int steps = 0;
+  while (doc->Step() != kStepText && steps++ < 100) doc->Reading(&err);
+  doc->Reading(&err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_LT(doc->MainStream()->BytesRead(), 262144) << "the first slice of text reads what it needs";
+  EXPECT_EQ(ReadAll(doc.get()), ERR_OK);
+  int paras = 0;
+  for (const _W_BASE_PARA* p = doc->Document()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
+  EXPECT_EQ(paras, 4000);
+}
+
 TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
   DocBuilder b;
   b.Para(u"secret\r").Encrypted();

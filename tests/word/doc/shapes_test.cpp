@@ -2,6 +2,7 @@
 // drawing group with its shapes, and the anchors that place them.
 #include <gtest/gtest.h>
 
+#include "base/platform/memory.h"
 #include "doc_fixture.h"
 #include "drawing/model/draw_object.h"
 #include "graphics/image/image_loader.h"
@@ -158,6 +159,29 @@ TEST(DocPictures, InlinePictureRecords) {
       EXPECT_TRUE(drawing->Picture());
     }
   }
+}
+
+TEST(DocPictures, APictureIsReadWithoutTheRestOfTheDataStream) {
+  // The picture's record stands first; other records fill the stream far beyond the budget.
+  constexpr size_t kFiller = 24u << 20;
+  Bytes data(8, 0);
+  const Bytes picf = Picf({});
+  data.insert(data.end(), picf.begin(), picf.end());
+  data.resize(data.size() + kFiller, 0x5A);
+  DocBuilder b;
+  b.Para(u"\x01 picture\r").Chars(0, 1, Concat({Sprm8(kSprmCFSpec, 1), Sprm32(kSprmCPicLocation, 8)}));
+  b.DataStream(std::move(data));
+  const Bytes file = b.Build();
+  ext_set_useable_space(8u << 20);
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  if (doc) err = ReadAll(doc.get());
+  Ref<_W_SPEC_DRAW_ITEM> object;
+  if (!err && doc) object = doc->CreatePic(SpecRun(doc.get()), 0, &err);
+  ext_init_useable_space();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(object && object->Type() == kObjPicture);
+  EXPECT_LT(doc->DataWindow(&err).Stream()->BytesRead(), 1 << 20);
 }
 
 TEST(DocPictures, PictureBordersComeFromThePictureRecord) {
