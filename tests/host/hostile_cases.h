@@ -509,18 +509,24 @@ inline Bytes PptNestedContainers() {
   return deck.Build();
 }
 
-inline Bytes PptClaimedLengths() {
+/// A deck whose one slide shows a text atom claiming 2 GB (`in_text`), or whose document holds
+/// a slide list claiming 2 GB; the containers around either are closed as written.
+inline Bytes PptClaimedLength(bool in_text) {
   using zq::testing_support::OfficeArtBuilder;
   zq::testing_support::PptBuilder deck;
   const int master = deck.AddMaster();
   OfficeArtBuilder drawing;
   zq::testing_support::BeginTextShape(drawing);
-  // A text atom whose length claims 2 GB; the containers around it are closed as written.
-  drawing.Begin(0xF00D).RawHeader(4000, 0, 0x7FFFFFF0, OfficeArtBuilder::Utf16("short", false)).End();
+  if (in_text) {
+    drawing.Begin(0xF00D).RawHeader(4000, 0, 0x7FFFFFF0, OfficeArtBuilder::Utf16("short", false)).End();
+  } else {
+    drawing.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("short", false)).End();
+    Bytes list = zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0));
+    for (int i = 0; i < 4; ++i) list[4 + i] = static_cast<uint8_t>(0x7FFFFFFF >> (8 * i));
+    deck.document_records.push_back(list);
+  }
   drawing.End().End().End();
   deck.AddSlide(master, drawing.Bytes());
-  deck.document_records.push_back(zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0)));
-  zq::testing_support::OfficeArtBuilder::PutU32(deck.document_records.back(), 0x7FFFFFFF);
   return deck.Build();
 }
 
@@ -644,7 +650,8 @@ inline const Case kCases[] = {
     {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts},
     {"xlsx cells at the last row and column", &XlsxLastCells, false},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},
-    {"ppt records claim 2 GB", &PptClaimedLengths, false},
+    {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }},
+    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }, false},
     {"pptx claims the largest slide and letters", &PptxClaimedSizes},
     {"hwp paragraph claims 2^31 characters", &HwpClaimedCounts},
     {"docx chart claims a million points", [] { return DocxWithChart(ClaimingChartPart(1000000)); }},
