@@ -648,7 +648,7 @@ inline const Case kCases[] = {
     {"pdf claims 99,999,999 pages and objects", &PdfClaimedCounts},
     {"docx claims a million columns and spans", &DocxClaimedCounts},
     {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts},
-    {"xlsx cells at the last row and column", &XlsxLastCells, false},
+    {"xlsx cells at the last row and column", &XlsxLastCells},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},
     {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }},
     {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }, false},
