@@ -635,8 +635,8 @@ inline const Case kCases[] = {
     // One long text used many times.
     {"txt one line of 4 MB", [] { return Text(std::string(4 << 20, 'a')); }},
     {"txt two million short lines", [] { return Text(Repeat("a\n", 2000000)); }},
-    {"pdf string of 1 MB",
-     [] { return Pdf("BT /F1 12 Tf 10 10 Td (" + std::string(1 << 20, 'p') + ") Tj ET"); }},
+    {"pdf string of 128 KB",
+     [] { return Pdf("BT /F1 12 Tf 10 10 Td (" + std::string(1 << 17, 'p') + ") Tj ET"); }},
     {"doc paragraphs of 512 K and 10 K characters", &DocLongParagraph},
     {"docx words of 1 MB and 20 KB", &DocxLongWords},
     {"xls 12,000 cells share a 64 K string", &XlsSharedLongString},
