@@ -1,6 +1,6 @@
 // The hostile documents of the host tests, each timed from open to its first page drawn (or to
 // the status that ends it) and closed. Each should finish well under 2 s on one core; run it pinned:
-//   taskset -c 0 build/bench/bench_hostile
+//   cmake -B BUILD -DZQ_BENCH=ON && ninja -C BUILD bench_hostile && taskset -c 0 BUILD/bench/bench_hostile
 #include <benchmark/benchmark.h>
 
 #include "hostile_cases.h"
