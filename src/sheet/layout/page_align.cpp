@@ -409,18 +409,45 @@ void _XLS_PAGE_ALIGN_Hcy::CreatePages(bool early, int* err) {
     }
     return;
   }
+  // The row bands are the same in every column group: they are found once, and each group
+  // visits only the bands that hold something of it. A vast used range that is nearly empty (a
+  // cell at the last row and column) then costs what it holds.
+  Array<int32_t> ends;
+  ends.SetApp(app());
+  for (int band = first_row_; band < row_end_;) {
+    const int last = CalcRowEnd(band);
+    ends.Add(last, err);
+    if (*err) return;
+    band = last + 1;
+  }
   int c = first_col_;
   do {
     const int e = CalcColEnd(c);
-    for (int band = first_row_; band < row_end_ && !*err;) {
-      const int last = CalcRowEnd(band);
+    for (int b = 0; b < ends.Size() && !*err; b = NextUsedBand(ends, b, c)) {
+      const int band = b > 0 ? ends[b - 1] + 1 : first_row_;
+      const int last = ends[b];
       if (stop(last)) return;
       const int used = SeekColEnd(band, last, c, e);
       if (used >= 0) MakePage(c, std::min(e, used), band, last, err);
-      band = last + 1;
     }
     c = e + 1;
   } while (c < col_end_ && !*err);
+}
+
+int _XLS_PAGE_ALIGN_Hcy::NextUsedBand(const Array<int32_t>& ends, int band, int first_col) const {
+  const int count = ends.Size();
+  if (band + 1 >= count) return count;
+  const int from = ends[band] + 1;
+  // Drawing objects count in every band that starts above their lowest row.
+  if (sheet_->DrawingRowBound() > from && sheet_->DrawingColBound() > first_col) return band + 1;
+  for (int i = sheet_->RowLowerBound(from); i < sheet_->RowCount(); ++i) {
+    const _XLS_ROW* row = sheet_->RowAt(i);
+    if (row->row >= row_end_) break;
+    if (sheet_->ColMac(*row) <= first_col) continue;
+    const int32_t* at = std::lower_bound(&ends[0], &ends[0] + count, row->row);
+    return std::max(band + 1, static_cast<int>(at - &ends[0]));
+  }
+  return count - 1;
 }
 
 void _XLS_PAGE_ALIGN_Hcy::FillPage(_XLS_PAGE_PRINT* page, int last_col, int last_row) {

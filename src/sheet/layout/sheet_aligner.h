@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/containers/array.h"
 #include "framework/jobs/align_progress.h"
 #include "sheet/layout/cell_merger.h"
 #include "sheet/layout/sheet_page.h"
@@ -106,6 +107,9 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   int CalcRowEnd(int first) const;
   int CalcColEnd(int first) const;
   int SeekColEnd(int first_row, int last_row, int first_col, int last_col) const;
+  /// The band after band `band` (of those ending at `ends`) that may hold something from column
+  /// `first_col` on; the last band when none does, so that it is still looked at.
+  int NextUsedBand(const Array<int32_t>& ends, int band, int first_col) const;
   void MakePage(int first_col, int last_col, int first_row, int last_row, int* err);
   void AddEmptyPage(int* err);
   /// Characters of the printed row headings: the digits of the last row, at least 4; 0
