@@ -640,7 +640,7 @@ inline const Case kCases[] = {
     {"doc paragraphs of 512 K and 10 K characters", &DocLongParagraph},
     {"docx words of 1 MB and 20 KB", &DocxLongWords},
     {"xls 12,000 cells share a 64 K string", &XlsSharedLongString},
-    {"xlsx 12,000 cells share a 1 MB string", &XlsxSharedLongString, false},
+    {"xlsx 12,000 cells share a 1 MB string", &XlsxSharedLongString},
     {"ppt slide text of 256 K characters", &PptLongText},
     {"pptx 100 text boxes of one 100 KB run", &PptxLongRuns},
     {"hwp 200 paragraphs of 20 K characters", &HwpLongParagraphs},
