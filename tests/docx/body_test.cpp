@@ -81,6 +81,18 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
   }
 }
 
+TEST(DocxBody, AMainPartUnderAnotherNameIsFoundThroughThePackageRelationships) {
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "officeDocument\" Target=\"/word/document2.xml\"/></Relationships>";
+  testing::ReadDocx read = testing::ReadPackage(
+      {{"_rels/.rels", rels}, {"word/document2.xml", testing::Document(Para("renamed"))}});
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+  EXPECT_EQ(Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), std::vector<std::string>{"renamed<13>"});
+}
+
 TEST(DocxBody, PositionsRunThroughTheStoryAndParagraphsKeepTheirRange) {
   testing::ReadDocx read = ReadBody(Para("ab") + Para("cde"));
   ASSERT_EQ(read.status, 0);

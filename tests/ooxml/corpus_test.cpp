@@ -33,6 +33,8 @@ std::string Field(const std::string& line, const std::string& name) {
 }
 
 bool IsXmlPart(std::string_view path) {
+  // Custom XML data is read by no family, and may be in UTF-16, which the parser does not read.
+  if (path.starts_with("customXml/")) return false;
   for (std::string_view suffix : {".xml", ".rels", ".vml"})
     if (path.ends_with(suffix)) return true;
   return false;

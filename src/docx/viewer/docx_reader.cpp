@@ -1,5 +1,6 @@
 #include "docx/viewer/docx_reader.h"
 
+#include "ooxml/document/package_family.h"
 #include "ooxml/package/entry_reader.h"
 
 namespace zq {
@@ -202,7 +203,8 @@ void _7_W_DOC::Reading_Body(int* err) {
       return NextStep(kStepBody);
     case kStepBody:
       if (!begun_) {
-        _ZIP_Stream* entry = Archive()->Stream(c_document);
+        _ZIP_Stream* entry = _MS2007Filter::MainEntry(app(), Archive(), PACKAGE_WORD, err);
+        if (*err) return FailReading(*err, err);
         if (!entry) return FailReading(ERR_CORRUPT, err);
         body_ = _W_BODY_PARSE::New(app(), context, err);
         if (!*err) body_->Begin(entry, err);

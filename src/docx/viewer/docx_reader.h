@@ -64,7 +64,6 @@ class _7_W_DOC final : public _DOC_USE_ZIP_READER, public _W_SOURCE {
   static constexpr std::string_view c_footnotes = "word/footnotes.xml";
   static constexpr std::string_view c_endnotes = "word/endnotes.xml";
   static constexpr std::string_view c_comments = "word/comments.xml";
-  static constexpr std::string_view c_document = "word/document.xml";
 
  private:
   // Steps of the header phase, each a part; then those of the body phase.

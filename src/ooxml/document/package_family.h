@@ -38,6 +38,9 @@ class _MS2007Filter final {
 
   /// The main part of a family.
   static std::string_view MainPart(int family);
+  /// The entry of a family's main part: the part of that name, else the office document that the
+  /// package relationships name when it lies in the family's folder; null when neither is there.
+  static _ZIP_Stream* MainEntry(void* app, _ZIP_READER* archive, int family, int* err);
 };
 
 }  // namespace zq

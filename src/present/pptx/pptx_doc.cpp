@@ -1,5 +1,6 @@
 #include "present/pptx/pptx_doc.h"
 
+#include "ooxml/document/package_family.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/vml/shape_pictures.h"
@@ -217,8 +218,9 @@ void _7_P_DOC::Reading_Header(int* err) {
   switch (UserFlag()) {
     case kStepPresentation:
       if (!begun_) {
-        _ZIP_Stream* entry = Archive()->Stream(c_presentation);
-        if (!entry) return Fail(err, ERR_CORRUPT), ReadingFail();
+        _ZIP_Stream* entry = _MS2007Filter::MainEntry(app(), Archive(), PACKAGE_PRESENTATION, err);
+        if (!*err && !entry) Fail(err, ERR_CORRUPT);
+        if (*err) return ReadingFail();
         header_ = PptxPart::New(app(), this, PptxPart::kPresentation, err);
         if (!*err) header_->Begin(entry, err);
         if (*err) return ReadingFail();

@@ -96,7 +96,6 @@ class _7_P_DOC final : public _DOC_USE_ZIP_READER, public PptxSubParts {
   /// A diagram or chart part is being read: the page part that named it waits.
   bool ReadingSubPart() const;
 
-  static constexpr std::string_view c_presentation = "ppt/presentation.xml";
   static constexpr std::string_view c_table_styles = "ppt/tableStyles.xml";
   /// Page ids of layouts and masters start here, beyond any slide id.
   static constexpr int kFirstMasterId = 0x1000000;

@@ -1,5 +1,7 @@
 #include "xlsx/workbook/xlsx_doc.h"
 
+#include "ooxml/document/package_family.h"
+
 namespace zq {
 
 namespace {
@@ -100,7 +102,10 @@ void _7_X_DOC::Reading_Header(int* err) {
   switch (UserFlag()) {
     case kStepWorkbook:
       if (!workbook_) workbook_ = XlsxWorkbookPart::New(app(), book, err);
-      if (!*err) done = PartStep(workbook_.get(), Archive()->Stream(c_workbook), err);
+      if (!*err) {
+        _ZIP_Stream* main = _MS2007Filter::MainEntry(app(), Archive(), PACKAGE_WORKBOOK, err);
+        if (!*err) done = PartStep(workbook_.get(), main, err);
+      }
       if (done && !*err) NextStep(kStepTheme);
       break;
     case kStepTheme:

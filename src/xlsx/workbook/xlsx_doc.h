@@ -41,7 +41,6 @@ class _7_X_DOC final : public _DOC_USE_ZIP_READER {
   /// at once, as a sheet's shapes are once placed.
   int AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) override;
 
-  static constexpr std::string_view c_workbook = "xl/workbook.xml";
   static constexpr std::string_view c_theme = "xl/theme/theme1.xml";
   static constexpr std::string_view c_styles = "xl/styles.xml";
   static constexpr std::string_view c_strings = "xl/sharedStrings.xml";

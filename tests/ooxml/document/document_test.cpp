@@ -16,6 +16,14 @@ namespace {
 using testing::OpenPackage;
 using testing::PackageBuilder;
 
+// Package relationships naming `target` as the office document.
+std::string OfficeDocumentAt(const std::string& target) {
+  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"" +
+         target + "\"/></Relationships>";
+}
+
 std::string App(const std::string& inner) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Properties "
          "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">" +
@@ -29,6 +37,7 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
     std::vector<const char*> parts;
     int family;
     int status;
+    std::string office_document = {};  // the target the package relationships name, if any
   };
   const Case cases[] = {
       {"named word",
@@ -62,11 +71,34 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
       {"damaged properties", App("<Application>&#0;</Application>"), {"word/document.xml"}, PACKAGE_WORD, 0},
       {"not XML", "\x01\x02", {"word/document.xml"}, PACKAGE_WORD, 0},
       {"none of the three", "", {"content.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT},
+      // A main part under another name is the one the package relationships point to.
+      {"renamed main part", "", {"word/document2.xml"}, PACKAGE_WORD, 0, "/word/document2.xml"},
+      {"renamed and named",
+       App("<Application>Microsoft Office Word</Application>"),
+       {"word/main.xml"},
+       PACKAGE_WORD,
+       0,
+       "word/main.xml"},
+      {"renamed workbook", "", {"xl/book.xml"}, PACKAGE_WORKBOOK, 0, "xl/book.xml"},
+      {"pointing nowhere", "", {"word/other.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT, "word/gone.xml"},
+      {"pointing outside the families",
+       "",
+       {"doc/main.xml"},
+       PACKAGE_UNDECIDED,
+       ERR_UNKNOWN_FORMAT,
+       "doc/main.xml"},
+      {"named family elsewhere",
+       App("<Application>Microsoft Excel</Application>"),
+       {"word/main.xml"},
+       PACKAGE_UNDECIDED,
+       ERR_UNKNOWN_FORMAT,
+       "word/main.xml"},
   };
   for (const Case& c : cases) {
     PackageBuilder builder;
     if (!c.app.empty()) builder.Add("docProps/app.xml", c.app);
     for (const char* part : c.parts) builder.Add(part, "<x/>");
+    if (!c.office_document.empty()) builder.Add("_rels/.rels", OfficeDocumentAt(c.office_document));
     auto package = OpenPackage(builder.Build());
     ASSERT_EQ(package.status, 0) << c.what;
     int err = 0;
