@@ -215,5 +215,23 @@ TEST(PptxTable, RowsGrowToHoldTheirText) {
   }
 }
 
+// Text that runs downwards stacks its lines across the cell, not down it: however many, they
+// leave the row as stored.
+TEST(PptxTable, DownwardTextKeepsItsRow) {
+  DeckParts deck;
+  std::string letters;
+  for (char c : std::string("Header")) letters += std::string("<a:r><a:t>") + c + "</a:t></a:r><a:br/>";
+  const std::string turned = "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>" + letters +
+                             "</a:p></a:txBody><a:tcPr vert=\"vert270\"/></a:tc>";
+  const std::string frame = Frame("", 1, {{turned}, {Cell("b")}}, 0);
+  deck.slides = {SlideOf(frame)};
+  ReadPptx read = ReadParts(Parts(deck), 100000, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 2);
+  EXPECT_NEAR(table->ChildAt(0)->height, table->ChildAt(1)->height, 1);
+}
+
 }  // namespace
 }  // namespace zq::testing

@@ -389,6 +389,8 @@ int _P_Table_Hcy::TextHeight(_DRAW_GROUP* cell, int* err) {
   auto* box = text ? static_cast<_PPT_TxBx*>(text->ClientTextbox()) : nullptr;
   _TEXT_STYLE* style = text ? text->TextStyle() : nullptr;
   if (!box || !box->String() || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  // Text that runs downwards wraps at the row's height, not the cell's width: it keeps the row.
+  if (style->IsVertical()) return 0;
   // The text is laid out at the cell's width (table units are 1/576 inch, layout units 1/600)
   // with room enough below, as it will be drawn; its height and the insets are what it needs.
   const auto* ms = static_cast<const _MS_TEXT_STYLE*>(style);
