@@ -156,6 +156,22 @@ TEST(PresentCharStyle, FaceByFontIdWithFallback) {
   EXPECT_FALSE(font->HasName()) << "no viewer of presentation text: no face named";
 }
 
+// The capitalisation kind reaches the font: small capitals are the engine's to draw.
+TEST(PresentCharStyle, CapitalsReachTheFont) {
+  const struct {
+    uint8_t caps;
+    unsigned char capitals;
+  } cases[] = {{0, FONT_NO_CAPS}, {1, FONT_SMALL_CAPS}, {2, FONT_ALL_CAPS}, {7, FONT_NO_CAPS}};
+  for (const auto& c : cases) {
+    int err = 0;
+    Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+    style->caps = c.caps;
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    style->ToFontStyle(nullptr, nullptr, font.get(), nullptr, 1, &err, -1);
+    EXPECT_EQ(font->capitals, c.capitals) << int{c.caps};
+  }
+}
+
 // All capitals draws small Latin letters as capitals and leaves everything else.
 TEST(PresentCharStyle, AllCapitalsChangesSmallLatinLettersOnly) {
   const uint16_t cases[][3] = {

@@ -235,6 +235,8 @@ void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _T
   font->italic = (style_bits & PPT_ITALIC) ? 1 : 0;
   font->position = position > 0 ? FONT_SUPERSCRIPT : position < 0 ? FONT_SUBSCRIPT : FONT_NORMAL;
   font->spacing = spacing / 12;
+  // Small capitals are drawn by the font engine, smaller; all capitals are already capitals.
+  font->capitals = caps == 1 ? FONT_SMALL_CAPS : caps == 2 ? FONT_ALL_CAPS : FONT_NO_CAPS;
   if (style_bits & PPT_SHADOW) {
     font->AddExtStyle(FONT_EFFECT_SHADOW);
   } else if (style_bits & PPT_EMBOSS) {
