@@ -1,12 +1,15 @@
 #include "present/text/styles.h"
 
 #include "drawing/style/text_style.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "graphics/font/font_style.h"
+#include "present/text/text_host.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace zq {
@@ -91,6 +94,81 @@ TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
     style->ToFontStyle(nullptr, nullptr, font.get(), box.get(), 1, &err, c.given);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(font->size, c.drawn);
+  }
+}
+
+// A viewer of presentation text whose document lists fonts 1 to 4.
+class FacesViewer final : public _MS_VIEWER, public PptTextHost {
+ public:
+  void Construct(int* err) {
+    MSConstruct(err);
+    for (int id = 0; id < 4 && !*err; ++id) {
+      const std::u16string name = u"Face " + std::u16string(1, static_cast<char16_t>(u'1' + id));
+      faces[id] = _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(name.data()),
+                               static_cast<int>(name.size()), err);
+    }
+  }
+  void destruct() override {
+    for (Ref<_STRING>& face : faces) face.reset();
+    _MS_VIEWER::destruct();
+  }
+  PptTextHost* PresentationText() override { return this; }
+  _MS_VIEWER* Viewer() override { return this; }
+  const _STRING* FontName(int id) override { return id >= 1 && id <= 4 ? faces[id - 1].get() : nullptr; }
+  Ref<_STRING> faces[4];
+};
+
+std::u16string FaceOf(const _FontStyle& font) {
+  std::u16string out;
+  for (uint16_t unit : font.Name()) out += static_cast<char16_t>(unit);
+  return out;
+}
+
+// The face is the first of the run's fonts the document lists, in the order its text asks for;
+// a run naming none of them is drawn in the fallback face; outside presentations nothing is named.
+TEST(PresentCharStyle, FaceByFontIdWithFallback) {
+  int err = 0;
+  Ref<FacesViewer> viewer = Make<FacesViewer>(nullptr, &err);
+  ASSERT_EQ(err, 0);
+  struct Case {
+    int font, ea, ansi, symbol;
+    bool symbol_first;
+    char latin;
+    const char16_t* face;
+  } cases[] = {
+      {1, 2, 3, 4, false, 1, u"Face 1"},          {1, 2, 3, 4, false, 0, u"Face 2"},
+      {9, 2, 3, 4, false, 1, u"Face 2"},          {-1, -1, 3, 4, false, 0, u"Face 3"},
+      {1, 2, 3, 4, true, 1, u"Face 4"},           {1, 2, 9, -1, true, 1, u"Face 1"},
+      {9, 9, 9, 9, false, 1, u"Times New Roman"},
+  };
+  for (const Case& c : cases) {
+    Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+    style->font = c.font, style->ea_font = c.ea, style->ansi_font = c.ansi, style->symbol_font = c.symbol;
+    style->symbol_first = c.symbol_first ? 1 : 0;
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    style->ToFontStyle(viewer.get(), nullptr, font.get(), nullptr, c.latin, &err, -1);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(FaceOf(*font) == c.face) << c.font << " " << c.ea << " " << c.ansi << " " << c.symbol;
+  }
+  Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+  Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+  style->ToFontStyle(nullptr, nullptr, font.get(), nullptr, 1, &err, -1);
+  EXPECT_FALSE(font->HasName()) << "no viewer of presentation text: no face named";
+}
+
+// The capitalisation kind reaches the font: small capitals are the engine's to draw.
+TEST(PresentCharStyle, CapitalsReachTheFont) {
+  const struct {
+    uint8_t caps;
+    unsigned char capitals;
+  } cases[] = {{0, FONT_NO_CAPS}, {1, FONT_SMALL_CAPS}, {2, FONT_ALL_CAPS}, {7, FONT_NO_CAPS}};
+  for (const auto& c : cases) {
+    int err = 0;
+    Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+    style->caps = c.caps;
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    style->ToFontStyle(nullptr, nullptr, font.get(), nullptr, 1, &err, -1);
+    EXPECT_EQ(font->capitals, c.capitals) << int{c.caps};
   }
 }
 

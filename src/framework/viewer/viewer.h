@@ -39,6 +39,7 @@ class _IndexColor;
 class _W_DOCUMENT;  // the Word family's shared document (.doc and .docx)
 class WWordView;    // the Word side of the Word family's viewers
 class _X_WORKBOOK;  // the spreadsheet family's shared workbook (.xls and .xlsx)
+class PptTextHost;  // what presentation text asks of the viewer that shows it
 
 enum ViewerType : int {
   VIEWER_TYPE_NONE = 0,
@@ -215,6 +216,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// another view.
   virtual bool IsPrintView() { return true; }
   virtual _X_WORKBOOK* Workbook() { return nullptr; }
+  /// What presentation text (slides, sheet text boxes) asks of this viewer; none elsewhere.
+  virtual PptTextHost* PresentationText() { return nullptr; }
   /// Layout has finished: flag it and let the reader count reading complete.
   virtual void SetAlignDone();
 

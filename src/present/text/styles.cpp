@@ -1,10 +1,13 @@
 #include "present/text/styles.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "drawing/style/fill_style.h"
+#include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_style.h"
+#include "present/text/text_host.h"
 
 namespace zq {
 
@@ -199,8 +202,23 @@ int _PPT_CHAR_STYLE_7::Color(_DC* dc) const {
   return _PPT_CHAR_STYLE::Color(dc);
 }
 
-void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char, int* err,
-                                  int given) {
+const _STRING* _PPT_CHAR_STYLE::FaceName(PptTextHost* host, bool latin) const {
+  // A bullet marked so tries its symbol font first; Latin text its Latin font, other text its
+  // East Asian one.
+  const int symbol_order[] = {symbol_font, ansi_font, font, ea_font};
+  const int latin_order[] = {font, ea_font, ansi_font, symbol_font};
+  const int other_order[] = {ea_font, font, ansi_font, symbol_font};
+  const int* order = symbol_first ? symbol_order : latin ? latin_order : other_order;
+  for (int i = 0; i < 4; ++i) {
+    if (order[i] < 0) continue;
+    const _STRING* name = host->FontName(order[i]);
+    if (name && name->Length() > 0) return name;
+  }
+  return nullptr;
+}
+
+void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char latin,
+                                  int* err, int given) {
   *err = ERR_OK;
   // A size given by the caller is taken as it is; the style's own shrinks with the text box
   // (text that is shrunk to fit its shape).
@@ -217,12 +235,20 @@ void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER*, _DC* dc, _FontStyle* font, _TEXT_STY
   font->italic = (style_bits & PPT_ITALIC) ? 1 : 0;
   font->position = position > 0 ? FONT_SUPERSCRIPT : position < 0 ? FONT_SUBSCRIPT : FONT_NORMAL;
   font->spacing = spacing / 12;
+  // Small capitals are drawn by the font engine, smaller; all capitals are already capitals.
+  font->capitals = caps == 1 ? FONT_SMALL_CAPS : caps == 2 ? FONT_ALL_CAPS : FONT_NO_CAPS;
   if (style_bits & PPT_SHADOW) {
     font->AddExtStyle(FONT_EFFECT_SHADOW);
   } else if (style_bits & PPT_EMBOSS) {
     font->AddExtStyle(FONT_EFFECT_EMBOSS);
     if (dc && EmbossesWhite()) font->colour = 0xFFFFFF;
   }
+  // The face: the first of the run's fonts that the document's font list names.
+  PptTextHost* host = viewer ? viewer->PresentationText() : nullptr;
+  if (!host) return;  // no presentation text here: the face stays as it is
+  if (const _STRING* face = FaceName(host, latin != 0)) return font->SetFontName(face, err);
+  static constexpr char16_t kFallbackFace[] = u"Times New Roman";
+  font->SetFontName(reinterpret_cast<const uint16_t*>(kFallbackFace), std::size(kFallbackFace) - 1, err);
 }
 
 void _PPT_CHAR_STYLE::Set_Hyperlink(_MS_Hyperlink* link) {

@@ -17,6 +17,8 @@
 
 namespace zq {
 
+class PptTextHost;
+
 namespace ppt_colour {
 constexpr uint32_t kUnset = 0xFF000000u;
 /// A colour the Open XML viewer computes at drawing time: its number in the low 24 bits.
@@ -111,8 +113,11 @@ class _PPT_CHAR_STYLE : public _CHAR_STYLE {
   /// Size, weight, slant, shift and colour for measuring (no device) or drawing on `dc`: the
   /// size `given` in document units, or with -1 the style's own, scaled by the font scale of
   /// `text` when there is one.
-  void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char flag, int* err,
+  void ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _TEXT_STYLE* text, char latin, int* err,
                    int given) override;
+  /// The face name of the first of the style's fonts that `host` knows, tried in the order the
+  /// text asks for (`latin` text or other); none when it knows none of them.
+  const _STRING* FaceName(PptTextHost* host, bool latin) const;
 
   /// The drawn size in document units; shifted text is drawn at 65 percent.
   int FontSize_UseIss() const {

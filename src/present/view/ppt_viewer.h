@@ -208,6 +208,7 @@ class PptViewer : public Base, public PptDeck {
     Base::destruct();
   }
   _MS_VIEWER* Viewer() override { return this; }
+  PptTextHost* PresentationText() override { return this; }
 
   void DoProgress(int* err) override { DeckProgress(err); }
   void AlignStart(int* err) override { *err = ERR_OK; }

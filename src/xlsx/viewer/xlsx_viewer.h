@@ -57,6 +57,7 @@ class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
   bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
   void DrawTxtbox(_DRAW_Hcy* step, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override;
+  PptTextHost* PresentationText() override { return &text_host_; }
 
   /// The colour table installed on devices: the palette as in .xls workbooks, and also the
   /// colours computed at drawing time, the style colour and automatic colours.

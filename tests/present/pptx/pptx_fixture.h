@@ -125,13 +125,17 @@ struct ReadPptx {
   _PPT_SLIDE* Slide(int page) const { return static_cast<_PPT_SLIDE*>(Viewer()->GetPage(page)); }
 };
 
-inline ReadPptx ReadParts(const std::map<std::string, std::string>& parts, int max_steps = 100000) {
+/// Reads a package whole; with `font`, a font file, the text laid out while reading is
+/// measured in that font.
+inline ReadPptx ReadParts(const std::map<std::string, std::string>& parts, int max_steps = 100000,
+                          const char* font = nullptr) {
   ReadPptx read;
   PackageBuilder builder;
   for (const auto& [path, data] : parts) builder.Add(path, data);
   read.package = OpenPackage(builder.Build());
   int err = read.package.status;
   if (!err) read.reader = _7_P_DOC::New(nullptr, read.package.archive.get(), &err);
+  if (!err && font) read.reader->PViewer()->SetFontPath(font, &err);
   read.status = err;
   for (int steps = 0; !err && steps < max_steps && read.reader->Phase() != ZIP_PHASE_DONE &&
                       read.reader->Phase() != ZIP_PHASE_FAILED;

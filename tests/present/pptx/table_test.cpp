@@ -2,6 +2,8 @@
 // the package's own or a built-in one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "pptx_fixture.h"
 
 namespace zq::testing {
@@ -184,7 +186,7 @@ TEST(PptxTable, RowsGrowToHoldTheirText) {
   // The frame's height is not what the rows need: the rows win.
   frame.replace(frame.find("cy=\"0\""), 6, "cy=\"9144000\"");
   deck.slides = {SlideOf(frame)};
-  ReadPptx read = ReadDeck(deck);
+  ReadPptx read = ReadParts(Parts(deck), 100000, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_EQ(read.status, 0);
   const _DRAW_GROUP* table = TableOf(read);
   ASSERT_TRUE(table);
@@ -198,18 +200,37 @@ TEST(PptxTable, RowsGrowToHoldTheirText) {
   EXPECT_GT(rows[2]->height, rows[1]->height * 3 / 2);
   // Sixty letters do not fit one line of an inch-wide cell: the row takes the lines they wrap to.
   EXPECT_GT(rows[3]->height, rows[0]->height * 4);
-  // Eighteen-point lines with their insets, in 1/600 inch: well under the frame's ten inches.
-  EXPECT_LT(table->height, 600 * 5);
+  // The table is as tall as its rows, under the frame's ten inches (1/600 inch).
+  EXPECT_NEAR(table->height, rows[3]->y + rows[3]->height - rows[0]->y, 1);
+  EXPECT_LT(table->height, 600 * 10);
   for (const _DRAW_BASE* row : rows) {
     const auto* cell = static_cast<const _DRAW_GROUP*>(row);
-    EXPECT_EQ(cell->ChildAt(0)->height, cell->height) << "the text shape fills its cell";
+    EXPECT_NEAR(cell->ChildAt(0)->height, cell->height, 1) << "the text shape fills its cell";
     ASSERT_EQ(cell->ChildCount(), 2);
     const auto* border = static_cast<const _DRAW_GROUP*>(cell->ChildAt(1));
     bool bottom = false;
     for (int i = 0; i < border->ChildCount(); ++i)
-      bottom = bottom || border->ChildAt(i)->frame_y == cell->frame_height;
+      bottom = bottom || std::abs(border->ChildAt(i)->frame_y - cell->frame_height) <= 1;
     EXPECT_TRUE(bottom) << "the bottom line at the cell's bottom";
   }
+}
+
+// Text that runs downwards stacks its lines across the cell, not down it: however many, they
+// leave the row as stored.
+TEST(PptxTable, DownwardTextKeepsItsRow) {
+  DeckParts deck;
+  std::string letters;
+  for (char c : std::string("Header")) letters += std::string("<a:r><a:t>") + c + "</a:t></a:r><a:br/>";
+  const std::string turned = "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>" + letters +
+                             "</a:p></a:txBody><a:tcPr vert=\"vert270\"/></a:tc>";
+  const std::string frame = Frame("", 1, {{turned}, {Cell("b")}}, 0);
+  deck.slides = {SlideOf(frame)};
+  ReadPptx read = ReadParts(Parts(deck), 100000, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_EQ(read.status, 0);
+  const _DRAW_GROUP* table = TableOf(read);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->ChildCount(), 2);
+  EXPECT_NEAR(table->ChildAt(0)->height, table->ChildAt(1)->height, 1);
 }
 
 }  // namespace

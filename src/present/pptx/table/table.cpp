@@ -10,6 +10,7 @@
 #include "present/pptx/pptx_doc.h"
 #include "present/pptx/table/cell_look.h"
 #include "present/pptx/text_body.h"
+#include "present/view/txbox_layout.h"
 
 namespace zq {
 
@@ -382,51 +383,37 @@ void _P_Table_Hcy::EndCell(_DRAW_GROUP* cell, _P_CellBorder* own, int column, in
   row_cells_.Add(RowCell{cell, Ref<_P_CellBorder>(own), cell_part_, column, gridSpan, rowSpan}, err);
 }
 
-int _P_Table_Hcy::TextHeight(_DRAW_GROUP* cell) {
-  constexpr int kDefaultSize = 1800;  // hundredths of a point
-  constexpr int kDefaultInset = 45000;
+int _P_Table_Hcy::TextHeight(_DRAW_GROUP* cell, int* err) {
+  *err = ERR_OK;
   auto* text = static_cast<_DRAW_ITEM*>(cell->ChildAt(0));
   auto* box = text ? static_cast<_PPT_TxBx*>(text->ClientTextbox()) : nullptr;
-  const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
-  const _STRING* chars = box ? box->String() : nullptr;
-  const auto* style = text && text->TextStyle() && text->TextStyle()->Type() == TEXT_STYLE_MS
-                          ? static_cast<const _MS_TEXT_STYLE*>(text->TextStyle())
-                          : nullptr;
-  auto inset = [&](int own) { return int64_t{style ? std::max(own, 0) : kDefaultInset} * 576 / 900000; };
-  // Units: 1/576 inch, 8 to the point; sizes in hundredths of a point.
-  const int64_t room = int64_t{cell->frame_width} - inset(style ? style->inset_left : 0) -
-                       inset(style ? style->inset_right : 0);
-  int64_t height = inset(style ? style->inset_top : 0) + inset(style ? style->inset_bottom : 0);
-  int c = 0;
-  for (int p = 0; runs && p < runs->ParaCount(); ++p) {
-    const _PPT_ParaItem* para = runs->Para(p);
-    int largest = 0;
-    int64_t advance = 0;  // the paragraph on one line, estimated at half an em a letter
-    while (c < runs->CharCount() && runs->Char(c)->end <= para->first) ++c;
-    for (int k = c; k < runs->CharCount() && runs->Char(k)->first < para->end; ++k) {
-      int err = ERR_OK;
-      _PPT_CharItem* run = runs->Char(k);
-      const _PPT_CHAR_STYLE* own = run->Update_Style(nullptr, 0, &err);
-      const int size = own ? std::clamp(own->size, 0, 400000) : kDefaultSize;
-      largest = std::max(largest, size);
-      const int from = std::max(run->first, para->first), to = std::min(run->end, para->end);
-      for (int i = from; chars && i < to && i < chars->Length(); ++i) {
-        const int ch = chars->GetAt(i);
-        if (ch != 13) advance += int64_t{size} * (ch >= 0x2E80 ? 8 : 4) / 100;
-      }
-    }
-    const int64_t lines = room > 0 ? std::max<int64_t>(1, (advance + room - 1) / room) : 1;
-    // One line of a font is about 1.2 of its size.
-    height += lines * (largest ? largest : kDefaultSize) * 8 * 12 / 1000;
-  }
-  return ClampToInt(height);
+  _TEXT_STYLE* style = text ? text->TextStyle() : nullptr;
+  if (!box || !box->String() || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  // Text that runs downwards wraps at the row's height, not the cell's width: it keeps the row.
+  if (style->IsVertical()) return 0;
+  // The text is laid out at the cell's width (table units are 1/576 inch, layout units 1/600)
+  // with room enough below, as it will be drawn; its height and the insets are what it needs.
+  const auto* ms = static_cast<const _MS_TEXT_STYLE*>(style);
+  constexpr int kUnlimited = 1 << 24;
+  int status = ERR_OK;
+  PptTxboxAlign(viewer_, text, style, ClampToInt(int64_t{cell->frame_width} * 600 / 576), kUnlimited, nullptr,
+                -1, &status);
+  // Text that cannot be measured leaves the row as stored; only a shortage of memory stops.
+  if (status == ERR_NO_MEMORY) *err = status;
+  if (status || box->text_height <= 0) return 0;
+  constexpr int kEmuPerUnit = 1500;
+  const int64_t insets = (int64_t{std::max(ms->inset_top, 0)} + std::max(ms->inset_bottom, 0)) / kEmuPerUnit;
+  return ClampToInt((box->text_height + insets) * 576 / 600);
 }
 
 void _P_Table_Hcy::EndRow(int* err) {
   // A row grows to hold the text of its cells: rows of no height would print over each other.
   int needed = row_height_;
-  for (const RowCell& c : row_cells_)
-    if (c.row_span == 1) needed = std::max(needed, TextHeight(c.cell));
+  for (const RowCell& c : row_cells_) {
+    if (c.row_span != 1) continue;
+    needed = std::max(needed, TextHeight(c.cell, err));
+    if (*err) return;
+  }
   if (needed > row_height_) {
     row_height_ = needed;
     row_emu_ = int64_t{needed} * 914400 / 576;

@@ -80,9 +80,9 @@ class _P_Table_Hcy final : public _XML_Prog_Hcy {
     int column, grid_span, row_span;
   };
   void Update_CellBorder(_DRAW_GROUP* cell, const _P_CellBorder* own, int column, int gridSpan, int* err);
-  /// The height, 1/576 inch, that the text of a cell needs: its paragraphs at their largest
-  /// size, in single lines, and its top and bottom insets.
-  static int TextHeight(_DRAW_GROUP* cell);
+  /// The height, 1/576 inch, that the text of a cell needs: its text laid out at the cell's
+  /// width, and its top and bottom insets.
+  int TextHeight(_DRAW_GROUP* cell, int* err);
   _P_TblStyleItem* TableStyleItem(int column) const;
   bool IsLastRow() const;
   int ColumnsWidth(int first, int count) const;
