@@ -88,6 +88,8 @@ class _HWP_P_L_ITEM_STR final : public _HWP_P_L_ITEM {
   /// each other character.
   bool holds_spaces = false;
   float space_extra = 0;
+  /// What justification or distribution adds after character `ch` of the item.
+  float ExtraAfter(uint16_t ch) const { return ch == ' ' && !IsSpaceChar() ? space_extra : extra; }
   /// The run whose character shape the text takes.
   const _HWP_CHAR* run = nullptr;
 };
