@@ -284,19 +284,28 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
   struct Case {
     const char* name;
     uint32_t alignment;
+    const char16_t* text;
+    int32_t end;    // of the first line's words (without the space after them)
     int32_t right;  // of the first line's text
   };
-  const Case cases[] = {{"left", 1, 1080}, {"justify", 0, 1200}, {"distribute", 4, 1200}};
+  const char16_t* long_words = u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
+  // Short words spread 30 over 25 gaps: what each item gains is rounded once for the line, not
+  // once for each of its 17 items, and the words still end at the limit.
+  const char16_t* short_words = u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef";
+  const Case cases[] = {{"left", 1, long_words, 24, 1080},
+                        {"justify", 0, long_words, 24, 1200},
+                        {"distribute", 4, long_words, 24, 1200},
+                        {"distribute short words", 4, short_words, 26, 1200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    HwpParaBuilder para = P(c.text);
     Laid laid(Info(c.alignment << 2), WithSection(para).Build());
     const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
     ASSERT_NE(line, nullptr);
     const auto* words = static_cast<const _HWP_P_L_ITEM_STR*>(line->FirstItem());
     ASSERT_EQ(words->Type(), kLineItemString);
     EXPECT_EQ(words->begin, 0);
-    EXPECT_EQ(words->end, 24);  // five words and the four spaces between them
+    EXPECT_EQ(words->end, c.end);
     EXPECT_EQ(words->x + words->width, c.right);
     EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
     if (c.alignment == 0) {
