@@ -326,6 +326,16 @@ bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, 
   Ref<_PATH> path = _PATH::New(item->app(), &err);
   if (!err) HwpShapeOutline(item, true, path.get(), &err);
   if (err || path->Length() == 0) return false;
+  // The path of an ellipse or an arc keeps its centre and axis ends, whose bounds are a quarter
+  // of the shape: their text box is their frame.
+  if ((item->Type() == kDrawEllipse || item->Type() == kDrawArc) && item->initial_width > 0 &&
+      item->initial_height > 0) {
+    const int w = item->initial_width / kUnit, h = item->initial_height / kUnit;
+    const Pt frame[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    path->SetZeroLength();
+    Polygon(path.get(), frame, 4, true, &err);
+    if (err) return false;
+  }
   HwpTransformPath(item->BuildMatrix(), path.get());
   const Box b = Bounds(*path);
   *x = b.left;

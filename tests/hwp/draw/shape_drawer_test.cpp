@@ -110,6 +110,33 @@ TEST(HwpShapeDrawer, FillsAndOutlinesThroughThePlacementMatrix) {
   EXPECT_EQ(canvas.At(130, 30), 0xFFFFFFu);  // beyond its 50 units
 }
 
+// The text box of a shape is its frame where the placement matrix puts it, also for an ellipse,
+// whose path holds only its centre and two axis ends.
+TEST(HwpShapeDrawer, TextBoxesAreTheShapesFrame) {
+  struct Case {
+    const char* name;
+    uint32_t id;
+    std::initializer_list<HwpPoint> points;
+  };
+  const Case cases[] = {
+      {"rectangle", kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}}},
+      {"ellipse", kDrawEllipse, {{600, 300}, {1200, 300}, {600, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<_HWP_DRAWING_SHAPE> shape = Shape(c.id, c.points);
+    shape->initial_width = shape->width = 1200;
+    shape->initial_height = shape->height = 600;
+    shape->translation.m[2] = 1200;  // 100 units to the right
+    int x = -1, y = -1, w = -1, h = -1;
+    ASSERT_TRUE(HwpShapeTextBox(shape.get(), &x, &y, &w, &h));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 50);
+  }
+}
+
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
   Canvas canvas(100, 40);
   int err = ERR_OK;
