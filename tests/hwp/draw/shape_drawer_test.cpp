@@ -137,6 +137,23 @@ TEST(HwpShapeDrawer, TextBoxesAreTheShapesFrame) {
   }
 }
 
+// Drawn where only the lower left of an ellipse is to be drawn, the ellipse is not passed over
+// for lying outside the quarter its centre and axis ends span.
+TEST(HwpShapeDrawer, EllipsesDrawInsideAClipOfTheirLowerLeft) {
+  Canvas canvas(400, 300);
+  Ref<_HWP_DRAWING_SHAPE> e = Shape(kDrawEllipse, {{2160, 1440}, {4320, 1440}, {2160, 0}});
+  e->initial_width = e->width = 4320;  // 360 x 240 units
+  e->initial_height = e->height = 2880;
+  e->fill.kinds = 1;
+  e->fill.background = 0x0000FF;
+  int err = ERR_OK;
+  canvas.dc->InsertClip(60, 190, 40, 20, &err);
+  ASSERT_EQ(err, ERR_OK);
+  HwpDrawShapeTree(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(canvas.At(80, 200), 0x0000FFu);
+}
+
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
   Canvas canvas(100, 40);
   int err = ERR_OK;
