@@ -637,30 +637,46 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
 }
 
 // A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
-// foot of the next page, and no note line leaves its page.
+// foot of the next page, and no note line leaves its page. A note after it follows its rest, and
+// no line of either is lost or placed twice.
 TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
-  HwpFields note;
-  note.U16(1).Zeros(10);
-  std::vector<HwpParaBuilder> lines;
-  for (int i = 0; i < 12; ++i) lines.push_back(P(u"n").Last(i == 11));
-  HwpParaBuilder first = P(u"a");
-  WithSection(first).Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
-  Laid laid(Info(1 << 2), first.Build());
-  ASSERT_GE(laid.Pages(), 2);
-  int notes = 0;
-  for (int page = 1; page <= laid.Pages(); ++page) {
-    int here = 0;
-    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
-      if (l.layer != HwpLayer::kNote) continue;
-      ++here;
-      const int32_t top = l.y + l.line->y;
-      EXPECT_GE(top, 0) << page;
-      EXPECT_LE(top + l.line->height, kText + 80) << page;
+  struct Case {
+    const char* name;
+    std::vector<int> notes;  // the lines of each note of the paragraph
+  };
+  const Case cases[] = {{"one note", {12}}, {"a note after one that goes on", {12, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields note;
+    note.U16(1).Zeros(10);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first);
+    std::u16string wanted;
+    for (size_t k = 0; k < c.notes.size(); ++k) {
+      const char16_t mark = static_cast<char16_t>(u'n' + k);
+      std::vector<HwpParaBuilder> lines;
+      for (int i = 0; i < c.notes[k]; ++i)
+        lines.push_back(P(std::u16string(1, mark)).Last(i + 1 == c.notes[k]));
+      wanted += std::u16string(c.notes[k], mark);
+      first.Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
     }
-    EXPECT_GT(here, 0) << page;
-    notes += here;
+    Laid laid(Info(1 << 2), first.Build());
+    ASSERT_GE(laid.Pages(), 2);
+    std::u16string seen;
+    for (int page = 1; page <= laid.Pages(); ++page) {
+      int here = 0;
+      for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+        if (l.layer != HwpLayer::kNote) continue;
+        ++here;
+        seen += static_cast<char16_t>(l.para->Text()->GetAt(l.line->start));
+        const int32_t top = l.y + l.line->y;
+        EXPECT_GE(top, 0) << page;
+        EXPECT_LE(top + l.line->height, kText + 80) << page;
+      }
+      EXPECT_GT(here, 0) << page;
+    }
+    EXPECT_TRUE(seen == wanted) << seen.size() << " note lines, not " << wanted.size();
   }
-  EXPECT_EQ(notes, 12);
 }
 
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
