@@ -105,14 +105,15 @@ int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_I
   if (pos >= item->end) return item->width;
   const _STRING* text = para->Text();
   if (dc && text && item->Type() == kLineItemString && item->end <= text->Length()) {
-    const auto* run = static_cast<const _HWP_P_L_ITEM_STR*>(item)->run;
+    const auto* str = static_cast<const _HWP_P_L_ITEM_STR*>(item);
     int err = ERR_OK;
-    if (_FontLib* font = Select(dc, run ? run->CharShape() : -1, &err)) {
-      // The font's advances, scaled to the width layout gave the item.
+    if (_FontLib* font = Select(dc, str->run ? str->run->CharShape() : -1, &err)) {
+      // The pen's advances as `DrawText` makes them (with what justification or distribution
+      // added), scaled to the width layout gave the item.
       float before = 0, all = 0;
       for (int32_t i = item->begin; i < item->end; ++i) {
         const uint16_t ch = Drawn(static_cast<uint16_t>(text->GetAt(i)));
-        const float w = ch ? font->CharWidth(ch) : 0;
+        const float w = ch ? font->CharWidth(ch) + str->ExtraAfter(ch) : 0;
         if (i < pos) before += w;
         all += w;
       }
@@ -276,7 +277,7 @@ void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM
       }
       for (int k = 0; k < n && !*err; ++k) {
         font->DrawText_Unicode(dc, pen, baseline, units, k, 1, 0, err, 1);
-        pen += font->CharWidth(units[k]) + (units[k] == ' ' ? item->space_extra : item->extra);
+        pen += font->CharWidth(units[k]) + item->ExtraAfter(units[k]);
       }
     }
   }

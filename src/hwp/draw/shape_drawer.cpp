@@ -319,6 +319,23 @@ void DrawTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, in
     DrawTree(dc, viewer, child, x, y, depth + 1, err);
 }
 
+// The placed bounds of a shape whose outline is `path` (placed by `m`). The path of an ellipse or
+// an arc keeps its centre and axis ends, whose bounds are a quarter of the shape: theirs are those
+// of their frame.
+Box ShapeBounds(const _HWP_DRAWING_ITEM* item, const HwpMatrix& m, const _PATH& path) {
+  if ((item->Type() != kDrawEllipse && item->Type() != kDrawArc) || item->initial_width <= 0 ||
+      item->initial_height <= 0)
+    return Bounds(path);
+  int err = ERR_OK;
+  Ref<_PATH> frame = _PATH::New(item->app(), &err);
+  const int w = item->initial_width / kUnit, h = item->initial_height / kUnit;
+  const Pt corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  if (!err) Polygon(frame.get(), corners, 4, true, &err);
+  if (err) return Bounds(path);
+  HwpTransformPath(m, frame.get());
+  return Bounds(*frame);
+}
+
 }  // namespace
 
 bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, int* height) {
@@ -326,8 +343,9 @@ bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, 
   Ref<_PATH> path = _PATH::New(item->app(), &err);
   if (!err) HwpShapeOutline(item, true, path.get(), &err);
   if (err || path->Length() == 0) return false;
-  HwpTransformPath(item->BuildMatrix(), path.get());
-  const Box b = Bounds(*path);
+  const HwpMatrix m = item->BuildMatrix();
+  HwpTransformPath(m, path.get());
+  const Box b = ShapeBounds(item, m, *path);
   *x = b.left;
   *y = b.top;
   *width = b.right - b.left;
@@ -359,7 +377,7 @@ void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_IT
   HwpShapeOutline(item, true, path.get(), err);
   if (*err || path->Length() == 0) return;
   HwpTransformPath(m, path.get());
-  const Box b = Bounds(*path);
+  const Box b = ShapeBounds(item, m, *path);
   const int margin = 64;  // room for wide lines and arrowheads
   if (!dc->TestClip(x + b.left - margin, y + b.top - margin, b.right - b.left + 2 * margin,
                     b.bottom - b.top + 2 * margin))

@@ -11,8 +11,8 @@ void _HWP_P_L_ITEM_STR::AddSpaceWidth(int32_t more) {
   extra = static_cast<float>(more) / static_cast<float>(count);
 }
 
-void _HWP_P_L_ITEM_STR::AddDistributed(float step) {
-  width += static_cast<int32_t>(step * static_cast<float>(CharLength()));
+void _HWP_P_L_ITEM_STR::AddDistributed(float step, int32_t more) {
+  width += more;
   extra = step;
 }
 

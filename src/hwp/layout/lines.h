@@ -77,8 +77,9 @@ class _HWP_P_L_ITEM_STR final : public _HWP_P_L_ITEM {
   int CharLength() const override { return end - begin; }
   /// Justification: only space items widen.
   void AddSpaceWidth(int32_t more);
-  /// Distribution: every character gets `step` more.
-  void AddDistributed(float step);
+  /// Distribution: every character gets `step` more, `more` in all (the whole units the item
+  /// gains on the line).
+  void AddDistributed(float step, int32_t more);
   /// Takes in `next`, which follows it in the text and on the line, when what the two add per
   /// character agrees; a justified word keeps the width its spaces gained in `space_extra`.
   bool Absorb(const _HWP_P_L_ITEM_STR& next);
@@ -88,6 +89,8 @@ class _HWP_P_L_ITEM_STR final : public _HWP_P_L_ITEM {
   /// each other character.
   bool holds_spaces = false;
   float space_extra = 0;
+  /// What justification or distribution adds after character `ch` of the item.
+  float ExtraAfter(uint16_t ch) const { return ch == ' ' && !IsSpaceChar() ? space_extra : extra; }
   /// The run whose character shape the text takes.
   const _HWP_CHAR* run = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "hwp/layout/para_aligner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/limits.h"
 #include "hwp/layout/table_align.h"
@@ -342,12 +343,17 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t s
   if (align == kAlignDistribute) {
     if (chars <= 1) return;
     const float step = static_cast<float>(free) / static_cast<float>(chars - 1);
+    // Items move by what the characters before them gained, rounded once, so that an item drawn
+    // from its x with `step` after every character ends where the next one begins; the last
+    // character gains nothing and ends at the limit.
+    int gained = 0;
     for (_HWP_P_L_ITEM* it = from; it && it != last_visible->Next(); it = it->Next()) {
       it->x += moved;
       if (it->Type() != kLineItemString) continue;
-      const int32_t before = it->width;
-      static_cast<_HWP_P_L_ITEM_STR*>(it)->AddDistributed(step);
-      moved += it->width - before;
+      gained = std::min(gained + it->CharLength(), chars - 1);
+      const auto after = static_cast<int32_t>(std::lround(step * static_cast<float>(gained)));
+      static_cast<_HWP_P_L_ITEM_STR*>(it)->AddDistributed(step, after - moved);
+      moved = after;
     }
     return;
   }

@@ -125,8 +125,12 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
     for (PendingNote& note : notes_) {
       if (*err) break;
       if (note.line) {  // the rest of a note begun in the column before
+        // It takes the room its height was counted with, which gives back the spacing of its last
+        // line as a list does; the notes after it follow that, not its lines' full heights.
+        const int32_t top = y, rest = note.height;
         note.x = column_.x;
-        y = PlaceNoteLines(&note, y, INT32_MAX, true, err);
+        PlaceNoteLines(&note, y, INT32_MAX, true, err);
+        y = top + rest;
         continue;
       }
       PlaceList(note.list, note.x, y, note.width, HwpLayer::kNote, err, vertical_);

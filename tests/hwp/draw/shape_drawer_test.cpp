@@ -110,6 +110,50 @@ TEST(HwpShapeDrawer, FillsAndOutlinesThroughThePlacementMatrix) {
   EXPECT_EQ(canvas.At(130, 30), 0xFFFFFFu);  // beyond its 50 units
 }
 
+// The text box of a shape is its frame where the placement matrix puts it, also for an ellipse,
+// whose path holds only its centre and two axis ends.
+TEST(HwpShapeDrawer, TextBoxesAreTheShapesFrame) {
+  struct Case {
+    const char* name;
+    uint32_t id;
+    std::initializer_list<HwpPoint> points;
+  };
+  const Case cases[] = {
+      {"rectangle", kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}}},
+      {"ellipse", kDrawEllipse, {{600, 300}, {1200, 300}, {600, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<_HWP_DRAWING_SHAPE> shape = Shape(c.id, c.points);
+    shape->initial_width = shape->width = 1200;
+    shape->initial_height = shape->height = 600;
+    shape->translation.m[2] = 1200;  // 100 units to the right
+    int x = -1, y = -1, w = -1, h = -1;
+    ASSERT_TRUE(HwpShapeTextBox(shape.get(), &x, &y, &w, &h));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 50);
+  }
+}
+
+// Drawn where only the lower left of an ellipse is to be drawn, the ellipse is not passed over
+// for lying outside the quarter its centre and axis ends span.
+TEST(HwpShapeDrawer, EllipsesDrawInsideAClipOfTheirLowerLeft) {
+  Canvas canvas(400, 300);
+  Ref<_HWP_DRAWING_SHAPE> e = Shape(kDrawEllipse, {{2160, 1440}, {4320, 1440}, {2160, 0}});
+  e->initial_width = e->width = 4320;  // 360 x 240 units
+  e->initial_height = e->height = 2880;
+  e->fill.kinds = 1;
+  e->fill.background = 0x0000FF;
+  int err = ERR_OK;
+  canvas.dc->InsertClip(60, 190, 40, 20, &err);
+  ASSERT_EQ(err, ERR_OK);
+  HwpDrawShapeTree(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(canvas.At(80, 200), 0x0000FFu);
+}
+
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
   Canvas canvas(100, 40);
   int err = ERR_OK;

@@ -38,6 +38,7 @@ constexpr int32_t kText = 1200;
 constexpr int32_t kLine = 160;
 constexpr int32_t kSpacing = 60;  // of a line, below its text
 constexpr int32_t kLatin = 45;
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 /// A paragraph in the 12-point shape.
 HwpParaBuilder P(std::u16string text) { return std::move(HwpParaBuilder(std::move(text)).Shape(0, 0)); }
@@ -68,7 +69,9 @@ HwpDocInfoBuilder Info(uint32_t para_properties = 0) {
 
 /// A file read and laid out to the end through the document reader.
 struct Laid {
-  Laid(const HwpDocInfoBuilder& info, std::vector<uint8_t> section, bool password = false) {
+  /// With `font`, layout measures in that face instead of the fixed metrics.
+  Laid(const HwpDocInfoBuilder& info, std::vector<uint8_t> section, bool password = false,
+       const char* font = nullptr) {
     HwpFileBuilder file;
     file.DocInfo(info.Build()).Section(std::move(section)).Password(password);
     bytes = file.Build();
@@ -79,6 +82,7 @@ struct Laid {
     Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
     EXPECT_EQ(err, ERR_OK);
     doc = Ref<_HWP_DOC>(static_cast<_HWP_DOC*>(reader.get()));
+    if (font) doc->Viewer()->SetFontPath(font, &err);
     for (int i = 0; i < 100000 && !doc->IsReadingFinished(); ++i) {
       DocumentLock::Turn turn(doc->DocLock());
       doc->IdleProgress(100, &err);
@@ -104,7 +108,7 @@ struct Laid {
   };
   Box Inked() const {
     int err = ERR_OK;
-    doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    doc->Viewer()->SetFontPath(kDejaVu, &err);
     Ref<_IMAGE_DC> dc = testing::DrawHwpPage(doc->Viewer(), 1, 200, 200, &err);
     EXPECT_EQ(err, ERR_OK);
     Box box;
@@ -140,7 +144,7 @@ std::vector<uint8_t> SolidFill(uint32_t colour) {
 /// The colour drawn at (x, y) of page 1 (at 72 dpi), as 0xRRGGBB.
 uint32_t PixelAt(const Laid& laid, int x, int y) {
   int err = ERR_OK;
-  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
   Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
   EXPECT_EQ(err, ERR_OK);
   const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
@@ -198,7 +202,7 @@ TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
   HwpParaBuilder para = P(u"iiiiiiii WWWW");
   Laid laid(Info(1 << 2), WithSection(para).Build());
   int err = ERR_OK;
-  laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
   Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
   ASSERT_EQ(err, ERR_OK);
   const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
@@ -214,6 +218,28 @@ TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
   EXPECT_EQ(equal_from, item->width * 9 / 13);
   EXPECT_LT(measured_from, equal_from * 3 / 4);
   EXPECT_EQ(to, item->x + item->width);
+
+  // In a justified line the mark of a word stands where the left-aligned one does, moved by
+  // what the spaces before it gained; the item's font does not spread that gain over its letters.
+  const std::u16string words = u"iiii WWWW iiii WWWW iiii WWWW iiii WWWW iiii WWWW iiii WWWW iiii WWWW";
+  int32_t from[2] = {}, space_gain = 0;
+  for (uint32_t alignment : {1u, 0u}) {
+    HwpParaBuilder text = P(words);
+    Laid in_font(Info(alignment << 2), WithSection(text).Build(), false, kDejaVu);
+    Ref<_IMAGE_DC> page = testing::DrawHwpPage(in_font.doc->Viewer(), 1, 200, 200, &err);
+    ASSERT_EQ(err, ERR_OK);
+    const _HWP_PARA_LINE* first = _HWP_PARA_LAYOUT::Of(in_font.Para(0))->FirstLine();
+    ASSERT_NE(first, nullptr);
+    const auto* merged = static_cast<const _HWP_P_L_ITEM_STR*>(first->FirstItem());
+    ASSERT_GE(merged->end, 19);  // the fourth word, after three spaces, ends the first item
+    if (alignment == 0) space_gain = static_cast<int32_t>(merged->space_extra);
+    HwpLineDrawer marks;
+    marks.Bind(in_font.doc->Viewer(), nullptr, &err);
+    marks.SetFindMark(HwpFindMark{in_font.Para(0), 15, 19});
+    ASSERT_TRUE(marks.MarkedSpan(in_font.Para(0), first, 0, &from[alignment], &to, page.get()));
+  }
+  ASSERT_GT(space_gain, 10);
+  EXPECT_NEAR(from[0], from[1] + 3 * space_gain, 3);
 }
 
 // Character sizes and line spacings that a damaged file may state: every line stays within the
@@ -258,19 +284,28 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
   struct Case {
     const char* name;
     uint32_t alignment;
+    const char16_t* text;
+    int32_t end;    // of the first line's words (without the space after them)
     int32_t right;  // of the first line's text
   };
-  const Case cases[] = {{"left", 1, 1080}, {"justify", 0, 1200}, {"distribute", 4, 1200}};
+  const char16_t* long_words = u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
+  // Short words spread 30 over 25 gaps: what each item gains is rounded once for the line, not
+  // once for each of its 17 items, and the words still end at the limit.
+  const char16_t* short_words = u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef";
+  const Case cases[] = {{"left", 1, long_words, 24, 1080},
+                        {"justify", 0, long_words, 24, 1200},
+                        {"distribute", 4, long_words, 24, 1200},
+                        {"distribute short words", 4, short_words, 26, 1200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HwpParaBuilder para = P(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll");
+    HwpParaBuilder para = P(c.text);
     Laid laid(Info(c.alignment << 2), WithSection(para).Build());
     const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine();
     ASSERT_NE(line, nullptr);
     const auto* words = static_cast<const _HWP_P_L_ITEM_STR*>(line->FirstItem());
     ASSERT_EQ(words->Type(), kLineItemString);
     EXPECT_EQ(words->begin, 0);
-    EXPECT_EQ(words->end, 24);  // five words and the four spaces between them
+    EXPECT_EQ(words->end, c.end);
     EXPECT_EQ(words->x + words->width, c.right);
     EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
     if (c.alignment == 0) {
@@ -602,30 +637,46 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
 }
 
 // A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
-// foot of the next page, and no note line leaves its page.
+// foot of the next page, and no note line leaves its page. A note after it follows its rest, and
+// no line of either is lost or placed twice.
 TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
-  HwpFields note;
-  note.U16(1).Zeros(10);
-  std::vector<HwpParaBuilder> lines;
-  for (int i = 0; i < 12; ++i) lines.push_back(P(u"n").Last(i == 11));
-  HwpParaBuilder first = P(u"a");
-  WithSection(first).Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
-  Laid laid(Info(1 << 2), first.Build());
-  ASSERT_GE(laid.Pages(), 2);
-  int notes = 0;
-  for (int page = 1; page <= laid.Pages(); ++page) {
-    int here = 0;
-    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
-      if (l.layer != HwpLayer::kNote) continue;
-      ++here;
-      const int32_t top = l.y + l.line->y;
-      EXPECT_GE(top, 0) << page;
-      EXPECT_LE(top + l.line->height, kText + 80) << page;
+  struct Case {
+    const char* name;
+    std::vector<int> notes;  // the lines of each note of the paragraph
+  };
+  const Case cases[] = {{"one note", {12}}, {"a note after one that goes on", {12, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields note;
+    note.U16(1).Zeros(10);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first);
+    std::u16string wanted;
+    for (size_t k = 0; k < c.notes.size(); ++k) {
+      const char16_t mark = static_cast<char16_t>(u'n' + k);
+      std::vector<HwpParaBuilder> lines;
+      for (int i = 0; i < c.notes[k]; ++i)
+        lines.push_back(P(std::u16string(1, mark)).Last(i + 1 == c.notes[k]));
+      wanted += std::u16string(c.notes[k], mark);
+      first.Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
     }
-    EXPECT_GT(here, 0) << page;
-    notes += here;
+    Laid laid(Info(1 << 2), first.Build());
+    ASSERT_GE(laid.Pages(), 2);
+    std::u16string seen;
+    for (int page = 1; page <= laid.Pages(); ++page) {
+      int here = 0;
+      for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+        if (l.layer != HwpLayer::kNote) continue;
+        ++here;
+        seen += static_cast<char16_t>(l.para->Text()->GetAt(l.line->start));
+        const int32_t top = l.y + l.line->y;
+        EXPECT_GE(top, 0) << page;
+        EXPECT_LE(top + l.line->height, kText + 80) << page;
+      }
+      EXPECT_GT(here, 0) << page;
+    }
+    EXPECT_TRUE(seen == wanted) << seen.size() << " note lines, not " << wanted.size();
   }
-  EXPECT_EQ(notes, 12);
 }
 
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
@@ -691,7 +742,7 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
     Laid laid(info, WithSection(para, direction << 16).Build());
     ASSERT_EQ(laid.Pages(), 1);
     int err = ERR_OK;
-    laid.doc->Viewer()->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
     Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
     ASSERT_EQ(err, ERR_OK);
     Laid::Box red;
