@@ -159,6 +159,79 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
   cur_item_ = nullptr;
 }
 
+// --- coming back to a line ---
+
+bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) const {
+  if (!para || para != cur_para_ || !cur_line_ || para_done_ || InField() || !carried_items_.Empty())
+    return false;
+  // A line below others, at the offset the walk has counted: the lines above it are kept whole.
+  if (cur_line_ == para->Line() || para_y_ <= 0 || para->LinePos(cur_line_) != para_y_) return false;
+  _W_BASE_CHAR* run = cur_run_;
+  int idx = cur_idx_;
+  for (const _W_P_L_Item* item = cur_line_->First(); item; item = item->Next()) {
+    switch (item->Type()) {
+      case kItemPlain:
+      case kItemString:
+      case kItemDraw:
+      case kItemTab:
+      case kItemSymbol:
+      case kItemBookmark:
+        break;
+      default:
+        return false;  // fields, numbers or layout groups moved on while the walk took the line
+    }
+  }
+  if (const _W_P_L_Item* first = cur_line_->First()) {
+    run = first->FirstChar();
+    idx = first->FirstIdx();
+  }
+  if (!run || idx < 0) return false;
+  mark->para = cur_para_;
+  mark->run = run;
+  mark->idx = idx;
+  mark->para_y = para_y_;
+  mark->para_top = para_top_;
+  mark->list_indent = list_indent_;
+  mark->list_first_line = list_first_line_;
+  mark->tab_stop = tab_stop_;
+  mark->tab_leader = tab_leader_;
+  mark->tab_kind = tab_kind_;
+  return true;
+}
+
+void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
+  *err = ERR_OK;
+  _W_TEXT_PARA* para = mark.para;
+  if (!para || !mark.run) return Fail(err, ERR_FAILED);
+  cur_para_ = para;
+  cur_run_ = mark.run;
+  cur_idx_ = mark.idx;
+  cur_item_ = nullptr;
+  cur_class_ = kClassNone;
+  end_class_ = kClassNone;
+  carried_items_.Clear();
+  while (float_objects_->Count()) float_objects_->RemoveAt(float_objects_->Count() - 1);
+  note_cp_asked_ = -1;
+  break_char_line_ = false;
+  last_break_ = kMovedNone;
+  prev_layout_value_ = 0;
+  SetBeginFlag();
+  para->DeleteLines(mark.para_y);
+  if (!para->Line()) return Fail(err, ERR_FAILED);
+  para_y_ = para_height_ = mark.para_y;
+  para->height = para_height_;
+  para_top_ = mark.para_top;
+  // Another paragraph may have been laid out since: its tab table and list indents are its own.
+  BuildTabs(para, err);
+  if (*err) return;
+  list_indent_ = mark.list_indent;
+  list_first_line_ = mark.list_first_line;
+  tab_stop_ = mark.tab_stop;
+  tab_leader_ = mark.tab_leader;
+  tab_kind_ = mark.tab_kind;
+  NewLineInfo(para, err);
+}
+
 // --- the walk ---
 
 void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {

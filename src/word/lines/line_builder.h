@@ -76,6 +76,27 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// paragraph was given.
   void chkParagraphHeight(_W_BASE_PARA* para);
 
+  /// The start of the open line of a paragraph, as the walk can come back to it: where a column
+  /// that begins inside the paragraph is laid out again from. The open fields are the caller's
+  /// to keep.
+  struct LineStart {
+    _W_TEXT_PARA* para = nullptr;
+    _W_BASE_CHAR* run = nullptr;
+    int idx = 0;
+    int para_y = 0;  // the lines above, with the space before
+    int para_top = 0;
+    int list_indent = -1, list_first_line = -1;
+    int tab_stop = 0, tab_leader = 0, tab_kind = 0;
+  };
+  /// Takes the start of the open line of `para`. False when the walk could not come back there
+  /// with what it holds now: the line holds field marks or values, generated numbers or East Asian
+  /// layout groups, a field is open, or items wait to be carried.
+  bool MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) const;
+  /// Lays the paragraph of `mark` out again from there: its lines from that line on are dropped
+  /// and a new line opens at the column the frame now gives. The fields must be as they were
+  /// when the mark was taken.
+  void ResumeAtLine(const LineStart& mark, int* err);
+
   // --- frame operations (the subclasses of the page flows override them) ---
 
   /// A floating object has its place; the aligner puts it on its page.

@@ -14,10 +14,13 @@ constexpr int kMaxRelayouts = 3;
 }  // namespace
 
 void _W_Sec_Align::BackupColumnBegin() {
-  // Only a column that begins a paragraph can be laid out again from there: the paragraph's
-  // earlier lines would lie on an earlier page.
-  balance_start_.valid = para_y_ == 0 && para_ && !endnote_flow_;
+  // A column that begins inside a paragraph is laid out again from the line it begins with,
+  // when the builder can come back there; one that begins a table row is not.
+  const bool inside = para_y_ > 0;
+  balance_start_.valid =
+      para_ && !endnote_flow_ && (!inside || (para_->IsTextPara() && pending_notes_.Empty()));
   balance_start_.para = para_;
+  balance_start_.para_y = para_y_;
   balance_start_.skip_first_char = skip_first_char_;
   balance_start_.drawings = page_->Drawings()->Count();
   balance_start_.note_blocks = page_->FootnoteBlockCount();
@@ -26,7 +29,8 @@ void _W_Sec_Align::BackupColumnBegin() {
   // The notes carried to this column are placed again with it.
   carries_at_start_.Clear();
   for (int i = 0; i < carries_.Size() && !err; ++i) carries_at_start_.Add(carries_[i], &err);
-  if (balance_start_.valid && !err) builder_->MarkRestart(&err);
+  if (balance_start_.valid && !err)
+    balance_start_.valid = builder_->MarkRestart(inside ? static_cast<_W_TEXT_PARA*>(para_) : nullptr, &err);
   if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 
@@ -90,8 +94,9 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   ftn_block_ = nullptr;
   ftn_reserve_ = 0;
   para_ = balance_start_.para;
-  para_y_ = 0;
+  para_y_ = balance_start_.para_y;
   skip_first_char_ = balance_start_.skip_first_char;
+  skip_break_pending_ = false;
   absolute_para_ = false;
   section_column_ = 0;
   column_advance_ = 0;
@@ -99,7 +104,8 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   InitColumn(err);
   if (*err) return;
   page_just_started_ = true;
-  para_state_ = kParaStateNext;
+  // Inside a paragraph the builder goes on from the column's first line at its next step.
+  para_state_ = para_y_ > 0 ? kParaStateLines : kParaStateNext;
 }
 
 bool _W_Sec_Align::CanRelayoutColumn() const {

@@ -18,6 +18,7 @@ void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
   // The paragraph opens its first line at the column's width, which only the first build call
   // knows: the opening waits until then.
   pending_ = para;
+  resume_ = false;
   (void)first;  // a leading page break of a continued section is skipped by the flow
   para->DeleteLines(0);
 }
@@ -26,7 +27,11 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   *err = ERR_OK;
   aligner_->frame = frame;
   aligner_->SyncColumn();
-  if (pending_) {
+  if (resume_) {
+    // Like a paragraph's first line, the line opens at the width of the column it goes in.
+    resume_ = false;
+    aligner_->ResumeAtLine(line_mark_, err);
+  } else if (pending_) {
     aligner_->SetParaY(0);
     aligner_->BeginPara(pending_, err);
     pending_ = nullptr;
@@ -34,6 +39,23 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   if (!*err) aligner_->DoLineinfoAlign(steps, err);
   aligner_->frame = nullptr;
   return !*err && aligner_->IsParaDone();
+}
+
+bool WFlowLines::MarkRestart(const _W_TEXT_PARA* inside, int* err) {
+  *err = ERR_OK;
+  // Going back to the mark already: the column begins there again, and the mark stands.
+  if (resume_) return mark_in_line_ && inside == line_mark_.para;
+  mark_in_line_ = inside != nullptr;
+  if (mark_in_line_ && !aligner_->MarkLineStart(inside, &line_mark_)) return false;
+  mark_->CopyFrom(aligner_->Fields(), err);
+  return !*err;
+}
+
+void WFlowLines::ReturnToMark(int* err) {
+  aligner_->Fields().CopyFrom(*mark_, err);
+  if (*err) return;
+  resume_ = mark_in_line_;
+  if (resume_) pending_ = nullptr;
 }
 
 void WFlowLines::AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) {

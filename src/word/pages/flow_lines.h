@@ -20,8 +20,8 @@ class WFlowLines final : public WLineBuilder {
   void BeginStory() override;
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
-  void MarkRestart(int* err) override { mark_->CopyFrom(aligner_->Fields(), err); }
-  void ReturnToMark(int* err) override { aligner_->Fields().CopyFrom(*mark_, err); }
+  bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
+  void ReturnToMark(int* err) override;
 
  private:
   /// Forwards the builder's frame questions to the flow.
@@ -58,8 +58,11 @@ class WFlowLines final : public WLineBuilder {
   };
 
   Owned<Aligner> aligner_;
-  std::optional<_W_FIELD_STACK> mark_;  // the open fields where layout may start again
-  _W_TEXT_PARA* pending_ = nullptr;     // begun, not opened yet
+  std::optional<_W_FIELD_STACK> mark_;   // the open fields where layout may start again
+  _W_LInfo_Align::LineStart line_mark_;  // the line it starts at, inside a paragraph
+  bool mark_in_line_ = false;
+  bool resume_ = false;              // the next build goes on from `line_mark_`
+  _W_TEXT_PARA* pending_ = nullptr;  // begun, not opened yet
 };
 
 }  // namespace zq

@@ -97,10 +97,10 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   bool BalanceColumns(int* err);
   void BackupColumnBegin();
   /// Takes back what the section placed on the page since its first column began, and begins
-  /// that column again at its first paragraph.
+  /// that column again where it began: at a paragraph, or at a line inside one.
   void RestoreColumnBegin(int* err);
-  /// Whether the column can be laid out again: it begins a paragraph and holds no notes, which
-  /// would have to be taken back too.
+  /// Whether the column can be laid out again: its beginning was kept, and re-layouts are left
+  /// on the page.
   bool CanRelayoutColumn() const;
   /// Whether the rectangle comes down into the lines `column` holds.
   static bool CoversPlacedLines(const _PAGE_COLUMN* column, bool vertical, int x, int y, int w, int h);
@@ -221,6 +221,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   };
   struct ColumnBackup {
     _W_BASE_PARA* para = nullptr;
+    int para_y = 0;  // where in it the column begins
     bool skip_first_char = false;
     int drawings = 0;
     int note_blocks = 0;  // footnote blocks the page had before

@@ -470,6 +470,59 @@ TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
   EXPECT_EQ(testing_support::Lines(para), std::vector<std::string>{"pq"});  // the stored "9" is hidden
 }
 
+TEST(LineBuilder, AParagraphResumesAtTheStartOfALineWhenNothingButTextMovedOn) {
+  // Lines of 1000 units: "aaaa bbbb " and the rest. A line that a field acted on, or that
+  // starts inside an open field, cannot be come back to: the field's state has moved on.
+  struct Case {
+    const char* name;
+    int line;
+    bool field_on_line, field_open;
+    bool marked;
+  } cases[] = {
+      {"text", 1, false, false, true},
+      {"the first line", 0, false, false, false},
+      {"a field on the line", 1, true, false, false},
+      {"inside an open field", 1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::LineDoc d;
+    _W_TEXT_CHAR* first = d.Text("aaaa bbbb");
+    if (c.field_open) {
+      d.Spec({kSpecFieldBegin});
+      d.Text(" QUOTE x ");
+      d.Spec({kSpecFieldSeparator});
+    }
+    d.Text(" cccc");
+    if (c.field_on_line) {
+      d.Spec({kSpecFieldBegin});
+      d.Text(" AUTONUM ");
+      d.Spec({kSpecFieldEnd});
+    }
+    d.Text(" dddd");
+    if (c.field_open) d.Spec({kSpecFieldEnd});
+    d.Text(" eeee\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    d.aligner->mark_line = c.line;
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const std::vector<std::string> whole = testing_support::Lines(para);
+    ASSERT_GE(whole.size(), 2u);
+    EXPECT_EQ(d.aligner->marked, c.marked);
+    if (!d.aligner->marked) continue;
+    // Laid out again from the mark, after another paragraph took the builder.
+    _W_TEXT_PARA* other = d.Para(d.Text("x\r"));
+    d.aligner->mark_line = -1;
+    ASSERT_EQ(d.Layout(other), ERR_OK);
+    int err = ERR_OK, steps = 0;
+    d.aligner->ResumeAtLine(d.aligner->mark, &err);
+    ASSERT_EQ(err, ERR_OK);
+    d.aligner->DoLineinfoAlign(&steps, &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_TRUE(d.aligner->IsParaDone());
+    EXPECT_EQ(testing_support::Lines(para), whole);
+  }
+}
+
 TEST(LineBuilder, AutomaticNumbersGrowByParagraph) {
   // Every AUTONUM of one paragraph shows the same number; the next paragraph that shows one
   // shows the next number, and a paragraph without one does not count.

@@ -60,9 +60,19 @@ class TestAligner final : public _W_LInfo_Align {
     notes_asked.push_back(cp);
   }
   int Class_TypeInt() override { return type; }
+  /// Every line fits; the line numbered `mark_line` (from 0) is marked as it is closed.
+  int Check_ColumnYPos(int, int* err) override {
+    *err = ERR_OK;
+    if (fit_tests++ == mark_line) marked = MarkLineStart(CurPara(), &mark);
+    return 0;
+  }
   int type = kSectionAlignerType;
   bool wrapping = false;
   std::vector<int> notes_asked;
+  int mark_line = -1;
+  int fit_tests = 0;
+  bool marked = false;
+  LineStart mark;
 };
 
 struct LineDoc {

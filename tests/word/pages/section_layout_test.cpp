@@ -661,6 +661,97 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
   }
 }
 
+/// A paragraph of `lines` one-letter lines, each ended by a manual line break.
+std::string BrokenLines(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += std::string(1, static_cast<char>('a' + i % 26)) + "\x0b";
+  return text;
+}
+
+/// The first line of `para` that a column beginning at `column` shows.
+const _W_P_Line* FirstLineIn(const _W_TEXT_PARA* para, const _PAGE_COLUMN* column) {
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next())
+    if (para->LinePos(line) >= column->firstY) return static_cast<const _W_P_Line*>(line);
+  return nullptr;
+}
+
+/// The height the real line builder gives a line of the base style.
+int BaseLineHeight() {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_TEXT_PARA* para = d.AddPara(d.AddSection(), "a");
+  d.RunToEnd();
+  return para->Line() ? para->Line()->Height() : 0;
+}
+
+TEST(WordSectionLayout, APageThatBeginsInsideAParagraphIsLaidOutAgainAroundAShapeMetLater) {
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  // Half a page runs on past the first one; the next paragraph anchors a shape at the top left
+  // of the second page's column, over those lines.
+  _W_TEXT_PARA* long_para = d.AddPara(sec, BrokenLines(per_page + per_page / 2));
+  int err = ERR_OK;
+  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+  shape->x = 600;
+  shape->y = 600;
+  shape->width = 400;
+  shape->height = 150;
+  AddAnchoringPara(d, sec, shape.get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 2);
+  const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+  ASSERT_EQ(column->firstPara.get(), long_para);
+  ASSERT_GT(column->firstY, 0) << "the page begins inside the paragraph";
+  EXPECT_EQ(d.Page(2)->Drawings()->Count(), 1);
+  const _W_P_Line* line = FirstLineIn(long_para, column);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the page's first line wraps around the shape met later";
+  // The lines of the first page stay as they were; the paragraph keeps every line once.
+  const _W_P_Line* top = static_cast<const _W_P_Line*>(long_para->Line());
+  ASSERT_NE(top->First(), nullptr);
+  EXPECT_LT(top->First()->x, 400);
+  int lines = 0;
+  for (const _W_LINE_REC* l = long_para->Line(); l; l = l->Next()) ++lines;
+  EXPECT_EQ(lines, per_page + per_page / 2 + 1);
+}
+
+TEST(WordSectionLayout, ColumnsThatBeginInsideAParagraphAreBalanced) {
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_column = 5400 / line_height;
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* one = d.AddSection(2);
+  // Two full columns, then a third of a column on the second page, where a continuous section
+  // follows.
+  const int lines = 2 * per_column + per_column / 3;
+  _W_TEXT_PARA* long_para = d.AddPara(one, BrokenLines(lines));
+  _W_SEC_SHEET* two = d.AddSection(1, 0);
+  _W_TEXT_PARA* next = d.AddPara(two, "next");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  const _PAGE_COLUMN* first = d.Page(2)->FirstColumn();
+  ASSERT_EQ(first->firstPara.get(), long_para);
+  ASSERT_GT(first->firstY, 0);
+  // The rest takes (lines + 1 - 2 x per_column) lines; balanced, a column holds about 0.6 of
+  // them, and the next section begins right below.
+  const int rest = (lines + 1 - 2 * per_column) * line_height;
+  EXPECT_LT(first->height, 5400);
+  EXPECT_GE(first->height, rest / 2);
+  const _PAGE_COLUMN* last = d.Page(2)->LastColumn();
+  EXPECT_EQ(last->firstPara.get(), next);
+  EXPECT_LE(last->y, 600 + first->height);
+  int shown = 0;
+  for (const _W_LINE_REC* l = long_para->Line(); l; l = l->Next()) ++shown;
+  EXPECT_EQ(shown, lines + 1);
+}
+
 /// A framed paragraph's properties: its position values and their references.
 Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, uint8_t pc_vert) {
   Ref<_W_PARA_STYLE> frame = d.Style(0);
