@@ -40,7 +40,12 @@ bool BiffCursor::ReadChars(int count, bool wide, Array<uint16_t>* out, int* err)
     const size_t width = wide ? 2 : 1;
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(count), LeftInPiece() / width));
     if (n == 0) return false;  // half a character before the break
-    for (int i = 0; i < n && !*err; ++i) out->Add(wide ? in_.U16() : in_.U8(), err);
+    // The piece holds the `n` characters: they go in at once.
+    const int at = out->Size();
+    out->Resize(at + n, err);
+    if (*err) return false;
+    uint16_t* units = out->Data() + at;
+    for (int i = 0; i < n; ++i) units[i] = wide ? in_.U16() : in_.U8();
     count -= n;
   }
   return count == 0;
