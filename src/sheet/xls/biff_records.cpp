@@ -23,10 +23,9 @@ bool IsKnownSubstream(int type) {
 
 size_t BiffCursor::LeftInPiece() const {
   const size_t at = in_.Offset();
-  for (uint32_t b : breaks_) {
-    if (b > at) return b - at;
-  }
-  return in_.Left();
+  // A long shared-string table has many continuations, and every string asks.
+  const auto next = std::upper_bound(breaks_.begin(), breaks_.end(), at);
+  return next == breaks_.end() ? in_.Left() : *next - at;
 }
 
 bool BiffCursor::ReadChars(int count, bool wide, Array<uint16_t>* out, int* err) {
