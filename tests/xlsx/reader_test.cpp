@@ -21,12 +21,14 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   AddWorkbook(&parts, {"One", "Two &amp; more"});
   parts["xl/sharedStrings.xml"] = kStrings;
   // Rows and cells without a position continue from the one before; a cell outside the grid
-  // and a shared index beyond the table are dropped; any boolean but 0 is true.
+  // and a shared index beyond the table are dropped; any boolean but 0 is true; an escape in
+  // plain ASCII text is decoded as in any other.
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<dimension ref=\"Z9:A1\"/><sheetData>"
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
       "<row><c><v>2.5</v></c><c t=\"b\"><v>2</v></c><c t=\"e\"><v>#DIV/0!</v></c>"
-      "<c t=\"inlineStr\"><is><t>in</t><r><rPr><b/></rPr><t>line</t></r><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh>"
+      "<c t=\"inlineStr\"><is><t>i_x006E_</t><r><rPr><b/></rPr><t>line</t></r><rPh sb=\"0\" "
+      "eb=\"1\"><t>x</t></rPh>"
       "</is></c><c t=\"str\"><f>A1</f><v>calc</v></c><c t=\"inlineStr\"><v>in v</v></c></row>"
       "<row r=\"5\"><c r=\"C5\" t=\"s\"><v>3</v></c><c r=\"XFE5\"><v>1</v></c><c t=\"s\"><v>4e9</v></c>"
       "</row></sheetData>");

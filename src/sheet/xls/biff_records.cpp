@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/io/file.h"
 #include "base/status.h"
 
 namespace zq {
@@ -22,10 +23,9 @@ bool IsKnownSubstream(int type) {
 
 size_t BiffCursor::LeftInPiece() const {
   const size_t at = in_.Offset();
-  for (uint32_t b : breaks_) {
-    if (b > at) return b - at;
-  }
-  return in_.Left();
+  // A long shared-string table has many continuations, and every string asks.
+  const auto next = std::upper_bound(breaks_.begin(), breaks_.end(), at);
+  return next == breaks_.end() ? in_.Left() : *next - at;
 }
 
 bool BiffCursor::ReadChars(int count, bool wide, Array<uint16_t>* out, int* err) {
@@ -39,7 +39,12 @@ bool BiffCursor::ReadChars(int count, bool wide, Array<uint16_t>* out, int* err)
     const size_t width = wide ? 2 : 1;
     const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(count), LeftInPiece() / width));
     if (n == 0) return false;  // half a character before the break
-    for (int i = 0; i < n && !*err; ++i) out->Add(wide ? in_.U16() : in_.U8(), err);
+    // The piece holds the `n` characters: they go in at once.
+    const int at = out->Size();
+    out->Resize(at + n, err);
+    if (*err) return false;
+    uint16_t* units = out->Data() + at;
+    for (int i = 0; i < n; ++i) units[i] = wide ? in_.U16() : in_.U8();
     count -= n;
   }
   return count == 0;
@@ -55,18 +60,57 @@ uint16_t U16At(std::span<const uint8_t> s, size_t at) {
 
 }  // namespace
 
+void BiffRecordReader::Open(_Stream* stream, int* err) {
+  Close();
+  if (!stream) return Fail(err, ERR_FAILED);
+  bytes_.Reserve(stream->Size(), err);
+  if (*err) return;
+  source_ = Ref<_Stream>(stream);
+  size_ = static_cast<size_t>(stream->Size());
+}
+
+void BiffRecordReader::Close() {
+  source_.reset();
+  bytes_.Free();
+  joined_.Free();
+  size_ = next_ = 0;
+}
+
+bool BiffRecordReader::Load(size_t end, int* err) {
+  const size_t have = bytes_.Size();
+  if (end <= have) return true;
+  if (!source_) return Fail(err, ERR_FAILED, false);
+  const size_t want = std::min(size_, std::max(end, have + kReadAhead));
+  // Within the reserved block: the bytes already handed out do not move.
+  bytes_.Resize(static_cast<int>(want), err);
+  if (*err) return false;
+  const int32_t count = static_cast<int32_t>(want - have);
+  // From where the last read ended, whoever else reads the stream.
+  source_->Seek(static_cast<int32_t>(have), SEEK_FROM_START, err);
+  const int32_t got = *err ? 0 : source_->Read(bytes_.Data() + have, count, err);
+  if (!*err && got != count) *err = ERR_CORRUPT;
+  if (*err) {
+    bytes_.Resize(static_cast<int>(have), err);
+    return false;
+  }
+  return true;
+}
+
 bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   record->breaks.Clear();
   record->drawing.Clear();
   record->body = {};
   if (AtEnd()) return false;
   const size_t start = next_;
+  if (!Load(start + 4, err)) return false;
   record->start = static_cast<uint32_t>(start);
-  record->id = U16At(stream_, start);
-  const size_t length = U16At(stream_, start + 2);
+  record->id = U16At(Loaded(), start);
+  const size_t length = U16At(Loaded(), start + 2);
   const size_t body_start = start + 4;
-  const size_t body_length = std::min(length, stream_.size() - body_start);
-  record->body = stream_.subspan(body_start, body_length);
+  const size_t body_length = std::min(length, size_ - body_start);
+  // With the header after it, which tells whether a continuation follows.
+  if (!Load(body_start + body_length + 4, err)) return false;
+  record->body = Loaded().subspan(body_start, body_length);
   next_ = body_start + body_length;
   if (record->id == BIFF_EOF) return true;
 
@@ -74,9 +118,10 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   bool joined_any = false;
   int taken = 0;
   bool to_drawing = false;
-  while (next_ + 4 <= stream_.size() && U16At(stream_, next_) == BIFF_CONTINUE) {
-    const size_t len = std::min<size_t>(U16At(stream_, next_ + 2), stream_.size() - next_ - 4);
-    std::span<const uint8_t> piece = stream_.subspan(next_ + 4, len);
+  while (next_ + 4 <= size_ && U16At(Loaded(), next_) == BIFF_CONTINUE) {
+    const size_t len = std::min<size_t>(U16At(Loaded(), next_ + 2), size_ - next_ - 4);
+    if (!Load(next_ + 4 + len + 4, err)) return false;
+    std::span<const uint8_t> piece = Loaded().subspan(next_ + 4, len);
     next_ += 4 + len;
     bool drawing = false;
     if (record->id == BIFF_OBJ) {

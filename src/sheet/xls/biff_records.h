@@ -8,6 +8,7 @@
 
 #include "base/containers/array.h"
 #include "base/io/byte_cursor.h"
+#include "base/storage/compound_file.h"
 
 namespace zq {
 
@@ -132,24 +133,37 @@ struct BiffRecord {
   ByteCursor Body() const { return ByteCursor(body); }
 };
 
-/// Walks the records of a stream held in memory.
+/// Walks the records of a stream, reading the stream only as far as the records asked for
+/// need it: the first records are at hand without the whole stream being read. The bytes go
+/// into one block reserved for the whole stream, so the bodies handed out stay in place.
 class BiffRecordReader {
  public:
-  void SetApp(void* app) { joined_.SetApp(app); }
-  void SetStream(std::span<const uint8_t> stream) {
-    stream_ = stream;
-    next_ = 0;
+  void SetApp(void* app) {
+    bytes_.SetApp(app);
+    joined_.SetApp(app);
   }
-  std::span<const uint8_t> Stream() const { return stream_; }
+  /// Reads the records of `stream` from its start.
+  void Open(_Stream* stream, int* err);
+  /// Lets the stream and its bytes go; the bodies handed out end with them.
+  void Close();
   /// Position of the record after the last one read.
   size_t Next() const { return next_; }
-  bool AtEnd() const { return next_ + 4 > stream_.size(); }
-  /// Reads the next record; false at the end of the stream. A body cut short by the stream's
-  /// end is kept as far as it goes.
+  bool AtEnd() const { return next_ + 4 > size_; }
+  /// Reads the next record; false at the end of the stream, and false with the stream's status
+  /// when its bytes cannot be read. A body cut short by the stream's end is kept as far as it goes.
   bool Read(BiffRecord* record, int* err);
 
  private:
-  std::span<const uint8_t> stream_;
+  /// Bytes read ahead of what a record needs, so that a step reads the stream a few times.
+  static constexpr size_t kReadAhead = 65536;
+
+  /// Makes the bytes before `end` (at most the stream's size) available.
+  bool Load(size_t end, int* err);
+  std::span<const uint8_t> Loaded() const { return bytes_.Span(); }
+
+  Ref<_Stream> source_;
+  Array<uint8_t> bytes_;  // the stream's bytes read so far
+  size_t size_ = 0;       // the stream's size
   size_t next_ = 0;
   Array<uint8_t> joined_;
 };

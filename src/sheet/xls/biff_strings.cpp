@@ -39,20 +39,20 @@ void ReadPhonetic(_X_STRING* s, ByteCursor in, int* err) {
   s->SetPhonetic(guide, err);
 }
 
-}  // namespace
-
-Ref<_X_STRING> ReadStringBody(void* app, BiffCursor& in, int count, bool partial, int* err) {
+/// `ReadStringBody` with the characters gathered in `text`, which a table of strings reuses.
+Ref<_X_STRING> ReadStringBodyWith(void* app, BiffCursor& in, int count, bool partial, Array<uint16_t>* text,
+                                  int* err) {
   ByteCursor& c = in.In();
   if (!c.Has(1)) return partial ? _X_STRING::New(app, err) : nullptr;
   const uint8_t flags = c.U8();
   const int runs = flags & kRich ? c.U16() : 0;
   const uint32_t phonetic = flags & kPhonetic ? c.U32() : 0;
-  Array<uint16_t> text(app);
-  text.Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(count), c.Left())), err);
+  text->Clear();
+  text->Reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(count), c.Left())), err);
   if (*err) return nullptr;
-  const bool whole = in.ReadChars(count, flags & kWide, &text, err);
+  const bool whole = in.ReadChars(count, flags & kWide, text, err);
   if (*err || (!whole && !partial)) return nullptr;
-  Ref<_X_STRING> s = _X_STRING::New(app, text.Span(), err);
+  Ref<_X_STRING> s = _X_STRING::New(app, text->Span(), err);
   if (!s || !whole) return s;
   for (int i = 0; i < runs && c.Has(kRunSize) && !*err; ++i) {
     const int pos = c.U16();
@@ -62,6 +62,13 @@ Ref<_X_STRING> ReadStringBody(void* app, BiffCursor& in, int count, bool partial
   // A damaged phonetic block only loses itself.
   ReadPhonetic(s.get(), c.Sub(std::min<int64_t>(phonetic, static_cast<int64_t>(c.Left()))), err);
   return *err ? nullptr : s;
+}
+
+}  // namespace
+
+Ref<_X_STRING> ReadStringBody(void* app, BiffCursor& in, int count, bool partial, int* err) {
+  Array<uint16_t> text(app);
+  return ReadStringBodyWith(app, in, count, partial, &text, err);
 }
 
 Ref<_X_STRING> ReadStringOf(void* app, BiffCursor& in, int count, int biff, int codepage, int* err) {
@@ -87,10 +94,11 @@ void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
   // Each string takes at least 3 bytes: reserve no more than the data can hold.
   const int64_t room = static_cast<int64_t>(c.Left() / 3);
   book->ReserveStrings(static_cast<int>(std::min<int64_t>(unique, room)) + book->StringCount(), err);
+  Array<uint16_t> text(book->app());
   for (uint32_t i = 0; i < unique && !*err; ++i) {
     if (!c.Has(3)) break;  // the data is used up
     const int count = c.U16();
-    Ref<_X_STRING> s = ReadStringBody(book->app(), in, count, true, err);
+    Ref<_X_STRING> s = ReadStringBodyWith(book->app(), in, count, true, &text, err);
     if (*err) return;
     book->AddString(std::move(s), err);
   }

@@ -42,7 +42,6 @@ Ref<_XLS_DOC> _XLS_DOC::New(void* app, _Storage* storage, const _StgPrty& entry,
 
 void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
   *err = ERR_OK;
-  stream_.SetApp(app());
   records_.SetApp(app());
   record_.breaks.SetApp(app());
   record_.drawing.SetApp(app());
@@ -100,9 +99,8 @@ void _XLS_DOC::Reading_Header(int* err) {
 }
 
 void _XLS_DOC::ReadDocBOF(int* err) {
-  MainStream()->ReadAll(&stream_, err);
+  records_.Open(MainStream(), err);
   if (*err) return;
-  records_.SetStream(stream_.Span());
   if (!records_.Read(&record_, err)) return Fail(err, *err ? *err : ERR_UNKNOWN_FORMAT);
   const int id = record_.id;
   const int generation = id >> 8;
@@ -371,10 +369,9 @@ void _XLS_DOC::EndReading() {
   ending_chart_ = false;
   CompleteSheet();
   sheet_reader_.reset();
-  // The stream's copy is not needed any more: its memory goes to layout and drawing.
+  // The stream's bytes are not needed any more: their memory goes to layout and drawing.
   record_.body = {};
-  records_.SetStream({});
-  stream_.Free();
+  records_.Close();
   StartLayout();
 }
 

@@ -97,7 +97,6 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
 
   _XLS_VIEWER* viewer_ = nullptr;  // held through the base
   _X_WORKBOOK* book_ = nullptr;    // the viewer's
-  Array<uint8_t> stream_;
   BiffRecordReader records_;
   BiffRecord record_;
   XlsReadContext context_;

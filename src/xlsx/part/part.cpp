@@ -1,5 +1,6 @@
 #include "xlsx/part/part.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +73,11 @@ Ref<_X_STRING> XlsxText::Make(void* app, int* err) const {
   return Decode(app, {reinterpret_cast<const char*>(bytes_.Data()), static_cast<size_t>(bytes_.Size())}, err);
 }
 
+void XlsxText::AppendTo(void* app, Array<uint16_t>* out, int* err) const {
+  DecodeInto(app, {reinterpret_cast<const char*>(bytes_.Data()), static_cast<size_t>(bytes_.Size())}, out,
+             err);
+}
+
 namespace {
 
 int HexDigit(uint16_t c) {
@@ -81,36 +87,60 @@ int HexDigit(uint16_t c) {
   return -1;
 }
 
-}  // namespace
+/// ASCII without NUL: each byte is its own unit.
+bool PlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte > 0 && byte < 0x80;
+  });
+}
 
-Ref<_X_STRING> XlsxText::Decode(void* app, std::string_view text, int* err) {
-  if (text.empty()) return _X_STRING::New(app, err);
-  Owned<_TEXT_STR> units = _TEXT_STR::New(app, _TEXT_STR::kUnicode, err);
-  if (*err) return nullptr;
-  AppendUtf8(units.get(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, err);
-  if (*err) return nullptr;
-  const int n = units->Length();
-  Array<uint16_t> out(app);
-  out.Reserve(n, err);
+/// Appends units 0..n-1 (`at(i)` is unit i) to `out`, each "_xHHHH_" as the character HHHH.
+template <class UnitAt>
+void AppendUnescaped(UnitAt at, int n, Array<uint16_t>* out, int* err) {
+  out->Reserve(out->Size() + n, err);
   for (int i = 0; i < n && !*err; ++i) {
-    const uint16_t c = static_cast<uint16_t>(units->GetAt(i));
+    const uint16_t c = at(i);
     // "_xHHHH_" stands for the character HHHH; "_x005F_" escapes a literal underscore.
-    if (c == '_' && i + 6 < n && units->GetAt(i + 1) == 'x' && units->GetAt(i + 6) == '_') {
+    if (c == '_' && i + 6 < n && at(i + 1) == 'x' && at(i + 6) == '_') {
       int value = 0;
       bool hex = true;
       for (int k = 2; k < 6 && hex; ++k) {
-        const int d = HexDigit(static_cast<uint16_t>(units->GetAt(i + k)));
+        const int d = HexDigit(at(i + k));
         hex = d >= 0;
         value = value * 16 + d;
       }
       if (hex) {
-        out.Add(static_cast<uint16_t>(value), err);
+        out->Add(static_cast<uint16_t>(value), err);
         i += 6;
         continue;
       }
     }
-    out.Add(c, err);
+    out->Add(c, err);
   }
+}
+
+}  // namespace
+
+void XlsxText::DecodeInto(void* app, std::string_view text, Array<uint16_t>* out, int* err) {
+  if (text.empty()) return;
+  // Most texts are plain ASCII: they need no conversion on the way.
+  if (PlainAscii(text)) {
+    const auto byte = [&](int i) { return static_cast<uint16_t>(static_cast<uint8_t>(text[i])); };
+    return AppendUnescaped(byte, static_cast<int>(text.size()), out, err);
+  }
+  Owned<_TEXT_STR> units = _TEXT_STR::New(app, _TEXT_STR::kUnicode, err);
+  if (*err) return;
+  AppendUtf8(units.get(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, err);
+  if (*err) return;
+  const auto unit = [&](int i) { return static_cast<uint16_t>(units->GetAt(i)); };
+  AppendUnescaped(unit, units->Length(), out, err);
+}
+
+Ref<_X_STRING> XlsxText::Decode(void* app, std::string_view text, int* err) {
+  if (text.empty()) return _X_STRING::New(app, err);
+  Array<uint16_t> out(app);
+  DecodeInto(app, text, &out, err);
   if (*err) return nullptr;
   return _X_STRING::New(app, out.Span(), err);
 }

@@ -55,7 +55,10 @@ class XlsxText {
   std::span<const uint8_t> Bytes() const { return bytes_.Span(); }
   /// The text collected; an empty string for none.
   Ref<_X_STRING> Make(void* app, int* err) const;
+  /// The text collected, decoded onto the end of `out`.
+  void AppendTo(void* app, Array<uint16_t>* out, int* err) const;
   static Ref<_X_STRING> Decode(void* app, std::string_view text, int* err);
+  static void DecodeInto(void* app, std::string_view text, Array<uint16_t>* out, int* err);
 
  private:
   Array<uint8_t> bytes_;

@@ -122,10 +122,7 @@ void XlsxRichText::EndTag(_XML_Element_Tag* tag, int* err) {
   } else if (name == "t" && phonetic_ > 0) {
     in_sound_text_ = false;
   } else if (name == "t") {
-    if (in_text_ && !text_.Empty()) {
-      Ref<_X_STRING> part = text_.Make(app_, err);
-      if (part) units_.Append(part->Text(), err);
-    }
+    if (in_text_ && !text_.Empty()) text_.AppendTo(app_, &units_, err);
     in_text_ = false;
   } else if (name == "r" && tag->Depth() - depth_ == 1) {
     // A run without text adds no format; one without properties goes back to the cell's font,

@@ -53,8 +53,8 @@ inline int ReadAll(_XLS_DOC* doc, int limit = 10000000, int* steps = nullptr) {
 }
 
 /// Opens a compound file's bytes (which must outlive the result) on its workbook stream, as
-/// the storage filter does.
-inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes) {
+/// the storage filter does, and runs up to `steps` reading steps.
+inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes, int steps = 10000000) {
   OpenedBook o;
   int err = ERR_OK;
   Ref<_File> file = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
@@ -70,7 +70,7 @@ inline OpenedBook OpenBook(const std::vector<uint8_t>& bytes) {
       o.doc = _XLS_DOC::New(nullptr, root.get(), *entry, &err);
   }
   o.open_status = err;
-  if (o.doc) o.read_status = ReadAll(o.doc.get(), 10000000, &o.steps);
+  if (o.doc) o.read_status = ReadAll(o.doc.get(), steps, &o.steps);
   return o;
 }
 

@@ -308,6 +308,26 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
   }
 }
 
+// The stream is read as far as its records are: the first cells of a long sheet come before
+// the rest of the stream has been read.
+TEST(XlsReader, FirstStepsReadOnlyTheStartOfTheStream) {
+  constexpr int kRows = 40000;
+  BiffBuilder b;
+  const int sheet = b.AddSheet(u"Long");
+  for (int row = 0; row < kRows; ++row) b.Number(sheet, row, 0, row);
+  const std::vector<uint8_t> stream = b.Stream();
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes, 4);  // the header, the globals and a first slice of the sheet
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.Cell(0, 0, 0), u"0");
+  EXPECT_LT(o.doc->MainStream()->BytesRead(), static_cast<int64_t>(stream.size() / 4));
+  EXPECT_EQ(ReadAll(o.doc.get()), ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, kRows - 1), u"39999");
+  EXPECT_EQ(o.doc->MainStream()->BytesRead(), static_cast<int64_t>(stream.size()));
+}
+
 TEST(XlsReader, SheetWhoseOffsetIsOffStillReads) {
   BiffBuilder b;
   b.Number(b.AddSheet(u"Only"), 0, 0, 5);
