@@ -308,11 +308,13 @@ void XlsxSheetPart::EndCell(int* err) {
       }
     }
   }
-  // Every formula is compiled, whatever its result's kind; a number formula without a stored
-  // result is a number to be worked out, and stays blank when the engine cannot work it out.
+  // Every formula is compiled, whatever its result's kind. A number or text formula without a
+  // stored result is worked out (the evaluator answers either kind), and stays blank when the
+  // engine cannot work it out; a stored result of any kind stands as it is.
   Ref<_XLS_EXPRESSIONS> formula = formula_.Empty() ? nullptr : CompileFormula(err);
   if (*err) return;
-  if (!has_value_ && type_ == CellType::kNumber && formula && FormulaCell::CanEvaluate(formula.get()))
+  const bool worked_out = type_ == CellType::kNumber || type_ == CellType::kFormulaText;
+  if (!has_value_ && worked_out && formula && FormulaCell::CanEvaluate(formula.get()))
     cell = XlsCell::Number(col_, xf_, 0);
   if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
