@@ -551,6 +551,21 @@ TEST(CellText, ALongTextKeepsThePartItsBoxShows) {
     const int from = c.where == kHead ? 0 : c.where == kTail ? n - part.count : (n - part.count) / 2;
     EXPECT_NEAR(part.from, from, c.h_align == XF_H_CENTER ? 1 : 0);
   }
+  // Lines cut from inside a text start after a line feed, or else a space, before the cut.
+  {
+    std::u16string words = text;
+    words[n - lines - 7] = u' ';
+    words[n - lines - 30] = u'\n';
+    words[n - lines - 3] = u' ';
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_BOTTOM));
+    xf->wrap = true;
+    TextPart part = ShownPart(box.text->Fonts(), xf, box.Font(), U(words), {}, w, h, kScale, &box.b.err);
+    EXPECT_EQ(part.from, n - lines - 29);
+    EXPECT_EQ(part.from + part.count, n);
+    words[n - lines - 30] = u'x';
+    part = ShownPart(box.text->Fonts(), xf, box.Font(), U(words), {}, w, h, kScale, &box.b.err);
+    EXPECT_EQ(part.from, n - lines - 2);
+  }
   // A short text is kept whole.
   const TextPart part = ShownPart(box.text->Fonts(), box.b.XfAt(box.b.Xf(XF_H_RIGHT)), box.Font(),
                                   U(text.substr(0, 200)), {}, 10, 10, kScale, &box.b.err);
