@@ -322,7 +322,9 @@ void XlsxSheetPart::EndCell(int* err) {
 }
 
 Ref<_X_STRING> XlsxSheetPart::ShownText(Ref<_X_STRING> text, int* err) {
-  // A cell shows no more than its first units; a longer stored result would only cost memory.
+  // Only the first units of a cell's own text are kept: sheets that repeat long results over
+  // thousands of cells would otherwise hold more text than memory allows. The page, the host's
+  // cell text and search all see that first part (shared strings are kept whole).
   if (!text || text->Length() <= kShownUnits) return text;
   Ref<_X_STRING> shown = _X_STRING::New(app(), text->Text().first(kShownUnits), err);
   for (const TextRun& run : text->Runs()) {

@@ -60,7 +60,8 @@ class XlsxSheetPart final : public XlsxPart {
   void StartHeaderFooter(_XML_Element_Tag* tag);
   void EndHeaderFooterText(int* err);
   void EndHeaderFooter(int* err);
-  /// The text a cell of its own shows: at most `kShownUnits` units of it.
+  /// A cell's own text (inline, formula result or date) as the sheet keeps it: its first
+  /// `kShownUnits` units at most.
   static constexpr int kShownUnits = 1024;
   Ref<_X_STRING> ShownText(Ref<_X_STRING> text, int* err);
   /// The cell's formula as tokens; null for one the engine does not read.
