@@ -4,6 +4,7 @@
 #include "graphics/device/image_dc.h"
 #include "sheet/draw/sheet_drawer.h"
 
+#include "xlsx/worksheet/sheet_part.h"
 #include "xlsx/worksheet/table_part.h"
 #include "xlsx_fixture.h"
 
@@ -367,20 +368,22 @@ TEST(XlsxSheet, TablesPaintTheirStyleAndBorderOnTheCells) {
 namespace zq {
 namespace {
 
-TEST(XlsxSheet, ACellKeepsNoMoreTextThanItShows) {
+TEST(XlsxSheet, ACellKeepsItsWholeTextWhileTheSheetsBudgetLasts) {
   const std::string long_text(3000, 'a');
+  const std::string huge_text(XlsxSheetPart::kOwnTextUnits, 'b');
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"L"});
   parts["xl/worksheets/sheet1.xml"] =
       Worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2</f><v>" + long_text +
-                "</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>" + long_text +
-                "</t></is></c><c r=\"C1\" t=\"str\"><v>short</v></c></row></sheetData>");
+                "</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>" + huge_text +
+                "</t></is></c><c r=\"C1\" t=\"str\"><v>short</v></c><c r=\"D1\" t=\"str\"><v>" + long_text +
+                "</v></c></row></sheetData>");
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   struct Case {
     int col, length;
-  } cases[] = {{0, 1024}, {1, 1024}, {2, 5}};
+  } cases[] = {{0, 3000}, {1, XlsxSheetPart::kShownUnits}, {2, 5}, {3, 3000}};
   for (const Case& c : cases) {
     const _X_STRING* text = sheet->CellString(*sheet->FindCell(0, c.col));
     ASSERT_TRUE(text) << c.col;

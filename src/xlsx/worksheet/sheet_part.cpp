@@ -322,10 +322,15 @@ void XlsxSheetPart::EndCell(int* err) {
 }
 
 Ref<_X_STRING> XlsxSheetPart::ShownText(Ref<_X_STRING> text, int* err) {
-  // Only the first units of a cell's own text are kept: sheets that repeat long results over
-  // thousands of cells would otherwise hold more text than memory allows. The page, the host's
-  // cell text and search all see that first part (shared strings are kept whole).
-  if (!text || text->Length() <= kShownUnits) return text;
+  // A cell's own text is kept whole while the sheet's own texts stay within their budget. Past
+  // it (sheets that repeat long results over thousands of cells would hold more text than memory
+  // allows) only the first units are kept, which the page, the host's cell text and search then
+  // see; shared strings are kept whole.
+  if (!text) return text;
+  if (text->Length() <= kShownUnits || own_text_units_ + text->Length() <= kOwnTextUnits) {
+    own_text_units_ += text->Length();
+    return text;
+  }
   Ref<_X_STRING> shown = _X_STRING::New(app(), text->Text().first(kShownUnits), err);
   for (const TextRun& run : text->Runs()) {
     if (*err || run.pos >= kShownUnits) break;
