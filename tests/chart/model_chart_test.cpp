@@ -124,12 +124,15 @@ TEST(ChartModel, AxisSides) {
       // Crossing at the maximum puts the secondary axis on the left, where the primary is:
       // it moves to the other side instead of vanishing.
       {"crosses at maximum", 0, true, 2, CHART_SIDE_LEFT, CHART_SIDE_BOTTOM, CHART_SIDE_RIGHT},
+      // Bars put a secondary value axis on the top, whichever end it crosses.
+      {"bars with a second axis", 1, true, 0, CHART_SIDE_BOTTOM, CHART_SIDE_LEFT, CHART_SIDE_TOP},
+      {"bars crossing at maximum", 1, true, 2, CHART_SIDE_BOTTOM, CHART_SIDE_LEFT, CHART_SIDE_TOP},
   };
   for (const Case& c : cases) {
     ChartBuilder b(Bar(c.bar_flags));
     b.Series({1, 2});
     if (c.secondary) {
-      b.Series({3, 4}).Secondary(Bar(0));
+      b.Series({3, 4}).Secondary(Bar(c.bar_flags));
       b.chart()->secondary_group->category_axis->SetCatSerRange(
           _XLS_CATSERRANGE::New(nullptr, 1, 1, 1, c.cross_flags, &err).get());
     }
@@ -140,7 +143,7 @@ TEST(ChartModel, AxisSides) {
     EXPECT_EQ(chart->primary_group->category_axis->axis_side, c.category_side) << c.what;
     if (c.secondary) {
       EXPECT_EQ(chart->secondary_group->value_axis->axis_side, c.second_side) << c.what;
-      EXPECT_NE(chart->secondary_group->value_axis->label_side, CHART_SIDE_NONE) << c.what;
+      EXPECT_EQ(chart->secondary_group->value_axis->label_side, c.second_side) << c.what;
     }
   }
 }

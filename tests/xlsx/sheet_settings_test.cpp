@@ -4,6 +4,7 @@
 #include "graphics/device/image_dc.h"
 #include "sheet/draw/sheet_drawer.h"
 
+#include "xlsx/worksheet/sheet_part.h"
 #include "xlsx/worksheet/table_part.h"
 #include "xlsx_fixture.h"
 
@@ -56,7 +57,10 @@ TEST(XlsxSheet, FormulasWithoutAStoredResultAreWorkedOut) {
       "<sheetData><row r=\"1\"><c r=\"A1\"><v>-4</v></c></row>"
       "<row r=\"2\" outlineLevel=\"2\" collapsed=\"1\"><c r=\"A2\"><f>ABS(A1)</f></c>"
       "<c r=\"B2\"><f>ABS(A1)+1</f></c><c r=\"C2\" t=\"str\"><f>ABS(A1)</f><v>text</v></c>"
-      "<c r=\"D2\" ph=\"1\"><v>1</v></c></row></sheetData>");
+      "<c r=\"D2\" ph=\"1\"><v>1</v></c><c r=\"E2\" t=\"b\"><f>ABS(A1)</f><v>1</v></c>"
+      "<c r=\"F2\" t=\"e\"><f>ABS(A1)</f><v>#N/A</v></c>"
+      "<c r=\"G2\" t=\"str\"><f>CONCATENATE(\"a\",\"b\")</f></c>"
+      "<c r=\"H2\" t=\"str\"><f>CONCATENATE(\"a\",\"b\")</f><v/></c></row></sheetData>");
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   _Xls_Sheet* sheet = read.Book()->SheetAt(0);
@@ -66,6 +70,13 @@ TEST(XlsxSheet, FormulasWithoutAStoredResultAreWorkedOut) {
   EXPECT_TRUE(sheet->FindCell(1, 1)->IsBlank());
   // A text result keeps the text stored with it.
   EXPECT_EQ(read.Cell(0, 2, 1), u"text");
+  // Stored results of every kind stand; a text formula without one is worked out, and an empty
+  // stored text stays empty.
+  struct Result {
+    int col;
+    const char16_t* shown;
+  } results[] = {{4, u"TRUE"}, {5, u"#N/A"}, {6, u"ab"}, {7, u""}};
+  for (const Result& r : results) EXPECT_EQ(read.Shown(0, r.col, 1), r.shown) << r.col;
   EXPECT_TRUE(sheet->FindCell(1, 3)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(sheet->FindCell(1, 2)->Has(XlsCell::kPhonetic));
   const _XLS_ROW* row = sheet->FindRow(1);
@@ -357,20 +368,22 @@ TEST(XlsxSheet, TablesPaintTheirStyleAndBorderOnTheCells) {
 namespace zq {
 namespace {
 
-TEST(XlsxSheet, ACellKeepsNoMoreTextThanItShows) {
+TEST(XlsxSheet, ACellKeepsItsWholeTextWhileTheSheetsBudgetLasts) {
   const std::string long_text(3000, 'a');
+  const std::string huge_text(XlsxSheetPart::kOwnTextUnits, 'b');
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"L"});
   parts["xl/worksheets/sheet1.xml"] =
       Worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2</f><v>" + long_text +
-                "</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>" + long_text +
-                "</t></is></c><c r=\"C1\" t=\"str\"><v>short</v></c></row></sheetData>");
+                "</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>" + huge_text +
+                "</t></is></c><c r=\"C1\" t=\"str\"><v>short</v></c><c r=\"D1\" t=\"str\"><v>" + long_text +
+                "</v></c></row></sheetData>");
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   struct Case {
     int col, length;
-  } cases[] = {{0, 1024}, {1, 1024}, {2, 5}};
+  } cases[] = {{0, 3000}, {1, XlsxSheetPart::kShownUnits}, {2, 5}, {3, 3000}};
   for (const Case& c : cases) {
     const _X_STRING* text = sheet->CellString(*sheet->FindCell(0, c.col));
     ASSERT_TRUE(text) << c.col;

@@ -213,6 +213,13 @@ void _XLS_CHART::CalcSecondaryValueSide(int primary_side, int primary_label) {
   if (w->ShowValue()) {
     side = !s->category_axis || s->category_axis->ValuePosLow() ? CHART_SIDE_RIGHT : CHART_SIDE_LEFT;
     label = ValueLabelSide(*w, side);
+    // Bars turn the secondary axis as they turn the primary one, its own near side (left)
+    // becoming the top: left to itself, the axis would lie across the plot with its labels over
+    // the primary's.
+    if (s->RotateChartType()) {
+      side = side == CHART_SIDE_LEFT ? CHART_SIDE_TOP : CHART_SIDE_BOTTOM;
+      if (label) label = label == CHART_SIDE_LEFT ? CHART_SIDE_TOP : CHART_SIDE_BOTTOM;
+    }
     // A secondary axis that would share the primary's side goes to the other one, its labels
     // with it (a right-hand axis whose category axis crosses at the maximum lands here).
     if (side == primary_side) {

@@ -191,13 +191,38 @@ TextPart ShownPart(_XLS_CELL_FONT* fonts, const _X_XF_STYLE* xf, _X_FONT* font,
   const int64_t wide = std::max(w, 0) + int64_t{1}, high = std::max(h, 0) + int64_t{1};
   constexpr int kPoint = 600 / 72;  // the least height of a line, in document units
   auto head = [&](int64_t units) { return TextPart{0, static_cast<int>(std::min<int64_t>(n, units))}; };
+  // Lines cut from inside a text break as the whole text does once they start where a line
+  // can: the part reaches back to the nearest line feed, else space, no further than its length.
+  auto lines_from = [&](int from, int end) {
+    int space = -1;
+    for (int i = from, stop = std::max(0, from - (end - from)); i > stop; --i) {
+      if (text[i - 1] == '\n') return TextPart{i, end - i};
+      if (space < 0 && text[i - 1] == ' ') space = i;
+    }
+    return space < 0 ? TextPart{from, end - from} : TextPart{space, end - space};
+  };
+  auto end_part = [&](int64_t units) {
+    const int count = static_cast<int>(std::min<int64_t>(n, units));
+    return lines_from(n - count, n);
+  };
+  auto mid_part = [&](int64_t units) {
+    const int count = static_cast<int>(std::min<int64_t>(n, units));
+    return lines_from((n - count) / 2, (n - count) / 2 + count);
+  };
   if (!xf) return head(wide);
   const int rotation = xf->Stacked() ? 0 : xf->Rotate();
   const bool lines = xf->wrap || xf->h_align == XF_H_JUSTIFY || xf->h_align == XF_H_DISTRIBUTED ||
                      xf->v_align == XF_V_JUSTIFY || xf->v_align == XF_V_DISTRIBUTED;
   const bool across = rotation > 44 || rotation < -44;
   if (xf->Stacked()) return head((high / kPoint + 1) * (wide / kPoint + 1));
-  if (lines) return head((across ? high : wide) * ((across ? wide : high) / kPoint + 1));
+  if (lines) {
+    const int64_t count = (across ? high : wide) * ((across ? wide : high) / kPoint + 1);
+    // Level lines taller than their box stand on its bottom edge, or about its middle: what
+    // shows is their end, or their middle.
+    if (!rotation && xf->v_align == XF_V_BOTTOM) return end_part(count);
+    if (!rotation && xf->v_align == XF_V_CENTER) return mid_part(count);
+    return head(count);
+  }
   // Shrunk text may go down to one percent of its size.
   if (xf->shrink) return head(wide * 100);
   if (rotation) return head(std::max(wide, high));

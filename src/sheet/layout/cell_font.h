@@ -81,9 +81,9 @@ class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
 
 /// The units [from, from + count) of a cell's text that a box of `w` x `h` document units can
 /// show under `xf`, at most. A character is at least one unit wide and one point high, so a
-/// text longer than its box could hold is cut to the part that can be seen (the start, the end
-/// of right-aligned text, the middle of centred text); a shorter text, and any of 256 units or
-/// fewer, is kept whole.
+/// text longer than its box could hold is cut to the part that can be seen (the start; the end
+/// of right-aligned text and of level lines on the bottom; the middle of centred text and of
+/// level lines centred upright); a shorter text, and any of 256 units or fewer, is kept whole.
 struct TextPart {
   int from = 0, count = 0;
 };

@@ -308,11 +308,13 @@ void XlsxSheetPart::EndCell(int* err) {
       }
     }
   }
-  // Every formula is compiled, whatever its result's kind; a number formula without a stored
-  // result is a number to be worked out, and stays blank when the engine cannot work it out.
+  // Every formula is compiled, whatever its result's kind. A number or text formula without a
+  // stored result is worked out (the evaluator answers either kind), and stays blank when the
+  // engine cannot work it out; a stored result of any kind stands as it is.
   Ref<_XLS_EXPRESSIONS> formula = formula_.Empty() ? nullptr : CompileFormula(err);
   if (*err) return;
-  if (!has_value_ && type_ == CellType::kNumber && formula && FormulaCell::CanEvaluate(formula.get()))
+  const bool worked_out = type_ == CellType::kNumber || type_ == CellType::kFormulaText;
+  if (!has_value_ && worked_out && formula && FormulaCell::CanEvaluate(formula.get()))
     cell = XlsCell::Number(col_, xf_, 0);
   if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
@@ -320,8 +322,15 @@ void XlsxSheetPart::EndCell(int* err) {
 }
 
 Ref<_X_STRING> XlsxSheetPart::ShownText(Ref<_X_STRING> text, int* err) {
-  // A cell shows no more than its first units; a longer stored result would only cost memory.
-  if (!text || text->Length() <= kShownUnits) return text;
+  // A cell's own text is kept whole while the sheet's own texts stay within their budget. Past
+  // it (sheets that repeat long results over thousands of cells would hold more text than memory
+  // allows) only the first units are kept, which the page, the host's cell text and search then
+  // see; shared strings are kept whole.
+  if (!text) return text;
+  if (text->Length() <= kShownUnits || own_text_units_ + text->Length() <= kOwnTextUnits) {
+    own_text_units_ += text->Length();
+    return text;
+  }
   Ref<_X_STRING> shown = _X_STRING::New(app(), text->Text().first(kShownUnits), err);
   for (const TextRun& run : text->Runs()) {
     if (*err || run.pos >= kShownUnits) break;

@@ -18,6 +18,9 @@ class XlsxSheetPart final : public XlsxPart {
     return Make<XlsxSheetPart>(app, err, viewer, sheet);
   }
   void Construct(_7_X_VIEWER* viewer, _Xls_Sheet* sheet, int* err);
+  /// The units of their own texts a sheet's cells keep whole, and what a cell keeps beyond them.
+  static constexpr int64_t kOwnTextUnits = int64_t{1} << 22;
+  static constexpr int kShownUnits = 1024;
   void destruct() override;
 
   /// The parts the sheet names, read after it: its drawing, its legacy (VML) drawing, its
@@ -60,8 +63,8 @@ class XlsxSheetPart final : public XlsxPart {
   void StartHeaderFooter(_XML_Element_Tag* tag);
   void EndHeaderFooterText(int* err);
   void EndHeaderFooter(int* err);
-  /// The text a cell of its own shows: at most `kShownUnits` units of it.
-  static constexpr int kShownUnits = 1024;
+  /// A cell's own text (inline, formula result or date) as the sheet keeps it: whole while the
+  /// sheet's own texts stay within `kOwnTextUnits`, afterwards its first `kShownUnits` units.
   Ref<_X_STRING> ShownText(Ref<_X_STRING> text, int* err);
   /// The cell's formula as tokens; null for one the engine does not read.
   Ref<_XLS_EXPRESSIONS> CompileFormula(int* err);
@@ -91,6 +94,7 @@ class XlsxSheetPart final : public XlsxPart {
   int hf_text_ = -1;
   XlsxText hf_;
   bool different_first_ = false, different_odd_even_ = false;
+  int64_t own_text_units_ = 0;  // the units of the cells' own texts kept so far
 };
 
 }  // namespace zq

@@ -8,6 +8,7 @@
 
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
+#include "sheet/layout/cell_font.h"
 #include "sheet/layout/layout_fixture.h"
 
 namespace zq {
@@ -507,6 +508,69 @@ TEST(CellText, StackedColumnsSpreadTheirWords) {
       EXPECT_NEAR(bottom, length, 2) << c.v_align;
     }
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A long text is cut to the part its box shows: where the layout anchors it, at its start, its
+// end or its middle.
+TEST(CellText, ALongTextKeepsThePartItsBoxShows) {
+  Box box;
+  std::u16string text(2000, u'a');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(u'a' + i % 26);
+  const int n = static_cast<int>(text.size()), w = 100, h = 40;
+  const int lines = (w + 1) * ((h + 1) / (600 / 72) + 1);  // what wrapped lines can hold at most
+  constexpr int kScale = 10000;
+  enum Where { kHead, kTail, kMiddle };
+  struct Case {
+    int h_align, v_align;
+    bool wrap;
+    Where where;
+    int count;  // 0: as measured, less than the text
+  } cases[] = {
+      {XF_H_LEFT, XF_V_BOTTOM, false, kHead, 0},      {XF_H_GENERAL, XF_V_TOP, false, kHead, 0},
+      {XF_H_RIGHT, XF_V_BOTTOM, false, kTail, 0},     {XF_H_CENTER, XF_V_BOTTOM, false, kMiddle, 0},
+      {XF_H_LEFT, XF_V_TOP, true, kHead, lines},      {XF_H_RIGHT, XF_V_BOTTOM, true, kTail, lines},
+      {XF_H_LEFT, XF_V_CENTER, true, kMiddle, lines}, {XF_H_LEFT, XF_V_JUSTIFY, false, kHead, lines},
+  };
+  for (const Case& c : cases) {
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(c.h_align, c.v_align));
+    xf->wrap = c.wrap;
+    const TextPart part = ShownPart(box.text->Fonts(), xf, box.Font(), U(text), {}, w, h, kScale, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    SCOPED_TRACE(::testing::Message() << c.h_align << " " << c.v_align << " " << c.wrap);
+    if (c.count) {
+      EXPECT_EQ(part.count, c.count);
+    }
+    EXPECT_GT(part.count, 0);
+    EXPECT_LT(part.count, n);
+    const int from = c.where == kHead ? 0 : c.where == kTail ? n - part.count : (n - part.count) / 2;
+    EXPECT_NEAR(part.from, from, c.h_align == XF_H_CENTER ? 1 : 0);
+  }
+  // Lines cut from inside a text start after a line feed, or else a space, before the cut.
+  {
+    std::u16string words = text;
+    words[n - lines - 7] = u' ';
+    words[n - lines - 30] = u'\n';
+    words[n - lines - 3] = u' ';
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_BOTTOM));
+    xf->wrap = true;
+    TextPart part = ShownPart(box.text->Fonts(), xf, box.Font(), U(words), {}, w, h, kScale, &box.b.err);
+    EXPECT_EQ(part.from, n - lines - 29);
+    EXPECT_EQ(part.from + part.count, n);
+    words[n - lines - 30] = u'x';
+    part = ShownPart(box.text->Fonts(), xf, box.Font(), U(words), {}, w, h, kScale, &box.b.err);
+    EXPECT_EQ(part.from, n - lines - 2);
+  }
+  // A short text is kept whole.
+  const TextPart part = ShownPart(box.text->Fonts(), box.b.XfAt(box.b.Xf(XF_H_RIGHT)), box.Font(),
+                                  U(text.substr(0, 200)), {}, 10, 10, kScale, &box.b.err);
+  EXPECT_EQ(part.from, 0);
+  EXPECT_EQ(part.count, 200);
 }
 
 }  // namespace
