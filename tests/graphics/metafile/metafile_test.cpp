@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/limits.h"
+#include "base/platform/memory.h"
 #include "graphics/geometry/dc_path.h"
 #include "graphics/geometry/scanner.h"
 #include "graphics/image/image_registry.h"
@@ -200,6 +202,48 @@ TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
   twice.Record(33, {}).Record(34, {-1}).Record(34, {-1});
   EXPECT_FALSE(Play(twice.Finish()));
   EXPECT_EQ(status_, ERR_NOT_FOUND);
+}
+
+// Saved states cost a bounded amount whatever a picture asks: saves beyond the depth limit are only
+// counted, and a saved state shares its clip with the current one until either changes it.
+TEST_F(MetafileTest, SavedStatesAreBounded) {
+  Emf deep;
+  deep.Record(30, {0, 0, 500, 500});
+  for (int i = 0; i < 1000000; ++i) deep.Record(33, {});
+  deep.Record(43, {0, 0, 10, 10});
+  const uint64_t before = ext_bytes_in_use();
+  _EMF_DRAW* d = Play(deep.Finish());
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->items.Size(), 1);
+  EXPECT_LT(ext_bytes_in_use() - before, uint64_t{16} << 20);  // the file's own 8 MB and little more
+  job_.reset();
+
+  // Past the limit, restores still pair with their saves: the pen of the outermost state comes back.
+  const int saves = limits::kMetafileSaveDepth + 5;
+  auto balanced = [&](int restores) {
+    Emf emf;
+    emf.Record(38, {1, 0, 1, 0, 0x11}).Record(38, {2, 0, 1, 0, 0x22}).Record(37, {1});
+    for (int i = 0; i < saves; ++i) emf.Record(33, {});
+    emf.Record(37, {2});
+    for (int i = 0; i < restores; ++i) emf.Record(34, {-1});
+    return emf.Record(27, {0, 0}).Record(54, {10, 0}).Finish();
+  };
+  d = Play(balanced(saves));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->pen->colour, 0x11);
+  EXPECT_FALSE(Play(balanced(saves + 1)));
+  EXPECT_EQ(status_, ERR_NOT_FOUND);
+
+  // A clip narrowed after a save leaves the saved one whole.
+  Emf clip;
+  clip.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(30, {0, 0, 400, 400});
+  clip.Record(33, {}).Record(30, {0, 0, 100, 100}).Record(43, {0, 0, 300, 300});
+  clip.Record(34, {-1}).Record(43, {0, 0, 300, 300});
+  d = Play(clip.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->right, 100 * kSub);
+  EXPECT_EQ(DrawAt(d, 1)->clip->region->right, 400 * kSub);
 }
 
 TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
