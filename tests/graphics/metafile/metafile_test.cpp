@@ -486,6 +486,37 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->align, TEXT_ALIGN_LEFT);
 }
 
+// A picture placed inside another: the outer one halves its viewport and clips to a quarter, the
+// inner one sets its own window. The inner picture fills that quarter, neither shrunk nor moved.
+TEST_F(MetafileTest, WmfPictureInsideAnotherFillsItsPlace) {
+  Wmf wmf(true);
+  wmf.Record(0x020C, {1000, 2000})  // the outer window: 2000 x 1000 (y, x)
+      .Record(0x02FA, {0, 1, 0, 0, 0})
+      .Record(0x012D, {0})
+      .Record(0x0214, {0, 0})
+      .Record(0x0213, {1000, 2000})  // a diagonal over the whole
+      .Record(0x001E, {})
+      .Record(0x0416, {1000, 2000, 500, 1000})  // clip to the lower right quarter (b, r, t, l)
+      .Record(0x0412, {2, 1, 2, 1})             // the viewport halved (yd, yn, xd, xn)
+      .Record(0x020B, {-100, -100})             // the inner window: its origin at the quarter
+      .Record(0x020C, {100, 100})
+      .Record(0x02FC, {0, 0xFF, 0, 0})
+      .Record(0x012D, {2})
+      .Record(0x041B, {100, 100, 0, 0})  // the inner content, all of its window
+      .Record(0x0127, {-1});
+  _EMF_DRAW* d = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(d->right, 21600);
+  EXPECT_EQ(d->bottom, 21600);
+  _EMF_ITEM_DRAW* inner = DrawAt(d, 1);
+  ASSERT_TRUE(inner && inner->clip && inner->clip->region);
+  for (int v : {inner->left, inner->top, inner->clip->region->left, inner->clip->region->top})
+    EXPECT_EQ(v, 10800);
+  for (int v : {inner->right, inner->bottom, inner->clip->region->right, inner->clip->region->bottom})
+    EXPECT_EQ(v, 21600);
+}
+
 TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   // A 2 x 2 one-bit packed DIB: header, black and white palette, two padded rows (bottom first).
   const std::initializer_list<int> brush = {5, 0, 40, 0, 2, 0, 2, 0, 1, 1,      0,      0,      0, 0,      0,
