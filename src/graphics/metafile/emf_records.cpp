@@ -175,6 +175,7 @@ void _EMF_DECODER::ChangeExtents(Change change, int* err) {
 }
 
 void _EMF_DECODER::SetMapMode(int mode) {
+  if (mode < kMapText || mode > kMapAnisotropic) return;  // no mode: refused, the current one stays
   dc_.map_mode = mode;
   if (mode == kMapIsotropic || mode == kMapAnisotropic) return;  // the extents stay as they are
   // Units per millimetre of the fixed modes 2 to 6 (tenths and hundredths of a millimetre,

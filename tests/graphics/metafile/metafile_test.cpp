@@ -688,9 +688,9 @@ TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
 // The map mode decides what the extent records do: the plain text mode, which a picture has until
 // it says otherwise, keeps a unit a pixel; the fixed modes turn the y axis up.
 TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
-  auto play = [&](std::initializer_list<int> mode) {
+  auto play = [&](std::initializer_list<int> modes) {
     Emf emf(0, 0, 1000, 1000);
-    if (mode.size()) emf.Record(17, mode);
+    for (int mode : modes) emf.Record(17, {mode});
     emf.Record(9, {2388, 761});  // a window extent without a viewport
     emf.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {0, 0, 200, 100});
     emf.Begin(82).I32(1).I32(-100);
@@ -718,6 +718,10 @@ TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
 
   // The scalable mode takes the extent: 2388 units on a one-pixel viewport.
   d = play({8});
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
+  // A mode that is none of the eight is refused: the scalable one stays.
+  d = play({8, 0});
   ASSERT_EQ(status_, 0);
   EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
 }
