@@ -609,6 +609,27 @@ TEST_F(MetafileTest, FrameIsComparedInDevicePixels) {
   EXPECT_EQ(d->right, 10 * kSub);  // nowhere near such a frame
 }
 
+// A picture of labels alone (an object's icon whose picture is not drawn): each text record's
+// bounds give the text's width, so the labels fill the frame instead of their start points alone.
+TEST_F(MetafileTest, TextBoundsCountTowardsTheFrame) {
+  Emf emf(0, 0, 10000, 6000);  // 100 x 60 mm: 1000 x 600 pixels at 10 a millimetre
+  for (int line : {0, 1}) {
+    const int top = 300 + 120 * line;
+    emf.Begin(84);
+    for (int v :
+         {100 - 100 * line, top, 900 + 100 * line, top + 110, 1, 0, 0, 100 - 100 * line, top, 1, 76, 0})
+      emf.I32(v);
+    for (int i = 0; i < 5; ++i) emf.I32(0);
+    emf.I16('a').End();
+  }
+  _EMF_DRAW* d = Play(WithDevice(emf.Finish(), 1000, 600, 100, 60));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->left, 0);
+  EXPECT_EQ(d->top, 0);
+  EXPECT_EQ(d->right, 1000 * kSub);
+  EXPECT_EQ(d->bottom, 600 * kSub);
+}
+
 // The clip is kept in the drawing's space from the moment it is made: saving the state, clipping
 // again and moving the world between shapes neither clips a later shape away nor moves the clip.
 TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
