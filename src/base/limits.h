@@ -75,4 +75,8 @@ constexpr int kChartSeries = 1 << 14;
 /// thousand; a file that declares more keeps what fits and draws from that.
 constexpr int64_t kChartCachedCells = int64_t{1} << 21;
 
+/// Metafiles: drawing states saved and not yet restored. Real pictures save a few dozen deep;
+/// deeper saves are only counted, so that their restores still pair with them.
+constexpr int kMetafileSaveDepth = 1024;
+
 }  // namespace zq::limits

@@ -175,6 +175,7 @@ void _EMF_DECODER::ChangeExtents(Change change, int* err) {
 }
 
 void _EMF_DECODER::SetMapMode(int mode) {
+  if (mode < kMapText || mode > kMapAnisotropic) return;  // no mode: refused, the current one stays
   dc_.map_mode = mode;
   if (mode == kMapIsotropic || mode == kMapAnisotropic) return;  // the extents stay as they are
   // Units per millimetre of the fixed modes 2 to 6 (tenths and hundredths of a millimetre,
@@ -698,7 +699,9 @@ int _EMF_DECODER::ParseItem(int* err) {
       const int px = X(rx, ry), py = Y(rx, ry);
       const auto near = [](int64_t a, int64_t b) { return a - b <= 1 && b - a <= 1; };
       const bool boxed = near(box[0], px) && near(box[1], py) && box[2] != -1 && box[3] != -1;
-      const int given[4] = {box[0], box[1], box[0], box[3]};
+      // The bounds give the text's width too: a picture of labels alone is measured by them, not
+      // by the labels' start points (which would fit it to a sliver and draw its text too large).
+      const int given[4] = {box[0], box[1], box[2], box[3]};
       CreateTextItem(text.Span(), px, py, boxed ? given : nullptr, err);
       break;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/io/zlib.h"
+#include "base/limits.h"
 #include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
 #include "graphics/image/image_registry.h"
@@ -390,29 +391,23 @@ void _EMF_BASE_DECODER::SelectClipPath(int* err) {
   in_bracket_ = false;
   if (*err) return;
   dc_.clip = std::move(clip);
-  dc_.clip_used = false;
+  dc_.clip_used = dc_.clip_shared = false;
 }
 
 void _EMF_BASE_DECODER::SaveDC(int* err) {
   *err = ERR_OK;
-  EmfDcState copy = dc_;
-  if (dc_.clip) {
-    copy.clip = dc_.clip->Clone(err);
-    if (*err) return;
-  }
-  copy.clip_used = false;
-  if (!saved_.Add(std::move(dc_), err)) {
-    dc_ = std::move(copy);  // nothing saved; keep going with an equal state
-    return;
-  }
-  dc_ = std::move(copy);
+  if (saved_.Size() >= limits::kMetafileSaveDepth) return void(++unsaved_);
+  // Both states hold the one clip until either changes it.
+  if (dc_.clip) dc_.clip_shared = true;
+  saved_.Add(dc_, err);
 }
 
 void _EMF_BASE_DECODER::RestoreDC(int* err) {
   *err = ERR_OK;
+  EndDrawItem();
+  if (unsaved_ > 0) return void(--unsaved_);  // a state that was never kept: the current one stays
   if (saved_.Empty()) return Fail(err, ERR_NOT_FOUND);
   dc_ = saved_.Pop();
-  EndDrawItem();
 }
 
 void _EMF_BASE_DECODER::SelectObject(int index) {
@@ -449,6 +444,11 @@ void _EMF_BASE_DECODER::SelectObject(int index) {
 
 void _EMF_BASE_DECODER::CheckUsedClip(int* err) {
   *err = ERR_OK;
+  if (dc_.clip_shared) {
+    dc_.clip_shared = dc_.clip_used = false;
+    if (dc_.clip) dc_.clip = dc_.clip->Clone(err);
+    return;
+  }
   if (!dc_.clip_used) return;
   dc_.clip_used = false;
   if (dc_.clip && dc_.clip->region) {
@@ -499,7 +499,7 @@ void _EMF_BASE_DECODER::SelectClipRegion(int mode, Ref<_REGION> region, int* err
   *err = ERR_OK;
   constexpr int kAnd = 1, kOr = 2, kXor = 3, kDiff = 4, kCopy = 5;
   if (mode == kCopy || !dc_.clip) {
-    dc_.clip_used = false;
+    dc_.clip_used = dc_.clip_shared = false;
     if (!region) return dc_.clip.reset();
     dc_.clip = NewRegionClip(std::move(region), err);
     return;

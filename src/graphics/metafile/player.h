@@ -20,7 +20,8 @@ namespace zq {
 /// The drawing state of a metafile, saved and restored by its records.
 struct EmfDcState {
   Ref<_EMF_CLIP> clip;
-  bool clip_used = false;
+  bool clip_used = false;                // an item holds the clip: a change works on a copy
+  bool clip_shared = false;              // a saved state holds it too: a change works on a copy
   int wx = 0, wy = 0, wcx = 1, wcy = 1;  // window origin and extent (WMF mapping)
   int vx = 0, vy = 0, vcx = 1, vcy = 1;  // viewport origin and extent
   int bk_colour = 0xFFFFFF, bk_mode = 2, layout = 0, map_mode = 1, fill_mode = 1, rop2 = 13;
@@ -156,6 +157,7 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   Ref<_EMF_DRAW> drawing_;
   EmfDcState dc_;
   Array<EmfDcState> saved_;
+  int unsaved_ = 0;  // saves beyond the depth limit, counted only
   EmfObjectTable objects_{nullptr};
   Ref<_EMF_OBJECT_POOL> pool_;
   Ref<_EMF_BRUSH> stock_brushes_[6];

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/limits.h"
+#include "base/platform/memory.h"
 #include "graphics/geometry/dc_path.h"
 #include "graphics/geometry/scanner.h"
 #include "graphics/image/image_registry.h"
@@ -200,6 +202,48 @@ TEST_F(MetafileTest, SaveRestoreAndWorldTransform) {
   twice.Record(33, {}).Record(34, {-1}).Record(34, {-1});
   EXPECT_FALSE(Play(twice.Finish()));
   EXPECT_EQ(status_, ERR_NOT_FOUND);
+}
+
+// Saved states cost a bounded amount whatever a picture asks: saves beyond the depth limit are only
+// counted, and a saved state shares its clip with the current one until either changes it.
+TEST_F(MetafileTest, SavedStatesAreBounded) {
+  Emf deep;
+  deep.Record(30, {0, 0, 500, 500});
+  for (int i = 0; i < 1000000; ++i) deep.Record(33, {});
+  deep.Record(43, {0, 0, 10, 10});
+  const uint64_t before = ext_bytes_in_use();
+  _EMF_DRAW* d = Play(deep.Finish());
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->items.Size(), 1);
+  EXPECT_LT(ext_bytes_in_use() - before, uint64_t{16} << 20);  // the file's own 8 MB and little more
+  job_.reset();
+
+  // Past the limit, restores still pair with their saves: the pen of the outermost state comes back.
+  const int saves = limits::kMetafileSaveDepth + 5;
+  auto balanced = [&](int restores) {
+    Emf emf;
+    emf.Record(38, {1, 0, 1, 0, 0x11}).Record(38, {2, 0, 1, 0, 0x22}).Record(37, {1});
+    for (int i = 0; i < saves; ++i) emf.Record(33, {});
+    emf.Record(37, {2});
+    for (int i = 0; i < restores; ++i) emf.Record(34, {-1});
+    return emf.Record(27, {0, 0}).Record(54, {10, 0}).Finish();
+  };
+  d = Play(balanced(saves));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->pen->colour, 0x11);
+  EXPECT_FALSE(Play(balanced(saves + 1)));
+  EXPECT_EQ(status_, ERR_NOT_FOUND);
+
+  // A clip narrowed after a save leaves the saved one whole.
+  Emf clip;
+  clip.Record(39, {1, 0, 0xFF, 0}).Record(37, {1}).Record(30, {0, 0, 400, 400});
+  clip.Record(33, {}).Record(30, {0, 0, 100, 100}).Record(43, {0, 0, 300, 300});
+  clip.Record(34, {-1}).Record(43, {0, 0, 300, 300});
+  d = Play(clip.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(DrawAt(d, 0)->clip->region->right, 100 * kSub);
+  EXPECT_EQ(DrawAt(d, 1)->clip->region->right, 400 * kSub);
 }
 
 TEST_F(MetafileTest, WindowAndViewportMapItemsWhenFinished) {
@@ -442,6 +486,37 @@ TEST_F(MetafileTest, WmfMappingObjectsAndText) {
   EXPECT_EQ(t->align, TEXT_ALIGN_LEFT);
 }
 
+// A picture placed inside another: the outer one halves its viewport and clips to a quarter, the
+// inner one sets its own window. The inner picture fills that quarter, neither shrunk nor moved.
+TEST_F(MetafileTest, WmfPictureInsideAnotherFillsItsPlace) {
+  Wmf wmf(true);
+  wmf.Record(0x020C, {1000, 2000})  // the outer window: 2000 x 1000 (y, x)
+      .Record(0x02FA, {0, 1, 0, 0, 0})
+      .Record(0x012D, {0})
+      .Record(0x0214, {0, 0})
+      .Record(0x0213, {1000, 2000})  // a diagonal over the whole
+      .Record(0x001E, {})
+      .Record(0x0416, {1000, 2000, 500, 1000})  // clip to the lower right quarter (b, r, t, l)
+      .Record(0x0412, {2, 1, 2, 1})             // the viewport halved (yd, yn, xd, xn)
+      .Record(0x020B, {-100, -100})             // the inner window: its origin at the quarter
+      .Record(0x020C, {100, 100})
+      .Record(0x02FC, {0, 0xFF, 0, 0})
+      .Record(0x012D, {2})
+      .Record(0x041B, {100, 100, 0, 0})  // the inner content, all of its window
+      .Record(0x0127, {-1});
+  _EMF_DRAW* d = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(d->right, 21600);
+  EXPECT_EQ(d->bottom, 21600);
+  _EMF_ITEM_DRAW* inner = DrawAt(d, 1);
+  ASSERT_TRUE(inner && inner->clip && inner->clip->region);
+  for (int v : {inner->left, inner->top, inner->clip->region->left, inner->clip->region->top})
+    EXPECT_EQ(v, 10800);
+  for (int v : {inner->right, inner->bottom, inner->clip->region->right, inner->clip->region->bottom})
+    EXPECT_EQ(v, 21600);
+}
+
 TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   // A 2 x 2 one-bit packed DIB: header, black and white palette, two padded rows (bottom first).
   const std::initializer_list<int> brush = {5, 0, 40, 0, 2, 0, 2, 0, 1, 1,      0,      0,      0, 0,      0,
@@ -534,6 +609,27 @@ TEST_F(MetafileTest, FrameIsComparedInDevicePixels) {
   EXPECT_EQ(d->right, 10 * kSub);  // nowhere near such a frame
 }
 
+// A picture of labels alone (an object's icon whose picture is not drawn): each text record's
+// bounds give the text's width, so the labels fill the frame instead of their start points alone.
+TEST_F(MetafileTest, TextBoundsCountTowardsTheFrame) {
+  Emf emf(0, 0, 10000, 6000);  // 100 x 60 mm: 1000 x 600 pixels at 10 a millimetre
+  for (int line : {0, 1}) {
+    const int top = 300 + 120 * line;
+    emf.Begin(84);
+    for (int v :
+         {100 - 100 * line, top, 900 + 100 * line, top + 110, 1, 0, 0, 100 - 100 * line, top, 1, 76, 0})
+      emf.I32(v);
+    for (int i = 0; i < 5; ++i) emf.I32(0);
+    emf.I16('a').End();
+  }
+  _EMF_DRAW* d = Play(WithDevice(emf.Finish(), 1000, 600, 100, 60));
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(d->left, 0);
+  EXPECT_EQ(d->top, 0);
+  EXPECT_EQ(d->right, 1000 * kSub);
+  EXPECT_EQ(d->bottom, 600 * kSub);
+}
+
 // The clip is kept in the drawing's space from the moment it is made: saving the state, clipping
 // again and moving the world between shapes neither clips a later shape away nor moves the clip.
 TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
@@ -613,9 +709,9 @@ TEST_F(MetafileTest, ClipsSurviveSavesAndWorldChanges) {
 // The map mode decides what the extent records do: the plain text mode, which a picture has until
 // it says otherwise, keeps a unit a pixel; the fixed modes turn the y axis up.
 TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
-  auto play = [&](std::initializer_list<int> mode) {
+  auto play = [&](std::initializer_list<int> modes) {
     Emf emf(0, 0, 1000, 1000);
-    if (mode.size()) emf.Record(17, mode);
+    for (int mode : modes) emf.Record(17, {mode});
     emf.Record(9, {2388, 761});  // a window extent without a viewport
     emf.Record(39, {1, 0, 0, 0}).Record(37, {1}).Record(43, {0, 0, 200, 100});
     emf.Begin(82).I32(1).I32(-100);
@@ -643,6 +739,10 @@ TEST_F(MetafileTest, MapModeDecidesWhetherExtentsScale) {
 
   // The scalable mode takes the extent: 2388 units on a one-pixel viewport.
   d = play({8});
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
+  // A mode that is none of the eight is refused: the scalable one stays.
+  d = play({8, 0});
   ASSERT_EQ(status_, 0);
   EXPECT_EQ(DrawAt(d, 0)->right, 200 * kSub / 2388);
 }
