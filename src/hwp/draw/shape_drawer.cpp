@@ -348,8 +348,8 @@ bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, 
   const Box b = ShapeBounds(item, m, *path);
   *x = b.left;
   *y = b.top;
-  *width = b.right - b.left;
-  *height = b.bottom - b.top;
+  *width = ClampToInt(int64_t{b.right} - b.left);
+  *height = ClampToInt(int64_t{b.bottom} - b.top);
   return true;
 }
 
@@ -378,9 +378,10 @@ void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_IT
   if (*err || path->Length() == 0) return;
   HwpTransformPath(m, path.get());
   const Box b = ShapeBounds(item, m, *path);
-  const int margin = 64;  // room for wide lines and arrowheads
-  if (!dc->TestClip(x + b.left - margin, y + b.top - margin, b.right - b.left + 2 * margin,
-                    b.bottom - b.top + 2 * margin))
+  const int64_t margin = 64;  // room for wide lines and arrowheads
+  if (!dc->TestClip(ClampToInt(int64_t{x} + b.left - margin), ClampToInt(int64_t{y} + b.top - margin),
+                    ClampToInt(int64_t{b.right} - b.left + 2 * margin),
+                    ClampToInt(int64_t{b.bottom} - b.top + 2 * margin)))
     return;
 
   if (item->family() == _HWP_DRAWING_ITEM::kPicture) {

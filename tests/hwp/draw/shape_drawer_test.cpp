@@ -154,6 +154,21 @@ TEST(HwpShapeDrawer, EllipsesDrawInsideAClipOfTheirLowerLeft) {
   EXPECT_EQ(canvas.At(80, 200), 0x0000FFu);
 }
 
+// A shape placed at the far ends of the coordinate range is measured and passed over without
+// overflowing.
+TEST(HwpShapeDrawer, ShapesAtTheEndsOfTheRangeStayInRange) {
+  Canvas canvas(40, 40);
+  Ref<_HWP_DRAWING_SHAPE> r = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}});
+  r->translation.m[2] = -1e15;
+  r->translation.m[5] = -1e15;
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_TRUE(HwpShapeTextBox(r.get(), &x, &y, &w, &h));
+  EXPECT_GE(w, 0);
+  int err = ERR_OK;
+  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  EXPECT_EQ(err, ERR_OK);
+}
+
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
   Canvas canvas(100, 40);
   int err = ERR_OK;
