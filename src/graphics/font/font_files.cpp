@@ -1,6 +1,7 @@
 #include "graphics/font/font_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +17,14 @@ namespace {
 constexpr int kBuckets = 20;
 constexpr int kMaxFilePath = 1024;
 
-/// One font file, open for the life of the process and read by offset.
+/// One font file, open for the life of the process and read by offset: mapped into memory where the
+/// platform allows, so that FreeType reads glyphs without a system call each; otherwise read with pread.
 struct FontFile {
   FontFile* next = nullptr;
   uint32_t hash = 0;
   char path[kMaxFilePath] = {};
   int fd = -1;
+  void* mapped = nullptr;
   FT_StreamRec stream = {};
 };
 
@@ -50,6 +53,7 @@ struct FontGlobals {
     for (FontFile*& head : buckets) {
       while (FontFile* f = head) {
         head = f->next;
+        if (f->mapped) munmap(f->mapped, f->stream.size);
         if (f->fd >= 0) close(f->fd);
         std::free(f);
       }
@@ -91,8 +95,17 @@ FontFile* FindOrOpenFile(const char* path, int* err) {
   f->fd = fd;
   f->stream.size = static_cast<unsigned long>(st.st_size);
   f->stream.descriptor.pointer = f;
-  f->stream.read = ReadFile;
   f->stream.close = CloseNothing;
+  void* mapped = st.st_size > 0
+                     ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+  if (mapped != MAP_FAILED) {
+    // A stream without a read function is one over memory: FreeType reads the mapping directly.
+    f->mapped = mapped;
+    f->stream.base = static_cast<unsigned char*>(mapped);
+  } else {
+    f->stream.read = ReadFile;
+  }
   f->next = head;
   head = f;
   return f;
