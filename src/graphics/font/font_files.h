@@ -22,10 +22,11 @@ FT_Library FontLibrary();
 /// Call under the lock. Status 2048 without a library, 4096 when the file or face cannot be had.
 FT_Face OpenFontFace(const char* path, int* err);
 
-/// The horizontal advance, in 26.6 pixels, of glyph `index` of `face` loaded with the default flags;
-/// `transform` is the one set on the face. Every engine's measuring face of a file is sized alike, so
-/// the advance is kept for the process by file, glyph and transform, and a glyph that one engine has
-/// measured costs the others no loading. False when the glyph cannot be loaded. Call under the lock.
+/// The horizontal advance, in 26.6 pixels, of glyph `index` of the measuring face `face` (only ever
+/// sized to the measuring size) loaded with the default flags; `transform` is the one set on the face.
+/// Since every measuring face of a file is sized alike, the advance is kept for the process by file,
+/// glyph and transform, and a glyph that one engine has measured costs the others no loading. False
+/// when the glyph cannot be loaded. Call under the lock.
 bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, int* advance);
 
 /// How many advances `MeasuredAdvance` has loaded through FreeType in this process.
