@@ -175,8 +175,12 @@ void _ColorPalette::SetColor(int colour) {
 void _ColorPalette::SetGlyphPixels(int x, int y, unsigned char* buf, int off, const unsigned char* coverage,
                                    int count) {
   if (!Direct()) return _Palette::SetGlyphPixels(x, y, buf, off, coverage, count);
+  // Copies: a store through the pixel bytes could otherwise alias the layout and the colour, and
+  // make every pixel read them again.
+  const Layout l = layout_;
+  const int colour[3] = {colour_[0], colour_[1], colour_[2]};
   unsigned char* p = buf + off;
-  for (int i = 0; i < count; ++i, p += layout_.bytes) BlendGlyph(p, coverage[i]);
+  for (int i = 0; i < count; ++i, p += l.bytes) Blend(p, coverage[i], l, colour);
 }
 
 Ref<_HatchPalette> _HatchPalette::New(void* app, _Color* format, const unsigned char* bitmap, int w, int h,

@@ -177,14 +177,15 @@ class _ColorPalette final : public _Palette {
   bool Direct() const {
     return layout_.bytes && copy_->Type() != _ColorCopy::COPY_OPACITY && copy_->SrcColor() == format_.get();
   }
-  void BlendGlyph(unsigned char* p, int k) const {
+  void BlendGlyph(unsigned char* p, int k) const { Blend(p, k, layout_, colour_); }
+  static void Blend(unsigned char* p, int k, const Layout& l, const int (&colour)[3]) {
     if (k <= 0) return;
     if (k > 255) k = 255;
-    p[layout_.r] = static_cast<unsigned char>(p[layout_.r] + (colour_[0] - p[layout_.r]) * k / 255);
-    p[layout_.g] = static_cast<unsigned char>(p[layout_.g] + (colour_[1] - p[layout_.g]) * k / 255);
-    p[layout_.b] = static_cast<unsigned char>(p[layout_.b] + (colour_[2] - p[layout_.b]) * k / 255);
-    if (layout_.a >= 0) p[layout_.a] = 255;
-    if (layout_.mark >= 0) p[layout_.mark] = MARK_GLYPH;
+    p[l.r] = static_cast<unsigned char>(p[l.r] + (colour[0] - p[l.r]) * k / 255);
+    p[l.g] = static_cast<unsigned char>(p[l.g] + (colour[1] - p[l.g]) * k / 255);
+    p[l.b] = static_cast<unsigned char>(p[l.b] + (colour[2] - p[l.b]) * k / 255);
+    if (l.a >= 0) p[l.a] = 255;
+    if (l.mark >= 0) p[l.mark] = MARK_GLYPH;
   }
 
   unsigned char pixel_[4] = {};

@@ -1,6 +1,7 @@
 #include "graphics/font/font_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,12 +17,14 @@ namespace {
 constexpr int kBuckets = 20;
 constexpr int kMaxFilePath = 1024;
 
-/// One font file, open for the life of the process and read by offset.
+/// One font file, open for the life of the process and read by offset: mapped into memory where the
+/// platform allows, so that FreeType reads glyphs without a system call each; otherwise read with pread.
 struct FontFile {
   FontFile* next = nullptr;
   uint32_t hash = 0;
   char path[kMaxFilePath] = {};
   int fd = -1;
+  void* mapped = nullptr;
   FT_StreamRec stream = {};
 };
 
@@ -39,17 +42,33 @@ unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* bu
 
 void CloseNothing(FT_Stream) {}
 
+/// A remembered advance; an empty slot has no file. The transform is kept in 32 bits: a transform
+/// that does not fit is measured every time.
+struct AdvanceSlot {
+  const FT_StreamRec* file = nullptr;
+  uint32_t index = 0;
+  int32_t advance = 0;
+  int32_t xx = 0, xy = 0, yx = 0, yy = 0;
+};
+
+/// Direct-mapped: a slot that two glyphs share keeps the later one.
+constexpr int kAdvanceSlots = 8192;
+
 /// The process-wide state; its destructor at exit closes the files.
 struct FontGlobals {
   Mutex mutex;
   FT_Library library = nullptr;
   bool tried = false;
   FontFile* buckets[kBuckets] = {};
+  AdvanceSlot* advances = nullptr;  // made at the first measurement; none when memory is short
+  int64_t advancesLoaded = 0;
 
   ~FontGlobals() {
+    std::free(advances);
     for (FontFile*& head : buckets) {
       while (FontFile* f = head) {
         head = f->next;
+        if (f->mapped) munmap(f->mapped, f->stream.size);
         if (f->fd >= 0) close(f->fd);
         std::free(f);
       }
@@ -91,8 +110,17 @@ FontFile* FindOrOpenFile(const char* path, int* err) {
   f->fd = fd;
   f->stream.size = static_cast<unsigned long>(st.st_size);
   f->stream.descriptor.pointer = f;
-  f->stream.read = ReadFile;
   f->stream.close = CloseNothing;
+  void* mapped = st.st_size > 0
+                     ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+  if (mapped != MAP_FAILED) {
+    // A stream without a read function is one over memory: FreeType reads the mapping directly.
+    f->mapped = mapped;
+    f->stream.base = static_cast<unsigned char*>(mapped);
+  } else {
+    f->stream.read = ReadFile;
+  }
   f->next = head;
   head = f;
   return f;
@@ -112,6 +140,30 @@ void ChooseCharmap(FT_Face face) {
     }
   }
   FT_Select_Charmap(face, face->charmaps[0]->encoding);
+}
+
+bool Fits32(FT_Fixed v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+AdvanceSlot* FindAdvanceSlot(FontGlobals& g, const FT_StreamRec* file, uint32_t index, const FT_Matrix& m) {
+  if (!Fits32(m.xx) || !Fits32(m.xy) || !Fits32(m.yx) || !Fits32(m.yy)) return nullptr;
+  if (!g.advances) {
+    // Process-wide like the file records, so outside every handle's budget.
+    g.advances = static_cast<AdvanceSlot*>(std::calloc(kAdvanceSlots, sizeof(AdvanceSlot)));
+    if (!g.advances) return nullptr;
+  }
+  uint64_t h = reinterpret_cast<uintptr_t>(file) ^ uint64_t { index } * 0x9E3779B97F4A7C15ull;
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(m.xx)) << 32 | static_cast<uint32_t>(m.xy)) *
+       0xC2B2AE3D27D4EB4Full;
+  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(m.yx)) << 32 | static_cast<uint32_t>(m.yy)) *
+       0x165667B19E3779F9ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return &g.advances[h % kAdvanceSlots];
+}
+
+bool SameKey(const AdvanceSlot& s, const FT_StreamRec* file, uint32_t index, const FT_Matrix& m) {
+  return s.file == file && s.index == index && s.xx == m.xx && s.xy == m.xy && s.yx == m.yx && s.yy == m.yy;
 }
 
 }  // namespace
@@ -140,5 +192,29 @@ FT_Face OpenFontFace(const char* path, int* err) {
   ChooseCharmap(face);
   return face;
 }
+
+bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, int* advance) {
+  FontGlobals& g = Globals();
+  AdvanceSlot* slot = FindAdvanceSlot(g, face->stream, index, transform);
+  if (slot && SameKey(*slot, face->stream, index, transform)) {
+    *advance = slot->advance;
+    return true;
+  }
+  ++g.advancesLoaded;
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
+  *advance = static_cast<int>(face->glyph->advance.x);
+  if (slot) {
+    *slot = AdvanceSlot{face->stream,
+                        index,
+                        *advance,
+                        static_cast<int32_t>(transform.xx),
+                        static_cast<int32_t>(transform.xy),
+                        static_cast<int32_t>(transform.yx),
+                        static_cast<int32_t>(transform.yy)};
+  }
+  return true;
+}
+
+int64_t AdvancesLoaded() { return Globals().advancesLoaded; }
 
 }  // namespace zq

@@ -3,6 +3,8 @@
 // offset, shared by every face and engine, and closed only at exit.
 #pragma once
 
+#include <cstdint>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,5 +21,15 @@ FT_Library FontLibrary();
 /// Opens face 0 of the font file at `path` over the shared file, with a character map chosen.
 /// Call under the lock. Status 2048 without a library, 4096 when the file or face cannot be had.
 FT_Face OpenFontFace(const char* path, int* err);
+
+/// The horizontal advance, in 26.6 pixels, of glyph `index` of the measuring face `face` (only ever
+/// sized to the measuring size) loaded with the default flags; `transform` is the one set on the face.
+/// Since every measuring face of a file is sized alike, the advance is kept for the process by file,
+/// glyph and transform, and a glyph that one engine has measured costs the others no loading. False
+/// when the glyph cannot be loaded. Call under the lock.
+bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, int* advance);
+
+/// How many advances `MeasuredAdvance` has loaded through FreeType in this process.
+int64_t AdvancesLoaded();
 
 }  // namespace zq

@@ -320,12 +320,12 @@ int _FreetypeLib::WidthLocked(uint16_t ch) {
   FontInfo& f = fonts_[found];
   if (!f.Open()) return kFullEm;
   if (!f.measureHasTransform) {
-    FT_Matrix m = CurrentTransform();
-    FT_Set_Transform(f.measureFace, &m, nullptr);
+    f.measureTransform = CurrentTransform();
+    FT_Set_Transform(f.measureFace, &f.measureTransform, nullptr);
     f.measureHasTransform = true;
   }
-  if (FT_Load_Glyph(f.measureFace, index, FT_LOAD_DEFAULT) != 0) return kFullEm;
-  const int advance = static_cast<int>(f.measureFace->glyph->advance.x);
+  int advance = 0;
+  if (!MeasuredAdvance(f.measureFace, index, f.measureTransform, &advance)) return kFullEm;
   // Only a missing glyph takes a full em; combining marks keep their zero advance.
   return advance == 0 && index == 0 ? kFullEm : advance;
 }

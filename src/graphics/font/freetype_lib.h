@@ -3,8 +3,9 @@
 // The host's font list, in its order, is the only source of glyphs: for every character the first
 // font that has it wins; face names are carried but not used. Each file has two faces: one for
 // drawing, sized to the current pixel size, and one for measuring, fixed at 100 pixels, so that
-// advances are measured once per character as fractions of the em and scaled. Rendered glyphs are
-// kept in a per-engine cache, so a warm page draws without FreeType.
+// advances are measured once per character as fractions of the em and scaled, and each glyph's advance
+// once for all engines. Rendered glyphs are kept in a per-engine cache, so a warm page draws without
+// FreeType.
 #pragma once
 
 #include <ft2build.h>
@@ -78,7 +79,8 @@ class _FreetypeLib final : public _FontLib {
 
   /// How many glyphs were loaded and rendered through FreeType (the cache's misses).
   int64_t GlyphsRendered() const { return rendered_; }
-  /// How many widths were measured through FreeType.
+  /// How many characters this engine measured (its width cache's misses); the glyphs that other
+  /// engines had measured already come without FreeType (`AdvancesLoaded`).
   int64_t WidthsMeasured() const { return measured_; }
 
   enum class Run { Horizontal, Vertical, VerticalCentre, Turned270 };
@@ -91,6 +93,7 @@ class _FreetypeLib final : public _FontLib {
     int pixelW = -1;
     int pixelH = -1;
     FT_Matrix transform = {0, 0, 0, 0};
+    FT_Matrix measureTransform = {0x10000, 0, 0, 0x10000};  // set on the measuring face with the flag
     bool measureHasTransform = false;
     bool Open() const { return drawFace != nullptr; }
   };

@@ -9,6 +9,7 @@
 #include "base/platform/memory.h"
 #include "base/strings/string.h"
 #include "graphics/font/char_width.h"
+#include "graphics/font/font_files.h"
 #include "graphics/font/freetype_lib.h"
 #include "recording_dc.h"
 
@@ -171,6 +172,29 @@ TEST(FontMetrics, WidthCacheSurvivesStyleChanges) {
   Apply(e.get(), s.get());
   e->CharWidths(text, 0, 5);
   EXPECT_GT(e->WidthsMeasured(), measured);
+}
+
+TEST(FontMetrics, EnginesShareMeasuredAdvancesByTransform) {
+  NEED_FONTS(kSerif);
+  const uint16_t text[] = {'W', 'i', 'd', 't', 'h', 's'};
+  Owned<_FontStyle> upright = Style(600), turned = Style(600);
+  const double p[4] = {0.8, 0.6, -0.6, 0.8}, q[4] = {1, 0, 0, 1};
+  turned->SetMatrix(p, q);
+  Owned<_FreetypeLib> first = Engine(kSerif);
+  Apply(first.get(), upright.get());
+  const float flat = first->CharWidths(text, 0, 6);
+  Apply(first.get(), turned.get());
+  const float slanted = first->CharWidths(text, 0, 6);
+  EXPECT_LT(slanted, flat * 0.9f);  // the transform is part of what an advance is kept by
+  // Another engine over the same file takes both sets of advances without loading a glyph.
+  const int64_t loaded = AdvancesLoaded();
+  Owned<_FreetypeLib> second = Engine(kSerif);
+  Apply(second.get(), turned.get());
+  EXPECT_FLOAT_EQ(second->CharWidths(text, 0, 6), slanted);
+  Apply(second.get(), upright.get());
+  EXPECT_FLOAT_EQ(second->CharWidths(text, 0, 6), flat);
+  EXPECT_EQ(second->WidthsMeasured(), 12);
+  EXPECT_EQ(AdvancesLoaded(), loaded);
 }
 
 TEST(FontStyle, MatrixNamesAndEquality) {
