@@ -13,7 +13,7 @@ extern "C" {
 namespace zq {
 
 /// The host font files one engine has read, each read once: a document names many fonts that
-/// the same CJK file answers (a phone's is some 20 MB), and every font made from a file shares
+/// the same CJK file answers (several MB), and every font made from a file shares
 /// its bytes. Asked from every drawing thread of the engine.
 class HostFontFiles {
  public:
