@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/bridge/engine_fonts.h"
 #include "pdf/fonts/host_fonts.h"
 #include "pdf_support.h"
 
@@ -119,6 +120,25 @@ TEST(HostFonts, DrawTheCjkTextOfFontsNotEmbedded) {
         DrawLine(CjkFont("NoSuchMincho", cases[i].ordering, cases[i].cmap), cases[i].codes);
     EXPECT_NE(bare.pixels, drawn[i].pixels) << cases[i].ordering;
   }
+}
+
+// A document names many fonts that one host file answers: the file is read once for all of them,
+// and a file that cannot be read gives none.
+TEST(HostFonts, ReadEachFileOnce) {
+  const std::string fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  if (!Exists(fallback)) GTEST_SKIP() << "no Droid font";
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  ASSERT_NE(ctx, nullptr);
+  HostFontFiles files;
+  fz_buffer* first = files.Open(ctx, fallback.c_str());
+  fz_buffer* again = files.Open(ctx, fallback.c_str());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(files.Open(ctx, "/nonexistent/font.ttf"), nullptr);
+  fz_drop_buffer(ctx, first);
+  fz_drop_buffer(ctx, again);
+  files.Release(ctx);
+  fz_drop_context(ctx);
 }
 
 }  // namespace

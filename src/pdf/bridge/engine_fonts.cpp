@@ -70,13 +70,25 @@ const unsigned char* None(int* len, int* index = nullptr) {
   return nullptr;
 }
 
+fz_buffer* ReadFile(fz_context* ctx, const char* path) {
+  fz_buffer* bytes = nullptr;
+  fz_var(bytes);
+  fz_try(ctx) { bytes = fz_read_file(ctx, path); }
+  fz_catch(ctx) { bytes = nullptr; }
+  return bytes;
+}
+
 /// A face of a host font file; null when it cannot be read.
 fz_font* LoadFace(fz_context* ctx, const char* path, int index) {
   if (!path) return nullptr;
+  auto* files = static_cast<HostFontFiles*>(fz_user_context(ctx));
+  fz_buffer* bytes = files ? files->Open(ctx, path) : ReadFile(ctx, path);
+  if (!bytes) return nullptr;
   fz_font* font = nullptr;
   fz_var(font);
-  fz_try(ctx) { font = fz_new_font_from_file(ctx, nullptr, path, index, 0); }
+  fz_try(ctx) { font = fz_new_font_from_buffer(ctx, nullptr, bytes, index, 0); }
   fz_catch(ctx) { font = nullptr; }
+  fz_drop_buffer(ctx, bytes);
   return font;
 }
 
@@ -145,7 +157,49 @@ fz_font* LoadFallbackFont(fz_context* ctx, int script, int language, int, int, i
 
 }  // namespace
 
-void InstallHostFonts(fz_context* ctx) {
+fz_buffer* HostFontFiles::Find(fz_context* ctx, const char* path) {
+  for (int i = 0; i < count_; ++i)
+    if (std::strcmp(files_[i].path, path) == 0) return fz_keep_buffer(ctx, files_[i].bytes);
+  return nullptr;
+}
+
+fz_buffer* HostFontFiles::Open(fz_context* ctx, const char* path) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (fz_buffer* kept = Find(ctx, path)) return kept;
+  }
+  // Read outside the lock: the engine's errors leave by a jump that would skip the unlocking.
+  fz_buffer* bytes = ReadFile(ctx, path);
+  if (!bytes) return nullptr;
+  const size_t size = std::strlen(path) + 1;
+  char* copy = static_cast<char*>(fz_malloc_no_throw(ctx, size));
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (fz_buffer* kept = Find(ctx, path)) {  // another drawing thread read it meanwhile
+    fz_free(ctx, copy);
+    fz_drop_buffer(ctx, bytes);
+    return kept;
+  }
+  if (!copy || count_ == kMaxFiles) {
+    fz_free(ctx, copy);
+    return bytes;
+  }
+  std::memcpy(copy, path, size);
+  files_[count_++] = {copy, fz_keep_buffer(ctx, bytes)};
+  return bytes;
+}
+
+void HostFontFiles::Release(fz_context* ctx) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (int i = 0; i < count_; ++i) {
+    fz_drop_buffer(ctx, files_[i].bytes);
+    fz_free(ctx, files_[i].path);
+    files_[i] = {};
+  }
+  count_ = 0;
+}
+
+void InstallHostFonts(fz_context* ctx, HostFontFiles* files) {
+  fz_set_user_context(ctx, files);
   fz_install_load_system_font_funcs(ctx, &LoadSystemFont, &LoadSystemCjkFont, &LoadFallbackFont);
 }
 

@@ -328,6 +328,50 @@ TEST(XlsReader, FirstStepsReadOnlyTheStartOfTheStream) {
   EXPECT_EQ(o.doc->MainStream()->BytesRead(), static_cast<int64_t>(stream.size()));
 }
 
+// A shared-string table far longer than one read of the stream: its records and the
+// continuations that carry it cross the reads, and every string comes back whole. A stream cut
+// short shows the cells before the cut and ends with the damage.
+TEST(XlsReader, RecordsAcrossTheReadsOfTheStream) {
+  constexpr int kStrings = 2000, kPerPiece = 79;
+  auto text = [](int i) {
+    std::u16string s(100, u'x');
+    for (int k = 0, v = i; k < 5; ++k, v /= 10) s[4 - k] = static_cast<char16_t>(u'0' + v % 10);
+    return s;
+  };
+  BiffBody sst;
+  sst.U32(kStrings).U32(kStrings);
+  std::vector<size_t> breaks;
+  for (int i = 0; i < kStrings; ++i) {
+    if (i && i % kPerPiece == 0) breaks.push_back(sst.Size());
+    sst.Str(text(i));
+  }
+  BiffBuilder b;
+  b.Global(0x00FC, sst, breaks);
+  const int sheet = b.AddSheet(u"Strings");
+  for (int i = 0; i < kStrings; ++i) b.LabelSst(sheet, i, 0, static_cast<uint32_t>(i));
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", b.Stream());
+  const auto bytes = cfb.Build();
+  {
+    OpenedBook o = OpenBook(bytes);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    ASSERT_TRUE(o.sheet(0));
+    int wrong = 0;
+    for (int i = 0; i < kStrings; ++i) wrong += o.Cell(0, 0, i) != text(i);
+    EXPECT_EQ(wrong, 0);
+  }
+  // The same stream cut short in the sheet, in the middle of a record.
+  std::vector<uint8_t> stream = b.Stream();
+  stream.resize(stream.size() - 4001);
+  testing::CompoundFileBuilder short_cfb;
+  short_cfb.AddStream(u"Workbook", stream);
+  const auto short_bytes = short_cfb.Build();
+  OpenedBook o = OpenBook(short_bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.Cell(0, 0, 0), text(0));
+  EXPECT_EQ(o.Cell(0, 0, kStrings / 2), text(kStrings / 2));
+}
+
 TEST(XlsReader, SheetWhoseOffsetIsOffStillReads) {
   BiffBuilder b;
   b.Number(b.AddSheet(u"Only"), 0, 0, 5);
