@@ -26,7 +26,7 @@ class StreamWindow {
   int64_t Size() const { return stream_ ? stream_->Size() : 0; }
   /// Whether `count` bytes at `offset` lie in the stream.
   bool Holds(int64_t offset, int64_t count) const {
-    return offset >= 0 && count >= 0 && offset + count <= Size();
+    return offset >= 0 && count >= 0 && offset <= Size() && count <= Size() - offset;
   }
 
   /// `count` bytes at `offset`, valid until the next call; empty with `ERR_CORRUPT` when they do

@@ -185,14 +185,13 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
   if (*err) return nullptr;
   int64_t pos = cb_header - 4;
   while (pos + 8 < size) {
-    uint8_t header[8];
-    if (pos + 8 <= static_cast<int64_t>(bytes.size())) {
-      std::copy_n(bytes.begin() + pos, 8, header);
-    } else {
-      data.Copy(position + pos, header, err);
-      if (*err) return nullptr;
-    }
-    ByteCursor rec(header, 8);
+    // Past the peek the headers come through the window, which a run of small records walks
+    // one block at a time rather than one stream read per record.
+    const std::span<const uint8_t> header = pos + 8 <= static_cast<int64_t>(bytes.size())
+                                                ? bytes.subspan(static_cast<size_t>(pos), 8)
+                                                : data.Bytes(position + pos, 8, err);
+    if (*err) return nullptr;
+    ByteCursor rec(header);
     rec.Skip(2);
     const uint16_t type = rec.U16();
     const int64_t length = rec.U32();

@@ -260,8 +260,10 @@ TEST(StreamWindowTest, ReadsAroundTheLastReadOnly) {
       {4000, 96, ERR_OK, 4096},   // inside it: nothing read
       {4000, 200, ERR_OK, 8192},  // past its end: the window moves
       {19990, 10, ERR_OK, 8202},  // the last one stops at the stream's end
-      {19990, 11, ERR_CORRUPT, 8202}, {-1, 4, ERR_CORRUPT, 8202},
-      {0, 10000, ERR_OK, 18202},  // a read larger than the window takes what it needs
+      {19990, 11, ERR_CORRUPT, 8202},
+      {-1, 4, ERR_CORRUPT, 8202},
+      {INT64_MAX - 2, 4, ERR_CORRUPT, 8202},  // an offset no sum may wrap back into the stream
+      {0, 10000, ERR_OK, 18202},              // a read larger than the window takes what it needs
   };
   for (const auto& r : reads) {
     SCOPED_TRACE(r.offset);
