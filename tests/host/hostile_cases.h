@@ -521,7 +521,7 @@ inline Bytes PptClaimedLength(bool in_text) {
     drawing.Begin(0xF00D).RawHeader(4000, 0, 0x7FFFFFF0, OfficeArtBuilder::Utf16("short", false)).End();
   } else {
     drawing.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("short", false)).End();
-    Bytes list = zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0));
+    Bytes list = zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0), 0, 0xF);
     for (int i = 0; i < 4; ++i) list[4 + i] = static_cast<uint8_t>(0x7FFFFFFF >> (8 * i));
     deck.document_records.push_back(list);
   }
@@ -651,7 +651,7 @@ inline const Case kCases[] = {
     {"xlsx cells at the last row and column", &XlsxLastCells},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},
     {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }},
-    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }, false},
+    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }},
     {"pptx claims the largest slide and letters", &PptxClaimedSizes},
     {"hwp paragraph claims 2^31 characters", &HwpClaimedCounts},
     {"docx chart claims a million points", [] { return DocxWithChart(ClaimingChartPart(1000000)); }},
