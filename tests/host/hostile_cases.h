@@ -601,15 +601,20 @@ inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end
 // ---- Running a case ----
 
 /// What one open of a hostile document reached: its statuses, and its first page drawn as soon
-/// as it was laid out (loading may still run then; closing stops it).
+/// as it was laid out (loading may still run then; closing stops it). Opened `to_end`, loading is
+/// then awaited and page 1 drawn again, so that what is decoded late (pictures, metafiles) is
+/// drawn too.
 struct Outcome {
   int open = -1, load = 0;
   bool first_page = false;  // page 1 was laid out before loading ended or was given up on
   bool finished = false;    // loading had ended when the page was drawn
   int draw = 0;             // the status of drawing page 1, when it was
+  bool ended = false;       // to the end: loading ended
+  int end_load = 0;         // to the end: the status loading ended with
+  int end_draw = 0;         // to the end: the status of drawing page 1 again, when there is one
 };
 
-inline Outcome OpenToFirstPage(const Bytes& bytes) {
+inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false) {
   Outcome out;
   OpenDocument doc(bytes);
   out.open = doc.status();
@@ -619,6 +624,10 @@ inline Outcome OpenToFirstPage(const Bytes& bytes) {
   out.finished = doc.Finished();
   out.load = doc.LoadStatus();
   if (out.first_page) out.draw = doc.Draw(1).status;
+  if (!to_end) return out;
+  out.ended = doc.WaitLoaded();
+  out.end_load = doc.LoadStatus();
+  if (_PageCount(doc.viewer()) >= 1) out.end_draw = doc.Draw(1).status;
   return out;
 }
 
