@@ -521,7 +521,7 @@ inline Bytes PptClaimedLength(bool in_text) {
     drawing.Begin(0xF00D).RawHeader(4000, 0, 0x7FFFFFF0, OfficeArtBuilder::Utf16("short", false)).End();
   } else {
     drawing.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("short", false)).End();
-    Bytes list = zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0));
+    Bytes list = zq::testing_support::PptRecord(0x0FF0, Bytes(16, 0), 0, 0xF);
     for (int i = 0; i < 4; ++i) list[4 + i] = static_cast<uint8_t>(0x7FFFFFFF >> (8 * i));
     deck.document_records.push_back(list);
   }
@@ -601,15 +601,20 @@ inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end
 // ---- Running a case ----
 
 /// What one open of a hostile document reached: its statuses, and its first page drawn as soon
-/// as it was laid out (loading may still run then; closing stops it).
+/// as it was laid out (loading may still run then; closing stops it). Opened `to_end`, loading is
+/// then awaited and page 1 drawn again, so that what is decoded late (pictures, metafiles) is
+/// drawn too.
 struct Outcome {
   int open = -1, load = 0;
   bool first_page = false;  // page 1 was laid out before loading ended or was given up on
   bool finished = false;    // loading had ended when the page was drawn
   int draw = 0;             // the status of drawing page 1, when it was
+  bool ended = false;       // to the end: loading ended
+  int end_load = 0;         // to the end: the status loading ended with
+  int end_draw = 0;         // to the end: the status of drawing page 1 again, when there is one
 };
 
-inline Outcome OpenToFirstPage(const Bytes& bytes) {
+inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false) {
   Outcome out;
   OpenDocument doc(bytes);
   out.open = doc.status();
@@ -619,6 +624,10 @@ inline Outcome OpenToFirstPage(const Bytes& bytes) {
   out.finished = doc.Finished();
   out.load = doc.LoadStatus();
   if (out.first_page) out.draw = doc.Draw(1).status;
+  if (!to_end) return out;
+  out.ended = doc.WaitLoaded();
+  out.end_load = doc.LoadStatus();
+  if (_PageCount(doc.viewer()) >= 1) out.end_draw = doc.Draw(1).status;
   return out;
 }
 
@@ -651,7 +660,7 @@ inline const Case kCases[] = {
     {"xlsx cells at the last row and column", &XlsxLastCells},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},
     {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }},
-    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }, false},
+    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }},
     {"pptx claims the largest slide and letters", &PptxClaimedSizes},
     {"hwp paragraph claims 2^31 characters", &HwpClaimedCounts},
     {"docx chart claims a million points", [] { return DocxWithChart(ClaimingChartPart(1000000)); }},

@@ -1,6 +1,7 @@
 // Every hostile document of the table opens and draws its first page, or ends in a status of the
-// interface: within the memory budget, without printing, and giving back every
-// byte it took. How long each takes is measured by bench_hostile, not asserted here.
+// interface; loading then ends and page 1 draws again with what was decoded late: within the
+// memory budget, without printing, and giving back every byte it took. How long each takes to
+// its first page is measured by bench_hostile, not asserted here.
 #include <gtest/gtest.h>
 
 #include "base/platform/memory.h"
@@ -25,7 +26,7 @@ TEST(Hostile, EachDocumentEndsInAPageOrAStatusAndKeepsNoMemory) {
     const Bytes bytes = c.build();
     const uint64_t before = ext_bytes_in_use();
     ::testing::internal::CaptureStderr();
-    const hostile::Outcome out = hostile::OpenToFirstPage(bytes);
+    const hostile::Outcome out = hostile::OpenToFirstPage(bytes, true);
     EXPECT_TRUE(IsPublicStatus(out.open)) << out.open;
     if (out.open == 0) {
       EXPECT_TRUE(out.first_page || out.finished) << "no page and loading never ended";
@@ -34,6 +35,9 @@ TEST(Hostile, EachDocumentEndsInAPageOrAStatusAndKeepsNoMemory) {
         EXPECT_NE(out.load, 0) << "loading ended with no page and no status";
       }
       EXPECT_TRUE(out.draw == -1 || IsPublicStatus(out.draw)) << out.draw;
+      EXPECT_TRUE(out.ended) << "loading never ended";
+      EXPECT_TRUE(IsPublicStatus(out.end_load)) << out.end_load;
+      EXPECT_TRUE(out.end_draw == -1 || IsPublicStatus(out.end_draw)) << out.end_draw;
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ext_bytes_in_use(), before) << "bytes were kept";

@@ -610,3 +610,24 @@ TEST(XlsxReader, FontSwitchesBorderSidesAndFormatDetails) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A built-in name scoped to the largest sheet number names no sheet of the workbook.
+TEST(XlsxReader, NameScopedPastEverySheetIsNoSheets) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"Data"});
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.replace(workbook.find("<definedNames/>"), 15,
+                   "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"2147483647\">"
+                   "Data!$A$1:$B$2</definedName></definedNames>");
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  CellRange area;
+  EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(0), &area));
+}
+
+}  // namespace
+}  // namespace zq

@@ -135,6 +135,7 @@ int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {
     record.Read(in);
     uint64_t length = record.length;
     if (length + kRecordHeaderSize > remaining) {
+      if (!CutsOverlongRecords()) return Fail(err, ERR_CORRUPT, -1);
       // A cut container still holds its children; a cut atom ends the drawing.
       if (remaining < 16 || !IsGroupRecord(record)) return -1;
       length = remaining - kRecordHeaderSize;

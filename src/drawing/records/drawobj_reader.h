@@ -116,6 +116,9 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   virtual bool IsGroupRecord(const _MS_RECORD& record) {
     return record.type >= OART_DGG_CONTAINER && record.type <= OART_SOLVER_CONTAINER;
   }
+  /// Whether a record claiming more than the data holds is cut to what remains (a container
+  /// keeps its children, an atom ends the walk) rather than refused as damage.
+  virtual bool CutsOverlongRecords() const { return true; }
   /// The host's client anchor, client data and text box of the current object; null for none.
   virtual Ref<_CLIENT_ANCHOR> ReadClientAnchor(std::span<const uint8_t>, int* err) {
     *err = ERR_OK;

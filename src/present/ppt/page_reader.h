@@ -118,6 +118,9 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   Ref<_CLIENT_DATA> ReadClientData(std::span<const uint8_t> data, int* err) override;
   Ref<_CLIENT_TEXTBOX> ReadClientTextbox(std::span<const uint8_t> data, int* err) override;
   _DRAW_BASE* FindMasterDrawItem(_CLIENT_DATA* data) override;
+  /// A record of a slide, master or document container that claims more than the container
+  /// holds is damage: reading ends with what was read before it.
+  bool CutsOverlongRecords() const override { return false; }
 
  private:
   /// The text id given to shapes whose text is only in their client text box.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/numbers/saturate.h"
 #include "sheet/formula/expressions.h"
 
 namespace zq {
@@ -151,7 +152,7 @@ void XlsxWorkbookPart::AddDefinedName(NameKind kind, std::string_view sheet, con
   DefinedName defined;
   defined.name = std::move(name_title_);
   if (kind == NameKind::kBuiltin) defined.builtin = builtin_;
-  defined.sheet = position + 1;
+  defined.sheet = ClampToInt(int64_t{position} + 1);  // the scope is the file's own number
   defined.formula = std::move(formula);
   if (!*err) book_->AddName(std::move(defined), err);
 }

@@ -159,6 +159,33 @@ TEST(PptReader, DeepNestingEndsReading) {
   }
 }
 
+// A record claiming more than its container holds ends reading as damage, whether it is a
+// container or an atom, in the document container or in a slide's; the slides read before it,
+// and what the damaged slide held before it, stay.
+TEST(PptReader, RecordPastItsContainerEndsReading) {
+  for (const bool in_document : {true, false}) {
+    for (const uint8_t version : {0x0, 0xF}) {
+      SCOPED_TRACE(::testing::Message() << in_document << " " << int{version});
+      PptBuilder b;
+      const int master = b.AddMaster();
+      b.AddSlide(master);
+      b.AddSlide(master);
+      std::vector<uint8_t> claiming = PptRecord(4080, std::vector<uint8_t>(16, 0), 0, version);
+      zq::testing::CompoundFileBuilder::PutU32(claiming, 4, 0x7FFFFFFF);
+      if (in_document) {
+        b.document_records.push_back(claiming);
+      } else {
+        b.Last().records.push_back(claiming);
+      }
+      const std::vector<uint8_t> file = b.Build();
+      const auto o = OpenDeck(file);
+      EXPECT_EQ(o.read_status, ERR_CORRUPT);
+      EXPECT_TRUE(o.doc->IsAlignDone());
+      EXPECT_EQ(o.viewer()->PageCount(), in_document ? 0 : 2);
+    }
+  }
+}
+
 // Text master style records: one level without paragraph properties, and a size in points
 // when `points` is not 0. Keys 5 and up name their level.
 std::vector<uint8_t> MasterStyle(int key, int points) {
