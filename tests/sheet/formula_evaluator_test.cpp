@@ -122,7 +122,8 @@ Expect E(int code) { return {Expect::kError, double(code), {}}; }
 Expect Keep() { return {Expect::kKeep, 0, {}}; }
 
 // Row 0 holds the inputs: A1 -3, B1 2.5, C1 "hello wORLD", D1 5, E1 2, F1 0, G1 "abcdef",
-// H1 43521.75 (2019-02-25 18:00, a Monday), I1 -1, J1 "a-b-c", K1 1234.5, L1 empty, M1 1.1, N1 200.
+// H1 43521.75 (2019-02-25 18:00, a Monday), I1 -1, J1 "a-b-c", K1 1234.5, L1 empty, M1 1.1, N1 200,
+// O1 -1.5e307.
 void Inputs(FakeCells* cells) {
   cells->Number(0, 0, -3);
   cells->Number(0, 1, 2.5);
@@ -137,6 +138,7 @@ void Inputs(FakeCells* cells) {
   cells->Number(0, 10, 1234.5);
   cells->Number(0, 12, 1.1);
   cells->Number(0, 13, 200);
+  cells->Number(0, 14, -1.5e307);
 }
 
 TEST(FormulaEvaluatorTest, FunctionsByTable) {
@@ -151,6 +153,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"ABS(-3) keeps the file's result", {Num(-3), Fn(24)}, Keep()},
       {"ABS of a text cell is not a number", {Ref(0, 2), Fn(24)}, Keep()},
       {"ABS of an empty cell", {Ref(0, 11), Fn(24)}, N(0)},
+      {"ABS of a huge number is not cut to 0", {Ref(0, 14), Fn(24)}, N(1.5e307)},
       {"ATAN2 keeps the quadrant", {Ref(0, 8), Num(-1), Fn(97)}, N(-3 * pi / 4)},
       {"ATAN2 with x = 0", {Ref(0, 5), Num(2), Fn(97)}, N(pi / 2)},
       {"ATAN2(0, 0)", {Ref(0, 5), Num(0), Fn(97)}, E(CELL_ERROR_DIV0)},
@@ -170,6 +173,9 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"MONTH", {Ref(0, 7), Fn(68)}, N(2)},
       {"DAY", {Ref(0, 7), Fn(67)}, N(25)},
       {"HOUR", {Ref(0, 7), Fn(71)}, N(18)},
+      {"YEAR of an area is not read as day 0",
+       {FormulaToken::AreaRef(PTG_AREA, 2, 0, 0, 7, 7), Fn(69)},
+       Keep()},
       {"WEEKDAY type 1", {Ref(0, 7), FnV(70, 1)}, N(2)},
       {"WEEKDAY type 11", {Ref(0, 7), Num(11), FnV(70, 2)}, N(1)},
       {"WEEKDAY type 16", {Ref(0, 7), Num(16), FnV(70, 2)}, N(3)},
@@ -178,6 +184,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"TODAY", {Fn(221)}, N(45000)},
       {"UPPER", {Ref(0, 2), Fn(113)}, T(u"HELLO WORLD")},
       {"PROPER", {Ref(0, 2), Fn(114)}, T(u"Hello World")},
+      {"UPPER(TRUE) is no text", {FormulaToken::Bool(true), Fn(113)}, Keep()},
       {"LEFT with one argument", {Ref(0, 6), FnV(115, 1)}, T(u"a")},
       {"LEFT(G1, -1)", {Ref(0, 6), Num(-1), FnV(115, 2)}, E(CELL_ERROR_VALUE)},
       {"RIGHT of a number cell", {Ref(0, 10), Num(3), FnV(116, 2)}, T(u"4.5")},
@@ -203,6 +210,8 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"FIXED with 128 decimals", {Num(1), Num(128), FnV(14, 2)}, E(CELL_ERROR_VALUE)},
       {"DOLLAR rounding to 10^400", {Num(1250), Num(-400), FnV(13, 2)}, T(u"\\0")},
       {"DOLLAR(1250, -2) rounds half up", {Num(1250), Num(-2), FnV(13, 2)}, T(u"\\1,300")},
+      {"DOLLAR(55, -2) rounds up to a digit it lacks", {Num(55), Num(-2), FnV(13, 2)}, T(u"\\100")},
+      {"FIXED(TRUE) counts the boolean as 1", {FormulaToken::Bool(true), FnV(14, 1)}, T(u"1.00")},
       {"TEXT of a text cell", {Ref(0, 2), Str(u"0.00"), Fn(48)}, T(u"hello wORLD")},
       {"TEXT of a number", {Ref(0, 1), Str(u"0.00"), Fn(48)}, T(u"2.50")},
       {"TEXT with a date format", {Ref(0, 7), Str(u"yyyy-mm-dd hh:mm"), Fn(48)}, T(u"2019-02-25 18:00")},
@@ -269,6 +278,8 @@ TEST(FormulaEvaluatorTest, FormulasThatAreNotSingleCallsKeepTheirResult) {
       {"ABS(name)", {FormulaToken::Name(1, 1), Fn(24)}},
       {"ABS(#REF!)", {FormulaToken::Deleted(PTG_REFERR, 1), Fn(24)}},
       {"ABS(#N/A)", {FormulaToken::Err(42), Fn(24)}},
+      {"UPPER(name)", {FormulaToken::Name(1, 1), Fn(113)}},
+      {"LEFT(G1, )", {Ref(0, 6), FormulaToken::Operator(PTG_MISSARG), FnV(115, 2)}},
       {"SUM(A1)", {Ref(0, 0), FnV(4, 1)}},
   };
   for (Case& c : cases) {

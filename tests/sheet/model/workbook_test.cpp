@@ -315,6 +315,36 @@ TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {
   EXPECT_EQ(book->OpeningTime(), opened - 1462);
 }
 
+TEST(Workbook, ReferencesInAnotherSheetsFormulaAreToThatSheet) {
+  // First!B1 = ABS(Second!B1) and Second!B1 = ABS(A1): evaluated on demand while First is drawn,
+  // Second's A1 is Second's own cell, not First's.
+  Book b;
+  _Xls_Sheet* first = b.AddSheet(u"First");
+  _Xls_Sheet* second = b.AddSheet(u"Second");
+  _X_WORKBOOK* book = b.book.get();
+  book->AddSupBook({}, &b.err);
+  book->AddXti({0, 1, 1}, &b.err);
+  constexpr int kAbs = 24;
+  auto formula = [&](_Xls_Sheet* s, FormulaToken ref) {
+    s->AddCell(0, XlsCell::Number(1, -1, 99), &b.err);
+    Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+    f->AddFormula(std::move(ref), &b.err);
+    f->AddFormula(FormulaToken::Func(PTG_CLASS_VALUE, kAbs), &b.err);
+    s->SetFormula(0, 1, std::move(f), &b.err);
+  };
+  first->AddCell(0, XlsCell::Number(0, -1, -3), &b.err);
+  second->AddCell(0, XlsCell::Number(0, -1, -7), &b.err);
+  formula(first, FormulaToken::CellRef(PTG_REF3D, PTG_CLASS_VALUE, 0, 1, 0));
+  formula(second, FormulaToken::CellRef(PTG_REF, PTG_CLASS_VALUE, 0, 0));
+  first->SetComplete();
+  second->SetComplete();
+  ASSERT_EQ(b.err, 0);
+  book->Evaluate(first, 0, 1, &b.err);
+  EXPECT_EQ(b.err, 0);
+  EXPECT_EQ(first->Value(0, *first->FindCell(0, 1)).number, 7);
+  EXPECT_EQ(second->Value(0, *second->FindCell(0, 1)).number, 7);
+}
+
 TEST(Workbook, TwoHundredThousandCellsWithStringsFitTheBudget) {
   const uint64_t before = ext_bytes_in_use();
   {
