@@ -161,6 +161,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"COMBIN(5, 2)", {Ref(0, 3), Num(2), Fn(276)}, N(10)},
       {"COMBIN(2, 5)", {Ref(0, 4), Num(5), Fn(276)}, E(CELL_ERROR_NUM)},
       {"COMBIN above 170", {Ref(0, 13), Num(3), Fn(276)}, N(1313400)},
+      {"COMBIN(5, 2.7) takes the integer part of k", {Ref(0, 3), Num(2.7), Fn(276)}, N(10)},
       {"COMBIN with three arguments is no call", {Ref(0, 4), Num(200), Num(3), Fn(276)}, Keep()},
       {"CEILING(2.5, 1)", {Ref(0, 1), Num(1), Fn(288)}, N(3)},
       {"CEILING(-2.5, -1)", {Num(-2.5), Ref(0, 8), Fn(288)}, N(-3)},
