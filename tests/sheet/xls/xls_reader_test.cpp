@@ -933,6 +933,42 @@ TEST(XlsReader, Biff5FormulasAreEvaluated) {
   EXPECT_EQ(index.offsets[1], 5678u);
 }
 
+// BIFF8 cell formulas: attributes that only steer a calculator are dropped, the SUM attribute is
+// an operation, the relative memory tokens carry only the size of their sub-expression, and a
+// stream cut short keeps the stored result.
+TEST(XlsReader, Biff8FormulasAreEvaluatedWhenTheirTokensAllow) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"A");
+  b.Number(s, 0, 0, -4);
+  auto formula = [](int row, double stored, const std::vector<uint8_t>& tokens) {
+    BiffBody f;
+    f.Cell(row, 1).F64(stored).U16(0).U32(0).U16(static_cast<uint32_t>(tokens.size())).Raw(tokens);
+    return f;
+  };
+  const std::vector<uint8_t> abs_a1 = {0x44, 0, 0, 0, 0, 0x41, 24, 0};
+  b.Record(s, kFormula, formula(0, 99, abs_a1));
+  // ABS(SUM(A1:A3)): the sum is no single cell, so the stored result stays.
+  b.Record(s, kFormula, formula(1, 55, {0x25, 0, 0, 2, 0, 0, 0, 0, 0, 0x19, 0x10, 0, 0, 0x41, 24, 0}));
+  // The memory token's sub-expression, ABS(A1), follows its 2-byte size.
+  b.Record(s, kFormula, formula(2, 77, {0x4E, 8, 0, 0x44, 0, 0, 0, 0, 0x41, 24, 0}));
+  std::vector<uint8_t> cut = abs_a1;
+  cut.push_back(0x30);
+  b.Record(s, kFormula, formula(3, 66, cut));
+  b.Record(s, kFormula, formula(4, 1, {0x19, 0x01, 0, 0, 0x41, 74, 0}));  // volatile NOW()
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  _Xls_Sheet* sheet = o.sheet(0);
+  ASSERT_TRUE(sheet);
+  EXPECT_FALSE(sheet->Formula(1, 1));
+  EXPECT_FALSE(sheet->Formula(3, 1));
+  int err = 0;
+  for (int row = 0; row < 5; ++row) o.book()->Evaluate(sheet, row, 1, &err);
+  EXPECT_EQ(err, 0);
+  const double shown[] = {4, 55, 4, 66, o.book()->OpeningTime()};
+  for (int row = 0; row < 5; ++row)
+    EXPECT_EQ(sheet->Value(row, *sheet->FindCell(row, 1)).number, shown[row]) << row;
+}
+
 TEST(XlsReader, Biff5PrintAreas) {
   BiffBuilder b(7);
   BiffBody area;
