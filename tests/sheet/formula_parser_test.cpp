@@ -93,6 +93,14 @@ TEST(FormulaParserTest, FieldsOfTokens) {
   EXPECT_EQ(f->At(5)->Text()->GetAt(1), 'i');
   EXPECT_EQ(f->At(6)->LastCol(), 16383);
   EXPECT_FALSE(f->CutShort());
+
+  // Choose attributes keep their jump offsets, each its own, through the removal of the others.
+  f = Parse({0x19, 0x04, 2, 0, 1, 0, 2, 0, 3, 0, 0x19, 0x08, 4, 0, 0x19, 0x04, 0, 0, 9, 0});
+  ASSERT_EQ(Kinds(*f), (std::vector<int>{PTG_ATTRCHOOSE, PTG_ATTRCHOOSE}));
+  const auto first = f->JumpOffsets(*f->At(0)), second = f->JumpOffsets(*f->At(1));
+  EXPECT_EQ(std::vector<uint16_t>(first.begin(), first.end()), (std::vector<uint16_t>{1, 2, 3}));
+  EXPECT_EQ(std::vector<uint16_t>(second.begin(), second.end()), (std::vector<uint16_t>{9}));
+  EXPECT_TRUE(f->JumpOffsets(FormulaToken::AttrChoose(2)).empty());
 }
 
 TEST(FormulaParserTest, AreaFieldsAndThreeDimensionalCopies) {

@@ -23,6 +23,7 @@ Ref<_XLS_LINKED_DATA> _XLS_LINKED_DATA::New(void* app, int id, int* err) {
 
 void _XLS_LINKED_DATA::Construct(int link_id, uint8_t type, uint8_t own, int format, int* err) {
   tokens_.SetApp(app());
+  jumps_.SetApp(app());
   id = link_id;
   reference_type = type;
   own_format = own;
@@ -103,12 +104,13 @@ void _XLS_LINKED_DATA::ParseFormula(ByteCursor in, int* err) {
       } else {
         const int bits = in.U8(), data = in.U16();
         if (bits == ATTR_CHOOSE) {
-          // The jump table is only needed by a calculator; it is passed over.
+          // The jump offsets, one per choice and one past the last, are kept in stream order.
           if (!need(2 * (int64_t{data} + 1))) {
             step = kCut;
           } else {
-            in.Skip(2 * (int64_t{data} + 1));
-            AddFormula(FormulaToken::AttrChoose(data), err);
+            const int first = jumps_.Size();
+            for (int i = 0; i <= data && !*err; ++i) jumps_.Add(static_cast<uint16_t>(in.U16()), err);
+            if (!*err) AddFormula(FormulaToken::AttrChoose(data, first), err);
           }
         } else if (bits == 0x01 || bits == 0x02 || bits == 0x08 || bits == 0x10 || bits == 0x20 ||
                    bits == 0x21 || bits == 0x40 || bits == 0x41) {
@@ -294,6 +296,13 @@ const FormulaToken* _XLS_LINKED_DATA::Original(int index) const {
     if (d.index == index) return &d.original;
   }
   return nullptr;
+}
+
+std::span<const uint16_t> _XLS_LINKED_DATA::JumpOffsets(const FormulaToken& choose) const {
+  const int first = choose.FirstJump();
+  const int64_t n = int64_t{choose.Data()} + 1;
+  if (first < 0 || first + n > jumps_.Size()) return {};
+  return jumps_.Span().subspan(static_cast<size_t>(first), static_cast<size_t>(n));
 }
 
 bool _XLS_LINKED_DATA::GetArea3D(FormulaToken* area, bool prefer_original) const {

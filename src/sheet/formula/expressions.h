@@ -49,6 +49,9 @@ class _XLS_LINKED_DATA : public _REF_CLASS {
   void SetOriginal(int index, FormulaToken original, int* err);
   /// The token kept for `index`, or null.
   const FormulaToken* Original(int index) const;
+  /// The jump offsets of a choose attribute of this formula, in stream order; empty for any
+  /// other token.
+  std::span<const uint16_t> JumpOffsets(const FormulaToken& choose) const;
 
   int id = -1;
   uint8_t reference_type = 0;
@@ -63,6 +66,7 @@ class _XLS_LINKED_DATA : public _REF_CLASS {
 
   Array<FormulaToken> tokens_;
   Array<Derived> originals_;  // rare: only chart links have them
+  Array<uint16_t> jumps_;     // the offsets of every choose attribute, one after the other
   bool cut_short_ = false;
 };
 

@@ -55,10 +55,11 @@ FormulaToken FormulaToken::Attr(int bits, int data) {
   return t;
 }
 
-FormulaToken FormulaToken::AttrChoose(int count) {
+FormulaToken FormulaToken::AttrChoose(int count, int first_jump) {
   FormulaToken t(PTG_ATTRCHOOSE);
   t.index_ = ATTR_CHOOSE;
   t.data_ = count;
+  t.row1_ = first_jump;
   return t;
 }
 

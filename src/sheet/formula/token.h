@@ -105,7 +105,9 @@ class FormulaToken {
   static FormulaToken Num(double value);
   static FormulaToken Err(int code);
   static FormulaToken Attr(int bits, int data);
-  static FormulaToken AttrChoose(int count);
+  /// The choose attribute with `count` + 1 jump offsets, kept by its formula from `first_jump` on
+  /// (-1: none kept).
+  static FormulaToken AttrChoose(int count, int first_jump = -1);
   static FormulaToken Func(uint8_t cls, int number);
   static FormulaToken FuncVar(uint8_t cls, int count, int command, int number);
   static FormulaToken Name(uint8_t cls, int index);
@@ -155,6 +157,7 @@ class FormulaToken {
   uint8_t Relative() const { return flags_; }
   int Index() const { return index_; }  // name index, attribute bits, sub-id, label index
   int Data() const { return data_; }    // attribute data word, choose count, owner row / column
+  int FirstJump() const { return kind_ == PTG_ATTRCHOOSE ? row1_ : -1; }
   int Position() const { return position_; }
   void SetPosition(int position) { position_ = position; }
   void SetString(Ref<_STRING> text) { text_ = std::move(text); }
