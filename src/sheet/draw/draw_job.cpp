@@ -13,12 +13,13 @@ namespace {
 
 constexpr double kMinGridZoom = 40;  // percent: below it gridlines would grey the whole sheet
 
-/// The width of the row heading band: room for the digits of the last row shown.
-int HeadingWidth(int last_row) {
-  constexpr int kDigitWidth = 48, kPadding = 32;
+/// The width of the row heading band: the digits of the last row shown, two at least, and a
+/// little room around them, measured as a column width of the workbook.
+int HeadingWidth(const _X_WORKBOOK* book, int last_row) {
+  constexpr int kMinDigits = 2, kPadding = 40;  // in 1/256 of a character
   int digits = 1;
   for (int n = last_row + 1; n >= 10; n /= 10) ++digits;
-  return digits * kDigitWidth + kPadding;
+  return book->ColPixel(std::max(digits, kMinDigits) * 256 + kPadding, kZoom);
 }
 
 /// Printed row headings are as wide as layout made room for: at least four digits, more for
@@ -106,7 +107,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
   const int last_row = sheet->RowAt(sy + dh, kZoom);
   area.chart_box[2] = Clamp(dw), area.chart_box[3] = Clamp(dh);
   if (area.headings) {
-    area.heading_width = HeadingWidth(last_row);
+    area.heading_width = HeadingWidth(book, last_row);
     area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);
   }
   area.first_col = sheet->ColAt(std::max<int64_t>(0, sx - area.heading_width), kZoom);
