@@ -445,6 +445,25 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
   }
 }
 
+TEST(SheetDrawer, SheetViewRowHeadingsFitTheRowNumbersShown) {
+  // The band holds the digits of the last row shown, two at least, and 40/256 of a character,
+  // measured as a column width (48 units a character in a workbook of this kind).
+  struct Case {
+    int scrolled_rows, width;
+  } cases[] = {{0, 103}, {150, 151}, {12000, 247}};
+  for (const Case& k : cases) {
+    SheetCanvas c;
+    int err = 0;
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, c.sheet, &err), &err);
+    DrawThroughViewer(c, 100, 0, k.scrolled_rows * kRow);
+    const int hw = c.book->Settings().header_col_width;
+    EXPECT_EQ(hw, k.width) << k.scrolled_rows;
+    const int y = c.book->Settings().header_row_height + kRow / 2;
+    EXPECT_EQ(c.At(hw - 3, y), _XLS_DRAW_Hcy::kHeadingFill) << k.scrolled_rows;
+    EXPECT_NE(c.At(hw + 3, y), _XLS_DRAW_Hcy::kHeadingFill) << k.scrolled_rows;
+  }
+}
+
 TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
   // The page's own scale; the sheet's shrink value leaves it alone. The row headings are as
   // wide as layout gave them room for (4 digits when the page does not say).
@@ -623,6 +642,23 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   c.Draw();
   EXPECT_EQ(c.Ink(10, 5, 1009, 150), 0);
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
+}
+
+// Printed column names and row numbers stand centred in their boxes, as on the screen; their
+// texts carry no value kind, and the general alignment would put them at the boxes' left edges.
+TEST(SheetDrawerText, PrintedHeadingsAreCentredInTheirBoxes) {
+  TextCanvas c;
+  c.area.page_view = true;
+  c.area.headings = true;
+  c.area.heading_width = 240, c.area.heading_height = kRow;
+  c.area.x = 240, c.area.y = kRow;
+  c.area.last_row = c.area.last_col = 1;
+  c.Draw();
+  const int third = kCol / 3;
+  EXPECT_EQ(c.Ink(c.area.x + 5, 5, c.area.x + third, kRow - 5), 0);  // column A
+  EXPECT_GT(c.Ink(c.area.x + third, 5, c.area.x + 2 * third, kRow - 5), 0);
+  EXPECT_EQ(c.Ink(5, kRow + 5, 80, 2 * kRow - 5), 0);  // row 1
+  EXPECT_GT(c.Ink(80, kRow + 5, 160, 2 * kRow - 5), 0);
 }
 
 // A printed chart sheet carries its header and footer around its chart.
