@@ -1,6 +1,7 @@
 // The job of one page image: the area it draws, taken from the viewer's page and the device.
 #include "sheet/draw/drawer_common.h"
 
+#include "base/numbers/saturate.h"
 #include "framework/viewer/viewer.h"
 #include "sheet/model/facade.h"
 
@@ -38,6 +39,19 @@ int PrintedHeadingWidth(const _X_WORKBOOK* book, const _XLS_PAGE_PRINT& page) {
 int PrintScale(const _XLS_PAGE_PRINT& page) {
   constexpr int kMinPrintScale = 100;
   return page.scale > 0 ? std::max(page.scale, kMinPrintScale) : kZoom;
+}
+
+/// Sheet view: a chart sheet's chart keeps the size it prints at, the paper less its margins,
+/// whatever part of it the device shows.
+void ChartSheetBox(const _Xls_Sheet& sheet, int box[4]) {
+  auto inches = [](double v) { return Saturate<int64_t>(std::clamp(v, 0.0, 1000.0) * 600); };
+  const int64_t w =
+      int64_t{sheet.PaperSize_Width()} - inches(sheet.MarginLeft()) - inches(sheet.MarginRight());
+  const int64_t h =
+      int64_t{sheet.PaperSize_Height()} - inches(sheet.MarginTop()) - inches(sheet.MarginBottom());
+  box[0] = box[1] = 0;
+  box[2] = Clamp(std::max<int64_t>(w, 0));
+  box[3] = Clamp(std::max<int64_t>(h, 0));
 }
 
 }  // namespace
@@ -105,7 +119,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
   const int64_t sy = std::max(0, dc->ToDocPixel(-dc->origin_y));
   const int64_t dw = dc->ToDocPixel(dc->Width()), dh = dc->ToDocPixel(dc->Height());
   const int last_row = sheet->RowAt(sy + dh, kZoom);
-  area.chart_box[2] = Clamp(dw), area.chart_box[3] = Clamp(dh);
+  ChartSheetBox(*sheet, area.chart_box);
   if (area.headings) {
     area.heading_width = HeadingWidth(book, last_row);
     area.heading_height = book->RowPixel(sheet->DefaultRowHeight(), kZoom);

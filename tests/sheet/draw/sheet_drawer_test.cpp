@@ -445,6 +445,34 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
   }
 }
 
+TEST(SheetDrawer, SheetViewChartSheetKeepsItsPrintedSizeOnEveryDevice) {
+  // Whatever the device's size and scroll, the chart is the paper less the margins.
+  struct Case {
+    int width, height, scroll_x, scroll_y;
+  } cases[] = {{1280, 344, 0, 0}, {300, 200, 0, 0}, {300, 200, 900, 400}};
+  for (const Case& k : cases) {
+    SheetCanvas c(k.width, k.height);
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+    _X_SHEET_INFO* e = entry.get();
+    c.book->AddSheetEntry(std::move(entry), &c.err);
+    _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+    Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+    charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, charts, &c.err), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100, k.scroll_x, k.scroll_y);
+    const int w =
+        charts->PaperSize_Width() - static_cast<int>((charts->MarginLeft() + charts->MarginRight()) * 600);
+    const int h =
+        charts->PaperSize_Height() - static_cast<int>((charts->MarginTop() + charts->MarginBottom()) * 600);
+    EXPECT_GT(w, 1280);
+    EXPECT_EQ(chart->box[0], 0) << k.width;
+    EXPECT_EQ(chart->box[1], 0) << k.width;
+    EXPECT_NEAR(chart->box[2], w, 1) << k.width;
+    EXPECT_NEAR(chart->box[3], h, 1) << k.width;
+  }
+}
+
 TEST(SheetDrawer, SheetViewRowHeadingsFitTheRowNumbersShown) {
   // The band holds the digits of the last row shown, two at least, and 40/256 of a character,
   // measured as a column width (48 units a character in a workbook of this kind).
