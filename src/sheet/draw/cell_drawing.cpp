@@ -108,8 +108,17 @@ void _XLS_DRAW_Hcy::AddCellLink(int row, int col, int* err) {
   const int first_col = std::max(r.first_col, area_.first_col),
             last_col = std::min(r.last_col, area_.last_col);
   const int64_t left = area_.x + ColOffset(first_col), top = area_.y + RowOffset(first_row);
-  const int64_t right = left + area_.sheet->ColWidth(first_col, last_col, kZoom);
-  const int64_t bottom = top + area_.sheet->RowHeight(first_row, last_row, kZoom);
+  int64_t right = left + area_.sheet->ColWidth(first_col, last_col, kZoom);
+  int64_t bottom = top + area_.sheet->RowHeight(first_row, last_row, kZoom);
+  // A link on the owner of a merged area answers over the whole area, as far as the page shows it.
+  const CellExtra* extra = area_.sheet->FindExtra(row, col);
+  if (extra && extra->merge.kind == MergeInfo::kOwner) {
+    const int64_t x = area_.x + ColOffset(col), y = area_.y + RowOffset(row);
+    const int64_t page_right = area_.x + area_.sheet->ColWidth(area_.first_col, area_.last_col, kZoom);
+    const int64_t page_bottom = area_.y + area_.sheet->RowHeight(area_.first_row, area_.last_row, kZoom);
+    right = std::max(right, std::min(x + extra->merge.a, page_right));
+    bottom = std::max(bottom, std::min(y + extra->merge.b, page_bottom));
+  }
   area_.links->AddOnce(cell_link->link.get(), Clamp(left), Clamp(top), Clamp(right), Clamp(bottom), err);
 }
 

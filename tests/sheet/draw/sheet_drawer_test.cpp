@@ -240,6 +240,26 @@ TEST(SheetDrawer, CellLinksCoverTheirRangeAsFarAsThePageShowsIt) {
   EXPECT_EQ(links->Find(kCol + 10, 3 * kRow + 10), nullptr);
 }
 
+TEST(SheetDrawer, LinkOnAMergedCellAnswersOverTheWholeArea) {
+  // The link names A1 only; A1:B2 is merged. The area answers, C1 and A3 do not.
+  SheetCanvas c;
+  c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+  CellExtra* owner = c.sheet->Extra(0, 0, &c.err);
+  owner->merge.kind = MergeInfo::kOwner;
+  owner->merge.a = 2 * kCol;
+  owner->merge.b = 2 * kRow;
+  Ref<_MS_Hyperlink> link = Make<_MS_Hyperlink>(nullptr, &c.err);
+  c.sheet->AddHLink({0, 0, 0, 0}, link, &c.err);
+  Owned<_MS_HLINK_LIST> links = _MS_HLINK_LIST::New(nullptr, &c.err);
+  c.area.links = links.get();
+  c.Draw();
+  ASSERT_EQ(links->Count(), 1);
+  EXPECT_NE(links->Find(10, 10), nullptr);
+  EXPECT_NE(links->Find(2 * kCol - 10, 2 * kRow - 10), nullptr);
+  EXPECT_EQ(links->Find(2 * kCol + 10, 10), nullptr);
+  EXPECT_EQ(links->Find(10, 2 * kRow + 10), nullptr);
+}
+
 /// A chart that records where it is asked to draw and fills its box.
 class BoxChart final : public _DRAW_CHART {
  public:
