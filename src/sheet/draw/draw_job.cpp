@@ -151,17 +151,25 @@ void InstallIndexColours(_DC* dc, _VIEWER* viewer, int* err) {
 
 void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
+  _VIEWER* viewer = Viewer();
+  if (!viewer) return Fail(err, ERR_FAILED);
+  const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
+  const bool from_page = !area.sheet || derived_;
+  const bool printed = from_page ? shown && shown->Type() == _XLS_PAGE::kPrint : area.page_view;
+  // A printed page lying on its side is drawn upright on a turned device when the host asks.
+  if (rotated && printed) {
+    StartPortrait(err);
+    if (*err) return;
+  }
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
-  _VIEWER* viewer = Viewer();
-  if (!dc || !viewer) return Fail(err, ERR_FAILED);
+  if (!dc) return Fail(err, ERR_FAILED);
   InstallIndexColours(dc, viewer, err);
   if (*err) return;
   // A printed page drawn shrunk is drawn at 100 % on a device zoomed by the page's scale.
-  const _XLS_PAGE* shown = _XLS_PAGE::Of(viewer->GetPage(page > 0 ? page : 1));
   double device_zoom = zoom;
-  if ((!area.sheet || derived_) && shown && shown->Type() == _XLS_PAGE::kPrint) {
+  if (from_page && printed) {
     const int scale = PrintScale(*static_cast<const _XLS_PAGE_PRINT*>(shown));
     if (scale != kZoom) device_zoom = (zoom > 0 ? zoom : 100.0) * scale / kZoom;
   }
@@ -171,7 +179,7 @@ void _XLS_DRAW_PROGRESS::DoStart(int* err) {
   }
   dc->origin_x = x_origin;
   dc->origin_y = y_origin;
-  if (!area.sheet || derived_) {
+  if (from_page) {
     if (!shown || !shown->Sheet()) return Fail(err, ERR_FAILED);
     AreaOfPage(*shown, dc);
     derived_ = true;

@@ -432,7 +432,8 @@ namespace zq {
 namespace {
 
 /// Runs the viewer's drawing job for page 1 at `zoom` percent, scrolled by (x, y) pixels.
-void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool edge = false) {
+void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool edge = false,
+                       bool rotated = false) {
   int err = 0;
   Ref<_DRAW_PROGRESS> job = c.viewer->Create_DrawProgress(&err);
   ASSERT_EQ(err, 0);
@@ -442,6 +443,7 @@ void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool e
   job->x_origin = -x;
   job->y_origin = -y;
   job->sheet_view_edge = edge;
+  job->rotated = rotated;
   job->DoStart(&err);
   ASSERT_EQ(err, 0);
   for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
@@ -551,6 +553,26 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
       for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;
     EXPECT_EQ(grid, 0) << "the window's gridlines are not printed";
+  }
+}
+
+TEST(SheetDrawer, PrintedPageOnItsSideIsTurnedWhenTheHostAsks) {
+  // A1 in red at the page's top-left corner; the turned device shows it at the bottom left.
+  for (bool rotated : {false, true}) {
+    SheetCanvas c = rotated ? SheetCanvas(3 * kRow + 20, 3 * kCol + 20) : SheetCanvas();
+    c.sheet->print_headings = c.sheet->print_grid = 0;
+    c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = page->last_row = 1;
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100, 0, 0, false, rotated);
+    const int x = 20, y = rotated ? c.height - 20 : 20;
+    EXPECT_EQ(c.At(x, y), kRed) << rotated;
+    EXPECT_EQ(c.At(c.width - x, c.height - y), kWhite) << rotated;
+    if (rotated) {
+      EXPECT_EQ(c.At(x, kRow / 2), kWhite);
+    }
   }
 }
 
