@@ -240,6 +240,26 @@ TEST(SheetDrawer, CellLinksCoverTheirRangeAsFarAsThePageShowsIt) {
   EXPECT_EQ(links->Find(kCol + 10, 3 * kRow + 10), nullptr);
 }
 
+TEST(SheetDrawer, LinkOnAMergedCellAnswersOverTheWholeArea) {
+  // The link names A1 only; A1:B2 is merged. The area answers, C1 and A3 do not.
+  SheetCanvas c;
+  c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+  CellExtra* owner = c.sheet->Extra(0, 0, &c.err);
+  owner->merge.kind = MergeInfo::kOwner;
+  owner->merge.a = 2 * kCol;
+  owner->merge.b = 2 * kRow;
+  Ref<_MS_Hyperlink> link = Make<_MS_Hyperlink>(nullptr, &c.err);
+  c.sheet->AddHLink({0, 0, 0, 0}, link, &c.err);
+  Owned<_MS_HLINK_LIST> links = _MS_HLINK_LIST::New(nullptr, &c.err);
+  c.area.links = links.get();
+  c.Draw();
+  ASSERT_EQ(links->Count(), 1);
+  EXPECT_NE(links->Find(10, 10), nullptr);
+  EXPECT_NE(links->Find(2 * kCol - 10, 2 * kRow - 10), nullptr);
+  EXPECT_EQ(links->Find(2 * kCol + 10, 10), nullptr);
+  EXPECT_EQ(links->Find(10, 2 * kRow + 10), nullptr);
+}
+
 /// A chart that records where it is asked to draw and fills its box.
 class BoxChart final : public _DRAW_CHART {
  public:
@@ -412,7 +432,8 @@ namespace zq {
 namespace {
 
 /// Runs the viewer's drawing job for page 1 at `zoom` percent, scrolled by (x, y) pixels.
-void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool edge = false) {
+void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool edge = false,
+                       bool rotated = false) {
   int err = 0;
   Ref<_DRAW_PROGRESS> job = c.viewer->Create_DrawProgress(&err);
   ASSERT_EQ(err, 0);
@@ -422,6 +443,7 @@ void DrawThroughViewer(SheetCanvas& c, double zoom, int x = 0, int y = 0, bool e
   job->x_origin = -x;
   job->y_origin = -y;
   job->sheet_view_edge = edge;
+  job->rotated = rotated;
   job->DoStart(&err);
   ASSERT_EQ(err, 0);
   for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
@@ -442,6 +464,53 @@ TEST(SheetDrawer, CutImagesShowHeadingsOnlyAlongTheSheetsEdges) {
     const int hy = c.book->Settings().header_row_height;
     EXPECT_EQ(c.At(kCol, 2), _XLS_DRAW_Hcy::kHeadingFill) << edge;              // column band
     EXPECT_EQ(c.At(2, hy + 20) == _XLS_DRAW_Hcy::kHeadingFill, !edge) << edge;  // row band
+  }
+}
+
+TEST(SheetDrawer, SheetViewChartSheetKeepsItsPrintedSizeOnEveryDevice) {
+  // Whatever the device's size and scroll, the chart is the paper less the margins.
+  struct Case {
+    int width, height, scroll_x, scroll_y;
+  } cases[] = {{1280, 344, 0, 0}, {300, 200, 0, 0}, {300, 200, 900, 400}};
+  for (const Case& k : cases) {
+    SheetCanvas c(k.width, k.height);
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+    _X_SHEET_INFO* e = entry.get();
+    c.book->AddSheetEntry(std::move(entry), &c.err);
+    _Xls_Sheet* charts = c.book->NewSheet(e, _Xls_Sheet::kChartSheet, &c.err).get();
+    Ref<BoxChart> chart = Make<BoxChart>(nullptr, &c.err);
+    charts->AddChart(Ref<_DRAW_CHART>(chart.get()), &c.err);
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, charts, &c.err), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100, k.scroll_x, k.scroll_y);
+    const int w =
+        charts->PaperSize_Width() - static_cast<int>((charts->MarginLeft() + charts->MarginRight()) * 600);
+    const int h =
+        charts->PaperSize_Height() - static_cast<int>((charts->MarginTop() + charts->MarginBottom()) * 600);
+    EXPECT_GT(w, 1280);
+    EXPECT_EQ(chart->box[0], 0) << k.width;
+    EXPECT_EQ(chart->box[1], 0) << k.width;
+    EXPECT_NEAR(chart->box[2], w, 1) << k.width;
+    EXPECT_NEAR(chart->box[3], h, 1) << k.width;
+  }
+}
+
+TEST(SheetDrawer, SheetViewRowHeadingsFitTheRowNumbersShown) {
+  // The band holds the digits of the last row shown, two at least, and 40/256 of a character,
+  // measured as a column width (48 units a character in a workbook of this kind).
+  struct Case {
+    int scrolled_rows, width;
+  } cases[] = {{0, 103}, {150, 151}, {12000, 247}};
+  for (const Case& k : cases) {
+    SheetCanvas c;
+    int err = 0;
+    c.viewer->AddPage(_XLS_PAGE_SHEET::New(nullptr, c.sheet, &err), &err);
+    DrawThroughViewer(c, 100, 0, k.scrolled_rows * kRow);
+    const int hw = c.book->Settings().header_col_width;
+    EXPECT_EQ(hw, k.width) << k.scrolled_rows;
+    const int y = c.book->Settings().header_row_height + kRow / 2;
+    EXPECT_EQ(c.At(hw - 3, y), _XLS_DRAW_Hcy::kHeadingFill) << k.scrolled_rows;
+    EXPECT_NE(c.At(hw + 3, y), _XLS_DRAW_Hcy::kHeadingFill) << k.scrolled_rows;
   }
 }
 
@@ -484,6 +553,26 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
       for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;
     EXPECT_EQ(grid, 0) << "the window's gridlines are not printed";
+  }
+}
+
+TEST(SheetDrawer, PrintedPageOnItsSideIsTurnedWhenTheHostAsks) {
+  // A1 in red at the page's top-left corner; the turned device shows it at the bottom left.
+  for (bool rotated : {false, true}) {
+    SheetCanvas c = rotated ? SheetCanvas(3 * kRow + 20, 3 * kCol + 20) : SheetCanvas();
+    c.sheet->print_headings = c.sheet->print_grid = 0;
+    c.sheet->AddCell(0, XlsCell::Number(0, c.Xf(kRed), 1), &c.err);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = page->last_row = 1;
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100, 0, 0, false, rotated);
+    const int x = 20, y = rotated ? c.height - 20 : 20;
+    EXPECT_EQ(c.At(x, y), kRed) << rotated;
+    EXPECT_EQ(c.At(c.width - x, c.height - y), kWhite) << rotated;
+    if (rotated) {
+      EXPECT_EQ(c.At(x, kRow / 2), kWhite);
+    }
   }
 }
 
@@ -623,6 +712,23 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   c.Draw();
   EXPECT_EQ(c.Ink(10, 5, 1009, 150), 0);
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
+}
+
+// Printed column names and row numbers stand centred in their boxes, as on the screen; their
+// texts carry no value kind, and the general alignment would put them at the boxes' left edges.
+TEST(SheetDrawerText, PrintedHeadingsAreCentredInTheirBoxes) {
+  TextCanvas c;
+  c.area.page_view = true;
+  c.area.headings = true;
+  c.area.heading_width = 240, c.area.heading_height = kRow;
+  c.area.x = 240, c.area.y = kRow;
+  c.area.last_row = c.area.last_col = 1;
+  c.Draw();
+  const int third = kCol / 3;
+  EXPECT_EQ(c.Ink(c.area.x + 5, 5, c.area.x + third, kRow - 5), 0);  // column A
+  EXPECT_GT(c.Ink(c.area.x + third, 5, c.area.x + 2 * third, kRow - 5), 0);
+  EXPECT_EQ(c.Ink(5, kRow + 5, 80, 2 * kRow - 5), 0);  // row 1
+  EXPECT_GT(c.Ink(80, kRow + 5, 160, 2 * kRow - 5), 0);
 }
 
 // A printed chart sheet carries its header and footer around its chart.
