@@ -38,7 +38,7 @@ TEST(SheetName, IsCutToTheRoomAndKeepsItsLength) {
   viewer->DocConstruct(&err);
   reader->SetViewer(viewer.get());
   ASSERT_EQ(err, 0);
-  Ref<HostDocument> doc = HostDocumentOf(nullptr, reader, &err);
+  Ref<HostDocument> doc = HostDocumentOf(nullptr, reader, nullptr, &err);
   ASSERT_EQ(err, 0);
 
   struct Case {

@@ -315,8 +315,10 @@ class ReaderDocument final : public HostDocument {
 
 }  // namespace
 
-Ref<HostDocument> HostDocumentOf(void* app, Ref<_DOC_READER> reader, int* err) {
+Ref<HostDocument> HostDocumentOf(void* app, Ref<_DOC_READER> reader, const char* path, int* err) {
   if (!reader) return nullptr;
+  reader->SetFileName(path, err);
+  if (*err) return nullptr;
   return Make<ReaderDocument>(app, err, std::move(reader));
 }
 

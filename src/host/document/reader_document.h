@@ -15,8 +15,9 @@ class _DOC_READER;
 using ReaderOpenFn = Ref<_DOC_READER> (*)(void* app, const DocumentSource& source,
                                           std::span<const uint8_t> head, int* err);
 
-/// Wraps a reader for the handle; null when `reader` is null.
-Ref<HostDocument> HostDocumentOf(void* app, Ref<_DOC_READER> reader, int* err);
+/// Wraps a reader for the handle; null when `reader` is null. A document opened from a path
+/// learns its file name and folder from `path` (headers and footers print them); null for bytes.
+Ref<HostDocument> HostDocumentOf(void* app, Ref<_DOC_READER> reader, const char* path, int* err);
 
 /// The opener of a family whose entry is `Open`: `{Signature::kText, &ReaderOpener<&Open>}`.
 template <ReaderOpenFn Open>
@@ -24,7 +25,7 @@ Ref<HostDocument> ReaderOpener(void* app, const DocumentSource& source, std::spa
                                int* err) {
   Ref<_DOC_READER> reader = Open(app, source, head, err);
   if (*err || !reader) return nullptr;
-  return HostDocumentOf(app, std::move(reader), err);
+  return HostDocumentOf(app, std::move(reader), source.path, err);
 }
 
 }  // namespace zq
