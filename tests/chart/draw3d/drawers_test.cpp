@@ -138,6 +138,26 @@ TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
 }
 
+TEST(Draw3D, AnAutomaticMaximumCoversDataManyUnitsAboveTheMinimum) {
+  // A fixed minimum and major unit with data forty units up: counting units up to the data without
+  // a cap keeps the tall column inside the plot instead of cutting it at fifteen units.
+  ChartBuilder builder(Bar());
+  builder.Series({10, 40}).ThreeD(View(0, 0));
+  _XLS_VALUERANGE& range = *builder.primary()->value_axis->value_range;
+  range.flags &= ~(_XLS_VALUERANGE::kAutoMin | _XLS_VALUERANGE::kAutoMajor);
+  range.minimum = 0;
+  range.major_unit = 1;
+  Ref<_XLS_CHART> chart = builder.Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 2u);
+  std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  EXPECT_GT(Height(fronts[0]), 50);
+  EXPECT_NEAR(Height(fronts[1]), 4 * Height(fronts[0]), 4);
+  EXPECT_GE(fronts[1].top, 0) << "the tall column reaches above the chart";
+}
+
 TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
   int err = 0;
   Ref<_XLS_CHART> single = ChartBuilder(Bar()).Series({1, 2}).ThreeD(View(0, 0)).Build();
