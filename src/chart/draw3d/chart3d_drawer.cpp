@@ -34,6 +34,9 @@ constexpr int kDataTableRowTwips = 270;
 /// Percent of a row's height that a data table's key column takes at least.
 constexpr int kDataTableKeyWidth = 120;
 
+/// Major units counted one by one above the start of an automatic maximum.
+constexpr int kCountedUnits = 15;
+
 /// The bounds of a projected box less tall than this are not stretched.
 constexpr float kMinSceneHeight = 1;
 
@@ -159,7 +162,7 @@ void _3D_CHART_DRAW::CalcValueRange(int* err) {
   if (!*err) ValueRange_Calc(axis->value_range.get(), group);
 }
 
-void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
+void RoundMaxValue3D(_XLS_VALUERANGE* range) {
   double& maximum = range->calc_maximum;
   if (range->Has(_XLS_VALUERANGE::kLog)) {
     if (maximum <= 0) maximum = 1;
@@ -171,10 +174,19 @@ void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
   const double unit = range->calc_major_unit;
   const double from = range->Has(_XLS_VALUERANGE::kAutoMin) ? unit : range->calc_minimum;
   if (!(unit > 0) || !std::isfinite(from) || !std::isfinite(maximum)) return;
-  // Whole units above the start, at least one, so the range always covers the data.
-  const double steps = std::max(1.0, std::ceil((maximum - from) / unit));
-  maximum = from + steps * unit;
+  // Unit by unit above the start, at least one, until the data is covered; the sums are those of
+  // the authoring program, so a maximum on a tick stays on it.
+  double m = from;
+  for (int i = 0; i < kCountedUnits; ++i) {
+    m += unit;
+    if (m >= maximum) break;
+  }
+  // Data farther up is covered in one step rather than cut off at the last counted unit.
+  if (m < maximum) m = from + std::ceil((maximum - from) / unit) * unit;
+  maximum = m;
 }
+
+void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) { RoundMaxValue3D(range); }
 
 bool _3D_CHART_DRAW::SetValueRange_3D(_XLS_AXIS_GROUP* group) {
   const _XLS_AXIS* axis = group ? group->value_axis.get() : nullptr;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "chart/draw/chart_drawer.h"
+#include "chart/draw3d/chart3d_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/colour/index_color.h"
 #include "support/chart_builder.h"
@@ -136,6 +137,32 @@ TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   EXPECT_GT(Height(fronts[0]), 50);
   EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
   EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
+}
+
+TEST(Draw3D, AnAutomaticMaximumCountsWholeUnits) {
+  const struct {
+    double minimum, maximum, unit;
+    int flags;
+    double expect;
+  } cases[] = {
+      {0, 4.5, 0.5, _XLS_VALUERANGE::kAutoMin, 4.5},     // on a tick: stays
+      {0, 0.08, 0.01, _XLS_VALUERANGE::kAutoMin, 0.08},  // unit by unit, no spare unit from rounding
+      {0, 0.3, 0.1, _XLS_VALUERANGE::kAutoMin, 0.3},
+      {0, 0.5, 1, _XLS_VALUERANGE::kAutoMin, 2},  // an automatic minimum counts from one unit up
+      {0, 7.2, 2, 0, 8},
+      {-5, 40, 1, 0, 40},  // far above the minimum: covered, not cut off
+      {0, 0, 1, _XLS_VALUERANGE::kLog, 1},
+      {0, 350, 1, _XLS_VALUERANGE::kLog, 1000},
+  };
+  for (const auto& c : cases) {
+    int err = 0;
+    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(nullptr, 0, 0, 0, 0, 0, c.flags, &err);
+    range->calc_minimum = c.minimum;
+    range->calc_maximum = c.maximum;
+    range->calc_major_unit = c.unit;
+    RoundMaxValue3D(range.get());
+    EXPECT_NEAR(range->calc_maximum, c.expect, 1e-12) << c.maximum << " by " << c.unit;
+  }
 }
 
 TEST(Draw3D, AnAutomaticMaximumCoversDataManyUnitsAboveTheMinimum) {
