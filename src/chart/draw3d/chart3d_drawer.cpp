@@ -370,7 +370,8 @@ void _3D_CHART_DRAW::SeriesGridLines(int* err) {
 void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   *err = ERR_OK;
   const SceneBox box = walls_->Extent();
-  float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+  const float projected = box.max.y - box.min.y;
+  float w = box.max.x - box.min.x, h = projected;
   if (!(w > 0)) w = 1;
   if (!(h > kMinSceneHeight)) h = kMinSceneHeight;
 
@@ -427,7 +428,10 @@ void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   if (*err) return;
   const float sx = static_cast<float>(std::max(1, bw - left - right)) / w;
   const float sy = static_cast<float>(std::max(1, bh - top - bottom)) / h;
-  placement_ = {x0 + left - ToCoord(box.min.x * sx), y0 + top - ToCoord(box.min.y * sy), sx, sy};
+  // A shallow projection (a view from straight above, or far points drawn in by the perspective) is
+  // not stretched; it keeps the middle of its room rather than clinging to the top of it.
+  const int spare = projected > 0 && projected < h ? ToCoord((h - projected) * sy / 2) : 0;
+  placement_ = {x0 + left - ToCoord(box.min.x * sx), y0 + top + spare - ToCoord(box.min.y * sy), sx, sy};
 }
 
 bool _3D_CHART_DRAW::Percent() const { return cx_.values && cx_.values->Type() == CHART_VALUE_PERCENT; }

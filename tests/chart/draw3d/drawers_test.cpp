@@ -257,6 +257,30 @@ TEST(Draw3D, SurfaceBandsTakeThePaletteByBand) {
   }
 }
 
+TEST(Draw3D, ASurfaceSeenFromAboveKeepsTheMiddleOfItsBox) {
+  // A contour view: straight down, perspective without distance. Its projection is as shallow as
+  // the wall box is deep, so it is not stretched; it stays in the middle of the plot box instead of
+  // clinging to its top.
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SURFACE::New(nullptr, 1, &err))
+                              .Series({0, 50, 100, 50, 0})
+                              .Series({100, 50, 0, 50, 100})
+                              .Categories({u"a", u"b", u"c", u"d", u"e"})
+                              .ThreeD(_XLS_3D::New(nullptr, 0, 90, 0, 100, 100, 150, 0x15, &err))
+                              .Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  ASSERT_FALSE(d.dc->clips.empty());
+  const auto& box = d.dc->clips.back();
+  int top = INT_MAX, bottom = INT_MIN;
+  for (int band = 0; band < 10; ++band)
+    for (const auto& f : d.In(Fill(band))) top = std::min(top, f.top), bottom = std::max(bottom, f.bottom);
+  ASSERT_LT(top, bottom);
+  EXPECT_LT(bottom - top, box.h / 2) << "a shallow projection is not stretched";
+  EXPECT_GT(top - box.y, box.h / 4);
+  EXPECT_LT(top - box.y, box.y + box.h - bottom) << "the category labels below take their room";
+}
+
 TEST(Draw3D, SurfaceCellsJoinTheRowAboveToThisRow) {
   // One cell rising from 0 along the front row to 100 along the back row: seen from the front,
   // the lowest and the highest band each run the whole width.
