@@ -206,11 +206,16 @@ bool _3D_CHART_DRAW::SetCategoryRange_3D(_XLS_AXIS_GROUP* group) {
 
 void _3D_CHART_DRAW::CalcPlotArea(int* err) {
   *err = ERR_OK;
-  plot_rect_ = cx_.PlotPosition();
+  // A group placed by a rectangle of its own (the plot area's manual layout of an Open XML chart)
+  // is placed as one with a position record. That rectangle leaves a data table out, so a chart
+  // with one keeps the layout box, which has room for both.
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  const bool own_rect = !group->pos && group->dx > 0 && group->dy > 0 && !cx_.chart->dat;
+  plot_rect_ = own_rect ? cx_.FrameBox(group->x, group->y, group->dx, group->dy) : cx_.PlotPosition();
   CalcDataTableArea(err);
   if (*err) return;
   const int room = plot_rect_.height - (cx_.data_table_shown ? cx_.data_table.height : 0);
-  if (cx_.primary->pos) {
+  if (group->pos || own_rect) {
     plot_box_ = {0, 0, plot_rect_.width, room};
   } else {
     const int side = std::max(0, std::min(plot_rect_.width, room));

@@ -123,6 +123,33 @@ TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
   EXPECT_LT(floors[2], floors[1]);
 }
 
+TEST(Draw3D, AGroupWithARectangleOfItsOwnIsDrawnInIt) {
+  // The plot area's manual layout: a wide rectangle in 1/4200 of the chart. Without a data table
+  // the scene takes that rectangle; with one it keeps the square box of the layout.
+  int err = 0;
+  for (const bool table : {false, true}) {
+    ChartBuilder builder(Bar());
+    builder.Series({1, 2}).Series({2, 1}).ThreeD(View(20, 15));
+    _XLS_AXIS_GROUP* group = builder.primary();
+    group->x = 420, group->y = 840, group->dx = 2940, group->dy = 1260;
+    Ref<_XLS_CHART> chart = builder.Build();
+    if (table) chart->SetDat(_XLS_DAT::New(nullptr, 0xF, &err).get());
+    Drawn d = Draw(chart.get(), 4200, 4200);
+    ASSERT_EQ(d.err, 0);
+    ASSERT_FALSE(d.dc->clips.empty());
+    const auto& box = d.dc->clips.back();
+    if (table) {
+      EXPECT_NEAR(box.w, box.h, 1);
+    } else {
+      // Placed from the chart area's inner corner.
+      EXPECT_NEAR(box.x, 420, 30);
+      EXPECT_NEAR(box.y - box.x, 840 - 420, 1);
+      EXPECT_EQ(box.w, 2940);
+      EXPECT_EQ(box.h, 1260);
+    }
+  }
+}
+
 TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   ChartBuilder builder(Bar());
   builder.Series({10, 100, 1000}).ThreeD(View(0, 0));
