@@ -174,8 +174,8 @@ void RoundMaxValue3D(_XLS_VALUERANGE* range) {
   const double unit = range->calc_major_unit;
   const double from = range->Has(_XLS_VALUERANGE::kAutoMin) ? unit : range->calc_minimum;
   if (!(unit > 0) || !std::isfinite(from) || !std::isfinite(maximum)) return;
-  // Unit by unit above the start, at least one, until the data is covered; the sums are those of
-  // the authoring program, so a maximum on a tick stays on it.
+  // Unit by unit above the start, at least one, until the data is covered: summed so, a maximum
+  // that lies on a tick stays on it instead of gaining a unit from a rounded division.
   double m = from;
   for (int i = 0; i < kCountedUnits; ++i) {
     m += unit;
