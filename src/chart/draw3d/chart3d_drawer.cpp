@@ -34,6 +34,9 @@ constexpr int kDataTableRowTwips = 270;
 /// Percent of a row's height that a data table's key column takes at least.
 constexpr int kDataTableKeyWidth = 120;
 
+/// Major units counted one by one above the start of an automatic maximum.
+constexpr int kCountedUnits = 15;
+
 /// The bounds of a projected box less tall than this are not stretched.
 constexpr float kMinSceneHeight = 1;
 
@@ -159,7 +162,7 @@ void _3D_CHART_DRAW::CalcValueRange(int* err) {
   if (!*err) ValueRange_Calc(axis->value_range.get(), group);
 }
 
-void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
+void RoundMaxValue3D(_XLS_VALUERANGE* range) {
   double& maximum = range->calc_maximum;
   if (range->Has(_XLS_VALUERANGE::kLog)) {
     if (maximum <= 0) maximum = 1;
@@ -171,10 +174,19 @@ void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) {
   const double unit = range->calc_major_unit;
   const double from = range->Has(_XLS_VALUERANGE::kAutoMin) ? unit : range->calc_minimum;
   if (!(unit > 0) || !std::isfinite(from) || !std::isfinite(maximum)) return;
-  // Whole units above the start, at least one, so the range always covers the data.
-  const double steps = std::max(1.0, std::ceil((maximum - from) / unit));
-  maximum = from + steps * unit;
+  // Unit by unit above the start, at least one, until the data is covered: summed so, a maximum
+  // that lies on a tick stays on it instead of gaining a unit from a rounded division.
+  double m = from;
+  for (int i = 0; i < kCountedUnits; ++i) {
+    m += unit;
+    if (m >= maximum) break;
+  }
+  // Data farther up is covered in one step rather than cut off at the last counted unit.
+  if (m < maximum) m = from + std::ceil((maximum - from) / unit) * unit;
+  maximum = m;
 }
+
+void _3D_CHART_DRAW::CalcMaxValue(_XLS_VALUERANGE* range) { RoundMaxValue3D(range); }
 
 bool _3D_CHART_DRAW::SetValueRange_3D(_XLS_AXIS_GROUP* group) {
   const _XLS_AXIS* axis = group ? group->value_axis.get() : nullptr;
@@ -194,11 +206,16 @@ bool _3D_CHART_DRAW::SetCategoryRange_3D(_XLS_AXIS_GROUP* group) {
 
 void _3D_CHART_DRAW::CalcPlotArea(int* err) {
   *err = ERR_OK;
-  plot_rect_ = cx_.PlotPosition();
+  // A group placed by a rectangle of its own (the plot area's manual layout of an Open XML chart)
+  // is placed as one with a position record. That rectangle leaves a data table out, so a chart
+  // with one keeps the layout box, which has room for both.
+  const _XLS_AXIS_GROUP* group = cx_.primary;
+  const bool own_rect = !group->pos && group->dx > 0 && group->dy > 0 && !cx_.chart->dat;
+  plot_rect_ = own_rect ? cx_.FrameBox(group->x, group->y, group->dx, group->dy) : cx_.PlotPosition();
   CalcDataTableArea(err);
   if (*err) return;
   const int room = plot_rect_.height - (cx_.data_table_shown ? cx_.data_table.height : 0);
-  if (cx_.primary->pos) {
+  if (group->pos || own_rect) {
     plot_box_ = {0, 0, plot_rect_.width, room};
   } else {
     const int side = std::max(0, std::min(plot_rect_.width, room));
@@ -358,7 +375,8 @@ void _3D_CHART_DRAW::SeriesGridLines(int* err) {
 void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   *err = ERR_OK;
   const SceneBox box = walls_->Extent();
-  float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+  const float projected = box.max.y - box.min.y;
+  float w = box.max.x - box.min.x, h = projected;
   if (!(w > 0)) w = 1;
   if (!(h > kMinSceneHeight)) h = kMinSceneHeight;
 
@@ -415,7 +433,10 @@ void _3D_CHART_DRAW::Calc_3DPosition(_DC* dc, int* err) {
   if (*err) return;
   const float sx = static_cast<float>(std::max(1, bw - left - right)) / w;
   const float sy = static_cast<float>(std::max(1, bh - top - bottom)) / h;
-  placement_ = {x0 + left - ToCoord(box.min.x * sx), y0 + top - ToCoord(box.min.y * sy), sx, sy};
+  // A shallow projection (a view from straight above, or far points drawn in by the perspective) is
+  // not stretched; it keeps the middle of its room rather than clinging to the top of it.
+  const int spare = projected > 0 && projected < h ? ToCoord((h - projected) * sy / 2) : 0;
+  placement_ = {x0 + left - ToCoord(box.min.x * sx), y0 + top + spare - ToCoord(box.min.y * sy), sx, sy};
 }
 
 bool _3D_CHART_DRAW::Percent() const { return cx_.values && cx_.values->Type() == CHART_VALUE_PERCENT; }

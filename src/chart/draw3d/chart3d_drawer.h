@@ -13,6 +13,10 @@
 
 namespace zq {
 
+/// The automatic maximum of a 3D value axis: whole major units above the minimum (above one unit
+/// when the minimum is automatic), at least one; whole decades from 1 on a logarithmic scale.
+void RoundMaxValue3D(_XLS_VALUERANGE* range);
+
 class _3D_CHART_DRAW : public _CHART_DRAW_Hcy, protected SceneHeights {
  public:
   /// Id 2 columns and bars, 3 areas, 1 lines; status 1 for any other id.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "chart/draw/chart_drawer.h"
+#include "chart/draw3d/chart3d_drawer.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/colour/index_color.h"
 #include "support/chart_builder.h"
@@ -122,6 +123,33 @@ TEST(Draw3D, ADataTableKeepsItsRowsBelowTheColumns) {
   EXPECT_LT(floors[2], floors[1]);
 }
 
+TEST(Draw3D, AGroupWithARectangleOfItsOwnIsDrawnInIt) {
+  // The plot area's manual layout: a wide rectangle in 1/4200 of the chart. Without a data table
+  // the scene takes that rectangle; with one it keeps the square box of the layout.
+  int err = 0;
+  for (const bool table : {false, true}) {
+    ChartBuilder builder(Bar());
+    builder.Series({1, 2}).Series({2, 1}).ThreeD(View(20, 15));
+    _XLS_AXIS_GROUP* group = builder.primary();
+    group->x = 420, group->y = 840, group->dx = 2940, group->dy = 1260;
+    Ref<_XLS_CHART> chart = builder.Build();
+    if (table) chart->SetDat(_XLS_DAT::New(nullptr, 0xF, &err).get());
+    Drawn d = Draw(chart.get(), 4200, 4200);
+    ASSERT_EQ(d.err, 0);
+    ASSERT_FALSE(d.dc->clips.empty());
+    const auto& box = d.dc->clips.back();
+    if (table) {
+      EXPECT_NEAR(box.w, box.h, 1);
+    } else {
+      // Placed from the chart area's inner corner.
+      EXPECT_NEAR(box.x, 420, 30);
+      EXPECT_NEAR(box.y - box.x, 840 - 420, 1);
+      EXPECT_EQ(box.w, 2940);
+      EXPECT_EQ(box.h, 1260);
+    }
+  }
+}
+
 TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   ChartBuilder builder(Bar());
   builder.Series({10, 100, 1000}).ThreeD(View(0, 0));
@@ -136,6 +164,52 @@ TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   EXPECT_GT(Height(fronts[0]), 50);
   EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
   EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
+}
+
+TEST(Draw3D, AnAutomaticMaximumCountsWholeUnits) {
+  const struct {
+    double minimum, maximum, unit;
+    int flags;
+    double expect;
+  } cases[] = {
+      {0, 4.5, 0.5, _XLS_VALUERANGE::kAutoMin, 4.5},     // on a tick: stays
+      {0, 0.08, 0.01, _XLS_VALUERANGE::kAutoMin, 0.08},  // unit by unit, no spare unit from rounding
+      {0, 0.3, 0.1, _XLS_VALUERANGE::kAutoMin, 0.3},
+      {0, 0.5, 1, _XLS_VALUERANGE::kAutoMin, 2},  // an automatic minimum counts from one unit up
+      {0, 7.2, 2, 0, 8},
+      {-5, 40, 1, 0, 40},  // far above the minimum: covered, not cut off
+      {0, 0, 1, _XLS_VALUERANGE::kLog, 1},
+      {0, 350, 1, _XLS_VALUERANGE::kLog, 1000},
+  };
+  for (const auto& c : cases) {
+    int err = 0;
+    Ref<_XLS_VALUERANGE> range = _XLS_VALUERANGE::New(nullptr, 0, 0, 0, 0, 0, c.flags, &err);
+    range->calc_minimum = c.minimum;
+    range->calc_maximum = c.maximum;
+    range->calc_major_unit = c.unit;
+    RoundMaxValue3D(range.get());
+    EXPECT_NEAR(range->calc_maximum, c.expect, 1e-12) << c.maximum << " by " << c.unit;
+  }
+}
+
+TEST(Draw3D, AnAutomaticMaximumCoversDataManyUnitsAboveTheMinimum) {
+  // A fixed minimum and major unit with data forty units up: counting units up to the data without
+  // a cap keeps the tall column inside the plot instead of cutting it at fifteen units.
+  ChartBuilder builder(Bar());
+  builder.Series({10, 40}).ThreeD(View(0, 0));
+  _XLS_VALUERANGE& range = *builder.primary()->value_axis->value_range;
+  range.flags &= ~(_XLS_VALUERANGE::kAutoMin | _XLS_VALUERANGE::kAutoMajor);
+  range.minimum = 0;
+  range.major_unit = 1;
+  Ref<_XLS_CHART> chart = builder.Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 2u);
+  std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+  EXPECT_GT(Height(fronts[0]), 50);
+  EXPECT_NEAR(Height(fronts[1]), 4 * Height(fronts[0]), 4);
+  EXPECT_GE(fronts[1].top, 0) << "the tall column reaches above the chart";
 }
 
 TEST(Draw3D, SeriesOneBehindTheOtherKeepTheWholeSlot) {
@@ -208,6 +282,30 @@ TEST(Draw3D, SurfaceBandsTakeThePaletteByBand) {
     else
       EXPECT_EQ(banded, 0) << "a wire frame fills nothing";
   }
+}
+
+TEST(Draw3D, ASurfaceSeenFromAboveKeepsTheMiddleOfItsBox) {
+  // A contour view: straight down, perspective without distance. Its projection is as shallow as
+  // the wall box is deep, so it is not stretched; it stays in the middle of the plot box instead of
+  // clinging to its top.
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(_XLS_SURFACE::New(nullptr, 1, &err))
+                              .Series({0, 50, 100, 50, 0})
+                              .Series({100, 50, 0, 50, 100})
+                              .Categories({u"a", u"b", u"c", u"d", u"e"})
+                              .ThreeD(_XLS_3D::New(nullptr, 0, 90, 0, 100, 100, 150, 0x15, &err))
+                              .Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  ASSERT_FALSE(d.dc->clips.empty());
+  const auto& box = d.dc->clips.back();
+  int top = INT_MAX, bottom = INT_MIN;
+  for (int band = 0; band < 10; ++band)
+    for (const auto& f : d.In(Fill(band))) top = std::min(top, f.top), bottom = std::max(bottom, f.bottom);
+  ASSERT_LT(top, bottom);
+  EXPECT_LT(bottom - top, box.h / 2) << "a shallow projection is not stretched";
+  EXPECT_GT(top - box.y, box.h / 4);
+  EXPECT_LT(top - box.y, box.y + box.h - bottom) << "the category labels below take their room";
 }
 
 TEST(Draw3D, SurfaceCellsJoinTheRowAboveToThisRow) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/draw3d/scene.h"
 #include "chart/model/format_records.h"
 
 namespace zq {
@@ -31,6 +32,42 @@ TEST(View3D, AnglesFromTheRecord) {
     EXPECT_EQ(v.elevation, c.tilt) << c.rotation << " " << c.elevation;
     EXPECT_EQ(v.perspective, (c.flags & 1) && !c.horizontal);
   }
+}
+
+/// One scene point, moved as the view moves a scene.
+struct Point {
+  _3D_VECTOR v;
+  void TransX(int a) { SceneTransform::Of(SceneTransform::kShearX, a).Apply(v); }
+  void TransZ(int a) { SceneTransform::Of(SceneTransform::kShearY, a).Apply(v); }
+  void RotateX(int a) { SceneTransform::Of(SceneTransform::kTurnXZ, a).Apply(v); }
+  void RotateY(int a) { SceneTransform::Of(SceneTransform::kTurnXY, a).Apply(v); }
+  void RotateZ(int a, int p) { SceneTransform::Of(SceneTransform::kTurnYZ, a, p).Apply(v); }
+};
+
+_3D_VECTOR Seen(const View3D& view, _3D_VECTOR v) {
+  Point p{v};
+  view.Apply(p);
+  return p.v;
+}
+
+TEST(View3D, ColumnsAndHorizontalBarsRecedeUpAndToTheRight) {
+  // Rotation 20 and elevation 15, as the authoring program shows them: the back of the box lies up
+  // and to the right of its front for columns and for horizontal bars alike. Horizontal bars grow
+  // to the right from a base on the left (their value base is at scene y = 0), and the first
+  // category (scene x = 0) is at the bottom.
+  int err = 0;
+  Ref<_XLS_3D> record = _XLS_3D::New(nullptr, 20, 15, 30, 100, 100, 150, 0, &err);
+  for (const bool horizontal : {false, true}) {
+    const View3D view = View3D::From(record.get(), horizontal);
+    const _3D_VECTOR near = Seen(view, {0.5f, 0.5f, 0}), far = Seen(view, {0.5f, 0.5f, 1});
+    EXPECT_GT(far.x, near.x) << horizontal;
+    EXPECT_LT(far.y, near.y) << horizontal;
+  }
+  const View3D bars = View3D::From(record.get(), true);
+  const _3D_VECTOR base = Seen(bars, {0.5f, 0, 0.5f}), tip = Seen(bars, {0.5f, 1, 0.5f});
+  EXPECT_LT(base.x, tip.x);
+  const _3D_VECTOR first = Seen(bars, {0, 0.5f, 0.5f}), last = Seen(bars, {1, 0.5f, 0.5f});
+  EXPECT_GT(first.y, last.y);
 }
 
 TEST(View3D, HeightAndScalingAndTheDefaultRecord) {
