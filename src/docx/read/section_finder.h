@@ -46,6 +46,8 @@ class _W_SEC_FINDER final : public _BASE_CLASS {
   static constexpr int kTagRoom = 4096;  // a start tag longer than this is passed over
 
   void Refill(int* err);
+  /// The '<' of the next "w:sectPr" start or end tag from `cursor_` on, or -1 when none is buffered.
+  int NextCandidate() const;
   /// Handles the '<' at `at`; answers where scanning goes on, or -1 to wait for more bytes.
   int Markup(int at, int* err);
   void Finish(int* err);
