@@ -79,6 +79,29 @@ TEST(DocxSections, ThePreScanEndsOnPartsCutAnywhere) {
   }
 }
 
+TEST(DocxSections, ThePreScanFindsTagsCutByTheEndOfItsWindow) {
+  // The pre-scan reads the part in windows of 64 KiB; a start or end tag of the properties that
+  // a window cuts anywhere is still found, with the section it closes.
+  constexpr size_t kWindow = 64 * 1024;
+  const auto body = [](size_t pad) {
+    return Para(std::string(pad, 'x')) + SectPara("a", SectPr("<w:pgSz w:w=\"11906\"/>")) + Para("b") +
+           SectPr("<w:pgSz w:w=\"16838\"/>");
+  };
+  for (const std::string tag : {"<w:sectPr>", "</w:sectPr>"}) {
+    const size_t unpadded = Document(body(0)).find(tag);
+    for (size_t before = 1; before <= tag.size() + 1; ++before) {
+      SCOPED_TRACE(tag + " " + std::to_string(before));
+      testing::ReadDocx read = ReadBody(body(kWindow - before - unpadded));
+      ASSERT_EQ(read.status, 0);
+      const _W_DOCUMENT* doc = read.Doc();
+      ASSERT_EQ(doc->SectionCount(), 2);
+      EXPECT_EQ(doc->SectionAt(0)->SecStyle()->xaPage, 11906);
+      EXPECT_EQ(testing::ParaText(doc->SectionAt(0)->LastPara()), "a<13>");
+      EXPECT_EQ(doc->SectionAt(1)->SecStyle()->xaPage, 16838);
+    }
+  }
+}
+
 TEST(DocxSections, LayoutStartsOnceAPageCanBeFilled) {
   std::string many;
   for (int i = 0; i < 11; ++i) many += Para("p");

@@ -1,5 +1,6 @@
 #include "docx/read/section_finder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "docx/props/section_props.h"
@@ -11,10 +12,30 @@ namespace zq {
 
 namespace {
 
+constexpr char kName[] = "w:sectPr";
+constexpr int kNameLength = sizeof kName - 1;
 constexpr char kOpen[] = "<w:sectPr";
 constexpr char kClose[] = "</w:sectPr";
 constexpr int kOpenLength = sizeof kOpen - 1;
 constexpr int kCloseLength = sizeof kClose - 1;
+
+/// The name is found by its least common byte in body markup ('P': "w:rPr" and "w:pPr" are the
+/// only frequent names with it), which the library's byte search finds many bytes at a time.
+constexpr int kNameKey = 6;
+static_assert(kName[kNameKey] == 'P');
+
+/// The first place of the name in `[from, end)`, or -1.
+int FindName(const uint8_t* data, int from, int end) {
+  const int last_key = end - kNameLength + kNameKey;  // a key further on leaves no room for the name
+  for (int key = from + kNameKey; key <= last_key;) {
+    const void* hit = std::memchr(data + key, kName[kNameKey], static_cast<size_t>(last_key - key + 1));
+    if (!hit) return -1;
+    key = static_cast<int>(static_cast<const uint8_t*>(hit) - data);
+    if (std::memcmp(data + key - kNameKey, kName, kNameLength) == 0) return key - kNameKey;
+    ++key;
+  }
+  return -1;
+}
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -58,14 +79,14 @@ void _W_SEC_FINDER::Scan(int64_t budget, int* err) {
       if (*err) return;
     }
     if (cursor_ >= fill_ && eof_) return Finish(err);
-    const uint8_t* data = buffer_.Data();
-    const void* lt = std::memchr(data + cursor_, '<', static_cast<size_t>(fill_ - cursor_));
-    if (!lt) {
-      scanned += fill_ - cursor_;
-      cursor_ = fill_;
+    const int at = NextCandidate();
+    if (at < 0) {
+      // No section tag in what is buffered; a name cut off at the end stays for the refill.
+      const int to = eof_ ? fill_ : std::max(cursor_, fill_ - (kCloseLength - 1));
+      scanned += to - cursor_;
+      cursor_ = to;
       continue;
     }
-    const int at = static_cast<int>(static_cast<const uint8_t*>(lt) - data);
     scanned += at - cursor_ + 1;
     const int next = Markup(at, err);
     if (*err) return;
@@ -79,6 +100,21 @@ void _W_SEC_FINDER::Scan(int64_t budget, int* err) {
       if (*err) return;
     }
   }
+}
+
+int _W_SEC_FINDER::NextCandidate() const {
+  // Most of the part is other markup and text: the scan looks for the element's name alone,
+  // which is rare, and checks the bytes before it, rather than stopping at every '<'.
+  const uint8_t* data = buffer_.Data();
+  int from = cursor_;
+  while (from < fill_) {
+    const int name = FindName(data, from, fill_);
+    if (name < 0) return -1;
+    if (name - 1 >= cursor_ && data[name - 1] == '<') return name - 1;
+    if (name - 2 >= cursor_ && data[name - 2] == '<' && data[name - 1] == '/') return name - 2;
+    from = name + 1;
+  }
+  return -1;
 }
 
 int _W_SEC_FINDER::Markup(int at, int* err) {

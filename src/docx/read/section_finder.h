@@ -1,6 +1,8 @@
 // The section pre-scan. A section's properties follow its content in the main part, so a second
 // reader of the same entry runs ahead of the body, finds each "w:sectPr" by its bytes, and reads
 // just that element, so that the body can give every section its page before its text arrives.
+// The first page waits for the scan to reach the first section's properties, which in a document
+// of one section close the part: the scan is kept to a byte search of the decompressed text.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ class _W_SEC_FINDER final : public _BASE_CLASS {
   static constexpr int kTagRoom = 4096;  // a start tag longer than this is passed over
 
   void Refill(int* err);
+  /// The '<' of the next "w:sectPr" start or end tag from `cursor_` on, or -1 when none is buffered.
+  int NextCandidate() const;
   /// Handles the '<' at `at`; answers where scanning goes on, or -1 to wait for more bytes.
   int Markup(int at, int* err);
   void Finish(int* err);
