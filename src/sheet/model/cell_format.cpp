@@ -220,30 +220,7 @@ int _X_FONT::Color(_IndexColor* table, int automatic) {
 Ref<_X_XF_STYLE> _X_XF_STYLE::Clone(int* err) const {
   Ref<_X_XF_STYLE> c = New(app(), err);
   if (!c) return c;
-  c->id = id;
-  c->locked = locked;
-  c->hidden = hidden;
-  c->style_xf = style_xf;
-  c->quote_prefix = quote_prefix;
-  c->h_align = h_align;
-  c->v_align = v_align;
-  c->wrap = wrap;
-  c->justify_last = justify_last;
-  c->shrink = shrink;
-  c->merge = merge;
-  c->reading_order = reading_order;
-  c->used_attributes = used_attributes;
-  c->has_extension = has_extension;
-  c->pivot_button = pivot_button;
-  c->rotation = rotation;
-  c->indent = indent;
-  c->parent = parent;
-  c->font_index = font_index;
-  c->format_id = format_id;
-  c->text_colour = text_colour;
-  c->text_ext = text_ext;
-  c->borders = borders;
-  c->fill = fill;
+  static_cast<XfFields&>(*c) = *this;
   return c;
 }
 

@@ -27,7 +27,7 @@ void _W_FIELD::Construct(_W_BASE_CHAR* run, int offset, int level, int* err) {
 }
 
 void _W_FIELD::AddCode(_W_BASE_CHAR* run, int offset, int ch, int* err) {
-  if (run->CharStyle() && !run->CharStyle()->fSpec && run->Type() != kRunSpec) props_run_ = run;
+  if (run->CharStyle() && !run->CharStyle()->fSpec && run->Type() != kRunSpec) state_.props_run = run;
   if (text_.Size() >= limits::kFieldInstruction) return;
   const int at = text_.Size();
   text_.Add(static_cast<uint16_t>(ch), err);
@@ -44,8 +44,8 @@ void _W_FIELD::AddCode(_W_BASE_CHAR* run, int offset, int ch, int* err) {
 }
 
 void _W_FIELD::EndInstruction() {
-  part_ = WFieldPart::kResult;
-  kind_ = FieldKindOf(text_.Span());
+  state_.part = WFieldPart::kResult;
+  state_.kind = FieldKindOf(text_.Span());
 }
 
 bool _W_FIELD::Locate(int i, _W_BASE_CHAR** run, int* offset) const {
@@ -63,7 +63,7 @@ bool _W_FIELD::Locate(int i, _W_BASE_CHAR** run, int* offset) const {
 }
 
 _W_CHAR_STYLE* _W_FIELD::CharStyle() const {
-  if (props_run_) return props_run_->CharStyle();
+  if (state_.props_run) return state_.props_run->CharStyle();
   return begin_run_ ? begin_run_->CharStyle() : nullptr;
 }
 
@@ -90,15 +90,7 @@ Ref<_W_FIELD> _W_FIELD::Clone(int* err) const {
   if (*err) return nullptr;
   for (uint16_t ch : text_) copy->text_.Add(ch, err);
   for (const WCodeSpan& s : spans_) copy->spans_.Add(s, err);
-  copy->separator_run_ = separator_run_;
-  copy->separator_offset_ = separator_offset_;
-  copy->end_run_ = end_run_;
-  copy->end_offset_ = end_offset_;
-  copy->props_run_ = props_run_;
-  copy->kind_ = kind_;
-  copy->part_ = part_;
-  copy->result_shown_ = result_shown_;
-  copy->checked_ = checked_;
+  copy->state_ = state_;
   return copy;
 }
 

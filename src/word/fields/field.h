@@ -64,12 +64,12 @@ class _W_FIELD final : public _REF_CLASS {
   Ref<_W_FIELD> Clone(int* err) const;
 
   /// The kind by the instruction's first word, found once the instruction has ended.
-  int Kind() const { return kind_; }
+  int Kind() const { return state_.kind; }
   int Level() const { return level_; }
-  WFieldPart Part() const { return part_; }
-  bool HasSeparator() const { return separator_run_ != nullptr; }
+  WFieldPart Part() const { return state_.part; }
+  bool HasSeparator() const { return state_.separator_run != nullptr; }
   /// Whether the stored result is laid out (false while it is hidden for a value of its own).
-  bool ResultShown() const { return part_ == WFieldPart::kResult && result_shown_; }
+  bool ResultShown() const { return state_.part == WFieldPart::kResult && state_.result_shown; }
 
   /// The instruction text (nested fields contribute their results, not their instructions).
   std::span<const uint16_t> Instruction() const { return text_.Span(); }
@@ -79,13 +79,13 @@ class _W_FIELD final : public _REF_CLASS {
 
   _W_BASE_CHAR* BeginRun() const { return begin_run_; }
   int BeginOffset() const { return begin_offset_; }
-  _W_BASE_CHAR* SeparatorRun() const { return separator_run_; }
-  int SeparatorOffset() const { return separator_offset_; }
-  _W_BASE_CHAR* EndRun() const { return end_run_; }
-  int EndOffset() const { return end_offset_; }
+  _W_BASE_CHAR* SeparatorRun() const { return state_.separator_run; }
+  int SeparatorOffset() const { return state_.separator_offset; }
+  _W_BASE_CHAR* EndRun() const { return state_.end_run; }
+  int EndOffset() const { return state_.end_offset; }
 
   /// A check-box field whose stored state is checked (a special character 1 before its end).
-  bool Checked() const { return checked_; }
+  bool Checked() const { return state_.checked; }
   /// Properties for text the field generates: those of the last instruction text run that is
   /// not special, else of the begin mark's run.
   _W_CHAR_STYLE* CharStyle() const;
@@ -99,20 +99,25 @@ class _W_FIELD final : public _REF_CLASS {
   /// The instruction has ended (at a separator or an end mark): the kind is found.
   void EndInstruction();
 
+  /// What the walk learns of the field after its begin mark; a clone takes it whole.
+  struct State {
+    _W_BASE_CHAR* separator_run = nullptr;
+    int separator_offset = -1;
+    _W_BASE_CHAR* end_run = nullptr;
+    int end_offset = -1;
+    _W_BASE_CHAR* props_run = nullptr;
+    int kind = 0;
+    WFieldPart part = WFieldPart::kInstruction;
+    bool result_shown = true;
+    bool checked = false;
+  };
+
   Array<uint16_t> text_;
   Array<WCodeSpan> spans_;
   _W_BASE_CHAR* begin_run_ = nullptr;  // runs are borrowed: the document owns them until it closes
   int begin_offset_ = 0;
-  _W_BASE_CHAR* separator_run_ = nullptr;
-  int separator_offset_ = -1;
-  _W_BASE_CHAR* end_run_ = nullptr;
-  int end_offset_ = -1;
-  _W_BASE_CHAR* props_run_ = nullptr;
-  int kind_ = 0;
   int level_ = 0;
-  WFieldPart part_ = WFieldPart::kInstruction;
-  bool result_shown_ = true;
-  bool checked_ = false;
+  State state_;
 };
 
 /// What a field makes in place of its result, for layout to turn into a line item.

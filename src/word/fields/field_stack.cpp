@@ -39,7 +39,7 @@ WFieldStep _W_FIELD_STACK::Feed(_W_BASE_CHAR* run, int offset, const WFieldConte
         return step;
       case kSpecPicture:
         // A check-box field from a .docx file carries its checked state as this character.
-        if (_W_FIELD* top = Top()) top->checked_ = true;
+        if (_W_FIELD* top = Top()) top->state_.checked = true;
         step.visible = Visible() && !HidesPictures();
         return step;
       default:
@@ -82,22 +82,22 @@ void _W_FIELD_STACK::Separator(_W_BASE_CHAR* run, int offset, const WFieldContex
   if (overflow_ > 0 || !field || field->Part() != WFieldPart::kInstruction) return;
   step->mark = WFieldMark::kSeparator;
   step->field = field;
-  field->separator_run_ = run;
-  field->separator_offset_ = offset;
+  field->state_.separator_run = run;
+  field->state_.separator_offset = offset;
   field->EndInstruction();
   // Only a field whose surroundings are laid out makes a value.
   const bool outer_visible = hidden_ == 1;
   switch (ResultUseOf(field->Kind())) {
     case WResultUse::kShow:
-      field->result_shown_ = true;
+      field->state_.result_shown = true;
       break;
     case WResultUse::kHide:
-      field->result_shown_ = false;
+      field->state_.result_shown = false;
       break;
     case WResultUse::kValue:
       // Without a value of its own the stored result stands.
       if (outer_visible) value_ = MakeSeparatorValue(app_, field, context, err);
-      field->result_shown_ = !value_;
+      field->state_.result_shown = !value_;
       break;
   }
   step->has_value = static_cast<bool>(value_);
@@ -119,8 +119,8 @@ void _W_FIELD_STACK::End(_W_BASE_CHAR* run, int offset, const WFieldContext& con
   _W_FIELD* field = closed_.get();
   step->mark = WFieldMark::kEnd;
   step->field = field;
-  field->end_run_ = run;
-  field->end_offset_ = offset;
+  field->state_.end_run = run;
+  field->state_.end_offset = offset;
   const bool had_separator = field->HasSeparator();
   if (!had_separator) field->EndInstruction();
   if (Visible() && (!had_separator || field->Kind() == kFieldFormCheckBox))

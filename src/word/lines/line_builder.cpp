@@ -125,7 +125,7 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   para->DeleteLines(0);
   para->height = 0;
   para_height_ = 0;
-  para_top_ = cur_y_;
+  walk_.para_top = cur_y_;
   NewLineInfo(para, err);
 }
 
@@ -149,10 +149,10 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
     pen_x_ = static_cast<float>(props ? TwipsToUnits(props->dxaLeft + props->dxaLeft1) : 0);
     const int after_number = CreateBulletNumber(para, err);
     if (*err) return;
-    if (list_first_line_ >= 0) pen_x_ = static_cast<float>(list_first_line_);
+    if (walk_.list_first_line >= 0) pen_x_ = static_cast<float>(walk_.list_first_line);
     pen_x_ = std::max(pen_x_, static_cast<float>(after_number));
   } else {
-    pen_x_ = static_cast<float>(list_indent_ >= 0 ? list_indent_ : std::max(left, 0));
+    pen_x_ = static_cast<float>(walk_.list_indent >= 0 ? walk_.list_indent : std::max(left, 0));
   }
   const int extent = vertical_ ? column_height_ : column_width_;
   right_limit_ = static_cast<float>(extent - (props ? TwipsToUnits(props->dxaRight) : 0));
@@ -165,7 +165,8 @@ bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) co
   if (!para || para != cur_para_ || !cur_line_ || para_done_ || InField() || !carried_items_.Empty())
     return false;
   // A line below others, at the offset the walk has counted: the lines above it are kept whole.
-  if (cur_line_ == para->Line() || para_y_ <= 0 || para->LinePos(cur_line_) != para_y_) return false;
+  if (cur_line_ == para->Line() || walk_.para_y <= 0 || para->LinePos(cur_line_) != walk_.para_y)
+    return false;
   _W_BASE_CHAR* run = cur_run_;
   int idx = cur_idx_;
   for (const _W_P_L_Item* item = cur_line_->First(); item; item = item->Next()) {
@@ -189,13 +190,7 @@ bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) co
   mark->para = cur_para_;
   mark->run = run;
   mark->idx = idx;
-  mark->para_y = para_y_;
-  mark->para_top = para_top_;
-  mark->list_indent = list_indent_;
-  mark->list_first_line = list_first_line_;
-  mark->tab_stop = tab_stop_;
-  mark->tab_leader = tab_leader_;
-  mark->tab_kind = tab_kind_;
+  mark->walk = walk_;
   return true;
 }
 
@@ -216,19 +211,14 @@ void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
   last_break_ = kMovedNone;
   prev_layout_value_ = 0;
   SetBeginFlag();
-  para->DeleteLines(mark.para_y);
+  para->DeleteLines(mark.walk.para_y);
   if (!para->Line()) return Fail(err, ERR_FAILED);
-  para_y_ = para_height_ = mark.para_y;
+  para_height_ = mark.walk.para_y;
   para->height = para_height_;
-  para_top_ = mark.para_top;
   // Another paragraph may have been laid out since: its tab table and list indents are its own.
   BuildTabs(para, err);
   if (*err) return;
-  list_indent_ = mark.list_indent;
-  list_first_line_ = mark.list_first_line;
-  tab_stop_ = mark.tab_stop;
-  tab_leader_ = mark.tab_leader;
-  tab_kind_ = mark.tab_kind;
+  walk_ = mark.walk;
   NewLineInfo(para, err);
 }
 
@@ -390,7 +380,7 @@ void _W_LInfo_Align::NewLineItem(int* err) {
     case kClassTab: {
       const int stop = SeekTab(static_cast<int>(pen_x_ + SpaceAllowance(cur_run_->CharStyle())));
       Owned<_W_LInfo_Tab> tab =
-          _W_LInfo_Tab::New(app(), cur_run_, cur_idx_, pen_x_, stop, tab_leader_, tab_kind_, err);
+          _W_LInfo_Tab::New(app(), cur_run_, cur_idx_, pen_x_, stop, walk_.tab_leader, walk_.tab_kind, err);
       if (!tab) return;
       tab->run_height = std::max(cur_run_->font_height, 0);
       _W_LInfo_Tab* raw = tab.get();
@@ -506,13 +496,13 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     if (item->Type() == kItemTab) {
       _W_LInfo_Tab* tab = static_cast<_W_LInfo_Tab*>(item.get());
       tab->stop = SeekTab(static_cast<int>(pen_x_ + SpaceAllowance(tab->CharStyle())));
-      tab->kind = static_cast<uint8_t>(tab_kind_);
-      tab->leader = static_cast<uint8_t>(tab_leader_);
+      tab->kind = static_cast<uint8_t>(walk_.tab_kind);
+      tab->leader = static_cast<uint8_t>(walk_.tab_leader);
       tab->x = pen_x_;
       tab->width = static_cast<float>(tab->stop) - pen_x_;
       const bool recalc = tab->IsReCalcable();
       AddLineItem(std::move(item));
-      if (!recalc) pen_x_ = static_cast<float>(tab_stop_);
+      if (!recalc) pen_x_ = static_cast<float>(walk_.tab_stop);
       continue;
     }
     ReCalcTabPos(true, true);
@@ -602,7 +592,7 @@ void _W_LInfo_Align::Check_LineHeight(_W_TEXT_PARA* para, bool last_line, int* e
 
 void _W_LInfo_Align::AddLineHeight(int height, int* err) {
   if (IsCheckWrapping()) cur_y_ += height;
-  para_y_ += height;
+  walk_.para_y += height;
   UserLineHeight(height, err);
 }
 

@@ -76,6 +76,17 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// paragraph was given.
   void chkParagraphHeight(_W_BASE_PARA* para);
 
+  /// Where the walk stands in its paragraph and what it carries from line to line: a line start
+  /// keeps it whole.
+  struct WalkState {
+    int para_y = 0;  // the lines above, with the space before
+    int para_top = 0;
+    // A numbered paragraph's indents, units: its list level's, unless the paragraph states its own.
+    int list_indent = -1, list_first_line = -1;
+    // The stop the last tab reached, with its leader and kind.
+    int tab_stop = 0, tab_leader = 0, tab_kind = 0;
+  };
+
   /// The start of the open line of a paragraph, as the walk can come back to it: where a column
   /// that begins inside the paragraph is laid out again from. The open fields are the caller's
   /// to keep.
@@ -83,10 +94,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
     _W_TEXT_PARA* para = nullptr;
     _W_BASE_CHAR* run = nullptr;
     int idx = 0;
-    int para_y = 0;  // the lines above, with the space before
-    int para_top = 0;
-    int list_indent = -1, list_first_line = -1;
-    int tab_stop = 0, tab_leader = 0, tab_kind = 0;
+    WalkState walk;
   };
   /// Takes the start of the open line of `para`. False when the walk could not come back there
   /// with what it holds now: the line holds field marks or values, generated numbers or East Asian
@@ -170,9 +178,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void SetVertical(bool on) { vertical_ = on; }
   bool IsVertical() const { return vertical_; }
   void SetAfterTable(bool on) { after_table_ = on; }
-  int ParaY() const { return para_y_; }
-  void SetParaY(int y) { para_y_ = y; }
-  int ParaTop() const { return para_top_; }
+  int ParaY() const { return walk_.para_y; }
+  void SetParaY(int y) { walk_.para_y = y; }
+  int ParaTop() const { return walk_.para_top; }
   int ParaHeight() const { return para_height_; }
   float PenX() const { return pen_x_; }
   _W_TEXT_PARA* CurPara() const { return cur_para_; }
@@ -296,7 +304,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   bool after_table_ = false;
   bool para_done_ = false;
   _W_TEXT_PARA* cur_para_ = nullptr;
-  int para_y_ = 0;
+  WalkState walk_;
   _W_P_Line* cur_line_ = nullptr;  // owned by the paragraph once linked
   _W_P_L_Item* cur_item_ = nullptr;
   _W_BASE_CHAR* cur_run_ = nullptr;
@@ -304,7 +312,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   int cur_class_ = kClassNone;
   int end_class_ = kClassNone;  // class of the character that closed the line
   WPageFrame frame_;
-  int para_top_ = 0, para_height_ = 0;
+  int para_height_ = 0;
   float pen_x_ = 0;
   float right_limit_ = 0;
   int cur_y_ = 0;
@@ -313,9 +321,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   Owned<_Wrap_LRect_Array> band_;
   WItemChain carried_items_;
   float align_limit_ = 0;
-  // A numbered paragraph's indents, units: its list level's, unless the paragraph states its own.
-  int list_indent_ = -1;
-  int list_first_line_ = -1;
   std::optional<_W_FIELD_STACK> fields_;
   // The fields open where the last paragraph began, so that laying it out again starts alike.
   std::optional<_W_FIELD_STACK> fields_at_start_;
@@ -323,7 +328,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   // Tab table of the current paragraph.
   Array<TabStopEntry> tabs_;
   int default_tab_ = 1;
-  int tab_stop_ = 0, tab_leader_ = 0, tab_kind_ = 0;
   bool break_char_line_ = false;
   int last_break_ = kMovedNone;
   Ref<_W_SPEC_DRAW_ARRAY> float_objects_;

@@ -140,10 +140,10 @@ void _W_LInfo_Align::CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object) {
         if (a.v_align == kAlignCentre || a.v_align == kAlignEnd)
           y = AlignIn(f.margin_top, f.margin_height, h, a.v_align, -1, 0, &a.alt_y);
         else
-          y = a.off_y + para_top_;  // the paragraph's top already counts the column's place
+          y = a.off_y + walk_.para_top;  // the paragraph's top already counts the column's place
         break;
       case 3:
-        y = a.off_y + para_top_ + para_height_;
+        y = a.off_y + walk_.para_top + para_height_;
         break;
       case 11:
         y = f.margin_top + column_height_ - a.off_y;

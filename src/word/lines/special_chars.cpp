@@ -183,7 +183,7 @@ void _W_LInfo_Align::NewSymbolChar(int* err) {
 
 int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
-  list_indent_ = list_first_line_ = -1;
+  walk_.list_indent = walk_.list_first_line = -1;
   const _W_PARA_STYLE* props = para->ParaStyle();
   _W_LIST_LFO* lfo = document_ && props ? document_->ListOf(props) : nullptr;
   if (!lfo || props->ilvl == 255) return 0;
@@ -220,8 +220,8 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
       tab = props->TabPosAt(i);
       break;
     }
-  list_indent_ = static_cast<int>(left * 600 / 1440);
-  list_first_line_ = static_cast<int>(std::max<int64_t>(0, (left + first) * 600 / 1440));
+  walk_.list_indent = static_cast<int>(left * 600 / 1440);
+  walk_.list_first_line = static_cast<int>(std::max<int64_t>(0, (left + first) * 600 / 1440));
   const int width = static_cast<int>(run->Widths());
   int x = static_cast<int>(std::max<int64_t>(0, (left + first) * 600 / 1440));
   if (level->jc == 2)

@@ -14,7 +14,7 @@ constexpr int kNoStyleAllowance = 50;
 
 void _W_LInfo_Align::BuildTabs(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
-  tab_stop_ = tab_leader_ = tab_kind_ = 0;
+  walk_.tab_stop = walk_.tab_leader = walk_.tab_kind = 0;
   tabs_.Clear();
   default_tab_ = std::max(1, measure_ ? measure_->DefaultTab() : 333);
   const _W_PARA_STYLE* props = para->ParaStyle();
@@ -40,17 +40,17 @@ void _W_LInfo_Align::BuildTabs(_W_TEXT_PARA* para, int* err) {
 int _W_LInfo_Align::SeekTab(int x) {
   for (int i = 0; i < tabs_.Size(); ++i) {
     if (tabs_[i].pos > x) {
-      tab_stop_ = tabs_[i].pos;
-      tab_kind_ = tabs_[i].type & 7;
-      tab_leader_ = (tabs_[i].type >> 3) & 7;
-      return tab_stop_;
+      walk_.tab_stop = tabs_[i].pos;
+      walk_.tab_kind = tabs_[i].type & 7;
+      walk_.tab_leader = (tabs_[i].type >> 3) & 7;
+      return walk_.tab_stop;
     }
   }
   const int64_t from = std::max(x, 0);
-  tab_stop_ = static_cast<int>(default_tab_ * ((from + default_tab_ - 1) / default_tab_));
-  tab_kind_ = kTabLeft;
-  tab_leader_ = 0;
-  return tab_stop_;
+  walk_.tab_stop = static_cast<int>(default_tab_ * ((from + default_tab_ - 1) / default_tab_));
+  walk_.tab_kind = kTabLeft;
+  walk_.tab_leader = 0;
+  return walk_.tab_stop;
 }
 
 int _W_LInfo_Align::SpaceAllowance(const _W_CHAR_STYLE* props) const {

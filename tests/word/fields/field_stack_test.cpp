@@ -152,6 +152,35 @@ TEST(FieldStack, CopyReturnsToASavedPoint) {
   }
 }
 
+TEST(FieldStack, CopyGoesOnAsEachFieldDid) {
+  // A copy taken inside a field keeps what the walk learnt of it: the part it is in, its kind,
+  // whether its result shows and a check box's state.
+  struct Case {
+    const char* markup;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"a{FORMCHECKBOX ^~x}b", u"a[x]b"},
+      {"{REF a|b~c}{IF x|y~z}{DATE|d~e}", u"bcyzde"},
+      {"{PAGE|1~2}x", u"3x"},
+      {"^{SHAPE x|a^b}^", u"*ab*"},
+  };
+  FakeFieldContext context;
+  for (const Case& c : cases) {
+    FieldStory story(c.markup);
+    for (size_t cut = 1; cut < story.RunCount(); ++cut) {
+      _W_FIELD_STACK stack(nullptr), saved(nullptr);
+      std::u16string head, rest;
+      ASSERT_EQ(story.Walk(&stack, &head, context, 0, cut), ERR_OK);
+      int err = ERR_OK;
+      saved.CopyFrom(stack, &err);
+      ASSERT_EQ(err, ERR_OK);
+      ASSERT_EQ(story.Walk(&saved, &rest, context, cut), ERR_OK);
+      EXPECT_EQ(head + rest, c.shown) << c.markup << " cut " << cut;
+    }
+  }
+}
+
 TEST(FieldStack, RunsOutOfMemoryCleanly) {
   FieldStory story("a{IF {REF a|b} x|y{PAGE|1}}{DATE \\@ \"dddd\"|d}{LISTNUM \\l 2}{EQ \\o\\ac(O,1)}");
   FakeFieldContext context;

@@ -124,6 +124,40 @@ TEST(LineBuilderLists, FollowingLinesStartAtTheListIndent) {
   EXPECT_FLOAT_EQ(static_cast<const _W_P_Line*>(para->Line())->NextLine()->First()->x, 300);
 }
 
+TEST(LineBuilderLists, ALineLaidOutAgainKeepsTheListIndent) {
+  // A column that begins inside a numbered paragraph lays it out again from a later line, after
+  // a paragraph of no list has taken the builder: the lines stand where they stood.
+  LineDoc d(1000);
+  AddList(d, 0, 720);
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->ilfo = 1;
+  props->ilvl = 0;
+  _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaa bbbbbbb ccccccc\r"), props);
+  d.aligner->mark_line = 1;
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  ASSERT_TRUE(d.aligner->marked);
+  const int para_y = d.aligner->ParaY();
+  auto starts = [](const _W_TEXT_PARA* p) {
+    std::vector<float> x;
+    for (const _W_LINE_REC* line = p->Line(); line; line = line->Next())
+      x.push_back(static_cast<const _W_P_Line*>(line)->First()->x);
+    return x;
+  };
+  const std::vector<float> whole = starts(para);
+  ASSERT_EQ(whole, (std::vector<float>{0, 300, 300}));
+
+  d.aligner->mark_line = -1;
+  ASSERT_EQ(d.Layout(d.Para(d.Text("x\r"))), ERR_OK);
+  int err = ERR_OK, steps = 0;
+  d.aligner->ResumeAtLine(d.aligner->mark, &err);
+  ASSERT_EQ(err, ERR_OK);
+  d.aligner->DoLineinfoAlign(&steps, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(Lines(para), (Strings{"1.aaaaaaa ", "bbbbbbb ", "ccccccc"}));
+  EXPECT_EQ(starts(para), whole);
+  EXPECT_EQ(d.aligner->ParaY(), para_y);
+}
+
 TEST(LineBuilderLists, TheLevelsIndentsStandOverTheStylesButNotOverTheParagraphsOwn) {
   struct Case {
     const char* name;
