@@ -965,6 +965,79 @@ TEST(HwpShapeLayout, DrawingsInTextBoxesAreDrawn) {
   EXPECT_TRUE(red);
 }
 
+/// The extent of the pixels of `colour` (0xRRGGBB) on page 1 of `laid`, 200 x 200 at 72 dpi,
+/// looked for from `from` to `to` on both axes.
+Laid::Box PixelsOf(const Laid& laid, uint32_t colour, int from = 0, int to = 200) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  Laid::Box box;
+  for (int y = from; y < to; ++y)
+    for (int x = from; x < to; ++x) {
+      const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+      if ((uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2]) != colour) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  return box;
+}
+
+/// A 900-square rectangle at the page's origin with a text box of `direction` holding `paras`.
+HwpParaBuilder BoxOnPage(uint32_t direction, const std::vector<HwpParaBuilder>& paras) {
+  const int32_t outer = 900 * 12;
+  HwpFields margins;
+  margins.U16(0).U16(0).U16(0).U16(0).U32(outer).Zeros(13);
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(outer).U32(outer).Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(outer, 1u << 24, -1)), HwpList(3, direction, margins.bytes, paras),
+            HwpRecord(79, 3, RectCorners(outer))}));
+  return para;
+}
+
+// A drawing or a table set as a character in a vertical text box stands in its line: down from
+// the box's top, in the first line at the box's right edge, and inside the box.
+TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
+  const int32_t inner = 300 * 12;
+  HwpFields inline_object;
+  inline_object.U32(1).U32(0).U32(0).U32(inner).U32(inner).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", inline_object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(inner, 0, 0x0000FF)), HwpRecord(79, 3, RectCorners(inner))}));
+  // A table of one red cell, 300 square.
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(2).U32(0);
+  HwpParaBuilder table = P(u"");
+  table.Control("tbl ", inline_object.bytes,
+                Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"")})}));
+  struct Case {
+    const char* name;
+    uint32_t direction;
+    HwpParaBuilder para;
+  };
+  for (const Case& c : {Case{"drawing, sideways Latin", 1, drawing}, Case{"drawing, all upright", 2, drawing},
+                        Case{"table, sideways Latin", 1, table}}) {
+    SCOPED_TRACE(c.name);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
+    Laid laid(info, BoxOnPage(c.direction, {c.para}).Build());
+    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    // The square is 36 pixels wide; the box spans 0-108.
+    const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+    ASSERT_LE(red.left, red.right) << "nothing drawn";
+    EXPECT_LE(red.top, 2);
+    EXPECT_NEAR(red.bottom - red.top, 36, 3);
+    EXPECT_NEAR(red.right - red.left, 36, 3);
+    EXPECT_GE(red.left, 54);
+    EXPECT_LE(red.right, 108);
+  }
+}
+
 // The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
 // the symbols of shape 128 on the line.
 TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
