@@ -1038,6 +1038,28 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   }
 }
 
+// In vertical text an underline stands on the right of the characters; type 2 runs through
+// them, half the character height further left, as it runs through horizontal text.
+TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    int lines[2] = {};
+    for (const uint32_t kind : {1u, 2u}) {
+      // White text, so that inside the box's outline only the black underline is drawn.
+      HwpDocInfoBuilder info;
+      info.CharShape(2400, kind << 2, 0xFFFFFF).ParaShape(0, 0, 0);
+      Laid laid(info, BoxOnPage(direction, {P(u"\uAC00\uAC00\uAC00")}).Build());
+      const Laid::Box black = PixelsOf(laid, 0, 3, 105);  // inside the box's outline
+      ASSERT_LE(black.left, black.right) << "no underline for type " << kind;
+      EXPECT_LE(black.right - black.left, 2) << "a line down the text";
+      EXPECT_GE(black.bottom - black.top, 20);
+      lines[kind - 1] = black.left;
+    }
+    // 2400 is 24 pixels high: type 2 stands 12 left of type 1.
+    EXPECT_NEAR(lines[0] - lines[1], 12, 2);
+  }
+}
+
 // The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
 // the symbols of shape 128 on the line.
 TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
