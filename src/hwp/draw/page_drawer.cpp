@@ -16,6 +16,7 @@
 #include "hwp/layout/measure.h"
 #include "hwp/layout/objects.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/para_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/sections.h"
 #include "hwp/model/table.h"
@@ -239,7 +240,7 @@ class HwpPageNode final : public _DRAW_Hcy {
           const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
           const HwpObjectPlacement& place = item->object->place;
           if (HwpIsInline(place)) {
-            DrawListObject(dc, item, HwpLineDrawer::EmbedObjectX(line, line_right, type, item->height),
+            DrawListObject(dc, item, HwpVerticalObjectX(line, line_right, type, item->height),
                            top + item->x + static_cast<int32_t>(item->extra), err);
           } else {
             DrawListObject(dc, item, left + HwpToDoc(place.x), top + HwpToDoc(place.y), err);

@@ -312,11 +312,6 @@ int32_t HwpLineDrawer::VerticalColumn(const _HWP_PARA_LINE* line, int32_t right,
   return type == CHAR_WIDTH_HWP_VERT ? right - line->baseline / 2 : right - line->baseline;
 }
 
-int32_t HwpLineDrawer::EmbedObjectX(const _HWP_PARA_LINE* line, int32_t right, int type, int32_t width) {
-  if (type == CHAR_WIDTH_HWP_VERT) return right - line->height / 2 - width / 2;
-  return right - line->baseline;
-}
-
 void HwpLineDrawer::DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y,
                                       int32_t shape, int type, float extra, int* err) {
   *err = ERR_OK;

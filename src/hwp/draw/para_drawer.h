@@ -44,10 +44,6 @@ class HwpLineDrawer {
   /// items' x count down from `top`.
   void DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t right,
                         int32_t top, int type, int page_number, int* err);
-  /// The left edge of an object `width` across that stands in a vertical `line` of `type` whose
-  /// right edge is `right`: centred on the line (type 8), or from the characters' left edge
-  /// (type 9), where layout gave it its width as ascent.
-  static int32_t EmbedObjectX(const _HWP_PARA_LINE* line, int32_t right, int type, int32_t width);
   /// Draws `units` with the pen starting at `x` on the baseline `y` in character shape `shape`.
   /// `percent` scales the shape's size (ruby text).
   void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err,

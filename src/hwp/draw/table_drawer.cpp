@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "hwp/draw/paint.h"
+#include "hwp/layout/para_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
 
@@ -50,8 +51,8 @@ void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* inf
       for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
         if (it->Type() == kLineItemTable)
           DrawNestedTable(dc, lines, info, it,
-                          HwpLineDrawer::EmbedObjectX(line, line_right, cell.width_type,
-                                                      static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->height),
+                          HwpVerticalObjectX(line, line_right, cell.width_type,
+                                             static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->height),
                           top + it->x + static_cast<int32_t>(it->extra), page_number, depth, err);
     }
     right -= laid->height;

@@ -997,8 +997,23 @@ HwpParaBuilder BoxOnPage(uint32_t direction, const std::vector<HwpParaBuilder>& 
   return para;
 }
 
-// A drawing or a table set as a character in a vertical text box stands in its line: down from
-// the box's top, in the first line at the box's right edge, and inside the box.
+/// A table at the page's origin of one 900-square cell of `direction` holding `paras`.
+HwpParaBuilder CellOnPage(uint32_t direction, const std::vector<HwpParaBuilder>& paras) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12);
+  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, direction, cell.bytes, paras)}));
+  return para;
+}
+
+// A drawing or a table set as a character in a vertical text box or cell stands in its line:
+// down from the top, in the first line at the right edge, and inside the box.
 TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   const int32_t inner = 300 * 12;
   HwpFields inline_object;
@@ -1019,14 +1034,17 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
     const char* name;
     uint32_t direction;
     HwpParaBuilder para;
+    bool in_cell;
   };
-  for (const Case& c : {Case{"drawing, sideways Latin", 1, drawing}, Case{"drawing, all upright", 2, drawing},
-                        Case{"table, sideways Latin", 1, table}}) {
+  for (const Case& c :
+       {Case{"drawing, sideways Latin", 1, drawing, false}, Case{"drawing, all upright", 2, drawing, false},
+        Case{"table, sideways Latin", 1, table, false}, Case{"drawing in a cell", 1, drawing, true},
+        Case{"table in a cell", 2, table, true}}) {
     SCOPED_TRACE(c.name);
+    // The paragraphs' own fill first, empty; then the red one.
     HwpDocInfoBuilder info = Info(1 << 2);
-    info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
-    Laid laid(info, BoxOnPage(c.direction, {c.para}).Build());
-    ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
+    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    Laid laid(info, (c.in_cell ? CellOnPage : BoxOnPage)(c.direction, {c.para}).Build());
     // The square is 36 pixels wide; the box spans 0-108.
     const Laid::Box red = PixelsOf(laid, 0xFF0000u);
     ASSERT_LE(red.left, red.right) << "nothing drawn";
