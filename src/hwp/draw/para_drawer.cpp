@@ -85,18 +85,21 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
-void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
-  if (!info_) return;
-  // Under its text, each run's character border and background, the line's height high.
-  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
-    const _HWP_CHAR* run = it->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(it)->run
-                           : it->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(it)->tab
+const HwpBorderFill* HwpLineDrawer::CharBorderOf(const _HWP_P_L_ITEM* item) const {
+  if (!info_ || item->width <= 0) return nullptr;
+  const _HWP_CHAR* run = item->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(item)->run
+                         : item->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab
                                                          : nullptr;
-    const HwpCharShape* cs = run && it->width > 0 ? info_->CharShapeAt(run->CharShape()) : nullptr;
-    if (!cs || cs->border_fill == 0) continue;
-    HwpDrawBorder(dc, viewer_, info_->BorderFillAt(cs->border_fill), x + it->x, top, it->width,
-                  std::max(1, line->height), true, true, err);
-  }
+  const HwpCharShape* cs = run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+  return cs && cs->border_fill != 0 ? info_->BorderFillAt(cs->border_fill) : nullptr;
+}
+
+void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  // Under its text, each run's character border and background, the line's height high.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+    if (const HwpBorderFill* border = CharBorderOf(it))
+      HwpDrawBorder(dc, viewer_, border, x + it->x, top, it->width, std::max(1, line->height), true, true,
+                    err);
 }
 
 int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos) {
@@ -410,6 +413,11 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
   const int32_t thickness = std::max(1, line->height);
   if (!dc->TestClip(right - thickness, top, thickness, 1 << 20)) return;
   const int32_t column = VerticalColumn(line, right, type);
+  // Under its text, each run's character border and background, across the whole line.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+    if (const HwpBorderFill* border = CharBorderOf(it))
+      HwpDrawBorder(dc, viewer_, border, right - thickness, top + it->x, thickness, it->width, true, true,
+                    err);
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     const int kind = it->Type();
     if (kind == kLineItemString) {

@@ -38,7 +38,8 @@ class HwpLineDrawer {
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
-  /// The character borders and backgrounds of the runs of a horizontal `line`.
+  /// The character borders and backgrounds of the runs of a horizontal `line`; those of a
+  /// vertical line are drawn with it.
   void DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
   /// Draws a vertical `line` of `para` (width type 8 or 9) whose right edge is `right` and whose
   /// items' x count down from `top`.
@@ -74,6 +75,8 @@ class HwpLineDrawer {
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
   /// The advance of `units` in `shape` at `percent` of its size.
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
+  /// The border fill of the character shape of a text or tab item that has a width.
+  const HwpBorderFill* CharBorderOf(const _HWP_P_L_ITEM* item) const;
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
   void DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,

@@ -1056,6 +1056,26 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   }
 }
 
+// A character shape's border fill (the built shapes name fill 2) paints its runs' background in
+// vertical text too: down the run, across its whole line at the box's right edge.
+TEST(HwpVerticalLayout, CharacterBackgroundsFillTheirRuns) {
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    Laid laid(info, BoxOnPage(direction, {P(u"\uAC00\uAC00\uAC00\uAC00")}).Build());
+    const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+    ASSERT_LE(red.left, red.right) << "no background";
+    // Four characters of 100 units, measured at 90 % (11 pixels each), down from the top, in a
+    // line at the right of the 108-pixel box, as thick as the line.
+    EXPECT_LE(red.top, 1);
+    EXPECT_NEAR(red.bottom - red.top, 43, 3);
+    EXPECT_LE(red.right, 108);
+    EXPECT_GE(red.left, 108 - 24);
+    EXPECT_GE(red.right - red.left, 10);
+  }
+}
+
 // In vertical text an underline stands on the right of the characters; type 2 runs through
 // them, half the character height further left, as it runs through horizontal text.
 TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
