@@ -305,9 +305,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph
     int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
-    if (vertical_ && !in_cell) {  // upright in the line, its width across it up to the baseline
-      ox = PageX(y + line->baseline);
-      oy = x + item->x;
+    if (vertical_ && !in_cell) {  // upright in the line, its width across it
+      ox = HwpVerticalObjectX(line, PageX(y), ctx_.width_type, item->height);
+      oy = x + item->x + static_cast<int32_t>(item->extra);
     }
     if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
     // A caption of an object in the line shares its room: above it, or below it.

@@ -1056,6 +1056,32 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   }
 }
 
+// A drawing set as a character in a vertical section stands in its line at the page's right:
+// centred on the line when Latin letters turn sideways, from the characters' left edge when all
+// stand upright.
+TEST(HwpVerticalLayout, ObjectsInVerticalSectionsStandInTheirLine) {
+  const int32_t size = 300;
+  HwpFields object;
+  object.U32(1).U32(0).U32(0).U32(size * 12).U32(size * 12).Zeros(16);
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    HwpParaBuilder para = P(u"");
+    WithSection(para, direction << 16)
+        .Control("gso ", object.bytes,
+                 Join({HwpRecord(76, 2, RectComponent(size * 12, 0, 0x0000FF)),
+                       HwpRecord(79, 3, RectCorners(size * 12))}));
+    Laid laid(Info(1 << 2), para.Build());
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->objects.Size(), 1);
+    ASSERT_GE(page->lines.Size(), 1);
+    const _HWP_PARA_LINE* line = page->lines[0].line.get();
+    EXPECT_EQ(page->objects[0].y, 0);
+    EXPECT_EQ(page->objects[0].x,
+              direction == 1 ? kText - line->height / 2 - size / 2 : kText - line->baseline);
+    EXPECT_GE(page->objects[0].x, kText - line->height);
+  }
+}
+
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background in
 // vertical text too: down the run, across its whole line at the box's right edge.
 TEST(HwpVerticalLayout, CharacterBackgroundsFillTheirRuns) {
