@@ -57,13 +57,19 @@ class HwpLineDrawer {
   /// Draws `units` down from `y` in the column `column` of a vertical line of `type`, `extra`
   /// more after each character.
   void DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y, int32_t shape,
-                         int type, float extra, int* err);
+                         int type, float extra, int* err, int percent = 100);
+  /// How far `units` in `shape` at `percent` of its size reach down a vertical line of `type`.
+  float VerticalAdvance(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int type,
+                        int* err);
+  void DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t column, int32_t top, int type,
+                          int* err);
+  void DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t column, int32_t top, int type,
+                           int* err);
   void DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
                         const _HWP_PARA_LINE* line, int32_t right, int32_t top, int type, int* err);
-  /// The units an item shows in a vertical line: a number's text, a ruby's or a composition's
-  /// main text.
-  int ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
-                int32_t* shape) const;
+  /// The units a number item shows on page `page_number`.
+  static int NumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* number, int page_number, uint16_t* out,
+                         int capacity);
   /// The text of a page-number item on page `page_number` (room for `HwpHead::kMaxText`).
   static int PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out);
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,

@@ -965,8 +965,11 @@ TEST(HwpShapeLayout, DrawingsInTextBoxesAreDrawn) {
   EXPECT_TRUE(red);
 }
 
-/// The extent of the pixels of `colour` (0xRRGGBB) on page 1 of `laid`, 200 x 200 at 72 dpi,
-/// looked for from `from` to `to` on both axes.
+/// Any colour but white, for `PixelsOf`.
+constexpr uint32_t kAnyInk = 1u << 24;
+
+/// The extent of the pixels of `colour` (0xRRGGBB, or `kAnyInk`) on page 1 of `laid`, 200 x 200
+/// at 72 dpi, looked for from `from` to `to` on both axes.
 Laid::Box PixelsOf(const Laid& laid, uint32_t colour, int from = 0, int to = 200) {
   int err = ERR_OK;
   laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
@@ -976,7 +979,8 @@ Laid::Box PixelsOf(const Laid& laid, uint32_t colour, int from = 0, int to = 200
   for (int y = from; y < to; ++y)
     for (int x = from; x < to; ++x) {
       const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
-      if ((uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2]) != colour) continue;
+      const uint32_t pixel = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+      if (colour == kAnyInk ? pixel == 0xFFFFFFu : pixel != colour) continue;
       box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
     }
   return box;
@@ -1100,6 +1104,39 @@ TEST(HwpVerticalLayout, CharacterBackgroundsFillTheirRuns) {
     EXPECT_GE(red.left, 108 - 24);
     EXPECT_GE(red.right - red.left, 10);
   }
+}
+
+// Ruby in vertical text stands beside its text: on the right over it (position 0), on the left
+// under it. Composed characters overlap on one spot rather than following each other down.
+TEST(HwpVerticalLayout, RubyAndComposedCharactersInVerticalText) {
+  const auto ink = [](const HwpParaBuilder& para) {
+    Laid laid(Info(1 << 2), BoxOnPage(2, {para}).Build());
+    return PixelsOf(laid, kAnyInk, 3, 105);  // inside the box's outline
+  };
+  const auto ruby = [](const std::u16string& over, uint32_t position) {
+    HwpParaBuilder para = P(u"");
+    para.Control("tdut", HwpFields().Str(u"\uAC00").Str(over).U32(position).U32(50).U32(0).U32(0).bytes, {},
+                 23);
+    return para;
+  };
+  for (const uint32_t position : {0u, 1u}) {
+    SCOPED_TRACE(position);
+    const Laid::Box plain = ink(ruby(u"", position)), with = ink(ruby(u"a", position));
+    ASSERT_LE(plain.left, plain.right);
+    if (position == 0) {
+      EXPECT_GT(with.right, plain.right + 2);
+      EXPECT_EQ(with.left, plain.left);
+    } else {
+      EXPECT_LT(with.left, plain.left - 2);
+      EXPECT_EQ(with.right, plain.right);
+    }
+  }
+
+  HwpParaBuilder composed = P(u"");
+  composed.Control("tcps", HwpFields().Str(u"\uAC00\uAC00\uAC00").bytes, {}, 23);
+  const Laid::Box one = ink(composed);
+  ASSERT_LE(one.left, one.right);
+  EXPECT_LT(one.bottom - one.top, 14);  // one character of 10 pixels, not three
 }
 
 // In vertical text an underline stands on the right of the characters; type 2 runs through
