@@ -16,6 +16,7 @@
 #include "hwp/layout/measure.h"
 #include "hwp/layout/objects.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/para_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/sections.h"
 #include "hwp/model/table.h"
@@ -212,20 +213,40 @@ class HwpPageNode final : public _DRAW_Hcy {
     const int64_t room = std::max<int64_t>(0, (vertical ? area.width : area.height) - content);
     const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
     if (vertical)
-      return DrawVerticalParagraphs(dc, box->First(), x + area.left + area.width - shift, y + area.top, type,
-                                    err);
+      return DrawVerticalParagraphs(dc, box->First(), x + area.left, x + area.left + area.width - shift,
+                                    y + area.top, type, err);
     DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
   }
 
-  /// A list of laid-out vertical paragraphs from the right edge `right` leftwards, down from `top`.
-  void DrawVerticalParagraphs(_DC* dc, const _HWP_PARA* first, int32_t right, int32_t top, int type,
-                              int* err) {
+  /// A list of laid-out vertical paragraphs from the right edge `right` leftwards, down from `top`,
+  /// with the tables and drawings that stand in it. `left` is the box's left edge, from which
+  /// objects before or behind the text take their offsets.
+  void DrawVerticalParagraphs(_DC* dc, const _HWP_PARA* first, int32_t left, int32_t right, int32_t top,
+                              int type, int* err) {
     for (const _HWP_PARA* p = first; p && !*err; p = p->Next()) {
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
       if (!laid) continue;
-      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next())
-        if (!HwpIsBlockLine(line))
-          lines_.DrawVerticalLine(dc, p, line, right - line->y, top, type, page_->shown_number, err);
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        const int32_t line_right = right - line->y;
+        if (HwpIsBlockLine(line)) {
+          // Across the line the object takes its width (the item's height), along it its height.
+          const auto* it = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+          DrawListObject(dc, it, line_right - it->y - it->height, top + it->x, err);
+          continue;
+        }
+        lines_.DrawVerticalLine(dc, p, line, line_right, top, type, page_->shown_number, err);
+        for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+          if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+          const HwpObjectPlacement& place = item->object->place;
+          if (HwpIsInline(place)) {
+            DrawListObject(dc, item, HwpVerticalObjectX(line, line_right, type, item->height),
+                           top + item->x + static_cast<int32_t>(item->extra), err);
+          } else {
+            DrawListObject(dc, item, left + HwpToDoc(place.x), top + HwpToDoc(place.y), err);
+          }
+        }
+      }
       right -= laid->height;
     }
   }

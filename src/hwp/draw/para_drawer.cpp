@@ -85,18 +85,21 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
-void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
-  if (!info_) return;
-  // Under its text, each run's character border and background, the line's height high.
-  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
-    const _HWP_CHAR* run = it->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(it)->run
-                           : it->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(it)->tab
+const HwpBorderFill* HwpLineDrawer::CharBorderOf(const _HWP_P_L_ITEM* item) const {
+  if (!info_ || item->width <= 0) return nullptr;
+  const _HWP_CHAR* run = item->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(item)->run
+                         : item->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab
                                                          : nullptr;
-    const HwpCharShape* cs = run && it->width > 0 ? info_->CharShapeAt(run->CharShape()) : nullptr;
-    if (!cs || cs->border_fill == 0) continue;
-    HwpDrawBorder(dc, viewer_, info_->BorderFillAt(cs->border_fill), x + it->x, top, it->width,
-                  std::max(1, line->height), true, true, err);
-  }
+  const HwpCharShape* cs = run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+  return cs && cs->border_fill != 0 ? info_->BorderFillAt(cs->border_fill) : nullptr;
+}
+
+void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err) {
+  // Under its text, each run's character border and background, the line's height high.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+    if (const HwpBorderFill* border = CharBorderOf(it))
+      HwpDrawBorder(dc, viewer_, border, x + it->x, top, it->width, std::max(1, line->height), true, true,
+                    err);
 }
 
 int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos) {
@@ -313,10 +316,10 @@ int32_t HwpLineDrawer::VerticalColumn(const _HWP_PARA_LINE* line, int32_t right,
 }
 
 void HwpLineDrawer::DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y,
-                                      int32_t shape, int type, float extra, int* err) {
+                                      int32_t shape, int type, float extra, int* err, int percent) {
   *err = ERR_OK;
   if (count <= 0) return;
-  _FontLib* font = Select(dc, shape, err, 100, type);
+  _FontLib* font = Select(dc, shape, err, percent, type);
   if (!font) return;
   const bool centred = type == CHAR_WIDTH_HWP_VERT;
   if (extra == 0) {
@@ -334,6 +337,80 @@ void HwpLineDrawer::DrawVerticalUnits(_DC* dc, const uint16_t* units, int count,
       font->VertDrawText_Unicode(dc, column, y, units, k, 1, 0, err, 1);
     y += (policy ? policy->CharWidth(font, units[k]) : static_cast<float>(font->CharSize())) + extra;
   }
+}
+
+float HwpLineDrawer::VerticalAdvance(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent,
+                                     int type, int* err) {
+  _FontLib* font = Select(dc, shape, err, percent, type);
+  if (!font) return 0;
+  const _CHAR_WIDTH_ALGORISM* policy = viewer_->QueryCharWidthAlgorism(type, err);
+  float advance = 0;
+  for (int k = 0; k < count; ++k)
+    advance += policy ? policy->CharWidth(font, units[k]) : static_cast<float>(font->CharSize());
+  return advance;
+}
+
+void HwpLineDrawer::DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t column, int32_t top,
+                                       int type, int* err) {
+  const _HWP_SPCH_DUTMAL* control = item->control;
+  const int32_t shape = control->CharShape();
+  const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
+  const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+  uint16_t units[kChunk];
+  // Main text in the line's column, ruby text beside it, both centred down the item: ruby over
+  // the text stands on its right, as far across as it stands above horizontal text; ruby under it
+  // on its left.
+  const _STRING* texts[2] = {control->text.get(), control->ruby.get()};
+  for (int k = 0; k < 2 && !*err; ++k) {
+    const _STRING* text = texts[k];
+    if (!text) continue;
+    const int n = std::min(text->Length(), kChunk);
+    for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+    const int percent = k == 0 ? 100 : ratio;
+    const float h = VerticalAdvance(dc, units, n, shape, percent, type, err);
+    if (*err) return;
+    int32_t x = column;
+    if (k == 1)
+      x = control->position == 0 ? column + m.size * 91 / 100 : column - m.size * ratio * 98 / 10000;
+    DrawVerticalUnits(dc, units, n, x,
+                      static_cast<float>(top + item->x) + (static_cast<float>(item->width) - h) / 2, shape,
+                      type, 0, err, percent);
+  }
+}
+
+void HwpLineDrawer::DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t column,
+                                        int32_t top, int type, int* err) {
+  const int32_t shape = item->control->CharShape();
+  uint16_t units[kChunk];
+  int n = 0;
+  if (item->frame) {
+    units[n++] = item->frame;
+  } else if (const _STRING* text = item->control->text.get()) {
+    for (; n < text->Length() && n < kChunk; ++n) units[n] = static_cast<uint16_t>(text->GetAt(n));
+  }
+  // Every character centred on the same place down the item.
+  const float middle = static_cast<float>(top + item->x) + static_cast<float>(item->width) / 2;
+  for (int i = 0; i < n && !*err; ++i) {
+    const float h = VerticalAdvance(dc, units + i, 1, shape, 100, type, err);
+    if (!*err) DrawVerticalUnits(dc, units + i, 1, column, middle - h / 2, shape, type, 0, err);
+  }
+  if (*err || item->digit_count == 0) return;
+  // The digits inside the frame, smaller and in white, across the frame's middle.
+  const int percent = 60;
+  const float h = VerticalAdvance(dc, item->digits, item->digit_count, shape, percent, type, err);
+  if (*err) return;
+  const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
+  _FontLib* font = Select(dc, shape, err, percent, type);
+  if (!font) return;
+  style_->colour = 0xFFFFFF;
+  font->SetFontStyle(style_.get(), err, viewer_->QueryCharWidthAlgorism(type, err), nullptr);
+  if (*err) return;
+  const float y = middle - h / 2;
+  if (type == CHAR_WIDTH_HWP_VERT)
+    font->Vert_Center_DrawText_Unicode(dc, column, y, item->digits, 0, item->digit_count, 0, err, 1);
+  else
+    font->VertDrawText_Unicode(dc, column + m.size * (100 - percent) / 200, y, item->digits, 0,
+                               item->digit_count, 0, err, 1);
 }
 
 void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
@@ -360,12 +437,15 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
   HwpLine rule;
   rule.kind = 1;
   const int32_t y0 = top + item->x, y1 = y0 + item->width;
-  // Underlines stand on the right of the characters, strike-outs through their middle.
+  // Underlines stand on the right of the characters, strike-outs through their middle. Type 2
+  // runs through the characters as it does in horizontal text: half the shape's height from the
+  // underline towards them.
   const int underline = UnderlineKind(*cs);
-  if (underline == 1 || underline == 3) {
+  if (underline != 0) {
     const int32_t t = line->char_height;
-    const int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
-                                                  : right + t * 85 / 100 - line->baseline;
+    int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
+                                            : right + t * 85 / 100 - line->baseline;
+    if (underline == 2) x -= HwpMeasure::MetricOf(cs).size / 2;
     rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);
@@ -378,27 +458,14 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
   }
 }
 
-int HwpLineDrawer::ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
-                             int32_t* shape) const {
-  const _HWP_SPCH_DUTMAL* control = nullptr;
-  if (item->Type() == kLineItemAutoNumber) {
-    const auto* number = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(item);
-    *shape = number->shape;
-    if (number->text_length > 0) {
-      const int n = std::min(number->text_length, capacity);
-      std::copy(number->text, number->text + n, out);
-      return n;
-    }
-    return capacity >= HwpHead::kMaxText ? PageNumberUnits(number, page_number, out) : 0;
+int HwpLineDrawer::NumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* number, int page_number, uint16_t* out,
+                               int capacity) {
+  if (number->text_length > 0) {
+    const int n = std::min(number->text_length, capacity);
+    std::copy(number->text, number->text + n, out);
+    return n;
   }
-  if (item->Type() == kLineItemDutmal) control = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
-  if (item->Type() == kLineItemCompose) control = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;
-  if (!control) return 0;
-  *shape = control->CharShape();
-  const _STRING* text = control->text.get();
-  const int n = text ? std::min(text->Length(), capacity) : 0;
-  for (int i = 0; i < n; ++i) out[i] = static_cast<uint16_t>(text->GetAt(i));
-  return n;
+  return capacity >= HwpHead::kMaxText ? PageNumberUnits(number, page_number, out) : 0;
 }
 
 void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line,
@@ -407,6 +474,11 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
   const int32_t thickness = std::max(1, line->height);
   if (!dc->TestClip(right - thickness, top, thickness, 1 << 20)) return;
   const int32_t column = VerticalColumn(line, right, type);
+  // Under its text, each run's character border and background, across the whole line.
+  for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+    if (const HwpBorderFill* border = CharBorderOf(it))
+      HwpDrawBorder(dc, viewer_, border, right - thickness, top + it->x, thickness, it->width, true, true,
+                    err);
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     const int kind = it->Type();
     if (kind == kLineItemString) {
@@ -423,11 +495,15 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
       leader.width = static_cast<uint8_t>(HwpLineWeight(tab->fill));
       leader.colour = cs ? cs->text_colour : 0;
       HwpDrawLine(dc, x, top + it->x, x, top + it->x + it->width, leader, err);
-    } else if (kind == kLineItemAutoNumber || kind == kLineItemDutmal || kind == kLineItemCompose) {
+    } else if (kind == kLineItemDutmal) {
+      DrawVerticalDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), column, top, type, err);
+    } else if (kind == kLineItemCompose) {
+      DrawVerticalCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), column, top, type, err);
+    } else if (kind == kLineItemAutoNumber) {
+      const auto* number = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
       uint16_t units[kChunk];
-      int32_t shape = -1;
-      const int n = ItemUnits(it, page_number, units, kChunk, &shape);
-      DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), shape, type, 0, err);
+      const int n = NumberUnits(number, page_number, units, kChunk);
+      DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), number->shape, type, 0, err);
     }
   }
   int32_t from = 0, to = 0;

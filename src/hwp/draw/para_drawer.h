@@ -38,7 +38,8 @@ class HwpLineDrawer {
   /// `page_number` is shown by page-number items.
   void DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                 int page_number, int* err);
-  /// The character borders and backgrounds of the runs of a horizontal `line`.
+  /// The character borders and backgrounds of the runs of a horizontal `line`; those of a
+  /// vertical line are drawn with it.
   void DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t x, int32_t top, int* err);
   /// Draws a vertical `line` of `para` (width type 8 or 9) whose right edge is `right` and whose
   /// items' x count down from `top`.
@@ -56,13 +57,19 @@ class HwpLineDrawer {
   /// Draws `units` down from `y` in the column `column` of a vertical line of `type`, `extra`
   /// more after each character.
   void DrawVerticalUnits(_DC* dc, const uint16_t* units, int count, int32_t column, float y, int32_t shape,
-                         int type, float extra, int* err);
+                         int type, float extra, int* err, int percent = 100);
+  /// How far `units` in `shape` at `percent` of its size reach down a vertical line of `type`.
+  float VerticalAdvance(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int type,
+                        int* err);
+  void DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t column, int32_t top, int type,
+                          int* err);
+  void DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t column, int32_t top, int type,
+                           int* err);
   void DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
                         const _HWP_PARA_LINE* line, int32_t right, int32_t top, int type, int* err);
-  /// The units an item shows in a vertical line: a number's text, a ruby's or a composition's
-  /// main text.
-  int ItemUnits(const _HWP_P_L_ITEM* item, int page_number, uint16_t* out, int capacity,
-                int32_t* shape) const;
+  /// The units a number item shows on page `page_number`.
+  static int NumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* number, int page_number, uint16_t* out,
+                         int capacity);
   /// The text of a page-number item on page `page_number` (room for `HwpHead::kMaxText`).
   static int PageNumberUnits(const _HWP_P_L_ITEM_AUTO_NUMBER* item, int page_number, uint16_t* out);
   void DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item, int32_t x, int32_t baseline,
@@ -74,6 +81,8 @@ class HwpLineDrawer {
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
   /// The advance of `units` in `shape` at `percent` of its size.
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
+  /// The border fill of the character shape of a text or tab item that has a width.
+  const HwpBorderFill* CharBorderOf(const _HWP_P_L_ITEM* item) const;
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
   void DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,

@@ -4,6 +4,7 @@
 
 #include "base/limits.h"
 #include "hwp/draw/paint.h"
+#include "hwp/layout/para_align.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
 
@@ -19,26 +20,49 @@ struct Piece {
   int32_t Y(int32_t table_y) const { return top + table_y - from; }
 };
 
+/// A table standing in a cell's list with its top-left corner at (x, y), when not too deep.
+void DrawNestedTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_P_L_ITEM* item,
+                     int32_t x, int32_t y, int page_number, int depth, int* err) {
+  if (item->Type() != kLineItemTable || depth >= kMaxDrawDepth) return;
+  const auto* table = static_cast<const _HWP_TABLE*>(static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object);
+  if (const _HWP_TABLE_LAYOUT* nested = _HWP_TABLE_LAYOUT::Of(table))
+    HwpDrawTable(dc, lines, info, table, *nested, x, y, 0, nested->height, page_number, depth + 1, err);
+}
+
 /// The text of a vertical cell, from the right edge of its inner box leftwards, drawn with the
-/// part where the cell starts.
-void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const HwpCellBox& cell, const Piece& p,
-                          int page_number, int* err) {
+/// part where the cell starts, with the tables that stand in its lines.
+void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
+                          const Piece& p, int page_number, int depth, int* err) {
   if (cell.y < p.from || cell.y >= p.to) return;
   int32_t right = p.left + cell.x + cell.width - cell.pad_right;
   const int32_t top = p.Y(cell.y + cell.pad_top);
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
     if (!laid) continue;
-    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next())
-      if (!HwpIsBlockLine(line))
-        lines.DrawVerticalLine(dc, para, line, right - line->y, top, cell.width_type, page_number, err);
+    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+      const int32_t line_right = right - line->y;
+      if (HwpIsBlockLine(line)) {
+        const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
+        DrawNestedTable(dc, lines, info, item, line_right - item->y - item->height, top + item->x,
+                        page_number, depth, err);
+        continue;
+      }
+      lines.DrawVerticalLine(dc, para, line, line_right, top, cell.width_type, page_number, err);
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next())
+        if (it->Type() == kLineItemTable)
+          DrawNestedTable(dc, lines, info, it,
+                          HwpVerticalObjectX(line, line_right, cell.width_type,
+                                             static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->height),
+                          top + it->x + static_cast<int32_t>(it->extra), page_number, depth, err);
+    }
     right -= laid->height;
   }
 }
 
 void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
                   const Piece& p, int page_number, int depth, int* err) {
-  if (HwpIsVerticalType(cell.width_type)) return DrawVerticalCellText(dc, lines, cell, p, page_number, err);
+  if (HwpIsVerticalType(cell.width_type))
+    return DrawVerticalCellText(dc, lines, info, cell, p, page_number, depth, err);
   int32_t y = cell.y + cell.pad_top;
   const int32_t x = p.left + cell.x + cell.pad_left;
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {

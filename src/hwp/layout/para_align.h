@@ -70,6 +70,14 @@ HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place);
 /// How far an object standing in a line reaches above the line's baseline.
 inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
 
+/// The left edge of an object `width` across that stands in a vertical `line` of width type
+/// `type` whose right edge is `right`: centred on the line (type 8), or from the characters' left
+/// edge (type 9), where layout gave it its width as ascent.
+inline int32_t HwpVerticalObjectX(const _HWP_PARA_LINE* line, int32_t right, int type, int32_t width) {
+  if (type == CHAR_WIDTH_HWP_VERT) return right - line->height / 2 - width / 2;
+  return right - line->baseline;
+}
+
 /// Whether an object stands in the line like a character.
 inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
 /// Whether text flows round it on either side: square wrapping (kind 0), or flow along its

@@ -182,6 +182,11 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                          int depth, int* err);
 
+  /// The drawings standing in the lines of a vertical cell of such a part, and the objects of the
+  /// tables that stand there.
+  void PlaceVerticalCellObjects(const HwpCellBox& cell, int32_t left, int32_t top, int32_t from, int32_t to,
+                                int depth, int* err);
+
   /// The box of an object placed by its references: paper, page, column or paragraph. An object
   /// anchored to its paragraph stands between the indents of `para`'s paragraph in its box (null:
   /// none known, the column instead).

@@ -305,9 +305,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph
     int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
-    if (vertical_ && !in_cell) {  // upright in the line, its width across it up to the baseline
-      ox = PageX(y + line->baseline);
-      oy = x + item->x;
+    if (vertical_ && !in_cell) {  // upright in the line, its width across it
+      ox = HwpVerticalObjectX(line, PageX(y), ctx_.width_type, item->height);
+      oy = x + item->x + static_cast<int32_t>(item->extra);
     }
     if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
     // A caption of an object in the line shares its room: above it, or below it.
@@ -347,7 +347,10 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
   if (depth > limits::kHwpListDepth) return;
   for (const HwpCellBox& cell : layout.cells) {
     if (*err) return;
-    if (HwpIsVerticalType(cell.width_type)) continue;  // vertical cells hold no placed objects
+    if (HwpIsVerticalType(cell.width_type)) {
+      PlaceVerticalCellObjects(cell, left, top, from, to, depth, err);
+      continue;
+    }
     int32_t y = cell.y + cell.pad_top;
     const int32_t x = left + cell.x + cell.pad_left;
     const int32_t width = std::max(0, cell.width - cell.pad_left - cell.pad_right);
@@ -372,6 +375,44 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
       }
       y += laid->height;
     }
+  }
+}
+
+void _HWP_SEC_ALIGN_Hcy::PlaceVerticalCellObjects(const HwpCellBox& cell, int32_t left, int32_t top,
+                                                  int32_t from, int32_t to, int depth, int* err) {
+  // A vertical cell's text is drawn with the part where the cell starts, its lines leftwards
+  // from the right edge of its inner box.
+  if (cell.y < from || cell.y >= to) return;
+  int32_t right = left + cell.x + cell.width - cell.pad_right;
+  const int32_t cell_top = top + cell.y + cell.pad_top - from;
+  for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+    const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+    if (!laid) continue;
+    for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+      const int32_t line_right = right - line->y;
+      const bool block = HwpIsBlockLine(line);
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
+        if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+        const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+        // Across the line an object takes its width (the item's height), along it its height.
+        int32_t ox = 0, oy = cell_top + item->x;
+        if (block) {
+          ox = line_right - item->y - item->height;
+        } else if (HwpIsInline(item->object->place)) {
+          ox = HwpVerticalObjectX(line, line_right, cell.width_type, item->height);
+          oy += static_cast<int32_t>(item->extra);
+        } else {
+          continue;
+        }
+        if (it->Type() == kLineItemDrawing) {
+          AddObject(item->object, ox, oy, err);
+        } else if (const _HWP_TABLE_LAYOUT* inner =
+                       _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object))) {
+          PlaceTableObjects(*inner, ox, oy, 0, inner->height, depth + 1, err);
+        }
+      }
+    }
+    right -= laid->height;
   }
 }
 

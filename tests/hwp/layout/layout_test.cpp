@@ -965,6 +965,202 @@ TEST(HwpShapeLayout, DrawingsInTextBoxesAreDrawn) {
   EXPECT_TRUE(red);
 }
 
+/// Any colour but white, for `PixelsOf`.
+constexpr uint32_t kAnyInk = 1u << 24;
+
+/// The extent of the pixels of `colour` (0xRRGGBB, or `kAnyInk`) on page 1 of `laid`, 200 x 200
+/// at 72 dpi, looked for from `from` to `to` on both axes.
+Laid::Box PixelsOf(const Laid& laid, uint32_t colour, int from = 0, int to = 200) {
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  EXPECT_EQ(err, ERR_OK);
+  Laid::Box box;
+  for (int y = from; y < to; ++y)
+    for (int x = from; x < to; ++x) {
+      const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+      const uint32_t pixel = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+      if (colour == kAnyInk ? pixel == 0xFFFFFFu : pixel != colour) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  return box;
+}
+
+/// A 900-square rectangle at the page's origin with a text box of `direction` holding `paras`.
+HwpParaBuilder BoxOnPage(uint32_t direction, const std::vector<HwpParaBuilder>& paras) {
+  const int32_t outer = 900 * 12;
+  HwpFields margins;
+  margins.U16(0).U16(0).U16(0).U16(0).U32(outer).Zeros(13);
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(outer).U32(outer).Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(outer, 1u << 24, -1)), HwpList(3, direction, margins.bytes, paras),
+            HwpRecord(79, 3, RectCorners(outer))}));
+  return para;
+}
+
+/// A table at the page's origin of one 900-square cell of `direction` holding `paras`.
+HwpParaBuilder CellOnPage(uint32_t direction, const std::vector<HwpParaBuilder>& paras) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12);
+  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, direction, cell.bytes, paras)}));
+  return para;
+}
+
+// A drawing or a table set as a character in a vertical text box or cell stands in its line:
+// down from the top, in the first line at the right edge, and inside the box.
+TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
+  const int32_t inner = 300 * 12;
+  HwpFields inline_object;
+  inline_object.U32(1).U32(0).U32(0).U32(inner).U32(inner).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", inline_object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(inner, 0, 0x0000FF)), HwpRecord(79, 3, RectCorners(inner))}));
+  // A table of one red cell, 300 square.
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(2).U32(0);
+  HwpParaBuilder table = P(u"");
+  table.Control("tbl ", inline_object.bytes,
+                Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"")})}));
+  struct Case {
+    const char* name;
+    uint32_t direction;
+    HwpParaBuilder para;
+    bool in_cell;
+  };
+  for (const Case& c :
+       {Case{"drawing, sideways Latin", 1, drawing, false}, Case{"drawing, all upright", 2, drawing, false},
+        Case{"table, sideways Latin", 1, table, false}, Case{"drawing in a cell", 1, drawing, true},
+        Case{"table in a cell", 2, table, true}}) {
+    SCOPED_TRACE(c.name);
+    // The paragraphs' own fill first, empty; then the red one.
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    Laid laid(info, (c.in_cell ? CellOnPage : BoxOnPage)(c.direction, {c.para}).Build());
+    // The square is 36 pixels wide; the box spans 0-108.
+    const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+    ASSERT_LE(red.left, red.right) << "nothing drawn";
+    EXPECT_LE(red.top, 2);
+    EXPECT_NEAR(red.bottom - red.top, 36, 3);
+    EXPECT_NEAR(red.right - red.left, 36, 3);
+    EXPECT_GE(red.left, 54);
+    EXPECT_LE(red.right, 108);
+  }
+}
+
+// A drawing set as a character in a vertical section stands in its line at the page's right:
+// centred on the line when Latin letters turn sideways, from the characters' left edge when all
+// stand upright.
+TEST(HwpVerticalLayout, ObjectsInVerticalSectionsStandInTheirLine) {
+  const int32_t size = 300;
+  HwpFields object;
+  object.U32(1).U32(0).U32(0).U32(size * 12).U32(size * 12).Zeros(16);
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    HwpParaBuilder para = P(u"");
+    WithSection(para, direction << 16)
+        .Control("gso ", object.bytes,
+                 Join({HwpRecord(76, 2, RectComponent(size * 12, 0, 0x0000FF)),
+                       HwpRecord(79, 3, RectCorners(size * 12))}));
+    Laid laid(Info(1 << 2), para.Build());
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->objects.Size(), 1);
+    ASSERT_GE(page->lines.Size(), 1);
+    const _HWP_PARA_LINE* line = page->lines[0].line.get();
+    EXPECT_EQ(page->objects[0].y, 0);
+    EXPECT_EQ(page->objects[0].x,
+              direction == 1 ? kText - line->height / 2 - size / 2 : kText - line->baseline);
+    EXPECT_GE(page->objects[0].x, kText - line->height);
+  }
+}
+
+// A character shape's border fill (the built shapes name fill 2) paints its runs' background in
+// vertical text too: down the run, across its whole line at the box's right edge.
+TEST(HwpVerticalLayout, CharacterBackgroundsFillTheirRuns) {
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    Laid laid(info, BoxOnPage(direction, {P(u"\uAC00\uAC00\uAC00\uAC00")}).Build());
+    const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+    ASSERT_LE(red.left, red.right) << "no background";
+    // Four characters of 100 units, measured at 90 % (11 pixels each), down from the top, in a
+    // line at the right of the 108-pixel box, as thick as the line.
+    EXPECT_LE(red.top, 1);
+    EXPECT_NEAR(red.bottom - red.top, 43, 3);
+    EXPECT_LE(red.right, 108);
+    EXPECT_GE(red.left, 108 - 24);
+    EXPECT_GE(red.right - red.left, 10);
+  }
+}
+
+// Ruby in vertical text stands beside its text: on the right over it (position 0), on the left
+// under it. Composed characters overlap on one spot rather than following each other down.
+TEST(HwpVerticalLayout, RubyAndComposedCharactersInVerticalText) {
+  const auto ink = [](const HwpParaBuilder& para) {
+    Laid laid(Info(1 << 2), BoxOnPage(2, {para}).Build());
+    return PixelsOf(laid, kAnyInk, 3, 105);  // inside the box's outline
+  };
+  const auto ruby = [](const std::u16string& over, uint32_t position) {
+    HwpParaBuilder para = P(u"");
+    para.Control("tdut", HwpFields().Str(u"\uAC00").Str(over).U32(position).U32(50).U32(0).U32(0).bytes, {},
+                 23);
+    return para;
+  };
+  for (const uint32_t position : {0u, 1u}) {
+    SCOPED_TRACE(position);
+    const Laid::Box plain = ink(ruby(u"", position)), with = ink(ruby(u"a", position));
+    ASSERT_LE(plain.left, plain.right);
+    if (position == 0) {
+      EXPECT_GT(with.right, plain.right + 2);
+      EXPECT_EQ(with.left, plain.left);
+    } else {
+      EXPECT_LT(with.left, plain.left - 2);
+      EXPECT_EQ(with.right, plain.right);
+    }
+  }
+
+  HwpParaBuilder composed = P(u"");
+  composed.Control("tcps", HwpFields().Str(u"\uAC00\uAC00\uAC00").bytes, {}, 23);
+  const Laid::Box one = ink(composed);
+  ASSERT_LE(one.left, one.right);
+  EXPECT_LT(one.bottom - one.top, 14);  // one character of 10 pixels, not three
+}
+
+// In vertical text an underline stands on the right of the characters; type 2 runs through
+// them, half the character height further left, as it runs through horizontal text.
+TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
+  for (const uint32_t direction : {1u, 2u}) {
+    SCOPED_TRACE(direction);
+    int lines[2] = {};
+    for (const uint32_t kind : {1u, 2u}) {
+      // White text, so that inside the box's outline only the black underline is drawn.
+      HwpDocInfoBuilder info;
+      info.CharShape(2400, kind << 2, 0xFFFFFF).ParaShape(0, 0, 0);
+      Laid laid(info, BoxOnPage(direction, {P(u"\uAC00\uAC00\uAC00")}).Build());
+      const Laid::Box black = PixelsOf(laid, 0, 3, 105);  // inside the box's outline
+      ASSERT_LE(black.left, black.right) << "no underline for type " << kind;
+      EXPECT_LE(black.right - black.left, 2) << "a line down the text";
+      EXPECT_GE(black.bottom - black.top, 20);
+      lines[kind - 1] = black.left;
+    }
+    // 2400 is 24 pixels high: type 2 stands 12 left of type 1.
+    EXPECT_NEAR(lines[0] - lines[1], 12, 2);
+  }
+}
+
 // The marks of two footnotes take the note shape: digits with its prefix and suffix, raised, or
 // the symbols of shape 128 on the line.
 TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
