@@ -239,6 +239,29 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   EXPECT_TRUE(read_cased.Book()->SheetAt(0)->NoteAt(1, 1));
 }
 
+TEST(XlsxReader, ARenamedWorkbookPartIsReadOverManySlices) {
+  // The package relationships name the workbook part; it is longer than one slice, and the
+  // sheet list at its end is still read.
+  std::map<std::string, std::string> parts;
+  std::string padding;
+  while (padding.size() < 3 * XlsxPart::kSliceBytes) padding += "<fileVersion appName=\"xl\"/>";
+  AddWorkbook(&parts, {"First", "Second"}, padding);
+  parts["xl/book.xml"] = parts["xl/workbook.xml"];
+  parts["xl/_rels/book.xml.rels"] = parts["xl/_rels/workbook.xml.rels"];
+  parts.erase("xl/workbook.xml");
+  parts.erase("xl/_rels/workbook.xml.rels");
+  parts["_rels/.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = Worksheet("<sheetData><row><c><v>5</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Book()->SheetCount(), 2);
+  EXPECT_EQ(read.Cell(1, 0, 0), u"5");
+}
+
 }  // namespace
 }  // namespace zq
 
