@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/style/hyperlink.h"
+#include "xlsx/workbook/reference_formula.h"
 #include "xlsx_fixture.h"
 
 namespace zq {
@@ -238,36 +239,98 @@ TEST(XlsxReader, MissingAndDamagedPartsKeepWhatWasRead) {
   EXPECT_TRUE(read_cased.Book()->SheetAt(0)->NoteAt(1, 1));
 }
 
+TEST(XlsxReader, ARenamedWorkbookPartIsReadOverManySlices) {
+  // The package relationships name the workbook part; it is longer than one slice, and the
+  // sheet list at its end is still read.
+  std::map<std::string, std::string> parts;
+  std::string padding;
+  while (padding.size() < 3 * XlsxPart::kSliceBytes) padding += "<fileVersion appName=\"xl\"/>";
+  AddWorkbook(&parts, {"First", "Second"}, padding);
+  parts["xl/book.xml"] = parts["xl/workbook.xml"];
+  parts["xl/_rels/book.xml.rels"] = parts["xl/_rels/workbook.xml.rels"];
+  parts.erase("xl/workbook.xml");
+  parts.erase("xl/_rels/workbook.xml.rels");
+  parts["_rels/.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
+  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = Worksheet("<sheetData><row><c><v>5</v></c></row></sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Book()->SheetCount(), 2);
+  EXPECT_EQ(read.Cell(1, 0, 0), u"5");
+}
+
 }  // namespace
 }  // namespace zq
 
 namespace zq {
 namespace {
 
-TEST(XlsxReader, PrintAreas) {
+// Resolves two sheet names the way a workbook does, and fails on request.
+class NamedSheets final : public FormulaSheets {
+ public:
+  int XtiOfSheet(const uint16_t* name, int length, int* err) override {
+    const std::u16string_view wanted(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(length));
+    if (fail) *err = ERR_NO_MEMORY;
+    return wanted == u"Data" ? 3 : wanted == u"It's" ? 5 : -1;
+  }
+  bool fail = false;
+};
+
+TEST(XlsxReader, ReferenceFormulas) {
   struct Case {
-    const char* text;
-    bool ok;
-    CellRange range;
+    std::u16string_view text;
+    int type, sheet, first_row, last_row, first_col, last_col;
   } cases[] = {
-      {"$B$2:$D$9", true, {1, 8, 1, 3}},
-      {"C3", true, {2, 2, 2, 2}},
-      {"$1:$20", true, {0, 19, 0, kMaxSheetCols - 1}},
-      {"$A:$C", true, {0, kMaxSheetRows - 1, 0, 2}},
-      {"#REF!", false, {}},
-      {"$A$1:$C", false, {}},
-      {"$XFE$1", false, {}},
+      {u"Data!$B$2:$D$9", PTG_AREA3D, 3, 1, 8, 1, 3},
+      {u"Data!$B$1", PTG_REF3D, 3, 0, 0, 1, 1},  // a series title keeps its column
+      {u"'It''s'!$A:$C", PTG_AREA3D, 5, 0, kMaxSheetRows - 1, 0, 2},
+      {u"Data!$1:$20", PTG_AREA3D, 3, 0, 19, 0, kMaxSheetCols - 1},
+      {u"Nowhere!$A$1:$A$2", PTG_AREA3D, -1, 0, 1, 0, 0},
+      {u"C3", PTG_REF3D, -1, 2, 2, 2, 2},
+      {u"#REF!", PTG_NONE, 0, 0, 0, 0, 0},
+      {u"Data!$A$1:$C", PTG_NONE, 0, 0, 0, 0, 0},
   };
+  NamedSheets sheets;
   for (const Case& c : cases) {
-    XlsxWorkbookPart::PrintArea area;
-    ASSERT_EQ(XlsxWorkbookPart::ReadArea(c.text, &area), c.ok) << c.text;
-    if (!c.ok) continue;
-    EXPECT_EQ(area.range.first_row, c.range.first_row) << c.text;
-    EXPECT_EQ(area.range.last_row, c.range.last_row) << c.text;
-    EXPECT_EQ(area.range.first_col, c.range.first_col) << c.text;
-    EXPECT_EQ(area.range.last_col, c.range.last_col) << c.text;
+    const std::string label(c.text.begin(), c.text.end());
+    const std::span<const uint16_t> units(reinterpret_cast<const uint16_t*>(c.text.data()), c.text.size());
+    int err = -1;
+    std::optional<FormulaToken> token = XlsxReference::Create_Formula(nullptr, &sheets, units, &err);
+    EXPECT_EQ(err, 0) << label;
+    ASSERT_EQ(token.has_value(), c.type != PTG_NONE) << label;
+    if (!token) continue;
+    EXPECT_EQ(token->Type(), c.type) << label;
+    EXPECT_EQ(token->Sheet(), c.sheet) << label;
+    EXPECT_EQ(token->FirstRow(), c.first_row) << label;
+    EXPECT_EQ(token->LastRow(), c.last_row) << label;
+    EXPECT_EQ(token->FirstCol(), c.first_col) << label;
+    EXPECT_EQ(token->LastCol(), c.last_col) << label;
+    ASSERT_TRUE(token->Text()) << label;
+    EXPECT_EQ(token->Text()->Length(), static_cast<int>(c.text.size())) << label;
   }
 
+  // The sheet given apart; an empty one names none. A failed lookup ends the call with its status.
+  const std::u16string_view data = u"Data", area = u"$A$1:$B$2";
+  const std::span<const uint16_t> data_units(reinterpret_cast<const uint16_t*>(data.data()), data.size());
+  const std::span<const uint16_t> area_units(reinterpret_cast<const uint16_t*>(area.data()), area.size());
+  int err = 0;
+  std::optional<FormulaToken> apart =
+      XlsxReference::Create_Formula(nullptr, &sheets, data_units, area_units, &err);
+  ASSERT_TRUE(apart);
+  EXPECT_EQ(apart->Sheet(), 3);
+  EXPECT_EQ(apart->LastCol(), 1);
+  apart = XlsxReference::Create_Formula(nullptr, &sheets, {}, area_units, &err);
+  ASSERT_TRUE(apart);
+  EXPECT_EQ(apart->Sheet(), -1);
+  sheets.fail = true;
+  EXPECT_FALSE(XlsxReference::Create_Formula(nullptr, &sheets, data_units, area_units, &err));
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+}
+
+TEST(XlsxReader, PrintAreas) {
   // Whole columns end at the sheet's last used row; a quoted name may hold "!" and "''".
   std::map<std::string, std::string> parts;
   // An area without a scope belongs to the sheet it names.

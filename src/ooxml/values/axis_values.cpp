@@ -14,4 +14,7 @@ int _XML_Value::TickPosition(AttrText text, int dflt) { return kTickLabelPositio
 
 int _XML_Value::TickMark(AttrText text, int dflt) { return kTickMarks.Lookup(text, dflt, 0); }
 
+std::string_view _XML_Value::TickPositionStr(int code) { return kTickLabelPositions.NameOf(code, "none"); }
+std::string_view _XML_Value::TickMarkStr(int code) { return kTickMarks.NameOf(code, "none"); }
+
 }  // namespace zq

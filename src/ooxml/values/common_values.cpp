@@ -22,6 +22,15 @@ ZQ_NAMES(kColorNames, {"auto", kColorAuto}, {"black", RgbColor(0, 0, 0)},
          {"yellow", RgbColor(0xFF, 0xFF, 0)}, {"navy", RgbColor(0, 0, 0x80)}, {"blue", RgbColor(0, 0, 0xFF)},
          {"teal", RgbColor(0, 0x80, 0x80)}, {"aqua", RgbColor(0, 0xFF, 0xFF)});
 
+// The way back from a colour: the names above but gray and aqua, and "none".
+ZQ_NAMES(kWrittenColorNames, {"none", kColorNone}, {"auto", kColorAuto}, {"black", RgbColor(0, 0, 0)},
+         {"silver", RgbColor(0xC0, 0xC0, 0xC0)}, {"white", RgbColor(0xFF, 0xFF, 0xFF)},
+         {"maroon", RgbColor(0x80, 0, 0)}, {"red", RgbColor(0xFF, 0, 0)}, {"purple", RgbColor(0x80, 0, 0x80)},
+         {"fuchsia", RgbColor(0xFF, 0, 0xFF)}, {"green", RgbColor(0, 0x80, 0)},
+         {"lime", RgbColor(0, 0xFF, 0)}, {"olive", RgbColor(0x80, 0x80, 0)},
+         {"yellow", RgbColor(0xFF, 0xFF, 0)}, {"navy", RgbColor(0, 0, 0x80)}, {"blue", RgbColor(0, 0, 0xFF)},
+         {"teal", RgbColor(0, 0x80, 0x80)});
+
 // VML's system colours as they look on a default desktop: the window is white, its text black.
 ZQ_NAMES(kSystemColorNames, {"window", RgbColor(0xFF, 0xFF, 0xFF)}, {"windowText", RgbColor(0, 0, 0)});
 
@@ -166,5 +175,7 @@ int _XML_Value::ToColor2(AttrText text, int dflt) {
 }
 
 int _XML_Value::ToSchemeColor(AttrText text, int dflt) { return kSchemeColors.Lookup(text, dflt, dflt); }
+
+std::string_view _XML_Value::ToColorStr(int colour) { return kWrittenColorNames.NameOf(colour, {}); }
 
 }  // namespace zq

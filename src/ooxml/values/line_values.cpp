@@ -52,4 +52,47 @@ int _XML_Value::ToArrowWidth(AttrText text, int dflt) { return kArrowWidths.Look
 
 int _XML_Value::ToArrowType(AttrText text, int dflt) { return kArrowTypes.Lookup(text, dflt, 0); }
 
+namespace {
+
+// The two spellings of each line vocabulary, for the way back.
+ZQ_NAMES(kEndCapsDml, {"rnd", 0}, {"sq", 1}, {"flat", 2});
+ZQ_NAMES(kEndCapsVml, {"round", 0}, {"square", 1}, {"flat", 2});
+ZQ_NAMES(kCompoundLinesDml, {"sng", 0}, {"dbl", 1}, {"thickThin", 2}, {"thinThick", 3}, {"tri", 4});
+ZQ_NAMES(kCompoundLinesVml, {"single", 0}, {"thinThin", 1}, {"thickThin", 2}, {"thinThick", 3},
+         {"thickBetweenThin", 4});
+ZQ_NAMES(kDashesDml, {"solid", kDashSolid}, {"sysDash", kDashShort}, {"sysDot", kDashDotted},
+         {"sysDashDot", 3}, {"sysDashDotDot", 4}, {"dot", 5}, {"dash", 6}, {"lgDash", 7}, {"dashDot", 8},
+         {"lgDashDot", 9}, {"lgDashDotDot", 10});
+ZQ_NAMES(kDashesVml, {"solid", kDashSolid}, {"shortDash", kDashShort}, {"1 1", kDashDotted},
+         {"shortDashDot", 3}, {"shortDashDotDot", 4}, {"dot", 5}, {"dash", 6}, {"longDash", 7},
+         {"dashDot", 8}, {"longDashDot", 9}, {"longDashDotDot", 10});
+ZQ_NAMES(kArrowLengthsDml, {"sm", 0}, {"med", 1}, {"lg", 2});
+ZQ_NAMES(kArrowLengthsVml, {"short", 0}, {"medium", 1}, {"long", 2});
+ZQ_NAMES(kArrowWidthsDml, {"sm", 0}, {"med", 1}, {"lg", 2});
+ZQ_NAMES(kArrowWidthsVml, {"narrow", 0}, {"medium", 1}, {"wide", 2});
+ZQ_NAMES(kArrowTypesDml, {"none", 0}, {"triangle", 1}, {"stealth", 2}, {"diamond", 3}, {"oval", 4},
+         {"arrow", 5});
+ZQ_NAMES(kArrowTypesVml, {"none", 0}, {"block", 1}, {"classic", 2}, {"diamond", 3}, {"oval", 4}, {"open", 5});
+
+}  // namespace
+
+std::string_view _XML_Value::ToEndCapStr(int code, char vml) {
+  return SpelledName(kEndCapsDml, kEndCapsVml, vml, code, "none", "none");
+}
+std::string_view _XML_Value::ToLineStyleStr(int code, char vml) {
+  return SpelledName(kCompoundLinesDml, kCompoundLinesVml, vml, code, "sng", "single");
+}
+std::string_view _XML_Value::ToLineDashStr(int code, char vml) {
+  return SpelledName(kDashesDml, kDashesVml, vml, code, "solid", "solid");
+}
+std::string_view _XML_Value::ToArrowLengthStr(int code, char vml) {
+  return SpelledName(kArrowLengthsDml, kArrowLengthsVml, vml, code, "sm", "short");
+}
+std::string_view _XML_Value::ToArrowWidthStr(int code, char vml) {
+  return SpelledName(kArrowWidthsDml, kArrowWidthsVml, vml, code, "sm", "narrow");
+}
+std::string_view _XML_Value::ToArrowTypeStr(int code, char vml) {
+  return SpelledName(kArrowTypesDml, kArrowTypesVml, vml, code, "none", "none");
+}
+
 }  // namespace zq

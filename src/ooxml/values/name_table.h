@@ -2,7 +2,8 @@
 //
 // A vocabulary is written in the order its format lists it; `MakeNames` sorts a copy so that a
 // lookup is a binary search. Names are matched whole and exactly, letter case included, so the
-// order of the written list never changes a result; a name written twice does not compile.
+// order of the written list never changes a result; a name written twice does not compile. The
+// written order decides only which of the names that share a code the way back answers.
 #pragma once
 
 #include <algorithm>
@@ -24,7 +25,7 @@ template <size_t N>
 class NameTable {
  public:
   constexpr explicit NameTable(const NameCode (&entries)[N]) {
-    for (size_t i = 0; i < N; ++i) sorted_[i] = entries[i];
+    for (size_t i = 0; i < N; ++i) sorted_[i] = written_[i] = entries[i];
     std::sort(sorted_.begin(), sorted_.end(),
               [](const NameCode& a, const NameCode& b) { return a.name < b.name; });
   }
@@ -44,6 +45,17 @@ class NameTable {
     return Find(*text).value_or(other);
   }
 
+  /// The first name written for `code`; nothing when no name has it.
+  constexpr std::optional<std::string_view> NameOf(int code) const {
+    for (const NameCode& entry : written_)
+      if (entry.code == code) return entry.name;
+    return std::nullopt;
+  }
+  /// The way back from a code: its first name, or `other` for a code without one.
+  constexpr std::string_view NameOf(int code, std::string_view other) const {
+    return NameOf(code).value_or(other);
+  }
+
   constexpr bool HasDuplicates() const {
     for (size_t i = 1; i < N; ++i)
       if (sorted_[i - 1].name == sorted_[i].name) return true;
@@ -55,11 +67,19 @@ class NameTable {
 
  private:
   std::array<NameCode, N> sorted_{};
+  std::array<NameCode, N> written_{};
 };
 
 template <size_t N>
 constexpr NameTable<N> MakeNames(const NameCode (&entries)[N]) {
   return NameTable<N>(entries);
+}
+
+/// The way back in the spelling asked for: `vml` 0 the DrawingML names, any other the VML ones.
+template <class Dml, class Vml>
+constexpr std::string_view SpelledName(const Dml& dml, const Vml& vml, char vml_spelling, int code,
+                                       std::string_view dml_other, std::string_view vml_other) {
+  return vml_spelling ? vml.NameOf(code, vml_other) : dml.NameOf(code, dml_other);
 }
 
 }  // namespace zq

@@ -3,6 +3,8 @@
 // presentations: the auto-number schemes, the master unit of 576 per inch).
 #pragma once
 
+#include <string_view>
+
 #include "ooxml/values/xml_value.h"
 
 namespace zq {
@@ -30,6 +32,16 @@ class _XML_P_Value : public _XML_Value {
   /// 1033 for "ko-KR", which the text layout relies on; -1 for everything else.
   static int ToLang(AttrText text);
 
+  // The way back: a name that the converter of the same name reads as `code`, or the
+  // vocabulary's name for a code without one (empty for `ToLangStr`); no reader needs them.
+  static std::string_view ToTabAlignStr(int code);
+  static std::string_view ToTextAlignStr(int code);
+  static std::string_view ToCapsTypeStr(int code);
+  static std::string_view ToStrikeTypeStr(int code);
+  static std::string_view ToUnderlineTypeStr(int code);
+  static std::string_view ToFieldTypeStr(int code);
+  static std::string_view ToLangStr(int code);
+
   // Animation timing: 0 for an absent or unknown name, meaning "not given".
   static int ToTimeNodeType(AttrText text);
   static int ToTriggerEvent(AttrText text);
@@ -45,6 +57,9 @@ class _XML_P_Value : public _XML_Value {
   /// EMU to the master unit of 576 per inch, and to tab units of 1152 per inch; 0 when absent.
   static int ToUnit(AttrText text);
   static int ToTabUnit(AttrText text);
+  /// The way back to EMU, truncated; no reader needs them.
+  static int toXmlUnit(int v);
+  static int toXmlTab(int v);
 };
 
 }  // namespace zq

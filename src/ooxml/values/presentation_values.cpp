@@ -1,6 +1,7 @@
 // PresentationML text, placeholder, field, colour-map and timing vocabularies, and lengths.
 #include <cstdint>
 
+#include "base/numbers/saturate.h"
 #include "ooxml/values/name_table.h"
 #include "ooxml/values/presentation_value.h"
 
@@ -104,6 +105,20 @@ int _XML_P_Value::ToUnit(AttrText text) {
 
 int _XML_P_Value::ToTabUnit(AttrText text) {
   return static_cast<int>(ToInt(text, 0) * kTabUnitsPerInch / kEmuPerInch);
+}
+
+int _XML_P_Value::toXmlUnit(int v) { return ClampToInt(v * kEmuPerInch / kMasterUnitsPerInch); }
+
+int _XML_P_Value::toXmlTab(int v) { return ClampToInt(v * kEmuPerInch / kTabUnitsPerInch); }
+
+std::string_view _XML_P_Value::ToTabAlignStr(int code) { return kTabAligns.NameOf(code, "l"); }
+std::string_view _XML_P_Value::ToTextAlignStr(int code) { return kTextAligns.NameOf(code, "l"); }
+std::string_view _XML_P_Value::ToCapsTypeStr(int code) { return kCaps.NameOf(code, "none"); }
+std::string_view _XML_P_Value::ToStrikeTypeStr(int code) { return kStrikes.NameOf(code, "noStrike"); }
+std::string_view _XML_P_Value::ToUnderlineTypeStr(int code) { return kUnderlines.NameOf(code, "none"); }
+std::string_view _XML_P_Value::ToFieldTypeStr(int code) { return kFields.NameOf(code, "none"); }
+std::string_view _XML_P_Value::ToLangStr(int code) {
+  return code == kKoreanLanguage ? "ko-KR" : std::string_view();
 }
 
 }  // namespace zq

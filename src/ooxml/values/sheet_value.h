@@ -47,6 +47,18 @@ class _XML_X_Value : public _XML_Value {
   static int ToPrintError(AttrText text, int dflt);
   static int ToOrientation(AttrText text, int dflt);
 
+  // The way back: a name that the converter of the same name reads as `code`, or the
+  // vocabulary's name for a code without one; no reader needs them.
+  static std::string_view ToUnderlineStr(int code);
+  static std::string_view ToFontVAlignStr(int code);
+  static std::string_view ToBorderStyleStr(int code);
+  static std::string_view ToHAlignmentStr(int code);
+  static std::string_view ToVAlignmentStr(int code);
+  static std::string_view ToPhoneticAlignStr(int code);
+  static std::string_view ToPhoneticTypeStr(int code);
+  static std::string_view ToPrintErrorStr(int code);
+  static std::string_view ToOrientationStr(int code);
+
   /// Points to twips: row heights and font sizes.
   static int RowUnit(AttrText text, int dflt);
   static int XlsFontSize(AttrText text, int dflt);

@@ -133,4 +133,18 @@ std::string_view _XML_X_Value::XlsErrorStr(int code) {
   return "#N/A";
 }
 
+std::string_view _XML_X_Value::ToUnderlineStr(int code) { return kUnderlines.NameOf(code, "single"); }
+std::string_view _XML_X_Value::ToFontVAlignStr(int code) { return kFontVAligns.NameOf(code, "baseline"); }
+std::string_view _XML_X_Value::ToBorderStyleStr(int code) { return kBorderStyles.NameOf(code, "none"); }
+std::string_view _XML_X_Value::ToHAlignmentStr(int code) { return kHAlignments.NameOf(code, "general"); }
+std::string_view _XML_X_Value::ToVAlignmentStr(int code) { return kVAlignments.NameOf(code, "top"); }
+std::string_view _XML_X_Value::ToPhoneticAlignStr(int code) {
+  return kPhoneticAligns.NameOf(code, "noControl");
+}
+std::string_view _XML_X_Value::ToPhoneticTypeStr(int code) {
+  return kPhoneticTypes.NameOf(code, "noConversion");
+}
+std::string_view _XML_X_Value::ToPrintErrorStr(int code) { return kPrintErrors.NameOf(code, "displayed"); }
+std::string_view _XML_X_Value::ToOrientationStr(int code) { return kOrientations.NameOf(code, "default"); }
+
 }  // namespace zq

@@ -24,4 +24,22 @@ int _XML_Value::ToTextboxFlow(AttrText text, int dflt) { return kTextFlows.Looku
 
 int _XML_Value::ToWrappingType(AttrText text, int dflt) { return kWrappings.Lookup(text, dflt, 0); }
 
+namespace {
+
+// DrawingML names its three plain anchors and its own flows; the VML names serve for the rest.
+ZQ_NAMES(kTextAnchorsDml, {"t", 0}, {"ctr", 1}, {"b", 2}, {"top-center", 3}, {"middle-center", 4},
+         {"bottom-center", 5}, {"top-baseline", 6}, {"bottom-baseline", 7}, {"top-center-baseline", 8},
+         {"bottom-center-baseline", 9});
+ZQ_NAMES(kTextFlowsDml, {"horz", 0}, {"vert", 5}, {"eaVert", 100}, {"vert270", 101}, {"wordArtVertRtl", 102});
+
+}  // namespace
+
+std::string_view _XML_Value::ToTextAnchorStr(int code, char vml) {
+  return SpelledName(kTextAnchorsDml, kTextAnchors, vml, code, "t", "top");
+}
+std::string_view _XML_Value::ToTextboxFlowStr(int code, char vml) {
+  return SpelledName(kTextFlowsDml, kTextFlows, vml, code, "horz", "horizontal");
+}
+std::string_view _XML_Value::ToWrappingTypeStr(int code) { return kWrappings.NameOf(code, "square"); }
+
 }  // namespace zq

@@ -8,17 +8,17 @@ namespace {
 // Art borders get plain line codes (dots 6, dashes 7, squares 6, thin lines 3); "none" is 255,
 // not the 0 of "nil".
 constexpr int kBorderSingle = 1;
-ZQ_NAMES(kBorders, {"basicBlackDashes", 7}, {"basicBlackDots", 6}, {"basicBlackSquares", 6},
-         {"basicThinLines", 3}, {"basicWhiteDashes", 7}, {"basicWhiteDots", 6}, {"basicWhiteSquares", 6},
-         {"basicWideInline", 14}, {"basicWideMidline", 16}, {"basicWideOutline", 15},
-         {"couponCutoutDashes", 7}, {"couponCutoutDots", 6}, {"dashDotStroked", 23}, {"dashed", 7},
-         {"dashSmallGap", 22}, {"dotDash", 8}, {"dotDotDash", 9}, {"dotted", 6}, {"double", 3},
-         {"doubleWave", 21}, {"handmade1", 2}, {"handmade2", 15}, {"inset", 3}, {"outset", 3}, {"thick", 2},
-         {"thickThinLargeGap", 18}, {"thickThinMediumGap", 15}, {"thickThinSmallGap", 12},
+// Plain lines are written before the art borders: the way back answers their names.
+ZQ_NAMES(kBorders, {"dashDotStroked", 23}, {"dashed", 7}, {"dashSmallGap", 22}, {"dotDash", 8},
+         {"dotDotDash", 9}, {"dotted", 6}, {"double", 3}, {"doubleWave", 21}, {"inset", 3}, {"outset", 3},
+         {"thick", 2}, {"thickThinLargeGap", 18}, {"thickThinMediumGap", 15}, {"thickThinSmallGap", 12},
          {"thinThickLargeGap", 17}, {"thinThickMediumGap", 14}, {"thinThickSmallGap", 11},
          {"thinThickThinLargeGap", 19}, {"thinThickThinMediumGap", 16}, {"thinThickThinSmallGap", 13},
          {"threeDEmboss", 24}, {"threeDEngrave", 25}, {"triple", 10}, {"wave", 20}, {"single", kBorderSingle},
-         {"nil", 0}, {"none", 255});
+         {"nil", 0}, {"none", 255}, {"basicBlackDashes", 7}, {"basicBlackDots", 6}, {"basicBlackSquares", 6},
+         {"basicThinLines", 3}, {"basicWhiteDashes", 7}, {"basicWhiteDots", 6}, {"basicWhiteSquares", 6},
+         {"basicWideInline", 14}, {"basicWideMidline", 16}, {"basicWideOutline", 15},
+         {"couponCutoutDashes", 7}, {"couponCutoutDots", 6}, {"handmade1", 2}, {"handmade2", 15});
 
 // "clear", "nil" and the reverse diagonal stripe are clear (0).
 ZQ_NAMES(kShadings, {"diagCross", 25}, {"diagStripe", 26}, {"horzCross", 27}, {"horzStripe", 14},
@@ -63,5 +63,19 @@ int _XML_W_Value::ToHighlight(AttrText text, int dflt) {
 }
 int _XML_W_Value::ToUnderline(AttrText text, int dflt) { return kUnderlines.Lookup(text, dflt, 0); }
 int _XML_W_Value::ToVerticalAlign(AttrText text, int dflt) { return kVerticalAligns.Lookup(text, dflt, 0); }
+
+std::string_view _XML_W_Value::ToBrcTypeStr(int code) { return kBorders.NameOf(code, "single"); }
+std::string_view _XML_W_Value::ToShdTypeStr(int code) { return kShadings.NameOf(code, "auto"); }
+std::string_view _XML_W_Value::ToTabLeaderStr(int code) { return kTabLeaders.NameOf(code, "none"); }
+std::string_view _XML_W_Value::ToTabTypeStr(int code) { return kTabTypes.NameOf(code, "left"); }
+std::string_view _XML_W_Value::ToBracketStr(int code) { return kBrackets.NameOf(code, "none"); }
+std::string_view _XML_W_Value::ToEmphasisStr(int code) { return kEmphasisMarks.NameOf(code, "none"); }
+std::string_view _XML_W_Value::ToUnderlineStr(int code) { return kUnderlines.NameOf(code, "none"); }
+std::string_view _XML_W_Value::ToVerticalAlignStr(int code) {
+  return kVerticalAligns.NameOf(code, "baseline");
+}
+std::string_view _XML_W_Value::ToHighlightStr(int highlighted, int code) {
+  return highlighted ? kHighlights.NameOf(code, "black") : "none";
+}
 
 }  // namespace zq

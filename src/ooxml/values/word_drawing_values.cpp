@@ -37,4 +37,20 @@ int _XML_W_Value::ToWrapSide(AttrText text, int dflt) { return kWrapSides.Lookup
 int _XML_W_Value::ToJoinStyle(AttrText text, int dflt) { return kJoinStyles.Lookup(text, dflt, 0); }
 int _XML_W_Value::ToRelative(AttrText text, int dflt) { return kRelativeFrom.Lookup(text, dflt, 0); }
 
+std::string_view _XML_W_Value::ToPosHorizontalStr(int code) {
+  return kPosHorizontal.NameOf(code, "absolute");
+}
+std::string_view _XML_W_Value::ToPosVerticalStr(int code) { return kPosVertical.NameOf(code, "absolute"); }
+std::string_view _XML_W_Value::ToPosHorizontalRelStr(int code) {
+  return kPosHorizontalRel.NameOf(code, "margin");
+}
+std::string_view _XML_W_Value::ToPosVerticalRelStr(int code) {
+  return kPosVerticalRel.NameOf(code, "margin");
+}
+std::string_view _XML_W_Value::ToAnchorXStr(int code) { return kAnchors.NameOf(code, {}); }
+std::string_view _XML_W_Value::ToAnchorYStr(int code) { return kAnchors.NameOf(code, {}); }
+std::string_view _XML_W_Value::ToWrapTypeStr(int code) { return kWrapTypes.NameOf(code, {}); }
+std::string_view _XML_W_Value::ToWrapSideStr(int code) { return kWrapSides.NameOf(code, "both"); }
+std::string_view _XML_W_Value::ToJoinStyleStr(int code) { return kJoinStyles.NameOf(code, "bevel"); }
+
 }  // namespace zq

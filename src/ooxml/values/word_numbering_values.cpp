@@ -42,4 +42,15 @@ int _XML_W_Value::ToChapterSeparator(AttrText text, int dflt) {
 int _XML_W_Value::ToLevelType(AttrText text, int dflt) { return kLevelTypes.Lookup(text, dflt, 0); }
 int _XML_W_Value::ToLevelSuffix(AttrText text, int dflt) { return kLevelSuffixes.Lookup(text, dflt, 0); }
 
+std::string_view _XML_W_Value::ToNumberFormatStr(int code) { return kNumberFormats.NameOf(code, "decimal"); }
+std::string_view _XML_W_Value::ToNumberRestartStr(int code) {
+  return kNumberRestarts.NameOf(code, "continuous");
+}
+std::string_view _XML_W_Value::ToNumberPositionStr(int code) { return kNotePositions.NameOf(code, "none"); }
+std::string_view _XML_W_Value::ToChapterSeparatorStr(int code) {
+  return kChapterSeparators.NameOf(code, "none");
+}
+std::string_view _XML_W_Value::ToLevelTypeStr(int code) { return kLevelTypes.NameOf(code, "multilevel"); }
+std::string_view _XML_W_Value::ToLevelSuffixStr(int code) { return kLevelSuffixes.NameOf(code, "tab"); }
+
 }  // namespace zq

@@ -18,7 +18,7 @@ ZQ_NAMES(kRubyAligns, {"center", 0}, {"distributeLetter", 1}, {"distributeSpace"
 constexpr int kJustified = 3;
 // "start" and "end" are the current names of left and right; "just" is DrawingML's justified.
 ZQ_NAMES(kParagraphAligns, {"center", 1}, {"ctr", 1}, {"distribute", 4}, {"dist", 4}, {"highKashida", 7},
-         {"left", 0}, {"l", 0}, {"start", 0}, {"just", kJustified}, {"both", kJustified}, {"lowKashida", 8},
+         {"left", 0}, {"l", 0}, {"start", 0}, {"both", kJustified}, {"just", kJustified}, {"lowKashida", 8},
          {"justLow", 8}, {"mediumKashida", 5}, {"numTab", 6}, {"right", 2}, {"r", 2}, {"end", 2},
          {"thaiDistribute", 9}, {"thaiDist", 9});
 
@@ -48,5 +48,14 @@ bool _XML_W_Value::isyAlign(int code) {
 
 int _XML_W_Value::RubyAlign(AttrText text) { return kRubyAligns.Lookup(text, kRubyLeft, kRubyLeft); }
 int _XML_W_Value::ParaAlign(AttrText text) { return kParagraphAligns.Lookup(text, kJustified, kJustified); }
+
+std::string_view _XML_W_Value::ToRuleStr(int code) { return kRules.NameOf(code, "auto"); }
+// The margin anchor has no name of its own: the converter reads "margin", as any other text, so.
+std::string_view _XML_W_Value::hAnchorStr(int code) { return kHAnchors.NameOf(code, "margin"); }
+std::string_view _XML_W_Value::vAnchorStr(int code) { return kVAnchors.NameOf(code, "margin"); }
+std::string_view _XML_W_Value::TextWrappingStr(int code) { return kFrameWraps.NameOf(code, "auto"); }
+std::string_view _XML_W_Value::xAlignStr(int code) { return kXAligns.NameOf(code, "left"); }
+std::string_view _XML_W_Value::yAlignStr(int code) { return kYAligns.NameOf(code, "inline"); }
+std::string_view _XML_W_Value::ParaAlignStr(int code) { return kParagraphAligns.NameOf(code, "both"); }
 
 }  // namespace zq

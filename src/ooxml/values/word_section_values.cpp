@@ -31,4 +31,14 @@ int _XML_W_Value::ToFieldChar(AttrText text, int dflt) { return kFieldChars.Look
 int _XML_W_Value::ToTableOverlap(AttrText text, int dflt) { return kTableOverlaps.Lookup(text, dflt, 0); }
 int _XML_W_Value::vAlign(AttrText text, int dflt) { return kCellVAligns.Lookup(text, dflt, 0); }
 
+std::string_view _XML_W_Value::ToPageOrientationStr(int code) {
+  return kOrientations.NameOf(code, "portrait");
+}
+std::string_view _XML_W_Value::ToTextFlowStr(int code) { return kTextFlows.NameOf(code, "lrTb"); }
+std::string_view _XML_W_Value::ToSecMarkStr(int code) { return kSectionBreaks.NameOf(code, "continuous"); }
+std::string_view _XML_W_Value::ToVTextAlignStr(int code) { return kPageVAligns.NameOf(code, "top"); }
+std::string_view _XML_W_Value::ToDocGridStr(int code) { return kDocGrids.NameOf(code, "default"); }
+std::string_view _XML_W_Value::ToTableOverlapStr(int code) { return kTableOverlaps.NameOf(code, "never"); }
+std::string_view _XML_W_Value::vAlignStr(int code) { return kCellVAligns.NameOf(code, "top"); }
+
 }  // namespace zq

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "ooxml/values/xml_value.h"
 
@@ -83,6 +84,49 @@ class _XML_W_Value : public _XML_Value {
   static int ToWrapSide(AttrText text, int dflt);
   static int ToJoinStyle(AttrText text, int dflt);
   static int ToRelative(AttrText text, int dflt);
+
+  // ---- the way back: a name that the converter of the same name reads as `code`, or the
+  // vocabulary's name for a code without one (empty where there is none); no reader needs them
+
+  static std::string_view ToRuleStr(int code);
+  static std::string_view hAnchorStr(int code);
+  static std::string_view vAnchorStr(int code);
+  static std::string_view TextWrappingStr(int code);
+  static std::string_view xAlignStr(int code);
+  static std::string_view yAlignStr(int code);
+  static std::string_view ParaAlignStr(int code);
+  static std::string_view ToBrcTypeStr(int code);
+  static std::string_view ToShdTypeStr(int code);
+  static std::string_view ToTabLeaderStr(int code);
+  static std::string_view ToTabTypeStr(int code);
+  static std::string_view ToBracketStr(int code);
+  static std::string_view ToEmphasisStr(int code);
+  static std::string_view ToUnderlineStr(int code);
+  static std::string_view ToVerticalAlignStr(int code);
+  /// "none" when `highlighted` is 0, else the name of `code`, "black" for a code without one.
+  static std::string_view ToHighlightStr(int highlighted, int code);
+  static std::string_view ToNumberFormatStr(int code);
+  static std::string_view ToNumberRestartStr(int code);
+  static std::string_view ToNumberPositionStr(int code);
+  static std::string_view ToChapterSeparatorStr(int code);
+  static std::string_view ToLevelTypeStr(int code);
+  static std::string_view ToLevelSuffixStr(int code);
+  static std::string_view ToPageOrientationStr(int code);
+  static std::string_view ToTextFlowStr(int code);
+  static std::string_view ToSecMarkStr(int code);
+  static std::string_view ToVTextAlignStr(int code);
+  static std::string_view ToDocGridStr(int code);
+  static std::string_view ToTableOverlapStr(int code);
+  static std::string_view vAlignStr(int code);
+  static std::string_view ToPosHorizontalStr(int code);
+  static std::string_view ToPosVerticalStr(int code);
+  static std::string_view ToPosHorizontalRelStr(int code);
+  static std::string_view ToPosVerticalRelStr(int code);
+  static std::string_view ToAnchorXStr(int code);
+  static std::string_view ToAnchorYStr(int code);
+  static std::string_view ToWrapTypeStr(int code);
+  static std::string_view ToWrapSideStr(int code);
+  static std::string_view ToJoinStyleStr(int code);
 
   // ---- lengths
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ooxml/values/attr_text.h"
 
@@ -54,6 +55,8 @@ class _XML_Value {
   /// A length with an optional unit (cm, in, mm, pt, pc, px) in twips; `dflt` for another unit.
   static int ToTwips(AttrText text, int dflt);
 
+  static std::string_view ToBoolStr(int value) { return value ? "true" : "false"; }
+
   // ---- colours
 
   /// "#RRGGBB", "#RGB", bare hex of 6 or 3 digits, or a colour name at the start of the text
@@ -62,6 +65,9 @@ class _XML_Value {
   /// `ToColor`, or for "fill darken(n)" and "fill lighten(n)" the OfficeArt reference to a
   /// darkened or lightened shape fill colour.
   static int ToColor2(AttrText text, int dflt);
+  /// The name of a colour ("red", "none" for no colour); empty for a colour without one. Gray and
+  /// aqua have none: their names are not written.
+  static std::string_view ToColorStr(int colour);
   /// A scheme colour name ("accent1", "tx1", "phClr") as a theme-colour token.
   static int ToSchemeColor(AttrText text, int dflt);
 
@@ -102,6 +108,23 @@ class _XML_Value {
 
   static int TickPosition(AttrText text, int dflt);
   static int TickMark(AttrText text, int dflt);
+
+  // ---- the way back: a name that the converter of the same name reads as `code`, or the
+  // vocabulary's name for a code without one; no reader needs them. Where both spellings exist,
+  // `vml` 0 asks for the DrawingML one ("rnd") and any other value for the VML one ("round").
+
+  static std::string_view ToFillTypeStr(int code);
+  static std::string_view ToEndCapStr(int code, char vml);
+  static std::string_view ToLineStyleStr(int code, char vml);
+  static std::string_view ToLineDashStr(int code, char vml);
+  static std::string_view ToArrowLengthStr(int code, char vml);
+  static std::string_view ToArrowWidthStr(int code, char vml);
+  static std::string_view ToArrowTypeStr(int code, char vml);
+  static std::string_view ToTextAnchorStr(int code, char vml);
+  static std::string_view ToTextboxFlowStr(int code, char vml);
+  static std::string_view ToWrappingTypeStr(int code);
+  static std::string_view TickPositionStr(int code);
+  static std::string_view TickMarkStr(int code);
 };
 
 }  // namespace zq

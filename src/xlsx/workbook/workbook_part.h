@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/containers/array.h"
+#include "sheet/formula/token.h"
 #include "sheet/model/sheet_objects.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/part/part.h"
@@ -33,14 +34,8 @@ class XlsxWorkbookPart final : public XlsxPart {
   /// range is known (`AddPrintArea` cuts them).
   struct PrintArea {
     int sheet = -1;  // entry position
-    CellRange range;
-    bool whole_cols = false, whole_rows = false;
+    FormulaToken place;
   };
-  /// Reads "$A$1:$C$9", "$A:$C", "$1:$20" or "B2" (after the sheet name); false otherwise.
-  static bool ReadArea(std::string_view text, PrintArea* area);
-  /// Splits "Sheet1!$A$1" or "'My ''own'' sheet'!$A$1" at its "!": the sheet name as written
-  /// (quotes taken off, doubled apostrophes left doubled) and the rest; false without a sheet.
-  static bool SplitSheet(std::string_view text, std::string_view* sheet, std::string_view* rest);
   /// The print area of `sheet`, cut to its used range, as the workbook's built-in name.
   void AddPrintArea(_Xls_Sheet* sheet, int* err);
 
@@ -69,9 +64,6 @@ class XlsxWorkbookPart final : public XlsxPart {
   int name_sheet_ = -1;  // its "localSheetId"; -1 for a workbook-wide name
   int builtin_ = -1;     // its built-in code
   Ref<_X_STRING> name_title_;
-  void AddDefinedName(NameKind kind, std::string_view sheet, const PrintArea& area, int* err);
-  /// A sheet name as `SplitSheet` gives it, with its doubled apostrophes single; null for none.
-  Ref<_X_STRING> SheetName(std::string_view sheet, int* err);
   /// The code of one of the thirteen built-in names ("_xlnm.Print_Titles" 7); -1 for others. Other
   /// "_xlnm." names, such as that of a filter's range, are ordinary names.
   static int BuiltinId(std::string_view name);

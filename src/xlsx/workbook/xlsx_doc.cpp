@@ -103,7 +103,10 @@ void _7_X_DOC::Reading_Header(int* err) {
     case kStepWorkbook:
       if (!workbook_) workbook_ = XlsxWorkbookPart::New(app(), book, err);
       if (!*err) {
-        _ZIP_Stream* main = _MS2007Filter::MainEntry(app(), Archive(), PACKAGE_WORKBOOK, err);
+        // The main part is found once, to begin it (a renamed one costs a read of the package's
+        // relationships); the later turns only step it.
+        _ZIP_Stream* main =
+            begun_ ? nullptr : _MS2007Filter::MainEntry(app(), Archive(), PACKAGE_WORKBOOK, err);
         if (!*err) done = PartStep(workbook_.get(), main, err);
       }
       if (done && !*err) NextStep(kStepTheme);

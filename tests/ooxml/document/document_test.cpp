@@ -38,6 +38,7 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
     int family;
     int status;
     std::string office_document = {};  // the target the package relationships name, if any
+    std::string rels = {};             // package relationships as they stand, in its place
   };
   const Case cases[] = {
       {"named word",
@@ -80,6 +81,38 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
        0,
        "word/main.xml"},
       {"renamed workbook", "", {"xl/book.xml"}, PACKAGE_WORKBOOK, 0, "xl/book.xml"},
+      {"renamed presentation", "", {"ppt/show.xml"}, PACKAGE_PRESENTATION, 0, "/ppt/show.xml"},
+      {"renamed and named workbook",
+       App("<Application>Microsoft Excel</Application>"),
+       {"xl/book.xml"},
+       PACKAGE_WORKBOOK,
+       0,
+       "xl/book.xml"},
+      {"renamed and named presentation",
+       App("<Application>Microsoft Office PowerPoint</Application>"),
+       {"ppt/show.xml"},
+       PACKAGE_PRESENTATION,
+       0,
+       "ppt/show.xml"},
+      // A "../" is resolved from the package's root, and a target above it names nothing.
+      {"target through ../", "", {"xl/book.xml"}, PACKAGE_WORKBOOK, 0, "xl/sub/../book.xml"},
+      {"target above the root", "", {"xl/book.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT, "../xl/book.xml"},
+      // Damaged package relationships name no main part, but do not hide the usual one.
+      {"damaged relationships",
+       "",
+       {"xl/book.xml"},
+       PACKAGE_UNDECIDED,
+       ERR_UNKNOWN_FORMAT,
+       "",
+       "<Relationships><Relationship Type=\"x/officeDocument\" Target=\"xl/book.xml\"<"},
+      {"damaged relationships, usual part", "", {"xl/workbook.xml"}, PACKAGE_WORKBOOK, 0, "", "\x01\x02"},
+      {"damaged relationships, named",
+       App("<Application>Microsoft Excel</Application>"),
+       {"xl/workbook.xml"},
+       PACKAGE_WORKBOOK,
+       0,
+       "",
+       "<Relationships"},
       {"pointing nowhere", "", {"word/other.xml"}, PACKAGE_UNDECIDED, ERR_UNKNOWN_FORMAT, "word/gone.xml"},
       {"pointing outside the families",
        "",
@@ -99,6 +132,7 @@ TEST(PackageFamily, PropertiesNameTheFamilyAndMainPartsDecideTheRest) {
     if (!c.app.empty()) builder.Add("docProps/app.xml", c.app);
     for (const char* part : c.parts) builder.Add(part, "<x/>");
     if (!c.office_document.empty()) builder.Add("_rels/.rels", OfficeDocumentAt(c.office_document));
+    if (!c.rels.empty()) builder.Add("_rels/.rels", c.rels);
     auto package = OpenPackage(builder.Build());
     ASSERT_EQ(package.status, 0) << c.what;
     int err = 0;
