@@ -739,10 +739,7 @@ inline const Case kCases[] = {
     {"pptx BMP of 65,535 x 65,535", [] { return PptxWithPicture("a.bmp", ClaimingBmp(65535, 65535)); }},
     // Metafiles that save a million states or draw a million tiny records.
     {"docx EMF of a million SaveDC", [] { return DocxWithPicture("a.emf", EmfSaveDc(1000000)); }},
-    // The million segments are one line, whose outline outgrows the memory budget: drawing the
-    // page ends in status 4.
-    {"pptx EMF of a million tiny lines", [] { return PptxWithPicture("a.emf", EmfTinyLines(1000000)); },
-     Shows::kNothing},
+    {"pptx EMF of a million tiny lines", [] { return PptxWithPicture("a.emf", EmfTinyLines(1000000)); }},
     {"pptx WMF of a million SaveDC", [] { return PptxWithPicture("a.wmf", WmfSaveDc(1000000)); }},
     // Charts of a million points.
     {"pptx chart of a million points", [] { return PptxWithChart(zq::testing::ColumnChartPart(1000000)); }},
