@@ -71,9 +71,11 @@ constexpr int kHwpListDepth = 32;
 constexpr int kChartPoints = 1 << 20;
 constexpr int kChartSeries = 1 << 14;
 
-/// Charts: cached cells kept for one chart in all (32 MiB of cells). Real caches hold a few
-/// thousand; a file that declares more keeps what fits and draws from that.
-constexpr int64_t kChartCachedCells = int64_t{1} << 21;
+/// Charts: cached cells kept for one chart in all (16 MiB of cells). Real caches hold a few
+/// thousand; a file that declares more keeps what fits and draws from that. Drawing derives
+/// values, labels and positions from the cells of the longest series, so the cells and those
+/// together must still fit the memory budget: one full series and its categories would not.
+constexpr int64_t kChartCachedCells = int64_t{1} << 20;
 
 /// Metafiles: drawing states saved and not yet restored. Real pictures save a few dozen deep;
 /// deeper saves are only counted, so that their restores still pair with them.

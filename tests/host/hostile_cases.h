@@ -204,8 +204,8 @@ inline Bytes DocxClaimedCounts() {
 }
 
 inline Bytes DocxInflating() {
-  // The main part inflates from a few kilobytes to 40 MB of white space between two paragraphs.
-  return Docx(zq::testing::Para("before") + std::string(40 << 20, ' ') + zq::testing::Para("after"));
+  // The main part inflates from a few kilobytes to 40 MB of white space before its one paragraph.
+  return Docx(std::string(40 << 20, ' ') + zq::testing::Para("after"));
 }
 
 inline Bytes DocxDeclaredSize(int64_t declared) {
@@ -480,23 +480,41 @@ inline Bytes XlsNestedSubstreams() {
 
 // ---- Binary presentations (.ppt) ----
 
+/// Adds a master whose colour scheme sets text black on white, as every written master has one;
+/// its slide id.
+inline int PptMaster(zq::testing_support::PptBuilder* deck) {
+  using zq::testing_support::OfficeArtBuilder;
+  const int master = deck->AddMaster();
+  deck->Last().records.push_back(zq::testing_support::PptRecord(
+      2032, OfficeArtBuilder::Ints({0xFFFFFF, 0, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1));
+  return master;
+}
+
 inline Bytes PptLongText() {
+  // One text of 256 K characters in the slide's text list, shown by 50 text boxes that each
+  // refer to it.
   using zq::testing_support::OfficeArtBuilder;
   zq::testing_support::PptBuilder deck;
-  const int master = deck.AddMaster();
+  const int master = PptMaster(&deck);
   OfficeArtBuilder drawing;
   zq::testing_support::BeginTextShape(drawing);
-  const std::string text(1 << 18, 't');
-  drawing.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16(text.c_str(), false)).End();
-  drawing.End().End().End();
-  deck.AddSlide(master, drawing.Bytes());
+  drawing.Begin(0xF00D).Atom(3998, 0, OfficeArtBuilder::Ints({0})).End().End();
+  for (int i = 1; i < 50; ++i) {
+    const uint8_t top = static_cast<uint8_t>(48 + 4 * i);
+    drawing.Begin(0xF004)
+        .Shape(202, 1025 + i, 0xA00)
+        .Atom(0xF010, 0, {48, 0, top, 0, 0x10, 0x02, 0x20, 0x01});
+    drawing.Begin(0xF00D).Atom(3998, 0, OfficeArtBuilder::Ints({0})).End().End();
+  }
+  drawing.End().End();
+  deck.AddSlide(master, drawing.Bytes(), {std::string(1 << 18, 't')});
   return deck.Build();
 }
 
 inline Bytes PptNestedContainers() {
   using zq::testing_support::OfficeArtBuilder;
   zq::testing_support::PptBuilder deck;
-  const int master = deck.AddMaster();
+  const int master = PptMaster(&deck);
   OfficeArtBuilder drawing;
   drawing.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
   drawing.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
@@ -514,7 +532,7 @@ inline Bytes PptNestedContainers() {
 inline Bytes PptClaimedLength(bool in_text) {
   using zq::testing_support::OfficeArtBuilder;
   zq::testing_support::PptBuilder deck;
-  const int master = deck.AddMaster();
+  const int master = PptMaster(&deck);
   OfficeArtBuilder drawing;
   zq::testing_support::BeginTextShape(drawing);
   if (in_text) {
@@ -612,7 +630,16 @@ struct Outcome {
   bool ended = false;       // to the end: loading ended
   int end_load = 0;         // to the end: the status loading ended with
   int end_draw = 0;         // to the end: the status of drawing page 1 again, when there is one
+  int end_marks = 0;        // to the end: the pixels of page 1 that are not white
 };
+
+/// The pixels of `picture` that differ from white paper.
+inline int MarkedPixels(const Picture& picture) {
+  int n = 0;
+  for (uint32_t p : picture.pixels)
+    if ((p & 0xFFFFFF) != 0xFFFFFF) ++n;
+  return n;
+}
 
 inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false) {
   Outcome out;
@@ -627,15 +654,26 @@ inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false) {
   if (!to_end) return out;
   out.ended = doc.WaitLoaded();
   out.end_load = doc.LoadStatus();
-  if (_PageCount(doc.viewer()) >= 1) out.end_draw = doc.Draw(1).status;
+  if (_PageCount(doc.viewer()) >= 1) {
+    const Picture picture = doc.Draw(1);
+    out.end_draw = picture.status;
+    out.end_marks = MarkedPixels(picture);
+  }
   return out;
 }
 
 // ---- The table ----
 
+/// What page 1 of a case shows once loading has ended and it is drawn again.
+enum class Shows {
+  kMarks,    // its content draws: some pixels are not white
+  kNothing,  // nothing lands on it, or a status says why (the case's comment in the table)
+};
+
 struct Case {
   const char* name;
   Bytes (*build)();
+  Shows shows = Shows::kMarks;
   /// False for a case whose time is measured but not yet held by the host tests.
   bool asserted = true;
 };
@@ -650,18 +688,23 @@ inline const Case kCases[] = {
     {"docx words of 1 MB and 20 KB", &DocxLongWords},
     {"xls 12,000 cells share a 64 K string", &XlsSharedLongString},
     {"xlsx 12,000 cells share a 1 MB string", &XlsxSharedLongString},
-    {"ppt slide text of 256 K characters", &PptLongText},
+    {"ppt 50 text boxes show one text of 256 K characters", &PptLongText},
     {"pptx 100 text boxes of one 100 KB run", &PptxLongRuns},
     {"hwp 200 paragraphs of 20 K characters", &HwpLongParagraphs},
     // Counts that claim far more than the file holds.
     {"pdf claims 99,999,999 pages and objects", &PdfClaimedCounts},
     {"docx claims a million columns and spans", &DocxClaimedCounts},
-    {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts},
-    {"xlsx cells at the last row and column", &XlsxLastCells},
+    // Columns as wide as can be push the numbers off page 1.
+    {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts, Shows::kNothing},
+    // Columns as wide as can be push the numbers off page 1.
+    {"xlsx cells at the last row and column", &XlsxLastCells, Shows::kNothing},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},
-    {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }},
-    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }},
-    {"pptx claims the largest slide and letters", &PptxClaimedSizes},
+    // The slide's text box is damaged: status 256.
+    {"ppt text atom claims 2 GB", [] { return PptClaimedLength(true); }, Shows::kNothing},
+    // The document container is damaged: status 256, no page.
+    {"ppt slide list claims 2 GB", [] { return PptClaimedLength(false); }, Shows::kNothing},
+    // The one shape lies at the far corner of the slide.
+    {"pptx claims the largest slide and letters", &PptxClaimedSizes, Shows::kNothing},
     {"hwp paragraph claims 2^31 characters", &HwpClaimedCounts},
     {"docx chart claims a million points", [] { return DocxWithChart(ClaimingChartPart(1000000)); }},
     // Nesting far past the limits.
@@ -669,19 +712,27 @@ inline const Case kCases[] = {
     {"pdf 200,000 saved states", [] { return Pdf(Repeat("q ", 200000) + "0 0 10 10 re f"); }},
     {"doc fields nested 20,000 deep", &DocNestedFields},
     {"doc tables claim 100,000 levels", &DocNestedTables},
-    {"docx elements nested 200,000 deep", &DocxNestedElements},
-    {"docx tables in cells 5,000 deep", &DocxNestedTables},
-    {"docx fields nested 20,000 deep", &DocxNestedFields},
+    // Too deep: status 256, no page.
+    {"docx elements nested 200,000 deep", &DocxNestedElements, Shows::kNothing},
+    // Too deep: status 256, no page.
+    {"docx tables in cells 5,000 deep", &DocxNestedTables, Shows::kNothing},
+    // The outer fields keep no result to show.
+    {"docx fields nested 20,000 deep", &DocxNestedFields, Shows::kNothing},
     {"xls substreams nested 10,000 deep", &XlsNestedSubstreams},
     {"xlsx elements nested 200,000 deep", &XlsxNestedElements},
-    {"ppt OfficeArt groups nested 20,000 deep", &PptNestedContainers},
-    {"pptx groups nested 5,000 deep", &PptxNestedGroups},
-    {"pptx run elements nested 200,000 deep", &PptxNestedElements},
-    {"hwp footnotes nested 500 deep", &HwpNestedNotes},
+    // Too deep: status 256.
+    {"ppt OfficeArt groups nested 20,000 deep", &PptNestedContainers, Shows::kNothing},
+    // Too deep: status 256.
+    {"pptx groups nested 5,000 deep", &PptxNestedGroups, Shows::kNothing},
+    // Too deep: status 256.
+    {"pptx run elements nested 200,000 deep", &PptxNestedElements, Shows::kNothing},
+    // Too deep: status 256.
+    {"hwp footnotes nested 500 deep", &HwpNestedNotes, Shows::kNothing},
     // Packages that inflate or lie about their sizes.
     {"docx part inflates to 40 MB", &DocxInflating},
     {"docx part declares 4 GB", [] { return DocxDeclaredSize(0xFFFFFFFFll); }},
-    {"docx part declares 10 bytes", [] { return DocxDeclaredSize(10); }},
+    // The part is cut short: status 256, no page.
+    {"docx part declares 10 bytes", [] { return DocxDeclaredSize(10); }, Shows::kNothing},
     // Pictures that claim 65,535 x 65,535 pixels.
     {"docx PNG of 65,535 x 65,535", [] { return DocxWithPicture("a.png", ClaimingPng(65535, 65535)); }},
     {"pptx PNG of 65,535 x 65,535", [] { return PptxWithPicture("a.png", ClaimingPng(65535, 65535)); }},
@@ -694,9 +745,12 @@ inline const Case kCases[] = {
     {"pptx chart of a million points", [] { return PptxWithChart(zq::testing::ColumnChartPart(1000000)); }},
     {"xlsx chart claims a million points", [] { return XlsxWithChart(ClaimingChartPart(1000000)); }},
     // Formulas nested or chained deeply.
-    {"xls formulas chained 20,000 long", &XlsFormulaChain},
-    {"xlsx formulas chained 20,000 long", &XlsxFormulaChain},
-    {"xlsx formulas nested 20,000 deep", &XlsxFormulaNested},
+    // The formulas keep no results to show.
+    {"xls formulas chained 20,000 long", &XlsFormulaChain, Shows::kNothing},
+    // The formulas keep no results to show.
+    {"xlsx formulas chained 20,000 long", &XlsxFormulaChain, Shows::kNothing},
+    // The formulas keep no results to show.
+    {"xlsx formulas nested 20,000 deep", &XlsxFormulaNested, Shows::kNothing},
 };
 
 }  // namespace zq::test::hostile

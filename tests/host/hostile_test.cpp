@@ -1,7 +1,8 @@
 // Every hostile document of the table opens and draws its first page, or ends in a status of the
 // interface; loading then ends and page 1 draws again with what was decoded late: within the
-// memory budget, without printing, and giving back every byte it took. How long each takes to
-// its first page is measured by bench_hostile, not asserted here.
+// memory budget, without printing, and giving back every byte it took. Where page 1 has content
+// in sight, it is drawn: a case the readers drop before layout stresses nothing. How long each
+// takes to its first page is measured by bench_hostile, not asserted here.
 #include <gtest/gtest.h>
 
 #include "base/platform/memory.h"
@@ -38,6 +39,10 @@ TEST(Hostile, EachDocumentEndsInAPageOrAStatusAndKeepsNoMemory) {
       EXPECT_TRUE(out.ended) << "loading never ended";
       EXPECT_TRUE(IsPublicStatus(out.end_load)) << out.end_load;
       EXPECT_TRUE(out.end_draw == -1 || IsPublicStatus(out.end_draw)) << out.end_draw;
+    }
+    if (c.shows == hostile::Shows::kMarks) {
+      EXPECT_EQ(out.open, 0);
+      EXPECT_GT(out.end_marks, 0) << "page 1 drew nothing of its content";
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ext_bytes_in_use(), before) << "bytes were kept";

@@ -15,6 +15,10 @@ namespace {
 constexpr int kBlobHeader = 14;
 // Bytes inflated per step: a large metafile spreads over the loading thread's slices.
 constexpr int kInflateChunk = 8192;
+/// Lines drawn one after another in one pen join into one draw item; past this many points the
+/// next line starts an item of its own, so that the outline a device makes of one item stays
+/// small however many records a picture holds.
+constexpr int kStrokeItemPoints = 1 << 14;
 
 // Job steps.
 enum Step : int { kStepStart = 0, kStepRead = 2, kStepInflate = 1, kStepParse = 101 };
@@ -246,7 +250,7 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
     const bool same = item->clip.get() == (filled ? dc_.clip.get() : nullptr) && item->pen == dc_.pen &&
                       item->fill_mode == dc_.fill_mode && item->transform == CurrentTransform() &&
                       (filled ? item->brush == dc_.brush && current_record_ == record_ : !item->brush);
-    if (same) return item->path.get();
+    if (same && (filled || item->path->Length() < kStrokeItemPoints)) return item->path.get();
   }
   Owned<_EMF_ITEM_DRAW> item = _EMF_ITEM_DRAW::New(app(), err);
   if (*err) return nullptr;

@@ -1,5 +1,6 @@
 #include "ooxml/xml/parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/limits.h"
@@ -10,6 +11,9 @@ namespace {
 constexpr int64_t kInitialBuffer = 64 * 1024;
 /// One tag or declaration larger than this is not part text but an attack on memory.
 constexpr int64_t kMaxBuffer = int64_t{1} << 28;
+/// Blanks between tags are layout, and a part may hold megabytes of them: text that is all
+/// blanks keeps this many, and the rest are only counted.
+constexpr int64_t kKeptBlanks = 64 * 1024;
 /// Results of the scanners below besides an index.
 constexpr int64_t kNeedMore = -1;
 constexpr int64_t kBroken = -2;
@@ -554,23 +558,42 @@ _XML_Parse::Outcome _XML_Parse::Text(int* err) {
   out.Clear();
   value_->decoding_ = decoding_;
   bool blank = true;
+  int64_t dropped = 0;  // blanks past those kept, while the text is all blanks
+  // Characters follow the blanks: those dropped come back, as spaces, before them.
+  auto give_back = [&]() {
+    for (; dropped > 0 && !*err; --dropped) out.Add(' ', err);
+  };
   for (;;) {
     int64_t at = pos_;
     while (at < end_of_data_) {
       int64_t run = at;
       while (run < end_of_data_ && !kClasses.text_special[buffer_[run]]) ++run;
       for (int64_t i = at; blank && i < run; ++i) blank = IsBlank(buffer_[i]);
-      AppendRun(&out, buffer_ + at, run - at, err);
+      if (blank) {
+        const int64_t keep = std::clamp<int64_t>(kKeptBlanks - out.Size(), 0, run - at);
+        AppendRun(&out, buffer_ + at, keep, err);
+        dropped += run - at - keep;
+      } else {
+        give_back();
+        AppendRun(&out, buffer_ + at, run - at, err);
+      }
       if (*err) return kFailed;
       at = run;
       if (at >= end_of_data_ || buffer_[at] == '<') break;
       if (buffer_[at] == 0) return Fail(err, ERR_FAILED, kFailed);
       if (buffer_[at] == '\r') {
         if (at + 1 >= end_of_data_ && !eof_) break;  // a line feed may follow in the next block
-        if (at + 1 >= end_of_data_ || buffer_[at + 1] != '\n') out.Add('\n', err);
+        if (at + 1 >= end_of_data_ || buffer_[at + 1] != '\n') {
+          if (blank && out.Size() >= kKeptBlanks)
+            ++dropped;
+          else
+            out.Add('\n', err);
+        }
         ++at;
         continue;
       }
+      give_back();
+      if (*err) return kFailed;
       const int64_t next = Entity(at, &out, err);
       if (next == kNeedMore) break;
       if (next < 0) return kFailed;

@@ -24,6 +24,11 @@ int Percent(int v, int percent) { return ClampToInt(int64_t{v} * percent / 100);
 
 bool IsParagraphMark(int cls) { return cls == PPT_CLASS_PARAGRAPH; }
 
+// The largest slide is 56 inches on a side; text twice as tall is out of sight on any slide,
+// wherever the box anchors it. Layout stops there, so a long text shown by many boxes costs
+// what they can show, not its length in lines.
+constexpr int kMostTextHeightMaster = 2 * 56 * 576;
+
 }  // namespace
 
 int _P_Txbx_Align::FromMaster(int v) { return ClampToInt(int64_t{v} * 600 / 576); }
@@ -68,6 +73,8 @@ void _P_Txbx_Align::Run(int* err) {
     box_->text_height = ClampToInt(int64_t{box_->text_height} + lines_->height);
     para->layout_a = lines_->height;
     para->layout_b = lines_->alignment;
+    lines_ = nullptr;      // its height is the box's now
+    if (TooTall()) break;  // the paragraphs after it keep no lines and are not drawn
   }
   int status = ERR_OK;
   if (!request_.dc) viewer_->SetCharWidthAlgorism(0, &status);
@@ -79,8 +86,6 @@ void _P_Txbx_Align::BeginBox(int* err) {
   runs_->ResetAlign();
   box_->widths.SetApp(app());
   box_->widths.Clear();
-  if (length > 0) box_->widths.Reserve(length, err);
-  if (*err) return;
   if (!request_.dc) viewer_->SetCharWidthAlgorism(request_.width_type, err);
   if (*err) return;
   policy_ = viewer_->QueryCharWidthAlgorism(request_.width_type, err);
@@ -173,6 +178,20 @@ int _P_Txbx_Align::Measure(uint16_t ch) const {
   return std::clamp(static_cast<int>(w), 0, INT16_MAX);
 }
 
+int _P_Txbx_Align::WidthAt(const _STRING* text, int i, int* err) {
+  Array<int16_t>& widths = box_->widths;
+  while (widths.Size() <= i && widths.Size() < measure_to_) {
+    const uint16_t ch = static_cast<uint16_t>(text->GetAt(widths.Size()));
+    if (!widths.Add(static_cast<int16_t>(Measure(PptCapsChar(ch, char_style_->caps))), err)) return 0;
+  }
+  return i < widths.Size() ? widths[i] : 0;
+}
+
+bool _P_Txbx_Align::TooTall() const {
+  const int64_t laid = int64_t{box_->text_height} + (lines_ ? lines_->height : 0);
+  return laid > FromMaster(kMostTextHeightMaster);
+}
+
 void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* err) {
   para_end_ = end;
   const _STRING* text = box_->String();
@@ -219,12 +238,7 @@ void _P_Txbx_Align::LayRuns(_PPT_STYLE_LEVEL* level, int first, int end, int* er
       first_run = false;
     }
     // Only this paragraph's characters: the next one may be of another level, in another size.
-    const int measure_to = std::min(to, length);
-    for (int i = box_->widths.Size(); i < measure_to && text; ++i)
-      if (!box_->widths.Add(static_cast<int16_t>(Measure(
-                                PptCapsChar(static_cast<uint16_t>(text->GetAt(i)), char_style_->caps))),
-                            err))
-        return;
+    measure_to_ = text ? std::min(to, length) : 0;
     digit_pair_ = 0;
     PlaceChars(from, to, err);
     if (empty_para || run->end >= end) break;
@@ -255,8 +269,8 @@ int _P_Txbx_Align::CharClass(uint16_t ch) const {
 
 void _P_Txbx_Align::PlaceChars(int first, int end, int* err) {
   const _STRING* text = box_->String();
-  const int measured = box_->widths.Size();
   for (int i = first; i < end && !*err; ++i) {
+    if (TooTall()) return;
     const uint16_t ch = static_cast<uint16_t>(text->GetAt(i));
     const int field = box_->FieldAt(i);
     const int cls = CharClass(ch);
@@ -273,7 +287,8 @@ void _P_Txbx_Align::PlaceChars(int first, int end, int* err) {
       for (int k = 0; k < field_text->Length(); ++k)
         advance += Measure(static_cast<uint16_t>(field_text->GetAt(k)));
     } else {
-      advance = i < measured ? box_->widths[i] : 0;
+      advance = WidthAt(text, i, err);
+      if (*err) return;
       if (cls == PPT_CLASS_DIGIT_PAIR) {
         if (digit_pair_++ % 2 == 1) advance = 0;
       } else {

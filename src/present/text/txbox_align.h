@@ -1,6 +1,7 @@
 // Lays out the text of a presentation text box: measures each character once, breaks the
 // paragraphs into lines of items, makes bullets, numbers and fields, places tabs, aligns the
-// lines and sums their heights. The result stays in the text box for drawing and search.
+// lines and sums their heights. The result stays in the text box for drawing and search. Text
+// that runs on far past what any slide can show is left unplaced and unmeasured.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,10 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   void NewItem(int i, int cls, int* err);
   int CharClass(uint16_t ch) const;
   int Measure(uint16_t ch) const;
+  /// The width of character `i` of the current run, measuring the run up to it first.
+  int WidthAt(const _STRING* text, int i, int* err);
+  /// The lines laid out so far reach past what any slide can show.
+  bool TooTall() const;
   static int FromMaster(int v);
   void SetFont(_CHAR_STYLE* style, bool ascii, int* err);
 
@@ -108,6 +113,7 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   int x_ = 0;
   int limit_ = 0;
   int para_end_ = 0;
+  int measure_to_ = 0;  // the current run's characters are measured up to here
   bool line_has_char_ = false;
   bool first_line_of_box_ = true;
   bool first_line_of_para_ = true;

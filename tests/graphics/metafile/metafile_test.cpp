@@ -93,6 +93,29 @@ TEST_F(MetafileTest, FiguresGroupByPenBrushAndMoves) {
   EXPECT_EQ(registry_->FindRecording(1), d);
 }
 
+// A line of very many records is kept in items of a bounded length, each starting where the one
+// before ends, so that no item's outline outgrows memory.
+TEST_F(MetafileTest, ALineOfManyRecordsIsKeptInItemsThatJoin) {
+  Emf emf;
+  emf.Record(27, {0, 0});
+  for (int i = 1; i <= 40000; ++i) emf.Record(54, {i, i % 2});
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->items.Size(), 3);
+  int points = 0;
+  for (int i = 0; i < d->items.Size(); ++i) {
+    const _PATH* path = DrawAt(d, i)->path.get();
+    EXPECT_LE(path->Length(), 1 << 14);
+    points += path->Length();
+    if (i > 0) {
+      const _PATH* before = DrawAt(d, i - 1)->path.get();
+      EXPECT_EQ(path->XAt(0), before->XAt(before->Length() - 1));
+    }
+  }
+  EXPECT_EQ(points, 40001 + 2);  // each later item repeats the point it starts from
+}
+
 TEST_F(MetafileTest, EqualObjectsAreSharedAcrossRecordsAndPictures) {
   auto build = [](const char16_t* face_a, const char16_t* face_b) {
     Emf emf;

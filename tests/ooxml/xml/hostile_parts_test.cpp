@@ -67,6 +67,18 @@ TEST(HostileParts, BombsAndDeepNestingEndWithAStatusInLittleMemory) {
   EXPECT_LT(peak, 1u << 20);
 }
 
+// Blanks between tags are layout however many there are: the part reads to its end in a
+// buffer's worth of memory.
+TEST(HostileParts, MegabytesOfBlanksBetweenTagsCostNoMemory) {
+  testing::PackageBuilder builder;
+  builder.Add("blank.xml", "<a><b/>" + std::string(size_t{32} << 20, ' ') + "\n\r\n\t<c/></a>");
+  auto package = testing::OpenPackage(builder.Build());
+  ASSERT_EQ(package.status, 0);
+  uint64_t peak = 0;
+  EXPECT_EQ(ParseEntry(package.archive->Stream("blank.xml"), &peak), 0);
+  EXPECT_LT(peak, 1u << 20);
+}
+
 TEST(HostileParts, ZlibTextInMemoryReadsToItsEndOrFails) {
   const std::string xml = "<tableStyles><tableStyle name=\"x\"/></tableStyles>";
   const std::vector<uint8_t> packed = testing::Deflate(std::vector<uint8_t>(xml.begin(), xml.end()), 15);

@@ -83,6 +83,18 @@ TEST(XmlParser, TokensLongerThanTheBufferAndSplitAcrossReads) {
   EXPECT_EQ(TraceOf(xml), "<a x=" + value + ">'" + text + "&\n'</a>");
 }
 
+// Text that is all blanks keeps its first 64 K of them; characters after more bring the rest
+// back as spaces, so that the text keeps its length.
+TEST(XmlParser, LongRunsOfBlanks) {
+  const std::string many = std::string(70000, ' ') + "\r" + std::string(10, ' ');
+  EXPECT_EQ(TraceOf("<a><t>" + many + "</t></a>"), "<a><t>'" + std::string(65536, ' ') + "'</t></a>");
+  const std::string shown(70011, ' ');  // the line end among them too
+  EXPECT_EQ(TraceOf("<a><t>" + many + "x</t></a>"), "<a><t>'" + shown + "x'</t></a>");
+  EXPECT_EQ(TraceOf("<a><t>" + many + "&amp;</t></a>"), "<a><t>'" + shown + "&'</t></a>");
+  const std::string short_run = " \t\r\n ";
+  EXPECT_EQ(TraceOf("<a><t>" + short_run + "x</t></a>"), "<a><t>' \t\n x'</t></a>");
+}
+
 TEST(XmlParser, AllocatesNothingPerTagInTheSteadyState) {
   std::string xml = "<sheetData>";
   for (int r = 1000; r <= 4000; ++r)  // numbers of one width: no string grows

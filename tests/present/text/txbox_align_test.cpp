@@ -35,6 +35,22 @@ TEST(TxboxAlign, LongWordBreaksWhereItOverflows) {
   EXPECT_LE(t.Line(0, 0)->Length(), width);
 }
 
+// A text far longer than any slide can show costs what a slide shows: lines stop somewhat past
+// twice the largest slide (56 inches), the characters after them are not measured and the
+// paragraphs after them keep no lines.
+TEST(TxboxAlign, TextFarPastAnySlideIsNeitherLaidOutNorMeasured) {
+  TextBox t;
+  t.Build({{std::u16string(200000, u'w')}, {u"after"}});
+  ASSERT_EQ(t.Align(2000), 0);
+  const int line = t.Line(0, 0)->height;
+  ASSERT_GT(line, 0);
+  constexpr int kLargestSlides = 2 * 56 * 600;
+  EXPECT_GT(t.box->text_height, kLargestSlides);
+  EXPECT_LE(t.box->text_height, kLargestSlides + 2 * line);
+  EXPECT_LT(t.box->widths.Size(), t.box->Length() / 4);
+  EXPECT_EQ(t.Lines(1), nullptr);
+}
+
 TEST(TxboxAlign, LineBreakAndCjkAndHyphen) {
   TextBox t;
   t.Build(
