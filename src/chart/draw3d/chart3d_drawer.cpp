@@ -206,9 +206,10 @@ bool _3D_CHART_DRAW::SetCategoryRange_3D(_XLS_AXIS_GROUP* group) {
 
 void _3D_CHART_DRAW::CalcPlotArea(int* err) {
   *err = ERR_OK;
-  // A group placed by a rectangle of its own (the plot area's manual layout of an Open XML chart)
-  // is placed as one with a position record. That rectangle leaves a data table out, so a chart
-  // with one keeps the layout box, which has room for both.
+  // A group placed by a rectangle of its own (an Open XML plot area's manual layout, or the axis
+  // area of an .xls group that has no position record) is placed as one with a position record.
+  // That rectangle leaves a data table out, so a chart with one keeps the layout box, which has
+  // room for both.
   const _XLS_AXIS_GROUP* group = cx_.primary;
   const bool own_rect = !group->pos && group->dx > 0 && group->dy > 0 && !cx_.chart->dat;
   plot_rect_ = own_rect ? cx_.FrameBox(group->x, group->y, group->dx, group->dy) : cx_.PlotPosition();

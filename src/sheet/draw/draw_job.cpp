@@ -85,7 +85,6 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.x = Clamp(gx), area.y = Clamp(gy);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
-    // The bands keep their place on the paper when the cells are drawn shrunk.
     // The footer stands on the footer margin. A margin too low for a line of text (writers
     // leave it 0) still shows the footer: its band then takes the bottom margin, or a line.
     constexpr int64_t kFooterLine = 120;
@@ -94,6 +93,7 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     if (footer_height < kFooterLine) footer_height = std::max(bottom_margin, kFooterLine);
     const int64_t header = paper.header_pos, footer = paper.footer_pos;
     const int64_t band_height = std::max<int64_t>(sheet->PaperSize_Height() - header, 0);
+    // The bands keep their place on the paper when the cells are drawn shrunk.
     const int band[4] = {paper.left_margin, 0, paper.printable_width, 0};
     area.header_band[0] = area.footer_band[0] = on_paper(band[0]);
     area.header_band[2] = area.footer_band[2] = on_paper(band[2]);
