@@ -33,6 +33,7 @@ TEST(CellReference, ReadsSheetAndCorners) {
       // A quoted name may hold "!", "," and doubled apostrophes; only a list's first item counts.
       {u"'It''s, here!'!$A:$B", u"It''s, here!", true, -1, -1, 0, 1},
       {u"Other!$1:$2,Other!$A:$A", u"Other", false, 0, 1, -1, -1},
+      {u"$B$3,Other!$A:$A", u"", false, 2, 2, 1, 1},
   };
   for (const Case& c : cases) {
     const std::string label(c.text.begin(), c.text.end());

@@ -78,6 +78,8 @@ bool ReadCellReference(std::span<const uint16_t> text, CellReferenceText* out) {
     out->quoted = true;
     return ReadCellArea(text.subspan(end + 2), out);
   }
+  // An unquoted name holds no ",": a "!" after the first item of a list is not this item's.
+  text = text.first(std::find(text.begin(), text.end(), ',') - text.begin());
   const auto bang = std::find(text.begin(), text.end(), '!');
   if (bang == text.end()) return ReadCellArea(text, out);
   const size_t at = static_cast<size_t>(bang - text.begin());
