@@ -51,7 +51,8 @@ TEST(CellReference, ReadsSheetAndCorners) {
 TEST(CellReference, RefusesWhatIsNoReference) {
   const std::u16string_view cases[] = {u"#REF!",      u"Data!#REF!", u"0.5",        u"SUM(Sheet1!A1:A3)",
                                        u"Sheet1!a1",  u"$A$1:$C",    u"$A:$1",      u"$XFE$1",
-                                       u"$A$1048577", u"'Open!$A$1", u"'Name'$A$1", u""};
+                                       u"$A$1048577", u"'Open!$A$1", u"'Name'$A$1", u"",
+                                       u"Data!ABC",   u"Data!$C",    u"$12"};
   for (std::u16string_view text : cases) {
     CellReferenceText place;
     EXPECT_FALSE(ReadCellReference(Units(text), &place)) << std::string(text.begin(), text.end());
