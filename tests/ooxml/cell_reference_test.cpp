@@ -33,6 +33,7 @@ TEST(CellReference, ReadsSheetAndCorners) {
       // A quoted name may hold "!", "," and doubled apostrophes; only a list's first item counts.
       {u"'It''s, here!'!$A:$B", u"It''s, here!", true, -1, -1, 0, 1},
       {u"Other!$1:$2,Other!$A:$A", u"Other", false, 0, 1, -1, -1},
+      {u"$B$3,Other!$A:$A", u"", false, 2, 2, 1, 1},
   };
   for (const Case& c : cases) {
     const std::string label(c.text.begin(), c.text.end());
@@ -50,7 +51,8 @@ TEST(CellReference, ReadsSheetAndCorners) {
 TEST(CellReference, RefusesWhatIsNoReference) {
   const std::u16string_view cases[] = {u"#REF!",      u"Data!#REF!", u"0.5",        u"SUM(Sheet1!A1:A3)",
                                        u"Sheet1!a1",  u"$A$1:$C",    u"$A:$1",      u"$XFE$1",
-                                       u"$A$1048577", u"'Open!$A$1", u"'Name'$A$1", u""};
+                                       u"$A$1048577", u"'Open!$A$1", u"'Name'$A$1", u"",
+                                       u"Data!ABC",   u"Data!$C",    u"$12"};
   for (std::u16string_view text : cases) {
     CellReferenceText place;
     EXPECT_FALSE(ReadCellReference(Units(text), &place)) << std::string(text.begin(), text.end());

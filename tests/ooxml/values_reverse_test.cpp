@@ -177,6 +177,19 @@ TEST(ValueNamesTest, SheetVocabulariesRoundTrip) {
 
 TEST(ValueNamesTest, SharedVocabulariesRoundTripInBothSpellings) {
   std::vector<Vocabulary> both;
+  // Shape numbers below 201 are the drawing model's, those above 202 its presets without one.
+  both.push_back({"shape",
+                  ZQ_WITH_DEFAULT(V::ToShapeType),
+                  V::ToShapeTypeStr,
+                  {1, 2, 20, 109, 203, 233, 256},
+                  8,
+                  "rect"});
+  both.push_back({"pattern",
+                  ZQ_WITH_DEFAULT(V::ToPatternType),
+                  V::ToPatternTypeStr,
+                  {1, 5, 8, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 1001, 1002, 1003, 1004, 1005},
+                  24,
+                  "solid"});
   both.push_back({"fill", ZQ_WITH_DEFAULT(V::ToFillType), V::ToFillTypeStr, {0, 1, 2, 3, 4, 6}, 5, "solid"});
   both.push_back({"wrapping", ZQ_WITH_DEFAULT(V::ToWrappingType), V::ToWrappingTypeStr, {0, 2}, 1, "square"});
   both.push_back(

@@ -55,6 +55,9 @@ bool ReadCellArea(std::span<const uint16_t> text, CellReferenceText* out) {
   if (at < text.size() && text[at] == ':') {
     at = ReadCorner(text, at + 1, &c2, &r2);
   } else {
+    // Whole columns and rows are written as runs ("$C:$C"): a lone "ABC" or "$12" is a name or
+    // a number, not a place.
+    if (c1 < 0 || r1 < 0) return false;
     c2 = c1;
     r2 = r1;
   }
@@ -78,6 +81,8 @@ bool ReadCellReference(std::span<const uint16_t> text, CellReferenceText* out) {
     out->quoted = true;
     return ReadCellArea(text.subspan(end + 2), out);
   }
+  // An unquoted name holds no ",": a "!" after the first item of a list is not this item's.
+  text = text.first(std::find(text.begin(), text.end(), ',') - text.begin());
   const auto bang = std::find(text.begin(), text.end(), '!');
   if (bang == text.end()) return ReadCellArea(text, out);
   const size_t at = static_cast<size_t>(bang - text.begin());

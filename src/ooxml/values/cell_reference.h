@@ -24,8 +24,9 @@ struct CellReferenceText {
 
 /// Reads a reference that may begin with a sheet name and "!". Of a list ("A:A,1:2") only the
 /// first reference is read. A "$" before the column or the row is optional; column letters are
-/// upper case. False for anything else ("#REF!", a constant, a formula), for mixed ends ("$A$1:$C")
-/// and for places outside the grid of 16,384 columns and 1,048,576 rows.
+/// upper case. False for anything else ("#REF!", a constant, a formula), for mixed ends ("$A$1:$C"),
+/// for a lone column or row that is not written as a run ("$C", "$12") and for places outside the
+/// grid of 16,384 columns and 1,048,576 rows.
 bool ReadCellReference(std::span<const uint16_t> text, CellReferenceText* out);
 
 /// The same for text that holds no sheet name: the sheet is given apart.

@@ -40,6 +40,7 @@ int _XML_Value::ToPatternType(AttrText text, int dflt) { return kPatternTypes.Lo
 
 int _XML_Value::ToFillType(AttrText text, int dflt) { return kVmlFillTypes.Lookup(text, dflt, 0); }
 
+std::string_view _XML_Value::ToPatternTypeStr(int pattern) { return kPatternTypes.NameOf(pattern, "solid"); }
 std::string_view _XML_Value::ToFillTypeStr(int code) { return kVmlFillTypes.NameOf(code, "solid"); }
 
 }  // namespace zq

@@ -15,6 +15,11 @@ int _XML_Value::ToShapeType(AttrText text, int dflt) {
   return text ? _PATH_Maker::PresetType(*text, dflt) : dflt;
 }
 
+std::string_view _XML_Value::ToShapeTypeStr(int type) {
+  const std::string_view name = _PATH_Maker::PresetName(type);
+  return name.empty() ? "rect" : name;
+}
+
 int _XML_Value::Default_Fill(int shape_type) {
   for (int unfilled : kUnfilledShapes)
     if (shape_type == unfilled) return 0;

@@ -113,6 +113,9 @@ class _XML_Value {
   // vocabulary's name for a code without one; no reader needs them. Where both spellings exist,
   // `vml` 0 asks for the DrawingML one ("rnd") and any other value for the VML one ("round").
 
+  /// "rect" for a shape number without a preset name.
+  static std::string_view ToShapeTypeStr(int type);
+  static std::string_view ToPatternTypeStr(int pattern);
   static std::string_view ToFillTypeStr(int code);
   static std::string_view ToEndCapStr(int code, char vml);
   static std::string_view ToLineStyleStr(int code, char vml);
