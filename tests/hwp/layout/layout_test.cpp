@@ -181,7 +181,8 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
       {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
       {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
-      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 1200}}},
+      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 405}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
