@@ -1423,6 +1423,54 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+// A table standing between text lines (text above and below it), placed from its paragraph: it
+// stands its offset below the paragraph's top, and a paragraph holding nothing else ends at the
+// table's bottom, its empty line beside the table rather than under it. Text after the table
+// still takes a line below it.
+TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
+  struct Case {
+    const char* name;
+    uint32_t reference;    // vertical reference, bits 3-4
+    int32_t offset;        // HWP units
+    const char16_t* text;  // after the table
+    int lines;             // of the table's paragraph
+    int32_t table_y;
+  };
+  const Case cases[] = {
+      {"from the paragraph", 2, 1200, u"", 1, 100},
+      {"from the page", 1, 1200, u"", 1, 0},
+      {"text after it", 2, 1200, u"more", 2, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(1u << 21 | c.reference << 3).U32(static_cast<uint32_t>(c.offset)).Zeros(28);
+    HwpFields record;
+    record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+    HwpParaBuilder first = P(u"");
+    WithSection(first).Control(
+        "tbl ", object.bytes,
+        Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+    if (*c.text) first.Text(c.text);
+    HwpParaBuilder second = P(u"after");
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+    const HwpPlacedTable& table = laid.Page(1)->tables[0];
+    const int32_t bottom = table.y + table.layout->height;
+    EXPECT_EQ(table.y, c.table_y);
+    int lines = 0;
+    for (const _HWP_PARA_LINE* l = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); l; l = l->Next()) ++lines;
+    EXPECT_EQ(lines, c.lines);
+    int32_t next = -1;
+    for (const HwpPlacedLine& placed : laid.Page(1)->lines)
+      if (placed.para == laid.Para(1)) next = placed.y + placed.line->y;
+    if (c.lines == 1)
+      EXPECT_EQ(next, bottom);
+    else
+      EXPECT_EQ(next, bottom + kLine);
+  }
+}
+
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
 TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   struct Case {
