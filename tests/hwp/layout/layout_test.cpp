@@ -1497,6 +1497,24 @@ TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   }
 }
 
+// A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
+// as under its text: the table's cells show their own fill.
+TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0x00FF00)).BorderFill(SolidFill(0x0000FF));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(2).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(kText * 12).U32(6000).Zeros(8).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+  Laid laid(info, para.Build());
+  EXPECT_EQ(PixelAt(laid, 100, 40), 0xFF0000u);  // within the cell, clear of its text
+}
+
 // The page border's fill covers the whole paper, not only the box its lines stand on, unless
 // the section hides the background.
 TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
