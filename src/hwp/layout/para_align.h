@@ -80,6 +80,8 @@ inline int32_t HwpVerticalObjectX(const _HWP_PARA_LINE* line, int32_t right, int
 
 /// Whether an object stands in the line like a character.
 inline bool HwpIsInline(const HwpObjectPlacement& place) { return place.properties & 1; }
+/// Whether its vertical offset counts from the top of its paragraph (reference 2 in bits 3-4).
+inline bool HwpIsFromParagraph(const HwpObjectPlacement& place) { return ((place.properties >> 3) & 3) == 2; }
 /// Whether text flows round it on either side: square wrapping (kind 0), or flow along its
 /// outline (kind 4), which follows its box.
 inline bool HwpFlowsAround(const HwpObjectPlacement& place) {

@@ -135,7 +135,11 @@ class HwpParaAligner {
   /// (`blocks_`). False when no span is wide enough and the line moves below them instead.
   bool Around(int i, int32_t* start_x, int32_t* limit, int* err);
 
-  void BlockLine(const Atom& a, int* err);
+  /// A line of its own for the block object of atom `a`, down by its offset from the paragraph
+  /// when it is placed from there. With `beside_end` the paragraph's end mark, alone after the
+  /// object, shares the line: the empty line stands beside the object and the paragraph ends
+  /// below it.
+  void BlockLine(const Atom& a, bool beside_end, int* err);
 
   /// Where a block object stands across the column: by its horizontal alignment and offset.
   int32_t BlockX(const HwpObjectPlacement& place, int32_t w) const;

@@ -55,8 +55,10 @@ void HwpParaAligner::BreakLines(int* err) {
   bool first = from_ == 0;
   while (i < atoms_.Size() && !*err) {
     if (atoms_[i].kind == kAtomBlock) {
-      BlockLine(atoms_[i], err);
-      ++i;
+      const bool beside_end = i + 2 == atoms_.Size() && atoms_[i + 1].kind == kAtomChar &&
+                              atoms_[i + 1].pos == TextLength(para_) - 1;
+      BlockLine(atoms_[i], beside_end, err);
+      i += beside_end ? 2 : 1;
       first = false;
       continue;
     }
@@ -181,8 +183,9 @@ bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
   return false;
 }
 
-void HwpParaAligner::BlockLine(const Atom& a, int* err) {
-  Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), a.pos, a.pos + a.len, err);
+void HwpParaAligner::BlockLine(const Atom& a, bool beside_end, int* err) {
+  const int32_t end = beside_end ? TextLength(para_) : a.pos + a.len;
+  Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), a.pos, end, err);
   if (*err) return;
   const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);
   const HwpObjectBox box = HwpObjectBoxOf(object->place);
@@ -197,9 +200,14 @@ void HwpParaAligner::BlockLine(const Atom& a, int* err) {
   item->object = object;
   item->width = static_cast<int32_t>(a.width);
   item->height = a.height;
-  item->y = box.margin_top;
+  // An object placed from the paragraph stands its offset below the paragraph's top; one that
+  // would rise above it stays at the top.
+  int32_t offset = 0;
+  if (HwpIsFromParagraph(object->place) && !HwpIsVerticalType(ctx_.width_type))
+    offset = std::max(0, HwpToDoc(object->place.y));
+  item->y = ClampToInt(int64_t{offset} + box.margin_top);
   item->x = BlockX(object->place, item->width);
-  line->height = ClampToInt(int64_t{box.margin_top} + a.height + box.margin_bottom);
+  line->height = ClampToInt(int64_t{item->y} + a.height + box.margin_bottom);
   line->char_height = a.height;
   line->baseline = line->height;
   line->y = LineTop();
@@ -328,9 +336,9 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t s
     return;
   }
   if (align == kAlignLeft || align == kAlignRight || align == kAlignCentre) return;
-  // Divide and every value not named justify.
-  const bool justify = align != kAlignDistribute;
-  if (justify && last) return;
+  // Justify, and every value without a name, leaves a paragraph's last line as it is; divide
+  // spreads that line word by word as well, distribute letter by letter.
+  if (last && align != kAlignDistribute && align != kAlignDivide) return;
   // Only what follows the line's last tab stretches.
   _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;

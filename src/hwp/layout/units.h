@@ -53,8 +53,8 @@ constexpr bool HwpIsVerticalType(int type) {
 /// size.
 constexpr int kHwpScriptPercent = 65, kHwpScriptRise = 450;
 
-/// Paragraph alignments (bits 2-4 of the shape's properties).
-/// Paragraph alignments; divide (5) and any other value justify.
+/// Paragraph alignments (bits 2-4 of the shape's properties). Divide widens the spaces like
+/// justify, on the last line too; any value without a name justifies.
 enum HwpAlign {
   kAlignJustify = 0,
   kAlignLeft = 1,

@@ -181,7 +181,8 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
       {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
       {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
-      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 1200}}},
+      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 405}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1422,6 +1423,54 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+// A table standing between text lines (text above and below it), placed from its paragraph: it
+// stands its offset below the paragraph's top, and a paragraph holding nothing else ends at the
+// table's bottom, its empty line beside the table rather than under it. Text after the table
+// still takes a line below it.
+TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
+  struct Case {
+    const char* name;
+    uint32_t reference;    // vertical reference, bits 3-4
+    int32_t offset;        // HWP units
+    const char16_t* text;  // after the table
+    int lines;             // of the table's paragraph
+    int32_t table_y;
+  };
+  const Case cases[] = {
+      {"from the paragraph", 2, 1200, u"", 1, 100},
+      {"from the page", 1, 1200, u"", 1, 0},
+      {"text after it", 2, 1200, u"more", 2, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(1u << 21 | c.reference << 3).U32(static_cast<uint32_t>(c.offset)).Zeros(28);
+    HwpFields record;
+    record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+    HwpParaBuilder first = P(u"");
+    WithSection(first).Control(
+        "tbl ", object.bytes,
+        Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+    if (*c.text) first.Text(c.text);
+    HwpParaBuilder second = P(u"after");
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+    const HwpPlacedTable& table = laid.Page(1)->tables[0];
+    const int32_t bottom = table.y + table.layout->height;
+    EXPECT_EQ(table.y, c.table_y);
+    int lines = 0;
+    for (const _HWP_PARA_LINE* l = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine(); l; l = l->Next()) ++lines;
+    EXPECT_EQ(lines, c.lines);
+    int32_t next = -1;
+    for (const HwpPlacedLine& placed : laid.Page(1)->lines)
+      if (placed.para == laid.Para(1)) next = placed.y + placed.line->y;
+    if (c.lines == 1)
+      EXPECT_EQ(next, bottom);
+    else
+      EXPECT_EQ(next, bottom + kLine);
+  }
+}
+
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
 TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   struct Case {
@@ -1446,6 +1495,24 @@ TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
     Laid laid(info, para.Build());
     EXPECT_EQ(PixelAt(laid, 100, 40), c.drawn);  // the page is 144 pixels square, the cell 144 x 60
   }
+}
+
+// A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
+// as under its text: the table's cells show their own fill.
+TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0x00FF00)).BorderFill(SolidFill(0x0000FF));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(2).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(kText * 12).U32(6000).Zeros(8).U16(0).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+  Laid laid(info, para.Build());
+  EXPECT_EQ(PixelAt(laid, 100, 40), 0xFF0000u);  // within the cell, clear of its text
 }
 
 // The page border's fill covers the whole paper, not only the box its lines stand on, unless
