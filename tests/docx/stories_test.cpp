@@ -81,17 +81,22 @@ TEST(DocxSections, ThePreScanEndsOnPartsCutAnywhere) {
 
 TEST(DocxSections, ThePreScanFindsTagsCutByTheEndOfItsWindow) {
   // The pre-scan reads the part in windows of 64 KiB; a start or end tag of the properties that
-  // a window cuts anywhere is still found, with the section it closes.
+  // a window cuts anywhere is still found, with the section it closes. Text before the
+  // properties moves their start tag over the cut; a comment inside them moves their end tag
+  // (right after a start tag the window moves on, so that tag alone never meets the cut).
   constexpr size_t kWindow = 64 * 1024;
-  const auto body = [](size_t pad) {
-    return Para(std::string(pad, 'x')) + SectPara("a", SectPr("<w:pgSz w:w=\"11906\"/>")) + Para("b") +
-           SectPr("<w:pgSz w:w=\"16838\"/>");
+  const auto body = [](size_t before, size_t inside) {
+    const std::string comment = "<!--" + std::string(inside, 'x') + "-->";
+    return Para(std::string(before, 'x')) + SectPara("a", SectPr("<w:pgSz w:w=\"11906\"/>" + comment)) +
+           Para("b") + SectPr("<w:pgSz w:w=\"16838\"/>");
   };
   for (const std::string tag : {"<w:sectPr>", "</w:sectPr>"}) {
-    const size_t unpadded = Document(body(0)).find(tag);
+    const bool end_tag = tag[1] == '/';
+    const size_t unpadded = Document(body(0, 0)).find(tag);
     for (size_t before = 1; before <= tag.size() + 1; ++before) {
       SCOPED_TRACE(tag + " " + std::to_string(before));
-      testing::ReadDocx read = ReadBody(body(kWindow - before - unpadded));
+      const size_t pad = kWindow - before - unpadded;
+      testing::ReadDocx read = ReadBody(end_tag ? body(0, pad) : body(pad, 0));
       ASSERT_EQ(read.status, 0);
       const _W_DOCUMENT* doc = read.Doc();
       ASSERT_EQ(doc->SectionCount(), 2);

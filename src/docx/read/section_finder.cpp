@@ -20,7 +20,7 @@ constexpr int kOpenLength = sizeof kOpen - 1;
 constexpr int kCloseLength = sizeof kClose - 1;
 
 /// The name is found by its least common byte in body markup ('P': "w:rPr" and "w:pPr" are the
-/// only frequent names with it), which the library's byte search finds many bytes at a time.
+/// only frequent names with it), which memchr passes over many bytes at a time.
 constexpr int kNameKey = 6;
 static_assert(kName[kNameKey] == 'P');
 
@@ -103,8 +103,8 @@ void _W_SEC_FINDER::Scan(int64_t budget, int* err) {
 }
 
 int _W_SEC_FINDER::NextCandidate() const {
-  // Most of the part is other markup and text: the scan looks for the element's name alone,
-  // which is rare, and checks the bytes before it, rather than stopping at every '<'.
+  // Most of the part is other markup and text: the name alone is looked for, which is rare, and
+  // the bytes before it tell a start or end tag.
   const uint8_t* data = buffer_.Data();
   int from = cursor_;
   while (from < fill_) {

@@ -217,13 +217,6 @@ int _X_FONT::Color(_IndexColor* table, int automatic) {
 
 // ---- Cell formats
 
-Ref<_X_XF_STYLE> _X_XF_STYLE::Clone(int* err) const {
-  Ref<_X_XF_STYLE> c = New(app(), err);
-  if (!c) return c;
-  static_cast<XfFields&>(*c) = *this;
-  return c;
-}
-
 void _X_XF_STYLE::SetRotate(int angle) {
   if (angle >= 0 && angle <= 90)
     rotation = angle;

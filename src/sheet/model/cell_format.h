@@ -194,35 +194,14 @@ enum XfVAlign : uint8_t {
 
 class _XLS_NUM_FORMAT;
 
-/// What a cell format holds, apart from its reference count: a clone copies it whole.
-struct XfFields {
-  int id = -1;
-  uint8_t locked = 0, hidden = 0, style_xf = 0, quote_prefix = 0;
-  uint8_t h_align = XF_H_GENERAL;
-  uint8_t v_align = XF_V_CENTER;
-  uint8_t wrap = 0, justify_last = 0, shrink = 0, merge = 0, reading_order = 0;
-  uint8_t used_attributes = 0;  // six bits: format, font, alignment, border, pattern, protection
-  uint8_t has_extension = 0, pivot_button = 0;
-  int rotation = 0;
-  int indent = 0;
-  int parent = -1;
-  int font_index = -1;
-  int format_id = -1;
-  int text_colour = -1;  // resolved from `text_ext`
-  ColorExt text_ext;
-  Ref<_X_BORDERS_7> borders;
-  Ref<_X_FILL_97> fill;
-};
-
 /// A cell format; the id is the XF index.
-class _X_XF_STYLE final : public _REF_CLASS, public XfFields {
+class _X_XF_STYLE final : public _REF_CLASS {
  public:
   /// Flags in the high half of `rotation`.
   static constexpr int kClockwise = 8 << 16;
   static constexpr int kStacked = 1 << 16;
 
   static Ref<_X_XF_STYLE> New(void* app, int* err) { return Make<_X_XF_STYLE>(app, err); }
-  Ref<_X_XF_STYLE> Clone(int* err) const;
 
   /// 0-90 as is, 91-180 as (angle - 90) clockwise, 255 stacked, anything else 0.
   void SetRotate(int angle);
@@ -239,6 +218,23 @@ class _X_XF_STYLE final : public _REF_CLASS, public XfFields {
   bool Visible(_VIEWER* viewer) const;
   /// The text colour of the XF extension, or -1 where none is given.
   int TextColor(_IndexColor* table);
+
+  int id = -1;
+  uint8_t locked = 0, hidden = 0, style_xf = 0, quote_prefix = 0;
+  uint8_t h_align = XF_H_GENERAL;
+  uint8_t v_align = XF_V_CENTER;
+  uint8_t wrap = 0, justify_last = 0, shrink = 0, merge = 0, reading_order = 0;
+  uint8_t used_attributes = 0;  // six bits: format, font, alignment, border, pattern, protection
+  uint8_t has_extension = 0, pivot_button = 0;
+  int rotation = 0;
+  int indent = 0;
+  int parent = -1;
+  int font_index = -1;
+  int format_id = -1;
+  int text_colour = -1;  // resolved from `text_ext`
+  ColorExt text_ext;
+  Ref<_X_BORDERS_7> borders;
+  Ref<_X_FILL_97> fill;
 };
 
 }  // namespace zq
