@@ -114,6 +114,33 @@ TEST(PptxTable, PartsKeepTheWholeTablesWeightUnlessTheyNameTheirOwn) {
   EXPECT_FALSE(foot->style_bits & PPT_BOLD);
 }
 
+TEST(PptxTable, PartsWithoutAColourElementKeepTheWholeTablesColour) {
+  DeckParts deck;
+  deck.more["ppt/tableStyles.xml"] =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{3}\"><a:wholeTbl><a:tcTxStyle><a:srgbClr val=\"FF0000\"/></a:tcTxStyle>"
+      "</a:wholeTbl><a:band1H><a:tcTxStyle/></a:band1H><a:firstCol><a:tcTxStyle b=\"on\"/></a:firstCol>"
+      "<a:band2H><a:tcTxStyle></a:tcTxStyle></a:band2H></a:tblStyle></a:tblStyleLst>";
+  deck.slides = {
+      SlideOf(Frame("<a:tblPr firstCol=\"1\" bandRow=\"1\"><a:tableStyleId>{3}</a:tableStyleId></a:tblPr>", 2,
+                    {{Cell("a"), Cell("b")}, {Cell("c"), Cell("d")}}, 370840 * 2))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const uint32_t red = ppt_colour::FromOpenXml(0x0000FF);
+  // Cell by cell: the first column (bold, self-closing), a first band (self-closing), a second
+  // band whose element is open but holds no colour, which clears it.
+  const struct {
+    int cell;
+    bool red;
+  } kCases[] = {{0, true}, {1, true}, {2, true}, {3, false}};
+  for (const auto& c : kCases) {
+    _PPT_CHAR_STYLE* style = RunStyle(TextShape(TableOf(read), c.cell));
+    ASSERT_TRUE(style) << c.cell;
+    EXPECT_EQ(style->colour == red, c.red) << c.cell;
+  }
+  EXPECT_TRUE(RunStyle(TextShape(TableOf(read), 2))->style_bits & PPT_BOLD);
+}
+
 TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =

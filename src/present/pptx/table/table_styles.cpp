@@ -49,6 +49,8 @@ class _P_TcTxStyle_Hcy final : public _7_Color_Hcy {
     };
     flag("b", PPT_BOLD, PPT_CF_BOLD);
     flag("i", PPT_ITALIC, PPT_CF_ITALIC);
+    // A self-closing element names no colour: the text keeps the base's.
+    colour_given_ = !tag->IsEmptyTag();
   }
   void Close() override {
     style_.reset();
@@ -77,7 +79,7 @@ class _P_TcTxStyle_Hcy final : public _7_Color_Hcy {
     if (Colour() != -1) last_ = Colour();
   }
   void End(int*) override {
-    if (!style_) return;
+    if (!style_ || !colour_given_) return;
     style_->colour = ppt_colour::FromOpenXml(last_);
     style_->presence |= PPT_CF_COLOUR;
     last_ = -1;
@@ -87,6 +89,7 @@ class _P_TcTxStyle_Hcy final : public _7_Color_Hcy {
   Ref<_PPT_CHAR_STYLE_7> style_;
   Ref<_7_Color_Hcy> inner_;
   int last_ = -1;
+  bool colour_given_ = false;
 };
 
 /// One part of a table style: its cell style and text style.
