@@ -444,13 +444,23 @@ inline Bytes XlsClaimedCounts() {
   AddLongSharedString(&book, 10, 0x7FFFFFFF);
   const int sheet = book.AddSheet(u"Data");
   // DIMENSIONS of the whole sheet, a default row height and column widths at their extremes,
-  // a cell at the last row and column, and one that names a string past the table.
+  // a cell at the last row and column, one that names a string past the table, and a merged
+  // range of nearly the whole sheet.
   book.Record(sheet, 0x0200, BiffBody().U32(0).U32(65536).U16(0).U16(256).U16(0));
   book.Record(sheet, 0x007D, BiffBody().U16(0).U16(255).U16(0xFFFF).U16(15).U16(0).U16(0));
   book.Number(sheet, 0, 0, 1);
   book.Number(sheet, 65535, 255, 2);
   book.LabelSst(sheet, 1, 1, 0x7FFFFFFF);
-  book.Record(sheet, 0x00E5, BiffBody().U16(0xFFFF).U16(1).U16(65534).U16(1).U16(255));
+  book.Record(sheet, 0x00E5, BiffBody().U16(1).U16(1).U16(65534).U16(1).U16(255));
+  return book.Build();
+}
+
+inline Bytes XlsClaimedMerges() {
+  // A merged-cell record that claims 65,535 ranges and holds one.
+  BiffBuilder book;
+  const int sheet = book.AddSheet(u"Data");
+  book.Number(sheet, 0, 0, 1);
+  book.Record(sheet, 0x00E5, BiffBody().U16(0xFFFF).U16(1).U16(2).U16(1).U16(2));
   return book.Build();
 }
 
@@ -696,6 +706,8 @@ inline const Case kCases[] = {
     {"docx claims a million columns and spans", &DocxClaimedCounts},
     // Columns as wide as can be push the numbers off page 1.
     {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts, Shows::kNothing},
+    // The record is short: status 256.
+    {"xls merged cells claim 65,535 ranges", &XlsClaimedMerges, Shows::kNothing},
     // Columns as wide as can be push the numbers off page 1.
     {"xlsx cells at the last row and column", &XlsxLastCells, Shows::kNothing},
     {"xlsx claims 2^31 shared strings", &XlsxClaimedStrings},

@@ -24,9 +24,11 @@ int Percent(int v, int percent) { return ClampToInt(int64_t{v} * percent / 100);
 
 bool IsParagraphMark(int cls) { return cls == PPT_CLASS_PARAGRAPH; }
 
-// The largest slide is 56 inches on a side; text twice as tall is out of sight on any slide,
-// wherever the box anchors it. Layout stops there, so a long text shown by many boxes costs
-// what they can show, not its length in lines.
+// The largest slide is 56 inches on a side; text twice as tall is out of sight on any slide
+// when its box anchors it at the top. Layout stops there, so a long text shown by many boxes
+// costs what they can show, not its length in lines. A centred or bottom-anchored text that
+// tall is placed by the height laid out, and so shows its earlier lines. Text boxes on sheets
+// are laid out here too and take the same bound.
 constexpr int kMostTextHeightMaster = 2 * 56 * 576;
 
 }  // namespace

@@ -51,6 +51,22 @@ TEST(TxboxAlign, TextFarPastAnySlideIsNeitherLaidOutNorMeasured) {
   EXPECT_EQ(t.Lines(1), nullptr);
 }
 
+// Text may overflow its box on purpose, even past the largest slide: short of the bound, every
+// paragraph keeps its lines and every character its width.
+TEST(TxboxAlign, TextOverflowingItsBoxPastTheLargestSlideIsLaidOutInFull) {
+  TextBox t;
+  std::vector<Para> paras;
+  for (int i = 0; i < 250; ++i) paras.emplace_back(u"overflow " + std::u16string(20, u'o'));
+  t.Build(paras);
+  ASSERT_EQ(t.Align(100000, 2000), 0);
+  EXPECT_GT(t.box->text_height, 56 * 600);
+  for (int p = 0; p < 250; ++p) {
+    ASSERT_NE(t.Lines(p), nullptr) << p;
+    EXPECT_EQ(t.Lines(p)->Count(), 1) << p;
+  }
+  EXPECT_EQ(t.box->widths.Size(), t.box->Length());
+}
+
 TEST(TxboxAlign, LineBreakAndCjkAndHyphen) {
   TextBox t;
   t.Build(
