@@ -1424,9 +1424,9 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
-// stands its offset below the paragraph's top, and a paragraph holding nothing else ends at the
-// table's bottom, its empty line beside the table rather than under it. Text after the table
-// still takes a line below it.
+// stands its offset below the paragraph's top, never above it, and a paragraph holding nothing else ends at
+// the table's bottom, its empty line beside the table rather than under it. Text after the table still takes
+// a line below it.
 TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   struct Case {
     const char* name;
@@ -1439,6 +1439,7 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   const Case cases[] = {
       {"from the paragraph", 2, 1200, u"", 1, 100},
       {"from the page", 1, 1200, u"", 1, 0},
+      {"rising above the paragraph", 2, -1200, u"", 1, 0},
       {"text after it", 2, 1200, u"more", 2, 100},
   };
   for (const Case& c : cases) {
