@@ -69,9 +69,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
 
 void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x,
                                    int32_t* y, int* err) {
-  enum { kFromParagraph = 2, kKeepClear = 1u << 13 };
-  const uint32_t flags = object->place.properties;
-  if (!(flags & kKeepClear) || ((flags >> 3) & 3) != kFromParagraph || !wraps_) return;
+  constexpr uint32_t kKeepClear = 1u << 13;
+  if (!(object->place.properties & kKeepClear) || !HwpIsFromParagraph(object->place) || !wraps_) return;
   const int32_t height = box.height + box.margin_top + box.margin_bottom;
   bool broke = false;
   // Each pass moves the object below the lowest rectangle it meets, so the passes are bounded.
