@@ -1225,6 +1225,28 @@ TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 141.0 / 150.0, 0.02);
 }
 
+// A ruby size far beyond any real one (the file's value is a 32-bit percent) is held to a ruby a
+// few times its text's size: the line keeps a sensible height and the page draws.
+TEST(HwpLineLayout, OversizedRubyIsBounded) {
+  const auto height = [](uint32_t ratio) {
+    HwpParaBuilder para = P(u"");
+    WithSection(para);
+    para.Control("tdut", HwpFields().Str(u"ab").Str(u"r").U32(0).U32(ratio).U32(0).U32(0).bytes, {}, 23);
+    Laid laid(Info(), para.Build());
+    PixelsOf(laid, kAnyInk);  // draws the page without failing
+    const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    return laid_para && laid_para->FirstLine() ? laid_para->FirstLine()->height : -1;
+  };
+  const int32_t plain = height(100);
+  ASSERT_GT(plain, 0);
+  for (const uint32_t ratio : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(ratio);
+    const int32_t h = height(ratio);
+    EXPECT_GT(h, plain);
+    EXPECT_LE(h, plain * 6);
+  }
+}
+
 // Page numbers of an empty page: positions past the named ones stand at the top left, as
 // position 1 does; 0 draws no number.
 TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
