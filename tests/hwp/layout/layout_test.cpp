@@ -1458,10 +1458,10 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
     int lines;             // of the table's paragraph
     int32_t table_y;
   };
+  const int32_t kDeep = 0x7FFFFFF0;  // an offset no page holds: the table stays at the top
   const Case cases[] = {
-      {"from the paragraph", 2, 1200, u"", 1, 100},
-      {"from the page", 1, 1200, u"", 1, 0},
-      {"rising above the paragraph", 2, -1200, u"", 1, 0},
+      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 0},
+      {"rising above the paragraph", 2, -1200, u"", 1, 0}, {"deeper than a page", 2, kDeep, u"", 1, 0},
       {"text after it", 2, 1200, u"more", 2, 100},
   };
   for (const Case& c : cases) {
