@@ -1446,9 +1446,9 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
-// stands its offset below the paragraph's top, never above it, and a paragraph holding nothing else ends at
-// the table's bottom, its empty line beside the table rather than under it. Text after the table still takes
-// a line below it.
+// stands its offset below the paragraph's top, never above it nor off the page, and a paragraph
+// holding nothing else ends at the table's bottom, its empty line beside the table rather than
+// under it. Text after the table still takes a line below it.
 TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   struct Case {
     const char* name;
