@@ -202,7 +202,7 @@ void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_
   const _HWP_SPCH_DUTMAL* control = item->control;
   const int32_t shape = control->CharShape();
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-  const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+  const int ratio = control->RubyPercent();
   uint16_t units[kChunk];
   // Main text on the baseline, ruby text centred over (or under) it.
   const _STRING* texts[2] = {control->text.get(), control->ruby.get()};
@@ -355,7 +355,7 @@ void HwpLineDrawer::DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item
   const _HWP_SPCH_DUTMAL* control = item->control;
   const int32_t shape = control->CharShape();
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-  const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+  const int ratio = control->RubyPercent();
   uint16_t units[kChunk];
   // Main text in the line's column, ruby text beside it, both centred down the item: ruby over
   // the text stands on its right, as far across as it stands above horizontal text; ruby under it

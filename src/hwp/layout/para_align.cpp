@@ -158,7 +158,7 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
   if (compose) {
     a.width = static_cast<float>(a.height);
   } else {
-    const int ratio = control->ratio ? static_cast<int>(control->ratio) : 50;
+    const int ratio = control->RubyPercent();
     a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
     // Ruby above adds its height to the line; ruby below tucks into the main text's descent,
     // which leaves 91 % of the main height.

@@ -69,9 +69,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
 
 void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x,
                                    int32_t* y, int* err) {
-  enum { kFromParagraph = 2, kKeepClear = 1u << 13 };
-  const uint32_t flags = object->place.properties;
-  if (!(flags & kKeepClear) || ((flags >> 3) & 3) != kFromParagraph || !wraps_) return;
+  constexpr uint32_t kKeepClear = 1u << 13;
+  if (!(object->place.properties & kKeepClear) || !HwpIsFromParagraph(object->place) || !wraps_) return;
   const int32_t height = box.height + box.margin_top + box.margin_bottom;
   bool broke = false;
   // Each pass moves the object below the lowest rectangle it meets, so the passes are bounded.
@@ -153,13 +152,17 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
 
 bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
-  const int32_t top_gap = item->y;
   if (vertical_) return PlaceTurnedBlock(item, err);
+  // An offset from the paragraph deeper than a whole column would put the object on no page: it
+  // stands where the text has come to instead, and its line is shorter by the offset.
+  int32_t top_gap = item->y;
+  if (top_gap >= column_.bottom - column_.top) top_gap = HwpObjectBoxOf(item->object->place).margin_top;
+  const int32_t height = line_->height - (item->y - top_gap);
   const HwpCaptionBox caption = HwpCaptionOf(item->object);
   const int32_t above = caption.ObjectDy();
   const int32_t left = column_.x + item->x + caption.ObjectDx();
   if (item->Type() != kLineItemTable) {
-    if (!Fits(line_->height)) NextColumn(err);
+    if (!Fits(height)) NextColumn(err);
     if (*err) return true;
     const int32_t top = column_.y + top_gap + above;
     AddObject(item->object, left, top, err);
@@ -167,7 +170,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
       const HwpObjectBox box = HwpObjectBoxOf(item->object->place);
       PlaceCaption(caption, caption.X(left, box.width), caption.Y(top, box.height), err);
     }
-    column_.y += line_->height;
+    column_.y += height;
     return true;
   }
   const auto* table = static_cast<const _HWP_TABLE*>(item->object);
@@ -219,7 +222,7 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   }
   if (caption.list && caption.side == HwpCaptionBox::kBottom)
     PlaceCaption(caption, left, column_.y + caption.gap, err);
-  column_.y += line_->height - layout->height - top_gap - above;
+  column_.y += height - layout->height - top_gap - above;
   return true;
 }
 

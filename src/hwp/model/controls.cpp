@@ -83,9 +83,10 @@ Ref<_STRING> _HWP_SPCH_NUMBER::PageNumberText(int page, int* err) const {
 
 int32_t _HWP_SPCH_DUTMAL::RubyShape(_HWP_DocInfo* info, int* err) const {
   const HwpCharShape* own = info->CharShapeAt(CharShape());
-  if (!own || ratio == 100) return CharShape();
+  const int percent = RubyPercent();
+  if (!own || percent == 100) return CharShape();
   HwpCharShape scaled = *own;
-  scaled.base_size = static_cast<int32_t>(int64_t{own->base_size} * ratio / 100);
+  scaled.base_size = static_cast<int32_t>(int64_t{own->base_size} * percent / 100);
   return info->InternCharShape(scaled, err);
 }
 

@@ -3,6 +3,7 @@
 // layout and drawing read it. Lengths are in 1/7200 inch.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "hwp/model/doc_info.h"
@@ -218,9 +219,16 @@ class _HWP_SPCH_DUTMAL final : public _HWP_SPCH_COMPLEX {
   int Type() const override { return static_cast<int>(Id()); }
   Ref<_STRING> text, ruby;
   uint32_t position = 0, option = 0, alignment = 0;
-  /// Percent of the main text's size; 0 in the file means 50.
+  /// Percent of the main text's size as the file gives it; 0 means 50. Use `RubyPercent`.
   uint32_t ratio = 50;
   int32_t style = -1;
+  /// The largest ruby, in percent of its main text: a few times the text's size, so that the
+  /// file's 32-bit value cannot overflow the measures taken from it.
+  static constexpr int kMaxRubyPercent = 500;
+  /// The ruby text's size in percent of the main text's: 50 for 0, at most `kMaxRubyPercent`.
+  int RubyPercent() const {
+    return ratio == 0 ? 50 : static_cast<int>(std::min<uint32_t>(ratio, kMaxRubyPercent));
+  }
   /// The character shape of the ruby text: the control's, scaled by the ratio and interned in
   /// the table; the control's own for a ratio of 100 or without a shape.
   int32_t RubyShape(_HWP_DocInfo* info, int* err) const;

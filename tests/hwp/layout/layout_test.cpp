@@ -1225,6 +1225,28 @@ TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 141.0 / 150.0, 0.02);
 }
 
+// A ruby size far beyond any real one (the file's value is a 32-bit percent) is held to a ruby a
+// few times its text's size: the line keeps a sensible height and the page draws.
+TEST(HwpLineLayout, OversizedRubyIsBounded) {
+  const auto height = [](uint32_t ratio) {
+    HwpParaBuilder para = P(u"");
+    WithSection(para);
+    para.Control("tdut", HwpFields().Str(u"ab").Str(u"r").U32(0).U32(ratio).U32(0).U32(0).bytes, {}, 23);
+    Laid laid(Info(), para.Build());
+    PixelsOf(laid, kAnyInk);  // draws the page without failing
+    const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    return laid_para && laid_para->FirstLine() ? laid_para->FirstLine()->height : -1;
+  };
+  const int32_t plain = height(100);
+  ASSERT_GT(plain, 0);
+  for (const uint32_t ratio : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(ratio);
+    const int32_t h = height(ratio);
+    EXPECT_GT(h, plain);
+    EXPECT_LE(h, plain * 6);
+  }
+}
+
 // Page numbers of an empty page: positions past the named ones stand at the top left, as
 // position 1 does; 0 draws no number.
 TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
@@ -1424,9 +1446,9 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
-// stands its offset below the paragraph's top, and a paragraph holding nothing else ends at the
-// table's bottom, its empty line beside the table rather than under it. Text after the table
-// still takes a line below it.
+// stands its offset below the paragraph's top, never above it nor off the page, and a paragraph
+// holding nothing else ends at the table's bottom, its empty line beside the table rather than
+// under it. Text after the table still takes a line below it.
 TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   struct Case {
     const char* name;
@@ -1436,9 +1458,10 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
     int lines;             // of the table's paragraph
     int32_t table_y;
   };
+  const int32_t kDeep = 0x7FFFFFF0;  // an offset no page holds: the table stays at the top
   const Case cases[] = {
-      {"from the paragraph", 2, 1200, u"", 1, 100},
-      {"from the page", 1, 1200, u"", 1, 0},
+      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 0},
+      {"rising above the paragraph", 2, -1200, u"", 1, 0}, {"deeper than a page", 2, kDeep, u"", 1, 0},
       {"text after it", 2, 1200, u"more", 2, 100},
   };
   for (const Case& c : cases) {
