@@ -176,15 +176,25 @@ TEST(Pie3DDrawer, LabelsNameTheCategoryAndPercent) {
 
 TEST(ChartNode, AFailingChartCostsItsFrameOnly) {
   // Out of memory or damaged in its chart area (the first fill) or in the middle of its slices:
-  // the node ends with status 0 and hands back its parent, so the page goes on.
+  // the node stops drawing; a damaged chart ends with status 0 so that the page goes on, a
+  // shortage is handed up. Either way the next call ends the node and hands back its parent.
   for (int fills : {0, 2}) {
     for (int status : {ERR_NO_MEMORY, ERR_CORRUPT}) {
       Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({1, 2, 3}).ThreeD(View(30)).Build();
       testing::ChartCanvas canvas;
       canvas.dc->fills_before_failure = fills;
       canvas.dc->fail_with = status;
-      canvas.Draw(chart.get());
-      EXPECT_EQ(canvas.err, 0) << status << " after " << fills;
+      int err = 0;
+      Owned<_DRAW_Hcy> node = chart->NewDrawNode(canvas.viewer.get(), 0, 0, testing::ChartCanvas::kWidth,
+                                                 testing::ChartCanvas::kHeight, &err);
+      ASSERT_EQ(err, 0);
+      _DRAW_Hcy* n = node.release();
+      int step = 0, calls = 0;
+      for (; n && !err && calls < 100; ++calls) n = n->DoDraw(canvas.dc.get(), &step, &err);
+      EXPECT_EQ(err, status == ERR_NO_MEMORY ? ERR_NO_MEMORY : 0) << status << " after " << fills;
+      if (n) n = n->DoDraw(canvas.dc.get(), &step, &err);
+      EXPECT_EQ(n, nullptr);
+      EXPECT_EQ(err, 0);
       EXPECT_LT(canvas.dc->Of('f').size(), 6u) << status << " after " << fills;
     }
   }

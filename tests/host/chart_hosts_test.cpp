@@ -4,10 +4,12 @@
 // does not show (the rest of the page still draws).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "chart/xls/chart_substream.h"
 #include "docx/docx_fixture.h"
 #include "host/detect/openers.h"
@@ -313,6 +315,39 @@ TEST(ChartHosts, ShapesOverTheChartShowTheirText) {
     const Picture without = DrawFirstPage(WithUserShape(c.parts(ChartPart(false)), c.folder, ""));
     EXPECT_GT(ColouredPixels(without), 200) << "the chart is drawn";
     EXPECT_GT(InkPixels(with_text.Draw(1, 50)), InkPixels(without) + 100);
+  }
+}
+
+// A chart that runs short of memory while it is drawn may vanish from the page, but the page's
+// status then says so: a drawing that ends with status 0 shows the chart.
+TEST(ChartHosts, AChartShortOfMemoryIsNeverDrawnAsSuccess) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> (*build)(bool damaged);
+  } cases[] = {{"docx", &Docx}, {"xlsx", &Xlsx}, {"pptx", &Pptx}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDocument doc(c.build(false));
+    ASSERT_TRUE(doc.WaitLoaded());
+    ASSERT_GT(ColouredPixels(doc.Draw(1)), 200);  // also fills the process-wide caches once
+    constexpr int64_t kPlenty = int64_t{1} << 40;
+    zq::testing::FailAllocationAfter(kPlenty);
+    doc.Draw(1);
+    const int64_t allocations = kPlenty - zq::testing::AllocationsBeforeFailure();
+    zq::testing::FailAllocationAfter(0);
+    ASSERT_GT(allocations, 10);
+    int short_of_memory = 0;
+    const int64_t stride = std::max<int64_t>(1, allocations / 200);
+    for (int64_t n = 1; n <= allocations; n += stride) {
+      zq::testing::FailAllocationAfter(n);
+      const Picture page = doc.Draw(1);
+      zq::testing::FailAllocationAfter(0);
+      if (page.status & ZQ_ERR_NO_MEMORY) ++short_of_memory;
+      if (page.status == 0) {
+        EXPECT_GT(ColouredPixels(page), 200) << "allocation " << n << " of " << allocations;
+      }
+    }
+    EXPECT_GT(short_of_memory, 0);
   }
 }
 

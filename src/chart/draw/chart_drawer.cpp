@@ -54,9 +54,10 @@ void _CHART_DRAW_Hcy::Construct(int* err) {
 _DRAW_Hcy* _CHART_DRAW_Hcy::DoDraw(_DC* dc, int* step, int* err) {
   _DRAW_Hcy* next = DrawStage(dc, step, err);
   if (*err == ERR_OK || *err == ERR_CONTINUE) return next;
-  // A chart that fails, out of memory as much as damaged, costs its own frame, never the page:
-  // the node ends at its next call, which frees all it holds.
-  *err = ERR_OK;
+  // A damaged chart costs its own frame, never the page; a shortage of memory goes up so that
+  // the page does not pass for whole. Either way the node ends at its next call, which frees all
+  // it holds.
+  if (*err != ERR_NO_MEMORY && *err != ERR_NO_IMAGE_MEMORY) *err = ERR_OK;
   stage_ = kDone;
   return next ? next : this;
 }
