@@ -45,6 +45,21 @@ TEST(PptReader, ReadsMastersThenSlidesAsPages) {
   EXPECT_TRUE(v->FindMaster(v->MasterAt(0)->slide_id));
 }
 
+// A presentation saved with its master and no slide has no slide list at all: reading ends
+// cleanly with the master read and no page, as the authoring program shows no slide either.
+TEST(PptReader, MasterWithoutSlidesReadsToNoPage) {
+  PptBuilder b;
+  const std::vector<uint8_t> file = Deck(b, 0);
+  const auto o = OpenDeck(file);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
+  EXPECT_TRUE(o.doc->IsAlignDone());
+  EXPECT_EQ(o.viewer()->PageCount(), 0);
+  EXPECT_EQ(o.viewer()->MasterCount(), 1);
+  EXPECT_FALSE(o.viewer()->Slide(1));
+}
+
 TEST(PptReader, PagesWithoutDocumentAtomAndNumbersFromOne) {
   PptBuilder b;
   b.NoDocumentAtom();
