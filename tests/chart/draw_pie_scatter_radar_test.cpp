@@ -515,6 +515,23 @@ TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
   }
 }
 
+TEST(ScatterDrawer, AShortSeriesEndsWithItsOwnPoints) {
+  // The x values claim far more points than the series holds: the series draws its own three
+  // markers, not one at 0 for every x value past them.
+  int err = 0;
+  ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+  b.XValues(std::vector<double>(20000, 1)).Series({1, 3, 2});
+  Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+  format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+  b.primary()->FormatAt(0)->SetDataFormat(format.get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  int markers = 0;
+  for (const Call& c : dc->Of('f')) markers += c.right - c.left < 200 && c.bottom - c.top < 200;
+  EXPECT_EQ(markers, 3);
+}
+
 TEST(ChartDrawers, OneChartDrawnOnManyThreadsIsTheChartDrawnAlone) {
   struct Case {
     const char* what;

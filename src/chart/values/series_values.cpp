@@ -110,6 +110,7 @@ Owned<_SERIES_VALUE_ARRAY> ReadSeries(_SERIES_VALUES* table, _VIEWER* viewer, _X
     out->row_step = source.row_step, out->column_step = source.column_step;
   }
   const int count = std::min(source.Count(), out->Count());
+  out->own_points = count;
   for (int i = 0; i < count; ++i) {
     const ChartPointCell cell = source.At(i);
     if (!cell.Found() && !source.MissingIsFinal()) table->complete = 0;
@@ -175,7 +176,10 @@ Owned<_SERIES_VALUE_ARRAY> _SERIES_VALUE_ARRAY::New(void* app, int point_count, 
   if (*err) return a;
   a->values.SetApp(app);
   a->values.Resize(std::clamp(point_count, 0, limits::kChartPoints), err);
-  if (*err) a.reset();
+  if (*err)
+    a.reset();
+  else
+    a->own_points = a->Count();
   return a;
 }
 
@@ -184,6 +188,7 @@ Owned<_SERIES_VALUE_ARRAY> _SERIES_VALUE_ARRAY::Clon(int* err) const {
   if (*err) return a;
   std::copy(values.begin(), values.end(), a->values.begin());
   a->series_index = series_index, a->group_index = group_index, a->own_index = own_index;
+  a->own_points = own_points;
   a->cache_series = cache_series, a->sheet_ref = sheet_ref;
   a->first_row = first_row, a->first_column = first_column, a->row_step = row_step,
   a->column_step = column_step;

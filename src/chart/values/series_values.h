@@ -43,6 +43,9 @@ class _SERIES_VALUE_ARRAY final : public _BASE_CLASS {
   int group_index = -1;   // the chart group that draws it
   int own_index = -1;     // the series it was made from (for an error array, the error-bar series)
   double minimum = 0, maximum = 0;
+  // The points the series' own source holds (all, unless it was read from one); those past
+  // it have no value.
+  int own_points = 0;
   // Where point 0 came from: the chart's cache (kind, series) or a sheet area walked by steps.
   int cache_series = -1;
   int sheet_ref = -1;  // external-sheet index, -1 for the chart's own cache
@@ -64,6 +67,10 @@ class _SERIES_VALUES : public _CHART_TABLE {
 
   /// The table as the drawers use it: stacked sums, fractions of a 100 % stack or of a pie.
   double GetValue(int s, int p) const;
+  /// Whether series `s` has a point `p` of its own, rather than a slot the longest series made.
+  bool HasPoint(int s, int p) const {
+    return s >= 0 && s < series.Size() && p >= 0 && p < series[s]->own_points;
+  }
   /// The value as the file has it, before stacking or fractions.
   virtual double GetRealValue(int s, int p) const { return GetValue(s, p); }
   /// `CHART_VALUE_TYPE` of the table; 0 for the base.

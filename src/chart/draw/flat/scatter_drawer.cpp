@@ -189,6 +189,9 @@ int _2D_SCATTER_DRAW::PointCount() const {
 }
 
 bool _2D_SCATTER_DRAW::PointOf(int s, int j, FlatPoint* at) const {
+  // A series shorter than the others has no points past its own; drawing them at 0 would add
+  // points the data lacks, as many as the longest series claims.
+  if (!cx_.values->HasPoint(s, j)) return false;
   const double x = Numbers(x_values_.get())->GetValue(j);
   const double y = cx_.values->GetValue(s, j);
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
