@@ -38,6 +38,10 @@ enum Status : int {
 /// The top four bits: result flags of search that pass through job drivers.
 constexpr int ERR_FLAG_MASK = static_cast<int>(0xF0000000u);
 
+/// Whether `status` is a shortage of memory (general or for pictures): the one failure that a
+/// part of a page may not swallow, since the page would pass for whole.
+inline bool ShortOfMemory(int status) { return status == ERR_NO_MEMORY || status == ERR_NO_IMAGE_MEMORY; }
+
 /// Sets the status and returns, for `return Fail(err, ERR_CORRUPT);` in void functions.
 inline void Fail(int* err, int status) { *err = status; }
 

@@ -57,7 +57,7 @@ _DRAW_Hcy* _CHART_DRAW_Hcy::DoDraw(_DC* dc, int* step, int* err) {
   // A damaged chart costs its own frame, never the page; a shortage of memory goes up so that
   // the page does not pass for whole. Either way the node ends at its next call, which frees all
   // it holds.
-  if (*err != ERR_NO_MEMORY && *err != ERR_NO_IMAGE_MEMORY) *err = ERR_OK;
+  if (!ShortOfMemory(*err)) *err = ERR_OK;
   stage_ = kDone;
   return next ? next : this;
 }

@@ -40,7 +40,7 @@ bool IsWordViewer(_MS_VIEWER* viewer) {
 // Statuses of the device and the styles end the shape; a shortage of memory goes up.
 void EndShape(ShapeRun& run, int* err) {
   run.stage = ShapeRun::kDone;
-  if (*err != ERR_NO_MEMORY && *err != ERR_NO_IMAGE_MEMORY) *err = ERR_OK;
+  if (!ShortOfMemory(*err)) *err = ERR_OK;
 }
 
 }  // namespace

@@ -588,7 +588,7 @@ _EMF_ITEM_IMAGE* _EMF_BASE_DECODER::CreateImageItem(int dl, int dt, int dr, int 
   if (!drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err)) return nullptr;
   if (!dib.empty()) {
     Ref<_IMG_DECODER> job = _IMG_DECODER::New(app(), registry_, -1, IMAGE_FILE_DIB, dib, err);
-    if (*err == ERR_NO_IMAGE_MEMORY || *err == ERR_NO_MEMORY) return nullptr;
+    if (ShortOfMemory(*err)) return nullptr;
     if (job) {
       static_cast<_DIB_DECODER*>(job.get())->SetLayout(0, bits_offset);
       embedded_ = std::move(job);
@@ -610,7 +610,7 @@ Ref<_Image> _EMF_BASE_DECODER::DecodePattern(std::span<const uint8_t> dib, int* 
     do job->DoProgress(err);
     while (*err == ERR_CONTINUE);
   }
-  if (*err == ERR_NO_IMAGE_MEMORY || *err == ERR_NO_MEMORY) return nullptr;
+  if (ShortOfMemory(*err)) return nullptr;
   *err = ERR_OK;
   return job && job->Image() && job->Image()->HasPixels() ? Ref<_Image>(job->Image()) : nullptr;
 }
