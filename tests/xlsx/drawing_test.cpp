@@ -327,6 +327,28 @@ TEST(XlsxDrawing, GroupsNestOnlySoDeep) {
   EXPECT_TRUE(drawings->At(1)->shape->IsGroup());
 }
 
+TEST(XlsxDrawing, ShapesAtTheEdgeOfTheCoordinateRangeStayInIt) {
+  // Offsets at either end of the range, whose extent or group origin would carry the edge past it.
+  const std::string anchor =
+      "<xdr:twoCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:to><xdr:col>2"
+      "</xdr:col><xdr:row>2</xdr:row></xdr:to>";
+  const std::string edge =
+      Shape("<a:off x=\"2147483647\" y=\"2147483647\"/><a:ext cx=\"914400\" cy=\"914400\"/>");
+  const std::string group =
+      "<xdr:grpSp><xdr:grpSpPr><a:xfrm><a:off x=\"-2147483648\" y=\"-2147483648\"/><a:ext cx=\"914400\" "
+      "cy=\"914400\"/><a:chOff x=\"2147483647\" y=\"2147483647\"/><a:chExt cx=\"914400\" cy=\"914400\"/>"
+      "</a:xfrm></xdr:grpSpPr>" +
+      Shape("<a:off x=\"-2147483648\" y=\"-2147483648\"/><a:ext cx=\"914400\" cy=\"914400\"/>") +
+      "</xdr:grpSp>";
+  testing::ReadXlsx read = ReadDrawing(anchor + edge + "<xdr:clientData/></xdr:twoCellAnchor>" + anchor +
+                                       group + "<xdr:clientData/></xdr:twoCellAnchor>");
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 2);
+  EXPECT_TRUE(drawings->At(1)->shape->IsGroup());
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/containers/array.h"
+#include "base/numbers/saturate.h"
 #include "framework/wrap/wrap_rects.h"
 #include "hwp/layout/lines.h"
 #include "hwp/layout/measure.h"
@@ -68,14 +69,14 @@ struct HwpObjectBox {
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place);
 
 /// How far an object standing in a line reaches above the line's baseline.
-inline int32_t HwpObjectAscent(int32_t height) { return height * 80 / 100; }
+inline int32_t HwpObjectAscent(int32_t height) { return static_cast<int32_t>(int64_t{height} * 80 / 100); }
 
 /// The left edge of an object `width` across that stands in a vertical `line` of width type
 /// `type` whose right edge is `right`: centred on the line (type 8), or from the characters' left
 /// edge (type 9), where layout gave it its width as ascent.
 inline int32_t HwpVerticalObjectX(const _HWP_PARA_LINE* line, int32_t right, int type, int32_t width) {
-  if (type == CHAR_WIDTH_HWP_VERT) return right - line->height / 2 - width / 2;
-  return right - line->baseline;
+  if (type == CHAR_WIDTH_HWP_VERT) return ClampToInt(int64_t{right} - line->height / 2 - width / 2);
+  return ClampToInt(int64_t{right} - line->baseline);
 }
 
 /// Whether an object stands in the line like a character.

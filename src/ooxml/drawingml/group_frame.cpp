@@ -1,5 +1,6 @@
 #include "ooxml/drawingml/group_frame.h"
 
+#include "base/numbers/saturate.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
@@ -28,8 +29,9 @@ Ref<_DRAW_ITEM> NewDmlShape(void* app, _VIEWER* viewer, int id, int* err) {
 }
 
 void PlaceShape(_DRAW_BASE* object, const _7_Trans_Hcy& t, int ox, int oy) {
-  object->SetFrame(t.x - ox, t.y - oy, t.cx, t.cy);
-  object->SetRectBound(t.x - ox, t.y - oy, t.x - ox + t.cx, t.y - oy + t.cy);
+  const int32_t x = ClampToInt(int64_t{t.x} - ox), y = ClampToInt(int64_t{t.y} - oy);
+  object->SetFrame(x, y, t.cx, t.cy);
+  object->SetRectBound(x, y, ClampToInt(int64_t{x} + t.cx), ClampToInt(int64_t{y} + t.cy));
   _MS_TRANSFORM_STYLE* transform = object->TransformStyle();
   if (!transform) return;
   transform->SetFlipH(t.flip_h);

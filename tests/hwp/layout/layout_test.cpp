@@ -1087,6 +1087,26 @@ TEST(HwpVerticalLayout, ObjectsInVerticalSectionsStandInTheirLine) {
   }
 }
 
+// An object standing in its line with a size at the edge of the range, in text of either
+// direction, is laid out and drawn without its ascent or place passing the range.
+TEST(HwpVerticalLayout, OutsizedObjectsInTheirLineStayInRange) {
+  for (const uint32_t direction : {0u, 1u, 2u}) {
+    for (const uint32_t size : {0x7FFFFFFFu, 0x80000000u}) {
+      SCOPED_TRACE(std::to_string(direction) + " " + std::to_string(size));
+      HwpFields object;
+      object.U32(1).U32(0).U32(0).U32(size).U32(size).Zeros(16);
+      HwpParaBuilder para = P(u"a");
+      WithSection(para, direction << 16)
+          .Control("gso ", object.bytes,
+                   Join({HwpRecord(76, 2, RectComponent(300 * 12, 0, 0x0000FF)),
+                         HwpRecord(79, 3, RectCorners(300 * 12))}));
+      Laid laid(Info(1 << 2), para.Build());
+      EXPECT_GE(laid.Pages(), 1);
+      laid.Inked();
+    }
+  }
+}
+
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background in
 // vertical text too: down the run, across its whole line at the box's right edge.
 TEST(HwpVerticalLayout, CharacterBackgroundsFillTheirRuns) {

@@ -141,6 +141,26 @@ TEST(PptxTable, PartsWithoutAColourElementKeepTheWholeTablesColour) {
   EXPECT_TRUE(RunStyle(TextShape(TableOf(read), 2))->style_bits & PPT_BOLD);
 }
 
+TEST(PptxTable, ThemeReferencesOutOfRangeChooseNoThemeStyle) {
+  for (const char* idx : {"-2147483648", "0", "1", "2147483647"}) {
+    SCOPED_TRACE(idx);
+    const std::string ref =
+        "<a:fillRef idx=\"" + std::string(idx) + "\"><a:schemeClr val=\"accent1\"/></a:fillRef>";
+    DeckParts deck;
+    deck.more["ppt/tableStyles.xml"] =
+        "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:tblStyle styleId=\"{4}\"><a:wholeTbl><a:tcStyle><a:tcBdr><a:left><a:lnRef idx=\"" +
+        std::string(idx) + "\"><a:schemeClr val=\"accent2\"/></a:lnRef></a:left></a:tcBdr>" + ref +
+        "</a:tcStyle></a:wholeTbl></a:tblStyle></a:tblStyleLst>";
+    deck.slides = {
+        SlideOf(Frame("<a:tblPr><a:tableStyleId>{4}</a:tableStyleId></a:tblPr>", 1, {{Cell("a")}}))};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    ASSERT_TRUE(TableOf(read));
+    EXPECT_EQ(TableOf(read)->ChildCount(), 1);
+  }
+}
+
 TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =

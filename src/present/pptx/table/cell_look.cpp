@@ -77,7 +77,9 @@ void _P_CellLook_Hcy::Close() {
 }
 
 Ref<_XML_Prog_Hcy> _P_CellLook_Hcy::BeginColour(_XML_Element_Tag* tag, int* err) {
-  ref_index_ = _XML_Value::ToInt(AttrOf(tag, "idx"), 0) - 1;
+  // Theme styles count from 1; an index of 0 or below picks none.
+  const int idx = _XML_Value::ToInt(AttrOf(tag, "idx"), 0);
+  ref_index_ = idx > 0 ? idx - 1 : -1;
   if (!colour_) colour_ = _7_Color_Hcy::New(app(), viewer_, err);
   if (*err) return nullptr;
   colour_->Begin();
