@@ -671,6 +671,22 @@ TEST(XlsxReader, FontSwitchesBorderSidesAndFormatDetails) {
   EXPECT_EQ(book->NumFormat(170)->Code().size(), 3u);  // "0.0" stays
 }
 
+TEST(XlsxReader, ADifferentialFormatAfterTheLargestFormatIdTakesNoNumber) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<numFmts><numFmt numFmtId=\"2147483647\" formatCode=\"0.0\"/></numFmts>"
+      "<cellXfs><xf/></cellXfs><dxfs><dxf><numFmt formatCode=\"0.000\"/></dxf></dxfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _X_XF_STYLE* dxf = read.Book()->FindDXF(0);
+  ASSERT_TRUE(dxf);
+  EXPECT_EQ(dxf->format_id, -1);
+  EXPECT_EQ(read.Book()->NumFormat(2147483647)->Code().size(), 3u);
+}
+
 }  // namespace
 }  // namespace zq
 

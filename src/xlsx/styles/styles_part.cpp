@@ -1,6 +1,7 @@
 #include "xlsx/styles/styles_part.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ooxml/drawingml/fills.h"
 #include "ooxml/values/sheet_value.h"
@@ -413,8 +414,12 @@ void XlsxStylesPart::ReadDxfNumFormat(const _XML_Element_Tag* tag, int* err) {
   if (!tag->HasAttr("formatCode")) return;
   Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
   if (*err || !code) return;
-  // Without an id of its own the format is numbered after the highest one of the part.
-  if (!numbered) id = highest_format_ + 1;
+  // Without an id of its own the format is numbered after the highest one of the part; when that is
+  // the largest id there is, no number is left for it and the format keeps the cell's.
+  if (!numbered) {
+    if (highest_format_ == std::numeric_limits<int32_t>::max()) return;
+    id = highest_format_ + 1;
+  }
   AddNumFormat(id, code->Text(), err);
   if (!*err) dxf_->format_id = id;
 }
