@@ -269,8 +269,9 @@ class HwpPageNode final : public _DRAW_Hcy {
           const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
           const HwpObjectPlacement& place = item->object->place;
           if (HwpIsInline(place)) {
-            DrawListObject(dc, item, x + item->x,
-                           y + line->y + line->baseline - HwpObjectAscent(item->height), err);
+            DrawListObject(dc, item, ClampToInt(int64_t{x} + item->x),
+                           ClampToInt(int64_t{y} + line->y + line->baseline - HwpObjectAscent(item->height)),
+                           err);
           } else {
             // A box has no page of its own: an object behind or before its text stands at its
             // offsets from the box's left and from its paragraph's top.

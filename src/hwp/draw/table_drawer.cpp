@@ -89,9 +89,9 @@ void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
         const auto* inner = static_cast<const _HWP_TABLE*>(item->object);
         if (const _HWP_TABLE_LAYOUT* nested = _HWP_TABLE_LAYOUT::Of(inner))
-          HwpDrawTable(dc, lines, info, inner, *nested, x + item->x,
-                       p.Y(line_top) + line->baseline - HwpObjectAscent(item->height), 0, nested->height,
-                       page_number, depth + 1, err);
+          HwpDrawTable(dc, lines, info, inner, *nested, ClampToInt(int64_t{x} + item->x),
+                       ClampToInt(int64_t{p.Y(line_top)} + line->baseline - HwpObjectAscent(item->height)), 0,
+                       nested->height, page_number, depth + 1, err);
       }
     }
     y += laid->height;

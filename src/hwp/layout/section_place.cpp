@@ -307,10 +307,11 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
     if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph
-    int32_t ox = x + item->x, oy = y + line->baseline - HwpObjectAscent(item->height);
+    int32_t ox = ClampToInt(int64_t{x} + item->x),
+            oy = ClampToInt(int64_t{y} + line->baseline - HwpObjectAscent(item->height));
     if (vertical_ && !in_cell) {  // upright in the line, its width across it
       ox = HwpVerticalObjectX(line, PageX(y), ctx_.width_type, item->height);
-      oy = x + item->x + static_cast<int32_t>(item->extra);
+      oy = ClampToInt(int64_t{x} + item->x + int64_t{static_cast<int32_t>(item->extra)});
     }
     if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
     // A caption of an object in the line shares its room: above it, or below it.
@@ -398,12 +399,12 @@ void _HWP_SEC_ALIGN_Hcy::PlaceVerticalCellObjects(const HwpCellBox& cell, int32_
         if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
         // Across the line an object takes its width (the item's height), along it its height.
-        int32_t ox = 0, oy = cell_top + item->x;
+        int32_t ox = 0, oy = ClampToInt(int64_t{cell_top} + item->x);
         if (block) {
-          ox = line_right - item->y - item->height;
+          ox = ClampToInt(int64_t{line_right} - item->y - item->height);
         } else if (HwpIsInline(item->object->place)) {
           ox = HwpVerticalObjectX(line, line_right, cell.width_type, item->height);
-          oy += static_cast<int32_t>(item->extra);
+          oy = ClampToInt(int64_t{oy} + static_cast<int32_t>(item->extra));
         } else {
           continue;
         }
