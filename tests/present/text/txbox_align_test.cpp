@@ -55,8 +55,7 @@ TEST(TxboxAlign, TextFarPastAnySlideIsNeitherLaidOutNorMeasured) {
 // paragraph keeps its lines and every character its width.
 TEST(TxboxAlign, TextOverflowingItsBoxPastTheLargestSlideIsLaidOutInFull) {
   TextBox t;
-  std::vector<Para> paras;
-  for (int i = 0; i < 250; ++i) paras.emplace_back(u"overflow " + std::u16string(20, u'o'));
+  const std::vector<Para> paras(250, Para(u"overflow oooooooooooooooooooo"));
   t.Build(paras);
   ASSERT_EQ(t.Align(100000, 2000), 0);
   EXPECT_GT(t.box->text_height, 56 * 600);
