@@ -21,6 +21,27 @@ namespace {
 /// Units drawn in one call; longer items are drawn in pieces.
 constexpr int kChunk = 128;
 
+/// The units of a ruby item's main text (part 0) or its ruby (part 1), at most kChunk of them;
+/// -1 when that part has no text.
+int DutmalUnits(const _HWP_SPCH_DUTMAL* control, int part, uint16_t* units) {
+  const _STRING* text = part == 0 ? control->text.get() : control->ruby.get();
+  if (!text) return -1;
+  const int n = std::min(text->Length(), kChunk);
+  for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+  return n;
+}
+
+/// The characters a composed item lays over one another: its frame, else its text.
+int ComposeUnits(const _HWP_P_L_ITEM_COMPOSE* item, uint16_t* units) {
+  int n = 0;
+  if (item->frame) {
+    units[n++] = item->frame;
+  } else if (const _STRING* text = item->control->text.get()) {
+    for (; n < text->Length() && n < kChunk; ++n) units[n] = static_cast<uint16_t>(text->GetAt(n));
+  }
+  return n;
+}
+
 /// What a text unit is drawn as: controls and the paragraph end are not drawn.
 uint16_t Drawn(uint16_t ch) {
   const uint16_t shown = HwpVisibleChar(ch);
@@ -205,12 +226,9 @@ void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_
   const int ratio = control->RubyPercent();
   uint16_t units[kChunk];
   // Main text on the baseline, ruby text centred over (or under) it.
-  const _STRING* texts[2] = {control->text.get(), control->ruby.get()};
   for (int k = 0; k < 2 && !*err; ++k) {
-    const _STRING* text = texts[k];
-    if (!text) continue;
-    const int n = std::min(text->Length(), kChunk);
-    for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+    const int n = DutmalUnits(control, k, units);
+    if (n < 0) continue;
     const int percent = k == 0 ? 100 : ratio;
     const float w = Width(dc, units, n, shape, percent, err);
     if (*err) return;
@@ -227,12 +245,7 @@ void HwpLineDrawer::DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int3
                                 int* err) {
   const int32_t shape = item->control->CharShape();
   uint16_t units[kChunk];
-  int n = 0;
-  if (item->frame) {
-    units[n++] = item->frame;
-  } else if (const _STRING* text = item->control->text.get()) {
-    for (; n < text->Length() && n < kChunk; ++n) units[n] = static_cast<uint16_t>(text->GetAt(n));
-  }
+  const int n = ComposeUnits(item, units);
   // Every character centred on the same place.
   for (int i = 0; i < n && !*err; ++i) {
     const float w = Width(dc, units + i, 1, shape, 100, err);
@@ -360,12 +373,9 @@ void HwpLineDrawer::DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item
   // Main text in the line's column, ruby text beside it, both centred down the item: ruby over
   // the text stands on its right, as far across as it stands above horizontal text; ruby under it
   // on its left.
-  const _STRING* texts[2] = {control->text.get(), control->ruby.get()};
   for (int k = 0; k < 2 && !*err; ++k) {
-    const _STRING* text = texts[k];
-    if (!text) continue;
-    const int n = std::min(text->Length(), kChunk);
-    for (int i = 0; i < n; ++i) units[i] = static_cast<uint16_t>(text->GetAt(i));
+    const int n = DutmalUnits(control, k, units);
+    if (n < 0) continue;
     const int percent = k == 0 ? 100 : ratio;
     const float h = VerticalAdvance(dc, units, n, shape, percent, type, err);
     if (*err) return;
@@ -382,12 +392,7 @@ void HwpLineDrawer::DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* it
                                         int32_t top, int type, int* err) {
   const int32_t shape = item->control->CharShape();
   uint16_t units[kChunk];
-  int n = 0;
-  if (item->frame) {
-    units[n++] = item->frame;
-  } else if (const _STRING* text = item->control->text.get()) {
-    for (; n < text->Length() && n < kChunk; ++n) units[n] = static_cast<uint16_t>(text->GetAt(n));
-  }
+  const int n = ComposeUnits(item, units);
   // Every character centred on the same place down the item.
   const float middle = static_cast<float>(top + item->x) + static_cast<float>(item->width) / 2;
   for (int i = 0; i < n && !*err; ++i) {
