@@ -98,7 +98,7 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
     } else if (it->Type() == kLineItemTab) {
       DrawLeader(dc, static_cast<const _HWP_P_L_ITEM_TAB*>(it), x, baseline, err);
     } else if (it->Type() == kLineItemDutmal) {
-      DrawDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), x, baseline, err);
+      DrawDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), baseline, x, 0, false, err);
     } else if (it->Type() == kLineItemCompose) {
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
@@ -218,26 +218,30 @@ float HwpLineDrawer::Width(_DC* dc, const uint16_t* units, int count, int32_t sh
   return w;
 }
 
-void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t x, int32_t baseline,
-                               int* err) {
+void HwpLineDrawer::DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t line, int32_t start,
+                               int type, bool vertical, int* err) {
   const _HWP_SPCH_DUTMAL* control = item->control;
   const int32_t shape = control->CharShape();
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
   const int ratio = control->RubyPercent();
   uint16_t units[kChunk];
-  // Main text on the baseline, ruby text centred over (or under) it.
+  // Main text on the line, ruby text beside it, both centred along the item. Ruby over the text
+  // stands 91 % of the main text's size above it (on its right down a vertical line); ruby under it
+  // 98 % of its own size below (on its left).
   for (int k = 0; k < 2 && !*err; ++k) {
     const int n = DutmalUnits(control, k, units);
     if (n < 0) continue;
     const int percent = k == 0 ? 100 : ratio;
-    const float w = Width(dc, units, n, shape, percent, err);
+    const float extent = vertical ? VerticalAdvance(dc, units, n, shape, percent, type, err)
+                                  : Width(dc, units, n, shape, percent, err);
     if (*err) return;
-    const float left = static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2;
-    int32_t y = baseline;
-    // Ruby text sits on a baseline 91 % of the main text's height above, or 98 % of its own below.
-    if (k == 1)
-      y = control->position == 0 ? baseline - m.size * 91 / 100 : baseline + m.size * ratio * 98 / 10000;
-    DrawUnits(dc, units, n, left, y, shape, err, percent);
+    const float from = static_cast<float>(start + item->x) + (static_cast<float>(item->width) - extent) / 2;
+    int32_t below = 0;  // how far below the line, across it
+    if (k == 1) below = control->position == 0 ? -(m.size * 91 / 100) : m.size * ratio * 98 / 10000;
+    if (vertical)
+      DrawVerticalUnits(dc, units, n, line - below, from, shape, type, 0, err, percent);
+    else
+      DrawUnits(dc, units, n, from, line + below, shape, err, percent);
   }
 }
 
@@ -363,31 +367,6 @@ float HwpLineDrawer::VerticalAdvance(_DC* dc, const uint16_t* units, int count, 
   return advance;
 }
 
-void HwpLineDrawer::DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t column, int32_t top,
-                                       int type, int* err) {
-  const _HWP_SPCH_DUTMAL* control = item->control;
-  const int32_t shape = control->CharShape();
-  const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-  const int ratio = control->RubyPercent();
-  uint16_t units[kChunk];
-  // Main text in the line's column, ruby text beside it, both centred down the item: ruby over
-  // the text stands on its right, as far across as it stands above horizontal text; ruby under it
-  // on its left.
-  for (int k = 0; k < 2 && !*err; ++k) {
-    const int n = DutmalUnits(control, k, units);
-    if (n < 0) continue;
-    const int percent = k == 0 ? 100 : ratio;
-    const float h = VerticalAdvance(dc, units, n, shape, percent, type, err);
-    if (*err) return;
-    int32_t x = column;
-    if (k == 1)
-      x = control->position == 0 ? column + m.size * 91 / 100 : column - m.size * ratio * 98 / 10000;
-    DrawVerticalUnits(dc, units, n, x,
-                      static_cast<float>(top + item->x) + (static_cast<float>(item->width) - h) / 2, shape,
-                      type, 0, err, percent);
-  }
-}
-
 void HwpLineDrawer::DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t column,
                                         int32_t top, int type, int* err) {
   const int32_t shape = item->control->CharShape();
@@ -501,7 +480,7 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
       leader.colour = cs ? cs->text_colour : 0;
       HwpDrawLine(dc, x, top + it->x, x, top + it->x + it->width, leader, err);
     } else if (kind == kLineItemDutmal) {
-      DrawVerticalDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), column, top, type, err);
+      DrawDutmal(dc, static_cast<const _HWP_P_L_ITEM_DUTMAL*>(it), column, top, type, true, err);
     } else if (kind == kLineItemCompose) {
       DrawVerticalCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), column, top, type, err);
     } else if (kind == kLineItemAutoNumber) {

@@ -61,8 +61,6 @@ class HwpLineDrawer {
   /// How far `units` in `shape` at `percent` of its size reach down a vertical line of `type`.
   float VerticalAdvance(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int type,
                         int* err);
-  void DrawVerticalDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t column, int32_t top, int type,
-                          int* err);
   void DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t column, int32_t top, int type,
                            int* err);
   void DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM_STR* item,
@@ -77,7 +75,10 @@ class HwpLineDrawer {
   void DrawNumber(_DC* dc, const _HWP_P_L_ITEM_AUTO_NUMBER* item, int32_t x, int32_t baseline,
                   int page_number, int* err);
   void DrawLeader(_DC* dc, const _HWP_P_L_ITEM_TAB* item, int32_t x, int32_t baseline, int* err);
-  void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t x, int32_t baseline, int* err);
+  /// A ruby item: `line` is the baseline (the column of a vertical line of `type`), `start` where
+  /// the line begins along its length.
+  void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t line, int32_t start, int type,
+                  bool vertical, int* err);
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
   /// The advance of `units` in `shape` at `percent` of its size.
   float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
