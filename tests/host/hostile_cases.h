@@ -455,6 +455,23 @@ inline Bytes XlsClaimedCounts() {
   return book.Build();
 }
 
+inline Bytes XlsTinyRows() {
+  // Rows of one point and columns of one character, printed at 10 % with gridlines: a row
+  // counts nothing at the page's scale, so a page would take every row of the sheet and each of
+  // its 256 columns.
+  BiffBuilder book;
+  const int sheet = book.AddSheet(u"Data");
+  book.Record(sheet, 0x002B, BiffBody().U16(1));
+  book.Record(sheet, 0x0225, BiffBody().U16(0).U16(20));
+  book.Record(sheet, 0x007D, BiffBody().U16(0).U16(255).U16(256).U16(15).U16(0).U16(0));
+  book.Record(
+      sheet, 0x00A1,
+      BiffBody().U16(9).U16(10).U16(1).U16(1).U16(1).U16(0).U16(600).U16(600).F64(0.5).F64(0.5).U16(1));
+  book.Number(sheet, 0, 255, 1);
+  book.Number(sheet, 65535, 255, 2);
+  return book.Build();
+}
+
 inline Bytes XlsClaimedMerges() {
   // A merged-cell record that claims 65,535 ranges and holds one.
   BiffBuilder book;
@@ -707,6 +724,7 @@ inline const Case kCases[] = {
     // Columns as wide as can be push the numbers off page 1.
     {"xls claims the whole sheet and 2^31 strings", &XlsClaimedCounts, Shows::kNothing},
     // The record is short: status 256.
+    {"xls 65,536 rows of one point at 10 %", &XlsTinyRows},
     {"xls merged cells claim 65,535 ranges", &XlsClaimedMerges, Shows::kNothing},
     // Columns as wide as can be push the numbers off page 1.
     {"xlsx cells at the last row and column", &XlsxLastCells, Shows::kNothing},

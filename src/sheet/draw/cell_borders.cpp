@@ -28,8 +28,8 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   const CellBoxes b = Boxes(row, col, x, y, w, h);
   // The box whose outline is stroked, and the cells whose formats give each side.
   int bx = x, by = y, bw = w, bh = h;
-  _X_XF_STYLE* side_xf[4];
-  for (_X_XF_STYLE*& s : side_xf) s = XfOf(row, col);
+  _X_XF_STYLE* const own = XfOf(row, col);
+  _X_XF_STYLE* side_xf[4] = {own, own, own, own};
   if (b.kind == MergeInfo::kOwner || b.kind == MergeInfo::kRef) {
     bx = b.ax, by = b.ay, bw = b.aw, bh = b.ah;
     if (b.kind == MergeInfo::kRef) {

@@ -32,6 +32,7 @@ void _XLS_DRAW_Hcy::Construct(_VIEWER* viewer, const SheetDrawArea& area, int* e
   captured_.SetApp(app());
   text_units_.SetApp(app());
   part_runs_.SetApp(app());
+  col_widths_.SetApp(app());
 }
 
 _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
@@ -66,6 +67,8 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
         return DrawChartSheet(err);
       }
       if (!area_.page_view) DrawBackground(dc, err);
+      if (*err) break;
+      MeasureColumns(err);
       if (*err) break;
       row_ = area_.first_row;
       y_ = area_.y;

@@ -95,6 +95,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
 
   /// A chart sheet shows its chart instead of cells.
   _DRAW_Hcy* DrawChartSheet(int* err);
+  /// Takes the widths of the page's columns, which every row draws with.
+  void MeasureColumns(int* err);
   void DrawRow(_DC* dc, int row, int* counter, int* err);
   /// Registers the hit area of a cell's hyperlink: its whole range as far as the page shows it.
   void AddCellLink(int row, int col, int* err);
@@ -171,6 +173,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   bool no_fonts_ = false;
   Array<uint16_t> text_units_;  // a header section's text without its picture
   Array<TextRun> part_runs_;    // the runs of the part of a long text that is drawn
+  Array<int32_t> col_widths_;   // the widths of the page's columns, first to last
+  int64_t cells_width_ = 0;     // their sum
   // The header and footer pictures being handed out, one for each picture code.
   const _XLS_HF_DRAW_ARRAY* hf_pictures_ = nullptr;
   int hf_next_ = 0;

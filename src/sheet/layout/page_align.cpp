@@ -142,6 +142,7 @@ void _XLS_PAGE_ALIGN_Hcy::SheetAlignBegin(int* err) {
   FindUsedRange();
   fit_w_ = fit_h_ = 0;
   FitScale(err);
+  LimitBandRows();
   SkipEmptyLead();
 }
 
@@ -172,6 +173,7 @@ void _XLS_PAGE_ALIGN_Hcy::EarlyPages(_Xls_Sheet* sheet, int* err) {
   FindUsedRange();
   row_end_ = std::min(row_end_, read_end);
   fit_w_ = fit_h_ = 0;
+  LimitBandRows();
   SkipEmptyLead();
   sheet_first_page_ = next_page_ = 1;
   CreatePages(true, err);
@@ -341,12 +343,23 @@ int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target,
   return std::max<int64_t>(result, 0);
 }
 
+void _XLS_PAGE_ALIGN_Hcy::LimitBandRows() {
+  int widest = 1;
+  for (int c = first_col_; c < col_end_;) {
+    const int end = CalcColEnd(c);
+    widest = std::max(widest, end - c + 1);
+    c = end + 1;
+  }
+  max_band_rows_ = std::max(1, kMaxPageCells / widest);
+}
+
 int _XLS_PAGE_ALIGN_Hcy::CalcRowEnd(int first) const {
   const int64_t limit = (fit_h_ ? fit_h_ : printable_h_) + kRowTolerance;
   int64_t total = HeadingHeight(scale_);
   for (int r = first; r < row_end_; ++r) {
     total += sheet_->RowPixel(r, scale_);
     if (total > limit && r > first) return r - 1;
+    if (r - first + 1 >= max_band_rows_) return r;
   }
   return std::max(first, row_end_ - 1);
 }

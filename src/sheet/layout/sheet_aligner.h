@@ -79,6 +79,10 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   static constexpr int kWholeRow = 256;
   /// Pages laid out from the rows read so far while the first printed sheet still loads.
   static constexpr int kMaxEarlyPages = 4;
+  /// Cells one page may hold: a band ends early rather than hold more rows than this allows
+  /// over the widest column group. No real page comes near it, but rows too low to count at a
+  /// small scale would otherwise put every row of the sheet on one page, most of them off it.
+  static constexpr int kMaxPageCells = 1 << 16;
 
   static Owned<_XLS_PAGE_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int sheet, int* err) {
     return Make<_XLS_PAGE_ALIGN_Hcy>(app, err, viewer, sheet);
@@ -104,6 +108,8 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   void CreatePages(bool early, int* err);
   /// The page is laid out: a page in the place of an early one replaces it.
   void PlacePage(Owned<_XLS_PAGE> page, int* err);
+  /// Bounds the rows of a band by the widest column group of the range.
+  void LimitBandRows();
   int CalcRowEnd(int first) const;
   int CalcColEnd(int first) const;
   int SeekColEnd(int first_row, int last_row, int first_col, int last_col) const;
@@ -129,6 +135,7 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   int scale_ = 10000;
   int first_row_ = 0, first_col_ = 0, col_end_ = 0;  // row_end_ is the base's
   int64_t fit_w_ = 0, fit_h_ = 0;
+  int max_band_rows_ = kMaxPageCells;
   bool print_area_ = false;
   bool laid_out_ = false;  // some sheet set the paper and margins
   int early_pages_ = 0;    // pages 1..n stand for the loading first sheet

@@ -75,6 +75,10 @@ _XLS_ROW* _Xls_Sheet::FindRow(int row) const {
       return rows_[i].get();
     }
   }
+  // Nor is there one between the last row found and its successor.
+  if (last_row_ >= 0 && last_row_ < n && rows_[last_row_]->row < row &&
+      (last_row_ + 1 == n || rows_[last_row_ + 1]->row > row))
+    return nullptr;
   const int i = RowLowerBound(row);
   if (i < n && rows_[i]->row == row) {
     last_row_ = i;

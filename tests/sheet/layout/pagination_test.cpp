@@ -423,6 +423,43 @@ TEST(SheetPagination, ARowTallerThanThePageStaysAloneAndLowersTheShrink) {
   EXPECT_GT(b.Print(1)->y_origin, b.Print(1)->top_margin);
 }
 
+// Rows too low to count at a small scale (a point each at 10 %) still end their band once the
+// page holds as many cells as a page may: no page takes the whole sheet, and every row of the
+// used range lands on exactly one page.
+TEST(SheetPagination, RowsTooLowToCountStillEndTheirBand) {
+  for (bool over_then_down : {true, false}) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    PageInfo info;
+    info.no_printer_data = 0;
+    info.scale = 10;
+    info.left_to_right = over_then_down;
+    s->SetPageInfo(info);
+    s->SetDefaultRowHeight(0, 20);
+    s->SetDefaultColWidth(256);
+    b.Number(s, 0, 255, 1);
+    b.Number(s, 65535, 255, 2);
+    ASSERT_EQ(b.Layout(1), 0);
+    ASSERT_GE(b.Pages(), 2);
+    int next_row = 0;
+    for (int n = 1; n <= b.Pages(); ++n) {
+      _XLS_PAGE_PRINT* p = b.Print(n);
+      const int64_t cells = int64_t{p->last_row - p->first_row + 1} * (p->last_col - p->first_col + 1);
+      EXPECT_LE(cells, _XLS_PAGE_ALIGN_Hcy::kMaxPageCells) << n;
+      EXPECT_EQ(p->first_col, 0);
+      EXPECT_EQ(p->last_col, 255);
+      // The bands between hold nothing: they print only when pages go over, then down.
+      if (over_then_down) {
+        EXPECT_EQ(p->first_row, next_row) << n;
+      }
+      EXPECT_GE(p->first_row, next_row) << n;
+      next_row = p->last_row + 1;
+    }
+    EXPECT_EQ(b.Print(1)->first_row, 0);
+    EXPECT_EQ(next_row, 65536);
+  }
+}
+
 }  // namespace
 }  // namespace zq
 
