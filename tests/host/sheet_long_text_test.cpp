@@ -68,6 +68,12 @@ Bytes XlsxLongText() {
   return Zip(parts);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kSlowdown = 5;
+#else
+constexpr double kSlowdown = 1;
+#endif
+
 TEST(SheetLongText, PagesCostWhatTheyShow) {
   const struct {
     const char* what;
@@ -89,9 +95,11 @@ TEST(SheetLongText, PagesCostWhatTheyShow) {
     const Picture two = doc.Draw(2, 100);
     EXPECT_EQ(two.status, 0);
     const double second = std::chrono::duration<double>(Clock::now() - later).count();
-    // Generous bounds for slow and sanitized builds; an unbounded measure takes seconds.
-    EXPECT_LT(first, 2.0) << "to the first page";
-    EXPECT_LT(second, 1.0) << "a further page";
+    // Generous bounds, five times wider under a sanitizer (on a busy machine the address
+    // sanitizer build takes up to 2.1 s to the first page); an unbounded measure takes seconds
+    // even in a plain build.
+    EXPECT_LT(first, 2.0 * kSlowdown) << "to the first page";
+    EXPECT_LT(second, 1.0 * kSlowdown) << "a further page";
     std::printf("%s: first page %.3f s, second %.3f s\n", kind.what, first, second);
   }
 }
