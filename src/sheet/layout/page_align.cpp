@@ -343,11 +343,15 @@ int64_t _XLS_PAGE_ALIGN_Hcy::QuerySize(bool columns, int pages, int64_t* target,
   return std::max<int64_t>(result, 0);
 }
 
+// Hidden rows and columns draw nothing: only the shown ones count toward a page's cells, so
+// that a filtered list keeps its pages.
 void _XLS_PAGE_ALIGN_Hcy::LimitBandRows() {
   int widest = 1;
   for (int c = first_col_; c < col_end_;) {
     const int end = CalcColEnd(c);
-    widest = std::max(widest, end - c + 1);
+    int shown = 0;
+    for (int i = c; i <= end; ++i) shown += sheet_->ColUnits(i) > 0;
+    widest = std::max(widest, shown);
     c = end + 1;
   }
   max_band_rows_ = std::max(1, kMaxPageCells / widest);
@@ -356,10 +360,12 @@ void _XLS_PAGE_ALIGN_Hcy::LimitBandRows() {
 int _XLS_PAGE_ALIGN_Hcy::CalcRowEnd(int first) const {
   const int64_t limit = (fit_h_ ? fit_h_ : printable_h_) + kRowTolerance;
   int64_t total = HeadingHeight(scale_);
+  int shown = 0;
   for (int r = first; r < row_end_; ++r) {
-    total += sheet_->RowPixel(r, scale_);
+    const int twips = sheet_->RowTwips(r);
+    total += _X_Func::RowPixeltoViewerPixel(viewer_, twips, scale_);
     if (total > limit && r > first) return r - 1;
-    if (r - first + 1 >= max_band_rows_) return r;
+    if (twips > 0 && ++shown >= max_band_rows_) return r;
   }
   return std::max(first, row_end_ - 1);
 }

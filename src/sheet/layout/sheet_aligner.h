@@ -79,10 +79,11 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   static constexpr int kWholeRow = 256;
   /// Pages laid out from the rows read so far while the first printed sheet still loads.
   static constexpr int kMaxEarlyPages = 4;
-  /// Cells one page may hold: a band ends early rather than hold more rows than this allows
-  /// over the widest column group. No real page comes near it, but rows too low to count at a
-  /// small scale would otherwise put every row of the sheet on one page, most of them off it.
-  static constexpr int kMaxPageCells = 1 << 16;
+  /// Shown cells one page may hold: a band ends early rather than hold more shown rows than
+  /// this allows over the widest column group. A full A3 page of default cells at 10 % holds
+  /// about 130,000, but rows too low to count at a small scale would otherwise put every row of
+  /// the sheet on one page, most of them off it.
+  static constexpr int kMaxPageCells = 1 << 18;
 
   static Owned<_XLS_PAGE_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int sheet, int* err) {
     return Make<_XLS_PAGE_ALIGN_Hcy>(app, err, viewer, sheet);
@@ -108,7 +109,7 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   void CreatePages(bool early, int* err);
   /// The page is laid out: a page in the place of an early one replaces it.
   void PlacePage(Owned<_XLS_PAGE> page, int* err);
-  /// Bounds the rows of a band by the widest column group of the range.
+  /// Bounds the shown rows of a band by the widest column group of the range.
   void LimitBandRows();
   int CalcRowEnd(int first) const;
   int CalcColEnd(int first) const;

@@ -468,6 +468,40 @@ namespace {
 
 // "1 wide by 1000 tall" is scaled by its width alone, and its pages are cut at the paper as
 // with any height; a fit height that chooses the scale still cuts the sheet into that many.
+// The bound on a page's cells is for rows that count nothing, not for real pages: a full A3
+// page at 10 % ends at its foot, and the rows a filter hides fill no band.
+TEST(SheetPagination, RealPagesEndAtTheirFootNotAtTheCellBound) {
+  struct Case {
+    int scale, rows, cols, shown_every;
+  } cases[] = {{10, 3000, 300, 1}, {100, 20000, 12, 500}};
+  for (const Case& c : cases) {
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    PageInfo info;
+    info.no_printer_data = 0;
+    info.scale = c.scale;
+    info.paper = 8;  // A3
+    s->SetPageInfo(info);
+    b.Number(s, 0, c.cols - 1, 1);
+    for (int r = 0; r < c.rows; ++r) {
+      if (r % c.shown_every == 0)
+        b.Number(s, r, 0, r);
+      else
+        s->GetRow(r, &b.err)->hidden = 1;
+    }
+    ASSERT_EQ(b.Layout(1), 0);
+    _XLS_PAGE_PRINT* p = b.Print(1);
+    ASSERT_EQ(p->first_row, 0);
+    if (c.shown_every > 1) {
+      EXPECT_EQ(b.Pages(), 1);  // the 40 rows shown fit one page
+      EXPECT_EQ(p->last_row, c.rows - c.shown_every);
+    } else {
+      EXPECT_GT(s->RowHeight(0, p->last_row + 1, p->scale),
+                p->printable_height + _XLS_PAGE_ALIGN_Hcy::kRowTolerance);
+    }
+  }
+}
+
 TEST(SheetPagination, AFitCountIsAMostNotAnExactNumberOfPages) {
   auto layout = [](int fit_height) {
     SheetBook b;
