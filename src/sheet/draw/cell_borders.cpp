@@ -9,18 +9,19 @@ namespace zq {
 using sheet_draw::Clamp;
 using sheet_draw::kZoom;
 
-bool _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int x, int y, bool leading, int* err) {
-  if (!area_.grid) {
-    dc->SetNullPalette();
-    return false;
-  }
-  if (area_.page_view) {
-    // Printed gridlines: the page's first column and row also get their leading lines.
-    SetBorderPalette(dc, BORDER_HAIR, kPrintGridColour, 1, err);
-    return !leading || (!area_.headings && (x == area_.x || y == area_.y));
-  }
-  SetBorderPalette(dc, BORDER_THIN, kGridColour, 1, err);
+bool _XLS_DRAW_Hcy::GridSide(int x, int y, bool leading) const {
+  if (!area_.grid) return false;
+  // Printed gridlines: the page's first column and row also get their leading lines.
+  if (area_.page_view) return !leading || (!area_.headings && (x == area_.x || y == area_.y));
   return !leading;
+}
+
+void _XLS_DRAW_Hcy::SetGridPen(_DC* dc, int* err) {
+  if (area_.page_view) {
+    SetBorderPalette(dc, BORDER_HAIR, kPrintGridColour, 1, err);
+  } else {
+    SetBorderPalette(dc, BORDER_THIN, kGridColour, 1, err);
+  }
 }
 
 void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int w, int h, int* err) {
@@ -63,6 +64,9 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
       automatic[side] = colour == -1 ? 0 : colour;
     }
   }
+  bool strokes = false;
+  for (int side = 0; side < 4; ++side) strokes = strokes || lines[side] || GridSide(x, y, side < 2);
+  if (!strokes) return;
   int widths[4];
   for (int side = 0; side < 4; ++side)
     widths[side] = lines[side] ? BorderWidth(viewer_, lines[side]->style, area_.page_view) : 0;
@@ -81,15 +85,19 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     const int right = Clamp(int64_t{bx} + bw), bottom = Clamp(int64_t{by} + bh);
     const int ends[4][4] = {
         {bx, by, bx, bottom}, {bx, by, right, by}, {right, by, right, bottom}, {bx, bottom, right, bottom}};
+    bool grid_pen = false;  // the pen is the grid's, for the sides without lines of their own
     for (int side = 0; side < 4 && !*err; ++side) {
-      bool stroke = true;
       if (lines[side]) {
         SetBorderPalette(dc, lines[side]->style, lines[side]->Color(book_->ColorTable(), automatic[side]),
                          widths[side], err);
-      } else {
-        stroke = SetGridPen(dc, x, y, side < 2, err);
+        grid_pen = false;
+      } else if (!GridSide(x, y, side < 2)) {
+        continue;
+      } else if (!grid_pen) {
+        SetGridPen(dc, err);
+        grid_pen = true;
       }
-      if (stroke && !*err) StrokeLine(dc, ends[side][0], ends[side][1], ends[side][2], ends[side][3], err);
+      if (!*err) StrokeLine(dc, ends[side][0], ends[side][1], ends[side][2], ends[side][3], err);
     }
   }
   dc->ReleaseClip(clip);

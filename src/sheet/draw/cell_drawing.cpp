@@ -160,6 +160,10 @@ void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int
     }
   }
   const CellBoxes b = Boxes(row, col, x, y, w, h);
+  // A cell of no area, without a record, a note or a format that paints draws nothing.
+  if (b.kind == MergeInfo::kNone && !cell && !Paints(XfOf(row, col)) && !area_.sheet->TableAt(row, col) &&
+      !area_.sheet->NoteAt(row, col))
+    return;
   const int clip = dc->InsertClip(x, y, w, h, err);
   if (*err) return;
   DrawShade(dc, b, err);
@@ -167,6 +171,10 @@ void _XLS_DRAW_Hcy::DrawCell(_DC* dc, int row, int col, int x, int y, int w, int
   if (!*err) DrawDiagonals(dc, b, err);
   if (!*err) DrawMarks(dc, b, row, col, err);
   dc->ReleaseClip(clip);
+}
+
+bool _XLS_DRAW_Hcy::Paints(const _X_XF_STYLE* xf) const {
+  return xf && ((xf->fill && !xf->fill->IsNull(viewer_)) || (xf->borders && xf->borders->diagonal));
 }
 
 void _XLS_DRAW_Hcy::DrawShade(_DC* dc, const CellBoxes& b, int* err) {

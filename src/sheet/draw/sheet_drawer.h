@@ -98,6 +98,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   /// Takes the widths of the page's columns, which every row draws with.
   void MeasureColumns(int* err);
   void DrawRow(_DC* dc, int row, int* counter, int* err);
+  /// Whether a format paints its cell: a fill or a diagonal.
+  bool Paints(const _X_XF_STYLE* xf) const;
   /// Registers the hit area of a cell's hyperlink: its whole range as far as the page shows it.
   void AddCellLink(int row, int col, int* err);
   void DrawCell(_DC* dc, int row, int col, int x, int y, int w, int h, int* err);
@@ -140,8 +142,10 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   void DrawExtras(_DC* dc, int* err);
   void DrawHeadings(_DC* dc, int* err);
   void DrawFindFrame(_DC* dc, int* err);
-  /// The pen for a side without a line; false when the side is not stroked.
-  bool SetGridPen(_DC* dc, int x, int y, bool leading, int* err);
+  /// Whether a side without a line of its own shows a gridline (`leading`: the left or top).
+  bool GridSide(int x, int y, bool leading) const;
+  /// The pen of the gridlines.
+  void SetGridPen(_DC* dc, int* err);
 
   // Path helpers over the node's own path.
   void RectPath(int x, int y, int w, int h, int* err);

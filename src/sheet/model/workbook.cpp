@@ -58,13 +58,16 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   if (*err) return;
   // Border set 0 and fill 0 are the defaults that formats without their own share.
   Ref<_X_BORDER_STYLE> none = _X_BORDER_STYLE::New(a, BORDER_NONE, -1, err);
+  if (*err) return;
   Ref<_X_BORDERS_7> set = _X_BORDERS_7::New(a, err);
+  if (*err) return;
   Ref<_X_FILL_97> fill = _X_FILL_97::New(a, err);
   if (*err) return;
   none = InternBorderLine(std::move(none), err);
+  if (*err) return;
   for (int e = 0; e <= _X_BORDERS_7::kDiagonal; ++e) set->lines[e] = none;
   AddXBorder(std::move(set), err);
-  AddXFill(std::move(fill), err);
+  if (!*err) AddXFill(std::move(fill), err);
 }
 
 void _X_WORKBOOK::destruct() {
