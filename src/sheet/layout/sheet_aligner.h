@@ -80,10 +80,11 @@ class _XLS_PAGE_ALIGN_Hcy final : public _XLS_Aligner {
   /// Pages laid out from the rows read so far while the first printed sheet still loads.
   static constexpr int kMaxEarlyPages = 4;
   /// Shown cells one page may hold: a band ends early rather than hold more shown rows than
-  /// this allows over the widest column group. A full A3 page of default cells at 10 % holds
-  /// about 130,000, but rows too low to count at a small scale would otherwise put every row of
-  /// the sheet on one page, most of them off it.
-  static constexpr int kMaxPageCells = 1 << 18;
+  /// this allows over the widest column group. A full A4 page of default cells at 10 % holds
+  /// about 60,000 (a full A3 page at 10 %, twice that, takes two bands); rows too low to count
+  /// at a small scale would otherwise put every row of the sheet on one page, most of them off
+  /// it, and drawing a page costs in proportion to its cells.
+  static constexpr int kMaxPageCells = 1 << 16;
 
   static Owned<_XLS_PAGE_ALIGN_Hcy> New(void* app, _VIEWER* viewer, int sheet, int* err) {
     return Make<_XLS_PAGE_ALIGN_Hcy>(app, err, viewer, sheet);

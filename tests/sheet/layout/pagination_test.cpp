@@ -466,21 +466,19 @@ TEST(SheetPagination, RowsTooLowToCountStillEndTheirBand) {
 namespace zq {
 namespace {
 
-// "1 wide by 1000 tall" is scaled by its width alone, and its pages are cut at the paper as
-// with any height; a fit height that chooses the scale still cuts the sheet into that many.
-// The bound on a page's cells is for rows that count nothing, not for real pages: a full A3
+// The bound on a page's cells is for rows that count nothing, not for real pages: a full A4
 // page at 10 % ends at its foot, and the rows a filter hides fill no band.
 TEST(SheetPagination, RealPagesEndAtTheirFootNotAtTheCellBound) {
   struct Case {
     int scale, rows, cols, shown_every;
-  } cases[] = {{10, 3000, 300, 1}, {100, 20000, 12, 500}};
+  } cases[] = {{10, 3000, 300, 1}, {100, 20000, 8, 500}};
   for (const Case& c : cases) {
     SheetBook b;
     _Xls_Sheet* s = b.AddSheet();
     PageInfo info;
     info.no_printer_data = 0;
     info.scale = c.scale;
-    info.paper = 8;  // A3
+    info.paper = 9;  // A4
     s->SetPageInfo(info);
     b.Number(s, 0, c.cols - 1, 1);
     for (int r = 0; r < c.rows; ++r) {
@@ -502,6 +500,8 @@ TEST(SheetPagination, RealPagesEndAtTheirFootNotAtTheCellBound) {
   }
 }
 
+// "1 wide by 1000 tall" is scaled by its width alone, and its pages are cut at the paper as
+// with any height; a fit height that chooses the scale still cuts the sheet into that many.
 TEST(SheetPagination, AFitCountIsAMostNotAnExactNumberOfPages) {
   auto layout = [](int fit_height) {
     SheetBook b;
