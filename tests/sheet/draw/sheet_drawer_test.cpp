@@ -425,6 +425,34 @@ TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   EXPECT_EQ(c.At(kCol, kRow / 2), kBlue);
 }
 
+// The page's first cell strokes a gridline on its left, its own thick red line on top, then
+// gridlines again: those take the grid's pen back, not the line's.
+TEST(SheetDrawer, GridlinesAfterACellsOwnLineTakeTheGridPenBack) {
+  SheetCanvas c;
+  c.area.grid = true;
+  c.area.page_view = true;
+  c.area.x = c.area.y = 5;
+  Ref<_X_XF_STYLE> xf = _X_XF_STYLE::New(nullptr, &c.err);
+  xf->id = 1;
+  xf->borders = _X_BORDERS_7::New(nullptr, &c.err);
+  Ref<_X_BORDER_STYLE> red = _X_BORDER_STYLE::New(nullptr, BORDER_THICK, -1, &c.err);
+  red->colour = kRed;
+  xf->borders->SetLine(_X_BORDERS_7::kTop, red);
+  c.book->AddXF(xf, &c.err);
+  c.sheet->AddCell(0, XlsCell::Blank(0, 1), &c.err);
+  c.Draw();
+  EXPECT_EQ(c.At(kCol / 2, 5), kRed);
+  int red_ink = 0, grid_ink = 0;  // along A1's right edge, below its top line
+  for (int y = 40; y < kRow - 10; ++y) {
+    for (int x = 5 + kCol - 3; x <= 5 + kCol + 3; ++x) {
+      red_ink += c.At(x, y) == kRed;
+      grid_ink += c.At(x, y) != kWhite;
+    }
+  }
+  EXPECT_EQ(red_ink, 0);
+  EXPECT_GT(grid_ink, 0);
+}
+
 }  // namespace
 }  // namespace zq
 
