@@ -194,7 +194,9 @@ Box Bounds(const _PATH& path) {
 // Fills `path` (already placed in the object's frame) with `fill` at (x, y).
 void DrawFill(_DC* dc, _VIEWER* viewer, _PATH* path, int x, int y, const HwpFill& fill, int alpha, int* err) {
   const Box b = Bounds(*path);
-  dc->SetDrawXYHint(x + b.left, y + b.top, x + b.right, y + b.top, x + b.left, y + b.bottom);
+  const int left = ClampToInt(int64_t{x} + b.left), top = ClampToInt(int64_t{y} + b.top);
+  const int right = ClampToInt(int64_t{x} + b.right), bottom = ClampToInt(int64_t{y} + b.bottom);
+  dc->SetDrawXYHint(left, top, right, top, left, bottom);
   if (!HwpSetFillPalette(dc, viewer, fill, alpha, err) || *err) return;
   dc->DrawFill(path, x, y, err, 1);
 }
@@ -257,9 +259,11 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
       const double u1 = u + (stacked ? size : adv), r1 = r + size;
       const double ax = p0x + ux * u / ext_u + vx * r / ext_v, ay = p0y + uy * u / ext_u + vy * r / ext_v;
       const double bx = p0x + ux * u1 / ext_u + vx * r1 / ext_v, by = p0y + uy * u1 / ext_u + vy * r1 / ext_v;
-      const int left = x + Saturate(std::min(ax, bx)), top = y + Saturate(std::min(ay, by));
+      const int left = ClampToInt(int64_t{x} + Saturate(std::min(ax, bx)));
+      const int top = ClampToInt(int64_t{y} + Saturate(std::min(ay, by)));
       const int w = Saturate(std::abs(bx - ax)), h = Saturate(std::abs(by - ay));
-      fonts->DrawChar(dc, left, top + ascent, w, h, static_cast<uint16_t>(text->GetAt(i)), err);
+      fonts->DrawChar(dc, left, ClampToInt(int64_t{top} + ascent), w, h,
+                      static_cast<uint16_t>(text->GetAt(i)), err);
       if (stacked)
         r += size;
       else
@@ -444,10 +448,10 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       HwpTextBoxFrame frame;
       const int left = box.margin_left / kUnit, right = box.margin_right / kUnit;
       const int top = box.margin_top / kUnit, bottom = box.margin_bottom / kUnit;
-      frame.x = x_ + ox + left;
-      frame.y = y_ + oy + top;
-      frame.width = ow - left - right;
-      frame.height = oh - top - bottom;
+      frame.x = ClampToInt(int64_t{x_} + ox + left);
+      frame.y = ClampToInt(int64_t{y_} + oy + top);
+      frame.width = ClampToInt(int64_t{ow} - left - right);
+      frame.height = ClampToInt(int64_t{oh} - top - bottom);
       frame.valign = static_cast<int>((box.properties >> 5) & 3);
       _DRAW_Hcy* node = host_->TextBoxDrawer(s->text_box.get(), frame, err);
       if (*err) break;

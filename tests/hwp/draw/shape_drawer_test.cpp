@@ -167,6 +167,14 @@ TEST(HwpShapeDrawer, ShapesAtTheEndsOfTheRangeStayInRange) {
   int err = ERR_OK;
   HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
+  // One stretched past the far end is filled from its corner on.
+  Ref<_HWP_DRAWING_SHAPE> wide = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 1200}, {0, 1200}});
+  wide->translation.m[0] = wide->translation.m[4] = 1e9;
+  wide->fill.kinds = 1;
+  wide->fill.background = 0x0000FF;
+  HwpDrawShapeTree(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(canvas.At(20, 20), 0x0000FFu);
 }
 
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
