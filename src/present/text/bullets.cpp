@@ -66,6 +66,9 @@ int _P_Txbx_Align::CreateBullet(int x, int* err) {
     return answer(d, pic);
   }
 
+  // A text bullet takes the style of the paragraph's first run; damaged text may give the
+  // paragraph none.
+  if (!char_style_) return 0;
   Ref<_CHAR_STYLE> clone = char_style_->Clone(err);
   if (*err) return 0;
   Ref<_PPT_CHAR_STYLE> style(static_cast<_PPT_CHAR_STYLE*>(clone.get()));
