@@ -68,12 +68,6 @@ Bytes XlsxLongText() {
   return Zip(parts);
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kSlowdown = 5;
-#else
-constexpr double kSlowdown = 1;
-#endif
-
 TEST(SheetLongText, PagesCostWhatTheyShow) {
   const struct {
     const char* what;

@@ -70,10 +70,17 @@ struct Events {
   }
 };
 
-/// Waits (at most 20 s) until `condition` holds.
+/// How many times slower a sanitizer build runs, for the bounds of waits and timings.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
+/// Waits (at most 20 s, five times that under a sanitizer) until `condition` holds.
 template <class Condition>
 bool WaitFor(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20 * kSlowdown);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
