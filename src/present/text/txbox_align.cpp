@@ -107,6 +107,7 @@ void _P_Txbx_Align::BeginParagraph(_PPT_ParaItem* para, _PPT_STYLE_LEVEL* level,
   para_ = para;
   line_ = nullptr;
   item_ = nullptr;
+  char_style_ = nullptr;  // damaged text may give the paragraph no run
   Owned<_PPT_ParaLines> lines = Make<_PPT_ParaLines>(app(), err);
   if (!lines) return;
   lines_ = lines.get();

@@ -99,7 +99,9 @@ class _P_Txbx_Align final : public _ALIGN_Hcy {
   _CHAR_WIDTH_ALGORISM* policy_ = nullptr;
   _FontLib* font_ = nullptr;
   Ref<_PPT_PARA_STYLE> para_style_;
-  _PPT_CHAR_STYLE* char_style_ = nullptr;  // resolved into the run list's scratch style
+  // The current run's style, resolved into the run list's scratch style; null until the
+  // paragraph's first run.
+  _PPT_CHAR_STYLE* char_style_ = nullptr;
   Ref<_PPT_CHAR_STYLE> char_copy_;
 
   bool vertical_ = false;

@@ -253,20 +253,23 @@ TEST(TxboxAlign, JustifyWidensSpacesButNotTheLastLine) {
 }
 
 // Damaged text may leave a bulleted paragraph without a character run: it is laid out without
-// its bullet.
+// its bullet, also after a paragraph that has one.
 TEST(TxboxAlign, ABulletedParagraphWithoutARunHasNoBullet) {
   TextBox t;
   Ref<_PPT_PARA_STYLE> s = TextBox::Style();
   s->has_bullet = 1;
-  for (char16_t c : std::u16string(u"ab\rcd")) t.box->Add_Char(static_cast<uint16_t>(c), &t.err);
+  for (char16_t c : std::u16string(u"ab\rcd\ref")) t.box->Add_Char(static_cast<uint16_t>(c), &t.err);
   t.box->TextProp()->Add_Para(0, 3, 0, s.get(), &t.err);
-  t.box->TextProp()->Add_Para(3, 2, 0, s.get(), &t.err);
-  t.box->TextProp()->Add_Char(3, 2, t.chars.get(), &t.err);
+  t.box->TextProp()->Add_Para(3, 3, 0, s.get(), &t.err);
+  t.box->TextProp()->Add_Para(6, 2, 0, s.get(), &t.err);
+  t.box->TextProp()->Add_Char(3, 3, t.chars.get(), &t.err);
   ASSERT_EQ(t.err, 0);
   ASSERT_EQ(t.Align(5000), 0);
-  ASSERT_GE(t.Lines(0)->Count(), 1);
-  const _PPT_LInfo* first = t.Line(0, 0);
-  for (int i = 0; i < first->Count(); ++i) EXPECT_NE(first->Item(i)->Type(), PPT_ITEM_BULLET);
+  for (int para : {0, 2}) {
+    ASSERT_GE(t.Lines(para)->Count(), 1) << para;
+    const _PPT_LInfo* line = t.Line(para, 0);
+    for (int i = 0; i < line->Count(); ++i) EXPECT_NE(line->Item(i)->Type(), PPT_ITEM_BULLET) << para;
+  }
   EXPECT_EQ(t.Line(1, 0)->Item(0)->Type(), PPT_ITEM_BULLET);
 }
 
