@@ -1,5 +1,6 @@
 #include "present/text/styles.h"
 
+#include "drawing/style/fill_style.h"
 #include "drawing/style/text_style.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/font/font_style.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -236,6 +238,45 @@ TEST(PresentCharStyle, MergeTakesOnlyPresentFieldsAndSingleBits) {
   EXPECT_EQ(open_xml->colour, ppt_colour::kUnset);
   Ref<_CHAR_STYLE> clone = open_xml->Clone(&err);
   EXPECT_EQ(static_cast<_PPT_CHAR_STYLE*>(clone.get())->colour, ppt_colour::kUnset);
+}
+
+// A device that keeps the draw hint it is given.
+class HintDC final : public _DC {
+ public:
+  void SetDrawXYHint(int x0, int y0, int x1, int y1, int x2, int y2) override {
+    hint = {x0, y0, x1, y1, x2, y2};
+  }
+  std::array<int, 6> hint{};
+};
+
+// Gradient-filled text takes its fill over the stretch's box, which ends at the end of the
+// range however far out a file places and sizes it.
+TEST(PresentCharStyle, GradientTextSpansItsStretch) {
+  int err = 0;
+  Ref<HintDC> dc = Make<HintDC>(nullptr, &err);
+  auto style = _PPT_CHAR_STYLE_7::New(nullptr, &err);
+  EXPECT_FALSE(style->Set_UserPalette(dc.get(), nullptr, 10, 20, 30, 40, &err)) << "no gradient";
+  Ref<_SHADE_FILL_STYLE> gradient = _SHADE_FILL_STYLE::New(nullptr, &err);
+  style->SetGradientFill(gradient.get());
+  struct Case {
+    int x, y, w, h;
+    std::array<int, 6> hint;  // origin, end of the first axis, end of the second
+  } cases[] = {
+      {10, 20, 30, 40, {10, 20, 40, 20, 10, 60}},
+      {10, 20, INT32_MAX, INT32_MAX, {10, 20, INT32_MAX, 20, 10, INT32_MAX}},
+      {INT32_MAX - 5,
+       INT32_MAX,
+       8,
+       1,
+       {INT32_MAX - 5, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX - 5, INT32_MAX}},
+      {INT32_MIN, INT32_MIN, INT32_MAX, 1, {INT32_MIN, INT32_MIN, -1, INT32_MIN, INT32_MIN, INT32_MIN + 1}},
+  };
+  for (const Case& c : cases) {
+    dc->hint = {};
+    style->Set_UserPalette(dc.get(), nullptr, c.x, c.y, c.w, c.h, &err);
+    EXPECT_EQ(err, 0) << c.x;
+    EXPECT_EQ(dc->hint, c.hint) << c.x << " " << c.w;
+  }
 }
 
 TEST(PresentParaStyle, StandardRecordInFileOrder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/numbers/saturate.h"
 #include "drawing/style/fill_style.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
@@ -299,7 +300,8 @@ bool _PPT_CHAR_STYLE_7::Set_UserPalette(_DC* dc, _VIEWER* viewer, int x, int y, 
   *err = ERR_OK;
   if (!gradient || !dc || w <= 0 || h <= 0) return false;
   // The gradient spans the stretch, as a shape's spans its box.
-  dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
+  const int right = ClampToInt(int64_t{x} + w), bottom = ClampToInt(int64_t{y} + h);
+  dc->SetDrawXYHint(x, y, right, y, x, bottom);
   // The frame stays for the glyphs; the caller forgets it once they are drawn.
   static_cast<_FILL_STYLE*>(gradient.get())->SetFillPalette(dc, viewer, 0, err, nullptr);
   return !*err;
