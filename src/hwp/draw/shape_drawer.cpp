@@ -248,11 +248,11 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
     }
     const double size = kMeasure * scale;
     const double ext_u = std::max(1.0, stacked ? cross : cross), ext_v = std::max(1.0, along);
-    style->SetDefault(std::max(1, static_cast<int>(size)), 0);
+    style->SetDefault(std::max(1, Saturate(size)), 0);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
     fonts->DrawTextBefore(dc, 0, 0);
     dc->PaletteInit();
-    const int ascent = static_cast<int>(size * 820 / 1000);
+    const int ascent = Saturate(size * 820 / 1000);
     double u = 0, r = 0;
     for (int i = 0; i < n && !*err; ++i) {
       const double adv = stacked ? size : advances[i] * scale;

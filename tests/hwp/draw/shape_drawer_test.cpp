@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "base/numbers/saturate.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/font_lib.h"
 #include "graphics/geometry/path.h"
 #include "hwp/draw/shade_palette.h"
 
@@ -175,6 +178,74 @@ TEST(HwpShapeDrawer, ShapesAtTheEndsOfTheRangeStayInRange) {
   HwpDrawShapeTree(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(20, 20), 0x0000FFu);
+}
+
+// A font engine whose letters are half as wide as tall; it keeps the last size set and where
+// each letter is drawn.
+class LetterFonts final : public _FontLib {
+ public:
+  struct Letter {
+    int x, y, w, h;
+  };
+  float CharWidth(uint16_t) override { return 250.0f; }  // at the measuring size of 500
+  int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM*, const void*) override {
+    *err = ERR_OK;
+    size = style->size;
+    return 1;
+  }
+  void DrawChar(_DC*, int x, int y, int w, int h, uint16_t, int* err) override {
+    *err = ERR_OK;
+    letters.push_back({x, y, w, h});
+  }
+  int size = 0;
+  std::vector<Letter> letters;
+};
+
+class LetterDC final : public _DC {
+ public:
+  LetterDC() { width_ = height_ = 200; }
+  _FontLib* FontLib() override { return fonts; }
+  _FontLib* fonts = nullptr;
+};
+
+// Text art letters are sized to the frame, their pen on the baseline below the letter's top; a
+// frame stretched past the end of the range gives the largest size and keeps the pen in range.
+TEST(HwpShapeDrawer, TextArtLettersFillTheirFrame) {
+  struct Case {
+    const char* name;
+    double scale, shift;  // of the placement matrix
+    int size;
+  };
+  const Case cases[] = {{"plain", 1, 0, 100}, {"beyond the range", 1e9, -1.2e10, INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int err = ERR_OK;
+    Owned<LetterFonts> fonts = Make<LetterFonts>(nullptr, &err);
+    Ref<LetterDC> dc = Make<LetterDC>(nullptr, &err);
+    dc->SetDevideDPI(600, &err);
+    dc->SetDeviceZoom(100, &err);
+    dc->fonts = fonts.get();
+    Ref<_HWP_DRAWING_ITEM> item = _HWP_DRAWING_ITEM::New(nullptr, kDrawTextArt, &err);
+    auto* art = static_cast<_HWP_DRAWING_SHAPE*>(item.get());
+    for (const HwpPoint& p : {HwpPoint{0, 0}, HwpPoint{1200, 0}, HwpPoint{1200, 1200}, HwpPoint{0, 1200}})
+      art->points.Add(p, &err);
+    const uint16_t a = 'A';
+    art->text = _STRING::New(nullptr, &a, 1, &err);
+    art->fill.kinds = 1;
+    art->translation.m[0] = art->translation.m[4] = c.scale;
+    art->translation.m[2] = art->translation.m[5] = c.shift;
+    ASSERT_EQ(err, ERR_OK);
+    HwpDrawShapeTree(dc.get(), nullptr, item.get(), 10, 10, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(fonts->size, c.size);
+    ASSERT_EQ(fonts->letters.size(), 1u);
+    const LetterFonts::Letter& l = fonts->letters[0];
+    const int corner = ClampToInt(10 + int64_t{Saturate(c.shift / 12)});  // of the frame, on both axes
+    EXPECT_EQ(l.x, corner);
+    EXPECT_GT(l.y, corner);
+    EXPECT_GT(l.w, 0);
+    EXPECT_GT(l.h, 0);
+  }
 }
 
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
