@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -108,6 +109,20 @@ void* ext_re_alloc(void* app, void* block, size_t size) {
     if (!Dispatch(size)) return nullptr;
   }
   return nullptr;
+}
+
+void* ext_grow_ahead(void* app, void* block, size_t size) {
+  if (!block) return ext_alloc(app, size);
+  const size_t held = malloc_usable_size(block);
+  if (size <= held) return size >= held / 2 ? block : ext_re_alloc(app, block, size);
+  // Small blocks are cheap to move, and most are never grown again.
+  constexpr size_t kSmall = size_t{64} << 10;
+  if (held < kSmall) return ext_re_alloc(app, block, size);
+  const size_t ahead = held + std::min<size_t>(held / 2, get_useable_space() / 2);
+  if (size < ahead) {
+    if (void* grown = ext_re_alloc(app, block, ahead)) return grown;
+  }
+  return ext_re_alloc(app, block, size);
 }
 
 void ext_free(void* /*app*/, void* block) {

@@ -19,6 +19,11 @@ using LowMemCallback = int (*)(void* user, int call_counter, size_t size);
 void* ext_alloc(void* app, size_t size);
 void* ext_re_alloc(void* app, void* block, size_t size);
 void ext_free(void* app, void* block);
+/// `ext_re_alloc` for code that lengthens an array by a few items at a time (the hosted engines do
+/// so for some of theirs): a block that must grow is given room ahead, half as much again or half
+/// of what the budget has left, whichever is less, so that a long array moves a few dozen times
+/// rather than once per step. A size the block already holds keeps it where it is.
+void* ext_grow_ahead(void* app, void* block, size_t size);
 
 void ext_init_useable_space();
 void ext_set_useable_space(uint32_t bytes);

@@ -104,7 +104,8 @@ void* EngineRealloc(void* user, void* old, size_t size) {
     return nullptr;
   }
   ++tl_in_engine_alloc;
-  void* block = ext_re_alloc(heap->app, old, size);
+  // The engine lengthens a text span by a few dozen glyphs at a time, however long the span.
+  void* block = ext_grow_ahead(heap->app, old, size);
   --tl_in_engine_alloc;
   if (!block && size) ++tl_refused;
   return block;

@@ -74,6 +74,35 @@ TEST_F(BudgetTest, ShortfallDispatchesAndFreedBytesComeBack) {
   ext_free(nullptr, same);
 }
 
+// A block lengthened by a few hundred bytes at a time moves step by step while it is small, and then
+// only a few dozen times on its way to the budget's end; the budget still stops it.
+TEST_F(BudgetTest, ABlockGrownInSmallStepsMovesRarely) {
+  for (const uint32_t budget : {uint32_t{4} << 20, uint32_t{24} << 20}) {
+    SCOPED_TRACE(budget);
+    ext_set_useable_space(budget);
+    testing::FailAllocationAfter(int64_t{1} << 40);  // counts the real allocations
+    const int64_t before = testing::AllocationsBeforeFailure();
+    const uint64_t held_before = ext_bytes_in_use();
+    void* block = ext_alloc(nullptr, 576);
+    ASSERT_NE(block, nullptr);
+    size_t size = 576;
+    while (void* grown = ext_grow_ahead(nullptr, block, size + 576)) {
+      block = grown;
+      size += 576;
+      static_cast<char*>(block)[size - 1] = 1;
+    }
+    const int64_t made = before - testing::AllocationsBeforeFailure();
+    testing::FailAllocationAfter(0);
+    EXPECT_GT(size, budget / 2);
+    EXPECT_LT(made, 200);  // one step at a time would be thousands
+    // Shrunk to a small part of it, the block is given back.
+    void* shrunk = ext_grow_ahead(nullptr, block, 1000);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_LT(ext_bytes_in_use() - held_before, uint64_t{64} << 10);
+    ext_free(nullptr, shrunk);
+  }
+}
+
 TEST_F(BudgetTest, TenSlotsAndAFreedSlotIsReused) {
   for (intptr_t u = 1; u <= 11; ++u) set_cb_lowmemory(Record, User(u));
   ext_set_useable_space(0);
