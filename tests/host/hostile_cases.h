@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -641,6 +643,36 @@ inline Bytes PdfClaimedCounts() {
   return Bytes(pdf.begin(), pdf.end());
 }
 
+/// An XPS page of one line of glyphs, in the font of the package, whose glyph indices hold a
+/// character that the glyph reader cannot step over: it adds glyphs until memory runs out.
+inline Bytes XpsEndlessIndices() {
+  std::ifstream font_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(font_file)), std::istreambuf_iterator<char>());
+  const std::string ns = "http://schemas.microsoft.com/xps/2005/06";
+  const std::string types = "application/vnd.ms-package.xps-";
+  return Zip({
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+       "<Default Extension=\"fdseq\" ContentType=\"" + types + "fixeddocumentsequence+xml\"/>"
+       "<Default Extension=\"fdoc\" ContentType=\"" + types + "fixeddocument+xml\"/>"
+       "<Default Extension=\"fpage\" ContentType=\"" + types + "fixedpage+xml\"/>"
+       "<Default Extension=\"ttf\" ContentType=\"application/vnd.ms-opentype\"/></Types>"},
+      {"_rels/.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"R0\" Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
+       "Target=\"/FixedDocSeq.fdseq\"/></Relationships>"},
+      {"FixedDocSeq.fdseq",
+       "<FixedDocumentSequence xmlns=\"" + ns + "\"><DocumentReference Source=\"/Doc.fdoc\"/></FixedDocumentSequence>"},
+      {"Doc.fdoc", "<FixedDocument xmlns=\"" + ns + "\"><PageContent Source=\"/1.fpage\"/></FixedDocument>"},
+      {"1.fpage",
+       "<FixedPage xmlns=\"" + ns + "\" Width=\"300\" Height=\"300\"><Glyphs Fill=\"#FF000000\" "
+       "FontUri=\"/font.ttf\" FontRenderingEmSize=\"12\" OriginX=\"10\" OriginY=\"40\" "
+       "UnicodeString=\"Different\" Indices=\",61;,23;\xE7\xBF\xBF" "52;\"/></FixedPage>"},
+      {"font.ttf", font},
+  });
+}
+
 inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // ---- Running a case ----
@@ -709,6 +741,8 @@ inline const Case kCases[] = {
     // One long text used many times.
     {"txt one line of 4 MB", [] { return Text(std::string(4 << 20, 'a')); }},
     {"txt two million short lines", [] { return Text(Repeat("a\n", 2000000)); }},
+    // The glyph reader of the PDF engine's XPS side fills the budget: status 4, nothing drawn.
+    {"xps glyph indices that never end", &XpsEndlessIndices, Shows::kNothing},
     {"pdf string of 128 KB",
      [] { return Pdf("BT /F1 12 Tf 10 10 Td (" + std::string(1 << 17, 'p') + ") Tj ET"); }},
     {"doc paragraphs of 512 K and 10 K characters", &DocLongParagraph},
