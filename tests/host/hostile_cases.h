@@ -648,27 +648,31 @@ inline Bytes PdfClaimedCounts() {
 inline Bytes XpsEndlessIndices() {
   std::ifstream font_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   const std::string font((std::istreambuf_iterator<char>(font_file)), std::istreambuf_iterator<char>());
-  const std::string ns = "http://schemas.microsoft.com/xps/2005/06";
-  const std::string types = "application/vnd.ms-package.xps-";
+  const std::string ns = " xmlns=\"http://schemas.microsoft.com/xps/2005/06\"";
+  auto type = [](const std::string& extension, const std::string& content) {
+    return "<Default Extension=\"" + extension + "\" ContentType=\"application/" + content + "\"/>";
+  };
+  const std::string types = type("rels", "vnd.openxmlformats-package.relationships+xml") +
+                            type("fdseq", "vnd.ms-package.xps-fixeddocumentsequence+xml") +
+                            type("fdoc", "vnd.ms-package.xps-fixeddocument+xml") +
+                            type("fpage", "vnd.ms-package.xps-fixedpage+xml") +
+                            type("ttf", "vnd.ms-opentype");
+  // After two glyphs, U+7FFF where a glyph index or a separator belongs.
+  const std::string glyphs =
+      "<Glyphs Fill=\"#FF000000\" FontUri=\"/font.ttf\" FontRenderingEmSize=\"12\" OriginX=\"10\" "
+      "OriginY=\"40\" UnicodeString=\"Different\" Indices=\",61;,23;\xE7\xBF\xBF"
+      "52;\"/>";
   return Zip({
       {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"fdseq\" ContentType=\"" + types + "fixeddocumentsequence+xml\"/>"
-       "<Default Extension=\"fdoc\" ContentType=\"" + types + "fixeddocument+xml\"/>"
-       "<Default Extension=\"fpage\" ContentType=\"" + types + "fixedpage+xml\"/>"
-       "<Default Extension=\"ttf\" ContentType=\"application/vnd.ms-opentype\"/></Types>"},
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" + types + "</Types>"},
       {"_rels/.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"R0\" Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\" "
-       "Target=\"/FixedDocSeq.fdseq\"/></Relationships>"},
-      {"FixedDocSeq.fdseq",
-       "<FixedDocumentSequence xmlns=\"" + ns + "\"><DocumentReference Source=\"/Doc.fdoc\"/></FixedDocumentSequence>"},
-      {"Doc.fdoc", "<FixedDocument xmlns=\"" + ns + "\"><PageContent Source=\"/1.fpage\"/></FixedDocument>"},
-      {"1.fpage",
-       "<FixedPage xmlns=\"" + ns + "\" Width=\"300\" Height=\"300\"><Glyphs Fill=\"#FF000000\" "
-       "FontUri=\"/font.ttf\" FontRenderingEmSize=\"12\" OriginX=\"10\" OriginY=\"40\" "
-       "UnicodeString=\"Different\" Indices=\",61;,23;\xE7\xBF\xBF" "52;\"/></FixedPage>"},
+       std::string("<Relationships xmlns=\"") + kRelsNs +
+           "\"><Relationship Id=\"R0\" Target=\"/FixedDocSeq.fdseq\" "
+           "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\"/></Relationships>"},
+      {"FixedDocSeq.fdseq", "<FixedDocumentSequence" + ns + "><DocumentReference Source=\"/Doc.fdoc\"/>" +
+                                "</FixedDocumentSequence>"},
+      {"Doc.fdoc", "<FixedDocument" + ns + "><PageContent Source=\"/1.fpage\"/></FixedDocument>"},
+      {"1.fpage", "<FixedPage" + ns + " Width=\"300\" Height=\"300\">" + glyphs + "</FixedPage>"},
       {"font.ttf", font},
   });
 }

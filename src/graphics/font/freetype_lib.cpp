@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/numbers/saturate.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_files.h"
 
@@ -272,7 +273,7 @@ int _FreetypeLib::FindFont(uint16_t ch, uint32_t* index) {
 }
 
 void _FreetypeLib::SetActiveFont(FontInfo& f) {
-  const int w = static_cast<int>(pixelW_), h = static_cast<int>(pixelH_);
+  const int w = Saturate(pixelW_), h = Saturate(pixelH_);
   if (f.pixelW != w || f.pixelH != h) {
     FT_Set_Pixel_Sizes(f.drawFace, w, h);
     f.pixelW = w;

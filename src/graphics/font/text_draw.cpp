@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/numbers/saturate.h"
 #include "graphics/device/dc.h"
 #include "graphics/font/font_files.h"
 #include "graphics/font/freetype_lib.h"
@@ -62,7 +63,7 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
   if (fonts_.Empty()) return nullptr;
   if (pixelH_ <= 2.0f) {
     // Too small to render: a small block, without FreeType.
-    const int s = static_cast<int>(pixelH_);
+    const int s = Saturate(pixelH_);
     tiny_.drawable = true;
     tiny_.width = tiny_.pitch = std::max(s, 1);
     tiny_.rows = std::max(s * 80 / 100, 1);
@@ -80,8 +81,8 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
   key.ch = ch;
   key.mode = renderMode_;
   key.flags = loadFlags_;
-  key.pixelW = static_cast<int>(pixelW_);
-  key.pixelH = static_cast<int>(pixelH_);
+  key.pixelW = Saturate(pixelW_);
+  key.pixelH = Saturate(pixelH_);
   key.xx = static_cast<int32_t>(m.xx), key.xy = static_cast<int32_t>(m.xy);
   key.yx = static_cast<int32_t>(m.yx), key.yy = static_cast<int32_t>(m.yy);
   if (GlyphEntry* hit = glyphs_.Find(key)) {
