@@ -10,7 +10,7 @@ namespace {
 void OpenLoadDraw(benchmark::State& state, const zq::test::hostile::Case* c) {
   const zq::test::Bytes bytes = c->build();
   zq::test::hostile::Outcome out;
-  for (auto _ : state) out = zq::test::hostile::OpenToFirstPage(bytes);
+  for (auto _ : state) out = zq::test::hostile::OpenToFirstPage(bytes, false, c->file_name);
   state.counters["status"] = out.open | out.load | std::max(out.draw, 0);
   state.counters["loaded"] = out.finished;
   state.counters["kilobytes"] = static_cast<double>(bytes.size()) / 1024;

@@ -704,9 +704,9 @@ inline int MarkedPixels(const Picture& picture) {
   return n;
 }
 
-inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false) {
+inline Outcome OpenToFirstPage(const Bytes& bytes, bool to_end = false, const char* file_name = nullptr) {
   Outcome out;
-  OpenDocument doc(bytes);
+  OpenDocument doc(bytes, {}, file_name);
   out.open = doc.status();
   if (out.open) return out;
   WaitFor([&] { return doc.Finished() || _PageCount(doc.viewer()) >= 1; });
@@ -739,6 +739,8 @@ struct Case {
   Shows shows = Shows::kMarks;
   /// False for a case whose time is measured but not yet held by the host tests.
   bool asserted = true;
+  /// Opened from a file of this name rather than from memory, for a format known by its ending.
+  const char* file_name = nullptr;
 };
 
 inline const Case kCases[] = {
@@ -746,7 +748,7 @@ inline const Case kCases[] = {
     {"txt one line of 4 MB", [] { return Text(std::string(4 << 20, 'a')); }},
     {"txt two million short lines", [] { return Text(Repeat("a\n", 2000000)); }},
     // The glyph reader of the PDF engine's XPS side fills the budget: status 4, nothing drawn.
-    {"xps glyph indices that never end", &XpsEndlessIndices, Shows::kNothing},
+    {"xps glyph indices that never end", &XpsEndlessIndices, Shows::kNothing, true, "endless.xps"},
     {"pdf string of 128 KB",
      [] { return Pdf("BT /F1 12 Tf 10 10 Td (" + std::string(1 << 17, 'p') + ") Tj ET"); }},
     {"doc paragraphs of 512 K and 10 K characters", &DocLongParagraph},

@@ -27,7 +27,7 @@ TEST(Hostile, EachDocumentEndsInAPageOrAStatusAndKeepsNoMemory) {
     const Bytes bytes = c.build();
     const uint64_t before = ext_bytes_in_use();
     ::testing::internal::CaptureStderr();
-    const hostile::Outcome out = hostile::OpenToFirstPage(bytes, true);
+    const hostile::Outcome out = hostile::OpenToFirstPage(bytes, true, c.file_name);
     EXPECT_TRUE(IsPublicStatus(out.open)) << out.open;
     if (out.open == 0) {
       EXPECT_TRUE(out.first_page || out.finished) << "no page and loading never ended";
@@ -47,6 +47,15 @@ TEST(Hostile, EachDocumentEndsInAPageOrAStatusAndKeepsNoMemory) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ext_bytes_in_use(), before) << "bytes were kept";
   }
+}
+
+// The PDF engine's glyph reader adds glyphs until the budget is spent: the page ends in a
+// shortage, and soon, since the growing glyph run is not copied at every step.
+TEST(Hostile, AnXpsPageOfEndlessGlyphsEndsInAShortage) {
+  const hostile::Outcome out = hostile::OpenToFirstPage(hostile::XpsEndlessIndices(), true, "endless.xps");
+  ASSERT_EQ(out.open, 0);
+  EXPECT_TRUE(out.ended);
+  EXPECT_NE(out.end_draw & ZQ_ERR_NO_MEMORY, 0) << out.end_draw;
 }
 
 }  // namespace

@@ -212,17 +212,24 @@ inline int InkPixels(const Picture& picture) {
   return n;
 }
 
-/// A handle on the built-in readers with one document open from memory.
+/// A handle on the built-in readers with one document open from memory, or from a scratch file of
+/// `file_name` when one is given (XPS is known by its file's ending only).
 class OpenDocument {
  public:
   /// `settings`, when given, configures the handle before the document is opened.
-  explicit OpenDocument(Bytes bytes, const std::function<void(ZqViewer*)>& settings = {})
+  explicit OpenDocument(Bytes bytes, const std::function<void(ZqViewer*)>& settings = {},
+                        const char* file_name = nullptr)
       : bytes_(std::move(bytes)) {
     viewer_ = _CreateViewer(nullptr, &status_);
     if (status_) return;
     _SetFontPath(viewer_, kSampleFont, &status_);
     if (status_) return;
     if (settings) settings(viewer_);
+    if (file_name) {
+      std::string path = WriteFile(file_name, std::string(bytes_.begin(), bytes_.end()));
+      _OpenFile(viewer_, path.data(), 0, &Events::Load, nullptr, nullptr, nullptr, &events_, &status_);
+      return;
+    }
     _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
                         nullptr, nullptr, nullptr, &events_, &status_);
   }
