@@ -77,6 +77,27 @@ int Dispatch(size_t size) {
 
 constexpr int kAttempts = 5;
 
+/// One try at resizing `block` within the budget; null, the block untouched, where it does not fit.
+void* Resize(void* block, size_t size) {
+  const size_t old_size = malloc_usable_size(block);
+  if (size > old_size && !Fits(size - old_size)) return nullptr;
+  void* moved = std::realloc(block, size);
+  if (moved) {
+    g_in_use += malloc_usable_size(moved);
+    g_in_use -= old_size;
+  }
+  return moved;
+}
+
+/// Resizes `block`, asking the low-memory callbacks for room while it does not fit.
+void* ResizeOrDispatch(void* block, size_t size) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (void* moved = Resize(block, size)) return moved;
+    if (!Dispatch(size)) return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void* ext_alloc(void* /*app*/, size_t size) {
@@ -97,18 +118,7 @@ void* ext_re_alloc(void* app, void* block, size_t size) {
   if (!block) return ext_alloc(app, size);
   if (size == 0) size = 1;  // realloc to 0 would free the block behind the caller's back
   if (InjectedFailure()) return nullptr;
-  const size_t old_size = malloc_usable_size(block);
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (size <= old_size || Fits(size - old_size)) {
-      if (void* grown = std::realloc(block, size)) {
-        g_in_use += malloc_usable_size(grown);
-        g_in_use -= old_size;
-        return grown;
-      }
-    }
-    if (!Dispatch(size)) return nullptr;
-  }
-  return nullptr;
+  return ResizeOrDispatch(block, size);
 }
 
 void* ext_grow_ahead(void* app, void* block, size_t size) {
@@ -118,11 +128,13 @@ void* ext_grow_ahead(void* app, void* block, size_t size) {
   // Small blocks are cheap to move, and most are never grown again.
   constexpr size_t kSmall = size_t{64} << 10;
   if (held < kSmall) return ext_re_alloc(app, block, size);
+  if (InjectedFailure()) return nullptr;
+  // The room ahead is taken only where it fits: it is no reason to make the handles release memory.
   const size_t ahead = held + std::min<size_t>(held / 2, get_useable_space() / 2);
   if (size < ahead) {
-    if (void* grown = ext_re_alloc(app, block, ahead)) return grown;
+    if (void* grown = Resize(block, ahead)) return grown;
   }
-  return ext_re_alloc(app, block, size);
+  return ResizeOrDispatch(block, size);
 }
 
 void ext_free(void* /*app*/, void* block) {

@@ -101,6 +101,18 @@ TEST_F(BudgetTest, ABlockGrownInSmallStepsMovesRarely) {
     EXPECT_LT(ext_bytes_in_use() - held_before, uint64_t{64} << 10);
     ext_free(nullptr, shrunk);
   }
+  // A refused growth is refused to the caller, not taken back by the exact size, and leaves the
+  // block as it was.
+  void* block = ext_alloc(nullptr, size_t{128} << 10);
+  ASSERT_NE(block, nullptr);
+  static_cast<char*>(block)[0] = 7;
+  testing::FailAllocationAfter(1);
+  void* grown = ext_grow_ahead(nullptr, block, (size_t{128} << 10) + 576);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(grown, nullptr);
+  if (grown) block = grown;
+  EXPECT_EQ(static_cast<char*>(block)[0], 7);
+  ext_free(nullptr, block);
 }
 
 TEST_F(BudgetTest, TenSlotsAndAFreedSlotIsReused) {
