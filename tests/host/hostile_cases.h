@@ -646,7 +646,7 @@ inline Bytes PdfClaimedCounts() {
 /// An XPS page of one line of glyphs, in the font of the package, whose glyph indices hold a
 /// character that the glyph reader cannot step over: it adds glyphs until memory runs out.
 inline Bytes XpsEndlessIndices() {
-  std::ifstream font_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+  std::ifstream font_file(kSampleFont, std::ios::binary);
   const std::string font((std::istreambuf_iterator<char>(font_file)), std::istreambuf_iterator<char>());
   const std::string ns = " xmlns=\"http://schemas.microsoft.com/xps/2005/06\"";
   auto type = [](const std::string& extension, const std::string& content) {
