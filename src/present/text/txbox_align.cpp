@@ -178,7 +178,7 @@ void _P_Txbx_Align::SetFont(_CHAR_STYLE* style, bool ascii, int* err) {
 
 int _P_Txbx_Align::Measure(uint16_t ch) const {
   const float w = policy_->CharWidth(font_, ch);
-  return std::clamp(static_cast<int>(w), 0, INT16_MAX);
+  return std::clamp(Saturate(w), 0, INT16_MAX);
 }
 
 int _P_Txbx_Align::WidthAt(const _STRING* text, int i, int* err) {
