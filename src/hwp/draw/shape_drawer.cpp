@@ -247,7 +247,7 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
       along = kMeasure * scale;
     }
     const double size = kMeasure * scale;
-    const double ext_u = std::max(1.0, stacked ? cross : cross), ext_v = std::max(1.0, along);
+    const double ext_u = std::max(1.0, cross), ext_v = std::max(1.0, along);
     style->SetDefault(std::max(1, Saturate(size)), 0);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
     fonts->DrawTextBefore(dc, 0, 0);
