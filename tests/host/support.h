@@ -17,13 +17,16 @@
 
 namespace zq::test {
 
-/// Writes `text` to a file of the test's scratch directory and returns its path.
+/// Writes `text` to a file of the test's scratch directory and returns its path; empty when the
+/// file could not be written, which no open accepts.
 inline std::string WriteFile(const std::string& name, const std::string& text) {
   const std::string path = ::testing::TempDir() + name;
   FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-  return path;
+  if (!file) return {};
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) == 0 && written) return path;
+  std::remove(path.c_str());
+  return {};
 }
 
 /// What the callbacks of one open recorded.
