@@ -2,7 +2,11 @@
 // one through the C interface, loads it to the end and draws its pages.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -212,8 +216,8 @@ inline int InkPixels(const Picture& picture) {
   return n;
 }
 
-/// A handle on the built-in readers with one document open from memory, or from a scratch file of
-/// `file_name` when one is given (XPS is known by its file's ending only).
+/// A handle on the built-in readers with one document open from memory, or from a scratch file
+/// ending in `file_name` when one is given (XPS is known by its file's ending only).
 class OpenDocument {
  public:
   /// `settings`, when given, configures the handle before the document is opened.
@@ -226,8 +230,8 @@ class OpenDocument {
     if (status_) return;
     if (settings) settings(viewer_);
     if (file_name) {
-      std::string path = WriteFile(file_name, std::string(bytes_.begin(), bytes_.end()));
-      _OpenFile(viewer_, path.data(), 0, &Events::Load, nullptr, nullptr, nullptr, &events_, &status_);
+      scratch_ = WriteFile(ScratchName(file_name), std::string(bytes_.begin(), bytes_.end()));
+      _OpenFile(viewer_, scratch_.data(), 0, &Events::Load, nullptr, nullptr, nullptr, &events_, &status_);
       return;
     }
     _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
@@ -236,6 +240,8 @@ class OpenDocument {
   ~OpenDocument() {
     int status = -1;
     if (viewer_) _DeleteViewer(viewer_, &status);
+    // The document reads its file until the handle is gone.
+    if (!scratch_.empty()) std::remove(scratch_.c_str());
   }
   OpenDocument(const OpenDocument&) = delete;
   OpenDocument& operator=(const OpenDocument&) = delete;
@@ -266,7 +272,15 @@ class OpenDocument {
   }
 
  private:
+  /// Unique to this process and this handle, so that handles and test programs running side by
+  /// side never write over a file that another is still reading.
+  static std::string ScratchName(const char* file_name) {
+    static std::atomic<int> next{0};
+    return std::to_string(getpid()) + "-" + std::to_string(next++) + "-" + file_name;
+  }
+
   Bytes bytes_;
+  std::string scratch_;
   ZqViewer* viewer_ = nullptr;
   Events events_;
   int status_ = -1;
