@@ -216,9 +216,13 @@ TEST(SheetHosts, CellTextsAsTheHostAsksForThem) {
   }
 }
 
+// Printing lays the sheet out on the caller's thread, or on the loading thread while that still
+// runs (it may not have ended yet when the host hears that loading has): either way, the status
+// once the layout is done.
 int PrintSheet(ZqViewer* viewer, int sheet) {
   int status = -1;
   _ExcelSheetPrint(viewer, sheet, &status);
+  EXPECT_TRUE(WaitFor([&] { return _IsReadingFinished(viewer) == 1; })) << "printing never ended";
   return status;
 }
 
@@ -232,7 +236,6 @@ TEST(SheetHosts, PrintingLaysOutOneSheetInItsOwnPageSetup) {
     ASSERT_GE(all, 3);
 
     EXPECT_EQ(PrintSheet(viewer, 1), 0);
-    EXPECT_EQ(_IsReadingFinished(viewer), 1);
     EXPECT_EQ(_PageCount(viewer), 1);
     EXPECT_EQ(doc.Draw(1).status, 0);
     EXPECT_EQ(PrintSheet(viewer, 2), ZQ_ERR_BAD_ARGUMENT);
