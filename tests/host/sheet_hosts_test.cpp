@@ -217,12 +217,16 @@ TEST(SheetHosts, CellTextsAsTheHostAsksForThem) {
 }
 
 // Printing lays the sheet out on the caller's thread, or on the loading thread while that still
-// runs (it may not have ended yet when the host hears that loading has): either way, the status
-// once the layout is done.
+// runs (it may not have ended yet when the host hears that loading has), so an accepted print is
+// waited for. A refused one changes nothing: reading stays finished at once. The call's status.
 int PrintSheet(ZqViewer* viewer, int sheet) {
   int status = -1;
   _ExcelSheetPrint(viewer, sheet, &status);
-  EXPECT_TRUE(WaitFor([&] { return _IsReadingFinished(viewer) == 1; })) << "printing never ended";
+  if (status == 0) {
+    EXPECT_TRUE(WaitFor([&] { return _IsReadingFinished(viewer) == 1; })) << "printing never ended";
+  } else {
+    EXPECT_EQ(_IsReadingFinished(viewer), 1) << "a refused print started a layout";
+  }
   return status;
 }
 
