@@ -173,6 +173,11 @@ DocBuilder& DocBuilder::List(int32_t lsid, std::vector<ListLevel> levels) {
   return *this;
 }
 DocBuilder& DocBuilder::Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels) {
+  std::vector<OverrideLevel> plain;
+  for (auto& [flags, start] : levels) plain.push_back({flags & ~0x20u, start, std::nullopt});
+  return OverrideLevels(lsid, std::move(plain));
+}
+DocBuilder& DocBuilder::OverrideLevels(int32_t lsid, std::vector<OverrideLevel> levels) {
   overrides_.push_back({lsid, std::move(levels)});
   return *this;
 }
@@ -498,26 +503,27 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       lst.push_back(levels.size() == 1 ? 1 : 0);
       lst.push_back(0);
     }
+    auto level_record = [&](Bytes& records, const ListLevel& l) {
+      U32(records, static_cast<uint32_t>(l.start));
+      records.push_back(l.nfc);
+      records.push_back(0);
+      for (int k = 0; k < 9; ++k) records.push_back(0);
+      records.push_back(0);  // follow with a tab
+      U32(records, 0);
+      U32(records, 0);
+      records.push_back(static_cast<uint8_t>(l.chpx.size()));
+      records.push_back(static_cast<uint8_t>(l.papx.size()));
+      records.push_back(0);
+      records.push_back(0);
+      records.insert(records.end(), l.papx.begin(), l.papx.end());
+      records.insert(records.end(), l.chpx.begin(), l.chpx.end());
+      U16(records, static_cast<uint32_t>(l.text.size()));
+      Text(records, l.text);
+    };
     Bytes records;
     for (auto& [lsid, levels] : lists_) {
       const size_t n = levels.size() == 1 ? 1 : 9;
-      for (size_t i = 0; i < n; ++i) {
-        const ListLevel& l = levels[std::min(i, levels.size() - 1)];
-        U32(records, static_cast<uint32_t>(l.start));
-        records.push_back(l.nfc);
-        records.push_back(0);
-        for (int k = 0; k < 9; ++k) records.push_back(0);
-        records.push_back(0);  // follow with a tab
-        U32(records, 0);
-        U32(records, 0);
-        records.push_back(static_cast<uint8_t>(l.chpx.size()));
-        records.push_back(0);
-        records.push_back(0);
-        records.push_back(0);
-        records.insert(records.end(), l.chpx.begin(), l.chpx.end());
-        U16(records, static_cast<uint32_t>(l.text.size()));
-        Text(records, l.text);
-      }
+      for (size_t i = 0; i < n; ++i) level_record(records, levels[std::min(i, levels.size() - 1)]);
     }
     place(738, lst);
     table.insert(table.end(), records.begin(), records.end());
@@ -534,9 +540,10 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     }
     for (auto& [lsid, levels] : overrides_) {
       U32(lfo, 0xFFFFFFFF);
-      for (auto& [flags, start] : levels) {
-        U32(lfo, static_cast<uint32_t>(start));
-        U32(lfo, flags & ~0x20u);  // no replacing level records here
+      for (const OverrideLevel& l : levels) {
+        U32(lfo, static_cast<uint32_t>(l.start));
+        U32(lfo, l.level ? l.flags | 0x20u : l.flags & ~0x20u);
+        if (l.level) level_record(lfo, *l.level);
       }
     }
     place(746, lfo);

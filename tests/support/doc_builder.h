@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,20 @@ class DocBuilder {
     uint8_t nfc = 0;
     std::u16string text;  // the number text; units 0-8 stand for level numbers
     Bytes chpx;
+    Bytes papx = {};
+  };
+  /// A level override: `level` is written as its replacing level when given (and flag 0x20 set).
+  struct OverrideLevel {
+    uint32_t flags = 0;
+    int32_t start = 0;
+    std::optional<ListLevel> level;
   };
   /// A list definition: one level makes a simple list, otherwise nine are written (the missing
   /// ones repeat the last given).
   DocBuilder& List(int32_t lsid, std::vector<ListLevel> levels);
   /// A list override (numbered from 1 in the order added) with level overrides of (flags, start).
   DocBuilder& Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels = {});
+  DocBuilder& OverrideLevels(int32_t lsid, std::vector<OverrideLevel> levels);
   /// Stores the text 8-bit (Windows-1252) rather than UTF-16; characters must fit a byte.
   DocBuilder& Compressed(bool on = true) {
     compressed_ = on;
@@ -121,7 +130,7 @@ class DocBuilder {
  private:
   struct ParaEntry {
     std::u16string text;
-    Bytes papx;
+    Bytes papx = {};
     int istd = 0;
   };
   struct CharEntry {
@@ -147,7 +156,7 @@ class DocBuilder {
   };
   std::vector<Mark> marks_;
   std::vector<std::pair<int32_t, std::vector<ListLevel>>> lists_;
-  std::vector<std::pair<int32_t, std::vector<std::pair<uint32_t, int32_t>>>> overrides_;
+  std::vector<std::pair<int32_t, std::vector<OverrideLevel>>> overrides_;
   std::vector<int> breaks_;
   std::vector<std::pair<int, Bytes>> piece_prcs_;
   struct Anchor {

@@ -124,6 +124,45 @@ TEST(WordLists, OverrideWithStartKeepsItsOwnCounters) {
   EXPECT_EQ(replacing->NumberTextLength(), 2);
 }
 
+// An override picks its counters once, by the level it first numbers. Restarting level 1 under
+// an override whose first item is at level 0 keeps the list's counters, so "%1.%2" follows the
+// level-0 items; two overrides of one list that restart nothing share one count and one last level.
+TEST(WordLists, AnOverrideChoosesItsCountersOnce) {
+  int err = ERR_OK;
+  List list;
+  const uint16_t text[] = {0, '.', 1};
+  list.sheet->LevelItem(1)->SetNumberText(text, 3, &err);
+  Owned<_W_LFO_LEVEL> over = _W_LFO_LEVEL::New(nullptr, &err);
+  over->flags = _W_LFO_LEVEL::kStartAt | 1;
+  over->iStartAt = 1;
+  list.lfo->AddLfoLevel(std::move(over), &err);
+  std::vector<std::string> got;
+  for (int level : {0, 1, 1, 0, 1}) got.push_back(list.Number(level));
+  EXPECT_EQ(got, (std::vector<std::string>{"1.", "1.1", "1.2", "2.", "2.1"}));
+
+  // First numbered at the restarting level: counters of its own, apart from the list's.
+  List fresh;
+  fresh.sheet->LevelItem(1)->SetNumberText(text, 3, &err);
+  Owned<_W_LFO_LEVEL> start = _W_LFO_LEVEL::New(nullptr, &err);
+  start->flags = _W_LFO_LEVEL::kStartAt | 1;
+  start->iStartAt = 5;
+  fresh.lfo->AddLfoLevel(std::move(start), &err);
+  got.clear();
+  for (int level : {1, 0, 1}) got.push_back(fresh.Number(level));
+  EXPECT_EQ(got, (std::vector<std::string>{"1.5", "2.", "2.5"}));
+  EXPECT_FALSE(fresh.sheet->Counters()->started[0]);
+
+  // Continuing a list through a second override: the level-0 item of one clears level 1 for both.
+  List shared;
+  shared.sheet->LevelItem(1)->SetNumberText(text, 3, &err);
+  Ref<_W_LIST_LFO> other = _W_LIST_LFO::New(nullptr, 2, &err);
+  other->SetList(shared.sheet.get());
+  EXPECT_EQ(shared.Number(0), "1.");
+  EXPECT_EQ(shared.Number(1), "1.1");
+  EXPECT_EQ(AdvanceListCounter(other.get(), 0), 2);
+  EXPECT_EQ(shared.Number(1), "2.1");
+}
+
 TEST(WordLists, NumberingCopiesWithRoomForATerminator) {
   int err = ERR_OK;
   Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err);

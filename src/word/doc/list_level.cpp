@@ -12,6 +12,11 @@ void _W_LIST_LEVEL_Ver97::SetCharStyleSprm(std::span<const uint8_t> grpprl, int*
   cached_.reset();
 }
 
+void _W_LIST_LEVEL_Ver97::CopyFrom(const _W_LIST_LEVEL_Ver97& source, int* err) {
+  CopyLevel(source, err);
+  if (!*err) SetCharStyleSprm(source.chpx_.Span(), err);
+}
+
 Ref<_W_CHAR_STYLE> _W_LIST_LEVEL_Ver97::NumberCharStyle(_W_CHAR_STYLE* base, int* err) {
   *err = ERR_OK;
   if (chpx_.Empty() || !doc_) return Ref<_W_CHAR_STYLE>(base);

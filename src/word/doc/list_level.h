@@ -19,6 +19,8 @@ class _W_LIST_LEVEL_Ver97 final : public _W_LIST_LEVEL {
     chpx_.SetApp(app());
   }
   void SetCharStyleSprm(std::span<const uint8_t> grpprl, int* err);
+  /// Takes everything of `source`, its number's character modifiers too.
+  void CopyFrom(const _W_LIST_LEVEL_Ver97& source, int* err);
   Ref<_W_CHAR_STYLE> NumberCharStyle(_W_CHAR_STYLE* base, int* err) override;
   /// A bullet of a symbol font (Symbol, Wingdings) becomes the Unicode character it shows.
   uint16_t TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const override;

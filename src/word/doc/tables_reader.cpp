@@ -266,6 +266,19 @@ bool ReadLevel(_W_DOCUMENT* doc, ByteCursor& in, _W_LIST_LEVEL_Ver97* level, int
   return in.Ok() && !*err;
 }
 
+/// The replacing level of a formatting override: the list's level with what the override's
+/// LVL record gives over it (positions and number modifiers only where it has its own).
+Owned<_W_LIST_LEVEL> ReadOverrideLevel(_W_DOCUMENT* doc, ByteCursor& in, const _W_LIST_SHEET* list, int ilvl,
+                                       int* err) {
+  Owned<_W_LIST_LEVEL_Ver97> level = _W_LIST_LEVEL_Ver97::New(doc->app(), doc, err);
+  if (*err) return nullptr;
+  // Every level of a list read here is a .doc level.
+  if (const _W_LIST_LEVEL* source = list ? list->LevelItem(ilvl) : nullptr)
+    level->CopyFrom(*static_cast<const _W_LIST_LEVEL_Ver97*>(source), err);
+  if (*err || !ReadLevel(doc, in, level.get(), err)) return nullptr;
+  return Owned<_W_LIST_LEVEL>(std::move(level));
+}
+
 }  // namespace
 
 void ReadLists(_W_DOCUMENT* doc, std::span<const uint8_t> table, uint32_t lst_fc, uint32_t lst_lcb,
@@ -325,9 +338,9 @@ void ReadLists(_W_DOCUMENT* doc, std::span<const uint8_t> table, uint32_t lst_fc
         // Levels 9-15 have no counter: held to the last level.
         over->flags = (over->flags & ~0xF) | ClampListLevel(over->flags & 0xF);
         if (over->flags & _W_LFO_LEVEL::kFormatting) {
-          over->level = Owned<_W_LIST_LEVEL>(_W_LIST_LEVEL_Ver97::New(doc->app(), doc, err));
-          if (!*err && !ReadLevel(doc, data, static_cast<_W_LIST_LEVEL_Ver97*>(over->level.get()), err))
-            over->level.reset();
+          over->level = ReadOverrideLevel(doc, data, item->ListSheet(), over->Level(), err);
+          // A level cut short leaves nothing readable behind it.
+          if (!over->level && !*err) data.Seek(data.Size());
         }
         if (!*err) item->AddLfoLevel(std::move(over), err);
       }

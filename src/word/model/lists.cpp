@@ -9,27 +9,31 @@ namespace zq {
 Owned<_W_LIST_LEVEL> _W_LIST_LEVEL::New(void* app, const _W_LIST_LEVEL& source, int* err) {
   Owned<_W_LIST_LEVEL> level = New(app, err);
   if (!level) return level;
-  level->iStartAt = source.iStartAt;
-  level->dxaIndentSav = source.dxaIndentSav;
-  level->dxaSpace = source.dxaSpace;
-  level->ilvlRestartLim = source.ilvlRestartLim;
-  level->nfc = source.nfc;
-  level->jc = source.jc;
-  level->fLegal = source.fLegal;
-  level->fNoRestart = source.fNoRestart;
-  level->fIndentSav = source.fIndentSav;
-  level->fConverted = source.fConverted;
-  level->ixchFollow = source.ixchFollow;
-  level->cbGrpprlChpx = source.cbGrpprlChpx;
-  level->cbGrpprlPapx = source.cbGrpprlPapx;
-  for (int i = 0; i < kListLevels; ++i) level->rgbxchNums[i] = source.rgbxchNums[i];
-  level->pbiIBullet = source.pbiIBullet;
-  level->position_parsed = source.position_parsed;
-  level->left_indent = source.left_indent;
-  level->first_indent = source.first_indent;
-  level->number_pos = source.number_pos;
-  level->SetNumberText(source.text_.Data(), source.text_.Size(), err);
+  level->CopyLevel(source, err);
   return *err ? nullptr : std::move(level);
+}
+
+void _W_LIST_LEVEL::CopyLevel(const _W_LIST_LEVEL& source, int* err) {
+  iStartAt = source.iStartAt;
+  dxaIndentSav = source.dxaIndentSav;
+  dxaSpace = source.dxaSpace;
+  ilvlRestartLim = source.ilvlRestartLim;
+  nfc = source.nfc;
+  jc = source.jc;
+  fLegal = source.fLegal;
+  fNoRestart = source.fNoRestart;
+  fIndentSav = source.fIndentSav;
+  fConverted = source.fConverted;
+  ixchFollow = source.ixchFollow;
+  cbGrpprlChpx = source.cbGrpprlChpx;
+  cbGrpprlPapx = source.cbGrpprlPapx;
+  for (int i = 0; i < kListLevels; ++i) rgbxchNums[i] = source.rgbxchNums[i];
+  pbiIBullet = source.pbiIBullet;
+  position_parsed = source.position_parsed;
+  left_indent = source.left_indent;
+  first_indent = source.first_indent;
+  number_pos = source.number_pos;
+  SetNumberText(source.text_.Data(), source.text_.Size(), err);
 }
 
 void _W_LIST_LEVEL::ParseLevelPos(const _W_PARA_STYLE& props) {
@@ -75,9 +79,10 @@ int _W_LIST_LFO::getLevelnfc(int level, int fallback) const {
 }
 
 WListCounters* _W_LIST_LFO::Counters(int level) {
-  const _W_LFO_LEVEL* over = LfoLevel(level);
-  if ((over && over->RestartsAt()) || !list_) return &own_;
-  return list_->Counters();
+  if (counters_) return counters_;
+  const _W_LFO_LEVEL* over = LfoLevel(ClampListLevel(level));
+  counters_ = (over && over->RestartsAt()) || !list_ ? &own_ : list_->Counters();
+  return counters_;
 }
 
 int AdvanceListCounter(_W_LIST_LFO* lfo, int level) {

@@ -37,6 +37,8 @@ class _W_LIST_LEVEL : public _BASE_CLASS {
   static Owned<_W_LIST_LEVEL> New(void* app, int* err) { return Make<_W_LIST_LEVEL>(app, err); }
   /// A copy of `source`'s numbers, number text and positions.
   static Owned<_W_LIST_LEVEL> New(void* app, const _W_LIST_LEVEL& source, int* err);
+  /// Takes `source`'s numbers, number text and positions.
+  void CopyLevel(const _W_LIST_LEVEL& source, int* err);
 
   /// Maps a literal character of the number text (bullet fonts); unchanged here.
   virtual uint16_t TransBulletChar(_W_CHAR_STYLE* props, uint16_t ch) const { return ch; }
@@ -134,7 +136,9 @@ class _W_LIST_LFO final : public _ID_HASH_ITEM {
   /// The replacing level where the override formats it, else the list's level.
   _W_LIST_LEVEL* LevelItem(int level) const;
   int getLevelnfc(int level, int fallback) const;
-  /// The counters that numbering `level` advances: the override's own where it restarts.
+  /// The counters this override numbers with. They are chosen at the first call, once: the
+  /// list's shared counters unless that first level restarts (or there is no list), then its own.
+  /// Later levels that restart start from their own value in whichever counters were chosen.
   WListCounters* Counters(int level);
 
   int32_t lsid = 0;
@@ -145,6 +149,7 @@ class _W_LIST_LFO final : public _ID_HASH_ITEM {
   _W_LIST_SHEET* list_ = nullptr;  // lives in the document's list table
   Array<Owned<_W_LFO_LEVEL>> levels_;
   WListCounters own_;
+  WListCounters* counters_ = nullptr;  // `own_` or the list's, once chosen
 };
 
 /// Advances the counters for a paragraph of `level` and answers its number. Returning to a

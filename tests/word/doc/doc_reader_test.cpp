@@ -508,6 +508,42 @@ TEST(DocReader, ListsAndOverrides) {
   EXPECT_EQ(list->LevelItem(1)->NumberCharStyle(plain.get(), &err).get(), plain.get());
 }
 
+// A formatting override starts from the list's level: what its own record lacks (indents, the
+// number's run properties) stays the list's, what it gives replaces them.
+TEST(DocReader, OverrideLevelsBuildOnTheListsLevel) {
+  const Bytes indent = Sprm16(0x840F, 720);  // left indent
+  const Bytes bold = Sprm8(0x0835, 1);
+  DocBuilder b;
+  b.List(7, {{1, 0, std::u16string(u"\0.", 2), bold, indent}});
+  b.List(8, {{1, 0, std::u16string(u"\0.", 2), bold, indent}});
+  b.OverrideLevels(7, {{0x20, 0, DocBuilder::ListLevel{1, 4, std::u16string(u"\0)", 2), {}, {}}}});
+  b.OverrideLevels(8,
+                   {{0x20 | 1, 0, DocBuilder::ListLevel{1, 2, u"", Sprm8(0x0836, 1), Sprm16(0x840F, 360)}}});
+  b.Para(u"item\r", Concat({Sprm16(0x460B, 1), Sprm8(0x260A, 0)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.status, ERR_OK);
+  int err = ERR_OK;
+  Ref<_W_CHAR_STYLE> plain = _W_CHAR_STYLE::New(nullptr, &err);
+
+  _W_LIST_LEVEL* kept = o.model()->LfoAt(1)->LevelItem(0);
+  ASSERT_TRUE(kept);
+  EXPECT_NE(kept, o.model()->ListAt(7)->LevelItem(0));
+  EXPECT_EQ(kept->nfc, 4);
+  EXPECT_EQ(kept->NumberTextAt(1), u')');
+  EXPECT_EQ(kept->position_parsed, 1);
+  EXPECT_EQ(kept->left_indent, 720);
+  EXPECT_EQ(kept->NumberCharStyle(plain.get(), &err)->fBold, 1);
+
+  _W_LIST_LEVEL* given = o.model()->LfoAt(2)->LevelItem(1);
+  ASSERT_TRUE(given);
+  EXPECT_EQ(given->left_indent, 360);
+  EXPECT_EQ(given->NumberTextLength(), 0);  // its own empty number text
+  Ref<_W_CHAR_STYLE> number = given->NumberCharStyle(plain.get(), &err);
+  EXPECT_EQ(number->fItalic, 1);
+  EXPECT_EQ(number->fBold, 0);
+}
+
 }  // namespace
 }  // namespace zq
 
