@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "drawing/style/shape_styles.h"
 #include "word/model/table_nodes.h"
 
 namespace zq {
@@ -202,6 +203,12 @@ void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
   SetShape(shape);
   fspa_ = Ref<_W_FSPA>(fspa);
   if (!fspa) return;
+  // An anchor that does not say "below the text" leaves it to the shape's behind-document bit.
+  if (!fspa->fBelowText) {
+    constexpr int kBehindDocument = 0x20;
+    const _MS_GROUPSHAPE_STYLE* style = shape ? shape->GroupShapeStyle() : nullptr;
+    fspa->fBelowText = style && (style->booleans & kBehindDocument) ? 1 : 0;
+  }
   auto units = [](int64_t twips) {
     return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
   };
@@ -221,7 +228,7 @@ void _W_DRAW::destruct() {
   _W_SHAPE_OBJECT::destruct();
 }
 
-bool _W_DRAW::BehindText() const { return fspa_ && fspa_->wr == kWrapNone && fspa_->fBelowText; }
+bool _W_DRAW::BehindText() const { return fspa_ && fspa_->fBelowText; }
 bool _W_DRAW::WrapObject() const { return fspa_ && fspa_->wr != kWrapNone; }
 bool _W_DRAW::IsOverlap() const { return !fspa_ || fspa_->fAllowOverlap; }
 bool _W_DRAW::IsPageIn() const {

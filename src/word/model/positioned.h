@@ -251,7 +251,11 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   bool IsPageIn() const override;
   int WrapFlag() const override;
   int ZOrder() const override { return z_order; }
+  /// Text keeps 1/12 inch from a floating shape.
+  int WrapMargin() const override { return kDrawWrapMargin; }
   _W_FSPA* Fspa() const { return fspa_.get(); }
+
+  static constexpr int kDrawWrapMargin = 50;
 
   int32_t z_order = 0;
 

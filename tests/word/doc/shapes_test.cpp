@@ -203,8 +203,8 @@ TEST(DocPictures, PictureBordersComeFromThePictureRecord) {
 }
 
 /// The drawing group (with a blip store of one delayed entry) and the main drawing: a group
-/// holding red rectangle 1025 and ellipse 1026.
-Bytes Drawings(int64_t blip_offset) {
+/// holding red rectangle 1025 (with the given group-shape booleans) and ellipse 1026.
+Bytes Drawings(int64_t blip_offset, int group_booleans = 0) {
   OfficeArtBuilder art;
   art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3}));
   Bytes fbse(36, 0);
@@ -219,7 +219,9 @@ Bytes Drawings(int64_t blip_offset) {
   dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
   dg.Begin(0xF003);
   dg.Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
-  dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties({{0x0181, 0x0000FF}, {0x01BF, 0x00100010}}).End();
+  std::vector<OartProperty> rectangle = {{0x0181, 0x0000FF}, {0x01BF, 0x00100010}};
+  if (group_booleans) rectangle.push_back({0x03BF, group_booleans});
+  dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties(rectangle).End();
   dg.Begin(0xF004).Shape(3, 1026, 0xA00).Properties({{0x0181, 0x00FF00}, {0x0186, 1}}).End();
   dg.End().End();
   out.insert(out.end(), dg.Bytes().begin(), dg.Bytes().end());
@@ -251,16 +253,20 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
     int32_t spid;
     bool made, behind, wraps;
     int h_rel, v_rel;
+    int group_booleans = 0;
   } cases[] = {
       {"in front, page frames", Flags(1, 1, 3, false), 1025, true, false, false, 1, 1},
       {"behind the text", Flags(1, 1, 3, true), 1025, true, true, false, 1, 1},
+      {"behind the document by the shape's own bit", Flags(1, 1, 3, false), 1025, true, true, false, 1, 1,
+       0x00200020},
+      {"the shape's bit cleared", Flags(1, 1, 3, false), 1025, true, false, false, 1, 1, 0x00200000},
       {"square wrap, column and paragraph", Flags(2, 2, 2, false), 1025, true, false, true, 2, 2},
       {"a shape the drawings do not have", Flags(1, 1, 3, false), 4000, false, false, false, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     int err = 0;
-    Ref<_W_DOC> doc = ShapeDoc(c.flags, c.spid, Drawings(-1), &err);
+    Ref<_W_DOC> doc = ShapeDoc(c.flags, c.spid, Drawings(-1, c.group_booleans), &err);
     ASSERT_EQ(err, 0);
     _W_SPEC_CHAR* run = SpecRun(doc.get());
     ASSERT_TRUE(run);
@@ -280,6 +286,7 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
     EXPECT_EQ(drawing->anchor.v_rel, c.v_rel);
     EXPECT_EQ(drawing->BehindText(), c.behind);
     EXPECT_EQ(drawing->WrapObject(), c.wraps);
+    EXPECT_EQ(drawing->WrapMargin(), 50);  // 1/12 inch between the shape and the text
     // Placed at the anchor's size for drawing.
     EXPECT_EQ(drawing->Shape()->width, 600);
     EXPECT_EQ(drawing->Shape()->height, 300);
