@@ -277,7 +277,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     int cp = 0;
     for (const ParaEntry& p : all) {
       Bytes prop;
-      U16(prop, static_cast<uint32_t>(p.istd));
+      if (p.istd != kNoPapx) U16(prop, static_cast<uint32_t>(p.istd));
       prop.insert(prop.end(), p.papx.begin(), p.papx.end());
       const int end = cp + static_cast<int>(p.text.size());
       if (has_stray_papx_) {

@@ -33,6 +33,8 @@ class DocBuilder {
   };
 
   /// A paragraph of the main text; `text` ends with its mark (u'\r', or u'\a' for a cell or row).
+  /// Style `kNoPapx` (with no modifiers) writes the paragraph's page entry without property bytes.
+  static constexpr int kNoPapx = -2;
   DocBuilder& Para(const std::u16string& text, const Bytes& papx = {}, int istd = 0);
   /// Character modifiers for main-text characters [cp, cp + length).
   DocBuilder& Chars(int cp, int length, const Bytes& chpx);

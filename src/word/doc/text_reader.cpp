@@ -91,7 +91,8 @@ Ref<_W_PARA_STYLE> _W_TEXT_READER::ParaStyleAt(uint32_t fc, int* err) {
   if (*err) return nullptr;
   int istd = 0;
   if (found) {
-    istd = run.istd >= 0 ? run.istd : 0;
+    // A page entry without properties (offset 0) names no style: the defaults hold, not Normal's.
+    istd = run.istd;
     para_fc_ = run.fc;
     para_fc_end_ = run.fc_end;
   } else {

@@ -130,6 +130,23 @@ TEST(DocReader, StylesResolveBaseFirstAndRunsFollowTheirParagraph) {
   EXPECT_EQ(RunAt(title->Next(), 0)->CharStyle()->fBold, 0);
 }
 
+// A paragraph whose page entry has no properties takes no style at all, not Normal's.
+TEST(DocReader, AParagraphWithoutPropertiesHasNoStyle) {
+  constexpr uint16_t kPDyaAfter = 0xA414;
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", Sprm16(kPDyaAfter, 240), {}});
+  b.Para(u"bare\r", {}, DocBuilder::kNoPapx).Para(u"normal\r", {}, 0);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.status, ERR_OK);
+  const _W_BASE_PARA* bare = o.main()->FirstPara();
+  ASSERT_TRUE(bare && bare->Next());
+  EXPECT_EQ(bare->ParaStyle()->istd, -1);
+  EXPECT_EQ(bare->ParaStyle()->dyaAfter, 0);
+  EXPECT_EQ(bare->Next()->ParaStyle()->istd, 0);
+  EXPECT_EQ(bare->Next()->ParaStyle()->dyaAfter, 240);
+}
+
 // A style's left indent applies, but yields to a list level's: only a paragraph's own indent
 // counts as set.
 TEST(DocReader, StyleIndentsAreNotTheParagraphsOwn) {
