@@ -120,6 +120,18 @@ int _W_SPRM::AddBrc80(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err
   return doc->AddBrc(brc.get(), err);
 }
 
+int _W_SPRM::AddDttm(_W_DOCUMENT* doc, uint32_t packed, int* err) {
+  Ref<_W_DTTM> dttm = _W_DTTM::New(doc->app(), err);
+  if (*err) return 0;
+  dttm->minute = static_cast<int8_t>(packed & 0x3F);
+  dttm->hour = static_cast<int8_t>((packed >> 6) & 0x1F);
+  dttm->day = static_cast<int8_t>((packed >> 11) & 0x1F);
+  dttm->month = static_cast<int8_t>((packed >> 16) & 0xF);
+  dttm->year = static_cast<int16_t>(((packed >> 20) & 0x1FF) + 1900);
+  dttm->weekday = static_cast<int8_t>((packed >> 29) & 7);
+  return doc->AddDttm(dttm.get(), err);
+}
+
 int _W_SPRM::AddBrc10(_W_DOCUMENT* doc, uint16_t value, int* err) {
   if ((value & 0x1FF) == 0) return 0;
   const int line2 = value & 7, space = (value >> 3) & 7, line1 = (value >> 6) & 7;

@@ -66,6 +66,8 @@ class _W_SPRM {
   static int BrcType(_W_DOCUMENT* doc, int index, uint8_t type, int* err);
   static int BrcCv(_W_DOCUMENT* doc, int index, uint32_t colorref, int* err);
   static int AddShd(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, int* err);
+  /// A packed date (minutes, hours, day; month, year from 1900, weekday) into the date table.
+  static int AddDttm(_W_DOCUMENT* doc, uint32_t packed, int* err);
   static int AddShd80(_W_DOCUMENT* doc, uint16_t value, int* err);
 
   /// A colour word (0x00BBGGRR) from a stored COLORREF; "auto" is not set.

@@ -159,7 +159,7 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
         props->ftcOther = I16(s);
         break;
       case 0x6805:
-        props->dttmRMark = I32(s);
+        props->dttmRMark = _W_SPRM::AddDttm(doc, static_cast<uint32_t>(I32(s)), err);
         break;
       case 0x680E:
         props->fcObj = I32(s);

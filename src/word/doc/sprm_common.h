@@ -21,6 +21,13 @@ inline int16_t I16(const WSprm& s) { return ByteCursor(s.operand).I16(); }
 inline uint16_t U16(const WSprm& s) { return ByteCursor(s.operand).U16(); }
 inline int32_t I32(const WSprm& s) { return ByteCursor(s.operand).I32(); }
 inline bool Fits(const WSprm& s, size_t n) { return s.operand.size() >= n; }
+/// A position-code operand: bits 4-5 the vertical anchor, bits 6-7 the horizontal one; 3 leaves
+/// that anchor as it was.
+inline void SetPositionCodes(uint8_t operand, uint8_t* vert, uint8_t* horz) {
+  constexpr uint8_t kUnchanged = 3;
+  if (((operand >> 4) & 3) != kUnchanged) *vert = (operand >> 4) & 3;
+  if (((operand >> 6) & 3) != kUnchanged) *horz = (operand >> 6) & 3;
+}
 
 /// Applies one table modifier to `table`.
 void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* err);

@@ -97,8 +97,7 @@ void ApplyPara(_W_DOCUMENT* doc, const WSprm& s, _W_PARA_STYLE* p, int* err) {
       p->ilvl = static_cast<uint8_t>(ClampListLevel(U8(s)));
       break;
     case 0x261B:
-      p->pcVert = (U8(s) >> 4) & 3;
-      p->pcHorz = (U8(s) >> 6) & 3;
+      SetPositionCodes(U8(s), &p->pcVert, &p->pcHorz);
       break;
     case 0x2640:
       p->outlineLvl = U8(s);

@@ -226,6 +226,7 @@ void SetColumnWidths(const WSprm& s, _W_TABLE_STYLE* table, int* err) {
 
 void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* err) {
   int first = 0, limit = 0;
+  ++table->cModifiers;
   switch (s.code) {
     case 0x3403:
       table->fCantSplit = U8(s) ? 1 : 0;
@@ -240,8 +241,7 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       table->fNoAllowOverlap = U8(s) ? 1 : 0;
       break;
     case 0x360D:
-      table->pcVert = (U8(s) >> 4) & 3;
-      table->pcHorz = (U8(s) >> 6) & 3;
+      SetPositionCodes(U8(s), &table->pcVert, &table->pcHorz);
       break;
     case 0x3663:
       table->fNeverBeenAutofit = U8(s) ? 1 : 0;
@@ -387,9 +387,11 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       break;
     case 0x940E:
       table->dxaAbs = I16(s);
+      table->grfPos |= kPosDxaAbs;
       break;
     case 0x940F:
       table->dyaAbs = I16(s);
+      table->grfPos |= kPosDyaAbs;
       break;
     case 0x9410:
       table->dxaFromText = I16(s);

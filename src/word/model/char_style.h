@@ -18,7 +18,7 @@ class _IndexColor;
 struct WCharFields {
   int32_t fcPic = 0;      // picture location in the data stream (.doc)
   int32_t fcObj = 0;      // embedded object location (.doc)
-  int32_t dttmRMark = 0;  // revision date
+  int32_t dttmRMark = 0;  // revision date: index in the document's date table, 0 none
   int32_t brc = 0;        // border index, 0 none
   int32_t shd = 0;        // shading index, 0 none
   int32_t cv = kWordColorNotSet;

@@ -174,6 +174,62 @@ TEST_F(SprmTest, ParagraphValuesStayInTheirPlace) {
   EXPECT_EQ(para->dxaLeft, INT16_MAX);
 }
 
+// A position code of 3 leaves that anchor as it was, for frames and floating tables alike.
+TEST_F(SprmTest, PositionCodesOfThreeChangeNothing) {
+  const struct {
+    uint8_t operand;
+    int vert, horz;
+  } cases[] = {
+      {0x60, 2, 1},  // paragraph, page
+      {0xF0, 1, 2},  // both unchanged
+      {0x30, 1, 0},  // vertical unchanged, column
+      {0xC0, 0, 2},  // margin, horizontal unchanged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    Ref<_W_PARA_STYLE> para = _W_PARA_STYLE::New(nullptr, &err_);
+    para->pcVert = 1;
+    para->pcHorz = 2;
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err_);
+    table->pcVert = 1;
+    table->pcHorz = 2;
+    Apply(Sprm8(0x261B, c.operand), nullptr, para.get());
+    Apply(Sprm8(0x360D, c.operand), table.get());
+    EXPECT_EQ(para->pcVert, c.vert);
+    EXPECT_EQ(para->pcHorz, c.horz);
+    EXPECT_EQ(table->pcVert, c.vert);
+    EXPECT_EQ(table->pcHorz, c.horz);
+  }
+}
+
+// A floating table's modifiers are counted and its set positions marked.
+TEST_F(SprmTest, TableModifiersAreCountedAndPositionsMarked) {
+  Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err_);
+  Apply(Concat({Sprm16(0x940E, 200), Sprm8(0x3404, 1)}), table.get());
+  EXPECT_EQ(table->cModifiers, 2);
+  EXPECT_EQ(table->grfPos, kPosDxaAbs);
+  Apply(Sprm16(0x940F, 100), table.get());
+  EXPECT_EQ(table->cModifiers, 3);
+  EXPECT_EQ(table->grfPos, kPosDxaAbs | kPosDyaAbs);
+}
+
+// A revision date is kept in the document's date table, unpacked.
+TEST_F(SprmTest, RevisionDatesAreUnpacked) {
+  // 14:35 on Tuesday 9 March 2004: minutes, hours, day; month, years since 1900, weekday.
+  const uint32_t packed = 35 | 14u << 6 | 9u << 11 | (3u | 104u << 4 | 2u << 13) << 16;
+  Ref<_W_CHAR_STYLE> style = _W_CHAR_STYLE::New(nullptr, &err_);
+  _W_SPRM::ParseCharStyle(doc_.get(), Sprm32(0x6805, packed), style.get(), nullptr, &err_);
+  ASSERT_EQ(err_, ERR_OK);
+  const _W_DTTM* date = doc_->DttmAt(style->dttmRMark);
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->minute, 35);
+  EXPECT_EQ(date->hour, 14);
+  EXPECT_EQ(date->day, 9);
+  EXPECT_EQ(date->month, 3);
+  EXPECT_EQ(date->year, 2004);
+  EXPECT_EQ(date->weekday, 2);
+}
+
 // Character toggles and colours.
 TEST_F(SprmTest, CharacterToggles) {
   Ref<_W_CHAR_STYLE> style = _W_CHAR_STYLE::New(nullptr, &err_);
