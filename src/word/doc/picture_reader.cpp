@@ -207,14 +207,9 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
     }
     pos = end;
   }
-  if (!picture) {
-    // A shape record with no picture of its own (an inline shape's placeholder) still takes its
-    // room in the line, so that the text around it stands where it belongs.
-    if (props->mm != kMmShape || shape_start < 0) return nullptr;
-    Ref<_W_PICTURE> blank = _W_PICTURE::New(app(), props.get(), nullptr, -1, err);
-    return *err ? nullptr : Ref<_W_SPEC_DRAW_ITEM>(blank.get());
-  }
-  if (shape_start >= 0 && !(picture->Image() && picture->Image()->IsEMF())) {
+  // WordArt stored in the shape container replaces its picture, or stands without one; a
+  // metafile picture is drawn as it is.
+  if (shape_start >= 0 && !(picture && picture->Image() && picture->Image()->IsEMF())) {
     // The shape container may reach past the bytes at hand: it is read from the stream itself.
     const int64_t at = position + shape_start;
     if (data.Holds(at, shape_size)) {
@@ -226,6 +221,13 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
       if (*err) return nullptr;
       if (drawing) return drawing;
     }
+  }
+  if (!picture) {
+    // A shape record with no picture of its own (an inline shape's placeholder) still takes its
+    // room in the line, so that the text around it stands where it belongs.
+    if (props->mm != kMmShape || shape_start < 0) return nullptr;
+    Ref<_W_PICTURE> blank = _W_PICTURE::New(app(), props.get(), nullptr, -1, err);
+    return *err ? nullptr : Ref<_W_SPEC_DRAW_ITEM>(blank.get());
   }
   return Ref<_W_SPEC_DRAW_ITEM>(picture.get());
 }

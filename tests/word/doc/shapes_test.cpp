@@ -133,6 +133,7 @@ TEST(DocPictures, InlinePictureRecords) {
        ERR_OK,
        kObjEmbedDraw},
       {"a shape without a picture keeps its room", {.blip = false}, ERR_OK, kObjPicture},
+      {"WordArt without a picture is still drawn", {.shape_type = 140, .blip = false}, ERR_OK, kObjEmbedDraw},
       {"nothing at all is no object", {.shape_type = 0, .blip = false}, ERR_OK, -1},
   };
   for (const auto& c : cases) {
@@ -156,7 +157,7 @@ TEST(DocPictures, InlinePictureRecords) {
       auto* drawing = static_cast<_W_EMBED_DRAW*>(object.get());
       ASSERT_TRUE(drawing->Shape());
       EXPECT_EQ(drawing->Shape()->ShapeType(), c.spec.shape_type);
-      EXPECT_TRUE(drawing->Picture());
+      EXPECT_EQ(drawing->Picture() != nullptr, c.spec.blip);
     }
   }
 }
