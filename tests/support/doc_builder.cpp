@@ -316,6 +316,11 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   std::sort(chp_runs.begin(), chp_runs.end(), [](const FkpRun& a, const FkpRun& b) { return a.fc < b.fc; });
   Bytes chp_bin;
   Bytes chp_pages = chp_runs.empty() ? Bytes() : BuildPages(chp_runs, false, main.size(), &chp_bin);
+  if (uncovered_char_bytes_ && chp_bin.size() >= 4) {
+    const uint32_t first =
+        chp_bin[0] | chp_bin[1] << 8 | chp_bin[2] << 16 | static_cast<uint32_t>(chp_bin[3]) << 24;
+    Put32(chp_bin, 0, first + static_cast<uint32_t>(uncovered_char_bytes_));
+  }
   main.insert(main.end(), chp_pages.begin(), chp_pages.end());
 
   // ---- table stream

@@ -92,6 +92,11 @@ class DocBuilder {
     has_stray_papx_ = true;
     return *this;
   }
+  /// Leaves the first `bytes` of the text outside every character page of the bin table.
+  DocBuilder& UncoveredCharBytes(int bytes) {
+    uncovered_char_bytes_ = bytes;
+    return *this;
+  }
   /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
   DocBuilder& PieceModifiers(int piece, Bytes grpprl) {
     piece_prcs_.emplace_back(piece, std::move(grpprl));
@@ -172,6 +177,7 @@ class DocBuilder {
   bool compressed_ = false;
   Bytes stray_papx_;
   bool has_stray_papx_ = false;
+  int uncovered_char_bytes_ = 0;
   bool encrypted_ = false;
 };
 

@@ -33,6 +33,12 @@ void _W_FKP_SHEET::ReadBinTable(std::span<const uint8_t> plc, int64_t main_size,
   }
 }
 
+uint32_t _W_FKP_SHEET::NextPageFc(uint32_t fc, uint32_t limit) const {
+  for (const Page& page : pages_)
+    if (page.fc > fc && page.fc < limit) limit = page.fc;
+  return limit;
+}
+
 int _W_FKP_SHEET::FindPage(uint32_t fc) const {
   // Pages are in FC order; a page's range is only a hint, its runs say what it holds.
   int lo = 0, hi = pages_.Size() - 1, found = -1;

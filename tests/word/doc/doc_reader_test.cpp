@@ -598,6 +598,25 @@ namespace {
 
 // A piece's own modifiers, as files saved by appending edits keep them, reach the characters of
 // that piece only; paragraph modifiers there reach the paragraph that ends in it.
+// Text that no character page covers takes its paragraph style's run properties, and reading
+// goes on: failing there would drop the rest of the document for want of formatting.
+TEST(DocReader, TextOutsideTheCharacterPagesIsKept) {
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
+  b.Para(u"plain bold\r").Chars(6, 4, Sprm8(kCFBold, 1)).Para(u"after\r");
+  b.UncoveredCharBytes(8);  // the first four characters
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  const _W_BASE_PARA* para = o.main()->FirstPara();
+  ASSERT_TRUE(para && para->Next());
+  EXPECT_EQ(Narrow(TextOf(para)), "plain bold/");
+  EXPECT_EQ(Narrow(TextOf(para->Next())), "after/");
+  EXPECT_EQ(RunAt(para, 0)->CharStyle()->hps, 22);
+  EXPECT_EQ(RunAt(para, 0)->CharStyle()->fBold, 0);
+  EXPECT_EQ(RunAt(para, 7)->CharStyle()->fBold, 1);
+}
+
 TEST(DocReader, PieceModifiersReachTheirText) {
   DocBuilder b;
   b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
