@@ -332,6 +332,7 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
   Ref<_W_DRAW> drawing = _W_DRAW::New(app(), shape, fspa, err);
   if (*err) return nullptr;
   drawing->z_order = shape->order + 1;
+  drawing->wrap_margin = _W_DRAW::kDrawWrapMargin;
   // The shape's own position record overrides the anchor's frames where it sets them.
   if (const _MS_GROUPSHAPE_STYLE* pos = shape->GroupShapeStyle()) {
     WShapeAnchor& a = drawing->anchor;

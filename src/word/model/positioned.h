@@ -251,13 +251,14 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   bool IsPageIn() const override;
   int WrapFlag() const override;
   int ZOrder() const override { return z_order; }
-  /// Text keeps 1/12 inch from a floating shape.
-  int WrapMargin() const override { return kDrawWrapMargin; }
+  int WrapMargin() const override { return wrap_margin; }
   _W_FSPA* Fspa() const { return fspa_.get(); }
 
+  /// Text keeps 1/12 inch from a floating .doc shape; a .docx anchor gives its own distances.
   static constexpr int kDrawWrapMargin = 50;
 
   int32_t z_order = 0;
+  int32_t wrap_margin = 0;  // on every side, document units
 
  private:
   Ref<_W_FSPA> fspa_;

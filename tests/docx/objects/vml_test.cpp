@@ -101,6 +101,9 @@ TEST(DocxVml, PercentPositionsGoToTheAnchor) {
     const WShapeAnchor& anchor = static_cast<_W_DRAW*>(placed.get())->anchor;
     EXPECT_EQ(anchor.h_pct, c.h_pct);
     EXPECT_EQ(anchor.v_pct, c.v_pct);
+    // Unlike a .doc shape, text comes up to the box: an anchor states its distances itself, and
+    // files that give 0 show text right against the shape.
+    EXPECT_EQ(placed->WrapMargin(), 0);
   }
 }
 
