@@ -67,6 +67,8 @@ bool _W_Sec_Align::BalanceColumns(int* err) {
   const bool full = fixed >= full_column_height_;
   ++balance_passes_;
   balancing_ = !full;
+  // The balanced columns are new ones: shapes met in them may ask for re-layouts of their own.
+  relayout_count_ = 0;
   balanced_height_ = full ? full_column_height_ : fixed;
   RestoreColumnBegin(err);
   return !*err;

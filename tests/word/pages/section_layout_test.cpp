@@ -661,6 +661,35 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
   }
 }
 
+TEST(WordSectionLayout, ASectionBelowAnotherOnThePageMayBeLaidOutAgainOfItsOwn) {
+  // The first section spends the page's re-layouts on three shapes over its first line; the
+  // continuous section below it still has its text laid out again around a shape met later.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* one = d.AddSection();
+  d.AddPara(one, "first");
+  int err = ERR_OK;
+  std::vector<Ref<PageShape>> shapes;
+  for (int i = 0; i < 4; ++i) {
+    shapes.push_back(Make<PageShape>(nullptr, &err));
+    shapes.back()->x = 600;
+    shapes.back()->width = 400;
+    shapes.back()->y = 600;
+    shapes.back()->height = i < 3 ? 150 : 4000;  // the last reaches down over the second section
+  }
+  for (int i = 0; i < 3; ++i) AddAnchoringPara(d, one, shapes[static_cast<size_t>(i)].get());
+  _W_SEC_SHEET* two = d.AddSection(1, 0);
+  _W_TEXT_PARA* second = d.AddPara(two, "second");
+  AddAnchoringPara(d, two, shapes[3].get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 1);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(second->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the second section's first line wraps around the shape met later";
+}
+
 /// A paragraph of `lines` one-letter lines, each ended by a manual line break.
 std::string BrokenLines(int lines) {
   std::string text;
