@@ -167,6 +167,9 @@ struct WTablePlace {
 /// column one).
 WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
                                 int para_y);
+/// The same for a table of rows from `row` on, `width` by `height`.
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y, int width, int height);
 
 /// Adds the floating `row` (its height set) to `*table`, the table being collected, or begins a
 /// new table at `place`; records its piece and moves the objects anchored in its cells to

@@ -154,6 +154,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// cell lines fit (cut between lines), continuing in the next column.
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+  /// Moves the objects anchored in rows [top, top + height) of `row` onto the page, at the
+  /// column's current foot, and registers them there.
+  void PlaceRowPieceObjects(_W_TABLE_PARA* row, int height, int top, int* err);
   /// Records for search the drawings laid out in the cells of `row`, as the row goes on the page.
   void AddRowObjectsFindinfo(const _W_TABLE_PARA* row, int* err);
   /// A row of a floating table: collected, with the rows that follow it at the same position,
