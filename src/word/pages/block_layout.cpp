@@ -400,6 +400,9 @@ int RecutNestedRow(_W_TABLE_PARA* row, int keep, int room, bool force, int* err)
     cell->used_height = last ? last->cellY + last->contentHeight : 0;
   }
   row->height = keep;
+  // Rows nested deeper in its cells are cut first, so that the part can end inside them too.
+  WCutNestedRows(row, room, force, err);
+  if (*err) return 0;
   Array<int> ends(row->app());
   int piece = 0;
   if (WRowCut(row, room, force, &ends, &piece, err) && piece > 0 && !*err) {

@@ -484,6 +484,31 @@ TEST(WordTableLayout, ANestedRowTallerThanThePageIsCutAndLosesNothing) {
   }
 }
 
+TEST(WordTableLayout, ARowNestedTwoLevelsDeepIsCutAtThePageEndToo) {
+  // outer > middle > inner, the inner row's cells of 120 and 80 lines: more than two pages.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{std::vector<std::string>{}}});
+  Ref<_W_TABLE_PARA> middle = MakeRow(d, {{std::vector<std::string>{}}});
+  const std::vector<CellSpec> cells = {{{Text(1199, 'a')}}, {{Text(799, 'b')}}};
+  Ref<_W_TABLE_PARA> inner = MakeRow(d, cells);
+  middle->BeginCell()->AppendPara(inner.get());
+  outer->BeginCell()->AppendPara(middle.get());
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_GE(d.Pages(), 3);
+  EXPECT_EQ(SliceText(inner->BeginCell()), Joined(cells[0]));
+  EXPECT_EQ(SliceText(inner->BeginCell()->NextCell()), Joined(cells[1]));
+  int pieces = 0;
+  for (const _W_LINE_REC* line = inner->GetLineInfo(0); line; line = line->Next()) ++pieces;
+  EXPECT_GE(pieces, 3) << "the innermost row is cut at each page end";
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const _PAGE_COLUMN* column = d.Page(n)->FirstColumn();
+    EXPECT_LE(column->usedHeight, column->height) << "page " << n;
+  }
+  EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+}
+
 TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
