@@ -37,12 +37,13 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
   const int length = WVerticalCellLength(row, cell);
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (style && style->dyaRowHeight != 0) return length;
+  // Laid out again down a taller row, its lines may be longer than the first length.
   int longest = 1;
   for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
     if (para->IsTextPara()) longest = std::max(longest, static_cast<const _W_TEXT_PARA*>(para)->Width());
     if (para == cell->LastPara()) break;
   }
-  return std::min(longest, length);
+  return longest;
 }
 
 /// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
@@ -238,20 +239,37 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
       cell->margin_top += BorderWidth(document, style->CellBrcTop(document, cell->TC(), cell->row_top)) / 2;
     }
     if (depth > limits::kTableDepth) continue;
-    const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
-    WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
     cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
-    if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
-    // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
-    // stand where the cell's content begins within the row.
-    if (met) block.SetObjects(met.get());
-    const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
-    if (met && !*err) TakeCellObjects(met.get(), cell, row->Objects(), err);
-    // A vertical cell needs the length of its longest line down the row (all of its line
-    // length in a row of a set height); its lines are never cut apart.
-    cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;
-    cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
+    LayoutCell(row, cell, cell->vertical ? WVerticalCellLength(row, cell) : 0, met.get(), builder, document,
+               depth, steps, err);
   }
+  if (*err || depth > limits::kTableDepth) return;
+  // A vertical cell in a row that another cell made taller has its text laid out again down
+  // the row's whole height.
+  const int height = RowHeight(row);
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
+    if (!IsLaidOutCell(cell) || !cell->vertical) continue;
+    const int length = height - cell->margin_top - cell->margin_bottom;
+    if (length <= WVerticalCellLength(row, cell)) continue;
+    // Its objects were taken with the first layout.
+    LayoutCell(row, cell, length, nullptr, builder, document, depth, steps, err);
+  }
+}
+
+void WBlockLayout::LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
+                              WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err) {
+  const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
+  WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
+  if (cell->vertical) block.SetVertical(length);
+  // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
+  // stand where the cell's content begins within the row.
+  if (met) block.SetObjects(met);
+  const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+  if (met && !*err) TakeCellObjects(met, cell, row->Objects(), err);
+  // A vertical cell needs the length of its longest line down the row (all of its line
+  // length in a row of a set height); its lines are never cut apart.
+  cell->content_height = cell->vertical ? std::min(VerticalExtent(row, cell), std::max(1, length)) : used;
+  cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
 }
 
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {

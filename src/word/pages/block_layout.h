@@ -73,6 +73,10 @@ class WBlockLayout final : public WLineFrame {
   /// with the rows after it at the same position, into one table object placed against the
   /// page; it takes no room in the block.
   void PlaceFloatingRow(_W_TABLE_PARA* row, int* err);
+  /// Lays the text of `cell` out at its width (a vertical cell's lines `length` long down the
+  /// row) and sets its content height; objects met go to `met` (null: dropped).
+  static void LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
+                         WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;

@@ -313,6 +313,35 @@ TEST(DocxViewer, AnEmptyLastParagraphAfterANestedTableTakesASmallLine) {
   }
 }
 
+TEST(DocxViewer, AVerticalCellRunsItsLinesDownTheHeightItsRowTakes) {
+  // The same vertical text beside a short cell and beside a tall one: down the taller row its
+  // lines are longer, so it needs fewer of them.
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  auto lines_of_vertical_cell = [&](int neighbour_lines) {
+    std::string neighbour;
+    for (int i = 0; i < neighbour_lines; ++i) neighbour += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+    const std::string body =
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"2880\"/><w:gridCol w:w=\"2880\"/></w:tblGrid><w:tr>"
+        "<w:tc><w:tcPr><w:textDirection w:val=\"tbRl\"/></w:tcPr><w:p><w:r><w:t>" +
+        words + "</w:t></w:r></w:p></w:tc><w:tc><w:tcPr/>" + neighbour + "</w:tc></w:tr></w:tbl><w:p/>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    EXPECT_EQ(r.status, 0);
+    const _W_BASE_PARA* first = r.Doc()->Story(kStoryMain)->FirstPara();
+    if (!first || !first->IsTable()) return -1;
+    const _W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(first)->BeginCell();
+    EXPECT_TRUE(cell->vertical);
+    const auto* para = static_cast<const _W_TEXT_PARA*>(cell->FirstPara());
+    int n = 0;
+    for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) ++n;
+    return n;
+  };
+  const int beside_short = lines_of_vertical_cell(1);
+  const int beside_tall = lines_of_vertical_cell(40);
+  ASSERT_GT(beside_short, 1);
+  EXPECT_LT(beside_tall, beside_short);
+}
+
 TEST(DocxViewer, ADarkCellLeavesTheNextRowsAutomaticTextDark) {
   // Row one: a black cell, whose automatic text is drawn light. Row two: plain cells, whose
   // automatic text must come out dark on the white page again.
