@@ -215,7 +215,19 @@ void _W_Row_Hcy::End(int* err) {
   for (CellEntry& entry : cells_) row_->AppendCell(entry.cell.get());
   cells_.Clear();
   row_->SetCellPara();
+  MergeCells(row_.get());
   creater_->FinishRow(row_.get());
+}
+
+void _W_Row_Hcy::MergeCells(_W_TABLE_PARA* row) {
+  // A cell that the next one merges into (w:hMerge) spans both; the merged cell spans nothing.
+  // Grid columns were numbered before, cell by cell.
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    const _W_CELL_PARA* next = cell->NextCell();
+    const bool merged = cell->TC() && cell->TC()->f.fMerged;
+    const bool merges = next && next->TC() && next->TC()->f.fMerged;
+    if (merged || merges) cell->CalcColSpan();
+  }
 }
 
 // ---- Cell

@@ -73,6 +73,8 @@ class _W_Row_Hcy final : public _W_Container_Hcy {
   };
   /// The row's table properties: boundaries from the grid, descriptors of the cells.
   Ref<_W_TABLE_STYLE> MakeTableStyle(int* err);
+  /// Joins horizontally merged cells into the cell they continue.
+  static void MergeCells(_W_TABLE_PARA* row);
 
   _7_W_CONTEXT* context_ = nullptr;
   _W_Table_Hcy* table_ = nullptr;

@@ -10,6 +10,7 @@ void _W_DOCUMENT::Construct(_W_SOURCE* source, int* err) {
   if (!*err) shd_ = _ARRAY_HASH_LIST::New(app(), err);
   if (!*err) tc_ = _ARRAY_HASH_LIST::New(app(), err);
   if (!*err) tcd_ = _ARRAY_HASH_LIST::New(app(), err);
+  if (!*err) default_tc_ = _W_TC::New(app(), err);
   if (!*err) chars_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) paras_ = _HASH_LIST::New(app(), kInternBuckets, err);
   if (!*err) tables_ = _HASH_LIST::New(app(), kInternBuckets, err);

@@ -95,6 +95,8 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   _W_SHD* ShdAt(int index) const { return static_cast<_W_SHD*>(shd_->ItemAt(index)); }
   _W_TC* TcAt(int index) const { return static_cast<_W_TC*>(tc_->ItemAt(index)); }
   _W_TCD* TcdAt(int index) const { return static_cast<_W_TCD*>(tcd_->ItemAt(index)); }
+  /// The descriptor of a cell that neither it nor its row gives one: every value its default.
+  _W_TC* DefaultTc() const { return default_tc_.get(); }
   /// Whether border `index` gives no border of its own (none, or the source says so).
   bool IsBrcStyleNone(int index) const;
 
@@ -187,6 +189,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   _W_SOURCE* source_ = nullptr;
   Ref<_W_TEXT_AREA> stories_[kStoryCount];
   Owned<_ARRAY_HASH_LIST> brc_, shd_, tc_, tcd_;
+  Ref<_W_TC> default_tc_;
   Owned<_HASH_LIST> chars_, paras_, tables_;
   Ref<_ID_HASH_LIST> styles_;
   Ref<_ID_HASH_LIST> lists_, lfos_;

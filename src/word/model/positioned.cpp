@@ -26,6 +26,14 @@ void _W_SPEC_DRAW_ITEM::Link(Ref<_W_SPEC_DRAW_ITEM> item) {
   last->next_linked_ = std::move(item);
 }
 
+bool _W_SPEC_DRAW_ITEM::FollowsTextX() const { return !anchor.set || anchor.h_rel == 2 || anchor.h_rel == 3; }
+
+bool _W_SPEC_DRAW_ITEM::FollowsTextY() const {
+  constexpr int kAlignCentre = 2, kAlignEnd = 3;  // against the paragraph these use the margins
+  const WShapeAnchor& a = anchor;
+  return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
+}
+
 void _W_SPEC_DRAW_ARRAY::Add(_W_SPEC_DRAW_ITEM* item, int* err) {
   *err = ERR_OK;
   if (!item) return;

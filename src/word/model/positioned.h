@@ -64,6 +64,10 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
     x += dx;
     y += dy;
   }
+  /// Whether the object's place across (X) or down (Y) the page follows the text it is
+  /// anchored in (column, character, paragraph, line), rather than the page or its margins.
+  bool FollowsTextX() const;
+  bool FollowsTextY() const;
 
   /// Next object anchored on the same special run.
   _W_SPEC_DRAW_ITEM* NextLinked() const { return next_linked_.get(); }

@@ -1,5 +1,7 @@
 #include "word/model/table_nodes.h"
 
+#include <cstdint>
+
 namespace zq {
 
 // ---- rows
@@ -13,18 +15,25 @@ Ref<_W_TABLE_PARA> _W_TABLE_PARA::New(void* app, Ref<_W_PARA_STYLE> props, int* 
 }
 
 void _W_TABLE_PARA::AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top,
-                                   int* err) {
+                                   int* err, int carrier) {
   *err = ERR_OK;
   if (!page_objects) return;
+  const bool first_piece = top <= 0;
+  const int64_t bottom = int64_t{top} + height;
   for (int i = 0; i < objects_->Count();) {
     _W_SPEC_DRAW_ITEM* item = objects_->At(i);
-    if (item->y < top || item->y >= top + height) {
+    const bool follows = item->FollowsTextY();
+    const bool in_piece = follows ? item->y < bottom && (item->y >= top || first_piece) : first_piece;
+    if (!in_piece) {
       ++i;
       continue;
     }
-    page_objects->Add(item, err);
+    bool known = false;
+    for (int k = 0; k < page_objects->Count() && !known; ++k) known = page_objects->At(k) == item;
+    if (!known) page_objects->Add(item, err);
     if (*err) return;
-    item->Move(dx, y - top);
+    item->Move(item->FollowsTextX() ? dx : 0, follows ? y - top : 0);
+    item->carried_by = carrier;
     objects_->RemoveAt(i);
   }
 }
@@ -163,10 +172,12 @@ void _W_CELL_PARA::CalcColSpan() {
     span = 0;
     return;
   }
-  int n = 1;
+  // Each cell covers at least one grid column; a cell read with a span of several columns
+  // brings them all.
+  int n = span > 1 ? span : 1;
   for (const _W_CELL_PARA* cell = NextCell(); cell && cell->tc_ && cell->tc_->f.fMerged;
        cell = cell->NextCell())
-    ++n;
+    n += cell->span > 1 ? cell->span : 1;
   span = n;
 }
 

@@ -59,8 +59,13 @@ class _W_TABLE_PARA final : public _W_BASE_PARA {
   void SetTable(Ref<_W_TABLE> table) { table_ = std::move(table); }
   _W_TABLE* Table() const { return table_.get(); }
   /// Moves every floating object whose top lies in [top, top + height) by (dx, y - top) onto
-  /// `page_objects` and out of the row; an add failure stops.
-  void AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top, int* err);
+  /// `page_objects` and out of the row; an add failure stops. The piece at top 0 also takes the
+  /// objects above the row, and those that stand by the page rather than by the text (they move
+  /// only along an axis that follows the text). `carrier` is the key of the floating table the
+  /// row stands in (-1 in the flow); the objects remember it. An object already on
+  /// `page_objects` (the row laid out again) is not added twice.
+  void AbsoluteObject(_W_SPEC_DRAW_ARRAY* page_objects, int height, int dx, int y, int top, int* err,
+                      int carrier = -1);
 
   // Row line records, document units.
   void AddLine(Owned<_W_LINE_REC> line) { lines_.Append(std::move(line)); }
@@ -103,7 +108,8 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   _W_TC* TC() const { return tc_.get(); }
   bool IsVertical() const { return tc_ && tc_->IsVertical(); }
   /// The span from the descriptors of this cell and those following: 0 for a merged
-  /// continuation, else 1 plus the horizontally merged cells that follow.
+  /// continuation, else the columns of this cell and of the horizontally merged cells that
+  /// follow (one each, or the span each was read with).
   void CalcColSpan();
   /// Width in twips by the row's boundaries.
   int CellWidth(const _W_TABLE_STYLE* props) const;

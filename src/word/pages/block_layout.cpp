@@ -37,12 +37,13 @@ int VerticalExtent(const _W_TABLE_PARA* row, const _W_CELL_PARA* cell) {
   const int length = WVerticalCellLength(row, cell);
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (style && style->dyaRowHeight != 0) return length;
+  // Laid out again down a taller row, its lines may be longer than the first length.
   int longest = 1;
   for (const _W_BASE_PARA* para = cell->FirstPara(); para; para = para->Next()) {
     if (para->IsTextPara()) longest = std::max(longest, static_cast<const _W_TEXT_PARA*>(para)->Width());
     if (para == cell->LastPara()) break;
   }
-  return std::min(longest, length);
+  return longest;
 }
 
 /// Whether `cell` shows nothing: every paragraph of it is an empty text paragraph.
@@ -84,7 +85,10 @@ void MarkCellEdges(_W_TABLE_PARA* row) {
   for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
     const _W_CELL_PARA* next = cell->NextCell();
     cell->first_cell = cell == row->BeginCell() ? 1 : 0;
-    cell->last_cell = !next || next->column < 0 ? 1 : 0;
+    // A cell whose span reaches the row's end is its last, whatever merged cells follow.
+    const bool spans_to_end =
+        cell->span > 0 && cell->column >= 0 && cell->column + cell->span >= row->ItcMac();
+    cell->last_cell = !next || next->column < 0 || spans_to_end ? 1 : 0;
     cell->row_top = top ? 1 : 0;
     cell->row_bottom = bottom ? 1 : 0;
     if (_W_CELL_PARA* head = row->VertTopCell(cell); head && head != cell)
@@ -135,30 +139,14 @@ int WMergeNeed(const _W_TABLE_PARA* row) {
   return need;
 }
 
-bool WFollowsTextX(const _W_SPEC_DRAW_ITEM* object) {
-  const WShapeAnchor& a = object->anchor;
-  return !a.set || a.h_rel == 2 || a.h_rel == 3;
-}
+bool WFollowsTextX(const _W_SPEC_DRAW_ITEM* object) { return object->FollowsTextX(); }
 
-bool WFollowsTextY(const _W_SPEC_DRAW_ITEM* object) {
-  constexpr int kAlignCentre = 2, kAlignEnd = 3;  // against the paragraph these use the margins
-  const WShapeAnchor& a = object->anchor;
-  return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
-}
+bool WFollowsTextY(const _W_SPEC_DRAW_ITEM* object) { return object->FollowsTextY(); }
 
 void WPlaceRowObjects(_W_TABLE_PARA* row, _W_SPEC_DRAW_ARRAY* objects, int x, int y, int carrier, int* err) {
   *err = ERR_OK;
-  _W_SPEC_DRAW_ARRAY* held = row->Objects();
-  if (!held || !objects) return;
-  for (int i = 0; i < held->Count() && !*err; ++i) {
-    _W_SPEC_DRAW_ITEM* object = held->At(i);
-    MoveWithText(object, x, y);
-    object->carried_by = carrier;
-    bool known = false;  // a row laid out again meets its objects again
-    for (int k = 0; k < objects->Count() && !known; ++k) known = objects->At(k) == object;
-    if (!known) objects->Add(object, err);
-  }
-  ClearObjects(held);
+  // The whole row as one piece at the top.
+  row->AbsoluteObject(objects, INT32_MAX, x, y, 0, err, carrier);
 }
 
 void WLayoutTextPara(_W_TEXT_PARA* para, WLineBuilder* builder, WLineFrame* frame, int* steps, int* err) {
@@ -176,7 +164,11 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
     // A floating table ends where something other than its rows follows.
     if (!para->IsTable()) table_.reset();
     if (para->IsTextPara()) {
+      // In a cell, a paragraph right after a nested row.
+      const _W_BASE_PARA* prev = para->Prev();
+      builder_->SetAfterTable(depth_ > 0 && prev && prev->IsTable());
       WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
+      builder_->SetAfterTable(false);
     } else if (para->IsTable()) {
       auto* row = static_cast<_W_TABLE_PARA*>(para);
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
@@ -219,7 +211,8 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     cell->width = 0;
     if (!style || cell->column < 0) continue;
     if (!cell->TC() && document) {
-      if (_W_TC* tc = document->TcAt(style->TcAt(cell->column))) cell->SetTC(Ref<_W_TC>(tc));
+      _W_TC* tc = document->TcAt(style->TcAt(cell->column));
+      cell->SetTC(Ref<_W_TC>(tc ? tc : document->DefaultTc()));
     }
     int span = cell->span < 0 ? style->ColSpan(document, cell->column) : cell->span;
     // A cell that continues a vertical merge still has its own column, and any text it holds
@@ -235,7 +228,9 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     cell->margin_right = Twips(std::max(0, style->CellMarginRight(cell->TC())));
     cell->margin_top = Twips(std::max(0, style->CellMarginTop(cell->TC())));
     cell->margin_bottom = Twips(std::max(0, style->CellMarginBottom(cell->TC())));
-    // The text keeps clear of half of the left, right and top border lines.
+    // The text keeps clear of half of the left, right and top border lines, and the row grows
+    // by the top half: measured without it, the cell's last line would run into the border
+    // below.
     if (document) {
       cell->margin_left +=
           BorderWidth(document, style->CellBrcLeft(document, cell->TC(), cell->first_cell)) / 2;
@@ -244,31 +239,44 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
       cell->margin_top += BorderWidth(document, style->CellBrcTop(document, cell->TC(), cell->row_top)) / 2;
     }
     if (depth > limits::kTableDepth) continue;
-    const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
-    WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
     cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
-    if (cell->vertical) block.SetVertical(WVerticalCellLength(row, cell));
-    // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
-    // stand where the cell's content begins within the row.
-    if (met) block.SetObjects(met.get());
-    const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
-    if (met && !*err) TakeCellObjects(met.get(), cell, row->Objects(), err);
-    // A vertical cell needs the length of its longest line down the row (all of its line
-    // length in a row of a set height); its lines are never cut apart.
-    cell->content_height = cell->vertical ? VerticalExtent(row, cell) : used;
-    cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
+    LayoutCell(row, cell, cell->vertical ? WVerticalCellLength(row, cell) : 0, met.get(), builder, document,
+               depth, steps, err);
   }
+  if (*err || depth > limits::kTableDepth) return;
+  // A vertical cell in a row that another cell made taller has its text laid out again down
+  // the row's whole height.
+  const int height = RowHeight(row);
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell && !*err; cell = cell->NextCell()) {
+    if (!IsLaidOutCell(cell) || !cell->vertical) continue;
+    const int length = height - cell->margin_top - cell->margin_bottom;
+    if (length <= WVerticalCellLength(row, cell)) continue;
+    // Its objects were taken with the first layout.
+    LayoutCell(row, cell, length, nullptr, builder, document, depth, steps, err);
+  }
+}
+
+void WBlockLayout::LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
+                              WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err) {
+  const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
+  WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
+  if (cell->vertical) block.SetVertical(length);
+  // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
+  // stand where the cell's content begins within the row.
+  if (met) block.SetObjects(met);
+  const int used = block.Layout(cell->FirstPara(), cell->LastPara(), steps, err);
+  if (met && !*err) TakeCellObjects(met, cell, row->Objects(), err);
+  // A vertical cell needs the length of its longest line down the row (all of its line
+  // length in a row of a set height); its lines are never cut apart.
+  cell->content_height = cell->vertical ? std::min(VerticalExtent(row, cell), std::max(1, length)) : used;
+  cell->height = cell->content_height + cell->margin_top + cell->margin_bottom;
 }
 
 int WBlockLayout::RowHeight(const _W_TABLE_PARA* row) {
   int h = 0;
-  bool any = false;
-  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (!IsLaidOutCell(cell)) continue;
-    any = any || FullCellHeight(cell) > 0;
-    h = std::max(h, WCellNeed(row, cell));
-  }
-  return any ? std::max(h, StatedRowHeight(row)) : 0;
+  for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell())
+    if (IsLaidOutCell(cell)) h = std::max(h, WCellNeed(row, cell));
+  return std::max(h, StatedRowHeight(row));
 }
 
 int WBlockLayout::StatedRowHeight(const _W_TABLE_PARA* row) {
@@ -352,16 +360,14 @@ int WCellPieceHeight(const _W_CELL_PARA* cell, int end) {
 
 int WRowRemainingHeight(const _W_TABLE_PARA* row) {
   int h = 0;
-  bool any = false;
   for (const _W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
-    if (!WBlockLayout::IsLaidOutCell(cell)) continue;
+    if (!WBlockLayout::IsLaidOutCell(cell) || WJoinsRowBelow(row, cell)) continue;
     const int piece = WCellPieceHeight(cell, cell->content_height);
-    any = any || piece > 0;
-    if (WJoinsRowBelow(row, cell)) continue;
     h = std::max({h, piece, WMergeRest(row, cell) - std::max(0, row->height)});
   }
-  // A row not yet begun is at least as tall as it asks; once cut, its pieces follow its lines.
-  if (any && row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
+  // A row not yet begun is at least as tall as it asks, even with no cell laid out; once cut,
+  // its pieces follow its lines.
+  if (row->height <= 0) h = std::max(h, WBlockLayout::StatedRowHeight(row));
   return h;
 }
 
@@ -412,6 +418,9 @@ int RecutNestedRow(_W_TABLE_PARA* row, int keep, int room, bool force, int* err)
     cell->used_height = last ? last->cellY + last->contentHeight : 0;
   }
   row->height = keep;
+  // Rows nested deeper in its cells are cut first, so that the part can end inside them too.
+  WCutNestedRows(row, room, force, err);
+  if (*err) return 0;
   Array<int> ends(row->app());
   int piece = 0;
   if (WRowCut(row, room, force, &ends, &piece, err) && piece > 0 && !*err) {
@@ -521,22 +530,42 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   if (table_ && (style->dxaAbs != table_->xcode || style->dyaAbs != table_->ycode)) table_.reset();
-  if (WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_, objects_,
-                          page_.column_left, err) &&
-      !*err)
+  const bool begins = WCollectFloatingRow(row, WFloatingTablePlace(row, page_, width_, used_), &table_,
+                                          objects_, page_.column_left, err);
+  if (*err) return;
+  if (begins) {
     objects_->Add(table_.get(), err);
+    return;
+  }
+  // The table grew: a place measured from its size (centred, against the bottom) moves, and
+  // what stands in its cells with it.
+  const _W_TABLE_PARA* first = table_->FirstRow();
+  const WTablePlace place = WFloatingTablePlace(first, page_, width_, used_, table_->width, table_->height);
+  const int dx = place.x - table_->x, dy = place.y - table_->y;
+  if (dx == 0 && dy == 0) return;
+  table_->Move(dx, dy);
+  if (place.alt_x >= 0) table_->alt_x[0] = place.x, table_->alt_x[1] = place.alt_x;
+  for (int i = 0; i < objects_->Count(); ++i) {
+    _W_SPEC_DRAW_ITEM* object = objects_->At(i);
+    if (object != table_.get() && object->carried_by == table_->key) MoveWithText(object, dx, dy);
+  }
 }
 
 WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
                                 int para_y) {
+  return WFloatingTablePlace(row, page, column_width, para_y, WRowWidth(row), row->height);
+}
+
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y, int width, int height) {
   const _W_TABLE_STYLE* style = row->TableStyle();
   const int dx = style->dxaAbs, dy = style->dyaAbs;
   // Negative values are position codes, the rest offsets in twips.
   auto twips = [](int v) { return static_cast<int>(int64_t{v} * 600 / 1440); };
   WTablePlace place;
   int alt_y = -1;
-  place.x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), WRowWidth(row), &place.alt_x);
-  place.y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), row->height, &alt_y);
+  place.x = WFrameX(page, column_width, dx < 0 ? dx : twips(dx), style->Bx(), width, &place.alt_x);
+  place.y = WFrameY(page, para_y, dy < 0 ? dy : twips(dy), style->By(), height, &alt_y);
   return place;
 }
 

@@ -73,6 +73,10 @@ class WBlockLayout final : public WLineFrame {
   /// with the rows after it at the same position, into one table object placed against the
   /// page; it takes no room in the block.
   void PlaceFloatingRow(_W_TABLE_PARA* row, int* err);
+  /// Lays the text of `cell` out at its width (a vertical cell's lines `length` long down the
+  /// row) and sets its content height; objects met go to `met` (null: dropped).
+  static void LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
+                         WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;
@@ -167,6 +171,9 @@ struct WTablePlace {
 /// column one).
 WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
                                 int para_y);
+/// The same for a table of rows from `row` on, `width` by `height`.
+WTablePlace WFloatingTablePlace(const _W_TABLE_PARA* row, const WPageFrame& page, int column_width,
+                                int para_y, int width, int height);
 
 /// Adds the floating `row` (its height set) to `*table`, the table being collected, or begins a
 /// new table at `place`; records its piece and moves the objects anchored in its cells to

@@ -2,7 +2,10 @@
 // continuous section, and when a floating object comes down into lines already placed.
 #include "word/pages/section_layout.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "word/pages/table_lines.h"
 
 namespace zq {
 
@@ -15,10 +18,21 @@ constexpr int kMaxRelayouts = 3;
 
 void _W_Sec_Align::BackupColumnBegin() {
   // A column that begins inside a paragraph is laid out again from the line it begins with,
-  // when the builder can come back there; one that begins a table row is not.
+  // when the builder can come back there; one that begins inside a table row from the part
+  // of the row placed before it.
   const bool inside = para_y_ > 0;
+  const bool in_row = inside && para_ && para_->IsTable();
   balance_start_.valid =
-      para_ && !endnote_flow_ && (!inside || (para_->IsTextPara() && pending_notes_.Empty()));
+      para_ && !endnote_flow_ && (!inside || ((para_->IsTextPara() || in_row) && pending_notes_.Empty()));
+  balance_start_.row_objects.SetApp(app());
+  balance_start_.row_objects.Clear();
+  const _W_SPEC_DRAW_ARRAY* held = in_row ? static_cast<_W_TABLE_PARA*>(para_)->Objects() : nullptr;
+  for (int i = 0; held && i < held->Count() && balance_start_.valid; ++i) {
+    _W_SPEC_DRAW_ITEM* object = held->At(i);
+    int add_err = ERR_OK;
+    balance_start_.row_objects.Add({Ref<_W_SPEC_DRAW_ITEM>(object), object->x, object->y}, &add_err);
+    if (add_err) balance_start_.valid = false;
+  }
   balance_start_.para = para_;
   balance_start_.para_y = para_y_;
   balance_start_.skip_first_char = skip_first_char_;
@@ -30,7 +44,8 @@ void _W_Sec_Align::BackupColumnBegin() {
   carries_at_start_.Clear();
   for (int i = 0; i < carries_.Size() && !err; ++i) carries_at_start_.Add(carries_[i], &err);
   if (balance_start_.valid && !err)
-    balance_start_.valid = builder_->MarkRestart(inside ? static_cast<_W_TEXT_PARA*>(para_) : nullptr, &err);
+    balance_start_.valid =
+        builder_->MarkRestart(inside && !in_row ? static_cast<_W_TEXT_PARA*>(para_) : nullptr, &err);
   if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 
@@ -67,6 +82,8 @@ bool _W_Sec_Align::BalanceColumns(int* err) {
   const bool full = fixed >= full_column_height_;
   ++balance_passes_;
   balancing_ = !full;
+  // The balanced columns are new ones: shapes met in them may ask for re-layouts of their own.
+  relayout_count_ = 0;
   balanced_height_ = full ? full_column_height_ : fixed;
   RestoreColumnBegin(err);
   return !*err;
@@ -101,11 +118,37 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   section_column_ = 0;
   column_advance_ = 0;
   column_ = nullptr;
+  const bool in_row = para_y_ > 0 && para_ && para_->IsTable();
+  if (in_row) RestoreRowStart(err);
+  if (*err) return;
   InitColumn(err);
   if (*err) return;
   page_just_started_ = true;
-  // Inside a paragraph the builder goes on from the column's first line at its next step.
-  para_state_ = para_y_ > 0 ? kParaStateLines : kParaStateNext;
+  // Inside a paragraph the builder goes on from the column's first line at its next step; a
+  // row goes on being cut from where the earlier columns left it.
+  para_state_ = in_row ? kParaStateRow : para_y_ > 0 ? kParaStateLines : kParaStateNext;
+}
+
+void _W_Sec_Align::RestoreRowStart(int* err) {
+  *err = ERR_OK;
+  auto* row = static_cast<_W_TABLE_PARA*>(para_);
+  row->DeleteLines(para_y_);
+  const int kept = std::max(0, row->height);
+  for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+    cell->KeepLinesAbove(kept);
+    const auto* last = static_cast<const _W_Cell_LInfo*>(cell->LastLine());
+    cell->used_height = last ? last->cellY + last->contentHeight : 0;
+  }
+  // The objects the later pieces took go back into the row, where they stood in it.
+  _W_SPEC_DRAW_ARRAY* held = row->Objects();
+  for (int i = 0; held && i < balance_start_.row_objects.Size() && !*err; ++i) {
+    const auto& saved = balance_start_.row_objects[i];
+    _W_SPEC_DRAW_ITEM* object = saved.object.get();
+    object->Move(saved.x - object->x, saved.y - object->y);
+    bool known = false;
+    for (int k = 0; k < held->Count() && !known; ++k) known = held->At(k) == object;
+    if (!known) held->Add(object, err);
+  }
 }
 
 bool _W_Sec_Align::CanRelayoutColumn() const {

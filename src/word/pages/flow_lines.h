@@ -22,6 +22,7 @@ class WFlowLines final : public WLineBuilder {
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
   bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
   void ReturnToMark(int* err) override;
+  void SetAfterTable(bool on) override { aligner_->SetAfterTable(on); }
 
  private:
   /// Forwards the builder's frame questions to the flow.

@@ -95,6 +95,9 @@ class WLineBuilder : public _BASE_CLASS {
     return inside == nullptr;
   }
   virtual void ReturnToMark(int* err) { *err = ERR_OK; }
+  /// The paragraphs begun next follow a table row in their cell: an empty last one of the cell
+  /// takes a line of its own small height (the mark that must follow a table).
+  virtual void SetAfterTable(bool /*on*/) {}
 };
 
 /// Makes line builders; the viewer answers with the family's builder.

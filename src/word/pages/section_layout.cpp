@@ -418,6 +418,8 @@ void _W_Sec_Align::InitPageBegin(int kind, bool mayContinue, int* err) {
   section_column_ = 0;
   balancing_ = false;
   balance_passes_ = 0;
+  // A section that goes on below another on the page may lay its own columns out again.
+  relayout_count_ = 0;
   section_first_index_ = NextColumnIndex();
   column_advance_ = 0;
   InitColumn(err);

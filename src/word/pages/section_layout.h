@@ -154,6 +154,12 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   /// cell lines fit (cut between lines), continuing in the next column.
   void PlaceRow(int* counter, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err);
+  /// Moves the objects anchored in rows [top, top + height) of `row` onto the page, at the
+  /// column's current foot, and registers them there.
+  void PlaceRowPieceObjects(_W_TABLE_PARA* row, int height, int top, int* err);
+  /// Returns the row the column begins in to what it was there: the pieces of earlier columns
+  /// stay, its cells go on from their ends, and its cells' objects are back in it.
+  void RestoreRowStart(int* err);
   /// Records for search the drawings laid out in the cells of `row`, as the row goes on the page.
   void AddRowObjectsFindinfo(const _W_TABLE_PARA* row, int* err);
   /// A row of a floating table: collected, with the rows that follow it at the same position,
@@ -226,6 +232,12 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
     int drawings = 0;
     int note_blocks = 0;  // footnote blocks the page had before
     bool valid = false;
+    // A column that begins inside a row: the objects its cells still held, and where.
+    struct HeldObject {
+      Ref<_W_SPEC_DRAW_ITEM> object;
+      int x = 0, y = 0;
+    };
+    Array<HeldObject> row_objects;
   } balance_start_;
   Array<NoteCarry> carries_at_start_;  // notes that waited for the column
   Array<ListBackup> list_backups_;

@@ -14,7 +14,8 @@ namespace zq {
 
 void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   auto* row = static_cast<_W_TABLE_PARA*>(para_);
-  if (WRowDone(row)) {
+  // A row with no cell to lay out still takes the height it asks, once.
+  if (WRowDone(row) && (row->height > 0 || WRowRemainingHeight(row) <= 0)) {
     para_state_ = kParaStateDone;
     return;
   }
@@ -24,7 +25,9 @@ void _W_Sec_Align::PlaceRow(int* counter, int* err) {
   const int avail = column_->height - column_->usedHeight - ftn_reserve_;
   if (row->height <= 0) {
     // The text of a vertical merge that goes on below starts in this row: the rows below share
-    // its height only when all of it fits here; else the row holds it, as a row of its own.
+    // its height only when all of it fits here; else the row holds it, as a row of its own. Its
+    // text is cut only with its own row's pieces, so rows sharing it could not carry the part
+    // that runs past the column's foot onto the next page.
     row->merges_shared = 1;
     row->merges_shared = WMergeNeed(row) <= avail && WRowRemainingHeight(row) <= avail ? 1 : 0;
   }
@@ -141,19 +144,34 @@ void _W_Sec_Align::AddWrapTable(int* err) {
 }
 
 void _W_Sec_Align::PlacePiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool starts, int* err) {
-  const bool first_piece = row->height <= 0;
+  const int top = std::max(0, row->height);
   WAddRowPiece(row, height, x, ends, starts, !starts, err);
   if (*err) return;
-  // The objects anchored in the row's cells go on the page where the row begins.
-  if (first_piece && page_) {
-    AddRowObjectsFindinfo(row, err);
-    if (*err) return;
-    WPlaceRowObjects(row, page_->Drawings(), WRowLeft(row, column_->width), column_->y + column_->usedHeight,
-                     -1, err);
+  // The objects anchored in the part of the row that this piece holds go on this page; the
+  // last piece takes what is left below.
+  if (page_) {
+    PlaceRowPieceObjects(row, WRowDone(row) ? INT32_MAX : height, top, err);
     if (*err) return;
   }
-  row->height = std::max(0, row->height) + height;
+  row->height = top + height;
   UserLineHeight(height, err);
+}
+
+void _W_Sec_Align::PlaceRowPieceObjects(_W_TABLE_PARA* row, int height, int top, int* err) {
+  *err = ERR_OK;
+  _W_SPEC_DRAW_ARRAY* held = row->Objects();
+  if (!held || !held->Count()) return;
+  Array<_W_SPEC_DRAW_ITEM*> before(app());
+  for (int i = 0; i < held->Count() && !*err; ++i) before.Add(held->At(i), err);
+  if (*err) return;
+  row->AbsoluteObject(page_->Drawings(), height, WRowLeft(row, column_->width),
+                      column_->y + column_->usedHeight, top, err);
+  // Those that left the row stand on this page now.
+  for (int i = 0; i < before.Size() && !*err; ++i) {
+    bool kept = false;
+    for (int k = 0; k < held->Count() && !kept; ++k) kept = held->At(k) == before[i];
+    if (!kept) AddObjFindinfo(before[i], true, err);
+  }
 }
 
 }  // namespace zq

@@ -64,7 +64,8 @@ void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
 void WLinkedChain::PlaceRow(_W_TABLE_PARA* row, int* err) {
   row->height = 0;
   Array<int> ends(app());
-  while (!*err && !WRowDone(row)) {
+  // A row with no cell to lay out still takes the height it asks.
+  while (!*err && (!WRowDone(row) || (row->height <= 0 && WRowRemainingHeight(row) > 0))) {
     const int rest = WRowRemainingHeight(row);
     const int room = Room() - used_;
     // The last box takes the rest.

@@ -243,6 +243,105 @@ TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   EXPECT_EQ(heights[3], heights[1]) << "an automatic height follows the text";
 }
 
+TEST(DocxViewer, HorizontallyMergedCellsBecomeOneCell) {
+  // Grid 1440, 2880, 1440, 720 twips. A cell that the next cells continue (w:hMerge) spans
+  // them, itself covering two grid columns in the second row; the continued cells take no
+  // room and the cell after them keeps its column.
+  auto cell = [](const std::string& props, const std::string& text) {
+    return "<w:tc><w:tcPr>" + props + "</w:tcPr><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string restart = "<w:hMerge w:val=\"restart\"/>", cont = "<w:hMerge w:val=\"continue\"/>";
+  const std::string body =
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"2880\"/><w:gridCol w:w=\"1440\"/>"
+      "<w:gridCol w:w=\"720\"/></w:tblGrid>"
+      "<w:tr>" +
+      cell(restart, "a") + cell(cont, "") + cell(cont, "") + cell("", "d") +
+      "</w:tr>"
+      "<w:tr>" +
+      cell("<w:gridSpan w:val=\"2\"/>" + restart, "b") + cell(cont, "") + cell("", "e") +
+      "</w:tr>"
+      "<w:tr>" +
+      cell("", "p") + cell("", "q") + cell("", "r") + cell("", "s") + "</w:tr></w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.layout_status, 0);
+  // Laid-out widths of each row's cells in document units; 0 for a cell that takes none.
+  std::vector<std::vector<int>> widths;
+  for (const _W_BASE_PARA* p = r.Doc()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (!p->IsTable()) continue;
+    widths.emplace_back();
+    for (const _W_CELL_PARA* c = static_cast<const _W_TABLE_PARA*>(p)->BeginCell(); c; c = c->NextCell())
+      widths.back().push_back(c->width);
+  }
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_EQ(widths[0], (std::vector<int>{2400, 0, 0, 300}));
+  EXPECT_EQ(widths[1], (std::vector<int>{2400, 0, 300}));
+  EXPECT_EQ(widths[2], (std::vector<int>{600, 1200, 600, 300}));
+}
+
+TEST(DocxViewer, AnEmptyLastParagraphAfterANestedTableTakesASmallLine) {
+  // The mark that must follow a nested table is 20 units high when it ends its cell empty;
+  // followed by more text it is an ordinary empty line.
+  const std::string inner =
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr><w:tc><w:tcPr/>"
+      "<w:p><w:r><w:t>n</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+  const std::string line = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  struct Case {
+    const char* what;
+    std::string after;
+    bool small;
+  };
+  const Case cases[] = {{"empty and last", "<w:p/>", true}, {"empty, then text", "<w:p/>" + line, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2880\"/></w:tblGrid><w:tr><w:tc><w:tcPr/>" +
+                             inner + c.after + "</w:tc></w:tr></w:tbl><w:p/>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.layout_status, 0);
+    const _W_BASE_PARA* first = r.Doc()->Story(kStoryMain)->FirstPara();
+    ASSERT_TRUE(first && first->IsTable());
+    const auto* outer = static_cast<const _W_TABLE_PARA*>(first);
+    const _W_BASE_PARA* nested = outer->BeginCell()->FirstPara();
+    ASSERT_TRUE(nested && nested->IsTable());
+    ASSERT_GT(nested->height, 40);
+    const int rest = outer->height - nested->height;
+    if (c.small)
+      EXPECT_EQ(rest, 20);
+    else
+      EXPECT_GT(rest, nested->height + 20) << "two ordinary lines";
+  }
+}
+
+TEST(DocxViewer, AVerticalCellRunsItsLinesDownTheHeightItsRowTakes) {
+  // The same vertical text beside a short cell and beside a tall one: down the taller row its
+  // lines are longer, so it needs fewer of them.
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  auto lines_of_vertical_cell = [&](int neighbour_lines) {
+    std::string neighbour;
+    for (int i = 0; i < neighbour_lines; ++i) neighbour += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+    const std::string body =
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"2880\"/><w:gridCol w:w=\"2880\"/></w:tblGrid><w:tr>"
+        "<w:tc><w:tcPr><w:textDirection w:val=\"tbRl\"/></w:tcPr><w:p><w:r><w:t>" +
+        words + "</w:t></w:r></w:p></w:tc><w:tc><w:tcPr/>" + neighbour + "</w:tc></w:tr></w:tbl><w:p/>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    EXPECT_EQ(r.status, 0);
+    const _W_BASE_PARA* first = r.Doc()->Story(kStoryMain)->FirstPara();
+    if (!first || !first->IsTable()) return -1;
+    const _W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(first)->BeginCell();
+    EXPECT_TRUE(cell->vertical);
+    const auto* para = static_cast<const _W_TEXT_PARA*>(cell->FirstPara());
+    int n = 0;
+    for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) ++n;
+    return n;
+  };
+  const int beside_short = lines_of_vertical_cell(1);
+  const int beside_tall = lines_of_vertical_cell(40);
+  ASSERT_GT(beside_short, 1);
+  EXPECT_LT(beside_tall, beside_short);
+}
+
 TEST(DocxViewer, ADarkCellLeavesTheNextRowsAutomaticTextDark) {
   // Row one: a black cell, whose automatic text is drawn light. Row two: plain cells, whose
   // automatic text must come out dark on the white page again.

@@ -349,6 +349,42 @@ TEST(WordSectionLayout, ColumnsBeforeAContinuousSectionAreBalanced) {
   }
 }
 
+TEST(WordSectionLayout, ColumnsThatBeginInsideATableRowAreBalanced) {
+  // A row of 120 lines fills page 1's two columns and 12 lines of page 2; 30 more lines follow,
+  // then a continuous section. Page 2's columns are balanced from inside the row: the row's
+  // rest and the lines shared out over both, nothing lost or shown twice.
+  LayoutDoc d;
+  _W_SEC_SHEET* one = d.AddSection(2);
+  const std::string cell_text = Text(1199, 'r');
+  _W_TABLE_PARA* row = AddRow(d, one, {{{cell_text}}});
+  std::string expected;
+  for (int i = 0; i < 30; ++i) {
+    d.AddPara(one, "p");
+    expected += "p|";
+  }
+  _W_SEC_SHEET* two = d.AddSection(1, 0);
+  d.AddPara(two, "next");
+  expected += "next|";
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  // The cell's slices follow each other over all of its text.
+  int shown = 0;
+  for (const _W_LINE_REC* rec = row->BeginCell()->GetLineInfo(0); rec; rec = rec->Next())
+    shown += static_cast<const _W_Cell_LInfo*>(rec)->contentHeight;
+  EXPECT_EQ(shown, row->BeginCell()->content_height);
+  EXPECT_EQ(row->BeginCell()->content_height, 12000);
+  std::string texts;
+  for (int n = 1; n <= d.Pages(); ++n)
+    for (int i = 0; i < d.Page(n)->Columns().Count(); ++i) texts += ColumnText(d.Page(n)->Columns().At(i));
+  EXPECT_EQ(texts, expected) << "the lines after the row, each once";
+  const _PAGE_COLUMN* first = d.Page(2)->FirstColumn();
+  // 4200 units on the page: balanced at 4200 x 1.2 / 2 = 2520, or a little more in a later pass.
+  EXPECT_LT(first->height, 3000);
+  const _PAGE_COLUMN* next = d.Page(2)->LastColumn();
+  EXPECT_EQ(ColumnText(next), "next|");
+  EXPECT_LT(next->y, 600 + 4200) << "the next section starts below the balanced columns";
+}
+
 TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
   // A new-page section drops the break it opens with; a continuous one keeps it and so moves
   // to the next page.
@@ -659,6 +695,35 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
     EXPECT_GE(line->First()->x, 400) << "the first line wraps around the shape met later";
     EXPECT_EQ(d.Page(1)->FirstColumn()->firstPara.get(), later ? first->Prev() : first);
   }
+}
+
+TEST(WordSectionLayout, ASectionBelowAnotherOnThePageMayBeLaidOutAgainOfItsOwn) {
+  // The first section spends the page's re-layouts on three shapes over its first line; the
+  // continuous section below it still has its text laid out again around a shape met later.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* one = d.AddSection();
+  d.AddPara(one, "first");
+  int err = ERR_OK;
+  std::vector<Ref<PageShape>> shapes;
+  for (int i = 0; i < 4; ++i) {
+    shapes.push_back(Make<PageShape>(nullptr, &err));
+    shapes.back()->x = 600;
+    shapes.back()->width = 400;
+    shapes.back()->y = 600;
+    shapes.back()->height = i < 3 ? 150 : 4000;  // the last reaches down over the second section
+  }
+  for (int i = 0; i < 3; ++i) AddAnchoringPara(d, one, shapes[static_cast<size_t>(i)].get());
+  _W_SEC_SHEET* two = d.AddSection(1, 0);
+  _W_TEXT_PARA* second = d.AddPara(two, "second");
+  AddAnchoringPara(d, two, shapes[3].get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 1);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(second->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the second section's first line wraps around the shape met later";
 }
 
 /// A paragraph of `lines` one-letter lines, each ended by a manual line break.

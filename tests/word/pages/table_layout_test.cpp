@@ -77,12 +77,22 @@ TEST(WordTableLayout, ARowIsAtLeastAsTallAsItStates) {
   exact->TableStyle()->dyaRowHeight = -720;  // an exact height is kept as a least one
   _W_TABLE_PARA* full = AddRow(d, sec, {{{Text(25, 'b'), "c"}}});
   full->TableStyle()->dyaRowHeight = 240;  // under its four lines
+  // A row whose only cell is merged away has no cell to lay out, and still its height.
+  _W_TABLE_PARA* bare = AddRow(d, sec, {{{"gone"}}});
+  bare->TableStyle()->dyaRowHeight = 720;
+  int err = ERR_OK;
+  Ref<_W_TC> merged = _W_TC::New(nullptr, &err);
+  merged->f.fMerged = 1;
+  bare->BeginCell()->SetTC(merged);
+  bare->BeginCell()->CalcColSpan();
   d.AddPara(sec, "after");
   d.RunToEnd();
   EXPECT_EQ(tall->height, 600);
   EXPECT_EQ(exact->height, 300);
   EXPECT_EQ(full->height, 400);
-  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 300 + 400 + 100);
+  EXPECT_EQ(bare->height, 300);
+  EXPECT_EQ(tall->BeginCell()->TC(), d.doc->DefaultTc()) << "a cell given no descriptor takes the default";
+  EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 300 + 400 + 300 + 100);
 }
 
 TEST(WordTableLayout, StatedRowHeightsAsLeastHeights) {
@@ -137,6 +147,10 @@ TEST(WordTableLayout, CellsKnowTheTableEdgesAndKeepTheirTextClearOfHalfTheBorder
     EXPECT_EQ(cell->margin_right, e.right_margin);
     EXPECT_EQ(cell->margin_top, e.top_margin);
   }
+  // The rows make room for their text below half the top border: a row of only its line's
+  // height would have its text run that far into the border below it.
+  EXPECT_EQ(rows[0]->height, 100 + 25);
+  EXPECT_EQ(rows[1]->height, 100 + 6);
 }
 
 TEST(WordTableLayout, FloatingRowsBecomeOneObjectPerPlaceAndLeaveTheFlow) {
@@ -203,6 +217,31 @@ TEST(WordTableLayout, FloatingRowsOfHeadersAndFootersStandAtTheirPlace) {
     ASSERT_EQ(objects->At(i)->Type(), kObjTable);
     EXPECT_EQ(objects->At(i)->y, 600) << "against the page, from the header and the footer alike";
   }
+}
+
+TEST(WordTableLayout, AFloatingTableOfAHeaderOrFooterIsPlacedAgainAsItsRowsAreAdded) {
+  // Against the page's bottom: a header table of one row, a footer table of two. Each row that
+  // joins the footer's table moves it up, so both tables end at the page's bottom.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  const FloatAt bottom{0, -12, 1};
+  Ref<_W_TEXT_PARA> header = d.MakePara("header");
+  Ref<_W_TABLE_PARA> header_row = MakeRow(d, {{{"h"}}}, 0, bottom);
+  Ref<_W_TEXT_PARA> footer = d.MakePara("footer");
+  Ref<_W_TABLE_PARA> footer_rows[2] = {MakeRow(d, {{{"f"}}}, 0, bottom), MakeRow(d, {{{"g"}}}, 0, bottom)};
+  d.SetHeader(sec, kOddHeader, {header.get(), header_row.get()});
+  d.SetHeader(sec, kOddFooter, {footer.get(), footer_rows[0].get(), footer_rows[1].get()});
+  d.AddPara(sec, "body");
+  d.RunToEnd();
+  _W_SPEC_DRAW_ARRAY* objects = d.Page(1)->HeaderFooterDrawings();
+  ASSERT_EQ(objects->Count(), 2);
+  const _W_SPEC_DRAW_ITEM* one = objects->At(0);
+  const _W_SPEC_DRAW_ITEM* two = objects->At(1);
+  ASSERT_EQ(one->Type(), kObjTable);
+  ASSERT_EQ(two->Type(), kObjTable);
+  EXPECT_EQ(one->height, 100);
+  EXPECT_EQ(two->height, 200);
+  EXPECT_EQ(two->y + two->height, one->y + one->height) << "both end at the page's bottom";
 }
 
 TEST(WordTableLayout, ATallRowIsCutBetweenCellLinesAndLosesNothing) {
@@ -445,6 +484,31 @@ TEST(WordTableLayout, ANestedRowTallerThanThePageIsCutAndLosesNothing) {
   }
 }
 
+TEST(WordTableLayout, ARowNestedTwoLevelsDeepIsCutAtThePageEndToo) {
+  // outer > middle > inner, the inner row's cells of 120 and 80 lines: more than two pages.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{std::vector<std::string>{}}});
+  Ref<_W_TABLE_PARA> middle = MakeRow(d, {{std::vector<std::string>{}}});
+  const std::vector<CellSpec> cells = {{{Text(1199, 'a')}}, {{Text(799, 'b')}}};
+  Ref<_W_TABLE_PARA> inner = MakeRow(d, cells);
+  middle->BeginCell()->AppendPara(inner.get());
+  outer->BeginCell()->AppendPara(middle.get());
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_GE(d.Pages(), 3);
+  EXPECT_EQ(SliceText(inner->BeginCell()), Joined(cells[0]));
+  EXPECT_EQ(SliceText(inner->BeginCell()->NextCell()), Joined(cells[1]));
+  int pieces = 0;
+  for (const _W_LINE_REC* line = inner->GetLineInfo(0); line; line = line->Next()) ++pieces;
+  EXPECT_GE(pieces, 3) << "the innermost row is cut at each page end";
+  for (int n = 1; n <= d.Pages(); ++n) {
+    const _PAGE_COLUMN* column = d.Page(n)->FirstColumn();
+    EXPECT_LE(column->usedHeight, column->height) << "page " << n;
+  }
+  EXPECT_EQ(ColumnText(d.Page(d.Pages())->LastColumn()), "after|");
+}
+
 TEST(WordTableLayout, DeepNestingStopsAtTheDepthLimit) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
@@ -616,6 +680,27 @@ TEST(WordTableLayout, ShapesAnchoredInCellsOfFloatingRowsGoOnThePageWithTheirTab
   EXPECT_EQ(shapes[0]->y, table->y + 100 + 100);
   EXPECT_EQ(shapes[0]->x, table->x) << "at its cell's left, not a column's width further";
   EXPECT_EQ(shapes[1]->y, 300) << "a shape against the page stays where the page puts it";
+}
+
+TEST(WordTableLayout, AShapeInAPartOfARowThatACutCarriesOnGoesToTheNextPage) {
+  // 52 lines leave room for two more: the row's cell is cut after "b", and the shape anchored
+  // on "d" goes with its line to page 2, below "c"; the one on "a" stays on page 1.
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  for (int i = 0; i < 52; ++i) d.AddPara(sec, "x");
+  AddRow(d, sec, {{{"a@", "b", "c", "d@"}}});
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  _W_SPEC_DRAW_ARRAY* first = d.Page(1)->Drawings();
+  _W_SPEC_DRAW_ARRAY* second = d.Page(2)->Drawings();
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(first->Count(), 1);
+  ASSERT_EQ(second->Count(), 1) << "the shape goes with its text";
+  EXPECT_EQ(first->At(0)->y, d.Page(1)->FirstColumn()->y + 5200);
+  EXPECT_EQ(second->At(0)->y, d.Page(2)->FirstColumn()->y + 100) << "within the page, below \"c\"";
+  const _W_FIND_OBJINFO* info = d.doc->FindObjectInfo(2);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->page, 1) << "search finds it on the page that shows it";
 }
 
 TEST(WordTableLayout, DrawingsAreRecordedForSearchOnThePageThatShowsThem) {
