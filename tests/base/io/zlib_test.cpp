@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "support/deflate.h"
 
 namespace zq {
@@ -49,6 +50,21 @@ TEST(ZLibTest, DamagedDataFails) {
   std::vector<uint8_t> out(10000);
   zlib->Inflate(out.data(), 10000, &err);
   EXPECT_EQ(err, ERR_FAILED);
+}
+
+// zlib takes its window when a call stops inside the stream. A shortage there is a shortage, not damage: the
+// picture decoders tell the host "no picture memory" and may try again once memory is freed.
+TEST(ZLibTest, AShortageWhileInflatingIsNoMemory) {
+  const std::vector<uint8_t> packed = Compress(Text(5000), MAX_WBITS);
+  int err = 0;
+  Owned<_ZLib> zlib = _ZLib::NewZLib(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+  ASSERT_TRUE(zlib);
+  std::vector<uint8_t> out(10000);
+  testing::FailAllocationAfter(1);
+  const int32_t got = zlib->Inflate(out.data(), 1000, &err);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
 }
 
 TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {

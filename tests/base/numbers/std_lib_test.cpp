@@ -41,6 +41,11 @@ TEST(StdLibTest, NumberParsing) {
   EXPECT_EQ(parse("-.5"), -0.5);
   EXPECT_EQ(parse("\t7E"), 7);
   EXPECT_EQ(parse("x1"), 0);
+  // A negative exponent multiplies by 0.1 once per unit, so these keep the engine's last bits
+  // (a division by ten would give the correctly rounded 0.3, 1.23 and 1e-05).
+  EXPECT_EQ(parse("3e-1"), 0.30000000000000004);
+  EXPECT_EQ(parse("123e-2"), 1.2300000000000002);
+  EXPECT_EQ(parse("1e-5"), 1.0000000000000004e-05);
   // A hostile exponent ends at once, at infinity or zero.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(std::isinf(parse("1e2000000000")));
