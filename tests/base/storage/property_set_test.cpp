@@ -141,9 +141,10 @@ TEST(PropertySetTest, MissingStreamsLeaveEverythingEmpty) {
 namespace zq {
 namespace {
 
-TEST(PropertySetTest, ADamagedStreamIsSkipped) {
+// A broken link late in a summary stream costs only the bytes behind it: the title before it stays.
+TEST(PropertySetTest, ADamagedStreamKeepsWhatLiesBeforeTheDamage) {
   CompoundFileBuilder builder;
-  std::vector<uint8_t> set = PropertySet({Text(2, "lost")});
+  std::vector<uint8_t> set = PropertySet({Text(2, "kept")});
   set.resize(6000, 0);  // in big sectors
   builder.AddStream(u"\x0005SummaryInformation", set);
   builder.AddStream(
@@ -160,7 +161,8 @@ TEST(PropertySetTest, ADamagedStreamIsSkipped) {
   Owned<_Summary_Reader> reader = _Summary_Reader::New(nullptr, &err);
   reader->ParseStorage(root.get(), info.get(), &err);
   EXPECT_EQ(err, 0);
-  EXPECT_FALSE(info->Title());
+  ASSERT_TRUE(info->Title());
+  EXPECT_EQ(info->Title()->Length(), 4);
   EXPECT_EQ(info->line_count, 9);
 }
 
