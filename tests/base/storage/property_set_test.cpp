@@ -106,6 +106,18 @@ TEST(PropertySetTest, ReadsStringsDatesAndCountsInTheSetsCodePage) {
   EXPECT_FALSE(info->LastPrintDate());
 }
 
+// The code page is read as 32 bits: padding that is not zero makes it no known code page.
+TEST(PropertySetTest, TheCodePageTakesItsPaddingAlong) {
+  CompoundFileBuilder builder;
+  builder.AddStream(u"\x0005SummaryInformation",
+                    PropertySet({Int(1, 2, 0x10000 | 949), Text(2, "\xC7\xD1\xB1\xDB")}));
+  int err = 0;
+  Ref<_Summary_Info> info = Read(builder, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_NE(TextOf(info->Title()), u"\uD55C\uAE00");
+  EXPECT_EQ(TextOf(info->Title()).size(), 4u);  // one unit per byte, as without a code page
+}
+
 TEST(PropertySetTest, CountsThatLieAreBoundedByTheStream) {
   const struct {
     uint32_t sets, properties, string_bytes;
