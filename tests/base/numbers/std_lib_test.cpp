@@ -56,6 +56,14 @@ TEST(StdLibTest, NumberParsing) {
   const uint8_t bad[] = "-12a";
   EXPECT_EQ(_StdLib::str2int(bad, 0, 4, 99), 99);
   EXPECT_EQ(_StdLib::str2int(bad, 0, 3, 99), -12);
+  EXPECT_EQ(_StdLib::str2int(bad, 0, 0, 99), 0);  // no characters: none that is not a digit
+  EXPECT_EQ(_StdLib::str2int(bad, 0, 1, 99), 0);  // a sign alone
+  EXPECT_EQ(_StdLib::cipher_value(-1e200, 3), -INFINITY);
+  EXPECT_EQ(_StdLib::cipher_value(-1e200, 4), INFINITY);
+  EXPECT_EQ(_StdLib::cipher_value(-1e-200, 2000000001), -0.0);
+  EXPECT_TRUE(std::signbit(_StdLib::cipher_value(-1e-200, 2000000001)));
+  EXPECT_EQ(_StdLib::cipher_value(2, 10), 1024);
+  EXPECT_EQ(_StdLib::cipher_value(2, 0), 1);
   const uint8_t hex[] = "1aF";
   EXPECT_EQ(_StdLib::str2hex(hex, 0, 3, -1), 0x1AF);
   EXPECT_EQ(_StdLib::ciphercnt(-5), 1);
