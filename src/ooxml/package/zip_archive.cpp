@@ -180,10 +180,13 @@ void _ZIP_READER::ReadEndRecord(int64_t* directory_offset, int64_t* directory_si
       size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
     return Fail(err, ERR_NOT_SUPPORTED);  // zip64
   if (int64_t{offset} + size > end_record_offset_ || entries == 0) return Fail(err, ERR_CORRUPT);
-  if (int64_t{entries} * kCentralRecordSize > size) return Fail(err, ERR_CORRUPT);
-  if (size > INT32_MAX) return Fail(err, ERR_NOT_SUPPORTED);  // read whole into one block
+  // The records run from the directory's offset up to the end record, whatever the stated size:
+  // a size too small costs nothing, a record reaching the end record is damage.
+  const int64_t span = end_record_offset_ - offset;
+  if (int64_t{entries} * kCentralRecordSize > span) return Fail(err, ERR_CORRUPT);
+  if (span > INT32_MAX) return Fail(err, ERR_NOT_SUPPORTED);  // read whole into one block
   *directory_offset = offset;
-  *directory_size = size;
+  *directory_size = span;
   *total = static_cast<int>(entries);
 }
 

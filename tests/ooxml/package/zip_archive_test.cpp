@@ -128,6 +128,12 @@ TEST(ZipArchive, RefusesDamagedAndUnsupportedArchives) {
          PackageBuilder::PutU16(b, p.CentralRecordOffset(1) + 46 + 5 + 2, 1);
        },
        ERR_CORRUPT},
+      // The records are read up to the end record, whatever size the end record states.
+      {"a directory size too small",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU32(b, p.EndRecordOffset() + 12, 10);
+       },
+       0},
       // Where an entry's local header lies is looked at when the entry is opened.
       {"a local header offset beyond the directory",
        [](std::vector<uint8_t>& b, const PackageBuilder& p) {
@@ -197,6 +203,13 @@ TEST(ZipArchive, FindsTheEndRecordBehindACommentOfUpTo129Bytes) {
     builder.Add("a.xml", "<a/>").Comment(std::string(static_cast<size_t>(length), 'c'));
     EXPECT_EQ(OpenPackage(builder.Build()).status, status) << length;
   }
+  // A comment that holds the record's signature, with a comment length that cannot fit after it:
+  // that is no end record, and the real one before it is found.
+  PackageBuilder builder;
+  builder.Add("a.xml", "<a/>")
+      .Comment(std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\xFF\x7F" + "tail");
+  const auto package = OpenPackage(builder.Build());
+  EXPECT_EQ(package.status, 0);
 }
 
 TEST(ZipArchive, EntriesThatCannotBeReadGiveTheirStatusAndLeaveTheOthers) {
