@@ -84,6 +84,16 @@ TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {
   EXPECT_EQ(out[0], data[4500]);
   EXPECT_EQ(reader->Seek(100, &err), -1);  // before it
   EXPECT_EQ(err, ERR_FAILED);
+
+  // Forward from a new reader, inside what its first buffer will hold or beyond it: a seek
+  // forward is served by inflating up to the target.
+  for (const int32_t target : {100, 4096, 4500}) {
+    reader = _ZLIB_DATA_READER::New(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+    EXPECT_EQ(reader->Seek(target, &err), target);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(reader->Read(out.data(), 0, 1, &err), 1);
+    EXPECT_EQ(out[0], data[static_cast<size_t>(target)]) << target;
+  }
 }
 
 }  // namespace
