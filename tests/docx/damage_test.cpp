@@ -117,6 +117,26 @@ TEST(DocxDamage, CutAndGarbledBodiesEndWithWhatWasRead) {
 namespace zq {
 namespace {
 
+// A main part the parser cannot go on with ends loading with the parser's own status: a tag cut
+// inside a quoted value is "cannot go on" (1), a tag that is not closed by '>' is damage.
+TEST(DocxDamage, ADamagedMainPartEndsWithTheParsersStatus) {
+  const std::string body = Document(Para("first") + Para("second") + "<w:sectPr/>");
+  const size_t second = body.find("second");
+  const struct {
+    std::string text;
+    int status;
+  } cases[] = {
+      {body.substr(0, second) + "</w:t></w:r></w:p><w:p w:rsidR=\"00", ERR_FAILED},
+      {body.substr(0, second) + "</w:t></w:r></w:p><w:p w:rsidR \"x\">", ERR_CORRUPT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(second));
+    testing::ReadDocx read = testing::ReadPackage({{"word/document.xml", c.text}});
+    ASSERT_TRUE(read.reader);
+    EXPECT_EQ(read.status, c.status);
+  }
+}
+
 TEST(DocxDamage, ADamagedSecondaryPartCostsOnlyThatPart) {
   const std::string ns = std::string(" ") + kWordNs;
   for (const char* part :

@@ -81,11 +81,12 @@ TEST(XmlValueTest, PercentsAndFixedFractions) {
 }
 
 TEST(XmlValueTest, LengthsInTwipsAndEmuInDocumentUnits) {
-  const IntCase twips[] = {{"1in", 1440}, {".5in", 720},    {"12pt", 240},   {"10px", 156},
-                           {"1mm", 56},   {"2.54cm", 1440}, {"1inch", 1440}, {"1.2.3pt", 24},
-                           {"240", 240},  {"2pc", 480},  // a pica is 12 points
-                           {"in", 0},     {"", 0},          {"-1in", -1440}, {"99999999999in", INT32_MAX},
-                           {"1e3in", 9},  {"1 in", 9},      {"1em", 9},      {kAbsent, 9}};
+  const IntCase twips[] = {{"1in", 1440},    {".5in", 720},   {"12pt", 240},   {"10px", 156},
+                           {"1mm", 56},      {"1cm", 567},    {"5cm", 2835},   {"10mm", 567},
+                           {"2.54cm", 1440}, {"1inch", 1440}, {"1.2.3pt", 24}, {"240", 240},
+                           {"2pc", 480},  // a pica is 12 points
+                           {"in", 0},        {"", 0},         {"-1in", -1440}, {"99999999999in", INT32_MAX},
+                           {"1e3in", 9},     {"1 in", 9},     {"1em", 9},      {kAbsent, 9}};
   for (const IntCase& c : twips)
     EXPECT_EQ(_XML_Value::ToTwips(c.text, 9), c.expected) << c.text.value_or("(absent)");
 

@@ -163,6 +163,20 @@ TEST(WordValueTest, LengthsInEmuInsetsAndTwips) {
   W::ToTxbxMargins("5,,7,8,9", margins);  // every piece alike, an empty one left alone
   EXPECT_EQ(margins, (std::array<int, 4>{5, 2, 7, 8}));
 
+  // Pieces of a list in twips: the number up to the piece's end, its unit where the number stops.
+  const struct {
+    const char* text;
+    int start, end, twips;
+  } pieces[] = {
+      {"1cm", 0, 3, 567},      {"5cm", 0, 3, 2835},    {"1in", 0, 3, 1440},     {"10mm", 0, 4, 567},
+      {"12pt", 0, 4, 240},     {"10px", 0, 4, 150},    {"2pc", 0, 3, 480},       // a pica is 12 points
+      {"5,6,7,8", 0, 1, 0},    {"5,6,7,8", 6, 7, 8},   {"1in,2in", 0, 1, 1440},  // the unit past the end
+      {"1in,2in", 4, 7, 2880}, {"-1.5pt", -4, 6, -30}, {"3em", 0, 3, 0},        {"7", 5, 6, 0},
+  };
+  for (const auto& c : pieces)
+    EXPECT_EQ(W::ToUnit(c.text, c.start, c.end), c.twips) << c.text << " from " << c.start;
+  EXPECT_EQ(W::ToUnit(kAbsent, 0, 3), 0);
+
   // Exact division: 635 EMU to the twip.
   const FixedCase units[] = {{&W::ToUnit, "914400", 1440}, {&W::ToUnit, "12700", 20},
                              {&W::ToUnit, "635", 1},       {&W::ToUnit, "634", 0},

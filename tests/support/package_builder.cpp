@@ -86,8 +86,9 @@ std::vector<uint8_t> PackageBuilder::Build() {
     U32(out, e.data_descriptor ? 0 : w.compressed);
     U32(out, e.data_descriptor ? 0 : w.uncompressed);
     U16(out, static_cast<uint32_t>(e.path.size()));
-    U16(out, 0);
+    U16(out, static_cast<uint32_t>(e.local_extra.size()));
     out.insert(out.end(), e.path.begin(), e.path.end());
+    out.insert(out.end(), e.local_extra.begin(), e.local_extra.end());
     out.insert(out.end(), data.begin(), data.end());
     written.push_back(w);
   }
@@ -106,13 +107,14 @@ std::vector<uint8_t> PackageBuilder::Build() {
     U32(out, w.compressed);
     U32(out, w.uncompressed);
     U16(out, static_cast<uint32_t>(e.path.size()));
-    U16(out, 0);
+    U16(out, static_cast<uint32_t>(e.central_extra.size()));
     U16(out, 0);
     U16(out, 0);
     U16(out, 0);
     U32(out, e.external_attributes);
     U32(out, static_cast<uint32_t>(local_offsets_[i]));
     out.insert(out.end(), e.path.begin(), e.path.end());
+    out.insert(out.end(), e.central_extra.begin(), e.central_extra.end());
   }
   end_offset_ = out.size();
   U32(out, 0x06054B50);

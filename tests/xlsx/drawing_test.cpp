@@ -182,6 +182,7 @@ TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><dsp:spTree><dsp:nvGrpSpPr/>"
       "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
       "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr></dsp:sp></dsp:spTree></dsp:drawing>";
+  const std::string drawing_part = more["xl/diagrams/drawing1.xml"];
   testing::ReadXlsx read = ReadDrawing(
       // A diagram, one whose data names no drawing, an embedded object with its picture, and a
       // shape that links to a web page.
@@ -222,6 +223,32 @@ TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
   ASSERT_TRUE(target && target->Target());
   EXPECT_EQ(target->Target()->Length(), 21);
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
+
+  // A large data part is scanned a buffer per loading step, and the diagram still found.
+  int steps[2] = {0, 0};
+  for (int large = 0; large < 2; ++large) {
+    std::string points;
+    while (large && points.size() < 200000)
+      points += "<dgm:pt modelId=\"{0}\" type=\"node\"><dgm:prSet/></dgm:pt>";
+    std::map<std::string, std::string> parts;
+    parts["xl/diagrams/drawing1.xml"] = drawing_part;
+    parts["xl/diagrams/data1.xml"] = "<dgm:dataModel><dgm:ptLst>" + points +
+                                     "</dgm:ptLst><dsp:dataModelExt relId=\"rIdDd\"/></dgm:dataModel>";
+    testing::ReadXlsx again = ReadDrawing(
+        frame("http://schemas.openxmlformats.org/drawingml/2006/diagram",
+              "<dgm:relIds xmlns:dgm=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\" "
+              "r:dm=\"rIdDm\"/>"),
+        "<Relationship Id=\"rIdDm\" Type=\"" + rel + "diagramData\" Target=\"../diagrams/data1.xml\"/>" +
+            "<Relationship Id=\"rIdDd\" Type=\"http://schemas.microsoft.com/office/2007/relationships/"
+            "diagramDrawing\" Target=\"../diagrams/drawing1.xml\"/>",
+        std::move(parts));
+    ASSERT_EQ(again.status, 0);
+    _XLS_SHEET_DRAWINGS* found = again.reader->XViewer()->Drawings()->Find(again.Book()->SheetAt(0));
+    ASSERT_TRUE(found && found->Count() == 1);
+    EXPECT_TRUE(found->At(0)->shape->IsGroup()) << large;
+    steps[large] = again.steps;
+  }
+  EXPECT_GE(steps[1] - steps[0], 200000 / 8192);
 }
 
 std::string TextShape(const std::string& body) {

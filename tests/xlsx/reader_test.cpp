@@ -288,6 +288,12 @@ TEST(XlsxReader, ReferenceFormulas) {
       {u"Data!$B$1", PTG_REF3D, 3, 0, 0, 1, 1},  // a series title keeps its column
       {u"'It''s'!$A:$C", PTG_AREA3D, 5, 0, kMaxSheetRows - 1, 0, 2},
       {u"Data!$1:$20", PTG_AREA3D, 3, 0, 19, 0, kMaxSheetCols - 1},
+      // One whole column or row is a run over the grid, not the cell where its corners meet.
+      {u"Data!$A:$A", PTG_AREA3D, 3, 0, kMaxSheetRows - 1, 0, 0},
+      {u"Data!$C:$C", PTG_AREA3D, 3, 0, kMaxSheetRows - 1, 2, 2},
+      {u"Data!$1:$1", PTG_AREA3D, 3, 0, 0, 0, kMaxSheetCols - 1},
+      {u"$5:$5", PTG_AREA3D, -1, 4, 4, 0, kMaxSheetCols - 1},
+      {u"Data!$B$2:$B$2", PTG_REF3D, 3, 1, 1, 1, 1},
       {u"Nowhere!$A$1:$A$2", PTG_AREA3D, -1, 0, 1, 0, 0},
       {u"C3", PTG_REF3D, -1, 2, 2, 2, 2},
       {u"#REF!", PTG_NONE, 0, 0, 0, 0, 0},

@@ -313,13 +313,30 @@ uint16_t ext_local_2_uni_char(int code) {
 
 int ext_bytestr_2_unistr_ablelen(int codepage, const uint8_t* bytes, int offset, int count) {
   if (!bytes || offset < 0 || count <= 0) return 0;
+  const uint8_t* block = bytes + offset;
   const DoubleByteTable* table = DoubleByte(codepage);
-  if (!table) return count;
+  const bool single = SingleByte(codepage) != nullptr;
   int i = 0;
   while (i < count) {
-    const int width = table->lead_row[bytes[offset + i]] < 0 ? 1 : 2;
-    if (i + width > count) break;
-    i += width;
+    const uint8_t b = block[i];
+    if ((b >= 0x01 && b <= 0x7F) || single) {
+      ++i;
+      continue;
+    }
+    if (!table) break;  // a byte a code page without a table cannot say anything about
+    const int row = table->lead_row[b];
+    if (b == 0 || (row < 0 && table->rows[0][b] != 0)) {
+      ++i;  // the character 0, or a single byte of its own (932's half-width katakana)
+      continue;
+    }
+    if (row < 0 || i + 1 >= count) break;  // no lead byte; or its partner lies in the next block
+    if (table->rows[row][block[i + 1]] == 0) {
+      // An empty cell: the lead byte ends the block alone, so that the byte after it is read
+      // afresh and a stray lead byte costs one character, not two.
+      ++i;
+      break;
+    }
+    i += 2;
   }
   return i;
 }

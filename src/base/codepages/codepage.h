@@ -65,8 +65,10 @@ int ext_uni_2_local_char(uint16_t unit);
 /// The unit of one local character given as packed bytes; 0 when it is not exactly one unit.
 uint16_t ext_local_2_uni_char(int code);
 
-/// How many of `count` bytes from `offset` form whole characters: a double-byte lead in the last
-/// position is left for the next block.
+/// How many of `count` bytes from `offset` can be converted without splitting a character. The
+/// walk stops at a byte that is no character (a double-byte page's byte that is neither a lead nor
+/// a single character; 00 or 80-FF in a page without a table), before a lead byte in the last
+/// position, and just after a lead byte whose pair has no character. Single-byte pages take all.
 int ext_bytestr_2_unistr_ablelen(int codepage, const uint8_t* bytes, int offset, int count);
 
 /// One detection step over `length` bytes from `offset`. `candidates` -1 starts afresh (and looks

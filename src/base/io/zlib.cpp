@@ -85,6 +85,8 @@ int32_t _ZLib::Inflate(uint8_t* output, int32_t size, int* err) {
       }
       return Fail(err, ERR_FAILED, 0);
     case Z_MEM_ERROR:
+      // zlib takes its window when a call stops inside the stream: a shortage stays a shortage, so that a
+      // picture is reported as wanting memory and not as damaged.
       return Fail(err, ERR_NO_MEMORY, 0);
     default:
       return Fail(err, ERR_FAILED, 0);

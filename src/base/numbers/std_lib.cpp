@@ -210,7 +210,7 @@ uint32_t _StdLib::hashkey(const uint16_t* units, int at, int n) {
 
 template <class T>
 int _StdLib::ParseInt(const T* s, int at, int n, int fallback) {
-  if (n <= 0) return fallback;
+  if (n <= 0) return 0;  // no characters, so none that is not a digit; nothing outside is read
   int i = 0;
   bool negative = false;
   if (s[at] == '+' || s[at] == '-') negative = s[at + i++] == '-';
@@ -255,7 +255,11 @@ int _StdLib::ciphercnt(int n) {
 
 double _StdLib::cipher_value(double base, int count) {
   double value = 1.0;
-  for (int i = 0; i < count && value - value == 0 && value != 0; ++i) value *= base;
+  int i = 0;
+  for (; i < count && value - value == 0 && value != 0; ++i) value *= base;
+  // Once infinite or zero only the sign can change: a negative base flips it for each
+  // multiplication left, so a huge count still ends at once.
+  if (i < count && base < 0 && (count - i) % 2 == 1 && value == value) value = -value;
   return value;
 }
 

@@ -156,9 +156,14 @@ class _StdLib {
   /// `value` times ten to the `exponent` (divided with `down`), one power at a time and never
   /// beyond 0 or infinity, so that a document's huge exponent costs little.
   static double ScaleByTen(double value, int exponent, bool down) {
-    for (int k = 0; k < exponent && value != 0 && value - value == 0; ++k)
-      value = down ? value / 10 : value * 10;
-    return value;
+    return down ? ScaleBy(value, exponent, [](double v) { return v / 10; })
+                : ScaleBy(value, exponent, [](double v) { return v * 10; });
+  }
+  /// The same, but a negative exponent multiplies by 0.1 once per unit: the decimal parser's
+  /// arithmetic, whose last bits the engine's stored and compared numbers depend on.
+  static double ScaleByTenths(double value, int exponent, bool down) {
+    return down ? ScaleBy(value, exponent, [](double v) { return v * 0.1; })
+                : ScaleBy(value, exponent, [](double v) { return v * 10; });
   }
   static int ciphercnt(int n);
   static double cipher_value(double base, int count);
@@ -216,6 +221,11 @@ class _StdLib {
   }
   template <class T>
   static int ParseInt(const T* s, int at, int n, int fallback);
+  template <class Step>
+  static double ScaleBy(double value, int count, Step step) {
+    for (int k = 0; k < count && value != 0 && value - value == 0; ++k) value = step(value);
+    return value;
+  }
 
   static const uint8_t kClasses[256];
   static const double kSine[901];
@@ -257,7 +267,7 @@ double _StdLib::ParseDecimal(const T* s, int at, int n, int* end) {
     int exponent = 0;
     for (; isdigit(ch(i)); ++i)
       if (exponent < limits::kDecimalExponent) exponent = exponent * 10 + (ch(i) - '0');
-    value = ScaleByTen(value, exponent, negative);
+    value = ScaleByTenths(value, exponent, negative);
   }
   if (end) *end = i;
   return value * sign;

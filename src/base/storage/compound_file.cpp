@@ -14,19 +14,10 @@ constexpr int32_t kSectorSize = 512;
 constexpr int32_t kMiniSectorSize = 64;
 constexpr int32_t kEntrySize = 128;
 constexpr int32_t kEndOfChain = -2;
+constexpr int32_t kUnreadable = -3;  // the link of a sector whose FAT sector could not be read
 constexpr int kHeaderDifat = 109;
 constexpr int kDifatPerSector = 127;
 constexpr int kRootSearch = 40;  // the root entry is looked for among the first entries only
-
-// A chain that meets a sector twice loops: its sectors, sorted, must all differ.
-void CheckNoRepeats(void* app, const Array<int32_t>& sectors, int* err) {
-  if (*err || sectors.Size() < 2) return;
-  Array<int32_t> sorted(app);
-  sorted.Append(sectors.Span(), err);
-  if (*err) return;
-  std::sort(sorted.begin(), sorted.end());
-  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) Fail(err, ERR_CORRUPT);
-}
 
 bool SameName(const StorageEntry& entry, std::u16string_view name, bool stem_only) {
   std::u16string_view have = entry.Name();
@@ -72,7 +63,9 @@ const Array<int32_t>* _Storage::Children(int* err) {
   const StorageEntry* self = root_->EntryAt(entry_);
   if (!self) return Fail(err, ERR_CORRUPT, nullptr);
   children_.SetApp(app());
-  // In-order walk of the sibling tree with an explicit stack; every entry may be met once.
+  // In-order walk of the sibling tree with an explicit stack; every entry may be met once. An
+  // entry the directory does not hold, or one met again, ends the walk: the entries listed before
+  // it stay, as a walk that reads the entries one at a time would have given them.
   const int count = root_->EntryCount();
   Array<uint8_t> seen(app());
   Array<int32_t> stack(app());
@@ -80,18 +73,22 @@ const Array<int32_t>* _Storage::Children(int* err) {
   if (*err) return nullptr;
   seen[entry_] = 1;  // a storage among its own children would nest for ever
   auto descend = [&](int32_t at) {
-    while (at != -1 && !*err) {
-      if (at < 0 || at >= count || seen[at]) return Fail(err, ERR_CORRUPT);
+    while (at != -1) {
+      if (at < 0 || at >= count || seen[at]) return void(cut_ = true);
       seen[at] = 1;
       stack.Add(at, err);
+      if (*err) return;
       at = root_->EntryAt(at)->left;
     }
   };
   descend(self->child);
-  while (!*err && !stack.Empty()) {
+  while (!*err && !cut_ && !stack.Empty()) {
     const int32_t at = stack.Pop();
-    if (!root_->Adopt(at, entry_)) Fail(err, ERR_CORRUPT);
-    if (!*err) children_.Add(at, err);
+    if (!root_->Adopt(at, entry_)) {
+      cut_ = true;
+      break;
+    }
+    children_.Add(at, err);
     if (!*err) descend(root_->EntryAt(at)->right);
   }
   if (*err) {
@@ -112,6 +109,7 @@ int _Storage::FindChild(std::u16string_view name, bool stem_only, int* err) {
       return index;
     }
   }
+  if (cut_) *err = ERR_CORRUPT;  // it may lie beyond the damage
   return -1;
 }
 
@@ -148,7 +146,7 @@ Ref<_Stream> _Storage::OpenStream_TitleName(std::u16string_view stem, int* err) 
       return Make<_Stream>(app(), err, root_, *entry);
     }
   }
-  return Fail(err, ERR_NOT_FOUND, Ref<_Stream>());
+  return Fail(err, cut_ ? ERR_CORRUPT : ERR_NOT_FOUND, Ref<_Stream>());
 }
 
 Owned<_StgPrtyFinder> _Storage::CreatePrtyFinder(int* err) { return Make<_StgPrtyFinder>(app(), err, this); }
@@ -238,9 +236,14 @@ void _RootStorage::LoadFat(int* err) {
   const int64_t count = fat_sectors_ < useful ? fat_sectors_ : useful;
   fat_.Resize(static_cast<int>(count * 128), err);
   if (*err) return;
+  // A FAT sector that cannot be read leaves its sectors' links unreadable, and a DIFAT sector
+  // that cannot be read those of every FAT sector it and the ones after it list: only chains that
+  // pass through them break.
+  for (int32_t& link : fat_) link = kUnreadable;
   int32_t difat_sector = first_difat_;
   uint8_t block[kSectorSize];
   int hops = 0;
+  int read_err = 0;
   for (int64_t k = 0; k < count; ++k) {
     int32_t fat_sector;
     if (k < kHeaderDifat) {
@@ -253,53 +256,52 @@ void _RootStorage::LoadFat(int* err) {
           link.Seek(kDifatPerSector * 4);
           difat_sector = link.I32();
         }
-        if (++hops > sector_count_) return Fail(err, ERR_CORRUPT);
-        if (ReadSector(difat_sector, 0, block, kSectorSize, err) != kSectorSize) {
-          return Fail(err, ERR_CORRUPT);
-        }
+        if (++hops > sector_count_) return;
+        if (ReadSector(difat_sector, 0, block, kSectorSize, &read_err) != kSectorSize) return;
       }
       ByteCursor entry(block, sizeof block);
       entry.Seek(static_cast<size_t>(slot) * 4);
       fat_sector = entry.I32();
     }
     uint8_t fat_block[kSectorSize];
-    if (ReadSector(fat_sector, 0, fat_block, kSectorSize, err) != kSectorSize) {
-      return Fail(err, ERR_CORRUPT);
-    }
+    if (ReadSector(fat_sector, 0, fat_block, kSectorSize, &read_err) != kSectorSize) continue;
     ByteCursor in(fat_block, sizeof fat_block);
     for (int i = 0; i < 128; ++i) fat_[static_cast<int>(k * 128) + i] = in.I32();
   }
 }
 
-void _RootStorage::BigChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const {
+ChainEnd _RootStorage::Chain(int32_t start, int64_t needed, const Array<int32_t>& links, int64_t count,
+                             Array<int32_t>* sectors, int* err) const {
   *err = ERR_OK;
-  const int64_t needed = (int64_t{bytes} + kSectorSize - 1) / kSectorSize;
+  if (needed <= 0) return ChainEnd::kWhole;
+  // A sector met again would make the chain go round for ever: it ends there.
+  Array<uint8_t> seen(app());
+  seen.Resize(static_cast<int>((count + 7) / 8), err);
+  if (*err) return ChainEnd::kBroken;
   int32_t at = start;
-  while (at != kEndOfChain && sectors->Size() < needed) {
-    if (at < 0 || at >= sector_count_ || sectors->Size() >= sector_count_) {
-      return Fail(err, ERR_CORRUPT);
-    }
+  while (sectors->Size() < needed) {
+    if (at == kEndOfChain) return ChainEnd::kEnded;
+    if (at < 0 || at >= count) return ChainEnd::kBroken;
+    uint8_t& bits = seen[at >> 3];
+    const uint8_t bit = static_cast<uint8_t>(1u << (at & 7));
+    if (bits & bit) return ChainEnd::kBroken;
+    bits |= bit;
     sectors->Add(at, err);
-    if (*err) return;
-    at = at < fat_.Size() ? fat_[at] : -3;  // a sector no FAT sector describes
+    if (*err) return ChainEnd::kBroken;
+    at = at < links.Size() ? links[at] : kUnreadable;  // a sector no FAT sector describes
   }
-  CheckNoRepeats(app(), *sectors, err);
+  return ChainEnd::kWhole;
 }
 
-void _RootStorage::MiniChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const {
-  *err = ERR_OK;
+ChainEnd _RootStorage::BigChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const {
+  const int64_t needed = (int64_t{bytes} + kSectorSize - 1) / kSectorSize;
+  return Chain(start, needed, fat_, sector_count_, sectors, err);
+}
+
+ChainEnd _RootStorage::MiniChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const {
   const int64_t needed = (int64_t{bytes} + kMiniSectorSize - 1) / kMiniSectorSize;
   const int64_t mini_count = (mini_stream_size_ + kMiniSectorSize - 1) / kMiniSectorSize;
-  int32_t at = start;
-  while (at != kEndOfChain && sectors->Size() < needed) {
-    if (at < 0 || at >= mini_count || at >= mini_fat_.Size() || sectors->Size() >= mini_count) {
-      return Fail(err, ERR_CORRUPT);
-    }
-    sectors->Add(at, err);
-    if (*err) return;
-    at = mini_fat_[at];
-  }
-  CheckNoRepeats(app(), *sectors, err);
+  return Chain(start, needed, mini_fat_, mini_count, sectors, err);
 }
 
 void _RootStorage::ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, int* err) {
@@ -309,8 +311,9 @@ void _RootStorage::ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, 
   if (*err) return;
   out->Resize(sectors.Size() * kSectorSize, err);  // zero-filled: a short last sector reads as zeros
   if (*err) return;
-  for (int i = 0; i < sectors.Size() && !*err; ++i) {
-    ReadSector(sectors[i], 0, out->Data() + i * kSectorSize, kSectorSize, err);
+  int read_err = 0;  // a sector cut short by the file's end reads as zeros past it
+  for (int i = 0; i < sectors.Size(); ++i) {
+    ReadSector(sectors[i], 0, out->Data() + i * kSectorSize, kSectorSize, &read_err);
   }
 }
 
@@ -373,20 +376,17 @@ bool _RootStorage::Adopt(int32_t child, int32_t parent) {
 
 void _RootStorage::LoadMiniFat(int* err) {
   const StorageEntry& root = entries_[entry_];
-  // The mini stream: the root entry's chain. A damaged one only fails the small streams.
-  int chain_err = 0;
-  BigChain(root.start, root.size, &mini_stream_, &chain_err);
-  if (chain_err) {
-    if (chain_err == ERR_NO_MEMORY) return Fail(err, chain_err);
-    mini_stream_.Free();
-  }
+  // The mini stream: the root entry's chain, as far as it goes. Damage there, or in the mini FAT,
+  // only breaks the small streams that lie behind it.
+  BigChain(root.start, root.size, &mini_stream_, err);
+  if (*err) return;
   mini_stream_size_ = int64_t{mini_stream_.Size()} * kSectorSize;
   if (mini_stream_size_ > root.size) mini_stream_size_ = root.size;
   if (first_mini_fat_ == kEndOfChain || mini_stream_size_ == 0) return;
   Array<uint8_t> bytes(app());
   const int64_t needed_entries = (mini_stream_size_ + kMiniSectorSize - 1) / kMiniSectorSize;
-  ReadChain(first_mini_fat_, (needed_entries * 4 + kSectorSize - 1) / kSectorSize, &bytes, &chain_err);
-  if (chain_err == ERR_NO_MEMORY) return Fail(err, chain_err);
+  ReadChain(first_mini_fat_, (needed_entries * 4 + kSectorSize - 1) / kSectorSize, &bytes, err);
+  if (*err) return;
   mini_fat_.Resize(bytes.Size() / 4, err);
   if (*err) return;
   ByteCursor in(bytes.Data(), static_cast<size_t>(bytes.Size()));
@@ -402,10 +402,10 @@ void _Stream::Construct(_RootStorage* root, const StorageEntry& entry, int* err)
   if (entry.start == kEndOfChain) {
     if (size_ != 0) return Fail(err, ERR_CORRUPT);
   } else if (entry.size >= kMiniStreamCutoff) {
-    root->BigChain(entry.start, entry.size, &sectors_, err);
+    end_ = root->BigChain(entry.start, entry.size, &sectors_, err);
   } else {
     mini_ = true;
-    root->MiniChain(entry.start, entry.size, &sectors_, err);
+    end_ = root->MiniChain(entry.start, entry.size, &sectors_, err);
   }
   if (*err) return;
   const std::u16string_view name = entry.Name();
@@ -429,7 +429,9 @@ int32_t _Stream::Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) 
     const int32_t index = position_ / block;
     const int32_t inner = position_ % block;
     if (index >= sectors_.Size()) {
-      Fail(err, ERR_CORRUPT);  // the chain ended before the size
+      // Past the chain's end mark the stream simply ends; a broken link, or a start beyond the
+      // end, is damage.
+      if (end_ == ChainEnd::kBroken || (done == 0 && index > sectors_.Size())) Fail(err, ERR_CORRUPT);
       break;
     }
     int32_t take = block - inner;
@@ -483,10 +485,12 @@ int32_t _Stream::ReadAt_short(int32_t offset, int* err) {
 int32_t _Stream::ReadAt_int(int32_t offset, int* err) { return static_cast<int32_t>(ReadAt(offset, 4, err)); }
 
 void _Stream::ReadAll(Array<uint8_t>* out, int* err) {
+  *err = ERR_OK;
   out->Resize(size_, err);
   if (*err) return;
   Seek(0, SEEK_FROM_START, err);
-  if (Read(out->Data(), size_, err) != size_ && !*err) *err = ERR_CORRUPT;
+  const int32_t got = Read(out->Data(), size_, err);
+  out->Resize(got, err);
 }
 
 // ---- the walk ----

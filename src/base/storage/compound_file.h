@@ -3,8 +3,12 @@
 //
 // Opening reads the header, the whole FAT, the mini FAT and the directory once; each stream keeps
 // the list of its sectors, so reads at any offset cost no chain walk. Nothing a file says is
-// trusted: a sector outside the file, a chain longer than the file or a directory entry met twice
-// in one storage's tree is `ERR_CORRUPT`, and a stream is never longer than the file.
+// trusted, but damage costs only what lies behind it: a FAT or directory sector that cannot be
+// read, a link outside the file or back into its own chain ends that chain there, and only a read
+// that reaches the break is `ERR_CORRUPT`; the bytes and entries before it are given as they are.
+// A chain that simply ends before its stream's size gives what it holds, with status 0. A
+// directory entry met twice in one storage's tree ends that storage's listing, and a stream is
+// never longer than the file.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +55,13 @@ struct StorageEntry {
   std::u16string_view Name() const { return {name, name_length}; }
 };
 
+/// How far a chain reached the sectors its stream's size asks for.
+enum class ChainEnd : uint8_t {
+  kWhole,   // every sector the size needs
+  kEnded,   // the chain's end mark came first
+  kBroken,  // a link that cannot be followed: outside the file, undescribed, or looping
+};
+
 /// One directory entry handed to a caller.
 class _StgPrty final : public _REF_CLASS {
  public:
@@ -91,8 +102,11 @@ class _Storage : public _REF_CLASS {
   /// A walk over the children, in the order of their sibling tree.
   Owned<_StgPrtyFinder> CreatePrtyFinder(int* err);
 
-  /// The children's entry numbers in tree order; built once, `ERR_CORRUPT` for a looping tree.
+  /// The children's entry numbers in tree order, built once. A tree that loops or leads to an
+  /// entry the directory does not hold is listed up to that point (`ListingCut`).
   const Array<int32_t>* Children(int* err);
+  /// Whether the listing stopped at damage, so that a name not among it may lie beyond.
+  bool ListingCut() const { return cut_; }
 
   _RootStorage* Root() const { return root_; }
   int Entry() const { return entry_; }
@@ -111,6 +125,7 @@ class _Storage : public _REF_CLASS {
   int FindChild(std::u16string_view name, bool stem_only, int* err);
   Array<int32_t> children_;
   bool listed_ = false;
+  bool cut_ = false;
 };
 
 /// An open compound file.
@@ -132,10 +147,10 @@ class _RootStorage final : public _Storage {
   int64_t BytesRead() const { return bytes_read_; }
   int64_t Length() const { return length_; }
 
-  /// The sectors of the big chain from `start` that hold `bytes`; `ERR_CORRUPT` for a chain that
-  /// leaves the file or loops.
-  void BigChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
-  void MiniChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
+  /// The sectors of the big chain from `start` that hold `bytes`, up to its end mark or to a
+  /// link that leaves the file or comes back to a sector of the chain. Only a shortage fails.
+  ChainEnd BigChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
+  ChainEnd MiniChain(int32_t start, uint32_t bytes, Array<int32_t>* sectors, int* err) const;
   /// Reads up to `count` bytes at `offset` of big sector `sector`; returns what the file holds.
   int32_t ReadSector(int32_t sector, int32_t offset, uint8_t* buffer, int32_t count, int* err);
   /// Reads up to `count` bytes at `offset` of mini sector `sector`.
@@ -147,8 +162,11 @@ class _RootStorage final : public _Storage {
   void LoadMiniFat(int* err);
   void LoadDirectory(int* err);
   void FindRootEntry(int* err);
-  /// Reads the whole big chain from `start` (at most `limit` sectors) into `out`.
+  /// Reads the big chain from `start` (at most `limit` sectors, up to a break) into `out`.
   void ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, int* err);
+  /// The sectors of a chain up to `needed`, following `links` for any of `count` sectors.
+  ChainEnd Chain(int32_t start, int64_t needed, const Array<int32_t>& links, int64_t count,
+                 Array<int32_t>* sectors, int* err) const;
 
   Ref<_File> file_;
   int64_t length_ = 0;
@@ -173,6 +191,8 @@ class _Stream final : public _REF_CLASS {
   void Construct(_RootStorage* root, const StorageEntry& entry, int* err);
 
   /// Reads up to `count` bytes from the position, never past the size; advances the position.
+  /// Where the chain ended early the bytes it holds are given with status 0; a read that reaches
+  /// a broken link, or starts beyond the chain's end, gives what came before with `ERR_CORRUPT`.
   int32_t Read(uint8_t* buffer, int32_t offset, int32_t count, int* err);
   int32_t Read(uint8_t* buffer, int32_t count, int* err) { return Read(buffer, 0, count, err); }
   /// Moves the position (0 from the start, 1 from the position, 2 from the size); a target
@@ -181,7 +201,7 @@ class _Stream final : public _REF_CLASS {
   /// A little-endian value at `offset` from the start; -1 on failure.
   int32_t ReadAt_short(int32_t offset, int* err);
   int32_t ReadAt_int(int32_t offset, int* err);
-  /// The whole stream.
+  /// The whole stream, or as much of it as its chain holds (with `Read`'s status).
   void ReadAll(Array<uint8_t>* out, int* err);
 
   int32_t Size() const { return size_; }
@@ -196,6 +216,7 @@ class _Stream final : public _REF_CLASS {
 
   Ref<_RootStorage> root_;
   Array<int32_t> sectors_;
+  ChainEnd end_ = ChainEnd::kWhole;
   bool mini_ = false;
   int32_t size_ = 0;
   int32_t position_ = 0;

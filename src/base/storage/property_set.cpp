@@ -104,7 +104,9 @@ void _Summary_Reader::ReadProperty(uint32_t key, ByteCursor value, _Summary_Info
   value.Skip(2);
   if (!value.Ok()) return;
   if ((key == kCodepage || key == kDocCodepage) && type == VT_I2) {
-    const int codepage = value.U16();
+    // Read with the two bytes after it, as the engine always has: a set whose padding is not
+    // zero names no known code page and its texts take the fallback converter.
+    const int codepage = value.I32();
     if (value.Ok() && codepage != codepage_) {
       codepage_ = codepage;
       converter_.reset();  // the next string makes the converter of the new code page

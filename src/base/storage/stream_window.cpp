@@ -29,8 +29,14 @@ std::span<const uint8_t> StreamWindow::Bytes(int64_t offset, int32_t count, int*
     if (*err) return {};
     stream_->Seek(static_cast<int32_t>(offset), SEEK_FROM_START, err);
     const int32_t got = *err ? 0 : stream_->Read(bytes_.Data(), length, err);
-    if (!*err && got != length) *err = ERR_CORRUPT;
     start_ = offset;
+    // A stream damaged beyond the bytes asked for still gives them: the window ends at the damage.
+    if (got >= count && *err != ERR_NO_MEMORY) {
+      *err = ERR_OK;
+      bytes_.Resize(got, err);
+    } else if (!*err) {
+      *err = ERR_CORRUPT;
+    }
     if (*err) {
       bytes_.Clear();
       return {};

@@ -356,13 +356,14 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   void Close() override {
     object_.reset();
     fit_height_ = 0;
-    awaiting_chart_ = false;
+    awaiting_chart_ = awaiting_diagram_ = false;
   }
   Ref<_DRAW_BASE> TakeObject() {
     if (awaiting_chart_) {
       awaiting_chart_ = false;
       if (_7_VIEWER* viewer = objects_->Viewer()) object_ = viewer->NestedParts()->TakeShape();
     }
+    if (awaiting_diagram_) TakeDiagram();
     return std::move(object_);
   }
   /// The height in twips that a shape read needs to hold its text; 0 when it keeps its frame's.
@@ -378,15 +379,16 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   }
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
-    if (!object_ && !awaiting_chart_ && tag->IsTag("c:chart")) {
+    const bool awaiting = awaiting_chart_ || awaiting_diagram_;
+    if (!object_ && !awaiting && tag->IsTag("c:chart")) {
       ReadChart(tag, err);
       return *err ? at : at->Skip(tag, err);
     }
-    if (!object_ && !awaiting_chart_ && tag->IsTag("dgm:relIds")) {
+    if (!object_ && !awaiting && tag->IsTag("dgm:relIds")) {
       ReadDiagram(tag, err);
       return *err ? at : at->Skip(tag, err);
     }
-    if (object_ || awaiting_chart_ || tag->IsEmptyTag()) return at->Skip(tag, err);
+    if (object_ || awaiting || tag->IsEmptyTag()) return at->Skip(tag, err);
     if (tag->IsTag("pic:pic")) {
       if (!picture_) picture_ = _Picture_Hcy::New(app(), objects_, err);
       if (!*err) picture_->Begin(err);
@@ -412,25 +414,26 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     if (!viewer) return;
     awaiting_chart_ = StartChartPart(app(), viewer, viewer->Relationship(tag->AttrView("r:id")), err);
   }
-  /// The diagram's shapes, as the drawing part stored beside its data lays them out; without
-  /// one the placeholder stays.
+  /// The diagram's shapes, as the drawing part stored beside its data lays them out, read in
+  /// the reader's next steps and taken with the object; without them the placeholder stays.
   void ReadDiagram(_XML_Element_Tag* tag, int* err) {
     _7_VIEWER* viewer = objects_->Viewer();
     if (!viewer) return;
     const std::string_view id = tag->AttrView("r:dm");
-    if (_Rship* data = id.empty() ? nullptr : viewer->Relationship(id)) {
-      if (!diagram_) diagram_ = _SMART_ART_PARSE::New(app(), viewer, err);
-      if (!*err) object_ = diagram_->ReadWhole(data, err);
-      if (*err) return;
-      if (object_) {
-        // Its shapes stand in the frame's space, in EMU from the frame's corner.
-        const int w = ClampToInt(int64_t{frame_.width} * 635), h = ClampToInt(int64_t{frame_.height} * 635);
-        object_->SetFrame(0, 0, w, h);
-        object_->SetRectBound(0, 0, w, h);
-        return;
-      }
-    }
-    viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    _Rship* data = id.empty() ? nullptr : viewer->Relationship(id);
+    awaiting_diagram_ = StartDiagramPart(app(), viewer, data, err);
+    if (!awaiting_diagram_ && !*err) viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+  }
+  void TakeDiagram() {
+    awaiting_diagram_ = false;
+    _7_VIEWER* viewer = objects_->Viewer();
+    if (!viewer) return;
+    object_ = viewer->NestedParts()->TakeShape();
+    if (!object_) return viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    // Its shapes stand in the frame's space, in EMU from the frame's corner.
+    const int w = ClampToInt(int64_t{frame_.width} * 635), h = ClampToInt(int64_t{frame_.height} * 635);
+    object_->SetFrame(0, 0, w, h);
+    object_->SetRectBound(0, 0, w, h);
   }
   void NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) override {
     if (child == picture_.get()) {
@@ -456,7 +459,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> group_;
-  Ref<_SMART_ART_PARSE> diagram_;
+  bool awaiting_diagram_ = false;  // the diagram is being read in the reader's steps
 };
 
 // ---- "wp:positionH", "wp:positionV"

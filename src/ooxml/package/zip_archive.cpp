@@ -71,6 +71,23 @@ void AppendCanonicalPath(std::string_view path, Array<uint8_t>* out, int* err) {
   }
 }
 
+namespace {
+
+// Extra fields are blocks of a 2-byte tag, a 2-byte length and that many bytes, end to end; a
+// header cut short or a block running past the fields is damage.
+bool ExtraFieldsAreWhole(ByteCursor fields) {
+  while (fields.Left() > 0) {
+    if (!fields.Has(4)) return false;
+    fields.Skip(2);
+    const uint16_t length = fields.U16();
+    if (!fields.Has(length)) return false;
+    fields.Skip(length);
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string_view _ZIP_Stream::Name() const {
   const std::string_view path = Path();
   const size_t slash = path.rfind('/');
@@ -104,6 +121,15 @@ int64_t _ZIP_Stream::DataOffset(int* err) {
     agrees = crc == crc_ && compressed == compressed_size_ && uncompressed == uncompressed_size_;
   const int64_t data = local_offset_ + kLocalHeaderSize + name_length + extra_length;
   if (!agrees || data + compressed_size_ > length) return Fail(err, ERR_CORRUPT, int64_t{-1});
+  if (extra_length > 0) {
+    Array<uint8_t> extra(app());
+    extra.Resize(extra_length, err);
+    if (*err) return -1;
+    archive_->File()->ReadFully(local_offset_ + kLocalHeaderSize + name_length, extra.Data(), extra_length,
+                                err);
+    if (*err) return -1;
+    if (!ExtraFieldsAreWhole(ByteCursor(extra.Span()))) return Fail(err, ERR_CORRUPT, int64_t{-1});
+  }
   data_offset_ = data;
   return data_offset_;
 }
@@ -154,10 +180,13 @@ void _ZIP_READER::ReadEndRecord(int64_t* directory_offset, int64_t* directory_si
       size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
     return Fail(err, ERR_NOT_SUPPORTED);  // zip64
   if (int64_t{offset} + size > end_record_offset_ || entries == 0) return Fail(err, ERR_CORRUPT);
-  if (int64_t{entries} * kCentralRecordSize > size) return Fail(err, ERR_CORRUPT);
-  if (size > INT32_MAX) return Fail(err, ERR_NOT_SUPPORTED);  // read whole into one block
+  // The records run from the directory's offset up to the end record, whatever the stated size:
+  // a size too small costs nothing, a record reaching the end record is damage.
+  const int64_t span = end_record_offset_ - offset;
+  if (int64_t{entries} * kCentralRecordSize > span) return Fail(err, ERR_CORRUPT);
+  if (span > INT32_MAX) return Fail(err, ERR_NOT_SUPPORTED);  // read whole into one block
   *directory_offset = offset;
-  *directory_size = size;
+  *directory_size = span;
   *total = static_cast<int>(entries);
 }
 
@@ -185,11 +214,11 @@ void _ZIP_READER::ReadDirectory(int64_t offset, int64_t size, int total, int* er
     const uint32_t attributes = in.U32();
     const uint32_t local_offset = in.U32();
     const std::span<const uint8_t> name = in.Bytes(name_length);
-    in.Skip(extra_length);
+    const std::span<const uint8_t> extra = in.Bytes(extra_length);
     in.Skip(comment_length);
-    if (!in.Ok()) return Fail(err, ERR_CORRUPT);
+    if (!in.Ok() || !ExtraFieldsAreWhole(ByteCursor(extra))) return Fail(err, ERR_CORRUPT);
     if (name.empty() || IsDirectory(host, attributes, name)) continue;  // folders exist through their entries
-    if (int64_t{local_offset} >= end_record_offset_) return Fail(err, ERR_CORRUPT);
+    // A local header offset is tried when the entry is opened: a bad one costs that entry only.
 
     Ref<_ZIP_Stream> entry = Make<_ZIP_Stream>(app(), err);
     if (*err) return;

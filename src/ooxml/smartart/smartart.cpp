@@ -398,18 +398,6 @@ void _SMART_ART_PARSE::Construct(_7_VIEWER* viewer, int* err) {
   if (!*err) root_ = Make<_SArt_Drawing_Hcy>(app(), err, viewer);
 }
 
-Ref<_DRAW_BASE> _SMART_ART_PARSE::ReadWhole(_Rship* dataRelationship, int* err) {
-  Begin(dataRelationship, err);
-  while (*err == ERR_OK || *err == ERR_CONTINUE) {
-    Progress(err);
-    if (*err != ERR_CONTINUE) break;
-  }
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  Ref<_DRAW_BASE> shape = *err ? nullptr : shape_;
-  Close();
-  return shape;
-}
-
 void _SMART_ART_PARSE::Close() {
   ResetLoop();
   if (finder_) finder_->Close();
@@ -466,5 +454,54 @@ _XML_Prog_Hcy* _SMART_ART_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
 }
 
 void _SMART_ART_PARSE::Root_Ended(int* err) { shape_ = root_->TakeGroup(); }
+
+namespace {
+
+// A diagram read in the package reader's steps. Its data part names the drawing part by a
+// relationship of the part that named the diagram: that part's table is made current again for
+// every step, whatever part is current when the step runs.
+class DiagramSubPart final : public _7_SubPart_Reader {
+ public:
+  void Construct(_7_VIEWER* viewer, int* err) {
+    viewer_ = viewer;
+    naming_ = Ref<_XML_Rship_Parse>(viewer->CurrentRelationship());
+    parse_ = _SMART_ART_PARSE::New(app(), viewer, err);
+  }
+  void Begin(_Rship* data, int* err) { parse_->Begin(data, err); }
+  void Progress(int* err) override {
+    ScopedRelationship scope(viewer_, naming_.get());
+    parse_->Progress(err);
+  }
+  Ref<_DRAW_BASE> Finish(int* err) override {
+    *err = ERR_OK;
+    return Ref<_DRAW_BASE>(parse_->Shape());
+  }
+  void Close() override {
+    parse_->Close();
+    naming_.reset();
+  }
+
+ private:
+  _7_VIEWER* viewer_ = nullptr;
+  Ref<_XML_Rship_Parse> naming_;
+  Ref<_SMART_ART_PARSE> parse_;
+};
+
+}  // namespace
+
+bool StartDiagramPart(void* app, _7_VIEWER* viewer, _Rship* data, int* err) {
+  *err = ERR_OK;
+  if (!data || !viewer || viewer->NestedParts()->Reading()) return false;
+  Ref<DiagramSubPart> part = Make<DiagramSubPart>(app, err, viewer);
+  if (*err) return false;
+  int step = ERR_OK;
+  part->Begin(data, &step);
+  if (step) {
+    if (step == ERR_NO_MEMORY) *err = step;  // a diagram whose data part is missing costs itself only
+    return false;
+  }
+  viewer->NestedParts()->Start(Ref<_7_SubPart_Reader>(part.get()), err);
+  return !*err;
+}
 
 }  // namespace zq

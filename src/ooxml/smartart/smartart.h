@@ -177,10 +177,6 @@ class _SMART_ART_PARSE final : public _XML_Part_Reader {
   void Close();
   /// The diagram as one group, once read; null otherwise.
   _DRAW_BASE* Shape() const { return shape_.get(); }
-  /// Reads the diagram of a data relationship at once (its drawing part is small) and closes:
-  /// its group, or null when it has none. Only a shortage of memory is reported; a missing or
-  /// damaged drawing leaves the diagram out.
-  Ref<_DRAW_BASE> ReadWhole(_Rship* dataRelationship, int* err);
 
  protected:
   _XML_Parse* Parser() override { return drawing_ ? drawing_->Parser() : nullptr; }
@@ -198,5 +194,11 @@ class _SMART_ART_PARSE final : public _XML_Part_Reader {
   Ref<_SArt_Drawing_Hcy> root_;
   Ref<_DRAW_BASE> shape_;
 };
+
+/// Starts reading the diagram that `data` names as the viewer's nested part, stepped with the
+/// package reader's own steps (each scan of the data part takes one buffer of it): true when it
+/// began, and the handler takes the group from `NestedParts()` when its element ends. A diagram
+/// that cannot be begun leaves no group, with status 0 unless memory ran out.
+bool StartDiagramPart(void* app, _7_VIEWER* viewer, _Rship* data, int* err);
 
 }  // namespace zq

@@ -19,7 +19,10 @@ struct CellReferenceText {
 
   bool WholeColumns() const { return first_row < 0; }
   bool WholeRows() const { return first_col < 0; }
-  bool IsCell() const { return first_row == last_row && first_col == last_col; }
+  /// One cell: a single column and row, never a single whole column ("$A:$A") or row ("$1:$1").
+  bool IsCell() const {
+    return first_row >= 0 && first_col >= 0 && first_row == last_row && first_col == last_col;
+  }
 };
 
 /// Reads a reference that may begin with a sheet name and "!". Of a list ("A:A,1:2") only the

@@ -140,7 +140,8 @@ int _XML_Value::ToTwips(AttrText text, int dflt) {
   if (!text) return dflt;
   const NumberText number = SplitNumber(*text);
   // A VML pixel is taken as 0.7825 point here, as the other length readers of VML do.
-  const std::optional<double> twips = ScaleLength(number.value, UnitOf(number.suffix), {1440, 15.65});
+  const std::optional<double> twips =
+      ScaleLength(number.value, UnitOf(number.suffix), {.per_inch = 1440, .per_pixel = 15.65, .per_cm = 567});
   return twips ? TruncateLength(*twips) : dflt;
 }
 

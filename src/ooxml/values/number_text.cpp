@@ -66,11 +66,11 @@ std::optional<double> ScaleLength(double number, LengthUnit unit, LengthScale sc
     case LengthUnit::kNone:
       return number;
     case LengthUnit::kCm:
-      return number * scale.per_inch / 2.54;
+      return scale.per_cm ? number * scale.per_cm : number * scale.per_inch / 2.54;
     case LengthUnit::kIn:
       return number * scale.per_inch;
     case LengthUnit::kMm:
-      return number * scale.per_inch / 25.4;
+      return scale.per_cm ? number * (scale.per_cm / 10) : number * scale.per_inch / 25.4;
     case LengthUnit::kPt:
       return number * scale.per_inch / 72;
     case LengthUnit::kPc:

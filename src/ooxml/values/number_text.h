@@ -43,10 +43,13 @@ enum class LengthUnit { kNone, kCm, kIn, kMm, kPt, kPc, kPx, kOther };
 /// The unit that a suffix begins with; whatever follows its two letters is ignored.
 LengthUnit UnitOf(std::string_view suffix);
 
-/// How many of a converter's units make an inch, and how many make one pixel.
+/// How many of a converter's units make an inch, one pixel and one centimetre (a millimetre is
+/// a tenth of that). A centimetre of 0 is the exact 2.54 to the inch; the twips converters take
+/// a round 567 instead, so that 1cm is 567 twips and 5cm 2835.
 struct LengthScale {
   double per_inch;
   double per_pixel;
+  double per_cm = 0;
 };
 /// `number` in `unit` expressed in the scale's units; the bare number for no unit, nothing for
 /// an unknown one.

@@ -1,5 +1,6 @@
 // Lengths of VML objects and DrawingML paragraphs in the units of the Word model, and the serial
 // dates of ISO date texts.
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr LengthScale kEmu = {914400, 9937.75};
 constexpr LengthScale kInsetUnits = {900000, 9375};
 constexpr int64_t kEmuPerTwip = 635;
+// Listed lengths take a pixel as 15 twips and a round 567 twips to the centimetre.
+constexpr LengthScale kListTwips = {.per_inch = 1440, .per_pixel = 15, .per_cm = 567};
 
 }  // namespace
 
@@ -46,6 +49,20 @@ void _XML_W_Value::ToTxbxMargins(AttrText list, std::array<int, 4>& insets) {
 }
 
 int _XML_W_Value::ToUnit(AttrText text) { return static_cast<int>(ToInt(text, 0) / kEmuPerTwip); }
+
+int _XML_W_Value::ToUnit(AttrText text, int start, int end) {
+  if (!text) return 0;
+  const std::string_view all = *text;
+  const size_t from = start > 0 ? static_cast<size_t>(start) : 0;
+  if (from >= all.size()) return 0;
+  const size_t stop = end > 0 ? std::min(static_cast<size_t>(end), all.size()) : 0;
+  size_t at = from;
+  if (at < stop && (all[at] == '+' || all[at] == '-')) ++at;
+  while (at < stop && (IsDigit(all[at]) || all[at] == '.')) ++at;
+  const double number = LeadingNumber(all.substr(from, at - from));
+  // The unit is looked for where the number stopped: a comma there is no unit, the text's end is.
+  return TruncateLength(ScaleLength(number, UnitOf(all.substr(at)), kListTwips).value_or(0));
+}
 
 // ---- dates
 

@@ -139,6 +139,11 @@ class _XML_W_Value : public _XML_Value {
   static void ToTxbxMargins(AttrText list, std::array<int, 4>& insets);
   /// An integer of EMU in twips (635 EMU each); 0 when absent.
   static int ToUnit(AttrText text);
+  /// One piece of a comma-separated list of lengths, in twips: the number from `start` (0 for a
+  /// negative one) read while below `end`, then its unit read where the number stopped, even past
+  /// `end`. Only the last piece of the text may leave the unit out; anything else without a known
+  /// unit is 0, as is an absent text.
+  static int ToUnit(AttrText text, int start, int end);
 
   // ---- dates
 

@@ -86,11 +86,13 @@ void _PPT_DOC::Reading_Header(int* err) {
     case kStepEdits:
       ReadEdits(err);
       return;
-    case kStepSummary:
-      ReadSummary(err);
-      if (*err) return ReadingFail();
+    case kStepSummary: {
+      // Properties are optional: neither damage nor a shortage there keeps the slides shut.
+      int ignored = ERR_OK;
+      ReadSummary(&ignored);
       BeginBody();
       return Set_User_Flag(kStepDocument);
+    }
     default:
       ReadingFail();
       return Fail(err, ERR_FAILED);

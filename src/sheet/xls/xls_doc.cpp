@@ -84,12 +84,9 @@ void _XLS_DOC::Reading_Header(int* err) {
       if (*err) return ReadingFail();
       return Set_User_Flag(kStepSummary);
     case kStepSummary: {
+      // Properties are optional: neither damage nor a shortage there keeps the workbook shut.
       int ignored = ERR_OK;
-      ReadSummary(&ignored);  // damaged properties lose only themselves
-      if (ignored == ERR_NO_MEMORY) {
-        *err = ignored;
-        return ReadingFail();
-      }
+      ReadSummary(&ignored);
       BeginBody();
       return Set_User_Flag(kStepRecords);
     }

@@ -151,12 +151,17 @@ void _X_Ole_Hcy::Close() {
   item_.reset();
   diagram_.reset();
   chart_frame_ = false;
-  awaiting_chart_ = false;
+  awaiting_chart_ = awaiting_diagram_ = false;
   kind_ = 0;
 }
 
 Ref<_DRAW_BASE> _X_Ole_Hcy::TakeItem() {
   if (awaiting_chart_) TakeChart();
+  if (awaiting_diagram_) {
+    int err = ERR_OK;
+    TakeDiagram(&err);
+    if (err) return nullptr;
+  }
   if (!item_ || (chart_frame_ && !item_->Chart())) return nullptr;
   if (!diagram_) return Ref<_DRAW_BASE>(std::move(item_));
   // The diagram's shapes stand in the frame's space already: the group takes the frame's box.
@@ -199,7 +204,7 @@ _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elemen
   if (which != kGraphicData) return at->Skip(tag, err);
   if (kind_ == SCHEMA_CHART && tag->IsTag("c:chart") && !item_->Chart() && !awaiting_chart_) {
     ReadChart(tag->AttrView("r:id"), err);
-  } else if (kind_ == SCHEMA_DIAGRAM && tag->IsTag("dgm:relIds") && !diagram_) {
+  } else if (kind_ == SCHEMA_DIAGRAM && tag->IsTag("dgm:relIds") && !diagram_ && !awaiting_diagram_) {
     ReadDiagram(tag->AttrView("r:dm"), err);
   } else if (tag->LocalName() == "oleObj" && kind_ != SCHEMA_CHART && kind_ != SCHEMA_DIAGRAM) {
     // The first embedded object's picture, by the relationship its "spid" names.
@@ -220,12 +225,19 @@ _XML_Prog_Hcy* _X_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Elemen
 void _X_Ole_Hcy::ReadDiagram(std::string_view id, int* err) {
   _7_X_VIEWER* viewer = context_->Viewer();
   _Rship* data = id.empty() ? nullptr : viewer->Relationship(id);
-  if (data) {
-    if (!diagram_reader_) diagram_reader_ = _SMART_ART_PARSE::New(app(), viewer, err);
-    if (*err) return;
-    diagram_ = diagram_reader_->ReadWhole(data, err);
-    if (*err || diagram_) return;
-  }
+  awaiting_diagram_ = StartDiagramPart(app(), viewer, data, err);
+  if (*err || awaiting_diagram_) return;
+  EmptyDiagram(err);
+}
+
+void _X_Ole_Hcy::TakeDiagram(int* err) {
+  awaiting_diagram_ = false;
+  diagram_ = context_->Viewer()->NestedParts()->TakeShape();
+  if (!diagram_) EmptyDiagram(err);
+}
+
+void _X_Ole_Hcy::EmptyDiagram(int* err) {
+  _7_X_VIEWER* viewer = context_->Viewer();
   // Without its drawing the diagram is an empty picture frame.
   viewer->AddImageState(IMAGE_STATE_UNSUPPORTED);
   Ref<_MS_BLIP_FILL_STYLE> fill = _MS_BLIP_FILL_STYLE::New(app(), err);

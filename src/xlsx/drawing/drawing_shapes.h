@@ -93,17 +93,21 @@ class _X_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   void ReadChart(std::string_view id, int* err);
   /// Gives the frame the chart its part made.
   void TakeChart();
-  /// Reads the drawing of the diagram whose data part relationship `id` names.
+  /// Starts reading the drawing of the diagram whose data part relationship `id` names, in the
+  /// reader's next steps; the frame takes it when it ends.
   void ReadDiagram(std::string_view id, int* err);
+  void TakeDiagram(int* err);
+  /// The frame of a diagram without drawing: an empty picture.
+  void EmptyDiagram(int* err);
 
   XlsxDrawingContext* context_ = nullptr;
   Ref<_DRAW_ITEM> item_;
   int ox_ = 0, oy_ = 0;
-  bool chart_frame_ = false;     // the graphic is a chart: without a chart there is no object
-  bool awaiting_chart_ = false;  // its part is being read in the reader's steps
-  int kind_ = 0;                 // the relationship type of "a:graphicData"
-  Ref<_DRAW_BASE> diagram_;      // a diagram's shapes, in the frame's space
-  Ref<_SMART_ART_PARSE> diagram_reader_;
+  bool chart_frame_ = false;       // the graphic is a chart: without a chart there is no object
+  bool awaiting_chart_ = false;    // its part is being read in the reader's steps
+  bool awaiting_diagram_ = false;  // the same for a diagram's drawing
+  int kind_ = 0;                   // the relationship type of "a:graphicData"
+  Ref<_DRAW_BASE> diagram_;        // a diagram's shapes, in the frame's space
   Ref<_7_Trans_Hcy> trans_;
   Ref<_7_Nested_Hcy> graphic_;
   Ref<_7_Nested_Hcy> data_;

@@ -75,6 +75,13 @@ TEST(CharsetConvertTest, DecodesEachEncoding) {
     SCOPED_TRACE(c.codepage);
     EXPECT_EQ(ConvertBlocks(c.codepage, c.blocks), c.text);
   }
+  // A lead byte whose pair has no character costs itself only: the byte after it is read afresh.
+  EXPECT_EQ(ConvertBlocks(949,
+                          {"x\xC7"
+                           "AB\xB0\xA1yz",
+                           "!"},
+                          '?'),
+            u"x?AB\uAC00yz!");
 }
 
 TEST(CharsetConvertTest, FillsSharedStringsAndMakesRunsOfItsStorage) {

@@ -91,13 +91,28 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
 }
 
 TEST(CodepageTest, AbleLengthKeepsCharactersWhole) {
-  const uint8_t korean[] = {0x41, 0xB0, 0xA1, 0xB0};
-  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 0, 4), 3);
-  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 0, 3), 3);
-  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(949, korean, 1, 2), 2);
-  const uint8_t katakana[] = {0xB1, 0xB2, 0x82};
-  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(932, katakana, 0, 3), 2);
-  EXPECT_EQ(ext_bytestr_2_unistr_ablelen(720, korean, 0, 4), 4);
+  const struct {
+    int codepage;
+    std::vector<uint8_t> bytes;
+    int offset, count, able;
+  } cases[] = {
+      {949, {0x41, 0xB0, 0xA1, 0xB0}, 0, 4, 3},  // a lead byte last waits for its partner
+      {949, {0x41, 0xB0, 0xA1, 0xB0}, 0, 3, 3},
+      // All of a block of whole characters: one less would cut the last pair in two.
+      {949, {0x41, 0xB0, 0xA1, 0xB0}, 1, 2, 2},
+      {949, {0x41, 0xC9, 0xA1}, 0, 3, 1},        // C9 leads no row: the walk stops at it
+      {949, {0x41, 0xC7, 0x41, 0x42}, 0, 4, 2},  // C7 41 has no character: stop after the lead
+      {949, {0x00, 0x41}, 0, 2, 2},              // the character 0
+      {932, {0xB1, 0xB2, 0x82}, 0, 3, 2},        // half-width katakana are characters of one byte
+      {720, {0x41, 0xB0, 0xA1, 0xB0}, 0, 4, 4},  // single-byte pages take every byte
+      {1252, {0x93, 0x41, 0x94}, 0, 3, 3},
+      {862, {0x41, 0x80, 0x41}, 0, 3, 1},  // no table: a high byte stops the walk
+      {862, {0x41, 0x00}, 0, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.codepage << " " << c.count << " from " << c.offset);
+    EXPECT_EQ(ext_bytestr_2_unistr_ablelen(c.codepage, c.bytes.data(), c.offset, c.count), c.able);
+  }
 }
 
 // Feeds a whole text to the detector in blocks, as the plain-text reader does.

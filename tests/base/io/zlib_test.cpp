@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "support/deflate.h"
 
 namespace zq {
@@ -51,6 +52,21 @@ TEST(ZLibTest, DamagedDataFails) {
   EXPECT_EQ(err, ERR_FAILED);
 }
 
+// zlib takes its window when a call stops inside the stream. A shortage there is a shortage, not damage: the
+// picture decoders tell the host "no picture memory" and may try again once memory is freed.
+TEST(ZLibTest, AShortageWhileInflatingIsNoMemory) {
+  const std::vector<uint8_t> packed = Compress(Text(5000), MAX_WBITS);
+  int err = 0;
+  Owned<_ZLib> zlib = _ZLib::NewZLib(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+  ASSERT_TRUE(zlib);
+  std::vector<uint8_t> out(10000);
+  testing::FailAllocationAfter(1);
+  const int32_t got = zlib->Inflate(out.data(), 1000, &err);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+}
+
 TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {
   const std::vector<uint8_t> data = Text(5000);
   const std::vector<uint8_t> packed = Compress(data, MAX_WBITS);
@@ -68,6 +84,16 @@ TEST(ZLibDataReaderTest, ReadsWhatThereIsAndSeeksWithinItsBuffer) {
   EXPECT_EQ(out[0], data[4500]);
   EXPECT_EQ(reader->Seek(100, &err), -1);  // before it
   EXPECT_EQ(err, ERR_FAILED);
+
+  // Forward from a new reader, inside what its first buffer will hold or beyond it: a seek
+  // forward is served by inflating up to the target.
+  for (const int32_t target : {100, 4096, 4500}) {
+    reader = _ZLIB_DATA_READER::New(nullptr, packed.data(), static_cast<int32_t>(packed.size()), &err);
+    EXPECT_EQ(reader->Seek(target, &err), target);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(reader->Read(out.data(), 0, 1, &err), 1);
+    EXPECT_EQ(out[0], data[static_cast<size_t>(target)]) << target;
+  }
 }
 
 }  // namespace

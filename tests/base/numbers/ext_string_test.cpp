@@ -79,6 +79,7 @@ TEST(ExtStringTest, IntegerConversions) {
   EXPECT_EQ(ext_strtod(empty, &end), 0);
   EXPECT_EQ(end, empty + 2);
   EXPECT_TRUE(std::isinf(ext_atof("1e2000000000")));
+  EXPECT_EQ(ext_atof("3e-1"), 0.30000000000000004);  // 0.1 per unit of a negative exponent
 }
 
 TEST(ExtStringTest, FormattedOutput) {

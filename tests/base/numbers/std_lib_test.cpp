@@ -41,6 +41,11 @@ TEST(StdLibTest, NumberParsing) {
   EXPECT_EQ(parse("-.5"), -0.5);
   EXPECT_EQ(parse("\t7E"), 7);
   EXPECT_EQ(parse("x1"), 0);
+  // A negative exponent multiplies by 0.1 once per unit, so these keep the engine's last bits
+  // (a division by ten would give the correctly rounded 0.3, 1.23 and 1e-05).
+  EXPECT_EQ(parse("3e-1"), 0.30000000000000004);
+  EXPECT_EQ(parse("123e-2"), 1.2300000000000002);
+  EXPECT_EQ(parse("1e-5"), 1.0000000000000004e-05);
   // A hostile exponent ends at once, at infinity or zero.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(std::isinf(parse("1e2000000000")));
@@ -51,6 +56,14 @@ TEST(StdLibTest, NumberParsing) {
   const uint8_t bad[] = "-12a";
   EXPECT_EQ(_StdLib::str2int(bad, 0, 4, 99), 99);
   EXPECT_EQ(_StdLib::str2int(bad, 0, 3, 99), -12);
+  EXPECT_EQ(_StdLib::str2int(bad, 0, 0, 99), 0);  // no characters: none that is not a digit
+  EXPECT_EQ(_StdLib::str2int(bad, 0, 1, 99), 0);  // a sign alone
+  EXPECT_EQ(_StdLib::cipher_value(-1e200, 3), -INFINITY);
+  EXPECT_EQ(_StdLib::cipher_value(-1e200, 4), INFINITY);
+  EXPECT_EQ(_StdLib::cipher_value(-1e-200, 2000000001), -0.0);
+  EXPECT_TRUE(std::signbit(_StdLib::cipher_value(-1e-200, 2000000001)));
+  EXPECT_EQ(_StdLib::cipher_value(2, 10), 1024);
+  EXPECT_EQ(_StdLib::cipher_value(2, 0), 1);
   const uint8_t hex[] = "1aF";
   EXPECT_EQ(_StdLib::str2hex(hex, 0, 3, -1), 0x1AF);
   EXPECT_EQ(_StdLib::ciphercnt(-5), 1);

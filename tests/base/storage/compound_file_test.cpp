@@ -145,9 +145,8 @@ TEST(CompoundFileTest, ReachesFatSectorsThroughTheDifat) {
 
 // Damage of every kind the reader must survive with a status, never a crash or a hang.
 TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
-  enum Damage { kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting };
-  for (Damage damage :
-       {kLoop, kOutside, kHugeSize, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting}) {
+  enum Damage { kLoop, kOutside, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting };
+  for (Damage damage : {kLoop, kOutside, kDirectoryCycle, kShortHeader, kBigSectors, kNoRoot, kNesting}) {
     SCOPED_TRACE(damage);
     CompoundFileBuilder builder;
     builder.AddStream(u"a", Pattern(9000, 1)).AddStream(u"b", "x").AddStream(u"c", "y");
@@ -160,10 +159,6 @@ TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
         break;
       case kOutside:
         CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 1), 0x7FFFFFF0);
-        break;
-      case kHugeSize:
-        CompoundFileBuilder::PutU32(bytes, builder.DirectoryEntryOffset(builder.EntryIndex(u"a")) + 120,
-                                    0xFFFFFF00);
         break;
       case kDirectoryCycle: {
         // The root's child tree: make a leaf point back at the top of the tree.
@@ -207,6 +202,121 @@ TEST(CompoundFileTest, DamagedFilesGiveCorrupt) {
     }
     EXPECT_EQ(err, ERR_CORRUPT);
   }
+}
+
+// Damage is met where a read reaches it: what lies before a broken link reads as it stands, and
+// a chain that simply ends early gives what it holds without an error.
+TEST(CompoundFileTest, DamageCostsOnlyWhatLiesBehindIt) {
+  const std::vector<uint8_t> big = Pattern(20000, 1), small = Pattern(3000, 2);
+  enum Damage { kOutside, kLoop, kEndsEarly, kHugeSize, kMiniOutside, kMiniEndsEarly };
+  const struct {
+    Damage damage;
+    const char16_t* stream;
+    int32_t kept;    // bytes readable from the start
+    int whole_err;   // status of a read of the whole stream
+    int beyond_err;  // status of a read that starts 1,000 bytes past what is kept
+  } cases[] = {
+      {kOutside, u"Big", 3072, ERR_CORRUPT, ERR_CORRUPT},  // the sixth sector's link leaves the file
+      {kLoop, u"Big", 3072, ERR_CORRUPT, ERR_CORRUPT},     // ... or leads back to the first
+      {kEndsEarly, u"Big", 3072, ERR_OK, ERR_CORRUPT},     // ... or ends the chain
+      {kHugeSize, u"Big", 20480, ERR_OK, ERR_CORRUPT},     // a size beyond the file: capped
+      {kMiniOutside, u"Small", 640, ERR_CORRUPT, ERR_CORRUPT},
+      {kMiniEndsEarly, u"Small", 640, ERR_OK, ERR_CORRUPT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    CompoundFileBuilder builder;
+    builder.AddStream(u"Big", big).AddStream(u"Small", small);
+    std::vector<uint8_t> bytes = builder.Build();
+    const int32_t start = builder.StartSector(u"Big");
+    // The mini FAT: one sector, whose number the header holds at 60.
+    const size_t mini_fat = (size_t{bytes[60]} + 1) * 512;
+    const size_t tenth_mini_link = mini_fat + 4 * 9;  // "Small" is the mini stream's only stream
+    switch (c.damage) {
+      case kOutside:
+        CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 5), 0x7FFFFFF0);
+        break;
+      case kLoop:
+        CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 5), static_cast<uint32_t>(start));
+        break;
+      case kEndsEarly:
+        CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 5), 0xFFFFFFFE);
+        break;
+      case kHugeSize:
+        CompoundFileBuilder::PutU32(bytes, builder.DirectoryEntryOffset(builder.EntryIndex(u"Big")) + 120,
+                                    0xFFFFFF00);
+        break;
+      case kMiniOutside:
+        CompoundFileBuilder::PutU32(bytes, tenth_mini_link, 0x7FFFFFF0);
+        break;
+      case kMiniEndsEarly:
+        CompoundFileBuilder::PutU32(bytes, tenth_mini_link, 0xFFFFFFFE);
+        break;
+    }
+    int err = 0;
+    Ref<_RootStorage> root = Open(bytes, &err);
+    ASSERT_TRUE(root);
+    Ref<_Stream> stream = root->OpenStream(c.stream, &err);
+    ASSERT_TRUE(stream);
+    const std::vector<uint8_t>& data = c.damage >= kMiniOutside ? small : big;
+    std::vector<uint8_t> out(stream->Size() + 1000);
+    EXPECT_EQ(stream->Read(out.data(), c.kept, &err), c.kept);
+    EXPECT_EQ(err, ERR_OK);
+    const size_t same = std::min<size_t>(c.kept, data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + same, out.begin()));
+    stream->Seek(0, SEEK_FROM_START, &err);
+    EXPECT_EQ(stream->Read(out.data(), stream->Size(), &err), c.kept);
+    EXPECT_EQ(err, c.whole_err);
+    if (c.kept + 1000 < stream->Size()) {
+      stream->Seek(c.kept + 1000, SEEK_FROM_START, &err);
+      EXPECT_EQ(stream->Read(out.data(), 10, &err), 0);
+      EXPECT_EQ(err, c.beyond_err);
+    }
+    EXPECT_EQ(ReadWhole(stream.get(), &err).size(), static_cast<size_t>(c.kept));
+    EXPECT_EQ(err, c.whole_err);
+  }
+}
+
+// A FAT sector or a directory sector that cannot be read breaks only what passes through it.
+TEST(CompoundFileTest, AnUnreadableFatOrDirectorySectorLeavesTheRestReadable) {
+  const std::vector<uint8_t> big = Pattern(70000, 3);  // more sectors than one FAT sector describes
+  CompoundFileBuilder builder;
+  builder.AddStream(u"Big", big).AddStream(u"Small", "tiny");
+  std::vector<uint8_t> bytes = builder.Build();
+  CompoundFileBuilder::PutU32(bytes, 76 + 4, 0x7FFFFFF0);  // the second FAT sector, outside the file
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(ReadWhole(root->OpenStream(u"Small", &err).get(), &err).size(), 4u);
+  EXPECT_EQ(err, ERR_OK);
+  Ref<_Stream> stream = root->OpenStream(u"Big", &err);
+  ASSERT_TRUE(stream);
+  const std::vector<uint8_t> got = ReadWhole(stream.get(), &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
+  ASSERT_EQ(got.size(), 129u * 512);  // up to the sector whose link the lost FAT sector held
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), big.begin()));
+
+  // Seven entries take two directory sectors; the link to the second is lost. The streams whose
+  // entries and tree lie in the first are found, the others are damage.
+  CompoundFileBuilder tree;
+  for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E", u"F"}) tree.AddStream(name, "x");
+  bytes = tree.Build();
+  const int32_t directory = static_cast<int32_t>(bytes[48] | bytes[49] << 8);
+  CompoundFileBuilder::PutU32(bytes, tree.FatEntryOffset(directory), 0x7FFFFFF0);
+  root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  // The root's tree: D (entry 4, lost) at its top, so nothing can be found...
+  EXPECT_FALSE(root->OpenStream(u"A", &err));
+  EXPECT_EQ(err, ERR_CORRUPT);
+  // ... until the top is one of the first sector's entries.
+  CompoundFileBuilder::PutU32(bytes, tree.DirectoryEntryOffset(0) + 76, 2);  // B, whose left is A
+  CompoundFileBuilder::PutU32(bytes, tree.DirectoryEntryOffset(2) + 72, 5);  // and right E, lost
+  root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->OpenStream(u"A", &err));
+  EXPECT_TRUE(root->OpenStream(u"B", &err));
+  EXPECT_FALSE(root->OpenStream(u"F", &err));
+  EXPECT_EQ(err, ERR_CORRUPT);
 }
 
 TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {

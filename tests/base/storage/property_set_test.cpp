@@ -106,6 +106,18 @@ TEST(PropertySetTest, ReadsStringsDatesAndCountsInTheSetsCodePage) {
   EXPECT_FALSE(info->LastPrintDate());
 }
 
+// The code page is read as 32 bits: padding that is not zero makes it no known code page.
+TEST(PropertySetTest, TheCodePageTakesItsPaddingAlong) {
+  CompoundFileBuilder builder;
+  builder.AddStream(u"\x0005SummaryInformation",
+                    PropertySet({Int(1, 2, 0x10000 | 949), Text(2, "\xC7\xD1\xB1\xDB")}));
+  int err = 0;
+  Ref<_Summary_Info> info = Read(builder, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_NE(TextOf(info->Title()), u"\uD55C\uAE00");
+  EXPECT_EQ(TextOf(info->Title()).size(), 4u);  // one unit per byte, as without a code page
+}
+
 TEST(PropertySetTest, CountsThatLieAreBoundedByTheStream) {
   const struct {
     uint32_t sets, properties, string_bytes;
@@ -141,9 +153,10 @@ TEST(PropertySetTest, MissingStreamsLeaveEverythingEmpty) {
 namespace zq {
 namespace {
 
-TEST(PropertySetTest, ADamagedStreamIsSkipped) {
+// A broken link late in a summary stream costs only the bytes behind it: the title before it stays.
+TEST(PropertySetTest, ADamagedStreamKeepsWhatLiesBeforeTheDamage) {
   CompoundFileBuilder builder;
-  std::vector<uint8_t> set = PropertySet({Text(2, "lost")});
+  std::vector<uint8_t> set = PropertySet({Text(2, "kept")});
   set.resize(6000, 0);  // in big sectors
   builder.AddStream(u"\x0005SummaryInformation", set);
   builder.AddStream(
@@ -160,7 +173,8 @@ TEST(PropertySetTest, ADamagedStreamIsSkipped) {
   Owned<_Summary_Reader> reader = _Summary_Reader::New(nullptr, &err);
   reader->ParseStorage(root.get(), info.get(), &err);
   EXPECT_EQ(err, 0);
-  EXPECT_FALSE(info->Title());
+  ASSERT_TRUE(info->Title());
+  EXPECT_EQ(info->Title()->Length(), 4);
   EXPECT_EQ(info->line_count, 9);
 }
 

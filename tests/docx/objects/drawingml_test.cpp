@@ -431,6 +431,27 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
   _DRAW_BASE* missing = ObjectOf(read, anchors[1]);
   ASSERT_NE(missing, nullptr);
   EXPECT_FALSE(missing->IsGroup());
+
+  // A large data part is scanned a buffer per loading step, and the diagram still found.
+  int steps[2] = {0, 0};
+  for (int large = 0; large < 2; ++large) {
+    std::string points;
+    while (large && points.size() < 200000)
+      points += "<dgm:pt modelId=\"{0}\" type=\"node\"><dgm:prSet/></dgm:pt>";
+    testing::ReadDocx again = ReadPackage({
+        {"word/document.xml", Document(body)},
+        {"word/_rels/document.xml.rels", Rels(rel("rD", "diagramData", "diagrams/data1.xml") +
+                                              rel("rS", "diagramDrawing", "diagrams/drawing1.xml"))},
+        {"word/diagrams/data1.xml", "<dgm:dataModel><dgm:ptLst>" + points +
+                                        "</dgm:ptLst><dsp:dataModelExt relId=\"rS\"/></dgm:dataModel>"},
+        {"word/diagrams/drawing1.xml", drawing},
+    });
+    ASSERT_EQ(again.status, 0);
+    _DRAW_BASE* found = ObjectOf(again, Anchors(again)[0]);
+    ASSERT_TRUE(found && found->IsGroup()) << large;
+    steps[large] = again.steps;
+  }
+  EXPECT_GE(steps[1] - steps[0], 200000 / 8192);
 }
 
 TEST(DocxDrawingML, LayoutRunsToItsEndOverAnchoredObjects) {

@@ -117,13 +117,83 @@ TEST(ZipArchive, RefusesDamagedAndUnsupportedArchives) {
          PackageBuilder::PutU16(b, p.CentralRecordOffset(1) + 28, 900);
        },
        ERR_CORRUPT},
+      // The second entry's central extra fields: one whole block of 4 data bytes.
+      {"an extra block longer than the fields",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.CentralRecordOffset(1) + 46 + 5 + 2, 5);
+       },
+       ERR_CORRUPT},
+      {"an extra block header cut short",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU16(b, p.CentralRecordOffset(1) + 46 + 5 + 2, 1);
+       },
+       ERR_CORRUPT},
+      // The records are read up to the end record, whatever size the end record states.
+      {"a directory size too small",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU32(b, p.EndRecordOffset() + 12, 10);
+       },
+       0},
+      // Where an entry's local header lies is looked at when the entry is opened.
+      {"a local header offset beyond the directory",
+       [](std::vector<uint8_t>& b, const PackageBuilder& p) {
+         PackageBuilder::PutU32(b, p.CentralRecordOffset(0) + 42, 0x7FFFFFF0);
+       },
+       0},
   };
   for (const Case& c : cases) {
     PackageBuilder builder;
-    builder.Add("a.xml", "<a/>").Add("b.xml", "<b/>");
+    PackageBuilder::Entry b;
+    b.path = "b.xml";
+    b.data = "<b/>";
+    b.central_extra = std::string(
+        "\x55\x54\x04\x00"
+        "abcd",
+        8);
+    builder.Add("a.xml", "<a/>").Add(b);
     std::vector<uint8_t> bytes = builder.Build();
     c.damage(bytes, builder);
     EXPECT_EQ(OpenPackage(bytes).status, c.status) << c.what;
+  }
+}
+
+// A bad local header offset or broken local extra fields cost their own entry only.
+TEST(ZipArchive, ALocalHeaderThatCannotBeReadFailsItsEntryOnly) {
+  const struct {
+    const char* what;
+    std::string local_extra;
+    uint32_t local_offset;  // 0: as built
+    int status;
+  } cases[] = {
+      {"whole extra blocks", std::string("\x0A\x00\x02\x00xy\x01\x00\x00\x00", 10), 0, 0},
+      {"padding after the blocks", std::string("\x0A\x00\x02\x00xy\x00", 7), 0, ERR_CORRUPT},
+      {"a block longer than the fields", std::string("\x0A\x00\x09\x00xy", 6), 0, ERR_CORRUPT},
+      {"an offset beyond the file", "", 0x7FFFFFF0, ERR_CORRUPT},
+      {"an offset into the directory", "", 1, ERR_CORRUPT},
+  };
+  for (const auto& c : cases) {
+    PackageBuilder builder;
+    PackageBuilder::Entry x;
+    x.path = "x.xml";
+    x.data = "<x/>";
+    x.local_extra = c.local_extra;
+    builder.Add(x).Add("ok.xml", "<ok/>");
+    std::vector<uint8_t> bytes = builder.Build();
+    if (c.local_offset) {
+      const uint32_t offset =
+          c.local_offset == 1 ? static_cast<uint32_t>(builder.CentralRecordOffset(0)) : c.local_offset;
+      PackageBuilder::PutU32(bytes, builder.CentralRecordOffset(0) + 42, offset);
+    }
+    auto package = OpenPackage(bytes);
+    ASSERT_EQ(package.status, 0) << c.what;
+    int err = 0;
+    const std::string data = ReadEntry(package.archive->Stream("x.xml"), &err);
+    EXPECT_EQ(err, c.status) << c.what;
+    if (!c.status) {
+      EXPECT_EQ(data, "<x/>");
+    }
+    EXPECT_EQ(ReadEntry(package.archive->Stream("ok.xml"), &err), "<ok/>") << c.what;
+    EXPECT_EQ(err, 0) << c.what;
   }
 }
 
@@ -133,6 +203,13 @@ TEST(ZipArchive, FindsTheEndRecordBehindACommentOfUpTo129Bytes) {
     builder.Add("a.xml", "<a/>").Comment(std::string(static_cast<size_t>(length), 'c'));
     EXPECT_EQ(OpenPackage(builder.Build()).status, status) << length;
   }
+  // A comment that holds the record's signature, with a comment length that cannot fit after it:
+  // that is no end record, and the real one before it is found.
+  PackageBuilder builder;
+  builder.Add("a.xml", "<a/>")
+      .Comment(std::string("PK\x05\x06", 4) + std::string(16, '\0') + "\xFF\x7F" + "tail");
+  const auto package = OpenPackage(builder.Build());
+  EXPECT_EQ(package.status, 0);
 }
 
 TEST(ZipArchive, EntriesThatCannotBeReadGiveTheirStatusAndLeaveTheOthers) {
