@@ -265,6 +265,41 @@ TEST(FlatCharts, TickMarksPointByTheirKind) {
   }
 }
 
+// A year of daily columns: every category gets its tick and its gridline, all along the axis.
+TEST(FlatCharts, CategoryTicksAndGridlinesCoverEveryCategory) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+  b.Series(std::vector<double>(365, 1));
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 2, 1);
+  _XLS_AXIS* axis = b.primary()->category_axis.get();
+  axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, _XLS_TICK::kMarkNone, 3, 0, 0, 0x23, 0, &err).get());
+  axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> columns = Boxes(canvas.Fills(0));
+  ASSERT_EQ(columns.size(), 365u);
+  const int last_boundary = columns[363].right;  // between the last two columns
+  // The long paths are the gridlines (two points a line, nothing else: not the chart area's
+  // outline drawn before them) and the ticks with the axis line.
+  int long_paths = 0;
+  for (const auto& k : canvas.dc->Of('l')) {
+    if (k.points < 2 * 365) continue;
+    ++long_paths;
+    int rightmost_vertical = k.at[0].first, verticals = 0;
+    for (int i = 0; i + 1 < k.points; i += 2)
+      if (k.at[i].first == k.at[i + 1].first) {
+        rightmost_vertical = std::max(rightmost_vertical, k.at[i].first);
+        ++verticals;
+      }
+    EXPECT_GE(rightmost_vertical, last_boundary) << k.points;
+    EXPECT_GE(verticals, 365) << k.points;
+    EXPECT_GE(k.at[0].first, columns.front().left - 20) << "starts left of the plot";
+  }
+  EXPECT_EQ(long_paths, 2);
+}
+
 // A 100 % stack of automatic bounds ends at its top: the full columns reach the plot's top.
 TEST(FlatCharts, FullStacksReachTheTopOfTheAxis) {
   int err = 0;

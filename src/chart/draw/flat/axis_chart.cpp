@@ -419,6 +419,7 @@ void _2D_CHART_DRAW::DrawValueGridLines(const _XLS_AXIS& axis, _DC* dc, int* err
   const ValueScale& s = cx_.scale;
   if (s.range == 0) return;
   const int across = horizontal_ ? inner_.height : inner_.width;
+  cx_.path->RemoveAllItem();  // the path may still hold the outline drawn before
   if (axis.minor_grid && !s.logarithmic && s.minor_unit > 0 && s.major_unit > 0) {
     SetLinePalette(dc, axis.minor_grid.get(), 0, err);
     double next_major = s.minimum + s.major_unit;
@@ -477,20 +478,23 @@ void _2D_CHART_DRAW::CategoryTickLines(const _XLS_AXIS& axis, _DC* dc, int* step
   cx_.path->RemoveAllItem();
   // Inside marks, and those of an axis without a tick record, point into the plot; outside ones
   // away from it; crossing ones run across the line.
-  const auto add = [&](int mark, int length, const int* at, int count) {
+  // One mark per category boundary (or category, for minor marks), however many there are; a mark
+  // on the coordinate of the one before it adds nothing, so long axes cost at most their length.
+  const auto add = [&](int mark, int length, int count, auto position) {
     const bool forward = mark == _XLS_TICK::kMarkOutside ? !into_plot : into_plot;
-    AddTicks(false, mark, forward, at_line, length, at, count, err);
+    int last = 0;
+    for (int i = 0; i < count && !*err; ++i) {
+      const int at = CategoryPos(position(i));
+      if (i > 0 && at == last) continue;
+      last = at;
+      AddTicks(false, mark, forward, at_line, length, &at, 1, err);
+    }
   };
-  int positions[kMaxMinorTicks];
-  const int boundaries = std::min(n + (cx_.between ? 1 : 0), kMaxMinorTicks);
-  for (int i = 0; i < boundaries; ++i) positions[i] = CategoryPos(categories->GetMajorPos(i, cx_.between));
-  add(tick ? tick->major_mark : int{_XLS_TICK::kMarkInside}, cx_.Twips(kMajorTickTwips), positions,
-      boundaries);
-  if (tick && tick->minor_mark != _XLS_TICK::kMarkNone) {
-    const int count = std::min(n, kMaxMinorTicks);
-    for (int i = 0; i < count; ++i) positions[i] = CategoryPos(categories->GetMinorPos(i, cx_.between));
-    add(tick->minor_mark, cx_.Twips(kMinorTickTwips), positions, count);
-  }
+  add(tick ? tick->major_mark : int{_XLS_TICK::kMarkInside}, cx_.Twips(kMajorTickTwips),
+      n + (cx_.between ? 1 : 0), [&](int i) { return categories->GetMajorPos(i, cx_.between); });
+  if (tick && tick->minor_mark != _XLS_TICK::kMarkNone)
+    add(tick->minor_mark, cx_.Twips(kMinorTickTwips), n,
+        [&](int i) { return categories->GetMinorPos(i, cx_.between); });
   AddCross(true, at_line, 0, CategoryLength(), err);
   StrokePath(dc, err);
   if (!*err) ++*step;
@@ -537,15 +541,20 @@ void _2D_CHART_DRAW::CategoryGridLines(const _XLS_AXIS& axis, _DC* dc, int* err)
   *err = ERR_OK;
   _CATEGORY_TEXT_VALUES* categories = Categories();
   if (!categories) return;
-  const int n = std::min(categories->PointCount(), kMaxMinorTicks);
+  const int n = categories->PointCount();
   const int across = horizontal_ ? inner_.width : inner_.height;
+  cx_.path->RemoveAllItem();  // the path may still hold the outline drawn before
   for (const _XLS_LINE_FMT* grid : {axis.minor_grid.get(), axis.major_grid.get()}) {
     if (!grid || *err) continue;
     SetLinePalette(dc, grid, 0, err);
+    int last = 0;
     for (int i = 0; i < n && !*err; ++i) {
       const double pos = grid == axis.major_grid.get() ? categories->GetMajorPos(i, cx_.between)
                                                        : categories->GetMinorPos(i, cx_.between);
-      AddCross(false, CategoryPos(pos), 0, across, err);
+      const int at = CategoryPos(pos);
+      if (i > 0 && at == last) continue;  // a line on the one before adds nothing
+      last = at;
+      AddCross(false, at, 0, across, err);
     }
     StrokePath(dc, err);
   }
