@@ -2,7 +2,10 @@
 // polygons lie where their values put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -325,6 +328,46 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
   }
 }
 
+/// Each glyph in the box [left, right) across stands with its middle on one of `levels`: the labels
+/// are centred on their ticks, not set half a line above them. Answers the number of glyphs seen.
+int GlyphsCentredOn(const ChartRecordingDC& dc, int left, int right, const std::vector<int>& levels) {
+  int seen = 0;
+  for (const auto& g : dc.glyph_boxes) {
+    if (g.x < left || g.x + g.w > right) continue;
+    ++seen;
+    const int middle = g.y + g.h / 2;
+    int nearest = INT_MAX;
+    for (int y : levels) nearest = std::min(nearest, std::abs(middle - y));
+    EXPECT_LT(nearest, 25) << "glyph at " << g.x << "," << g.y << " height " << g.h;
+  }
+  return seen;
+}
+
+TEST(ScatterDrawer, ValueLabelsAreCentredOnTheirTicks) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({1, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call axis{};
+  for (const Call& k : dc->Of('l'))
+    if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+  ASSERT_EQ(axis.points, 2);
+  const int x = axis.at[0].first;
+  std::vector<int> ticks;
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && i + 1 < k.points; i += 2)
+      if (k.at[i].second == k.at[i + 1].second && std::max(k.at[i].first, k.at[i + 1].first) == x &&
+          std::min(k.at[i].first, k.at[i + 1].first) < x)
+        ticks.push_back(k.at[i].second);
+  ASSERT_EQ(ticks.size(), 5u);  // 0 to 4
+  EXPECT_GE(GlyphsCentredOn(*dc, 0, x, ticks), 5);
+}
+
 TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
   for (bool shaded : {false, true}) {
     int err = 0;
@@ -445,6 +488,38 @@ TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
       EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
     }
   }
+}
+
+TEST(RadarDrawer, ValueLabelsAreCentredOnTheirLevels) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  // The north spoke: the vertical line from the centre up; its cross ticks mark the levels.
+  Call spoke{};
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 2 && i + 1 < k.points; i += 2)
+      if (k.at[i].first == k.at[i + 1].first && k.at[i].second != k.at[i + 1].second &&
+          (spoke.points == 0 || std::min(k.at[i].second, k.at[i + 1].second) < spoke.top)) {
+        spoke = k;
+        spoke.left = k.at[i].first;
+        spoke.top = std::min(k.at[i].second, k.at[i + 1].second);
+        spoke.bottom = std::max(k.at[i].second, k.at[i + 1].second);
+      }
+  const int cx = spoke.left;
+  std::vector<int> levels{spoke.bottom};  // the centre is the axis minimum
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && i + 1 < k.points; i += 2)
+      if (k.at[i].second == k.at[i + 1].second && std::min(k.at[i].first, k.at[i + 1].first) < cx &&
+          std::max(k.at[i].first, k.at[i + 1].first) > cx)
+        levels.push_back(k.at[i].second);
+  ASSERT_GE(levels.size(), 5u);
+  EXPECT_GE(GlyphsCentredOn(*dc, cx - 300, cx, levels), 4);
 }
 
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {

@@ -196,7 +196,7 @@ void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, bool major_grid,
 
 void _2D_RADAR_DRAW::DrawValueLabels(_DC* dc, const _XLS_AXIS* axis, int* err) {
   if (axis->tick && axis->tick->label_position != _XLS_TICK::kLabelNextToAxis) return;
-  cx_.text_format = {3, 2, false, false, axis->number_format, axis->font_index};
+  cx_.text_format = {XF_H_RIGHT, XF_V_CENTER, false, false, axis->number_format, axis->font_index};
   const int x = cx_.frame.x + static_cast<int>(spokes_.cx) - cx_.Twips(kLabelGap);
   ForEachMajor(cx_.scale, [&](double v) {
     if (*err) return;
@@ -214,8 +214,14 @@ void _2D_RADAR_DRAW::DrawCategoryLabels(_DC* dc, const _XLS_AXIS* axis, int* err
     const int angle = spokes_.Angle(k);
     const bool pole = angle == 0 || angle == 1800;
     const FlatPoint p = At(k, -cx_.Twips(pole ? kPoleGap : kRimGap));
-    cx_.text_format = {
-        pole ? 2 : angle < 1800 ? 1 : 3, 2, false, false, axis->number_format, axis->font_index};
+    cx_.text_format = {pole           ? XF_H_CENTER
+                       : angle < 1800 ? XF_H_LEFT
+                                      : XF_H_RIGHT,
+                       XF_V_CENTER,
+                       false,
+                       false,
+                       axis->number_format,
+                       axis->font_index};
     DrawText(dc, p.x, p.y, 0, names[k].get(), err);
   }
 }

@@ -131,7 +131,8 @@ void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
   };
   int w = 0, h = 0;
   if (shows_labels(p->value_axis.get())) {
-    cx_.text_format = {3, 2, false, false, p->value_axis->number_format, p->value_axis->font_index};
+    cx_.text_format = {
+        XF_H_RIGHT, XF_V_CENTER, false, false, p->value_axis->number_format, p->value_axis->font_index};
     FormatValue(cx_.scale.maximum, cx_.values->Type() == CHART_VALUE_PERCENT, err);
     if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
     if (*err) return;
@@ -140,7 +141,12 @@ void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
     plot_.width -= room;
   }
   if (shows_labels(p->category_axis.get())) {
-    cx_.text_format = {2, 1, false, false, p->category_axis->number_format, p->category_axis->font_index};
+    cx_.text_format = {XF_H_CENTER,
+                       XF_V_CENTER,
+                       false,
+                       false,
+                       p->category_axis->number_format,
+                       p->category_axis->font_index};
     FormatValue(x_.maximum, false, err);
     if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
     if (*err) return;
@@ -324,7 +330,8 @@ void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool
     const bool right = (code == _XLS_TICK::kLabelHigh || secondary) != x_.reversed;
     const int gap = cx_.Twips(kLabelGap);
     const int x = XPos(at) + (right ? gap : -gap);
-    cx_.text_format = {right ? 1 : 3, 2, false, false, y->number_format, y->font_index};
+    cx_.text_format = {
+        right ? XF_H_LEFT : XF_H_RIGHT, XF_V_CENTER, false, false, y->number_format, y->font_index};
     const bool percent = cx_.values->Type() == CHART_VALUE_PERCENT;
     ForEachMajor(cx_.scale, [&](double v) {
       if (*err) return;
@@ -339,10 +346,11 @@ void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool
     const double at = code == _XLS_TICK::kLabelLow    ? cx_.scale.minimum
                       : code == _XLS_TICK::kLabelHigh ? cx_.scale.maximum
                                                       : cx_.scale.cross_pos;
-    const int gap = cx_.Twips(kXLabelGap) / 2;
+    // Centred 240 twips off the axis, below it or above it.
+    const int gap = cx_.Twips(kXLabelGap);
     const bool above = code == _XLS_TICK::kLabelHigh;
     const int y = YPos(at) + ((above != cx_.scale.reversed) ? -gap : gap);
-    cx_.text_format = {2, above ? 3 : 1, false, false, x->number_format, x->font_index};
+    cx_.text_format = {XF_H_CENTER, XF_V_CENTER, false, false, x->number_format, x->font_index};
     ForEachMajor(x_, [&](double v) {
       if (*err) return;
       FormatValue(v, false, err);
