@@ -321,8 +321,10 @@ void _3D_CHART_DRAW::ValueGridLines(int* err) {
   Array<double> major(app()), minor(app());
   tick_values_.SetApp(app());
   tick_values_.Clear();
-  const int majors = std::min(s.major_count, kMaxMajorLines - 1);
-  for (int i = 0; i <= majors && !*err; ++i) {
+  // Major values from the minimum while they do not pass the maximum: a maximum off the major
+  // steps ends the wall at the last step below it.
+  const int majors = std::min(s.MajorTickCount(), kMaxMajorLines);
+  for (int i = 0; i < majors && !*err; ++i) {
     const double v = s.MajorValue(i);
     major.Add(ValuePos(v), err);
     if (!*err) tick_values_.Add(v, err);
