@@ -281,6 +281,19 @@ TEST(Draw3D, StackedPiecesStartWhereTheirSignLeftOff) {
   EXPECT_NEAR(Height(second[1]), unit, 2);
 }
 
+TEST(Draw3D, FullStackedPiecesShareTheColumn) {
+  // 1 and 3 stacked to 100 %: a quarter, and three quarters on top of it.
+  Ref<_XLS_CHART> chart = ChartBuilder(Bar(6)).Series({1}).Series({3}).ThreeD(View(0, 0)).Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto first = d.In(Fill(0)), second = d.In(Fill(1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  ASSERT_GT(Height(first[0]), 50);
+  EXPECT_NEAR(second[0].bottom, first[0].top, 1);
+  EXPECT_NEAR(Height(second[0]), 3 * Height(first[0]), 3);
+}
+
 TEST(Draw3D, HorizontalBarsTurnOnce) {
   Ref<_XLS_CHART> chart =
       ChartBuilder(Bar(1)).Series({1, 3}).Categories({u"a", u"b"}).ThreeD(View(0, 0)).Build();
