@@ -191,6 +191,37 @@ TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
   }
 }
 
+// The second plot gets points that share nothing (zeros): each fills the whole second circle, and
+// the connectors end on its rim.
+TEST(PieDrawer, ASecondPlotOfZerosIsAWholeCircle) {
+  int err = 0;
+  ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+  b.Series({5, 4, 0, 0});
+  b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                          _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 4u);
+  const auto centre = slices[3].at[0];
+  const double r = Dist(centre, slices[3].at[1]);
+  EXPECT_GT(centre.first, slices[0].right);  // in the second plot
+  EXPECT_GT(r, 100);
+  for (int i = 2; i < 4; ++i) {
+    // Each a slice about the second centre whose rim starts and ends at one point.
+    const Call& c = slices[i];
+    EXPECT_EQ(c.at[0], centre) << i;
+    EXPECT_NEAR(Dist(c.at[1], c.at[c.at.size() - 2]), 0, 3) << i;
+  }
+  Call connectors{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points == 4) connectors = c;
+  ASSERT_EQ(connectors.points, 4);
+  EXPECT_NEAR(Dist(connectors.at[1], centre), r, 3);
+  EXPECT_NEAR(Dist(connectors.at[3], centre), r, 3);
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
