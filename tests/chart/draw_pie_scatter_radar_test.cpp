@@ -292,6 +292,21 @@ TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
   EXPECT_NEAR(double(big.right - big.left) / (small.right - small.left), 4.0, 0.1);
 }
 
+// The automatic y range of a bubble chart reaches 18 % of its largest value past the data, so
+// the largest bubbles fit: 10.5 needs room up to 12.39, past the 12 that the values alone give.
+TEST(ScatterDrawer, BubbleRangesLeaveRoomForTheBubbles) {
+  int err = 0;
+  ChartBuilder b(Scatter(true));
+  b.XValues({1, 2}).Series({1, 10.5}).Bubbles(0, {1, 1});
+  b.primary()->value_axis->SetValueRange(nullptr);
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  const _XLS_VALUERANGE* range = b.primary()->value_axis->value_range.get();
+  ASSERT_NE(range, nullptr);
+  EXPECT_GE(range->calc_maximum, 10.5 * 1.18);
+}
+
 TEST(ScatterDrawer, ErrorBarsRunFromThePointToItsEnd) {
   int err = 0;
   ChartBuilder b(Scatter());
