@@ -112,6 +112,46 @@ TEST(FlatCharts, StackedPiecesStartOnTheSumBelowThem) {
   EXPECT_EQ(c[0].bottom, a[0].bottom);
 }
 
+// Columns and areas start where the category axis crosses: hanging from the top when it
+// crosses at the maximum, above and below a fixed crossing value of 2.
+TEST(FlatCharts, ColumnsAndAreasStartWhereTheCategoryAxisCrosses) {
+  int err = 0;
+  for (bool at_max : {true, false}) {
+    const int flags = at_max ? _XLS_VALUERANGE::kAutoCross | _XLS_VALUERANGE::kCrossMax : 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Series({1, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 4, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.2, 2, flags, &err).get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> cols = Boxes(canvas.Fills(0));
+    ASSERT_EQ(cols.size(), 2u) << at_max;
+    if (at_max) {
+      EXPECT_EQ(cols[0].top, cols[1].top);  // both hang from 4
+      EXPECT_NEAR(cols[0].bottom - cols[0].top, 3 * (cols[1].bottom - cols[1].top), 3);
+    } else {
+      EXPECT_EQ(cols[0].top, cols[1].bottom);  // 1 below the axis at 2, 3 above it
+      EXPECT_NEAR(cols[0].bottom - cols[0].top, cols[1].bottom - cols[1].top, 2);
+    }
+    const int unit = at_max ? cols[1].bottom - cols[1].top : cols[0].bottom - cols[0].top;
+    const int axis = cols[0].top;  // y of the crossing: 4, or 2
+
+    // An area of the same values fills between the line through them and the crossing.
+    ChartBuilder a(_XLS_AREA::New(nullptr, &err));
+    a.Series({1, 3});
+    Ref<_XLS_CHART> area = a.Build();
+    FixAxes(a.primary(), 0, 4, 1);
+    a.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.2, 2, flags, &err).get());
+    ChartCanvas drawn;
+    drawn.Draw(area.get());
+    const std::vector<Column> fill = Boxes(drawn.Fills(0));
+    ASSERT_EQ(fill.size(), 1u) << at_max;
+    EXPECT_NEAR(fill[0].top, at_max ? axis : axis - unit, 2) << at_max;
+    EXPECT_NEAR(fill[0].bottom, at_max ? axis + 3 * unit : axis + unit, 2) << at_max;
+  }
+}
+
 TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
   int err = 0;
   ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, 0x1, &err));

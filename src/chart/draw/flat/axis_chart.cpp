@@ -283,6 +283,7 @@ void _2D_CHART_DRAW::DrawGroup(_XLS_AXIS_GROUP* group, int format, _DC* dc, int*
   if (!group->ChartType(format)) return;
   horizontal_ = group->RotateChartType(format);
   value_length_ = horizontal_ ? inner_.width : inner_.height;
+  group_ = group;
   if (!SetValueRange_2D(group) || !SetCategoryRange_2D(group)) return;
   cx_.current_group = group->Zorder(format);
   const ChartRect& f = cx_.frame;
@@ -292,6 +293,16 @@ void _2D_CHART_DRAW::DrawGroup(_XLS_AXIS_GROUP* group, int format, _DC* dc, int*
   dc->ReleaseClip(clip);
   if (!*err) DrawAxisValue(group, dc, step, err);
   if (!*err) DrawAxisCategory(group, dc, step, err);
+}
+
+double _2D_CHART_DRAW::BarBase() const {
+  const ValueScale& s = cx_.scale;
+  if (s.logarithmic) return s.base_value;
+  // A secondary group whose category axis is hidden has no crossing of its own to show: its
+  // bars keep to the base value rather than hang from a crossing nobody sees.
+  const _XLS_AXIS* category = group_ ? group_->category_axis.get() : nullptr;
+  if (group_ && group_->index != 0 && !(category && category->ShowValue())) return s.base_value;
+  return s.cross_pos;
 }
 
 void _2D_CHART_DRAW::DrawSeries(_XLS_AXIS_GROUP* group, int format, _DC* dc, int* step, int* err) {
