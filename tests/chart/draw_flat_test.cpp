@@ -152,6 +152,29 @@ TEST(FlatCharts, ColumnsAndAreasStartWhereTheCategoryAxisCrosses) {
   }
 }
 
+// Stacked areas: each series fills from the top of the ones below it to its running sum; a 100 %
+// stack fills the plot to its top.
+TEST(FlatCharts, StackedAreasLieOnEachOther) {
+  int err = 0;
+  for (int flags : {0x1, 0x3}) {  // stacked, stacked to 100 %
+    ChartBuilder b(_XLS_AREA::New(nullptr, flags, &err));
+    b.Series({1, 3}).Series({3, 1});
+    Ref<_XLS_CHART> chart = b.Build();
+    if (flags == 0x1) FixAxes(b.primary(), 0, 4, 1);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> low = Boxes(canvas.Fills(0)), high = Boxes(canvas.Fills(1));
+    ASSERT_EQ(low.size(), 1u) << flags;
+    ASSERT_EQ(high.size(), 1u) << flags;
+    // Sums of 4 at both points: the upper area's top edge is flat at the top of the plot, and
+    // its lower edge is the lower area's top, 1 and 3 (a quarter and three quarters) up.
+    const int full = low[0].bottom - high[0].top;
+    ASSERT_GT(full, 500) << flags;
+    EXPECT_NEAR(high[0].bottom, low[0].bottom - full / 4, 2) << flags;  // above the lowest point of 1
+    EXPECT_NEAR(low[0].top, low[0].bottom - full * 3 / 4, 2) << flags;
+  }
+}
+
 TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
   int err = 0;
   ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, 0x1, &err));
