@@ -568,6 +568,57 @@ TEST(RadarDrawer, ValueLabelsAreCentredOnTheirLevels) {
   EXPECT_GE(GlyphsCentredOn(*dc, cx - 300, cx, levels), 4);
 }
 
+// The radar's own automatic minimum: down by major units from 0 (or from a fixed maximum) to the
+// first value not above the data minimum.
+TEST(RadarDrawer, AutomaticMinimumStopsOnTheDataMinimum) {
+  struct Case {
+    double data_min, fixed_max;  // NaN: automatic maximum
+    double minimum;
+  } cases[] = {
+      {-20, NAN, -20},  // a multiple of the unit is the minimum itself
+      {-15, 25, -15},   // 25, 15, 5, -5, -15
+      {-21, NAN, -30},
+      {5, NAN, 0},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+    b.Categories({u"a", u"b", u"c"}).Series({c.data_min, 10, 5});
+    const bool auto_max = std::isnan(c.fixed_max);
+    const int flags = _XLS_VALUERANGE::kAutoMin | _XLS_VALUERANGE::kAutoMinor | _XLS_VALUERANGE::kAutoCross |
+                      (auto_max ? _XLS_VALUERANGE::kAutoMax : 0);
+    b.primary()->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, auto_max ? 0 : c.fixed_max, 10, 0, 0, flags, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_DOUBLE_EQ(b.primary()->value_axis->value_range->calc_minimum, c.minimum) << c.data_min;
+  }
+}
+
+// With one value axis shown, both groups share one range; when the shown one is the secondary,
+// its fixed bounds hold for both (the hidden primary takes its range), in scatter and radar.
+TEST(ChartDrawers, AHiddenPrimaryAxisTakesTheSecondaryRange) {
+  for (bool radar : {false, true}) {
+    int err = 0;
+    Ref<_XLS_CHART_TYPE> type = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    Ref<_XLS_CHART_TYPE> second = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    ChartBuilder b(type);
+    if (radar) b.Categories({u"a", u"b", u"c"});
+    if (!radar) b.XValues({1, 2, 3});
+    b.Series({1, 10, 3}).Series({2, 5, 4}).Secondary(second);
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->axis_line = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    _XLS_AXIS* shown = chart->secondary_group->value_axis.get();
+    shown->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 100, 20, 5, 0, 0, &err).get());
+    Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << radar;
+    EXPECT_EQ(b.primary()->value_axis->value_range.get(), shown->value_range.get()) << radar;
+    EXPECT_DOUBLE_EQ(b.primary()->value_axis->value_range->calc_maximum, 100) << radar;
+    EXPECT_DOUBLE_EQ(shown->value_range->calc_maximum, 100) << radar;
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))

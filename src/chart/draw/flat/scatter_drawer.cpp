@@ -79,14 +79,25 @@ void _2D_SCATTER_DRAW::CalcValueRanges(int* err) {
   if (*err) return;
   _XLS_AXIS_GROUP* s = cx_.secondary;
   if (s && s->value_axis) {
+    const bool second_given = s->value_axis->value_range != nullptr;
     _XLS_VALUERANGE* second = RangeOf(s->value_axis.get(), app(), err);
     if (*err) return;
     if (p->value_axis->ShowValue() && s->value_axis->ShowValue()) {
+      if (range->Has(_XLS_VALUERANGE::kLog) || second->Has(_XLS_VALUERANGE::kLog))
+        cx_.values->MakeScaleValue(err);
+      if (*err) return;
       ValueRange_Calc(range, p);
       ValueRange_Calc(second, s);
       return;
     }
-    // One axis shown: both groups share its scale.
+    // One axis shown: both groups share its scale, over all their series. A hidden primary
+    // axis takes the secondary's range, so the bounds of the axis that shows hold.
+    if (!p->value_axis->ShowValue() && second_given) {
+      p->value_axis->SetValueRange(second);
+      range = second;
+    }
+    if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
+    if (*err) return;
     ValueRange_Calc(range, nullptr);
     s->value_axis->SetValueRange(range);
     return;
