@@ -284,6 +284,55 @@ TEST(CategoryValues, LabelsAndPositions) {
   EXPECT_EQ(length, 10);
 }
 
+// Category labels linked to sheet cells: a one-row area runs along its row; an area of several
+// rows and columns (a multi-level range without cached labels) down its first column.
+TEST(CategoryValues, SheetAreasRunAlongARowOrDownTheFirstColumn) {
+  struct Case {
+    int row1, row2, col1, col2;
+    std::vector<std::u16string> labels;
+  } cases[] = {
+      {0, 2, 0, 1, {u"1", u"2", u"3"}},
+      {0, 0, 0, 1, {u"1", u"10"}},
+      {0, 2, 1, 1, {u"10", u"20", u"30"}},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(nullptr, &err);
+    _X_WORKBOOK* book = viewer->Workbook();
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+    _X_SHEET_INFO* e = entry.get();
+    book->AddSheetEntry(std::move(entry), &err);
+    _Xls_Sheet* sheet = book->NewSheet(e, 0, &err).get();
+    book->AddXti({0, 0, 0}, &err);
+    for (int row = 0; row < 3; ++row) {
+      sheet->AddCell(row, XlsCell::Number(0, -1, row + 1), &err);
+      sheet->AddCell(row, XlsCell::Number(1, -1, 10 * (row + 1)), &err);
+    }
+    sheet->SetComplete();
+    ASSERT_EQ(err, 0);
+    Ref<_XLS_CHART> chart = ChartBuilder(_XLS_BAR::New(nullptr, &err)).Series({1, 2, 3}).Build();
+    Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(nullptr, CHART_LINK_CATEGORIES, &err);
+    link->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, c.row1, c.row2, c.col1, c.col2, 0), &err);
+    chart->SeriesAt(0)->AddLinkedData(link.get());
+    Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, viewer.get(), sheet, chart.get(), false, &err);
+    ASSERT_EQ(err, 0);
+    auto* text = static_cast<_CATEGORY_TEXT_VALUES*>(t.get());
+    ASSERT_EQ(t->PointCount(), static_cast<int>(c.labels.size())) << c.row2 << "," << c.col2;
+    for (size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(Text(text->strings[i].get()), c.labels[i]) << i;
+  }
+}
+
+// Without categories the axis numbers as many categories as the longest series has points, so
+// the points of a longer series than the first still have a slot on the axis.
+TEST(CategoryValues, NumberedCategoriesFollowTheLongestSeries) {
+  int err = 0;
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(_XLS_BAR::New(nullptr, &err)).Series({1, 2}).Series({1, 2, 3, 4}).Build();
+  Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, chart.get(), false, &err);
+  ASSERT_EQ(t->PointCount(), 4);
+  EXPECT_EQ(Text(static_cast<_CATEGORY_TEXT_VALUES*>(t.get())->strings[3].get()), u"4");
+}
+
 TEST(CategoryValues, ScatterXValuesNeedEveryCellANumber) {
   int err = 0;
   Ref<_XLS_CHART> chart =
