@@ -363,6 +363,27 @@ TEST(FlatCharts, CategoryTicksAndGridlinesCoverEveryCategory) {
   EXPECT_EQ(long_paths, 2);
 }
 
+// Minor value gridlines fall on every minor step that is not a major one: with a major unit of 1
+// and a minor unit of 0.3 on 0..3, nine lines (1.2 and 2.1 among them); with 0.5, three.
+TEST(FlatCharts, MinorValueGridlinesSkipOnlyTheMajorOnes) {
+  for (const auto& [minor, lines] : {std::pair{0.3, 9}, std::pair{0.5, 3}}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1, 2});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 3, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 3, 1, minor, 0, 0, &err).get());
+    b.primary()->value_axis->minor_grid =
+        _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    int drawn = 0;
+    for (const auto& k : canvas.dc->Of('l'))
+      if (k.colour == 0x00FF00) drawn += k.points / 2;
+    EXPECT_EQ(drawn, lines) << minor;
+  }
+}
+
 // A 100 % stack of automatic bounds ends at its top: the full columns reach the plot's top.
 TEST(FlatCharts, FullStacksReachTheTopOfTheAxis) {
   int err = 0;

@@ -433,14 +433,15 @@ void _2D_CHART_DRAW::DrawValueGridLines(const _XLS_AXIS& axis, _DC* dc, int* err
   cx_.path->RemoveAllItem();  // the path may still hold the outline drawn before
   if (axis.minor_grid && !s.logarithmic && s.minor_unit > 0 && s.major_unit > 0) {
     SetLinePalette(dc, axis.minor_grid.get(), 0, err);
+    // Every minor value below the maximum but those on a major one, where a major gridline goes
+    // (a minor unit of 0.3 under a major unit of 1 keeps 1.2 and 2.1).
+    const double slack = s.minor_unit * 1e-9;
     double next_major = s.minimum + s.major_unit;
-    for (int j = 1; j < kMaxMinorTicks && !*err; ++j) {
+    for (int j = 1; j <= kMaxMinorTicks && !*err; ++j) {
       const double v = s.minimum + j * s.minor_unit;
       if (v >= s.maximum) break;
-      if (v >= next_major - s.minor_unit * 1e-9) {
-        next_major += s.major_unit;
-        continue;  // a major gridline goes there
-      }
+      while (v > next_major + slack) next_major += s.major_unit;
+      if (v >= next_major - slack) continue;
       AddCross(true, ValuePos(v), 0, across, err);
     }
     StrokePath(dc, err);
