@@ -478,6 +478,29 @@ TEST(FlatCharts, ThreeDimensionalValueLabelsFitTheirRoom) {
   }
 }
 
+// The depth axis of a 3D column chart names unnamed series in the short form: drawn alike
+// whether the series are unnamed or named "S1" and "S2".
+TEST(FlatCharts, TheDepthAxisNamesUnnamedSeriesShortly) {
+  int glyphs[2] = {0, 0};
+  for (bool named : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Categories({u"a", u"b"}).Series({3, 1});
+    if (named) b.Title("S1");
+    b.Series({2, 2});
+    if (named) b.Title("S2");
+    b.ThreeD(_XLS_3D::New(nullptr, 20, 15, 30, 100, 100, 150, 0, &err));
+    b.primary()->SetAxis(_XLS_AXIS_GROUP::kSeriesAxis,
+                         _XLS_AXIS::New(nullptr, _XLS_AXIS::kSeries, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    glyphs[named] = canvas.dc->glyphs;
+  }
+  ASSERT_GT(glyphs[1], 0);
+  EXPECT_EQ(glyphs[0], glyphs[1]);
+}
+
 // With a frame of 4200 x 4200 units, chart units are document units.
 TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
   int err = 0;
