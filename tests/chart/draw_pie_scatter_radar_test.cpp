@@ -414,6 +414,28 @@ TEST(ScatterDrawer, ValueLabelsAreCentredOnTheirTicks) {
   EXPECT_GE(GlyphsCentredOn(*dc, 0, x, ticks), 5);
 }
 
+// Major gridlines of both axes lie between the bounds: on 0..4 by 1, at 1, 2 and 3 each; the
+// plot's frame stands at 0 and 4.
+TEST(ScatterDrawer, MajorGridlinesLieInsideThePlot) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 3}).Series({1, 3});
+  for (_XLS_AXIS* axis : {b.primary()->value_axis.get(), b.primary()->category_axis.get()}) {
+    axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+    axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+  }
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  int across = 0, down = 0;
+  for (const Call& k : dc->Of('l')) {
+    if (k.colour != 0x00FF00) continue;
+    for (int i = 0; i + 1 < k.points; i += 2) (k.at[i].second == k.at[i + 1].second ? across : down)++;
+  }
+  EXPECT_EQ(across, 3);
+  EXPECT_EQ(down, 3);
+}
+
 TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
   for (bool shaded : {false, true}) {
     int err = 0;

@@ -234,10 +234,22 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   const int left = cx_.frame.x + plot_.x, top = cx_.frame.y + plot_.y;
   const _XLS_AXIS* y = cx_.primary->value_axis.get();
   const _XLS_AXIS* x = cx_.primary->category_axis.get();
+  // Major gridlines lie strictly inside the plot: its frame is drawn at the minimum and the
+  // maximum. Order: y minor, y major, x minor, x major.
+  const auto inside = [](const ValueScale& s, double v) {
+    const double slack = std::fabs(s.range) * 1e-9;
+    return v > s.minimum + slack && v < s.maximum - slack;
+  };
   if (y->minor_grid && !NullLine(y->minor_grid.get(), true)) {
     SetLinePalette(dc, y->minor_grid.get(), err);
     ForEachMinor(cx_.scale, [&](double v) {
       if (!*err) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+    });
+  }
+  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
+    SetLinePalette(dc, y->major_grid.get(), err);
+    ForEachMajor(cx_.scale, [&](double v) {
+      if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
     });
   }
   if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
@@ -246,16 +258,10 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
       if (!*err) DrawVertLine(dc, XPos(v), top, plot_.height, err);
     });
   }
-  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
-    SetLinePalette(dc, y->major_grid.get(), err);
-    ForEachMajor(cx_.scale, [&](double v) {
-      if (!*err && v > cx_.scale.minimum) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
-    });
-  }
   if (!*err && x->major_grid && !NullLine(x->major_grid.get(), true)) {
     SetLinePalette(dc, x->major_grid.get(), err);
     ForEachMajor(x_, [&](double v) {
-      if (!*err && v > x_.minimum) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+      if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
     });
   }
 }
