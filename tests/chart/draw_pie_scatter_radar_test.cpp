@@ -436,6 +436,37 @@ TEST(ScatterDrawer, MajorGridlinesLieInsideThePlot) {
   EXPECT_EQ(down, 3);
 }
 
+// A secondary group's x axis, when shown, is drawn where its own y axis crosses: here at the top
+// (the secondary y range crosses at its maximum), below the primary's at the bottom.
+TEST(ScatterDrawer, TheSecondaryXAxisIsDrawnWhenShown) {
+  for (bool hidden : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({1, 2, 3}).Series({1, 3, 2}).Series({2, 1, 3}).Secondary(Scatter());
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_AXIS_GROUP* second = chart->secondary_group.get();
+    second->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0,
+                             _XLS_VALUERANGE::kAutoCross | _XLS_VALUERANGE::kCrossMax, &err)
+            .get());
+    if (hidden)
+      second->category_axis->axis_line = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    // Axis lines across the plot: two-point horizontal paths, the longest ones.
+    std::vector<int> ys;
+    int widest = 0;
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.top == k.bottom) widest = std::max(widest, k.right - k.left);
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.top == k.bottom && k.right - k.left == widest) ys.push_back(k.top);
+    ASSERT_EQ(ys.size(), hidden ? 1u : 2u);
+    if (!hidden) {
+      EXPECT_GT(std::abs(ys[0] - ys[1]), 500);
+    }
+  }
+}
+
 TEST(ScatterDrawer, ThreeDimensionalBubblesAreShaded) {
   for (bool shaded : {false, true}) {
     int err = 0;

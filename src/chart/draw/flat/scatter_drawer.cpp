@@ -317,7 +317,8 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
-  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  // Each group's x axis, shown, lies where its own y axis puts it, on the primary x range.
+  const _XLS_AXIS* x = axes->category_axis.get();
   if (!*err && x && x->ShowValue() && !NullLine(x->axis_line.get(), false)) {
     SetLinePalette(dc, x->axis_line.get(), err);
     const int at = YPos(cx_.scale.cross_pos);
@@ -356,7 +357,7 @@ void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool
       if (!*err) DrawFormatted(dc, x, YPos(v), 0, 0, err);
     });
   }
-  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  const _XLS_AXIS* x = axes->category_axis.get();
   if (!*err && x && x->ShowValue() && position(x) != _XLS_TICK::kLabelNone &&
       position(x) <= _XLS_TICK::kLabelNextToAxis) {
     const int code = position(x);
