@@ -252,6 +252,9 @@ bool _XLS_DOC::EndChart(int* err) {
   if (chart && !step) {
     sheet_->AddChart(std::move(chart), &step);
     if (!step) chart_slot_ = false;
+  } else if (!step && chart_slot_) {
+    sheet_->AddEmptyChart(&step);  // a chart that ended with nothing to show keeps its number too
+    chart_slot_ = false;
   }
   ChartStatus(step, err);
   if (chart_depth_ == 0 && !*err) EndSubstream(err);  // a chart sheet's
