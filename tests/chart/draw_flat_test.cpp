@@ -112,6 +112,69 @@ TEST(FlatCharts, StackedPiecesStartOnTheSumBelowThem) {
   EXPECT_EQ(c[0].bottom, a[0].bottom);
 }
 
+// Columns and areas start where the category axis crosses: hanging from the top when it
+// crosses at the maximum, above and below a fixed crossing value of 2.
+TEST(FlatCharts, ColumnsAndAreasStartWhereTheCategoryAxisCrosses) {
+  int err = 0;
+  for (bool at_max : {true, false}) {
+    const int flags = at_max ? _XLS_VALUERANGE::kAutoCross | _XLS_VALUERANGE::kCrossMax : 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Series({1, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 4, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.2, 2, flags, &err).get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> cols = Boxes(canvas.Fills(0));
+    ASSERT_EQ(cols.size(), 2u) << at_max;
+    if (at_max) {
+      EXPECT_EQ(cols[0].top, cols[1].top);  // both hang from 4
+      EXPECT_NEAR(cols[0].bottom - cols[0].top, 3 * (cols[1].bottom - cols[1].top), 3);
+    } else {
+      EXPECT_EQ(cols[0].top, cols[1].bottom);  // 1 below the axis at 2, 3 above it
+      EXPECT_NEAR(cols[0].bottom - cols[0].top, cols[1].bottom - cols[1].top, 2);
+    }
+    const int unit = at_max ? cols[1].bottom - cols[1].top : cols[0].bottom - cols[0].top;
+    const int axis = cols[0].top;  // y of the crossing: 4, or 2
+
+    // An area of the same values fills between the line through them and the crossing.
+    ChartBuilder a(_XLS_AREA::New(nullptr, &err));
+    a.Series({1, 3});
+    Ref<_XLS_CHART> area = a.Build();
+    FixAxes(a.primary(), 0, 4, 1);
+    a.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.2, 2, flags, &err).get());
+    ChartCanvas drawn;
+    drawn.Draw(area.get());
+    const std::vector<Column> fill = Boxes(drawn.Fills(0));
+    ASSERT_EQ(fill.size(), 1u) << at_max;
+    EXPECT_NEAR(fill[0].top, at_max ? axis : axis - unit, 2) << at_max;
+    EXPECT_NEAR(fill[0].bottom, at_max ? axis + 3 * unit : axis + unit, 2) << at_max;
+  }
+}
+
+// Stacked areas: each series fills from the top of the ones below it to its running sum; a 100 %
+// stack fills the plot to its top.
+TEST(FlatCharts, StackedAreasLieOnEachOther) {
+  int err = 0;
+  for (int flags : {0x1, 0x3}) {  // stacked, stacked to 100 %
+    ChartBuilder b(_XLS_AREA::New(nullptr, flags, &err));
+    b.Series({1, 3}).Series({3, 1});
+    Ref<_XLS_CHART> chart = b.Build();
+    if (flags == 0x1) FixAxes(b.primary(), 0, 4, 1);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> low = Boxes(canvas.Fills(0)), high = Boxes(canvas.Fills(1));
+    ASSERT_EQ(low.size(), 1u) << flags;
+    ASSERT_EQ(high.size(), 1u) << flags;
+    // Sums of 4 at both points: the upper area's top edge is flat at the top of the plot, and
+    // its lower edge is the lower area's top, 1 and 3 (a quarter and three quarters) up.
+    const int full = low[0].bottom - high[0].top;
+    ASSERT_GT(full, 500) << flags;
+    EXPECT_NEAR(high[0].bottom, low[0].bottom - full / 4, 2) << flags;  // above the lowest point of 1
+    EXPECT_NEAR(low[0].top, low[0].bottom - full * 3 / 4, 2) << flags;
+  }
+}
+
 TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
   int err = 0;
   ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, 0x1, &err));
@@ -265,6 +328,62 @@ TEST(FlatCharts, TickMarksPointByTheirKind) {
   }
 }
 
+// A year of daily columns: every category gets its tick and its gridline, all along the axis.
+TEST(FlatCharts, CategoryTicksAndGridlinesCoverEveryCategory) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+  b.Series(std::vector<double>(365, 1));
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), 0, 2, 1);
+  _XLS_AXIS* axis = b.primary()->category_axis.get();
+  axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, _XLS_TICK::kMarkNone, 3, 0, 0, 0x23, 0, &err).get());
+  axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> columns = Boxes(canvas.Fills(0));
+  ASSERT_EQ(columns.size(), 365u);
+  const int last_boundary = columns[363].right;  // between the last two columns
+  // The long paths are the gridlines (two points a line, nothing else: not the chart area's
+  // outline drawn before them) and the ticks with the axis line.
+  int long_paths = 0;
+  for (const auto& k : canvas.dc->Of('l')) {
+    if (k.points < 2 * 365) continue;
+    ++long_paths;
+    int rightmost_vertical = k.at[0].first, verticals = 0;
+    for (int i = 0; i + 1 < k.points; i += 2)
+      if (k.at[i].first == k.at[i + 1].first) {
+        rightmost_vertical = std::max(rightmost_vertical, k.at[i].first);
+        ++verticals;
+      }
+    EXPECT_GE(rightmost_vertical, last_boundary) << k.points;
+    EXPECT_GE(verticals, 365) << k.points;
+    EXPECT_GE(k.at[0].first, columns.front().left - 20) << "starts left of the plot";
+  }
+  EXPECT_EQ(long_paths, 2);
+}
+
+// Minor value gridlines fall on every minor step that is not a major one: with a major unit of 1
+// and a minor unit of 0.3 on 0..3, nine lines (1.2 and 2.1 among them); with 0.5, three.
+TEST(FlatCharts, MinorValueGridlinesSkipOnlyTheMajorOnes) {
+  for (const auto& [minor, lines] : {std::pair{0.3, 9}, std::pair{0.5, 3}}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1, 2});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 3, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 3, 1, minor, 0, 0, &err).get());
+    b.primary()->value_axis->minor_grid =
+        _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    int drawn = 0;
+    for (const auto& k : canvas.dc->Of('l'))
+      if (k.colour == 0x00FF00) drawn += k.points / 2;
+    EXPECT_EQ(drawn, lines) << minor;
+  }
+}
+
 // A 100 % stack of automatic bounds ends at its top: the full columns reach the plot's top.
 TEST(FlatCharts, FullStacksReachTheTopOfTheAxis) {
   int err = 0;
@@ -357,6 +476,29 @@ TEST(FlatCharts, ThreeDimensionalValueLabelsFitTheirRoom) {
       EXPECT_LE(g.x + g.w, clip.x + clip.w) << rotation;
     }
   }
+}
+
+// The depth axis of a 3D column chart names unnamed series in the short form: drawn alike
+// whether the series are unnamed or named "S1" and "S2".
+TEST(FlatCharts, TheDepthAxisNamesUnnamedSeriesShortly) {
+  int glyphs[2] = {0, 0};
+  for (bool named : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Categories({u"a", u"b"}).Series({3, 1});
+    if (named) b.Title("S1");
+    b.Series({2, 2});
+    if (named) b.Title("S2");
+    b.ThreeD(_XLS_3D::New(nullptr, 20, 15, 30, 100, 100, 150, 0, &err));
+    b.primary()->SetAxis(_XLS_AXIS_GROUP::kSeriesAxis,
+                         _XLS_AXIS::New(nullptr, _XLS_AXIS::kSeries, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    glyphs[named] = canvas.dc->glyphs;
+  }
+  ASSERT_GT(glyphs[1], 0);
+  EXPECT_EQ(glyphs[0], glyphs[1]);
 }
 
 // With a frame of 4200 x 4200 units, chart units are document units.

@@ -126,6 +126,25 @@ TEST(LegendKeys, WhichKeyDrawsAnEntry) {
     varied->DrawKey(k.dc.get(), k.viewer.get(), k.path.get(), 0, 0, 80, 100, i, &k.err);
   ASSERT_EQ(k.dc->Of('f').size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(k.dc->Of('f')[i].colour, k.dc->XlsIndexColor(kAutoFillBase + i));
+
+  // Their outlines are all the varied series' own border, not the borders of the chart's other
+  // series that happen to share the entries' numbers.
+  ChartBuilder b(_XLS_PIE::New(nullptr, &k.err));
+  for (int colour : {0x00FF00, 0x0000FF, 0xFF0000}) {
+    Ref<_XLS_DATA_FMT> border = _XLS_DATA_FMT::New(nullptr, &k.err);
+    border->SetLineFormat(_XLS_LINE_FMT::New(nullptr, colour, _XLS_LINE_FMT::kSolid, 0, 0, &k.err).get());
+    b.Series({1, 2, 3}).Format(-1, border);
+  }
+  Ref<_XLS_CHART> pie = b.Build();
+  Owned<_LEGEND_KEY_CTRL> pie_keys = _LEGEND_KEY_CTRL::New(nullptr, &k.err);
+  Ref<_LEGEND_KEY_RECT> pie_slices = _LEGEND_KEY_RECT::New(nullptr, &k.err);
+  pie_slices->SetColorFormat(_XLS_COLOR_AREA_VARY::New(nullptr, pie.get(), 0, &k.err).get());
+  pie_keys->Add(pie_slices.get(), &k.err);
+  k.dc->calls.clear();
+  for (int i = 0; i < 3; ++i)
+    pie_keys->DrawKey(k.dc.get(), k.viewer.get(), k.path.get(), 0, 0, 80, 100, i, &k.err);
+  ASSERT_EQ(k.dc->Of('l').size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(k.dc->Of('l')[i].colour, 0x00FF00) << i;
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // polygons lie where their values put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -188,6 +191,37 @@ TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
   }
 }
 
+// The second plot gets points that share nothing (zeros): each fills the whole second circle, and
+// the connectors end on its rim.
+TEST(PieDrawer, ASecondPlotOfZerosIsAWholeCircle) {
+  int err = 0;
+  ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+  b.Series({5, 4, 0, 0});
+  b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                          _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 4u);
+  const auto centre = slices[3].at[0];
+  const double r = Dist(centre, slices[3].at[1]);
+  EXPECT_GT(centre.first, slices[0].right);  // in the second plot
+  EXPECT_GT(r, 100);
+  for (int i = 2; i < 4; ++i) {
+    // Each a slice about the second centre whose rim starts and ends at one point.
+    const Call& c = slices[i];
+    EXPECT_EQ(c.at[0], centre) << i;
+    EXPECT_NEAR(Dist(c.at[1], c.at[c.at.size() - 2]), 0, 3) << i;
+  }
+  Call connectors{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points == 4) connectors = c;
+  ASSERT_EQ(connectors.points, 4);
+  EXPECT_NEAR(Dist(connectors.at[1], centre), r, 3);
+  EXPECT_NEAR(Dist(connectors.at[3], centre), r, 3);
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
@@ -258,6 +292,21 @@ TEST(ScatterDrawer, BubbleRadiusGrowsWithItsSize) {
   EXPECT_NEAR(double(big.right - big.left) / (small.right - small.left), 4.0, 0.1);
 }
 
+// The automatic y range of a bubble chart reaches 18 % of its largest value past the data, so
+// the largest bubbles fit: 10.5 needs room up to 12.39, past the 12 that the values alone give.
+TEST(ScatterDrawer, BubbleRangesLeaveRoomForTheBubbles) {
+  int err = 0;
+  ChartBuilder b(Scatter(true));
+  b.XValues({1, 2}).Series({1, 10.5}).Bubbles(0, {1, 1});
+  b.primary()->value_axis->SetValueRange(nullptr);
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  const _XLS_VALUERANGE* range = b.primary()->value_axis->value_range.get();
+  ASSERT_NE(range, nullptr);
+  EXPECT_GE(range->calc_maximum, 10.5 * 1.18);
+}
+
 TEST(ScatterDrawer, ErrorBarsRunFromThePointToItsEnd) {
   int err = 0;
   ChartBuilder b(Scatter());
@@ -322,6 +371,99 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
       }
     }
     EXPECT_GE(ticks, 2) << c.mark;
+  }
+}
+
+/// Each glyph in the box [left, right) across stands with its middle on one of `levels`: the labels
+/// are centred on their ticks, not set half a line above them. Answers the number of glyphs seen.
+int GlyphsCentredOn(const ChartRecordingDC& dc, int left, int right, const std::vector<int>& levels) {
+  int seen = 0;
+  for (const auto& g : dc.glyph_boxes) {
+    if (g.x < left || g.x + g.w > right) continue;
+    ++seen;
+    const int middle = g.y + g.h / 2;
+    int nearest = INT_MAX;
+    for (int y : levels) nearest = std::min(nearest, std::abs(middle - y));
+    EXPECT_LT(nearest, 25) << "glyph at " << g.x << "," << g.y << " height " << g.h;
+  }
+  return seen;
+}
+
+TEST(ScatterDrawer, ValueLabelsAreCentredOnTheirTicks) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({1, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call axis{};
+  for (const Call& k : dc->Of('l'))
+    if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+  ASSERT_EQ(axis.points, 2);
+  const int x = axis.at[0].first;
+  std::vector<int> ticks;
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && i + 1 < k.points; i += 2)
+      if (k.at[i].second == k.at[i + 1].second && std::max(k.at[i].first, k.at[i + 1].first) == x &&
+          std::min(k.at[i].first, k.at[i + 1].first) < x)
+        ticks.push_back(k.at[i].second);
+  ASSERT_EQ(ticks.size(), 5u);  // 0 to 4
+  EXPECT_GE(GlyphsCentredOn(*dc, 0, x, ticks), 5);
+}
+
+// Major gridlines of both axes lie between the bounds: on 0..4 by 1, at 1, 2 and 3 each; the
+// plot's frame stands at 0 and 4.
+TEST(ScatterDrawer, MajorGridlinesLieInsideThePlot) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 3}).Series({1, 3});
+  for (_XLS_AXIS* axis : {b.primary()->value_axis.get(), b.primary()->category_axis.get()}) {
+    axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+    axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+  }
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  int across = 0, down = 0;
+  for (const Call& k : dc->Of('l')) {
+    if (k.colour != 0x00FF00) continue;
+    for (int i = 0; i + 1 < k.points; i += 2) (k.at[i].second == k.at[i + 1].second ? across : down)++;
+  }
+  EXPECT_EQ(across, 3);
+  EXPECT_EQ(down, 3);
+}
+
+// A secondary group's x axis, when shown, is drawn where its own y axis crosses: here at the top
+// (the secondary y range crosses at its maximum), below the primary's at the bottom.
+TEST(ScatterDrawer, TheSecondaryXAxisIsDrawnWhenShown) {
+  for (bool hidden : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({1, 2, 3}).Series({1, 3, 2}).Series({2, 1, 3}).Secondary(Scatter());
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_AXIS_GROUP* second = chart->secondary_group.get();
+    second->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0,
+                             _XLS_VALUERANGE::kAutoCross | _XLS_VALUERANGE::kCrossMax, &err)
+            .get());
+    if (hidden)
+      second->category_axis->axis_line = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    // Axis lines across the plot: two-point horizontal paths, the longest ones.
+    std::vector<int> ys;
+    int widest = 0;
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.top == k.bottom) widest = std::max(widest, k.right - k.left);
+    for (const Call& k : dc->Of('l'))
+      if (k.points == 2 && k.top == k.bottom && k.right - k.left == widest) ys.push_back(k.top);
+    ASSERT_EQ(ys.size(), hidden ? 1u : 2u);
+    if (!hidden) {
+      EXPECT_GT(std::abs(ys[0] - ys[1]), 500);
+    }
   }
 }
 
@@ -444,6 +586,89 @@ TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
     } else {
       EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
     }
+  }
+}
+
+TEST(RadarDrawer, ValueLabelsAreCentredOnTheirLevels) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  // The north spoke: the vertical line from the centre up; its cross ticks mark the levels.
+  Call spoke{};
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 2 && i + 1 < k.points; i += 2)
+      if (k.at[i].first == k.at[i + 1].first && k.at[i].second != k.at[i + 1].second &&
+          (spoke.points == 0 || std::min(k.at[i].second, k.at[i + 1].second) < spoke.top)) {
+        spoke = k;
+        spoke.left = k.at[i].first;
+        spoke.top = std::min(k.at[i].second, k.at[i + 1].second);
+        spoke.bottom = std::max(k.at[i].second, k.at[i + 1].second);
+      }
+  const int cx = spoke.left;
+  std::vector<int> levels{spoke.bottom};  // the centre is the axis minimum
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && i + 1 < k.points; i += 2)
+      if (k.at[i].second == k.at[i + 1].second && std::min(k.at[i].first, k.at[i + 1].first) < cx &&
+          std::max(k.at[i].first, k.at[i + 1].first) > cx)
+        levels.push_back(k.at[i].second);
+  ASSERT_GE(levels.size(), 5u);
+  EXPECT_GE(GlyphsCentredOn(*dc, cx - 300, cx, levels), 4);
+}
+
+// The radar's own automatic minimum: down by major units from 0 (or from a fixed maximum) to the
+// first value not above the data minimum.
+TEST(RadarDrawer, AutomaticMinimumStopsOnTheDataMinimum) {
+  struct Case {
+    double data_min, fixed_max;  // NaN: automatic maximum
+    double minimum;
+  } cases[] = {
+      {-20, NAN, -20},  // a multiple of the unit is the minimum itself
+      {-15, 25, -15},   // 25, 15, 5, -5, -15
+      {-21, NAN, -30},
+      {5, NAN, 0},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+    b.Categories({u"a", u"b", u"c"}).Series({c.data_min, 10, 5});
+    const bool auto_max = std::isnan(c.fixed_max);
+    const int flags = _XLS_VALUERANGE::kAutoMin | _XLS_VALUERANGE::kAutoMinor | _XLS_VALUERANGE::kAutoCross |
+                      (auto_max ? _XLS_VALUERANGE::kAutoMax : 0);
+    b.primary()->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, auto_max ? 0 : c.fixed_max, 10, 0, 0, flags, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_DOUBLE_EQ(b.primary()->value_axis->value_range->calc_minimum, c.minimum) << c.data_min;
+  }
+}
+
+// With one value axis shown, both groups share one range; when the shown one is the secondary,
+// its fixed bounds hold for both (the hidden primary takes its range), in scatter and radar.
+TEST(ChartDrawers, AHiddenPrimaryAxisTakesTheSecondaryRange) {
+  for (bool radar : {false, true}) {
+    int err = 0;
+    Ref<_XLS_CHART_TYPE> type = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    Ref<_XLS_CHART_TYPE> second = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    ChartBuilder b(type);
+    if (radar) b.Categories({u"a", u"b", u"c"});
+    if (!radar) b.XValues({1, 2, 3});
+    b.Series({1, 10, 3}).Series({2, 5, 4}).Secondary(second);
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->axis_line = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    _XLS_AXIS* shown = chart->secondary_group->value_axis.get();
+    shown->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 100, 20, 5, 0, 0, &err).get());
+    Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << radar;
+    EXPECT_EQ(b.primary()->value_axis->value_range.get(), shown->value_range.get()) << radar;
+    EXPECT_DOUBLE_EQ(b.primary()->value_axis->value_range->calc_maximum, 100) << radar;
+    EXPECT_DOUBLE_EQ(shown->value_range->calc_maximum, 100) << radar;
   }
 }
 

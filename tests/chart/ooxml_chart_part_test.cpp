@@ -297,6 +297,13 @@ TEST(ChartPart, ViewTitleLegendAndLayouts) {
   _XLS_TEXT* title = chart->TitleText();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(TextOf(title->string.get()), u"Sales\n2023");
+  // An empty first paragraph still ends a line: the title starts with a line feed.
+  ReadChart lower = Read(Space(
+      "<c:chart><c:title><c:tx><c:rich><a:p><a:endParaRPr/></a:p><a:p/><a:p><a:r><a:t>Sales</a:t></a:r></a:p>"
+      "</c:rich></c:tx></c:title><c:plotArea><c:barChart/></c:plotArea></c:chart>"));
+  ASSERT_EQ(lower.status, ERR_OK);
+  ASSERT_NE(lower.chart()->TitleText(), nullptr);
+  EXPECT_EQ(TextOf(lower.chart()->TitleText()->string.get()), u"\nSales");
   // A moved title gives its corner only: the layout keeps the size it computes.
   ASSERT_NE(title->pos, nullptr);
   EXPECT_EQ(title->pos->x1, 1050);

@@ -128,6 +128,49 @@ TEST(SeriesValues, ErrorBarsAndTrendLinesAreNotDrawnSeries) {
   EXPECT_EQ(Text(titles->At(1)), u"Series2");
 }
 
+// 5 and 3 stacked, a fixed +1 error bar on the 3: it ends one above the stack's top (9), or at
+// 9/8 of the total when stacked to 100 %, also once a logarithmic axis has rescaled the table.
+TEST(SeriesValues, StackedErrorBarsEndAboveTheStack) {
+  struct Case {
+    int flags;
+    bool log;
+    double top, end;
+  } cases[] = {
+      {0x2, false, 8, 9},
+      {0x2, true, 8, 9},
+      {0x6, false, 1, 9.0 / 8},
+      {0x6, true, 1, 9.0 / 8},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, c.flags, &err));
+    b.Series({5}).Series({3});
+    Ref<_XLS_CHART> chart = b.Build();
+    AddChild(chart.get(), 2,
+             _XLS_ERRBAR::New(nullptr, _XLS_ERRBAR::kYPlus, _XLS_ERRBAR::kFixed, 1, 1, 0, &err), {});
+    Ref<_SERIES_VALUES> t = Table(chart.get());
+    if (c.log) t->MakeScaleValue(&err);
+    ASSERT_EQ(t->ErrorCount(), 1);
+    EXPECT_DOUBLE_EQ(t->GetValue(1, 0), c.top) << c.flags << " log " << c.log;
+    EXPECT_DOUBLE_EQ(t->GetErrorValue(0, 0), c.end) << c.flags << " log " << c.log;
+    EXPECT_DOUBLE_EQ(t->maximum, c.end) << c.flags << " log " << c.log;
+  }
+}
+
+// Series of different lengths: the table has as many points as the longest one, so none of its
+// points is lost.
+TEST(SeriesValues, PointsAsManyAsTheLongestSeries) {
+  int err = 0;
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(_XLS_LINE::New(nullptr, &err)).Series({1}).Series({1, 2, 3, 4}).Build();
+  Ref<_SERIES_VALUES> t = Table(chart.get());
+  ASSERT_EQ(t->PointCount(), 4);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 3), 4);
+  EXPECT_TRUE(t->HasPoint(1, 3));
+  EXPECT_FALSE(t->HasPoint(0, 1));
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 3), 0);
+}
+
 TEST(SeriesValues, BlankCachedPointsAreZeroAndFinal) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_LINE::New(nullptr, &err)).Series({1, NAN, 3}).Series({4}).Build();
@@ -200,6 +243,16 @@ TEST(SeriesValues, BubbleSizes) {
   EXPECT_DOUBLE_EQ(t->GetBubbleSize(0, 0), 0.5);
   EXPECT_DOUBLE_EQ(t->GetBubbleSize(0, 1), 0);  // negative bubbles are not shown
   EXPECT_DOUBLE_EQ(t->MacBubble(0), 1.0);
+
+  // The range leaves room for the bubbles: 18 % of the largest value on either side.
+  Ref<_XLS_CHART> wide =
+      ChartBuilder(_XLS_SCATTER::New(nullptr, 100, 1, 1, &err)).Series({1, 10}).Bubbles(0, {1, 1}).Build();
+  Ref<_SERIES_VALUES> w = Table(wide.get());
+  EXPECT_DOUBLE_EQ(w->minimum, 1 - 1.8);
+  EXPECT_DOUBLE_EQ(w->maximum, 10 + 1.8);
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(w->GroupRange(0, &lo, &hi));
+  EXPECT_DOUBLE_EQ(hi, 11.8);
 }
 
 TEST(CategoryValues, LabelsAndPositions) {
@@ -229,6 +282,55 @@ TEST(CategoryValues, LabelsAndPositions) {
   int length = 0;
   EXPECT_EQ(Text(static_cast<_CATEGORY_TEXT_VALUES*>(t.get())->MacString(&length)), u"South-east");
   EXPECT_EQ(length, 10);
+}
+
+// Category labels linked to sheet cells: a one-row area runs along its row; an area of several
+// rows and columns (a multi-level range without cached labels) down its first column.
+TEST(CategoryValues, SheetAreasRunAlongARowOrDownTheFirstColumn) {
+  struct Case {
+    int row1, row2, col1, col2;
+    std::vector<std::u16string> labels;
+  } cases[] = {
+      {0, 2, 0, 1, {u"1", u"2", u"3"}},
+      {0, 0, 0, 1, {u"1", u"10"}},
+      {0, 2, 1, 1, {u"10", u"20", u"30"}},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(nullptr, &err);
+    _X_WORKBOOK* book = viewer->Workbook();
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+    _X_SHEET_INFO* e = entry.get();
+    book->AddSheetEntry(std::move(entry), &err);
+    _Xls_Sheet* sheet = book->NewSheet(e, 0, &err).get();
+    book->AddXti({0, 0, 0}, &err);
+    for (int row = 0; row < 3; ++row) {
+      sheet->AddCell(row, XlsCell::Number(0, -1, row + 1), &err);
+      sheet->AddCell(row, XlsCell::Number(1, -1, 10 * (row + 1)), &err);
+    }
+    sheet->SetComplete();
+    ASSERT_EQ(err, 0);
+    Ref<_XLS_CHART> chart = ChartBuilder(_XLS_BAR::New(nullptr, &err)).Series({1, 2, 3}).Build();
+    Ref<_XLS_LINKED_DATA> link = _XLS_LINKED_DATA::New(nullptr, CHART_LINK_CATEGORIES, &err);
+    link->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 0, c.row1, c.row2, c.col1, c.col2, 0), &err);
+    chart->SeriesAt(0)->AddLinkedData(link.get());
+    Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, viewer.get(), sheet, chart.get(), false, &err);
+    ASSERT_EQ(err, 0);
+    auto* text = static_cast<_CATEGORY_TEXT_VALUES*>(t.get());
+    ASSERT_EQ(t->PointCount(), static_cast<int>(c.labels.size())) << c.row2 << "," << c.col2;
+    for (size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(Text(text->strings[i].get()), c.labels[i]) << i;
+  }
+}
+
+// Without categories the axis numbers as many categories as the longest series has points, so
+// the points of a longer series than the first still have a slot on the axis.
+TEST(CategoryValues, NumberedCategoriesFollowTheLongestSeries) {
+  int err = 0;
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(_XLS_BAR::New(nullptr, &err)).Series({1, 2}).Series({1, 2, 3, 4}).Build();
+  Ref<_CATEGORY_VALUES> t = _CATEGORY_VALUES::New(nullptr, nullptr, nullptr, chart.get(), false, &err);
+  ASSERT_EQ(t->PointCount(), 4);
+  EXPECT_EQ(Text(static_cast<_CATEGORY_TEXT_VALUES*>(t.get())->strings[3].get()), u"4");
 }
 
 TEST(CategoryValues, ScatterXValuesNeedEveryCellANumber) {

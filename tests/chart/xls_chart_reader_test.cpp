@@ -274,6 +274,32 @@ TEST_F(XlsChartTest, EmbeddedChartsNumberByTheirOrderAndSkipNestedSubstreams) {
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
+// A damaged chart among embedded charts keeps its number, empty: the charts after it are still
+// found by theirs, so each is drawn in its own frame and the last frame is not left empty.
+TEST_F(XlsChartTest, ADamagedEmbeddedChartKeepsItsNumber) {
+  BiffBuilder b;
+  const int sheet = b.AddSheet(u"Data");
+  b.Number(sheet, 0, 0, 1);
+  for (int n = 0; n < 3; ++n) {
+    b.Record(sheet, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    ChartRecords c;
+    c.Series(1, 1).BarChart();
+    if (n == 1)  // a link whose formula runs past its record
+      c.Add(CHART_BRAI, BiffBody().U8(1).U8(2).U16(0).U16(0).U16(40).U32(0));
+    for (const auto& [id, body] : c.records) b.Record(sheet, id, body);
+    b.Record(sheet, 0x000A, BiffBody());
+  }
+  OpenedBook o = OpenBook(b.Build());
+  ASSERT_EQ(o.read_status, ERR_OK);
+  ASSERT_NE(o.sheet(0), nullptr);
+  ASSERT_EQ(o.sheet(0)->ChartCount(), 3);
+  ASSERT_NE(ChartOf(o, 0, 0), nullptr);
+  EXPECT_EQ(ChartOf(o, 0, 0)->ChartId(), 0);
+  EXPECT_EQ(ChartOf(o, 0, 1), nullptr);
+  ASSERT_NE(ChartOf(o, 0, 2), nullptr);
+  EXPECT_EQ(ChartOf(o, 0, 2)->ChartId(), 2);
+}
+
 TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
   ChartRecords full;
   full.Series(2, 2)

@@ -467,7 +467,9 @@ void _CHART_DRAW_Hcy::ValueRange_Calc(_XLS_VALUERANGE* range, _XLS_AXIS_GROUP* g
   if (!range || range->calculated || !cx_.values) return;
   const _SERIES_VALUES& values = *cx_.values;
   double lo = 0, hi = 0;
-  bool by_group = values.Type() == CHART_VALUE_PLAIN && group && group->FormatCount() > 0;
+  const int type = values.Type();
+  bool by_group =
+      (type == CHART_VALUE_PLAIN || type == CHART_VALUE_BUBBLE) && group && group->FormatCount() > 0;
   if (by_group) {
     // Only the chart groups of this axis group enter its range.
     bool first = true;

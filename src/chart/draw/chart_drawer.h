@@ -38,8 +38,9 @@ class _MS_VIEWER;
 class _Xls_Sheet;
 class _XLS_FMT_STR;
 
-/// How the next label is laid out: alignments as in the text records (1 left or top, 2 centre,
-/// 3 right or bottom), wrapping, shrinking and the number format and font to use.
+/// How the next label is laid out: alignments as in cell formats (`XF_H_LEFT` 1, `XF_H_CENTER` 2,
+/// `XF_H_RIGHT` 3 across; `XF_V_TOP` 0, `XF_V_CENTER` 1, `XF_V_BOTTOM` 2 down), wrapping,
+/// shrinking and the number format and font to use.
 struct ChartTextFormat {
   int h_align = 2, v_align = 1;
   bool wrap = false, shrink_to_fit = true;

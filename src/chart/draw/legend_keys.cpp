@@ -71,6 +71,11 @@ void _XLS_COLOR_AREA_VARY::SetAreaPalette(_DC* dc, _VIEWER* viewer, int, int poi
   AreaPalette(dc, viewer, format, dc->XlsIndexColor(kAutoFillBase + (point < 0 ? 0 : point)), err);
 }
 
+void _XLS_COLOR_AREA_VARY::SetLinePalette(_DC* dc, _VIEWER* viewer, int, int, int* err) const {
+  const _XLS_SERIES* s = chart->SeriesAt(series_index);
+  LinePalette(dc, viewer, s ? s->LineFormat(-1) : nullptr, 0, err);
+}
+
 Ref<_XLS_COLOR_AREA_NULL> _XLS_COLOR_AREA_NULL::New(void* app, _XLS_CHART* chart, int series, int* err) {
   Ref<_XLS_COLOR_AREA_NULL> source = Make<_XLS_COLOR_AREA_NULL>(app, err, chart);
   if (source) source->series_index = series;

@@ -56,6 +56,9 @@ class _XLS_COLOR_AREA_VARY : public _XLS_COLOR_FORMAT {
   static Ref<_XLS_COLOR_AREA_VARY> New(void* app, _XLS_CHART* chart, int series, int* err);
   bool IsVaried() const override { return true; }
   void SetAreaPalette(_DC* dc, _VIEWER* viewer, int series, int point, int* err) const override;
+  /// Pen: the line format of its own series, whatever series the caller names (a varied
+  /// legend's entries are points, not series).
+  void SetLinePalette(_DC* dc, _VIEWER* viewer, int series, int point, int* err) const override;
   int series_index = -1;
 };
 

@@ -321,8 +321,10 @@ void _3D_CHART_DRAW::ValueGridLines(int* err) {
   Array<double> major(app()), minor(app());
   tick_values_.SetApp(app());
   tick_values_.Clear();
-  const int majors = std::min(s.major_count, kMaxMajorLines - 1);
-  for (int i = 0; i <= majors && !*err; ++i) {
+  // Major values from the minimum while they do not pass the maximum: a maximum off the major
+  // steps ends the wall at the last step below it.
+  const int majors = std::min(s.MajorTickCount(), kMaxMajorLines);
+  for (int i = 0; i < majors && !*err; ++i) {
     const double v = s.MajorValue(i);
     major.Add(ValuePos(v), err);
     if (!*err) tick_values_.Add(v, err);
@@ -511,10 +513,19 @@ void _3D_CHART_DRAW::DrawLabels(_DC* dc, int* err) {
     const _X_STRING* text = cx_.category_strings[index].get();
     return text ? text->Text() : std::span<const uint16_t>();
   });
-  if (!*err && cx_.titles)
+  // The depth axis names its series in the short form: "S1", "S2", ... for unnamed ones.
+  Ref<_SERIES_STRINGS> depth_names;
+  if (!*err && cx_.titles && cx_.chart && !depth_series_.Empty()) {
+    int made = ERR_OK;
+    depth_names = _SERIES_STRINGS::New(app(), cx_.viewer, cx_.sheet, cx_.chart, true, &made);
+    if (made == ERR_NO_MEMORY) *err = made;
+    if (made) depth_names = nullptr;
+  }
+  const _SERIES_STRINGS* names = depth_names ? depth_names.get() : cx_.titles.get();
+  if (!*err && names)
     each(_3D_AXIS::kSeries, depth_series_.Size(), [&](const WallLabel& at) {
       const int series = cx_.values ? cx_.values->SeriesIndex(depth_series_[at.index]) : at.index;
-      const _X_STRING* text = cx_.titles->At(series);
+      const _X_STRING* text = names->At(series);
       return text ? text->Text() : std::span<const uint16_t>();
     });
   if (!*err)

@@ -131,11 +131,11 @@ void _3D_BAR_DRAW::MakeStackedColumns(_DC* dc, _3D_OBJ_GROUP* scene, int* err) {
     double high = values.CategoryMacValue(point);
     if (percent && high <= 1) high = 1;
     for (const _3D_SERIES_INFO_ITEM& item : layout_) {
-      // Each piece runs from its running sum less its own value to the sum, so pieces of one sign
-      // stack on each other whatever lies between them.
+      // Each piece runs from where its sign left off to its running sum, so pieces of one sign
+      // stack on each other whatever lies between them (in fractions, for a 100 % table).
       const double v = Value(item.series, point);
-      const double real = values.GetRealValue(item.series, point);
-      const double bottom = std::isfinite(real) ? v - real : v;
+      const double start = values.GetStackStart(item.series, point);
+      const double bottom = std::isfinite(start) ? start : v;
       const bool below = v < base;
       const double apex = item.taper == 1 ? (below ? low : high) : (below ? values.minimum : values.maximum);
       MakeColumn(dc, scene, item, point, base, apex, bottom, v, CategoryPos(j), item.z, err);

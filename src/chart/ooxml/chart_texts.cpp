@@ -67,7 +67,8 @@ _XML_Prog_Hcy* _C_RichText_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_E
 
 void _C_RichText_Hcy::NestedChildEnded(int which, _XML_Prog_Hcy* child, int* err) {
   if (child != run_text_.get() || run_text_->View().empty()) return;
-  if (paragraph_ended_ && !text_.Empty()) text_.Add('\n', err);
+  // Text after a paragraph's end starts a line, even when the paragraphs before held none.
+  if (paragraph_ended_) text_.Add('\n', err);
   paragraph_ended_ = false;
   Owned<_UNI_STR> units = _UNI_STR::New(app(), err);
   if (*err) return;

@@ -49,9 +49,13 @@ ChartCellSource::ChartCellSource(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_
   area_ = area_sheet_ != nullptr;
   first_row = token.FirstRow();
   first_column = token.FirstCol();
-  // A one-column area runs down the column, any other along its first row.
+  // Values: a one-column area runs down the column, any other along its first row. Category
+  // labels: a one-row area runs along the row, any other down its first column (the outer
+  // levels of a multi-level range lie in the columns to its left).
+  const bool down = link_id == CHART_LINK_CATEGORIES ? token.FirstRow() != token.LastRow()
+                                                     : token.FirstCol() == token.LastCol();
   int length;
-  if (token.FirstCol() == token.LastCol()) {
+  if (down) {
     row_step = 1;
     length = token.LastRow() - token.FirstRow() + 1;
     // Cells can exist only inside the used range of a sheet that has finished loading.

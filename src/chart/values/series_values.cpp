@@ -38,6 +38,7 @@ class _SERIES_BUBBLE_VALUES final : public _SERIES_NUM_VALUES {
   double MacBubble(int group) const override;
   void Arrange(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err) override;
   bool GroupRange(int group, double* minimum, double* maximum) const override;
+  void GetMicMac(double* minimum, double* maximum) const override;
 
   _SERIES_ARRAY sizes;  // one per drawn series
   double largest = 1;
@@ -57,13 +58,19 @@ class _SERIES_STACKED_VALUES final : public _SERIES_VALUES {
   }
   void MakeScaleValue(int* err) override;
   void Arrange(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err) override;
-  /// Sums of each sign over the series, as fractions of the point's total for 100 %; with
-  /// `log`, values that a logarithm cannot show count as 1 and everything stacks upward.
+  /// Sums of each sign over the series; with `log`, values that a logarithm cannot show count
+  /// as 1 and everything stacks upward. Error bars then end their own distance from the sum of
+  /// their series.
   void Stack(bool log);
+  /// A 100 % table: the sums, error ends and starts as fractions of the point's total.
+  void Divide();
 
   int type_;
   _SERIES_ARRAY real_values;
-  _SERIES_ARRAY starts;  // where each piece begins: the sum of the series below it
+  _SERIES_ARRAY starts;       // where each piece begins: the sum of the series below it
+  _SERIES_ARRAY error_spans;  // per error array, how far each end lies from its series' sum
+  Array<int> error_parents;   // per error array, the series array it belongs to
+  Array<double> totals;       // per point, the sum of magnitudes
   bool scaled = false;
 };
 
@@ -249,8 +256,9 @@ void _SERIES_VALUES::Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART&
     series.Add(ReadSeries(this, viewer, sheet, chart, s, CHART_LINK_VALUES, CHART_CELLS_VALUES, err), err);
   }
   // Error bars follow the drawn series, so each finds its parent wherever it stands; pies
-  // have none.
-  for (int s = 0; s < chart.SeriesCount() && !*err && Type() != CHART_VALUE_PIE; ++s) {
+  // have none, and stacked tables read theirs on the stacked sums.
+  const bool stacked = Type() == CHART_VALUE_STACKED || Type() == CHART_VALUE_PERCENT;
+  for (int s = 0; s < chart.SeriesCount() && !*err && Type() != CHART_VALUE_PIE && !stacked; ++s) {
     const _XLS_SERIES* one = chart.SeriesAt(s);
     if (one && one->IsErrorBar()) ReadErrorBar(this, viewer, sheet, chart, s, err);
   }
@@ -258,11 +266,31 @@ void _SERIES_VALUES::Build(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART&
   if (!*err) GetMicMac(&minimum, &maximum);
 }
 
-void _SERIES_STACKED_VALUES::Arrange(_VIEWER*, _Xls_Sheet*, const _XLS_CHART&, int* err) {
-  real_values.SetApp(app()), starts.SetApp(app());
+void _SERIES_STACKED_VALUES::Arrange(_VIEWER* viewer, _Xls_Sheet* sheet, const _XLS_CHART& chart, int* err) {
+  real_values.SetApp(app()), starts.SetApp(app()), error_spans.SetApp(app());
+  error_parents.SetApp(app()), totals.SetApp(app());
   KeepRealValues(this, &real_values, err);
   if (!*err) KeepRealValues(this, &starts, err);
-  if (!*err) Stack(false);
+  if (!*err) totals.Resize(point_count, err);
+  if (*err) return;
+  Stack(false);
+  // An error bar of a stacked series is measured on the stack: its ends lie on either side
+  // of the series' running sum, not of its own value.
+  for (int s = 0; s < chart.SeriesCount() && !*err; ++s) {
+    const _XLS_SERIES* one = chart.SeriesAt(s);
+    if (one && one->IsErrorBar()) ReadErrorBar(this, viewer, sheet, chart, s, err);
+  }
+  for (int e = 0; e < errors.Size() && !*err; ++e) {
+    int parent = -1;
+    for (int k = 0; k < series.Size() && parent < 0; ++k)
+      if (series[k]->series_index == errors[e]->series_index) parent = k;
+    Owned<_SERIES_VALUE_ARRAY> span = errors[e]->Clon(err);
+    if (*err) return;
+    for (int p = 0; p < span->Count(); ++p) span->values[p] -= parent >= 0 ? series[parent]->At(p) : 0;
+    error_parents.Add(parent, err);
+    if (!*err) error_spans.Add(std::move(span), err);
+  }
+  if (!*err) Divide();
 }
 
 void _SERIES_PIE_VALUES::Arrange(_VIEWER*, _Xls_Sheet*, const _XLS_CHART&, int* err) {
@@ -300,12 +328,12 @@ bool _SERIES_VALUES::ShowNegativeBubbles(const _XLS_CHART& chart, int group) {
 }
 
 void _SERIES_STACKED_VALUES::Stack(bool log) {
-  Array<double> positive(app()), negative(app()), total(app());
+  Array<double> positive(app()), negative(app());
   int err = ERR_OK;
   positive.Resize(point_count, &err);
   negative.Resize(point_count, &err);
-  total.Resize(point_count, &err);
-  if (err) return;
+  if (err || totals.Size() < point_count) return;
+  std::fill(totals.begin(), totals.end(), 0.0);
   for (int s = 0; s < series.Size(); ++s) {
     for (int p = 0; p < point_count && p < series[s]->Count(); ++p) {
       double v = real_values[s]->At(p);
@@ -316,7 +344,7 @@ void _SERIES_STACKED_VALUES::Stack(bool log) {
         starts[s]->values[p] = 0;
         continue;
       }
-      total[p] += std::fabs(v);
+      totals[p] += std::fabs(v);
       // A 0 continues the positive sum, so one blank cell never restarts a stack.
       double& sum = v < 0 ? negative[p] : positive[p];
       starts[s]->values[p] = sum;
@@ -324,11 +352,19 @@ void _SERIES_STACKED_VALUES::Stack(bool log) {
       out = sum;
     }
   }
+  for (int e = 0; e < errors.Size() && e < error_spans.Size(); ++e) {
+    const int parent = error_parents[e];
+    for (int p = 0; p < errors[e]->Count(); ++p)
+      errors[e]->values[p] = error_spans[e]->At(p) + (parent >= 0 ? series[parent]->At(p) : 0);
+  }
+}
+
+void _SERIES_STACKED_VALUES::Divide() {
   if (type_ != CHART_VALUE_PERCENT) return;
   for (_SERIES_ARRAY* arrays : {&series, &errors, &starts})
     for (Owned<_SERIES_VALUE_ARRAY>& a : *arrays)
-      for (int p = 0; p < point_count && p < a->Count(); ++p)
-        if (total[p] != 0) a->values[p] /= total[p];
+      for (int p = 0; p < point_count && p < a->Count() && p < totals.Size(); ++p)
+        if (totals[p] != 0) a->values[p] /= totals[p];
 }
 
 // ---- Logarithmic axes
@@ -349,6 +385,7 @@ void _SERIES_STACKED_VALUES::MakeScaleValue(int* err) {
   if (scaled) return;
   scaled = true;
   Stack(true);
+  Divide();
   RaiseForLog(&errors, type_ == CHART_VALUE_PERCENT ? 0.01 : 1);
   GetMicMac(&minimum, &maximum);
 }
@@ -362,12 +399,23 @@ double _SERIES_BUBBLE_VALUES::MacBubble(int group) const {
   return any ? std::max({1.0, std::fabs(lo), std::fabs(hi)}) : largest;
 }
 
-bool _SERIES_BUBBLE_VALUES::GroupRange(int group, double* minimum, double* maximum) const {
-  if (!_SERIES_VALUES::GroupRange(group, minimum, maximum)) return false;
-  // Room for the bubbles drawn around the largest and smallest values.
+namespace {
+// Room for the bubbles drawn around the largest and smallest values.
+void PadForBubbles(double* minimum, double* maximum) {
   const double pad = std::fabs(*maximum) * 0.18;
   *maximum += pad, *minimum -= pad;
+}
+}  // namespace
+
+bool _SERIES_BUBBLE_VALUES::GroupRange(int group, double* minimum, double* maximum) const {
+  if (!_SERIES_VALUES::GroupRange(group, minimum, maximum)) return false;
+  PadForBubbles(minimum, maximum);
   return true;
+}
+
+void _SERIES_BUBBLE_VALUES::GetMicMac(double* minimum, double* maximum) const {
+  _SERIES_VALUES::GetMicMac(minimum, maximum);
+  PadForBubbles(minimum, maximum);
 }
 
 // ---- Queries

@@ -10,7 +10,9 @@
 // Stacked tables keep one positive and one negative running sum per point: value p of series s
 // is the sum of the values of its sign over the series up to s (0 continues the positive sum),
 // so the piece of s runs from `GetValue - GetRealValue` to `GetValue`, and 5, -3, 2 stack to
-// 5, -3, 7. A 100 % table divides those sums by the point's total of magnitudes.
+// 5, -3, 7. Error bars of a stacked series end their distance from its running sum (5 and 3
+// with a fixed +1 on the second end at 9). A 100 % table divides the sums and the error ends by
+// the point's total of magnitudes.
 #pragma once
 
 #include <cstdint>
@@ -118,8 +120,9 @@ class _SERIES_VALUES : public _CHART_TABLE {
   void CalcCategoryMicMacValue(int* err);
   double CategoryMicValue(int p) const;
   double CategoryMacValue(int p) const;
-  /// Least and greatest over all series and error arrays.
-  void GetMicMac(double* minimum, double* maximum) const;
+  /// Least and greatest over all series and error arrays; bubble tables leave room for the
+  /// bubbles, as `GroupRange` does.
+  virtual void GetMicMac(double* minimum, double* maximum) const;
 
   /// The sheet cell behind a point, for labels formatted as the sheet shows them; null for
   /// cached values. Sheet references of 0 or more go through the workbook's external sheets;

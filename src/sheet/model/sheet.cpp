@@ -635,6 +635,12 @@ int _Xls_Sheet::AddChart(Ref<_DRAW_CHART> chart, int* err) {
   return number;
 }
 
+int _Xls_Sheet::AddEmptyChart(int* err) {
+  const int number = charts_.Size();
+  charts_.Add(Ref<_DRAW_CHART>(), err);
+  return *err ? -1 : number;
+}
+
 // ---- Page setup
 
 void _Xls_Sheet::SetPageInfo(const PageInfo& info) {

@@ -201,6 +201,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   /// Keeps a chart of the sheet (an embedded chart or the chart of a chart sheet) and answers
   /// its number, counted from 0 in the order added.
   int AddChart(Ref<_DRAW_CHART> chart, int* err);
+  /// Keeps the number of an embedded chart that could not be read, so that the charts after
+  /// it keep theirs (frames find their chart by number); `ChartAt` answers null for it.
+  int AddEmptyChart(int* err);
   _DRAW_CHART* ChartAt(int number) const {
     return number >= 0 && number < charts_.Size() ? charts_[number].get() : nullptr;
   }

@@ -228,6 +228,7 @@ void _XLS_DOC::BeginChart(const BiffRecord& bof, bool embedded, int* err) {
   in.Skip(2);
   if (!hooks.make_reader || !sheet_ || !in.Has(2) || in.U16() != SUBSTREAM_CHART) return;
   int step = ERR_OK;
+  chart_slot_ = embedded;
   chart_ = hooks.make_reader(app(), context_, sheet_, embedded, &step);
   chart_depth_ = depth_;
   ChartStatus(step, err);
@@ -245,7 +246,13 @@ bool _XLS_DOC::EndChart(int* err) {
   ending_chart_ = false;
   Ref<_DRAW_CHART> chart = step ? nullptr : chart_->Finish(&step);
   chart_.reset();
-  if (chart && !step) sheet_->AddChart(std::move(chart), &step);
+  if (chart && !step) {
+    sheet_->AddChart(std::move(chart), &step);
+    if (!step) chart_slot_ = false;
+  } else if (!step && chart_slot_) {
+    sheet_->AddEmptyChart(&step);  // a chart that ended with nothing to show keeps its number too
+    chart_slot_ = false;
+  }
   ChartStatus(step, err);
   if (chart_depth_ == 0 && !*err) EndSubstream(err);  // a chart sheet's
   return true;
@@ -253,8 +260,15 @@ bool _XLS_DOC::EndChart(int* err) {
 
 void _XLS_DOC::ChartStatus(int step, int* err) {
   if (!step) return;
-  // A damaged chart loses itself; its remaining records are passed over.
+  // A damaged chart loses itself; its remaining records are passed over. An embedded one keeps
+  // its number, empty, so that the charts after it are drawn in their own frames.
   chart_.reset();
+  if (chart_slot_ && sheet_ && step != ERR_NO_MEMORY) {
+    int kept = ERR_OK;
+    sheet_->AddEmptyChart(&kept);
+    if (kept) step = kept;
+  }
+  chart_slot_ = false;
   if (step == ERR_NO_MEMORY) *err = step;
 }
 

@@ -107,6 +107,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Owned<XlsChartReader> chart_;
   int chart_depth_ = 0;          // the nesting depth of the chart's own records
   bool ending_chart_ = false;    // the chart's EOF was read; its end is being served in slices
+  bool chart_slot_ = false;      // an embedded chart began and has not taken its number yet
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;

@@ -152,18 +152,50 @@ TEST(Draw3D, AGroupWithARectangleOfItsOwnIsDrawnInIt) {
 
 TEST(Draw3D, LogarithmicColumnsRiseByDecades) {
   ChartBuilder builder(Bar());
-  builder.Series({10, 100, 1000}).ThreeD(View(0, 0));
+  builder.Series({10, 100, 1000, 50}).ThreeD(View(0, 0));
   builder.primary()->value_axis->value_range->flags |= _XLS_VALUERANGE::kLog;
   Ref<_XLS_CHART> chart = builder.Build();
   Drawn d = Draw(chart.get());
   ASSERT_EQ(d.err, 0);
   auto fronts = d.In(Fill(0));
-  ASSERT_EQ(fronts.size(), 3u);
+  ASSERT_EQ(fronts.size(), 4u);
   std::sort(fronts.begin(), fronts.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
-  // From 1 to 1000: one, two and three decades.
+  // From 1 to 1000: one, two and three decades, and 50 at log10(50) = 1.699 decades, inside the
+  // second decade where heights grow with the logarithm, not in proportion to the value.
   EXPECT_GT(Height(fronts[0]), 50);
   EXPECT_NEAR(Height(fronts[1]), 2 * Height(fronts[0]), 2);
   EXPECT_NEAR(Height(fronts[2]), 3 * Height(fronts[0]), 3);
+  EXPECT_NEAR(Height(fronts[3]), std::log10(50.0) * Height(fronts[0]), 3);
+}
+
+// Fixed bounds 0..95 with a major unit of 10: the value wall's ticks stop at 90; no tick stands
+// above the wall where 100 would be.
+TEST(Draw3D, ValueTicksStopAtAFixedMaximumOffTheSteps) {
+  int err = 0;
+  ChartBuilder builder(Bar());
+  builder.Series({95, 40}).ThreeD(View(0, 0));
+  _XLS_AXIS* axis = builder.primary()->value_axis.get();
+  axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 95, 10, 5, 0, 0, &err).get());
+  axis->SetTick(_XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, 0, 3, 0, 0, 0x23, 0, &err).get());
+  Ref<_XLS_CHART> chart = builder.Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto fronts = d.In(Fill(0));
+  ASSERT_EQ(fronts.size(), 2u);
+  const int top = std::min(fronts[0].top, fronts[1].top);  // 95 reaches the top of the wall
+  const int step = (std::max(fronts[0].top, fronts[1].top) - top) * 10 / 55;
+  ASSERT_GT(step, 20);
+  int ticks_at_90 = 0;
+  for (const auto& c : d.dc->Of('l')) {
+    for (int i = 0; i + 1 < c.points; i += 2) {
+      const auto a = c.at[i], e = c.at[i + 1];
+      // Horizontal segments shorter than the chart area's frame.
+      if (a.second != e.second || a.first == e.first || std::abs(a.first - e.first) > 1000) continue;
+      EXPECT_GE(a.second, top - 2) << "a line above the wall";
+      if (std::abs(a.second - (top + step / 2)) <= 2) ++ticks_at_90;
+    }
+  }
+  EXPECT_GT(ticks_at_90, 0);
 }
 
 TEST(Draw3D, AnAutomaticMaximumCountsWholeUnits) {
@@ -247,6 +279,19 @@ TEST(Draw3D, StackedPiecesStartWhereTheirSignLeftOff) {
   EXPECT_NEAR(Height(second[0]), 3 * unit, 2);
   EXPECT_NEAR(second[1].top, first[1].bottom, 1);  // -1 hangs from the base
   EXPECT_NEAR(Height(second[1]), unit, 2);
+}
+
+TEST(Draw3D, FullStackedPiecesShareTheColumn) {
+  // 1 and 3 stacked to 100 %: a quarter, and three quarters on top of it.
+  Ref<_XLS_CHART> chart = ChartBuilder(Bar(6)).Series({1}).Series({3}).ThreeD(View(0, 0)).Build();
+  Drawn d = Draw(chart.get());
+  ASSERT_EQ(d.err, 0);
+  auto first = d.In(Fill(0)), second = d.In(Fill(1));
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  ASSERT_GT(Height(first[0]), 50);
+  EXPECT_NEAR(second[0].bottom, first[0].top, 1);
+  EXPECT_NEAR(Height(second[0]), 3 * Height(first[0]), 3);
 }
 
 TEST(Draw3D, HorizontalBarsTurnOnce) {

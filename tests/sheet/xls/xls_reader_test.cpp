@@ -821,9 +821,12 @@ TEST(XlsReader, ChartSubstreamsGoToTheChartReader) {
     EXPECT_EQ(o.read_status, ERR_OK);
     EXPECT_EQ(o.Cell(1, 0, 1), u"2");
     EXPECT_EQ(TestChartReader::embedded_seen, 1);
-    const int expected = fail_at < 0 ? 1 : 0;
-    ASSERT_EQ(o.sheet(0)->ChartCount(), expected);
-    ASSERT_EQ(o.sheet(1)->ChartCount(), expected);
+    // A failed chart sheet has no chart; a failed embedded chart keeps its number, empty.
+    ASSERT_EQ(o.sheet(0)->ChartCount(), fail_at < 0 ? 1 : 0);
+    ASSERT_EQ(o.sheet(1)->ChartCount(), 1);
+    if (fail_at >= 0) {
+      EXPECT_EQ(o.sheet(1)->ChartAt(0), nullptr);
+    }
     if (fail_at < 0) {
       EXPECT_EQ(static_cast<TestChart*>(o.sheet(0)->ChartAt(0))->records, 2);
       EXPECT_EQ(static_cast<TestChart*>(o.sheet(1)->ChartAt(0))->records, 4);  // with the nested BOF and EOF

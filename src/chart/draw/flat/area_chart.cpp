@@ -52,9 +52,8 @@ void _2D_AREA_DRAW::DrawAreas(bool stacked, _DC* dc, int* err) {
   const int left = f.x + in.x, top = f.y + in.y;
   const auto x_of = [&](int j) { return left + d_.CategoryPos(d_.Categories()->GetPos(j, cx_.between)); };
   const auto y_of = [&](double v) { return top + d_.ValuePos(std::isfinite(v) ? v : 0); };
-  // Areas fill down to the base value, wherever the other axis crosses (a secondary axis may
-  // cross at its maximum).
-  const int base = y_of(d_.Scale().base_value);
+  // Areas fill down (or up) to where the category axis crosses.
+  const int base = y_of(d_.BarBase());
   _PATH* path = cx_.path.get();
   bool first = true;
   // Areas that overlap are painted from the last series to the first, so that the first stands

@@ -283,6 +283,7 @@ void _2D_CHART_DRAW::DrawGroup(_XLS_AXIS_GROUP* group, int format, _DC* dc, int*
   if (!group->ChartType(format)) return;
   horizontal_ = group->RotateChartType(format);
   value_length_ = horizontal_ ? inner_.width : inner_.height;
+  group_ = group;
   if (!SetValueRange_2D(group) || !SetCategoryRange_2D(group)) return;
   cx_.current_group = group->Zorder(format);
   const ChartRect& f = cx_.frame;
@@ -292,6 +293,16 @@ void _2D_CHART_DRAW::DrawGroup(_XLS_AXIS_GROUP* group, int format, _DC* dc, int*
   dc->ReleaseClip(clip);
   if (!*err) DrawAxisValue(group, dc, step, err);
   if (!*err) DrawAxisCategory(group, dc, step, err);
+}
+
+double _2D_CHART_DRAW::BarBase() const {
+  const ValueScale& s = cx_.scale;
+  if (s.logarithmic) return s.base_value;
+  // A secondary group whose category axis is hidden has no crossing of its own to show: its
+  // bars keep to the base value rather than hang from a crossing nobody sees.
+  const _XLS_AXIS* category = group_ ? group_->category_axis.get() : nullptr;
+  if (group_ && group_->index != 0 && !(category && category->ShowValue())) return s.base_value;
+  return s.cross_pos;
 }
 
 void _2D_CHART_DRAW::DrawSeries(_XLS_AXIS_GROUP* group, int format, _DC* dc, int* step, int* err) {
@@ -419,16 +430,18 @@ void _2D_CHART_DRAW::DrawValueGridLines(const _XLS_AXIS& axis, _DC* dc, int* err
   const ValueScale& s = cx_.scale;
   if (s.range == 0) return;
   const int across = horizontal_ ? inner_.height : inner_.width;
+  cx_.path->RemoveAllItem();  // the path may still hold the outline drawn before
   if (axis.minor_grid && !s.logarithmic && s.minor_unit > 0 && s.major_unit > 0) {
     SetLinePalette(dc, axis.minor_grid.get(), 0, err);
+    // Every minor value below the maximum but those on a major one, where a major gridline goes
+    // (a minor unit of 0.3 under a major unit of 1 keeps 1.2 and 2.1).
+    const double slack = s.minor_unit * 1e-9;
     double next_major = s.minimum + s.major_unit;
-    for (int j = 1; j < kMaxMinorTicks && !*err; ++j) {
+    for (int j = 1; j <= kMaxMinorTicks && !*err; ++j) {
       const double v = s.minimum + j * s.minor_unit;
       if (v >= s.maximum) break;
-      if (v >= next_major - s.minor_unit * 1e-9) {
-        next_major += s.major_unit;
-        continue;  // a major gridline goes there
-      }
+      while (v > next_major + slack) next_major += s.major_unit;
+      if (v >= next_major - slack) continue;
       AddCross(true, ValuePos(v), 0, across, err);
     }
     StrokePath(dc, err);
@@ -477,20 +490,23 @@ void _2D_CHART_DRAW::CategoryTickLines(const _XLS_AXIS& axis, _DC* dc, int* step
   cx_.path->RemoveAllItem();
   // Inside marks, and those of an axis without a tick record, point into the plot; outside ones
   // away from it; crossing ones run across the line.
-  const auto add = [&](int mark, int length, const int* at, int count) {
+  // One mark per category boundary (or category, for minor marks), however many there are; a mark
+  // on the coordinate of the one before it adds nothing, so long axes cost at most their length.
+  const auto add = [&](int mark, int length, int count, auto position) {
     const bool forward = mark == _XLS_TICK::kMarkOutside ? !into_plot : into_plot;
-    AddTicks(false, mark, forward, at_line, length, at, count, err);
+    int last = 0;
+    for (int i = 0; i < count && !*err; ++i) {
+      const int at = CategoryPos(position(i));
+      if (i > 0 && at == last) continue;
+      last = at;
+      AddTicks(false, mark, forward, at_line, length, &at, 1, err);
+    }
   };
-  int positions[kMaxMinorTicks];
-  const int boundaries = std::min(n + (cx_.between ? 1 : 0), kMaxMinorTicks);
-  for (int i = 0; i < boundaries; ++i) positions[i] = CategoryPos(categories->GetMajorPos(i, cx_.between));
-  add(tick ? tick->major_mark : int{_XLS_TICK::kMarkInside}, cx_.Twips(kMajorTickTwips), positions,
-      boundaries);
-  if (tick && tick->minor_mark != _XLS_TICK::kMarkNone) {
-    const int count = std::min(n, kMaxMinorTicks);
-    for (int i = 0; i < count; ++i) positions[i] = CategoryPos(categories->GetMinorPos(i, cx_.between));
-    add(tick->minor_mark, cx_.Twips(kMinorTickTwips), positions, count);
-  }
+  add(tick ? tick->major_mark : int{_XLS_TICK::kMarkInside}, cx_.Twips(kMajorTickTwips),
+      n + (cx_.between ? 1 : 0), [&](int i) { return categories->GetMajorPos(i, cx_.between); });
+  if (tick && tick->minor_mark != _XLS_TICK::kMarkNone)
+    add(tick->minor_mark, cx_.Twips(kMinorTickTwips), n,
+        [&](int i) { return categories->GetMinorPos(i, cx_.between); });
   AddCross(true, at_line, 0, CategoryLength(), err);
   StrokePath(dc, err);
   if (!*err) ++*step;
@@ -537,15 +553,20 @@ void _2D_CHART_DRAW::CategoryGridLines(const _XLS_AXIS& axis, _DC* dc, int* err)
   *err = ERR_OK;
   _CATEGORY_TEXT_VALUES* categories = Categories();
   if (!categories) return;
-  const int n = std::min(categories->PointCount(), kMaxMinorTicks);
+  const int n = categories->PointCount();
   const int across = horizontal_ ? inner_.width : inner_.height;
+  cx_.path->RemoveAllItem();  // the path may still hold the outline drawn before
   for (const _XLS_LINE_FMT* grid : {axis.minor_grid.get(), axis.major_grid.get()}) {
     if (!grid || *err) continue;
     SetLinePalette(dc, grid, 0, err);
+    int last = 0;
     for (int i = 0; i < n && !*err; ++i) {
       const double pos = grid == axis.major_grid.get() ? categories->GetMajorPos(i, cx_.between)
                                                        : categories->GetMinorPos(i, cx_.between);
-      AddCross(false, CategoryPos(pos), 0, across, err);
+      const int at = CategoryPos(pos);
+      if (i > 0 && at == last) continue;  // a line on the one before adds nothing
+      last = at;
+      AddCross(false, at, 0, across, err);
     }
     StrokePath(dc, err);
   }

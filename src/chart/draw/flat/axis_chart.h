@@ -41,6 +41,9 @@ class _2D_CHART_DRAW final : public _CHART_DRAW_Hcy {
   int CategoryCount() const { return last_category_ + 1; }
   _CATEGORY_TEXT_VALUES* Categories() const;
   const ValueScale& Scale() const { return cx_.scale; }
+  /// Where bars, areas and drop lines of the group being drawn start: where its category axis
+  /// crosses the value axis (a fixed crossing value, or the maximum when the axis says so).
+  double BarBase() const;
 
  protected:
   void CalcPosition(int* err) override;
@@ -54,6 +57,7 @@ class _2D_CHART_DRAW final : public _CHART_DRAW_Hcy {
   friend class _2D_AREA_DRAW;
 
   // ---- Layout
+  const _XLS_AXIS_GROUP* group_ = nullptr;  // the group being drawn
   void TakeCategories(int* err);
   void CalcValueRange(int* err);
   void CalcPlotArea(int* err);

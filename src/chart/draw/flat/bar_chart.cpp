@@ -82,7 +82,7 @@ void _2D_BAR_DRAW::SeriesInfoInitial(int z_order, int* err) {
 void _2D_BAR_DRAW::DrawBars(bool stacked, _DC* dc, int* err) {
   _CATEGORY_TEXT_VALUES* categories = d_.Categories();
   const _SERIES_VALUES& values = *cx_.values;
-  const int base = d_.ValuePos(d_.Scale().base_value);
+  const int base = d_.ValuePos(d_.BarBase());
   bar_width_ = ToCoord(d_.CategoryLength() * width_);
   // A million categories in a few thousand pixels: paint each pixel column once per series.
   // Colours that vary by point and error bars need every piece of their own.

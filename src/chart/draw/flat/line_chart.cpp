@@ -151,7 +151,7 @@ void _2D_LINE_DRAW::DropLines(_2D_CHART_DRAW& chart, const _XLS_LINE_FMT* format
   ChartDrawContext& cx = chart.cx_;
   if (!format || format->IsNull(cx.viewer)) return;
   chart.SetLinePalette(dc, format, 0, err);
-  const double base = chart.Scale().base_value;
+  const double base = chart.BarBase();
   const ChartRect& in = chart.Inner();
   _PATH* path = cx.path.get();
   path->RemoveAllItem();

@@ -54,19 +54,42 @@ void _2D_RADAR_DRAW::CalcValueRange(int* err) {
   _XLS_AXIS* axis = ValueAxisOf(p, err);
   if (*err) return;
   if (made) axis->value_range->made_by_drawer = 1;
+  _XLS_AXIS_GROUP* s = cx_.secondary;
+  _XLS_AXIS* second = s ? s->value_axis.get() : nullptr;
+  // Two ranges only when both value axes show; otherwise one shared by both groups, which a
+  // hidden primary axis takes from the secondary when that has one.
+  const bool split = second && axis->ShowValue() && second->ShowValue();
+  if (second && !split && !axis->ShowValue() && second->value_range)
+    axis->SetValueRange(second->value_range.get());
   // A range of the file's (or of a value axis made here) allows five major intervals; one made
   // for an axis of the file that lacks it, at this drawing or an earlier one, ten.
   own_range_ = !axis->value_range->made_by_drawer;
   cx_.scale.max_major = own_range_ ? 5 : 10;
   _XLS_VALUERANGE* range = axis->value_range.get();
+  if (second && !split) second->SetValueRange(range);
+  if (second && !second->value_range) second->SetValueRange(range);
   if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
   if (*err) return;
-  ValueRange_Calc(range, p);
-  _XLS_AXIS_GROUP* s = cx_.secondary;
-  if (s && s->value_axis) {
-    if (!s->value_axis->value_range) s->value_axis->SetValueRange(range);
-    ValueRange_Calc(s->value_axis->value_range.get(), s);
+  ValueRange_Calc(range, second && !split ? nullptr : p);
+  if (split) ValueRange_Calc(second->value_range.get(), s);
+}
+
+void _2D_RADAR_DRAW::CalcMinValue(_XLS_VALUERANGE* r) {
+  double& min = r->calc_minimum;
+  const double major = r->calc_major_unit;
+  if (r->Has(_XLS_VALUERANGE::kLog) || !(major > 0) || !std::isfinite(major) || !std::isfinite(min))
+    return RoundMinValue(r);
+  // From 0 (or from a fixed maximum) down by major units to the first value not above the data
+  // minimum: data that reaches -20 with a unit of 10 starts the axis at -20, not -30.
+  const bool auto_max = r->Has(_XLS_VALUERANGE::kAutoMax);
+  if (auto_max && min >= 0) {
+    min = 0;
+    return;
   }
+  const double start = auto_max ? 0 : r->calc_maximum;
+  if (!std::isfinite(start)) return;
+  const double steps = std::ceil((start - min) / major - 1e-9);
+  min = start - std::max(0.0, steps) * major;
 }
 
 void _2D_RADAR_DRAW::CalcPlotArea() {
@@ -196,7 +219,7 @@ void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, bool major_grid,
 
 void _2D_RADAR_DRAW::DrawValueLabels(_DC* dc, const _XLS_AXIS* axis, int* err) {
   if (axis->tick && axis->tick->label_position != _XLS_TICK::kLabelNextToAxis) return;
-  cx_.text_format = {3, 2, false, false, axis->number_format, axis->font_index};
+  cx_.text_format = {XF_H_RIGHT, XF_V_CENTER, false, false, axis->number_format, axis->font_index};
   const int x = cx_.frame.x + static_cast<int>(spokes_.cx) - cx_.Twips(kLabelGap);
   ForEachMajor(cx_.scale, [&](double v) {
     if (*err) return;
@@ -214,8 +237,14 @@ void _2D_RADAR_DRAW::DrawCategoryLabels(_DC* dc, const _XLS_AXIS* axis, int* err
     const int angle = spokes_.Angle(k);
     const bool pole = angle == 0 || angle == 1800;
     const FlatPoint p = At(k, -cx_.Twips(pole ? kPoleGap : kRimGap));
-    cx_.text_format = {
-        pole ? 2 : angle < 1800 ? 1 : 3, 2, false, false, axis->number_format, axis->font_index};
+    cx_.text_format = {pole           ? XF_H_CENTER
+                       : angle < 1800 ? XF_H_LEFT
+                                      : XF_H_RIGHT,
+                       XF_V_CENTER,
+                       false,
+                       false,
+                       axis->number_format,
+                       axis->font_index};
     DrawText(dc, p.x, p.y, 0, names[k].get(), err);
   }
 }

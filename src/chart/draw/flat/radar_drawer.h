@@ -18,6 +18,8 @@ class _2D_RADAR_DRAW final : public _2D_SERIES_LINE_DRAW {
   void DrawAxisFrame(_DC* dc, int* step, int* err) override;
   void DrawAxis(_DC* dc, int* step, int* err) override;
   void MakeLegendString(int* err) override;
+  /// Steps down to the first major value not above the data minimum (the base stops below it).
+  void CalcMinValue(_XLS_VALUERANGE* range) override;
 
  private:
   struct Group : SeriesGroup {

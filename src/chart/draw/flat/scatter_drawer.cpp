@@ -79,14 +79,25 @@ void _2D_SCATTER_DRAW::CalcValueRanges(int* err) {
   if (*err) return;
   _XLS_AXIS_GROUP* s = cx_.secondary;
   if (s && s->value_axis) {
+    const bool second_given = s->value_axis->value_range != nullptr;
     _XLS_VALUERANGE* second = RangeOf(s->value_axis.get(), app(), err);
     if (*err) return;
     if (p->value_axis->ShowValue() && s->value_axis->ShowValue()) {
+      if (range->Has(_XLS_VALUERANGE::kLog) || second->Has(_XLS_VALUERANGE::kLog))
+        cx_.values->MakeScaleValue(err);
+      if (*err) return;
       ValueRange_Calc(range, p);
       ValueRange_Calc(second, s);
       return;
     }
-    // One axis shown: both groups share its scale.
+    // One axis shown: both groups share its scale, over all their series. A hidden primary
+    // axis takes the secondary's range, so the bounds of the axis that shows hold.
+    if (!p->value_axis->ShowValue() && second_given) {
+      p->value_axis->SetValueRange(second);
+      range = second;
+    }
+    if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
+    if (*err) return;
     ValueRange_Calc(range, nullptr);
     s->value_axis->SetValueRange(range);
     return;
@@ -131,7 +142,8 @@ void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
   };
   int w = 0, h = 0;
   if (shows_labels(p->value_axis.get())) {
-    cx_.text_format = {3, 2, false, false, p->value_axis->number_format, p->value_axis->font_index};
+    cx_.text_format = {
+        XF_H_RIGHT, XF_V_CENTER, false, false, p->value_axis->number_format, p->value_axis->font_index};
     FormatValue(cx_.scale.maximum, cx_.values->Type() == CHART_VALUE_PERCENT, err);
     if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
     if (*err) return;
@@ -140,7 +152,12 @@ void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
     plot_.width -= room;
   }
   if (shows_labels(p->category_axis.get())) {
-    cx_.text_format = {2, 1, false, false, p->category_axis->number_format, p->category_axis->font_index};
+    cx_.text_format = {XF_H_CENTER,
+                       XF_V_CENTER,
+                       false,
+                       false,
+                       p->category_axis->number_format,
+                       p->category_axis->font_index};
     FormatValue(x_.maximum, false, err);
     if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
     if (*err) return;
@@ -217,10 +234,22 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   const int left = cx_.frame.x + plot_.x, top = cx_.frame.y + plot_.y;
   const _XLS_AXIS* y = cx_.primary->value_axis.get();
   const _XLS_AXIS* x = cx_.primary->category_axis.get();
+  // Major gridlines lie strictly inside the plot: its frame is drawn at the minimum and the
+  // maximum. Order: y minor, y major, x minor, x major.
+  const auto inside = [](const ValueScale& s, double v) {
+    const double slack = std::fabs(s.range) * 1e-9;
+    return v > s.minimum + slack && v < s.maximum - slack;
+  };
   if (y->minor_grid && !NullLine(y->minor_grid.get(), true)) {
     SetLinePalette(dc, y->minor_grid.get(), err);
     ForEachMinor(cx_.scale, [&](double v) {
       if (!*err) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+    });
+  }
+  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
+    SetLinePalette(dc, y->major_grid.get(), err);
+    ForEachMajor(cx_.scale, [&](double v) {
+      if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
     });
   }
   if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
@@ -229,16 +258,10 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
       if (!*err) DrawVertLine(dc, XPos(v), top, plot_.height, err);
     });
   }
-  if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
-    SetLinePalette(dc, y->major_grid.get(), err);
-    ForEachMajor(cx_.scale, [&](double v) {
-      if (!*err && v > cx_.scale.minimum) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
-    });
-  }
   if (!*err && x->major_grid && !NullLine(x->major_grid.get(), true)) {
     SetLinePalette(dc, x->major_grid.get(), err);
     ForEachMajor(x_, [&](double v) {
-      if (!*err && v > x_.minimum) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+      if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
     });
   }
 }
@@ -294,7 +317,8 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
-  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  // Each group's x axis, shown, lies where its own y axis puts it, on the primary x range.
+  const _XLS_AXIS* x = axes->category_axis.get();
   if (!*err && x && x->ShowValue() && !NullLine(x->axis_line.get(), false)) {
     SetLinePalette(dc, x->axis_line.get(), err);
     const int at = YPos(cx_.scale.cross_pos);
@@ -324,7 +348,8 @@ void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool
     const bool right = (code == _XLS_TICK::kLabelHigh || secondary) != x_.reversed;
     const int gap = cx_.Twips(kLabelGap);
     const int x = XPos(at) + (right ? gap : -gap);
-    cx_.text_format = {right ? 1 : 3, 2, false, false, y->number_format, y->font_index};
+    cx_.text_format = {
+        right ? XF_H_LEFT : XF_H_RIGHT, XF_V_CENTER, false, false, y->number_format, y->font_index};
     const bool percent = cx_.values->Type() == CHART_VALUE_PERCENT;
     ForEachMajor(cx_.scale, [&](double v) {
       if (*err) return;
@@ -332,17 +357,18 @@ void _2D_SCATTER_DRAW::DrawTickLabels(_DC* dc, const _XLS_AXIS_GROUP* axes, bool
       if (!*err) DrawFormatted(dc, x, YPos(v), 0, 0, err);
     });
   }
-  const _XLS_AXIS* x = secondary ? nullptr : axes->category_axis.get();
+  const _XLS_AXIS* x = axes->category_axis.get();
   if (!*err && x && x->ShowValue() && position(x) != _XLS_TICK::kLabelNone &&
       position(x) <= _XLS_TICK::kLabelNextToAxis) {
     const int code = position(x);
     const double at = code == _XLS_TICK::kLabelLow    ? cx_.scale.minimum
                       : code == _XLS_TICK::kLabelHigh ? cx_.scale.maximum
                                                       : cx_.scale.cross_pos;
-    const int gap = cx_.Twips(kXLabelGap) / 2;
+    // Centred 240 twips off the axis, below it or above it.
+    const int gap = cx_.Twips(kXLabelGap);
     const bool above = code == _XLS_TICK::kLabelHigh;
     const int y = YPos(at) + ((above != cx_.scale.reversed) ? -gap : gap);
-    cx_.text_format = {2, above ? 3 : 1, false, false, x->number_format, x->font_index};
+    cx_.text_format = {XF_H_CENTER, XF_V_CENTER, false, false, x->number_format, x->font_index};
     ForEachMajor(x_, [&](double v) {
       if (*err) return;
       FormatValue(v, false, err);

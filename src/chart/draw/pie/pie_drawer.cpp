@@ -250,12 +250,17 @@ void _2D_PIE_TYPE_DRAW::DrawPiePie(_DC* dc, Group& g, int s, int* err) {
     if (!*err) Stroke(dc, g, s, -1, err);
     return;
   }
-  // The second pie shows the moved points as a whole circle of their own.
+  // The second pie shows the moved points as a whole circle of their own. Points that share
+  // nothing of the total (blank or zero) each fill the whole circle, the last on top.
   const double second = std::clamp(split->second_total, 0.0, 1.0);
   double q = 0;
   const int start = g.first_angle;
   for (int p : split->second_points) {
-    if (*err || second <= 0) break;
+    if (*err) break;
+    if (second <= 0) {
+      DrawSlice(dc, g, s, p, 0, Norm(start), Norm(start), l.second_cx, l.cy, l.second_radius, 0, err);
+      continue;
+    }
     const double v = Share(s, p);
     const int a = PieAngles::Angle(q / second, start);
     q += v;
@@ -264,8 +269,15 @@ void _2D_PIE_TYPE_DRAW::DrawPiePie(_DC* dc, Group& g, int s, int* err) {
   }
   if (*err) return;
   const int tilt = ConnectorTilt(second, l.first_radius, l.second_radius);
-  const PiePoint upper_end = SecondPieEnd(g, s, *split, l, second, upper, -tilt, -1);
-  const PiePoint lower_end = SecondPieEnd(g, s, *split, l, second, lower, tilt + 1800, 1);
+  const int upper_aim = -tilt, lower_aim = tilt + 1800;
+  if (second <= 0) {
+    // No slice to aim at: the connectors end on the rim where they aim.
+    DrawConnectors(dc, g, upper, PointAt(l.second_cx, l.cy, m2, Norm(upper_aim)), lower,
+                   PointAt(l.second_cx, l.cy, m2, Norm(lower_aim)), err);
+    return;
+  }
+  const PiePoint upper_end = SecondPieEnd(g, s, *split, l, second, upper, upper_aim, -1);
+  const PiePoint lower_end = SecondPieEnd(g, s, *split, l, second, lower, lower_aim, 1);
   DrawConnectors(dc, g, upper, upper_end, lower, lower_end, err);
 }
 
