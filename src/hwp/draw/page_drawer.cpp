@@ -29,7 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 /// Page-number positions: where the number stands on the page.
 enum NumberPlace {
-  kNoNumber = 0,
+  kNoPlace = 0,
   kTopLeft = 1,
   kTopCentre = 2,
   kTopRight = 3,
@@ -60,9 +60,12 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (!dc->FontLib()) hold.emplace(viewer_->FontMutex());
     if (!page_) {
       page_ = static_cast<const _HWP_PAGE*>(viewer_->GetPage(page_number_));
-      if (!page_) return End(err, ERR_OK);
+      if (!page_) return End(dc, err, ERR_OK);
       Paper(dc, err);
-      if (*err) return End(err, *err);
+      if (*err) return End(dc, err, *err);
+      // Nothing of the page is drawn outside it, whatever its objects' offsets say.
+      clip_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
+      if (*err) return End(dc, err, *err);
     }
     const uint32_t start = SliceMillis();
     while (phase_ < kPhases) {
@@ -70,14 +73,14 @@ class HwpPageNode final : public _DRAW_Hcy {
         ++phase_;
         index_ = 0;
       }
-      if (*err) return End(err, *err);
+      if (*err) return End(dc, err, *err);
       ++*counter;
       if (SliceMillis() - start > static_cast<uint32_t>(_DRAW_PROGRESS::kStepMillis)) {
         *counter = _ALIGN_PROGRESS::kWorkPerCall;
         return Fail(err, ERR_CONTINUE, this);
       }
     }
-    return End(err, ERR_OK);
+    return End(dc, err, ERR_OK);
   }
 
  private:
@@ -370,9 +373,8 @@ class HwpPageNode final : public _DRAW_Hcy {
   void PageNumber(_DC* dc, int* err) {
     const _HWP_SPCH_NUMBER* pos = page_->number_pos;
     if (!pos) return;
-    // Positions past the last named one stand at the top left, as position 1 does.
-    const int place = pos->Position() > kInsideBottom ? kTopLeft : pos->Position();
-    if (place == kNoNumber) return;
+    // Position 0 and those past the last named one stand at the top left, as position 1 does.
+    const int place = pos->Position() > kInsideBottom || pos->Position() == kNoPlace ? kTopLeft : pos->Position();
     Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
     if (*err || !text) return;
     uint16_t units[80];
@@ -387,7 +389,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     // Page numbers are written in the document's page-number style.
     const int32_t shape = info_ ? info_->StyleCharShape(u"Page Number") : -1;
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    const float width = static_cast<float>(m.drawn) * 0.5f * static_cast<float>(n);
+    const float width = lines_.Width(dc, units, n, shape, 100, err);
+    if (*err) return;
     float x = static_cast<float>(page_->text_left);
     if (side == 1) x += (static_cast<float>(page_->text_width) - width) / 2;
     if (side == 2) x += static_cast<float>(page_->text_width) - width;
@@ -396,7 +399,9 @@ class HwpPageNode final : public _DRAW_Hcy {
     lines_.DrawUnits(dc, units, n, static_cast<float>(page_->left) + x, page_->top + y, shape, err);
   }
 
-  _DRAW_Hcy* End(int* err, int status) {
+  _DRAW_Hcy* End(_DC* dc, int* err, int status) {
+    if (clip_ >= 0) dc->ReleaseClip(clip_);
+    clip_ = -1;
     *err = status;
     _DRAW_Hcy* parent = Parent();
     Release();
@@ -411,6 +416,7 @@ class HwpPageNode final : public _DRAW_Hcy {
   const _HWP_PAGE* page_ = nullptr;
   int phase_ = kBehind;
   int index_ = 0;
+  int clip_ = -1;  // the level of the page's clip while it is pushed
 };
 
 }  // namespace

@@ -421,15 +421,17 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
   HwpLine rule;
   rule.kind = 1;
   const int32_t y0 = top + item->x, y1 = y0 + item->width;
-  // Underlines stand on the right of the characters, strike-outs through their middle. Type 2
-  // runs through the characters as it does in horizontal text: half the shape's height from the
-  // underline towards them.
+  // Underlines stand on the right of the characters, strike-outs through their middle. Types 2
+  // and 3 move towards the characters as they do in horizontal text: half the shape's height
+  // (through them) and its whole height (over them, on their left).
   const int underline = UnderlineKind(*cs);
   if (underline != 0) {
     const int32_t t = line->char_height;
     int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
                                             : right + t * 85 / 100 - line->baseline;
-    if (underline == 2) x -= HwpMeasure::MetricOf(cs).size / 2;
+    const int32_t size = HwpMeasure::MetricOf(cs).size;
+    if (underline == 2) x -= size / 2;
+    if (underline == 3) x -= size;
     rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);

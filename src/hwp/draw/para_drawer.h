@@ -49,6 +49,8 @@ class HwpLineDrawer {
   /// `percent` scales the shape's size (ruby text).
   void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err,
                  int percent = 100);
+  /// The advance of `units` in `shape` at `percent` of its size: the sum of their widths.
+  float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
 
  private:
   /// Where the characters of a vertical line stand across it: the line their column is centred
@@ -80,8 +82,6 @@ class HwpLineDrawer {
   void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t line, int32_t start, int type,
                   bool vertical, int* err);
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
-  /// The advance of `units` in `shape` at `percent` of its size.
-  float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
   /// The border fill of the character shape of a text or tab item that has a width.
   const HwpBorderFill* CharBorderOf(const _HWP_P_L_ITEM* item) const;
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);

@@ -191,8 +191,10 @@ Box Bounds(const _PATH& path) {
   return b;
 }
 
-// Fills `path` (already placed in the object's frame) with `fill` at (x, y).
+// Fills `path` (already placed in the object's frame) with `fill` at (x, y); a metafile picture
+// is played into the path's bounds under a clip of the path.
 void DrawFill(_DC* dc, _VIEWER* viewer, _PATH* path, int x, int y, const HwpFill& fill, int alpha, int* err) {
+  if (HwpDrawMetafileFill(dc, viewer, fill, path, x, y, alpha, err) || *err) return;
   const Box b = Bounds(*path);
   const int left = ClampToInt(int64_t{x} + b.left), top = ClampToInt(int64_t{y} + b.top);
   const int right = ClampToInt(int64_t{x} + b.right), bottom = ClampToInt(int64_t{y} + b.bottom);
@@ -208,7 +210,7 @@ void DrawOutline(_DC* dc, _PATH* path, int x, int y, const HwpLineStyle& line, i
 
 // Text art: the characters laid into the frame, stacked when the frame is much taller than wide.
 void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _PATH& frame, int x, int y,
-                 int* err) {
+                 bool outline, int* err) {
   const _STRING* text = s.text.get();
   if (!text || text->Length() == 0 || frame.Length() < 4) return;
   _FontLib* fonts = _DRAW_Hcy::FontLib(viewer, dc);
@@ -225,6 +227,7 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
   if (!*err) advances.Reserve(n, err);
   if (!*err) {
     style->SetDefault(kMeasure, 0);
+    if (outline) style->AddExtStyle(FONT_EFFECT_OUTLINE);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
   }
   double total = 0;
@@ -249,6 +252,7 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
     const double size = kMeasure * scale;
     const double ext_u = std::max(1.0, cross), ext_v = std::max(1.0, along);
     style->SetDefault(std::max(1, Saturate(size)), 0);
+    if (outline) style->AddExtStyle(FONT_EFFECT_OUTLINE);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
     fonts->DrawTextBefore(dc, 0, 0);
     dc->PaletteInit();
@@ -305,10 +309,12 @@ void HwpShapeOutline(const _HWP_DRAWING_ITEM* item, bool fill, _PATH* path, int*
   if (item->family() == _HWP_DRAWING_ITEM::kOle) {
     const auto* o = static_cast<const _HWP_DRAWING_OLE*>(item);
     const int x0 = o->x / kUnit, y0 = o->y / kUnit;
-    const Pt r[4] = {{x0, y0},
-                     {x0 + o->extent_width / kUnit, y0},
-                     {x0 + o->extent_width / kUnit, y0 + o->extent_height / kUnit},
-                     {x0, y0 + o->extent_height / kUnit}};
+    // The object's box is its shape's: the extent only says what its preview was drawn at,
+    // and an object without a preview (a chart) keeps a placeholder extent there.
+    const bool sized = o->initial_width > 0 && o->initial_height > 0;
+    const int w = (sized ? o->initial_width : o->extent_width) / kUnit;
+    const int h = (sized ? o->initial_height : o->extent_height) / kUnit;
+    const Pt r[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
     return Polygon(path, r, 4, true, err);
   }
 }
@@ -404,10 +410,11 @@ void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_IT
   }
   const _HWP_DRAWING_SHAPE& s = *AsShape(item);
   if (id == kDrawTextArt) {
-    if (s.fill.kinds && HwpSetFillPalette(dc, viewer, s.fill, s.line_alpha, err) && !*err)
-      return DrawTextArt(dc, viewer, s, *path, x, y, err);
-    if (!*err && HwpSetShapeLinePalette(dc, s.line, s.line_alpha, err) && !*err)
-      DrawTextArt(dc, viewer, s, *path, x, y, err);
+    // The outline first, in the line's colour; the fill is painted over it.
+    if (HwpSetShapeLinePalette(dc, s.line, s.line_alpha, err) && !*err)
+      DrawTextArt(dc, viewer, s, *path, x, y, true, err);
+    if (!*err && s.fill.kinds && HwpSetFillPalette(dc, viewer, s.fill, s.line_alpha, err) && !*err)
+      DrawTextArt(dc, viewer, s, *path, x, y, false, err);
     return;
   }
   const bool filled = id != kDrawLine && id != kDrawConnector && s.fill.kinds != 0;

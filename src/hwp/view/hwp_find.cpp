@@ -98,7 +98,7 @@ void _HWP_FIND_PROGRESS::Construct(_HWP_VIEWER* viewer, int* err) {
   text_.SetApp(app());
 }
 
-bool _HWP_FIND_PROGRESS::SupportFindFlag(int flag) {
+bool _HWP_FIND_PROGRESS::Supports(int flag) {
   return flag == FIND_FLAG_UP || flag == FIND_FLAG_DOWN || flag == FIND_FLAG_WHOLE_WORD ||
          flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH || flag == FIND_FLAG_WILDCARD;
 }

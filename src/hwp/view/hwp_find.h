@@ -50,7 +50,9 @@ class _HWP_FIND_PROGRESS final : public _FIND_PROGRESS {
   void DoFindProgress(int* err) override;
   void SetFindEnd() override;
   bool IsFindEnded() override { return !active_; }
-  bool SupportFindFlag(int flag) override;
+  bool SupportFindFlag(int flag) override { return Supports(flag); }
+  /// The flags the search honours: up, down, whole words, case, width and wildcards.
+  static bool Supports(int flag);
 
  private:
   /// Loads the units of `page_`; false when it has none.
