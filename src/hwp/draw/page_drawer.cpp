@@ -43,8 +43,20 @@ enum NumberPlace {
 };
 
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
-class HwpPageNode final : public _DRAW_Hcy {
+class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
  public:
+  void destruct() override {
+    DeleteHcy(shape_);
+    shape_ = nullptr;
+    _DRAW_Hcy::destruct();
+  }
+
+  // ---- HwpShapeHost
+  _VIEWER* Viewer() const override { return viewer_; }
+  _DRAW_Hcy* TextBoxDrawer(_HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) override {
+    return Make<BoxText>(app(), err, this, box, frame).release();
+  }
+
   void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, const HwpFindMark& mark, int* err) {
     viewer_ = viewer;
     info_ = info;
@@ -150,75 +162,90 @@ class HwpPageNode final : public _DRAW_Hcy {
     HwpDrawBorder(dc, viewer_, border, page_->left + x, page_->top + y, w, h, false, true, err);
   }
 
+  /// A shape's text box, drawn in one step when the shape drawer comes to it.
+  class BoxText final : public _DRAW_Hcy {
+   public:
+    void Construct(HwpPageNode* page, const _HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) {
+      *err = ERR_OK;
+      page_ = page, box_ = box, frame_ = frame;
+    }
+    _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override {
+      ++*counter;
+      page_->DrawBoxArea(dc, box_, frame_, err);
+      _DRAW_Hcy* parent = Parent();
+      Release();
+      return parent;
+    }
+
+   private:
+    HwpPageNode* page_ = nullptr;
+    const _HWP_PARA_LISTS* box_ = nullptr;
+    HwpTextBoxFrame frame_;
+  };
+
+  /// The next step of the objects behind or before the text: a shape, a member of a group or a
+  /// text box, each in a step of its own, so that a later member covers an earlier one's text.
   bool NextObject(_DC* dc, bool behind, int* err) {
+    if (shape_) {
+      StepShape(dc, err);
+      return true;
+    }
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
       if (object.behind != behind) continue;
-      DrawShape(dc, object, err);
-      if (!*err) DrawObjectText(dc, object, err);
+      shape_ = StartShape(object, err);
+      if (!*err && shape_) StepShape(dc, err);
       return true;
     }
     return false;
   }
 
-  /// The outline, fill or picture of a drawing object (a group with all its members).
+  /// The drawer of a placed drawing object; null for other objects.
+  _DRAW_Hcy* StartShape(const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return nullptr;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    return _HWP_Shape_Drawer::New(app(), this, item, page_->left + placed.x, page_->top + placed.y, err)
+        .release();
+  }
+
+  void StepShape(_DC* dc, int* err) {
+    int counter = 0;
+    shape_ = shape_->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (!*err) return;
+    DeleteHcy(shape_);
+    shape_ = nullptr;
+  }
+
+  /// A drawing object whole, for the objects standing in a text box's or cell's lines.
   void DrawShape(_DC* dc, const HwpPlacedObject& placed, int* err) {
-    *err = ERR_OK;
-    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return;
-    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    HwpDrawShapeTree(dc, viewer_, item, page_->left + placed.x, page_->top + placed.y, err);
-  }
-
-  /// The text of a shape's text box, inside the box's margins.
-  void DrawObjectText(_DC* dc, const HwpPlacedObject& placed, int* err) {
-    *err = ERR_OK;
-    if (placed.object->Id() != kCtrlDrawing) return;
-    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    if (!item) return;
-    if (item->family() == _HWP_DRAWING_ITEM::kGroup) return DrawMemberTexts(dc, placed, item, 0, err);
-    if (item->family() != _HWP_DRAWING_ITEM::kShape) return;
-    DrawBoxText(dc, static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), page_->left + placed.x,
-                page_->top + placed.y, placed.width, placed.height, err);
-  }
-
-  /// The text boxes of a group's members, each where its member's outline places it.
-  void DrawMemberTexts(_DC* dc, const HwpPlacedObject& placed, const _HWP_DRAWING_ITEM* group, int depth,
-                       int* err) {
-    if (depth > limits::kGroupDepth) return;
-    for (const _HWP_DRAWING_ITEM* m = static_cast<const _HWP_DRAWING_GROUP*>(group)->First(); m && !*err;
-         m = m->Next()) {
-      if (m->family() == _HWP_DRAWING_ITEM::kGroup) {
-        DrawMemberTexts(dc, placed, m, depth + 1, err);
-        continue;
-      }
-      const _HWP_PARA_LISTS* box = m->family() == _HWP_DRAWING_ITEM::kShape
-                                       ? static_cast<const _HWP_DRAWING_SHAPE*>(m)->text_box.get()
-                                       : nullptr;
-      int x = 0, y = 0, w = 0, h = 0;
-      if (!box || !HwpShapeTextBox(m, &x, &y, &w, &h)) continue;
-      DrawBoxText(dc, box, page_->left + placed.x + x, page_->top + placed.y + y, w, h, err);
+    _DRAW_Hcy* at = StartShape(placed, err);
+    while (at && !*err) {
+      int counter = 0;
+      at = at->DoDraw(dc, &counter, err);
+      if (*err == ERR_CONTINUE) *err = ERR_OK;
     }
+    if (*err) DeleteHcy(at);
   }
 
-  /// A text box's paragraphs inside its margins of the box (x, y, w, h), aligned vertically as the
-  /// list properties say (bits 5-6: top, centre, bottom).
-  void DrawBoxText(_DC* dc, const _HWP_PARA_LISTS* box, int32_t x, int32_t y, int32_t w, int32_t h,
-                   int* err) {
+  /// A text box's paragraphs in its text area `frame`, aligned across their lines as the list
+  /// properties say (bits 5-6: top, centre, bottom).
+  void DrawBoxArea(_DC* dc, const _HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) {
+    *err = ERR_OK;
     if (!box) return;
-    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
     int64_t content = 0;
     for (const _HWP_PARA* p = box->First(); p; p = p->Next())
       if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
-    const int align = static_cast<int>((box->properties >> 5) & 3);
     const int type = HwpWidthType(box->TextDirection());
     // Vertical text stacks its lines from the box's right edge; the alignment moves them left.
     const bool vertical = HwpIsVerticalType(type);
-    const int64_t room = std::max<int64_t>(0, (vertical ? area.width : area.height) - content);
-    const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+    const int64_t room = std::max<int64_t>(0, (vertical ? frame.width : frame.height) - content);
+    const int32_t shift = static_cast<int32_t>(frame.valign == 1 ? room / 2 : frame.valign == 2 ? room : 0);
     if (vertical)
-      return DrawVerticalParagraphs(dc, box->First(), x + area.left, x + area.left + area.width - shift,
-                                    y + area.top, type, err);
-    DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
+      return DrawVerticalParagraphs(dc, box->First(), frame.x, frame.x + frame.width - shift, frame.y, type,
+                                    err);
+    DrawParagraphs(dc, box->First(), frame.x, frame.y + shift, err);
   }
 
   /// A list of laid-out vertical paragraphs from the right edge `right` leftwards, down from `top`,
@@ -304,7 +331,6 @@ class HwpPageNode final : public _DRAW_Hcy {
     placed.height = box.height;
     ++box_depth_;
     DrawShape(dc, placed, err);
-    if (!*err) DrawObjectText(dc, placed, err);
     --box_depth_;
   }
 
@@ -400,6 +426,8 @@ class HwpPageNode final : public _DRAW_Hcy {
   }
 
   _DRAW_Hcy* End(_DC* dc, int* err, int status) {
+    DeleteHcy(shape_);
+    shape_ = nullptr;
     if (clip_ >= 0) dc->ReleaseClip(clip_);
     clip_ = -1;
     *err = status;
@@ -417,6 +445,7 @@ class HwpPageNode final : public _DRAW_Hcy {
   int phase_ = kBehind;
   int index_ = 0;
   int clip_ = -1;  // the level of the page's clip while it is pushed
+  _DRAW_Hcy* shape_ = nullptr;  // the object of the current phase being drawn, step by step
 };
 
 }  // namespace

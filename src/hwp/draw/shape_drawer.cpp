@@ -13,6 +13,7 @@
 #include "graphics/font/font_style.h"
 #include "graphics/geometry/path.h"
 #include "hwp/draw/palettes.h"
+#include "hwp/layout/objects.h"
 
 namespace zq {
 namespace {
@@ -321,14 +322,6 @@ void HwpShapeOutline(const _HWP_DRAWING_ITEM* item, bool fill, _PATH* path, int*
 
 namespace {
 
-void DrawTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int depth, int* err) {
-  if (item->Type() != kDrawGroup) return _HWP_Shape_Drawer::DrawItem(dc, viewer, item, x, y, err);
-  if (depth > limits::kGroupDepth) return;
-  for (const _HWP_DRAWING_ITEM* child = static_cast<const _HWP_DRAWING_GROUP*>(item)->First(); child && !*err;
-       child = child->Next())
-    DrawTree(dc, viewer, child, x, y, depth + 1, err);
-}
-
 // The placed bounds of a shape whose outline is `path` (placed by `m`). The path of an ellipse or
 // an arc keeps its centre and axis ends, whose bounds are a quarter of the shape: theirs are those
 // of their frame.
@@ -361,11 +354,6 @@ bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, 
   *width = ClampToInt(int64_t{b.right} - b.left);
   *height = ClampToInt(int64_t{b.bottom} - b.top);
   return true;
-}
-
-void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
-  *err = ERR_OK;
-  if (item) DrawTree(dc, viewer, item, x, y, 0, err);
 }
 
 void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
@@ -452,13 +440,12 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       int ox = 0, oy = 0, ow = 0, oh = 0;
       if (!HwpShapeTextBox(item_, &ox, &oy, &ow, &oh)) return this;
       const _HWP_PARA_LISTS& box = *s->text_box;
+      const HwpTextBoxArea area = HwpTextBoxAreaOf(&box, ow, oh);
       HwpTextBoxFrame frame;
-      const int left = box.margin_left / kUnit, right = box.margin_right / kUnit;
-      const int top = box.margin_top / kUnit, bottom = box.margin_bottom / kUnit;
-      frame.x = ClampToInt(int64_t{x_} + ox + left);
-      frame.y = ClampToInt(int64_t{y_} + oy + top);
-      frame.width = ClampToInt(int64_t{ow} - left - right);
-      frame.height = ClampToInt(int64_t{oh} - top - bottom);
+      frame.x = ClampToInt(int64_t{x_} + ox + area.left);
+      frame.y = ClampToInt(int64_t{y_} + oy + area.top);
+      frame.width = area.width;
+      frame.height = area.height;
       frame.valign = static_cast<int>((box.properties >> 5) & 3);
       _DRAW_Hcy* node = host_->TextBoxDrawer(s->text_box.get(), frame, err);
       if (*err) break;

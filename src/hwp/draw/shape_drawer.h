@@ -66,10 +66,6 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
   Step step_ = kItem;
 };
 
-/// Draws an object whole in one call, a group with every member; text boxes are left to the caller.
-/// Text art needs the font engine as `DrawItem` says.
-void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
-
 /// The box a shape's text stands in, relative to its object's origin (document units): its placed
 /// outline's bounds, which follow the group's scaling where the shape's own size does not. False
 /// for an item without an outline.

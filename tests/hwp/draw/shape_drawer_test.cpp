@@ -106,7 +106,7 @@ TEST(HwpShapeDrawer, FillsAndOutlinesThroughThePlacementMatrix) {
   r->fill.background = 0x0000FF;
   r->translation.m[2] = 600;  // 50 units to the right, in 1/7200 inch
   int err = ERR_OK;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(110, 30), 0x0000FFu);  // 10 + 600 / 12 + 25
   EXPECT_EQ(canvas.At(30, 30), 0xFFFFFFu);   // where it stood before the move
@@ -152,7 +152,7 @@ TEST(HwpShapeDrawer, EllipsesDrawInsideAClipOfTheirLowerLeft) {
   int err = ERR_OK;
   canvas.dc->InsertClip(60, 190, 40, 20, &err);
   ASSERT_EQ(err, ERR_OK);
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(80, 200), 0x0000FFu);
 }
@@ -168,14 +168,14 @@ TEST(HwpShapeDrawer, ShapesAtTheEndsOfTheRangeStayInRange) {
   EXPECT_TRUE(HwpShapeTextBox(r.get(), &x, &y, &w, &h));
   EXPECT_GE(w, 0);
   int err = ERR_OK;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   // One stretched past the far end is filled from its corner on.
   Ref<_HWP_DRAWING_SHAPE> wide = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 1200}, {0, 1200}});
   wide->translation.m[0] = wide->translation.m[4] = 1e9;
   wide->fill.kinds = 1;
   wide->fill.background = 0x0000FF;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(20, 20), 0x0000FFu);
 }
@@ -235,7 +235,7 @@ TEST(HwpShapeDrawer, TextArtLettersFillTheirFrame) {
     art->translation.m[0] = art->translation.m[4] = c.scale;
     art->translation.m[2] = art->translation.m[5] = c.shift;
     ASSERT_EQ(err, ERR_OK);
-    HwpDrawShapeTree(dc.get(), nullptr, item.get(), 10, 10, &err);
+    _HWP_Shape_Drawer::DrawItem(dc.get(), nullptr, item.get(), 10, 10, &err);
     EXPECT_EQ(err, ERR_OK);
     EXPECT_EQ(fonts->size, c.size);
     ASSERT_EQ(fonts->letters.size(), 1u);

@@ -14,6 +14,7 @@
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
 #include "support/hwp_page.h"
+#include "support/metafile_builder.h"
 
 namespace zq {
 namespace {
@@ -205,6 +206,41 @@ TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
   doc.Ink();
   EXPECT_GT(doc.red, 20);
   EXPECT_EQ(doc.viewer->ImageState(), 0);
+}
+
+// Metafile pictures are played into their frame, as raster ones are drawn: neither kind leaves a
+// grey box or a page waiting for a picture that has long arrived.
+TEST(HwpDocument, EmbeddedMetafilePicturesAreDrawn) {
+  // A red brush (COLORREF 0x0000FF) filling the whole picture.
+  const std::vector<uint8_t> emf = testing::Emf(0, 0, 100, 100)
+                                       .Record(39, {1, 0, 0x0000FF, 0})
+                                       .Record(37, {1})
+                                       .Record(43, {0, 0, 100, 100})
+                                       .Finish();
+  const std::vector<uint8_t> wmf = testing::Wmf(false)
+                                       .Record(0x020B, {0, 0})
+                                       .Record(0x020C, {100, 100})
+                                       .Record(0x02FC, {0, 0x00FF, 0, 0})
+                                       .Record(0x012D, {0})
+                                       .Record(0x041B, {100, 100, 0, 0})
+                                       .Finish();
+  struct Case {
+    const char* ext;
+    const std::vector<uint8_t>& data;
+  };
+  for (const Case& c : {Case{".emf", emf}, Case{".wmf", wmf}}) {
+    SCOPED_TRACE(c.ext);
+    Hwp30FileBuilder file;
+    file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, testing::Hwp30PictureData(std::string("art") + c.ext), 4).Codes(u"\r"));
+    file.Picture("art", c.ext, c.data);
+    Doc doc(file);
+    doc.Ink();
+    EXPECT_GT(doc.red, 20);
+    int err = ERR_OK;
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(doc.viewer, 1, 600, 400, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_FALSE(dc->HasImageUndrawed());
+  }
 }
 
 // Of the objects on a page, only the text boxes of closed shapes in the body are searched: not
