@@ -9,7 +9,9 @@
 #include "graphics/device/image_dc.h"
 #include "hwp/draw/para_drawer.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/table_align.h"
 #include "hwp/model/drawing.h"
+#include "hwp/model/table.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
@@ -320,6 +322,94 @@ TEST(HwpFind, PlacedDrawingsAreSearchedInReadingOrder) {
   ASSERT_EQ(units.Size(), 4);
   const int order[] = {3, 2, 1, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(units[i].para, paras[order[i]]) << i;
+}
+
+// A table's cells are searched where the table stands among the lines; a table split over two
+// pages offers each cell on the page where the cell starts.
+TEST(HwpFind, TableCellsStandAmongTheLinesOfEachPageThatShowsThem) {
+  int err = ERR_OK;
+  auto para = [&](const char16_t* text) {
+    Ref<_HWP_PARA> p = _HWP_PARA::New(nullptr, &err);
+    const std::u16string t = text;
+    p->Set_String(_STRING::New(nullptr, reinterpret_cast<const uint16_t*>(t.data()),
+                               static_cast<int>(t.size()), &err));
+    return p;
+  };
+  Ref<_HWP_PARA> above = para(u"above\r"), below = para(u"below\r");
+  Ref<_HWP_PARA> first_cell = para(u"one\r"), second_cell = para(u"two\r");
+  Ref<_HWP_SPCH_COMPLEX> control = NewHwpControl(nullptr, kCtrlTable, -1, 0, 0, &err);
+  Ref<_HWP_TABLE_LAYOUT> layout = _HWP_TABLE_LAYOUT::New(nullptr, &err);
+  layout->width = 400;
+  layout->height = 600;
+  std::vector<Ref<_HWP_PARA_LISTS>> cells;
+  for (const auto& [p, y] : {std::pair{first_cell.get(), 0}, std::pair{second_cell.get(), 300}}) {
+    cells.push_back(_HWP_PARA_LISTS::New(nullptr, HwpListKind::kCell, &err));
+    cells.back()->Append(Ref<_HWP_PARA>(p));
+    HwpCellBox box;
+    box.list = cells.back().get();
+    box.y = y;
+    box.width = 400;
+    box.height = 300;
+    layout->cells.Add(box, &err);
+  }
+  struct Case {
+    int32_t from, to;
+    const _HWP_PARA* expected[3];
+  };
+  const Case cases[] = {
+      {0, 300, {above.get(), first_cell.get(), below.get()}},
+      {300, 600, {above.get(), second_cell.get(), below.get()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Owned<_HWP_PAGE> page = Make<_HWP_PAGE>(nullptr, &err);
+    for (const auto& [p, y] : {std::pair{above.get(), 0}, std::pair{below.get(), 500}}) {
+      HwpPlacedLine line;
+      line.line = _HWP_PARA_LINE::New(nullptr, 0, 6, &err);
+      line.para = p;
+      line.y = y;
+      page->lines.Add(line, &err);
+    }
+    HwpPlacedTable table;
+    table.layout = layout;
+    table.table = static_cast<const _HWP_TABLE*>(control.get());
+    table.y = 100;
+    table.from = c.from;
+    table.to = c.to;
+    page->tables.Add(table, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Array<HwpFindUnit> units(nullptr);
+    HwpPageFindUnits(*page, &units, &err);
+    EXPECT_EQ(err, ERR_OK);
+    ASSERT_EQ(units.Size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(units[i].para, c.expected[i]) << i;
+  }
+}
+
+// The viewer answers for the flags its search honours, and a hit scrolls into view: the view's
+// top moves to the line that holds it.
+TEST(HwpFind, TheViewerTakesEveryFlagOfItsSearchAndScrollsToTheHit) {
+  Hwp30FileBuilder file;
+  for (int i = 0; i < 120; ++i) file.Para(Hwp30ParaBuilder().Codes(i == 80 ? u"mark here\r" : u"filler\r"));
+  Doc doc(file);
+  for (int flag : {FIND_FLAG_UP, FIND_FLAG_DOWN, FIND_FLAG_WHOLE_WORD, FIND_FLAG_MATCH_CASE,
+                   FIND_FLAG_MATCH_WIDTH, FIND_FLAG_WILDCARD})
+    EXPECT_TRUE(doc.viewer->SupportFindFlag(flag)) << flag;
+  EXPECT_FALSE(doc.viewer->SupportFindFlag(0x1000));
+  int err = ERR_OK;
+  doc.viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(u"mark"), 4, 0, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  for (int guard = 0; guard < 1000 && !(err & ERR_FOUND); ++guard) doc.viewer->DoProgress(&err);
+  ASSERT_TRUE(err & ERR_FOUND);
+  const HwpFindBlock& hit = doc.viewer->FindBlock();
+  ASSERT_GE(hit.page, 2);
+  const auto* page = static_cast<const _HWP_PAGE*>(doc.viewer->GetPage(hit.page));
+  ASSERT_NE(page, nullptr);
+  int32_t top = -1;
+  for (const HwpPlacedLine& placed : page->lines)
+    if (placed.para == hit.para) top = page->top + placed.y + placed.line->y;
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(doc.viewer->ScrollY(), static_cast<int>(doc.viewer->View_Size(top)));
 }
 
 TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {
