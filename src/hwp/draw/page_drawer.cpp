@@ -205,8 +205,11 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
     *err = ERR_OK;
     if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return nullptr;
     const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    return _HWP_Shape_Drawer::New(app(), this, item, page_->left + placed.x, page_->top + placed.y, err)
-        .release();
+    Owned<_HWP_Shape_Drawer> node =
+        _HWP_Shape_Drawer::New(app(), this, item, page_->left + placed.x, page_->top + placed.y, err);
+    if (*err) return nullptr;
+    node->SetObjectBox(placed.width, placed.height);
+    return node.release();
   }
 
   void StepShape(_DC* dc, int* err) {

@@ -310,11 +310,7 @@ void HwpShapeOutline(const _HWP_DRAWING_ITEM* item, bool fill, _PATH* path, int*
   if (item->family() == _HWP_DRAWING_ITEM::kOle) {
     const auto* o = static_cast<const _HWP_DRAWING_OLE*>(item);
     const int x0 = o->x / kUnit, y0 = o->y / kUnit;
-    // The object's box is its shape's: the extent only says what its preview was drawn at,
-    // and an object without a preview (a chart) keeps a placeholder extent there.
-    const bool sized = o->initial_width > 0 && o->initial_height > 0;
-    const int w = (sized ? o->initial_width : o->extent_width) / kUnit;
-    const int h = (sized ? o->initial_height : o->extent_height) / kUnit;
+    const int w = o->extent_width / kUnit, h = o->extent_height / kUnit;
     const Pt r[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
     return Polygon(path, r, 4, true, err);
   }
@@ -365,16 +361,24 @@ void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* i
 }
 
 void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y,
-                                 int* err) {
+                                 int* err, int box_width, int box_height) {
   *err = ERR_OK;
   const uint32_t id = item->Type();
   if (id == 0 || id == kDrawGroup) return;
   const HwpMatrix m = item->BuildMatrix();
   Ref<_PATH> path = _PATH::New(dc->app(), err);
   if (*err) return;
-  HwpShapeOutline(item, true, path.get(), err);
-  if (*err || path->Length() == 0) return;
-  HwpTransformPath(m, path.get());
+  if (item->family() == _HWP_DRAWING_ITEM::kOle && box_width > 0 && box_height > 0) {
+    // A whole object's box is its own: the OLE record's extent and the component's size say
+    // only what a preview was drawn at, and an object without one (a chart) keeps a placeholder.
+    const Pt r[4] = {{0, 0}, {box_width, 0}, {box_width, box_height}, {0, box_height}};
+    Polygon(path.get(), r, 4, true, err);
+    if (*err) return;
+  } else {
+    HwpShapeOutline(item, true, path.get(), err);
+    if (*err || path->Length() == 0) return;
+    HwpTransformPath(m, path.get());
+  }
   const Box b = ShapeBounds(item, m, *path);
   const int64_t margin = 64;  // room for wide lines and arrowheads
   if (!dc->TestClip(ClampToInt(int64_t{x} + b.left - margin), ClampToInt(int64_t{y} + b.top - margin),
@@ -428,7 +432,7 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         step_ = kChildren;
         return this;
       }
-      DrawItem(dc, host_->Viewer(), item_, x_, y_, err);
+      DrawItem(dc, host_->Viewer(), item_, x_, y_, err, box_width_, box_height_);
       if (*err) break;
       step_ = kTextBox;
       return this;

@@ -248,6 +248,28 @@ TEST(HwpShapeDrawer, TextArtLettersFillTheirFrame) {
   }
 }
 
+// An OLE object drawn whole takes its object's box, not the 7200 x 7200 extent that an object
+// without a preview (a chart) keeps in its record and component; alone, the extent holds.
+TEST(HwpShapeDrawer, OleObjectsFillTheirObjectsBox) {
+  struct Case {
+    int box_width, box_height;
+    bool inside_extent_only_inked;
+  };
+  for (const Case& c : {Case{200, 100, false}, Case{0, 0, true}}) {
+    SCOPED_TRACE(c.box_width);
+    Canvas canvas(700, 700);
+    int err = ERR_OK;
+    Ref<_HWP_DRAWING_ITEM> item = _HWP_DRAWING_ITEM::New(nullptr, kDrawOle, &err);
+    auto* ole = static_cast<_HWP_DRAWING_OLE*>(item.get());
+    ole->extent_width = ole->extent_height = 7200;
+    ole->width = ole->height = ole->initial_width = ole->initial_height = 7200;
+    _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, item.get(), 10, 10, &err, c.box_width, c.box_height);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_NE(canvas.At(150, 60), 0xFFFFFFu);
+    EXPECT_EQ(canvas.At(400, 400) != 0xFFFFFFu, c.inside_extent_only_inked);
+  }
+}
+
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {
   Canvas canvas(100, 40);
   int err = ERR_OK;
