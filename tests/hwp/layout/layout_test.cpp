@@ -1165,8 +1165,8 @@ TEST(HwpVerticalLayout, RubyAndComposedCharactersInVerticalText) {
 TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
   for (const uint32_t direction : {1u, 2u}) {
     SCOPED_TRACE(direction);
-    int lines[2] = {};
-    for (const uint32_t kind : {1u, 2u}) {
+    int lines[3] = {};
+    for (const uint32_t kind : {1u, 2u, 3u}) {
       // White text, so that inside the box's outline only the black underline is drawn.
       HwpDocInfoBuilder info;
       info.CharShape(2400, kind << 2, 0xFFFFFF).ParaShape(0, 0, 0);
@@ -1177,8 +1177,9 @@ TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
       EXPECT_GE(black.bottom - black.top, 20);
       lines[kind - 1] = black.left;
     }
-    // 2400 is 24 pixels high: type 2 stands 12 left of type 1.
+    // 2400 is 24 pixels high: type 2 stands 12 left of type 1, type 3 (over the text) 24.
     EXPECT_NEAR(lines[0] - lines[1], 12, 2);
+    EXPECT_NEAR(lines[0] - lines[2], 24, 2);
   }
 }
 
