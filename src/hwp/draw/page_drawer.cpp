@@ -43,12 +43,19 @@ enum NumberPlace {
 };
 
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
-class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
+class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellObjects {
  public:
   void destruct() override {
     DeleteHcy(shape_);
     shape_ = nullptr;
     _DRAW_Hcy::destruct();
+  }
+
+  // ---- HwpCellObjects
+  void DrawCellObjects(_DC* dc, const _HWP_PARA_LISTS* cell, bool behind, int* err) override {
+    *err = ERR_OK;
+    for (int i = 0; i < cell_of_.Size() && !*err; ++i)
+      if (cell && cell_of_[i] == cell && page_->objects[i].behind == behind) DrawShape(dc, page_->objects[i], err);
   }
 
   // ---- HwpShapeHost
@@ -77,6 +84,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
       if (*err) return End(dc, err, *err);
       // Nothing of the page is drawn outside it, whatever its objects' offsets say.
       clip_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
+      if (!*err) FindCellObjects(err);
       if (*err) return End(dc, err, *err);
     }
     const uint32_t start = SliceMillis();
@@ -183,6 +191,37 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
     HwpTextBoxFrame frame_;
   };
 
+  /// Notes which placed objects stand in the cells of the page's tables: their tables draw them
+  /// with the cells, under the cell's clip, behind-text ones over the cell's fill.
+  void FindCellObjects(int* err) {
+    cell_of_.SetApp(app());
+    cell_of_.Resize(page_->objects.Size(), err);
+    if (*err) return;
+    std::fill(cell_of_.begin(), cell_of_.end(), nullptr);
+    for (const HwpPlacedTable& placed : page_->tables)
+      if (placed.layout) NoteCellObjects(*placed.layout, 0);
+  }
+
+  void NoteCellObjects(const _HWP_TABLE_LAYOUT& layout, int depth) {
+    if (depth > limits::kHwpListDepth) return;
+    for (const HwpCellBox& cell : layout.cells)
+      for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (const _HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line; line = line->Next())
+          for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+            if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+            const _HWP_SPCH_OBJECT* object = static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->object;
+            if (it->Type() == kLineItemTable) {
+              if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+                NoteCellObjects(*inner, depth + 1);
+              continue;
+            }
+            for (int i = 0; i < page_->objects.Size(); ++i)
+              if (page_->objects[i].object == object) cell_of_[i] = cell.list;
+          }
+      }
+  }
+
   /// The next step of the objects behind or before the text: a shape, a member of a group or a
   /// text box, each in a step of its own, so that a later member covers an earlier one's text.
   bool NextObject(_DC* dc, bool behind, int* err) {
@@ -192,7 +231,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
     }
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
-      if (object.behind != behind) continue;
+      if (object.behind != behind || (index_ - 1 < cell_of_.Size() && cell_of_[index_ - 1])) continue;
       shape_ = StartShape(object, err);
       if (!*err && shape_) StepShape(dc, err);
       return true;
@@ -387,7 +426,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {
     HwpDrawTable(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
-                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err);
+                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err, this);
   }
 
   void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
@@ -449,6 +488,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost {
   int index_ = 0;
   int clip_ = -1;  // the level of the page's clip while it is pushed
   _DRAW_Hcy* shape_ = nullptr;  // the object of the current phase being drawn, step by step
+  Array<const _HWP_PARA_LISTS*> cell_of_;  // per placed object, the cell it stands in, or null
 };
 
 }  // namespace

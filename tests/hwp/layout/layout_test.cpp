@@ -1541,6 +1541,33 @@ TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   }
 }
 
+// An object behind the text of a filled cell is drawn over the cell's fill, under the cell's clip:
+// a square wider than its cell shows inside the cell and nowhere past it.
+TEST(HwpTableDrawing, ObjectsInCellsStandOverTheFillWithinTheCell) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x00FF00));
+  const int32_t square = 1100 * 12;  // the cell is 900 wide: 108 pixels
+  HwpFields behind;
+  behind.U32((2u << 3) | (3u << 8) | (2u << 21)).U32(0).U32(0).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", behind.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12).Zeros(8).U16(2).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {drawing})}));
+  Laid laid(info, para.Build());
+  const uint32_t inside = PixelAt(laid, 50, 50), past = PixelAt(laid, 120, 50);
+  EXPECT_EQ(inside, 0x0000FFu);  // the square, not the cell's green
+  EXPECT_EQ(past, 0xFFFFFFu);
+}
+
 // A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
 // as under its text: the table's cells show their own fill.
 TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
