@@ -102,16 +102,44 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
     } else if (it->Type() == kLineItemCompose) {
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
+    // Text decorates its own runs; tabs, ruby, composed characters, numbers and drawings in the
+    // line are underlined and struck over their width in their character shape too.
+    if (!*err && it->Type() != kLineItemString && it->width > 0)
+      if (const HwpCharShape* cs = ItemShape(it)) Decorate(dc, cs, x + it->x, baseline, it->width, err);
   }
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
+const HwpCharShape* HwpLineDrawer::ItemShape(const _HWP_P_L_ITEM* item) const {
+  if (!info_) return nullptr;
+  const _HWP_CHAR* run = nullptr;
+  switch (item->Type()) {
+    case kLineItemString:
+      run = static_cast<const _HWP_P_L_ITEM_STR*>(item)->run;
+      break;
+    case kLineItemTab:
+      run = static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab;
+      break;
+    case kLineItemDrawing:
+      run = static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object;
+      break;
+    case kLineItemDutmal:
+      run = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
+      break;
+    case kLineItemCompose:
+      run = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;
+      break;
+    case kLineItemAutoNumber:
+      return info_->CharShapeAt(static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(item)->shape);
+    default:
+      return nullptr;
+  }
+  return run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+}
+
 const HwpBorderFill* HwpLineDrawer::CharBorderOf(const _HWP_P_L_ITEM* item) const {
-  if (!info_ || item->width <= 0) return nullptr;
-  const _HWP_CHAR* run = item->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(item)->run
-                         : item->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab
-                                                         : nullptr;
-  const HwpCharShape* cs = run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+  if (item->width <= 0) return nullptr;
+  const HwpCharShape* cs = ItemShape(item);
   return cs && cs->border_fill != 0 ? info_->BorderFillAt(cs->border_fill) : nullptr;
 }
 
@@ -417,10 +445,14 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
         static_cast<float>(item->width) * static_cast<float>(n) / static_cast<float>(item->end - item->begin);
   }
   const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
-  if (!cs || *err) return;
+  if (cs && !*err) DecorateVertical(dc, cs, line, right, top + item->x, item->width, type, err);
+}
+
+void HwpLineDrawer::DecorateVertical(_DC* dc, const HwpCharShape* cs, const _HWP_PARA_LINE* line, int32_t right,
+                                     int32_t y0, int32_t length, int type, int* err) {
   HwpLine rule;
   rule.kind = 1;
-  const int32_t y0 = top + item->x, y1 = y0 + item->width;
+  const int32_t y1 = y0 + length;
   // Underlines stand on the right of the characters, strike-outs through their middle. Types 2
   // and 3 move towards the characters as they do in horizontal text: half the shape's height
   // (through them) and its whole height (over them, on their left).
@@ -491,6 +523,8 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
       const int n = NumberUnits(number, page_number, units, kChunk);
       DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), number->shape, type, 0, err);
     }
+    if (!*err && kind != kLineItemString && it->width > 0)
+      if (const HwpCharShape* cs = ItemShape(it)) DecorateVertical(dc, cs, line, right, top + it->x, it->width, type, err);
   }
   int32_t from = 0, to = 0;
   if (!*err && mark_.para == para && MarkedSpan(para, line, top, &from, &to))

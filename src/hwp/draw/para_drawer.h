@@ -82,9 +82,14 @@ class HwpLineDrawer {
   void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t line, int32_t start, int type,
                   bool vertical, int* err);
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
-  /// The border fill of the character shape of a text or tab item that has a width.
+  /// The character shape of a text, tab, ruby, composed, number or drawing item; null for others.
+  const HwpCharShape* ItemShape(const _HWP_P_L_ITEM* item) const;
+  /// The border fill of the character shape of such an item that has a width.
   const HwpBorderFill* CharBorderOf(const _HWP_P_L_ITEM* item) const;
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
+  /// Underline and strike-out of `length` down a vertical `line` from `y0`.
+  void DecorateVertical(_DC* dc, const HwpCharShape* shape, const _HWP_PARA_LINE* line, int32_t right,
+                        int32_t y0, int32_t length, int type, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
   void DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                     int* err);

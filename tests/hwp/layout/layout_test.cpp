@@ -1031,7 +1031,7 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   HwpFields record;
   record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
   HwpFields cell;
-  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(2).U32(0);
+  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(3).U32(0);
   HwpParaBuilder table = P(u"");
   table.Control("tbl ", inline_object.bytes,
                 Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"")})}));
@@ -1046,9 +1046,11 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
         Case{"table, sideways Latin", 1, table, false}, Case{"drawing in a cell", 1, drawing, true},
         Case{"table in a cell", 2, table, true}}) {
     SCOPED_TRACE(c.name);
-    // The paragraphs' own fill first, empty; then the red one.
+    // The paragraphs' own fill and the characters' (which the objects in the line take), empty;
+    // then the cell's red one.
     HwpDocInfoBuilder info = Info(1 << 2);
-    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    const std::vector<uint8_t> empty = HwpFields().U16(0).Zeros(30).U32(0).bytes;
+    info.BorderFill(empty).BorderFill(empty).BorderFill(SolidFill(0x0000FF));
     Laid laid(info, (c.in_cell ? CellOnPage : BoxOnPage)(c.direction, {c.para}).Build());
     // The square is 36 pixels wide; the box spans 0-108.
     const Laid::Box red = PixelsOf(laid, 0xFF0000u);
@@ -1641,6 +1643,22 @@ TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
 
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background,
 // the line's height high.
+// A tab is underlined over its whole width in its character shape, as text is: the line runs
+// on unbroken from the letter before it to the letter after it.
+TEST(HwpTextDrawing, TabsAreUnderlinedWithTheirText) {
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 1u << 2, 0xFFFFFF).ParaShape(0, 0, 0);  // white text: only the line is black
+  HwpParaBuilder para = P(u"a");
+  WithSection(para).Inline(9, 0).Text(u"b");
+  Laid laid(info, para.Build());
+  const Laid::Box line = PixelsOf(laid, 0);
+  ASSERT_LE(line.left, line.right);
+  EXPECT_GE(line.right, 80);  // the tab reaches 667 units, 80 pixels
+  bool under_tab = false;
+  for (int y = line.top; y <= line.bottom; ++y) under_tab |= PixelAt(laid, 40, y) == 0;
+  EXPECT_TRUE(under_tab);
+}
+
 TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
   HwpDocInfoBuilder info = Info(1 << 2);
   info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
