@@ -32,6 +32,13 @@ int DutmalUnits(const _HWP_SPCH_DUTMAL* control, int part, uint16_t* units) {
 }
 
 /// The characters a composed item lays over one another: its frame, else its text.
+// The colour of the characters inside a frame: the text colour, inverted on a solid square or
+// circle.
+int FramedColour(const _HWP_P_L_ITEM_COMPOSE* item, int text_colour) {
+  const bool solid = item->frame == 0x25A0 || item->frame == 0x25CF;
+  return solid ? (text_colour ^ 0xFFFFFF) & 0xFFFFFF : text_colour;
+}
+
 int ComposeUnits(const _HWP_P_L_ITEM_COMPOSE* item, uint16_t* units) {
   int n = 0;
   if (item->frame) {
@@ -285,14 +292,15 @@ void HwpLineDrawer::DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int3
               baseline, shape, err);
   }
   if (*err || item->digit_count == 0) return;
-  // The digits inside the frame, smaller and in white.
+  // The digits inside the frame, smaller, across its middle: the frame keeps the size its item was
+  // laid out with, so that the digits stand inside it.
   const int percent = 60;
   const float w = Width(dc, item->digits, item->digit_count, shape, percent, err);
   if (*err) return;
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
   _FontLib* font = Select(dc, shape, err, percent);
   if (!font) return;
-  style_->colour = 0xFFFFFF;
+  style_->colour = FramedColour(item, style_->colour);
   font->SetFontStyle(style_.get(), err, nullptr, nullptr);
   if (*err) return;
   font->DrawText_Unicode(dc, static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2,
@@ -414,7 +422,7 @@ void HwpLineDrawer::DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* it
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
   _FontLib* font = Select(dc, shape, err, percent, type);
   if (!font) return;
-  style_->colour = 0xFFFFFF;
+  style_->colour = FramedColour(item, style_->colour);
   font->SetFontStyle(style_.get(), err, viewer_->QueryCharWidthAlgorism(type, err), nullptr);
   if (*err) return;
   const float y = middle - h / 2;
