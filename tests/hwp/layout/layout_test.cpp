@@ -1353,6 +1353,22 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
   }
 }
 
+// Nothing of a page is drawn past its edge: a square that its offset puts half off the page's
+// right shows only on the page.
+TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
+  const int32_t square = 1100 * 12;
+  HwpFields object;
+  object.U32((1u << 8) | (2u << 21)).U32(0).U32(800 * 12).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  Laid laid(Info(), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  EXPECT_EQ(PixelAt(laid, 120, 20), 0x0000FFu);  // the page is 144 pixels square
+  EXPECT_EQ(PixelAt(laid, 170, 20), 0xFFFFFFu);
+}
+
 // Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
 // left. The second, 300 wide, keeps clear of it when its flag says so: below it where they meet,
 // and at the top of the next page when that would pass the text's bottom.
