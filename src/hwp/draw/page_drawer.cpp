@@ -55,7 +55,8 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   void DrawCellObjects(_DC* dc, const _HWP_PARA_LISTS* cell, bool behind, int* err) override {
     *err = ERR_OK;
     for (int i = 0; i < cell_of_.Size() && !*err; ++i)
-      if (cell && cell_of_[i] == cell && page_->objects[i].behind == behind) DrawShape(dc, page_->objects[i], err);
+      if (cell && cell_of_[i] == cell && page_->objects[i].behind == behind)
+        DrawShape(dc, page_->objects[i], err);
   }
 
   // ---- HwpShapeHost
@@ -212,7 +213,8 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
             if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
             const _HWP_SPCH_OBJECT* object = static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->object;
             if (it->Type() == kLineItemTable) {
-              if (const _HWP_TABLE_LAYOUT* inner = _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+              if (const _HWP_TABLE_LAYOUT* inner =
+                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
                 NoteCellObjects(*inner, depth + 1);
               continue;
             }
@@ -442,7 +444,8 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
     const _HWP_SPCH_NUMBER* pos = page_->number_pos;
     if (!pos) return;
     // Position 0 and those past the last named one stand at the top left, as position 1 does.
-    const int place = pos->Position() > kInsideBottom || pos->Position() == kNoPlace ? kTopLeft : pos->Position();
+    const int place =
+        pos->Position() > kInsideBottom || pos->Position() == kNoPlace ? kTopLeft : pos->Position();
     Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
     if (*err || !text) return;
     uint16_t units[80];
@@ -486,8 +489,8 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   const _HWP_PAGE* page_ = nullptr;
   int phase_ = kBehind;
   int index_ = 0;
-  int clip_ = -1;  // the level of the page's clip while it is pushed
-  _DRAW_Hcy* shape_ = nullptr;  // the object of the current phase being drawn, step by step
+  int clip_ = -1;                          // the level of the page's clip while it is pushed
+  _DRAW_Hcy* shape_ = nullptr;             // the object of the current phase being drawn, step by step
   Array<const _HWP_PARA_LISTS*> cell_of_;  // per placed object, the cell it stands in, or null
 };
 

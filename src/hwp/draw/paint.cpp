@@ -87,7 +87,8 @@ void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_
     if (*err) return;
     if (!HwpDrawMetafileFill(dc, viewer, border->fill, path.get(), 0, 0, 0, err) && !*err) {
       dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
-      if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err) dc->DrawFill(path.get(), 0, 0, err, 0);
+      if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err)
+        dc->DrawFill(path.get(), 0, 0, err, 0);
     }
     if (*err) return;
   }

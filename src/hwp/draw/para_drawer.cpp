@@ -456,8 +456,8 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
   if (cs && !*err) DecorateVertical(dc, cs, line, right, top + item->x, item->width, type, err);
 }
 
-void HwpLineDrawer::DecorateVertical(_DC* dc, const HwpCharShape* cs, const _HWP_PARA_LINE* line, int32_t right,
-                                     int32_t y0, int32_t length, int type, int* err) {
+void HwpLineDrawer::DecorateVertical(_DC* dc, const HwpCharShape* cs, const _HWP_PARA_LINE* line,
+                                     int32_t right, int32_t y0, int32_t length, int type, int* err) {
   HwpLine rule;
   rule.kind = 1;
   const int32_t y1 = y0 + length;
@@ -532,7 +532,8 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
       DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), number->shape, type, 0, err);
     }
     if (!*err && kind != kLineItemString && it->width > 0)
-      if (const HwpCharShape* cs = ItemShape(it)) DecorateVertical(dc, cs, line, right, top + it->x, it->width, type, err);
+      if (const HwpCharShape* cs = ItemShape(it))
+        DecorateVertical(dc, cs, line, right, top + it->x, it->width, type, err);
   }
   int32_t from = 0, to = 0;
   if (!*err && mark_.para == para && MarkedSpan(para, line, top, &from, &to))

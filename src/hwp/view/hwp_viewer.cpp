@@ -106,9 +106,7 @@ void _HWP_VIEWER::CreateFindProgress(int* err) {
   if (!*err) SetFindJob(job.get());
 }
 
-bool _HWP_VIEWER::SupportFindFlag(int flag) {
-  return _HWP_FIND_PROGRESS::Supports(flag);
-}
+bool _HWP_VIEWER::SupportFindFlag(int flag) { return _HWP_FIND_PROGRESS::Supports(flag); }
 
 void _HWP_VIEWER::CleanFindBlock() {
   if (find_block_.Empty()) return;
@@ -124,7 +122,8 @@ constexpr int kFindMargin = 10;
 
 // The box (document units) of the line piece that holds the start of a match, from the page's
 // placed lines; false where the page shows the match elsewhere (a cell or a text box).
-bool MatchBox(const _HWP_PAGE& page, const HwpFindBlock& block, int* left, int* top, int* right, int* bottom) {
+bool MatchBox(const _HWP_PAGE& page, const HwpFindBlock& block, int* left, int* top, int* right,
+              int* bottom) {
   for (const HwpPlacedLine& placed : page.lines) {
     if (placed.para != block.para || !placed.line) continue;
     const _HWP_PARA_LINE& line = *placed.line;

@@ -274,7 +274,8 @@ TEST(HwpShapeDrawer, OleObjectsFillTheirObjectsBox) {
     auto* ole = static_cast<_HWP_DRAWING_OLE*>(item.get());
     ole->extent_width = ole->extent_height = 7200;
     ole->width = ole->height = ole->initial_width = ole->initial_height = 7200;
-    _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, item.get(), 10, 10, &err, c.box_width, c.box_height);
+    _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, item.get(), 10, 10, &err, c.box_width,
+                                c.box_height);
     EXPECT_EQ(err, ERR_OK);
     EXPECT_NE(canvas.At(150, 60), 0xFFFFFFu);
     EXPECT_EQ(canvas.At(400, 400) != 0xFFFFFFu, c.inside_extent_only_inked);
@@ -343,10 +344,12 @@ TEST(HwpBorders, EqualSidesAreOneOutlineOthersGoRoundFromTheLeft) {
   dc->strokes.clear();
   HwpDrawBorder(dc.get(), nullptr, &mixed, 10, 20, 100, 50, false, true, &err);
   ASSERT_EQ(dc->strokes.size(), 4u);
-  const std::array<int, 4> sides[4] = {{10, 20, 10, 70}, {10, 20, 110, 20}, {110, 20, 110, 70}, {10, 70, 110, 70}};
+  const std::array<int, 4> sides[4] = {
+      {10, 20, 10, 70}, {10, 20, 110, 20}, {110, 20, 110, 70}, {10, 70, 110, 70}};
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ((std::array<int, 4>{dc->strokes[i][0], dc->strokes[i][1], dc->strokes[i][2], dc->strokes[i][3]}),
-              sides[i])
+    EXPECT_EQ(
+        (std::array<int, 4>{dc->strokes[i][0], dc->strokes[i][1], dc->strokes[i][2], dc->strokes[i][3]}),
+        sides[i])
         << i;
 }
 

@@ -233,7 +233,10 @@ TEST(HwpDocument, EmbeddedMetafilePicturesAreDrawn) {
   for (const Case& c : {Case{".emf", emf}, Case{".wmf", wmf}}) {
     SCOPED_TRACE(c.ext);
     Hwp30FileBuilder file;
-    file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, testing::Hwp30PictureData(std::string("art") + c.ext), 4).Codes(u"\r"));
+    file.Para(Hwp30ParaBuilder()
+                  .Codes(u"x")
+                  .Code(11, testing::Hwp30PictureData(std::string("art") + c.ext), 4)
+                  .Codes(u"\r"));
     file.Picture("art", c.ext, c.data);
     Doc doc(file);
     doc.Ink();
@@ -331,8 +334,8 @@ TEST(HwpFind, TableCellsStandAmongTheLinesOfEachPageThatShowsThem) {
   auto para = [&](const char16_t* text) {
     Ref<_HWP_PARA> p = _HWP_PARA::New(nullptr, &err);
     const std::u16string t = text;
-    p->Set_String(_STRING::New(nullptr, reinterpret_cast<const uint16_t*>(t.data()),
-                               static_cast<int>(t.size()), &err));
+    p->Set_String(
+        _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(t.data()), static_cast<int>(t.size()), &err));
     return p;
   };
   Ref<_HWP_PARA> above = para(u"above\r"), below = para(u"below\r");
