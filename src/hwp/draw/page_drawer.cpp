@@ -411,10 +411,13 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       const int32_t turned[4][4] = {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
       std::copy(&turned[0][0], &turned[0][0] + 16, &sides[0][0]);
     } else {
-      x0 = page_->left + first.x + start;
-      x1 = page_->left + first.x + end;
-      y0 = page_->top + first.y + first.line->y - before;
-      y1 = page_->top + last.y + last.line->y + last.line->height + after;
+      // The box spans the column, widened by the gaps, and the whole paragraph with its spacing
+      // above and below; a cut leaves the part's line edge.
+      x0 = page_->left + first.x - HwpToDoc(shape->gap_left);
+      x1 = page_->left + first.x + laid->width + HwpToDoc(shape->gap_right);
+      y0 = opens ? page_->top + first.y - before : page_->top + first.y + first.line->y;
+      y1 = closes ? page_->top + last.y + laid->height + after
+                  : page_->top + last.y + last.line->y + last.line->height;
       const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
       std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
     }

@@ -1017,6 +1017,24 @@ HwpParaBuilder CellOnPage(uint32_t direction, const std::vector<HwpParaBuilder>&
   return para;
 }
 
+// A paragraph's border spans its column, whatever its indents: the box is the paragraph's whole
+// width widened by the border's gaps.
+TEST(HwpPageLayout, ParagraphBordersSpanTheColumn) {
+  HwpFields border;
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 0).ParaShape(1 << 2, 2400, 0, 0, 2400);  // indents of 24 pixels each
+  info.BorderFill(border.bytes);
+  HwpParaBuilder para = P(u"a");
+  Laid laid(info, WithSection(para).Build());
+  const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+  ASSERT_LE(red.left, red.right) << "no border drawn";
+  EXPECT_LE(red.left, 2);
+  EXPECT_GE(red.right, 141);  // the column is 144 pixels wide
+}
+
 // A drawing or a table set as a character in a vertical text box or cell stands in its line:
 // down from the top, in the first line at the right edge, and inside the box.
 TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
