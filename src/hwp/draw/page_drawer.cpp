@@ -29,7 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 /// Page-number positions: where the number stands on the page.
 enum NumberPlace {
-  kNoNumber = 0,
+  kNoPlace = 0,
   kTopLeft = 1,
   kTopCentre = 2,
   kTopRight = 3,
@@ -43,8 +43,28 @@ enum NumberPlace {
 };
 
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
-class HwpPageNode final : public _DRAW_Hcy {
+class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellObjects {
  public:
+  void destruct() override {
+    DeleteHcy(shape_);
+    shape_ = nullptr;
+    _DRAW_Hcy::destruct();
+  }
+
+  // ---- HwpCellObjects
+  void DrawCellObjects(_DC* dc, const _HWP_PARA_LISTS* cell, bool behind, int* err) override {
+    *err = ERR_OK;
+    for (int i = 0; i < cell_of_.Size() && !*err; ++i)
+      if (cell && cell_of_[i] == cell && page_->objects[i].behind == behind)
+        DrawShape(dc, page_->objects[i], err);
+  }
+
+  // ---- HwpShapeHost
+  _VIEWER* Viewer() const override { return viewer_; }
+  _DRAW_Hcy* TextBoxDrawer(_HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) override {
+    return Make<BoxText>(app(), err, this, box, frame).release();
+  }
+
   void Construct(_VIEWER* viewer, const _HWP_DocInfo* info, int page, const HwpFindMark& mark, int* err) {
     viewer_ = viewer;
     info_ = info;
@@ -60,9 +80,13 @@ class HwpPageNode final : public _DRAW_Hcy {
     if (!dc->FontLib()) hold.emplace(viewer_->FontMutex());
     if (!page_) {
       page_ = static_cast<const _HWP_PAGE*>(viewer_->GetPage(page_number_));
-      if (!page_) return End(err, ERR_OK);
+      if (!page_) return End(dc, err, ERR_OK);
       Paper(dc, err);
-      if (*err) return End(err, *err);
+      if (*err) return End(dc, err, *err);
+      // Nothing of the page is drawn outside it, whatever its objects' offsets say.
+      clip_ = dc->InsertClip(page_->left, page_->top, page_->width, page_->height, err);
+      if (!*err) FindCellObjects(err);
+      if (*err) return End(dc, err, *err);
     }
     const uint32_t start = SliceMillis();
     while (phase_ < kPhases) {
@@ -70,14 +94,14 @@ class HwpPageNode final : public _DRAW_Hcy {
         ++phase_;
         index_ = 0;
       }
-      if (*err) return End(err, *err);
+      if (*err) return End(dc, err, *err);
       ++*counter;
       if (SliceMillis() - start > static_cast<uint32_t>(_DRAW_PROGRESS::kStepMillis)) {
         *counter = _ALIGN_PROGRESS::kWorkPerCall;
         return Fail(err, ERR_CONTINUE, this);
       }
     }
-    return End(err, ERR_OK);
+    return End(dc, err, ERR_OK);
   }
 
  private:
@@ -147,75 +171,125 @@ class HwpPageNode final : public _DRAW_Hcy {
     HwpDrawBorder(dc, viewer_, border, page_->left + x, page_->top + y, w, h, false, true, err);
   }
 
+  /// A shape's text box, drawn in one step when the shape drawer comes to it.
+  class BoxText final : public _DRAW_Hcy {
+   public:
+    void Construct(HwpPageNode* page, const _HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) {
+      *err = ERR_OK;
+      page_ = page, box_ = box, frame_ = frame;
+    }
+    _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override {
+      ++*counter;
+      page_->DrawBoxArea(dc, box_, frame_, err);
+      _DRAW_Hcy* parent = Parent();
+      Release();
+      return parent;
+    }
+
+   private:
+    HwpPageNode* page_ = nullptr;
+    const _HWP_PARA_LISTS* box_ = nullptr;
+    HwpTextBoxFrame frame_;
+  };
+
+  /// Notes which placed objects stand in the cells of the page's tables: their tables draw them
+  /// with the cells, under the cell's clip, behind-text ones over the cell's fill.
+  void FindCellObjects(int* err) {
+    cell_of_.SetApp(app());
+    cell_of_.Resize(page_->objects.Size(), err);
+    if (*err) return;
+    std::fill(cell_of_.begin(), cell_of_.end(), nullptr);
+    for (const HwpPlacedTable& placed : page_->tables)
+      if (placed.layout) NoteCellObjects(*placed.layout, 0);
+  }
+
+  void NoteCellObjects(const _HWP_TABLE_LAYOUT& layout, int depth) {
+    if (depth > limits::kHwpListDepth) return;
+    for (const HwpCellBox& cell : layout.cells)
+      for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p; p = p->Next()) {
+        const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+        for (const _HWP_PARA_LINE* line = laid ? laid->FirstLine() : nullptr; line; line = line->Next())
+          for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+            if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
+            const _HWP_SPCH_OBJECT* object = static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->object;
+            if (it->Type() == kLineItemTable) {
+              if (const _HWP_TABLE_LAYOUT* inner =
+                      _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(object)))
+                NoteCellObjects(*inner, depth + 1);
+              continue;
+            }
+            for (int i = 0; i < page_->objects.Size(); ++i)
+              if (page_->objects[i].object == object) cell_of_[i] = cell.list;
+          }
+      }
+  }
+
+  /// The next step of the objects behind or before the text: a shape, a member of a group or a
+  /// text box, each in a step of its own, so that a later member covers an earlier one's text.
   bool NextObject(_DC* dc, bool behind, int* err) {
+    if (shape_) {
+      StepShape(dc, err);
+      return true;
+    }
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
-      if (object.behind != behind) continue;
-      DrawShape(dc, object, err);
-      if (!*err) DrawObjectText(dc, object, err);
+      if (object.behind != behind || (index_ - 1 < cell_of_.Size() && cell_of_[index_ - 1])) continue;
+      shape_ = StartShape(object, err);
+      if (!*err && shape_) StepShape(dc, err);
       return true;
     }
     return false;
   }
 
-  /// The outline, fill or picture of a drawing object (a group with all its members).
+  /// The drawer of a placed drawing object; null for other objects.
+  _DRAW_Hcy* StartShape(const HwpPlacedObject& placed, int* err) {
+    *err = ERR_OK;
+    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return nullptr;
+    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
+    Owned<_HWP_Shape_Drawer> node =
+        _HWP_Shape_Drawer::New(app(), this, item, page_->left + placed.x, page_->top + placed.y, err);
+    if (*err) return nullptr;
+    node->SetObjectBox(placed.width, placed.height);
+    return node.release();
+  }
+
+  void StepShape(_DC* dc, int* err) {
+    int counter = 0;
+    shape_ = shape_->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (!*err) return;
+    DeleteHcy(shape_);
+    shape_ = nullptr;
+  }
+
+  /// A drawing object whole, for the objects standing in a text box's or cell's lines.
   void DrawShape(_DC* dc, const HwpPlacedObject& placed, int* err) {
-    *err = ERR_OK;
-    if (placed.object->Id() != kCtrlDrawing || !placed.object->body) return;
-    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    HwpDrawShapeTree(dc, viewer_, item, page_->left + placed.x, page_->top + placed.y, err);
-  }
-
-  /// The text of a shape's text box, inside the box's margins.
-  void DrawObjectText(_DC* dc, const HwpPlacedObject& placed, int* err) {
-    *err = ERR_OK;
-    if (placed.object->Id() != kCtrlDrawing) return;
-    const auto* item = static_cast<const _HWP_DRAWING_ITEM*>(placed.object->body.get());
-    if (!item) return;
-    if (item->family() == _HWP_DRAWING_ITEM::kGroup) return DrawMemberTexts(dc, placed, item, 0, err);
-    if (item->family() != _HWP_DRAWING_ITEM::kShape) return;
-    DrawBoxText(dc, static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), page_->left + placed.x,
-                page_->top + placed.y, placed.width, placed.height, err);
-  }
-
-  /// The text boxes of a group's members, each where its member's outline places it.
-  void DrawMemberTexts(_DC* dc, const HwpPlacedObject& placed, const _HWP_DRAWING_ITEM* group, int depth,
-                       int* err) {
-    if (depth > limits::kGroupDepth) return;
-    for (const _HWP_DRAWING_ITEM* m = static_cast<const _HWP_DRAWING_GROUP*>(group)->First(); m && !*err;
-         m = m->Next()) {
-      if (m->family() == _HWP_DRAWING_ITEM::kGroup) {
-        DrawMemberTexts(dc, placed, m, depth + 1, err);
-        continue;
-      }
-      const _HWP_PARA_LISTS* box = m->family() == _HWP_DRAWING_ITEM::kShape
-                                       ? static_cast<const _HWP_DRAWING_SHAPE*>(m)->text_box.get()
-                                       : nullptr;
-      int x = 0, y = 0, w = 0, h = 0;
-      if (!box || !HwpShapeTextBox(m, &x, &y, &w, &h)) continue;
-      DrawBoxText(dc, box, page_->left + placed.x + x, page_->top + placed.y + y, w, h, err);
+    _DRAW_Hcy* at = StartShape(placed, err);
+    while (at && !*err) {
+      int counter = 0;
+      at = at->DoDraw(dc, &counter, err);
+      if (*err == ERR_CONTINUE) *err = ERR_OK;
     }
+    if (*err) DeleteHcy(at);
   }
 
-  /// A text box's paragraphs inside its margins of the box (x, y, w, h), aligned vertically as the
-  /// list properties say (bits 5-6: top, centre, bottom).
-  void DrawBoxText(_DC* dc, const _HWP_PARA_LISTS* box, int32_t x, int32_t y, int32_t w, int32_t h,
-                   int* err) {
+  /// A text box's paragraphs in its text area `frame`, aligned across their lines as the list
+  /// properties say (bits 5-6: top, centre, bottom).
+  void DrawBoxArea(_DC* dc, const _HWP_PARA_LISTS* box, const HwpTextBoxFrame& frame, int* err) {
+    *err = ERR_OK;
     if (!box) return;
-    const HwpTextBoxArea area = HwpTextBoxAreaOf(box, w, h);
     int64_t content = 0;
     for (const _HWP_PARA* p = box->First(); p; p = p->Next())
       if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) content += laid->height;
-    const int align = static_cast<int>((box->properties >> 5) & 3);
     const int type = HwpWidthType(box->TextDirection());
     // Vertical text stacks its lines from the box's right edge; the alignment moves them left.
     const bool vertical = HwpIsVerticalType(type);
-    const int64_t room = std::max<int64_t>(0, (vertical ? area.width : area.height) - content);
-    const int32_t shift = static_cast<int32_t>(align == 1 ? room / 2 : align == 2 ? room : 0);
+    const int64_t room = std::max<int64_t>(0, (vertical ? frame.width : frame.height) - content);
+    const int32_t shift = static_cast<int32_t>(frame.valign == 1 ? room / 2 : frame.valign == 2 ? room : 0);
     if (vertical)
-      return DrawVerticalParagraphs(dc, box->First(), x + area.left, x + area.left + area.width - shift,
-                                    y + area.top, type, err);
-    DrawParagraphs(dc, box->First(), x + area.left, y + area.top + shift, err);
+      return DrawVerticalParagraphs(dc, box->First(), frame.x, frame.x + frame.width - shift, frame.y, type,
+                                    err);
+    DrawParagraphs(dc, box->First(), frame.x, frame.y + shift, err);
   }
 
   /// A list of laid-out vertical paragraphs from the right edge `right` leftwards, down from `top`,
@@ -301,7 +375,6 @@ class HwpPageNode final : public _DRAW_Hcy {
     placed.height = box.height;
     ++box_depth_;
     DrawShape(dc, placed, err);
-    if (!*err) DrawObjectText(dc, placed, err);
     --box_depth_;
   }
 
@@ -338,10 +411,13 @@ class HwpPageNode final : public _DRAW_Hcy {
       const int32_t turned[4][4] = {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
       std::copy(&turned[0][0], &turned[0][0] + 16, &sides[0][0]);
     } else {
-      x0 = page_->left + first.x + start;
-      x1 = page_->left + first.x + end;
-      y0 = page_->top + first.y + first.line->y - before;
-      y1 = page_->top + last.y + last.line->y + last.line->height + after;
+      // The box spans the column, widened by the gaps, and the whole paragraph with its spacing
+      // above and below; a cut leaves the part's line edge.
+      x0 = page_->left + first.x - HwpToDoc(shape->gap_left);
+      x1 = page_->left + first.x + laid->width + HwpToDoc(shape->gap_right);
+      y0 = opens ? page_->top + first.y - before : page_->top + first.y + first.line->y;
+      y1 = closes ? page_->top + last.y + laid->height + after
+                  : page_->top + last.y + last.line->y + last.line->height;
       const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
       std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
     }
@@ -355,7 +431,7 @@ class HwpPageNode final : public _DRAW_Hcy {
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {
     HwpDrawTable(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
-                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err);
+                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err, this);
   }
 
   void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
@@ -370,9 +446,9 @@ class HwpPageNode final : public _DRAW_Hcy {
   void PageNumber(_DC* dc, int* err) {
     const _HWP_SPCH_NUMBER* pos = page_->number_pos;
     if (!pos) return;
-    // Positions past the last named one stand at the top left, as position 1 does.
-    const int place = pos->Position() > kInsideBottom ? kTopLeft : pos->Position();
-    if (place == kNoNumber) return;
+    // Position 0 and those past the last named one stand at the top left, as position 1 does.
+    const int place =
+        pos->Position() > kInsideBottom || pos->Position() == kNoPlace ? kTopLeft : pos->Position();
     Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
     if (*err || !text) return;
     uint16_t units[80];
@@ -387,7 +463,8 @@ class HwpPageNode final : public _DRAW_Hcy {
     // Page numbers are written in the document's page-number style.
     const int32_t shape = info_ ? info_->StyleCharShape(u"Page Number") : -1;
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
-    const float width = static_cast<float>(m.drawn) * 0.5f * static_cast<float>(n);
+    const float width = lines_.Width(dc, units, n, shape, 100, err);
+    if (*err) return;
     float x = static_cast<float>(page_->text_left);
     if (side == 1) x += (static_cast<float>(page_->text_width) - width) / 2;
     if (side == 2) x += static_cast<float>(page_->text_width) - width;
@@ -396,7 +473,11 @@ class HwpPageNode final : public _DRAW_Hcy {
     lines_.DrawUnits(dc, units, n, static_cast<float>(page_->left) + x, page_->top + y, shape, err);
   }
 
-  _DRAW_Hcy* End(int* err, int status) {
+  _DRAW_Hcy* End(_DC* dc, int* err, int status) {
+    DeleteHcy(shape_);
+    shape_ = nullptr;
+    if (clip_ >= 0) dc->ReleaseClip(clip_);
+    clip_ = -1;
     *err = status;
     _DRAW_Hcy* parent = Parent();
     Release();
@@ -411,6 +492,9 @@ class HwpPageNode final : public _DRAW_Hcy {
   const _HWP_PAGE* page_ = nullptr;
   int phase_ = kBehind;
   int index_ = 0;
+  int clip_ = -1;                          // the level of the page's clip while it is pushed
+  _DRAW_Hcy* shape_ = nullptr;             // the object of the current phase being drawn, step by step
+  Array<const _HWP_PARA_LISTS*> cell_of_;  // per placed object, the cell it stands in, or null
 };
 
 }  // namespace

@@ -85,17 +85,30 @@ void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_
     // Brushes, gradients and pictures alike, stretched over the rectangle.
     Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
     if (*err) return;
-    dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
-    if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err) dc->DrawFill(path.get(), 0, 0, err, 0);
+    if (!HwpDrawMetafileFill(dc, viewer, border->fill, path.get(), 0, 0, 0, err) && !*err) {
+      dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
+      if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err)
+        dc->DrawFill(path.get(), 0, 0, err, 0);
+    }
     if (*err) return;
   }
   if (!borders || border->IsBorderNull()) return;
-  // Left, right, top, bottom.
+  if (border->IsBorderAll()) {
+    // Four equal sides are one closed outline, so that patterns and compound lines run round
+    // the corners.
+    const HwpLine& line = border->sides[0];
+    if (!HwpSetLinePalette(dc, line.kind, HwpBorderWidth(line.width), line.colour)) return;
+    Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
+    if (!*err) dc->DrawLine(path.get(), 0, 0, err, 0);
+    return;
+  }
+  // Left, top, right, bottom; the border fill keeps them as left, right, top, bottom.
+  constexpr int kOrder[4] = {0, 2, 1, 3};
   const int32_t ends[4][4] = {
       {x, y, x, y + h}, {x + w, y, x + w, y + h}, {x, y, x + w, y}, {x, y + h, x + w, y + h}};
-  for (int side = 0; side < 4 && !*err; ++side) {
-    const int32_t* e = ends[side];
-    HwpDrawLine(dc, e[0], e[1], e[2], e[3], border->sides[side], err);
+  for (int i = 0; i < 4 && !*err; ++i) {
+    const int32_t* e = ends[kOrder[i]];
+    HwpDrawLine(dc, e[0], e[1], e[2], e[3], border->sides[kOrder[i]], err);
   }
 }
 

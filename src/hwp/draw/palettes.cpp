@@ -2,10 +2,14 @@
 
 #include <array>
 
+#include "base/numbers/saturate.h"
+#include "framework/images/image_draw.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
 #include "graphics/device/line_style.h"
+#include "graphics/geometry/path.h"
 #include "graphics/image/image.h"
+#include "graphics/image/image_registry.h"
 #include "hwp/draw/shade_palette.h"
 
 namespace zq {
@@ -62,7 +66,41 @@ void SetBrush(_DC* dc, const HwpFill& fill, int transparency) {
   dc->SetSolidPalette(static_cast<int>(fill.background), transparency);
 }
 
+// The recorded metafile of a picture id, which the viewer's registry keeps alive.
+_EMF_DRAW* FindMetafile(_VIEWER* viewer, int32_t id) {
+  if (!viewer || id <= 0 || !viewer->Images()) return nullptr;
+  return static_cast<_EMF_DRAW*>(viewer->Images()->FindRecording(id));
+}
+
 }  // namespace
+
+bool HwpDrawMetafileFill(_DC* dc, _VIEWER* viewer, const HwpFill& fill, _PATH* path, int x, int y,
+                         int transparency, int* err) {
+  *err = ERR_OK;
+  if (!fill.HasPicture() || !path || path->Length() == 0) return false;
+  _EMF_DRAW* drawing = FindMetafile(viewer, fill.picture_id);
+  if (!drawing) return false;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  path->QueryBoundrect(left, top, right, bottom);
+  Owned<_EMF_DRAW_Hcy> node = _EMF_DRAW_Hcy::New(dc->app(), viewer, drawing, transparency, err);
+  if (*err) return true;
+  node->SetBox(ClampToInt(int64_t{x} + left), ClampToInt(int64_t{y} + top), ClampToInt(int64_t{right} - left),
+               ClampToInt(int64_t{bottom} - top));
+  const int clip = dc->InsertClipPath(x, y, path, 0, err);
+  if (*err) return true;
+  // The player draws one item per call and frees itself after the last (or on a failure).
+  int counter = 0;
+  for (_DRAW_Hcy* at = node.release(); at;) {
+    at = at->DoDraw(dc, &counter, err);
+    if (*err == ERR_CONTINUE) *err = ERR_OK;
+    if (*err) {
+      _DRAW_Hcy::DeleteHcy(at);
+      break;
+    }
+  }
+  dc->ReleaseClip(clip);
+  return true;
+}
 
 void HwpSetLinePalette(_DC* dc, int kind, int width, uint32_t colour, int transparency, int* err) {
   *err = ERR_OK;

@@ -11,6 +11,7 @@
 namespace zq {
 
 class _DC;
+class _PATH;
 class _VIEWER;
 
 /// Sets the device's line style for line `kind` of `width` document units (1 when not positive)
@@ -26,5 +27,11 @@ bool HwpSetShapeLinePalette(_DC* dc, const HwpLineStyle& line, int transparency,
 /// undrawn on the device, so that the page is drawn again once it is there. Answers false when
 /// nothing fills. Set the device's draw hint first.
 bool HwpSetFillPalette(_DC* dc, _VIEWER* viewer, const HwpFill& fill, int transparency, int* err);
+
+/// Plays the metafile picture of `fill`, when the viewer holds a recorded metafile for its id,
+/// into the bounds of `path` (placed at (x, y)) under a clip of the path, to its end. Answers
+/// false, drawing nothing, when the fill has no metafile picture: the caller fills as usual.
+bool HwpDrawMetafileFill(_DC* dc, _VIEWER* viewer, const HwpFill& fill, _PATH* path, int x, int y,
+                         int transparency, int* err);
 
 }  // namespace zq

@@ -32,6 +32,13 @@ int DutmalUnits(const _HWP_SPCH_DUTMAL* control, int part, uint16_t* units) {
 }
 
 /// The characters a composed item lays over one another: its frame, else its text.
+// The colour of the characters inside a frame: the text colour, inverted on a solid square or
+// circle.
+int FramedColour(const _HWP_P_L_ITEM_COMPOSE* item, int text_colour) {
+  const bool solid = item->frame == 0x25A0 || item->frame == 0x25CF;
+  return solid ? (text_colour ^ 0xFFFFFF) & 0xFFFFFF : text_colour;
+}
+
 int ComposeUnits(const _HWP_P_L_ITEM_COMPOSE* item, uint16_t* units) {
   int n = 0;
   if (item->frame) {
@@ -102,16 +109,44 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
     } else if (it->Type() == kLineItemCompose) {
       DrawCompose(dc, static_cast<const _HWP_P_L_ITEM_COMPOSE*>(it), x, baseline, err);
     }
+    // Text decorates its own runs; tabs, ruby, composed characters, numbers and drawings in the
+    // line are underlined and struck over their width in their character shape too.
+    if (!*err && it->Type() != kLineItemString && it->width > 0)
+      if (const HwpCharShape* cs = ItemShape(it)) Decorate(dc, cs, x + it->x, baseline, it->width, err);
   }
   if (!*err && mark_.para == para) DrawFindMark(dc, para, line, x, top, err);
 }
 
+const HwpCharShape* HwpLineDrawer::ItemShape(const _HWP_P_L_ITEM* item) const {
+  if (!info_) return nullptr;
+  const _HWP_CHAR* run = nullptr;
+  switch (item->Type()) {
+    case kLineItemString:
+      run = static_cast<const _HWP_P_L_ITEM_STR*>(item)->run;
+      break;
+    case kLineItemTab:
+      run = static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab;
+      break;
+    case kLineItemDrawing:
+      run = static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object;
+      break;
+    case kLineItemDutmal:
+      run = static_cast<const _HWP_P_L_ITEM_DUTMAL*>(item)->control;
+      break;
+    case kLineItemCompose:
+      run = static_cast<const _HWP_P_L_ITEM_COMPOSE*>(item)->control;
+      break;
+    case kLineItemAutoNumber:
+      return info_->CharShapeAt(static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(item)->shape);
+    default:
+      return nullptr;
+  }
+  return run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+}
+
 const HwpBorderFill* HwpLineDrawer::CharBorderOf(const _HWP_P_L_ITEM* item) const {
-  if (!info_ || item->width <= 0) return nullptr;
-  const _HWP_CHAR* run = item->Type() == kLineItemString ? static_cast<const _HWP_P_L_ITEM_STR*>(item)->run
-                         : item->Type() == kLineItemTab  ? static_cast<const _HWP_P_L_ITEM_TAB*>(item)->tab
-                                                         : nullptr;
-  const HwpCharShape* cs = run ? info_->CharShapeAt(run->CharShape()) : nullptr;
+  if (item->width <= 0) return nullptr;
+  const HwpCharShape* cs = ItemShape(item);
   return cs && cs->border_fill != 0 ? info_->BorderFillAt(cs->border_fill) : nullptr;
 }
 
@@ -257,14 +292,15 @@ void HwpLineDrawer::DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int3
               baseline, shape, err);
   }
   if (*err || item->digit_count == 0) return;
-  // The digits inside the frame, smaller and in white.
+  // The digits inside the frame, smaller, across its middle: the frame keeps the size its item was
+  // laid out with, so that the digits stand inside it.
   const int percent = 60;
   const float w = Width(dc, item->digits, item->digit_count, shape, percent, err);
   if (*err) return;
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
   _FontLib* font = Select(dc, shape, err, percent);
   if (!font) return;
-  style_->colour = 0xFFFFFF;
+  style_->colour = FramedColour(item, style_->colour);
   font->SetFontStyle(style_.get(), err, nullptr, nullptr);
   if (*err) return;
   font->DrawText_Unicode(dc, static_cast<float>(x + item->x) + (static_cast<float>(item->width) - w) / 2,
@@ -386,7 +422,7 @@ void HwpLineDrawer::DrawVerticalCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* it
   const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
   _FontLib* font = Select(dc, shape, err, percent, type);
   if (!font) return;
-  style_->colour = 0xFFFFFF;
+  style_->colour = FramedColour(item, style_->colour);
   font->SetFontStyle(style_.get(), err, viewer_->QueryCharWidthAlgorism(type, err), nullptr);
   if (*err) return;
   const float y = middle - h / 2;
@@ -417,19 +453,25 @@ void HwpLineDrawer::DrawVerticalText(_DC* dc, const _HWP_PARA* para, const _HWP_
         static_cast<float>(item->width) * static_cast<float>(n) / static_cast<float>(item->end - item->begin);
   }
   const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
-  if (!cs || *err) return;
+  if (cs && !*err) DecorateVertical(dc, cs, line, right, top + item->x, item->width, type, err);
+}
+
+void HwpLineDrawer::DecorateVertical(_DC* dc, const HwpCharShape* cs, const _HWP_PARA_LINE* line,
+                                     int32_t right, int32_t y0, int32_t length, int type, int* err) {
   HwpLine rule;
   rule.kind = 1;
-  const int32_t y0 = top + item->x, y1 = y0 + item->width;
-  // Underlines stand on the right of the characters, strike-outs through their middle. Type 2
-  // runs through the characters as it does in horizontal text: half the shape's height from the
-  // underline towards them.
+  const int32_t y1 = y0 + length;
+  // Underlines stand on the right of the characters, strike-outs through their middle. Types 2
+  // and 3 move towards the characters as they do in horizontal text: half the shape's height
+  // (through them) and its whole height (over them, on their left).
   const int underline = UnderlineKind(*cs);
   if (underline != 0) {
     const int32_t t = line->char_height;
     int32_t x = type == CHAR_WIDTH_HWP_VERT ? right + t / 2 - line->height / 2
                                             : right + t * 85 / 100 - line->baseline;
-    if (underline == 2) x -= HwpMeasure::MetricOf(cs).size / 2;
+    const int32_t size = HwpMeasure::MetricOf(cs).size;
+    if (underline == 2) x -= size / 2;
+    if (underline == 3) x -= size;
     rule.kind = static_cast<uint8_t>(UnderlineStyle(*cs) + 1);
     rule.colour = cs->underline_colour;
     HwpDrawLine(dc, x, y0, x, y1, rule, err);
@@ -489,6 +531,9 @@ void HwpLineDrawer::DrawVerticalLine(_DC* dc, const _HWP_PARA* para, const _HWP_
       const int n = NumberUnits(number, page_number, units, kChunk);
       DrawVerticalUnits(dc, units, n, column, static_cast<float>(top + it->x), number->shape, type, 0, err);
     }
+    if (!*err && kind != kLineItemString && it->width > 0)
+      if (const HwpCharShape* cs = ItemShape(it))
+        DecorateVertical(dc, cs, line, right, top + it->x, it->width, type, err);
   }
   int32_t from = 0, to = 0;
   if (!*err && mark_.para == para && MarkedSpan(para, line, top, &from, &to))

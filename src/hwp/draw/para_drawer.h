@@ -49,6 +49,8 @@ class HwpLineDrawer {
   /// `percent` scales the shape's size (ruby text).
   void DrawUnits(_DC* dc, const uint16_t* units, int count, float x, int32_t y, int32_t shape, int* err,
                  int percent = 100);
+  /// The advance of `units` in `shape` at `percent` of its size: the sum of their widths.
+  float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
 
  private:
   /// Where the characters of a vertical line stand across it: the line their column is centred
@@ -80,11 +82,14 @@ class HwpLineDrawer {
   void DrawDutmal(_DC* dc, const _HWP_P_L_ITEM_DUTMAL* item, int32_t line, int32_t start, int type,
                   bool vertical, int* err);
   void DrawCompose(_DC* dc, const _HWP_P_L_ITEM_COMPOSE* item, int32_t x, int32_t baseline, int* err);
-  /// The advance of `units` in `shape` at `percent` of its size.
-  float Width(_DC* dc, const uint16_t* units, int count, int32_t shape, int percent, int* err);
-  /// The border fill of the character shape of a text or tab item that has a width.
+  /// The character shape of a text, tab, ruby, composed, number or drawing item; null for others.
+  const HwpCharShape* ItemShape(const _HWP_P_L_ITEM* item) const;
+  /// The border fill of the character shape of such an item that has a width.
   const HwpBorderFill* CharBorderOf(const _HWP_P_L_ITEM* item) const;
   void Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int32_t baseline, int32_t width, int* err);
+  /// Underline and strike-out of `length` down a vertical `line` from `y0`.
+  void DecorateVertical(_DC* dc, const HwpCharShape* shape, const _HWP_PARA_LINE* line, int32_t right,
+                        int32_t y0, int32_t length, int type, int* err);
   _FontLib* Select(_DC* dc, int32_t shape, int* err, int percent = 100, int type = CHAR_WIDTH_HORZ);
   void DrawFindMark(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t x, int32_t top,
                     int* err);

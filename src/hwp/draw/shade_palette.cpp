@@ -169,12 +169,12 @@ void _HWP_SHADE_Palette::SetPixels(int x1, int x2, int y, unsigned char* buf, in
 void _HWP_SHADE_Palette::SetAlphaPixel(int x, int y, unsigned char* buf, int off, int alpha,
                                        unsigned char obj) {
   SetShade(x, y);
-  copy_->RGB2AlphaColor(quad_, buf, off, alpha, obj);
+  copy_->RGB2AlphaColor(quad_, buf, off, EdgeAlpha(alpha), obj);
 }
 
 void _HWP_SHADE_Palette::SetGlyphPixel(int x, int y, unsigned char* buf, int off, int coverage) {
   SetShade(x, y);
-  copy_->RGB2GlyphColor(quad_, buf, off, coverage);
+  copy_->RGB2GlyphColor(quad_, buf, off, EdgeAlpha(coverage));
 }
 
 }  // namespace zq

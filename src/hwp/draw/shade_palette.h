@@ -40,6 +40,9 @@ class _HWP_SHADE_Palette final : public _Palette {
   int RampIndex(int x, int y) const;
   /// The ramp's colour word (0x00BBGGRR) at `index`.
   uint32_t RampColour(int index) const;
+  /// The alpha an edge pixel of `coverage` (0-255) is written with: halfway from the coverage to
+  /// opaque, so that the edges of adjoining gradient fills leave no light seam.
+  static constexpr int EdgeAlpha(int coverage) { return (255 + coverage) >> 1; }
 
  private:
   /// Fills entries from position `s` to `e` (1/65536 of the ramp) from colour `a` to `b`.

@@ -13,6 +13,7 @@
 #include "graphics/font/font_style.h"
 #include "graphics/geometry/path.h"
 #include "hwp/draw/palettes.h"
+#include "hwp/layout/objects.h"
 
 namespace zq {
 namespace {
@@ -191,8 +192,10 @@ Box Bounds(const _PATH& path) {
   return b;
 }
 
-// Fills `path` (already placed in the object's frame) with `fill` at (x, y).
+// Fills `path` (already placed in the object's frame) with `fill` at (x, y); a metafile picture
+// is played into the path's bounds under a clip of the path.
 void DrawFill(_DC* dc, _VIEWER* viewer, _PATH* path, int x, int y, const HwpFill& fill, int alpha, int* err) {
+  if (HwpDrawMetafileFill(dc, viewer, fill, path, x, y, alpha, err) || *err) return;
   const Box b = Bounds(*path);
   const int left = ClampToInt(int64_t{x} + b.left), top = ClampToInt(int64_t{y} + b.top);
   const int right = ClampToInt(int64_t{x} + b.right), bottom = ClampToInt(int64_t{y} + b.bottom);
@@ -208,7 +211,7 @@ void DrawOutline(_DC* dc, _PATH* path, int x, int y, const HwpLineStyle& line, i
 
 // Text art: the characters laid into the frame, stacked when the frame is much taller than wide.
 void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _PATH& frame, int x, int y,
-                 int* err) {
+                 bool outline, int* err) {
   const _STRING* text = s.text.get();
   if (!text || text->Length() == 0 || frame.Length() < 4) return;
   _FontLib* fonts = _DRAW_Hcy::FontLib(viewer, dc);
@@ -225,6 +228,7 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
   if (!*err) advances.Reserve(n, err);
   if (!*err) {
     style->SetDefault(kMeasure, 0);
+    if (outline) style->AddExtStyle(FONT_EFFECT_OUTLINE);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
   }
   double total = 0;
@@ -249,6 +253,7 @@ void DrawTextArt(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_SHAPE& s, const _P
     const double size = kMeasure * scale;
     const double ext_u = std::max(1.0, cross), ext_v = std::max(1.0, along);
     style->SetDefault(std::max(1, Saturate(size)), 0);
+    if (outline) style->AddExtStyle(FONT_EFFECT_OUTLINE);
     fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
     fonts->DrawTextBefore(dc, 0, 0);
     dc->PaletteInit();
@@ -305,23 +310,13 @@ void HwpShapeOutline(const _HWP_DRAWING_ITEM* item, bool fill, _PATH* path, int*
   if (item->family() == _HWP_DRAWING_ITEM::kOle) {
     const auto* o = static_cast<const _HWP_DRAWING_OLE*>(item);
     const int x0 = o->x / kUnit, y0 = o->y / kUnit;
-    const Pt r[4] = {{x0, y0},
-                     {x0 + o->extent_width / kUnit, y0},
-                     {x0 + o->extent_width / kUnit, y0 + o->extent_height / kUnit},
-                     {x0, y0 + o->extent_height / kUnit}};
+    const int w = o->extent_width / kUnit, h = o->extent_height / kUnit;
+    const Pt r[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
     return Polygon(path, r, 4, true, err);
   }
 }
 
 namespace {
-
-void DrawTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int depth, int* err) {
-  if (item->Type() != kDrawGroup) return _HWP_Shape_Drawer::DrawItem(dc, viewer, item, x, y, err);
-  if (depth > limits::kGroupDepth) return;
-  for (const _HWP_DRAWING_ITEM* child = static_cast<const _HWP_DRAWING_GROUP*>(item)->First(); child && !*err;
-       child = child->Next())
-    DrawTree(dc, viewer, child, x, y, depth + 1, err);
-}
 
 // The placed bounds of a shape whose outline is `path` (placed by `m`). The path of an ellipse or
 // an arc keeps its centre and axis ends, whose bounds are a quarter of the shape: theirs are those
@@ -357,11 +352,6 @@ bool HwpShapeTextBox(const _HWP_DRAWING_ITEM* item, int* x, int* y, int* width, 
   return true;
 }
 
-void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
-  *err = ERR_OK;
-  if (item) DrawTree(dc, viewer, item, x, y, 0, err);
-}
-
 void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* item, int x, int y, int* err) {
   if (!host || !item) return Fail(err, ERR_BAD_ARGUMENT);
   host_ = host;
@@ -371,16 +361,24 @@ void _HWP_Shape_Drawer::Construct(HwpShapeHost* host, const _HWP_DRAWING_ITEM* i
 }
 
 void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y,
-                                 int* err) {
+                                 int* err, int box_width, int box_height) {
   *err = ERR_OK;
   const uint32_t id = item->Type();
   if (id == 0 || id == kDrawGroup) return;
   const HwpMatrix m = item->BuildMatrix();
   Ref<_PATH> path = _PATH::New(dc->app(), err);
   if (*err) return;
-  HwpShapeOutline(item, true, path.get(), err);
-  if (*err || path->Length() == 0) return;
-  HwpTransformPath(m, path.get());
+  if (item->family() == _HWP_DRAWING_ITEM::kOle && box_width > 0 && box_height > 0) {
+    // A whole object's box is its own: the OLE record's extent and the component's size say
+    // only what a preview was drawn at, and an object without one (a chart) keeps a placeholder.
+    const Pt r[4] = {{0, 0}, {box_width, 0}, {box_width, box_height}, {0, box_height}};
+    Polygon(path.get(), r, 4, true, err);
+    if (*err) return;
+  } else {
+    HwpShapeOutline(item, true, path.get(), err);
+    if (*err || path->Length() == 0) return;
+    HwpTransformPath(m, path.get());
+  }
   const Box b = ShapeBounds(item, m, *path);
   const int64_t margin = 64;  // room for wide lines and arrowheads
   if (!dc->TestClip(ClampToInt(int64_t{x} + b.left - margin), ClampToInt(int64_t{y} + b.top - margin),
@@ -404,10 +402,11 @@ void _HWP_Shape_Drawer::DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_IT
   }
   const _HWP_DRAWING_SHAPE& s = *AsShape(item);
   if (id == kDrawTextArt) {
-    if (s.fill.kinds && HwpSetFillPalette(dc, viewer, s.fill, s.line_alpha, err) && !*err)
-      return DrawTextArt(dc, viewer, s, *path, x, y, err);
-    if (!*err && HwpSetShapeLinePalette(dc, s.line, s.line_alpha, err) && !*err)
-      DrawTextArt(dc, viewer, s, *path, x, y, err);
+    // The outline first, in the line's colour; the fill is painted over it.
+    if (HwpSetShapeLinePalette(dc, s.line, s.line_alpha, err) && !*err)
+      DrawTextArt(dc, viewer, s, *path, x, y, true, err);
+    if (!*err && s.fill.kinds && HwpSetFillPalette(dc, viewer, s.fill, s.line_alpha, err) && !*err)
+      DrawTextArt(dc, viewer, s, *path, x, y, false, err);
     return;
   }
   const bool filled = id != kDrawLine && id != kDrawConnector && s.fill.kinds != 0;
@@ -433,7 +432,7 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
         step_ = kChildren;
         return this;
       }
-      DrawItem(dc, host_->Viewer(), item_, x_, y_, err);
+      DrawItem(dc, host_->Viewer(), item_, x_, y_, err, box_width_, box_height_);
       if (*err) break;
       step_ = kTextBox;
       return this;
@@ -445,13 +444,12 @@ _DRAW_Hcy* _HWP_Shape_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       int ox = 0, oy = 0, ow = 0, oh = 0;
       if (!HwpShapeTextBox(item_, &ox, &oy, &ow, &oh)) return this;
       const _HWP_PARA_LISTS& box = *s->text_box;
+      const HwpTextBoxArea area = HwpTextBoxAreaOf(&box, ow, oh);
       HwpTextBoxFrame frame;
-      const int left = box.margin_left / kUnit, right = box.margin_right / kUnit;
-      const int top = box.margin_top / kUnit, bottom = box.margin_bottom / kUnit;
-      frame.x = ClampToInt(int64_t{x_} + ox + left);
-      frame.y = ClampToInt(int64_t{y_} + oy + top);
-      frame.width = ClampToInt(int64_t{ow} - left - right);
-      frame.height = ClampToInt(int64_t{oh} - top - bottom);
+      frame.x = ClampToInt(int64_t{x_} + ox + area.left);
+      frame.y = ClampToInt(int64_t{y_} + oy + area.top);
+      frame.width = area.width;
+      frame.height = area.height;
       frame.valign = static_cast<int>((box.properties >> 5) & 3);
       _DRAW_Hcy* node = host_->TextBoxDrawer(s->text_box.get(), frame, err);
       if (*err) break;

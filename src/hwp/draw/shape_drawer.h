@@ -54,7 +54,12 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
   /// Draws one object whole at (x, y): its fill, its outline, its picture. A group's children
   /// and text boxes are not drawn by this call (the node does them in later steps). Text art uses
   /// the device's font engine, else the viewer's, whose font mutex the caller holds.
-  static void DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
+  /// `box_width` and `box_height`, when positive, are the whole object's size (document units),
+  /// which an OLE object takes for its frame.
+  static void DrawItem(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err,
+                       int box_width = 0, int box_height = 0);
+  /// The size of the object the node draws whole (its control's box, document units).
+  void SetObjectBox(int width, int height) { box_width_ = width, box_height_ = height; }
 
  private:
   enum Step { kItem, kTextBox, kChildren, kDone, kFailed };
@@ -63,12 +68,9 @@ class _HWP_Shape_Drawer final : public _DRAW_Hcy {
   const _HWP_DRAWING_ITEM* item_ = nullptr;
   const _HWP_DRAWING_ITEM* child_ = nullptr;  // the group's next child to draw
   int x_ = 0, y_ = 0;
+  int box_width_ = 0, box_height_ = 0;
   Step step_ = kItem;
 };
-
-/// Draws an object whole in one call, a group with every member; text boxes are left to the caller.
-/// Text art needs the font engine as `DrawItem` says.
-void HwpDrawShapeTree(_DC* dc, _VIEWER* viewer, const _HWP_DRAWING_ITEM* item, int x, int y, int* err);
 
 /// The box a shape's text stands in, relative to its object's origin (document units): its placed
 /// outline's bounds, which follow the group's scaling where the shape's own size does not. False

@@ -22,17 +22,18 @@ struct Piece {
 
 /// A table standing in a cell's list with its top-left corner at (x, y), when not too deep.
 void DrawNestedTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_P_L_ITEM* item,
-                     int32_t x, int32_t y, int page_number, int depth, int* err) {
+                     int32_t x, int32_t y, int page_number, int depth, int* err, HwpCellObjects* objects) {
   if (item->Type() != kLineItemTable || depth >= kMaxDrawDepth) return;
   const auto* table = static_cast<const _HWP_TABLE*>(static_cast<const _HWP_P_L_ITEM_OBJ*>(item)->object);
   if (const _HWP_TABLE_LAYOUT* nested = _HWP_TABLE_LAYOUT::Of(table))
-    HwpDrawTable(dc, lines, info, table, *nested, x, y, 0, nested->height, page_number, depth + 1, err);
+    HwpDrawTable(dc, lines, info, table, *nested, x, y, 0, nested->height, page_number, depth + 1, err,
+                 objects);
 }
 
 /// The text of a vertical cell, from the right edge of its inner box leftwards, drawn with the
 /// part where the cell starts, with the tables that stand in its lines.
 void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
-                          const Piece& p, int page_number, int depth, int* err) {
+                          const Piece& p, int page_number, int depth, int* err, HwpCellObjects* objects) {
   if (cell.y < p.from || cell.y >= p.to) return;
   int32_t right = p.left + cell.x + cell.width - cell.pad_right;
   const int32_t top = p.Y(cell.y + cell.pad_top);
@@ -44,7 +45,7 @@ void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* inf
       if (HwpIsBlockLine(line)) {
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
         DrawNestedTable(dc, lines, info, item, line_right - item->y - item->height, top + item->x,
-                        page_number, depth, err);
+                        page_number, depth, err, objects);
         continue;
       }
       lines.DrawVerticalLine(dc, para, line, line_right, top, cell.width_type, page_number, err);
@@ -53,16 +54,16 @@ void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* inf
           DrawNestedTable(dc, lines, info, it,
                           HwpVerticalObjectX(line, line_right, cell.width_type,
                                              static_cast<const _HWP_P_L_ITEM_OBJ*>(it)->height),
-                          top + it->x + static_cast<int32_t>(it->extra), page_number, depth, err);
+                          top + it->x + static_cast<int32_t>(it->extra), page_number, depth, err, objects);
     }
     right -= laid->height;
   }
 }
 
 void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
-                  const Piece& p, int page_number, int depth, int* err) {
+                  const Piece& p, int page_number, int depth, int* err, HwpCellObjects* objects) {
   if (HwpIsVerticalType(cell.width_type))
-    return DrawVerticalCellText(dc, lines, info, cell, p, page_number, depth, err);
+    return DrawVerticalCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
   int32_t y = cell.y + cell.pad_top;
   const int32_t x = p.left + cell.x + cell.pad_left;
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
@@ -79,7 +80,7 @@ void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
                 : nullptr;
         if (nested && depth < kMaxDrawDepth)
           HwpDrawTable(dc, lines, info, static_cast<const _HWP_TABLE*>(item->object), *nested, x + item->x,
-                       p.Y(line_top) + item->y, 0, nested->height, page_number, depth + 1, err);
+                       p.Y(line_top) + item->y, 0, nested->height, page_number, depth + 1, err, objects);
         continue;
       }
       lines.DrawLine(dc, para, line, x, p.Y(line_top), page_number, err);
@@ -91,7 +92,7 @@ void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
         if (const _HWP_TABLE_LAYOUT* nested = _HWP_TABLE_LAYOUT::Of(inner))
           HwpDrawTable(dc, lines, info, inner, *nested, ClampToInt(int64_t{x} + item->x),
                        ClampToInt(int64_t{p.Y(line_top)} + line->baseline - HwpObjectAscent(item->height)), 0,
-                       nested->height, page_number, depth + 1, err);
+                       nested->height, page_number, depth + 1, err, objects);
       }
     }
     y += laid->height;
@@ -102,12 +103,12 @@ void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
 
 void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
                   const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
-                  int page_number, int depth, int* err) {
+                  int page_number, int depth, int* err, HwpCellObjects* objects) {
   *err = ERR_OK;
   const Piece p{left, top, from, to};
   if (!dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) return;
-  // Fills first, so that no cell covers a neighbour's border; then text, each cell's within the
-  // cell; then borders.
+  // Fills first, so that no cell covers a neighbour's border; then each cell's objects and text
+  // within the cell, those behind the text over its fill; then borders.
   for (int pass = 0; pass < 3 && !*err; ++pass) {
     for (const HwpCellBox& cell : layout.cells) {
       if (*err) break;
@@ -118,7 +119,9 @@ void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
         if (!dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
         const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
         if (*err) return;
-        DrawCellText(dc, lines, info, cell, p, page_number, depth, err);
+        if (objects) objects->DrawCellObjects(dc, cell.list, true, err);
+        if (!*err) DrawCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
+        if (objects && !*err) objects->DrawCellObjects(dc, cell.list, false, err);
         dc->ReleaseClip(level);
         continue;
       }

@@ -116,14 +116,22 @@ int HwpNumberText(int shape, int number, uint16_t user_symbol, uint16_t prefix, 
   return n;
 }
 
+namespace {
+
+bool SameName(const _STRING* own, std::u16string_view name) {
+  if (!own || own->Length() != static_cast<int>(name.size())) return false;
+  for (int i = 0; i < own->Length(); ++i)
+    if (own->GetAt(i) != name[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 int32_t _HWP_DocInfo::StyleCharShape(std::u16string_view name) const {
-  for (const HwpStyle& style : styles) {
-    const _STRING* own = style.english_name.get();
-    if (!own || own->Length() != static_cast<int>(name.size())) continue;
-    bool same = true;
-    for (int i = 0; i < own->Length() && same; ++i) same = own->GetAt(i) == name[i];
-    if (same) return style.char_shape;
-  }
+  // The English name, else the local one: some files name their styles only in their language.
+  for (const HwpStyle& style : styles)
+    if (SameName(style.english_name.get(), name) || SameName(style.local_name.get(), name))
+      return style.char_shape;
   return styles.Empty() ? -1 : styles[0].char_shape;
 }
 

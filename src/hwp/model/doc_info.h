@@ -214,8 +214,8 @@ class _HWP_DocInfo final : public _BASE_CLASS {
   const HwpNumbering* NumberingAt(int id) const { return numberings.At(id - 1); }
   const HwpBullet* BulletAt(int id) const { return bullets.At(id - 1); }
   const HwpStyle* StyleAt(int id) const { return styles.At(id); }
-  /// The character shape of the style with the English name `name`, else that of the default
-  /// style (the first); -1 without styles.
+  /// The character shape of the first style whose English or local name is `name`, else that of
+  /// the default style (the first); -1 without styles.
   int32_t StyleCharShape(std::u16string_view name) const;
 
  private:

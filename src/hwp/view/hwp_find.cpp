@@ -5,6 +5,7 @@
 #include "base/limits.h"
 #include "framework/search/comparer.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/table_align.h"
 #include "hwp/model/drawing.h"
 #include "hwp/model/table.h"
 #include "hwp/view/hwp_viewer.h"
@@ -49,12 +50,40 @@ void AddDrawing(const _HWP_DRAWING_ITEM* item, Array<HwpFindUnit>* units, int de
   AddList(static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get(), units, 0, err);
 }
 
+// The cells of the part of a table that a page shows: those whose top stands in it, so that a
+// table split over pages offers each cell once, on the page where the cell starts.
+void AddTablePart(const HwpPlacedTable& placed, Array<HwpFindUnit>* units, int* err) {
+  for (const HwpCellBox& cell : placed.layout->cells) {
+    if (cell.y < placed.from || cell.y >= std::max(placed.to, placed.from + 1)) continue;
+    AddList(cell.list, units, 1, err);
+    if (*err) return;
+  }
+}
+
 }  // namespace
 
 void HwpPageFindUnits(const _HWP_PAGE& page, Array<HwpFindUnit>* units, int* err) {
   units->Clear();
+  // The tables of the body in placing order, each searched where it stands among the lines.
+  int table = 0;
+  auto next_table = [&]() -> const HwpPlacedTable* {
+    while (table < page.tables.Size()) {
+      const HwpPlacedTable& t = page.tables[table];
+      if (t.layer == HwpLayer::kBody && t.table && t.layout) return &t;
+      ++table;
+    }
+    return nullptr;
+  };
   for (const HwpPlacedLine& placed : page.lines) {
     if (placed.layer != HwpLayer::kBody || !placed.para || !placed.line || !placed.para->Text()) continue;
+    const int64_t line_top = int64_t{placed.y} + placed.line->y;
+    for (const HwpPlacedTable* t = next_table(); t && !*err; t = next_table()) {
+      // A table comes before the first line below its top, or right of it (the next column).
+      if (t->y > line_top && placed.x < t->x + t->layout->width) break;
+      AddTablePart(*t, units, err);
+      ++table;
+    }
+    if (*err) return;
     const int32_t start = placed.line->start, end = placed.line->end;
     if (!units->Empty() && units->Last().para == placed.para && units->Last().end == start) {
       units->Last().end = end;
@@ -63,12 +92,11 @@ void HwpPageFindUnits(const _HWP_PAGE& page, Array<HwpFindUnit>* units, int* err
     units->Add({placed.para, start, end}, err);
     if (*err) return;
   }
-  for (const HwpPlacedTable& placed : page.tables) {
-    // A table split over pages is searched on the page where it starts.
-    if (placed.layer != HwpLayer::kBody || placed.from != 0 || !placed.table) continue;
-    for (int i = 0; i < placed.table->CellCount() && !*err; ++i)
-      AddList(placed.table->CellAt(i), units, 1, err);
+  for (const HwpPlacedTable* t = next_table(); t && !*err; t = next_table()) {
+    AddTablePart(*t, units, err);
+    ++table;
   }
+  if (*err) return;
   // The drawings of the body: those with a z-order in reading order (by y, then x), then the others
   // as they were placed. Headers, footers, notes and master pages are not searched, nor are the
   // objects in them.
@@ -98,7 +126,7 @@ void _HWP_FIND_PROGRESS::Construct(_HWP_VIEWER* viewer, int* err) {
   text_.SetApp(app());
 }
 
-bool _HWP_FIND_PROGRESS::SupportFindFlag(int flag) {
+bool _HWP_FIND_PROGRESS::Supports(int flag) {
   return flag == FIND_FLAG_UP || flag == FIND_FLAG_DOWN || flag == FIND_FLAG_WHOLE_WORD ||
          flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH || flag == FIND_FLAG_WILDCARD;
 }

@@ -1,6 +1,7 @@
-// Search over a laid-out HWP document, page by page: the body text of each page, the cells of the
-// tables that start on it and the text boxes of its drawing objects. Headers, footers, notes and
-// master pages are not searched.
+// Search over a laid-out HWP document, page by page: the body text of each page with the cells of
+// its tables where the tables stand among the lines (a split table's cells on the page where each
+// cell starts), then the text boxes of its drawing objects. Headers, footers, notes and master
+// pages are not searched.
 //
 // A paragraph is compared as a whole text whose ends are word boundaries; a page searches only the
 // part of a paragraph that its lines show, so that a paragraph split over two pages finds each
@@ -50,7 +51,9 @@ class _HWP_FIND_PROGRESS final : public _FIND_PROGRESS {
   void DoFindProgress(int* err) override;
   void SetFindEnd() override;
   bool IsFindEnded() override { return !active_; }
-  bool SupportFindFlag(int flag) override;
+  bool SupportFindFlag(int flag) override { return Supports(flag); }
+  /// The flags the search honours: up, down, whole words, case, width and wildcards.
+  static bool Supports(int flag);
 
  private:
   /// Loads the units of `page_`; false when it has none.

@@ -1,5 +1,9 @@
 #include "hwp/view/hwp_viewer.h"
 
+#include <algorithm>
+
+#include "base/numbers/saturate.h"
+
 #include "framework/viewer/loading_turn.h"
 #include "hwp/draw/page_drawer.h"
 #include "hwp/layout/pages.h"
@@ -102,10 +106,7 @@ void _HWP_VIEWER::CreateFindProgress(int* err) {
   if (!*err) SetFindJob(job.get());
 }
 
-bool _HWP_VIEWER::SupportFindFlag(int flag) {
-  return flag == FIND_FLAG_WHOLE_WORD || flag == FIND_FLAG_MATCH_CASE || flag == FIND_FLAG_MATCH_WIDTH ||
-         flag == FIND_FLAG_WILDCARD;
-}
+bool _HWP_VIEWER::SupportFindFlag(int flag) { return _HWP_FIND_PROGRESS::Supports(flag); }
 
 void _HWP_VIEWER::CleanFindBlock() {
   if (find_block_.Empty()) return;
@@ -114,10 +115,51 @@ void _HWP_VIEWER::CleanFindBlock() {
   DrawProgressStart(nullptr);
 }
 
+namespace {
+
+// Pixels kept between a shown match and the left edge of the view.
+constexpr int kFindMargin = 10;
+
+// The box (document units) of the line piece that holds the start of a match, from the page's
+// placed lines; false where the page shows the match elsewhere (a cell or a text box).
+bool MatchBox(const _HWP_PAGE& page, const HwpFindBlock& block, int* left, int* top, int* right,
+              int* bottom) {
+  for (const HwpPlacedLine& placed : page.lines) {
+    if (placed.para != block.para || !placed.line) continue;
+    const _HWP_PARA_LINE& line = *placed.line;
+    if (block.start < line.start || block.start >= line.end) continue;
+    int32_t from = 0, to = 0;
+    for (const _HWP_P_L_ITEM* it = line.FirstItem(); it; it = it->Next()) {
+      if (block.start < it->begin || block.start >= it->end) continue;
+      const int64_t n = std::max(1, it->end - it->begin);
+      from = ClampToInt(it->x + int64_t{it->width} * (block.start - it->begin) / n);
+      to = ClampToInt(it->x + int64_t{it->width} * (std::min(block.end, it->end) - it->begin) / n);
+      break;
+    }
+    if (placed.IsVertical()) {
+      // Vertical lines stand right of their origin's x, running down from its y.
+      const int32_t x = page.left + placed.y - line.y;
+      *left = x - line.height, *right = x;
+      *top = page.top + placed.x + from, *bottom = page.top + placed.x + to;
+    } else {
+      *left = page.left + placed.x + from, *right = page.left + placed.x + to;
+      *top = page.top + placed.y + line.y, *bottom = *top + line.height;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void _HWP_VIEWER::SetFindBlock(const HwpFindBlock& block) {
   find_block_ = block;
   find_mark_ = {block.para, block.start, block.end};
   if (block.page >= 1) SetCurPageIndex(block.page);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  const auto* page = block.page >= 1 ? static_cast<const _HWP_PAGE*>(GetPage(block.page)) : nullptr;
+  if (page && MatchBox(*page, block, &left, &top, &right, &bottom))
+    ScrollToShow(left, top, right, bottom, kFindMargin);
   DrawProgressStart(nullptr);
 }
 

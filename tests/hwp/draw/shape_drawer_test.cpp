@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "base/numbers/saturate.h"
 #include "graphics/device/image_dc.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/geometry/path.h"
+#include "hwp/draw/paint.h"
+#include "hwp/draw/palettes.h"
 #include "hwp/draw/shade_palette.h"
 
 namespace zq {
@@ -106,7 +109,7 @@ TEST(HwpShapeDrawer, FillsAndOutlinesThroughThePlacementMatrix) {
   r->fill.background = 0x0000FF;
   r->translation.m[2] = 600;  // 50 units to the right, in 1/7200 inch
   int err = ERR_OK;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(110, 30), 0x0000FFu);  // 10 + 600 / 12 + 25
   EXPECT_EQ(canvas.At(30, 30), 0xFFFFFFu);   // where it stood before the move
@@ -152,7 +155,7 @@ TEST(HwpShapeDrawer, EllipsesDrawInsideAClipOfTheirLowerLeft) {
   int err = ERR_OK;
   canvas.dc->InsertClip(60, 190, 40, 20, &err);
   ASSERT_EQ(err, ERR_OK);
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, e.get(), 0, 0, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(80, 200), 0x0000FFu);
 }
@@ -168,14 +171,14 @@ TEST(HwpShapeDrawer, ShapesAtTheEndsOfTheRangeStayInRange) {
   EXPECT_TRUE(HwpShapeTextBox(r.get(), &x, &y, &w, &h));
   EXPECT_GE(w, 0);
   int err = ERR_OK;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, r.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   // One stretched past the far end is filled from its corner on.
   Ref<_HWP_DRAWING_SHAPE> wide = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 1200}, {0, 1200}});
   wide->translation.m[0] = wide->translation.m[4] = 1e9;
   wide->fill.kinds = 1;
   wide->fill.background = 0x0000FF;
-  HwpDrawShapeTree(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
+  _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, wide.get(), 10, 10, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(canvas.At(20, 20), 0x0000FFu);
 }
@@ -191,22 +194,30 @@ class LetterFonts final : public _FontLib {
   int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM*, const void*) override {
     *err = ERR_OK;
     size = style->size;
+    outlined = style->effects & FONT_EFFECT_OUTLINE;
     return 1;
   }
-  void DrawChar(_DC*, int x, int y, int w, int h, uint16_t, int* err) override {
-    *err = ERR_OK;
-    letters.push_back({x, y, w, h});
-  }
+  void DrawChar(_DC* dc, int x, int y, int w, int h, uint16_t, int* err) override;
   int size = 0;
+  bool outlined = false;
   std::vector<Letter> letters;
+  std::vector<std::pair<bool, int>> passes;  // outlined, solid colour of each letter drawn
 };
 
 class LetterDC final : public _DC {
  public:
   LetterDC() { width_ = height_ = 200; }
   _FontLib* FontLib() override { return fonts; }
+  void SetSolidPalette(int c, int) override { colour = c; }
   _FontLib* fonts = nullptr;
+  int colour = -1;
 };
+
+void LetterFonts::DrawChar(_DC* dc, int x, int y, int w, int h, uint16_t, int* err) {
+  *err = ERR_OK;
+  letters.push_back({x, y, w, h});
+  passes.emplace_back(outlined, static_cast<LetterDC*>(dc)->colour);
+}
 
 // Text art letters are sized to the frame, their pen on the baseline below the letter's top; a
 // frame stretched past the end of the range gives the largest size and keeps the pen in range.
@@ -235,7 +246,7 @@ TEST(HwpShapeDrawer, TextArtLettersFillTheirFrame) {
     art->translation.m[0] = art->translation.m[4] = c.scale;
     art->translation.m[2] = art->translation.m[5] = c.shift;
     ASSERT_EQ(err, ERR_OK);
-    HwpDrawShapeTree(dc.get(), nullptr, item.get(), 10, 10, &err);
+    _HWP_Shape_Drawer::DrawItem(dc.get(), nullptr, item.get(), 10, 10, &err);
     EXPECT_EQ(err, ERR_OK);
     EXPECT_EQ(fonts->size, c.size);
     ASSERT_EQ(fonts->letters.size(), 1u);
@@ -246,6 +257,136 @@ TEST(HwpShapeDrawer, TextArtLettersFillTheirFrame) {
     EXPECT_GT(l.w, 0);
     EXPECT_GT(l.h, 0);
   }
+}
+
+// An OLE object drawn whole takes its object's box, not the 7200 x 7200 extent that an object
+// without a preview (a chart) keeps in its record and component; alone, the extent holds.
+TEST(HwpShapeDrawer, OleObjectsFillTheirObjectsBox) {
+  struct Case {
+    int box_width, box_height;
+    bool inside_extent_only_inked;
+  };
+  for (const Case& c : {Case{200, 100, false}, Case{0, 0, true}}) {
+    SCOPED_TRACE(c.box_width);
+    Canvas canvas(700, 700);
+    int err = ERR_OK;
+    Ref<_HWP_DRAWING_ITEM> item = _HWP_DRAWING_ITEM::New(nullptr, kDrawOle, &err);
+    auto* ole = static_cast<_HWP_DRAWING_OLE*>(item.get());
+    ole->extent_width = ole->extent_height = 7200;
+    ole->width = ole->height = ole->initial_width = ole->initial_height = 7200;
+    _HWP_Shape_Drawer::DrawItem(canvas.dc.get(), nullptr, item.get(), 10, 10, &err, c.box_width,
+                                c.box_height);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_NE(canvas.At(150, 60), 0xFFFFFFu);
+    EXPECT_EQ(canvas.At(400, 400) != 0xFFFFFFu, c.inside_extent_only_inked);
+  }
+}
+
+// Text art with a line draws its letters outlined in the line's colour, and with a fill paints
+// them again, plain, in the fill's colour over the outline.
+TEST(HwpShapeDrawer, TextArtDrawsItsOutlineUnderItsFill) {
+  constexpr int kLine = 0x0000FF, kFill = 0x00FF00;
+  struct Case {
+    const char* name;
+    bool line, fill;
+    std::vector<std::pair<bool, int>> passes;
+  };
+  const Case cases[] = {
+      {"line and fill", true, true, {{true, kLine}, {false, kFill}}},
+      {"line only", true, false, {{true, kLine}}},
+      {"fill only", false, true, {{false, kFill}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int err = ERR_OK;
+    Owned<LetterFonts> fonts = Make<LetterFonts>(nullptr, &err);
+    Ref<LetterDC> dc = Make<LetterDC>(nullptr, &err);
+    dc->fonts = fonts.get();
+    Ref<_HWP_DRAWING_ITEM> item = _HWP_DRAWING_ITEM::New(nullptr, kDrawTextArt, &err);
+    auto* art = static_cast<_HWP_DRAWING_SHAPE*>(item.get());
+    for (const HwpPoint& p : {HwpPoint{0, 0}, HwpPoint{1200, 0}, HwpPoint{1200, 1200}, HwpPoint{0, 1200}})
+      art->points.Add(p, &err);
+    const uint16_t a = 'A';
+    art->text = _STRING::New(nullptr, &a, 1, &err);
+    if (c.line) art->line.properties = 1, art->line.colour = kLine;
+    if (c.fill) art->fill.kinds = 1, art->fill.background = kFill;
+    _HWP_Shape_Drawer::DrawItem(dc.get(), nullptr, item.get(), 0, 0, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(fonts->passes, c.passes);
+  }
+}
+
+// Four equal sides are stroked as one closed outline; others side by side, left, top, right,
+// bottom.
+TEST(HwpBorders, EqualSidesAreOneOutlineOthersGoRoundFromTheLeft) {
+  class StrokeDC final : public _DC {
+   public:
+    StrokeDC() { width_ = height_ = 200; }
+    void DrawLine(_PATH* path, int, int, int* err, char) override {
+      *err = ERR_OK;
+      int l, t, r, b;
+      path->QueryBoundrect(l, t, r, b);
+      strokes.push_back({l, t, r, b, path->Length()});
+    }
+    std::vector<std::array<int, 5>> strokes;
+  };
+  HwpBorderFill equal;
+  for (HwpLine& side : equal.sides) side = HwpLine{3, 1, 0};
+  HwpBorderFill mixed = equal;
+  mixed.sides[1].kind = 1;
+  int err = ERR_OK;
+  Ref<StrokeDC> dc = Make<StrokeDC>(nullptr, &err);
+  HwpDrawBorder(dc.get(), nullptr, &equal, 10, 20, 100, 50, false, true, &err);
+  EXPECT_EQ(err, ERR_OK);
+  ASSERT_EQ(dc->strokes.size(), 1u);
+  EXPECT_EQ(dc->strokes[0], (std::array<int, 5>{10, 20, 110, 70, dc->strokes[0][4]}));
+  EXPECT_GE(dc->strokes[0][4], 5);  // four corners and the closing
+  dc->strokes.clear();
+  HwpDrawBorder(dc.get(), nullptr, &mixed, 10, 20, 100, 50, false, true, &err);
+  ASSERT_EQ(dc->strokes.size(), 4u);
+  const std::array<int, 4> sides[4] = {
+      {10, 20, 10, 70}, {10, 20, 110, 20}, {110, 20, 110, 70}, {10, 70, 110, 70}};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(
+        (std::array<int, 4>{dc->strokes[i][0], dc->strokes[i][1], dc->strokes[i][2], dc->strokes[i][3]}),
+        sides[i])
+        << i;
+}
+
+// The anti-aliased edges of a gradient are written halfway from their coverage to opaque, so a
+// gradient of near-black shades inks its slanted edge more than a black brush does.
+TEST(HwpShadePalette, EdgesAreWrittenHalfwayToOpaque) {
+  auto ink = [](bool gradient) {
+    Canvas canvas(120, 120);
+    int err = ERR_OK;
+    Ref<_PATH> path = _PATH::New(nullptr, &err);
+    path->MoveTo(10, 10, &err);
+    path->LineTo(110, 10, &err);
+    path->LineTo(10, 107, &err);
+    path->Close(&err);
+    HwpFill fill;
+    if (gradient) {
+      fill.kinds = 4;
+      fill.shade_kind = 1;
+      fill.colour_count = 2;
+      fill.colours[0] = 0x000000;
+      fill.colours[1] = 0x010101;
+    } else {
+      fill.kinds = 1;
+      fill.background = 0x000000;
+    }
+    canvas.dc->SetDrawXYHint(10, 10, 110, 10, 10, 107);
+    EXPECT_TRUE(HwpSetFillPalette(canvas.dc.get(), nullptr, fill, 0, &err));
+    canvas.dc->DrawFill(path.get(), 0, 0, &err, 1);
+    EXPECT_EQ(err, ERR_OK);
+    int64_t sum = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 120; ++x) sum += 255 - (canvas.At(x, y) & 0xFF);
+    return sum;
+  };
+  const int64_t brush = ink(false), shade = ink(true);
+  // About 140 edge pixels each gain half their missing coverage.
+  EXPECT_GT(shade - brush, 100 * 40);
 }
 
 TEST(HwpShapeDrawer, GroupsDrawOneMemberPerStep) {

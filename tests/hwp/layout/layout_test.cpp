@@ -1017,6 +1017,24 @@ HwpParaBuilder CellOnPage(uint32_t direction, const std::vector<HwpParaBuilder>&
   return para;
 }
 
+// A paragraph's border spans its column, whatever its indents: the box is the paragraph's whole
+// width widened by the border's gaps.
+TEST(HwpPageLayout, ParagraphBordersSpanTheColumn) {
+  HwpFields border;
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 0).ParaShape(1 << 2, 2400, 0, 0, 2400);  // indents of 24 pixels each
+  info.BorderFill(border.bytes);
+  HwpParaBuilder para = P(u"a");
+  Laid laid(info, WithSection(para).Build());
+  const Laid::Box red = PixelsOf(laid, 0xFF0000u);
+  ASSERT_LE(red.left, red.right) << "no border drawn";
+  EXPECT_LE(red.left, 2);
+  EXPECT_GE(red.right, 141);  // the column is 144 pixels wide
+}
+
 // A drawing or a table set as a character in a vertical text box or cell stands in its line:
 // down from the top, in the first line at the right edge, and inside the box.
 TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
@@ -1031,7 +1049,7 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
   HwpFields record;
   record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
   HwpFields cell;
-  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(2).U32(0);
+  cell.U16(0).U16(0).U16(1).U16(1).U32(inner).U32(inner).Zeros(8).U16(3).U32(0);
   HwpParaBuilder table = P(u"");
   table.Control("tbl ", inline_object.bytes,
                 Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"")})}));
@@ -1046,9 +1064,11 @@ TEST(HwpVerticalLayout, ObjectsInVerticalTextBoxesAreDrawn) {
         Case{"table, sideways Latin", 1, table, false}, Case{"drawing in a cell", 1, drawing, true},
         Case{"table in a cell", 2, table, true}}) {
     SCOPED_TRACE(c.name);
-    // The paragraphs' own fill first, empty; then the red one.
+    // The paragraphs' own fill and the characters' (which the objects in the line take), empty;
+    // then the cell's red one.
     HwpDocInfoBuilder info = Info(1 << 2);
-    info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x0000FF));
+    const std::vector<uint8_t> empty = HwpFields().U16(0).Zeros(30).U32(0).bytes;
+    info.BorderFill(empty).BorderFill(empty).BorderFill(SolidFill(0x0000FF));
     Laid laid(info, (c.in_cell ? CellOnPage : BoxOnPage)(c.direction, {c.para}).Build());
     // The square is 36 pixels wide; the box spans 0-108.
     const Laid::Box red = PixelsOf(laid, 0xFF0000u);
@@ -1165,8 +1185,8 @@ TEST(HwpVerticalLayout, RubyAndComposedCharactersInVerticalText) {
 TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
   for (const uint32_t direction : {1u, 2u}) {
     SCOPED_TRACE(direction);
-    int lines[2] = {};
-    for (const uint32_t kind : {1u, 2u}) {
+    int lines[3] = {};
+    for (const uint32_t kind : {1u, 2u, 3u}) {
       // White text, so that inside the box's outline only the black underline is drawn.
       HwpDocInfoBuilder info;
       info.CharShape(2400, kind << 2, 0xFFFFFF).ParaShape(0, 0, 0);
@@ -1177,8 +1197,9 @@ TEST(HwpVerticalLayout, UnderlinesThroughVerticalText) {
       EXPECT_GE(black.bottom - black.top, 20);
       lines[kind - 1] = black.left;
     }
-    // 2400 is 24 pixels high: type 2 stands 12 left of type 1.
+    // 2400 is 24 pixels high: type 2 stands 12 left of type 1, type 3 (over the text) 24.
     EXPECT_NEAR(lines[0] - lines[1], 12, 2);
+    EXPECT_NEAR(lines[0] - lines[2], 24, 2);
   }
 }
 
@@ -1275,8 +1296,8 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
     bool inked, left, top;
   };
   const Case cases[] = {
-      {0, false, false, false}, {1, true, true, true},  {3, true, false, true},
-      {6, true, false, false},  {13, true, true, true}, {15, true, true, true},
+      {0, true, true, true},   {1, true, true, true},  {3, true, false, true},
+      {6, true, false, false}, {13, true, true, true}, {15, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
@@ -1348,6 +1369,22 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
     EXPECT_EQ(laid.Page(1)->objects[0].y, c.y);
   }
+}
+
+// Nothing of a page is drawn past its edge: a square that its offset puts half off the page's
+// right shows only on the page.
+TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
+  const int32_t square = 1100 * 12;
+  HwpFields object;
+  object.U32((1u << 8) | (2u << 21)).U32(0).U32(800 * 12).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  Laid laid(Info(), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  EXPECT_EQ(PixelAt(laid, 120, 20), 0x0000FFu);  // the page is 144 pixels square
+  EXPECT_EQ(PixelAt(laid, 170, 20), 0xFFFFFFu);
 }
 
 // Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
@@ -1540,6 +1577,33 @@ TEST(HwpTableDrawing, CellsWithoutAFillTakeTheTables) {
   }
 }
 
+// An object behind the text of a filled cell is drawn over the cell's fill, under the cell's clip:
+// a square wider than its cell shows inside the cell and nowhere past it.
+TEST(HwpTableDrawing, ObjectsInCellsStandOverTheFillWithinTheCell) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x00FF00));
+  const int32_t square = 1100 * 12;  // the cell is 900 wide: 108 pixels
+  HwpFields behind;
+  behind.U32((2u << 3) | (3u << 8) | (2u << 21)).U32(0).U32(0).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", behind.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12).Zeros(8).U16(2).U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {drawing})}));
+  Laid laid(info, para.Build());
+  const uint32_t inside = PixelAt(laid, 50, 50), past = PixelAt(laid, 120, 50);
+  EXPECT_EQ(inside, 0x0000FFu);  // the square, not the cell's green
+  EXPECT_EQ(past, 0xFFFFFFu);
+}
+
 // A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
 // as under its text: the table's cells show their own fill.
 TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
@@ -1613,6 +1677,22 @@ TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
 
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background,
 // the line's height high.
+// A tab is underlined over its whole width in its character shape, as text is: the line runs
+// on unbroken from the letter before it to the letter after it.
+TEST(HwpTextDrawing, TabsAreUnderlinedWithTheirText) {
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 1u << 2, 0xFFFFFF).ParaShape(0, 0, 0);  // white text: only the line is black
+  HwpParaBuilder para = P(u"a");
+  WithSection(para).Inline(9, 0).Text(u"b");
+  Laid laid(info, para.Build());
+  const Laid::Box line = PixelsOf(laid, 0);
+  ASSERT_LE(line.left, line.right);
+  EXPECT_GE(line.right, 80);  // the tab reaches 667 units, 80 pixels
+  bool under_tab = false;
+  for (int y = line.top; y <= line.bottom; ++y) under_tab |= PixelAt(laid, 40, y) == 0;
+  EXPECT_TRUE(under_tab);
+}
+
 TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
   HwpDocInfoBuilder info = Info(1 << 2);
   info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));

@@ -76,23 +76,27 @@ TEST(HwpRuby, RubyTextTakesAScaledSharedShape) {
 namespace zq {
 namespace {
 
-// Page numbers take the style named "Page Number", else the default style's shape.
+// Page numbers take the first style named "Page Number" in English or in the local name, else the
+// default style's shape.
 TEST(HwpStyles, PageNumbersTakeTheirStyle) {
   int err = ERR_OK;
   Owned<_HWP_DocInfo> info = _HWP_DocInfo::New(nullptr, &err);
   EXPECT_EQ(info->StyleCharShape(u"Page Number"), -1);
-  auto add = [&](const std::u16string& name, int32_t shape) {
+  auto add = [&](const std::u16string& name, int32_t shape, bool local = false) {
     HwpStyle style;
-    style.english_name = _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(name.data()),
-                                      static_cast<int>(name.size()), &err);
+    (local ? style.local_name : style.english_name) = _STRING::New(
+        nullptr, reinterpret_cast<const uint16_t*>(name.data()), static_cast<int>(name.size()), &err);
     style.char_shape = shape;
     info->styles.Add(style, &err);
   };
   add(u"Normal", 3);
   add(u"Page Numbers", 4);
   EXPECT_EQ(info->StyleCharShape(u"Page Number"), 3);
+  // A style named only in the local name is found by it.
+  add(u"Page Number", 6, true);
+  EXPECT_EQ(info->StyleCharShape(u"Page Number"), 6);
   add(u"Page Number", 5);
-  EXPECT_EQ(info->StyleCharShape(u"Page Number"), 5);
+  EXPECT_EQ(info->StyleCharShape(u"Page Number"), 6);
   EXPECT_EQ(err, ERR_OK);
 }
 

@@ -9,11 +9,14 @@
 #include "graphics/device/image_dc.h"
 #include "hwp/draw/para_drawer.h"
 #include "hwp/layout/pages.h"
+#include "hwp/layout/table_align.h"
 #include "hwp/model/drawing.h"
+#include "hwp/model/table.h"
 #include "hwp/read/hwp_doc.h"
 #include "hwp/view/hwp_viewer.h"
 #include "support/hwp_builder.h"
 #include "support/hwp_page.h"
+#include "support/metafile_builder.h"
 
 namespace zq {
 namespace {
@@ -207,6 +210,44 @@ TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
   EXPECT_EQ(doc.viewer->ImageState(), 0);
 }
 
+// Metafile pictures are played into their frame, as raster ones are drawn: neither kind leaves a
+// grey box or a page waiting for a picture that has long arrived.
+TEST(HwpDocument, EmbeddedMetafilePicturesAreDrawn) {
+  // A red brush (COLORREF 0x0000FF) filling the whole picture.
+  const std::vector<uint8_t> emf = testing::Emf(0, 0, 100, 100)
+                                       .Record(39, {1, 0, 0x0000FF, 0})
+                                       .Record(37, {1})
+                                       .Record(43, {0, 0, 100, 100})
+                                       .Finish();
+  const std::vector<uint8_t> wmf = testing::Wmf(false)
+                                       .Record(0x020B, {0, 0})
+                                       .Record(0x020C, {100, 100})
+                                       .Record(0x02FC, {0, 0x00FF, 0, 0})
+                                       .Record(0x012D, {0})
+                                       .Record(0x041B, {100, 100, 0, 0})
+                                       .Finish();
+  struct Case {
+    const char* ext;
+    const std::vector<uint8_t>& data;
+  };
+  for (const Case& c : {Case{".emf", emf}, Case{".wmf", wmf}}) {
+    SCOPED_TRACE(c.ext);
+    Hwp30FileBuilder file;
+    file.Para(Hwp30ParaBuilder()
+                  .Codes(u"x")
+                  .Code(11, testing::Hwp30PictureData(std::string("art") + c.ext), 4)
+                  .Codes(u"\r"));
+    file.Picture("art", c.ext, c.data);
+    Doc doc(file);
+    doc.Ink();
+    EXPECT_GT(doc.red, 20);
+    int err = ERR_OK;
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(doc.viewer, 1, 600, 400, &err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_FALSE(dc->HasImageUndrawed());
+  }
+}
+
 // Of the objects on a page, only the text boxes of closed shapes in the body are searched: not
 // those of lines, nor any in headers, footers, notes or master pages.
 TEST(HwpFind, PlacedObjectsOfferTheTextBoxesOfBodyShapes) {
@@ -284,6 +325,94 @@ TEST(HwpFind, PlacedDrawingsAreSearchedInReadingOrder) {
   ASSERT_EQ(units.Size(), 4);
   const int order[] = {3, 2, 1, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(units[i].para, paras[order[i]]) << i;
+}
+
+// A table's cells are searched where the table stands among the lines; a table split over two
+// pages offers each cell on the page where the cell starts.
+TEST(HwpFind, TableCellsStandAmongTheLinesOfEachPageThatShowsThem) {
+  int err = ERR_OK;
+  auto para = [&](const char16_t* text) {
+    Ref<_HWP_PARA> p = _HWP_PARA::New(nullptr, &err);
+    const std::u16string t = text;
+    p->Set_String(
+        _STRING::New(nullptr, reinterpret_cast<const uint16_t*>(t.data()), static_cast<int>(t.size()), &err));
+    return p;
+  };
+  Ref<_HWP_PARA> above = para(u"above\r"), below = para(u"below\r");
+  Ref<_HWP_PARA> first_cell = para(u"one\r"), second_cell = para(u"two\r");
+  Ref<_HWP_SPCH_COMPLEX> control = NewHwpControl(nullptr, kCtrlTable, -1, 0, 0, &err);
+  Ref<_HWP_TABLE_LAYOUT> layout = _HWP_TABLE_LAYOUT::New(nullptr, &err);
+  layout->width = 400;
+  layout->height = 600;
+  std::vector<Ref<_HWP_PARA_LISTS>> cells;
+  for (const auto& [p, y] : {std::pair{first_cell.get(), 0}, std::pair{second_cell.get(), 300}}) {
+    cells.push_back(_HWP_PARA_LISTS::New(nullptr, HwpListKind::kCell, &err));
+    cells.back()->Append(Ref<_HWP_PARA>(p));
+    HwpCellBox box;
+    box.list = cells.back().get();
+    box.y = y;
+    box.width = 400;
+    box.height = 300;
+    layout->cells.Add(box, &err);
+  }
+  struct Case {
+    int32_t from, to;
+    const _HWP_PARA* expected[3];
+  };
+  const Case cases[] = {
+      {0, 300, {above.get(), first_cell.get(), below.get()}},
+      {300, 600, {above.get(), second_cell.get(), below.get()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Owned<_HWP_PAGE> page = Make<_HWP_PAGE>(nullptr, &err);
+    for (const auto& [p, y] : {std::pair{above.get(), 0}, std::pair{below.get(), 500}}) {
+      HwpPlacedLine line;
+      line.line = _HWP_PARA_LINE::New(nullptr, 0, 6, &err);
+      line.para = p;
+      line.y = y;
+      page->lines.Add(line, &err);
+    }
+    HwpPlacedTable table;
+    table.layout = layout;
+    table.table = static_cast<const _HWP_TABLE*>(control.get());
+    table.y = 100;
+    table.from = c.from;
+    table.to = c.to;
+    page->tables.Add(table, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Array<HwpFindUnit> units(nullptr);
+    HwpPageFindUnits(*page, &units, &err);
+    EXPECT_EQ(err, ERR_OK);
+    ASSERT_EQ(units.Size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(units[i].para, c.expected[i]) << i;
+  }
+}
+
+// The viewer answers for the flags its search honours, and a hit scrolls into view: the view's
+// top moves to the line that holds it.
+TEST(HwpFind, TheViewerTakesEveryFlagOfItsSearchAndScrollsToTheHit) {
+  Hwp30FileBuilder file;
+  for (int i = 0; i < 120; ++i) file.Para(Hwp30ParaBuilder().Codes(i == 80 ? u"mark here\r" : u"filler\r"));
+  Doc doc(file);
+  for (int flag : {FIND_FLAG_UP, FIND_FLAG_DOWN, FIND_FLAG_WHOLE_WORD, FIND_FLAG_MATCH_CASE,
+                   FIND_FLAG_MATCH_WIDTH, FIND_FLAG_WILDCARD})
+    EXPECT_TRUE(doc.viewer->SupportFindFlag(flag)) << flag;
+  EXPECT_FALSE(doc.viewer->SupportFindFlag(0x1000));
+  int err = ERR_OK;
+  doc.viewer->EventFindBegin(reinterpret_cast<const uint16_t*>(u"mark"), 4, 0, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  for (int guard = 0; guard < 1000 && !(err & ERR_FOUND); ++guard) doc.viewer->DoProgress(&err);
+  ASSERT_TRUE(err & ERR_FOUND);
+  const HwpFindBlock& hit = doc.viewer->FindBlock();
+  ASSERT_GE(hit.page, 2);
+  const auto* page = static_cast<const _HWP_PAGE*>(doc.viewer->GetPage(hit.page));
+  ASSERT_NE(page, nullptr);
+  int32_t top = -1;
+  for (const HwpPlacedLine& placed : page->lines)
+    if (placed.para == hit.para) top = page->top + placed.y + placed.line->y;
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(doc.viewer->ScrollY(), static_cast<int>(doc.viewer->View_Size(top)));
 }
 
 TEST(HwpFind, EveryPageOnceFromTheCurrentOne) {
