@@ -75,6 +75,13 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
     tiny_.bits.Append(std::span<const unsigned char>(kTinyBits, sizeof kTinyBits), &err);
     return err ? nullptr : &tiny_;
   }
+  if (pixelH_ > kMaxGlyphPixels || pixelW_ > kMaxGlyphPixels) {
+    // Beyond any page: FreeType would render it at up to 65,535 pixels a side (gigabytes of
+    // coverage and seconds of work for one character). It is left blank, the pen still moves.
+    tiny_.drawable = false;
+    tiny_.index = 0;
+    return &tiny_;
+  }
   const FT_Matrix m = CurrentTransform();
   GlyphKey key;
   key.generation = generation_;
@@ -163,19 +170,19 @@ void _FreetypeLib::DrawEffects(Run kind, _DC* dc, float x, float y, const GlyphE
         break;
       case Orientation::Turned90:
         if (colour == kOwnColour)
-          dc->DrawRotateGlyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                              mark, mx, my, markRadius_, err);
+          dc->DrawRotateGlyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                              markRadius_, err);
         else
-          dc->DrawRotateGlyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                              mark, mx, my, markRadius_, colour, err);
+          dc->DrawRotateGlyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                              markRadius_, colour, err);
         break;
       case Orientation::Turned270:
         if (colour == kOwnColour)
-          dc->DrawRotate270Glyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                                 mark, mx, my, markRadius_, err);
+          dc->DrawRotate270Glyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                                 markRadius_, err);
         else
-          dc->DrawRotate270Glyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                                 mark, mx, my, markRadius_, colour, err);
+          dc->DrawRotate270Glyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                                 markRadius_, colour, err);
         break;
     }
   };
@@ -256,7 +263,7 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       markLine = dc->ToDeviceXPixel2(line - static_cast<float>(size) * 0.82f);
       break;
   }
-  const int ilineDoc = static_cast<int>(line);
+  const int ilineDoc = Saturate(line);
   for (int i = start; i < start + count && !*err; ++i) {
     const uint16_t c = static_cast<uint16_t>(text[i]);
     if (c < 32 && !symbol_) continue;
@@ -267,7 +274,7 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
     const float step = advance + static_cast<float>(extraSpacing_);
     const bool backwards = kind == Run::Turned270 || (kind == Run::Horizontal && rtl_);
     if (backwards && kind == Run::Horizontal) pen -= step;
-    const int ipen = static_cast<int>(pen);
+    const int ipen = Saturate(pen);
     const int testX = kind == Run::Horizontal ? ipen : ilineDoc;
     const int testY = kind == Run::Horizontal ? ilineDoc : ipen;
     if (!dc->TestGlyph(testX - size, testY - size, 2 * size, 2 * size)) {
@@ -298,8 +305,8 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
     float gx = 0, gy = 0, mx = 0, my = 0;
     switch (kind) {
       case Run::Horizontal:
-        gx = static_cast<float>(static_cast<int>(dc->ToDeviceXPixelF(pen) + kern) + g->left);
-        gy = static_cast<float>(static_cast<int>(lineDev - static_cast<float>(g->top)));
+        gx = static_cast<float>(Saturate(dc->ToDeviceXPixelF(pen) + kern)) + static_cast<float>(g->left);
+        gy = static_cast<float>(Saturate(lineDev - static_cast<float>(g->top)));
         mx = dc->ToDeviceXPixel2(pen + w / 2);
         my = markLine;
         break;
@@ -309,22 +316,22 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
         if (turnedNow_) {
           const float colX =
               kind == Run::Vertical ? lineDev : dc->ToDeviceXPixelF(line - static_cast<float>(base / 2));
-          gx = static_cast<float>(static_cast<int>(colX + static_cast<float>(g->top)));
-          gy = static_cast<float>(static_cast<int>(dc->ToDeviceYPixelF(pen) + static_cast<float>(g->left)));
+          gx = static_cast<float>(Saturate(colX + static_cast<float>(g->top)));
+          gy = static_cast<float>(Saturate(dc->ToDeviceYPixelF(pen) + static_cast<float>(g->left)));
           my = dc->ToDeviceYPixel2(pen + w / 2);
         } else {
-          gx = kind == Run::Vertical ? static_cast<float>(static_cast<int>(lineDev))
-                                     : static_cast<float>(static_cast<int>(
-                                           lineDev + static_cast<float>(g->vertBearingX) / 64.0f));
-          gy = static_cast<float>(static_cast<int>(dc->ToDeviceYPixelF(pen + static_cast<float>(base)) -
-                                                   static_cast<float>(g->top)));
+          gx = kind == Run::Vertical
+                   ? static_cast<float>(Saturate(lineDev))
+                   : static_cast<float>(Saturate(lineDev + static_cast<float>(g->vertBearingX) / 64.0f));
+          gy = static_cast<float>(
+              Saturate(dc->ToDeviceYPixelF(pen + static_cast<float>(base)) - static_cast<float>(g->top)));
           my = dc->ToDeviceYPixel2(pen + static_cast<float>(lastSize_) / 2);
         }
         break;
       case Run::Turned270:
-        gx = static_cast<float>(static_cast<int>(lineDev - static_cast<float>(g->top)));
+        gx = static_cast<float>(Saturate(lineDev - static_cast<float>(g->top)));
         gy = static_cast<float>(
-            static_cast<int>(dc->ToDeviceYPixelF(pen) - static_cast<float>(g->left + g->width)));
+            Saturate(dc->ToDeviceYPixelF(pen) - static_cast<float>(g->left) - static_cast<float>(g->width)));
         mx = markLine;
         my = dc->ToDeviceYPixel2(pen - w / 2);
         break;

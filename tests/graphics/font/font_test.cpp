@@ -298,6 +298,19 @@ TEST(TextDrawing, SuperscriptAndTinySizes) {
   EXPECT_EQ(tiny.engine->GlyphsRendered(), before);
 }
 
+// A glyph larger than any page is not rendered: FreeType would make it up to 65,535 pixels a side.
+TEST(TextDrawing, GlyphsBeyondAnyPageAreLeftBlank) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 1000000);
+  const uint16_t x[] = {'x', 'x'};
+  int err = 0;
+  const int64_t before = d.engine->GlyphsRendered();
+  d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 2, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(d.dc->calls.empty());
+  EXPECT_EQ(d.engine->GlyphsRendered(), before);
+}
+
 TEST(TextDrawing, EffectsDrawGhostsAndBoldCopies) {
   NEED_FONTS(kSans);
   Drawn d = Prepare(kSans, 20);
