@@ -254,10 +254,8 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       markLine = dc->ToDeviceYPixel2(line - static_cast<float>(int64_t{lastSize_} * 820 / 1000));
       break;
     case Run::Vertical:
-      markLine = dc->ToDeviceXPixel2(line + static_cast<float>(size) * 0.45f);
-      break;
     case Run::VerticalCentre:
-      markLine = dc->ToDeviceXPixel2(line);
+      markLine = dc->ToDeviceXPixel2(line + static_cast<float>(size) * 0.45f);
       break;
     case Run::Turned270:
       markLine = dc->ToDeviceXPixel2(line - static_cast<float>(size) * 0.82f);
@@ -302,6 +300,8 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       }
       previous_ = g->index;
     }
+    // Bearings, offsets and kerning are pixel amounts of the rendered glyph: they are added to
+    // the pen once it is converted to pixels, never to the pen in document units.
     float gx = 0, gy = 0, mx = 0, my = 0;
     switch (kind) {
       case Run::Horizontal:

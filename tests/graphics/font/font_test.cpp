@@ -396,6 +396,21 @@ TEST(TextDrawing, VerticalAndTurnedRuns) {
   ASSERT_EQ(d.dc->calls.size(), 1u);
   const auto& c = d.dc->calls[0];
   EXPECT_NEAR(c.x + c.w / 2.0f, 500, 4);  // centred on the line
+  // The emphasis mark of either column stands 0.45 em right of the column's line.
+  d.style->effects = 256;
+  d.engine->SetFontStyle(d.style.get(), &err, ea.get(), nullptr);
+  for (bool centred : {false, true}) {
+    d.dc->calls.clear();
+    if (centred)
+      d.engine->Vert_Center_DrawText_Unicode(d.dc.get(), 500, 100, mixed, 1, 1, 0, &err, 0);
+    else
+      d.engine->VertDrawText_Unicode(d.dc.get(), 500, 100, mixed, 1, 1, 0, &err, 0);
+    ASSERT_EQ(d.dc->calls.size(), 1u) << centred;
+    EXPECT_EQ(d.dc->calls[0].mark, 1);
+    EXPECT_NEAR(d.dc->calls[0].markX, 545, 1) << centred;
+  }
+  d.style->effects = 0;
+  d.engine->SetFontStyle(d.style.get(), &err, ea.get(), nullptr);
 
   d.dc->calls.clear();
   const uint16_t up[] = {'A', 'B'};
