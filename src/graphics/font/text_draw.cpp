@@ -290,16 +290,7 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       if (backwards && kind == Run::Horizontal) pen += step;  // the pen stays
       continue;
     }
-    float kern = 0;
-    if (kerningActive_ && kind == Run::Horizontal) {
-      if (previous_ && g->index) {
-        Lock lock(FontMutex());
-        FT_Vector k;
-        if (!FT_Get_Kerning(fonts_[g->font].drawFace, previous_, g->index, FT_KERNING_DEFAULT, &k))
-          kern = static_cast<float>(k.x) / 64.0f;
-      }
-      previous_ = g->index;
-    }
+    const float kern = kind == Run::Horizontal ? static_cast<float>(KerningBefore(*g)) / 64.0f : 0.0f;
     // Bearings, offsets and kerning are pixel amounts of the rendered glyph: they are added to
     // the pen once it is converted to pixels, never to the pen in document units.
     float gx = 0, gy = 0, mx = 0, my = 0;
@@ -377,6 +368,18 @@ float _FreetypeLib::Rotate270_DrawText_Ascii(_DC* dc, int x, float y, const unsi
   return DrawRun(Run::Turned270, dc, static_cast<float>(x), y, text, start, count, spacing, err, setColour);
 }
 
+int _FreetypeLib::KerningBefore(const GlyphEntry& g) {
+  if (!kerningActive_) return 0;
+  FT_Pos kern = 0;
+  if (previous_ && g.index) {
+    Lock lock(FontMutex());
+    FT_Vector k;
+    if (!FT_Get_Kerning(fonts_[g.font].drawFace, previous_, g.index, FT_KERNING_DEFAULT, &k)) kern = k.x;
+  }
+  previous_ = g.index;
+  return Saturate(static_cast<double>(kern));
+}
+
 void _FreetypeLib::DrawChar(_DC* dc, int x, int y, int boxW, int boxH, uint16_t ch, int* err) {
   *err = ERR_OK;
   if (fonts_.Empty() || (ch < 32 && !symbol_)) return;
@@ -388,7 +391,9 @@ void _FreetypeLib::DrawChar(_DC* dc, int x, int y, int boxW, int boxH, uint16_t 
   if (!g->drawable) return;
   const int ox = boxW ? (dc->ToDevicePixel(boxW) - g->width) / 2 : 0;
   const int oy = boxH ? (dc->ToDevicePixel(boxH) - g->rows) / 2 : 0;
-  const float gx = static_cast<float>(dc->ToDeviceXPixel(x) + g->left + ox);
+  // Kerning in whole pixels.
+  const int kern = KerningBefore(*g) >> 6;
+  const float gx = static_cast<float>(int64_t{dc->ToDeviceXPixel(x)} + g->left + ox + kern);
   const float gy = static_cast<float>(dc->ToDeviceYPixel(y) - g->top + oy);
   turnedNow_ = false;
   DrawEffects(Run::Horizontal, dc, gx, gy, *g, dc->ToDeviceXPixel2(static_cast<float>(x) + w / 2),
@@ -404,7 +409,7 @@ void _FreetypeLib::DrawChar(_DC* dc, float x, float y, uint16_t ch, int* err) {
   const GlyphEntry* g = LoadGlyph(mapped);
   if (!g) return Fail(err, ERR_NO_MEMORY);
   if (!g->drawable) return;
-  const float gx = dc->ToDeviceXPixelF(x) + static_cast<float>(g->left);
+  const float gx = dc->ToDeviceXPixelF(x) + static_cast<float>(g->left + (KerningBefore(*g) >> 6));
   const float gy = dc->ToDeviceYPixelF(y) - static_cast<float>(g->top);
   turnedNow_ = false;
   DrawEffects(Run::Horizontal, dc, gx, gy, *g, dc->ToDeviceXPixel2(x + w / 2),

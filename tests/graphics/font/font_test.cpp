@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -296,6 +297,25 @@ TEST(TextDrawing, SuperscriptAndTinySizes) {
   ASSERT_EQ(tiny.dc->calls.size(), 1u);
   EXPECT_EQ(tiny.dc->calls[0].w, 1);
   EXPECT_EQ(tiny.engine->GlyphsRendered(), before);
+}
+
+// Single characters kern against the one drawn before them, in whole pixels, like runs do.
+TEST(TextDrawing, SingleCharactersKernAgainstThePreviousOne) {
+  NEED_FONTS(kSerif);
+  float x[2] = {};
+  for (int on : {0, 1}) {
+    Drawn d = Prepare(kSerif, 200);
+    d.engine->SetKerning(static_cast<char>(on));
+    int err = 0;
+    d.engine->DrawTextBefore(d.dc.get(), 0, 0);
+    d.engine->DrawChar(d.dc.get(), 100.0f, 500.0f, u'A', &err);
+    d.engine->DrawChar(d.dc.get(), 300.0f, 500.0f, u'V', &err);
+    ASSERT_EQ(d.dc->calls.size(), 2u);
+    x[on] = d.dc->calls[1].x;
+  }
+  if (x[0] == x[1]) GTEST_SKIP() << "the packaged font has no kerning pairs";
+  EXPECT_LT(x[1], x[0]);
+  EXPECT_EQ(x[1], std::floor(x[1]));
 }
 
 // A glyph larger than any page is not rendered: FreeType would make it up to 65,535 pixels a side.
