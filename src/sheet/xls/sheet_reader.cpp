@@ -205,9 +205,26 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
       if (!in.Has(int64_t{count} * 8)) return Fail(err, ERR_CORRUPT);
       return sheet_->ParsePhoneticInfo(in.Rest(), count, err);
     }
+    case BIFF_CONTINUE:
+      return ReadLoneContinue(record.body, err);
     default:
       return;
   }
+}
+
+void XlsSheetReader::ReadLoneContinue(std::span<const uint8_t> body, int* err) {
+  // A CONTINUE that follows no record of its own (an embedded chart's end came before it) may
+  // carry the next shape of the sheet's drawing: a whole shape container joins the drawing.
+  constexpr uint16_t kShapeContainer = 0xF004;
+  constexpr int kHeaderSize = 8;
+  if (drawing_.Empty()) return;
+  ByteCursor in(body);
+  if (!in.Has(kHeaderSize)) return;
+  in.Skip(2);  // version and instance
+  const uint16_t type = in.U16();
+  const uint32_t length = in.U32();
+  if (type != kShapeContainer || body.size() < length) return;
+  drawing_.Append(body, err);
 }
 
 void XlsSheetReader::ReadMulRk(ByteCursor in, int* err) {

@@ -203,9 +203,16 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
   if (!IsBof(bof.id) || (bof.id >> 8) != bof_marker_ || !in.Has(kBofSize)) return ReadingFail();
   const int version = in.U16();
   const int type = in.U16();
-  if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) return ReadingFail();
   depth_ = 0;
   hf_drawing_.Clear();
+  in_sheet_ = false;
+  // A substream of another version or type is another program's data kept between the sheets
+  // (charting applets write version 0x0580, type 0x8000): it is passed over to its end, and
+  // the sheets after it are read.
+  if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) {
+    part_ = Part::kSkip;
+    return;
+  }
   if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
     _X_SHEET_INFO* entry = EntryAt(bof.start, type == SUBSTREAM_CHART);
     if (!entry) return Fail(err, ERR_FAILED);
@@ -213,6 +220,7 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
         entry, type == SUBSTREAM_CHART ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet, err);
     if (!sheet) return;
     sheet_ = sheet.get();
+    in_sheet_ = true;
     if (type == SUBSTREAM_WORKSHEET) {
       sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, ++worksheets_, err);
       if (*err) return;
@@ -289,7 +297,9 @@ bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
   // The picture data follows a future-record header (id, flags, reserved) and a flags word
   // (drawing, drawing group, continued); records too short for it carry no picture.
   constexpr int kHeaderFooterFixed = 14;
-  const bool in_sheet = sheet_ && part_ != Part::kGlobals;
+  // A substream passed over (a macro sheet, another program's data) has no sheet of its own:
+  // its pictures are not the previous sheet's.
+  const bool in_sheet = sheet_ && in_sheet_ && part_ != Part::kGlobals;
   if (record_.id == BIFF_BITMAP) {
     if (!in_sheet) return false;
     AddSheetBackground(record_, err);

@@ -108,6 +108,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   int chart_depth_ = 0;          // the nesting depth of the chart's own records
   bool ending_chart_ = false;    // the chart's EOF was read; its end is being served in slices
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
+  bool in_sheet_ = false;        // the current substream is `sheet_`'s own, not one passed over
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects

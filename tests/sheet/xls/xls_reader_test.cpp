@@ -259,6 +259,50 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
   EXPECT_TRUE(o.doc->IsReadingEnded());
 }
 
+// A substream of another program between the sheets (a charting applet's, BOF version 0x0580
+// and type 0x8000) is passed over: the sheets after it are read. A picture record inside it
+// is not the previous sheet's.
+TEST(XlsReader, AnotherProgramsSubstreamIsPassedOver) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "before the first sheet" : "between the sheets");
+    BiffBuilder b;
+    const int s0 = b.AddSheet(u"A");
+    const int s1 = b.AddSheet(u"B");
+    const int s2 = b.AddSheet(u"C");
+    b.Number(s0, 0, 0, 1);
+    b.Number(s1, 0, 0, 2);
+    BiffBody picture;  // a 1x1 bitmap: core header, then one padded row
+    picture.U32(12).U16(1).U16(1).U16(1).U16(24).Raw({0, 0, 255, 0});
+    b.Record(s1, 0x00E9,
+             BiffBody().U16(9).U16(1).U32(static_cast<uint32_t>(picture.Size())).Raw(picture.bytes));
+    b.Number(s2, 0, 0, 3);
+    std::vector<uint8_t> stream = b.Stream();
+    // The BOF records of the stream: the globals', then one per sheet.
+    std::vector<size_t> bofs;
+    for (size_t at = 0; at + 4 <= stream.size(); at += 4 + (stream[at + 2] | stream[at + 3] << 8)) {
+      if (stream[at] == 0x09 && stream[at + 1] == 0x08) bofs.push_back(at);
+    }
+    ASSERT_EQ(bofs.size(), 4u);
+    const size_t applet = bofs[first ? 1 : 2];
+    stream[applet + 4] = 0x80;  // version 0x0580
+    stream[applet + 5] = 0x05;
+    stream[applet + 6] = 0x00;  // type 0x8000
+    stream[applet + 7] = 0x80;
+    testing::CompoundFileBuilder cfb;
+    cfb.AddStream(u"Workbook", stream);
+    const auto bytes = cfb.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    ASSERT_EQ(o.book()->SheetCount(), 2);
+    EXPECT_EQ(o.Cell(0, 0, 0), first ? u"2" : u"1");
+    EXPECT_EQ(o.Cell(1, 0, 0), u"3");
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* drawings = all ? all->Find(o.sheet(0)) : nullptr;
+    EXPECT_EQ(drawings ? drawings->BackgroundImage() : -1, first ? -2 : -1);
+  }
+}
+
 TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
   struct Case {
     const char* name;
@@ -843,21 +887,25 @@ using testing::BiffBuilder;
 using namespace testing_support;
 
 // A shared string's phonetic block gives its phonetic text; the PHONETIC record marks the
-// cells that show it. A block whose text runs past it loses only itself.
+// cells that show it. A block whose text runs past it loses only itself; its text counts are
+// read as the smaller of the two.
 TEST(XlsReader, PhoneticTextOfSharedStrings) {
   BiffBody sst;
-  sst.U32(2).U32(2);
+  sst.U32(3).U32(3);
   // Reserved, size, font, settings (alignment in bits 2-3), run count, length, the text with
   // its own length, then the runs (guide start, base start, base count).
   sst.U16(2).U8(0x04).U32(24).Raw({'A', 'B'});
   sst.U16(1).U16(20).U16(5).U16(3 << 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
   sst.U16(2).U8(0x04).U32(18).Raw({'C', 'D'});
-  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
+  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // counts disagree
+  sst.U16(2).U8(0x04).U32(18).Raw({'E', 'F'});
+  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(9).U16(9).U16('e').U16('f');  // text past the block
   BiffBuilder b;
   b.Global(0x00FC, sst);
   const int s = b.AddSheet(u"S");
   b.LabelSst(s, 0, 0, 0);
   b.LabelSst(s, 1, 0, 1);
+  b.LabelSst(s, 2, 0, 2);
   b.Record(s, 0x00EF, BiffBody().U16(0).U16(0).U16(1).U16(0).U16(0).U16(0).U16(0));
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -865,6 +913,7 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   EXPECT_EQ(o.read_status, ERR_OK);
   EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
   EXPECT_EQ(o.Cell(0, 0, 1), u"CD");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"EF");
   const PhoneticGuide guide = o.book()->String(0)->Guide();
   EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"ab");
   EXPECT_EQ(guide.font, 5);
@@ -872,9 +921,45 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   ASSERT_EQ(guide.runs.size(), 1u);
   EXPECT_EQ(guide.runs[0].base_start, 1);
   EXPECT_EQ(guide.runs[0].base_count, 1);
-  EXPECT_TRUE(o.book()->String(1)->Phonetic().empty());
+  const PhoneticGuide second = o.book()->String(1)->Guide();
+  EXPECT_EQ(std::u16string(second.text.begin(), second.text.end()), u"cd");
+  EXPECT_TRUE(o.book()->String(2)->Phonetic().empty());
   EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
+}
+
+// A phonetic block takes the size its own size field gives when that is less than the size
+// the string announces, so the strings after it are read from the right place; a block whose
+// reserved field is not 1 is passed over and the string keeps its text.
+TEST(XlsReader, PhoneticBlocksTakeTheirOwnSize) {
+  struct Case {
+    uint16_t reserved;
+    uint32_t announced;
+    bool kept;
+  } cases[] = {{1, 24, true}, {1, 100, true}, {2, 24, false}, {2, 100, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "reserved " << k.reserved << ", announced " << k.announced);
+    BiffBody sst;
+    sst.U32(2).U32(2);
+    // A 24-byte block (its size field says 20) followed by the next string.
+    sst.U16(2).U8(0x04).U32(k.announced).Raw({'A', 'B'});
+    sst.U16(k.reserved).U16(20).U16(0).U16(0).U16(1).U16(2).U16(2).U16('a').U16('b');
+    sst.U16(0).U16(0).U16(2);
+    sst.U16(4).U8(0).Raw({'n', 'e', 'x', 't'});
+    BiffBuilder b;
+    b.Global(0x00FC, sst);
+    const int s = b.AddSheet(u"S");
+    b.LabelSst(s, 0, 0, 0);
+    b.LabelSst(s, 1, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
+    EXPECT_EQ(o.Cell(0, 0, 1), u"next");
+    const PhoneticGuide guide = o.book()->String(0)->Guide();
+    EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), k.kept ? u"ab" : u"");
+  }
 }
 
 }  // namespace
@@ -1046,6 +1131,59 @@ TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
   EXPECT_EQ(drawings->At(0)->row, 3);
   EXPECT_EQ(drawings->At(0)->col, 2);
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
+// A shape written after an embedded chart comes in a CONTINUE record of its own: a whole
+// shape container there joins the drawing; other data there is passed over.
+TEST(XlsReader, ShapeContainerAfterAnEmbeddedChartIsDrawn) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody rect;
+  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  rect.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  const BiffBody first = Art(0x000F, 0xF004, patriarch);
+  const BiffBody second = Art(0x000F, 0xF004, rect);
+  BiffBody group;
+  group.Raw(first.bytes).Raw(second.bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  const BiffBody drawing = Art(0x000F, 0xF002, dg);
+  // The drawing record holds all but the rectangle's container, which comes after the chart.
+  BiffBody head;
+  head.Raw(std::vector<uint8_t>(drawing.bytes.begin(), drawing.bytes.end() - second.Size()));
+
+  for (const bool shape_container : {true, false}) {
+    SCOPED_TRACE(shape_container ? "shape container" : "other data");
+    BiffBuilder b;
+    const int s = b.AddSheet(u"S");
+    b.Number(s, 0, 0, 1);
+    b.Record(s, 0x00EC, head);
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    b.Record(s, 0x000A, BiffBody());
+    BiffBody lone = second;
+    if (!shape_container) lone.bytes[2] = 0x0B;  // an option table's type, 0xF00B
+    b.Record(s, 0x003C, lone);
+    b.Record(
+        s, 0x005D,
+        BiffBody().U16(0x15).U16(0x12).U16(2).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+    b.Number(s, 1, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 1), u"2");
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* drawings = all ? all->Find(o.sheet(0)) : nullptr;
+    const int count = drawings ? drawings->Count() : 0;
+    ASSERT_EQ(count, shape_container ? 1 : 0);
+    if (shape_container) {
+      EXPECT_EQ(drawings->At(0)->row, 3);
+      EXPECT_EQ(drawings->At(0)->col, 2);
+    }
+  }
 }
 
 }  // namespace
