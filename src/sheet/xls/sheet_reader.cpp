@@ -423,7 +423,8 @@ void XlsSheetReader::ReadObject(ByteCursor in) {
 }
 
 void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
-  // Options, rotation, reserved (6), text length, runs length, font reference (4).
+  // Options, rotation, reserved (6), text length, runs length, the empty text's font, the
+  // length of an embedded formula.
   BiffCursor cursor = record.Cursor();
   ByteCursor& in = cursor.In();
   if (Short(in, 18, err)) return;
@@ -431,6 +432,8 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
   const int rotation = in.U16();
   in.Skip(6);
   const int count = in.U16();
+  in.Skip(2);
+  const int empty_font = in.U16();
   const int object = last_object_;
   last_object_ = -1;
   Ref<_X_TxO> txo = _X_TxO::New(context_->book->app(), err);
@@ -441,6 +444,9 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
   txo->h_align = static_cast<uint8_t>((options >> 1) & 7);
   txo->v_align = static_cast<uint8_t>((options >> 4) & 7);
   txo->lock_text = (options >> 9) & 1;
+  txo->justify_last = (options >> 14) & 1;
+  txo->secret = (options >> 15) & 1;
+  txo->empty_font = empty_font;
   txo->rotation = rotation <= 3 ? rotation : 0;
   if (count > 0 && !record.breaks.Empty()) {
     in.Seek(record.breaks[0]);  // the text begins with the first continuation

@@ -447,7 +447,8 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
       b.Record(s, 0x005D,
                BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
       BiffBody txo;
-      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U32(0);
+      // Left aligned, locked, justify last line and secret edit; empty-text font 9.
+      txo.U16(0xC212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U16(9).U16(0);
       const size_t text_at = txo.Size();
       txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
       const size_t runs_at = txo.Size();
@@ -480,6 +481,10 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     ASSERT_TRUE(txo->text);
     EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
     EXPECT_EQ(txo->h_align, 1);
+    EXPECT_EQ(txo->lock_text, 1);
+    EXPECT_EQ(txo->justify_last, 1);
+    EXPECT_EQ(txo->secret, 1);
+    EXPECT_EQ(txo->empty_font, 9);
     // Its formatting runs, the closing one aside, give the box its fonts.
     EXPECT_EQ(txo->text->FontAt(1), 0);
     EXPECT_EQ(txo->text->FontAt(4), 5);
@@ -1131,6 +1136,49 @@ TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
   EXPECT_EQ(drawings->At(0)->row, 3);
   EXPECT_EQ(drawings->At(0)->col, 2);
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
+// A note whose record comes before its text object takes the text through its shape's text
+// reference when the shape joins the sheet.
+TEST(XlsReader, NoteBeforeItsTextTakesItThroughItsShape) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody box;
+  box.Raw(Art(0x0CA2, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  box.Raw(Art(0x0013, 0xF00B, BiffBody().U16(0x0080).U32(0)).bytes);  // a text reference
+  box.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  box.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, box).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(1).Str(u"Ann"));  // object 1: shape 1025
+  b.Record(s, 0x00EC, Art(0x000F, 0xF002, dg));
+  b.Record(s, 0x005D,
+           BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(1).U16(0).Raw(std::vector<uint8_t>(12, 0)));
+  BiffBody txo;
+  txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U16(0).U16(0);
+  const size_t text_at = txo.Size();
+  txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
+  const size_t runs_at = txo.Size();
+  txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+  b.Record(s, 0x01B6, txo, {text_at, runs_at});
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _X_NoteSh* note = o.sheet(0)->NoteAt(2, 1);
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->shape);
+  ASSERT_TRUE(note->content);
+  const uint16_t hello[] = {'h', 'e', 'l', 'l', 'o'};
+  EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
 }
 
 // A shape written after an embedded chart comes in a CONTINUE record of its own: a whole
