@@ -366,6 +366,13 @@ int _X_WORKBOOK::XtiOfSheet(const uint16_t* name, int length, int* err) {
   return *err ? -1 : xtis_.Size() - 1;
 }
 
+int SupBook::QueryTabIdx(std::span<const uint16_t> name) const {
+  if (name.empty() || self) return -1;
+  for (int i = 0; i < sheets.Size(); ++i)
+    if (sheets[i].name && sheets[i].name->SameText(name)) return i;
+  return -2;
+}
+
 int _X_WORKBOOK::XtiOfExternalSheet(int number, const uint16_t* name, int length, int* err) {
   if (!name || length <= 0 || number < 1) return -1;
   int book = -1;
@@ -376,12 +383,7 @@ int _X_WORKBOOK::XtiOfExternalSheet(int number, const uint16_t* name, int length
     }
   }
   if (book < 0) return -1;
-  const std::span<const uint16_t> wanted(name, static_cast<size_t>(length));
-  const Array<BookSheet>& sheets = books_[book].sheets;
-  int position = -1;
-  for (int i = 0; i < sheets.Size() && position < 0; ++i) {
-    if (sheets[i].name && sheets[i].name->SameText(wanted)) position = i;
-  }
+  const int position = books_[book].QueryTabIdx(std::span<const uint16_t>(name, static_cast<size_t>(length)));
   if (position < 0) return -1;
   for (int i = 0; i < xtis_.Size(); ++i) {
     if (xtis_[i].book == book && xtis_[i].first == position) return i;

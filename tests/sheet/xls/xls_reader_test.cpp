@@ -664,6 +664,46 @@ using testing::BiffBody;
 using testing::BiffBuilder;
 using namespace testing_support;
 
+// A supporting book keeps the file name of its encoded path, and answers for its sheets by
+// their exact names.
+TEST(XlsReader, SupportingBooksKeepTheFileNameAndFindSheetsByName) {
+  const struct {
+    std::u16string path, file;
+  } cases[] = {
+      {u"\x01"
+       u"C\x03"
+       u"docs\x03"
+       u"book.xls",
+       u"book.xls"},
+      {u"\x01\x01\x02"
+       u"up\x04\x04"
+       u"x.xls",
+       u"x.xls"},
+      {u"plain.xls", u"plain.xls"},
+  };
+  for (const auto& c : cases) {
+    BiffBuilder b;
+    b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // this workbook
+    b.Global(0x01AE, BiffBody().U16(2).Str(c.path).Str(u"Data").Str(u"Sums"));
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    ASSERT_EQ(o.book()->SupBookCount(), 2);
+    const SupBook* other = o.book()->SupBookAt(1);
+    ASSERT_TRUE(other->path);
+    EXPECT_EQ(std::u16string(other->path->Text().begin(), other->path->Text().end()), c.file);
+    auto tab = [&](const SupBook* book, std::u16string_view name) {
+      return book->QueryTabIdx(
+          std::span<const uint16_t>(reinterpret_cast<const uint16_t*>(name.data()), name.size()));
+    };
+    EXPECT_EQ(tab(other, u"Sums"), 1);
+    EXPECT_EQ(tab(other, u"sums"), -2);  // letter case counts
+    EXPECT_EQ(tab(other, u""), -1);
+    EXPECT_EQ(tab(o.book()->SupBookAt(0), u"Data"), -1);  // a book of its own names no sheets
+  }
+}
+
 // The print area of the second sheet, named through this workbook's external-sheet entry; an
 // entry into another workbook reads no sheet of this one, only the cells the file cached of it.
 TEST(XlsReader, NamesAndExternalSheets) {
