@@ -58,6 +58,7 @@ void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
   cx->book->AddSupBook(std::move(book), err);
 }
 
+// Like the cached values, a short XCT only loses the values that follow it.
 void ReadExternalCount(XlsReadContext* cx, const BiffRecord& record) {
   ByteCursor c = record.Body();
   cx->external_sheet = -1;

@@ -295,7 +295,8 @@ void _XLS_DOC::ReadDrawings(int* err) {
 
 bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
   // The picture data follows a future-record header (id, flags, reserved) and a flags word
-  // (drawing, drawing group, continued); records too short for it carry no picture.
+  // (drawing, drawing group, continued); records too short for it carry no picture, and
+  // cost nothing else.
   constexpr int kHeaderFooterFixed = 14;
   // A substream passed over (a macro sheet, another program's data) has no sheet of its own:
   // its pictures are not the previous sheet's.

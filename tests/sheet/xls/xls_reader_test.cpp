@@ -211,6 +211,46 @@ TEST(XlsReader, Biff5WorkbookReadsCodePageBytes) {
   EXPECT_EQ(o.book()->FindFont(0)->Name().size(), 5u);
 }
 
+// A globals record too short for the value the workbook reads is damage and ends reading; a
+// short record whose value is passed over (or cached of another workbook) costs nothing.
+TEST(XlsReader, ShortGlobalsRecords) {
+  struct Case {
+    const char* name;
+    int id;
+    std::vector<uint8_t> body;
+    int status;
+  } cases[] = {
+      {"code page of 1 byte", 0x0042, {0xE4}, ERR_CORRUPT},
+      {"code page of 3 bytes", 0x0042, {0xE4, 0x04, 0}, ERR_CORRUPT},
+      {"format of 4 bytes", 0x041E, {0xA4, 0, 0, 0}, ERR_CORRUPT},
+      {"header picture of 13 bytes", 0x0866, std::vector<uint8_t>(13, 0), ERR_OK},
+      {"precision of 0 bytes", 0x000E, {}, ERR_OK},
+      {"protect of 1 byte", 0x0012, {1}, ERR_OK},
+      {"window of 4 bytes", 0x003D, {0, 0, 0, 0}, ERR_OK},
+      {"style of 1 byte", 0x0293, {0}, ERR_OK},
+      {"recalc id of 2 bytes", 0x01C1, {0xC1, 0x01}, ERR_OK},
+      {"hide objects of 1 byte", 0x008D, {1}, ERR_OK},
+      {"external count of 2 bytes", 0x0059, {1, 0}, ERR_OK},
+      {"cached cells of 2 bytes", 0x005A, {0, 0}, ERR_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BiffBuilder b;
+    b.Global(c.id, BiffBody().Raw(c.body));
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, c.status);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    if (c.status == ERR_OK) {
+      EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+    } else {
+      EXPECT_EQ(o.book()->SheetCount(), 0);
+    }
+  }
+}
+
 TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
   struct Case {
     const char* name;
