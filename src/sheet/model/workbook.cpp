@@ -279,8 +279,10 @@ Ref<_Xls_Sheet> _X_WORKBOOK::NewSheet(_X_SHEET_INFO* entry, int kind, int* err) 
   // The host's page settings hold for every sheet read from now on.
   if (const _USER_PAGE_INFO* host = viewer_ ? viewer_->UserPageInfo() : nullptr) {
     int step = 0;
-    if (host->width > 0 && host->height > 0)
-      sheet->SetPageSize(host->width, host->height, host->landscape == 0, &step);
+    // The host's flag is kept as "sides swapped": the long side lies across when exactly one
+    // of a wide page and the flag holds.
+    const bool across = (host->width > host->height) != (host->landscape != 0);
+    if (host->width > 0 && host->height > 0) sheet->SetPageSize(host->width, host->height, !across, &step);
     step = 0;
     if (host->margin_left > 0 || host->margin_top > 0 || host->margin_right > 0 || host->margin_bottom > 0)
       sheet->SetPageMargin(host->margin_left, host->margin_top, host->margin_right, host->margin_bottom,

@@ -251,6 +251,31 @@ TEST(XlsReader, ShortGlobalsRecords) {
   }
 }
 
+// The host's page reaches every sheet read after it is set. Its flag says which way the long
+// side lies (1: horizontal), whichever side the host names first.
+TEST(XlsReader, HostPageTurnsTheSheetsItsWay) {
+  const struct {
+    int width, height, landscape;
+    bool turned;
+  } cases[] = {{2100, 2970, 0, false}, {2100, 2970, 1, true}, {2970, 2100, 0, false}, {2970, 2100, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", flag " << c.landscape);
+    BiffBuilder b;
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes, 0);
+    ASSERT_TRUE(o.doc);
+    int err = ERR_OK;
+    o.doc->XlsViewer()->setPageSize(c.width, c.height, c.landscape, &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(ReadAll(o.doc.get()), ERR_OK);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.sheet(0)->PaperLandscape(), c.turned);
+    const int across = (c.turned ? 2970 : 2100) * 600 / 254;
+    EXPECT_EQ(o.sheet(0)->PaperSize_Width(), across);
+  }
+}
+
 TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
   struct Case {
     const char* name;
