@@ -417,6 +417,26 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
   }
 }
 
+// The stream is held a window at a time: a workbook far larger than the memory left reads
+// whole when its records are not, here a macro sheet of 12 MB passed over before the sheet.
+TEST(XlsReader, AStreamLargerThanTheMemoryLeftReads) {
+  BiffBuilder b;
+  const int macro = b.AddSheet(u"M", 0x40);
+  const int sheet = b.AddSheet(u"S");
+  const BiffBody filler = BiffBody().Raw(std::vector<uint8_t>(8000, 0x5A));
+  for (int i = 0; i < 1500; ++i) b.Record(macro, 0x0004, filler);
+  b.Number(sheet, 0, 0, 1);
+  const auto bytes = b.Build();
+  ASSERT_GT(bytes.size(), 11u << 20);
+  ext_set_useable_space(4 << 20);
+  OpenedBook o = OpenBook(bytes);
+  ext_init_useable_space();
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
 // The stream is read as far as its records are: the first cells of a long sheet come before
 // the rest of the stream has been read.
 TEST(XlsReader, FirstStepsReadOnlyTheStartOfTheStream) {
