@@ -231,7 +231,8 @@ void XlsSheetReader::ReadMulRk(ByteCursor in, int* err) {
   if (Short(in, 12, err)) return;
   const int row = in.U16();
   int col = in.U16();
-  while (in.Left() >= 8 && !*err) {  // (XF, RK) pairs, then the last column
+  // (XF, RK) pairs, then the last column; a writer that leaves that out loses no cell.
+  while (in.Left() > 5 && !*err) {
     const int xf = in.U16();
     AddCell(row, XlsCell::Number(col++, xf, RkToDouble(in.U32())), err);
   }
@@ -241,7 +242,7 @@ void XlsSheetReader::ReadMulBlank(ByteCursor in, int* err) {
   if (Short(in, 6, err)) return;
   const int row = in.U16();
   int col = in.U16();
-  while (in.Left() >= 4 && !*err) AddCell(row, XlsCell::Blank(col++, in.U16()), err);
+  while (in.Left() > 2 && !*err) AddCell(row, XlsCell::Blank(col++, in.U16()), err);
 }
 
 void XlsSheetReader::ReadLabel(const BiffRecord& record, int* err) {

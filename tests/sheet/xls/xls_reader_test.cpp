@@ -127,6 +127,27 @@ TEST(XlsReader, CellsOfEveryRecordKind) {
   EXPECT_TRUE(sheet->IsComplete());
 }
 
+// A run of numbers gives one cell per value whether or not the record ends with its last
+// column.
+TEST(XlsReader, RunsOfNumbersWithAndWithoutTheirLastColumn) {
+  for (const bool last_column : {true, false}) {
+    SCOPED_TRACE(last_column ? "with the last column" : "without it");
+    BiffBuilder b;
+    const int s = b.AddSheet(u"S");
+    BiffBody numbers;
+    numbers.U16(0).U16(1).U16(15).U32((7 << 2) | 2).U16(15).U32((8 << 2) | 2);
+    if (last_column) numbers.U16(2);
+    b.Record(s, kMulRk, numbers);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 1, 0), u"7");
+    EXPECT_EQ(o.Cell(0, 2, 0), u"8");
+    EXPECT_EQ(o.sheet(0)->FindCell(0, 3), nullptr);
+  }
+}
+
 TEST(XlsReader, BoundsCoverTheLastRowAndColumnAdded) {
   BiffBuilder b;
   const int s = b.AddSheet(u"S");
