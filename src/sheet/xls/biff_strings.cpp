@@ -103,7 +103,8 @@ Ref<_X_STRING> ReadCountedString(void* app, BiffCursor& in, int count_bytes, int
   return ReadStringOf(app, in, count, biff, codepage, err);
 }
 
-void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
+void SharedStringReader::Begin(_X_WORKBOOK* book, BiffCursor in, int* err) {
+  End();
   ByteCursor& c = in.In();
   if (!c.Has(8)) return Fail(err, ERR_CORRUPT);
   c.Skip(4);  // references in the workbook
@@ -111,14 +112,26 @@ void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
   // Each string takes at least 3 bytes: reserve no more than the data can hold.
   const int64_t room = static_cast<int64_t>(c.Left() / 3);
   book->ReserveStrings(static_cast<int>(std::min<int64_t>(unique, room)) + book->StringCount(), err);
+  if (*err) return;
+  in_ = in;
+  left_ = unique;
+}
+
+int SharedStringReader::Step(_X_WORKBOOK* book, int budget, int* err) {
+  ByteCursor& c = in_.In();
+  const size_t from = c.Offset();
   Array<uint16_t> text(book->app());
-  for (uint32_t i = 0; i < unique && !*err; ++i) {
+  while (left_ > 0 && !*err && c.Offset() - from < static_cast<size_t>(budget)) {
     if (!c.Has(3)) break;  // the data is used up
+    --left_;
     const int count = c.U16();
-    Ref<_X_STRING> s = ReadStringBodyWith(book->app(), in, count, true, &text, err);
-    if (*err) return;
+    Ref<_X_STRING> s = ReadStringBodyWith(book->app(), in_, count, true, &text, err);
+    if (*err) break;
     book->AddString(std::move(s), err);
   }
+  const int consumed = static_cast<int>(c.Offset() - from);
+  if (*err || !c.Has(3)) End();
+  return consumed;
 }
 
 }  // namespace zq

@@ -193,9 +193,6 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return ReadXfExtension(cx, record, err);
     case BIFF_PALETTE:
       return ReadPalette(cx, record, err);
-    case BIFF_SST:
-      if (cx->biff >= kBiff8) ReadSharedStrings(cx->book, record.Cursor(), err);
-      return;
     case BIFF_SUPBOOK:
       return ReadSupBook(cx, record, err);
     case BIFF_XCT:

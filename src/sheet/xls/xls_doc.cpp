@@ -143,6 +143,12 @@ void _XLS_DOC::ReadRecords(int* err) {
 void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
   if (ending_chart_ && !EndChart(err)) return;
+  // The shared strings go on in this step; no record is read until they are done, so the
+  // table's record stays in place.
+  if (strings_.Pending()) {
+    budget -= strings_.Step(book_, budget, err);
+    if (*err || strings_.Pending()) return;
+  }
   while (budget > 0 && !*err) {
     if (!records_.Read(&record_, err)) {
       if (*err) return;
@@ -189,7 +195,12 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
       continue;
     }
     if (depth_ > 0) continue;
-    if (part_ == Part::kGlobals) {
+    if (part_ == Part::kGlobals && record_.id == BIFF_SST) {
+      if (context_.biff < kBiff8) continue;
+      strings_.Begin(book_, record_.Cursor(), err);
+      if (!*err) strings_.Step(book_, kFirstStringsSlice, err);
+      if (*err || strings_.Pending()) return;
+    } else if (part_ == Part::kGlobals) {
       ReadGlobalsRecord(&context_, record_, err);
     } else if (part_ == Part::kSheet && sheet_reader_) {
       sheet_reader_->ParseRecord(record_, err);
@@ -381,6 +392,7 @@ void _XLS_DOC::EndReading() {
   CompleteSheet();
   sheet_reader_.reset();
   // The stream's bytes are not needed any more: their memory goes to layout and drawing.
+  strings_.End();
   record_.body = {};
   records_.Close();
   StartLayout();

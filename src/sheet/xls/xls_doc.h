@@ -13,6 +13,7 @@
 #include "framework/reader/doc_use_storage.h"
 #include "sheet/viewer/xls_viewer.h"
 #include "sheet/xls/biff_records.h"
+#include "sheet/xls/biff_strings.h"
 #include "sheet/xls/chart_hooks.h"
 #include "sheet/xls/globals_reader.h"
 #include "sheet/xls/picture_store.h"
@@ -27,6 +28,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// Bytes of records one body step reads (headers included): a step stays near a
   /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
   static constexpr int kStepBudget = 32768;
+  /// The bytes of shared strings read in the step of their record.
+  static constexpr int kFirstStringsSlice = 1024;
 
   /// The reader over a compound file whose root holds the workbook stream `entry`.
   static Ref<_XLS_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
@@ -103,6 +106,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Part part_ = Part::kBetween;
   int depth_ = 0;  // nested substreams inside the current one
   int bof_marker_ = 0;
+  SharedStringReader strings_;  // the shared-string table, while its slices are read
   Owned<XlsSheetReader> sheet_reader_;
   Owned<XlsChartReader> chart_;
   int chart_depth_ = 0;          // the nesting depth of the chart's own records

@@ -438,6 +438,39 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
   }
 }
 
+// A large shared-string table is read over several steps, a slice each, and whole at the end.
+TEST(XlsReader, SharedStringsAreReadInSlices) {
+  constexpr int kStrings = 20000;
+  std::vector<std::u16string> strings;
+  for (int i = 0; i < kStrings; ++i) {
+    const std::string digits = std::to_string(i);
+    strings.push_back(u"s" + std::u16string(digits.begin(), digits.end()));
+  }
+  // Continuations begin between strings, as writers may begin them.
+  BiffBody sst;
+  sst.U32(kStrings).U32(kStrings);
+  std::vector<size_t> breaks;
+  size_t piece = 0;
+  for (const std::u16string& text : strings) {
+    if (sst.Size() - piece > 8000) breaks.push_back(piece = sst.Size());
+    sst.Str(text);
+  }
+  BiffBuilder b;
+  b.Global(0x00FC, sst, breaks);
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, kStrings - 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes, 3);  // the header and the step of the table's record
+  ASSERT_TRUE(o.doc);
+  EXPECT_GT(o.book()->StringCount(), 0);
+  EXPECT_LT(o.book()->StringCount(), kStrings / 10);
+  int steps = 0;
+  EXPECT_EQ(ReadAll(o.doc.get(), 10000000, &steps), ERR_OK);
+  EXPECT_GT(steps, 2);
+  EXPECT_EQ(o.book()->StringCount(), kStrings);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"s19999");
+}
+
 // The stream is held a window at a time: a workbook far larger than the memory left reads
 // whole when its records are not, here a macro sheet of 12 MB passed over before the sheet.
 TEST(XlsReader, AStreamLargerThanTheMemoryLeftReads) {
