@@ -484,7 +484,10 @@ void XlsSheetReader::ReadNote(const BiffRecord& record, int* err) {
   if (!note) return;
   note->row = in.U16();
   note->col = in.U16();
-  note->shown = (in.U16() >> 1) & 1;
+  const int options = in.U16();
+  note->shown = (options >> 1) & 1;
+  note->row_hidden = (options >> 7) & 1;
+  note->col_hidden = (options >> 8) & 1;
   const int object = in.U16();
   note->id = object + kNoteIdBase;
   note->author = ReadCountedString(context_->book->app(), cursor, 2, kBiff8, 0, err);

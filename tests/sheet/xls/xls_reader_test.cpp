@@ -593,7 +593,8 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
       const size_t runs_at = txo.Size();
       txo.U16(0).U16(0).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);  // font 5 from "l"
       b.Record(s, 0x01B6, txo, {text_at, runs_at});
-      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
+      b.Record(s, 0x001C,
+               BiffBody().U16(2).U16(1).U16(0x0182).U16(7).Str(u"Ann"));  // shown, row and column hidden
     } else {
       b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(5).Raw({'h', 'e', 'l', 'l', 'o'}));
     }
@@ -614,6 +615,9 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
     ASSERT_TRUE(note->author);
     EXPECT_EQ(note->author->Length(), 3);
+    EXPECT_EQ(note->shown, 1);
+    EXPECT_EQ(note->row_hidden, 1);
+    EXPECT_EQ(note->col_hidden, 1);
     // The text object is kept under the first sheet's number and its place in the sheet.
     const _X_TxO* txo = o.book()->FindTxO(1 << 16);
     ASSERT_TRUE(txo);
