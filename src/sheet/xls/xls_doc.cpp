@@ -163,7 +163,8 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     }
     if (record_.id == BIFF_BOF) {
       // A substream inside this one: an embedded chart is read by its reader, anything else
-      // is passed over.
+      // (another program's, or one whose BOF is cut short) is passed over to its end, so it
+      // costs only itself.
       if (++depth_ > limits::kSubstreamDepth) return Fail(err, ERR_CORRUPT);
       if (chart_) {
         ToChart(err);

@@ -398,6 +398,8 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
       {"substreams nested too deep", ERR_CORRUPT, false},
       {"short cell record", ERR_CORRUPT, false},
       {"embedded substream", ERR_OK, true},
+      {"embedded substream of another program", ERR_OK, true},
+      {"embedded substream with a short BOF", ERR_OK, true},
       {"stream cut inside a record", ERR_OK, false},
   };
   for (const Case& c : cases) {
@@ -411,8 +413,11 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
       for (int i = 0; i < 9; ++i) b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
     } else if (name == "short cell record") {
       b.Record(s0, 0x0203, BiffBody().U16(1));
-    } else if (name == "embedded substream") {
-      b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    } else if (name.starts_with("embedded substream")) {
+      // Passed over to its end whatever its type: the sheet around it reads on.
+      BiffBody bof = BiffBody().Raw(BiffBuilder::Bof(8, name == "embedded substream" ? 0x20 : 0x8000));
+      if (name.ends_with("short BOF")) bof.bytes.resize(4);
+      b.Record(s0, 0x0809, bof);
       b.Number(s0, 5, 5, 9);  // inside the chart: not a cell of the sheet
       b.Record(s0, 0x000A, BiffBody());
       b.Number(s0, 1, 0, 2);
