@@ -405,8 +405,9 @@ const CachedCell* _X_WORKBOOK::ExternalCell(int xti, int row, int col) const {
 const DefinedName* _X_WORKBOOK::FindBuiltinName(int code, const _Xls_Sheet* sheet) const {
   const int number = sheet && sheet->Entry() ? sheet->Entry()->position + 1 : -1;
   if (number < 0) return nullptr;
-  for (const DefinedName& n : names_)
-    if (n.builtin == code && n.sheet == number) return &n;
+  // A name given again for the same sheet replaces the earlier one: the last one counts.
+  for (int i = names_.Size() - 1; i >= 0; --i)
+    if (names_[i].builtin == code && names_[i].sheet == number) return &names_[i];
   return nullptr;
 }
 
