@@ -497,6 +497,23 @@ inline Bytes XlsFormulaChain() {
   return book.Build();
 }
 
+inline Bytes XlsHugeFont() {
+  // A font of 0xFFFF twips (3,277 points) for a few cells of text: each letter is far taller
+  // than any page, and each page shows only a slice of it.
+  BiffBuilder book;
+  BiffBody font;
+  font.U16(0xFFFF).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).Str(u"Arial", 1);
+  book.Global(0x0031, font);  // font 5
+  book.Global(0x00E0, BiffBody().U16(5).U16(0).U16(0x0001).U16(0x20).U16(0).U16(0).U16(0).U32(0).U16(0x20C0));
+  const int sheet = book.AddSheet(u"Data");
+  for (int r = 0; r < 4; ++r) {
+    // Rows of 200 points, so the page shows a slice of each letter.
+    book.Record(sheet, 0x0208, BiffBody().U16(r).U16(0).U16(4).U16(4000).U16(0).U16(0).U16(0x40).U16(15));
+    for (int c = 0; c < 4; ++c) book.Label(sheet, r, c, u"Wide letters", 16);
+  }
+  return book.Build();
+}
+
 inline Bytes XlsNestedSubstreams() {
   BiffBuilder book;
   const int sheet = book.AddSheet(u"Data");
@@ -789,6 +806,7 @@ inline const Case kCases[] = {
     // The outer fields keep no result to show.
     {"docx fields nested 20,000 deep", &DocxNestedFields, Shows::kNothing},
     {"xls substreams nested 10,000 deep", &XlsNestedSubstreams},
+    {"xls a font of 3,277 points", &XlsHugeFont},
     {"xlsx elements nested 200,000 deep", &XlsxNestedElements},
     // Too deep: status 256.
     {"ppt OfficeArt groups nested 20,000 deep", &PptNestedContainers, Shows::kNothing},

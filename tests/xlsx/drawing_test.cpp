@@ -654,6 +654,8 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
   parts["xl/comments1.xml"] =
       "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author/>"
       "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
+      "<comment ref=\"A40001\" authorId=\"0\"><text><t>far</t></text></comment>"
+      "<comment ref=\"B40002\" authorId=\"0\"><text><t>farther</t></text></comment>"
       "</commentList></comments>";
   auto note = [](const char* style, const char* data) {
     return std::string(
@@ -669,7 +671,13 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
            "<x:Column>1</x:Column><x:Visible/>") +
       // Without a comment of its own: a shown one stays an object of the sheet, a hidden one is not drawn.
       note("", "<x:Row>6</x:Row><x:Column>0</x:Column>") +
-      note("visibility:hidden", "<x:Row>7</x:Row><x:Column>0</x:Column>") + "</xml>";
+      note("visibility:hidden", "<x:Row>7</x:Row><x:Column>0</x:Column>") +
+      // Rows past 32,767 have no key: their notes are found in the note list.
+      note("visibility:hidden",
+           "<x:Anchor>2, 0, 40001, 0, 4, 0, 40005, 0</x:Anchor><x:Row>40001</x:Row><x:Column>1</x:Column>") +
+      note("visibility:hidden",
+           "<x:Anchor>1, 0, 40000, 0, 3, 0, 40004, 0</x:Anchor><x:Row>40000</x:Row><x:Column>0</x:Column>") +
+      "</xml>";
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
@@ -687,6 +695,16 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
   EXPECT_EQ(drawings->Count(), 1);
+  const _X_NoteSh* far = sheet->NoteAt(40000, 0);
+  const _X_NoteSh* farther = sheet->NoteAt(40001, 1);
+  ASSERT_TRUE(far && farther);
+  ASSERT_TRUE(far->shape && farther->shape);
+  EXPECT_NE(far->shape, farther->shape);
+  auto row_of = [](const _X_NoteSh* n) {
+    return static_cast<_XLS_CLIENT_ANCHOR*>(n->shape->ClientAnchor())->Note()->values[0];
+  };
+  EXPECT_EQ(row_of(far), 40000);
+  EXPECT_EQ(row_of(farther), 40001);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "drawing/style/text_style.h"
 #include "framework/viewer/viewer.h"
+#include "sheet/model/workbook.h"
 
 namespace zq {
 
@@ -178,7 +180,8 @@ Ref<_XLS_CLIENT_ANCHOR> ConvertAnchor(void* app, const _Xls_Sheet& sheet, const 
 
 // ---- A sheet's objects
 
-void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err) {
+void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err,
+                                      _X_NoteSh* note) {
   *err = ERR_OK;
   if (!sheet || !shape) return Fail(err, ERR_BAD_ARGUMENT);
   if (sheet->Kind() == _Xls_Sheet::kChartSheet && shape->Drawtype() == DRAW_TYPE_ITEM) {
@@ -208,10 +211,15 @@ void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_
     lowest_ = lowest_ < 0 ? shape->order : std::min(lowest_, shape->order);
     highest_ = std::max(highest_, shape->order);
   }
-  if (_X_NoteSh* note = sheet->FindNote(shape->id)) {
+  if (!note) note = sheet->FindNote(shape->id);
+  if (note) {
     // A note's box is shown from its cell, never with the sheet's objects; the note borrows
-    // the shape, which the item keeps.
+    // the shape, which the item keeps. A note still without text takes that of the text
+    // object the shape refers to.
     note->shape = shape;
+    _TEXT_STYLE* text = _DRAW_ITEM::QueryTxStyle(shape);
+    if (text && text->Type() == TEXT_STYLE_MS && viewer->Workbook())
+      viewer->Workbook()->LinkNoteText(note, static_cast<_MS_TEXT_STYLE*>(text)->text_id);
     notes_.Add(std::move(item), err);
     return;
   }

@@ -88,7 +88,8 @@ class _XLS_SHEET_DRAWINGS final : public _BASE_CLASS {
 
   /// Takes a shape with its client anchor. A note's shape gives its note a drawing and is not
   /// drawn with the sheet; a shape without a usable anchor is dropped (status 0).
-  void AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err);
+  void AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_BASE* shape, int* err,
+                   _X_NoteSh* note = nullptr);
   /// Takes a header or footer picture of page kind `kind` (a page's header kind: 1 first
   /// page, 2 even pages, anything else the default pages); only shapes with an absolute
   /// position are pictures there, others are dropped (false, status 0).

@@ -1,5 +1,7 @@
 #include "sheet/model/biff_formats.h"
 
+#include <algorithm>
+
 namespace zq {
 
 namespace {
@@ -38,7 +40,9 @@ Ref<_X_FONT> ReadFontRecord(void* app, ByteCursor in, int biff, int codepage, in
   if (!in.Has(kFontFixed + 1)) return Fail(err, ERR_CORRUPT, Ref<_X_FONT>());
   Ref<_X_FONT> font = _X_FONT::New(app, err);
   if (!font) return font;
-  font->height = in.U16();
+  // The authoring program offers sizes up to 409 points; a larger height is damage, and each
+  // of its letters would be rendered whole although a page shows a slice of it.
+  font->height = std::min<int>(in.U16(), kMaxFontHeight);
   font->flags = in.U16();
   const int colour = in.I16();
   font->colour_index = colour == kAutoFontColour ? kWindowTextIndex : colour;

@@ -12,8 +12,11 @@ namespace zq {
 /// name the fifth record 5. Fonts are registered under these ids.
 constexpr int FontIdOfRecord(int n) { return n < 4 ? n : n + 1; }
 
-/// A FONT record. The name is read by version (BIFF8: 8-bit or UTF-16 by its flags byte;
-/// BIFF5/7: bytes in the workbook's code page); bold is flag bit 0 or a weight of 700 and
+/// The largest font height a FONT record keeps, in twips: 409 points.
+constexpr int kMaxFontHeight = 409 * 20;
+
+/// A FONT record, its height held to `kMaxFontHeight`. The name is read by version (BIFF8: 8-bit or UTF-16 by
+/// its flags byte; BIFF5/7: bytes in the workbook's code page); bold is flag bit 0 or a weight of 700 and
 /// more; colour index 0x7FFF is palette index 64.
 Ref<_X_FONT> ReadFontRecord(void* app, ByteCursor body, int biff, int codepage, int* err);
 /// An XF record; its fill and border set are interned in the workbook. The id is left for

@@ -580,7 +580,9 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
     if (!extra) return;
     extra->note = note;
   }
-  if (!note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
+  // A note without a key (a .xlsx note too far down) is found by its cell only: shapes without
+  // an id must not join it.
+  if (note->id >= 0 && !note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
   if (*err) return;
   notes_.Add(std::move(note), err);
 }
@@ -588,6 +590,12 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
 _X_NoteSh* _Xls_Sheet::FindNote(int id) const {
   const int* at = note_ids_.Find(id);
   return at ? notes_[*at].get() : nullptr;
+}
+
+_X_NoteSh* _Xls_Sheet::FindNoteOfCell(int row, int col) const {
+  for (const Ref<_X_NoteSh>& note : notes_.Span())
+    if (note->row == row && note->col == col) return note.get();
+  return nullptr;
 }
 
 _X_NoteSh* _Xls_Sheet::NoteAt(int row, int col) const {

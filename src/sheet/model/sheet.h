@@ -191,6 +191,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   /// The note of an id (the shape id of its drawing object), null when none.
   _X_NoteSh* FindNote(int id) const;
   _X_NoteSh* NoteAt(int row, int col) const;
+  /// The first note of the list at the cell, however far down: for notes whose key cannot be
+  /// formed.
+  _X_NoteSh* FindNoteOfCell(int row, int col) const;
   int NoteCount() const { return notes_.Size(); }
   /// Adds a table; its range's cells find it through `TableAt`.
   void AddTable(Ref<_X_TABLE> table, int* err);

@@ -279,8 +279,10 @@ Ref<_Xls_Sheet> _X_WORKBOOK::NewSheet(_X_SHEET_INFO* entry, int kind, int* err) 
   // The host's page settings hold for every sheet read from now on.
   if (const _USER_PAGE_INFO* host = viewer_ ? viewer_->UserPageInfo() : nullptr) {
     int step = 0;
-    if (host->width > 0 && host->height > 0)
-      sheet->SetPageSize(host->width, host->height, host->landscape == 0, &step);
+    // The host's flag is kept as "sides swapped": the long side lies across when exactly one
+    // of a wide page and the flag holds.
+    const bool across = (host->width > host->height) != (host->landscape != 0);
+    if (host->width > 0 && host->height > 0) sheet->SetPageSize(host->width, host->height, !across, &step);
     step = 0;
     if (host->margin_left > 0 || host->margin_top > 0 || host->margin_right > 0 || host->margin_bottom > 0)
       sheet->SetPageMargin(host->margin_left, host->margin_top, host->margin_right, host->margin_bottom,
@@ -366,6 +368,13 @@ int _X_WORKBOOK::XtiOfSheet(const uint16_t* name, int length, int* err) {
   return *err ? -1 : xtis_.Size() - 1;
 }
 
+int SupBook::QueryTabIdx(std::span<const uint16_t> name) const {
+  if (name.empty() || self) return -1;
+  for (int i = 0; i < sheets.Size(); ++i)
+    if (sheets[i].name && sheets[i].name->SameText(name)) return i;
+  return -2;
+}
+
 int _X_WORKBOOK::XtiOfExternalSheet(int number, const uint16_t* name, int length, int* err) {
   if (!name || length <= 0 || number < 1) return -1;
   int book = -1;
@@ -376,12 +385,7 @@ int _X_WORKBOOK::XtiOfExternalSheet(int number, const uint16_t* name, int length
     }
   }
   if (book < 0) return -1;
-  const std::span<const uint16_t> wanted(name, static_cast<size_t>(length));
-  const Array<BookSheet>& sheets = books_[book].sheets;
-  int position = -1;
-  for (int i = 0; i < sheets.Size() && position < 0; ++i) {
-    if (sheets[i].name && sheets[i].name->SameText(wanted)) position = i;
-  }
+  const int position = books_[book].QueryTabIdx(std::span<const uint16_t>(name, static_cast<size_t>(length)));
   if (position < 0) return -1;
   for (int i = 0; i < xtis_.Size(); ++i) {
     if (xtis_[i].book == book && xtis_[i].first == position) return i;
@@ -401,8 +405,9 @@ const CachedCell* _X_WORKBOOK::ExternalCell(int xti, int row, int col) const {
 const DefinedName* _X_WORKBOOK::FindBuiltinName(int code, const _Xls_Sheet* sheet) const {
   const int number = sheet && sheet->Entry() ? sheet->Entry()->position + 1 : -1;
   if (number < 0) return nullptr;
-  for (const DefinedName& n : names_)
-    if (n.builtin == code && n.sheet == number) return &n;
+  // A name given again for the same sheet replaces the earlier one: the last one counts.
+  for (int i = names_.Size() - 1; i >= 0; --i)
+    if (names_[i].builtin == code && names_[i].sheet == number) return &names_[i];
   return nullptr;
 }
 

@@ -69,8 +69,12 @@ inline uint64_t CachedCellKey(int row, int col) {
 /// cached cells that the file keeps of it (Office Open XML workbooks keep them; the binary
 /// reader leaves the list empty).
 struct SupBook {
+  /// The position of the sheet called `name` (every UTF-16 unit alike, so case counts); -1
+  /// for no name or a book of its own, -2 when no sheet is called so.
+  int QueryTabIdx(std::span<const uint16_t> name) const;
+
   bool self = true;
-  Ref<_X_STRING> path;
+  Ref<_X_STRING> path;  // the file name alone: the encoded folders are dropped
   Array<BookSheet> sheets;
 };
 

@@ -63,8 +63,6 @@ uint16_t U16At(std::span<const uint8_t> s, size_t at) {
 void BiffRecordReader::Open(_Stream* stream, int* err) {
   Close();
   if (!stream) return Fail(err, ERR_FAILED);
-  bytes_.Reserve(stream->Size(), err);
-  if (*err) return;
   source_ = Ref<_Stream>(stream);
   size_ = static_cast<size_t>(stream->Size());
 }
@@ -73,24 +71,36 @@ void BiffRecordReader::Close() {
   source_.reset();
   bytes_.Free();
   joined_.Free();
-  size_ = next_ = 0;
+  size_ = next_ = base_ = 0;
+}
+
+uint16_t BiffRecordReader::U16At(size_t position) const {
+  return position < base_ ? 0 : zq::U16At(bytes_.Span(), position - base_);
+}
+
+void BiffRecordReader::DropBefore(size_t position) {
+  // Dropping waits until a read-ahead's worth has gathered, so bytes are moved about once.
+  const size_t drop = std::min(position - base_, static_cast<size_t>(bytes_.Size()));
+  if (drop < kReadAhead) return;
+  bytes_.RemoveRange(0, static_cast<int>(drop));
+  base_ += drop;
 }
 
 bool BiffRecordReader::Load(size_t end, int* err) {
-  const size_t have = bytes_.Size();
+  const size_t have = base_ + static_cast<size_t>(bytes_.Size());
   if (end <= have) return true;
   if (!source_) return Fail(err, ERR_FAILED, false);
   const size_t want = std::min(size_, std::max(end, have + kReadAhead));
-  // Within the reserved block: the bytes already handed out do not move.
-  bytes_.Resize(static_cast<int>(want), err);
+  bytes_.Resize(static_cast<int>(want - base_), err);
   if (*err) return false;
   const int32_t count = static_cast<int32_t>(want - have);
   // From where the last read ended, whoever else reads the stream.
   source_->Seek(static_cast<int32_t>(have), SEEK_FROM_START, err);
-  const int32_t got = *err ? 0 : source_->Read(bytes_.Data() + have, count, err);
+  const int32_t got = *err ? 0 : source_->Read(bytes_.Data() + (have - base_), count, err);
   if (!*err && got != count) *err = ERR_CORRUPT;
   if (*err) {
-    bytes_.Resize(static_cast<int>(have), err);
+    int ignored = ERR_OK;
+    bytes_.Resize(static_cast<int>(have - base_), &ignored);
     return false;
   }
   return true;
@@ -102,32 +112,36 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   record->body = {};
   if (AtEnd()) return false;
   const size_t start = next_;
+  DropBefore(start);
   if (!Load(start + 4, err)) return false;
   record->start = static_cast<uint32_t>(start);
-  record->id = U16At(Loaded(), start);
-  const size_t length = U16At(Loaded(), start + 2);
+  record->id = U16At(start);
+  const size_t length = U16At(start + 2);
   const size_t body_start = start + 4;
   const size_t body_length = std::min(length, size_ - body_start);
   // With the header after it, which tells whether a continuation follows.
   if (!Load(body_start + body_length + 4, err)) return false;
-  record->body = Loaded().subspan(body_start, body_length);
   next_ = body_start + body_length;
-  if (record->id == BIFF_EOF) return true;
+  if (record->id == BIFF_EOF) {
+    record->body = Bytes(body_start, body_length);
+    return true;
+  }
 
-  // Continuations: joined to the body, or set apart as drawing data.
+  // Continuations: joined to the body, or set apart as drawing data. The window may move as
+  // they are read, so the body is taken from it at the end.
   bool joined_any = false;
   int taken = 0;
   bool to_drawing = false;
-  while (next_ + 4 <= size_ && U16At(Loaded(), next_) == BIFF_CONTINUE) {
-    const size_t len = std::min<size_t>(U16At(Loaded(), next_ + 2), size_ - next_ - 4);
+  while (next_ + 4 <= size_ && U16At(next_) == BIFF_CONTINUE) {
+    const size_t len = std::min<size_t>(U16At(next_ + 2), size_ - next_ - 4);
     if (!Load(next_ + 4 + len + 4, err)) return false;
-    std::span<const uint8_t> piece = Loaded().subspan(next_ + 4, len);
+    std::span<const uint8_t> piece = Bytes(next_ + 4, len);
     next_ += 4 + len;
     bool drawing = false;
     if (record->id == BIFF_OBJ) {
       drawing = true;
     } else if (record->id == BIFF_TXO) {
-      if (taken >= 2 || to_drawing || U16At(piece, 0) == kOfficeArtContainer) to_drawing = true;
+      if (taken >= 2 || to_drawing || zq::U16At(piece, 0) == kOfficeArtContainer) to_drawing = true;
       drawing = to_drawing;
     }
     ++taken;
@@ -138,14 +152,14 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
     }
     if (!joined_any) {
       joined_.Clear();
-      joined_.Append(record->body, err);
+      joined_.Append(Bytes(body_start, body_length), err);
       joined_any = true;
     }
     record->breaks.Add(static_cast<uint32_t>(joined_.Size()), err);
     joined_.Append(piece, err);
     if (*err) return false;
   }
-  if (joined_any) record->body = joined_.Span();
+  record->body = joined_any ? joined_.Span() : Bytes(body_start, body_length);
   return true;
 }
 

@@ -134,8 +134,9 @@ struct BiffRecord {
 };
 
 /// Walks the records of a stream, reading the stream only as far as the records asked for
-/// need it: the first records are at hand without the whole stream being read. The bytes go
-/// into one block reserved for the whole stream, so the bodies handed out stay in place.
+/// need it: the first records are at hand without the whole stream being read. Only a window
+/// of the stream is held, from the current record on, so a workbook takes no more memory
+/// than its largest record and the read-ahead; a body handed out lasts until the next `Read`.
 class BiffRecordReader {
  public:
   void SetApp(void* app) {
@@ -159,10 +160,17 @@ class BiffRecordReader {
 
   /// Makes the bytes before `end` (at most the stream's size) available.
   bool Load(size_t end, int* err);
-  std::span<const uint8_t> Loaded() const { return bytes_.Span(); }
+  /// Lets the bytes before `position` go once enough of them have gathered.
+  void DropBefore(size_t position);
+  uint16_t U16At(size_t position) const;
+  /// The stream's bytes from `position` on, `count` of them, from the window.
+  std::span<const uint8_t> Bytes(size_t position, size_t count) const {
+    return bytes_.Span().subspan(position - base_, count);
+  }
 
   Ref<_Stream> source_;
-  Array<uint8_t> bytes_;  // the stream's bytes read so far
+  Array<uint8_t> bytes_;  // the stream's bytes from `base_` on, as far as they were read
+  size_t base_ = 0;       // the stream position of the window's first byte
   size_t size_ = 0;       // the stream's size
   size_t next_ = 0;
   Array<uint8_t> joined_;

@@ -11,16 +11,33 @@ constexpr int kRunSize = 4;
 constexpr int kPhoneticHeader = 14;  // reserved, size, font, settings, run count, length twice
 constexpr int kPhoneticRunSize = 6;
 
-/// The phonetic guide of a phonetic block; anything that does not add up is dropped.
+constexpr uint16_t kPhoneticKept = 1;  // the reserved first field of a block that is shown
+
+/// The size a phonetic block takes in the string body: the announced size, or less when the
+/// block's own size field (plus its 4-byte head) says less. Writers have been seen announcing
+/// more than the block holds; trusting the announced size would read every later string from
+/// the wrong place.
+int64_t PhoneticBlockSize(const ByteCursor& c, uint32_t announced) {
+  int64_t size = announced;
+  if (c.Left() >= 4) {
+    const int64_t own = (c.Peek(2) | c.Peek(3) << 8) + 4;
+    size = std::min(size, own);
+  }
+  return std::min<int64_t>(size, static_cast<int64_t>(c.Left()));
+}
+
+/// The phonetic guide of a phonetic block; anything that does not add up is dropped, and so is
+/// a block whose reserved field is not 1.
 void ReadPhonetic(_X_STRING* s, ByteCursor in, int* err) {
   if (!in.Has(kPhoneticHeader)) return;
-  in.Skip(4);
+  if (in.U16() != kPhoneticKept) return;
+  in.Skip(2);
   PhoneticGuide guide;
   guide.font = in.U16();
   guide.align = (in.U16() >> 2) & 3;
   const int run_count = in.U16();
-  in.Skip(2);
-  const int count = in.U16();
+  const int first_count = in.U16();
+  const int count = std::min<int>(first_count, in.U16());  // the two counts can disagree
   if (count == 0 || !in.Has(int64_t{count} * 2)) return;
   Array<uint16_t> text(s->app());
   text.Reserve(count, err);
@@ -60,7 +77,7 @@ Ref<_X_STRING> ReadStringBodyWith(void* app, BiffCursor& in, int count, bool par
     s->AddFormat(pos, font, err);  // drops runs out of order or past the text
   }
   // A damaged phonetic block only loses itself.
-  ReadPhonetic(s.get(), c.Sub(std::min<int64_t>(phonetic, static_cast<int64_t>(c.Left()))), err);
+  ReadPhonetic(s.get(), c.Sub(PhoneticBlockSize(c, phonetic)), err);
   return *err ? nullptr : s;
 }
 
@@ -86,7 +103,8 @@ Ref<_X_STRING> ReadCountedString(void* app, BiffCursor& in, int count_bytes, int
   return ReadStringOf(app, in, count, biff, codepage, err);
 }
 
-void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
+void SharedStringReader::Begin(_X_WORKBOOK* book, BiffCursor in, int* err) {
+  End();
   ByteCursor& c = in.In();
   if (!c.Has(8)) return Fail(err, ERR_CORRUPT);
   c.Skip(4);  // references in the workbook
@@ -94,14 +112,26 @@ void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err) {
   // Each string takes at least 3 bytes: reserve no more than the data can hold.
   const int64_t room = static_cast<int64_t>(c.Left() / 3);
   book->ReserveStrings(static_cast<int>(std::min<int64_t>(unique, room)) + book->StringCount(), err);
+  if (*err) return;
+  in_ = in;
+  left_ = unique;
+}
+
+int SharedStringReader::Step(_X_WORKBOOK* book, int budget, int* err) {
+  ByteCursor& c = in_.In();
+  const size_t from = c.Offset();
   Array<uint16_t> text(book->app());
-  for (uint32_t i = 0; i < unique && !*err; ++i) {
+  while (left_ > 0 && !*err && c.Offset() - from < static_cast<size_t>(budget)) {
     if (!c.Has(3)) break;  // the data is used up
+    --left_;
     const int count = c.U16();
-    Ref<_X_STRING> s = ReadStringBodyWith(book->app(), in, count, true, &text, err);
-    if (*err) return;
+    Ref<_X_STRING> s = ReadStringBodyWith(book->app(), in_, count, true, &text, err);
+    if (*err) break;
     book->AddString(std::move(s), err);
   }
+  const int consumed = static_cast<int>(c.Offset() - from);
+  if (*err || !c.Has(3)) End();
+  return consumed;
 }
 
 }  // namespace zq

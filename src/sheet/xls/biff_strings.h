@@ -25,8 +25,24 @@ Ref<_X_STRING> ReadCountedString(void* app, BiffCursor& in, int count_bytes, int
 Ref<_X_STRING> ReadStringOf(void* app, BiffCursor& in, int count, int biff, int codepage, int* err);
 
 /// The shared-string table (SST record with its continuations) into the workbook's string
-/// table, in order. A damaged string ends the table where the data ends; every string read
-/// before stays.
-void ReadSharedStrings(_X_WORKBOOK* book, BiffCursor in, int* err);
+/// table, in order and a slice at a time, so that a large table does not hold up loading:
+/// `Begin` at the record, then `Step`s while `Pending`. The record's body must stay in place
+/// meanwhile. A damaged string ends the table where the data ends; every string read before
+/// stays.
+class SharedStringReader {
+ public:
+  void Begin(_X_WORKBOOK* book, BiffCursor in, int* err);
+  /// Reads strings until about `budget` bytes are used; answers the bytes used.
+  int Step(_X_WORKBOOK* book, int budget, int* err);
+  bool Pending() const { return left_ > 0; }
+  void End() {
+    in_ = BiffCursor();
+    left_ = 0;
+  }
+
+ private:
+  BiffCursor in_;
+  uint32_t left_ = 0;  // strings still to read
+};
 
 }  // namespace zq

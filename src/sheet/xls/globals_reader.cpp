@@ -44,9 +44,11 @@ void ReadFont(XlsReadContext* cx, const BiffRecord& record, int* err) {
 }
 
 void ReadFormat(XlsReadContext* cx, const BiffRecord& record, int* err) {
+  // Id, count and the flags byte of a BIFF8 code. A BIFF5/7 code has no flags byte, and the
+  // one-character codes ("@", "0") of that version take 4 bytes.
   BiffCursor in = record.Cursor();
   ByteCursor& c = in.In();
-  if (!c.Has(3)) return Fail(err, ERR_CORRUPT);
+  if (!c.Has(cx->biff >= kBiff8 ? 5 : 3)) return Fail(err, ERR_CORRUPT);
   const int id = c.U16();
   Ref<_X_STRING> code =
       ReadCountedString(cx->book->app(), in, cx->biff >= 8 ? 2 : 1, cx->biff, cx->codepage, err);
@@ -154,7 +156,8 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return ReadBoundSheet(cx, record, err);
     case BIFF_CODEPAGE: {
       ByteCursor c = record.Body();
-      if (c.Has(2)) cx->codepage = c.U16();
+      if (c.Size() != 2) return Fail(err, ERR_CORRUPT);
+      cx->codepage = c.U16();
       return;
     }
     case BIFF_INTERFACEHDR: {
@@ -170,6 +173,7 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return;
     }
     case BIFF_HIDEOBJ: {
+      // The mode is kept and nothing draws by it: a short body costs nothing.
       ByteCursor c = record.Body();
       if (c.Has(2)) cx->book->SetHideObjects(c.U16());
       return;
@@ -189,9 +193,6 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return ReadXfExtension(cx, record, err);
     case BIFF_PALETTE:
       return ReadPalette(cx, record, err);
-    case BIFF_SST:
-      if (cx->biff >= kBiff8) ReadSharedStrings(cx->book, record.Cursor(), err);
-      return;
     case BIFF_SUPBOOK:
       return ReadSupBook(cx, record, err);
     case BIFF_XCT:
@@ -207,6 +208,9 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       if (cx->pictures && cx->biff >= kBiff8) cx->pictures->AddDataBlock(record.body, err);
       return;
     default:
+      // The records whose values are passed over (protection, window, recalculation and
+      // style records) are not checked for length: a value nobody reads never costs the
+      // workbook.
       return;
   }
 }

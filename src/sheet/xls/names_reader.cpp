@@ -17,6 +17,17 @@ constexpr int kBuiltinFlag = 0x20;
 // Built-in names are coded 0 (Consolidate_Area) to 12 (Sheet_Title).
 constexpr int kLastBuiltinName = 12;
 
+/// The file name of an encoded book path: what follows the last unit of 8 or less, the
+/// markers of the drive, the folders and the steps up; a path without markers stays whole.
+Ref<_X_STRING> MakeLocalPath(void* app, Ref<_X_STRING> path, int* err) {
+  if (!path) return path;
+  const std::span<const uint16_t> text = path->Text();
+  size_t from = text.size();
+  while (from > 0 && text[from - 1] > 8) --from;
+  if (from == 0) return path;
+  return _X_STRING::New(app, text.subspan(from), err);
+}
+
 }  // namespace
 
 void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
@@ -31,7 +42,7 @@ void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
   } else {
     book.self = false;
     const int count = c.U16();
-    book.path = ReadStringBody(cx->book->app(), in, count, true, err);
+    book.path = MakeLocalPath(cx->book->app(), ReadStringBody(cx->book->app(), in, count, true, err), err);
     if (*err) return;
     // The sheet names; a body cut short keeps the names before the cut, and the cells cached
     // of the others have nowhere to go.
@@ -47,6 +58,7 @@ void ReadSupBook(XlsReadContext* cx, const BiffRecord& record, int* err) {
   cx->book->AddSupBook(std::move(book), err);
 }
 
+// Like the cached values, a short XCT only loses the values that follow it.
 void ReadExternalCount(XlsReadContext* cx, const BiffRecord& record) {
   ByteCursor c = record.Body();
   cx->external_sheet = -1;

@@ -205,16 +205,34 @@ void XlsSheetReader::ParseRecord(const BiffRecord& record, int* err) {
       if (!in.Has(int64_t{count} * 8)) return Fail(err, ERR_CORRUPT);
       return sheet_->ParsePhoneticInfo(in.Rest(), count, err);
     }
+    case BIFF_CONTINUE:
+      return ReadLoneContinue(record.body, err);
     default:
       return;
   }
+}
+
+void XlsSheetReader::ReadLoneContinue(std::span<const uint8_t> body, int* err) {
+  // A CONTINUE that follows no record of its own (an embedded chart's end came before it) may
+  // carry the next shape of the sheet's drawing: a whole shape container joins the drawing.
+  constexpr uint16_t kShapeContainer = 0xF004;
+  constexpr int kHeaderSize = 8;
+  if (drawing_.Empty()) return;
+  ByteCursor in(body);
+  if (!in.Has(kHeaderSize)) return;
+  in.Skip(2);  // version and instance
+  const uint16_t type = in.U16();
+  const uint32_t length = in.U32();
+  if (type != kShapeContainer || body.size() < length) return;
+  drawing_.Append(body, err);
 }
 
 void XlsSheetReader::ReadMulRk(ByteCursor in, int* err) {
   if (Short(in, 12, err)) return;
   const int row = in.U16();
   int col = in.U16();
-  while (in.Left() >= 8 && !*err) {  // (XF, RK) pairs, then the last column
+  // (XF, RK) pairs, then the last column; a writer that leaves that out loses no cell.
+  while (in.Left() > 5 && !*err) {
     const int xf = in.U16();
     AddCell(row, XlsCell::Number(col++, xf, RkToDouble(in.U32())), err);
   }
@@ -224,7 +242,7 @@ void XlsSheetReader::ReadMulBlank(ByteCursor in, int* err) {
   if (Short(in, 6, err)) return;
   const int row = in.U16();
   int col = in.U16();
-  while (in.Left() >= 4 && !*err) AddCell(row, XlsCell::Blank(col++, in.U16()), err);
+  while (in.Left() > 2 && !*err) AddCell(row, XlsCell::Blank(col++, in.U16()), err);
 }
 
 void XlsSheetReader::ReadLabel(const BiffRecord& record, int* err) {
@@ -406,7 +424,8 @@ void XlsSheetReader::ReadObject(ByteCursor in) {
 }
 
 void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
-  // Options, rotation, reserved (6), text length, runs length, font reference (4).
+  // Options, rotation, reserved (6), text length, runs length, the empty text's font, the
+  // length of an embedded formula.
   BiffCursor cursor = record.Cursor();
   ByteCursor& in = cursor.In();
   if (Short(in, 18, err)) return;
@@ -414,6 +433,8 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
   const int rotation = in.U16();
   in.Skip(6);
   const int count = in.U16();
+  in.Skip(2);
+  const int empty_font = in.U16();
   const int object = last_object_;
   last_object_ = -1;
   Ref<_X_TxO> txo = _X_TxO::New(context_->book->app(), err);
@@ -424,6 +445,9 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
   txo->h_align = static_cast<uint8_t>((options >> 1) & 7);
   txo->v_align = static_cast<uint8_t>((options >> 4) & 7);
   txo->lock_text = (options >> 9) & 1;
+  txo->justify_last = (options >> 14) & 1;
+  txo->secret = (options >> 15) & 1;
+  txo->empty_font = empty_font;
   txo->rotation = rotation <= 3 ? rotation : 0;
   if (count > 0 && !record.breaks.Empty()) {
     in.Seek(record.breaks[0]);  // the text begins with the first continuation
@@ -460,7 +484,10 @@ void XlsSheetReader::ReadNote(const BiffRecord& record, int* err) {
   if (!note) return;
   note->row = in.U16();
   note->col = in.U16();
-  note->shown = (in.U16() >> 1) & 1;
+  const int options = in.U16();
+  note->shown = (options >> 1) & 1;
+  note->row_hidden = (options >> 7) & 1;
+  note->col_hidden = (options >> 8) & 1;
   const int object = in.U16();
   note->id = object + kNoteIdBase;
   note->author = ReadCountedString(context_->book->app(), cursor, 2, kBiff8, 0, err);

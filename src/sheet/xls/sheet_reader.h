@@ -48,6 +48,7 @@ class XlsSheetReader final : public _BASE_CLASS {
   void ReadObject(ByteCursor in);
   void ReadTextObject(const BiffRecord& record, int* err);
   void ReadNote(const BiffRecord& record, int* err);
+  void ReadLoneContinue(std::span<const uint8_t> body, int* err);
 
   XlsReadContext* context_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;

@@ -140,6 +140,12 @@ void _XLS_DOC::ReadRecords(int* err) {
 void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
   if (ending_chart_ && !EndChart(err)) return;
+  // The shared strings go on in this step; no record is read until they are done, so the
+  // table's record stays in place.
+  if (strings_.Pending()) {
+    budget -= strings_.Step(book_, budget, err);
+    if (*err || strings_.Pending()) return;
+  }
   while (budget > 0 && !*err) {
     if (!records_.Read(&record_, err)) {
       if (*err) return;
@@ -154,7 +160,8 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     }
     if (record_.id == BIFF_BOF) {
       // A substream inside this one: an embedded chart is read by its reader, anything else
-      // is passed over.
+      // (another program's, or one whose BOF is cut short) is passed over to its end, so it
+      // costs only itself.
       if (++depth_ > limits::kSubstreamDepth) return Fail(err, ERR_CORRUPT);
       if (chart_) {
         ToChart(err);
@@ -186,7 +193,12 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
       continue;
     }
     if (depth_ > 0) continue;
-    if (part_ == Part::kGlobals) {
+    if (part_ == Part::kGlobals && record_.id == BIFF_SST) {
+      if (context_.biff < kBiff8) continue;
+      strings_.Begin(book_, record_.Cursor(), err);
+      if (!*err) strings_.Step(book_, kFirstStringsSlice, err);
+      if (*err || strings_.Pending()) return;
+    } else if (part_ == Part::kGlobals) {
       ReadGlobalsRecord(&context_, record_, err);
     } else if (part_ == Part::kSheet && sheet_reader_) {
       sheet_reader_->ParseRecord(record_, err);
@@ -200,9 +212,16 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
   if (!IsBof(bof.id) || (bof.id >> 8) != bof_marker_ || !in.Has(kBofSize)) return ReadingFail();
   const int version = in.U16();
   const int type = in.U16();
-  if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) return ReadingFail();
   depth_ = 0;
   hf_drawing_.Clear();
+  in_sheet_ = false;
+  // A substream of another version or type is another program's data kept between the sheets
+  // (charting applets write version 0x0580, type 0x8000): it is passed over to its end, and
+  // the sheets after it are read.
+  if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) {
+    part_ = Part::kSkip;
+    return;
+  }
   if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
     _X_SHEET_INFO* entry = EntryAt(bof.start, type == SUBSTREAM_CHART);
     if (!entry) return Fail(err, ERR_FAILED);
@@ -210,6 +229,7 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
         entry, type == SUBSTREAM_CHART ? _Xls_Sheet::kChartSheet : _Xls_Sheet::kWorksheet, err);
     if (!sheet) return;
     sheet_ = sheet.get();
+    in_sheet_ = true;
     if (type == SUBSTREAM_WORKSHEET) {
       sheet_reader_ = XlsSheetReader::New(app(), &context_, sheet_, ++worksheets_, err);
       if (*err) return;
@@ -298,9 +318,12 @@ void _XLS_DOC::ReadDrawings(int* err) {
 
 bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
   // The picture data follows a future-record header (id, flags, reserved) and a flags word
-  // (drawing, drawing group, continued); records too short for it carry no picture.
+  // (drawing, drawing group, continued); records too short for it carry no picture, and
+  // cost nothing else.
   constexpr int kHeaderFooterFixed = 14;
-  const bool in_sheet = sheet_ && part_ != Part::kGlobals;
+  // A substream passed over (a macro sheet, another program's data) has no sheet of its own:
+  // its pictures are not the previous sheet's.
+  const bool in_sheet = sheet_ && in_sheet_ && part_ != Part::kGlobals;
   if (record_.id == BIFF_BITMAP) {
     if (!in_sheet) return false;
     AddSheetBackground(record_, err);
@@ -381,6 +404,7 @@ void _XLS_DOC::EndReading() {
   CompleteSheet();
   sheet_reader_.reset();
   // The stream's bytes are not needed any more: their memory goes to layout and drawing.
+  strings_.End();
   record_.body = {};
   records_.Close();
   StartLayout();

@@ -13,6 +13,7 @@
 #include "framework/reader/doc_use_storage.h"
 #include "sheet/viewer/xls_viewer.h"
 #include "sheet/xls/biff_records.h"
+#include "sheet/xls/biff_strings.h"
 #include "sheet/xls/chart_hooks.h"
 #include "sheet/xls/globals_reader.h"
 #include "sheet/xls/picture_store.h"
@@ -27,6 +28,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// Bytes of records one body step reads (headers included): a step stays near a
   /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
   static constexpr int kStepBudget = 32768;
+  /// The bytes of shared strings read in the step of their record.
+  static constexpr int kFirstStringsSlice = 1024;
 
   /// The reader over a compound file whose root holds the workbook stream `entry`.
   static Ref<_XLS_DOC> New(void* app, _Storage* storage, const _StgPrty& entry, int* err);
@@ -103,12 +106,14 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Part part_ = Part::kBetween;
   int depth_ = 0;  // nested substreams inside the current one
   int bof_marker_ = 0;
+  SharedStringReader strings_;  // the shared-string table, while its slices are read
   Owned<XlsSheetReader> sheet_reader_;
   Owned<XlsChartReader> chart_;
   int chart_depth_ = 0;          // the nesting depth of the chart's own records
   bool ending_chart_ = false;    // the chart's EOF was read; its end is being served in slices
   bool chart_slot_ = false;      // an embedded chart began and has not taken its number yet
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
+  bool in_sheet_ = false;        // the current substream is `sheet_`'s own, not one passed over
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects

@@ -310,8 +310,10 @@ void XlsxLegacyDrawing::EndNoteField(Open* open) {
 }
 
 bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
+  // A note too far down for a key is looked for in the note list.
   const int key = _X_NoteSh::KeyOf(open->note_row, open->note_col);
-  if (key < 0 || !sheet_->FindNote(key)) return false;
+  _X_NoteSh* note = key >= 0 ? sheet_->FindNote(key) : sheet_->FindNoteOfCell(open->note_row, open->note_col);
+  if (!note) return false;
   void* a = app();
   Ref<_XLS_NOTE_INFO> info = Make<_XLS_NOTE_INFO>(a, err);
   if (*err) return true;
@@ -343,7 +345,7 @@ bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
   object->id = key;
   _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return true;
-  drawings->AddDrawItem(viewer_, sheet_, object, err);
+  drawings->AddDrawItem(viewer_, sheet_, object, err, note);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
   return true;
 }

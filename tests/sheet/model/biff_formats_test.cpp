@@ -72,6 +72,14 @@ TEST(BiffFormats, FontNamesByVersionAndBoldByWeight) {
   Ref<_X_FONT> f = ReadFontRecord(nullptr, cut.cursor(), 8, 1252, &err);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->Name().empty());
+  // Heights above the authoring program's 409 points are held there.
+  for (const auto& [stored, kept] : {std::pair{200, 200}, {8180, 8180}, {8181, 8180}, {0xFFFF, 8180}}) {
+    Body sized = FontFixed(stored, 0, 8, 400);
+    sized.u8(0).u8(0);
+    Ref<_X_FONT> s = ReadFontRecord(nullptr, sized.cursor(), 8, 1252, &err);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->height, kept) << stored;
+  }
   Body tiny;
   tiny.u16(200);
   EXPECT_FALSE(ReadFontRecord(nullptr, tiny.cursor(), 8, 1252, &err));

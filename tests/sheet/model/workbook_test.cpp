@@ -244,6 +244,13 @@ TEST(Workbook, ReferencesResolveThroughBoundSheetOrder) {
   EXPECT_EQ(r.last_row, 9);
   EXPECT_EQ(r.first_col, 1);
   EXPECT_EQ(r.last_col, 4);
+  // Given again for the same sheet, the later area counts.
+  Ref<_XLS_EXPRESSIONS> again = _XLS_EXPRESSIONS::New(nullptr, &b.err);
+  again->AddFormula(FormulaToken::AreaRef(PTG_AREA3D, 1, 0, 4, 0, 2, 0), &b.err);
+  book->AddName({XS(u"Print_Area"), DefinedName::kPrintArea, 3, std::move(again)}, &b.err);
+  ASSERT_TRUE(book->PrintArea(third, &r));
+  EXPECT_EQ(r.first_row, 0);
+  EXPECT_EQ(r.last_row, 4);
 }
 
 TEST(Workbook, KeptFormulasEvaluateOnceAndKeepStoredResultsOtherwise) {

@@ -127,6 +127,27 @@ TEST(XlsReader, CellsOfEveryRecordKind) {
   EXPECT_TRUE(sheet->IsComplete());
 }
 
+// A run of numbers gives one cell per value whether or not the record ends with its last
+// column.
+TEST(XlsReader, RunsOfNumbersWithAndWithoutTheirLastColumn) {
+  for (const bool last_column : {true, false}) {
+    SCOPED_TRACE(last_column ? "with the last column" : "without it");
+    BiffBuilder b;
+    const int s = b.AddSheet(u"S");
+    BiffBody numbers;
+    numbers.U16(0).U16(1).U16(15).U32((7 << 2) | 2).U16(15).U32((8 << 2) | 2);
+    if (last_column) numbers.U16(2);
+    b.Record(s, kMulRk, numbers);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 1, 0), u"7");
+    EXPECT_EQ(o.Cell(0, 2, 0), u"8");
+    EXPECT_EQ(o.sheet(0)->FindCell(0, 3), nullptr);
+  }
+}
+
 TEST(XlsReader, BoundsCoverTheLastRowAndColumnAdded) {
   BiffBuilder b;
   const int s = b.AddSheet(u"S");
@@ -211,6 +232,71 @@ TEST(XlsReader, Biff5WorkbookReadsCodePageBytes) {
   EXPECT_EQ(o.book()->FindFont(0)->Name().size(), 5u);
 }
 
+// A globals record too short for the value the workbook reads is damage and ends reading; a
+// short record whose value is passed over (or cached of another workbook) costs nothing.
+TEST(XlsReader, ShortGlobalsRecords) {
+  struct Case {
+    const char* name;
+    int id;
+    std::vector<uint8_t> body;
+    int status;
+  } cases[] = {
+      {"code page of 1 byte", 0x0042, {0xE4}, ERR_CORRUPT},
+      {"code page of 3 bytes", 0x0042, {0xE4, 0x04, 0}, ERR_CORRUPT},
+      {"format of 4 bytes", 0x041E, {0xA4, 0, 0, 0}, ERR_CORRUPT},
+      {"header picture of 13 bytes", 0x0866, std::vector<uint8_t>(13, 0), ERR_OK},
+      {"precision of 0 bytes", 0x000E, {}, ERR_OK},
+      {"protect of 1 byte", 0x0012, {1}, ERR_OK},
+      {"window of 4 bytes", 0x003D, {0, 0, 0, 0}, ERR_OK},
+      {"style of 1 byte", 0x0293, {0}, ERR_OK},
+      {"recalc id of 2 bytes", 0x01C1, {0xC1, 0x01}, ERR_OK},
+      {"hide objects of 1 byte", 0x008D, {1}, ERR_OK},
+      {"external count of 2 bytes", 0x0059, {1, 0}, ERR_OK},
+      {"cached cells of 2 bytes", 0x005A, {0, 0}, ERR_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BiffBuilder b;
+    b.Global(c.id, BiffBody().Raw(c.body));
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, c.status);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    if (c.status == ERR_OK) {
+      EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+    } else {
+      EXPECT_EQ(o.book()->SheetCount(), 0);
+    }
+  }
+}
+
+// The host's page reaches every sheet read after it is set. Its flag says which way the long
+// side lies (1: horizontal), whichever side the host names first.
+TEST(XlsReader, HostPageTurnsTheSheetsItsWay) {
+  const struct {
+    int width, height, landscape;
+    bool turned;
+  } cases[] = {{2100, 2970, 0, false}, {2100, 2970, 1, true}, {2970, 2100, 0, false}, {2970, 2100, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", flag " << c.landscape);
+    BiffBuilder b;
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes, 0);
+    ASSERT_TRUE(o.doc);
+    int err = ERR_OK;
+    o.doc->XlsViewer()->setPageSize(c.width, c.height, c.landscape, &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(ReadAll(o.doc.get()), ERR_OK);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.sheet(0)->PaperLandscape(), c.turned);
+    const int across = (c.turned ? 2970 : 2100) * 600 / 254;
+    EXPECT_EQ(o.sheet(0)->PaperSize_Width(), across);
+  }
+}
+
 TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
   struct Case {
     const char* name;
@@ -259,6 +345,50 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
   EXPECT_TRUE(o.doc->IsReadingEnded());
 }
 
+// A substream of another program between the sheets (a charting applet's, BOF version 0x0580
+// and type 0x8000) is passed over: the sheets after it are read. A picture record inside it
+// is not the previous sheet's.
+TEST(XlsReader, AnotherProgramsSubstreamIsPassedOver) {
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "before the first sheet" : "between the sheets");
+    BiffBuilder b;
+    const int s0 = b.AddSheet(u"A");
+    const int s1 = b.AddSheet(u"B");
+    const int s2 = b.AddSheet(u"C");
+    b.Number(s0, 0, 0, 1);
+    b.Number(s1, 0, 0, 2);
+    BiffBody picture;  // a 1x1 bitmap: core header, then one padded row
+    picture.U32(12).U16(1).U16(1).U16(1).U16(24).Raw({0, 0, 255, 0});
+    b.Record(s1, 0x00E9,
+             BiffBody().U16(9).U16(1).U32(static_cast<uint32_t>(picture.Size())).Raw(picture.bytes));
+    b.Number(s2, 0, 0, 3);
+    std::vector<uint8_t> stream = b.Stream();
+    // The BOF records of the stream: the globals', then one per sheet.
+    std::vector<size_t> bofs;
+    for (size_t at = 0; at + 4 <= stream.size(); at += 4 + (stream[at + 2] | stream[at + 3] << 8)) {
+      if (stream[at] == 0x09 && stream[at + 1] == 0x08) bofs.push_back(at);
+    }
+    ASSERT_EQ(bofs.size(), 4u);
+    const size_t applet = bofs[first ? 1 : 2];
+    stream[applet + 4] = 0x80;  // version 0x0580
+    stream[applet + 5] = 0x05;
+    stream[applet + 6] = 0x00;  // type 0x8000
+    stream[applet + 7] = 0x80;
+    testing::CompoundFileBuilder cfb;
+    cfb.AddStream(u"Workbook", stream);
+    const auto bytes = cfb.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    ASSERT_EQ(o.book()->SheetCount(), 2);
+    EXPECT_EQ(o.Cell(0, 0, 0), first ? u"2" : u"1");
+    EXPECT_EQ(o.Cell(1, 0, 0), u"3");
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* drawings = all ? all->Find(o.sheet(0)) : nullptr;
+    EXPECT_EQ(drawings ? drawings->BackgroundImage() : -1, first ? -2 : -1);
+  }
+}
+
 TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
   struct Case {
     const char* name;
@@ -268,6 +398,8 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
       {"substreams nested too deep", ERR_CORRUPT, false},
       {"short cell record", ERR_CORRUPT, false},
       {"embedded substream", ERR_OK, true},
+      {"embedded substream of another program", ERR_OK, true},
+      {"embedded substream with a short BOF", ERR_OK, true},
       {"stream cut inside a record", ERR_OK, false},
   };
   for (const Case& c : cases) {
@@ -281,8 +413,11 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
       for (int i = 0; i < 9; ++i) b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
     } else if (name == "short cell record") {
       b.Record(s0, 0x0203, BiffBody().U16(1));
-    } else if (name == "embedded substream") {
-      b.Record(s0, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    } else if (name.starts_with("embedded substream")) {
+      // Passed over to its end whatever its type: the sheet around it reads on.
+      BiffBody bof = BiffBody().Raw(BiffBuilder::Bof(8, name == "embedded substream" ? 0x20 : 0x8000));
+      if (name.ends_with("short BOF")) bof.bytes.resize(4);
+      b.Record(s0, 0x0809, bof);
       b.Number(s0, 5, 5, 9);  // inside the chart: not a cell of the sheet
       b.Record(s0, 0x000A, BiffBody());
       b.Number(s0, 1, 0, 2);
@@ -306,6 +441,59 @@ TEST(XlsReader, DamageEndsReadingAndKeepsWhatWasRead) {
       EXPECT_EQ(o.Cell(1, 0, 0), u"3");
     }
   }
+}
+
+// A large shared-string table is read over several steps, a slice each, and whole at the end.
+TEST(XlsReader, SharedStringsAreReadInSlices) {
+  constexpr int kStrings = 20000;
+  std::vector<std::u16string> strings;
+  for (int i = 0; i < kStrings; ++i) {
+    const std::string digits = std::to_string(i);
+    strings.push_back(u"s" + std::u16string(digits.begin(), digits.end()));
+  }
+  // Continuations begin between strings, as writers may begin them.
+  BiffBody sst;
+  sst.U32(kStrings).U32(kStrings);
+  std::vector<size_t> breaks;
+  size_t piece = 0;
+  for (const std::u16string& text : strings) {
+    if (sst.Size() - piece > 8000) breaks.push_back(piece = sst.Size());
+    sst.Str(text);
+  }
+  BiffBuilder b;
+  b.Global(0x00FC, sst, breaks);
+  const int s = b.AddSheet(u"S");
+  b.LabelSst(s, 0, 0, kStrings - 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes, 3);  // the header and the step of the table's record
+  ASSERT_TRUE(o.doc);
+  EXPECT_GT(o.book()->StringCount(), 0);
+  EXPECT_LT(o.book()->StringCount(), kStrings / 10);
+  int steps = 0;
+  EXPECT_EQ(ReadAll(o.doc.get(), 10000000, &steps), ERR_OK);
+  EXPECT_GT(steps, 2);
+  EXPECT_EQ(o.book()->StringCount(), kStrings);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"s19999");
+}
+
+// The stream is held a window at a time: a workbook far larger than the memory left reads
+// whole when its records are not, here a macro sheet of 12 MB passed over before the sheet.
+TEST(XlsReader, AStreamLargerThanTheMemoryLeftReads) {
+  BiffBuilder b;
+  const int macro = b.AddSheet(u"M", 0x40);
+  const int sheet = b.AddSheet(u"S");
+  const BiffBody filler = BiffBody().Raw(std::vector<uint8_t>(8000, 0x5A));
+  for (int i = 0; i < 1500; ++i) b.Record(macro, 0x0004, filler);
+  b.Number(sheet, 0, 0, 1);
+  const auto bytes = b.Build();
+  ASSERT_GT(bytes.size(), 11u << 20);
+  ext_set_useable_space(4 << 20);
+  OpenedBook o = OpenBook(bytes);
+  ext_init_useable_space();
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_TRUE(o.doc->IsReadingEnded());
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
 }
 
 // The stream is read as far as its records are: the first cells of a long sheet come before
@@ -403,13 +591,15 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
       b.Record(s, 0x005D,
                BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
       BiffBody txo;
-      txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U32(0);
+      // Left aligned, locked, justify last line and secret edit; empty-text font 9.
+      txo.U16(0xC212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U16(9).U16(0);
       const size_t text_at = txo.Size();
       txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
       const size_t runs_at = txo.Size();
       txo.U16(0).U16(0).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);  // font 5 from "l"
       b.Record(s, 0x01B6, txo, {text_at, runs_at});
-      b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(7).Str(u"Ann"));
+      b.Record(s, 0x001C,
+               BiffBody().U16(2).U16(1).U16(0x0182).U16(7).Str(u"Ann"));  // shown, row and column hidden
     } else {
       b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(5).Raw({'h', 'e', 'l', 'l', 'o'}));
     }
@@ -430,12 +620,19 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
     EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
     ASSERT_TRUE(note->author);
     EXPECT_EQ(note->author->Length(), 3);
+    EXPECT_EQ(note->shown, 1);
+    EXPECT_EQ(note->row_hidden, 1);
+    EXPECT_EQ(note->col_hidden, 1);
     // The text object is kept under the first sheet's number and its place in the sheet.
     const _X_TxO* txo = o.book()->FindTxO(1 << 16);
     ASSERT_TRUE(txo);
     ASSERT_TRUE(txo->text);
     EXPECT_TRUE(txo->text->SameText(std::span<const uint16_t>(hello)));
     EXPECT_EQ(txo->h_align, 1);
+    EXPECT_EQ(txo->lock_text, 1);
+    EXPECT_EQ(txo->justify_last, 1);
+    EXPECT_EQ(txo->secret, 1);
+    EXPECT_EQ(txo->empty_font, 9);
     // Its formatting runs, the closing one aside, give the box its fonts.
     EXPECT_EQ(txo->text->FontAt(1), 0);
     EXPECT_EQ(txo->text->FontAt(4), 5);
@@ -614,6 +811,46 @@ namespace {
 using testing::BiffBody;
 using testing::BiffBuilder;
 using namespace testing_support;
+
+// A supporting book keeps the file name of its encoded path, and answers for its sheets by
+// their exact names.
+TEST(XlsReader, SupportingBooksKeepTheFileNameAndFindSheetsByName) {
+  const struct {
+    std::u16string path, file;
+  } cases[] = {
+      {u"\x01"
+       u"C\x03"
+       u"docs\x03"
+       u"book.xls",
+       u"book.xls"},
+      {u"\x01\x01\x02"
+       u"up\x04\x04"
+       u"x.xls",
+       u"x.xls"},
+      {u"plain.xls", u"plain.xls"},
+  };
+  for (const auto& c : cases) {
+    BiffBuilder b;
+    b.Global(0x01AE, BiffBody().U16(2).U16(0x0401));  // this workbook
+    b.Global(0x01AE, BiffBody().U16(2).Str(c.path).Str(u"Data").Str(u"Sums"));
+    b.Number(b.AddSheet(u"S"), 0, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    ASSERT_EQ(o.book()->SupBookCount(), 2);
+    const SupBook* other = o.book()->SupBookAt(1);
+    ASSERT_TRUE(other->path);
+    EXPECT_EQ(std::u16string(other->path->Text().begin(), other->path->Text().end()), c.file);
+    auto tab = [&](const SupBook* book, std::u16string_view name) {
+      return book->QueryTabIdx(
+          std::span<const uint16_t>(reinterpret_cast<const uint16_t*>(name.data()), name.size()));
+    };
+    EXPECT_EQ(tab(other, u"Sums"), 1);
+    EXPECT_EQ(tab(other, u"sums"), -2);  // letter case counts
+    EXPECT_EQ(tab(other, u""), -1);
+    EXPECT_EQ(tab(o.book()->SupBookAt(0), u"Data"), -1);  // a book of its own names no sheets
+  }
+}
 
 // The print area of the second sheet, named through this workbook's external-sheet entry; an
 // entry into another workbook reads no sheet of this one, only the cells the file cached of it.
@@ -846,21 +1083,25 @@ using testing::BiffBuilder;
 using namespace testing_support;
 
 // A shared string's phonetic block gives its phonetic text; the PHONETIC record marks the
-// cells that show it. A block whose text runs past it loses only itself.
+// cells that show it. A block whose text runs past it loses only itself; its text counts are
+// read as the smaller of the two.
 TEST(XlsReader, PhoneticTextOfSharedStrings) {
   BiffBody sst;
-  sst.U32(2).U32(2);
+  sst.U32(3).U32(3);
   // Reserved, size, font, settings (alignment in bits 2-3), run count, length, the text with
   // its own length, then the runs (guide start, base start, base count).
   sst.U16(2).U8(0x04).U32(24).Raw({'A', 'B'});
   sst.U16(1).U16(20).U16(5).U16(3 << 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
   sst.U16(2).U8(0x04).U32(18).Raw({'C', 'D'});
-  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // count past the block
+  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // counts disagree
+  sst.U16(2).U8(0x04).U32(18).Raw({'E', 'F'});
+  sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(9).U16(9).U16('e').U16('f');  // text past the block
   BiffBuilder b;
   b.Global(0x00FC, sst);
   const int s = b.AddSheet(u"S");
   b.LabelSst(s, 0, 0, 0);
   b.LabelSst(s, 1, 0, 1);
+  b.LabelSst(s, 2, 0, 2);
   b.Record(s, 0x00EF, BiffBody().U16(0).U16(0).U16(1).U16(0).U16(0).U16(0).U16(0));
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -868,6 +1109,7 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   EXPECT_EQ(o.read_status, ERR_OK);
   EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
   EXPECT_EQ(o.Cell(0, 0, 1), u"CD");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"EF");
   const PhoneticGuide guide = o.book()->String(0)->Guide();
   EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"ab");
   EXPECT_EQ(guide.font, 5);
@@ -875,9 +1117,45 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   ASSERT_EQ(guide.runs.size(), 1u);
   EXPECT_EQ(guide.runs[0].base_start, 1);
   EXPECT_EQ(guide.runs[0].base_count, 1);
-  EXPECT_TRUE(o.book()->String(1)->Phonetic().empty());
+  const PhoneticGuide second = o.book()->String(1)->Guide();
+  EXPECT_EQ(std::u16string(second.text.begin(), second.text.end()), u"cd");
+  EXPECT_TRUE(o.book()->String(2)->Phonetic().empty());
   EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
+}
+
+// A phonetic block takes the size its own size field gives when that is less than the size
+// the string announces, so the strings after it are read from the right place; a block whose
+// reserved field is not 1 is passed over and the string keeps its text.
+TEST(XlsReader, PhoneticBlocksTakeTheirOwnSize) {
+  struct Case {
+    uint16_t reserved;
+    uint32_t announced;
+    bool kept;
+  } cases[] = {{1, 24, true}, {1, 100, true}, {2, 24, false}, {2, 100, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "reserved " << k.reserved << ", announced " << k.announced);
+    BiffBody sst;
+    sst.U32(2).U32(2);
+    // A 24-byte block (its size field says 20) followed by the next string.
+    sst.U16(2).U8(0x04).U32(k.announced).Raw({'A', 'B'});
+    sst.U16(k.reserved).U16(20).U16(0).U16(0).U16(1).U16(2).U16(2).U16('a').U16('b');
+    sst.U16(0).U16(0).U16(2);
+    sst.U16(4).U8(0).Raw({'n', 'e', 'x', 't'});
+    BiffBuilder b;
+    b.Global(0x00FC, sst);
+    const int s = b.AddSheet(u"S");
+    b.LabelSst(s, 0, 0, 0);
+    b.LabelSst(s, 1, 0, 1);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 0), u"AB");
+    EXPECT_EQ(o.Cell(0, 0, 1), u"next");
+    const PhoneticGuide guide = o.book()->String(0)->Guide();
+    EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), k.kept ? u"ab" : u"");
+  }
 }
 
 }  // namespace
@@ -1049,6 +1327,102 @@ TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
   EXPECT_EQ(drawings->At(0)->row, 3);
   EXPECT_EQ(drawings->At(0)->col, 2);
   EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+}
+
+// A note whose record comes before its text object takes the text through its shape's text
+// reference when the shape joins the sheet.
+TEST(XlsReader, NoteBeforeItsTextTakesItThroughItsShape) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody box;
+  box.Raw(Art(0x0CA2, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  box.Raw(Art(0x0013, 0xF00B, BiffBody().U16(0x0080).U32(0)).bytes);  // a text reference
+  box.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  box.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes).Raw(Art(0x000F, 0xF004, box).bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  b.Record(s, 0x001C, BiffBody().U16(2).U16(1).U16(0).U16(1).Str(u"Ann"));  // object 1: shape 1025
+  b.Record(s, 0x00EC, Art(0x000F, 0xF002, dg));
+  b.Record(s, 0x005D,
+           BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(1).U16(0).Raw(std::vector<uint8_t>(12, 0)));
+  BiffBody txo;
+  txo.U16(0x0212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(16).U16(0).U16(0);
+  const size_t text_at = txo.Size();
+  txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
+  const size_t runs_at = txo.Size();
+  txo.U16(0).U16(0).U32(0).U16(5).U16(0).U32(0);
+  b.Record(s, 0x01B6, txo, {text_at, runs_at});
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _X_NoteSh* note = o.sheet(0)->NoteAt(2, 1);
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->shape);
+  ASSERT_TRUE(note->content);
+  const uint16_t hello[] = {'h', 'e', 'l', 'l', 'o'};
+  EXPECT_TRUE(note->content->SameText(std::span<const uint16_t>(hello)));
+}
+
+// A shape written after an embedded chart comes in a CONTINUE record of its own: a whole
+// shape container there joins the drawing; other data there is passed over.
+TEST(XlsReader, ShapeContainerAfterAnEmbeddedChartIsDrawn) {
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  BiffBody rect;
+  rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025).U32(0xA00)).bytes);
+  rect.Raw(
+      Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(3).U16(0).U16(4).U16(0).U16(6).U16(0)).bytes);
+  rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+  const BiffBody first = Art(0x000F, 0xF004, patriarch);
+  const BiffBody second = Art(0x000F, 0xF004, rect);
+  BiffBody group;
+  group.Raw(first.bytes).Raw(second.bytes);
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(2).U32(1025)).bytes).Raw(Art(0x000F, 0xF003, group).bytes);
+  const BiffBody drawing = Art(0x000F, 0xF002, dg);
+  // The drawing record holds all but the rectangle's container, which comes after the chart.
+  BiffBody head;
+  head.Raw(std::vector<uint8_t>(drawing.bytes.begin(), drawing.bytes.end() - second.Size()));
+
+  for (const bool shape_container : {true, false}) {
+    SCOPED_TRACE(shape_container ? "shape container" : "other data");
+    BiffBuilder b;
+    const int s = b.AddSheet(u"S");
+    b.Number(s, 0, 0, 1);
+    b.Record(s, 0x00EC, head);
+    b.Record(s, 0x0809, BiffBody().Raw(BiffBuilder::Bof(8, 0x20)));
+    b.Record(s, 0x000A, BiffBody());
+    BiffBody lone = second;
+    if (!shape_container) lone.bytes[2] = 0x0B;  // an option table's type, 0xF00B
+    b.Record(s, 0x003C, lone);
+    b.Record(
+        s, 0x005D,
+        BiffBody().U16(0x15).U16(0x12).U16(2).U16(1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+    b.Number(s, 1, 0, 2);
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.sheet(0));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.Cell(0, 0, 1), u"2");
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* drawings = all ? all->Find(o.sheet(0)) : nullptr;
+    const int count = drawings ? drawings->Count() : 0;
+    ASSERT_EQ(count, shape_container ? 1 : 0);
+    if (shape_container) {
+      EXPECT_EQ(drawings->At(0)->row, 3);
+      EXPECT_EQ(drawings->At(0)->col, 2);
+    }
+  }
 }
 
 }  // namespace
