@@ -279,6 +279,33 @@ TEST(DocxViewer, HorizontallyMergedCellsBecomeOneCell) {
   EXPECT_EQ(widths[2], (std::vector<int>{600, 1200, 600, 300}));
 }
 
+TEST(DocxViewer, ANilCellBorderTakesTheTablesLineAwayAndNoneLeavesIt) {
+  // The table draws single lines on every side; each cell states its top line its own way.
+  auto cell = [](const std::string& top) {
+    const std::string props = top.empty() ? "" : "<w:tcBorders><w:top w:val=\"" + top + "\"/></w:tcBorders>";
+    return "<w:tc><w:tcPr>" + props + "</w:tcPr><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string line = "w:val=\"single\" w:sz=\"8\"";
+  const std::string body =
+      "<w:tbl><w:tblPr><w:tblBorders><w:top " + line + "/><w:insideH " + line +
+      "/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol "
+      "w:w=\"1440\"/><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr>" +
+      cell("nil") + cell("none") + cell("") + cell("double") + "</w:tr></w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  const _W_DOCUMENT* doc = r.Doc();
+  const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara();
+  ASSERT_TRUE(p && p->IsTable());
+  const auto* row = static_cast<const _W_TABLE_PARA*>(p);
+  ASSERT_TRUE(row->TableStyle());
+  std::vector<int> types;  // the line type each cell's top draws, -1 for none
+  for (const _W_CELL_PARA* c = row->BeginCell(); c; c = c->NextCell()) {
+    const _W_BRC* brc = doc->BrcAt(row->TableStyle()->CellBrcTop(doc, c->TC(), true));
+    types.push_back(brc && !brc->IsNone() ? brc->brcType : -1);
+  }
+  EXPECT_EQ(types, (std::vector<int>{-1, 1, 1, 3}));
+}
+
 TEST(DocxViewer, AnEmptyLastParagraphAfterANestedTableTakesASmallLine) {
   // The mark that must follow a nested table is 20 units high when it ends its cell empty;
   // followed by more text it is an ordinary empty line.
