@@ -92,12 +92,31 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   return ClampToInt(int64_t{std::max(laid_out, 0)} * 1440 / 600);
 }
 
-int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+namespace {
+
+/// The text style of a shape that fits itself to its text, else null.
+_MS_TEXT_STYLE* FittingText(const _DRAW_ITEM* shape) {
   _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
-  if (text <= 0 || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  if (!style || style->Type() != TEXT_STYLE_MS) return nullptr;
   auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-  if (!ms->IsFitShapeToText()) return 0;
+  return ms->IsFitShapeToText() ? ms : nullptr;
+}
+
+/// Whether the lines of `text` run down the box, so that they stack across its width.
+bool RunsDown(_MS_TEXT_STYLE* text) { return text->CharWidthAlgorismType() != 1; }
+
+}  // namespace
+
+int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+  _MS_TEXT_STYLE* ms = text > 0 ? FittingText(shape) : nullptr;
+  if (!ms || RunsDown(ms)) return 0;
   return ClampToInt(int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635);  // EMU insets
+}
+
+int _7_W_OBJECTS::WidthToFit(const _DRAW_ITEM* shape, int text) {
+  _MS_TEXT_STYLE* ms = text > 0 ? FittingText(shape) : nullptr;
+  if (!ms || !RunsDown(ms)) return 0;
+  return ClampToInt(int64_t{text} + (int64_t{ms->inset_left} + ms->inset_right) / 635);
 }
 
 int _7_W_OBJECTS::InnerWidth(const _MS_TEXT_STYLE& text, int width) {

@@ -65,7 +65,10 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   int TextBoxCount() const { return text_boxes_; }
   /// The height in twips that `shape` needs to hold `text` twips of text when it fits itself
   /// to its text; 0 when it does not.
+  /// The text of a box runs across or down: across, `text` is the height its lines take; down,
+  /// the width they take, and the box grows in width only (`WidthToFit`).
   static int HeightToFit(const _DRAW_ITEM* shape, int text);
+  static int WidthToFit(const _DRAW_ITEM* shape, int text);
 
   /// Shapes by the name a file gives them, which other boxes name as their continuation;
   /// `width` and `height` are their box in twips. Of two with one name the later is found.

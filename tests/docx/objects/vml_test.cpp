@@ -107,6 +107,55 @@ TEST(DocxVml, PercentPositionsGoToTheAnchor) {
   }
 }
 
+TEST(DocxVml, TheFramesTheStyleNamesHoldOverTheOlderWrapAnchors) {
+  // Writers add "w10:wrap" anchors (margin, page or text only) beside the style's frames; a
+  // margin area or a line named by the style is where the shape goes.
+  struct Case {
+    const char* style;
+    const char* wrap;
+    int h_rel, v_rel, bx, by;
+  };
+  const Case cases[] = {
+      {"mso-position-horizontal-relative:right-margin-area;mso-position-vertical-relative:bottom-margin-area",
+       "anchorx=\"page\" anchory=\"page\"", 101, 101, 1, 1},
+      {"mso-position-horizontal-relative:margin;mso-position-vertical-relative:line",
+       "anchorx=\"page\" anchory=\"text\"", 0, 3, 0, 2},
+      {"mso-position-vertical-relative:page", "anchorx=\"margin\" anchory=\"text\"", 0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Read r = ReadObjects(PictPara("<v:rect style=\"position:absolute;width:1pt;height:1pt;" +
+                                  std::string(c.style) + "\"><w10:wrap type=\"square\" " + c.wrap +
+                                  "/></v:rect>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const _7_W_OBJECTS::Placement p =
+        r.read.reader->WViewer()->DrawingReaders()->PlacementOf(r.anchors[0]->spid);
+    EXPECT_EQ(p.h_rel, c.h_rel);
+    EXPECT_EQ(p.v_rel, c.v_rel);
+    EXPECT_EQ(r.anchors[0]->bx, c.bx);
+    EXPECT_EQ(r.anchors[0]->by, c.by);
+  }
+}
+
+TEST(DocxVml, ShapesBehindTheTextStackInTheOrderTheirIndexesGive) {
+  // A page-filling rectangle at -3 and a watermark at -1 over it; a shape in front at 2.
+  auto rect = [](int z) {
+    return "<v:rect style=\"position:absolute;width:1pt;height:1pt;z-index:" + std::to_string(z) + "\"/>";
+  };
+  Read r = ReadObjects(PictPara(rect(-3)) + PictPara(rect(-1)) + PictPara(rect(2)) + PictPara(rect(-100000)));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 4u);
+  _7_W_OBJECTS* objects = r.read.reader->WViewer()->DrawingReaders();
+  std::vector<uint32_t> orders;
+  for (const _W_FSPA* a : r.anchors) orders.push_back(objects->ZOrder(a->spid));
+  EXPECT_EQ(r.anchors[0]->fBelowText, 1);
+  EXPECT_EQ(r.anchors[2]->fBelowText, 0);
+  EXPECT_LT(orders[0], orders[1]);  // -3 is drawn first, -1 over it
+  EXPECT_EQ(orders[2], 2u);
+  EXPECT_LT(orders[3], orders[0]);  // the farthest back is drawn before them all
+}
+
 TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   Read r = ReadObjects(
       PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
@@ -330,24 +379,34 @@ TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
 TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
   const std::string story = "<w:txbxContent>" + testing::Para("one") + testing::Para("two") +
                             testing::Para("three") + "</w:txbxContent>";
+  // Boxes 1pt across their lines and 2in along them: text running across grows the height,
+  // text running down the width, the length along the lines stays.
   struct Case {
     const char* style;
-    bool grows;
+    bool down, grows;
   };
-  const Case cases[] = {{"mso-fit-shape-to-text:t", true}, {"mso-fit-shape-to-text:f", false}, {"", false}};
+  const Case cases[] = {{"mso-fit-shape-to-text:t", false, true},
+                        {"mso-fit-shape-to-text:f", false, false},
+                        {"", false, false},
+                        {"layout-flow:vertical;mso-fit-shape-to-text:t", true, true},
+                        {"layout-flow:vertical-ideographic;mso-fit-shape-to-text:t", true, true},
+                        {"layout-flow:vertical", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    Read r = ReadObjects(
-        PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1pt\">"
-                 "<v:textbox style=\"" +
-                 std::string(c.style) + "\">" + story + "</v:textbox></v:shape>"));
+    const std::string size = c.down ? "width:1pt;height:2in" : "width:2in;height:1pt";
+    Read r = ReadObjects(PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;" + size +
+                                  "\"><v:textbox style=\"" + std::string(c.style) + "\">" + story +
+                                  "</v:textbox></v:shape>"));
     ASSERT_EQ(r.read.status, 0);
     ASSERT_EQ(r.anchors.size(), 1u);
+    const int width = r.anchors[0]->xaRight - r.anchors[0]->xaLeft;
     const int height = r.anchors[0]->yaBottom - r.anchors[0]->yaTop;
+    const int across = c.down ? width : height, along = c.down ? height : width;
+    EXPECT_EQ(along, 2880);
     if (c.grows) {
-      EXPECT_GT(height, 3 * 180);  // three lines of text at least 9pt high
+      EXPECT_GT(across, 3 * 180);  // three lines of text at least 9pt high
     } else {
-      EXPECT_EQ(height, 20);
+      EXPECT_EQ(across, 20);
     }
   }
 }
