@@ -243,9 +243,14 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     a.v_pct = placement.v_pct;
     placed = Ref<_W_SPEC_DRAW_ITEM>(floating.get());
   }
-  // The shape takes its place in document units, and its pictures are asked for.
-  shape->MapRectBound(viewer_, nullptr, 0, 0, std::max(placed->width, 1), std::max(placed->height, 1), err,
-                      0);
+  // The shape takes its place in document units, and its pictures are asked for. Placing a
+  // shape turned by a quarter turns the box it is given about its centre: it is given its own
+  // box, centred on the turned one the anchor holds, so that it lands on that.
+  const int w = std::max(placed->width, 1), h = std::max(placed->height, 1);
+  if (PlacementOf(shape->id).turned)
+    shape->MapRectBound(viewer_, nullptr, w / 2 - h / 2, h / 2 - w / 2, h, w, err, 0);
+  else
+    shape->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
   if (!*err && viewer_->DocReader()) shape->AddImageLoaderTo(viewer_->DocReader(), err);
   if (*err == ERR_NO_MEMORY) return nullptr;
   *err = ERR_OK;

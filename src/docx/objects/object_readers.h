@@ -86,6 +86,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
     int16_t h_rel = -1, v_rel = -1;  // -1: the anchor's frames
     int8_t h_align = 0, v_align = 0;
     int16_t h_pct = -1, v_pct = -1;  // per mille of the frame; -1: by offset or alignment
+    bool turned = false;             // the anchor holds the shape's box turned by a quarter
   };
   void SetPlacement(int shape_id, const Placement& placement, int* err) {
     placements_.Put(shape_id, placement, err);

@@ -669,6 +669,23 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
     record_ = object->TakeRecord();
     placement_ = object->Placement();
     object->Close();
+    placement_.turned = TurnQuarterBox(&record_);
+  }
+
+  // The style gives a shape's box before it is turned. One turned by about a quarter stands
+  // in that box turned about its centre: there it is aligned and text wraps round it, and
+  // placing the shape turns it back.
+  static bool TurnQuarterBox(WObjectRecord* r) {
+    const int angle = r->object ? r->object->Rotate() : 0;
+    if (!((angle >= 45 && angle < 135) || (angle >= 225 && angle < 315))) return false;
+    const int w = r->width, h = r->height;
+    if (r->placement != kPlaceInline) {
+      r->left = ClampToInt(int64_t{r->left} + w / 2 - h / 2);
+      r->top = ClampToInt(int64_t{r->top} + h / 2 - w / 2);
+    }
+    r->width = h;
+    r->height = w;
+    return true;
   }
 
  private:

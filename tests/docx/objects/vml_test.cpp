@@ -156,6 +156,58 @@ TEST(DocxVml, ShapesBehindTheTextStackInTheOrderTheirIndexesGive) {
   EXPECT_LT(orders[3], orders[0]);  // the farthest back is drawn before them all
 }
 
+TEST(DocxVml, AShapeTurnedAQuarterStandsInItsTurnedBox) {
+  // A box 2in by 1in at 1in, 1in. Turned by a quarter it covers 1in by 2in about the same
+  // centre: that is where it is aligned and wrapped; its own box stays 2in by 1in.
+  struct Case {
+    const char* element;
+    const char* more;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {"v:group", "rotation:90", 2160, 720, 1440, 2880},
+      {"v:rect", "rotation:270", 2160, 720, 1440, 2880},
+      {"v:rect", "rotation:5898240fd", 2160, 720, 1440, 2880},
+      {"v:group", "rotation:180", 1440, 1440, 2880, 1440},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.more);
+    const std::string child =
+        std::string(c.element) == "v:group"
+            ? "<v:rect style=\"position:absolute;left:0;top:0;width:2000;height:1000\"/>"
+            : "";
+    Read r = ReadObjects(
+        PictPara(std::string("<") + c.element +
+                 " style=\"position:absolute;margin-left:1in;margin-top:1in;width:2in;height:1in;" + c.more +
+                 "\" coordsize=\"2000,1000\">" + child + "</" + c.element + ">"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const _W_FSPA* a = r.anchors[0];
+    EXPECT_EQ(a->xaLeft, c.left);
+    EXPECT_EQ(a->yaTop, c.top);
+    EXPECT_EQ(a->xaRight - a->xaLeft, c.width);
+    EXPECT_EQ(a->yaBottom - a->yaTop, c.height);
+    _7_W_CONTEXT* context = r.read.reader->WViewer()->Context();
+    int cp = 0;
+    while (context->AnchorAt(cp) != a) ++cp;
+    int err = 0;
+    Ref<_W_SPEC_DRAW_ITEM> placed = r.read.reader->WViewer()->DrawingReaders()->CreateDraw(nullptr, cp, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(placed);
+    // Drawn where the anchor stands, in document units.
+    const _DRAW_BASE* o = r.Object(0);
+    EXPECT_EQ(o->x, 0);
+    EXPECT_EQ(o->y, 0);
+    EXPECT_EQ(o->width, placed->width);
+    EXPECT_EQ(o->height, placed->height);
+  }
+  // In the line it takes the room of its turned box.
+  Read r = ReadObjects(PictPara("<v:rect style=\"width:2in;height:1in;rotation:90\"/>"));
+  ASSERT_EQ(r.anchors.size(), 1u);
+  EXPECT_EQ(r.anchors[0]->xaRight - r.anchors[0]->xaLeft, 1440);
+  EXPECT_EQ(r.anchors[0]->yaBottom - r.anchors[0]->yaTop, 2880);
+}
+
 TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   Read r = ReadObjects(
       PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
