@@ -251,7 +251,12 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     shape->MapRectBound(viewer_, nullptr, w / 2 - h / 2, h / 2 - w / 2, h, w, err, 0);
   else
     shape->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
-  if (!*err && viewer_->DocReader()) shape->AddImageLoaderTo(viewer_->DocReader(), err);
+  if (!*err && viewer_->DocReader()) {
+    shape->AddImageLoaderTo(viewer_->DocReader(), err);
+    // The host learns that a picture of the shape will not come.
+    if (*err)
+      viewer_->AddImageState((*err & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
+  }
   if (*err == ERR_NO_MEMORY) return nullptr;
   *err = ERR_OK;
   return placed;
