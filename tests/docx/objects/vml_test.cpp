@@ -394,6 +394,41 @@ TEST(DocxVml, LinkedTextBoxesShareOneStory) {
   }
 }
 
+TEST(DocxVml, APageBackgroundIsFilledAsAShapeIs) {
+  // The page's colour is the fill's first; the fill adds the rest, or falls back to the colour.
+  struct Case {
+    const char* fill;
+    bool shaded;
+  };
+  const Case cases[] = {
+      {"<v:fill color2=\"#4BACC6\" focus=\"100%\" type=\"gradient\" angle=\"90\" color=\"#000000\"/>", true},
+      {"<v:fill color2=\"#4BACC6\" type=\"gradientRadial\"/>", true},
+      {"<v:fill color2=\"#4BACC6\" type=\"gradient\" on=\"f\"/>", false},
+      {"<v:fill color2=\"#4BACC6\" type=\"pattern\"/>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + testing::kWordNs +
+                                 "><w:background w:color=\"FFFF00\"><v:background fillcolor=\"#FF0000\">" +
+                                 c.fill + "</v:background></w:background><w:body>" + testing::Para("text") +
+                                 "</w:body></w:document>";
+    testing::ReadDocx r = testing::ReadPackage({{"word/document.xml", document}});
+    ASSERT_EQ(r.status, 0);
+    _DRAW_BASE* background = r.reader->WViewer()->BackgroundObject();
+    ASSERT_NE(background, nullptr);
+    auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(background)->FillStyle());
+    EXPECT_EQ(fill->colour, 0x00FFFF);
+    if (c.shaded) {
+      EXPECT_GE(fill->fill_type, FILL_SHADE_FIRST);
+      EXPECT_LE(fill->fill_type, FILL_SHADE_LAST);
+      EXPECT_EQ(fill->back_colour, 0xC6AC4B);
+      EXPECT_TRUE(fill->booleans & 0x10);
+    } else if (fill->booleans & 0x10) {
+      EXPECT_EQ(fill->fill_type, FILL_SOLID);
+    }
+  }
+}
+
 TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
   struct Case {
     const char* background;

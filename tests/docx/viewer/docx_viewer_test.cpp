@@ -160,7 +160,10 @@ TEST(DocxViewer, BackgroundPicturesCoverThePageOverItsColour) {
       {"tiled", "<v:fill r:id=\"rPic\" type=\"tile\"/>", 0xFF0000},
       {"framed", "<v:fill r:id=\"rPic\" type=\"frame\"/>", 0xFF0000},
       {"a missing picture leaves the colour", "<v:fill r:id=\"rNone\" type=\"tile\"/>", 0xFFFF00},
-      {"a gradient is not a picture", "<v:fill r:id=\"rPic\" type=\"gradient\"/>", 0xFFFF00}};
+      {"a pattern without its picture leaves the colour", "<v:fill r:id=\"rNone\" type=\"pattern\"/>",
+       0xFFFF00},
+      // A gradient is no picture: it runs from the colour to blue, so a corner is off the colour.
+      {"a gradient shades the page", "<v:fill r:id=\"rPic\" color2=\"#0000FF\" type=\"gradient\"/>", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + kWordNs +
@@ -181,7 +184,11 @@ TEST(DocxViewer, BackgroundPicturesCoverThePageOverItsColour) {
       loader->DoProgress(&err);
     }
     viewer->SetBackgroundShow(1);
-    EXPECT_EQ(CornerColour(viewer), c.corner);
+    if (c.corner >= 0) {
+      EXPECT_EQ(CornerColour(viewer), c.corner);
+    } else {
+      EXPECT_NE(CornerColour(viewer), 0xFFFF00);
+    }
   }
 }
 
