@@ -313,6 +313,39 @@ TEST(DocxViewer, ANilCellBorderTakesTheTablesLineAwayAndNoneLeavesIt) {
   EXPECT_EQ(types, (std::vector<int>{-1, 1, 1, 3}));
 }
 
+TEST(DocxViewer, TheFirstRowsBordersOutrankTheFirstColumnsInAStyledTable) {
+  // The style lines the first row's top and takes the first column's top away.
+  const std::string styles =
+      std::string("<w:styles ") + kWordNs +
+      "><w:style w:type=\"table\" w:styleId=\"T\"><w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders>"
+      "<w:top w:val=\"single\" w:sz=\"18\"/></w:tcBorders></w:tcPr></w:tblStylePr><w:tblStylePr "
+      "w:type=\"firstCol\"><w:tcPr><w:tcBorders><w:top w:val=\"nil\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
+      "</w:style></w:styles>";
+  auto row = [](const std::string& cnf) {
+    const std::string cell =
+        "<w:tc><w:tcPr><w:cnfStyle w:firstColumn=\"1\"/></w:tcPr><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+    return "<w:tr><w:trPr><w:cnfStyle " + cnf + "/></w:trPr>" + cell + "</w:tr>";
+  };
+  const std::string body =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"T\"/></w:tblPr><w:tblGrid><w:gridCol "
+      "w:w=\"1440\"/></w:tblGrid>" +
+      row("w:firstRow=\"1\"") + row("w:oddHBand=\"1\"") + "</w:tbl><w:p/>";
+  testing::ReadDocx r =
+      ReadPackage({{"word/document.xml", Document(body)}, {"word/styles.xml", styles}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  const _W_DOCUMENT* doc = r.Doc();
+  std::vector<int> types;  // the line type of each row's first cell's top, -1 for none
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (!p->IsTable()) continue;
+    const auto* tr = static_cast<const _W_TABLE_PARA*>(p);
+    const _W_CELL_PARA* c = tr->BeginCell();
+    ASSERT_TRUE(c && tr->TableStyle());
+    const _W_BRC* brc = doc->BrcAt(tr->TableStyle()->CellBrcTop(doc, c->TC(), true));
+    types.push_back(brc && !brc->IsNone() ? brc->brcType : -1);
+  }
+  EXPECT_EQ(types, (std::vector<int>{1, -1}));
+}
+
 TEST(DocxViewer, AnEmptyLastParagraphAfterANestedTableTakesASmallLine) {
   // The mark that must follow a nested table is 20 units high when it ends its cell empty;
   // followed by more text it is an ordinary empty line.
