@@ -102,8 +102,12 @@ _MS_TEXT_STYLE* FittingText(const _DRAW_ITEM* shape) {
   return ms->IsFitShapeToText() ? ms : nullptr;
 }
 
-/// Whether the lines of `text` run down the box, so that they stack across its width.
-bool RunsDown(_MS_TEXT_STYLE* text) { return text->CharWidthAlgorismType() != 1; }
+/// Whether the lines of `text` run down the box, so that they stack across its width: the
+/// flows that text-box layout lays out down the box.
+bool RunsDown(_MS_TEXT_STYLE* text) {
+  const int kind = text->CharWidthAlgorismType();
+  return kind == 2 || kind == 4 || kind == 5;
+}
 
 }  // namespace
 
