@@ -282,7 +282,7 @@ TEST(DocxVml, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
 TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
   Read r = ReadObjects(
       PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1in\">"
-               "<v:textbox inset=\"0.1in,0.05in\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
+               "<v:textbox inset=\"0.1in,0.1in\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
                "</w:txbxContent></v:textbox></v:shape>") +
       testing::Para("after"));
   ASSERT_EQ(r.read.status, 0);
@@ -290,7 +290,11 @@ TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
   _DRAW_ITEM* shape = r.Item(0);
   ASSERT_EQ(shape->TextStyle()->Type(), TEXT_STYLE_MS);
   auto* text = static_cast<_MS_TEXT_STYLE*>(shape->TextStyle());
+  // Each inset written counts, left then top; those left out keep their defaults.
   EXPECT_EQ(text->inset_left, 90000);
+  EXPECT_EQ(text->inset_top, 90000);
+  EXPECT_EQ(text->inset_right, 90000);
+  EXPECT_EQ(text->inset_bottom, 45000);
   EXPECT_EQ(text->text_id, shape->id);
   const _W_TXTBOX_INFO* info = r.read.Doc()->TextBoxAt(shape->id);
   ASSERT_NE(info, nullptr);

@@ -244,6 +244,10 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   EXPECT_EQ(coded->Result()->PageWidth(), 12240);
   EXPECT_EQ(coded->Result()->nfcPgn, 1);
   EXPECT_EQ(coded->Result()->fPgnRestart, 0);
+
+  // A break kind without its value is the default new page; one not known is continuous.
+  EXPECT_EQ(Read("<w:type/>")->Result()->bkc, 2);
+  EXPECT_EQ(Read("<w:type w:val=\"sideways\"/>")->Result()->bkc, 0);
 }
 
 TEST_F(SectionPropsTest, Columns) {
