@@ -162,6 +162,7 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_DRAW_ITEM> TakeItem() { return std::move(item_); }
   /// The height in twips that the shape needs to hold its text; 0 when it keeps its own.
   int FitHeight() const { return fit_height_; }
+  int FitWidth() const { return fit_width_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
@@ -178,7 +179,7 @@ class _W_Shape_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   int ox_ = 0, oy_ = 0;
   TwipsPerUnit units_;
   TwipsSize frame_;
-  int fit_height_ = 0;
+  int fit_height_ = 0, fit_width_ = 0;
   int set_ = 0;
   Ref<_A_ShapePrty_Hcy> props_;
   Ref<_A_ShapeStyle_Hcy> style_;
@@ -192,7 +193,7 @@ void _W_Shape_Hcy::Begin(int ox, int oy, const TwipsPerUnit& units, const TwipsS
   ox_ = ox, oy_ = oy;
   units_ = units;
   frame_ = frame;
-  fit_height_ = 0;
+  fit_height_ = fit_width_ = 0;
   set_ = 0;
   item_ = NewDmlShape(app(), objects_->Viewer(), objects_->Context()->NextShapeID(), err);
 }
@@ -264,7 +265,9 @@ void _W_Shape_Hcy::End(int* err) {
           ? TwipsSize{Saturate(item_->frame_width * units_.x), Saturate(item_->frame_height * units_.y)}
           : frame_;
   const int text = objects_->AddTextBox(item_.get(), text_.First(), text_.Last(), box.width, box.height, err);
-  if (!*err) fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
+  if (*err) return;
+  fit_height_ = _7_W_OBJECTS::HeightToFit(item_.get(), text);
+  fit_width_ = _7_W_OBJECTS::WidthToFit(item_.get(), text);
 }
 
 // ---- "wpg:wgp"
@@ -355,7 +358,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   }
   void Close() override {
     object_.reset();
-    fit_height_ = 0;
+    fit_height_ = fit_width_ = 0;
     awaiting_chart_ = awaiting_diagram_ = false;
   }
   Ref<_DRAW_BASE> TakeObject() {
@@ -368,6 +371,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   }
   /// The height in twips that a shape read needs to hold its text; 0 when it keeps its frame's.
   int FitHeight() const { return fit_height_; }
+  int FitWidth() const { return fit_width_; }
 
  protected:
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override {
@@ -442,6 +446,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     } else if (child == shape_.get()) {
       object_ = shape_->TakeItem();
       fit_height_ = shape_->FitHeight();
+      fit_width_ = shape_->FitWidth();
       shape_->Close();
     } else if (child == group_.get()) {
       object_ = group_->TakeGroup();
@@ -454,7 +459,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_DRAW_BASE> object_;
   bool awaiting_chart_ = false;  // the chart part is being read in the reader's steps
   TwipsSize frame_;
-  int fit_height_ = 0;
+  int fit_height_ = 0, fit_width_ = 0;
   Ref<_7_Nested_Hcy> nested_;
   Ref<_Picture_Hcy> picture_;
   Ref<_W_Shape_Hcy> shape_;
@@ -620,6 +625,7 @@ void _DrawingML_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     if (Ref<_DRAW_BASE> object = graphic_->TakeObject()) object_ = std::move(object);
     // A shape that fits itself to its text grows to hold it all, never shrinks.
     record_.height = std::max(record_.height, graphic_->FitHeight());
+    record_.width = std::max(record_.width, graphic_->FitWidth());
     graphic_->Close();
   }
 }

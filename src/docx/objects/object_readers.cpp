@@ -92,12 +92,35 @@ int _7_W_OBJECTS::AddTextBox(_DRAW_ITEM* shape, _W_BASE_PARA* first, _W_BASE_PAR
   return ClampToInt(int64_t{std::max(laid_out, 0)} * 1440 / 600);
 }
 
-int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+namespace {
+
+/// The text style of a shape that fits itself to its text, else null.
+_MS_TEXT_STYLE* FittingText(const _DRAW_ITEM* shape) {
   _TEXT_STYLE* style = shape ? shape->TextStyle() : nullptr;
-  if (text <= 0 || !style || style->Type() != TEXT_STYLE_MS) return 0;
+  if (!style || style->Type() != TEXT_STYLE_MS) return nullptr;
   auto* ms = static_cast<_MS_TEXT_STYLE*>(style);
-  if (!ms->IsFitShapeToText()) return 0;
+  return ms->IsFitShapeToText() ? ms : nullptr;
+}
+
+/// Whether the lines of `text` run down the box, so that they stack across its width: the
+/// flows that text-box layout lays out down the box.
+bool RunsDown(_MS_TEXT_STYLE* text) {
+  const int kind = text->CharWidthAlgorismType();
+  return kind == 2 || kind == 4 || kind == 5;
+}
+
+}  // namespace
+
+int _7_W_OBJECTS::HeightToFit(const _DRAW_ITEM* shape, int text) {
+  _MS_TEXT_STYLE* ms = text > 0 ? FittingText(shape) : nullptr;
+  if (!ms || RunsDown(ms)) return 0;
   return ClampToInt(int64_t{text} + (int64_t{ms->inset_top} + ms->inset_bottom) / 635);  // EMU insets
+}
+
+int _7_W_OBJECTS::WidthToFit(const _DRAW_ITEM* shape, int text) {
+  _MS_TEXT_STYLE* ms = text > 0 ? FittingText(shape) : nullptr;
+  if (!ms || !RunsDown(ms)) return 0;
+  return ClampToInt(int64_t{text} + (int64_t{ms->inset_left} + ms->inset_right) / 635);
 }
 
 int _7_W_OBJECTS::InnerWidth(const _MS_TEXT_STYLE& text, int width) {
@@ -224,10 +247,20 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     a.v_pct = placement.v_pct;
     placed = Ref<_W_SPEC_DRAW_ITEM>(floating.get());
   }
-  // The shape takes its place in document units, and its pictures are asked for.
-  shape->MapRectBound(viewer_, nullptr, 0, 0, std::max(placed->width, 1), std::max(placed->height, 1), err,
-                      0);
-  if (!*err && viewer_->DocReader()) shape->AddImageLoaderTo(viewer_->DocReader(), err);
+  // The shape takes its place in document units, and its pictures are asked for. Placing a
+  // shape turned by a quarter turns the box it is given about its centre: it is given its own
+  // box, centred on the turned one the anchor holds, so that it lands on that.
+  const int w = std::max(placed->width, 1), h = std::max(placed->height, 1);
+  if (PlacementOf(shape->id).turned)
+    shape->MapRectBound(viewer_, nullptr, w / 2 - h / 2, h / 2 - w / 2, h, w, err, 0);
+  else
+    shape->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
+  if (!*err && viewer_->DocReader()) {
+    shape->AddImageLoaderTo(viewer_->DocReader(), err);
+    // The host learns that a picture of the shape will not come.
+    if (*err)
+      viewer_->AddImageState((*err & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
+  }
   if (*err == ERR_NO_MEMORY) return nullptr;
   *err = ERR_OK;
   return placed;

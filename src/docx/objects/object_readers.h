@@ -65,7 +65,10 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   int TextBoxCount() const { return text_boxes_; }
   /// The height in twips that `shape` needs to hold `text` twips of text when it fits itself
   /// to its text; 0 when it does not.
+  /// The text of a box runs across or down: across, `text` is the height its lines take; down,
+  /// the width they take, and the box grows in width only (`WidthToFit`).
   static int HeightToFit(const _DRAW_ITEM* shape, int text);
+  static int WidthToFit(const _DRAW_ITEM* shape, int text);
 
   /// Shapes by the name a file gives them, which other boxes name as their continuation;
   /// `width` and `height` are their box in twips. Of two with one name the later is found.
@@ -83,6 +86,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
     int16_t h_rel = -1, v_rel = -1;  // -1: the anchor's frames
     int8_t h_align = 0, v_align = 0;
     int16_t h_pct = -1, v_pct = -1;  // per mille of the frame; -1: by offset or alignment
+    bool turned = false;             // the anchor holds the shape's box turned by a quarter
   };
   void SetPlacement(int shape_id, const Placement& placement, int* err) {
     placements_.Put(shape_id, placement, err);

@@ -75,6 +75,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   void Close() override {
     record_ = WObjectRecord();
     rel_h_ = rel_v_ = 2;
+    has_rel_h_ = has_rel_v_ = false;
     align_h_ = align_v_ = 0;
     pct_h_ = pct_v_ = -1;
   }
@@ -115,6 +116,7 @@ class WVmlObject : public _XML_Prog_Hcy {
   _DRAW_GROUP* group_ = nullptr;  // the parent group, which holds the object
   int ox_ = 0, oy_ = 0;
   int rel_h_ = 2, rel_v_ = 2;
+  bool has_rel_h_ = false, has_rel_v_ = false;  // the style named the frame
   int align_h_ = 0, align_v_ = 0;
   int pct_h_ = -1, pct_v_ = -1;  // per mille of the frame, from "mso-left-percent", "mso-top-percent"
   bool has_left_ = false, has_top_ = false;
@@ -185,9 +187,11 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_v = align_v_;
   } else if (name == "mso-position-horizontal-relative") {
     rel_h_ = _XML_W_Value::ToPosHorizontalRel(v, 0);
+    has_rel_h_ = true;
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_h = rel_h_;
   } else if (name == "mso-position-vertical-relative") {
     rel_v_ = _XML_W_Value::ToPosVerticalRel(v, 0);
+    has_rel_v_ = true;
     if (_MS_GROUPSHAPE_STYLE* g = GroupStyle(err)) g->pos_rel_v = rel_v_;
   } else if (name == "mso-left-percent" || name == "mso-top-percent") {
     // The place as a part of the frame, in tenths of a percent; it wins over the offset.
@@ -198,10 +202,11 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
     if (value.find("fd") != std::string_view::npos) degrees >>= 16;
     object->TransformStyle()->SetRotation(degrees);
   } else if (name == "z-index") {
-    // Negative orders lie behind the text.
+    // Negative orders lie behind the text. They are raised by the largest order and so keep
+    // their sequence: of two shapes behind the text the less negative is drawn over the other.
     const int z = _XML_Value::ToInt(v, 0);
     record_.behind_text = z < 0;
-    record_.z_order = static_cast<uint32_t>(z < 0 ? -int64_t{z} : z);
+    record_.z_order = static_cast<uint32_t>(z < 0 ? std::max<int64_t>(0, int64_t{z} + INT32_MAX) : z);
   } else if (name == "flip" && object && object->TransformStyle()) {
     object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
     object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
@@ -212,8 +217,10 @@ void WVmlObject::StyleItem(std::string_view name, std::string_view value, int* e
 
 bool WVmlObject::ParseCommonChild(_XML_Element_Tag* tag) {
   if (tag->IsTag("w10:wrap")) {
-    if (const AttrText x = AttrOf(tag, "anchorx")) rel_h_ = _XML_W_Value::ToAnchorX(x, 0);
-    if (const AttrText y = AttrOf(tag, "anchory")) rel_v_ = _XML_W_Value::ToAnchorY(y, 0);
+    // The anchors here are the older form of the style's frames, which know only margin, page
+    // and text; where the style names its frame (a margin area, a line) that one holds.
+    if (const AttrText x = AttrOf(tag, "anchorx"); x && !has_rel_h_) rel_h_ = _XML_W_Value::ToAnchorX(x, 0);
+    if (const AttrText y = AttrOf(tag, "anchory"); y && !has_rel_v_) rel_v_ = _XML_W_Value::ToAnchorY(y, 0);
     if (const AttrText type = AttrOf(tag, "type")) {
       // Top and bottom is code 1: code 0 is inline.
       const std::string_view t = *type;
@@ -523,8 +530,12 @@ void _W_VShape_Hcy::End(int* err) {
     const int width = Saturate(record_.width * unit_x_), height = Saturate(record_.height * unit_y_);
     const int text = objects_->AddTextBox(item_, text_.First(), text_.Last(), width, height, err);
     if (*err) return;
-    // A box that fits itself to its text grows to hold it all, never shrinks.
-    if (!group_) record_.height = std::max(record_.height, _7_W_OBJECTS::HeightToFit(item_, text));
+    // A box that fits itself to its text grows to hold it all, never shrinks: in height, or in
+    // width where its lines run down.
+    if (!group_) {
+      record_.height = std::max(record_.height, _7_W_OBJECTS::HeightToFit(item_, text));
+      record_.width = std::max(record_.width, _7_W_OBJECTS::WidthToFit(item_, text));
+    }
   }
   if (!group_ && !item_->width && !item_->height) {
     const int w = record_.width, h = record_.height;
@@ -658,6 +669,23 @@ class _W_VML_Object_Hcy final : public WObjectHandler {
     record_ = object->TakeRecord();
     placement_ = object->Placement();
     object->Close();
+    placement_.turned = TurnQuarterBox(&record_);
+  }
+
+  // The style gives a shape's box before it is turned. One turned by about a quarter stands
+  // in that box turned about its centre: there it is aligned and text wraps round it, and
+  // placing the shape turns it back.
+  static bool TurnQuarterBox(WObjectRecord* r) {
+    const int angle = r->object ? r->object->Rotate() : 0;
+    if (!((angle >= 45 && angle < 135) || (angle >= 225 && angle < 315))) return false;
+    const int w = r->width, h = r->height;
+    if (r->placement != kPlaceInline) {
+      r->left = ClampToInt(int64_t{r->left} + w / 2 - h / 2);
+      r->top = ClampToInt(int64_t{r->top} + h / 2 - w / 2);
+    }
+    r->width = h;
+    r->height = w;
+    return true;
   }
 
  private:

@@ -24,12 +24,14 @@ enum SectionElement : int {
   kTitlePage,
   kBreak,
   kVAlign,
+  kNoEndnotes,
 };
 
 ZQ_NAMES(kSectionElements, {"bidi", kBiDi}, {"cols", kColumns}, {"docGrid", kGrid}, {"endnotePr", kEndnotes},
          {"footnotePr", kFootnotes}, {"footerReference", kFooter}, {"headerReference", kHeader},
          {"pgBorders", kPageBorders}, {"pgMar", kMargins}, {"pgNumType", kNumbering}, {"pgSz", kPageSize},
-         {"textDirection", kDirection}, {"titlePg", kTitlePage}, {"type", kBreak}, {"vAlign", kVAlign});
+         {"textDirection", kDirection}, {"titlePg", kTitlePage}, {"type", kBreak}, {"vAlign", kVAlign},
+         {"noEndnote", kNoEndnotes});
 
 /// "w:cols" with "w:col" children: each column's width and the space after it.
 class _7_W_Columns_P_Hcy final : public _XML_Prog_Hcy {
@@ -152,6 +154,9 @@ _XML_Prog_Hcy* _7_W_Sec_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       break;
     case kTitlePage:
       r->fTitlePage = On(tag) ? 1 : 0;
+      break;
+    case kNoEndnotes:
+      r->fEndnote = On(tag) ? 1 : 0;
       break;
     case kBreak:
       r->bkc = static_cast<int8_t>(Val(tag) ? _XML_W_Value::ToSecMark(Val(tag), 2) : 2);

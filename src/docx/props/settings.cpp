@@ -8,10 +8,11 @@ using namespace w7;
 
 namespace {
 
-enum Setting : int { kTabStop, kEndnotes, kFootnotes, kEvenOdd, kGutterAtTop };
+enum Setting : int { kTabStop, kEndnotes, kFootnotes, kEvenOdd, kGutterAtTop, kPlaceholders };
 
 ZQ_NAMES(kSettings, {"defaultTabStop", kTabStop}, {"endnotePr", kEndnotes}, {"footnotePr", kFootnotes},
-         {"evenAndOddHeaders", kEvenOdd}, {"gutterAtTop", kGutterAtTop});
+         {"evenAndOddHeaders", kEvenOdd}, {"gutterAtTop", kGutterAtTop},
+         {"alwaysShowPlaceholderText", kPlaceholders});
 
 // Endnotes of a WordprocessingML document go to its end unless it says otherwise.
 constexpr uint8_t kEndnotesAtDocumentEnd = 3;
@@ -39,6 +40,9 @@ class _W_Dop_P_Hcy final : public _XML_Prog_Hcy {
         break;
       case kGutterAtTop:
         dop_->fGutterAtTop = On(tag) ? 1 : 0;
+        break;
+      case kPlaceholders:
+        dop_->fAlwaysShowPlaceholderText = On(tag) ? 1 : 0;
         break;
       default:
         break;

@@ -389,12 +389,20 @@ _XML_Prog_Hcy* _W_Cell_Tc_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     }
     case kCellCnf: {
       const _7_W_STYLE* style = RowTableStyle();
-      const _7_W_STYLE* format = style ? style->Condition(WordCnfStyle(tag)) : nullptr;
+      const int code = WordCnfStyle(tag);
+      const _7_W_STYLE* format = style ? style->Condition(code) : nullptr;
       if (const _W_TC* tc = format ? format->Tc() : nullptr) {
-        f.brcTop = tc->f.brcTop;
-        f.brcLeft = tc->f.brcLeft;
-        f.brcBottom = tc->f.brcBottom;
-        f.brcRight = tc->f.brcRight;
+        // The first and last rows outrank columns and bands: a side that the row's format
+        // gives (a line or "nil") stays; the corner cells outrank them all.
+        const bool row_wins = row_ && (row_->cnfStyle == k7CondFirstRow || row_->cnfStyle == k7CondLastRow) &&
+                              code != k7CondNeCell && code != k7CondNwCell;
+        auto take = [row_wins](int32_t* side, int32_t from) {
+          if (!row_wins || *side == 0) *side = from;
+        };
+        take(&f.brcTop, tc->f.brcTop);
+        take(&f.brcLeft, tc->f.brcLeft);
+        take(&f.brcBottom, tc->f.brcBottom);
+        take(&f.brcRight, tc->f.brcRight);
       }
       break;
     }

@@ -11,6 +11,7 @@
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/xml_value.h"
 #include "ooxml/viewer/ooxml_viewer.h"
+#include "ooxml/vml/vml_shape.h"
 
 namespace zq {
 
@@ -220,18 +221,36 @@ void _W_BODY_PARSE::BackgroundItem(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (!tag->IsTag("v:fill")) return;
-  const int type = _XML_Value::ToFillType(AttrOf(tag, "type"), FILL_SOLID);
+  // The page is filled as a shape is: gradients, patterns and pictures over the colour, with
+  // their second colours, stops, angles and opacities.
+  const int colour = fill->colour;
+  const bool has_colour = (fill->mask & FILL_MASK_COLOR) != 0;
+  ReadVmlFill(background_.get(), tag, true, err);
+  if (*err) return;
+  // The page's own colour is the fill's first one.
+  if (has_colour) fill->colour = colour;
+  const int type = fill->fill_type;
+  const bool needs_picture = type == FILL_PICTURE || type == FILL_TEXTURE || type == FILL_PATTERN;
   const AttrText id = AttrOf(tag, "r:id");
-  // Only a framed or tiled picture is drawn over the colour; other fills keep the colour alone.
-  if ((type != FILL_PICTURE && type != FILL_TEXTURE) || !id) return;
-  const int picture = context_->Viewer()->RelationBlipID(*id, err);
-  // A picture that cannot be had leaves the colour; only a shortage stops the body.
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  if (*err || picture <= 0) return;
-  fill->fill_type = type;
-  fill->blip = picture;
+  int picture = 0;
+  if (needs_picture && id) {
+    picture = context_->Viewer()->RelationBlipID(*id, err);
+    // A picture that cannot be had leaves the colour; only a shortage stops the body.
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+    if (*err) return;
+  }
+  if (needs_picture && picture <= 0) {
+    fill->fill_type = FILL_SOLID;
+    return;
+  }
+  const AttrText on = AttrOf(tag, "on");
+  if (type == FILL_SOLID || (on && !_XML_Value::ToBool(on, 1))) return;
+  if (picture > 0) {
+    fill->blip = picture;
+    fill->mask |= FILL_MASK_BLIP;
+  }
   fill->booleans |= 0x10;
-  fill->mask |= FILL_MASK_TYPE | FILL_MASK_BLIP | FILL_MASK_BOOLEANS;
+  fill->mask |= FILL_MASK_TYPE | FILL_MASK_BOOLEANS;
 }
 
 void _W_BODY_PARSE::EndBackground(int* err) {

@@ -28,7 +28,9 @@ void _7_W_DOC::destruct() {
   _DOC_USE_ZIP_READER::destruct();
 }
 
-bool _7_W_DOC::IsBrcStyleNone(const _W_BRC& brc) const { return brc.IsNone(); }
+// Only "none" (255) leaves the side to the table and its style; "nil" (0) is a line of its own
+// that draws nothing, so a cell that says it takes the table's line away.
+bool _7_W_DOC::IsBrcStyleNone(const _W_BRC& brc) const { return brc.brcType == _W_BRC::kTypeNil; }
 
 _W_Footnote_Item* _7_W_DOC::NoteOfReference(int cp, bool* endnote) {
   *endnote = false;

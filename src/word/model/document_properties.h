@@ -19,9 +19,10 @@ class _W_DOP final : public _BASE_CLASS {
   int8_t fWidowControl = 1;
   int8_t fMirrorMargins = 0;
   int8_t fGutterAtTop = 0;
-  uint8_t fpc = 1;     // footnote position
-  uint8_t rncFtn = 0;  // footnote numbering restart
-  uint8_t epc = 0;     // endnote position
+  int8_t fAlwaysShowPlaceholderText = 0;  // content controls show their placeholder even when filled
+  uint8_t fpc = 1;                        // footnote position
+  uint8_t rncFtn = 0;                     // footnote numbering restart
+  uint8_t epc = 0;                        // endnote position
   uint8_t rncEdn = 0;
   int16_t nFtn = 1;  // first footnote number
   int16_t nEdn = 1;

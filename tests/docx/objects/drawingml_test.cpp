@@ -113,6 +113,21 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
   }
 }
 
+TEST(DocxDrawingML, BehindTheTextAHigherRelativeHeightStillLiesOnTop) {
+  // As in front of the text, the shape of the higher order is drawn over the other one.
+  auto behind = [](int order) {
+    return DrawingPara("<wp:anchor behindDoc=\"1\" relativeHeight=\"" + std::to_string(order) + "\">" +
+                       Extent(635, 635) + "<wp:wrapNone/></wp:anchor>");
+  };
+  testing::ReadDocx read = ReadBody(behind(9) + behind(5));
+  ASSERT_EQ(read.status, 0);
+  const std::vector<const _W_FSPA*> anchors = Anchors(read);
+  ASSERT_EQ(anchors.size(), 2u);
+  _7_W_OBJECTS* objects = read.reader->WViewer()->DrawingReaders();
+  EXPECT_TRUE(anchors[0]->fBelowText && anchors[1]->fBelowText);
+  EXPECT_GT(objects->ZOrder(anchors[0]->spid), objects->ZOrder(anchors[1]->spid));
+}
+
 TEST(DocxDrawingML, AlignmentsAndMarginAreasGoToTheGroupShapeStyle) {
   testing::ReadDocx read = ReadBody(DrawingPara(
       "<wp:anchor relativeHeight=\"7\"><wp:positionH relativeFrom=\"leftMargin\"><wp:align>center</wp:align>"

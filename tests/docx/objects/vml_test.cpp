@@ -107,6 +107,107 @@ TEST(DocxVml, PercentPositionsGoToTheAnchor) {
   }
 }
 
+TEST(DocxVml, TheFramesTheStyleNamesHoldOverTheOlderWrapAnchors) {
+  // Writers add "w10:wrap" anchors (margin, page or text only) beside the style's frames; a
+  // margin area or a line named by the style is where the shape goes.
+  struct Case {
+    const char* style;
+    const char* wrap;
+    int h_rel, v_rel, bx, by;
+  };
+  const Case cases[] = {
+      {"mso-position-horizontal-relative:right-margin-area;mso-position-vertical-relative:bottom-margin-area",
+       "anchorx=\"page\" anchory=\"page\"", 101, 101, 1, 1},
+      {"mso-position-horizontal-relative:margin;mso-position-vertical-relative:line",
+       "anchorx=\"page\" anchory=\"text\"", 0, 3, 0, 2},
+      {"mso-position-vertical-relative:page", "anchorx=\"margin\" anchory=\"text\"", 0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    Read r = ReadObjects(PictPara("<v:rect style=\"position:absolute;width:1pt;height:1pt;" +
+                                  std::string(c.style) + "\"><w10:wrap type=\"square\" " + c.wrap +
+                                  "/></v:rect>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const _7_W_OBJECTS::Placement p =
+        r.read.reader->WViewer()->DrawingReaders()->PlacementOf(r.anchors[0]->spid);
+    EXPECT_EQ(p.h_rel, c.h_rel);
+    EXPECT_EQ(p.v_rel, c.v_rel);
+    EXPECT_EQ(r.anchors[0]->bx, c.bx);
+    EXPECT_EQ(r.anchors[0]->by, c.by);
+  }
+}
+
+TEST(DocxVml, ShapesBehindTheTextStackInTheOrderTheirIndexesGive) {
+  // A page-filling rectangle at -3 and a watermark at -1 over it; a shape in front at 2.
+  auto rect = [](int z) {
+    return "<v:rect style=\"position:absolute;width:1pt;height:1pt;z-index:" + std::to_string(z) + "\"/>";
+  };
+  Read r = ReadObjects(PictPara(rect(-3)) + PictPara(rect(-1)) + PictPara(rect(2)) + PictPara(rect(-100000)));
+  ASSERT_EQ(r.read.status, 0);
+  ASSERT_EQ(r.anchors.size(), 4u);
+  _7_W_OBJECTS* objects = r.read.reader->WViewer()->DrawingReaders();
+  std::vector<uint32_t> orders;
+  for (const _W_FSPA* a : r.anchors) orders.push_back(objects->ZOrder(a->spid));
+  EXPECT_EQ(r.anchors[0]->fBelowText, 1);
+  EXPECT_EQ(r.anchors[2]->fBelowText, 0);
+  EXPECT_LT(orders[0], orders[1]);  // -3 is drawn first, -1 over it
+  EXPECT_EQ(orders[2], 2u);
+  EXPECT_LT(orders[3], orders[0]);  // the farthest back is drawn before them all
+}
+
+TEST(DocxVml, AShapeTurnedAQuarterStandsInItsTurnedBox) {
+  // A box 2in by 1in at 1in, 1in. Turned by a quarter it covers 1in by 2in about the same
+  // centre: that is where it is aligned and wrapped; its own box stays 2in by 1in.
+  struct Case {
+    const char* element;
+    const char* more;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {"v:group", "rotation:90", 2160, 720, 1440, 2880},
+      {"v:rect", "rotation:270", 2160, 720, 1440, 2880},
+      {"v:rect", "rotation:5898240fd", 2160, 720, 1440, 2880},
+      {"v:group", "rotation:180", 1440, 1440, 2880, 1440},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.more);
+    const std::string child =
+        std::string(c.element) == "v:group"
+            ? "<v:rect style=\"position:absolute;left:0;top:0;width:2000;height:1000\"/>"
+            : "";
+    Read r = ReadObjects(
+        PictPara(std::string("<") + c.element +
+                 " style=\"position:absolute;margin-left:1in;margin-top:1in;width:2in;height:1in;" + c.more +
+                 "\" coordsize=\"2000,1000\">" + child + "</" + c.element + ">"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    const _W_FSPA* a = r.anchors[0];
+    EXPECT_EQ(a->xaLeft, c.left);
+    EXPECT_EQ(a->yaTop, c.top);
+    EXPECT_EQ(a->xaRight - a->xaLeft, c.width);
+    EXPECT_EQ(a->yaBottom - a->yaTop, c.height);
+    _7_W_CONTEXT* context = r.read.reader->WViewer()->Context();
+    int cp = 0;
+    while (context->AnchorAt(cp) != a) ++cp;
+    int err = 0;
+    Ref<_W_SPEC_DRAW_ITEM> placed = r.read.reader->WViewer()->DrawingReaders()->CreateDraw(nullptr, cp, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(placed);
+    // Drawn where the anchor stands, in document units.
+    const _DRAW_BASE* o = r.Object(0);
+    EXPECT_EQ(o->x, 0);
+    EXPECT_EQ(o->y, 0);
+    EXPECT_EQ(o->width, placed->width);
+    EXPECT_EQ(o->height, placed->height);
+  }
+  // In the line it takes the room of its turned box.
+  Read r = ReadObjects(PictPara("<v:rect style=\"width:2in;height:1in;rotation:90\"/>"));
+  ASSERT_EQ(r.anchors.size(), 1u);
+  EXPECT_EQ(r.anchors[0]->xaRight - r.anchors[0]->xaLeft, 1440);
+  EXPECT_EQ(r.anchors[0]->yaBottom - r.anchors[0]->yaTop, 2880);
+}
+
 TEST(DocxVml, ShapeTypesGiveTheirDefaultLineFillAndPicture) {
   Read r = ReadObjects(
       PictPara("<v:line from=\"10pt,20pt\" to=\"0,0\" strokecolor=\"red\" strokeweight=\"2pt\"/>") +
@@ -181,7 +282,7 @@ TEST(DocxVml, GroupsPlaceTheirChildrenInTheirCoordinateSpace) {
 TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
   Read r = ReadObjects(
       PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1in\">"
-               "<v:textbox inset=\"0.1in,0.05in\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
+               "<v:textbox inset=\"0.1in,0.1in\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
                "</w:txbxContent></v:textbox></v:shape>") +
       testing::Para("after"));
   ASSERT_EQ(r.read.status, 0);
@@ -189,7 +290,11 @@ TEST(DocxVml, TextBoxesReadTheirStoryAndInsets) {
   _DRAW_ITEM* shape = r.Item(0);
   ASSERT_EQ(shape->TextStyle()->Type(), TEXT_STYLE_MS);
   auto* text = static_cast<_MS_TEXT_STYLE*>(shape->TextStyle());
+  // Each inset written counts, left then top; those left out keep their defaults.
   EXPECT_EQ(text->inset_left, 90000);
+  EXPECT_EQ(text->inset_top, 90000);
+  EXPECT_EQ(text->inset_right, 90000);
+  EXPECT_EQ(text->inset_bottom, 45000);
   EXPECT_EQ(text->text_id, shape->id);
   const _W_TXTBOX_INFO* info = r.read.Doc()->TextBoxAt(shape->id);
   ASSERT_NE(info, nullptr);
@@ -293,6 +398,41 @@ TEST(DocxVml, LinkedTextBoxesShareOneStory) {
   }
 }
 
+TEST(DocxVml, APageBackgroundIsFilledAsAShapeIs) {
+  // The page's colour is the fill's first; the fill adds the rest, or falls back to the colour.
+  struct Case {
+    const char* fill;
+    bool shaded;
+  };
+  const Case cases[] = {
+      {"<v:fill color2=\"#4BACC6\" focus=\"100%\" type=\"gradient\" angle=\"90\" color=\"#000000\"/>", true},
+      {"<v:fill color2=\"#4BACC6\" type=\"gradientRadial\"/>", true},
+      {"<v:fill color2=\"#4BACC6\" type=\"gradient\" on=\"f\"/>", false},
+      {"<v:fill color2=\"#4BACC6\" type=\"pattern\"/>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + testing::kWordNs +
+                                 "><w:background w:color=\"FFFF00\"><v:background fillcolor=\"#FF0000\">" +
+                                 c.fill + "</v:background></w:background><w:body>" + testing::Para("text") +
+                                 "</w:body></w:document>";
+    testing::ReadDocx r = testing::ReadPackage({{"word/document.xml", document}});
+    ASSERT_EQ(r.status, 0);
+    _DRAW_BASE* background = r.reader->WViewer()->BackgroundObject();
+    ASSERT_NE(background, nullptr);
+    auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(background)->FillStyle());
+    EXPECT_EQ(fill->colour, 0x00FFFF);
+    if (c.shaded) {
+      EXPECT_GE(fill->fill_type, FILL_SHADE_FIRST);
+      EXPECT_LE(fill->fill_type, FILL_SHADE_LAST);
+      EXPECT_EQ(fill->back_colour, 0xC6AC4B);
+      EXPECT_TRUE(fill->booleans & 0x10);
+    } else if (fill->booleans & 0x10) {
+      EXPECT_EQ(fill->fill_type, FILL_SOLID);
+    }
+  }
+}
+
 TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
   struct Case {
     const char* background;
@@ -330,24 +470,34 @@ TEST(DocxVml, ThePageBackgroundIsAShapeOfItsColour) {
 TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
   const std::string story = "<w:txbxContent>" + testing::Para("one") + testing::Para("two") +
                             testing::Para("three") + "</w:txbxContent>";
+  // Boxes 1pt across their lines and 2in along them: text running across grows the height,
+  // text running down the width, the length along the lines stays.
   struct Case {
     const char* style;
-    bool grows;
+    bool down, grows;
   };
-  const Case cases[] = {{"mso-fit-shape-to-text:t", true}, {"mso-fit-shape-to-text:f", false}, {"", false}};
+  const Case cases[] = {{"mso-fit-shape-to-text:t", false, true},
+                        {"mso-fit-shape-to-text:f", false, false},
+                        {"", false, false},
+                        {"layout-flow:vertical;mso-fit-shape-to-text:t", true, true},
+                        {"layout-flow:vertical-ideographic;mso-fit-shape-to-text:t", true, true},
+                        {"layout-flow:vertical", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    Read r = ReadObjects(
-        PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;width:2in;height:1pt\">"
-                 "<v:textbox style=\"" +
-                 std::string(c.style) + "\">" + story + "</v:textbox></v:shape>"));
+    const std::string size = c.down ? "width:1pt;height:2in" : "width:2in;height:1pt";
+    Read r = ReadObjects(PictPara("<v:shape type=\"#_x0000_t202\" style=\"position:absolute;" + size +
+                                  "\"><v:textbox style=\"" + std::string(c.style) + "\">" + story +
+                                  "</v:textbox></v:shape>"));
     ASSERT_EQ(r.read.status, 0);
     ASSERT_EQ(r.anchors.size(), 1u);
+    const int width = r.anchors[0]->xaRight - r.anchors[0]->xaLeft;
     const int height = r.anchors[0]->yaBottom - r.anchors[0]->yaTop;
+    const int across = c.down ? width : height, along = c.down ? height : width;
+    EXPECT_EQ(along, 2880);
     if (c.grows) {
-      EXPECT_GT(height, 3 * 180);  // three lines of text at least 9pt high
+      EXPECT_GT(across, 3 * 180);  // three lines of text at least 9pt high
     } else {
-      EXPECT_EQ(height, 20);
+      EXPECT_EQ(across, 20);
     }
   }
 }

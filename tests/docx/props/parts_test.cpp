@@ -309,15 +309,17 @@ class SettingsPartTest : public PropsTest {
 };
 
 TEST_F(SettingsPartTest, SettingsLayoutReads) {
-  ASSERT_EQ(
-      Read("<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"720\"/>"
-           "<w:evenAndOddHeaders w:val=\"0\"/><w:gutterAtTop/><w:footnotePr><w:pos w:val=\"beneathText\"/>"
-           "<w:numStart w:val=\"4\"/></w:footnotePr><w:endnotePr></w:endnotePr><w:compat/>"),
-      ERR_OK);
+  ASSERT_EQ(Read("<w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"720\"/>"
+                 "<w:evenAndOddHeaders "
+                 "w:val=\"0\"/><w:gutterAtTop/><w:alwaysShowPlaceholderText/><w:footnotePr><w:pos "
+                 "w:val=\"beneathText\"/>"
+                 "<w:numStart w:val=\"4\"/></w:footnotePr><w:endnotePr></w:endnotePr><w:compat/>"),
+            ERR_OK);
   const _W_DOP* dop = doc_->Dop();
   EXPECT_EQ(dop->dxaTab, 720);
   EXPECT_EQ(dop->fFacingPages, 0);
   EXPECT_EQ(dop->fGutterAtTop, 1);
+  EXPECT_EQ(dop->fAlwaysShowPlaceholderText, 1);
   EXPECT_EQ(dop->fpc, 2);
   EXPECT_EQ(dop->rncFtn, 0);
   EXPECT_EQ(dop->nfcFtnRef, 0);
@@ -326,7 +328,10 @@ TEST_F(SettingsPartTest, SettingsLayoutReads) {
   EXPECT_EQ(dop->rncEdn, 0);
   EXPECT_EQ(dop->nfcEdnRef, 2);
 
-  ASSERT_EQ(Read("<w:defaultTabStop w:val=\"0\"/><w:evenAndOddHeaders/>"), ERR_OK);
+  ASSERT_EQ(Read("<w:defaultTabStop w:val=\"0\"/><w:evenAndOddHeaders/><w:alwaysShowPlaceholderText "
+                 "w:val=\"false\"/>"),
+            ERR_OK);
+  EXPECT_EQ(doc_->Dop()->fAlwaysShowPlaceholderText, 0);
   EXPECT_EQ(doc_->Dop()->dxaTab, 720) << "a tab stop of 0 keeps the one there";
   EXPECT_EQ(doc_->Dop()->fFacingPages, 1);
 }

@@ -215,11 +215,13 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   EXPECT_EQ(d->PageWidth(), 12240);
   EXPECT_EQ(d->PageHeight(), 15840);
   EXPECT_EQ(d->nfcPgn, 0);
+  EXPECT_EQ(d->fEndnote, 0);
 
   Ref<_7_W_Sec_P_Hcy> sec = Read(
       "<w:pgSz w:w=\"70000\" w:h=\"16838\" w:orient=\"landscape\" w:code=\"9\"/>"
       "<w:pgMar w:top=\"1440\" w:bottom=\"-1440\"/><w:pgNumType w:start=\"5\"/><w:type w:val=\"oddPage\"/>"
-      "<w:titlePg/><w:docGrid w:type=\"lines\" w:linePitch=\"360\"/><w:vAlign w:val=\"center\"/>");
+      "<w:titlePg/><w:noEndnote/><w:docGrid w:type=\"lines\" w:linePitch=\"360\"/><w:vAlign "
+      "w:val=\"center\"/>");
   const _W_SEC_STYLE* s = sec->Result();
   EXPECT_EQ(s->xaPage, 32767) << "sizes are held to the model's field";
   EXPECT_EQ(s->yaPage, 16838);
@@ -232,6 +234,7 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   EXPECT_EQ(s->fPgnRestart, 1);
   EXPECT_EQ(s->bkc, 4);
   EXPECT_EQ(s->fTitlePage, 1);
+  EXPECT_EQ(s->fEndnote, 1);
   EXPECT_EQ(s->clm, 2);
   EXPECT_EQ(s->dyaLinePitch, 360);
   EXPECT_EQ(s->vjc, 1);
@@ -241,6 +244,10 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   EXPECT_EQ(coded->Result()->PageWidth(), 12240);
   EXPECT_EQ(coded->Result()->nfcPgn, 1);
   EXPECT_EQ(coded->Result()->fPgnRestart, 0);
+
+  // A break kind without its value is the default new page; one not known is continuous.
+  EXPECT_EQ(Read("<w:type/>")->Result()->bkc, 2);
+  EXPECT_EQ(Read("<w:type w:val=\"sideways\"/>")->Result()->bkc, 0);
 }
 
 TEST_F(SectionPropsTest, Columns) {

@@ -160,7 +160,10 @@ TEST(DocxViewer, BackgroundPicturesCoverThePageOverItsColour) {
       {"tiled", "<v:fill r:id=\"rPic\" type=\"tile\"/>", 0xFF0000},
       {"framed", "<v:fill r:id=\"rPic\" type=\"frame\"/>", 0xFF0000},
       {"a missing picture leaves the colour", "<v:fill r:id=\"rNone\" type=\"tile\"/>", 0xFFFF00},
-      {"a gradient is not a picture", "<v:fill r:id=\"rPic\" type=\"gradient\"/>", 0xFFFF00}};
+      {"a pattern without its picture leaves the colour", "<v:fill r:id=\"rNone\" type=\"pattern\"/>",
+       0xFFFF00},
+      // A gradient is no picture: it runs from the colour to blue, so a corner is off the colour.
+      {"a gradient shades the page", "<v:fill r:id=\"rPic\" color2=\"#0000FF\" type=\"gradient\"/>", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string document = std::string("<?xml version=\"1.0\"?><w:document ") + kWordNs +
@@ -181,7 +184,11 @@ TEST(DocxViewer, BackgroundPicturesCoverThePageOverItsColour) {
       loader->DoProgress(&err);
     }
     viewer->SetBackgroundShow(1);
-    EXPECT_EQ(CornerColour(viewer), c.corner);
+    if (c.corner >= 0) {
+      EXPECT_EQ(CornerColour(viewer), c.corner);
+    } else {
+      EXPECT_NE(CornerColour(viewer), 0xFFFF00);
+    }
   }
 }
 
@@ -277,6 +284,66 @@ TEST(DocxViewer, HorizontallyMergedCellsBecomeOneCell) {
   EXPECT_EQ(widths[0], (std::vector<int>{2400, 0, 0, 300}));
   EXPECT_EQ(widths[1], (std::vector<int>{2400, 0, 300}));
   EXPECT_EQ(widths[2], (std::vector<int>{600, 1200, 600, 300}));
+}
+
+TEST(DocxViewer, ANilCellBorderTakesTheTablesLineAwayAndNoneLeavesIt) {
+  // The table draws single lines on every side; each cell states its top line its own way.
+  auto cell = [](const std::string& top) {
+    const std::string props = top.empty() ? "" : "<w:tcBorders><w:top w:val=\"" + top + "\"/></w:tcBorders>";
+    return "<w:tc><w:tcPr>" + props + "</w:tcPr><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string line = "w:val=\"single\" w:sz=\"8\"";
+  const std::string body =
+      "<w:tbl><w:tblPr><w:tblBorders><w:top " + line + "/><w:insideH " + line +
+      "/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol "
+      "w:w=\"1440\"/><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"1440\"/></w:tblGrid><w:tr>" +
+      cell("nil") + cell("none") + cell("") + cell("double") + "</w:tr></w:tbl><w:p/>";
+  testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  const _W_DOCUMENT* doc = r.Doc();
+  const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara();
+  ASSERT_TRUE(p && p->IsTable());
+  const auto* row = static_cast<const _W_TABLE_PARA*>(p);
+  ASSERT_TRUE(row->TableStyle());
+  std::vector<int> types;  // the line type each cell's top draws, -1 for none
+  for (const _W_CELL_PARA* c = row->BeginCell(); c; c = c->NextCell()) {
+    const _W_BRC* brc = doc->BrcAt(row->TableStyle()->CellBrcTop(doc, c->TC(), true));
+    types.push_back(brc && !brc->IsNone() ? brc->brcType : -1);
+  }
+  EXPECT_EQ(types, (std::vector<int>{-1, 1, 1, 3}));
+}
+
+TEST(DocxViewer, TheFirstRowsBordersOutrankTheFirstColumnsInAStyledTable) {
+  // The style lines the first row's top and takes the first column's top away.
+  const std::string styles =
+      std::string("<w:styles ") + kWordNs +
+      "><w:style w:type=\"table\" w:styleId=\"T\"><w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders>"
+      "<w:top w:val=\"single\" w:sz=\"18\"/></w:tcBorders></w:tcPr></w:tblStylePr><w:tblStylePr "
+      "w:type=\"firstCol\"><w:tcPr><w:tcBorders><w:top w:val=\"nil\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
+      "</w:style></w:styles>";
+  auto row = [](const std::string& cnf) {
+    const std::string cell =
+        "<w:tc><w:tcPr><w:cnfStyle w:firstColumn=\"1\"/></w:tcPr><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc>";
+    return "<w:tr><w:trPr><w:cnfStyle " + cnf + "/></w:trPr>" + cell + "</w:tr>";
+  };
+  const std::string body =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"T\"/></w:tblPr><w:tblGrid><w:gridCol "
+      "w:w=\"1440\"/></w:tblGrid>" +
+      row("w:firstRow=\"1\"") + row("w:oddHBand=\"1\"") + "</w:tbl><w:p/>";
+  testing::ReadDocx r =
+      ReadPackage({{"word/document.xml", Document(body)}, {"word/styles.xml", styles}}, 100000, true);
+  ASSERT_EQ(r.status, 0);
+  const _W_DOCUMENT* doc = r.Doc();
+  std::vector<int> types;  // the line type of each row's first cell's top, -1 for none
+  for (const _W_BASE_PARA* p = doc->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+    if (!p->IsTable()) continue;
+    const auto* tr = static_cast<const _W_TABLE_PARA*>(p);
+    const _W_CELL_PARA* c = tr->BeginCell();
+    ASSERT_TRUE(c && tr->TableStyle());
+    const _W_BRC* brc = doc->BrcAt(tr->TableStyle()->CellBrcTop(doc, c->TC(), true));
+    types.push_back(brc && !brc->IsNone() ? brc->brcType : -1);
+  }
+  EXPECT_EQ(types, (std::vector<int>{1, -1}));
 }
 
 TEST(DocxViewer, AnEmptyLastParagraphAfterANestedTableTakesASmallLine) {
