@@ -82,6 +82,7 @@ void PptDeck::DeckClose() {
   styles_.reset();
   fonts_.reset();
   bullet_pictures_.Free();
+  current_master_.store(nullptr, std::memory_order_relaxed);
   masters_.Free();
 }
 

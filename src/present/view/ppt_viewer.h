@@ -3,6 +3,7 @@
 // operations answer at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -118,6 +119,9 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   _PPT_SLIDE* Slide(int page);
   /// Header and footer placeholders are hidden on the first slide when the document says so.
   bool IsHideTitleSlide(int page) const;
+  /// The master of the slide drawn last (none before any slide is drawn).
+  void SetCurrentMaster(_PPT_SLIDE* master) { current_master_.store(master, std::memory_order_relaxed); }
+  _PPT_SLIDE* CurrentMaster() const { return current_master_.load(std::memory_order_relaxed); }
   /// Pages of that size (document units) from now on.
   void SetPageSize(int width, int height) {
     page_width_ = width;
@@ -179,6 +183,7 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
 
   Array<Owned<_PPT_SLIDE>> masters_;
+  std::atomic<_PPT_SLIDE*> current_master_{nullptr};
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;
