@@ -49,6 +49,24 @@ TEST(PresentFonts, RecordsByIdAndBadLengths) {
   longest->SetFacename(nullptr, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
   EXPECT_EQ(longest->Facename()->Length(), 32);
+
+  // From UTF-16 units: a given length, or up to the first 0 within 64 units.
+  const uint16_t face[] = {'A', 'r', 'i', 0, 'x'};
+  std::vector<uint16_t> unended(80, 'w');
+  struct Case {
+    const uint16_t* text;
+    int length, status, kept;
+  } cases[] = {{face, -1, 0, 3},
+               {face, 2, 0, 2},
+               {unended.data(), -1, 0, 64},
+               {face, 0, ERR_BAD_ARGUMENT, 64},
+               {nullptr, -1, ERR_BAD_ARGUMENT, 64}};
+  for (const Case& c : cases) {
+    err = 0;
+    longest->SetFacename(c.text, &err, c.length);
+    EXPECT_EQ(err, c.status);
+    EXPECT_EQ(longest->Facename()->Length(), c.kept);
+  }
 }
 
 }  // namespace

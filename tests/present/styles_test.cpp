@@ -4,9 +4,11 @@
 #include "drawing/style/text_style.h"
 #include "drawing/viewer/ms_viewer.h"
 #include "graphics/font/font_style.h"
+#include "graphics/font/freetype_lib.h"
 #include "present/text/text_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -70,8 +72,8 @@ TEST(PresentCharStyle, RecordFieldsAndColours) {
   EXPECT_FALSE(unset->Has(PPT_CF_COLOUR));
 }
 
-// The drawn size: the style's own in document units, shrunk with its text box's font scale and
-// for shifted text; a size the caller gives is taken as it is.
+// The style's size: its own in document units, shrunk with its text box's font scale; raised text
+// keeps its full size (the font engine shrinks it); a size the caller gives is taken as it is.
 TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
   struct Case {
     int size, position, scale, given, drawn;
@@ -79,8 +81,8 @@ TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
       {2400, 0, -1, -1, 200},
       {2400, 0, 50000, -1, 100},
       {2400, 0, 62500, -1, 125},
-      {2400, 30, -1, -1, 130},
-      {2400, 30, 50000, -1, 65},
+      {2400, 30, -1, -1, 200},
+      {2400, -25, 50000, -1, 100},
       {2400, 0, 50000, 77, 77},
       {2400, 0, 0x7FFFFFFF, -1, 400000 / 12},  // a scale from a damaged file
   };
@@ -97,6 +99,32 @@ TEST(PresentCharStyle, FontStyleSizeFollowsTheBoxScale) {
     EXPECT_EQ(err, 0);
     EXPECT_EQ(font->size, c.drawn);
   }
+}
+
+// Raised and lowered text is drawn at 65 % of its size, once: an "M" of 24-point superscript is as
+// wide as 65 % of an upright one, whatever the style hands the font engine.
+TEST(PresentCharStyle, ScriptsAreDrawnAtTwoThirdsOfTheirSizeOnce) {
+  const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (access(sans, R_OK) != 0) GTEST_SKIP() << "packaged font missing: " << sans;
+  int err = 0;
+  Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(nullptr, &err);
+  engine->SetFontPath(sans, &err);
+  ASSERT_EQ(err, 0);
+  float widths[3] = {};
+  const int positions[3] = {0, 30, -25};
+  for (int i = 0; i < 3; ++i) {
+    Ref<_PPT_CHAR_STYLE> style = _PPT_CHAR_STYLE::New(nullptr, &err);
+    style->size = 2400;
+    style->position = positions[i];
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    style->ToFontStyle(nullptr, nullptr, font.get(), nullptr, 1, &err, -1);
+    engine->SetFontStyle(font.get(), &err, nullptr, nullptr);
+    ASSERT_EQ(err, 0);
+    widths[i] = engine->CharWidth(u'M');
+  }
+  ASSERT_GT(widths[0], 100.f);
+  EXPECT_NEAR(widths[1], widths[0] * 0.65f, 1.f);
+  EXPECT_NEAR(widths[2], widths[0] * 0.65f, 1.f);
 }
 
 // A viewer of presentation text whose document lists fonts 1 to 4.

@@ -1,5 +1,7 @@
 #include "framework/images/image_draw.h"
 
+#include <algorithm>
+
 #include "base/numbers/saturate.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/device/line_style.h"
@@ -127,7 +129,10 @@ _DRAW_Hcy* _EMF_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
   }
   if (state_ == kItems) {
     if (next_ < drawing_->items.Size()) {
+      const int cut = drawing_->cut ? dc->InsertClip(left_, top_, width_, height_, err) : -1;
+      if (*err) return Finish();
       DrawItem(dc, drawing_->items[next_++].get(), err);
+      if (cut >= 0) dc->ReleaseClip(cut);
       *counter += dc->DrawCost();
       if (*err) state_ = kDone;
       if (next_ < drawing_->items.Size() && state_ == kItems) return this;
@@ -296,7 +301,10 @@ void _EMF_DRAW_Hcy::DrawImage(_DC* dc, _EMF_ITEM_IMAGE* item, int* err) {
       right = right < 0 ? 0 : right, bottom = bottom < 0 ? 0 : bottom;
     }
     // Margins of the blit are pixels; crops are fractions of the picture.
-    dc->SetPicturePalette(viewer_, use.get(), transparency_, CropOf(sx, w), CropOf(sy, h), CropOf(right, w),
+    // A blended copy lets through what its constant opacity leaves of the picture.
+    const int blend = std::clamp(item->blend, 0, 255);
+    const int transparency = 255 - (255 - std::clamp(transparency_, 0, 255)) * blend / 255;
+    dc->SetPicturePalette(viewer_, use.get(), transparency, CropOf(sx, w), CropOf(sy, h), CropOf(right, w),
                           CropOf(bottom, h));
   } else {
     SetBrushPalette(dc, *item->brush, item->Opacity(transparency_), err);

@@ -79,6 +79,12 @@ Ref<_Image> _IMAGE_DC::TakeImage(int* err) {
   return image;
 }
 
+Ref<_Image> _IMAGE_DC::GetImage(int* err) {
+  *err = ERR_OK;
+  if (!bits_) return Fail(err, ERR_FAILED, Ref<_Image>());
+  return _Image::Wrap(app(), colour_type_, width_, height_, stride_, bits_, err);
+}
+
 void _IMAGE_DC::Construct(_Color* color, int* err) {
   SetColor(color);
   _DC::Construct(err);
@@ -276,9 +282,16 @@ PicturePixels _IMAGE_DC::PixelsOf(const _Image* image) const {
   p.width = image->Width();
   p.height = image->Height();
   p.stride = image->Stride();
-  p.format = image->Format() == IMAGE_FORMAT_GRAY   ? gray_format_.get()
-             : image->Format() == IMAGE_FORMAT_RGBA ? rgba_format_.get()
-                                                    : nullptr;
+  const int format = image->Format();
+  if (format == IMAGE_FORMAT_GRAY) {
+    p.format = gray_format_.get();
+  } else if (format == IMAGE_FORMAT_RGBA) {
+    p.format = rgba_format_.get();
+  } else if (format > 0 && format <= IMAGE_FORMAT_LAST) {
+    int err = ERR_OK;
+    if (!other_formats_[format]) other_formats_[format] = _Color::New(app(), format, &err);
+    p.format = other_formats_[format].get();
+  }
   return p.Valid() ? p : PicturePixels{};
 }
 

@@ -51,6 +51,9 @@ class _IMAGE_DC final : public _DC {
   /// Hands the device's own buffer to a picture that owns it; the device is then empty. Status 1
   /// and null for a host's buffer; the device is unchanged when the picture cannot be made.
   Ref<_Image> TakeImage(int* err);
+  /// A picture over the device's buffer in the device's format that does not own the pixels:
+  /// valid while the buffer is; status 1 and null without one.
+  Ref<_Image> GetImage(int* err);
   unsigned char* Bits() const { return bits_; }
   int WidthBytes() const { return stride_; }
   void lockBuffer() { buffer_lock_.lock(); }
@@ -236,7 +239,8 @@ class _IMAGE_DC final : public _DC {
   Ref<_PicturePalette> picture_source_;
   Ref<_TexturePalette> texture_source_;
   Ref<_MaskPalette> mask_source_;
-  Ref<_Color> gray_format_, rgba_format_;  // the pixel formats of pictures
+  Ref<_Color> gray_format_, rgba_format_;  // the pixel formats of decoded pictures
+  mutable Ref<_Color> other_formats_[17];  // those of pictures taken from devices, when met
   Ref<_DC_PATH> fill_path_;
   Ref<_DC_PATH> line_path_;
   Ref<_DC_PATH> dash_path_;

@@ -38,7 +38,8 @@ float SpaceFraction(uint16_t ch) {
     case 0x202F:
     case 0x205F:
       return 0.25f;
-    // The ideographic space and the em space are one em wide.
+    // The ideographic space and the em space are one em wide, as the programs that write the
+    // documents lay them out: a quarter em would pull the columns of CJK text together.
     case 0x2003:
     case 0x3000:
       return 1.0f;
@@ -376,10 +377,10 @@ int _FreetypeLib::SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WI
     if (z == 0) {
       transform_ = FT_Matrix{0, 0, 0, 0};
     } else {
-      transform_.xx = static_cast<FT_Fixed>(a[0] / z * 65536);
-      transform_.xy = static_cast<FT_Fixed>(a[2] / z * 65536);
-      transform_.yx = static_cast<FT_Fixed>(a[1] / z * 65536);
-      transform_.yy = static_cast<FT_Fixed>(a[3] / z * 65536);
+      transform_.xx = Saturate<FT_Fixed>(a[0] / z * 65536);
+      transform_.xy = Saturate<FT_Fixed>(a[2] / z * 65536);
+      transform_.yx = Saturate<FT_Fixed>(a[1] / z * 65536);
+      transform_.yy = Saturate<FT_Fixed>(a[3] / z * 65536);
     }
   }
   // Widths are em fractions: they stay valid until the transform that measured them changes.

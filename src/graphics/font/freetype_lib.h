@@ -133,6 +133,11 @@ class _FreetypeLib final : public _FontLib {
   bool matrixTransform_ = false;
   FT_Matrix cachedTransform_ = {0x10000, 0, 0, 0x10000};
   bool cacheHasTransform_ = false;
+  /// The kerning between the previous glyph and `g` (26.6 pixels, 0 unless kerning is on for the
+  /// run); `g` becomes the previous glyph.
+  int KerningBefore(const GlyphEntry& g);
+  /// Glyphs larger than this many pixels on either axis are not rendered.
+  static constexpr float kMaxGlyphPixels = 8192.0f;
   float pixelW_ = 0;
   float pixelH_ = 0;
   float markRadius_ = 0;

@@ -75,6 +75,13 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
     tiny_.bits.Append(std::span<const unsigned char>(kTinyBits, sizeof kTinyBits), &err);
     return err ? nullptr : &tiny_;
   }
+  if (pixelH_ > kMaxGlyphPixels || pixelW_ > kMaxGlyphPixels) {
+    // Beyond any page: FreeType would render it at up to 65,535 pixels a side (gigabytes of
+    // coverage and seconds of work for one character). It is left blank, the pen still moves.
+    tiny_.drawable = false;
+    tiny_.index = 0;
+    return &tiny_;
+  }
   const FT_Matrix m = CurrentTransform();
   GlyphKey key;
   key.generation = generation_;
@@ -163,19 +170,19 @@ void _FreetypeLib::DrawEffects(Run kind, _DC* dc, float x, float y, const GlyphE
         break;
       case Orientation::Turned90:
         if (colour == kOwnColour)
-          dc->DrawRotateGlyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                              mark, mx, my, markRadius_, err);
+          dc->DrawRotateGlyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                              markRadius_, err);
         else
-          dc->DrawRotateGlyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                              mark, mx, my, markRadius_, colour, err);
+          dc->DrawRotateGlyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                              markRadius_, colour, err);
         break;
       case Orientation::Turned270:
         if (colour == kOwnColour)
-          dc->DrawRotate270Glyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                                 mark, mx, my, markRadius_, err);
+          dc->DrawRotate270Glyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                                 markRadius_, err);
         else
-          dc->DrawRotate270Glyph(static_cast<int>(px), static_cast<int>(py), bits, g.width, g.rows, g.pitch,
-                                 mark, mx, my, markRadius_, colour, err);
+          dc->DrawRotate270Glyph(Saturate(px), Saturate(py), bits, g.width, g.rows, g.pitch, mark, mx, my,
+                                 markRadius_, colour, err);
         break;
     }
   };
@@ -247,16 +254,14 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       markLine = dc->ToDeviceYPixel2(line - static_cast<float>(int64_t{lastSize_} * 820 / 1000));
       break;
     case Run::Vertical:
-      markLine = dc->ToDeviceXPixel2(line + static_cast<float>(size) * 0.45f);
-      break;
     case Run::VerticalCentre:
-      markLine = dc->ToDeviceXPixel2(line);
+      markLine = dc->ToDeviceXPixel2(line + static_cast<float>(size) * 0.45f);
       break;
     case Run::Turned270:
       markLine = dc->ToDeviceXPixel2(line - static_cast<float>(size) * 0.82f);
       break;
   }
-  const int ilineDoc = static_cast<int>(line);
+  const int ilineDoc = Saturate(line);
   for (int i = start; i < start + count && !*err; ++i) {
     const uint16_t c = static_cast<uint16_t>(text[i]);
     if (c < 32 && !symbol_) continue;
@@ -267,7 +272,7 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
     const float step = advance + static_cast<float>(extraSpacing_);
     const bool backwards = kind == Run::Turned270 || (kind == Run::Horizontal && rtl_);
     if (backwards && kind == Run::Horizontal) pen -= step;
-    const int ipen = static_cast<int>(pen);
+    const int ipen = Saturate(pen);
     const int testX = kind == Run::Horizontal ? ipen : ilineDoc;
     const int testY = kind == Run::Horizontal ? ilineDoc : ipen;
     if (!dc->TestGlyph(testX - size, testY - size, 2 * size, 2 * size)) {
@@ -285,21 +290,14 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
       if (backwards && kind == Run::Horizontal) pen += step;  // the pen stays
       continue;
     }
-    float kern = 0;
-    if (kerningActive_ && kind == Run::Horizontal) {
-      if (previous_ && g->index) {
-        Lock lock(FontMutex());
-        FT_Vector k;
-        if (!FT_Get_Kerning(fonts_[g->font].drawFace, previous_, g->index, FT_KERNING_DEFAULT, &k))
-          kern = static_cast<float>(k.x) / 64.0f;
-      }
-      previous_ = g->index;
-    }
+    const float kern = kind == Run::Horizontal ? static_cast<float>(KerningBefore(*g)) / 64.0f : 0.0f;
+    // Bearings, offsets and kerning are pixel amounts of the rendered glyph: they are added to
+    // the pen once it is converted to pixels, never to the pen in document units.
     float gx = 0, gy = 0, mx = 0, my = 0;
     switch (kind) {
       case Run::Horizontal:
-        gx = static_cast<float>(static_cast<int>(dc->ToDeviceXPixelF(pen) + kern) + g->left);
-        gy = static_cast<float>(static_cast<int>(lineDev - static_cast<float>(g->top)));
+        gx = static_cast<float>(Saturate(dc->ToDeviceXPixelF(pen) + kern)) + static_cast<float>(g->left);
+        gy = static_cast<float>(Saturate(lineDev - static_cast<float>(g->top)));
         mx = dc->ToDeviceXPixel2(pen + w / 2);
         my = markLine;
         break;
@@ -309,22 +307,22 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
         if (turnedNow_) {
           const float colX =
               kind == Run::Vertical ? lineDev : dc->ToDeviceXPixelF(line - static_cast<float>(base / 2));
-          gx = static_cast<float>(static_cast<int>(colX + static_cast<float>(g->top)));
-          gy = static_cast<float>(static_cast<int>(dc->ToDeviceYPixelF(pen) + static_cast<float>(g->left)));
+          gx = static_cast<float>(Saturate(colX + static_cast<float>(g->top)));
+          gy = static_cast<float>(Saturate(dc->ToDeviceYPixelF(pen) + static_cast<float>(g->left)));
           my = dc->ToDeviceYPixel2(pen + w / 2);
         } else {
-          gx = kind == Run::Vertical ? static_cast<float>(static_cast<int>(lineDev))
-                                     : static_cast<float>(static_cast<int>(
-                                           lineDev + static_cast<float>(g->vertBearingX) / 64.0f));
-          gy = static_cast<float>(static_cast<int>(dc->ToDeviceYPixelF(pen + static_cast<float>(base)) -
-                                                   static_cast<float>(g->top)));
+          gx = kind == Run::Vertical
+                   ? static_cast<float>(Saturate(lineDev))
+                   : static_cast<float>(Saturate(lineDev + static_cast<float>(g->vertBearingX) / 64.0f));
+          gy = static_cast<float>(
+              Saturate(dc->ToDeviceYPixelF(pen + static_cast<float>(base)) - static_cast<float>(g->top)));
           my = dc->ToDeviceYPixel2(pen + static_cast<float>(lastSize_) / 2);
         }
         break;
       case Run::Turned270:
-        gx = static_cast<float>(static_cast<int>(lineDev - static_cast<float>(g->top)));
+        gx = static_cast<float>(Saturate(lineDev - static_cast<float>(g->top)));
         gy = static_cast<float>(
-            static_cast<int>(dc->ToDeviceYPixelF(pen) - static_cast<float>(g->left + g->width)));
+            Saturate(dc->ToDeviceYPixelF(pen) - static_cast<float>(g->left) - static_cast<float>(g->width)));
         mx = markLine;
         my = dc->ToDeviceYPixel2(pen - w / 2);
         break;
@@ -370,6 +368,18 @@ float _FreetypeLib::Rotate270_DrawText_Ascii(_DC* dc, int x, float y, const unsi
   return DrawRun(Run::Turned270, dc, static_cast<float>(x), y, text, start, count, spacing, err, setColour);
 }
 
+int _FreetypeLib::KerningBefore(const GlyphEntry& g) {
+  if (!kerningActive_) return 0;
+  FT_Pos kern = 0;
+  if (previous_ && g.index) {
+    Lock lock(FontMutex());
+    FT_Vector k;
+    if (!FT_Get_Kerning(fonts_[g.font].drawFace, previous_, g.index, FT_KERNING_DEFAULT, &k)) kern = k.x;
+  }
+  previous_ = g.index;
+  return Saturate(static_cast<double>(kern));
+}
+
 void _FreetypeLib::DrawChar(_DC* dc, int x, int y, int boxW, int boxH, uint16_t ch, int* err) {
   *err = ERR_OK;
   if (fonts_.Empty() || (ch < 32 && !symbol_)) return;
@@ -381,7 +391,9 @@ void _FreetypeLib::DrawChar(_DC* dc, int x, int y, int boxW, int boxH, uint16_t 
   if (!g->drawable) return;
   const int ox = boxW ? (dc->ToDevicePixel(boxW) - g->width) / 2 : 0;
   const int oy = boxH ? (dc->ToDevicePixel(boxH) - g->rows) / 2 : 0;
-  const float gx = static_cast<float>(dc->ToDeviceXPixel(x) + g->left + ox);
+  // Kerning in whole pixels.
+  const int kern = KerningBefore(*g) >> 6;
+  const float gx = static_cast<float>(int64_t{dc->ToDeviceXPixel(x)} + g->left + ox + kern);
   const float gy = static_cast<float>(dc->ToDeviceYPixel(y) - g->top + oy);
   turnedNow_ = false;
   DrawEffects(Run::Horizontal, dc, gx, gy, *g, dc->ToDeviceXPixel2(static_cast<float>(x) + w / 2),
@@ -397,7 +409,7 @@ void _FreetypeLib::DrawChar(_DC* dc, float x, float y, uint16_t ch, int* err) {
   const GlyphEntry* g = LoadGlyph(mapped);
   if (!g) return Fail(err, ERR_NO_MEMORY);
   if (!g->drawable) return;
-  const float gx = dc->ToDeviceXPixelF(x) + static_cast<float>(g->left);
+  const float gx = dc->ToDeviceXPixelF(x) + static_cast<float>(g->left + (KerningBefore(*g) >> 6));
   const float gy = dc->ToDeviceYPixelF(y) - static_cast<float>(g->top);
   turnedNow_ = false;
   DrawEffects(Run::Horizontal, dc, gx, gy, *g, dc->ToDeviceXPixel2(x + w / 2),

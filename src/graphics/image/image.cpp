@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "base/limits.h"
+#include "base/platform/platform.h"
+#include "graphics/colour/color.h"
 
 namespace zq {
 namespace {
@@ -77,7 +79,7 @@ void _Image::CreateImage(int width, int height, bool alpha, int* err) {
   *err = ERR_OK;
   if (!owns_) return;
   Close();
-  if (alpha && format_ != IMAGE_FORMAT_GRAY) format_ = IMAGE_FORMAT_RGBA;
+  if (alpha) format_ = ImageAlphaFormat(format_);
   const int64_t stride = PaddedStride(width, PixelBytes());
   if (width <= 0 || height <= 0) return Fail(err, ERR_BAD_ARGUMENT);
   if (!Fits(width, height, stride)) return Fail(err, ERR_NO_IMAGE_MEMORY);
@@ -119,11 +121,15 @@ bool _Image::SaveTemporary(const char* prefix) {
     if (!SwapName(prefix, name, sizeof name)) return false;
     // Created anew and never through a link: a file already there is not ours to trust.
     const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      zqlog("Do not save Temporary id(%d)", number_);
+      return false;
+    }
     const bool whole = WriteAll(fd, pixels_, ByteSize());
     const bool closed = close(fd) == 0;
     if (!whole || !closed) {
       unlink(name);
+      zqlog("Do not save Temporary id(%d)", number_);
       return false;  // the pixels stay
     }
     saved_ = true;
@@ -135,7 +141,10 @@ bool _Image::SaveTemporary(const char* prefix) {
 
 bool _Image::LoadTemporary(const char* prefix) {
   if (pixels_ || !owns_) return pixels_ != nullptr;
-  if (!saved_) return false;
+  if (!saved_) {
+    zqlog("Do not load Temporary id(%d)", number_);
+    return false;
+  }
   char name[2048 + 16];
   if (!SwapName(prefix, name, sizeof name)) return false;
   const int fd = open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -148,6 +157,21 @@ bool _Image::LoadTemporary(const char* prefix) {
     return false;
   }
   pixels_ = pixels;
+  return true;
+}
+
+bool _Image::ToRgb(unsigned char* out, int row) const {
+  if (!out || !pixels_ || row < 0 || row >= height_) return false;
+  int err = ERR_OK;
+  Ref<_Color> colour = _Color::New(app(), format_, &err);
+  if (!colour) return false;
+  const uint8_t* src = Row(row);
+  const int bytes = PixelBytes();
+  unsigned char quad[4];
+  for (int x = 0; x < width_; ++x) {
+    colour->Color2RGB(src, x * bytes, quad, 0);
+    std::memcpy(out + int64_t{x} * 3, quad, 3);
+  }
   return true;
 }
 

@@ -68,6 +68,9 @@ class _Image : public _REF_CLASS {
   /// Brings the pixels back from the swap file; answers whether the picture has pixels now.
   /// A short file or a failed allocation leaves it without pixels.
   bool LoadTemporary(const char* prefix);
+  /// Writes row `row` as width x 3 bytes (R, G, B, as the pixel format reads them) to `out`;
+  /// false without pixels, for a row outside the picture, or without memory.
+  bool ToRgb(unsigned char* out, int row) const;
   /// Removes the swap file of a saved picture.
   void DeleteTemporary(const char* prefix);
 

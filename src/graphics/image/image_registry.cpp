@@ -1,5 +1,6 @@
 #include "graphics/image/image_registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -164,6 +165,37 @@ int _Image_Registry::FindImageId(std::span<const uint16_t> name) {
       return entry.id;
   }
   return 0;
+}
+
+namespace {
+constexpr int kLongestByteName = 1024;
+
+// An 8-bit name as 16-bit units; false for no name.
+bool WidenName(const uint8_t* bytes, int length, uint16_t* out, int* n) {
+  if (!bytes) return false;
+  if (length < 0) {
+    length = 0;
+    while (length < kLongestByteName && bytes[length] != 0) ++length;
+  }
+  *n = std::min(length, kLongestByteName);
+  for (int i = 0; i < *n; ++i) out[i] = bytes[i];
+  return true;
+}
+}  // namespace
+
+void _Image_Registry::AddImageName(const uint8_t* name, int length, int id, int* err) {
+  *err = ERR_OK;
+  uint16_t units[kLongestByteName];
+  int n = 0;
+  if (!WidenName(name, length < 0 ? 0 : length, units, &n)) return Fail(err, ERR_BAD_ARGUMENT);
+  AddImageName(std::span<const uint16_t>(units, static_cast<size_t>(n)), id, err);
+}
+
+int _Image_Registry::FindImageId(const uint8_t* bytes, int offset, int length) {
+  uint16_t units[kLongestByteName];
+  int n = 0;
+  if (offset < 0 || !WidenName(bytes ? bytes + offset : nullptr, length, units, &n)) return 0;
+  return FindImageId(std::span<const uint16_t>(units, static_cast<size_t>(n)));
 }
 
 void _Image_Registry::SetTemporary(const char* dir, int slot, int* err) {

@@ -73,6 +73,10 @@ class _Image_Registry final : public _BASE_CLASS {
   void AddImageName(std::span<const uint16_t> name, int id, int* err);
   /// The id of the first picture of that name; 0 when none.
   int FindImageId(std::span<const uint16_t> name);
+  /// The same for 8-bit names (each byte one character), of at most 1,024 bytes.
+  void AddImageName(const uint8_t* name, int length, int id, int* err);
+  /// `length` -1 takes the name up to its terminator, within 1,024 bytes.
+  int FindImageId(const uint8_t* bytes, int offset, int length);
 
   /// The directory for swap files and this viewer's slot (1-10).
   void SetTemporary(const char* dir, int slot, int* err);

@@ -28,14 +28,30 @@ enum IMAGE_SOURCE_TYPE : int {
 };
 
 /// Pixel formats of decoded pictures, as `COLOR_TYPE` numbers of the colour layer.
+/// Decoders write gray or RGBA; a picture taken from a device keeps the device's format (1-16).
 enum ImagePixelFormat : int {
   IMAGE_FORMAT_GRAY = 1,   // one byte per pixel
+  IMAGE_FORMAT_AGRAY = 2,  // gray, alpha
   IMAGE_FORMAT_RGBA = 11,  // R, G, B, A
+  IMAGE_FORMAT_LAST = 16,
 };
 
-/// Bytes per pixel of the pixel formats pictures are decoded into; 0 for others.
+/// Bytes per pixel of the pixel formats 1-16; 0 for other numbers.
 constexpr int ImageFormatBytes(int format) {
-  return format == IMAGE_FORMAT_GRAY ? 1 : format == IMAGE_FORMAT_RGBA ? 4 : 0;
+  return format == 1                  ? 1
+         : format >= 2 && format <= 8 ? 2
+         : format <= 10 && format > 0 ? 3
+         : format <= 15 && format > 0 ? 4
+         : format == 16               ? 2
+                                      : 0;
+}
+
+/// The format a picture with transparency takes when its pixels are made in `format`: the gray
+/// ones gain alpha, those with alpha stay, every other becomes RGBA.
+constexpr int ImageAlphaFormat(int format) {
+  return format == 1 || format == 16                     ? IMAGE_FORMAT_AGRAY
+         : format == 2 || (format >= 11 && format <= 14) ? format
+                                                         : IMAGE_FORMAT_RGBA;
 }
 
 }  // namespace zq

@@ -10,6 +10,7 @@ namespace {
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kEpsSignature = 0x46535045;
 constexpr int kMaxStringChars = 102400;
+constexpr int kRopSourceCopy = 0x00CC0020;
 // A header this long ends with the reference device's size in micrometres.
 constexpr uint32_t kHeaderWithMicrometres = 108;
 
@@ -71,6 +72,7 @@ enum EmfRecord : uint32_t {
   EMR_BITBLT = 76,
   EMR_STRETCHBLT = 77,
   EMR_STRETCHDIBITS = 81,
+  EMR_ALPHABLEND = 114,
   EMR_EXTCREATEFONTINDIRECTW = 82,
   EMR_EXTTEXTOUTA = 83,
   EMR_EXTTEXTOUTW = 84,
@@ -611,6 +613,7 @@ int _EMF_DECODER::ParseItem(int* err) {
     }
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
+    case EMR_ALPHABLEND:
     case EMR_STRETCHDIBITS: {
       int xd, yd, cxd, cyd, rop, xs, ys, cxs = -1, cys = -1;
       int64_t off_bmi, off_bits, cb_bits;
@@ -625,6 +628,8 @@ int _EMF_DECODER::ParseItem(int* err) {
         r.U32();
         rop = r.I32(), cxd = r.I32(), cyd = r.I32();
       } else {
+        // A blend is laid out as a stretched copy, its blend function where the raster operation
+        // stands: the bitmap is copied with its constant opacity and, when it has one, its alpha.
         if (size < (type == EMR_BITBLT ? 100u : 108u)) return bad();
         xd = r.I32(), yd = r.I32(), cxd = r.I32(), cyd = r.I32(), rop = r.I32(), xs = r.I32(), ys = r.I32();
         for (double& v : m) v = r.F32();
@@ -632,8 +637,14 @@ int _EMF_DECODER::ParseItem(int* err) {
         off_bmi = r.U32();
         r.U32();
         off_bits = r.U32(), cb_bits = r.U32();
-        if (type == EMR_STRETCHBLT) cxs = r.I32(), cys = r.I32();
+        if (type == EMR_STRETCHBLT || type == EMR_ALPHABLEND) cxs = r.I32(), cys = r.I32();
         if (type == EMR_BITBLT && (W(cxd) == 0 || H(cyd) == 0)) break;
+      }
+      int blend = -1;  // the constant opacity of a blend, 0 to 255
+      if (type == EMR_ALPHABLEND) {
+        blend = (rop >> 16) & 0xFF;
+        next_alpha_ = ((rop >> 24) & 1) != 0;  // the bitmap's own alpha counts
+        rop = kRopSourceCopy;
       }
       const int64_t length = off_bits + cb_bits - off_bmi;
       std::span<const uint8_t> dib;
@@ -647,6 +658,8 @@ int _EMF_DECODER::ParseItem(int* err) {
       _EMF_ITEM_IMAGE* item = CreateImageItem(X(xd, yd), Y(xd, yd), X(ClampToInt(xe), ClampToInt(ye)),
                                               Y(ClampToInt(xe), ClampToInt(ye)), xs, ys, cxs, cys, rop, dib,
                                               static_cast<int>(off_bits - off_bmi), err);
+      next_alpha_ = false;
+      if (item && blend >= 0) item->blend = blend;
       if (item && type != EMR_STRETCHDIBITS) {
         for (double v : m)
           if (!std::isfinite(v)) return bad();

@@ -1,5 +1,6 @@
 #include "graphics/metafile/player.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/io/zlib.h"
@@ -201,6 +202,16 @@ void _EMF_BASE_DECODER::CreateEItem(int* err) {
 }
 
 // Mapping of the base (WMF): through the state's window and viewport at once.
+void _EMF_BASE_DECODER::NoteItem() {
+  if (!wmf_ || framed_ || !window_set_ || !drawing_->items.Empty()) return;
+  const int64_t r = int64_t{dc_.wx} + dc_.wcx, b = int64_t{dc_.wy} + dc_.wcy;
+  const int x0 = X(dc_.wx, dc_.wy), y0 = Y(dc_.wx, dc_.wy);
+  const int x1 = X(ClampToInt(r), ClampToInt(b)), y1 = Y(ClampToInt(r), ClampToInt(b));
+  frame_window_[0] = std::min(x0, x1), frame_window_[1] = std::min(y0, y1);
+  frame_window_[2] = std::max(x0, x1), frame_window_[3] = std::max(y0, y1);
+  framed_ = frame_window_[2] > frame_window_[0] && frame_window_[3] > frame_window_[1];
+}
+
 int _EMF_BASE_DECODER::X(int x, int) const {
   return dc_.wcx == 0 ? 0 : ClampToInt((int64_t{x} - dc_.wx) * dc_.vcx / dc_.wcx + dc_.vx);
 }
@@ -262,6 +273,7 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
   item->pen = dc_.pen;
   item->fill_mode = dc_.fill_mode;
   _EMF_ITEM_DRAW* raw = item.get();
+  NoteItem();
   if (!drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err)) return nullptr;
   current_ = raw;
   current_record_ = record_;
@@ -385,6 +397,7 @@ void _EMF_BASE_DECODER::FillPath(bool fill, bool stroke, int* err) {
   if (fill) item->brush = dc_.brush;
   if (stroke) item->pen = dc_.pen;
   item->fill_mode = dc_.fill_mode;
+  NoteItem();
   drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err);
 }
 
@@ -568,6 +581,7 @@ _EMF_ITEM_TEXT* _EMF_BASE_DECODER::CreateTextItem(std::span<const uint16_t> text
   }
   if (item->bottom < ClampToInt(int64_t{item->top} + h)) item->bottom = ClampToInt(int64_t{item->top} + h);
   _EMF_ITEM_TEXT* raw = item.get();
+  NoteItem();
   if (!drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err)) return nullptr;
   return raw;
 }
@@ -585,12 +599,14 @@ _EMF_ITEM_IMAGE* _EMF_BASE_DECODER::CreateImageItem(int dl, int dt, int dr, int 
   item->rop = rop;
   if (dib.empty()) item->brush = dc_.brush;
   _EMF_ITEM_IMAGE* raw = item.get();
+  NoteItem();
   if (!drawing_->items.Add(Owned<_EMF_ITEM_BASE>(std::move(item)), err)) return nullptr;
   if (!dib.empty()) {
     Ref<_IMG_DECODER> job = _IMG_DECODER::New(app(), registry_, -1, IMAGE_FILE_DIB, dib, err);
     if (ShortOfMemory(*err)) return nullptr;
     if (job) {
       static_cast<_DIB_DECODER*>(job.get())->SetLayout(0, bits_offset);
+      job->SetUseAlpha(next_alpha_);
       embedded_ = std::move(job);
       waiting_ = raw;
       parse_state_ = kWaitBitmap;

@@ -123,6 +123,8 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   virtual bool Checker(int* err) = 0;
   virtual Ref<_EMF_TRANSFORM> CurrentTransform() const { return nullptr; }
   virtual void FinishBounds() { drawing_->CalcBoundRect(false); }
+  /// Called before an item is added: the first one keeps the window it was drawn in.
+  void NoteItem();
 
   /// The draw item the next figure goes into (`filled` for fills, else a line).
   _PATH* UseDrawItem(bool filled, int* err);
@@ -153,6 +155,10 @@ class _EMF_BASE_DECODER : public _IMG_DECODER {
   bool wmf_ = false;
   bool file_ = false;
   bool pending_move_ = false;
+  bool next_alpha_ = false;   // the next image item's bitmap keeps its alpha
+  bool window_set_ = false;   // a window extent record was read
+  bool framed_ = false;       // `frame_window_` holds the window of the first item
+  int frame_window_[4] = {};  // mapped left, top, right, bottom
   int parse_state_ = kHeader;
   Ref<_EMF_DRAW> drawing_;
   EmfDcState dc_;
@@ -233,6 +239,9 @@ class _WMF_DECODER final : public _EMF_BASE_DECODER {
   int ParseHeader(int* err) override;
   int ParseItem(int* err) override;
   bool Checker(int* err) override;
+  /// The union of the items; when they reach past the window the picture was drawn in, that
+  /// window, and what lies past it is cut.
+  void FinishBounds() override;
 };
 
 /// Installs the metafile jobs into `_IMG_DECODER::New`; each viewer calls it when it is made, and a

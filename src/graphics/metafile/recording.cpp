@@ -51,6 +51,22 @@ bool _EMF_ITEM_TEXT::TransformBoundRect() {
   return _EMF_ITEM_BASE::TransformBoundRect();
 }
 
+bool _EMF_ITEM_TEXT::CalcBoundRect() {
+  if (right > left || text.Empty()) return true;
+  int64_t width = 0;
+  if (!dx.Empty()) {
+    for (int32_t d : dx) width += d > 0 ? d : 0;
+  } else {
+    width = int64_t{text.Size()} * (height > 0 ? height : 0) / 2;
+  }
+  int64_t l = x;
+  if (align == TEXT_ALIGN_CENTRE) l -= width / 2;
+  if (align == TEXT_ALIGN_RIGHT) l -= width;
+  left = ClampToInt(l < left ? l : left);
+  right = ClampToInt(l + width > right ? l + width : right);
+  return true;
+}
+
 bool _EMF_ITEM_IMAGE::TransformBoundRect() {
   // The matrix's shift is in the recording's units, like the corners it moves.
   m[4] *= _EMF_TRANSFORM::kSubunits, m[5] *= _EMF_TRANSFORM::kSubunits;

@@ -63,6 +63,9 @@ class _EMF_ITEM_TEXT final : public _EMF_ITEM_BASE {
     dx.SetApp(app());
   }
   int Type() const override { return EMF_ITEM_TEXT; }
+  /// Text placed at a point takes the room of its characters: their advances, or half its
+  /// height each, on the side its alignment puts them.
+  bool CalcBoundRect() override;
   bool TransformBoundRect() override;
 
   Array<uint16_t> text;  // UTF-16
@@ -92,6 +95,7 @@ class _EMF_ITEM_IMAGE final : public _EMF_ITEM_BASE {
   Ref<_EMF_BRUSH> brush;
   int src_x = 0, src_y = 0, src_w = -1, src_h = -1;
   int rop = 0;
+  int blend = 255;  // the constant opacity the bitmap is copied with, 0 to 255
 };
 
 class _EMF_DRAW final : public _REF_CLASS {
@@ -106,6 +110,8 @@ class _EMF_DRAW final : public _REF_CLASS {
 
   int image_id = 0;
   bool wmf = false;
+  /// The bounds are the picture's own window and some items reach past it: they are cut there.
+  bool cut = false;
   int left = -1, top = -1, right = -1, bottom = -1;
   int source_kind = -1;
   Array<Owned<_EMF_ITEM_BASE>> items;

@@ -103,6 +103,18 @@ int _WMF_DECODER::ParseHeader(int* err) {
   return 2 * header_words;
 }
 
+void _WMF_DECODER::FinishBounds() {
+  drawing_->CalcBoundRect(false);
+  // A picture that draws past the window it started in (a later window or viewport for an
+  // overlay) is shown as that window, the way it was authored; what lies past it is cut.
+  if (!framed_) return;
+  const int* f = frame_window_;
+  if (drawing_->left >= f[0] && drawing_->top >= f[1] && drawing_->right <= f[2] && drawing_->bottom <= f[3])
+    return;
+  drawing_->left = f[0], drawing_->top = f[1], drawing_->right = f[2], drawing_->bottom = f[3];
+  drawing_->cut = true;
+}
+
 int _WMF_DECODER::ParseItem(int* err) {
   *err = ERR_OK;
   const int64_t words = in_.U32();
@@ -178,7 +190,7 @@ int _WMF_DECODER::ParseItem(int* err) {
       if (words != 5) return bad();
       const int y = r.I16(), x = r.I16();
       if (function == META_SETWINDOWORG) SetWindowOrg(x, y, err);
-      if (function == META_SETWINDOWEXT) SetWindowExt(x, y, err);
+      if (function == META_SETWINDOWEXT) SetWindowExt(x, y, err), window_set_ = true;
       if (function == META_SETVIEWPORTORG) SetViewportOrg(x, y, err);
       if (function == META_SETVIEWPORTEXT) SetViewportExt(kViewportUnit * x, kViewportUnit * y, err);
       if (function == META_OFFSETWINDOWORG) OffsetWindowOrg(x, y, err);

@@ -29,7 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 /// Page-number positions: where the number stands on the page.
 enum NumberPlace {
-  kNoPlace = 0,
+  kNoNumber = 0,
   kTopLeft = 1,
   kTopCentre = 2,
   kTopRight = 3,
@@ -446,9 +446,10 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   void PageNumber(_DC* dc, int* err) {
     const _HWP_SPCH_NUMBER* pos = page_->number_pos;
     if (!pos) return;
-    // Position 0 and those past the last named one stand at the top left, as position 1 does.
-    const int place =
-        pos->Position() > kInsideBottom || pos->Position() == kNoPlace ? kTopLeft : pos->Position();
+    // Position 0 is the authoring program's "no page number": it shows none. Those past the last
+    // named one stand at the top left, as position 1 does.
+    if (pos->Position() == kNoNumber) return;
+    const int place = pos->Position() > kInsideBottom ? kTopLeft : pos->Position();
     Ref<_STRING> text = pos->PageNumberText(page_->shown_number, err);
     if (*err || !text) return;
     uint16_t units[80];

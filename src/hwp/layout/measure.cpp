@@ -28,7 +28,10 @@ HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
             : (kDefaultBaseSize + 6) / 12;
   m.size = static_cast<int32_t>(std::clamp<int64_t>(size, 1, kHwpCharSizeLimit));
   m.ascent = (m.size * kAscentPercent + 50) / 100;
-  m.drawn = m.size * kDrawnPercent / 100;
+  // Scripts take less room on the line, but the font is given the full size: the font engine
+  // draws them smaller itself and moves their baseline by the full size.
+  const int64_t full = shape ? (int64_t{shape->base_size} + 6) / 12 : (kDefaultBaseSize + 6) / 12;
+  m.drawn = static_cast<int32_t>(std::clamp<int64_t>(full, 1, kHwpCharSizeLimit) * kDrawnPercent / 100);
   if (m.drawn < 1) m.drawn = 1;
   return m;
 }
@@ -84,9 +87,11 @@ bool HwpMeasure::Turned(uint16_t ch) const {
 }
 
 float HwpMeasure::Fallback(uint16_t ch) const {
-  // Upright characters of vertical text advance by a full em.
-  if (HwpIsVerticalType(type_) && !Turned(ch)) return static_cast<float>(metric_.drawn);
-  return static_cast<float>(IsWide(ch) ? metric_.drawn : metric_.drawn / 2);
+  // Measured as drawn: scripts at their smaller line size. Upright characters of vertical text
+  // advance by a full em.
+  const int32_t em = std::max<int32_t>(1, metric_.size * kDrawnPercent / 100);
+  if (HwpIsVerticalType(type_) && !Turned(ch)) return static_cast<float>(em);
+  return static_cast<float>(IsWide(ch) ? em : em / 2);
 }
 
 void HwpMeasure::Advances(const uint16_t* text, int start, int count, float* out) {

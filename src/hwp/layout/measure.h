@@ -18,7 +18,7 @@ class _FontStyle;
 struct HwpFontMetric {
   int32_t size = 0;    // the character height
   int32_t ascent = 0;  // top to baseline
-  int32_t drawn = 0;   // the size the font is drawn (and measured) at
+  int32_t drawn = 0;   // the size given to the font (scripts are shrunk by the font engine)
 };
 
 class HwpMeasure {

@@ -30,6 +30,17 @@ void _PPT_FontEntity::SetFacename(const _STRING* name, int* err) {
   if (copy) face_ = std::move(copy);
 }
 
+void _PPT_FontEntity::SetFacename(const uint16_t* text, int* err, int length) {
+  constexpr int kLongestUnterminated = 64;
+  if (text && length == -1) {
+    length = 0;
+    while (length < kLongestUnterminated && text[length] != 0) ++length;
+  }
+  if (!text || length <= 0) return Fail(err, ERR_BAD_ARGUMENT);
+  Ref<_STRING> name = _STRING::New(app(), text, length, err);
+  if (name) face_ = std::move(name);
+}
+
 _PPT_FontEntity* _PPT_FontEntityList::NewFontEntity(int id, std::span<const uint8_t> record, int* err) {
   if (id < 0 || id > kMaxFontId) return Fail(err, ERR_CORRUPT, nullptr);
   Ref<_PPT_FontEntity> font = _PPT_FontEntity::New(app(), id, err);

@@ -21,6 +21,9 @@ class _PPT_FontEntity final : public _REF_CLASS {
   void Read(std::span<const uint8_t> record, int* err);
   /// Replaces the face name; status 16 for none or an empty name.
   void SetFacename(const _STRING* name, int* err);
+  /// Replaces the face name with `length` UTF-16 units of `text`; -1 takes them up to the first 0
+  /// within 64. Status 16 for no text or no units.
+  void SetFacename(const uint16_t* text, int* err, int length);
   _STRING* Facename() const { return face_.get(); }
 
   int id = 0;

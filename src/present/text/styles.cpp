@@ -222,14 +222,14 @@ void _PPT_CHAR_STYLE::ToFontStyle(_VIEWER* viewer, _DC* dc, _FontStyle* font, _T
                                   int* err, int given) {
   *err = ERR_OK;
   // A size given by the caller is taken as it is; the style's own shrinks with the text box
-  // (text that is shrunk to fit its shape).
+  // (text that is shrunk to fit its shape). Raised and lowered text keeps its full size here: the
+  // font engine draws it smaller and moves its baseline by the full size.
   int drawn = given;
   if (given == -1) {
     constexpr int kLargest = 400000 / 12;
     drawn = std::clamp(size, 0, 400000) / 12;
     if (text) drawn = text->FontScale(drawn);
     drawn = std::clamp(drawn, 1, kLargest);
-    if (position != 0) drawn = std::max(1, drawn * 65 / 100);
   }
   font->SetDefault(drawn, dc ? Color(dc) : 0);
   font->bold = (style_bits & PPT_BOLD) ? 1 : 0;

@@ -40,6 +40,13 @@ class RecordingDC final : public _DC {
     calls.push_back("mapped fill " + std::to_string(map->X(l) + x) + "," + std::to_string(map->Y(t) + y) +
                     "," + std::to_string(map->X(r) + x) + "," + std::to_string(map->Y(b) + y));
   }
+  int InsertClip(int x, int y, int w, int h, int* err) override {
+    *err = ERR_OK;
+    calls.push_back("clip " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+                    std::to_string(h));
+    return ++clips;
+  }
+  void ReleaseClip(int level) override { calls.push_back("release " + std::to_string(level)); }
   void SetPalette(_Palette* palette, int transparency) override {
     calls.push_back("source " + std::to_string(palette->Type()) + " " + std::to_string(transparency));
   }
@@ -51,6 +58,7 @@ class RecordingDC final : public _DC {
   _FontLib* FontLib() override { return fonts; }
   std::vector<std::string> calls;
   int uses_while_set = 0;
+  int clips = 0;
   Ref<_Color> format;
   _FontLib* fonts = nullptr;
 };
@@ -164,6 +172,35 @@ TEST(ImageDrawTest, MetafileReplayFitsTheBoundsIntoTheBoxOneItemPerCall) {
   EXPECT_EQ(dc->calls[3], "mapped fill 1000,2000,1500,2500");
   EXPECT_EQ(dc->calls[4], "solid 65280 100");
   EXPECT_EQ(dc->calls[5], "fill 1000,2000,1500,2500");
+}
+
+// A picture cut at its window keeps every item within its box; a blended bitmap is copied with
+// what its constant opacity lets through.
+TEST(ImageDrawTest, CutPicturesClipTheirItemsAndBlendsAreSeeThrough) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, true, &err);
+  for (int blend : {255, 128}) {
+    Owned<_EMF_ITEM_IMAGE> icon = _EMF_ITEM_IMAGE::New(nullptr, &err);
+    icon->left = 0, icon->top = 0, icon->right = 200, icon->bottom = 200;
+    icon->image = Picture(viewer.get(), 5 + blend, 2, 2);
+    icon->rop = 0x00CC0020;
+    icon->blend = blend;
+    drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(icon)), &err);
+  }
+  drawing->left = drawing->top = 0;
+  drawing->right = drawing->bottom = 100;  // the window: the items reach past it
+  drawing->cut = true;
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 1000, 2000, 500, 500, nullptr, &err),
+          dc.get(), &counter, &err);
+  EXPECT_EQ(err, 0);
+  const std::vector<std::string> expected = {
+      "clip 1000,2000,500,500", "picture 0 0 0 0 0",   "fill 1000,2000,2000,3000", "release 1",
+      "clip 1000,2000,500,500", "picture 127 0 0 0 0", "fill 1000,2000,2000,3000", "release 2"};
+  EXPECT_EQ(dc->calls, expected);
 }
 
 // Keeps the last style the picture nodes set, and the runs they draw.

@@ -358,6 +358,59 @@ TEST(DeviceTest, SharedBuffersAndBuffersTakenAsPictures) {
   EXPECT_EQ(err, ERR_FAILED);
 }
 
+// A device of any pixel format hands its buffer to a picture, or lends it as one, in its own
+// format: the picture reads back as the device drew it, and draws on a device of another format.
+TEST(DeviceTest, PicturesTakenFromDevicesOfEveryFormat) {
+  for (int type = COLOR_GRAY; type <= COLOR_GRAYO; ++type) {
+    SCOPED_TRACE(type);
+    int err = 0;
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 8, 4, type, &err);
+    ASSERT_EQ(err, 0);
+    dc->SetDevideDPI(600, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    dc->SetSolidPalette(0xFFFFFF, 0);
+    Ref<_PATH> all = Rect(0, 0, 8, 4);
+    dc->DrawFill(all.get(), 0, 0, &err, 0);
+    const bool gray = type == COLOR_GRAY || type == COLOR_AGRAY || type == COLOR_GRAYO;
+    dc->SetSolidPalette(gray ? 0x000000 : kRed, 0);
+    Ref<_PATH> left = Rect(0, 0, 4, 4);
+    dc->DrawFill(left.get(), 0, 0, &err, 0);
+    ASSERT_EQ(err, 0);
+
+    Ref<_Image> lent = dc->GetImage(&err);
+    ASSERT_TRUE(lent);
+    EXPECT_FALSE(lent->OwnsPixels());
+    EXPECT_EQ(lent->Pixels(), dc->Bits());
+    lent.reset();
+    Ref<_Image> picture = dc->TakeImage(&err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Format(), type);
+    EXPECT_FALSE(dc->Bits());
+    unsigned char rgb[8 * 3];
+    ASSERT_TRUE(picture->ToRgb(rgb, 2));
+    EXPECT_GE(rgb[6 * 3], 240);  // white on the right
+    EXPECT_GE(rgb[6 * 3 + 2], 240);
+    EXPECT_LE(rgb[1 * 3 + 2], 8);  // red or black on the left: no blue
+    EXPECT_EQ(rgb[1 * 3] >= 240, !gray);
+    EXPECT_FALSE(picture->ToRgb(rgb, 4));
+
+    Canvas c(16, 8);
+    c.dc->SetDrawXYHint(0, 0, 16, 0, 0, 8);
+    c.dc->SetPicturePalette(nullptr, picture.get(), 0, 0, 0, 0, 0);
+    Ref<_PATH> box = Rect(0, 0, 15, 7);
+    c.dc->DrawFill(box.get(), 0, 0, &err, 0);
+    ASSERT_EQ(err, 0);
+    EXPECT_GE(c.Pixel(13, 4)[2], 240);
+    EXPECT_LE(c.Pixel(2, 4)[2], 8);
+  }
+  int err = 0;
+  Ref<_IMAGE_DC> empty = _IMAGE_DC::NewDC(nullptr, _Color::New(nullptr, COLOR_RGBA32, &err).get(), &err);
+  EXPECT_FALSE(empty->GetImage(&err));
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
 TEST(DeviceTest, CompoundLinesDrawSeparateStrokes) {
   int err = 0;
   // A double line 20 wide along a straight line: two 2-pixel strokes centred 8.4 pixels to each side,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -298,6 +299,38 @@ TEST(TextDrawing, SuperscriptAndTinySizes) {
   EXPECT_EQ(tiny.engine->GlyphsRendered(), before);
 }
 
+// Single characters kern against the one drawn before them, in whole pixels, like runs do.
+TEST(TextDrawing, SingleCharactersKernAgainstThePreviousOne) {
+  NEED_FONTS(kSerif);
+  float x[2] = {};
+  for (int on : {0, 1}) {
+    Drawn d = Prepare(kSerif, 200);
+    d.engine->SetKerning(static_cast<char>(on));
+    int err = 0;
+    d.engine->DrawTextBefore(d.dc.get(), 0, 0);
+    d.engine->DrawChar(d.dc.get(), 100.0f, 500.0f, u'A', &err);
+    d.engine->DrawChar(d.dc.get(), 300.0f, 500.0f, u'V', &err);
+    ASSERT_EQ(d.dc->calls.size(), 2u);
+    x[on] = d.dc->calls[1].x;
+  }
+  if (x[0] == x[1]) GTEST_SKIP() << "the packaged font has no kerning pairs";
+  EXPECT_LT(x[1], x[0]);
+  EXPECT_EQ(x[1], std::floor(x[1]));
+}
+
+// A glyph larger than any page is not rendered: FreeType would make it up to 65,535 pixels a side.
+TEST(TextDrawing, GlyphsBeyondAnyPageAreLeftBlank) {
+  NEED_FONTS(kSans);
+  Drawn d = Prepare(kSans, 1000000);
+  const uint16_t x[] = {'x', 'x'};
+  int err = 0;
+  const int64_t before = d.engine->GlyphsRendered();
+  d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 2, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(d.dc->calls.empty());
+  EXPECT_EQ(d.engine->GlyphsRendered(), before);
+}
+
 TEST(TextDrawing, EffectsDrawGhostsAndBoldCopies) {
   NEED_FONTS(kSans);
   Drawn d = Prepare(kSans, 20);
@@ -383,6 +416,21 @@ TEST(TextDrawing, VerticalAndTurnedRuns) {
   ASSERT_EQ(d.dc->calls.size(), 1u);
   const auto& c = d.dc->calls[0];
   EXPECT_NEAR(c.x + c.w / 2.0f, 500, 4);  // centred on the line
+  // The emphasis mark of either column stands 0.45 em right of the column's line.
+  d.style->effects = 256;
+  d.engine->SetFontStyle(d.style.get(), &err, ea.get(), nullptr);
+  for (bool centred : {false, true}) {
+    d.dc->calls.clear();
+    if (centred)
+      d.engine->Vert_Center_DrawText_Unicode(d.dc.get(), 500, 100, mixed, 1, 1, 0, &err, 0);
+    else
+      d.engine->VertDrawText_Unicode(d.dc.get(), 500, 100, mixed, 1, 1, 0, &err, 0);
+    ASSERT_EQ(d.dc->calls.size(), 1u) << centred;
+    EXPECT_EQ(d.dc->calls[0].mark, 1);
+    EXPECT_NEAR(d.dc->calls[0].markX, 545, 1) << centred;
+  }
+  d.style->effects = 0;
+  d.engine->SetFontStyle(d.style.get(), &err, ea.get(), nullptr);
 
   d.dc->calls.clear();
   const uint16_t up[] = {'A', 'B'};

@@ -24,10 +24,11 @@ struct Ink {
 };
 
 struct Page {
-  Page() : pixels(size_t{kSize} * kSize * 4, 0xFF) {
+  /// 600 dpi: one document unit per pixel.
+  explicit Page(int dpi = 600) : pixels(size_t{kSize} * kSize * 4, 0xFF) {
     int err = 0;
     dc = _IMAGE_DC::NewDC_User(nullptr, pixels.data(), kSize * 4, kSize, kSize, COLOR_RGBA32, &err);
-    dc->SetDevideDPI(600, &err);  // one document unit per pixel
+    dc->SetDevideDPI(dpi, &err);
     dc->Start();
     dc->ResetClip(0);
   }
@@ -93,17 +94,25 @@ TEST(TextPixels, UprightCharactersOfAVerticalColumnStandOnTheirRows) {
   Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
   font->SetFontPath((std::string(kSans) + ";" + kNanum).c_str(), &err);
   Owned<_FontStyle> style = _FontStyle::New(nullptr, &err);
+  const uint16_t hangul[] = {0xD55C, 0xD55C, 0xD55C};
+  // The same column of 40-pixel characters at 50 pixels down, at one document unit a pixel and
+  // at 96 dpi (0.16 pixel a unit): the glyph's bearing is a pixel amount, added after the pen is
+  // converted, so the glyphs stand on the same rows.
+  for (int dpi : {600, 96}) {
+    SCOPED_TRACE(dpi);
+    style->size = 40 * 600 / dpi;
+    font->SetFontStyle(style.get(), &err, nullptr, nullptr);
+    Page v(dpi);
+    font->VertDrawText_Unicode(v.dc.get(), 100 * 600 / dpi, 50 * 600 / dpi, hangul, 0, 3, 0, &err, 1);
+    Ink ink = v.Find();
+    // Three upright em squares, one under the other.
+    EXPECT_GE(ink.top, 50);
+    EXPECT_LE(ink.bottom, 50 + 3 * 40 + 3);  // a Hangul stroke may reach a pixel below its em
+    EXPECT_GT(ink.Height(), 2 * 40);
+    EXPECT_LE(ink.Width(), 40);
+  }
   style->size = 40;
   font->SetFontStyle(style.get(), &err, nullptr, nullptr);
-  const uint16_t hangul[] = {0xD55C, 0xD55C, 0xD55C};
-  Page v;
-  font->VertDrawText_Unicode(v.dc.get(), 100, 50, hangul, 0, 3, 0, &err, 1);
-  Ink ink = v.Find();
-  // Three upright em squares, one under the other.
-  EXPECT_GE(ink.top, 50);
-  EXPECT_LE(ink.bottom, 50 + 3 * 40 + 3);  // a Hangul stroke may reach a pixel below its em
-  EXPECT_GT(ink.Height(), 2 * 40);
-  EXPECT_LE(ink.Width(), 40);
 
   Page c;
   font->Vert_Center_DrawText_Unicode(c.dc.get(), 200, 50, hangul, 0, 1, 0, &err, 1);

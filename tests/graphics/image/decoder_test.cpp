@@ -131,6 +131,21 @@ TEST_F(DecoderTest, DamagedPngKeepsTheRowsThatDecodeAndFreesEverything) {
   Decoded d = Decode(wrong_sum);
   ASSERT_EQ(d.status, 0);
   ExpectPixels(d.image.get(), 64, 64, rgba);
+  // The rows split over five data chunks whose own checks are all wrong: still every row.
+  Bytes chunked(png.begin(), png.begin() + (at - 4));
+  const Bytes rows(png.begin() + at + 4, png.begin() + at + 4 + length);
+  for (size_t from = 0; from < rows.size();) {
+    const size_t n = std::min<size_t>(rows.size() / 5 + 1, rows.size() - from);
+    for (int i = 0; i < 4; ++i) chunked.push_back(static_cast<uint8_t>(n >> (24 - 8 * i)));
+    chunked.insert(chunked.end(), kData, kData + 4);
+    chunked.insert(chunked.end(), rows.begin() + from, rows.begin() + from + n);
+    for (int i = 0; i < 4; ++i) chunked.push_back(0xA5);
+    from += n;
+  }
+  chunked.insert(chunked.end(), png.begin() + at + 8 + length, png.end());
+  d = Decode(chunked);
+  ASSERT_EQ(d.status, 0);
+  ExpectPixels(d.image.get(), 64, 64, rgba);
   d = Decoded();
   Bytes flipped = png;
   flipped[png.size() / 2] ^= 0x55;

@@ -76,6 +76,26 @@ TEST(ImageTest, MaskStrideIsAMultipleOfEight) {
   EXPECT_EQ(mask->Format(), IMAGE_FORMAT_GRAY);
 }
 
+// Pixels made with transparency take the alpha form of the picture's format: gray ones gain
+// alpha, those with alpha keep theirs, the rest become RGBA.
+TEST(ImageTest, PixelsWithTransparencyTakeAnAlphaFormat) {
+  const int cases[][3] = {{1, 2, 2}, {16, 2, 2}, {2, 2, 2}, {9, 11, 4}, {3, 11, 4}, {13, 13, 4}, {11, 11, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    int err = 0;
+    Ref<_Image> image = _Image::New(nullptr, c[0], &err);
+    ASSERT_EQ(err, 0);
+    image->CreateImage(3, 2, true, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(image->Format(), c[1]);
+    EXPECT_EQ(image->PixelBytes(), c[2]);
+    EXPECT_EQ(image->Row(1)[0], 0);  // cleared
+  }
+  int err = 0;
+  EXPECT_FALSE(_Image::New(nullptr, 17, &err));
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+}
+
 TEST(ImageTest, SwappedOutPictureComesBackIdentical) {
   const std::string dir = TempDir();
   const std::string prefix = dir + "/1-";

@@ -51,6 +51,16 @@ TEST(ImageLoaderTest, JobsRunInOrderAndFailuresBecomeImageStates) {
   EXPECT_EQ(items[3]->ImageID(), -1);  // the job is gone
   const uint16_t name[] = {'p', '9'};
   EXPECT_EQ(registry->FindImageId(name), 9);
+  // Names of 8-bit characters find the same pictures: a given length, or up to the terminator.
+  const uint8_t bytes[] = "xxp9";
+  EXPECT_EQ(registry->FindImageId(bytes, 2, -1), 9);
+  EXPECT_EQ(registry->FindImageId(bytes, 2, 1), 0);
+  registry->AddImageName(reinterpret_cast<const uint8_t*>("logo.png"), 4, 11, &err);
+  EXPECT_EQ(err, 0);
+  const uint16_t logo[] = {'l', 'o', 'g', 'o'};
+  EXPECT_EQ(registry->FindImageId(logo), 11);
+  EXPECT_EQ(registry->FindImageId(reinterpret_cast<const uint8_t*>("logo"), 0, -1), 11);
+  EXPECT_EQ(registry->FindImageId(nullptr, 0, -1), 0);
   EXPECT_EQ(ImageStateOf(ERR_NO_IMAGE_MEMORY), IMAGE_STATE_NO_MEMORY);
   EXPECT_EQ(ImageStateOf(ERR_NO_MEMORY), IMAGE_STATE_NO_MEMORY);
 }

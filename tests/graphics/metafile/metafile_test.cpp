@@ -540,6 +540,102 @@ TEST_F(MetafileTest, WmfPictureInsideAnotherFillsItsPlace) {
     EXPECT_EQ(v, 21600);
 }
 
+// An overlay drawn past the picture's own window (the viewport doubled, then a window of its own)
+// does not shrink the picture into a corner of its box: the bounds stay the first window and what
+// lies past it is cut. Content within the window keeps the union of its items.
+TEST_F(MetafileTest, WmfDrawnPastItsWindowKeepsThatWindow) {
+  auto build = [](bool overlay) {
+    Wmf wmf(true);
+    wmf.Record(0x020C, {1000, 1000})  // window 1000 x 1000
+        .Record(0x02FC, {0, 0xFF, 0, 0})
+        .Record(0x012D, {0})
+        .Record(0x041B, {1000, 1000, 0, 0});  // the background: all of the window
+    if (overlay)
+      wmf.Record(0x0412, {1, 2, 1, 2})        // the viewport doubled (yd, yn, xd, xn)
+          .Record(0x020C, {600, 800})         // a window of the overlay's own
+          .Record(0x041B, {600, 800, 0, 0});  // drawn to twice 21600 each way
+    return wmf.Finish();
+  };
+  _EMF_DRAW* d = Play(build(true), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  EXPECT_EQ(DrawAt(d, 1)->right, 43200);
+  EXPECT_EQ(DrawAt(d, 1)->bottom, 43200);
+  EXPECT_EQ(d->left, 0);
+  EXPECT_EQ(d->top, 0);
+  EXPECT_EQ(d->right, 21600);
+  EXPECT_EQ(d->bottom, 21600);
+  EXPECT_TRUE(d->cut);
+  _EMF_DRAW* plain = Play(build(false), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  EXPECT_EQ(plain->right, 21600);
+  EXPECT_FALSE(plain->cut);
+}
+
+// The icon of an embedded object and its label: the icon is a blended copy of a 32-bit bitmap
+// with alpha, and a label alone is measured by its characters, not as a point that the picture's
+// box would stretch it from.
+TEST_F(MetafileTest, BlendedBitmapsAndLabelsAlone) {
+  Bytes dib;
+  auto put = [&](int v, int n) {
+    for (int i = 0; i < n; ++i) dib.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(40, 4), put(2, 4), put(1, 4), put(1, 2), put(32, 2), put(0, 4), put(8, 4), put(0, 4), put(0, 4),
+      put(0, 4), put(0, 4);
+  const Bytes bits = {0, 0, 255, 255, 255, 0, 0, 0};  // opaque red, then clear blue
+  struct Case {
+    int blend;  // the blend function: operation, flags, constant opacity, alpha format
+    int opacity;
+    bool alpha;
+  } cases[] = {{0x01FF0000, 255, true}, {0x00800000, 128, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blend);
+    Emf emf;
+    emf.Begin(114);
+    for (int i = 0; i < 4; ++i) emf.I32(0);
+    emf.I32(10).I32(20).I32(40).I32(30).I32(c.blend).I32(0).I32(0);
+    for (float f : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) emf.F32(f);
+    emf.I32(0).I32(0).I32(108).I32(40).I32(148).I32(8).I32(2).I32(1);
+    emf.Raw(dib).Raw(bits).End();
+    _EMF_DRAW* d = Play(emf.Finish());
+    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(d->items.Size(), 1);
+    auto* icon = static_cast<_EMF_ITEM_IMAGE*>(d->items[0].get());
+    ASSERT_EQ(icon->Type(), EMF_ITEM_IMAGE);
+    ASSERT_TRUE(icon->image);
+    EXPECT_EQ(icon->image->Width(), 2);
+    EXPECT_EQ(icon->image->Row(0)[0], 255);
+    EXPECT_EQ(icon->image->Row(0)[4 + 3], c.alpha ? 0 : 255);  // the clear pixel
+    EXPECT_EQ(icon->blend, c.opacity);
+    EXPECT_EQ(icon->right - icon->left, 40 * kSub);
+    EXPECT_EQ(d->bottom - d->top, 30 * kSub);
+  }
+
+  // A label alone, placed at a point: EMF with its font 20 high, WMF with its advances.
+  Emf emf;
+  emf.Begin(82).I32(1).I32(-20);
+  for (int i = 0; i < 8; ++i) emf.I32(0);
+  emf.End();
+  emf.Record(37, {1});
+  emf.Record(22, {6});  // centred
+  emf.Begin(84);
+  for (int v : {-1, -1, -1, -1, 1, 0, 0, 100, 50, 4, 76, 0, 0, 0, 0, 0, 0}) emf.I32(v);
+  emf.I16('I').I16('c').I16('o').I16('n').End();
+  _EMF_DRAW* label = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(label->items.Size(), 1);
+  EXPECT_EQ(label->right - label->left, 40 * kSub);  // four characters of half the height
+  EXPECT_EQ(label->left, 80 * kSub);
+  EXPECT_GE(label->bottom - label->top, 20 * kSub);
+
+  Wmf wmf(true);
+  wmf.Record(0x020C, {100, 100}).Record(0x0A32, {10, 20, 3, 0, 'a' | 'b' << 8, 'c', 7, 9, 8});
+  _EMF_DRAW* w = Play(wmf.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(w->items.Size(), 1);
+  EXPECT_EQ(w->right - w->left, 24 * 216);  // the advances, 7 + 9 + 8, mapped
+}
+
 TEST_F(MetafileTest, WmfPatternBrushKeepsItsPicture) {
   // A 2 x 2 one-bit packed DIB: header, black and white palette, two padded rows (bottom first).
   const std::initializer_list<int> brush = {5, 0, 40, 0, 2, 0, 2, 0, 1, 1,      0,      0,      0, 0,      0,

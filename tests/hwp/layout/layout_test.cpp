@@ -1296,8 +1296,8 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
     bool inked, left, top;
   };
   const Case cases[] = {
-      {0, true, true, true},   {1, true, true, true},  {3, true, false, true},
-      {6, true, false, false}, {13, true, true, true}, {15, true, true, true},
+      {0, false, false, false}, {1, true, true, true},  {3, true, false, true},
+      {6, true, false, false},  {13, true, true, true}, {15, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);

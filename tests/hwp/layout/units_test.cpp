@@ -2,6 +2,13 @@
 #include "hwp/layout/units.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "base/platform/memory.h"
+#include "graphics/font/font_style.h"
+#include "graphics/font/freetype_lib.h"
+#include "hwp/layout/measure.h"
+#include "hwp/model/doc_info.h"
 
 namespace zq {
 namespace {
@@ -37,6 +44,37 @@ TEST(HwpUnits, TaggedLengthsAndLineHeights) {
     shape.line_spacing = c.spacing;
     EXPECT_EQ(HwpLineHeight(&shape, c.height, c.size, c.grid), c.expected) << c.kind << " " << c.height;
   }
+}
+
+// Super- and subscripts take 65 % of the line height and are drawn at 65 % of the size of their
+// shape: the font is handed the full size and shrinks them itself, once.
+TEST(HwpUnits, ScriptsAreDrawnAtTwoThirdsOfTheirSizeOnce) {
+  const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (access(sans, R_OK) != 0) GTEST_SKIP() << "packaged font missing: " << sans;
+  int err = 0;
+  Owned<_FreetypeLib> engine = _FreetypeLib::NewFontLib(nullptr, &err);
+  engine->SetFontPath(sans, &err);
+  ASSERT_EQ(err, 0);
+  float widths[3] = {};
+  int32_t heights[3] = {};
+  const uint32_t scripts[3] = {0, 1u << 15, 1u << 16};
+  for (int i = 0; i < 3; ++i) {
+    HwpCharShape shape;
+    shape.base_size = 2400;
+    shape.properties = scripts[i];
+    Owned<_FontStyle> style = _FontStyle::New(nullptr, &err);
+    HwpMeasure::FillStyle(&shape, style.get());
+    EXPECT_EQ(style->size, 180);  // 24 points at 90 %
+    engine->SetFontStyle(style.get(), &err, nullptr, nullptr);
+    ASSERT_EQ(err, 0);
+    widths[i] = engine->CharWidth(u'M');
+    heights[i] = HwpMeasure::MetricOf(&shape).size;
+  }
+  EXPECT_EQ(heights[0], 200);
+  EXPECT_EQ(heights[1], 130);
+  ASSERT_GT(widths[0], 100.f);
+  EXPECT_NEAR(widths[1], widths[0] * 0.65f, 1.f);
+  EXPECT_NEAR(widths[2], widths[0] * 0.65f, 1.f);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ class DibCodec final : public RasterCodec {
     *accepted = true;
     if (alpha) target->SetFormat(IMAGE_FORMAT_RGBA);
     if (bits_ == 1) target->SetFormat(IMAGE_FORMAT_GRAY);
-    BeginOutput(static_cast<int>(w), static_cast<int>(h), false, err);
+    // A 32-bit bitmap drawn with its alpha (a blended copy) keeps the fourth byte as coverage.
+    alpha_ = alpha && bits_ == 32;
+    BeginOutput(static_cast<int>(w), static_cast<int>(h), alpha_, err);
     if (*err) return;
     row_.SetApp(app());
     row_.Resize(static_cast<int>(w) * 4, err);
@@ -97,7 +99,7 @@ class DibCodec final : public RasterCodec {
       return static_cast<size_t>(i) < n ? src[static_cast<size_t>(i)] : 0;
     };
     for (int x = 0; x < src_width_; ++x, out += 4) {
-      uint8_t r, g, b;
+      uint8_t r, g, b, a = 255;
       if (bits_ <= 8) {
         const int per_byte = 8 / bits_;
         const int shift = 8 - bits_ * (x % per_byte + 1);
@@ -112,12 +114,14 @@ class DibCodec final : public RasterCodec {
       } else {
         const int64_t at = int64_t{x} * (bits_ / 8);
         b = byte(at), g = byte(at + 1), r = byte(at + 2);
+        if (alpha_) a = byte(at + 3);
       }
-      out[0] = r, out[1] = g, out[2] = b, out[3] = 255;
+      out[0] = r, out[1] = g, out[2] = b, out[3] = a;
     }
   }
 
   int bits_ = 0;
+  bool alpha_ = false;
   bool top_down_ = false;
   int palette_count_ = 0;
   uint8_t palette_[256][3] = {};

@@ -60,6 +60,8 @@ bool OpenPng(PngState* s, void* app, std::span<const uint8_t> data) {
   if (setjmp(png_jmpbuf(s->png))) return false;
   png_set_read_fn(s->png, &s->source, ReadData);
   png_set_user_limits(s->png, kMaxSide, kMaxSide);
+  // Nor does a wrong chunk checksum: the chunk's data is used as it stands.
+  png_set_crc_action(s->png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
 #ifdef PNG_IGNORE_ADLER32
   // A wrong checksum at the end of the compressed rows spoils none of them.
   png_set_option(s->png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
