@@ -143,7 +143,7 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
 
   /// The id of the typeface of a font element ("typeface"); one id per name, numbered from 0.
   /// -1 without a name.
-  int CreateFont(_XML_Element_Tag* tag, int* err);
+  virtual int CreateFont(_XML_Element_Tag* tag, int* err);
   /// The face name of a font id of `CreateFont`; null when unknown.
   const _STRING* TextFontName(int id) const {
     return id >= 0 && id < text_fonts_.Size() ? text_fonts_[id].get() : nullptr;

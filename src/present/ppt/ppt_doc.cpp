@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/io/byte_cursor.h"
+#include "base/storage/stream_data_reader.h"
 #include "drawing/records/blip_store.h"
 #include "drawing/records/record_header.h"
 #include "graphics/image/decoder.h"
@@ -21,7 +23,8 @@ Ref<_DOC_READER> _PPT_DOC::Open(void* app, _Storage* storage, _StgPrty* entry, i
 
 void _PPT_DOC::PPTDocConstruct(_Storage* storage, const _StgPrty& entry, int* err) {
   *err = ERR_OK;
-  stream_.SetApp(app());
+  main_.SetApp(app());
+  container_bytes_.SetApp(app());
   edits_.SetApp(app());
   lists_.SetApp(app());
   pictures_.SetApp(app());
@@ -48,6 +51,10 @@ void _PPT_DOC::destruct() {
   page_reader_.reset();
   slide_ = nullptr;
   viewer_ = nullptr;
+  container_ = {};
+  container_bytes_.Free();
+  main_.Close();
+  pictures_.Close();
   _DOC_USE_STORAGE::destruct();
 }
 
@@ -122,8 +129,7 @@ void _PPT_DOC::ReadCurrentUser(int* err) {
     ReadingDone();
     return Fail(err, ERR_PASSWORD_REQUIRED);
   }
-  MainStream()->ReadAll(&stream_, err);
-  if (*err) return ReadingFail();
+  main_.Open(MainStream());
   AddProcessedBytes(bytes.Size());
   edits_.Start(user.edit_offset);
   Set_User_Flag(kStepEdits);
@@ -132,7 +138,7 @@ void _PPT_DOC::ReadCurrentUser(int* err) {
 void _PPT_DOC::ReadEdits(int* err) {
   int read = 0;
   while (read < kStepBudget) {
-    read += edits_.ReadNext(stream_.Span(), err);
+    read += edits_.ReadNext(main_, err);
     if (*err != ERR_CONTINUE) break;
   }
   AddProcessedBytes(read);
@@ -182,12 +188,20 @@ void _PPT_DOC::Reading_Body(int* err) {
 
 void _PPT_DOC::BeginContainer(int64_t offset, PptListEntry* entry, int* err) {
   *err = ERR_OK;
-  if (offset < 0 || offset > stream_.Size() - kRecordHeaderSize) return Fail(err, ERR_CORRUPT);
-  ByteCursor in(stream_.Span().subspan(static_cast<size_t>(offset)));
+  container_ = {};
+  if (!main_.Holds(offset, kRecordHeaderSize)) return Fail(err, ERR_CORRUPT);
+  ByteCursor in(main_.Bytes(offset, kRecordHeaderSize, err));
+  if (*err) return;
   _MS_RECORD header;
   header.Read(in);
-  if (!in.Has(header.length)) return Fail(err, ERR_CORRUPT);
-  container_ = in.Bytes(header.length);
+  const int64_t body = offset + kRecordHeaderSize;
+  if (!main_.Holds(body, header.length)) return Fail(err, ERR_CORRUPT);
+  // Only this container is held while it is read, never the whole stream.
+  container_bytes_.Resize(static_cast<int>(header.length), err);
+  if (*err) return;
+  main_.Copy(body, std::span<uint8_t>(container_bytes_.Data(), container_bytes_.Size()), err);
+  if (*err) return;
+  container_ = container_bytes_.Span();
   container_pos_ = 0;
   slide_ = nullptr;
   if (entry)
@@ -250,23 +264,35 @@ void _PPT_DOC::AddImageLoader(int blip, int* err) {
     pictures_opened_ = true;
     Ref<_Stream> stream = OpenStream(c_Pictures, err);
     if (*err) return;
-    if (stream) stream->ReadAll(&pictures_, err);
-    if (*err) return;
+    if (stream) pictures_.Open(stream.get());
   }
   const BlipInfo entry = page_reader_->GetBlipStoreEntry(blip - 1);
-  const std::span<const uint8_t> all = pictures_.Span();
-  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= static_cast<int64_t>(all.size())) {
+  if (entry.offset < 0 || entry.size <= 0 || entry.offset >= pictures_.Size())
     return viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
-  }
-  const std::span<const uint8_t> record = all.subspan(
-      static_cast<size_t>(entry.offset),
-      static_cast<size_t>(std::min<int64_t>(entry.size, static_cast<int64_t>(all.size()) - entry.offset)));
+  // The record's first bytes tell the picture's kind; the decoder then reads the picture's own
+  // bytes from the stream, a piece at a time.
+  constexpr int64_t kPeek = 512;
+  const int64_t limit = std::min<int64_t>(int64_t{entry.offset} + entry.size, pictures_.Size());
+  const std::span<const uint8_t> peek =
+      pictures_.Bytes(entry.offset, static_cast<int32_t>(std::min(limit - entry.offset, kPeek)), err);
+  if (*err == ERR_NO_MEMORY) return;
+  *err = ERR_OK;
   BlipType type;
-  if (!TestBlipType(record, true, &type) || !ImageLoader())
+  if (peek.size() < 8 || !TestBlipType(peek, true, &type) || !ImageLoader())
     return viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
-  Ref<_IMG_DECODER> job = _IMG_DECODER::New(
-      app(), viewer_->Images(), blip, type.kind,
-      record.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  // The picture runs to the record's end, or to the entry's or the stream's end where that comes first.
+  const int64_t record = std::min<int64_t>(ByteCursor(peek.subspan(4, 4)).U32(), limit - entry.offset - 8);
+  const int64_t size = record + 8 - type.offset;
+  Ref<_IMG_DECODER> job;
+  if (size <= 0) {
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip, type.kind, std::span<const uint8_t>(), err);
+  } else {
+    Ref<_STREAM_DATA_READER> source =
+        _STREAM_DATA_READER::New(app(), pictures_.Stream(), static_cast<int32_t>(entry.offset + type.offset),
+                                 static_cast<int32_t>(size), err);
+    if (*err) return;
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip, type.kind, source.get(), err);
+  }
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);

@@ -60,12 +60,13 @@ class _PPT_DOC final : public _DOC_USE_STORAGE {
   void ReportPages();
   static int64_t OffsetOf(void* self, uint32_t persist_id);
 
-  _PPT_VIEWER* viewer_ = nullptr;  // held through the base
-  Array<uint8_t> stream_;
+  _PPT_VIEWER* viewer_ = nullptr;   // held through the base
+  StreamWindow main_;               // the "PowerPoint Document" stream, read a piece at a time
+  Array<uint8_t> container_bytes_;  // the container being read
   PptEditChain edits_;
   PptSlideLists lists_;
   Owned<_PPT_PAGE_READER> page_reader_;
-  Array<uint8_t> pictures_;  // the "Pictures" stream, read on first use
+  StreamWindow pictures_;  // the "Pictures" stream, opened on first use
   bool pictures_opened_ = false;
   HashMap<int32_t, int8_t> pictures_queued_;
   std::span<const uint8_t> container_;  // the body of the container being read

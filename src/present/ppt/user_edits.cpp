@@ -33,14 +33,16 @@ void PptEditChain::Start(uint32_t newest_offset) {
   ended_ = false;
 }
 
-int PptEditChain::ReadNext(std::span<const uint8_t> stream, int* err) {
+int PptEditChain::ReadNext(StreamWindow& stream, int* err) {
   *err = ERR_OK;
   if (ended_) return 0;
   if (visited_.Contains(next_)) return Fail(err, ERR_CORRUPT, 0);
   visited_.Put(next_, 1, err);
   if (*err) return 0;
-  if (next_ >= stream.size()) return Fail(err, ERR_CORRUPT, 0);
-  ByteCursor in(stream.subspan(next_));
+  constexpr int kHeader = 8;
+  if (!stream.Holds(next_, kHeader + PptUserEdit::kSize)) return Fail(err, ERR_CORRUPT, 0);
+  ByteCursor in(stream.Bytes(next_, kHeader + PptUserEdit::kSize, err));
+  if (*err) return Fail(err, *err == ERR_NO_MEMORY ? ERR_NO_MEMORY : ERR_CORRUPT, 0);
   _MS_RECORD header;
   if (!header.Read(in) || header.type != PPT_RECORD_USER_EDIT || header.length < PptUserEdit::kSize ||
       !in.Has(PptUserEdit::kSize)) {
@@ -54,13 +56,18 @@ int PptEditChain::ReadNext(std::span<const uint8_t> stream, int* err) {
   edit.document_persist_id = in.I32();
   edit.persist_seed = in.I32();
   edit.last_view = in.I16();
-  if (edit.directory_offset == 0 || edit.directory_offset >= stream.size()) return Fail(err, ERR_CORRUPT, 0);
-  ByteCursor dir(stream.subspan(edit.directory_offset));
+  if (edit.directory_offset == 0 || !stream.Holds(edit.directory_offset, kHeader))
+    return Fail(err, ERR_CORRUPT, 0);
+  ByteCursor dir(stream.Bytes(edit.directory_offset, kHeader, err));
+  if (*err) return Fail(err, *err == ERR_NO_MEMORY ? ERR_NO_MEMORY : ERR_CORRUPT, 0);
   if (!header.Read(dir) || header.type != PPT_RECORD_PERSIST_DIRECTORY || header.length < 4 ||
-      !dir.Has(header.length)) {
+      !stream.Holds(int64_t{edit.directory_offset} + kHeader, header.length)) {
     return Fail(err, ERR_CORRUPT, 0);
   }
-  ReadDirectory(dir.Sub(header.length), err);
+  const std::span<const uint8_t> body =
+      stream.Bytes(int64_t{edit.directory_offset} + kHeader, static_cast<int32_t>(header.length), err);
+  if (*err) return Fail(err, *err == ERR_NO_MEMORY ? ERR_NO_MEMORY : ERR_CORRUPT, 0);
+  ReadDirectory(ByteCursor(body), err);
   if (*err) return 0;
   edits_.Add(edit, err);
   if (*err) return 0;

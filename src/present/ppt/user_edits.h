@@ -9,6 +9,7 @@
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/io/byte_cursor.h"
+#include "base/storage/stream_window.h"
 
 namespace zq {
 
@@ -56,9 +57,10 @@ class PptEditChain {
   void Start(uint32_t newest_offset);
 
   /// Reads the edit at the current offset of `stream` and moves to the one before it: the bytes
-  /// read. Status 2 while an older edit follows, 0 at the end of the chain; 256 for a damaged
-  /// edit or directory, and for an edit met twice (the chain would never end).
-  int ReadNext(std::span<const uint8_t> stream, int* err);
+  /// read. Only the edit and its directory are read. Status 2 while an older edit follows, 0 at
+  /// the end of the chain; 256 for a damaged edit or directory, and for an edit met twice (the
+  /// chain would never end).
+  int ReadNext(StreamWindow& stream, int* err);
 
   /// The offset of the container with that persist id, or -1; the newest edit that lists the id wins.
   int64_t Offset(uint32_t persist_id) const;

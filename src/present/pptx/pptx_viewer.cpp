@@ -59,6 +59,13 @@ bool _7_P_VIEWER::DrawBulletPicture(_DC* dc, int id, int x, int y, int w, int h,
   return true;
 }
 
+int _7_P_VIEWER::CreateFont(_XML_Element_Tag* tag, int* err) {
+  *err = ERR_OK;
+  const AttrText face = AttrOf(tag, "typeface");
+  if (face && face->starts_with("+mn-")) return -1;
+  return _7_VIEWER::CreateFont(tag, err);
+}
+
 Ref<_7_TextBody_Hcy> _7_P_VIEWER::NewTextBodyHandler(int* err) {
   Ref<_P_TextBody_Hcy> handler = _P_TextBody_Hcy::New(app(), this, err);
   return *err ? nullptr : Ref<_7_TextBody_Hcy>(handler.get());

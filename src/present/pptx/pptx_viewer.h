@@ -43,6 +43,8 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   Ref<_IndexColor> NewColourTable(int* err) override;
   void InstallScheme(_IndexColor* table, const _PPT_SLIDE* scheme) override;
   bool DrawsMasterFooters() const override { return false; }
+  /// Open XML shapes store their unturned box, also when turned a quarter: it is never swapped.
+  bool RotatedShapeToggle() override { return false; }
   /// Open XML lines keep the drawing layer's rule (the .ppt viewer's line bit is another).
   bool IsNullLine(_MS_LINE_STYLE* style) override { return _7_VIEWER::IsNullLine(style); }
   /// The theme a page uses: its own, else the first up its chain of masters.
@@ -53,6 +55,11 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   void SetDefaultStyle(_PPT_STYLE* style) { default_style_ = Ref<_PPT_STYLE>(style); }
   _PPT_STYLE* DefaultStyle() const { return default_style_.get(); }
   const _STRING* FontName(int id) override { return TextFontName(id); }
+  /// Digits of vertical text stand one to a cell, like any other character.
+  bool PairsVerticalDigits() override { return false; }
+  /// A typeface naming the theme's minor font ("+mn-...") adds no font: the run keeps the face
+  /// it inherits. Any other typeface is added as `_7_VIEWER` adds it.
+  int CreateFont(_XML_Element_Tag* tag, int* err) override;
   /// Picture bullets are package pictures, decoded with the others: any id may be one, and one
   /// still being decoded is drawn once it is ready.
   bool HasBulletPicture(int id) override { return id != -1; }

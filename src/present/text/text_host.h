@@ -23,11 +23,20 @@ struct PptFieldTexts {
   const _STRING* footer_text = nullptr;
 };
 
-/// Found text to highlight: characters [first, end) of one text box.
+/// Where a match begins and ends beside the stored characters.
+enum PptFoundBullet : int {
+  kFoundText = 0,        // in the stored characters and fields only
+  kFoundFromBullet = 1,  // it begins in the bullet shown before character `first`
+  kFoundInBullet = 2,    // it lies wholly in that bullet
+};
+
+/// Found text to highlight: characters [first, end) of one text box, fields standing for their
+/// character; a match that begins in a paragraph's bullet says so.
 struct PptFindBlock {
   const void* box = nullptr;  // the text box the match lies in
   int first = 0;
   int end = 0;
+  int bullet = kFoundText;
 };
 
 class PptTextHost {

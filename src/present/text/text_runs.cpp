@@ -104,6 +104,10 @@ void _P_Chars_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
     Ref<_STRING> piece = t_->NewString(err);
     t_->Close();
     if (*err || !piece) return;
+    // A line feed kept in the text breaks the line, as a line-break element does.
+    _TEXT_STR* units = piece->Text();
+    for (int i = 0; i < units->Length(); ++i)
+      if (units->GetAt(i) == '\n') units->SetAt(i, kLineBreak);
     if (!text_) {
       text_ = piece;
       return;

@@ -699,6 +699,12 @@ void TxboxAlignShape(PptTextHost* host, _DRAW_ITEM* item, _TEXT_STYLE* style, in
   request.extra_props = extra_props;
   request.dc = dc;
   TxboxAlign(box, ms, request, err);
+  if (*err) return;
+  // The shape keeps the size of its laid-out text, across and along its lines: text that
+  // overflows the shape is still drawn where only the overflow meets the clip.
+  const bool vertical = _CHAR_WIDTH_ALGORISM::IsVertical(LayoutWidthType(box, ms->CharWidthAlgorismType()));
+  item->content_width = std::max(0, vertical ? box->text_height : box->text_width);
+  item->content_height = std::max(0, vertical ? box->text_width : box->text_height);
 }
 
 }  // namespace zq

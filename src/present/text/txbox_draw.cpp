@@ -26,10 +26,36 @@ int Add(int a, int64_t b) { return ClampToInt(int64_t{a} + b); }
 
 // ---- Where text lies
 
-bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to) {
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to,
+                   int bullet) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
+  auto take = [&](int64_t a, int64_t b) {
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+  };
+  const int text_first = first;
+  if (bullet == kFoundInBullet) end = first;  // no stored character is part of it
   for (int i = 0; i < line->Count(); ++i) {
     const _PPT_L_Item* item = line->Item(i);
+    if (item->Type() == PPT_ITEM_FIELD) {
+      const int at = static_cast<const _PPT_LInfo_MCAtom*>(item)->position;
+      if (at >= first && at < end) take(item->x, int64_t{item->x} + item->width);
+      continue;
+    }
+    if (item->Type() == PPT_ITEM_BULLET) {
+      if (bullet == kFoundText || !item->visible) continue;
+      // The bullet of the paragraph whose first shown character is `first`.
+      for (int j = i + 1; j < line->Count(); ++j) {
+        const _PPT_L_Item* next = line->Item(j);
+        const int type = next->Type();
+        if (type != PPT_ITEM_STRING && type != PPT_ITEM_FIELD) continue;
+        const int at = type == PPT_ITEM_STRING ? static_cast<const _PPT_LInfo_Str*>(next)->first
+                                               : static_cast<const _PPT_LInfo_MCAtom*>(next)->position;
+        if (at == text_first) take(item->x, int64_t{item->x} + item->width);
+        break;
+      }
+      continue;
+    }
     if (item->Type() != PPT_ITEM_STRING) continue;
     const auto* s = static_cast<const _PPT_LInfo_Str*>(item);
     const int a = std::max(s->first, first);
@@ -39,8 +65,7 @@ bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int 
     for (int c = s->first; c < a; ++c) x += (c < box->widths.Size() ? box->widths[c] : 0) + s->extra;
     int64_t e = x;
     for (int c = a; c < b; ++c) e += (c < box->widths.Size() ? box->widths[c] : 0) + s->extra;
-    lo = std::min(lo, x);
-    hi = std::max(hi, e);
+    take(x, e);
   }
   if (lo > hi) return false;
   *from = ClampToInt(lo);
@@ -48,7 +73,7 @@ bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int 
   return true;
 }
 
-bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span) {
+bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span, int bullet) {
   const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
   if (!runs || end <= first) return false;
   bool found = false, wrapped = false;
@@ -59,7 +84,7 @@ bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, Pp
       const _PPT_LInfo* line = lines->Line(l);
       const int64_t bottom = top + std::max(line->height, 0);
       int from = 0, to = 0;
-      if (PptLineExtent(box, line, first, end, &from, &to)) {
+      if (PptLineExtent(box, line, first, end, &from, &to, bullet)) {
         if (!found) {
           span->along0 = from;
           span->across0 = ClampToInt(top);
@@ -119,7 +144,7 @@ void _P_Drawer::ForEachPara(_DC* dc, int* err) {
 }
 
 bool _P_Drawer::FoundExtent(const _PPT_LInfo* line, int* from, int* to) const {
-  return has_found_ && PptLineExtent(box_, line, found_.first, found_.end, from, to);
+  return has_found_ && PptLineExtent(box_, line, found_.first, found_.end, from, to, found_.bullet);
 }
 
 _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {

@@ -182,12 +182,15 @@ struct PptTextSpan {
   int along1 = 0, across1 = 0;  // the end of the last character, at its line's bottom
 };
 
-/// The extent along `line` of the characters [first, end) of `box` that it holds; false when it
-/// holds none of them.
-bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to);
+/// The extent along `line` of the characters [first, end) of `box` that it holds, a field
+/// whose character is among them whole, and with `bullet` (a `PptFoundBullet`) the bullet shown
+/// before character `first`; false when it holds none of them.
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to,
+                   int bullet = kFoundText);
 /// The span of characters [first, end) of `box`; false when none of them is laid out. A span
 /// that ends on a later line left of where it starts reaches to `line_length` instead.
-bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span);
+bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span,
+                   int bullet = kFoundText);
 
 /// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
 /// (x, y) of size w x h, its vertical offset included. The drawer hangs below `caller`, through

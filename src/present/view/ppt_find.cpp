@@ -28,6 +28,10 @@ Ref<_STRING> PageDigits(void* app, int page, int* err) {
   return _STRING::New(app, digits, n, err);
 }
 
+/// The source of a bullet character shown before stored character `at`: below 0, so that a match
+/// can tell it from the character itself.
+int BulletSource(int at) { return -1 - at; }
+
 }  // namespace
 
 void _PPT_FIND_PROGRESS::Construct(PptDeck* viewer, int* err) {
@@ -87,7 +91,7 @@ bool _PPT_FIND_PROGRESS::AddChar(uint16_t c, int source, int* err) {
 
 bool _PPT_FIND_PROGRESS::AddChars(const _STRING* text, int first, int end, int source, int* err) {
   for (int k = first; k < end; ++k)
-    if (!AddChar(static_cast<uint16_t>(text->GetAt(k)), source < 0 ? k : source, err)) return false;
+    if (!AddChar(static_cast<uint16_t>(text->GetAt(k)), source == kOwnSource ? k : source, err)) return false;
   return true;
 }
 
@@ -107,9 +111,10 @@ void _PPT_FIND_PROGRESS::ReadBox(const _PPT_TxBx* box, int* err) {
     // as the indent sets it apart on the slide.
     auto read_to = [&](int to) {
       to = std::clamp(to, at, end);
-      if (!AddChars(text, at, to, -1, err)) return false;
+      if (!AddChars(text, at, to, kOwnSource, err)) return false;
       at = to;
-      if (bullet && (!AddChars(bullet, 0, bullet->Length(), at, err) || !AddChar(kBreak, at, err)))
+      if (bullet && (!AddChars(bullet, 0, bullet->Length(), BulletSource(at), err) ||
+                     !AddChar(kBreak, BulletSource(at), err)))
         return false;
       bullet = nullptr;
       return true;
@@ -173,8 +178,16 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
     const int at = char_++;
     if (!comparer.Compare(text, at, Text(), TextLength())) continue;
     const Found& found = boxes_[box_];
-    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, sources_[at],
-                          sources_[comparer.MatchEnd() - 1] + 1);
+    // Bullet characters stand before the character their source names.
+    const int from = sources_[at], last = sources_[comparer.MatchEnd() - 1];
+    const int first = from < 0 ? -1 - from : from;
+    int end = last < 0 ? -1 - last : last + 1;
+    int bullet = from < 0 ? kFoundFromBullet : kFoundText;
+    if (from < 0 && last < 0 && end == first) {
+      bullet = kFoundInBullet;
+      end = first + 1;
+    }
+    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, first, std::max(end, first + 1), bullet);
     return Fail(err, ERR_FOUND);
   }
   *err = ERR_CONTINUE;

@@ -3,6 +3,8 @@
 // each character. A match becomes the viewer's find block, which the text drawers highlight.
 #pragma once
 
+#include <cstdint>
+
 #include "base/containers/array.h"
 #include "framework/search/find_progress.h"
 #include "present/model/slide.h"
@@ -37,8 +39,11 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   void ReadBox(const _PPT_TxBx* box, int* err);
   /// Appends a character shown for stored character `source`.
   bool AddChar(uint16_t c, int source, int* err);
-  /// Appends characters [first, end) of `text`, each for `source`, or for itself when negative.
+  /// Appends characters [first, end) of `text`, each for `source`, or for itself with `kOwnSource`; a
+  /// bullet's characters name the character they stand before through `BulletSource`.
   bool AddChars(const _STRING* text, int first, int end, int source, int* err);
+  /// The source that makes each character its own.
+  static constexpr int kOwnSource = INT32_MIN;
 
   PptDeck* viewer_ = nullptr;
   bool active_ = false;

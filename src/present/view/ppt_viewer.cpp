@@ -82,6 +82,7 @@ void PptDeck::DeckClose() {
   styles_.reset();
   fonts_.reset();
   bullet_pictures_.Free();
+  current_master_.store(nullptr, std::memory_order_relaxed);
   masters_.Free();
 }
 
@@ -186,13 +187,14 @@ void PptDeck::DeckFindProgress(int* err) {
   Viewer()->SetFindJob(job.get());
 }
 
-void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first,
-                           int end) {
+void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
+                           int bullet) {
   find_block_.box = box;
   find_block_.first = first;
   find_block_.end = end;
+  find_block_.bullet = bullet;
   found_page_ = page;
-  found_rect_ = FindRect(page, item, x, y, box, first, end);
+  found_rect_ = FindRect(page, item, x, y, box, first, end, bullet);
   if (found_rect_.left != -1) {
     Viewer()->SetCurPageIndex(page);
     Viewer()->ScrollToShow(found_rect_.left, found_rect_.top, found_rect_.right, found_rect_.bottom,
@@ -202,7 +204,7 @@ void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_
 }
 
 HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y, const _PPT_TxBx* box,
-                          int first, int end) {
+                          int first, int end, int bullet) {
   const HitRect none{-1, -1, -1, -1};
   _PAGE_STYLE* slide = Viewer()->GetPage(page);
   _TEXT_STYLE* style = item ? item->TextStyle() : nullptr;
@@ -220,7 +222,7 @@ HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y
   }
   const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   PptTextSpan span;
-  if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span)) return none;
+  if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span, bullet)) return none;
   if (a.vertical) {
     // Columns run from the right edge leftwards, characters downwards.
     const int64_t right = int64_t{a.left} + a.width - box->vertical_offset;

@@ -3,6 +3,7 @@
 // operations answer at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -96,7 +97,8 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   /// The found characters [first, end) of `box`, the text of shape `item` on `page` whose drawing
   /// the slide places at (x, y), become the highlight; the found page becomes the current page
   /// and is drawn again.
-  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
+  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
+                    int bullet = kFoundText);
   void CleanDeckFindBlock();
   int FoundPage() const { return found_page_; }
   /// Where the found text lies on its page, in document units, as drawn without the shape's
@@ -118,6 +120,9 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   _PPT_SLIDE* Slide(int page);
   /// Header and footer placeholders are hidden on the first slide when the document says so.
   bool IsHideTitleSlide(int page) const;
+  /// The master of the slide drawn last (none before any slide is drawn).
+  void SetCurrentMaster(_PPT_SLIDE* master) { current_master_.store(master, std::memory_order_relaxed); }
+  _PPT_SLIDE* CurrentMaster() const { return current_master_.load(std::memory_order_relaxed); }
   /// Pages of that size (document units) from now on.
   void SetPageSize(int width, int height) {
     page_width_ = width;
@@ -176,9 +181,11 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   void DrawPicture(_DC* dc, _IMG_DRAW_ITEM* picture, int x, int y, int w, int h, int* err);
 
  private:
-  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end);
+  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
+                   int bullet);
 
   Array<Owned<_PPT_SLIDE>> masters_;
+  std::atomic<_PPT_SLIDE*> current_master_{nullptr};
   Ref<_PPT_STYLE_LIST> styles_;
   Ref<_PPT_STYLE> title_style_;
   Ref<_PPT_HdFooters> slide_headers_;

@@ -200,13 +200,17 @@ _DRAW_Hcy* _P_Slide_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       [[fallthrough]];
     }
     case kScheme:
-      state_ = kShapes;
-      SetColorScheme(dc);
+      // The master's date, footer and number are drawn in the master's colours, which its
+      // drawer left installed; the slide's own shapes then take the slide's.
       DrawHeaderFooter(dc, err);
       if (*err) {
         state_ = kFailed;
         return this;
       }
+      state_ = kShapes;
+      SetColorScheme(dc);
+      if (slide_->Type() == _PPT_SLIDE::kPage)
+        viewer_->SetCurrentMaster(viewer_->FindMaster(slide_->master_id));
       [[fallthrough]];
     case kShapes:
       while (next_shape_ < slide_->Shapes().Count()) {

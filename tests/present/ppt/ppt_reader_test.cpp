@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../graphics/image/picture_builders.h"
+#include "graphics/image/image_loader.h"
 #include "present/ppt/ppt_doc.h"
 #include "present/ppt/ppt_fixture.h"
 #include "present/ppt/text_records.h"
@@ -407,6 +409,58 @@ TEST(PptReader, GroupChildrenAnchoredOnTheSlideKeepTheirBoxes) {
     EXPECT_NEAR(child->x - group->x, child_anchor ? group->width / 2 : 0, 2);
     EXPECT_NEAR(child->y - group->y, child_anchor ? group->height / 2 : 0, 2);
   }
+}
+
+// The main stream is read a container at a time and a picture from its own record, never
+// either stream whole: a deck whose streams hold a megabyte that no slide shows costs its
+// reader a small part of that.
+TEST(PptReader, StreamsAreReadInPieces) {
+  constexpr int kFiller = 1 << 20;
+  const std::vector<uint8_t> png = test::MakePng(2, 2, std::vector<uint8_t>(16, 0xFF));
+  std::vector<uint8_t> blip_body(17, 0);  // identifier and tag
+  blip_body.insert(blip_body.end(), png.begin(), png.end());
+  const std::vector<uint8_t> blip = OfficeArtBuilder::Blip(0x6E0, blip_body);
+  // One store entry: PNG on both platforms, its size at 20 and its place in the pictures at 28.
+  std::vector<uint8_t> entry(36, 0);
+  entry[0] = entry[1] = 6;
+  for (int i = 0; i < 4; ++i) {
+    entry[20 + i] = static_cast<uint8_t>(blip.size() >> (8 * i));
+    entry[28 + i] = static_cast<uint8_t>(kFiller >> (8 * i));
+  }
+  OfficeArtBuilder group;
+  group.Begin(0xF000).Atom(0xF006, 0, std::vector<uint8_t>(24, 0)).Begin(0xF001, 1).Atom(0xF007, 6, entry, 2);
+  group.End().End();
+  // A picture frame showing store entry 1.
+  OfficeArtBuilder art;
+  art.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  art.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  art.Begin(0xF004).Shape(75, 1025, 0xA00).Properties({{0x4104, 1}});
+  art.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  art.End().End().End();
+
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.document_records = {testing_support::PptContainer(1035, {group.Bytes()}),
+                        testing_support::PptRecord(0x7777, std::vector<uint8_t>(kFiller, 0))};
+  b.pictures.assign(kFiller, 0);
+  b.pictures.insert(b.pictures.end(), blip.begin(), blip.end());
+  const int master = b.AddMaster();
+  b.AddSlide(master, art.Bytes());
+  // The slide's container lies past a megabyte of the document's own records: the reader
+  // reaches it without holding those again.
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, 0);
+  ASSERT_EQ(o.viewer()->PageCount(), 1);
+  _IMG_PARSE* loader = o.doc->ImageLoader();
+  ASSERT_TRUE(loader);
+  for (int guard = 0; guard < 1000 && !loader->IsEmpty(); ++guard) {
+    int err = 0;
+    loader->DoProgress(&err);
+  }
+  EXPECT_TRUE(o.viewer()->FindImage(1));
+  // The document container is read once; the filler of the pictures stream never is.
+  EXPECT_LT(o.root->BytesRead(), kFiller + kFiller / 4);
 }
 
 }  // namespace zq

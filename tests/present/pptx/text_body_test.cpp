@@ -19,6 +19,8 @@ TEST(PptxText, CharactersOfRunsBreaksFieldsAndEmptyParagraphs) {
     int paragraphs;
   } cases[] = {
       {"<a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r></a:p>", "a<11>b", 1},
+      // A line feed kept inside the text breaks the line as a break element does.
+      {"<a:p><a:r><a:t>lvl2\nlvl2\nlvl2</a:t></a:r></a:p>", "lvl2<11>lvl2<11>lvl2", 1},
       {"<a:p/><a:p><a:r><a:t>x</a:t></a:r></a:p>", "<13>x", 2},
       // A paragraph without runs is still a line.
       {"<a:p><a:endParaRPr sz=\"2400\"/></a:p><a:p></a:p>", "<13><13>", 2},
@@ -137,6 +139,34 @@ TEST(PptxText, RunPropertiesAndParagraphProperties) {
   EXPECT_TRUE(chars->style_bits & PPT_BOLD);
   EXPECT_TRUE(chars->style_bits & PPT_UNDERLINE);
   EXPECT_EQ(chars->colour, ppt_colour::Rgb(0x0000FF));
+}
+
+// A typeface naming the theme's minor font adds no font, so the run keeps the face it inherits;
+// any other name, a major-font reference included, is added.
+TEST(PptxText, MinorFontReferencesAddNoFont) {
+  DeckParts deck;
+  deck.slides = {
+      SlideOf(Shape("",
+                    "<a:p><a:r><a:rPr><a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"+mn-ea\"/></a:rPr>"
+                    "<a:t>a</a:t></a:r><a:r><a:rPr><a:latin typeface=\"+mj-lt\"/></a:rPr><a:t>b</a:t>"
+                    "</a:r><a:r><a:rPr><a:latin typeface=\"Arial\"/></a:rPr><a:t>c</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->CharCount() == 3);
+  int err = 0;
+  auto face = [&](int run) -> std::string {
+    const _PPT_CHAR_STYLE* chars = box->TextProp()->Char(run)->Update_Style(nullptr, 0, &err);
+    if (!chars || !(chars->presence & PPT_CF_ANSI_FONT)) return "";
+    const _STRING* name = read.Viewer()->FontName(chars->ansi_font);
+    std::string out;
+    for (int i = 0; name && i < name->Length(); ++i) out += static_cast<char>(name->Text()->GetAt(i));
+    return out;
+  };
+  EXPECT_EQ(face(0), "");
+  EXPECT_FALSE(box->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->presence & PPT_CF_EA_FONT);
+  EXPECT_EQ(face(1), "+mj-lt");
+  EXPECT_EQ(face(2), "Arial");
 }
 
 TEST(PptxText, PlaceholdersInheritTheMasterStylesThroughTheLayout) {

@@ -147,6 +147,30 @@ TEST(PptFind, BulletsAndFieldsAreFound) {
   EXPECT_EQ(Find(o.viewer(), u"2 of", FIND_FLAG_WHOLE_WORD), (Hits{{2, 0}}));
   EXPECT_EQ(Find(o.viewer(), u"1 of 9", 0), (Hits{{1, 0}}));
   EXPECT_EQ(Find(o.viewer(), u"#", 0), Hits{});
+
+  // What was found is where it is shown: a bullet before its paragraph's text, a field in its
+  // place.
+  _PPT_VIEWER* v = o.viewer();
+  auto rect = [&](const std::u16string& text) {
+    EXPECT_FALSE(Find(v, text, 0).empty());
+    // The last hit stays the found text: search again up to the first.
+    int err = 0;
+    v->CreateFindProgress(&err);
+    auto* job = static_cast<_PPT_FIND_PROGRESS*>(v->FindJob());
+    job->FindBegin(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()), 0, &err, 0);
+    for (int steps = 0; steps < 100 && !(err & ERR_FOUND); ++steps) job->DoProgress(&err);
+    EXPECT_TRUE(err & ERR_FOUND);
+    return v->FoundRect();
+  };
+  v->SetCurPageIndex(1);
+  const HitRect star = rect(u"*");
+  const HitRect alpha = rect(u"Alpha");
+  ASSERT_NE(star.left, -1);
+  EXPECT_LE(star.right, alpha.left);
+  v->SetCurPageIndex(1);
+  const HitRect number = rect(u"1");
+  ASSERT_NE(number.left, -1);
+  EXPECT_LT(number.left, number.right);
 }
 
 }  // namespace

@@ -596,5 +596,95 @@ TEST(SlideDrawing, LinearGradientsRunAlongTheirAngle) {
   }
 }
 
+// Open XML shapes store their unturned box: a bar turned a quarter stands upright, one turned
+// a half lies as it was.
+TEST(SlideDrawing, OpenXmlShapesTurnedAQuarterStandUpright) {
+  struct Case {
+    const char* rot;
+    bool upright;
+  } cases[] = {{"0", false}, {"5400000", true}, {"10800000", false}, {"16200000", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rot);
+    // 0.8 x 0.2 inch, centred on the one-inch slide.
+    std::string shape = testing::Shape("", "", 91440, 251460, 731520, 182880);
+    shape.replace(shape.find("<a:xfrm>"), 8, std::string("<a:xfrm rot=\"") + c.rot + "\">");
+    shape.insert(shape.find("</p:spPr>"), "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>");
+    testing::DeckParts deck;
+    deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"685800\"/>";
+    deck.slides = {testing::SlideOf(shape)};
+    testing::ReadPptx read = testing::ReadDeck(deck);
+    ASSERT_EQ(read.status, 0);
+    Canvas canvas(read.Viewer(), 600, 450);
+    canvas.Draw(1);
+    EXPECT_EQ(canvas.At(300, 225), kRed);
+    EXPECT_EQ(canvas.At(300, 40), c.upright ? kRed : kWhite);
+    EXPECT_EQ(canvas.At(100, 225), c.upright ? kWhite : kRed);
+  }
+}
+
+int CountPixels(const Canvas& c, bool red) {
+  int n = 0;
+  for (int y = 0; y < 450; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const int v = c.At(x, y), r = v & 0xFF, b = v >> 16 & 0xFF, g = v >> 8 & 0xFF;
+      if (g < 0x60 && (red ? r > 0xA0 && b < 0x60 : b > 0xA0 && r < 0x60)) ++n;
+    }
+  return n;
+}
+
+// The master's footer is drawn in the master's colours, the slide's shapes in the slide's own;
+// the slide's master becomes the viewer's current master.
+TEST(SlideDrawing, MasterFootersTakeTheMastersColours) {
+  using testing_support::PptRecord;
+  // Background white, text and lines red on the master, blue on the slide.
+  const auto scheme = [](int text) {
+    return PptRecord(
+        2032, OfficeArtBuilder::Ints({0xFFFFFF, text, 0x808080, 0, 0xFF, 0xFF00, 0xFF0000, 0x00FFFF}), 1);
+  };
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster(TextShape("WWWWWW", -1, {}, 9));
+  b.Last().records.push_back(scheme(kRed));
+  b.AddSlide(master);
+  b.Last().flags = 0x5;  // the master's objects and background, its own colours
+  b.Last().records.push_back(scheme(kBlue));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.viewer()->PageCount(), 1);
+  EXPECT_EQ(o.viewer()->CurrentMaster(), nullptr);
+  Canvas c(o.viewer());
+  c.Draw(1);
+  EXPECT_GT(CountPixels(c, true), 20);
+  EXPECT_EQ(CountPixels(c, false), 0);
+  EXPECT_EQ(o.viewer()->CurrentMaster(), o.viewer()->MasterAt(0));
+}
+
+// Open XML vertical text gives each digit a cell of its own: the column is as long as both.
+// The shape keeps the size of its laid-out text, across and along its lines.
+TEST(SlideDrawing, OpenXmlVerticalDigitsAndTheLaidOutTextSize) {
+  for (const char* flow : {"horz", "vert", "vert270", "eaVert"}) {
+    SCOPED_TRACE(flow);
+    std::string body = "<a:p><a:r><a:t>12</a:t></a:r></a:p>";
+    for (int i = 0; i < 5; ++i) body += "<a:p><a:r><a:t>3</a:t></a:r></a:p>";
+    std::string shape = testing::Shape("", body, 0, 0, 914400, 914400);
+    shape.replace(shape.find("<a:bodyPr/>"), 11, std::string("<a:bodyPr vert=\"") + flow + "\"/>");
+    testing::DeckParts deck;
+    deck.slides = {testing::SlideOf(shape)};
+    testing::ReadPptx read = testing::ReadParts(testing::Parts(deck), 100000, testing_support::kDeckFont);
+    ASSERT_EQ(read.status, 0);
+    _DRAW_ITEM* item = testing::FirstItem(read.Slide(1));
+    ASSERT_TRUE(item);
+    auto* box = static_cast<_PPT_TxBx*>(item->ClientTextbox());
+    ASSERT_TRUE(box && box->widths.Size() >= 2);
+    ASSERT_GT(box->widths[1], 0);
+    EXPECT_EQ(box->text_width, box->widths[0] + box->widths[1]);
+    const bool vertical = std::string(flow) != "horz";
+    EXPECT_EQ(item->content_width, vertical ? box->text_height : box->text_width);
+    EXPECT_EQ(item->content_height, vertical ? box->text_width : box->text_height);
+    // Six lines of 18-point text overflow an inch.
+    EXPECT_GT(vertical ? item->content_width : item->content_height, item->width);
+  }
+}
+
 }  // namespace
 }  // namespace zq
