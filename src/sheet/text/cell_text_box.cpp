@@ -40,6 +40,7 @@ _X_FONT* XfFont(_VIEWER* viewer, const _X_XF_STYLE* xf) {
 void _XLS_CELL_TEXT::Construct(_VIEWER* viewer, int* err) {
   viewer_ = viewer;
   text_.SetApp(app());
+  measured_.SetApp(app());
   runs_.SetApp(app());
   breaks_.SetApp(app());
   line_ends_.SetApp(app());
@@ -57,12 +58,12 @@ void _XLS_CELL_TEXT::destruct() { fonts_.reset(); }
 // ---- the text
 
 void _XLS_CELL_TEXT::SetText(const _XLS_FMT_STR& text, std::span<const TextRun> runs, int* err) {
-  SetText(text.Units(), text.ValueType(), runs, text.Breaks(), err);
+  SetText(text.Units(), text.ValueType(), runs, text.Breaks(), err, text.SpaceChars());
   colour_override_ = text.Colour();
 }
 
 void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std::span<const TextRun> runs,
-                             std::span<const int> breaks, int* err) {
+                             std::span<const int> breaks, int* err, std::span<const uint16_t> space_chars) {
   *err = ERR_OK;
   text_.Clear();
   runs_.Clear();
@@ -95,6 +96,13 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   }
   for (int b : breaks)
     if (!*err && b >= 0 && b < text_.Size()) breaks_.Add(b, err);
+  // A format space is drawn blank but takes the width of its character, so that "_)" lines a
+  // positive number up with a negative one in parentheses.
+  measured_.Clear();
+  measured_.Append(text_.Span(), err);
+  for (size_t k = 0; k < breaks.size() && k < space_chars.size() && !*err; ++k)
+    if (breaks[k] >= 0 && breaks[k] < measured_.Size() && measured_[breaks[k]] == kSpace)
+      measured_[breaks[k]] = space_chars[k];
 }
 
 // ---- alignment
@@ -159,14 +167,14 @@ float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
   float w = 0;
   if (picture) {
     // The placeholder measures as wide as the picture.
-    w = fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, picture_pos_, colour_override_,
+    w = fonts_->TextWidth(font, measured_.Span(), runs_.Span(), start, picture_pos_, colour_override_,
                           auto_colour_, font_scale_, stacked_, err);
     if (!*err)
-      w += fonts_->TextWidth(font, text_.Span(), runs_.Span(), picture_pos_ + 1, end, colour_override_,
+      w += fonts_->TextWidth(font, measured_.Span(), runs_.Span(), picture_pos_ + 1, end, colour_override_,
                              auto_colour_, font_scale_, stacked_, err);
     return *err ? 0 : w + picture_w_;
   }
-  return fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
+  return fonts_->TextWidth(font, measured_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
                            font_scale_, stacked_, err);
 }
 
@@ -545,7 +553,7 @@ void _XLS_CELL_TEXT::DecorateStacked(_DC* dc, float mid, float top, int start, i
   float y = top;
   for (int i = start; i < end && !*err; ++i) {
     // Every character is struck through on its own, across the column.
-    const float step = fonts_->Width(text_[i]);
+    const float step = fonts_->Width(measured_[i]);
     if (fonts_->Strike())
       Bar(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), thick, err);
     y += step;
@@ -589,7 +597,7 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
       at = mirror_axis_ - x - w;
       float right = at + core_w;
       for (int i = pos; i < core && !*err; ++i) {
-        right -= fonts_->Width(text_[i]);
+        right -= fonts_->Width(measured_[i]);
         lib->DrawText_Unicode(dc, right, baseline, display_.Data(), i, 1, 0, err, 1);
       }
     } else if (core > pos) {
@@ -598,7 +606,7 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
         float cx = x;
         for (int i = pos; i < core; ++i) {
           char_x_[i] = cx;
-          char_w_[i] = fonts_->Width(text_[i]);
+          char_w_[i] = fonts_->Width(measured_[i]);
           cx += char_w_[i];
         }
       }

@@ -8,6 +8,7 @@
 
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
+#include "sheet/format/number_format.h"
 #include "sheet/layout/cell_font.h"
 #include "sheet/layout/layout_fixture.h"
 
@@ -571,6 +572,40 @@ TEST(CellText, ALongTextKeepsThePartItsBoxShows) {
                                   U(text.substr(0, 200)), {}, 10, 10, kScale, &box.b.err);
   EXPECT_EQ(part.from, 0);
   EXPECT_EQ(part.count, 200);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A "_x" space of a number format is drawn blank and takes the width of x, so that a positive
+// number lines up with a negative one in parentheses.
+TEST(CellText, FormatSpacesTakeTheWidthOfTheirCharacter) {
+  Box box;
+  Owned<_XLS_FMT_STR> format = _XLS_FMT_STR::New(nullptr, &box.b.err);
+  auto shown_width = [&](const char* code, double value) {
+    Array<uint16_t> reader;
+    std::u16string code16(code, code + std::char_traits<char>::length(code));
+    MakeFormatString(U(code16), &reader, &box.b.err);
+    Ref<_XLS_NUM_FORMAT> number = _XLS_NUM_FORMAT::New(nullptr, 0, reader.Span(), &box.b.err);
+    format->Close();
+    format->MakeString(number.get(), CellValue::Number(value), &box.b.err);
+    box.text->SetText(*format, {}, &box.b.err);
+    EXPECT_EQ(box.b.err, 0) << code;
+    return box.text->CalcWidths(box.Font(), 0, box.text->Length(), &box.b.err);
+  };
+  const float positive = shown_width("_(#,##0_);(#,##0)", 5);
+  const float negative = shown_width("_(#,##0_);(#,##0)", -5);
+  EXPECT_FLOAT_EQ(positive, negative);
+  EXPECT_FLOAT_EQ(positive, box.Width(u"(5)"));
+  const float wide = shown_width("0_W", 5);
+  EXPECT_FLOAT_EQ(wide, box.Width(u"5W"));
+  EXPECT_GT(wide, box.Width(u"5 "));
+  // What is drawn there is a blank.
+  shown_width("0_W", 5);
+  EXPECT_EQ(box.text->Text()[1], u' ');
 }
 
 }  // namespace
