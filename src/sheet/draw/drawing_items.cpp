@@ -220,7 +220,9 @@ void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_
   while (at > 0 && items_[at - 1]->shape->order > shape->order) --at;
   items_.Insert(at, std::move(item), err);
   if (*err) return;
-  sheet->ExtendDrawingBounds(anchor->last_row + 1, anchor->last_column + 1);
+  const CellRange area{anchor->first_row, anchor->last_row, anchor->first_column, anchor->last_column};
+  const bool shows = !shape->IsHidden() && items_[at]->width > 0 && items_[at]->height > 0;
+  sheet->AddDrawingArea(area, shows, err);
 }
 
 Ref<_XLS_HF_DRAW_ITEM> _XLS_HF_DRAW_ITEM::New(void* app, _VIEWER* viewer, _DRAW_BASE* shape,

@@ -134,3 +134,32 @@ TEST(SheetDrawingItems, SheetKeepsObjectsInOrderAndNotesApart) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Every object extends the drawing bounds, but only one with a size counts as showing.
+TEST(SheetDrawingItems, ObjectsOfNoHeightReachCellsButShowNothing) {
+  for (int height : {0, 300}) {
+    Sheet s;
+    Ref<_XLS_CLIENT_ANCHOR> a = _XLS_CLIENT_ANCHOR::New(nullptr, &s.err);
+    a->flags = _XLS_CLIENT_ANCHOR::kFromRecord;
+    a->first_column = a->last_column = 3;
+    a->last_column_offset = 512;
+    a->first_row = a->last_row = 7;
+    a->first_row_offset = 100;
+    a->last_row_offset = 100 + height / 2;
+    Ref<_DRAW_ITEM> shape = s.Shape(1, 0);
+    shape->SetClientAnchor(a.get());
+    s.drawings->AddDrawItem(s.viewer.get(), s.sheet, shape.get(), &s.err);
+    ASSERT_EQ(s.err, 0);
+    EXPECT_EQ(s.sheet->DrawingRowBound(), 8);
+    EXPECT_EQ(s.sheet->DrawingColBound(), 4);
+    EXPECT_EQ(s.sheet->FirstShownDrawingRow(), height ? 7 : -1) << height;
+    EXPECT_EQ(s.sheet->DrawingColEnd(7, 7), 4);
+    EXPECT_EQ(s.sheet->DrawingColEnd(8, 20), 0);
+  }
+}
+
+}  // namespace
+}  // namespace zq
