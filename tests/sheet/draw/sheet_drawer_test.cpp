@@ -425,6 +425,29 @@ TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   EXPECT_EQ(c.At(kCol, kRow / 2), kBlue);
 }
 
+// A thick line on a cell's bottom edge reaches into the row below: that row's fill is drawn
+// before it, so a white-filled table keeps its horizontal rules.
+TEST(SheetDrawer, BordersAreDrawnOverTheNextRowsFill) {
+  SheetCanvas c;
+  Ref<_X_XF_STYLE> ruled = _X_XF_STYLE::New(nullptr, &c.err);
+  ruled->id = 1;
+  ruled->borders = _X_BORDERS_7::New(nullptr, &c.err);
+  Ref<_X_BORDER_STYLE> red = _X_BORDER_STYLE::New(nullptr, BORDER_THICK, -1, &c.err);
+  red->colour = kRed;
+  ruled->borders->SetLine(_X_BORDERS_7::kBottom, red);
+  ruled->borders->SetLine(_X_BORDERS_7::kRight, red);
+  c.book->AddXF(ruled, &c.err);
+  const int white = c.Xf(kWhite);
+  c.sheet->AddCell(0, XlsCell::Blank(0, 1), &c.err);
+  c.sheet->AddCell(0, XlsCell::Blank(1, white), &c.err);
+  c.sheet->AddCell(1, XlsCell::Blank(0, white), &c.err);
+  c.Draw();
+  // Below the edge, in the filled cell underneath, and right of it, in the filled neighbour.
+  EXPECT_EQ(c.At(kCol / 2, kRow + 1), kRed);
+  EXPECT_EQ(c.At(kCol + 1, kRow / 2), kRed);
+  EXPECT_EQ(c.At(kCol / 2, kRow + 20), kWhite);
+}
+
 // The page's first cell strokes a gridline on its left, its own thick red line on top, then
 // gridlines again: those take the grid's pen back, not the line's.
 TEST(SheetDrawer, GridlinesAfterACellsOwnLineTakeTheGridPenBack) {
