@@ -610,3 +610,34 @@ TEST(CellText, FormatSpacesTakeTheWidthOfTheirCharacter) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// The cell font hands the engine its whole style: outline and shadow effects, and the default
+// face for a font stored without a name; a section's colour replaces the font's.
+TEST(CellText, CellFontsKeepTheirEffectsAndDefaultFace) {
+  Box box;
+  Ref<_X_FONT> font = _X_FONT::New(nullptr, &box.b.err);
+  font->height = 240;
+  font->flags = _X_FONT::kOutline | _X_FONT::kShadow | _X_FONT::kItalic;
+  font->colour = 0x123456;
+  _XLS_CELL_FONT* fonts = box.text->Fonts();
+  fonts->SetFont(font.get(), -1, 0, 10000, false, &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  const _FontStyle* style = fonts->Style();
+  EXPECT_EQ(style->effects & (FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW),
+            FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW);
+  EXPECT_TRUE(style->italic);
+  const std::u16string face(reinterpret_cast<const char16_t*>(style->Name().data()), style->Name().size());
+  EXPECT_EQ(face, u"Times New Roman");
+  fonts->SetFont(font.get(), 0x00FF00, 0, 10000, false, &box.b.err);
+  EXPECT_EQ(fonts->Colour(), 0x00FF00);
+  // A plain font after it carries no effect along.
+  fonts->SetFont(box.Font(), -1, 0, 10000, false, &box.b.err);
+  EXPECT_EQ(fonts->Style()->effects & (FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW), 0);
+  EXPECT_EQ(fonts->Style()->size, box.Font()->height * 600 / 1600);
+}
+
+}  // namespace
+}  // namespace zq
