@@ -471,10 +471,11 @@ void _XLS_CELL_TEXT::DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int 
   PrepareDirection(xf, err);
   if (!*err) CalcPhoneticBaseline(base, err);
   if (*err) return;
+  const bool lines = (xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED ||
+                     va == CELL_V_JUSTIFY || va == CELL_V_DISTRIBUTED;
   if (stacked_)
-    DrawStacked(dc, base, x, y, width, height, ha, va, err);
-  else if ((xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED || va == CELL_V_JUSTIFY ||
-           va == CELL_V_DISTRIBUTED)
+    DrawStacked(dc, base, x, y, width, height, ha, va, !lines, err);
+  else if (lines)
     DrawLines(dc, base, x, y, width, height, ha, va, err);
   else
     DrawOne(dc, base, x, y, width, height, ha, va, xf && xf->shrink, err);
@@ -841,12 +842,23 @@ void _XLS_CELL_TEXT::DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w
   }
 }
 
-// Stacked text: one character below the other, columns from right to left.
+// Stacked text: one character below the other, columns from right to left. Without wrapping
+// the whole text is one column, however far it runs past the box.
 void _XLS_CELL_TEXT::DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va,
-                                 int* err) {
+                                 bool one_column, int* err) {
   _FontLib* lib = fonts_->QueryFontLib(err);
   if (*err) return;
-  const int total = CalcWrapLines(base, h, err);
+  int total = 0;
+  if (one_column) {
+    wrap_kept_ = false;
+    line_ends_.Clear();
+    line_heights_.Clear();
+    total = LineMetrics(base, 0, text_.Size(), err).height;
+    line_ends_.Add(text_.Size(), err);
+    line_heights_.Add(total, err);
+  } else {
+    total = CalcWrapLines(base, h, err);
+  }
   if (*err) return;
   const int columns = line_ends_.Size();
   int right = x + w, gap = 0;

@@ -139,7 +139,8 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   float DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err);
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
-  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool one_column,
+                   int* err);
   void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px, int* py) const;

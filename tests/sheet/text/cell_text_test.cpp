@@ -641,3 +641,35 @@ TEST(CellText, CellFontsKeepTheirEffectsAndDefaultFace) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Stacked text longer than its cell stays in one column without wrapping, and breaks into
+// columns at the cell's height with it.
+TEST(CellText, StackedTextWrapsIntoColumnsOnlyWhenAskedTo) {
+  for (bool wrap : {false, true}) {
+    Box box;
+    Canvas canvas(box, 2000, 2000);
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_RIGHT, XF_V_TOP));
+    xf->rotation = _X_XF_STYLE::kStacked;
+    xf->wrap = wrap;
+    box.Set(u"abcdefghijklmnop");
+    const float length = box.text->CalcWidths(box.Font(), 0, box.text->Length(), &box.b.err);
+    const int height = static_cast<int>(length / 3);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1500, height, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const auto placed = box.text->Placed();
+    ASSERT_FALSE(placed.empty());
+    bool one_column = true;
+    for (const auto& run : placed) one_column = one_column && run.x == placed[0].x;
+    EXPECT_EQ(one_column, !wrap) << wrap;
+    if (!wrap) {
+      EXPECT_EQ(placed[0].y, 0);
+      EXPECT_EQ(placed.back().end, box.text->Length());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq
