@@ -214,7 +214,8 @@ void _XLS_DRAW_Hcy::DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int
   }
   if (*err) return;
   const FormulaCell* formula = area_.sheet->Formula(row, col);
-  if (formula && formula->IsError()) {
+  const XlsCell* cell = area_.sheet->FindCell(row, col);
+  if ((formula && formula->IsError()) || (cell && cell->IsError() && cell->Has(XlsCell::kFuncError))) {
     dc->SetSolidPalette(kErrorColour, 0);
     FillTriangle(dc, x, y, x + kMarkSize, y, x, y + kMarkSize, err);
   }

@@ -151,8 +151,18 @@ CellExtra* _Xls_Sheet::Extra(int row, int col, int* err) {
   return extra;
 }
 
+namespace {
+constexpr int kFuncNa = 10;  // NA(), whose #N/A is meant
+}  // namespace
+
 void _Xls_Sheet::SetFormula(int row, int col, Ref<_XLS_EXPRESSIONS> formula, int* err) {
   XlsCell* cell = FindCell(row, col);
+  if (cell && cell->kind == CELL_ERROR && formula) {
+    // A formula that failed is marked where its cell is drawn, unless it asked for #N/A.
+    const FormulaToken* func = formula->FindFunc(0);
+    if (!func || func->FuncType() != kFuncNa) cell->flags |= XlsCell::kFuncError;
+    return;
+  }
   // Only number results of formulas the evaluator covers are worth their tokens.
   if (!cell || cell->kind != CELL_NUMBER || !FormulaCell::CanEvaluate(formula.get())) return;
   const double stored = cell->number;

@@ -88,7 +88,8 @@ class _Xls_Sheet final : public _REF_CLASS {
     return const_cast<_Xls_Sheet*>(this)->FindExtra(row, col);
   }
   CellExtra* Extra(int row, int col, int* err);
-  /// Keeps a formula for evaluation with its stored result; the cell becomes a number cell.
+  /// Keeps a formula for evaluation with its stored result (number cells), or marks an error
+  /// cell as a failed formula.
   void SetFormula(int row, int col, Ref<_XLS_EXPRESSIONS> formula, int* err);
   FormulaCell* Formula(int row, int col);
   /// The cell's text (a text cell's string), null for others.

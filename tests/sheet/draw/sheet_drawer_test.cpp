@@ -205,6 +205,28 @@ TEST(SheetDrawer, NoteMarkOnlyWhereTheCellHasRoom) {
   EXPECT_EQ(c.At(kCol + b_width - 2, 2), kWhite);
 }
 
+// A formula whose stored result is an error is marked in its cell's top-left corner; the #N/A
+// that NA() asks for is not, nor is an error typed in as a value.
+TEST(SheetDrawer, FailedFormulasAreMarked) {
+  SheetCanvas c;
+  auto formula = [&](std::initializer_list<FormulaToken> tokens) {
+    Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, &c.err);
+    for (const FormulaToken& t : tokens) f->AddFormula(FormulaToken(t), &c.err);
+    return f;
+  };
+  c.sheet->AddCell(0, XlsCell::Error(0, -1, 0x07), &c.err);
+  c.sheet->SetFormula(
+      0, 0, formula({FormulaToken::Int(1), FormulaToken::Int(0), FormulaToken::Operator(PTG_DIV)}), &c.err);
+  c.sheet->AddCell(0, XlsCell::Error(1, -1, 0x2A), &c.err);
+  c.sheet->SetFormula(0, 1, formula({FormulaToken::Func(2, 10)}), &c.err);
+  c.sheet->AddCell(0, XlsCell::Error(2, -1, 0x07), &c.err);
+  ASSERT_EQ(c.err, 0);
+  c.Draw();
+  EXPECT_EQ(c.At(3, 3), _XLS_DRAW_Hcy::kErrorColour);
+  EXPECT_EQ(c.At(kCol + 3, 3), kWhite);
+  EXPECT_EQ(c.At(2 * kCol + 3, 3), kWhite);
+}
+
 TEST(SheetDrawer, DrawingObjectsSitAtTheirCellsAndAreClippedToThePage) {
   SheetCanvas c;
   c.AddRectangle(kCol + 100, 20, 200, 60);  // inside B1
