@@ -83,6 +83,8 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
       gy += area.heading_height;
     }
     area.x = Clamp(gx), area.y = Clamp(gy);
+    paper.cell_x_start.store(area.x, std::memory_order_relaxed);
+    paper.cell_y_start.store(area.y, std::memory_order_relaxed);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The footer stands on the footer margin. A margin too low for a line of text (writers

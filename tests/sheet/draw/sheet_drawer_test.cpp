@@ -608,11 +608,15 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     page->x_origin = page->y_origin = 100;
     page->scale = k.page_scale;  // the page's cells at half size
     page->heading_digits = k.digits;
+    const _XLS_PAGE_PRINT* drawn = page.get();
     c.viewer->AddPage(std::move(page), &c.err);
     ASSERT_EQ(c.err, 0);
     DrawThroughViewer(c, 100);
     // Headings take 48 units a digit and one row (108) at full size.
     const int x = 100 + (headings ? std::max(4, k.digits) * 48 / 2 : 0), y = 100 + (headings ? 54 : 0);
+    // The page keeps where its first cell began, in units of the cells at full size.
+    EXPECT_EQ(drawn->cell_x_start, 2 * x);
+    EXPECT_EQ(drawn->cell_y_start, 2 * y);
     EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
