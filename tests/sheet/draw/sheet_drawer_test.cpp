@@ -633,6 +633,30 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
   }
 }
 
+// Printed gridlines are the sheet's print option whatever the host's gridline setting, which
+// is the screen's.
+TEST(SheetDrawer, PrintedGridlinesAreTheSheetsPrintOption) {
+  const struct {
+    uint8_t printed;
+    int host;
+  } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+  for (const auto& k : cases) {
+    SheetCanvas c;
+    c.sheet->print_headings = 0;
+    c.sheet->print_grid = k.printed;
+    c.viewer->SetGridLines(k.host);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = 1, page->last_row = 1;
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100);
+    int grid = 0;  // along the edge between A1 and B1
+    for (int y = 10; y < kRow - 10; ++y)
+      for (int x = kCol - 1; x <= kCol + 1; ++x) grid += c.At(x, y) != kWhite;
+    EXPECT_EQ(grid > 0, k.printed != 0) << int{k.printed} << " " << k.host;
+  }
+}
+
 TEST(SheetDrawer, PrintedPageOnItsSideIsTurnedWhenTheHostAsks) {
   // A1 in red at the page's top-left corner; the turned device shows it at the bottom left.
   for (bool rotated : {false, true}) {
