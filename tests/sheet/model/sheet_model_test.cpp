@@ -258,3 +258,22 @@ TEST(SheetModel, FormatDefaultsOfBothWorkbookKinds) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// An .xlsx sheet's default column (8.43 digits, stored with its padding as 9.140625) shows 64
+// pixels wide at 96 dpi in its authoring program, 400 document units; the column divisor keeps
+// it near that, where a divisor of 2800 would print every .xlsx column a quarter wider.
+TEST(SheetModel, XlsxColumnsPrintAsWideAsTheirWriterShowsThem) {
+  int err = 0;
+  Owned<_X_WORKBOOK> xlsx = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xlsx(), &err);
+  Owned<_X_WORKBOOK> xls = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xls(), &err);
+  ASSERT_EQ(err, 0);
+  const int width = xlsx->ColPixel(WorkbookFormat::Xlsx().sheet.default_col_width, 10000);
+  EXPECT_NEAR(width, 400, 40);
+  EXPECT_EQ(xlsx->ColPixel(2560, 10000), xls->ColPixel(2560, 10000));
+}
+
+}  // namespace
+}  // namespace zq
