@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "drawing/style/fill_style.h"
 #include "framework/viewer/viewer.h"
 
 namespace zq {
@@ -237,6 +238,15 @@ void _XLS_HF_DRAW_ITEM::Construct(_VIEWER* viewer, _DRAW_BASE* shape_in, const _
   height = ClampToInt(int64_t{std::max(0, position.height)} * kDocumentDpi / kPixelDpi);
   shape = Ref<_DRAW_BASE>(shape_in);
   shape->MapRectBound(viewer, nullptr, 0, 0, width, height, err, 0);
+}
+
+int _XLS_HF_DRAW_ITEM::ImageId() const {
+  if (!shape || shape->Drawtype() != DRAW_TYPE_ITEM) return 0;
+  _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(shape.get())->FillStyle();
+  if (!fill) return 0;
+  if (fill->Type() == FILL_STYLE_MS) return static_cast<_MS_FILL_STYLE*>(fill)->blip;
+  if (fill->Type() == FILL_STYLE_BLIP) return static_cast<_MS_BLIP_FILL_STYLE*>(fill)->blip;
+  return 0;
 }
 
 bool _XLS_SHEET_DRAWINGS::AddHFDrawItem(_VIEWER* viewer, _DRAW_BASE* shape, int kind, bool footer, int* err) {

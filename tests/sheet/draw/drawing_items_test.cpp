@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
 #include "sheet/draw/drawing_items.h"
@@ -159,6 +160,33 @@ TEST(SheetDrawingItems, ObjectsOfNoHeightReachCellsButShowNothing) {
     EXPECT_EQ(s.sheet->DrawingColEnd(7, 7), 4);
     EXPECT_EQ(s.sheet->DrawingColEnd(8, 20), 0);
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A header picture names the image of its fill, of either kind of fill; other objects none.
+TEST(SheetDrawingItems, HeaderPicturesNameTheImageOfTheirFill) {
+  Sheet s;
+  Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &s.err);
+  at->width = 96, at->height = 48;
+  Ref<_DRAW_ITEM> shape = s.Shape(1, 0);
+  Ref<_MS_FILL_STYLE> office = _MS_FILL_STYLE::New(nullptr, &s.err);
+  office->blip = 7;
+  shape->SetFillStyle(office.get());
+  Ref<_XLS_HF_DRAW_ITEM> item = _XLS_HF_DRAW_ITEM::New(nullptr, s.viewer.get(), shape.get(), *at, &s.err);
+  ASSERT_EQ(s.err, 0);
+  EXPECT_EQ(item->width, 600);
+  EXPECT_EQ(item->ImageId(), 7);
+  Ref<_MS_BLIP_FILL_STYLE> picture = _MS_BLIP_FILL_STYLE::New(nullptr, &s.err);
+  picture->blip = 9;
+  shape->SetFillStyle(picture.get());
+  EXPECT_EQ(item->ImageId(), 9);
+  shape->SetFillStyle(nullptr);
+  EXPECT_EQ(item->ImageId(), 0);
 }
 
 }  // namespace
