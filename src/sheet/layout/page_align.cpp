@@ -13,11 +13,6 @@ constexpr int kFullScale = 10000;
 
 enum Choice { kNext, kWait, kEnd };
 
-int InchesToUnits(double inches) {
-  if (!(inches > 0)) return 0;
-  return inches > 1000 ? 600000 : static_cast<int>(inches * 600);
-}
-
 int DecimalDigits(int n) {
   int digits = 1;
   while (n >= 10) {
@@ -122,14 +117,14 @@ void _XLS_PAGE_ALIGN_Hcy::SetupPaper(_Xls_Sheet* sheet) {
   paper_w_ = std::max(1, sheet->PaperSize_Width());
   paper_h_ = std::max(1, sheet->PaperSize_Height());
   const double least = sheet->MinMargin();
-  left_ = InchesToUnits(std::max(sheet->MarginLeft(), least));
-  top_ = InchesToUnits(std::max(sheet->MarginTop(), least));
-  const int right = InchesToUnits(std::max(sheet->MarginRight(), least));
-  const int bottom = InchesToUnits(std::max(sheet->MarginBottom(), least));
+  left_ = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginLeft(), least));
+  top_ = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginTop(), least));
+  const int right = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginRight(), least));
+  const int bottom = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginBottom(), least));
   printable_w_ = std::max(1, ClampInt(int64_t{paper_w_} - left_ - right));
   printable_h_ = std::max(1, ClampInt(int64_t{paper_h_} - top_ - bottom));
-  header_pos_ = InchesToUnits(sheet->HeaderMargin());
-  footer_pos_ = ClampInt(int64_t{paper_h_} - InchesToUnits(sheet->FooterMargin()));
+  header_pos_ = _X_Func::inch_to_ViewerPixel(viewer_, sheet->HeaderMargin());
+  footer_pos_ = ClampInt(int64_t{paper_h_} - _X_Func::inch_to_ViewerPixel(viewer_, sheet->FooterMargin()));
   over_then_down_ = sheet->FilePageInfo().left_to_right;
   const int percent = sheet->PageScale();
   scale_ = percent > 0 ? percent * 100 : kFullScale;

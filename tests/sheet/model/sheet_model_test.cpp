@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/platform/memory.h"
+#include "sheet/model/facade.h"
 #include "sheet/model/workbook.h"
 
 namespace zq {
@@ -273,6 +275,22 @@ TEST(SheetModel, XlsxColumnsPrintAsWideAsTheirWriterShowsThem) {
   const int width = xlsx->ColPixel(WorkbookFormat::Xlsx().sheet.default_col_width, 10000);
   EXPECT_NEAR(width, 400, 40);
   EXPECT_EQ(xlsx->ColPixel(2560, 10000), xls->ColPixel(2560, 10000));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Margins and other lengths in inches become document units, truncated; a negative, undefined
+// or vast length from a file cannot make an unusable one.
+TEST(SheetModel, InchesBecomeDocumentUnits) {
+  const struct {
+    double inches;
+    int units;
+  } cases[] = {{1.5, 900}, {0.7874, 472}, {0, 0}, {-0.5, 0}, {std::nan(""), 0}, {1e12, 600000}};
+  for (const auto& c : cases) EXPECT_EQ(_X_Func::inch_to_ViewerPixel(nullptr, c.inches), c.units) << c.inches;
 }
 
 }  // namespace
