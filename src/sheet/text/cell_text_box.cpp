@@ -528,8 +528,12 @@ void _XLS_CELL_TEXT::Bar(_DC* dc, float x, float top, float width, float height,
   if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
 }
 
+// Underlines and strike-outs are placed by the font's height at 1440 twips an inch in both
+// workbook formats, at the text's scale.
 int _XLS_CELL_TEXT::ScaledFontHeight() const {
-  return static_cast<int>(int64_t{fonts_->FontHeight()} * font_scale_ / kFullScale);
+  const _X_FONT* font = fonts_->Font();
+  const int64_t h = font ? int64_t{std::max(0, font->height)} * 600 / 1440 : fonts_->FontHeight();
+  return static_cast<int>(h * font_scale_ / kFullScale);
 }
 
 void _XLS_CELL_TEXT::Decorate(_DC* dc, float x, int baseline, float width, int* err) {

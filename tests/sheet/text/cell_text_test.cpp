@@ -254,7 +254,22 @@ TEST(CellText, DrawsGlyphsAndDoubleUnderlinesInsideTheBox) {
     }
     EXPECT_EQ(bars, c.bars) << c.code;
   }
+  // The line stands h x 80 / 1000 below the baseline, h the height at 1440 twips an inch (a
+  // 100-point font: 833 units, so 66 below), also in a workbook whose fonts measure by 1600.
+  {
+    Canvas fresh(box, 2400, 1400);
+    font->underline = 1;
+    font->height = 2000;
+    box.Set(u"Hello");
+    box.text->DrawText(fresh.dc.get(), xf, 0, 0, 2400, 1400, 10000, &box.b.err);
+    const int baseline = box.text->Placed()[0].y;
+    int first = -1;
+    for (int y = baseline + 1; y < 1400 && first < 0; ++y)
+      if (fresh.Ink(5, y)) first = y;
+    EXPECT_NEAR(first - baseline, 2000 * 600 / 1440 * 80 / 1000, 1);
+  }
   font->underline = 0;
+  font->height = 200;
 }
 
 }  // namespace
