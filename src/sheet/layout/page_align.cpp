@@ -244,7 +244,7 @@ void _XLS_PAGE_ALIGN_Hcy::SkipEmptyLead() {
   }
   const int object_row = sheet_->FirstShownDrawingRow();
   if (object_row >= 0 && (first_row < 0 || object_row < first_row)) first_row = object_row;
-  if (first_row < 0) return;
+  if (first_row < 0 || first_row >= row_end_) return;
   for (int end = CalcRowEnd(first_row_); end < first_row; end = CalcRowEnd(first_row_)) first_row_ = end + 1;
   // The search for the first used column ends at a cell inside the first column group.
   const int group_end = CalcColEnd(first_col_);
