@@ -31,31 +31,27 @@ void _XLS_DRAW_Hcy::MeasureColumns(int* err) {
   }
 }
 
-void _XLS_DRAW_Hcy::DrawRow(_DC* dc, int row, int* counter, int* err) {
+void _XLS_DRAW_Hcy::DrawRow(_DC* dc, int row, bool borders, int* counter, int* err) {
   const int h = area_.sheet->RowPixel(row, kZoom);
   if (h <= 0) return;
   // A row outside the device draws nothing, but its links still answer on the page.
   const bool shown = dc->TestClip(area_.x, y_, Clamp(cells_width_), h);
-  if (!shown && area_.links && area_.sheet->HLinkCount() > 0) {
+  if (!shown && !borders && area_.links && area_.sheet->HLinkCount() > 0) {
     for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
       if (col_widths_[col - area_.first_col] > 0) AddCellLink(row, col, err);
     }
   }
-  // Fills, texts and marks of the whole row first, then its borders, so that a border is
-  // never covered by the fill of its right-hand neighbour.
-  for (int pass = 0; shown && pass < 2 && !*err; ++pass) {
-    int x = area_.x;
-    for (int col = area_.first_col; col <= area_.last_col && !*err; ++col) {
-      const int w = col_widths_[col - area_.first_col];
-      if (w <= 0) continue;
-      if (pass == 0) {
-        DrawCell(dc, row, col, x, y_, w, h, err);
-        ++*counter;
-      } else {
-        DrawCellBorder(dc, row, col, x, y_, w, h, err);
-      }
-      x = Clamp(int64_t{x} + w);
+  int x = area_.x;
+  for (int col = area_.first_col; shown && col <= area_.last_col && !*err; ++col) {
+    const int w = col_widths_[col - area_.first_col];
+    if (w <= 0) continue;
+    if (!borders) {
+      DrawCell(dc, row, col, x, y_, w, h, err);
+      ++*counter;
+    } else {
+      DrawCellBorder(dc, row, col, x, y_, w, h, err);
     }
+    x = Clamp(int64_t{x} + w);
   }
   y_ = Clamp(int64_t{y_} + h);
 }
@@ -218,7 +214,8 @@ void _XLS_DRAW_Hcy::DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int
   }
   if (*err) return;
   const FormulaCell* formula = area_.sheet->Formula(row, col);
-  if (formula && formula->IsError()) {
+  const XlsCell* cell = area_.sheet->FindCell(row, col);
+  if ((formula && formula->IsError()) || (cell && cell->IsError() && cell->Has(XlsCell::kFuncError))) {
     dc->SetSolidPalette(kErrorColour, 0);
     FillTriangle(dc, x, y, x + kMarkSize, y, x, y + kMarkSize, err);
   }

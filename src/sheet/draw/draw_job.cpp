@@ -83,6 +83,8 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
       gy += area.heading_height;
     }
     area.x = Clamp(gx), area.y = Clamp(gy);
+    paper.cell_x_start.store(area.x, std::memory_order_relaxed);
+    paper.cell_y_start.store(area.y, std::memory_order_relaxed);
     area.chart_box[0] = paper.left_margin, area.chart_box[1] = paper.top_margin;
     area.chart_box[2] = paper.printable_width, area.chart_box[3] = paper.printable_height;
     // The footer stands on the footer margin. A margin too low for a line of text (writers
@@ -103,10 +105,9 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
     area.footer_band[3] = on_paper(footer_height);
     area.header_kind = paper.header_kind;
     area.page_number = page > 0 ? page : 1;
-    // Printed gridlines follow the sheet's print option where the host leaves it to the sheet;
-    // its window's gridlines are the screen's.
-    const int grid = (book->Settings().options >> 4) & 3;
-    area.grid = !empty && (grid == 3 ? sheet->print_grid != 0 : grid != 0);
+    // Printed gridlines, like printed headings, are the sheet's print option; the host's
+    // gridline setting and the window's gridlines are the screen's.
+    area.grid = !empty && sheet->print_grid != 0;
     area.drawings = drawings ? drawings->Find(sheet) : nullptr;
     area.shape_viewer = shape_viewer;
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "drawing/style/fill_style.h"
 #include "drawing/style/text_style.h"
 #include "framework/viewer/viewer.h"
 #include "sheet/model/workbook.h"
@@ -228,7 +229,9 @@ void _XLS_SHEET_DRAWINGS::AddDrawItem(_VIEWER* viewer, _Xls_Sheet* sheet, _DRAW_
   while (at > 0 && items_[at - 1]->shape->order > shape->order) --at;
   items_.Insert(at, std::move(item), err);
   if (*err) return;
-  sheet->ExtendDrawingBounds(anchor->last_row + 1, anchor->last_column + 1);
+  const CellRange area{anchor->first_row, anchor->last_row, anchor->first_column, anchor->last_column};
+  const bool shows = !shape->IsHidden() && items_[at]->width > 0 && items_[at]->height > 0;
+  sheet->AddDrawingArea(area, shows, err);
 }
 
 Ref<_XLS_HF_DRAW_ITEM> _XLS_HF_DRAW_ITEM::New(void* app, _VIEWER* viewer, _DRAW_BASE* shape,
@@ -243,6 +246,15 @@ void _XLS_HF_DRAW_ITEM::Construct(_VIEWER* viewer, _DRAW_BASE* shape_in, const _
   height = ClampToInt(int64_t{std::max(0, position.height)} * kDocumentDpi / kPixelDpi);
   shape = Ref<_DRAW_BASE>(shape_in);
   shape->MapRectBound(viewer, nullptr, 0, 0, width, height, err, 0);
+}
+
+int _XLS_HF_DRAW_ITEM::ImageId() const {
+  if (!shape || shape->Drawtype() != DRAW_TYPE_ITEM) return 0;
+  _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(shape.get())->FillStyle();
+  if (!fill) return 0;
+  if (fill->Type() == FILL_STYLE_MS) return static_cast<_MS_FILL_STYLE*>(fill)->blip;
+  if (fill->Type() == FILL_STYLE_BLIP) return static_cast<_MS_BLIP_FILL_STYLE*>(fill)->blip;
+  return 0;
 }
 
 bool _XLS_SHEET_DRAWINGS::AddHFDrawItem(_VIEWER* viewer, _DRAW_BASE* shape, int kind, bool footer, int* err) {

@@ -65,6 +65,10 @@ class _XLS_HF_DRAW_ITEM final : public _REF_CLASS {
                                     const _XLS_CLIENT_ANCHOR2& position, int* err);
   void Construct(_VIEWER* viewer, _DRAW_BASE* shape, const _XLS_CLIENT_ANCHOR2& position, int* err);
 
+  /// The image id of a picture object's fill (an Office drawing fill or a picture fill); 0
+  /// for other objects and fills.
+  int ImageId() const;
+
   int width = 0, height = 0;  // document units
   Ref<_DRAW_BASE> shape;
 };

@@ -75,15 +75,23 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       state_ = area_.first_row <= area_.last_row && area_.first_col <= area_.last_col ? State::kRows
                                                                                       : State::kExtras;
       return this;
-    case State::kRows: {
+    case State::kRows:
+    case State::kBorders: {
+      // Fills and texts of every row first, then the borders: a border stroked on a cell's
+      // edge reaches into the neighbours, whose fills must not cover it.
+      const bool borders = state_ == State::kBorders;
       int drawn = 0;
       while (row_ <= area_.last_row && drawn < kRowsPerCall && !*err) {
         if (area_.sheet->RowPixel(row_, kZoom) > 0) ++drawn;
-        DrawRow(dc, row_, counter, err);
+        DrawRow(dc, row_, borders, counter, err);
         ++row_;
       }
       if (*err) break;
-      if (row_ > area_.last_row) {
+      if (row_ > area_.last_row && !borders) {
+        state_ = State::kBorders;
+        row_ = area_.first_row;
+        y_ = area_.y;
+      } else if (row_ > area_.last_row) {
         state_ = State::kObjects;
         object_ = 0;
         // Objects are clipped to the cells of the page.

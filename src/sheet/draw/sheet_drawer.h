@@ -79,7 +79,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   const SheetDrawArea& Area() const { return area_; }
 
  private:
-  enum class State : uint8_t { kStart, kRows, kObjects, kExtras, kDone, kFailed };
+  enum class State : uint8_t { kStart, kRows, kBorders, kObjects, kExtras, kDone, kFailed };
   /// The boxes one cell draws with: its own, the whole merged or overflow area, the box its
   /// text is aligned in, and the cells whose formats give the fill and the text.
   struct CellBoxes {
@@ -97,7 +97,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   _DRAW_Hcy* DrawChartSheet(int* err);
   /// Takes the widths of the page's columns, which every row draws with.
   void MeasureColumns(int* err);
-  void DrawRow(_DC* dc, int row, int* counter, int* err);
+  /// One row's fills, texts and marks, or (with `borders`) its borders and gridlines.
+  void DrawRow(_DC* dc, int row, bool borders, int* counter, int* err);
   /// Whether a format paints its cell: a fill or a diagonal.
   bool Paints(const _X_XF_STYLE* xf) const;
   /// Registers the hit area of a cell's hyperlink: its whole range as far as the page shows it.

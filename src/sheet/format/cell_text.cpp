@@ -82,6 +82,7 @@ int IntText(int64_t v, char* buf) {
 
 void _XLS_FMT_STR::Construct(int* err) {
   breaks_.SetApp(app());
+  space_chars_.SetApp(app());
   digits_.SetApp(app());
   back_.SetApp(app());
   text_ = _UNI_STR::New(app(), err);
@@ -91,6 +92,7 @@ void _XLS_FMT_STR::Construct(int* err) {
 void _XLS_FMT_STR::Close() {
   text_->Empty();
   breaks_.Clear();
+  space_chars_.Clear();
   widths_ = nullptr;
   room_ = -1;
   used_ = 0;
@@ -122,8 +124,10 @@ void _XLS_FMT_STR::AddAscii(const char* bytes, int n, int* err) {
 
 void _XLS_FMT_STR::AddSpaceChar(int ch, int* err) {
   breaks_.Add(Length(), err);
+  if (!*err) space_chars_.Add(static_cast<uint16_t>(ch), err);
   if (*err) return;
-  text_->Add(' ', err);  // as wide as `ch` when measured
+  // The text holds a plain space, so that it reads as one; the cell box measures it as `ch`.
+  text_->Add(' ', err);
   if (!*err && widths_) used_ += WidthOf(ch);
 }
 
@@ -256,6 +260,7 @@ int _XLS_FMT_STR::WriteValue(const _XLS_NUM_FORMAT* format, double value, bool p
 void _XLS_FMT_STR::Begin() {
   text_->Empty();
   breaks_.Clear();
+  space_chars_.Clear();
   used_ = 0;
   colour_ = -1;
   value_type_ = 0;
@@ -334,6 +339,7 @@ void _XLS_FMT_STR::FinishFill(int* err) {
 void _XLS_FMT_STR::FillHashes(int* err) {
   text_->Empty();
   breaks_.Clear();
+  space_chars_.Clear();
   used_ = 0;
   const int n = AbleStringLen('#');
   if (n < 0) return Add('#', err);
@@ -696,7 +702,7 @@ void _XLS_FMT_STR::WriteDateTime(const _NUM_FORMAT_ITEM& section, double value, 
     if (*err) return;
     switch (item.type) {
       case FormatItem::kField:
-        WriteField(section, item.field, p, err);
+        WriteField(section, item, p, err);
         break;
       default:
         WriteLayoutItem(section, item, err);
@@ -706,8 +712,10 @@ void _XLS_FMT_STR::WriteDateTime(const _NUM_FORMAT_ITEM& section, double value, 
   FinishFill(err);
 }
 
-void _XLS_FMT_STR::WriteField(const _NUM_FORMAT_ITEM& section, DateField field, const SerialParts& p,
+void _XLS_FMT_STR::WriteField(const _NUM_FORMAT_ITEM& section, const FormatItem& item, const SerialParts& p,
                               int* err) {
+  const DateField field = item.field;
+  const int elapsed_digits = std::max(item.length, 1);
   const bool japan = section.CountryCode() == kJapanese;
   const Era& era = EraOf(p);
   const int era_year = p.year - (era.year ? era.year - 1 : 1867);
@@ -742,19 +750,19 @@ void _XLS_FMT_STR::WriteField(const _NUM_FORMAT_ITEM& section, DateField field, 
     case kHour2:
       return AddInt(hour, 2, err);
     case kElapsedHours:
-      return AddInt(hours, 1, err);
+      return AddInt(hours, elapsed_digits, err);
     case kMinute1:
       return AddInt(p.minute, 1, err);
     case kMinute2:
       return AddInt(p.minute, 2, err);
     case kElapsedMinutes:
-      return AddInt(hours * 60 + p.minute, 1, err);
+      return AddInt(hours * 60 + p.minute, elapsed_digits, err);
     case kSecond1:
       return AddInt(p.second, 1, err);
     case kSecond2:
       return AddInt(p.second, 2, err);
     case kElapsedSeconds:
-      return AddInt((hours * 60 + p.minute) * 60 + p.second, 1, err);
+      return AddInt((hours * 60 + p.minute) * 60 + p.second, elapsed_digits, err);
     case kTenths:
       return AddInt(p.millisecond / 100, 1, err);
     case kHundredths:

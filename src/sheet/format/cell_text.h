@@ -103,6 +103,8 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   bool NumberAsText() const { return number_as_text_; }
   /// Positions of the "_x" spaces written, where wrapped text may break.
   std::span<const int> Breaks() const { return breaks_.Span(); }
+  /// For each break position, the character whose width its space takes.
+  std::span<const uint16_t> SpaceChars() const { return space_chars_.Span(); }
   float UsedWidth() const { return used_; }
 
   // ---- assembly, for writers of their own (headers, fields)
@@ -133,7 +135,7 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
   void WriteGeneralSigned(double x, bool negative, int* err);
   void WriteScientificGeneral(double x, int width, int max_decimals, int* err);
   void WriteDateTime(const _NUM_FORMAT_ITEM& section, double value, int* err);
-  void WriteField(const _NUM_FORMAT_ITEM& section, DateField field, const SerialParts& p, int* err);
+  void WriteField(const _NUM_FORMAT_ITEM& section, const FormatItem& item, const SerialParts& p, int* err);
   void FillHashes(int* err);
   void ExamStringRange(bool number, int* err);
   void WriteLayoutItem(const _NUM_FORMAT_ITEM& section, const FormatItem& item, int* err);
@@ -142,8 +144,9 @@ class _XLS_FMT_STR final : public _BASE_CLASS {
 
   Owned<_UNI_STR> text_;
   Array<int> breaks_;
-  Array<char> digits_;    // scratch for digit text
-  Array<uint16_t> back_;  // scratch for right-to-left writing
+  Array<uint16_t> space_chars_;  // parallel to breaks_
+  Array<char> digits_;           // scratch for digit text
+  Array<uint16_t> back_;         // scratch for right-to-left writing
   const CharMeasure* widths_ = nullptr;
   float room_ = -1;
   float used_ = 0;

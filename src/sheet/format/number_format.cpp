@@ -361,7 +361,12 @@ class SectionParser {
     }
     if (s_->kind_ != _NUM_FORMAT_ITEM::kDateTime) return;
     const int letter = ElapsedLetter(in);
-    if (letter) Field(letter == 'h' ? kElapsedHours : letter == 'm' ? kElapsedMinutes : kElapsedSeconds, err);
+    if (!letter) return;
+    // [h] writes at least one digit, [hh], [mm] or [ss] at least two.
+    Field(letter == 'h'   ? kElapsedHours
+          : letter == 'm' ? kElapsedMinutes
+                          : kElapsedSeconds,
+          err, in.size() > 1 ? 2 : 1);
   }
 
   int DateItem(int pos, int* err) {
@@ -593,9 +598,10 @@ class SectionParser {
     FlushLiteral(err);
     s_->items_.Add(item, err);
   }
-  void Field(DateField f, int* err) {
+  void Field(DateField f, int* err, int digits = 0) {
     FormatItem item{FormatItem::kField};
     item.field = f;
+    item.length = digits;
     AddItem(item, err);
   }
 

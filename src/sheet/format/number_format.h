@@ -118,7 +118,7 @@ struct FormatItem {
   DateField field = kYear2;
   uint16_t ch = ' ';
   int at = 0;
-  int length = 0;
+  int length = 0;  // kField: the least digits of an elapsed-time field
 };
 
 /// One section of a format.

@@ -4,6 +4,7 @@
 
 #include "framework/viewer/viewer.h"
 #include "graphics/font/freetype_lib.h"
+#include "sheet/model/cell_paint.h"
 #include "sheet/model/facade.h"
 
 namespace zq {
@@ -68,20 +69,11 @@ void _XLS_CELL_FONT::SetFont(_X_FONT* font, int colour, int automatic, int scale
       viewer_ ? viewer_->QueryCharWidthAlgorism(stacked ? kStackedPolicy : CHAR_WIDTH_HORZ, err) : nullptr;
   if (*err) return;
   _IndexColor* table = viewer_ ? viewer_->getIndexColor() : nullptr;
-  const int size = font ? font->Size(FontDivisor(viewer_)) : _FontStyle::kDefaultSize;
-  const int resolved = colour != -1 ? colour : font ? font->Color(table, automatic) : automatic;
-  style_->SetDefault(size, resolved == -1 ? automatic : resolved);
-  if (font) {
-    style_->SetFontName(font->Name().data(), static_cast<int>(font->Name().size()), err);
-    if (*err) return;
-    style_->bold = font->Bold();
-    style_->italic = font->Italic();
-    style_->position = font->escapement == 1   ? FONT_SUPERSCRIPT
-                       : font->escapement == 2 ? FONT_SUBSCRIPT
-                                               : FONT_NORMAL;
-  } else {
-    style_->SetFontName(static_cast<const uint16_t*>(nullptr), 0, err);
-  }
+  // The font fills the style (face, size, weight, slant, position, outline and shadow); a
+  // colour of the section's or the cell's own overrides the font's.
+  ToFontStyle(font, style_.get(), table, automatic, FontDivisor(viewer_), err);
+  if (*err) return;
+  if (colour != -1) style_->colour = colour;
   font_height_ = style_->size;
   if (scale != kFullScale) style_->size = static_cast<int>(int64_t{style_->size} * scale / kFullScale);
   lib->SetFontStyle(style_.get(), err, policy_, this);

@@ -38,6 +38,8 @@ class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
   /// automatic colours becoming `automatic`. Repeating the current choice costs nothing.
   void SetFont(_X_FONT* font, int colour, int automatic, int scale, bool stacked, int* err);
   _X_FONT* Font() const { return font_; }
+  /// The style the engine was given for the current font.
+  const _FontStyle* Style() const { return style_.get(); }
   /// The resolved text colour of the current font.
   int Colour() const { return colour_; }
   /// The current font's underline code and strike-out switch.

@@ -13,11 +13,6 @@ constexpr int kFullScale = 10000;
 
 enum Choice { kNext, kWait, kEnd };
 
-int InchesToUnits(double inches) {
-  if (!(inches > 0)) return 0;
-  return inches > 1000 ? 600000 : static_cast<int>(inches * 600);
-}
-
 int DecimalDigits(int n) {
   int digits = 1;
   while (n >= 10) {
@@ -122,14 +117,14 @@ void _XLS_PAGE_ALIGN_Hcy::SetupPaper(_Xls_Sheet* sheet) {
   paper_w_ = std::max(1, sheet->PaperSize_Width());
   paper_h_ = std::max(1, sheet->PaperSize_Height());
   const double least = sheet->MinMargin();
-  left_ = InchesToUnits(std::max(sheet->MarginLeft(), least));
-  top_ = InchesToUnits(std::max(sheet->MarginTop(), least));
-  const int right = InchesToUnits(std::max(sheet->MarginRight(), least));
-  const int bottom = InchesToUnits(std::max(sheet->MarginBottom(), least));
+  left_ = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginLeft(), least));
+  top_ = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginTop(), least));
+  const int right = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginRight(), least));
+  const int bottom = _X_Func::inch_to_ViewerPixel(viewer_, std::max(sheet->MarginBottom(), least));
   printable_w_ = std::max(1, ClampInt(int64_t{paper_w_} - left_ - right));
   printable_h_ = std::max(1, ClampInt(int64_t{paper_h_} - top_ - bottom));
-  header_pos_ = InchesToUnits(sheet->HeaderMargin());
-  footer_pos_ = ClampInt(int64_t{paper_h_} - InchesToUnits(sheet->FooterMargin()));
+  header_pos_ = _X_Func::inch_to_ViewerPixel(viewer_, sheet->HeaderMargin());
+  footer_pos_ = ClampInt(int64_t{paper_h_} - _X_Func::inch_to_ViewerPixel(viewer_, sheet->FooterMargin()));
   over_then_down_ = sheet->FilePageInfo().left_to_right;
   const int percent = sheet->PageScale();
   scale_ = percent > 0 ? percent * 100 : kFullScale;
@@ -236,10 +231,10 @@ void _XLS_PAGE_ALIGN_Hcy::FindUsedRange() {
 }
 
 // Pages are cut from the sheet's corner, but an empty strip above or left of the cells as wide
-// as whole pages prints no blank pages: the leading bands and column groups that hold nothing
-// are passed over. Drawing objects may lie there, so a sheet with them keeps every page.
+// as whole pages prints no blank pages: the leading bands and column groups that no cell and no
+// object that draws something reach are passed over.
 void _XLS_PAGE_ALIGN_Hcy::SkipEmptyLead() {
-  if (print_area_ || sheet_->DrawingRowBound() > 0 || sheet_->DrawingColBound() > 0) return;
+  if (print_area_) return;
   int i = 0, first_row = -1;
   for (; i < sheet_->RowCount() && sheet_->RowAt(i)->row < row_end_; ++i) {
     if (sheet_->ColMic(*sheet_->RowAt(i)) >= 0) {
@@ -247,11 +242,14 @@ void _XLS_PAGE_ALIGN_Hcy::SkipEmptyLead() {
       break;
     }
   }
-  if (first_row < 0) return;
+  const int object_row = sheet_->FirstShownDrawingRow();
+  if (object_row >= 0 && (first_row < 0 || object_row < first_row)) first_row = object_row;
+  if (first_row < 0 || first_row >= row_end_) return;
   for (int end = CalcRowEnd(first_row_); end < first_row; end = CalcRowEnd(first_row_)) first_row_ = end + 1;
   // The search for the first used column ends at a cell inside the first column group.
   const int group_end = CalcColEnd(first_col_);
-  int first_col = -1;
+  int first_col = sheet_->FirstShownDrawingCol();
+  if (first_col >= 0 && first_col <= group_end) return;
   for (; i < sheet_->RowCount() && sheet_->RowAt(i)->row < row_end_; ++i) {
     const int col = sheet_->ColMic(*sheet_->RowAt(i));
     if (col < 0 || (first_col >= 0 && col >= first_col)) continue;
@@ -387,9 +385,8 @@ int _XLS_PAGE_ALIGN_Hcy::SeekColEnd(int first_row, int last_row, int first_col, 
     if (row->row > last_row) break;
     used = std::max(used, sheet_->ColMac(*row) - 1);
   }
-  // Drawing objects are not placed by band: any that reach below the band's start count.
-  if (used < last_col && sheet_->DrawingRowBound() > first_row)
-    used = std::max(used, sheet_->DrawingColBound() - 1);
+  // Drawing objects whose rows overlap the band extend it to their last column.
+  if (used < last_col) used = std::max(used, sheet_->DrawingColEnd(first_row, last_row) - 1);
   if (used < first_col) return -1;
   return std::min(used, last_col);
 }
@@ -457,16 +454,18 @@ int _XLS_PAGE_ALIGN_Hcy::NextUsedBand(const Array<int32_t>& ends, int band, int 
   const int count = ends.Size();
   if (band + 1 >= count) return count;
   const int from = ends[band] + 1;
-  // Drawing objects count in every band that starts above their lowest row.
-  if (sheet_->DrawingRowBound() > from && sheet_->DrawingColBound() > first_col) return band + 1;
+  // The first row after this band that a cell or a drawing object of the group reaches.
+  int next = sheet_->NextDrawingRow(from, first_col);
   for (int i = sheet_->RowLowerBound(from); i < sheet_->RowCount(); ++i) {
     const _XLS_ROW* row = sheet_->RowAt(i);
-    if (row->row >= row_end_) break;
+    if (row->row >= row_end_ || (next >= 0 && row->row >= next)) break;
     if (sheet_->ColMac(*row) <= first_col) continue;
-    const int32_t* at = std::lower_bound(&ends[0], &ends[0] + count, row->row);
-    return std::max(band + 1, static_cast<int>(at - &ends[0]));
+    next = row->row;
+    break;
   }
-  return count - 1;
+  if (next < 0) return count - 1;
+  const int32_t* at = std::lower_bound(&ends[0], &ends[0] + count, next);
+  return std::min(count - 1, std::max(band + 1, static_cast<int>(at - &ends[0])));
 }
 
 void _XLS_PAGE_ALIGN_Hcy::FillPage(_XLS_PAGE_PRINT* page, int last_col, int last_row) {

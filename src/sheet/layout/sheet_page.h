@@ -3,6 +3,7 @@
 // drawers take the viewer's pages through `Of`.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "drawing/style/hyperlink.h"
@@ -68,9 +69,9 @@ class _XLS_PAGE_PRINT final : public _XLS_PAGE {
   // Characters the printed row headings were given room for (0 without headings): the band
   // is drawn as wide as layout measured it.
   int heading_digits = 0;
-  // Where the first cell begins (grid start plus the heading band); the page drawer writes
-  // them each time it draws the page.
-  int cell_x_start = 0, cell_y_start = 0;
+  // Where the first cell begins (grid start plus the heading band, at 100 %); the page drawer
+  // writes them each time it draws the page, which it may do from any drawing thread.
+  mutable std::atomic<int> cell_x_start{0}, cell_y_start{0};
 };
 
 }  // namespace zq

@@ -29,9 +29,10 @@ enum CellKind : uint8_t { CELL_BLANK = 0, CELL_NUMBER = 1, CELL_BOOL = 2, CELL_E
 struct XlsCell {
   static constexpr uint16_t kNoXf = 0xFFFF;
   enum Flag : uint8_t {
-    kPhonetic = 1,  // the cell shows its phonetic text
-    kAligned = 2,   // layout has settled the cell's overflow
-    kExtra = 4,     // the sheet's side table has a record for the cell
+    kPhonetic = 1,   // the cell shows its phonetic text
+    kAligned = 2,    // layout has settled the cell's overflow
+    kExtra = 4,      // the sheet's side table has a record for the cell
+    kFuncError = 8,  // an error that a formula stored as its result (not one of NA())
   };
 
   union {

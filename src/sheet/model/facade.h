@@ -34,6 +34,13 @@ class _X_Func final {
     const _X_WORKBOOK* b = Book(viewer);
     return b ? b->ColPixel(width, zoom) : width;
   }
+  /// Inches in document units (600 an inch), truncated; the same under every viewer. A
+  /// negative or undefined length is 0 and a vast one stops at 1000 inches, so that the result
+  /// always fits.
+  static int inch_to_ViewerPixel(_VIEWER*, double inches) {
+    if (!(inches > 0)) return 0;
+    return inches > 1000 ? 600000 : static_cast<int>(inches * 600.0);
+  }
   /// 0 hidden, 1 shown, 3 as the sheet says.
   static int RowColHeader(_VIEWER* viewer) {
     const _X_WORKBOOK* b = Book(viewer);

@@ -37,6 +37,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   notes_.SetApp(a);
   note_ids_.SetApp(a);
   tables_.SetApp(a);
+  drawing_areas_.SetApp(a);
   charts_.SetApp(a);
   table_ranges_.SetApp(a);
   for (SizeCache& c : caches_) {
@@ -150,8 +151,18 @@ CellExtra* _Xls_Sheet::Extra(int row, int col, int* err) {
   return extra;
 }
 
+namespace {
+constexpr int kFuncNa = 10;  // NA(), whose #N/A is meant
+}  // namespace
+
 void _Xls_Sheet::SetFormula(int row, int col, Ref<_XLS_EXPRESSIONS> formula, int* err) {
   XlsCell* cell = FindCell(row, col);
+  if (cell && cell->kind == CELL_ERROR && formula) {
+    // A formula that failed is marked where its cell is drawn, unless it asked for #N/A.
+    const FormulaToken* func = formula->FindFunc(0);
+    if (!func || func->FuncType() != kFuncNa) cell->flags |= XlsCell::kFuncError;
+    return;
+  }
   // Only number results of formulas the evaluator covers are worth their tokens.
   if (!cell || cell->kind != CELL_NUMBER || !FormulaCell::CanEvaluate(formula.get())) return;
   const double stored = cell->number;
@@ -286,6 +297,48 @@ void _Xls_Sheet::ExtendDrawingBounds(int row_bound, int col_bound) {
   draw_row_bound_ = std::clamp(std::max(draw_row_bound_, row_bound), 0, kMaxSheetRows);
   draw_col_bound_ = std::clamp(std::max(draw_col_bound_, col_bound), 0, kMaxSheetCols);
   Changed();
+}
+
+void _Xls_Sheet::AddDrawingArea(const CellRange& area, bool shows, int* err) {
+  CellRange cells = area;
+  cells.first_row = std::clamp(cells.first_row, 0, kMaxSheetRows - 1);
+  cells.first_col = std::clamp(cells.first_col, 0, kMaxSheetCols - 1);
+  cells.last_row = std::clamp(cells.last_row, cells.first_row, kMaxSheetRows - 1);
+  cells.last_col = std::clamp(cells.last_col, cells.first_col, kMaxSheetCols - 1);
+  drawing_areas_.Add(DrawingArea{cells, shows}, err);
+  if (!*err) ExtendDrawingBounds(area.last_row + 1, area.last_col + 1);
+}
+
+int _Xls_Sheet::DrawingColEnd(int first_row, int last_row, bool showing) const {
+  int end = 0;
+  for (const DrawingArea& a : drawing_areas_)
+    if ((a.shows || !showing) && a.cells.first_row <= last_row && a.cells.last_row >= first_row)
+      end = std::max(end, a.cells.last_col + 1);
+  return end;
+}
+
+int _Xls_Sheet::FirstShownDrawingRow() const {
+  int first = -1;
+  for (const DrawingArea& a : drawing_areas_)
+    if (a.shows && (first < 0 || a.cells.first_row < first)) first = a.cells.first_row;
+  return first;
+}
+
+int _Xls_Sheet::FirstShownDrawingCol() const {
+  int first = -1;
+  for (const DrawingArea& a : drawing_areas_)
+    if (a.shows && (first < 0 || a.cells.first_col < first)) first = a.cells.first_col;
+  return first;
+}
+
+int _Xls_Sheet::NextDrawingRow(int from, int first_col) const {
+  int next = -1;
+  for (const DrawingArea& a : drawing_areas_) {
+    if (a.cells.last_col < first_col || a.cells.last_row < from) continue;
+    const int row = std::max(from, a.cells.first_row);
+    if (next < 0 || row < next) next = row;
+  }
+  return next;
 }
 
 void _Xls_Sheet::SetWorkspaceInfo(int word) {

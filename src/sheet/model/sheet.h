@@ -88,7 +88,8 @@ class _Xls_Sheet final : public _REF_CLASS {
     return const_cast<_Xls_Sheet*>(this)->FindExtra(row, col);
   }
   CellExtra* Extra(int row, int col, int* err);
-  /// Keeps a formula for evaluation with its stored result; the cell becomes a number cell.
+  /// Keeps a formula for evaluation with its stored result (number cells), or marks an error
+  /// cell as a failed formula.
   void SetFormula(int row, int col, Ref<_XLS_EXPRESSIONS> formula, int* err);
   FormulaCell* Formula(int row, int col);
   /// The cell's text (a text cell's string), null for others.
@@ -120,6 +121,18 @@ class _Xls_Sheet final : public _REF_CLASS {
   void ExtendDrawingBounds(int row_bound, int col_bound);
   int DrawingRowBound() const { return draw_row_bound_; }
   int DrawingColBound() const { return draw_col_bound_; }
+  /// Keeps the cells a drawing object covers and extends the drawing bounds by them; `shows`
+  /// is false for an object that draws nothing (hidden, or of no width or height).
+  void AddDrawingArea(const CellRange& area, bool shows, int* err);
+  /// The last column + 1 that drawing objects overlapping rows first_row .. last_row reach; 0
+  /// for none. With `showing`, only objects that draw something count.
+  int DrawingColEnd(int first_row, int last_row, bool showing = false) const;
+  /// The first row and first column that an object drawing something covers; -1 for none.
+  int FirstShownDrawingRow() const;
+  int FirstShownDrawingCol() const;
+  /// The first row at or after `from` of an object that reaches a column after `first_col`;
+  /// -1 for none.
+  int NextDrawingRow(int from, int first_col) const;
 
   // ---- Columns and sizes
   /// Column information is inserted in order of first column; overlapping ranges are cut.
@@ -321,6 +334,11 @@ class _Xls_Sheet final : public _REF_CLASS {
   int default_col_width_ = 0;     // 1/256 of a character
   int first_row_ = 0, row_bound_ = 0, first_col_ = 0, col_bound_ = 0;
   int draw_row_bound_ = 0, draw_col_bound_ = 0;
+  struct DrawingArea {
+    CellRange cells;
+    bool shows;
+  };
+  Array<DrawingArea> drawing_areas_;
   PageInfo page_;
   UserPageInfo user_;
   bool use_user_ = false;

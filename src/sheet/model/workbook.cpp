@@ -11,6 +11,9 @@ namespace zq {
 
 namespace {
 
+constexpr int kFullZoom = 10000;
+constexpr int kDefaultRowTwips = 270;
+
 template <class T>
 void PutById(Array<Ref<T>>* list, int id, Ref<T> item, int* err) {
   if (id < 0 || id > 0xFFFF) return Fail(err, ERR_BAD_ARGUMENT);
@@ -540,14 +543,19 @@ bool _X_WORKBOOK::ShowGrid(const _Xls_Sheet* sheet) const {
   return Decide((settings_.options >> 4) & 3, sheet->Window(), &WindowInfo::show_grid, sheet->print_grid);
 }
 
+// The heading band of sheet view is as wide as the digits of the last row the sheet reaches
+// (four at least), and one default row high.
 int64_t _X_WORKBOOK::ViewSheetWidth(const _Xls_Sheet* sheet) const {
   if (!sheet) return 0;
-  return sheet->SheetWidth() + (ShowHeadings(sheet) ? settings_.header_col_width : 0);
+  if (!ShowHeadings(sheet)) return sheet->SheetWidth();
+  int digits = 1;
+  for (int n = std::max(sheet->RowBound(), sheet->DrawingRowBound()); n >= 10; n /= 10) ++digits;
+  return sheet->SheetWidth() + ColPixel(std::max(4, digits) * 256, kFullZoom);
 }
 
 int64_t _X_WORKBOOK::ViewSheetHeight(const _Xls_Sheet* sheet) const {
   if (!sheet) return 0;
-  return sheet->SheetHeight() + (ShowHeadings(sheet) ? settings_.header_row_height : 0);
+  return sheet->SheetHeight() + (ShowHeadings(sheet) ? RowPixel(kDefaultRowTwips, kFullZoom) : 0);
 }
 
 // ---- Units

@@ -40,6 +40,7 @@ _X_FONT* XfFont(_VIEWER* viewer, const _X_XF_STYLE* xf) {
 void _XLS_CELL_TEXT::Construct(_VIEWER* viewer, int* err) {
   viewer_ = viewer;
   text_.SetApp(app());
+  measured_.SetApp(app());
   runs_.SetApp(app());
   breaks_.SetApp(app());
   line_ends_.SetApp(app());
@@ -57,12 +58,12 @@ void _XLS_CELL_TEXT::destruct() { fonts_.reset(); }
 // ---- the text
 
 void _XLS_CELL_TEXT::SetText(const _XLS_FMT_STR& text, std::span<const TextRun> runs, int* err) {
-  SetText(text.Units(), text.ValueType(), runs, text.Breaks(), err);
+  SetText(text.Units(), text.ValueType(), runs, text.Breaks(), err, text.SpaceChars());
   colour_override_ = text.Colour();
 }
 
 void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std::span<const TextRun> runs,
-                             std::span<const int> breaks, int* err) {
+                             std::span<const int> breaks, int* err, std::span<const uint16_t> space_chars) {
   *err = ERR_OK;
   text_.Clear();
   runs_.Clear();
@@ -95,6 +96,13 @@ void _XLS_CELL_TEXT::SetText(std::span<const uint16_t> text, int value_type, std
   }
   for (int b : breaks)
     if (!*err && b >= 0 && b < text_.Size()) breaks_.Add(b, err);
+  // A format space is drawn blank but takes the width of its character, so that "_)" lines a
+  // positive number up with a negative one in parentheses.
+  measured_.Clear();
+  measured_.Append(text_.Span(), err);
+  for (size_t k = 0; k < breaks.size() && k < space_chars.size() && !*err; ++k)
+    if (breaks[k] >= 0 && breaks[k] < measured_.Size() && measured_[breaks[k]] == kSpace)
+      measured_[breaks[k]] = space_chars[k];
 }
 
 // ---- alignment
@@ -159,14 +167,14 @@ float _XLS_CELL_TEXT::CalcWidths(_X_FONT* font, int start, int end, int* err) {
   float w = 0;
   if (picture) {
     // The placeholder measures as wide as the picture.
-    w = fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, picture_pos_, colour_override_,
+    w = fonts_->TextWidth(font, measured_.Span(), runs_.Span(), start, picture_pos_, colour_override_,
                           auto_colour_, font_scale_, stacked_, err);
     if (!*err)
-      w += fonts_->TextWidth(font, text_.Span(), runs_.Span(), picture_pos_ + 1, end, colour_override_,
+      w += fonts_->TextWidth(font, measured_.Span(), runs_.Span(), picture_pos_ + 1, end, colour_override_,
                              auto_colour_, font_scale_, stacked_, err);
     return *err ? 0 : w + picture_w_;
   }
-  return fonts_->TextWidth(font, text_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
+  return fonts_->TextWidth(font, measured_.Span(), runs_.Span(), start, end, colour_override_, auto_colour_,
                            font_scale_, stacked_, err);
 }
 
@@ -463,10 +471,11 @@ void _XLS_CELL_TEXT::DrawText(_DC* dc, const _X_XF_STYLE* xf, int x, int y, int 
   PrepareDirection(xf, err);
   if (!*err) CalcPhoneticBaseline(base, err);
   if (*err) return;
+  const bool lines = (xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED ||
+                     va == CELL_V_JUSTIFY || va == CELL_V_DISTRIBUTED;
   if (stacked_)
-    DrawStacked(dc, base, x, y, width, height, ha, va, err);
-  else if ((xf && xf->wrap) || ha == CELL_H_JUSTIFY || ha == CELL_H_DISTRIBUTED || va == CELL_V_JUSTIFY ||
-           va == CELL_V_DISTRIBUTED)
+    DrawStacked(dc, base, x, y, width, height, ha, va, !lines, err);
+  else if (lines)
     DrawLines(dc, base, x, y, width, height, ha, va, err);
   else
     DrawOne(dc, base, x, y, width, height, ha, va, xf && xf->shrink, err);
@@ -519,8 +528,12 @@ void _XLS_CELL_TEXT::Bar(_DC* dc, float x, float top, float width, float height,
   if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
 }
 
+// Underlines and strike-outs are placed by the font's height at 1440 twips an inch in both
+// workbook formats, at the text's scale.
 int _XLS_CELL_TEXT::ScaledFontHeight() const {
-  return static_cast<int>(int64_t{fonts_->FontHeight()} * font_scale_ / kFullScale);
+  const _X_FONT* font = fonts_->Font();
+  const int64_t h = font ? int64_t{std::max(0, font->height)} * 600 / 1440 : fonts_->FontHeight();
+  return static_cast<int>(h * font_scale_ / kFullScale);
 }
 
 void _XLS_CELL_TEXT::Decorate(_DC* dc, float x, int baseline, float width, int* err) {
@@ -545,7 +558,7 @@ void _XLS_CELL_TEXT::DecorateStacked(_DC* dc, float mid, float top, int start, i
   float y = top;
   for (int i = start; i < end && !*err; ++i) {
     // Every character is struck through on its own, across the column.
-    const float step = fonts_->Width(text_[i]);
+    const float step = fonts_->Width(measured_[i]);
     if (fonts_->Strike())
       Bar(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), thick, err);
     y += step;
@@ -589,7 +602,7 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
       at = mirror_axis_ - x - w;
       float right = at + core_w;
       for (int i = pos; i < core && !*err; ++i) {
-        right -= fonts_->Width(text_[i]);
+        right -= fonts_->Width(measured_[i]);
         lib->DrawText_Unicode(dc, right, baseline, display_.Data(), i, 1, 0, err, 1);
       }
     } else if (core > pos) {
@@ -598,7 +611,7 @@ float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int
         float cx = x;
         for (int i = pos; i < core; ++i) {
           char_x_[i] = cx;
-          char_w_[i] = fonts_->Width(text_[i]);
+          char_w_[i] = fonts_->Width(measured_[i]);
           cx += char_w_[i];
         }
       }
@@ -833,12 +846,23 @@ void _XLS_CELL_TEXT::DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w
   }
 }
 
-// Stacked text: one character below the other, columns from right to left.
+// Stacked text: one character below the other, columns from right to left. Without wrapping
+// the whole text is one column, however far it runs past the box.
 void _XLS_CELL_TEXT::DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va,
-                                 int* err) {
+                                 bool one_column, int* err) {
   _FontLib* lib = fonts_->QueryFontLib(err);
   if (*err) return;
-  const int total = CalcWrapLines(base, h, err);
+  int total = 0;
+  if (one_column) {
+    wrap_kept_ = false;
+    line_ends_.Clear();
+    line_heights_.Clear();
+    total = LineMetrics(base, 0, text_.Size(), err).height;
+    line_ends_.Add(text_.Size(), err);
+    line_heights_.Add(total, err);
+  } else {
+    total = CalcWrapLines(base, h, err);
+  }
   if (*err) return;
   const int columns = line_ends_.Size();
   int right = x + w, gap = 0;

@@ -57,8 +57,10 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   /// Takes the text the formatter wrote, with the rich-text runs of the cell's string (empty
   /// for values that are not text cells).
   void SetText(const _XLS_FMT_STR& text, std::span<const TextRun> runs, int* err);
+  /// `space_chars`, when given, holds for each break position the character its space is as
+  /// wide as (the "_x" spaces of number formats).
   void SetText(std::span<const uint16_t> text, int value_type, std::span<const TextRun> runs,
-               std::span<const int> breaks, int* err);
+               std::span<const int> breaks, int* err, std::span<const uint16_t> space_chars = {});
   std::span<const uint16_t> Text() const { return text_.Span(); }
   int Length() const { return text_.Size(); }
   /// The character at `pos` stands for a picture of `width` x `height` (header and footer
@@ -137,7 +139,8 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   float DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err);
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
   void DrawTurnedLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
-  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
+  void DrawStacked(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool one_column,
+                   int* err);
   void DrawOne(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void DrawLine(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, bool shrink, int* err);
   void RotatePos(int ha, int va, float tw, int th, int x, int y, int w, int h, float* px, int* py) const;
@@ -164,6 +167,7 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   _VIEWER* viewer_ = nullptr;
   Owned<_XLS_CELL_FONT> fonts_;
   Array<uint16_t> text_;
+  Array<uint16_t> measured_;  // the text as measured: format spaces as their characters
   Array<TextRun> runs_;
   Array<int> breaks_;
   Array<int> line_ends_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/numbers/saturate.h"
+#include "drawing/style/fill_style.h"
 #include "drawing/style/text_style.h"
 #include "framework/jobs/draw_progress.h"
 #include "sheet/text/cell_text_box.h"
@@ -16,6 +17,19 @@ const _X_TxO* _XLS_VIEWER::TextObjectOf(_TEXT_STYLE* style) {
   if (!style || style->Type() != TEXT_STYLE_MS || !Workbook()) return nullptr;
   const _X_TxO* text = Workbook()->FindTxO(static_cast<_MS_TEXT_STYLE*>(style)->text_id);
   return text && text->text && text->text->Length() > 0 ? text : nullptr;
+}
+
+bool _XLS_VIEWER::IsThumbnailable(int page) {
+  if (Workbook()->Settings().view_mode != 0) return true;
+  const _XLS_PAGE* p = _XLS_PAGE::Of(GetPage(page));
+  return p && p->Sheet() && p->Sheet()->Kind() == _Xls_Sheet::kChartSheet;
+}
+
+int _XLS_VIEWER::IsNullFill(_MS_FILL_STYLE* fill) {
+  if (!fill) return 1;
+  if (fill->fill_type >= FILL_SHADE_FIRST && fill->fill_type <= FILL_SHADE_LAST) return 0;
+  if (fill->fill_type == FILL_PRESET_PATTERN) return fill->pattern == kPatternNone ? 1 : 0;
+  return (fill->booleans & 0x10) || (fill->booleans & 0x02) ? 0 : 1;
 }
 
 bool _XLS_VIEWER::HasString(_TEXT_STYLE* style, _DRAW_ITEM*) { return TextObjectOf(style) != nullptr; }

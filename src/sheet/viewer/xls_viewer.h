@@ -65,6 +65,10 @@ class XlsViewerBase : public Base, public SheetFindHost {
   /// 0 sheet view, 1 page view; a change lays the workbook out again.
   void SetSheetViewMode(int mode) override;
   int SheetViewMode() override { return book_->Settings().view_mode; }
+  /// The extent of a page's sheet in sheet view with its heading bands; 0 in page view or
+  /// without the page (-1: the current page).
+  int SheetWidth(int page);
+  int SheetHeight(int page);
   void UpdateLocale(int locale) override;
   void UpdateNumFormat(int index, const uint16_t* format, int* err) override;
   /// The host's print-area option: pagination honours the sheets' print areas while it is not 0.
@@ -139,6 +143,12 @@ class _XLS_VIEWER final : public XlsViewerBase<_MS_VIEWER> {
   }
 
   int ViewerType() override { return VIEWER_TYPE_XLS; }
+
+  /// Printed pages always make thumbnails; in sheet view only a chart sheet's page does.
+  bool IsThumbnailable(int page) override;
+  /// Shaded fills always paint, a preset pattern paints unless it is the empty one, and any
+  /// other fill by its filled bits.
+  int IsNullFill(_MS_FILL_STYLE* fill) override;
 
   /// Text boxes of sheets show the text object of their text id, laid out as a cell's text
   /// with the object's alignment, wrapped in the shape's box.

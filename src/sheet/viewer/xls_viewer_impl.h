@@ -175,6 +175,22 @@ int XlsViewerBase<Base>::CapturePageFirstLine(int page, uint16_t* text, int size
 }
 
 template <class Base>
+int XlsViewerBase<Base>::SheetWidth(int page) {
+  if (book_->Settings().view_mode != 0) return 0;
+  const _XLS_PAGE* p = _XLS_PAGE::Of(this->GetPage(page));
+  if (!p || !p->Sheet()) return 0;
+  return static_cast<int>(std::min<int64_t>(book_->ViewSheetWidth(p->Sheet()), INT32_MAX));
+}
+
+template <class Base>
+int XlsViewerBase<Base>::SheetHeight(int page) {
+  if (book_->Settings().view_mode != 0) return 0;
+  const _XLS_PAGE* p = _XLS_PAGE::Of(this->GetPage(page));
+  if (!p || !p->Sheet()) return 0;
+  return static_cast<int>(std::min<int64_t>(book_->ViewSheetHeight(p->Sheet()), INT32_MAX));
+}
+
+template <class Base>
 int XlsViewerBase<Base>::GetPageSheetName(int page, uint16_t* name) {
   int sheet_index = -1;
   CellRange cells;

@@ -325,7 +325,7 @@ void XlsSheetReader::ReadFormula(ByteCursor in, int* err) {
     cell = XlsCell::Number(at.col, at.xf, result.F64());
   }
   AddCell(at.row, cell, err);
-  if (*err || cell.kind != CELL_NUMBER || !in.Has(cce)) return;
+  if (*err || (cell.kind != CELL_NUMBER && cell.kind != CELL_ERROR) || !in.Has(cce)) return;
   // The cell keeps its stored result unless the whole token stream is read.
   std::span<const uint8_t> tokens = in.Bytes(cce);
   Array<uint8_t> rewritten(context_->book->app());

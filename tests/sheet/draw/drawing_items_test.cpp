@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/shape_styles.h"
 #include "sheet/draw/drawing_items.h"
@@ -130,6 +131,62 @@ TEST(SheetDrawingItems, SheetKeepsObjectsInOrderAndNotesApart) {
   // The last object, from x 2000 to 2300, ends in column 5 (2100-2520).
   EXPECT_EQ(s.sheet->DrawingColBound(), 6);
   EXPECT_EQ(s.sheet->DrawingRowBound(), 2);  // 10 + 200 ends in row 1
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Every object extends the drawing bounds, but only one with a size counts as showing.
+TEST(SheetDrawingItems, ObjectsOfNoHeightReachCellsButShowNothing) {
+  for (int height : {0, 300}) {
+    Sheet s;
+    Ref<_XLS_CLIENT_ANCHOR> a = _XLS_CLIENT_ANCHOR::New(nullptr, &s.err);
+    a->flags = _XLS_CLIENT_ANCHOR::kFromRecord;
+    a->first_column = a->last_column = 3;
+    a->last_column_offset = 512;
+    a->first_row = a->last_row = 7;
+    a->first_row_offset = 100;
+    a->last_row_offset = 100 + height / 2;
+    Ref<_DRAW_ITEM> shape = s.Shape(1, 0);
+    shape->SetClientAnchor(a.get());
+    s.drawings->AddDrawItem(s.viewer.get(), s.sheet, shape.get(), &s.err);
+    ASSERT_EQ(s.err, 0);
+    EXPECT_EQ(s.sheet->DrawingRowBound(), 8);
+    EXPECT_EQ(s.sheet->DrawingColBound(), 4);
+    EXPECT_EQ(s.sheet->FirstShownDrawingRow(), height ? 7 : -1) << height;
+    EXPECT_EQ(s.sheet->DrawingColEnd(7, 7), 4);
+    EXPECT_EQ(s.sheet->DrawingColEnd(8, 20), 0);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A header picture names the image of its fill, of either kind of fill; other objects none.
+TEST(SheetDrawingItems, HeaderPicturesNameTheImageOfTheirFill) {
+  Sheet s;
+  Ref<_XLS_CLIENT_ANCHOR2> at = _XLS_CLIENT_ANCHOR2::New(nullptr, &s.err);
+  at->width = 96, at->height = 48;
+  Ref<_DRAW_ITEM> shape = s.Shape(1, 0);
+  Ref<_MS_FILL_STYLE> office = _MS_FILL_STYLE::New(nullptr, &s.err);
+  office->blip = 7;
+  shape->SetFillStyle(office.get());
+  Ref<_XLS_HF_DRAW_ITEM> item = _XLS_HF_DRAW_ITEM::New(nullptr, s.viewer.get(), shape.get(), *at, &s.err);
+  ASSERT_EQ(s.err, 0);
+  EXPECT_EQ(item->width, 600);
+  EXPECT_EQ(item->ImageId(), 7);
+  Ref<_MS_BLIP_FILL_STYLE> picture = _MS_BLIP_FILL_STYLE::New(nullptr, &s.err);
+  picture->blip = 9;
+  shape->SetFillStyle(picture.get());
+  EXPECT_EQ(item->ImageId(), 9);
+  shape->SetFillStyle(nullptr);
+  EXPECT_EQ(item->ImageId(), 0);
 }
 
 }  // namespace

@@ -205,6 +205,28 @@ TEST(SheetDrawer, NoteMarkOnlyWhereTheCellHasRoom) {
   EXPECT_EQ(c.At(kCol + b_width - 2, 2), kWhite);
 }
 
+// A formula whose stored result is an error is marked in its cell's top-left corner; the #N/A
+// that NA() asks for is not, nor is an error typed in as a value.
+TEST(SheetDrawer, FailedFormulasAreMarked) {
+  SheetCanvas c;
+  auto formula = [&](std::initializer_list<FormulaToken> tokens) {
+    Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, &c.err);
+    for (const FormulaToken& t : tokens) f->AddFormula(FormulaToken(t), &c.err);
+    return f;
+  };
+  c.sheet->AddCell(0, XlsCell::Error(0, -1, 0x07), &c.err);
+  c.sheet->SetFormula(
+      0, 0, formula({FormulaToken::Int(1), FormulaToken::Int(0), FormulaToken::Operator(PTG_DIV)}), &c.err);
+  c.sheet->AddCell(0, XlsCell::Error(1, -1, 0x2A), &c.err);
+  c.sheet->SetFormula(0, 1, formula({FormulaToken::Func(2, 10)}), &c.err);
+  c.sheet->AddCell(0, XlsCell::Error(2, -1, 0x07), &c.err);
+  ASSERT_EQ(c.err, 0);
+  c.Draw();
+  EXPECT_EQ(c.At(3, 3), _XLS_DRAW_Hcy::kErrorColour);
+  EXPECT_EQ(c.At(kCol + 3, 3), kWhite);
+  EXPECT_EQ(c.At(2 * kCol + 3, 3), kWhite);
+}
+
 TEST(SheetDrawer, DrawingObjectsSitAtTheirCellsAndAreClippedToThePage) {
   SheetCanvas c;
   c.AddRectangle(kCol + 100, 20, 200, 60);  // inside B1
@@ -425,6 +447,29 @@ TEST(SheetDrawer, LaterCellsBorderWinsOnASharedEdge) {
   EXPECT_EQ(c.At(kCol, kRow / 2), kBlue);
 }
 
+// A thick line on a cell's bottom edge reaches into the row below: that row's fill is drawn
+// before it, so a white-filled table keeps its horizontal rules.
+TEST(SheetDrawer, BordersAreDrawnOverTheNextRowsFill) {
+  SheetCanvas c;
+  Ref<_X_XF_STYLE> ruled = _X_XF_STYLE::New(nullptr, &c.err);
+  ruled->id = 1;
+  ruled->borders = _X_BORDERS_7::New(nullptr, &c.err);
+  Ref<_X_BORDER_STYLE> red = _X_BORDER_STYLE::New(nullptr, BORDER_THICK, -1, &c.err);
+  red->colour = kRed;
+  ruled->borders->SetLine(_X_BORDERS_7::kBottom, red);
+  ruled->borders->SetLine(_X_BORDERS_7::kRight, red);
+  c.book->AddXF(ruled, &c.err);
+  const int white = c.Xf(kWhite);
+  c.sheet->AddCell(0, XlsCell::Blank(0, 1), &c.err);
+  c.sheet->AddCell(0, XlsCell::Blank(1, white), &c.err);
+  c.sheet->AddCell(1, XlsCell::Blank(0, white), &c.err);
+  c.Draw();
+  // Below the edge, in the filled cell underneath, and right of it, in the filled neighbour.
+  EXPECT_EQ(c.At(kCol / 2, kRow + 1), kRed);
+  EXPECT_EQ(c.At(kCol + 1, kRow / 2), kRed);
+  EXPECT_EQ(c.At(kCol / 2, kRow + 20), kWhite);
+}
+
 // The page's first cell strokes a gridline on its left, its own thick red line on top, then
 // gridlines again: those take the grid's pen back, not the line's.
 TEST(SheetDrawer, GridlinesAfterACellsOwnLineTakeTheGridPenBack) {
@@ -563,11 +608,15 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     page->x_origin = page->y_origin = 100;
     page->scale = k.page_scale;  // the page's cells at half size
     page->heading_digits = k.digits;
+    const _XLS_PAGE_PRINT* drawn = page.get();
     c.viewer->AddPage(std::move(page), &c.err);
     ASSERT_EQ(c.err, 0);
     DrawThroughViewer(c, 100);
     // Headings take 48 units a digit and one row (108) at full size.
     const int x = 100 + (headings ? std::max(4, k.digits) * 48 / 2 : 0), y = 100 + (headings ? 54 : 0);
+    // The page keeps where its first cell began, in units of the cells at full size.
+    EXPECT_EQ(drawn->cell_x_start, 2 * x);
+    EXPECT_EQ(drawn->cell_y_start, 2 * y);
     EXPECT_EQ(c.At(x + 5, y + 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 - 5, y + kRow / 2 - 5), kRed) << headings;
     EXPECT_EQ(c.At(x + kCol / 2 + 5, y + 5), kWhite) << headings;
@@ -581,6 +630,30 @@ TEST(SheetDrawer, PrintedPageDrawsShrunkCellsAtThePagesPlaceWithItsHeadings) {
     for (int gy = y + kRow / 2 + 5; gy < y + kRow - 5; ++gy)
       for (int gx = x + kCol / 2 - 1; gx <= x + kCol / 2 + 1; ++gx) grid += c.At(gx, gy) != kWhite;
     EXPECT_EQ(grid, 0) << "the window's gridlines are not printed";
+  }
+}
+
+// Printed gridlines are the sheet's print option whatever the host's gridline setting, which
+// is the screen's.
+TEST(SheetDrawer, PrintedGridlinesAreTheSheetsPrintOption) {
+  const struct {
+    uint8_t printed;
+    int host;
+  } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+  for (const auto& k : cases) {
+    SheetCanvas c;
+    c.sheet->print_headings = 0;
+    c.sheet->print_grid = k.printed;
+    c.viewer->SetGridLines(k.host);
+    Owned<_XLS_PAGE_PRINT> page = _XLS_PAGE_PRINT::New(nullptr, c.sheet, 0, 0, &c.err);
+    page->last_col = 1, page->last_row = 1;
+    c.viewer->AddPage(std::move(page), &c.err);
+    ASSERT_EQ(c.err, 0);
+    DrawThroughViewer(c, 100);
+    int grid = 0;  // along the edge between A1 and B1
+    for (int y = 10; y < kRow - 10; ++y)
+      for (int x = kCol - 1; x <= kCol + 1; ++x) grid += c.At(x, y) != kWhite;
+    EXPECT_EQ(grid > 0, k.printed != 0) << int{k.printed} << " " << k.host;
   }
 }
 

@@ -545,3 +545,54 @@ TEST(SheetPagination, FitOneWideAnyHeightKeepsAllColumnsOnEveryPage) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Drawing objects count only in the bands and column groups they reach; one that draws nothing
+// does not keep an empty leading strip on paper.
+TEST(SheetPagination, DrawingObjectsKeepOnlyTheBandsTheyReach) {
+  const struct {
+    const char* what;
+    CellRange object;
+    bool shows;
+    int first_col;  // of the first page: 0 when the strip left of the cells is kept
+  } lead[] = {
+      {"no object", {}, false, -1},
+      {"object of no height at A1", {0, 0, 0, 0}, false, -1},
+      {"visible object at A1", {0, 0, 0, 0}, true, 0},
+      {"visible object below the cells", {500, 501, 2, 3}, true, 0},
+  };
+  for (const auto& c : lead) {
+    SCOPED_TRACE(c.what);
+    SheetBook b;
+    _Xls_Sheet* s = b.AddSheet();
+    for (int r = 0; r < 10; ++r) b.Number(s, r, 60, r);
+    if (c.object.Valid()) s->AddDrawingArea(c.object, c.shows, &b.err);
+    ASSERT_EQ(b.Layout(1), 0);
+    if (c.first_col == 0)
+      EXPECT_EQ(b.Page(1)->first_col, 0);
+    else
+      EXPECT_GT(b.Page(1)->first_col, 0);
+    EXPECT_LE(b.Page(1)->first_col, 60);
+  }
+  // Down then over: the empty bands between the cells and a low object get no pages.
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  PageInfo info;
+  info.left_to_right = false;
+  s->SetPageInfo(info);
+  b.Number(s, 0, 0, 1);
+  b.Number(s, 300, 0, 2);
+  s->AddDrawingArea({600, 601, 0, 1}, true, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  ASSERT_EQ(b.Pages(), 3);
+  EXPECT_LE(b.Page(2)->first_row, 300);
+  EXPECT_GE(b.Page(2)->last_row, 300);
+  EXPECT_LE(b.Page(3)->first_row, 600);
+  EXPECT_GE(b.Page(3)->last_row, 601);
+  EXPECT_EQ(b.Page(3)->last_col, 1);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/platform/memory.h"
+#include "sheet/model/facade.h"
 #include "sheet/model/workbook.h"
 
 namespace zq {
@@ -254,6 +256,41 @@ TEST(SheetModel, FormatDefaultsOfBothWorkbookKinds) {
     EXPECT_EQ(k.format.sheet.print_headings, 0);
     EXPECT_EQ(k.format.sheet.print_grid, 0);
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// An .xlsx sheet's default column (8.43 digits, stored with its padding as 9.140625) shows 64
+// pixels wide at 96 dpi in its authoring program, 400 document units; the column divisor keeps
+// it near that, where a divisor of 2800 would print every .xlsx column a quarter wider.
+TEST(SheetModel, XlsxColumnsPrintAsWideAsTheirWriterShowsThem) {
+  int err = 0;
+  Owned<_X_WORKBOOK> xlsx = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xlsx(), &err);
+  Owned<_X_WORKBOOK> xls = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xls(), &err);
+  ASSERT_EQ(err, 0);
+  const int width = xlsx->ColPixel(WorkbookFormat::Xlsx().sheet.default_col_width, 10000);
+  EXPECT_NEAR(width, 400, 40);
+  EXPECT_EQ(xlsx->ColPixel(2560, 10000), xls->ColPixel(2560, 10000));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Margins and other lengths in inches become document units, truncated; a negative, undefined
+// or vast length from a file cannot make an unusable one.
+TEST(SheetModel, InchesBecomeDocumentUnits) {
+  const struct {
+    double inches;
+    int units;
+  } cases[] = {{1.5, 900}, {0.7874, 472}, {0, 0}, {-0.5, 0}, {std::nan(""), 0}, {1e12, 600000}};
+  for (const auto& c : cases) EXPECT_EQ(_X_Func::inch_to_ViewerPixel(nullptr, c.inches), c.units) << c.inches;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
+#include "sheet/format/number_format.h"
 #include "sheet/layout/cell_font.h"
 #include "sheet/layout/layout_fixture.h"
 
@@ -253,7 +254,22 @@ TEST(CellText, DrawsGlyphsAndDoubleUnderlinesInsideTheBox) {
     }
     EXPECT_EQ(bars, c.bars) << c.code;
   }
+  // The line stands h x 80 / 1000 below the baseline, h the height at 1440 twips an inch (a
+  // 100-point font: 833 units, so 66 below), also in a workbook whose fonts measure by 1600.
+  {
+    Canvas fresh(box, 2400, 1400);
+    font->underline = 1;
+    font->height = 2000;
+    box.Set(u"Hello");
+    box.text->DrawText(fresh.dc.get(), xf, 0, 0, 2400, 1400, 10000, &box.b.err);
+    const int baseline = box.text->Placed()[0].y;
+    int first = -1;
+    for (int y = baseline + 1; y < 1400 && first < 0; ++y)
+      if (fresh.Ink(5, y)) first = y;
+    EXPECT_NEAR(first - baseline, 2000 * 600 / 1440 * 80 / 1000, 1);
+  }
   font->underline = 0;
+  font->height = 200;
 }
 
 }  // namespace
@@ -571,6 +587,103 @@ TEST(CellText, ALongTextKeepsThePartItsBoxShows) {
                                   U(text.substr(0, 200)), {}, 10, 10, kScale, &box.b.err);
   EXPECT_EQ(part.from, 0);
   EXPECT_EQ(part.count, 200);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A "_x" space of a number format is drawn blank and takes the width of x, so that a positive
+// number lines up with a negative one in parentheses.
+TEST(CellText, FormatSpacesTakeTheWidthOfTheirCharacter) {
+  Box box;
+  Owned<_XLS_FMT_STR> format = _XLS_FMT_STR::New(nullptr, &box.b.err);
+  auto shown_width = [&](const char* code, double value) {
+    Array<uint16_t> reader;
+    std::u16string code16(code, code + std::char_traits<char>::length(code));
+    MakeFormatString(U(code16), &reader, &box.b.err);
+    Ref<_XLS_NUM_FORMAT> number = _XLS_NUM_FORMAT::New(nullptr, 0, reader.Span(), &box.b.err);
+    format->Close();
+    format->MakeString(number.get(), CellValue::Number(value), &box.b.err);
+    box.text->SetText(*format, {}, &box.b.err);
+    EXPECT_EQ(box.b.err, 0) << code;
+    return box.text->CalcWidths(box.Font(), 0, box.text->Length(), &box.b.err);
+  };
+  const float positive = shown_width("_(#,##0_);(#,##0)", 5);
+  const float negative = shown_width("_(#,##0_);(#,##0)", -5);
+  EXPECT_FLOAT_EQ(positive, negative);
+  EXPECT_FLOAT_EQ(positive, box.Width(u"(5)"));
+  const float wide = shown_width("0_W", 5);
+  EXPECT_FLOAT_EQ(wide, box.Width(u"5W"));
+  EXPECT_GT(wide, box.Width(u"5 "));
+  // What is drawn there is a blank.
+  shown_width("0_W", 5);
+  EXPECT_EQ(box.text->Text()[1], u' ');
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// The cell font hands the engine its whole style: outline and shadow effects, and the default
+// face for a font stored without a name; a section's colour replaces the font's.
+TEST(CellText, CellFontsKeepTheirEffectsAndDefaultFace) {
+  Box box;
+  Ref<_X_FONT> font = _X_FONT::New(nullptr, &box.b.err);
+  font->height = 240;
+  font->flags = _X_FONT::kOutline | _X_FONT::kShadow | _X_FONT::kItalic;
+  font->colour = 0x123456;
+  _XLS_CELL_FONT* fonts = box.text->Fonts();
+  fonts->SetFont(font.get(), -1, 0, 10000, false, &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  const _FontStyle* style = fonts->Style();
+  EXPECT_EQ(style->effects & (FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW),
+            FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW);
+  EXPECT_TRUE(style->italic);
+  const std::u16string face(reinterpret_cast<const char16_t*>(style->Name().data()), style->Name().size());
+  EXPECT_EQ(face, u"Times New Roman");
+  fonts->SetFont(font.get(), 0x00FF00, 0, 10000, false, &box.b.err);
+  EXPECT_EQ(fonts->Colour(), 0x00FF00);
+  // A plain font after it carries no effect along.
+  fonts->SetFont(box.Font(), -1, 0, 10000, false, &box.b.err);
+  EXPECT_EQ(fonts->Style()->effects & (FONT_EFFECT_OUTLINE | FONT_EFFECT_SHADOW), 0);
+  EXPECT_EQ(fonts->Style()->size, box.Font()->height * 600 / 1600);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Stacked text longer than its cell stays in one column without wrapping, and breaks into
+// columns at the cell's height with it.
+TEST(CellText, StackedTextWrapsIntoColumnsOnlyWhenAskedTo) {
+  for (bool wrap : {false, true}) {
+    Box box;
+    Canvas canvas(box, 2000, 2000);
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_RIGHT, XF_V_TOP));
+    xf->rotation = _X_XF_STYLE::kStacked;
+    xf->wrap = wrap;
+    box.Set(u"abcdefghijklmnop");
+    const float length = box.text->CalcWidths(box.Font(), 0, box.text->Length(), &box.b.err);
+    const int height = static_cast<int>(length / 3);
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1500, height, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const auto placed = box.text->Placed();
+    ASSERT_FALSE(placed.empty());
+    bool one_column = true;
+    for (const auto& run : placed) one_column = one_column && run.x == placed[0].x;
+    EXPECT_EQ(one_column, !wrap) << wrap;
+    if (!wrap) {
+      EXPECT_EQ(placed[0].y, 0);
+      EXPECT_EQ(placed.back().end, box.text->Length());
+    }
+  }
 }
 
 }  // namespace

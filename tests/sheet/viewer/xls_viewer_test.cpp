@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/style/fill_style.h"
 #include "sheet/layout/sheet_page.h"
 #include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -155,9 +156,10 @@ TEST(XlsViewer, HeadingsAndGridlinesAsTheOptionsAndTheSheetSay) {
     EXPECT_EQ(fresh.book->ShowHeadings(sheet), c.shown) << c.mode << " " << c.window << " " << int{c.printed};
     EXPECT_EQ(fresh.book->ShowGrid(sheet), c.shown) << c.mode << " " << c.window << " " << int{c.printed};
   }
+  // The band does not follow the width the last drawing gave it: four digits for a short sheet.
   v.book->Settings().header_col_width = 300;
   x->SetRowColHeader(1);
-  EXPECT_EQ(v.book->ViewSheetWidth(s), s->SheetWidth() + 300);
+  EXPECT_EQ(v.book->ViewSheetWidth(s), s->SheetWidth() + v.book->ColPixel(4 * 256, 10000));
   x->SetRowColHeader(0);
   EXPECT_EQ(v.book->ViewSheetWidth(s), s->SheetWidth());
   // Free scrolling (the default) and page view keep the host's distance.
@@ -290,6 +292,69 @@ TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
   EXPECT_EQ(x->GetPageSheetName(2, buffer), 3);
   EXPECT_EQ(std::u16string(buffer, buffer + 3), u"Two");
   EXPECT_EQ(x->GetPageSheetName(4, buffer), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Sheet view: a page's sheet measures with its heading band, as wide as the digits of the last
+// row reached (four at least) and one default row high; page view answers 0. Thumbnails come
+// from printed pages and from chart sheets only.
+TEST(XlsViewer, SheetViewSizesAndThumbnails) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  _Xls_Sheet* s = v.book->SheetAt(0);
+  s->print_headings = 1;
+  v.book->Settings().options = 0x133;
+  x->SetSheetViewMode(0);
+  x->AddPage(_XLS_PAGE_SHEET::New(nullptr, s, &v.err), &v.err);
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &v.err);
+  _X_SHEET_INFO* e = entry.get();
+  v.book->AddSheetEntry(std::move(entry), &v.err);
+  _Xls_Sheet* chart = v.book->NewSheet(e, _Xls_Sheet::kChartSheet, &v.err).get();
+  x->AddPage(_XLS_PAGE_SHEET::New(nullptr, chart, &v.err), &v.err);
+  ASSERT_EQ(v.err, 0);
+  const struct { int rows, digits; } cases[] = {{50, 4}, {120000, 6}};
+  for (const auto& c : cases) {
+    s->SetCellSize(0, c.rows, 0, 3, &v.err);
+    s->AddCell(c.rows - 1, XlsCell::Number(2, -1, 1), &v.err);
+    ASSERT_EQ(v.err, 0);
+    EXPECT_EQ(x->SheetWidth(1), s->SheetWidth() + v.book->ColPixel(c.digits * 256, 10000)) << c.rows;
+    EXPECT_EQ(x->SheetHeight(1), s->SheetHeight() + v.book->RowPixel(270, 10000)) << c.rows;
+  }
+  v.book->Settings().options = 0x130;  // headings hidden
+  EXPECT_EQ(x->SheetWidth(1), s->SheetWidth());
+  EXPECT_EQ(x->SheetWidth(9), 0);
+  EXPECT_FALSE(x->IsThumbnailable(1));
+  EXPECT_TRUE(x->IsThumbnailable(2));
+  x->SetSheetViewMode(1);
+  EXPECT_EQ(x->SheetWidth(1), 0);
+  EXPECT_TRUE(x->IsThumbnailable(1));
+}
+
+// Shaded fills paint whatever their filled bits say; a preset pattern paints unless it is the
+// empty one; other fills by their filled bits.
+TEST(XlsViewer, WhichFillsPaint) {
+  Viewer v;
+  const struct {
+    int type, pattern, booleans;
+    bool null;
+  } cases[] = {
+      {FILL_SHADE_FIRST, 1, 0, false},    {FILL_SHADE_LAST, 1, 0, false},
+      {FILL_PRESET_PATTERN, 5, 0, false}, {FILL_PRESET_PATTERN, kPatternNone, 0x10, true},
+      {FILL_SOLID, 1, 0x00100000, true},  {FILL_SOLID, 1, 0x10, false},
+      {FILL_PATTERN, 1, 0x02, false},
+  };
+  for (const auto& c : cases) {
+    Ref<_MS_FILL_STYLE> fill = _MS_FILL_STYLE::New(nullptr, &v.err);
+    fill->fill_type = c.type;
+    fill->pattern = c.pattern;
+    fill->booleans = c.booleans;
+    EXPECT_EQ(fill->IsNull(v.viewer.get()), c.null) << c.type << " " << c.pattern;
+  }
 }
 
 }  // namespace
