@@ -136,7 +136,9 @@ void HwpParaAligner::AddNumber(const _HWP_CHAR* control, int* err) {
   uint16_t text[HwpHead::kMaxText];
   bool raised = false;
   const int n = NumberText(control, text, &raised);
-  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers and note marks
+  if (control->Type() == kItemFootnote)
+    ++notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0];
+  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, and note marks in cells
   if (n > 0) {
     a.width = 0;
     for (int i = 0; i < n; ++i) a.width += ctx_.measure->Advance(text[i]);
@@ -175,6 +177,13 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
 
 int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const {
   *raised = false;
+  if (control->Type() == kItemFootnote) {
+    // The note's mark as the section will number it; the text itself is written in when the line
+    // is kept.
+    if (!ctx_.sink) return 0;
+    const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(control);
+    return ctx_.sink->NoteMarkText(note, notes_before_[note->IsEndnote() ? 1 : 0], out, raised);
+  }
   if (control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(control);
   const int kind = number->NumberKind();

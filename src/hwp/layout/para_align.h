@@ -24,6 +24,9 @@ class HwpSectionSink {
   virtual void AssignHeaderFooter(_HWP_SPCH_LISTED* control) = 0;
   /// A page-number position control met in the text.
   virtual void AssignPageNumberPos(_HWP_SPCH_NUMBER* control) = 0;
+  /// The mark `note` will show when `ahead` notes of its kind come before it in its paragraph,
+  /// into `out` (`HwpHead::kMaxText` units); its length, and whether it is raised.
+  virtual int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const = 0;
 
  protected:
   ~HwpSectionSink() = default;

@@ -249,6 +249,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     if (section_) const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(control);
   }
 
+  int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const override;
+
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
     return own ? own : slots[0].get();

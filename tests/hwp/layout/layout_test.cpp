@@ -168,8 +168,8 @@ std::vector<Span> LineSpans(const _HWP_PARA* para) {
   return out;
 }
 
-// Twelve words of four letters: five fit a line (5 x 180 + 4 spaces = 1080), the sixth moves
-// whole to the next line.
+// Twelve words of four letters (45 units a letter at the drawn size of 90) and spaces of half the
+// size of 100: five fit a line (5 x 180 + 4 x 50 = 1100), the sixth moves whole to the next line.
 TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
   struct Case {
     const char* name;
@@ -177,12 +177,12 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
     std::vector<Span> spans;
   };
   const Case cases[] = {
-      {"left", 1, {{0, 1080}, {0, 1080}, {0, 405}}},
-      {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
-      {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
-      {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"left", 1, {{0, 1100}, {0, 1100}, {0, 410}}},
+      {"right", 2, {{100, 1200}, {100, 1200}, {790, 1200}}},
+      {"centre", 3, {{50, 1150}, {50, 1150}, {395, 805}}},
+      {"justify", 0, {{0, 1200}, {0, 1200}, {0, 410}}},
       {"divide", 5, {{0, 1200}, {0, 1200}, {0, 1200}}},
-      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 410}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,6 +195,21 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
     }
   }
+}
+
+// Measured in a face, a word space still takes half the character size (50 of 100), not the
+// face's own space, so lines break where they do without one.
+TEST(HwpLineLayout, SpacesAreHalfTheSizeInAnyFace) {
+  int32_t right[2] = {};
+  const char16_t* texts[2] = {u"iiii", u"ii ii"};
+  for (int i = 0; i < 2; ++i) {
+    HwpParaBuilder para = P(texts[i]);
+    Laid laid(Info(1 << 2), WithSection(para).Build(), false, kDejaVu);
+    const std::vector<Span> spans = LineSpans(laid.Para(0));
+    ASSERT_EQ(spans.size(), 1u);
+    right[i] = spans[0].right;
+  }
+  EXPECT_EQ(right[1] - right[0], 50);
 }
 
 // A search match inside an item of several words is measured in the item's font: the narrow
@@ -235,7 +250,7 @@ TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
     ASSERT_GE(merged->end, 19);  // the fourth word, after three spaces, ends the first item
     if (alignment == 0) space_gain = static_cast<int32_t>(merged->space_extra);
     HwpLineDrawer marks;
-    marks.Bind(in_font.doc->Viewer(), nullptr, &err);
+    marks.Bind(in_font.doc->Viewer(), in_font.doc->HwpViewer()->Info(), &err);
     marks.SetFindMark(HwpFindMark{in_font.Para(0), 15, 19});
     ASSERT_TRUE(marks.MarkedSpan(in_font.Para(0), first, 0, &from[alignment], &to, page.get()));
   }
@@ -290,13 +305,13 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
     int32_t right;  // of the first line's text
   };
   const char16_t* long_words = u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
-  // Short words spread 30 over 25 gaps: what each item gains is rounded once for the line, not
-  // once for each of its 17 items, and the words still end at the limit.
+  // Short words spread 130 over 22 gaps: what each item gains is rounded once for the line, not
+  // once for each of its 15 items, and the words still end at the limit.
   const char16_t* short_words = u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef";
-  const Case cases[] = {{"left", 1, long_words, 24, 1080},
+  const Case cases[] = {{"left", 1, long_words, 24, 1100},
                         {"justify", 0, long_words, 24, 1200},
                         {"distribute", 4, long_words, 24, 1200},
-                        {"distribute short words", 4, short_words, 26, 1200}};
+                        {"distribute short words", 4, short_words, 23, 1200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpParaBuilder para = P(c.text);
@@ -310,7 +325,7 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
     EXPECT_EQ(words->x + words->width, c.right);
     EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
     if (c.alignment == 0) {
-      EXPECT_FLOAT_EQ(words->space_extra, 30);  // 120 over four spaces
+      EXPECT_FLOAT_EQ(words->space_extra, 25);  // 100 over four spaces
     }
   }
 
@@ -342,7 +357,7 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
   Laid spaced(Info(1 << 2), WithSection(codes).Build());
   const std::vector<Span> line = LineSpans(spaced.Para(0));
   ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0].right, 8 * kLatin);
+  EXPECT_EQ(line[0].right, 6 * kLatin + 2 * 50);  // the two spaces take half the size of 100
 }
 
 // Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
@@ -1241,6 +1256,9 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
         const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
         marks.emplace_back(mark->text, mark->text + mark->text_length);
         EXPECT_EQ(mark->raised, c.raised);
+        // Each mark takes the room of its own text: half of the 90-unit drawn size per character,
+        // at 65 % when raised.
+        EXPECT_NEAR(mark->width, mark->text_length * 45 * (c.raised ? 0.65 : 1.0), 1.0) << marks.size();
       }
     }
     ASSERT_EQ(marks.size(), 2u);
