@@ -335,8 +335,11 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
       last = laid;
     }
   }
-  // The spacing below the list's last line lies outside the list.
-  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  // The list's last line keeps a fifth of its spacing below its text; the rest lies outside the list.
+  if (last && last->LastLine() && !last->below) {
+    const int32_t spacing = last->LastLine()->spacing;
+    height -= spacing - spacing / 5;
+  }
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
 }
 

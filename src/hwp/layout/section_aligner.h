@@ -37,7 +37,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Section properties that hide parts of the section's first page.
   static constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
   /// Room between the text and the notes below it, where the separator stands.
-  static constexpr int32_t kNoteGap = 104;
+  static constexpr int32_t kNoteGap = 83;
 
   enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
 

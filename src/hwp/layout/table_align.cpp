@@ -20,7 +20,7 @@ int32_t Lengthen(int32_t at, int32_t by) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + by, kMaxExtent));
 }
 
-int32_t Pad(int16_t own, int16_t table) { return std::max(0, HwpToDoc(own ? own : table)); }
+int32_t Pad(int16_t own) { return std::max(0, HwpToDoc(own)); }
 
 }  // namespace
 
@@ -134,10 +134,10 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     const int right = std::min(columns, c.column + std::max<int>(1, c.column_span));
     box.x = edge[c.column];
     box.width = edge[right] - box.x;
-    box.pad_left = Pad(c.margin_left, table->margin_left);
-    box.pad_right = Pad(c.margin_right, table->margin_right);
-    box.pad_top = Pad(c.margin_top, table->margin_top);
-    box.pad_bottom = Pad(c.margin_bottom, table->margin_bottom);
+    box.pad_left = Pad(c.margin_left);
+    box.pad_right = Pad(c.margin_right);
+    box.pad_top = Pad(c.margin_top);
+    box.pad_bottom = Pad(c.margin_bottom);
     // Each cell's text runs in the cell's own direction; vertical text runs down the stated
     // height, and its lines stack leftwards within the width.
     HwpLayoutContext cell_ctx = ctx;

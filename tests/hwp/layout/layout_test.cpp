@@ -642,12 +642,18 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->shown, 5);
     EXPECT_EQ(two->shown, mode == 2 ? 9 : 6);
-    // Each note stands at the foot of its own page.
+    // Each note stands at the foot of its own page: its one line keeps a fifth of its spacing
+    // (160 - 48 = 112 high), and the 83 above it hold the separator halfway down.
     for (int n = 1; n <= 2; ++n) {
       int notes = 0;
-      for (const HwpPlacedLine& l : laid.Page(n)->lines) notes += l.layer == HwpLayer::kNote;
+      for (const HwpPlacedLine& l : laid.Page(n)->lines) {
+        if (l.layer != HwpLayer::kNote) continue;
+        ++notes;
+        EXPECT_EQ(l.y + l.line->y, kText - 112) << n;
+      }
       EXPECT_EQ(notes, 1) << n;
-      EXPECT_EQ(laid.Page(n)->rules.Size(), 1) << n;
+      ASSERT_EQ(laid.Page(n)->rules.Size(), 1) << n;
+      EXPECT_EQ(laid.Page(n)->rules[0].y, kText - 112 - 83 + 83 / 2) << n;
     }
   }
 }
@@ -1516,8 +1522,8 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
     }
   }
   EXPECT_EQ(covered, height);
-  // Each cell ends at its last line's text, without the spacing below it.
-  EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
+  // Each cell's last line keeps a fifth of its spacing below its text.
+  EXPECT_EQ(height, 31 * kLine - 2 * (kSpacing - kSpacing / 5));
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
@@ -1722,6 +1728,38 @@ TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
 
 // A table's caption (property bit 29, its list before the table's own records) is laid out on
 // its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
+// A cell's text stands inside the cell's own margins, even where they are 0 and the table's
+// inner margins are not.
+TEST(HwpTableLayout, CellsKeepTheirOwnMargins) {
+  for (const int16_t margin : {int16_t{0}, int16_t{20}}) {
+    SCOPED_TRACE(margin);
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0);
+    for (int i = 0; i < 4; ++i) record.U16(50 * 12);  // the table's inner margins
+    record.U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(12000).U32(500);
+    for (int i = 0; i < 4; ++i) cell.U16(static_cast<uint16_t>(margin * 12));
+    cell.U16(0).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control(
+        "tbl ", object.bytes,
+        Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"cell")})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->tables.Size(), 1);
+    const _HWP_TABLE_LAYOUT* table = page->tables[0].layout.get();
+    ASSERT_EQ(table->cells.Size(), 1);
+    EXPECT_EQ(table->cells[0].pad_left, margin);
+    EXPECT_EQ(table->cells[0].pad_top, margin);
+    // The cell holds its text and its own margins.
+    EXPECT_EQ(table->height, table->cells[0].content + 2 * margin);
+  }
+}
+
 TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
   struct Case {
     const char* name;
@@ -1730,15 +1768,16 @@ TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
     int32_t caption_x, caption_y;  // of the caption's line
     bool full_width = false;       // as wide as the page: no text beside it
   };
-  // The table is 1000 wide and as high as its cell's text (100); a caption beside it is 100 wide,
+  // The table is 1000 wide and as high as its cell's text (100) with a fifth of the line's spacing
+  // of 60 below it (112); a caption beside it is 100 wide,
   // and every caption stands 10 from the table. A caption line is 160 high.
   const Case cases[] = {
       {"left", 0, 110, 0, 0, 0},
       {"right", 1, 0, 0, 1010, 0},
       {"top", 2, 0, kLine + 10, 0, 0},
-      {"bottom", 3, 0, 0, 0, 110},
+      {"bottom", 3, 0, 0, 0, 122},
       {"top, full width", 2, 0, kLine + 10, 0, 0, true},
-      {"bottom, full width", 3, 0, 0, 0, 110, true},
+      {"bottom, full width", 3, 0, 0, 0, 122, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
