@@ -265,9 +265,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
   _HWP_PARA_LISTS* master = Pick(masters_);
   if (!master || *err) return;
   const int objects = page_->objects.Size();
-  // A master runs in its section's direction, over the text frame.
-  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_,
-            vertical_ ? 0 : FrameHeight());
+  // A master runs in its section's direction, over the text frame, and stops at its far side.
+  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_, FrameHeight());
   for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
 }
 

@@ -791,20 +791,25 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
 
 // A master page of ten one-line paragraphs on a page of seven lines: it stops after the
 // paragraph whose line first ends below the page, which is finished.
+// Ten master lines of 160 on a square frame of 1200: the eighth overflows and is kept, the rest
+// dropped, whether the lines stack down the page or, in vertical text, leftwards across it.
 TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
-  HwpFields sec;
-  sec.U32(1u << 28).Zeros(20);
-  HwpFields page;
-  page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
-  std::vector<HwpParaBuilder> master;
-  for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
-  HwpParaBuilder para = P(u"a");
-  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 1);
-  int lines = 0;
-  for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
-  EXPECT_EQ(lines, 8);
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpFields sec;
+    sec.U32((direction << 16) | (1u << 28)).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<HwpParaBuilder> master;
+    for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    int lines = 0;
+    for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
+    EXPECT_EQ(lines, 8);
+  }
 }
 
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
