@@ -137,9 +137,10 @@ void HwpParaAligner::BreakLines(int* err) {
 
 bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
   blocks_.Clear();
-  // Only the body's own paragraphs flow around objects; cells, notes, headers and text boxes
-  // (no sink, or inside a table) keep their frame.
-  if (!ctx_.wraps || ctx_.wraps->Count() == 0 || !ctx_.sink || depth_ > 0) return true;
+  // The body's paragraphs flow around the page's objects, and those of a list around the
+  // list's own; inside a table only the cell's own count.
+  if (!ctx_.wraps || ctx_.wraps->Count() == 0 || (!ctx_.list_wraps && (!ctx_.sink || depth_ > 0)))
+    return true;
   if (HwpIsVerticalType(ctx_.width_type)) return true;  // the rectangles are the page's, not the line's
   if (!bands_) {
     bands_ = _Wrap_LRect_Array::New(para_->app(), err);

@@ -301,9 +301,10 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
     const _HWP_SPCH_OBJECT* object = item->object;
-    // Placed with its paragraph, unless vertical text, which does not flow around it, holds it.
-    if (HwpIsBeside(object->place, object->Id()) && !(vertical_ && object_layer_ == HwpLayer::kBody))
-      continue;
+    // In the body, placed with its paragraph, unless vertical text, which does not flow around
+    // it, holds it; in a cell, header, footer, note or master, here.
+    const bool listed = in_cell || object_layer_ != HwpLayer::kBody;
+    if (HwpIsBeside(object->place, object->Id()) && !listed && !vertical_) continue;
     if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
       continue;  // a table text stands beside, placed with its paragraph
@@ -313,7 +314,15 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
       ox = HwpVerticalObjectX(line, PageX(y), ctx_.width_type, item->height);
       oy = ClampToInt(int64_t{x} + item->x + int64_t{static_cast<int32_t>(item->extra)});
     }
-    if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
+    if (!HwpIsInline(object->place)) {
+      // In a list, one placed from the column or paragraph counts from the list's frame and the
+      // paragraph's top, as its text flowed round it.
+      const HwpParaShape* shape =
+          box.para && ctx_.info ? ctx_.info->ParaShapeAt(box.para->ParaShapeId(*ctx_.info)) : nullptr;
+      if (!listed || vertical_ ||
+          !HwpListObjectPosition(object->place, shape, box.left, box.width, y - line->y, &ox, &oy))
+        FloatingPosition(object->place, &box, y, &ox, &oy);
+    }
     // A caption of an object in the line shares its room: above it, or below it.
     const HwpCaptionBox caption = in_cell || vertical_ ? HwpCaptionBox() : HwpCaptionOf(object);
     if (caption.list && HwpIsInline(object->place)) {

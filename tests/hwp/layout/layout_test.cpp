@@ -557,6 +557,72 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
   }
 }
 
+// A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a
+// paragraph in a table cell or a header: it is placed there, the list's lines beside it start
+// after it, and a cell holding it grows to its bottom though its text is shorter.
+TEST(HwpPageLayout, ListsHoldAndFlowRoundTheirObjects) {
+  for (const bool header : {false, true}) {
+    for (const int words : {1, 20}) {
+      SCOPED_TRACE(header ? "header" : "cell");
+      SCOPED_TRACE(words);
+      HwpFields drawing;
+      drawing.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(300 * 12).U32(3 * kLine * 12).Zeros(16);
+      HwpParaBuilder inner = P(u"");
+      inner.Control("gso ", drawing.bytes);
+      for (int i = 0; i < words; ++i) inner.Text(u"aaaa ");
+      HwpParaBuilder para = P(u"x");
+      if (header) {
+        WithSection(para).Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {inner}), 16);
+      } else {
+        HwpFields object;
+        object.U32(1).Zeros(32);  // placed like a character
+        HwpFields record;
+        record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+        HwpFields cell;
+        cell.U16(0).U16(0).U16(1).U16(1).U32(1000 * 12).U32(100 * 12);
+        cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+        WithSection(para).Control("tbl ", object.bytes,
+                                  Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {inner})}));
+      }
+      Laid laid(Info(1 << 2), para.Build());
+      ASSERT_GE(laid.Pages(), 1);
+      const _HWP_PAGE* page = laid.Page(1);
+      ASSERT_EQ(page->objects.Size(), 1);
+      int32_t left = 0, top = 0;
+      const _HWP_PARA* list = nullptr;
+      if (header) {
+        left = page->text_left;
+        top = page->header_y;
+        for (const HwpPlacedLine& l : page->lines)
+          if (l.layer == HwpLayer::kHeader) list = l.para;
+      } else {
+        ASSERT_EQ(page->tables.Size(), 1);
+        left = page->tables[0].x;
+        top = page->tables[0].y;
+        const _HWP_TABLE_LAYOUT* table = page->tables[0].layout.get();
+        EXPECT_GE(table->height, 3 * kLine);
+        list = table->cells[0].list->First();
+      }
+      EXPECT_EQ(page->objects[0].x, left);
+      EXPECT_EQ(page->objects[0].y, top);
+      ASSERT_NE(list, nullptr);
+      int beside = 0;
+      for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(list)->FirstLine(); line; line = line->Next()) {
+        const _HWP_P_L_ITEM* text = line->FirstItem();
+        while (text && (text->Type() != kLineItemString || text->IsSpaceChar())) text = text->Next();
+        if (!text) continue;
+        if (line->y < 3 * kLine) {
+          ++beside;
+          EXPECT_GE(text->x, 300) << line->y;
+        } else {
+          EXPECT_EQ(text->x, 0) << line->y;
+        }
+      }
+      EXPECT_EQ(beside, words == 1 ? 1 : 3);
+    }
+  }
+}
+
 // An object in the middle of the column, 300 wide and three lines high: the lines beside it
 // are split across both sides; a table that wraps text squarely stands apart likewise. Right
 // alignment moves only the part after the object, up to the column's edge.
