@@ -243,8 +243,10 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
   } else {
     // Floating objects take no room; the others stand on lines of their own. Nothing flows
     // around an object in a text box: it stands between the lines there.
-    const bool floating = HwpIsFloating(object->place, object->Id()) &&
-                          !(ctx_.in_box && HwpIsBeside(object->place, object->Id()));
+    const bool apart = HwpIsApartOnPage(object->place, object->Id()) && depth_ == 0 && ctx_.sink &&
+                       !HwpIsVerticalType(ctx_.width_type);
+    const bool floating = apart || (HwpIsFloating(object->place, object->Id()) &&
+                                    !(ctx_.in_box && HwpIsBeside(object->place, object->Id())));
     a.kind = floating || beside_table ? kAtomObject : kAtomBlock;
     a.cls = kClassNone;
     if (a.kind == kAtomObject) {

@@ -107,6 +107,12 @@ inline bool HwpIsBesideTable(const HwpObjectPlacement& place, uint32_t id, int32
                              int32_t column_width, int32_t column_height) {
   return HwpFlowsAround(place) && id == kCtrlTable && height <= column_height && width < column_width;
 }
+/// Whether it is a drawing with text above and below it (text-flow kind 1) placed from the page or
+/// the paper down: in the body it stands at its place on the page, and the lines of its band go
+/// below it across the whole column.
+inline bool HwpIsApartOnPage(const HwpObjectPlacement& place, uint32_t id) {
+  return !HwpIsInline(place) && place.WrapKind() == 1 && id == kCtrlDrawing && !HwpIsFromParagraph(place);
+}
 /// Whether it takes no room in the line: behind or in front of text, or with text beside it.
 inline bool HwpIsFloating(const HwpObjectPlacement& place, uint32_t id) {
   return !HwpIsInline(place) && (place.WrapKind() == 2 || place.WrapKind() == 3 || HwpIsBeside(place, id));

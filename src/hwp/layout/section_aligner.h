@@ -284,6 +284,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
   int32_t table_from_ = 0;                   // how much of the current table is placed
+  int32_t line_end_ = 0;                     // where the paragraph's last placed line ends in the paragraph
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;
   bool vertical_ = false;  // the section's text runs down the page

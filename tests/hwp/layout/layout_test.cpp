@@ -1612,7 +1612,7 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   };
   const int32_t kDeep = 0x7FFFFFF0;  // an offset no page holds: the table stays at the top
   const Case cases[] = {
-      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 0},
+      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 100},
       {"rising above the paragraph", 2, -1200, u"", 1, 0}, {"deeper than a page", 2, kDeep, u"", 1, 0},
       {"text after it", 2, 1200, u"more", 2, 100},
   };
@@ -1644,6 +1644,53 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
     else
       EXPECT_EQ(next, bottom + kLine);
   }
+
+  // Placed 100 down the page after a line of text that already reaches 160: it stands below the
+  // text, not over it.
+  HwpFields object;
+  object.U32(1u << 21 | 1u << 3).U32(1200).Zeros(28);
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpParaBuilder before = P(u"before");
+  HwpParaBuilder holder = P(u"");
+  holder.Control("tbl ", object.bytes,
+                 Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+  Laid laid(Info(1 << 2), Join({WithSection(before).Last(false).Build(), holder.Build()}));
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  EXPECT_EQ(laid.Page(1)->tables[0].y, kLine);
+}
+
+// A drawing with text above and below it, placed 330 down the page and at its right: it stands
+// there, the lines before its band keep their place, and those of its band go below it across the
+// whole column.
+TEST(HwpPageLayout, DrawingsApartStandAtTheirPlaceOnThePage) {
+  HwpFields object;
+  object.U32(1u << 21 | 1u << 3 | 1u << 8 | 2u << 10)
+      .U32(330 * 12)
+      .U32(0)
+      .U32(300 * 12)
+      .U32(200 * 12)
+      .Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->objects.Size(), 1);
+  EXPECT_EQ(page->objects[0].x, kText - 300);
+  EXPECT_EQ(page->objects[0].y, 330);
+  std::vector<int32_t> tops;
+  for (const HwpPlacedLine& placed : page->lines) {
+    bool text = false;
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next())
+      text |= it->Type() == kLineItemString && !it->IsSpaceChar();
+    if (text) tops.push_back(placed.y + placed.line->y);
+  }
+  ASSERT_GE(tops.size(), 4u);
+  EXPECT_EQ(tops[0], 0);
+  EXPECT_EQ(tops[1], kLine);
+  EXPECT_EQ(tops[2], 530);
 }
 
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
