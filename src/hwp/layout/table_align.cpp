@@ -34,7 +34,7 @@ bool _HWP_TABLE_LAYOUT::Spans(int32_t y) const {
   return false;
 }
 
-int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const {
+int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err, int32_t* first_bottom) const {
   struct Band {
     int32_t top, bottom;
   };
@@ -70,6 +70,13 @@ int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const 
     }
   }
   if (run_bottom <= limit) cut = limit;  // the room ends past every line
+  // No line fits the room: the shortest line that starts the rest still moves.
+  if (cut <= from && first_bottom) {
+    *first_bottom = INT32_MAX;
+    for (const Band& b : bands)
+      if (b.bottom > from) *first_bottom = std::min(*first_bottom, b.bottom);
+    if (*first_bottom == INT32_MAX) *first_bottom = 0;
+  }
   return cut;
 }
 
@@ -83,8 +90,10 @@ int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room, bool inside_rows
     if (!Spans(row_top[r])) cut = row_top[r];  // no cell spanning across it is cut
   }
   if (!inside_rows) return cut;
-  cut = std::max(cut, LineCut(from, limit, err));
-  return cut > from ? cut : limit;
+  int32_t first = 0;
+  cut = std::max(cut, LineCut(from, limit, err, &first));
+  if (cut > from) return cut;
+  return first > from ? first : limit;
 }
 
 const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err) {

@@ -1930,6 +1930,27 @@ TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
   }
 }
 
+// A cell whose one line is taller than the page, in a table that splits its cells: the line moves
+// whole with the first part, however far it reaches past the page, and is never cut.
+TEST(HwpTableLayout, ALineTallerThanThePageIsNotCut) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+  HwpDocInfoBuilder info;
+  info.CharShape(18000, 0).ParaShape(1 << 2, 0, 0);  // 1500 high, and a fifth of its spacing below
+  Laid laid(info, para.Build());
+  ASSERT_GE(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const HwpPlacedTable& part = laid.Page(1)->tables[0];
+  EXPECT_GT(part.layout->height, kText);
+  EXPECT_EQ(part.from, 0);
+  EXPECT_EQ(part.to, part.layout->height);
+}
+
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
 // use the page up to a line of the long row; whole rows end the page below the short one; and a
 // row edge that a cell spans across is no place to cut, so the table starts on the next page.
