@@ -127,6 +127,8 @@ class HwpParaAligner {
 
   /// The width of what follows a tab up to the next tab or the end of the line's material.
   float FollowingWidth(int from) const;
+  /// Whether a digit stands among the characters from atom `from` to the next tab or line end.
+  bool DigitFollows(int from) const;
 
   void BreakLines(int* err);
 

@@ -387,6 +387,30 @@ TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
   }
 }
 
+// A decimal stop at 600: text with a digit after it ends at the stop as after a right stop;
+// text without one starts there as after a left stop.
+TEST(HwpLineLayout, DecimalTabsAlignOnlyTextWithDigits) {
+  struct Case {
+    const char16_t* after;
+    int32_t x;  // of the text after the tab
+  };
+  const Case cases[] = {{u"ab1", 600 - 3 * 45}, {u"abc", 600}};
+  for (const Case& c : cases) {
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0)
+        .Tabs(0, {{1200 * 12, 3}})
+        .ParaShape(1 << 2, 0, 0, 0);  // 600 as a paragraph length
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Inline(9, 0).Text(c.after);
+    Laid laid(info, para.Build());
+    int32_t x = -1;
+    for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine()->FirstItem(); it;
+         it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar() && x < 0) x = it->x;
+    EXPECT_EQ(x, c.x) << static_cast<char>(c.after[2]);
+  }
+}
+
 TEST(HwpPageLayout, PagesFillAndBreak) {
   struct Case {
     const char* name;
