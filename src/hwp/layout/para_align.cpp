@@ -407,11 +407,9 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
   ctx.wrap_x = outer_x;
   ctx.wrap_y = outer_y;
   ctx.list_wraps = outer_list;
-  // The list's last line keeps a fifth of its spacing below its text; the rest lies outside the list.
-  if (last && last->LastLine() && !last->below) {
-    const int32_t spacing = last->LastLine()->spacing;
-    height -= spacing - spacing / 5;
-  }
+  // The spacing below the list's last line lies outside the list, all of it: stored tables
+  // have their rows as high as their text without it, not with a fifth of it left.
+  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
   // An object anchored in the list takes room in it: the list holds it whole.
   height = std::max(height, reach);
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));

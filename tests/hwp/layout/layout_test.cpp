@@ -732,18 +732,18 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->shown, 5);
     EXPECT_EQ(two->shown, mode == 2 ? 9 : 6);
-    // Each note stands at the foot of its own page: its one line keeps a fifth of its spacing
-    // (160 - 48 = 112 high), and the 83 above it hold the separator halfway down.
+    // Each note stands at the foot of its own page: its one line without its spacing is 100
+    // high, and the 83 above it hold the separator halfway down.
     for (int n = 1; n <= 2; ++n) {
       int notes = 0;
       for (const HwpPlacedLine& l : laid.Page(n)->lines) {
         if (l.layer != HwpLayer::kNote) continue;
         ++notes;
-        EXPECT_EQ(l.y + l.line->y, kText - 112) << n;
+        EXPECT_EQ(l.y + l.line->y, kText - 100) << n;
       }
       EXPECT_EQ(notes, 1) << n;
       ASSERT_EQ(laid.Page(n)->rules.Size(), 1) << n;
-      EXPECT_EQ(laid.Page(n)->rules[0].y, kText - 112 - 83 + 83 / 2) << n;
+      EXPECT_EQ(laid.Page(n)->rules[0].y, kText - 100 - 83 + 83 / 2) << n;
     }
   }
 }
@@ -1617,8 +1617,9 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
     }
   }
   EXPECT_EQ(covered, height);
-  // Each cell's last line keeps a fifth of its spacing below its text.
-  EXPECT_EQ(height, 31 * kLine - 2 * (kSpacing - kSpacing / 5));
+  // Each cell ends at its last line's text, without the spacing below it: stored tables have
+  // rows that high, where keeping a fifth of the spacing makes every row taller than they are.
+  EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
@@ -1910,16 +1911,15 @@ TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
     int32_t caption_x, caption_y;  // of the caption's line
     bool full_width = false;       // as wide as the page: no text beside it
   };
-  // The table is 1000 wide and as high as its cell's text (100) with a fifth of the line's spacing
-  // of 60 below it (112); a caption beside it is 100 wide,
+  // The table is 1000 wide and as high as its cell's text (100); a caption beside it is 100 wide,
   // and every caption stands 10 from the table. A caption line is 160 high.
   const Case cases[] = {
       {"left", 0, 110, 0, 0, 0},
       {"right", 1, 0, 0, 1010, 0},
       {"top", 2, 0, kLine + 10, 0, 0},
-      {"bottom", 3, 0, 0, 0, 122},
+      {"bottom", 3, 0, 0, 0, 110},
       {"top, full width", 2, 0, kLine + 10, 0, 0, true},
-      {"bottom, full width", 3, 0, 0, 0, 122, true},
+      {"bottom, full width", 3, 0, 0, 0, 110, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1965,7 +1965,7 @@ TEST(HwpTableLayout, ALineTallerThanThePageIsNotCut) {
   WithSection(para).Control("tbl ", object.bytes,
                             Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
   HwpDocInfoBuilder info;
-  info.CharShape(18000, 0).ParaShape(1 << 2, 0, 0);  // 1500 high, and a fifth of its spacing below
+  info.CharShape(18000, 0).ParaShape(1 << 2, 0, 0);  // 1500 high
   Laid laid(info, para.Build());
   ASSERT_GE(laid.Pages(), 1);
   ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
