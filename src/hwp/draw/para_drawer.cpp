@@ -158,6 +158,11 @@ void HwpLineDrawer::DrawCharBorders(_DC* dc, const _HWP_PARA_LINE* line, int32_t
                     err);
 }
 
+float HwpLineDrawer::PenAdvance(_FontLib* font, float space, const _HWP_P_L_ITEM_STR* item, uint16_t ch) {
+  // Spaces take the width layout gave them, not the face's own.
+  return (ch == u' ' ? space : font->CharWidth(ch)) + item->ExtraAfter(ch);
+}
+
 int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos) {
   const int64_t span = item->end - item->begin;
   if (pos <= item->begin || span <= 0) return 0;
@@ -169,10 +174,12 @@ int64_t HwpLineDrawer::OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_I
     if (_FontLib* font = Select(dc, str->run ? str->run->CharShape() : -1, &err)) {
       // The pen's advances as `DrawText` makes them (with what justification or distribution
       // added), scaled to the width layout gave the item.
+      const float space =
+          HwpSpaceWidth(info_ ? info_->CharShapeAt(str->run ? str->run->CharShape() : -1) : nullptr);
       float before = 0, all = 0;
       for (int32_t i = item->begin; i < item->end; ++i) {
         const uint16_t ch = Drawn(static_cast<uint16_t>(text->GetAt(i)));
-        const float w = ch ? font->CharWidth(ch) + str->ExtraAfter(ch) : 0;
+        const float w = ch ? PenAdvance(font, space, str, ch) : 0;
         if (i < pos) before += w;
         all += w;
       }
@@ -315,6 +322,7 @@ void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM
   const HwpCharShape* cs = info_ ? info_->CharShapeAt(shape) : nullptr;
   const int32_t left = x + item->x;
   if (!item->IsSpaceChar()) {
+    const float space = HwpSpaceWidth(cs);
     _FontLib* font = Select(dc, shape, err);
     if (!font) return;
     uint16_t units[kChunk];
@@ -327,13 +335,13 @@ void HwpLineDrawer::DrawText(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM
         if (!ch) continue;
         units[n++] = ch;
       }
-      if (item->extra == 0 && item->space_extra == 0) {
+      if (item->extra == 0 && item->space_extra == 0 && std::find(units, units + n, u' ') == units + n) {
         pen -= font->DrawText_Unicode(dc, pen, baseline, units, 0, n, 0, err, 1);
         continue;
       }
       for (int k = 0; k < n && !*err; ++k) {
         font->DrawText_Unicode(dc, pen, baseline, units, k, 1, 0, err, 1);
-        pen += font->CharWidth(units[k]) + item->ExtraAfter(units[k]);
+        pen += PenAdvance(font, space, item, units[k]);
       }
     }
   }

@@ -32,6 +32,8 @@ class HwpLineDrawer {
   /// they are taken as equally wide.
   bool MarkedSpan(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int32_t origin, int32_t* from,
                   int32_t* to, _DC* dc = nullptr);
+  /// How far the pen moves over `ch` of `item`: a space by `space`, other characters by the face.
+  static float PenAdvance(_FontLib* font, float space, const _HWP_P_L_ITEM_STR* item, uint16_t ch);
   /// How far text position `pos` of `item` stands from the item's x (see `MarkedSpan`).
   int64_t OffsetIn(_DC* dc, const _HWP_PARA* para, const _HWP_P_L_ITEM* item, int32_t pos);
   /// Draws `line` of `para` with its items' x counted from `x` and its top at `top`.

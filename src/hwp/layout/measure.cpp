@@ -20,6 +20,10 @@ bool IsWide(uint16_t ch) {
 
 }  // namespace
 
+float HwpSpaceWidth(const HwpCharShape* shape) {
+  return static_cast<float>(HwpMeasure::MetricOf(shape).size / 2);
+}
+
 HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
   HwpFontMetric m;
   // Rounded, not truncated: a few thousandths of a line add up over a page.
@@ -95,6 +99,15 @@ float HwpMeasure::Fallback(uint16_t ch) const {
 }
 
 void HwpMeasure::Advances(const uint16_t* text, int start, int count, float* out) {
+  Measured(text, start, count, out);
+  // A word space is half the character size whatever the face's own space is, so lines break
+  // where the authoring program breaks them.
+  const float space = static_cast<float>(metric_.size / 2);
+  for (int i = 0; i < count; ++i)
+    if (text[start + i] == 0x20) out[i] = space;
+}
+
+void HwpMeasure::Measured(const uint16_t* text, int start, int count, float* out) {
   if (!engine_) {
     for (int i = 0; i < count; ++i) out[i] = Fallback(text[start + i]);
     return;

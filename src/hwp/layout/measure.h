@@ -1,5 +1,6 @@
 // How layout measures text: the viewer's font engine in the size and weight of a character shape,
-// or, without an engine, a fixed metric (full width for Hangul and CJK, half for the rest). Face,
+// or, without an engine, a fixed metric (full width for Hangul and CJK, half for the rest). A word
+// space is always half the character size. Face,
 // width ratio and letter spacing of the shape are not used; text is drawn at 90 % of its size.
 #pragma once
 
@@ -21,6 +22,9 @@ struct HwpFontMetric {
   int32_t drawn = 0;   // the size given to the font (scripts are shrunk by the font engine)
 };
 
+/// The width of a word space in `shape` (null: the default shape): half its size.
+float HwpSpaceWidth(const HwpCharShape* shape);
+
 class HwpMeasure {
  public:
   /// Drawn size in percent of the shape's size.
@@ -38,12 +42,14 @@ class HwpMeasure {
   int WidthType() const { return type_; }
   /// Selects a character shape by index (-1 or unknown: the default).
   HwpFontMetric Select(int32_t shape, int* err);
-  /// Advances of `text[start, start + count)` in the selected shape, into `out`.
+  /// Advances of `text[start, start + count)` in the selected shape, into `out`; a space is half
+  /// the shape's size.
   void Advances(const uint16_t* text, int start, int count, float* out);
   /// The advance of one character in the selected shape.
   float Advance(uint16_t ch);
 
  private:
+  void Measured(const uint16_t* text, int start, int count, float* out);
   float Fallback(uint16_t ch) const;
 
   /// Whether `ch` turns sideways in vertical text of the current type.

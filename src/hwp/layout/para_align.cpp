@@ -136,7 +136,9 @@ void HwpParaAligner::AddNumber(const _HWP_CHAR* control, int* err) {
   uint16_t text[HwpHead::kMaxText];
   bool raised = false;
   const int n = NumberText(control, text, &raised);
-  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers and note marks
+  if (control->Type() == kItemFootnote)
+    ++notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0];
+  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, and note marks in cells
   if (n > 0) {
     a.width = 0;
     for (int i = 0; i < n; ++i) a.width += ctx_.measure->Advance(text[i]);
@@ -175,6 +177,13 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
 
 int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const {
   *raised = false;
+  if (control->Type() == kItemFootnote) {
+    // The note's mark as the section will number it; the text itself is written in when the line
+    // is kept.
+    if (!ctx_.sink) return 0;
+    const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(control);
+    return ctx_.sink->NoteMarkText(note, notes_before_[note->IsEndnote() ? 1 : 0], out, raised);
+  }
   if (control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(control);
   const int kind = number->NumberKind();
@@ -234,8 +243,10 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
   } else {
     // Floating objects take no room; the others stand on lines of their own. Nothing flows
     // around an object in a text box: it stands between the lines there.
-    const bool floating = HwpIsFloating(object->place, object->Id()) &&
-                          !(ctx_.in_box && HwpIsBeside(object->place, object->Id()));
+    const bool apart = HwpIsApartOnPage(object->place, object->Id()) && depth_ == 0 && ctx_.sink &&
+                       !HwpIsVerticalType(ctx_.width_type);
+    const bool floating = apart || (HwpIsFloating(object->place, object->Id()) &&
+                                    !(ctx_.in_box && HwpIsBeside(object->place, object->Id())));
     a.kind = floating || beside_table ? kAtomObject : kAtomBlock;
     a.cls = kClassNone;
     if (a.kind == kAtomObject) {
@@ -316,18 +327,91 @@ HwpCaptionBox HwpCaptionOf(const _HWP_SPCH_OBJECT* object) {
   return box;
 }
 
+bool HwpListObjectPosition(const HwpObjectPlacement& place, const HwpParaShape* shape, int32_t left,
+                           int32_t width, int32_t para_top, int32_t* x, int32_t* y) {
+  enum { kCentre = 1, kRight = 2, kOutside = 4 };
+  const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
+  if (horz_ref < 2 || !HwpIsFromParagraph(place)) return false;
+  if (horz_ref == 3 && shape) {  // between the paragraph's indents
+    const int32_t from = std::max(0, HUnitToViewunit(shape->left));
+    left = ClampToInt(int64_t{left} + from);
+    width = std::max(1, width - from - std::max(0, HUnitToViewunit(shape->right)));
+  }
+  const HwpObjectBox box = HwpObjectBoxOf(place);
+  const int align = static_cast<int>((place.properties >> 10) & 7);
+  const int64_t dx = HwpToDoc(place.x);
+  // A list has no page side of its own: inside counts as left, outside as right.
+  const int64_t at = align == kCentre                       ? left + (int64_t{width} - box.width) / 2 + dx
+                     : align == kRight || align == kOutside ? int64_t{left} + width - box.width - dx
+                                                            : left + dx;
+  *x = ClampToInt(at);
+  *y = ClampToInt(int64_t{para_top} + HwpToDoc(place.y));
+  return true;
+}
+
+namespace {
+
+/// The objects anchored in `para` of a list `width` wide, whose top stands at `top` in it: those
+/// text flows round add their rectangles to `wraps`, and each takes room down to its bottom
+/// (`reach`), which the list then holds.
+void ListObjects(const HwpLayoutContext& ctx, const _HWP_PARA* para, int32_t width, int32_t top,
+                 Owned<_Wrap_Rect_Array>* wraps, int64_t* reach, int* err) {
+  for (const _HWP_CHAR* c = para->FirstChar(); c && !*err; c = c->Next()) {
+    if (c->Type() != static_cast<int>(kCtrlDrawing) && c->Type() != static_cast<int>(kCtrlTable)) continue;
+    const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
+    if (!HwpIsFloating(object->place, object->Id())) continue;
+    const HwpParaShape* shape = ctx.info ? ctx.info->ParaShapeAt(para->ParaShapeId(*ctx.info)) : nullptr;
+    int32_t x = 0, y = 0;
+    if (!HwpListObjectPosition(object->place, shape, 0, width, top, &x, &y)) continue;
+    const HwpObjectBox box = HwpObjectBoxOf(object->place);
+    *reach = std::max(*reach, int64_t{y} + box.height + box.margin_bottom);
+    if (!HwpIsBeside(object->place, object->Id())) continue;
+    if (!*wraps) {
+      *wraps = _Wrap_Rect_Array::New(para->app(), err);
+      if (*err) return;
+    }
+    (*wraps)->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
+                      box.height + box.margin_top + box.margin_bottom, err, object);
+  }
+}
+
+}  // namespace
+
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
-  int64_t height = 0;
+  int64_t height = 0, reach = 0;
   const _HWP_PARA_LAYOUT* last = nullptr;
+  // The list's text flows round the objects anchored in it, in the list's own frame; text boxes
+  // and vertical text keep the objects between their lines.
+  const bool own_objects = !ctx.in_box && !HwpIsVerticalType(ctx.width_type);
+  Owned<_Wrap_Rect_Array> wraps;
+  const _Wrap_Rect_Array* outer_wraps = ctx.wraps;
+  const int32_t outer_x = ctx.wrap_x, outer_y = ctx.wrap_y;
+  const bool outer_list = ctx.list_wraps;
   for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
+    if (own_objects) {
+      const int32_t top = ClampToInt(height);
+      ListObjects(ctx, p, width, top, &wraps, &reach, err);
+      if (*err) break;
+      ctx.wraps = wraps.get();
+      ctx.wrap_x = 0;
+      ctx.wrap_y = top;
+      ctx.list_wraps = wraps && wraps->Count() > 0;
+    }
     HwpLayoutParagraph(ctx, p, width, depth, err);
     if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
       height += laid->height;
       last = laid;
     }
   }
-  // The spacing below the list's last line lies outside the list.
+  ctx.wraps = outer_wraps;
+  ctx.wrap_x = outer_x;
+  ctx.wrap_y = outer_y;
+  ctx.list_wraps = outer_list;
+  // The spacing below the list's last line lies outside the list, all of it: stored tables
+  // have their rows as high as their text without it, not with a fifth of it left.
   if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  // An object anchored in the list takes room in it: the list holds it whole.
+  height = std::max(height, reach);
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
 }
 

@@ -24,6 +24,9 @@ class HwpSectionSink {
   virtual void AssignHeaderFooter(_HWP_SPCH_LISTED* control) = 0;
   /// A page-number position control met in the text.
   virtual void AssignPageNumberPos(_HWP_SPCH_NUMBER* control) = 0;
+  /// The mark `note` will show when `ahead` notes of its kind come before it in its paragraph,
+  /// into `out` (`HwpHead::kMaxText` units); its length, and whether it is raised.
+  virtual int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const = 0;
 
  protected:
   ~HwpSectionSink() = default;
@@ -51,6 +54,9 @@ struct HwpLayoutContext {
   /// column and top stand on the page.
   const _Wrap_Rect_Array* wraps = nullptr;
   int32_t wrap_x = 0, wrap_y = 0;
+  /// The rectangles are those of the paragraph list being laid out (a cell, header, footer, note
+  /// or master), in its own frame: its text flows round them though it stands outside the body.
+  bool list_wraps = false;
   /// The height of the body's column; 0 in cells, notes and lists.
   int32_t column_height = 0;
   /// Inside a note: its number and the note shape it is written in, shown by the note's own
@@ -101,10 +107,23 @@ inline bool HwpIsBesideTable(const HwpObjectPlacement& place, uint32_t id, int32
                              int32_t column_width, int32_t column_height) {
   return HwpFlowsAround(place) && id == kCtrlTable && height <= column_height && width < column_width;
 }
+/// Whether it is a drawing with text above and below it (text-flow kind 1) placed from the page or
+/// the paper down: in the body it stands at its place on the page, and the lines of its band go
+/// below it across the whole column.
+inline bool HwpIsApartOnPage(const HwpObjectPlacement& place, uint32_t id) {
+  return !HwpIsInline(place) && place.WrapKind() == 1 && id == kCtrlDrawing && !HwpIsFromParagraph(place);
+}
 /// Whether it takes no room in the line: behind or in front of text, or with text beside it.
 inline bool HwpIsFloating(const HwpObjectPlacement& place, uint32_t id) {
   return !HwpIsInline(place) && (place.WrapKind() == 2 || place.WrapKind() == 3 || HwpIsBeside(place, id));
 }
+
+/// Where an object anchored in a paragraph list stands when it counts from the list and not
+/// from the page: across from the list's frame (`left`, `width`), or from the paragraph's frame
+/// inside it (the indents of `shape`), by its alignment and offset; down at its offset below the
+/// paragraph's top `para_top`. False for an object placed from the page or paper.
+bool HwpListObjectPosition(const HwpObjectPlacement& place, const HwpParaShape* shape, int32_t left,
+                           int32_t width, int32_t para_top, int32_t* x, int32_t* y);
 
 /// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables
 /// around it.

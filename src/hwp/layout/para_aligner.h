@@ -127,6 +127,8 @@ class HwpParaAligner {
 
   /// The width of what follows a tab up to the next tab or the end of the line's material.
   float FollowingWidth(int from) const;
+  /// Whether a digit stands among the characters from atom `from` to the next tab or line end.
+  bool DigitFollows(int from) const;
 
   void BreakLines(int* err);
 
@@ -227,6 +229,7 @@ class HwpParaAligner {
   _HWP_PARA_LAYOUT* layout_ = nullptr;
   int32_t left_ = 0, right_ = 0, indent_ = 0;
   int32_t head_width_ = 0;
+  int notes_before_[2] = {0, 0};  // footnotes and endnotes met so far in the paragraph
   int32_t y_ = 0;
   Array<Atom> atoms_;
   Owned<_Wrap_LRect_Array> bands_;

@@ -38,6 +38,19 @@ int32_t HwpParaAligner::NextTab(int32_t x, uint8_t* kind, uint8_t* fill) const {
   return (from + step - 1) / step * step;
 }
 
+bool HwpParaAligner::DigitFollows(int from) const {
+  const _STRING* text = para_->Text();
+  if (!text) return false;
+  for (int k = from; k < atoms_.Size(); ++k) {
+    const Atom& a = atoms_[k];
+    if (a.kind == kAtomTab || a.kind == kAtomBlock || a.cls == kClassFeed) break;
+    if (a.kind != kAtomChar || a.pos < 0 || a.pos >= text->Length()) continue;
+    const auto ch = text->GetAt(a.pos);
+    if (ch >= '0' && ch <= '9') return true;
+  }
+  return false;
+}
+
 float HwpParaAligner::FollowingWidth(int from) const {
   float w = 0;
   for (int k = from; k < atoms_.Size(); ++k) {
@@ -86,7 +99,8 @@ void HwpParaAligner::BreakLines(int* err) {
         // A tab is at least half a space wide: the stop is sought beyond that.
         const int32_t stop = NextTab(static_cast<int32_t>(x) + a.height / 2, &kind, &fill);
         float room = static_cast<float>(stop) - x;
-        if (kind == _HWP_P_L_ITEM_TAB::kRight || kind == _HWP_P_L_ITEM_TAB::kDecimal)
+        // A decimal tab aligns text with a digit as a right tab does; other text starts at it.
+        if (kind == _HWP_P_L_ITEM_TAB::kRight || (kind == _HWP_P_L_ITEM_TAB::kDecimal && DigitFollows(j + 1)))
           room -= FollowingWidth(j + 1);
         else if (kind == _HWP_P_L_ITEM_TAB::kCentre)
           room -= FollowingWidth(j + 1) / 2;
@@ -137,9 +151,10 @@ void HwpParaAligner::BreakLines(int* err) {
 
 bool HwpParaAligner::Around(int i, int32_t* start_x, int32_t* limit, int* err) {
   blocks_.Clear();
-  // Only the body's own paragraphs flow around objects; cells, notes, headers and text boxes
-  // (no sink, or inside a table) keep their frame.
-  if (!ctx_.wraps || ctx_.wraps->Count() == 0 || !ctx_.sink || depth_ > 0) return true;
+  // The body's paragraphs flow around the page's objects, and those of a list around the
+  // list's own; inside a table only the cell's own count.
+  if (!ctx_.wraps || ctx_.wraps->Count() == 0 || (!ctx_.list_wraps && (!ctx_.sink || depth_ > 0)))
+    return true;
   if (HwpIsVerticalType(ctx_.width_type)) return true;  // the rectangles are the page's, not the line's
   if (!bands_) {
     bands_ = _Wrap_LRect_Array::New(para_->app(), err);

@@ -37,7 +37,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Section properties that hide parts of the section's first page.
   static constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
   /// Room between the text and the notes below it, where the separator stands.
-  static constexpr int32_t kNoteGap = 104;
+  static constexpr int32_t kNoteGap = 83;
 
   enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
 
@@ -249,6 +249,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     if (section_) const_cast<_HWP_SEC*>(section_)->Set_PageNumberPos(control);
   }
 
+  int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const override;
+
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
     return own ? own : slots[0].get();
@@ -282,6 +284,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
   int32_t table_from_ = 0;                   // how much of the current table is placed
+  int32_t line_end_ = 0;                     // where the paragraph's last placed line ends in the paragraph
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;
   bool vertical_ = false;  // the section's text runs down the page

@@ -38,6 +38,17 @@ int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
   return need;
 }
 
+int _HWP_SEC_ALIGN_Hcy::NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out,
+                                     bool* raised) const {
+  int number = note->IsEndnote() ? endnote_counter_ : note_counter_;
+  for (int i = 0; i <= ahead; ++i) number = NextNoteNumber(number, note);
+  const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
+  const HwpNoteShape style = def ? (note->IsEndnote() ? def->endnote : def->footnote) : HwpNoteShape();
+  *raised = !HwpIsSymbolShape(style.NumberShape());
+  return HwpNumberText(style.NumberShape(), number, style.user_symbol, style.prefix, style.suffix, out,
+                       HwpHead::kMaxText);
+}
+
 void _HWP_SEC_ALIGN_Hcy::MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FOOTNOTE* note,
                                   const HwpNoteShape* shape) {
   const HwpNoteShape style = shape ? *shape : HwpNoteShape();
@@ -254,9 +265,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
   _HWP_PARA_LISTS* master = Pick(masters_);
   if (!master || *err) return;
   const int objects = page_->objects.Size();
-  // A master runs in its section's direction, over the text frame.
-  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_,
-            vertical_ ? 0 : FrameHeight());
+  // A master runs in its section's direction, over the text frame, and stops at its far side.
+  PlaceList(master, FrameX(), FrameY(), FrameWidth(), HwpLayer::kMaster, err, vertical_, FrameHeight());
   for (int i = objects; i < page_->objects.Size(); ++i) page_->objects[i].behind = true;
 }
 

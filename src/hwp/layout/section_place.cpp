@@ -45,7 +45,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     if (c->Type() != static_cast<int>(kCtrlDrawing) && c->Type() != static_cast<int>(kCtrlTable)) continue;
     const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
     const bool table = object->Id() == kCtrlTable;
-    if (!HwpIsBeside(object->place, object->Id()) && !table) continue;
+    const bool apart = HwpIsApartOnPage(object->place, object->Id());
+    if (!HwpIsBeside(object->place, object->Id()) && !table && !apart) continue;
     int32_t x = 0, y = 0;
     const ParaBox para = BodyBox();
     FloatingPosition(object->place, &para, column_.y, &x, &y);
@@ -62,8 +63,14 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
       wraps_ = _Wrap_Rect_Array::New(app(), err);
       if (*err) return;
     }
-    wraps_->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
-                    box.height + box.margin_top + box.margin_bottom, err, object);
+    int32_t left = x - box.margin_left, width = box.width + box.margin_left + box.margin_right;
+    // Text above and below it: no line of its band keeps any of the column.
+    if (apart && left < column_.x + column_.width && left + width > column_.x) {
+      left = column_.x;
+      width = column_.width;
+    }
+    wraps_->AddRect(left, y - box.margin_top, width, box.height + box.margin_top + box.margin_bottom, err,
+                    object);
   }
 }
 
@@ -105,6 +112,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLines(int* err) {
     } else {
       PlaceLine(err);
     }
+    line_end_ = ClampToInt(int64_t{line_->y} + line_->height);
     line_ = line_->Next();
     table_from_ = 0;
   }
@@ -120,7 +128,12 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
   const int32_t above = line_ == laid->FirstLine() ? laid->above : 0;
   const int32_t notes = LayoutNotes(line_, err);
   if (*err) return;
-  if (!Fits(above + line_->height + notes)) {
+  // A line that went below objects on the page stands that much lower than the one before it.
+  auto gap = [&] {
+    const int32_t expected = line_ == laid->FirstLine() ? laid->above : line_end_;
+    return std::max(0, line_->y - expected);
+  };
+  if (!Fits(above + gap() + line_->height + notes)) {
     NextColumn(err);
     if (*err) return;
     // A paragraph that goes on in a column of another width is laid out again for it: whole
@@ -137,7 +150,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
     }
   }
   // Space above stays at the top of a column too, where the file's own line positions put it.
-  column_.y += above;
+  column_.y = ClampToInt(int64_t{column_.y} + above + gap());
   HwpPlacedLine placed;
   placed.line = Ref<_HWP_PARA_LINE>(line_);
   placed.para = para_;
@@ -160,7 +173,13 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const int32_t height = line_->height - (item->y - top_gap);
   const HwpCaptionBox caption = HwpCaptionOf(item->object);
   const int32_t above = caption.ObjectDy();
-  const int32_t left = column_.x + item->x + caption.ObjectDx();
+  // Across, from the paper or the page when it is placed from there, else from the column.
+  const HwpObjectPlacement& place = item->object->place;
+  int32_t page_x = 0, page_y = 0;
+  const ParaBox para = BodyBox();
+  FloatingPosition(place, &para, column_.y, &page_x, &page_y);
+  const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
+  const int32_t left = (horz_ref < 2 ? page_x : column_.x + item->x) + caption.ObjectDx();
   if (item->Type() != kLineItemTable) {
     if (!Fits(height)) NextColumn(err);
     if (*err) return true;
@@ -177,6 +196,10 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
   if (!layout) return true;
   if (table_from_ == 0) {
+    // Placed from the page or the paper down, it stands at its place there, unless the text has
+    // already passed it: text never runs under a table that stands apart from it.
+    if (!HwpIsFromParagraph(place) && page_y - top_gap > column_.y && page_y < column_.bottom)
+      column_.y = page_y - top_gap;
     column_.y += top_gap + above;
     if (caption.list && caption.side != HwpCaptionBox::kBottom)
       PlaceCaption(caption, caption.X(left, layout->width), caption.Y(column_.y, layout->height), err);
@@ -301,8 +324,11 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
     if (it->Type() != kLineItemTable && it->Type() != kLineItemDrawing) continue;
     const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
     const _HWP_SPCH_OBJECT* object = item->object;
-    // Placed with its paragraph, unless vertical text, which does not flow around it, holds it.
-    if (HwpIsBeside(object->place, object->Id()) && !(vertical_ && object_layer_ == HwpLayer::kBody))
+    // In the body, placed with its paragraph, unless vertical text, which does not flow around
+    // it, holds it; in a cell, header, footer, note or master, here.
+    const bool listed = in_cell || object_layer_ != HwpLayer::kBody;
+    if ((HwpIsBeside(object->place, object->Id()) || HwpIsApartOnPage(object->place, object->Id())) &&
+        !listed && !vertical_)
       continue;
     if (!in_cell && object_layer_ == HwpLayer::kBody && !vertical_ && it->Type() == kLineItemTable &&
         item->height == 0 && item->width == 0 && HwpIsBesideTable(object->place, object->Id(), 0, 0, 1, 1))
@@ -313,7 +339,15 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
       ox = HwpVerticalObjectX(line, PageX(y), ctx_.width_type, item->height);
       oy = ClampToInt(int64_t{x} + item->x + int64_t{static_cast<int32_t>(item->extra)});
     }
-    if (!HwpIsInline(object->place)) FloatingPosition(object->place, &box, y, &ox, &oy);
+    if (!HwpIsInline(object->place)) {
+      // In a list, one placed from the column or paragraph counts from the list's frame and the
+      // paragraph's top, as its text flowed round it.
+      const HwpParaShape* shape =
+          box.para && ctx_.info ? ctx_.info->ParaShapeAt(box.para->ParaShapeId(*ctx_.info)) : nullptr;
+      if (!listed || vertical_ ||
+          !HwpListObjectPosition(object->place, shape, box.left, box.width, y - line->y, &ox, &oy))
+        FloatingPosition(object->place, &box, y, &ox, &oy);
+    }
     // A caption of an object in the line shares its room: above it, or below it.
     const HwpCaptionBox caption = in_cell || vertical_ ? HwpCaptionBox() : HwpCaptionOf(object);
     if (caption.list && HwpIsInline(object->place)) {

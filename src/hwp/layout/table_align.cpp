@@ -20,7 +20,7 @@ int32_t Lengthen(int32_t at, int32_t by) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + by, kMaxExtent));
 }
 
-int32_t Pad(int16_t own, int16_t table) { return std::max(0, HwpToDoc(own ? own : table)); }
+int32_t Pad(int16_t own) { return std::max(0, HwpToDoc(own)); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ bool _HWP_TABLE_LAYOUT::Spans(int32_t y) const {
   return false;
 }
 
-int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const {
+int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err, int32_t* first_bottom) const {
   struct Band {
     int32_t top, bottom;
   };
@@ -70,6 +70,13 @@ int32_t _HWP_TABLE_LAYOUT::LineCut(int32_t from, int32_t limit, int* err) const 
     }
   }
   if (run_bottom <= limit) cut = limit;  // the room ends past every line
+  // No line fits the room: the shortest line that starts the rest still moves.
+  if (cut <= from && first_bottom) {
+    *first_bottom = INT32_MAX;
+    for (const Band& b : bands)
+      if (b.bottom > from) *first_bottom = std::min(*first_bottom, b.bottom);
+    if (*first_bottom == INT32_MAX) *first_bottom = 0;
+  }
   return cut;
 }
 
@@ -83,8 +90,10 @@ int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room, bool inside_rows
     if (!Spans(row_top[r])) cut = row_top[r];  // no cell spanning across it is cut
   }
   if (!inside_rows) return cut;
-  cut = std::max(cut, LineCut(from, limit, err));
-  return cut > from ? cut : limit;
+  int32_t first = 0;
+  cut = std::max(cut, LineCut(from, limit, err, &first));
+  if (cut > from) return cut;
+  return first > from ? first : limit;
 }
 
 const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err) {
@@ -134,10 +143,10 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     const int right = std::min(columns, c.column + std::max<int>(1, c.column_span));
     box.x = edge[c.column];
     box.width = edge[right] - box.x;
-    box.pad_left = Pad(c.margin_left, table->margin_left);
-    box.pad_right = Pad(c.margin_right, table->margin_right);
-    box.pad_top = Pad(c.margin_top, table->margin_top);
-    box.pad_bottom = Pad(c.margin_bottom, table->margin_bottom);
+    box.pad_left = Pad(c.margin_left);
+    box.pad_right = Pad(c.margin_right);
+    box.pad_top = Pad(c.margin_top);
+    box.pad_bottom = Pad(c.margin_bottom);
     // Each cell's text runs in the cell's own direction; vertical text runs down the stated
     // height, and its lines stack leftwards within the width.
     HwpLayoutContext cell_ctx = ctx;

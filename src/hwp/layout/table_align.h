@@ -48,15 +48,17 @@ class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
 
   /// Where the part of the table that starts at `from` (a y in the table) ends when it may take
   /// `room`: at the last row edge that fits and that no cell spans across; with `inside_rows`,
-  /// lower where an edge that cuts through no line of any cell fits, else at `from + room`. Answers
-  /// `from` when nothing fits.
+  /// lower where an edge that cuts through no line of any cell fits, else below the shortest line
+  /// that starts the part, which then takes more than the room (at `from + room` when no line
+  /// starts there). Answers `from` when nothing fits.
   int32_t CutBelow(int32_t from, int32_t room, bool inside_rows, int* err) const;
 
  private:
   /// Whether a cell spans across table height `y`.
   bool Spans(int32_t y) const;
-  /// The lowest y in (from, limit] that cuts through no line of any cell; `from` when none.
-  int32_t LineCut(int32_t from, int32_t limit, int* err) const;
+  /// The lowest y in (from, limit] that cuts through no line of any cell; `from` when none, and
+  /// then, with `first_bottom`, the bottom of the shortest line below `from` there (0: none).
+  int32_t LineCut(int32_t from, int32_t limit, int* err, int32_t* first_bottom = nullptr) const;
 };
 
 /// The border fill a cell is filled and framed with: its own, else the table's; null for none.

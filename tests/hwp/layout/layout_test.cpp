@@ -168,8 +168,8 @@ std::vector<Span> LineSpans(const _HWP_PARA* para) {
   return out;
 }
 
-// Twelve words of four letters: five fit a line (5 x 180 + 4 spaces = 1080), the sixth moves
-// whole to the next line.
+// Twelve words of four letters (45 units a letter at the drawn size of 90) and spaces of half the
+// size of 100: five fit a line (5 x 180 + 4 x 50 = 1100), the sixth moves whole to the next line.
 TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
   struct Case {
     const char* name;
@@ -177,12 +177,12 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
     std::vector<Span> spans;
   };
   const Case cases[] = {
-      {"left", 1, {{0, 1080}, {0, 1080}, {0, 405}}},
-      {"right", 2, {{120, 1200}, {120, 1200}, {795, 1200}}},
-      {"centre", 3, {{60, 1140}, {60, 1140}, {397, 802}}},
-      {"justify", 0, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"left", 1, {{0, 1100}, {0, 1100}, {0, 410}}},
+      {"right", 2, {{100, 1200}, {100, 1200}, {790, 1200}}},
+      {"centre", 3, {{50, 1150}, {50, 1150}, {395, 805}}},
+      {"justify", 0, {{0, 1200}, {0, 1200}, {0, 410}}},
       {"divide", 5, {{0, 1200}, {0, 1200}, {0, 1200}}},
-      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 405}}},
+      {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 410}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,6 +195,21 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       EXPECT_EQ(spans[i].right, c.spans[i].right) << i;
     }
   }
+}
+
+// Measured in a face, a word space still takes half the character size (50 of 100), not the
+// face's own space, so lines break where they do without one.
+TEST(HwpLineLayout, SpacesAreHalfTheSizeInAnyFace) {
+  int32_t right[2] = {};
+  const char16_t* texts[2] = {u"iiii", u"ii ii"};
+  for (int i = 0; i < 2; ++i) {
+    HwpParaBuilder para = P(texts[i]);
+    Laid laid(Info(1 << 2), WithSection(para).Build(), false, kDejaVu);
+    const std::vector<Span> spans = LineSpans(laid.Para(0));
+    ASSERT_EQ(spans.size(), 1u);
+    right[i] = spans[0].right;
+  }
+  EXPECT_EQ(right[1] - right[0], 50);
 }
 
 // A search match inside an item of several words is measured in the item's font: the narrow
@@ -235,7 +250,7 @@ TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
     ASSERT_GE(merged->end, 19);  // the fourth word, after three spaces, ends the first item
     if (alignment == 0) space_gain = static_cast<int32_t>(merged->space_extra);
     HwpLineDrawer marks;
-    marks.Bind(in_font.doc->Viewer(), nullptr, &err);
+    marks.Bind(in_font.doc->Viewer(), in_font.doc->HwpViewer()->Info(), &err);
     marks.SetFindMark(HwpFindMark{in_font.Para(0), 15, 19});
     ASSERT_TRUE(marks.MarkedSpan(in_font.Para(0), first, 0, &from[alignment], &to, page.get()));
   }
@@ -290,13 +305,13 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
     int32_t right;  // of the first line's text
   };
   const char16_t* long_words = u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll";
-  // Short words spread 30 over 25 gaps: what each item gains is rounded once for the line, not
-  // once for each of its 17 items, and the words still end at the limit.
+  // Short words spread 130 over 22 gaps: what each item gains is rounded once for the line, not
+  // once for each of its 15 items, and the words still end at the limit.
   const char16_t* short_words = u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef";
-  const Case cases[] = {{"left", 1, long_words, 24, 1080},
+  const Case cases[] = {{"left", 1, long_words, 24, 1100},
                         {"justify", 0, long_words, 24, 1200},
                         {"distribute", 4, long_words, 24, 1200},
-                        {"distribute short words", 4, short_words, 26, 1200}};
+                        {"distribute short words", 4, short_words, 23, 1200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpParaBuilder para = P(c.text);
@@ -310,7 +325,7 @@ TEST(HwpLineLayout, WordsOfOneRunShareAnItem) {
     EXPECT_EQ(words->x + words->width, c.right);
     EXPECT_TRUE(!words->Next() || words->Next()->IsSpaceChar());
     if (c.alignment == 0) {
-      EXPECT_FLOAT_EQ(words->space_extra, 30);  // 120 over four spaces
+      EXPECT_FLOAT_EQ(words->space_extra, 25);  // 100 over four spaces
     }
   }
 
@@ -342,7 +357,7 @@ TEST(HwpLineLayout, LongWordsBreakAndSpaceCodesTakeRoom) {
   Laid spaced(Info(1 << 2), WithSection(codes).Build());
   const std::vector<Span> line = LineSpans(spaced.Para(0));
   ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0].right, 8 * kLatin);
+  EXPECT_EQ(line[0].right, 6 * kLatin + 2 * 50);  // the two spaces take half the size of 100
 }
 
 // Without stops of its own a tab goes to the default grid (667), at least half a space (50) on.
@@ -369,6 +384,30 @@ TEST(HwpLineLayout, TabsGoToTheDefaultGrid) {
           EXPECT_EQ(line, c.line);
         }
     EXPECT_EQ(x, c.after_x);
+  }
+}
+
+// A decimal stop at 600: text with a digit after it ends at the stop as after a right stop;
+// text without one starts there as after a left stop.
+TEST(HwpLineLayout, DecimalTabsAlignOnlyTextWithDigits) {
+  struct Case {
+    const char16_t* after;
+    int32_t x;  // of the text after the tab
+  };
+  const Case cases[] = {{u"ab1", 600 - 3 * 45}, {u"abc", 600}};
+  for (const Case& c : cases) {
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0)
+        .Tabs(0, {{1200 * 12, 3}})
+        .ParaShape(1 << 2, 0, 0, 0);  // 600 as a paragraph length
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Inline(9, 0).Text(c.after);
+    Laid laid(info, para.Build());
+    int32_t x = -1;
+    for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(laid.Para(0))->FirstLine()->FirstItem(); it;
+         it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar() && x < 0) x = it->x;
+    EXPECT_EQ(x, c.x) << static_cast<char>(c.after[2]);
   }
 }
 
@@ -542,6 +581,72 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
   }
 }
 
+// A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a
+// paragraph in a table cell or a header: it is placed there, the list's lines beside it start
+// after it, and a cell holding it grows to its bottom though its text is shorter.
+TEST(HwpPageLayout, ListsHoldAndFlowRoundTheirObjects) {
+  for (const bool header : {false, true}) {
+    for (const int words : {1, 20}) {
+      SCOPED_TRACE(header ? "header" : "cell");
+      SCOPED_TRACE(words);
+      HwpFields drawing;
+      drawing.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(300 * 12).U32(3 * kLine * 12).Zeros(16);
+      HwpParaBuilder inner = P(u"");
+      inner.Control("gso ", drawing.bytes);
+      for (int i = 0; i < words; ++i) inner.Text(u"aaaa ");
+      HwpParaBuilder para = P(u"x");
+      if (header) {
+        WithSection(para).Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {inner}), 16);
+      } else {
+        HwpFields object;
+        object.U32(1).Zeros(32);  // placed like a character
+        HwpFields record;
+        record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+        HwpFields cell;
+        cell.U16(0).U16(0).U16(1).U16(1).U32(1000 * 12).U32(100 * 12);
+        cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+        WithSection(para).Control("tbl ", object.bytes,
+                                  Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {inner})}));
+      }
+      Laid laid(Info(1 << 2), para.Build());
+      ASSERT_GE(laid.Pages(), 1);
+      const _HWP_PAGE* page = laid.Page(1);
+      ASSERT_EQ(page->objects.Size(), 1);
+      int32_t left = 0, top = 0;
+      const _HWP_PARA* list = nullptr;
+      if (header) {
+        left = page->text_left;
+        top = page->header_y;
+        for (const HwpPlacedLine& l : page->lines)
+          if (l.layer == HwpLayer::kHeader) list = l.para;
+      } else {
+        ASSERT_EQ(page->tables.Size(), 1);
+        left = page->tables[0].x;
+        top = page->tables[0].y;
+        const _HWP_TABLE_LAYOUT* table = page->tables[0].layout.get();
+        EXPECT_GE(table->height, 3 * kLine);
+        list = table->cells[0].list->First();
+      }
+      EXPECT_EQ(page->objects[0].x, left);
+      EXPECT_EQ(page->objects[0].y, top);
+      ASSERT_NE(list, nullptr);
+      int beside = 0;
+      for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(list)->FirstLine(); line; line = line->Next()) {
+        const _HWP_P_L_ITEM* text = line->FirstItem();
+        while (text && (text->Type() != kLineItemString || text->IsSpaceChar())) text = text->Next();
+        if (!text) continue;
+        if (line->y < 3 * kLine) {
+          ++beside;
+          EXPECT_GE(text->x, 300) << line->y;
+        } else {
+          EXPECT_EQ(text->x, 0) << line->y;
+        }
+      }
+      EXPECT_EQ(beside, words == 1 ? 1 : 3);
+    }
+  }
+}
+
 // An object in the middle of the column, 300 wide and three lines high: the lines beside it
 // are split across both sides; a table that wraps text squarely stands apart likewise. Right
 // alignment moves only the part after the object, up to the column's edge.
@@ -627,12 +732,18 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->shown, 5);
     EXPECT_EQ(two->shown, mode == 2 ? 9 : 6);
-    // Each note stands at the foot of its own page.
+    // Each note stands at the foot of its own page: its one line without its spacing is 100
+    // high, and the 83 above it hold the separator halfway down.
     for (int n = 1; n <= 2; ++n) {
       int notes = 0;
-      for (const HwpPlacedLine& l : laid.Page(n)->lines) notes += l.layer == HwpLayer::kNote;
+      for (const HwpPlacedLine& l : laid.Page(n)->lines) {
+        if (l.layer != HwpLayer::kNote) continue;
+        ++notes;
+        EXPECT_EQ(l.y + l.line->y, kText - 100) << n;
+      }
       EXPECT_EQ(notes, 1) << n;
-      EXPECT_EQ(laid.Page(n)->rules.Size(), 1) << n;
+      ASSERT_EQ(laid.Page(n)->rules.Size(), 1) << n;
+      EXPECT_EQ(laid.Page(n)->rules[0].y, kText - 100 - 83 + 83 / 2) << n;
     }
   }
 }
@@ -770,20 +881,25 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
 
 // A master page of ten one-line paragraphs on a page of seven lines: it stops after the
 // paragraph whose line first ends below the page, which is finished.
+// Ten master lines of 160 on a square frame of 1200: the eighth overflows and is kept, the rest
+// dropped, whether the lines stack down the page or, in vertical text, leftwards across it.
 TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
-  HwpFields sec;
-  sec.U32(1u << 28).Zeros(20);
-  HwpFields page;
-  page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
-  std::vector<HwpParaBuilder> master;
-  for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
-  HwpParaBuilder para = P(u"a");
-  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 1);
-  int lines = 0;
-  for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
-  EXPECT_EQ(lines, 8);
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpFields sec;
+    sec.U32((direction << 16) | (1u << 28)).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<HwpParaBuilder> master;
+    for (int i = 0; i < 10; ++i) master.push_back(P(u"m").Last(i == 9));
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, master)}), 2);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    int lines = 0;
+    for (const HwpPlacedLine& l : laid.Page(1)->lines) lines += l.layer == HwpLayer::kMaster;
+    EXPECT_EQ(lines, 8);
+  }
 }
 
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
@@ -1241,6 +1357,9 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
         const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
         marks.emplace_back(mark->text, mark->text + mark->text_length);
         EXPECT_EQ(mark->raised, c.raised);
+        // Each mark takes the room of its own text: half of the 90-unit drawn size per character,
+        // at 65 % when raised.
+        EXPECT_NEAR(mark->width, mark->text_length * 45 * (c.raised ? 0.65 : 1.0), 1.0) << marks.size();
       }
     }
     ASSERT_EQ(marks.size(), 2u);
@@ -1498,7 +1617,8 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
     }
   }
   EXPECT_EQ(covered, height);
-  // Each cell ends at its last line's text, without the spacing below it.
+  // Each cell ends at its last line's text, without the spacing below it: stored tables have
+  // rows that high, where keeping a fifth of the spacing makes every row taller than they are.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
@@ -1517,7 +1637,7 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   };
   const int32_t kDeep = 0x7FFFFFF0;  // an offset no page holds: the table stays at the top
   const Case cases[] = {
-      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 0},
+      {"from the paragraph", 2, 1200, u"", 1, 100},        {"from the page", 1, 1200, u"", 1, 100},
       {"rising above the paragraph", 2, -1200, u"", 1, 0}, {"deeper than a page", 2, kDeep, u"", 1, 0},
       {"text after it", 2, 1200, u"more", 2, 100},
   };
@@ -1549,6 +1669,53 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
     else
       EXPECT_EQ(next, bottom + kLine);
   }
+
+  // Placed 100 down the page after a line of text that already reaches 160: it stands below the
+  // text, not over it.
+  HwpFields object;
+  object.U32(1u << 21 | 1u << 3).U32(1200).Zeros(28);
+  HwpFields record;
+  record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+  HwpParaBuilder before = P(u"before");
+  HwpParaBuilder holder = P(u"");
+  holder.Control("tbl ", object.bytes,
+                 Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+  Laid laid(Info(1 << 2), Join({WithSection(before).Last(false).Build(), holder.Build()}));
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  EXPECT_EQ(laid.Page(1)->tables[0].y, kLine);
+}
+
+// A drawing with text above and below it, placed 330 down the page and at its right: it stands
+// there, the lines before its band keep their place, and those of its band go below it across the
+// whole column.
+TEST(HwpPageLayout, DrawingsApartStandAtTheirPlaceOnThePage) {
+  HwpFields object;
+  object.U32(1u << 21 | 1u << 3 | 1u << 8 | 2u << 10)
+      .U32(330 * 12)
+      .U32(0)
+      .U32(300 * 12)
+      .U32(200 * 12)
+      .Zeros(16);
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->objects.Size(), 1);
+  EXPECT_EQ(page->objects[0].x, kText - 300);
+  EXPECT_EQ(page->objects[0].y, 330);
+  std::vector<int32_t> tops;
+  for (const HwpPlacedLine& placed : page->lines) {
+    bool text = false;
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next())
+      text |= it->Type() == kLineItemString && !it->IsSpaceChar();
+    if (text) tops.push_back(placed.y + placed.line->y);
+  }
+  ASSERT_GE(tops.size(), 4u);
+  EXPECT_EQ(tops[0], 0);
+  EXPECT_EQ(tops[1], kLine);
+  EXPECT_EQ(tops[2], 530);
 }
 
 // A cell without a border fill of its own is filled with the table's; one with its own keeps it.
@@ -1704,6 +1871,38 @@ TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
 
 // A table's caption (property bit 29, its list before the table's own records) is laid out on
 // its side: above or below the table as wide as it, or beside it as wide as it says, with its gap.
+// A cell's text stands inside the cell's own margins, even where they are 0 and the table's
+// inner margins are not.
+TEST(HwpTableLayout, CellsKeepTheirOwnMargins) {
+  for (const int16_t margin : {int16_t{0}, int16_t{20}}) {
+    SCOPED_TRACE(margin);
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0);
+    for (int i = 0; i < 4; ++i) record.U16(50 * 12);  // the table's inner margins
+    record.U16(1).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(12000).U32(500);
+    for (int i = 0; i < 4; ++i) cell.U16(static_cast<uint16_t>(margin * 12));
+    cell.U16(0).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control(
+        "tbl ", object.bytes,
+        Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"cell")})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->tables.Size(), 1);
+    const _HWP_TABLE_LAYOUT* table = page->tables[0].layout.get();
+    ASSERT_EQ(table->cells.Size(), 1);
+    EXPECT_EQ(table->cells[0].pad_left, margin);
+    EXPECT_EQ(table->cells[0].pad_top, margin);
+    // The cell holds its text and its own margins.
+    EXPECT_EQ(table->height, table->cells[0].content + 2 * margin);
+  }
+}
+
 TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
   struct Case {
     const char* name;
@@ -1753,6 +1952,27 @@ TEST(HwpTableLayout, CaptionsStandOnTheirSide) {
     EXPECT_EQ(shown->x, c.caption_x);
     EXPECT_EQ(shown->y + shown->line->y, c.caption_y);
   }
+}
+
+// A cell whose one line is taller than the page, in a table that splits its cells: the line moves
+// whole with the first part, however far it reaches past the page, and is never cut.
+TEST(HwpTableLayout, ALineTallerThanThePageIsNotCut) {
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, CellFields(0), {P(u"a")})}));
+  HwpDocInfoBuilder info;
+  info.CharShape(18000, 0).ParaShape(1 << 2, 0, 0);  // 1500 high
+  Laid laid(info, para.Build());
+  ASSERT_GE(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const HwpPlacedTable& part = laid.Page(1)->tables[0];
+  EXPECT_GT(part.layout->height, kText);
+  EXPECT_EQ(part.from, 0);
+  EXPECT_EQ(part.to, part.layout->height);
 }
 
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split

@@ -140,8 +140,8 @@ int ReadHwp30ParaShape(const Hwp30Context& ctx, int* err) {
   if (s.indent < 0) s.left += s.indent;
   const uint16_t spacing = c.U16();
   if (spacing & 0x8000) {
-    // A fixed spacing is a length like the others.
-    s.line_spacing = int32_t{spacing & 0x7FFF} * 8;
+    // A fixed spacing is only doubled, where the other lengths take 8.
+    s.line_spacing = int32_t{spacing & 0x7FFF} * 2;
     s.properties |= 1;
   } else {
     s.line_spacing = spacing;

@@ -127,7 +127,7 @@ TEST(Hwp30Reader, ParagraphShapes) {
   ASSERT_TRUE(sa);
   EXPECT_EQ((sa->properties >> 2) & 7, 4u);
   EXPECT_EQ(sa->properties & 1, 1u);     // fixed spacing
-  EXPECT_EQ(sa->line_spacing, 300 * 8);  // a length like the others
+  EXPECT_EQ(sa->line_spacing, 300 * 2);  // doubled, where margins and indents take 8
   EXPECT_EQ(a->Next()->para_shape, a->para_shape);
   const HwpParaShape* sc = r.Info().ParaShapeAt(a->Next()->Next()->para_shape);
   ASSERT_TRUE(sc);
