@@ -157,6 +157,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// Marks the ids of `record` that are ready now (the image registry knows).
   virtual void updateUnDrawed(_PAGE_UnDrawedImages* record);
   virtual void SetFontPath(const char* paths, int* err);
+  /// Whether drawings of the family measure and draw text with a font engine of the host's
+  /// fonts; one that draws through an engine of its own is given none.
+  virtual bool DrawsWithFontEngine() const { return true; }
   virtual int PageCount();
   virtual int EventScrollPos(int x, int y);
   /// Scrolls so that a found text at [left, right) x [top, bottom) (document units) shows: its

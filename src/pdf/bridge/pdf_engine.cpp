@@ -187,7 +187,6 @@ struct PdfEngineState {
   // The engine's page-tree map would spare each page load a walk of the tree, but in this
   // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
-  HostFontFiles font_files;  // the host font files the document's fonts are made from
 };
 
 struct PdfBandPixels {
@@ -311,7 +310,7 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   fz_context* ctx = engine->ctx;
   fz_set_error_callback(ctx, &CountRaised, nullptr);
   fz_set_warning_callback(ctx, &Quiet, nullptr);
-  InstallHostFonts(ctx, &engine->font_files);
+  InstallHostFonts(ctx);
 
   int file_err = ERR_OK;
   const int32_t length = file->GetFileLength(&file_err);
@@ -336,7 +335,6 @@ void _pdfInternal::destruct() {
     }
     if (ctx) {
       fz_drop_document(ctx, engine_->doc);
-      engine_->font_files.Release(ctx);
       fz_drop_context(ctx);
     }
   }
