@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 #include "pdf/bridge/engine_fonts.h"
@@ -399,9 +400,9 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
       return;
     }
   }
-  // While the cache has room the page stays loaded for its first drawing; once it is full,
-  // layout measures outside it, so that it never evicts the pages being drawn.
-  for (int i = 0; i < slot_count_; ++i) {
+  pdf_document* const pdf = pdf_specifics(ctx, engine_->doc);  // raises nothing
+  // The other types keep the page loaded for its first drawing while the cache has room.
+  for (int i = 0; i < slot_count_ && !pdf; ++i) {
     if (slots_[i].page) continue;
     Slot* slot = FindOrLoad(index, false, err);
     if (*err) return;
@@ -415,8 +416,17 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   fz_var(box);
   const ShortageWatch watch;
   fz_try(ctx) {
-    page = fz_load_page(ctx, engine_->doc, index);
-    box = PageBox(fz_bound_page(ctx, page));
+    if (pdf) {
+      // A PDF page's bounds come from its page object (boxes, rotation, unit), as loading the page
+      // gives them; the page itself, with its annotations and links, is loaded by its first drawing.
+      fz_rect mediabox;
+      fz_matrix transform;
+      pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, pdf, index), &mediabox, &transform);
+      box = PageBox(fz_transform_rect(mediabox, transform));
+    } else {
+      page = fz_load_page(ctx, engine_->doc, index);
+      box = PageBox(fz_bound_page(ctx, page));
+    }
   }
   fz_always(ctx) { fz_drop_page(ctx, page); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
