@@ -92,6 +92,28 @@ TEST(PdfReader, LaysOutEveryPageWithItsSize) {
   EXPECT_EQ(pdf.doc->LoadingPercent(1), 100);
 }
 
+// The host hears of page 1 as soon as it is laid out: the slice that lays it out ends there,
+// however many pages are left and however much of the slice's time remains. The next slices lay
+// out the rest.
+TEST(PdfReader, FirstPageIsReportedBeforeTheOthersAreMeasured) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(std::vector<PdfTestPage>(300, {612, 792, ""})), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<int> reported;
+  pdf.doc->SetCbPagecount(
+      [](void* user, int count) { static_cast<std::vector<int>*>(user)->push_back(count); }, &reported);
+  for (int slice = 0; slice < 100 && reported.empty(); ++slice) {
+    DocumentLock::Turn turn(pdf.doc->DocLock());
+    pdf.doc->IdleProgress(100, &err);
+    ASSERT_EQ(err, 0);
+  }
+  EXPECT_EQ(reported, std::vector<int>{1});
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 1);
+  LoadAll(pdf.doc.get());
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 300);
+  EXPECT_EQ(reported.back(), 300);
+}
+
 TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
   int err = 0;
   OpenedPdf garbage = OpenPdf("%PDF-1.4\n" + std::string(300, '\x01'), &err);

@@ -332,6 +332,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   }
   /// Reports a new page count to the host's callback (the host records it for its own thread).
   void cbPagecount(int count);
+  /// The page count last reported to the host; 0 before the first.
+  int ReportedPageCount() const { return last_page_count_; }
   int ImageState() const { return image_state_.load(); }
   void AddImageState(int bits) { image_state_.fetch_or(bits); }
   bool IsLowMemory() const { return low_memory_.load(); }
