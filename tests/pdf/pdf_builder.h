@@ -11,6 +11,7 @@ namespace zq::testing {
 struct PdfTestPage {
   int width = 612, height = 792;  // points
   std::string content;            // the page's content stream
+  std::string attributes = {};    // more entries of the page object (/Rotate 90)
 };
 
 constexpr char kHelvetica[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
@@ -27,8 +28,9 @@ inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::st
   for (int i = 0; i < count; ++i) {
     const PdfTestPage& p = pages[i];
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p.width) + " " +
-                      std::to_string(p.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                      std::to_string(5 + 2 * i) + " 0 R >>");
+                      std::to_string(p.height) + "] " + p.attributes +
+                      " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(5 + 2 * i) +
+                      " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" + p.content +
                       "\nendstream");
   }

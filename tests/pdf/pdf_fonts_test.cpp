@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
+#include "graphics/font/font_files.h"
 #include "pdf/bridge/engine_fonts.h"
 #include "pdf/fonts/host_fonts.h"
 #include "pdf_support.h"
@@ -122,23 +124,35 @@ TEST(HostFonts, DrawTheCjkTextOfFontsNotEmbedded) {
   }
 }
 
-// A document names many fonts that one host file answers: the file is read once for all of them,
-// and a file that cannot be read gives none.
-TEST(HostFonts, ReadEachFileOnce) {
+// A host font file is opened once for the process and shared by every document that draws with
+// it: neither a second font of the file nor a second document reads it again, and its bytes are
+// not charged to the memory the documents use.
+TEST(HostFonts, ReadEachFileOncePerProcess) {
   const std::string fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
   if (!Exists(fallback)) GTEST_SKIP() << "no Droid font";
-  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  ASSERT_NE(ctx, nullptr);
-  HostFontFiles files;
-  fz_buffer* first = files.Open(ctx, fallback.c_str());
-  fz_buffer* again = files.Open(ctx, fallback.c_str());
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, again);
-  EXPECT_EQ(files.Open(ctx, "/nonexistent/font.ttf"), nullptr);
-  fz_drop_buffer(ctx, first);
-  fz_drop_buffer(ctx, again);
-  files.Release(ctx);
-  fz_drop_context(ctx);
+  const auto file_size = static_cast<uint64_t>(std::filesystem::file_size(fallback));
+  extReleaseGlobalFonts();
+  extInitGlobalFonts(fallback.c_str());
+  const std::string content = "BT /F1 72 Tf 72 600 Td <4E014E2D> Tj ET";
+  const std::string bytes =
+      testing::BuildPdf({{612, 792, content}}, CjkFont("NoSuchMing", "GB1", "UniGB-UCS2-H"));
+  int err = 0;
+  testing::OpenedPdf first = testing::OpenPdf(bytes, &err);
+  ASSERT_EQ(err, 0);
+  testing::LoadAll(first.doc.get());
+  const uint64_t before = ext_bytes_in_use();
+  const testing::Picture drawn = testing::DrawPage(first.doc.get(), 1, 100, 612, 792);
+  ASSERT_GT(DarkPixels(drawn), 1000);
+  EXPECT_LT(ext_bytes_in_use() - before, file_size / 2);
+  const int opened = FontFilesOpened();
+  testing::OpenedPdf second = testing::OpenPdf(bytes, &err);
+  ASSERT_EQ(err, 0);
+  testing::LoadAll(second.doc.get());
+  EXPECT_EQ(testing::DrawPage(second.doc.get(), 1, 100, 612, 792).pixels, drawn.pixels);
+  EXPECT_EQ(FontFilesOpened(), opened);
+  EXPECT_EQ(MappedFontFile(fallback.c_str()).data(), MappedFontFile(fallback.c_str()).data());
+  EXPECT_TRUE(MappedFontFile("/nonexistent/font.ttf").empty());
+  extReleaseGlobalFonts();
 }
 
 }  // namespace

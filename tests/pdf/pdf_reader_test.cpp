@@ -50,21 +50,68 @@ TEST(PdfRecognition, PicturesAndXps) {
   EXPECT_FALSE(_PDF_DOC::IsXps(nullptr));
 }
 
+// Sizes in document units (600 an inch) of the page as shown: turned by /Rotate, cut to the
+// crop box, scaled by the user unit. Layout measures them without loading the pages; a page that
+// drawing has loaded measures the same.
 TEST(PdfReader, LaysOutEveryPageWithItsSize) {
+  const std::vector<PdfTestPage> pages = {
+      {612, 792, ""},
+      {792, 612, ""},
+      {72, 144, ""},
+      {612, 792, BlackBox(0, 0, 36, 36), "/Rotate 90"},
+      {612, 792, "", "/CropBox [36 72 396 288]"},
+      {612, 792, "", "/Rotate 270 /CropBox [36 72 396 288]"},
+      {144, 72, "", "/UserUnit 2"},
+  };
+  const int sizes[][2] = {{5100, 6600}, {6600, 5100}, {600, 1200}, {6600, 5100},
+                          {3000, 1800}, {1800, 3000}, {2400, 1200}};
   int err = 0;
-  OpenedPdf pdf = OpenPdf(BuildPdf({{612, 792, ""}, {792, 612, ""}, {72, 144, ""}}), &err);
+  OpenedPdf pdf = OpenPdf(BuildPdf(pages), &err);
   ASSERT_EQ(err, 0);
   EXPECT_EQ(LoadAll(pdf.doc.get()), 0);
   EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kDone);
   _VIEWER* viewer = pdf.doc->Viewer();
-  ASSERT_EQ(viewer->PageCount(), 3);
-  EXPECT_EQ(viewer->TotalPageFigure(), 3);
-  const int sizes[3][2] = {{5100, 6600}, {6600, 5100}, {600, 1200}};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(viewer->GetPage(i + 1)->width, sizes[i][0]);
-    EXPECT_EQ(viewer->GetPage(i + 1)->height, sizes[i][1]);
+  ASSERT_EQ(viewer->PageCount(), 7);
+  EXPECT_EQ(viewer->TotalPageFigure(), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(viewer->GetPage(i + 1)->width, sizes[i][0]) << i;
+    EXPECT_EQ(viewer->GetPage(i + 1)->height, sizes[i][1]) << i;
+    // Drawn, the page is loaded into the cache, which then answers the size.
+    const Picture drawn = DrawPage(pdf.doc.get(), i + 1, 10, 80, 80);
+    EXPECT_EQ(drawn.status, 0) << i;
+    int width = 0, height = 0;
+    pdf.doc->Engine()->MeasurePage(i, &width, &height, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(width, sizes[i][0]) << i;
+    EXPECT_EQ(height, sizes[i][1]) << i;
+    // The box in the bottom-left corner of the turned page stands in the top-left corner.
+    if (i == 3) {
+      EXPECT_TRUE(drawn.IsDark(1, 1));
+    }
   }
   EXPECT_EQ(pdf.doc->LoadingPercent(1), 100);
+}
+
+// The host hears of page 1 as soon as it is laid out: the slice that lays it out ends there,
+// however many pages are left and however much of the slice's time remains. The next slices lay
+// out the rest.
+TEST(PdfReader, FirstPageIsReportedBeforeTheOthersAreMeasured) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(std::vector<PdfTestPage>(300, {612, 792, ""})), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<int> reported;
+  pdf.doc->SetCbPagecount(
+      [](void* user, int count) { static_cast<std::vector<int>*>(user)->push_back(count); }, &reported);
+  for (int slice = 0; slice < 100 && reported.empty(); ++slice) {
+    DocumentLock::Turn turn(pdf.doc->DocLock());
+    pdf.doc->IdleProgress(100, &err);
+    ASSERT_EQ(err, 0);
+  }
+  EXPECT_EQ(reported, std::vector<int>{1});
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 1);
+  LoadAll(pdf.doc.get());
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 300);
+  EXPECT_EQ(reported.back(), 300);
 }
 
 TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {

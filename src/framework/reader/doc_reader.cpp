@@ -113,6 +113,8 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
       std::min(static_cast<uint32_t>(slice < 0 ? 0 : slice) * 2 / 3, static_cast<uint32_t>(kMaxSliceMillis));
   *err = ERR_OK;
   const uint32_t start = SliceMillis();
+  // The slice that lays out page 1 ends with it, so that the host hears of it at once.
+  const bool before_first_page = viewer_ && viewer_->ReportedPageCount() == 0;
   int flags = 0;
   for (int turn = 0; turn < kMaxTurns; ++turn) {
     if (stop_.load() || lock_.HasWaiters()) break;
@@ -121,6 +123,7 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
     Add_IngBytes();
     if (*err != ERR_OK && *err != ERR_CONTINUE) break;
     if (SliceMillis() - start >= budget) break;
+    if (before_first_page && viewer_->ReportedPageCount() > 0) break;
   }
   MarkLayoutDoneWhenStuck();
   working_.store(false);

@@ -157,6 +157,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// Marks the ids of `record` that are ready now (the image registry knows).
   virtual void updateUnDrawed(_PAGE_UnDrawedImages* record);
   virtual void SetFontPath(const char* paths, int* err);
+  /// Whether drawings of the family measure and draw text with a font engine of the host's
+  /// fonts; one that draws through an engine of its own is given none.
+  virtual bool DrawsWithFontEngine() const { return true; }
   virtual int PageCount();
   virtual int EventScrollPos(int x, int y);
   /// Scrolls so that a found text at [left, right) x [top, bottom) (document units) shows: its
@@ -329,6 +332,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   }
   /// Reports a new page count to the host's callback (the host records it for its own thread).
   void cbPagecount(int count);
+  /// The page count last reported to the host; 0 before the first.
+  int ReportedPageCount() const { return last_page_count_; }
   int ImageState() const { return image_state_.load(); }
   void AddImageState(int bits) { image_state_.fetch_or(bits); }
   bool IsLowMemory() const { return low_memory_.load(); }

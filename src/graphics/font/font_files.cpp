@@ -62,6 +62,7 @@ struct FontGlobals {
   FontFile* buckets[kBuckets] = {};
   AdvanceSlot* advances = nullptr;  // made at the first measurement; none when memory is short
   int64_t advancesLoaded = 0;
+  int filesOpened = 0;
 
   ~FontGlobals() {
     std::free(advances);
@@ -123,6 +124,7 @@ FontFile* FindOrOpenFile(const char* path, int* err) {
   }
   f->next = head;
   head = f;
+  ++g.filesOpened;
   return f;
 }
 
@@ -216,5 +218,19 @@ bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, i
 }
 
 int64_t AdvancesLoaded() { return Globals().advancesLoaded; }
+
+std::span<const unsigned char> MappedFontFile(const char* path) {
+  if (!path) return {};
+  Lock hold(FontMutex());
+  int err = ERR_OK;
+  const FontFile* file = FindOrOpenFile(path, &err);
+  if (!file || !file->mapped) return {};
+  return {static_cast<const unsigned char*>(file->mapped), file->stream.size};
+}
+
+int FontFilesOpened() {
+  Lock hold(FontMutex());
+  return Globals().filesOpened;
+}
 
 }  // namespace zq

@@ -1,9 +1,11 @@
 // What FreeType holds for the whole process: the library, the table of open font files and the one
 // lock around every FreeType call of every engine. Files are opened once per process, read by
-// offset, shared by every face and engine, and closed only at exit.
+// offset (or straight from their mapping), shared by every face, engine and PDF document, and
+// closed only at exit.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -31,5 +33,13 @@ bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, i
 
 /// How many advances `MeasuredAdvance` has loaded through FreeType in this process.
 int64_t AdvancesLoaded();
+
+/// The bytes of the font file at `path`, mapped once for the life of the process and shared by
+/// every engine and document (no copy is made); null when the file cannot be opened or mapped.
+/// Takes the lock itself.
+std::span<const unsigned char> MappedFontFile(const char* path);
+
+/// How many font files this process has opened.
+int FontFilesOpened();
 
 }  // namespace zq

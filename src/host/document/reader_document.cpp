@@ -15,8 +15,8 @@ namespace {
 /// Zoom x DPI up to this is drawn with the single-precision transform.
 constexpr double kFloatTransformLimit = 30000;
 
-/// One page drawing: a device over the host's buffer with a font engine of its own, and the
-/// family's drawing job, stepped under the document lock.
+/// One page drawing: a device over the host's buffer with a font engine of its own (for the
+/// families that draw text with one), and the family's drawing job, stepped under the document lock.
 class ReaderPageJob final : public PageJob {
  public:
   void Construct(_DOC_READER* reader, const PageRequest& request, const char* fonts, int* err) {
@@ -26,7 +26,7 @@ class ReaderPageJob final : public PageJob {
     dc_ = _IMAGE_DC::NewDC_User(app(), request.pixels, request.stride, request.width, request.height,
                                 request.color_type, err);
     if (*err) return;
-    dc_->SetFontLib(Engine(request, fonts, err));
+    if (viewer->DrawsWithFontEngine()) dc_->SetFontLib(Engine(request, fonts, err));
     if (*err) return;
     dc_->SetPosTrans(request.dpi * request.zoom <= kFloatTransformLimit ? 1 : 0);
     dc_->SetDevideDPI(request.dpi, err);

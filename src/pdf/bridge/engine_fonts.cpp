@@ -1,12 +1,14 @@
 #include "pdf/bridge/engine_fonts.h"
 
 #include <cstring>
+#include <span>
 
 extern "C" {
 #include <mupdf/fitz.h>
 #include <mupdf/ucdn.h>
 }
 
+#include "graphics/font/font_files.h"
 #include "pdf/fonts/host_fonts.h"
 
 // The engine's own table of built-in fonts holds some 160 faces (40 MB, most of them CJK and
@@ -70,10 +72,16 @@ const unsigned char* None(int* len, int* index = nullptr) {
   return nullptr;
 }
 
-fz_buffer* ReadFile(fz_context* ctx, const char* path) {
+/// The bytes of a host font file: its process-wide mapping, else (where it cannot be mapped) a
+/// copy read for this font; null when it cannot be had.
+fz_buffer* FontFileBytes(fz_context* ctx, const char* path) {
+  const std::span<const unsigned char> mapped = MappedFontFile(path);
   fz_buffer* bytes = nullptr;
   fz_var(bytes);
-  fz_try(ctx) { bytes = fz_read_file(ctx, path); }
+  fz_try(ctx) {
+    bytes = mapped.empty() ? fz_read_file(ctx, path)
+                           : fz_new_buffer_from_shared_data(ctx, mapped.data(), mapped.size());
+  }
   fz_catch(ctx) { bytes = nullptr; }
   return bytes;
 }
@@ -81,8 +89,7 @@ fz_buffer* ReadFile(fz_context* ctx, const char* path) {
 /// A face of a host font file; null when it cannot be read.
 fz_font* LoadFace(fz_context* ctx, const char* path, int index) {
   if (!path) return nullptr;
-  auto* files = static_cast<HostFontFiles*>(fz_user_context(ctx));
-  fz_buffer* bytes = files ? files->Open(ctx, path) : ReadFile(ctx, path);
+  fz_buffer* bytes = FontFileBytes(ctx, path);
   if (!bytes) return nullptr;
   fz_font* font = nullptr;
   fz_var(font);
@@ -157,49 +164,7 @@ fz_font* LoadFallbackFont(fz_context* ctx, int script, int language, int, int, i
 
 }  // namespace
 
-fz_buffer* HostFontFiles::Find(fz_context* ctx, const char* path) {
-  for (int i = 0; i < count_; ++i)
-    if (std::strcmp(files_[i].path, path) == 0) return fz_keep_buffer(ctx, files_[i].bytes);
-  return nullptr;
-}
-
-fz_buffer* HostFontFiles::Open(fz_context* ctx, const char* path) {
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (fz_buffer* kept = Find(ctx, path)) return kept;
-  }
-  // Read outside the lock: the engine's errors leave by a jump that would skip the unlocking.
-  fz_buffer* bytes = ReadFile(ctx, path);
-  if (!bytes) return nullptr;
-  const size_t size = std::strlen(path) + 1;
-  char* copy = static_cast<char*>(fz_malloc_no_throw(ctx, size));
-  std::lock_guard<std::mutex> hold(mutex_);
-  if (fz_buffer* kept = Find(ctx, path)) {  // another drawing thread read it meanwhile
-    fz_free(ctx, copy);
-    fz_drop_buffer(ctx, bytes);
-    return kept;
-  }
-  if (!copy || count_ == kMaxFiles) {
-    fz_free(ctx, copy);
-    return bytes;
-  }
-  std::memcpy(copy, path, size);
-  files_[count_++] = {copy, fz_keep_buffer(ctx, bytes)};
-  return bytes;
-}
-
-void HostFontFiles::Release(fz_context* ctx) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  for (int i = 0; i < count_; ++i) {
-    fz_drop_buffer(ctx, files_[i].bytes);
-    fz_free(ctx, files_[i].path);
-    files_[i] = {};
-  }
-  count_ = 0;
-}
-
-void InstallHostFonts(fz_context* ctx, HostFontFiles* files) {
-  fz_set_user_context(ctx, files);
+void InstallHostFonts(fz_context* ctx) {
   fz_install_load_system_font_funcs(ctx, &LoadSystemFont, &LoadSystemCjkFont, &LoadFallbackFont);
 }
 

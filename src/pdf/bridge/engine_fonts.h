@@ -4,39 +4,15 @@
 // that passes no CJK font shows no text of a CJK font that a document does not embed.
 #pragma once
 
-#include <mutex>
-
 extern "C" {
 #include <mupdf/fitz.h>
 }
 
 namespace zq {
 
-/// The host font files one engine has read, each read once: a document names many fonts that
-/// the same CJK file answers (several MB), and every font made from a file shares
-/// its bytes. Asked from every drawing thread of the engine.
-class HostFontFiles {
- public:
-  /// The bytes of the file at `path`, kept for the caller; null when it cannot be read.
-  fz_buffer* Open(fz_context* ctx, const char* path);
-  /// Lets the files go; fonts made from them keep what they use. Before `ctx` is dropped.
-  void Release(fz_context* ctx);
-
- private:
-  static constexpr int kMaxFiles = 8;
-  struct File {
-    char* path = nullptr;
-    fz_buffer* bytes = nullptr;
-  };
-  fz_buffer* Find(fz_context* ctx, const char* path);
-
-  std::mutex mutex_;
-  File files_[kMaxFiles];
-  int count_ = 0;
-};
-
-/// Lets `ctx`, and the contexts cloned from it, ask the host font registry for fonts, reading
-/// the files through `files` (which outlives the fonts' loading).
-void InstallHostFonts(fz_context* ctx, HostFontFiles* files);
+/// Lets `ctx`, and the contexts cloned from it, ask the host font registry for fonts. A host font
+/// file is mapped once for the process and shared by every document: fonts made from it hold no
+/// copy of its bytes.
+void InstallHostFonts(fz_context* ctx);
 
 }  // namespace zq

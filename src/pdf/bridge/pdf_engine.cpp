@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 #include "pdf/bridge/engine_fonts.h"
@@ -187,7 +188,6 @@ struct PdfEngineState {
   // The engine's page-tree map would spare each page load a walk of the tree, but in this
   // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
-  HostFontFiles font_files;  // the host font files the document's fonts are made from
 };
 
 struct PdfBandPixels {
@@ -311,7 +311,7 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   fz_context* ctx = engine->ctx;
   fz_set_error_callback(ctx, &CountRaised, nullptr);
   fz_set_warning_callback(ctx, &Quiet, nullptr);
-  InstallHostFonts(ctx, &engine->font_files);
+  InstallHostFonts(ctx);
 
   int file_err = ERR_OK;
   const int32_t length = file->GetFileLength(&file_err);
@@ -336,7 +336,6 @@ void _pdfInternal::destruct() {
     }
     if (ctx) {
       fz_drop_document(ctx, engine_->doc);
-      engine_->font_files.Release(ctx);
       fz_drop_context(ctx);
     }
   }
@@ -401,9 +400,9 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
       return;
     }
   }
-  // While the cache has room the page stays loaded for its first drawing; once it is full,
-  // layout measures outside it, so that it never evicts the pages being drawn.
-  for (int i = 0; i < slot_count_; ++i) {
+  pdf_document* const pdf = pdf_specifics(ctx, engine_->doc);  // raises nothing
+  // The other types keep the page loaded for its first drawing while the cache has room.
+  for (int i = 0; i < slot_count_ && !pdf; ++i) {
     if (slots_[i].page) continue;
     Slot* slot = FindOrLoad(index, false, err);
     if (*err) return;
@@ -417,8 +416,17 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   fz_var(box);
   const ShortageWatch watch;
   fz_try(ctx) {
-    page = fz_load_page(ctx, engine_->doc, index);
-    box = PageBox(fz_bound_page(ctx, page));
+    if (pdf) {
+      // A PDF page's bounds come from its page object (boxes, rotation, unit), as loading the page
+      // gives them; the page itself, with its annotations and links, is loaded by its first drawing.
+      fz_rect mediabox;
+      fz_matrix transform;
+      pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, pdf, index), &mediabox, &transform);
+      box = PageBox(fz_transform_rect(mediabox, transform));
+    } else {
+      page = fz_load_page(ctx, engine_->doc, index);
+      box = PageBox(fz_bound_page(ctx, page));
+    }
   }
   fz_always(ctx) { fz_drop_page(ctx, page); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }

@@ -94,8 +94,9 @@ class _pdfInternal final : public _BASE_CLASS {
   bool Authenticate(const char* utf8, int* err);
   /// The number of pages; an engine failure is mapped as a failed read (never a count of 0).
   int PageCount(int* err);
-  /// A page's size in document units (bounds scaled by 600 / 72, rounded outwards), measured
-  /// without the cache.
+  /// A page's size in document units (bounds scaled by 600 / 72, rounded outwards). A PDF page
+  /// is measured from its page object without being loaded; other types load the page into a
+  /// free slot of the cache.
   void MeasurePage(int index, int* width, int* height, int* err);
 
   // ---- Drawing ----------------------------------------------------------------------------

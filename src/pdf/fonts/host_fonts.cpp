@@ -4,9 +4,11 @@
 #include FT_FREETYPE_H
 
 #include <cstring>
+#include <span>
 
 #include "base/containers/array.h"
 #include "base/platform/mutex.h"
+#include "graphics/font/font_files.h"
 
 namespace zq {
 namespace {
@@ -157,9 +159,15 @@ void Registry::RegisterFile(const char* path, size_t length) {
   if (err) return;
   const int file = files_.Size();
   int opened = 0;
+  // Faces are read from the file's process-wide mapping, which the PDF engine's fonts share.
+  const std::span<const unsigned char> mapped = MappedFontFile(name.Data());
   for (FT_Long index = 0;; ++index) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, name.Data(), index, &face) != 0) break;
+    const FT_Error failed =
+        mapped.empty()
+            ? FT_New_Face(library_, name.Data(), index, &face)
+            : FT_New_Memory_Face(library_, mapped.data(), static_cast<FT_Long>(mapped.size()), index, &face);
+    if (failed != 0) break;
     ++opened;
     AddFace(face, file, static_cast<int>(index), &err);
     const FT_Long count = face->num_faces;

@@ -42,9 +42,10 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     if (*err) return this;
     ++next_;
     viewer_->SetLoadedPage(next_);
-    // Each page holds the engine for a moment; let a waiting drawing in between.
+    // Each page holds the engine for a moment; let a waiting drawing in between. Page 1 ends the
+    // step, so that the slice can report it.
     _DOC_READER* reader = viewer_->DocReader();
-    if ((reader && reader->DocLock().HasWaiters()) || SliceMillis() - started_ > kStepMillis) {
+    if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || SliceMillis() - started_ > kStepMillis) {
       *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
       started_ = SliceMillis();
     }

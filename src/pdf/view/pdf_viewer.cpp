@@ -27,8 +27,7 @@ void _PDF_VIEWER::SetEngine(_pdfInternal* engine) {
 }
 
 void _PDF_VIEWER::SetFontPath(const char* paths, int* err) {
-  _VIEWER::SetFontPath(paths, err);
-  if (*err) return;
+  *err = ERR_OK;
   font_paths_.SetApp(app());
   font_paths_.Clear();
   for (const char* at = paths; at && *at && !*err; ++at) font_paths_.Add(*at, err);

@@ -109,8 +109,10 @@ class _PDF_VIEWER final : public _VIEWER {
   _pdfInternal* Engine() const { return engine_; }
 
   int ViewerType() override { return VIEWER_TYPE_PDF; }
-  /// Also keeps the list for the host font registry.
+  /// Keeps the list for the host font registry; the engine draws text itself, so no font
+  /// engine is made.
   void SetFontPath(const char* paths, int* err) override;
+  bool DrawsWithFontEngine() const override { return false; }
   /// The host's font files as last set; null without.
   const char* FontPathList() const { return font_paths_.Empty() ? nullptr : font_paths_.Data(); }
   void DoProgress(int* err) override;
