@@ -789,6 +789,44 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
 }
 
+// Items after the first in a half-size line stand at their laid-out offset, which is already at
+// half size: a second word is not drawn back over the first.
+TEST_F(PageDrawerTest, TwoLinesInOneKeepsLaterItemsAtTheirOffsets) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, 0, &err);
+  for (int k = 0; k < 2; ++k) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->x = static_cast<float>(k * 150);  // 300 at full size, 150 at half
+    text->width = 150;
+    group->first.Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 700, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // The group starts at the column's left, 10: the second word covers 160 to 310.
+  EXPECT_GT(canvas.InkCount(240, 20, 310, 209), 50) << "the second word, after the first";
+  EXPECT_EQ(canvas.InkCount(315, 20, 700, 209), 0) << "nothing past the group";
+}
+
 // Horizontal text in a vertical group is turned in horizontal lines: it runs up across the line's
 // middle from the group's ascent; underlined, the item gets one line across it.
 TEST_F(PageDrawerTest, UprightGroupIsTurnedInHorizontalText) {
