@@ -152,6 +152,8 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
 
  private:
   static constexpr int kMinTab = 41;
+  /// Device pixels kept beside a search match scrolled into view.
+  static constexpr int kFindScrollMargin = 10;
   void AlignStep(int* err);
   /// The queued chain with head box `head_id` that still takes boxes; none when there is none.
   WLinkedChain* OpenChain(int head_id) const;
