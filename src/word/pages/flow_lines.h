@@ -63,6 +63,7 @@ class WFlowLines final : public WLineBuilder {
   bool mark_in_line_ = false;
   bool resume_ = false;              // the next build goes on from `line_mark_`
   _W_TEXT_PARA* pending_ = nullptr;  // begun, not opened yet
+  int skip_ = 0;                     // characters of `pending_` left out at its start
 };
 
 }  // namespace zq

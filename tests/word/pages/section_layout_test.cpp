@@ -358,11 +358,19 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
       LayoutDoc d;
       if (real) d.viewer->SetLineBuilderMaker(nullptr);
       d.AddPara(d.AddSection(), "one");
-      d.AddPara(d.AddSection(1, bkc),
-                "\x0c"
-                "two");
+      _W_TEXT_PARA* two = d.AddPara(d.AddSection(1, bkc),
+                                    "\x0c"
+                                    "two");
       d.RunToEnd();
       EXPECT_EQ(d.Pages(), 2);
+      // Dropped, the break makes no line: the text stands on the page's first line.
+      if (real && bkc == 2) {
+        ASSERT_NE(two->Line(), nullptr);
+        EXPECT_EQ(two->Line()->Next(), nullptr);
+        uint16_t text[8] = {};
+        EXPECT_EQ(static_cast<const _W_P_Line*>(two->Line())->Query_Strings(text, 8), 3);
+        EXPECT_EQ(text[0], 't');
+      }
     }
   }
 }
