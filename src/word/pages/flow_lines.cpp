@@ -87,6 +87,8 @@ int WFlowLines::Aligner::Check_ColumnYPos(int height, int* err) {
 void WFlowLines::Aligner::UserLineHeight(int height, int* err) {
   if (!frame) return Fail(err, ERR_FAILED);
   frame->UserLineHeight(height, err);
+  // A flow without wrapping moves the builder's y itself: anchors below take it from there.
+  if (!IsCheckWrapping()) SetCurY(frame->LineAdvance());
 }
 
 void WFlowLines::Aligner::DoBreakChar(int cls, int* err) {

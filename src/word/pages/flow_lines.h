@@ -35,7 +35,7 @@ class WFlowLines final : public WLineBuilder {
     int Class_TypeInt() override { return kSectionAlignerType; }
     int CurColumnX() const override { return frame ? frame->CurColumnX() : 0; }
     int CurColumnY() const override { return frame ? frame->CurColumnY() : 0; }
-    bool IsCheckWrapping() const override { return true; }
+    bool IsCheckWrapping() const override { return frame && frame->IsCheckWrapping(); }
     bool IsAbsolutePara() const override { return frame && frame->IsAbsolutePara(); }
     int Check_ColumnYPos(int height, int* err) override;
     void UserLineHeight(int height, int* err) override;

@@ -44,6 +44,10 @@ class WLineFrame {
   virtual void DoBreakChar(int kind, int* err) = 0;
   /// The paragraph is a positioned frame: its lines are not placed in the column.
   virtual bool IsAbsolutePara() { return false; }
+  /// Whether lines go round the floating objects of the page. Only the body's flow answers true:
+  /// a cell, header, note or text box has its own coordinates, which the page's rectangles are
+  /// not in.
+  virtual bool IsCheckWrapping() { return false; }
   /// A floating object met in the line, positioned on the page.
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
   /// A floating shape placed by its anchor: a flow on a page moves one that must stay on it

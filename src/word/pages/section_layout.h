@@ -57,6 +57,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  bool IsCheckWrapping() override { return !absolute_para_; }
   bool IsVerticalText() override { return sec_style_ && sec_style_->IsVertical(); }
   /// How far the column's lines may reach from its start: its height, or in vertical text its
   /// width.

@@ -592,6 +592,36 @@ TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {
   EXPECT_GE(line->First()->x, item->width);
 }
 
+// A cell lays its lines out in its own coordinates: the page's wrapping frame, which stands at
+// the top of the column, is no obstacle to the lines of a row placed further down, however far
+// the cell's own offsets reach.
+TEST(WordSectionLayout, CellLinesDoNotWrapAroundThePagesFrames) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->wr = 0;
+  d.AddPara(sec, "FFFF", frame);
+  for (int i = 0; i < 6; ++i) d.AddPara(sec, "after");
+  std::vector<std::string> cell;
+  for (int i = 0; i < 12; ++i) cell.push_back("c" + std::to_string(i));
+  _W_TABLE_PARA* row = testing_support::AddRow(d, sec, {{{"a"}}, {cell}, {cell}});
+  d.RunToEnd();
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* item = d.Page(1)->Drawings()->At(0);
+  ASSERT_TRUE(item->WrapObject());
+  for (const _W_CELL_PARA* c = row->BeginCell(); c; c = c->NextCell())
+    for (const _W_BASE_PARA* p = c->FirstPara(); p; p = p->Next()) {
+      const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+      ASSERT_NE(para->Line(), nullptr);
+      EXPECT_EQ(para->Line()->Next(), nullptr) << "one line, no gap";
+      const _W_P_L_Item* first = static_cast<const _W_P_Line*>(para->Line())->First();
+      ASSERT_NE(first, nullptr);
+      EXPECT_FLOAT_EQ(first->x, 0) << "at the cell's left";
+    }
+}
+
 /// A shape at a fixed place of the page that text wraps around on both sides.
 class PageShape final : public _W_SPEC_DRAW_ITEM {
  public:
