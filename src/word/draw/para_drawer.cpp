@@ -87,6 +87,8 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
     return;
   }
   if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
+  // Layout gave a wholly deleted paragraph no room; nothing of it is drawn.
+  if (_W_BASE_PARA::IsWhollyDeleted(para_)) return;
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
   if (!draw_frames && para->IsAbsolute()) return;
 
@@ -140,7 +142,7 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int* err
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(row_pos_));
   const int end = line ? std::min(para_end_, line->Bottom()) : para_end_;
   if ((column_flag_ && row->Table()) || !line || end <= row_pos_) {
-    Advance(std::max(0, para_end_ - row_pos_));
+    if (!(column_flag_ && row->Table())) Advance(std::max(0, para_end_ - row_pos_));
     state_ = kEndPara;
     return nullptr;
   }

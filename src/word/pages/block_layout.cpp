@@ -175,7 +175,10 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
   for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
     // A floating table ends where something other than its rows follows.
     if (!para->IsTable()) table_.reset();
-    if (para->IsTextPara()) {
+    if (_W_BASE_PARA::IsWhollyDeleted(para)) {
+      static_cast<_W_TEXT_PARA*>(para)->DeleteLines(0);
+      para->height = 0;
+    } else if (para->IsTextPara()) {
       WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
     } else if (para->IsTable()) {
       auto* row = static_cast<_W_TABLE_PARA*>(para);

@@ -233,6 +233,14 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
     AddWrapTable(err);
     if (*err) return;
   }
+  if (_W_BASE_PARA::IsWhollyDeleted(para_)) {
+    // Deleted with all its text: no lines, no room.
+    static_cast<_W_TEXT_PARA*>(para_)->DeleteLines(0);
+    para_->height = 0;
+    para_state_ = kParaStateDone;
+    skip_first_char_ = false;
+    return;
+  }
   if (para_->IsTextPara()) {
     auto* text = static_cast<_W_TEXT_PARA*>(para_);
     const _W_PARA_STYLE* props = text->ParaStyle();

@@ -290,6 +290,24 @@ TEST_F(PageDrawerTest, ParagraphsWithEqualBordersShareOneFrame) {
   EXPECT_EQ(canvas.InkCount(150, 175, 150, 200), 0) << "the unbordered third";
 }
 
+// A paragraph deleted with all its text draws nothing: not its shading, not its text.
+TEST_F(PageDrawerTest, AWhollyDeletedParagraphIsNotDrawn) {
+  const int grey = d.Shd(1, kGrey, -1);
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "kept");
+    viewer->DeletePagesFrom(1);
+    _W_PAGE* page = AddPage();
+    style = d.Char([deleted](_W_CHAR_STYLE& c) { c.fRMarkDel = deleted ? 1 : 0; });
+    _W_TEXT_PARA* p = Para({50}, Props(0, grey), "Wo");
+    style = nullptr;
+    const auto* item = static_cast<const _W_LInfo_Str*>(static_cast<const _W_P_Line*>(p->Line())->First());
+    p->AssignText(item->first_run, 0, -1);
+    Column(page, 1, p, 0, p, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(1), 0);
+    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, deleted);
+  }
+}
+
 TEST_F(PageDrawerTest, FootnoteBlockDrawsItsSeparatorAndNotes) {
   _W_PAGE* page = AddPage();
   int err = 0;
@@ -618,14 +636,17 @@ namespace {
 
 TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
   _W_TABLE_PARA* row = TableRow(*this, true);
+  // The text after the row stands where the row was, as layout gave the row no room.
+  _W_TEXT_PARA* after = Para({50}, Props(0, d.Shd(1, kGrey, -1)));
   _W_PAGE* page = AddPage();
-  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
+  Column(page, 1, row, 0, after, -1, 40, 40, 700, 400);
   int err = 0;
   Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 100, 300, 600, -1, -1, &err);
   row->SetTable(table);  // layout links the rows it collected to their table
   page->AddDrawing(table.get(), &err);
   ASSERT_EQ(Draw(1), 0);
-  EXPECT_EQ(canvas.At(150, 100), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(150, 140), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(600, 75), kGrey) << "the next paragraph at the column's top";
   EXPECT_EQ(canvas.At(210, 360), kGrey) << "the first cell at (110, 310)";
   EXPECT_EQ(canvas.At(210, 310), 0x0000FF) << "its outer top border";
 }

@@ -622,6 +622,58 @@ TEST(WordSectionLayout, CellLinesDoNotWrapAroundThePagesFrames) {
     }
 }
 
+// A paragraph deleted with all its text takes no room, in the body as in a cell; one whose
+// mark alone is deleted keeps its text.
+TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
+  struct Case {
+    bool text_deleted, mark_deleted, room;
+  } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
+  auto used = [](const Case* c, bool in_cell) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    int err = ERR_OK;
+    Ref<_W_CHAR_STYLE> gone = d.doc->BaseCStyle()->CloneRecord(&err);
+    gone->fRMarkDel = 1;
+    Ref<_W_TEXT_PARA> middle = d.MakePara("deleted");
+    if (c) {
+      _W_BASE_CHAR* run = middle->FirstRun();
+      // The text and its mark as two runs of their own.
+      _W_BASE_CHAR* mark = middle->CreateBreakChar(d.main, run, 7, &err, false);
+      if (c->text_deleted) run->SetCharStyle(gone);
+      if (c->mark_deleted) mark->SetCharStyle(gone);
+    }
+    if (in_cell) {
+      Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{"one"}}});
+      row->BeginCell()->AppendPara(middle.get());
+      row->BeginCell()->AppendPara(d.MakePara("three").get());
+      d.main->AppendPara(row.get());
+      sec->AssignPara2(row.get());
+    } else {
+      d.AddPara(sec, "one");
+      d.main->AppendPara(middle.get());
+      sec->AssignPara2(middle.get());
+      d.AddPara(sec, "three");
+    }
+    d.RunToEnd();
+    EXPECT_EQ(err, ERR_OK);
+    return d.Page(1)->FirstColumn()->usedHeight;
+  };
+  for (bool in_cell : {false, true}) {
+    const int plain = used(nullptr, in_cell);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.text_deleted) + std::to_string(c.mark_deleted) +
+                   (in_cell ? " cell" : ""));
+      const int height = used(&c, in_cell);
+      if (c.room) {
+        EXPECT_EQ(height, plain);
+      } else {
+        EXPECT_LT(height, plain);
+      }
+    }
+  }
+}
+
 /// A shape at a fixed place of the page that text wraps around on both sides.
 class PageShape final : public _W_SPEC_DRAW_ITEM {
  public:
