@@ -1,6 +1,7 @@
 // The paragraph drawer's walk: paragraph by paragraph through its range, each one's decorations,
 // then one line per call, and the pieces of table rows met on the way.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
@@ -219,7 +220,15 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
                                         viewer_ && viewer_->right_to_left.load(), props ? props->jc : 0);
   }
   CheckFindBlockLine();
-  for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
+  for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) {
+    // A page number drawn wider or narrower moves only the items that follow it closely: a tab
+    // or a gap takes the change up.
+    const _W_P_L_Item* prev = item->Prev();
+    if (shift_ != 0 &&
+        (item->Type() == kItemTab || (prev && std::abs(item->x - (prev->x + prev->width)) > 0.5f)))
+      shift_ = 0;
+    DrawItem(dc, item, err);
+  }
   if (!*err && find_.on) DrawFindBlock(dc, err);
   if (*err) return;
   ++*counter;

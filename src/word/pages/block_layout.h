@@ -42,6 +42,7 @@ class WBlockLayout final : public WLineFrame {
   void SetVertical(int length) { vertical_length_ = std::max(1, length); }
   bool IsVerticalText() override { return vertical_length_ > 0; }
   int LineAdvance() override { return used_; }
+  bool IsHeader() override { return header; }
 
   int CurColumnX() override { return x_; }
   int CurColumnY() override { return IsVerticalText() ? 0 : used_; }
@@ -84,6 +85,9 @@ class WBlockLayout final : public WLineFrame {
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
+
+ public:
+  bool header = false;   // a header or footer: page numbers take the section's format
   Ref<_W_TABLE> table_;  // the floating table being collected
 };
 

@@ -18,6 +18,7 @@ class WFlowLines final : public WLineBuilder {
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
   void BeginStory() override;
+  void SetPageNumbers(WPageNumbers* pages) override { aligner_->pages = pages; }
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
   bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
@@ -36,6 +37,14 @@ class WFlowLines final : public WLineBuilder {
     int CurColumnX() const override { return frame ? frame->CurColumnX() : 0; }
     int CurColumnY() const override { return frame ? frame->CurColumnY() : 0; }
     bool IsCheckWrapping() const override { return frame && frame->IsCheckWrapping(); }
+    bool IsHeader() const override { return frame && frame->IsHeader(); }
+    int PageNumber() const override {
+      return pages ? pages->ShownPageNumber() : _W_LInfo_Align::PageNumber();
+    }
+    int PageCount() const override { return pages ? pages->PagesSoFar() : 1; }
+    /// Page numbers are written as they are drawn: in the section's format in headers and
+    /// footers, in Arabic elsewhere.
+    int PageNumberFormat() const override { return pages && IsHeader() ? pages->SectionPageFormat() : 0; }
     bool IsAbsolutePara() const override { return frame && frame->IsAbsolutePara(); }
     int Check_ColumnYPos(int height, int* err) override;
     void UserLineHeight(int height, int* err) override;
@@ -55,6 +64,7 @@ class WFlowLines final : public WLineBuilder {
     void SyncColumn();
 
     WLineFrame* frame = nullptr;  // the flow of the running call
+    WPageNumbers* pages = nullptr;
   };
 
   Owned<Aligner> aligner_;

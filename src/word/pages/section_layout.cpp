@@ -65,6 +65,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
+  if (!*err) builder_->SetPageNumbers(this);
 }
 
 // ---- Reading state -------------------------------------------------------------------------
@@ -155,10 +156,13 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   return this;
 }
 
+int _W_Sec_Align::PagesSoFar() { return viewer_ ? std::max(viewer_->PageCount(), 1) : 1; }
+
 WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
   *err = ERR_OK;
   if (!aux_builder_) aux_builder_ = maker_->NewLineBuilder(err);
   if (!*err && !aux_builder_) *err = ERR_FAILED;
+  if (!*err) aux_builder_->SetPageNumbers(this);
   return aux_builder_.get();
 }
 
@@ -514,6 +518,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    block.header = true;
     if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
     if (*err) return 0;
     block.SetObjects(set->objects.get());

@@ -526,12 +526,6 @@ TEST_F(PageDrawerTest, AVerticalCellStandsAgainstItsRightEdgeAndRunsDownIt) {
 namespace zq {
 namespace {
 
-/// A page-number field item as layout leaves it: the number of the page it was laid out on.
-class PageNumberItem final : public _W_P_L_Item {
- public:
-  int Type() const override { return kItemFieldPage; }
-};
-
 TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   int err = 0;
   style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
@@ -542,7 +536,9 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   line->ascent = 80;
   _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
   laid_out->AddWidth(30, &err);
-  Owned<PageNumberItem> number = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  // A page-number field item as layout leaves it: the number of the page it was laid out on.
+  Owned<_W_LInfo_FieldStr> number =
+      _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
   number->width = 30;
   line->Items().Append(Owned<_W_P_L_Item>(number.release()));
   _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
@@ -578,6 +574,54 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   }
   EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
   EXPECT_EQ(laid_out->CharAt(0), '1');
+}
+
+// A tab after a page number takes up its change of width: what follows the tab stays at its
+// stop. Each number is written in its item's format, Arabic when the item has none.
+TEST_F(PageDrawerTest, PageNumberChangesStopAtATabAndFollowTheItemsFormat) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  section->SecStyle()->nfcPgn = 1;  // upper-case Roman for the section
+  for (int format : {-1, 1}) {
+    SCOPED_TRACE(format);
+    viewer->DeletePagesFrom(1);
+    Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+    Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+    line->SetLineHeight(100);
+    line->ascent = 80;
+    _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+    laid_out->AddWidth(30, &err);
+    Owned<_W_LInfo_FieldStr> number =
+        _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
+    number->width = 30;
+    number->number_format = format;
+    line->Items().Append(Owned<_W_P_L_Item>(number.release()));
+    _W_TEXT_CHAR* tab = AddRun(story, d.doc->BaseCStyle(), "\t", 1);
+    line->Items().Append(
+        Owned<_W_P_L_Item>(_W_LInfo_Tab::New(nullptr, tab, 0, 30, 200, 0, 0, &err).release()));
+    _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
+    after->AddWidth(40, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 200, kClassWord, &err);
+    text->UpdateEnd(after, 1);
+    text->width = 40;
+    line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+    para->AddLine(Owned<_W_LINE_REC>(line.release()));
+    para->height = 100;
+    story->AppendPara(para.get());
+    _W_PAGE* page = AddPage();
+    page->shown_number = 8;
+    page->nfc = 1;
+    Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+    ASSERT_EQ(Draw(1), 0);
+    const std::string row = canvas.Row(10 + 86, 0, 400);
+    EXPECT_NEAR(static_cast<int>(row.find_last_of('#')), 10 + 200 + 40, 3) << row;
+    // "8" against "VIII": the underline under the number shows how wide it was drawn.
+    _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), style, nullptr, 1, 1, &err, -1);
+    float w = 0;
+    for (const char* c = format < 0 ? "8" : "VIII"; *c; ++c) w += font->CharWidth(static_cast<uint16_t>(*c));
+    const std::string under = canvas.Row(10 + 86, 0, 200);
+    EXPECT_NEAR(static_cast<int>(under.find_first_of('.', 10)), 10 + static_cast<int>(w), 3) << under;
+  }
 }
 
 }  // namespace
@@ -930,7 +974,8 @@ TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
   line->ascent = 80;
   _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
   laid_out->AddWidth(30, &err);
-  Owned<PageNumberItem> field = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  Owned<_W_LInfo_FieldStr> field =
+      _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
   field->width = 30;
   line->Items().Append(Owned<_W_P_L_Item>(field.release()));
   _W_TEXT_CHAR* after = AddRun(story, style, "Wx", 1);

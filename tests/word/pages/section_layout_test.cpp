@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/platform/memory.h"
 #include "layout_fixture.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -620,6 +622,75 @@ TEST(WordSectionLayout, CellLinesDoNotWrapAroundThePagesFrames) {
       ASSERT_NE(first, nullptr);
       EXPECT_FLOAT_EQ(first->x, 0) << "at the cell's left";
     }
+}
+
+// A paragraph of `before`, then a field of `instruction` whose stored result is "9".
+Ref<_W_TEXT_PARA> FieldPara(LayoutDoc& d, const std::string& before, const std::string& instruction) {
+  int err = ERR_OK;
+  auto text = [&](const std::string& t) {
+    _W_TEXT_CHAR* run = AddRun(d.main, d.doc->BaseCStyle(), t, d.cp);
+    d.cp += static_cast<int>(t.size());
+    return run;
+  };
+  auto spec = [&](int c) {
+    Ref<_W_SPEC_CHAR> run = _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp++, &err);
+    run->CreateStr(kStrUnicode, &err);
+    run->AddChar(c, &err);
+    d.main->AppendRun(run.get());
+  };
+  const int cp = d.cp;
+  _W_TEXT_CHAR* first = text(before + "n");
+  spec(kSpecFieldBegin);
+  text(" " + instruction + " ");
+  spec(kSpecFieldSeparator);
+  text("9");
+  spec(kSpecFieldEnd);
+  _W_TEXT_CHAR* last = text("\r");
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  para->first_cp = cp;
+  para->end_cp = d.cp;
+  para->AssignBeginText(first, 0);
+  para->AssignText(first, 0, -1);
+  para->AssignText(last, 0, -1);
+  return para;
+}
+
+/// The text and format of the first page-number or count item of `para`.
+std::pair<std::string, int> PageItem(const _W_TEXT_PARA* para) {
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next())
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next()) {
+      if (i->Type() != kItemFieldPage && i->Type() != kItemNumPages) continue;
+      const auto* item = static_cast<const _W_LInfo_FieldStr*>(i);
+      std::string text;
+      for (int k = 0; k < item->TextRun()->Length(); ++k)
+        text += static_cast<char>(item->TextRun()->CharAt(k));
+      return {text, item->number_format};
+    }
+  return {"", -2};
+}
+
+// Page fields are laid out with the page they are on: its shown number and the pages so far,
+// written in Arabic in the body and in the section's format in headers and footers.
+TEST(WordSectionLayout, PageFieldsShowThePageBeingLaidOut) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->nfcPgn = 2;  // lower-case Roman
+  Ref<_W_TEXT_PARA> header = FieldPara(d, "", "PAGE");
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  d.AddPara(sec, "one");
+  d.AddPara(sec, "\x0ctwo");
+  Ref<_W_TEXT_PARA> number = FieldPara(d, "\x0c", "PAGE");
+  d.main->AppendPara(number.get());
+  sec->AssignPara2(number.get());
+  Ref<_W_TEXT_PARA> count = FieldPara(d, "", "NUMPAGES");
+  d.main->AppendPara(count.get());
+  sec->AssignPara2(count.get());
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 3);
+  EXPECT_EQ(PageItem(number.get()), (std::pair<std::string, int>{"3", -1}));
+  EXPECT_EQ(PageItem(count.get()), (std::pair<std::string, int>{"3", -1}));
+  EXPECT_EQ(PageItem(header.get()), (std::pair<std::string, int>{"i", 2})) << "the first page's header";
 }
 
 // A paragraph deleted with all its text takes no room, in the body as in a cell; one whose
