@@ -378,6 +378,12 @@ void WWordView::OnMatch(const WFindMatch& match) {
   viewer_->DrawProgressStart(nullptr);
 }
 
+void WWordView::UpdateUndrawnTextBoxes(_UN_DRAW_ID_LIST* boxes) const {
+  if (!boxes) return;
+  for (int i = 0; i < boxes->UnDrawedCount(); ++i)
+    if (document_->TextBoxAt(boxes->IdAt(i))) boxes->SetDrawable(boxes->IdAt(i));
+}
+
 int WWordView::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
   if (!buffer || size < 2) return Fail(err, ERR_BAD_ARGUMENT, 0);
   *err = ERR_OK;

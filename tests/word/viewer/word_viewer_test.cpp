@@ -290,6 +290,17 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   d.viewer->DrawTxtbox(nullptr, again.get(), nullptr, shape.get(), 0, 0, 50, 50, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_FALSE(again->HasTxboxUndrawed());
+
+  // A page drawn while box 7 was not laid out, whose record arrives only after it was: the box
+  // counts as ready at once, box 8 still waits.
+  Ref<_UN_DRAW_ID_LIST> skipped = _UN_DRAW_ID_LIST::New(nullptr, &err);
+  skipped->AddUnDrawID(7, &err);
+  skipped->AddUnDrawID(8, &err);
+  Ref<_PAGE_UnDrawedImages> record = _PAGE_UnDrawedImages::New(nullptr, 1, nullptr, skipped.get(), &err);
+  d.viewer->AddUndrawedPage(record.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_TRUE(record->IsReDrawable());
+  EXPECT_FALSE(record->IsAllDrawable());
 }
 
 TEST(WordViewer, AVerticalTextBoxRunsItsLinesDownItsHeight) {
