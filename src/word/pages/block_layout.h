@@ -15,6 +15,9 @@
 
 namespace zq {
 
+/// The frame wrap code that keeps text above and below the frame.
+constexpr int kFrameNoWrap = 1;
+
 class WBlockLayout final : public WLineFrame {
  public:
   WBlockLayout(WLineBuilder* builder, _W_DOCUMENT* document, int x, int width, int depth)
@@ -74,6 +77,9 @@ class WBlockLayout final : public WLineFrame {
   /// with the rows after it at the same position, into one table object placed against the
   /// page; it takes no room in the block.
   void PlaceFloatingRow(_W_TABLE_PARA* row, int* err);
+  /// A framed paragraph of a header or footer, laid out at `top` of the block: its frame joins
+  /// the block's objects, placed against the page like a body frame.
+  void PlaceFrame(_W_TEXT_PARA* para, int top, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;

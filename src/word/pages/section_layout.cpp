@@ -15,8 +15,6 @@ namespace {
 constexpr int kPageBreakChar = kCharPageBreak;
 /// Page numbers a restart may set.
 constexpr int kMaxPageStart = 32767;
-/// The frame wrap code that keeps text above and below the frame.
-constexpr int kFrameNoWrap = 1;
 
 /// Whether a header's or footer's object stands down the page by the block's text, rather than
 /// by the page: a footer grows up from its edge, so such an object goes up with the text.
@@ -24,6 +22,10 @@ bool FollowsBlockText(const _W_SPEC_DRAW_ITEM* object) {
   if (object->Type() == kObjTable) {
     const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
     return row && row->TableStyle() && row->TableStyle()->By() == 2;
+  }
+  if (object->Type() == kObjKeepPara) {
+    const _W_BASE_PARA* para = static_cast<const _W_KEEP_PARA*>(object)->Para();
+    return !para || !para->ParaStyle() || para->ParaStyle()->By() == 2;
   }
   return WFollowsTextY(object);
 }

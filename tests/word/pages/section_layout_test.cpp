@@ -399,6 +399,45 @@ TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
 }
 
+// A framed paragraph of a header stands at its own place as a page object, as it would in the
+// body, and the header's other text takes the room it leaves.
+TEST(WordSectionLayout, HeaderFramesArePlacedLikeBodyFrames) {
+  auto header_height = [](bool framed, const _W_SPEC_DRAW_ITEM** frame) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    Ref<_W_PARA_STYLE> props = d.Style(0);
+    props->grfPos = kPosDxaAbs;
+    props->dxaAbs = 2880;  // two inches right of the column's left
+    Ref<_W_TEXT_PARA> boxed = d.MakePara("12", props);
+    Ref<_W_TEXT_PARA> text = d.MakePara("header");
+    if (framed) {
+      d.SetHeader(sec, kOddHeader, {boxed.get(), text.get()});
+    } else {
+      d.SetHeader(sec, kOddHeader, {text.get()});
+    }
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    _W_PAGE* page = d.Page(1);
+    *frame = nullptr;
+    _W_SPEC_DRAW_ARRAY* objects = page->HeaderFooterDrawings();
+    for (int i = 0; objects && i < objects->Count(); ++i)
+      if (objects->At(i)->Type() == kObjKeepPara) *frame = objects->At(i);
+    EXPECT_EQ(page->HeaderFooterColumns().Count(), 1);
+    return page->HeaderFooterColumns().At(0)->height;
+  };
+  const _W_SPEC_DRAW_ITEM* frame = nullptr;
+  const int plain = header_height(false, &frame);
+  EXPECT_EQ(frame, nullptr);
+  EXPECT_EQ(header_height(true, &frame), plain) << "the frame takes no room in the header";
+  ASSERT_NE(frame, nullptr);
+  // 1440 twips of margin and 2880 from there: 1800 units from the page's left; the header
+  // stands 720 twips (300 units) below the page's top.
+  EXPECT_EQ(frame->x, 600 + 1200);
+  EXPECT_EQ(frame->y, 300);
+  EXPECT_GT(frame->width, 0);
+}
+
 TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) {
   // A footer of a floating table placed against the page (2880 twips down) and two lines of
   // text; the cell's shape follows the cell's text, so it stays in the table while the
