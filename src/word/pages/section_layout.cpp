@@ -13,6 +13,8 @@ namespace zq {
 namespace {
 
 constexpr int kPageBreakChar = kCharPageBreak;
+/// The character-width policy of horizontal text.
+constexpr int kHorizontalPolicy = 1;
 /// Page numbers a restart may set.
 constexpr int kMaxPageStart = 32767;
 
@@ -531,7 +533,13 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     aux->BeginStory();
     aux->ResetWrapObjects();  // the objects of another story push none of these lines
     const int had = set->objects->Count();
+    // Headers and footers run across the page whatever the section's flow: they are measured
+    // with the horizontal width policy, and the section's comes back after them.
+    const int policy = viewer_->CharWidthAlgorismType();
+    int ignored = ERR_OK;
+    viewer_->SetCharWidthAlgorism(kHorizontalPolicy, &ignored);
     height = block.Layout(set->First(), set->Last(), &steps, err);
+    viewer_->SetCharWidthAlgorism(policy, &ignored);
     if (*err) {
       height = -1;
       if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is not read yet stays out of the header

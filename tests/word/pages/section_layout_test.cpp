@@ -438,6 +438,22 @@ TEST(WordSectionLayout, HeaderFramesArePlacedLikeBodyFrames) {
   EXPECT_GT(frame->width, 0);
 }
 
+// A header runs across the page in a vertical section too: it is measured with the horizontal
+// width policy, and the body with the section's.
+TEST(WordSectionLayout, HeadersAreMeasuredAsHorizontalTextInVerticalSections) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->textFlow = 1;
+  Ref<_W_TEXT_PARA> header = d.MakePara("header");
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  _W_TEXT_PARA* body = d.AddPara(sec, "body");
+  d.RunToEnd();
+  const int vertical = sec->SecStyle()->GetCharWidthAlgorism();
+  ASSERT_NE(vertical, 1);
+  EXPECT_EQ(d.maker.policies[header.get()], 1);
+  EXPECT_EQ(d.maker.policies[body], vertical);
+}
+
 TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) {
   // A footer of a floating table placed against the page (2880 twips down) and two lines of
   // text; the cell's shape follows the cell's text, so it stays in the table while the
