@@ -18,6 +18,7 @@ class WFlowLines final : public WLineBuilder {
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
   void BeginStory() override;
+  bool SkipsFirstChars() const override { return true; }
   void SetPageNumbers(WPageNumbers* pages) override { aligner_->pages = pages; }
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }

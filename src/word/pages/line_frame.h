@@ -93,6 +93,9 @@ class WLineBuilder : public _BASE_CLASS {
  public:
   /// Starts `para` at character `first` of its slice, dropping lines it had.
   virtual void Begin(_W_TEXT_PARA* para, int first, int* err) = 0;
+  /// Whether `Begin` leaves out the first characters it is told to; a builder that does not
+  /// reports a section's opening page break, which the flow then drops.
+  virtual bool SkipsFirstChars() const { return false; }
   /// Builds further lines, adding one to `*steps` per line. True when the paragraph is done;
   /// status 2 when the builder waits for the reader (call again later).
   virtual bool Build(WLineFrame* frame, int* steps, int* err) = 0;

@@ -257,7 +257,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       if (*err) return;
     }
     builder_->Begin(text, skip_first_char_ ? 1 : 0, err);
-    skip_break_pending_ = skip_first_char_;
+    skip_break_pending_ = skip_first_char_ && !builder_->SkipsFirstChars();
     if (*err) return;
     text->height = -1;
     para_top_ = column_->usedHeight;

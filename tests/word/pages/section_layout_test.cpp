@@ -367,6 +367,13 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
       EXPECT_EQ(d.Pages(), 2);
       // Dropped, the break makes no line: the text stands on the page's first line.
       if (real && bkc == 2) {
+        // Only the opening break is dropped: a second one still begins a page.
+        LayoutDoc twice;
+        twice.viewer->SetLineBuilderMaker(nullptr);
+        twice.AddPara(twice.AddSection(), "one");
+        twice.AddPara(twice.AddSection(1, bkc), "\x0c\x0ctwo");
+        twice.RunToEnd();
+        EXPECT_EQ(twice.Pages(), 3);
         ASSERT_NE(two->Line(), nullptr);
         EXPECT_EQ(two->Line()->Next(), nullptr);
         uint16_t text[8] = {};
