@@ -188,7 +188,11 @@ void _OpenFile(ZqViewer* viewer, char* path, int encoding, ZqLoadCallback load,
                ZqPageCountCallback page_count, ZqPasswordCallback password, ZqPageUpdatedCallback updated,
                void* user, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (!path) return zq::Fail(err, ERR_BAD_ARGUMENT);
+    // Opening always lets the open document go first, even when there is nothing to open.
+    if (!path) {
+      h->CloseFile(err);
+      return zq::Fail(err, ERR_BAD_ARGUMENT);
+    }
     zq::DocumentSource source;
     source.path = path;
     source.encoding = encoding;
@@ -200,7 +204,11 @@ void _OpenFileFromBuffer(ZqViewer* viewer, unsigned char* data, unsigned int len
                          ZqLoadCallback load, ZqPageCountCallback page_count, ZqPasswordCallback password,
                          ZqPageUpdatedCallback updated, void* user, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (!data) return zq::Fail(err, ERR_BAD_ARGUMENT);
+    // Opening always lets the open document go first, even when there is nothing to open.
+    if (!data) {
+      h->CloseFile(err);
+      return zq::Fail(err, ERR_BAD_ARGUMENT);
+    }
     zq::DocumentSource source;
     source.data = data;
     source.length = length;

@@ -591,8 +591,9 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
   PageRequest request;
   request.page = sync.page;
   request.dpi = dpi_;
-  request.color_type = sync.color_type > 0 ? sync.color_type : color_type_.load();
-  if (request.color_type > ZQ_COLOR_MAX) return Fail(err, ERR_BAD_ARGUMENT);
+  request.color_type = sync.color_type.value_or(color_type_.load());
+  if (request.color_type < ZQ_COLOR_MIN || request.color_type > ZQ_COLOR_MAX)
+    return Fail(err, ERR_BAD_ARGUMENT);
   request.anti_alias = sync.anti_alias;
   request.rotated = IsRotated(doc.get(), sync.page);
   request.pixels = sync.pixels;
