@@ -82,8 +82,9 @@ class ReaderPageJob final : public PageJob {
     const bool more = reader_->DrawStep(job_.get(), err);
     if (more || *err) return more;
     if (job_->IsFail()) return Fail(err, ERR_FAILED, false);
-    int noted = 0;
-    undrawn_ = reader_->NoteDrawnPage(job_.get(), &noted);
+    // A page whose missing pictures cannot be recorded is not complete: it would never be
+    // announced again.
+    undrawn_ = reader_->NoteDrawnPage(job_.get(), err);
     return false;
   }
   void Stop() override {
