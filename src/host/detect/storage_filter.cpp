@@ -67,7 +67,10 @@ Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const
     }
     reader = opener->open(app, storage, entry.get(), &step);
     status = step;
-    if (opener->role != StreamRole::kMainOrLater || status) break;
+    if (status) reader.reset();
+    // A main stream that a later one may replace does not end the walk, even when its reader
+    // fails: its status stands only if nothing after it opens.
+    if (opener->role != StreamRole::kMainOrLater) break;
   }
   // A walk that ends without a reader never reports success.
   if (!reader && status == 0) status = ERR_UNKNOWN_FORMAT;
