@@ -75,8 +75,10 @@ TEST_F(HostTest, QueriesWithoutADocument) {
   _Cancel_PageImage(viewer_, &status);
   EXPECT_EQ(status, ZQ_ERR_FAILED);
   uint32_t pixel;
-  _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, &pixel, &status);
-  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  for (const int zoom : {100, 0}) {  // without a document, any zoom
+    _Create_PageImage2(viewer_, 1, zoom, 0, 0, 1, 1, 4, &pixel, &status);
+    EXPECT_EQ(status, ZQ_ERR_FAILED) << zoom;
+  }
   _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, nullptr, &status);
   EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
   status = 77;

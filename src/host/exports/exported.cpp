@@ -319,8 +319,8 @@ void _Create_PageImage(ZqViewer* viewer, int page, int zoom, int x, int y, int w
 
 void _Create_PageImage2(ZqViewer* viewer, int page, int zoom, int x, int y, int width, int height, int stride,
                         void* pixels, int* status) {
+  // The zoom is checked once the document is known to be there.
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (zoom < 1 || zoom > 1000) return zq::Fail(err, ERR_BAD_ARGUMENT);
     h->RenderSync({.page = page,
                    .zoom = static_cast<double>(zoom),
                    .x = x,
