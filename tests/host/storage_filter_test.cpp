@@ -27,6 +27,10 @@ Ref<_DOC_READER> Broken(void*, _Storage*, _StgPrty*, int* err) {
   *err = ERR_CORRUPT;
   return nullptr;
 }
+Ref<_DOC_READER> Silent(void*, _Storage*, _StgPrty*, int* err) {
+  *err = 0;
+  return nullptr;
+}
 bool Refuse(void*, _Storage*, _StgPrty*, int* err) {
   *err = 0;
   return false;
@@ -40,10 +44,11 @@ const StorageOpener kTable[] = {
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, &Pick<kHwp>, &Refuse},
 };
-// The same, with a reader that cannot be built over "Book".
+// Readers that cannot be built: over "Book" with a status, over "Workbook" without one.
 const StorageOpener kBrokenBook[] = {
     {u"WordDocument", StreamRole::kMain, &Pick<kWord>},
     {u"Book", StreamRole::kMainOrLater, &Broken},
+    {u"Workbook", StreamRole::kMain, &Silent},
 };
 
 struct Case {
@@ -63,6 +68,7 @@ TEST(StorageFilter, StreamNamesChooseTheFamily) {
       {"nothing known", {u"Contents", u"Other"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
       {"broken book, then word", {u"Book", u"WordDocument"}, 0, u"word", kBrokenBook},
       {"broken book alone", {u"Book", u"Other"}, ZQ_ERR_CORRUPT, u"", kBrokenBook},
+      {"a reader that fails silently", {u"Workbook"}, ZQ_ERR_FAILED, u"", kBrokenBook},
   };
   for (const Case& c : cases) {
     testing::CompoundFileBuilder builder;

@@ -66,7 +66,8 @@ Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const
       if (!accepted) continue;
     }
     reader = opener->open(app, storage, entry.get(), &step);
-    status = step;
+    // A reader that could not be built and said nothing has failed all the same.
+    status = reader || step ? step : ERR_FAILED;
     if (status) reader.reset();
     // A main stream that a later one may replace does not end the walk, even when its reader
     // fails: its status stands only if nothing after it opens.
