@@ -75,8 +75,10 @@ TEST_F(HostTest, QueriesWithoutADocument) {
   _Cancel_PageImage(viewer_, &status);
   EXPECT_EQ(status, ZQ_ERR_FAILED);
   uint32_t pixel;
-  _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, &pixel, &status);
-  EXPECT_EQ(status, ZQ_ERR_FAILED);
+  for (const int zoom : {100, 0}) {  // without a document, any zoom
+    _Create_PageImage2(viewer_, 1, zoom, 0, 0, 1, 1, 4, &pixel, &status);
+    EXPECT_EQ(status, ZQ_ERR_FAILED) << zoom;
+  }
   _Create_PageImage2(viewer_, 1, 100, 0, 0, 1, 1, 4, nullptr, &status);
   EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT);
   status = 77;
@@ -160,6 +162,41 @@ TEST_F(HostTest, OpensFromABuffer) {
   EXPECT_EQ(_ReadingPercent(viewer_, 1), 100);
   EXPECT_EQ(_IsReadingFinished(viewer_), 1);
   EXPECT_EQ(_FileType(viewer_), 8);
+}
+
+// Opening lets the open document go even when nothing is given to open.
+TEST_F(HostTest, OpeningNothingClosesTheOpenDocument) {
+  for (const bool buffer : {false, true}) {
+    Events events;
+    ASSERT_EQ(Open("FAKE pages=2 slices=1", &events), 0);
+    ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+    int status = -1;
+    if (buffer) {
+      _OpenFileFromBuffer(viewer_, nullptr, 10, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+    } else {
+      _OpenFile(viewer_, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &status);
+    }
+    EXPECT_EQ(status, ZQ_ERR_BAD_ARGUMENT) << buffer;
+    EXPECT_EQ(_PageCount(viewer_), 0) << buffer;
+    EXPECT_EQ(_FileType(viewer_), 0) << buffer;
+  }
+}
+
+// The renders that take a pixel format refuse one outside 1-16 rather than draw in another.
+TEST_F(HostTest, SynchronousRendersRefuseAnUnknownPixelFormat) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+  std::vector<uint32_t> pixels(64 * 64);
+  for (const int type : {-1, 0, 17, 11}) {
+    const int want = type == 11 ? 0 : ZQ_ERR_BAD_ARGUMENT;
+    int status = -1;
+    _RendePage_withZoom(viewer_, 1, 10.0f, type, 0, 0, 0, 64, 64, pixels.data(), 64 * 4, &status);
+    EXPECT_EQ(status, want) << "zoom, type " << type;
+    status = -1;
+    _RendePage_withSize(viewer_, 1, 64, 64, type, 0, 0, 0, 64, 64, pixels.data(), 64 * 4, &status);
+    EXPECT_EQ(status, want) << "size, type " << type;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ Ref<_DOC_READER> Pick(void* app, _Storage*, _StgPrty*, int* err) {
   g_picked = kName;
   return Make<_DOC_READER>(app, err);
 }
+Ref<_DOC_READER> Broken(void*, _Storage*, _StgPrty*, int* err) {
+  *err = ERR_CORRUPT;
+  return nullptr;
+}
+Ref<_DOC_READER> Silent(void*, _Storage*, _StgPrty*, int* err) {
+  *err = 0;
+  return nullptr;
+}
 bool Refuse(void*, _Storage*, _StgPrty*, int* err) {
   *err = 0;
   return false;
@@ -36,12 +44,19 @@ const StorageOpener kTable[] = {
     {u"EncryptionInfo", StreamRole::kEncrypted, nullptr},
     {u"FileHeader", StreamRole::kChecked, &Pick<kHwp>, &Refuse},
 };
+// Readers that cannot be built: over "Book" with a status, over "Workbook" without one.
+const StorageOpener kBrokenBook[] = {
+    {u"WordDocument", StreamRole::kMain, &Pick<kWord>},
+    {u"Book", StreamRole::kMainOrLater, &Broken},
+    {u"Workbook", StreamRole::kMain, &Silent},
+};
 
 struct Case {
   const char* name;
   std::vector<std::u16string> streams;
   int status;
   std::u16string picked;
+  std::span<const StorageOpener> table = kTable;
 };
 
 TEST(StorageFilter, StreamNamesChooseTheFamily) {
@@ -51,6 +66,9 @@ TEST(StorageFilter, StreamNamesChooseTheFamily) {
       {"encrypted package", {u"EncryptionInfo", u"EncryptedPackage"}, ZQ_ERR_PASSWORD_REQUIRED, u""},
       {"file header that is not hwp", {u"FileHeader", u"BodyText"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
       {"nothing known", {u"Contents", u"Other"}, ZQ_ERR_UNKNOWN_FORMAT, u""},
+      {"broken book, then word", {u"Book", u"WordDocument"}, 0, u"word", kBrokenBook},
+      {"broken book alone", {u"Book", u"Other"}, ZQ_ERR_CORRUPT, u"", kBrokenBook},
+      {"a reader that fails silently", {u"Workbook"}, ZQ_ERR_FAILED, u"", kBrokenBook},
   };
   for (const Case& c : cases) {
     testing::CompoundFileBuilder builder;
@@ -62,7 +80,7 @@ TEST(StorageFilter, StreamNamesChooseTheFamily) {
     Ref<_RootStorage> storage = _RootStorage::OpenStorageFile(nullptr, file.get(), &err);
     ASSERT_EQ(err, 0) << c.name;
     g_picked.clear();
-    Ref<_DOC_READER> reader = OpenStorageReader(nullptr, storage.get(), kTable, &err);
+    Ref<_DOC_READER> reader = OpenStorageReader(nullptr, storage.get(), c.table, &err);
     EXPECT_EQ(err, c.status) << c.name;
     EXPECT_EQ(reader.get() != nullptr, c.status == 0) << c.name;
     if (c.status == 0) {

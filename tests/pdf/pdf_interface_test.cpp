@@ -72,4 +72,22 @@ TEST(PdfInterface, WrongPasswordIsRetriedAndTheRightOneOpens) {
   _DeleteViewer(viewer, &status);
 }
 
+// A host that gives no password callback hears of the request in the load callback, and
+// loading ends.
+TEST(PdfInterface, WithoutAPasswordCallbackLoadingEndsWithTheRequest) {
+  int status = 0;
+  ZqViewer* viewer = _CreateViewer(nullptr, &status);
+  ASSERT_EQ(status, 0);
+  Events events;
+  std::string path = std::string(ZQ_PDF_TEST_DATA) + "/encrypted.pdf";
+  _OpenFile(viewer, path.data(), 0, &Events::Load, nullptr, nullptr, nullptr, &events, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  EXPECT_NE(events.status.load() & ZQ_ERR_PASSWORD_REQUIRED, 0);
+  EXPECT_EQ(_IsReadingFinished(viewer), 1);
+  EXPECT_EQ(_PageCount(viewer), 0);
+  _CloseFile(viewer, &status);
+  _DeleteViewer(viewer, &status);
+}
+
 }  // namespace

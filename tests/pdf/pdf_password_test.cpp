@@ -29,13 +29,13 @@ struct Asked {
   static void Hook(void* self) { ++static_cast<Asked*>(self)->times; }
 };
 
-/// Loads until the reader waits for its password.
+/// Loads until the reader waits for its password: the slice that asks says so in its status.
 void LoadUntilAsked(_PDF_DOC* doc, const Asked& asked) {
   for (int i = 0; i < 100 && asked.times == 0 && !doc->IsReadingFinished(); ++i) {
     int err = 0;
     DocumentLock::Turn turn(doc->DocLock());
     doc->IdleProgress(100, &err);
-    EXPECT_EQ(err & ~ERR_FLAG_MASK, 0);
+    EXPECT_EQ(err & ~ERR_FLAG_MASK, asked.times ? ERR_PASSWORD_REQUIRED : 0);
   }
 }
 
@@ -64,6 +64,20 @@ TEST(PdfPassword, WrongPasswordCanBeRetriedAndTheRightOneOpens) {
   EXPECT_TRUE(picture.IsDark(50, 750));
   // Once open, the document asks no more.
   EXPECT_EQ(SetPassword(pdf.doc.get(), u"again"), ERR_FAILED);
+}
+
+// Reading that resumes while no password was accepted has nobody to wait for: it fails.
+TEST(PdfPassword, ReadingResumedWithoutAPasswordFails) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
+  ASSERT_EQ(err, 0);
+  Asked asked;
+  pdf.doc->SetPasswordHook(&Asked::Hook, &asked);
+  LoadUntilAsked(pdf.doc.get(), asked);
+  ASSERT_EQ(asked.times, 1);
+  EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, ERR_ENCRYPTED);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  EXPECT_EQ(asked.times, 1);
 }
 
 TEST(PdfPassword, OwnerPasswordOpensToo) {

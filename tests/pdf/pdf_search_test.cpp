@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "pdf_support.h"
@@ -129,6 +132,40 @@ TEST_F(PdfSearch, CapturesTheFirstLine) {
   EXPECT_EQ(viewer_->CapturePageFirstLine(2, nullptr, 0, &err), 11);
   viewer_->CapturePageFirstLine(9, buffer, 5, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+}
+
+/// The box of pixels that differ between two drawings of one size: left, top, right, bottom.
+std::array<int, 4> ChangedBox(const Picture& a, const Picture& b) {
+  std::array<int, 4> box{a.width, a.height, -1, -1};
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0) continue;
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+  return box;
+}
+
+// A match on a page presented turned is marked where the turned page shows it.
+TEST(PdfSearchHighlight, MarksTheMatchOnAPageDrawnTurned) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({{400, 200, TextAt(40, 150, "alpha") + TextAt(250, 40, "world")}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  // At 72 dpi and 100 % a point is a pixel; turned, page column x is device row 399 - x.
+  const Picture upright = DrawPage(pdf.doc.get(), 1, 100, 400, 200);
+  const Picture turned = DrawPage(pdf.doc.get(), 1, 100, 200, 400, 0, 0, true);
+  ASSERT_EQ(Find(pdf.doc.get(), u"world", 0), ERR_FOUND);
+  const Picture upright_marked = DrawPage(pdf.doc.get(), 1, 100, 400, 200);
+  const Picture turned_marked = DrawPage(pdf.doc.get(), 1, 100, 200, 400, 0, 0, true);
+  const std::array<int, 4> a = ChangedBox(upright, upright_marked);
+  const std::array<int, 4> b = ChangedBox(turned, turned_marked);
+  ASSERT_GT(a[2], a[0]);
+  EXPECT_GT(a[0], 240);  // the match, not the first word
+  ASSERT_GT(b[2], b[0]) << "no highlight on the turned page";
+  EXPECT_NEAR(b[0], a[1], 2);
+  EXPECT_NEAR(b[2], a[3], 2);
+  EXPECT_NEAR(b[1], 399 - a[2], 2);
+  EXPECT_NEAR(b[3], 399 - a[0], 2);
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ void _DRAW_PROGRESS::StartPortrait(int* err) {
   if (*err) return;
   turned->SetDevideDPI(dc_->Dpi(), err);
   if (*err) return;
-  turned->SetPosTrans(dc_->Zoom() * dc_->Dpi() <= 30000.0);
+  // The device's zoom may not be set yet: its kind of transform was chosen from the job's.
+  turned->SetPosTrans(dc_->PosTrans());
   turned->SetFontLib(dc_->FontLib());
   turned->anti_alias_fill = dc_->anti_alias_fill;
   turned->anti_alias_text = dc_->anti_alias_text;

@@ -198,6 +198,8 @@ class _DC : public _REF_CLASS {
   void SetDeviceZoom(double zoom, int* err);
   /// Selects the single-precision transform when nonzero, else the double one.
   void SetPosTrans(int useFloat);
+  /// 1 while the single-precision transform is selected.
+  int PosTrans() const { return trans_ == &fixed_trans_ ? 1 : 0; }
   int Dpi() const { return dpi_; }
   double Zoom() const { return zoom_; }
   int Width() const { return width_; }

@@ -44,6 +44,21 @@ Ref<_DOC_READER> OpenCompound(void* app, const DocumentSource& source, std::span
   return OpenStorageReader(app, storage.get(), err);
 }
 
+template <class Doc>
+Ref<_DOC_READER> NewPackageReader(void* app, _ZIP_READER* archive, int* err) {
+  return Doc::New(app, archive, err);
+}
+
+/// The reader of each Open XML package family, by the family its main part names.
+constexpr struct {
+  int family;
+  Ref<_DOC_READER> (*open)(void* app, _ZIP_READER* archive, int* err);
+} kPackageOpeners[] = {
+    {PACKAGE_WORD, &NewPackageReader<_7_W_DOC>},
+    {PACKAGE_WORKBOOK, &NewPackageReader<_7_X_DOC>},
+    {PACKAGE_PRESENTATION, &NewPackageReader<_7_P_DOC>},
+};
+
 /// Office Open XML packages: the family the package belongs to makes its reader.
 Ref<_DOC_READER> OpenPackage(void* app, const DocumentSource& source, std::span<const uint8_t>, int* err) {
   Ref<_File> file = SourceFile(app, source, err);
@@ -51,9 +66,9 @@ Ref<_DOC_READER> OpenPackage(void* app, const DocumentSource& source, std::span<
   int family = PACKAGE_UNDECIDED;
   Ref<_ZIP_READER> archive = _MS2007Filter::OpenPackage(app, file.get(), &family, err);
   if (*err) return nullptr;
-  if (family == PACKAGE_WORD) return _7_W_DOC::New(app, archive.get(), err);
-  if (family == PACKAGE_WORKBOOK) return _7_X_DOC::New(app, archive.get(), err);
-  if (family == PACKAGE_PRESENTATION) return _7_P_DOC::New(app, archive.get(), err);
+  for (const auto& opener : kPackageOpeners) {
+    if (opener.family == family) return opener.open(app, archive.get(), err);
+  }
   return Fail(err, ERR_UNKNOWN_FORMAT, nullptr);
 }
 

@@ -66,8 +66,12 @@ Ref<_DOC_READER> OpenStorageReader(void* app, _Storage* storage, std::span<const
       if (!accepted) continue;
     }
     reader = opener->open(app, storage, entry.get(), &step);
-    status = step;
-    if (opener->role != StreamRole::kMainOrLater || status) break;
+    // A reader that could not be built and said nothing has failed all the same.
+    status = reader || step ? step : ERR_FAILED;
+    if (status) reader.reset();
+    // A main stream that a later one may replace does not end the walk, even when its reader
+    // fails: its status stands only if nothing after it opens.
+    if (opener->role != StreamRole::kMainOrLater) break;
   }
   // A walk that ends without a reader never reports success.
   if (!reader && status == 0) status = ERR_UNKNOWN_FORMAT;

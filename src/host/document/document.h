@@ -42,6 +42,9 @@ struct PageRequest {
   int color_type = 11;
   int anti_alias = -1;   // -1: the device's default
   bool rotated = false;  // a landscape page presented as portrait
+  /// Whether a complete drawing records what the page still misses, for the page-updated
+  /// callback: only the asynchronous renderer watches its pages.
+  bool note_undrawn = false;
   /// The renderer's own font engine, kept between its drawings; the document fills it once.
   Owned<_BASE_CLASS>* engine = nullptr;
 };

@@ -50,6 +50,7 @@ class ReaderPageJob final : public PageJob {
     job_->watch_stop = false;  // host calls that stop loading do not stop page images
     job_->sheet_view_edge = 1;
     job_->rotated = request.rotated;
+    note_undrawn_ = request.note_undrawn;
     dc_->Start();
     job_->Start();
   }
@@ -82,8 +83,10 @@ class ReaderPageJob final : public PageJob {
     const bool more = reader_->DrawStep(job_.get(), err);
     if (more || *err) return more;
     if (job_->IsFail()) return Fail(err, ERR_FAILED, false);
-    int noted = 0;
-    undrawn_ = reader_->NoteDrawnPage(job_.get(), &noted);
+    if (!note_undrawn_) return false;
+    // A page whose missing pictures cannot be recorded is not complete: it would never be
+    // announced again.
+    undrawn_ = reader_->NoteDrawnPage(job_.get(), err);
     return false;
   }
   void Stop() override {
@@ -97,6 +100,7 @@ class ReaderPageJob final : public PageJob {
   Owned<_FreetypeLib> font_;
   Ref<_DRAW_PROGRESS> job_;
   bool undrawn_ = false;
+  bool note_undrawn_ = false;
 };
 
 class ReaderDocument final : public HostDocument {

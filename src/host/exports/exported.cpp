@@ -188,7 +188,11 @@ void _OpenFile(ZqViewer* viewer, char* path, int encoding, ZqLoadCallback load,
                ZqPageCountCallback page_count, ZqPasswordCallback password, ZqPageUpdatedCallback updated,
                void* user, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (!path) return zq::Fail(err, ERR_BAD_ARGUMENT);
+    // Opening always lets the open document go first, even when there is nothing to open.
+    if (!path) {
+      h->CloseFile(err);
+      return zq::Fail(err, ERR_BAD_ARGUMENT);
+    }
     zq::DocumentSource source;
     source.path = path;
     source.encoding = encoding;
@@ -200,7 +204,11 @@ void _OpenFileFromBuffer(ZqViewer* viewer, unsigned char* data, unsigned int len
                          ZqLoadCallback load, ZqPageCountCallback page_count, ZqPasswordCallback password,
                          ZqPageUpdatedCallback updated, void* user, int* status) {
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (!data) return zq::Fail(err, ERR_BAD_ARGUMENT);
+    // Opening always lets the open document go first, even when there is nothing to open.
+    if (!data) {
+      h->CloseFile(err);
+      return zq::Fail(err, ERR_BAD_ARGUMENT);
+    }
     zq::DocumentSource source;
     source.data = data;
     source.length = length;
@@ -311,8 +319,8 @@ void _Create_PageImage(ZqViewer* viewer, int page, int zoom, int x, int y, int w
 
 void _Create_PageImage2(ZqViewer* viewer, int page, int zoom, int x, int y, int width, int height, int stride,
                         void* pixels, int* status) {
+  // The zoom is checked once the document is known to be there.
   zq::Handled(viewer, status, [&](S_VIEWER* h, int* err) {
-    if (zoom < 1 || zoom > 1000) return zq::Fail(err, ERR_BAD_ARGUMENT);
     h->RenderSync({.page = page,
                    .zoom = static_cast<double>(zoom),
                    .x = x,

@@ -409,19 +409,25 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
   const int generation = loading_generation_.load();
   Ref<HostDocument> doc = Document();
   if (!doc) return Fail(err, ERR_FAILED);
+  // The renderers are stopped before the slice lock is taken: an image callback may call a
+  // function that takes it, and the page thread is joined here.
   page_thread_->Cancel();
   doc->UnwatchAllPages();  // the sheet's pages are laid out anew
   makers_.BeginClose();
   makers_.EndClose();
   BeginHostSlice();
   doc->SheetPrint(sheet, err);
-  // Without a loading thread the caller's thread reads the sheet to the end, unless another
-  // thread closes the document meanwhile.
-  if (!*err && !loading_active_) {
+  // Without a loading thread the caller's thread lays the document out to the end, whether or
+  // not the sheet could be printed, unless another thread closes the document meanwhile. A
+  // failed slice ends it; the print's own failure stays the status.
+  if (!loading_active_) {
     while (!doc->IsReadingFinished() && loading_generation_.load() == generation) {
-      doc->IdleSlice(kSlice, err);
-      *err = SliceStatus(*err);
-      if (*err) break;
+      int slice = 0;
+      doc->IdleSlice(kSlice, &slice);
+      slice = SliceStatus(slice);
+      if (!slice) continue;
+      if (!*err) *err = slice;
+      break;
     }
   }
   gate_.Release();
@@ -591,8 +597,9 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
   PageRequest request;
   request.page = sync.page;
   request.dpi = dpi_;
-  request.color_type = sync.color_type > 0 ? sync.color_type : color_type_.load();
-  if (request.color_type > ZQ_COLOR_MAX) return Fail(err, ERR_BAD_ARGUMENT);
+  request.color_type = sync.color_type.value_or(color_type_.load());
+  if (request.color_type < ZQ_COLOR_MIN || request.color_type > ZQ_COLOR_MAX)
+    return Fail(err, ERR_BAD_ARGUMENT);
   request.anti_alias = sync.anti_alias;
   request.rotated = IsRotated(doc.get(), sync.page);
   request.pixels = sync.pixels;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
@@ -96,7 +97,7 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
     int fit_width = 0, fit_height = 0;
     int x = 0, y = 0, width = 0, height = 0, stride = 0;
     void* pixels = nullptr;
-    int color_type = -1;  // -1: the handle's
+    std::optional<int> color_type = std::nullopt;  // none: the handle's
     int anti_alias = -1;
     int* out_width = nullptr;
     int* out_height = nullptr;

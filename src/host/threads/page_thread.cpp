@@ -36,6 +36,7 @@ void Page_Creater::Create(Ref<HostDocument> doc, const PageRequest& request, ZqI
   *err = closing_ ? ERR_FAILED : 0;
   PageRequest own = request;
   own.engine = &engine_;
+  own.note_undrawn = true;
   Ref<PageJob> job = *err ? nullptr : doc->CreatePageJob(own, err);
   if (!*err && !job) *err = ERR_FAILED;
   if (!*err) {

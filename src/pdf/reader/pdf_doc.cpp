@@ -165,16 +165,13 @@ void _PDF_DOC::Reading(int* err) {
         ReadingFail();
         return Fail(err, ERR_PASSWORD_REQUIRED);
       }
+      // The request ends the slice; a host that will answer holds loading until it has, and
+      // one that will not hears of the request in the status.
       AskPassword();
-      *err = ERR_CONTINUE;
-      return;
+      return Fail(err, ERR_PASSWORD_REQUIRED);
     }
     case kWaitPassword:
-      // Until the host answers, the loading thread waits; a turn that comes first does nothing.
-      if (!HasPassword()) {
-        *err = ERR_CONTINUE;
-        return;
-      }
+      // Reading resumed without an accepted password: nobody is going to give one.
       if (CheckPassword(err)) {
         state_.store(kStartLayout);
         *err = ERR_CONTINUE;

@@ -45,6 +45,9 @@ void _PDF_DRAW_PROGRESS::DoStart(int* err) {
   _DC* dc = DeviceDC();
   ApplyZoomAndOrigin(dc, err);
   if (*err) return;
+  // The bands write the device's buffer directly; the search highlight is clipped like any fill.
+  ApplyClip(dc, err);
+  if (*err) return;
   drawer_->Reset(this);
   SetRoot(drawer_.get());
 }
@@ -156,8 +159,20 @@ void _Divide_Drawer::DrawFindBlock(_DC* dc, int* err) {
   *err = ERR_OK;
   _PDF_VIEWER* viewer = job_->PdfViewer();
   const _PDF_FINDER_BLOCK* block = viewer->FindBlock();
-  if (!block || block->page != job_->page || !block->Path() || job_->rotated) return;
-  viewer->Draw_FindBlock(dc, block->Path(), page_x_, page_y_, err);
+  if (!block || block->page != job_->page || !block->Path()) return;
+  if (!job_->rotated) return viewer->Draw_FindBlock(dc, block->Path(), page_x_, page_y_, err);
+  // Turned as the bands are: the page's columns are the device's rows, its right edge at the top.
+  const auto* page = static_cast<const _PDF_VIEW_PAGE*>(viewer->GetPage(job_->page));
+  if (!page) return;
+  Ref<_PATH> turned = _PATH::New(app(), err);
+  if (!*err) turned->CopyFrom(*block->Path(), err);
+  if (*err) return;
+  turned->ForEachPoint([&](int& x, int& y, uint8_t) {
+    const int column = x + page_x_;
+    x = y + page_y_;
+    y = page->width - column;
+  });
+  viewer->Draw_FindBlock(dc, turned.get(), 0, 0, err);
 }
 
 _DRAW_Hcy* _Divide_Drawer::DoDraw(_DC* dc, int*, int* err) {

@@ -192,5 +192,24 @@ TEST(DrawProgress, LandscapePageDrawnTurnedFillsAPortraitTarget) {
   EXPECT_EQ(job->DeviceDC(), target.get());
 }
 
+// A renderer picks the transform from the zoom it draws at, before the device's zoom is set;
+// the turned device must draw with the same one, whatever the device's zoom says.
+TEST(DrawProgress, TurnedDeviceKeepsTheDevicesKindOfTransform) {
+  for (const int use_float : {0, 1}) {
+    int err = 0;
+    Ref<testing_support::FakeReader> reader = testing_support::FakeReader::New(nullptr, &err);
+    Ref<_IMAGE_DC> target = _IMAGE_DC::NewDC(nullptr, 50, 100, 11, &err);
+    ASSERT_EQ(err, ERR_OK);
+    target->SetPosTrans(use_float);
+    Ref<RotatedJob> job = Make<RotatedJob>(nullptr, &err, static_cast<_VIEWER*>(reader->Viewer()),
+                                           static_cast<_DC*>(target.get()));
+    job->StartPortrait(&err);
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_NE(job->DeviceDC(), target.get());
+    EXPECT_EQ(job->DeviceDC()->PosTrans(), use_float);
+    job->ReleasePortraitDc();
+  }
+}
+
 }  // namespace
 }  // namespace zq
