@@ -27,14 +27,14 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (name == "externalReference" && tag->IsParentTag("externalReferences")) {
-    const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+    const _Rship* rship = Rels()->Relationship(XlsxRelationshipId(tag));
     externals_.Add(Ref<_ZIP_Stream>(rship ? Rels()->RelationshipStream(rship) : nullptr), err);
     return;
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
   // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
   // A sheet without a relationship or without its part is not listed.
-  const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+  const _Rship* rship = Rels()->Relationship(XlsxRelationshipId(tag));
   Ref<_ZIP_Stream> part(rship ? Rels()->RelationshipStream(rship) : nullptr);
   if (!part) return;
   const int type = rship->SchemaType();
