@@ -393,3 +393,33 @@ TEST(XlsxSheet, ACellKeepsItsWholeTextWhileTheSheetsBudgetLasts) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxSheet, SettingsOfCustomViewsAreNotTheSheets) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"S"});
+  // A custom view carries page settings and texts of its own; the sheet's own header is written
+  // as an empty tag and its footer without content, so the sheet has neither.
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData/><headerFooter><oddHeader/><oddFooter></oddFooter></headerFooter>"
+      "<customSheetViews><customSheetView guid=\"{0}\">"
+      "<pageMargins left=\"2\" right=\"2\" top=\"2\" bottom=\"2\" header=\"1\" footer=\"1\"/>"
+      "<printOptions gridLines=\"1\"/><pageSetup orientation=\"landscape\" paperSize=\"8\"/>"
+      "<headerFooter differentFirst=\"1\"><oddHeader>View</oddHeader><firstHeader>F</firstHeader>"
+      "</headerFooter></customSheetView></customSheetViews>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  EXPECT_EQ(sheet->HeaderStr(0), nullptr);
+  EXPECT_EQ(sheet->FooterStr(0), nullptr);
+  EXPECT_EQ(sheet->HeaderStr(1), nullptr);
+  EXPECT_NE(sheet->left_margin, 2.0);
+  EXPECT_EQ(sheet->print_grid, 0);
+  EXPECT_NE(sheet->FilePageInfo().paper, 8);
+  EXPECT_FALSE(sheet->PaperLandscape());
+}
+
+}  // namespace
+}  // namespace zq
