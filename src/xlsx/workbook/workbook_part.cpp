@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "sheet/formula/expressions.h"
 #include "xlsx/workbook/reference_formula.h"
 
@@ -43,8 +45,7 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (!entry) return;
   entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
   if (*err) return;
-  const std::string_view state = tag->AttrView("state");
-  entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
+  entry->hidden = _XML_X_Value::ToSheetState(AttrOf(tag, "state"), 0);
   entry->kind = type == SCHEMA_CHARTSHEET ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
   parts_.Add(std::move(part), err);
   if (!*err) book_->AddSheetEntry(std::move(entry), err);

@@ -5,6 +5,7 @@
 
 #include "drawing/style/hyperlink.h"
 #include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "sheet/format/cell_text.h"
 #include "sheet/format/serial_date.h"
 #include "sheet/formula/formula_text.h"
@@ -492,15 +493,9 @@ void XlsxSheetPart::ReadPageSetup(_XML_Element_Tag* tag) {
   int scale = info.scale;
   ReadInt(tag, "scale", &scale);
   if (scale >= 10 && scale <= 400) info.scale = scale;
-  const std::string_view errors = tag->AttrView("errors");
-  if (errors == "displayed")
-    info.error_printing = 0;
-  else if (errors == "blank")
-    info.error_printing = 1;
-  else if (errors == "dash")
-    info.error_printing = 2;
-  else if (errors == "NA")
-    info.error_printing = 3;
+  // An unknown name keeps what the page setup holds.
+  info.error_printing =
+      static_cast<uint8_t>(_XML_X_Value::ToPrintError(AttrOf(tag, "errors"), info.error_printing));
   // Fit counts of 0 mean "as many pages as it takes"; they hold whatever the switch below says.
   for (auto [name, count] :
        {std::pair{"fitToWidth", &info.fit_width}, std::pair{"fitToHeight", &info.fit_height}}) {
@@ -508,11 +503,9 @@ void XlsxSheetPart::ReadPageSetup(_XML_Element_Tag* tag) {
     int32_t v = 1;
     *count = tag->AttrInt(name, &v) && v >= 0 && v <= 32767 ? v : 1;
   }
-  const std::string_view orientation = tag->AttrView("orientation");
-  if (orientation == "landscape")
-    info.portrait = 0;
-  else if (orientation == "portrait")
-    info.portrait = 1;
+  // "default" (-1) leaves the orientation as it is.
+  const int orientation = _XML_X_Value::ToOrientation(AttrOf(tag, "orientation"), info.portrait);
+  if (orientation >= 0) info.portrait = static_cast<uint8_t>(orientation);
   int32_t paper = 1;
   info.paper = tag->AttrInt("paperSize", &paper) && paper > 0 ? paper : 1;
   if (tag->HasAttr("usePrinterDefaults")) {
