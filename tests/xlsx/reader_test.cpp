@@ -737,7 +737,7 @@ TEST(XlsxReader, CellValuesOfEachType) {
       "<c r=\"D1\" t=\"d\"><v>2024-03-05T12:00:00Z</v></c>"
       "<c r=\"E1\" t=\"d\"><v>2024-03-05</v></c>"
       "<c r=\"F1\" t=\"d\"><v>45000.25</v></c>"
-      "<c r=\"G1\" t=\"d\"><v>soon</v></c>"
+      "<c r=\"G1\" t=\"d\"><v>soon</v></c><c r=\"N1\" t=\"d\"><v>18:00:00.250</v></c>"
       "<c r=\"H1\" t=\"e\"><v>7</v></c><c r=\"I1\" t=\"e\"><v>43</v></c>"
       "<c r=\"J1\" t=\"e\"><v>#N/A</v></c><c r=\"K1\" t=\"e\"><v>#n/a</v></c>"
       "<c r=\"L1\" t=\"s\"><is><t>own</t></is></c>"
@@ -761,7 +761,7 @@ TEST(XlsxReader, CellValuesOfEachType) {
   struct Number {
     int col;
     double serial;
-  } dates[] = {{3, 45356.5}, {4, 45356}, {5, 45000.25}};
+  } dates[] = {{3, 45356.5}, {4, 45356}, {5, 45000.25}, {13, 0.75}};
   for (const Number& d : dates) {
     const XlsCell* cell = sheet->FindCell(0, d.col);
     ASSERT_TRUE(cell && cell->kind == CELL_NUMBER) << d.col;
@@ -794,9 +794,13 @@ TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
       "<numFmt numFmtId=\"170\"/></numFmts>"
       "<fonts><font><sz val=\"8.33\"/></font><font><sz val=\"5000\"/></font><font><sz val=\"0\"/></font>"
       "<font><vertAlign val=\"superscript\"/></font><font><vertAlign val=\"high\"/></font></fonts>"
+      // A pattern fill without a pattern is solid with colours and no fill without.
+      "<fills><fill><patternFill/></fill><fill><patternFill><fgColor rgb=\"FFFF0000\"/></patternFill></fill>"
+      "</fills>"
       "<borders><border><left style=\"mediumDashDotDot\"/><right style=\"wavy\"/></border></borders>"
       "<cellXfs><xf borderId=\"0\"><alignment vertical=\"middle\" horizontal=\"centre\"/></xf>"
-      "<xf><alignment vertical=\"top\" horizontal=\"centerContinuous\"/></xf><xf/></cellXfs></styleSheet>";
+      "<xf><alignment vertical=\"top\" horizontal=\"centerContinuous\"/></xf><xf/>"
+      "<xf fillId=\"0\"/><xf fillId=\"1\"/></cellXfs></styleSheet>";
   parts["xl/sharedStrings.xml"] =
       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
       "<si><t>ab</t><rPh sb=\"0\" eb=\"2\"><t>x</t></rPh><phoneticPr type=\"halfwidthKatakana\"/></si>"
@@ -832,6 +836,9 @@ TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
   EXPECT_EQ(book->FindXF(1)->v_align, XF_V_TOP);
   EXPECT_EQ(book->FindXF(1)->h_align, XF_H_CENTER_ACROSS);
   EXPECT_EQ(book->FindXF(2)->v_align, XF_V_BOTTOM);  // no alignment: the bottom of the cell
+  for (int i : {3, 4}) ASSERT_TRUE(book->FindXF(i) && book->FindXF(i)->fill) << i;
+  EXPECT_EQ(book->FindXF(3)->fill->pattern, 0);
+  EXPECT_EQ(book->FindXF(4)->fill->pattern, 1);
 
   // The phonetic script; an unknown or absent one converts nothing.
   const int types[] = {PhoneticGuide::kHalfKatakana, PhoneticGuide::kNoConversion,

@@ -196,6 +196,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
   if (Level(tag) == depth) {
     fill_ = name == "fill" ? _X_FILL_97::New(app(), err) : nullptr;
+    untyped_pattern_ = false;
     return;
   }
   if (!fill_) return;
@@ -210,8 +211,9 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
     for (int i = 0; i < static_cast<int>(std::size(kPatterns)); ++i) {
       if (kPatterns[i] == type) fill_->pattern = i;
     }
-    // A fill with colours but no type is solid, as the writers that omit it mean.
-    if (type.empty()) fill_->pattern = 1;
+    // A fill with colours but no type is solid, as the writers that omit it mean; without colours
+    // it is no fill.
+    untyped_pattern_ = !tag->HasAttr("patternType");
   } else if (name == "gradientFill") {
     StartGradient(tag, err);
   } else if (name == "stop" && gradient_) {
@@ -223,6 +225,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
     gradient_->AddColor(stop_, ReadXlsxColor(viewer_, tag, false), 65536, err);
   } else if (name == "fgColor" || name == "bgColor") {
     const int colour = ReadXlsxColor(viewer_, tag, false);
+    if (untyped_pattern_) fill_->pattern = 1;
     const bool fore = name == "fgColor";
     if (colour != kAutoColor && (colour & 0xFF000000) == kPaletteTag) {
       (fore ? fill_->fore_index : fill_->back_index) = colour & 0xFFFF;

@@ -321,17 +321,32 @@ XlsCell XlsxSheetPart::OwnText(Ref<_X_STRING> text, int* err) {
 std::optional<double> XlsxSheetPart::DateCellSerial(std::string_view raw) const {
   double number = 0;
   if (ParseXlsxNumber(raw, &number) && std::isfinite(number)) return number;
-  // "2024-03-05T14:30:00", with an optional zone mark of UTC and fractions of a second dropped.
+  // "2024-03-05T14:30:00", a date alone or a time of day alone ("14:30:00"); a zone mark of UTC
+  // and fractions of a second are dropped.
   if (raw.size() > 40) return std::nullopt;
+  if (!raw.empty() && raw.back() == 'Z') raw.remove_suffix(1);
+  const size_t fraction = raw.find('.');
+  if (fraction != std::string_view::npos && raw.find(':') < fraction) raw = raw.substr(0, fraction);
+  if (raw.find('-') == std::string_view::npos) {
+    // A time of day: hours, minutes and seconds of digits.
+    int parts[3] = {0, 0, 0}, count = 0, digits = 0;
+    for (char ch : raw) {
+      if (ch == ':' && digits > 0 && count < 2) {
+        ++count;
+        digits = 0;
+      } else if (ch >= '0' && ch <= '9' && digits < 4) {
+        parts[count] = parts[count] * 10 + (ch - '0');
+        ++digits;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (count == 0 || digits == 0) return std::nullopt;
+    return TimeFunction(parts[0], parts[1], parts[2]);
+  }
   uint16_t units[40];
   size_t n = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    const char ch = raw[i];
-    if (ch == '.' && n > 10) break;  // fractions of a second
-    if (ch == 'Z' && i + 1 == raw.size()) break;
-    units[n++] = static_cast<uint16_t>(ch == 'T' ? ' ' : static_cast<unsigned char>(ch));
-  }
-  if (std::find(units, units + n, '-') == units + n) return std::nullopt;
+  for (char ch : raw) units[n++] = static_cast<uint16_t>(ch == 'T' ? ' ' : static_cast<unsigned char>(ch));
   return DateTextSerial(std::span<const uint16_t>(units, n), book_->Date1904());
 }
 
