@@ -580,7 +580,9 @@ TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) 
       "<rPh sb=\"5\" eb=\"9\"><t>ka</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\" "
       "alignment=\"center\"/></si>"
       // Properties alone make no guide.
-      "<si><t>x</t><phoneticPr fontId=\"0\"/></si></sst>";
+      "<si><t>x</t><phoneticPr fontId=\"0\"/></si>"
+      // Text inside an element of another vocabulary is not the string's.
+      "<si><w14:placeholder xmlns:w14=\"urn:w14\"><t>ddd</t></w14:placeholder><t>abc</t></si></sst>";
   parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\" ph=\"1\"><v>1</v></c>"
       "</row></sheetData>");
@@ -609,6 +611,8 @@ TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) 
   EXPECT_EQ(guide.align, PhoneticGuide::kCenter);
   EXPECT_EQ(guide.font, 0);
   EXPECT_TRUE(read.Book()->String(2)->Phonetic().empty());
+  const _X_STRING* foreign = read.Book()->String(3);
+  EXPECT_EQ(std::u16string(foreign->Text().begin(), foreign->Text().end()), u"abc");
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ void XlsxRichText::StartTag(_XML_Element_Tag* tag, int* err) {
   } else if (name == "phoneticPr" && level == 1) {
     ReadPhoneticProperties(tag);
   } else if (name == "t" && phonetic_ > 0) {
-    in_sound_text_ = sound_from_ >= 0;
+    in_sound_text_ = sound_from_ >= 0 && level == 2 && tag->IsParentTag("rPh");
     sound_text_.Clear();
   } else if (name == "t") {
-    in_text_ = true;
+    // The item's own text and its runs' texts; one inside an element of another vocabulary is
+    // not the item's.
+    in_text_ = level == 1 || (level == 2 && tag->IsParentTag("r"));
     text_.Clear();
   } else if (name == "r" && level == 1) {
     run_start_ = units_.Size();
