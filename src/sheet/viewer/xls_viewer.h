@@ -103,7 +103,7 @@ class XlsViewerBase : public Base, public SheetFindHost {
   void SetScrollOption(bool on);
   /// Draws the pages again when drawing has begun: a sheet read later changed what they show.
   void RedrawBegun() {
-    if (!first_draw_) return;
+    if (!this->ViewDrawingStarted()) return;
     this->CalcCurPageSize();
     this->DrawProgressStart(nullptr);
   }
