@@ -136,7 +136,11 @@ void ReadCellHeaders(Hwp30Context& ctx, CellHeader* cells, int n, int* err) {
 void SnapRows(CellHeader* cells, int n) {
   if (n < 2) return;
   for (int i = 0; i < n; ++i) {
-    if (cells[i].y >= 1 && cells[i].y <= 5) cells[i].y = 0;
+    // A cell a few units high is a sliver left by hand drawing: it keeps no height.
+    if (cells[i].y >= 1 && cells[i].y <= 5)
+      cells[i].y = 0;
+    else if (cells[i].h >= 1 && cells[i].h <= 5)
+      cells[i].h = 0;
     if (i > 0 && std::abs(cells[i].y - cells[i - 1].y) < 3) cells[i].y = cells[i - 1].y;
   }
 }
@@ -327,6 +331,23 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Table(Hwp30Context& ctx, int depth, int* err) {
   return *err ? nullptr : control;
 }
 
+// A picture of the frame's size, with no data yet; frame flag bit 0 gives it a thin border.
+static Ref<_HWP_DRAWING_ITEM> FramePicture(Hwp30Context& ctx, const Hwp30Frame& frame, int* err) {
+  Ref<_HWP_DRAWING_ITEM> body = _HWP_DRAWING_ITEM::New(ctx.app, kDrawPicture, err);
+  if (*err) return nullptr;
+  auto* p = static_cast<_HWP_DRAWING_PICTURE*>(body.get());
+  p->width = p->initial_width = frame.width;
+  p->height = p->initial_height = frame.height;
+  p->corners[1] = {frame.width, 0};
+  p->corners[2] = {frame.width, frame.height};
+  p->corners[3] = {0, frame.height};
+  if (frame.flags & 1) {
+    p->border.properties = 1;
+    p->border.width = 1;
+  }
+  return body;
+}
+
 Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) {
   Hwp30Block<14> head;
   ByteCursor h = head.Read(*ctx.in, err);
@@ -363,14 +384,9 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
     }
     Ref<_HWP_DRAWING_ITEM> body;
     if (kind == 0 || kind == 2) {
-      body = _HWP_DRAWING_ITEM::New(ctx.app, kDrawPicture, err);
+      body = FramePicture(ctx, frame, err);
       if (*err) return nullptr;
       auto* p = static_cast<_HWP_DRAWING_PICTURE*>(body.get());
-      p->width = p->initial_width = frame.width;
-      p->height = p->initial_height = frame.height;
-      p->corners[1] = {frame.width, 0};
-      p->corners[2] = {frame.width, frame.height};
-      p->corners[3] = {0, frame.height};
       p->crop_left = crop_left;
       p->crop_top = crop_top;
       p->crop_right = crop_right;
@@ -383,10 +399,6 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
       p->contrast = contrast;
       p->effect = effect;
       if (kind == 2) p->picture_id = ctx.pictures->EmbedId(name, err);
-      if (frame.flags & 1) {
-        p->border.properties = 1;
-        p->border.width = 1;
-      }
     } else if (kind == 1) {
       body = _HWP_DRAWING_ITEM::New(ctx.app, kDrawOle, err);
       if (*err) return nullptr;
@@ -408,8 +420,18 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
     }
     object->body = std::move(body);
   } else {
-    // 2.x pictures are not shown; their block is read past.
-    ctx.in->Skip(82, err);
+    // A 2.x picture keeps no name to find its data by: it stands as an empty picture of its
+    // frame, with the crops of its block.
+    Hwp30Block<82> b;
+    ByteCursor c = b.Read(*ctx.in, err);
+    if (*err) return nullptr;
+    Ref<_HWP_DRAWING_ITEM> body = FramePicture(ctx, frame, err);
+    if (*err) return nullptr;
+    auto* p = static_cast<_HWP_DRAWING_PICTURE*>(body.get());
+    c.Seek(42);
+    p->crop_left = int32_t{c.I16()} * 4;
+    p->crop_top = int32_t{c.I16()} * 4;
+    object->body = std::move(body);
   }
   if (*err) return nullptr;
   ApplyHwp30Frame(ctx, frame, drawing_value, &object->place);

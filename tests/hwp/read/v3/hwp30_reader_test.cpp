@@ -324,6 +324,59 @@ TEST(Hwp30Reader, ACellBesideTwoRowsSpansThem) {
   EXPECT_EQ(table->row_count, 2);
 }
 
+// A cell a few units high beside a tall one keeps no height of its own.
+TEST(Hwp30Reader, ASliverCellKeepsNoHeight) {
+  HwpFields t;
+  t.Zeros(14);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(10, 200, 50);
+  t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
+  t.U16(0).U16(0).U16(0).U16(2).U16(0);
+  std::vector<uint8_t> data = Bytes({t.bytes, Cell(0, 0, 100, 50), Cell(100, 0, 100, 4)});
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> list =
+        Hwp30List(30, i < 2 ? std::vector<Hwp30ParaBuilder>{Hwp30ParaBuilder().Codes(u"c\r")}
+                            : std::vector<Hwp30ParaBuilder>{});
+    data.insert(data.end(), list.begin(), list.end());
+  }
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(10, data, 4).Codes(u"\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* table = static_cast<const _HWP_TABLE*>(r.First()->FirstChar());
+  ASSERT_EQ(table->CellCount(), 2);
+  const _HWP_PARA_LISTS* sliver = table->FindCell(0, 1);
+  ASSERT_TRUE(sliver);
+  EXPECT_EQ(sliver->cell.height, 0u);
+  EXPECT_EQ(sliver->cell.row_span, 1);
+}
+
+// A 2.x picture block names no data: it stands as an empty picture of its frame with its crops.
+TEST(Hwp30Reader, OlderPicturesStandAsEmptyPicturesOfTheirFrame) {
+  for (int version : {20, 21}) {
+    HwpFields f;
+    f.Zeros(14);
+    const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 200, 100, 1);
+    f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
+    f.Zeros(42).U16(3).U16(5).Zeros(82 - 46);
+    const std::vector<uint8_t> caption = Hwp30List(version, {});
+    f.bytes.insert(f.bytes.end(), caption.begin(), caption.end());
+    Read r(Hwp30FileBuilder(version).Para(Hwp30ParaBuilder().Code(11, f.bytes, 4).Codes(u"x\r")).Build(),
+           version);
+    ASSERT_EQ(r.err, ERR_OK) << version;
+    EXPECT_EQ(TextOf(r.First()).back(), u'\r');
+    const _HWP_CHAR* item = r.First()->FirstChar();
+    ASSERT_TRUE(item && item->Type() == static_cast<int>(kCtrlDrawing)) << version;
+    const auto* body =
+        static_cast<const _HWP_DRAWING_ITEM*>(static_cast<const _HWP_SPCH_OBJECT*>(item)->body.get());
+    ASSERT_TRUE(body && body->Id() == kDrawPicture) << version;
+    const auto* p = static_cast<const _HWP_DRAWING_PICTURE*>(body);
+    EXPECT_EQ(p->picture_id, 0);
+    EXPECT_EQ(p->width, 200 * 4);
+    EXPECT_EQ(p->height, 100 * 4);
+    EXPECT_EQ(p->crop_left, 12);
+    EXPECT_EQ(p->crop_top, 20);
+    EXPECT_EQ(p->border.width, 1);
+  }
+}
+
 TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   struct Case {
     const char* name;

@@ -32,10 +32,11 @@ using testing::Join;
 
 // A file whose sections are given; its DocInfo has two character shapes and one paragraph shape.
 struct Doc {
-  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true) {
+  // `stated`: the section count the document properties give (-1: the number of streams).
+  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true, int stated = -1) {
     HwpDocInfoBuilder info;
     info.CharShape(1000, 0).CharShape(2000, 0).ParaShape(0, 0, 0).Sections(
-        static_cast<uint16_t>(sections.size()));
+        static_cast<uint16_t>(stated < 0 ? sections.size() : stated));
     HwpFileBuilder file;
     file.Compressed(compressed).DocInfo(info.Build());
     for (auto& s : sections) file.Section(std::move(s));
@@ -498,6 +499,23 @@ TEST(HwpBodyReader, ReadsSectionsStepByStepAndStartsLayoutOnce) {
     EXPECT_EQ(first->FirstArea()->ColumnCount(), 2);
     EXPECT_EQ(first->FirstArea()->LastPara(), first->LastPara());
     EXPECT_EQ(first->Next()->FirstArea()->ColumnCount(), 1);
+  }
+}
+
+// The section streams present decide what is read, whatever count the document properties
+// state: a stale count neither drops a section nor fails a readable document.
+TEST(HwpBodyReader, TheSectionStreamsPresentDecideWhatIsRead) {
+  for (int stated : {0, 1, 2, 5}) {
+    SCOPED_TRACE(stated);
+    Doc doc({Body(2, "a"), Body(3, "b")}, true, stated);
+    int err = ERR_OK;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+    for (int steps = 0; reader->Reading() && !err && steps < 100; ++steps) reader->Step(&err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(reader->state(), _H50_BODY_READER::kDone);
+    EXPECT_EQ(body->SectionCount(), 2);
+    EXPECT_EQ(body->ParagraphCount(), 5);
   }
 }
 
