@@ -236,6 +236,34 @@ TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
   }
 }
 
+// A redraw of a narrow strip still paints the part of a large marker that reaches into it: a
+// 1440-twip marker spans 240 units either side of its point.
+TEST(FlatCharts, LargeMarkersReachIntoAPartialRedraw) {
+  int err = 0;
+  const auto draw = [&](ChartCanvas& canvas) {
+    ChartBuilder b(_XLS_LINE::New(nullptr, &err));
+    b.Series({1, 2, 3});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetMarkerFormat(
+        _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err).get());
+    b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    Ref<_XLS_CHART> chart = b.Build();
+    canvas.Draw(chart.get());
+    return canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 0, 'f');
+  };
+  ChartCanvas whole;
+  const std::vector<ChartRecordingDC::Call> marks = draw(whole);
+  ASSERT_EQ(marks.size(), 3u);
+  ASSERT_GT(marks[0].right - marks[0].left, 400);
+  const int centre = (marks[0].left + marks[0].right) / 2;
+  ChartCanvas strip;
+  strip.dc->seen = {centre + 200, 0, 10, ChartCanvas::kHeight};
+  const std::vector<ChartRecordingDC::Call> drawn = draw(strip);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].left, marks[0].left);
+  EXPECT_EQ(drawn[0].right, marks[0].right);
+}
+
 TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
   int err = 0;
   struct Case {
@@ -564,6 +592,44 @@ TEST(FlatCharts, DataTableRowsUnderThePlot) {
   const int row = keys[1].top - keys[0].top;
   EXPECT_GE(row, 112);
   EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
+}
+
+// A data table's key column takes its legend's box, whether the legend record holds the box or
+// leaves it to its position record; the table then starts at the box's x (a tenth of the frame).
+TEST(FlatCharts, DataTableKeyColumnTakesTheLegendBoxFromEitherRecord) {
+  int err = 0;
+  const auto keys = [&](int how) {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1});
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_XLS_DAT> dat = _XLS_DAT::New(nullptr, &err);
+    Ref<_XLS_LEGEND> legend = how == 1 ? _XLS_LEGEND::New(nullptr, 0, 420, 0, 840, 1000, 0, 0, &err)
+                                       : _XLS_LEGEND::New(nullptr, 0, 0, 0, 0, 0, 0, 0, &err);
+    if (how == 2) legend->SetPos(_XLS_POS::New(nullptr, 2, 2, 420, 0, 840, 1000, &err).get());
+    dat->SetLegend(legend.get());
+    chart->SetDat(dat.get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    std::vector<Column> out;
+    for (int s = 0; s < 2; ++s) {
+      const std::vector<Column> fills = Boxes(canvas.Fills(s));
+      EXPECT_EQ(fills.size(), 3u) << how << " " << s;
+      if (fills.size() == 3) out.push_back(fills[2]);
+    }
+    return out;
+  };
+  const std::vector<Column> own = keys(1), positioned = keys(2), measured = keys(0);
+  ASSERT_EQ(own.size(), 2u);
+  ASSERT_EQ(positioned.size(), 2u);
+  ASSERT_EQ(measured.size(), 2u);
+  const int table_x = 25 + ChartCanvas::kWidth * 420 / 4200, key_width = ChartCanvas::kWidth * 840 / 4200;
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_GE(own[s].left, table_x) << s;
+    EXPECT_LT(own[s].right, table_x + key_width) << s;
+    EXPECT_EQ(positioned[s].left, own[s].left) << s;
+    EXPECT_EQ(positioned[s].top, own[s].top) << s;
+  }
+  EXPECT_NE(measured[0].left, own[0].left);
 }
 
 // Page renderers draw one chart at once: each drawing is the chart drawn alone, while its tables

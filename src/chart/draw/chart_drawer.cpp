@@ -92,7 +92,7 @@ _DRAW_Hcy* _CHART_DRAW_Hcy::DrawStage(_DC* dc, int* step, int* err) {
         stage_ = *err ? kDone : kDataTable;
         return this;
       case kDataTable:
-        DrawDataTable(dc, err);
+        DrawDataTable(dc, step, err);
         if (*err) {
           stage_ = kDone;
           return this;

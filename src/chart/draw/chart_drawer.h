@@ -231,7 +231,7 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
     int ColumnLeft(int i) const { return box.x + key + ToCoord(column * i); }
     int RowTop(int s) const { return box.y + header + ToCoord(row * s); }
   };
-  void DrawDataTable(_DC* dc, int* err);
+  void DrawDataTable(_DC* dc, int* step, int* err);
   void DrawDatTableBorder(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);
   void DrawDatCategoryTitle(const DataTableGrid& g, _DC* dc, int* err);
   void DrawDatSeriesTitle(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);

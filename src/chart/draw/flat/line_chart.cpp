@@ -250,7 +250,8 @@ void _2D_LINE_DRAW::DrawMarkers(_DC* dc, int* err) {
     for (int j = 0; j < d_.CategoryCount() && !*err; ++j) {
       if (!std::isfinite(cx_.values->GetValue(s, d_.PointAt(j)))) continue;
       const int x = X(j), y = Y(s, j);
-      if (!dc->TestClip(x - 100, y - 100, 200, 200)) continue;  // markers stay within 100 units
+      const int reach = marker_->Reach(cx_.viewer, series, d_.PointAt(j));
+      if (!dc->TestClip(x - reach, y - reach, 2 * reach, 2 * reach)) continue;
       marker_->DrawMarker(dc, cx_.viewer, cx_.path.get(), x, y, -1, series, d_.PointAt(j), err);
     }
     if (*err) return;
