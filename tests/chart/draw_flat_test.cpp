@@ -191,6 +191,22 @@ TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
   EXPECT_LT(bars[0].top, bars[1].top);
 }
 
+// A column or bar of a value below the axis minimum starts on the plot's edge and runs away from
+// it: it is left out whole, not outlined along the edge.
+TEST(FlatCharts, PiecesBeyondTheAxisStartAreLeftOut) {
+  for (int flags : {0, 0x1}) {  // columns, horizontal bars
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, flags, &err));
+    b.Series({1, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 2, 4, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 2, 4, 1, 0.2, 2, 0, &err).get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    EXPECT_EQ(canvas.Fills(0).size(), 1u) << flags;
+  }
+}
+
 TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
   int err = 0;
   for (bool area : {false, true}) {
@@ -245,7 +261,8 @@ TEST(FlatCharts, LargeMarkersReachIntoAPartialRedraw) {
     b.Series({1, 2, 3});
     Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
     format->SetMarkerFormat(
-        _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err).get());
+        _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err)
+            .get());
     b.primary()->FormatAt(0)->SetDataFormat(format.get());
     Ref<_XLS_CHART> chart = b.Build();
     canvas.Draw(chart.get());

@@ -134,7 +134,11 @@ void _2D_BAR_DRAW::Rect(int along0, int along1, int value0, int value1) {
 
 bool _2D_BAR_DRAW::InSight(int left, int right, int base, int top) const {
   if (right < 0 || left > d_.CategoryLength()) return false;
-  return std::max(base, top) >= 0 && std::min(base, top) <= d_.ValueLength();
+  const int length = d_.ValueLength();
+  // A piece that starts on the plot's edge and runs away from it would leave only its outline
+  // along that edge.
+  if ((base == 0 && top < 0) || (base == length && top > base)) return false;
+  return std::max(base, top) >= 0 && std::min(base, top) <= length;
 }
 
 void _2D_BAR_DRAW::DrawPiece(_DC* dc, int s, int point, double pos, int base, int top, int* err) {
