@@ -546,6 +546,43 @@ TEST(FlatCharts, TheDepthAxisNamesUnnamedSeriesShortly) {
   EXPECT_EQ(glyphs[0], glyphs[1]);
 }
 
+// Legend entries are laid out for the keys their chart will draw and for their widest text: a line
+// key keeps its full 140 % of the row (a 90 % stroke of 156 units), and "WWWWWW" is drawn at the
+// size it has alone beside the narrower "iiiiiiiiii" of more characters.
+TEST(FlatCharts, LegendEntriesGetRoomForTheirKeysAndTheirWidestText) {
+  int err = 0;
+  const auto draw = [&](bool both, ChartCanvas& canvas) {
+    ChartBuilder b(_XLS_LINE::New(nullptr, &err));
+    b.Series({1, 2}).Title("WWWWWW");
+    if (both) b.Series({2, 1}).Title("iiiiiiiiii");
+    b.WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+  };
+  ChartCanvas alone, both;
+  draw(false, alone);
+  draw(true, both);
+  const auto key = [](const ChartCanvas& canvas) {
+    const std::vector<ChartRecordingDC::Call> strokes =
+        canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 2);
+    for (const auto& c : strokes)
+      if (c.top == c.bottom) return c.right - c.left;
+    return 0;
+  };
+  EXPECT_NEAR(key(alone), 156 * 90 / 100, 2);
+  EXPECT_NEAR(key(both), 156 * 90 / 100, 2);
+  // The legend is drawn last: its "W"s are the last six glyphs alone, the first six of the last 16.
+  const auto span = [](const std::vector<ChartRecordingDC::Box>& g, size_t first) {
+    return g[first + 5].x + g[first + 5].w - g[first].x;
+  };
+  const auto& a = alone.dc->glyph_boxes;
+  const auto& b = both.dc->glyph_boxes;
+  ASSERT_GE(a.size(), 6u);
+  ASSERT_GE(b.size(), 16u);
+  EXPECT_GT(span(a, a.size() - 6), 200);
+  EXPECT_NEAR(span(b, b.size() - 16), span(a, a.size() - 6), 1);
+}
+
 // With a frame of 4200 x 4200 units, chart units are document units.
 TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
   int err = 0;
@@ -609,6 +646,32 @@ TEST(FlatCharts, DataTableRowsUnderThePlot) {
   const int row = keys[1].top - keys[0].top;
   EXPECT_GE(row, 112);
   EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
+}
+
+// The drawing job's step counter grows once for each of the title, the legend and the data table
+// (horizontal bars, whose table leaves the category axis in place).
+TEST(FlatCharts, TitleLegendAndDataTableEachCountAStep) {
+  const auto steps = [](int dressed) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0x1, &err));
+    b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1});
+    if (dressed & 1) b.WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    if (dressed & 2) chart->AddText(_XLS_TEXT::New(nullptr, -1, &err).get(), &err);
+    if (dressed & 4) chart->SetDat(_XLS_DAT::New(nullptr, &err).get());
+    ChartCanvas canvas;
+    _DRAW_Hcy* n =
+        chart->NewDrawNode(canvas.viewer.get(), 0, 0, ChartCanvas::kWidth, ChartCanvas::kHeight, &err)
+            .release();
+    int step = 0;
+    for (int calls = 0; n && calls < 100 && !err; ++calls) n = n->DoDraw(canvas.dc.get(), &step, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(n, nullptr);
+    return step;
+  };
+  const int bare = steps(0);
+  for (int dressed : {1, 2, 4}) EXPECT_EQ(steps(dressed) - bare, 1) << dressed;
+  EXPECT_EQ(steps(7) - bare, 3);
 }
 
 // A data table's key column takes its legend's box, whether the legend record holds the box or
