@@ -35,7 +35,11 @@ void _2D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, in
   format_ = format;
   bar_ = static_cast<const _XLS_BAR*>(type);
   SeriesInfoInitial(group->Zorder(format), err);
-  if (*err || layout_.Empty()) return;
+  if (*err) return;
+  if (layout_.Empty()) {
+    ++*step;  // a format with nothing to draw still takes its step
+    return;
+  }
   vary_ = VariesByPoint(group, format, *cx_.values);
   // Only stacking sends pieces onto each other: a shadow leaves them side by side.
   const bool stacked = !vary_ && (bar_->stacked || bar_->percent) && cx_.values->Type() != CHART_VALUE_PLAIN;

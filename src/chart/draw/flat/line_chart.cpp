@@ -52,7 +52,11 @@ void _2D_LINE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, i
   group_ = group;
   format_ = format;
   SeriesInfoInitial(group->Zorder(format), err);
-  if (*err || series_.Empty() || !d_.Categories()) return;
+  if (*err) return;
+  if (series_.Empty() || !d_.Categories()) {
+    ++*step;  // a format with nothing to draw still takes its step
+    return;
+  }
   DrawLines(dc, err);
   if (!*err) DropLines(d_, group->DropLine(format), series_, dc, err);
   if (!*err) HighLowLines(dc, err);
