@@ -625,6 +625,25 @@ TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
               series == 1 ? u"Alpha" : u"Title");
     EXPECT_GT(chart->TitleText()->dy, 0);
   }
+  // A title whose position record gives only its corner (a manual layout without a size) stays at
+  // that corner with the size the layout would have given it, and its glyphs are drawn there.
+  {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1}).Title("Alpha");
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_XLS_TEXT> title = _XLS_TEXT::New(nullptr, -1, &err);
+    title->SetPos(_XLS_POS::New(nullptr, 2, 2, 2000, 1000, 0, 0, &err).get());
+    chart->AddText(title.get(), &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+    EXPECT_EQ(title->x, 2000);
+    EXPECT_EQ(title->y, 1000);
+    EXPECT_EQ(title->dx, 4050);
+    EXPECT_GT(title->dy, 50);
+    bool at_corner = false;
+    for (const auto& g : canvas.dc->glyph_boxes) at_corner |= g.x > 2000 && g.y > 1000 && g.y < 1000 + 200;
+    EXPECT_TRUE(at_corner);
+  }
 }
 
 TEST(FlatCharts, DataTableRowsUnderThePlot) {
