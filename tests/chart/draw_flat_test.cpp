@@ -191,6 +191,22 @@ TEST(FlatCharts, HorizontalBarsGrowRightFromTheAxis) {
   EXPECT_LT(bars[0].top, bars[1].top);
 }
 
+// A column or bar of a value below the axis minimum starts on the plot's edge and runs away from
+// it: it is left out whole, not outlined along the edge.
+TEST(FlatCharts, PiecesBeyondTheAxisStartAreLeftOut) {
+  for (int flags : {0, 0x1}) {  // columns, horizontal bars
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 100, flags, &err));
+    b.Series({1, 3});
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 2, 4, 1);
+    b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 2, 4, 1, 0.2, 2, 0, &err).get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    EXPECT_EQ(canvas.Fills(0).size(), 1u) << flags;
+  }
+}
+
 TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
   int err = 0;
   for (bool area : {false, true}) {
@@ -234,6 +250,35 @@ TEST(FlatCharts, LinesAndAreasPassThroughTheirPoints) {
       EXPECT_NEAR((marks[0].left + marks[0].right) / 2, s.left, 2);
     }
   }
+}
+
+// A redraw of a narrow strip still paints the part of a large marker that reaches into it: a
+// 1440-twip marker spans 240 units either side of its point.
+TEST(FlatCharts, LargeMarkersReachIntoAPartialRedraw) {
+  int err = 0;
+  const auto draw = [&](ChartCanvas& canvas) {
+    ChartBuilder b(_XLS_LINE::New(nullptr, &err));
+    b.Series({1, 2, 3});
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetMarkerFormat(
+        _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err)
+            .get());
+    b.primary()->FormatAt(0)->SetDataFormat(format.get());
+    Ref<_XLS_CHART> chart = b.Build();
+    canvas.Draw(chart.get());
+    return canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 0, 'f');
+  };
+  ChartCanvas whole;
+  const std::vector<ChartRecordingDC::Call> marks = draw(whole);
+  ASSERT_EQ(marks.size(), 3u);
+  ASSERT_GT(marks[0].right - marks[0].left, 400);
+  const int centre = (marks[0].left + marks[0].right) / 2;
+  ChartCanvas strip;
+  strip.dc->seen = {centre + 200, 0, 10, ChartCanvas::kHeight};
+  const std::vector<ChartRecordingDC::Call> drawn = draw(strip);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].left, marks[0].left);
+  EXPECT_EQ(drawn[0].right, marks[0].right);
 }
 
 TEST(FlatCharts, DamagedChartsDrawSomethingOrNothing) {
@@ -501,6 +546,43 @@ TEST(FlatCharts, TheDepthAxisNamesUnnamedSeriesShortly) {
   EXPECT_EQ(glyphs[0], glyphs[1]);
 }
 
+// Legend entries are laid out for the keys their chart will draw and for their widest text: a line
+// key keeps its full 140 % of the row (a 90 % stroke of 156 units), and "WWWWWW" is drawn at the
+// size it has alone beside the narrower "iiiiiiiiii" of more characters.
+TEST(FlatCharts, LegendEntriesGetRoomForTheirKeysAndTheirWidestText) {
+  int err = 0;
+  const auto draw = [&](bool both, ChartCanvas& canvas) {
+    ChartBuilder b(_XLS_LINE::New(nullptr, &err));
+    b.Series({1, 2}).Title("WWWWWW");
+    if (both) b.Series({2, 1}).Title("iiiiiiiiii");
+    b.WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+  };
+  ChartCanvas alone, both;
+  draw(false, alone);
+  draw(true, both);
+  const auto key = [](const ChartCanvas& canvas) {
+    const std::vector<ChartRecordingDC::Call> strokes =
+        canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 2);
+    for (const auto& c : strokes)
+      if (c.top == c.bottom) return c.right - c.left;
+    return 0;
+  };
+  EXPECT_NEAR(key(alone), 156 * 90 / 100, 2);
+  EXPECT_NEAR(key(both), 156 * 90 / 100, 2);
+  // The legend is drawn last: its "W"s are the last six glyphs alone, the first six of the last 16.
+  const auto span = [](const std::vector<ChartRecordingDC::Box>& g, size_t first) {
+    return g[first + 5].x + g[first + 5].w - g[first].x;
+  };
+  const auto& a = alone.dc->glyph_boxes;
+  const auto& b = both.dc->glyph_boxes;
+  ASSERT_GE(a.size(), 6u);
+  ASSERT_GE(b.size(), 16u);
+  EXPECT_GT(span(a, a.size() - 6), 200);
+  EXPECT_NEAR(span(b, b.size() - 16), span(a, a.size() - 6), 1);
+}
+
 // With a frame of 4200 x 4200 units, chart units are document units.
 TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
   int err = 0;
@@ -543,6 +625,25 @@ TEST(FlatCharts, TitleAndLegendTakeTheirPlaces) {
               series == 1 ? u"Alpha" : u"Title");
     EXPECT_GT(chart->TitleText()->dy, 0);
   }
+  // A title whose position record gives only its corner (a manual layout without a size) stays at
+  // that corner with the size the layout would have given it, and its glyphs are drawn there.
+  {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1}).Title("Alpha");
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_XLS_TEXT> title = _XLS_TEXT::New(nullptr, -1, &err);
+    title->SetPos(_XLS_POS::New(nullptr, 2, 2, 2000, 1000, 0, 0, &err).get());
+    chart->AddText(title.get(), &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+    EXPECT_EQ(title->x, 2000);
+    EXPECT_EQ(title->y, 1000);
+    EXPECT_EQ(title->dx, 4050);
+    EXPECT_GT(title->dy, 50);
+    bool at_corner = false;
+    for (const auto& g : canvas.dc->glyph_boxes) at_corner |= g.x > 2000 && g.y > 1000 && g.y < 1000 + 200;
+    EXPECT_TRUE(at_corner);
+  }
 }
 
 TEST(FlatCharts, DataTableRowsUnderThePlot) {
@@ -564,6 +665,70 @@ TEST(FlatCharts, DataTableRowsUnderThePlot) {
   const int row = keys[1].top - keys[0].top;
   EXPECT_GE(row, 112);
   EXPECT_NEAR(keys[2].top - keys[1].top, row, 1);
+}
+
+// The drawing job's step counter grows once for each of the title, the legend and the data table
+// (horizontal bars, whose table leaves the category axis in place).
+TEST(FlatCharts, TitleLegendAndDataTableEachCountAStep) {
+  const auto steps = [](int dressed) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0x1, &err));
+    b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1});
+    if (dressed & 1) b.WithLegend();
+    Ref<_XLS_CHART> chart = b.Build();
+    if (dressed & 2) chart->AddText(_XLS_TEXT::New(nullptr, -1, &err).get(), &err);
+    if (dressed & 4) chart->SetDat(_XLS_DAT::New(nullptr, &err).get());
+    ChartCanvas canvas;
+    _DRAW_Hcy* n =
+        chart->NewDrawNode(canvas.viewer.get(), 0, 0, ChartCanvas::kWidth, ChartCanvas::kHeight, &err)
+            .release();
+    int step = 0;
+    for (int calls = 0; n && calls < 100 && !err; ++calls) n = n->DoDraw(canvas.dc.get(), &step, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(n, nullptr);
+    return step;
+  };
+  const int bare = steps(0);
+  for (int dressed : {1, 2, 4}) EXPECT_EQ(steps(dressed) - bare, 1) << dressed;
+  EXPECT_EQ(steps(7) - bare, 3);
+}
+
+// A data table's key column takes its legend's box, whether the legend record holds the box or
+// leaves it to its position record; the table then starts at the box's x (a tenth of the frame).
+TEST(FlatCharts, DataTableKeyColumnTakesTheLegendBoxFromEitherRecord) {
+  int err = 0;
+  const auto keys = [&](int how) {
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Categories({u"a", u"b"}).Series({1, 2}).Series({2, 1});
+    Ref<_XLS_CHART> chart = b.Build();
+    Ref<_XLS_DAT> dat = _XLS_DAT::New(nullptr, &err);
+    Ref<_XLS_LEGEND> legend = how == 1 ? _XLS_LEGEND::New(nullptr, 0, 420, 0, 840, 1000, 0, 0, &err)
+                                       : _XLS_LEGEND::New(nullptr, 0, 0, 0, 0, 0, 0, 0, &err);
+    if (how == 2) legend->SetPos(_XLS_POS::New(nullptr, 2, 2, 420, 0, 840, 1000, &err).get());
+    dat->SetLegend(legend.get());
+    chart->SetDat(dat.get());
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    std::vector<Column> out;
+    for (int s = 0; s < 2; ++s) {
+      const std::vector<Column> fills = Boxes(canvas.Fills(s));
+      EXPECT_EQ(fills.size(), 3u) << how << " " << s;
+      if (fills.size() == 3) out.push_back(fills[2]);
+    }
+    return out;
+  };
+  const std::vector<Column> own = keys(1), positioned = keys(2), measured = keys(0);
+  ASSERT_EQ(own.size(), 2u);
+  ASSERT_EQ(positioned.size(), 2u);
+  ASSERT_EQ(measured.size(), 2u);
+  const int table_x = 25 + ChartCanvas::kWidth * 420 / 4200, key_width = ChartCanvas::kWidth * 840 / 4200;
+  for (int s = 0; s < 2; ++s) {
+    EXPECT_GE(own[s].left, table_x) << s;
+    EXPECT_LT(own[s].right, table_x + key_width) << s;
+    EXPECT_EQ(positioned[s].left, own[s].left) << s;
+    EXPECT_EQ(positioned[s].top, own[s].top) << s;
+  }
+  EXPECT_NE(measured[0].left, own[0].left);
 }
 
 // Page renderers draw one chart at once: each drawing is the chart drawn alone, while its tables

@@ -328,6 +328,23 @@ TEST(ChartPart, ViewTitleLegendAndLayouts) {
   EXPECT_EQ(legend->pos, nullptr);
 }
 
+// A marker size without its value takes the element's default, 5 points, as the authoring program
+// draws it; sizes given are held to 2..72 points.
+TEST(ChartPart, MarkerSizesFollowTheElementDefault) {
+  const std::pair<const char*, int> cases[] = {
+      {"<c:size/>", 100}, {"<c:size val=\"1\"/>", 40}, {"<c:size val=\"7\"/>", 140}};
+  for (const auto& [size, twips] : cases) {
+    ReadChart r =
+        Read(Space(std::string("<c:chart><c:plotArea><c:lineChart><c:ser><c:idx val=\"0\"/><c:marker>") +
+                   size + "</c:marker></c:ser></c:lineChart></c:plotArea></c:chart>"));
+    ASSERT_EQ(r.status, ERR_OK) << size;
+    _XLS_SERIES* series = r.chart() ? r.chart()->SeriesAt(0) : nullptr;
+    ASSERT_NE(series, nullptr) << size;
+    ASSERT_NE(series->data_format->marker_format, nullptr) << size;
+    EXPECT_EQ(series->data_format->marker_format->size, twips) << size;
+  }
+}
+
 TEST(ChartPart, ShapePropertiesBecomeFormats) {
   ReadChart r = Read(Space(
       "<c:chart><c:plotArea><c:lineChart>"

@@ -56,7 +56,10 @@ class ChartRecordingDC final : public _DC {
     return static_cast<int>(clips.size());
   }
   void ReleaseClip(int) override { ++released; }
-  int TestClip(int x, int y, int w, int h) override { return visible; }
+  int TestClip(int x, int y, int w, int h) override {
+    if (!visible || seen.w <= 0) return visible;
+    return x < seen.x + seen.w && seen.x < x + w && y < seen.y + seen.h && seen.y < y + h;
+  }
 
   void DrawGlyph(float x, float y, const unsigned char*, int w, int h, int, int, float, float, float,
                  int* err) override {
@@ -88,6 +91,7 @@ class ChartRecordingDC final : public _DC {
   int glyphs = 0;
   std::vector<Box> glyph_boxes;  // device pixels
   int visible = 1;
+  Box seen{0, 0, 0, 0};  // with a width, only boxes meeting it are visible
   /// After this many fills the next one fails with `fail_with` (-1: none fails).
   int fills_before_failure = -1;
   int fail_with = 0;

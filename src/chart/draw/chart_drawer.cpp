@@ -86,13 +86,12 @@ _DRAW_Hcy* _CHART_DRAW_Hcy::DrawStage(_DC* dc, int* step, int* err) {
         stage_ = kTitle;
         break;
       case kTitle:
-        DrawTitleBox(dc, err);
-        if (!*err) DrawLegendArea(dc, err);
-        if (!*err) ++*step;
+        DrawTitleBox(dc, step, err);
+        if (!*err) DrawLegendArea(dc, step, err);
         stage_ = *err ? kDone : kDataTable;
         return this;
       case kDataTable:
-        DrawDataTable(dc, err);
+        DrawDataTable(dc, step, err);
         if (*err) {
           stage_ = kDone;
           return this;

@@ -199,8 +199,8 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
   void Calc_TitleArea(_DC* dc, int* err);
   void Calc_LegendArea(_DC* dc, int* err);
   void Calc_SafePlotArea(int* err);
-  void DrawTitleBox(_DC* dc, int* err);
-  void DrawLegendArea(_DC* dc, int* err);
+  void DrawTitleBox(_DC* dc, int* step, int* err);
+  void DrawLegendArea(_DC* dc, int* step, int* err);
   /// The entries of `legend` in the box, as a grid of cells.
   void DrawLegendStr(_DC* dc, const _XLS_LEGEND* legend, int x, int y, int width, int height, int* err);
   /// One entry, centred in its cell: key, then text.
@@ -231,7 +231,7 @@ class _CHART_DRAW_Hcy : public _DRAW_Hcy {
     int ColumnLeft(int i) const { return box.x + key + ToCoord(column * i); }
     int RowTop(int s) const { return box.y + header + ToCoord(row * s); }
   };
-  void DrawDataTable(_DC* dc, int* err);
+  void DrawDataTable(_DC* dc, int* step, int* err);
   void DrawDatTableBorder(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);
   void DrawDatCategoryTitle(const DataTableGrid& g, _DC* dc, int* err);
   void DrawDatSeriesTitle(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err);

@@ -127,7 +127,7 @@ void _CHART_DRAW_Hcy::Calc_SafePlotArea(int* err) {
   cx_.layout_y += b, cx_.layout_height -= 2 * b;
 }
 
-void _CHART_DRAW_Hcy::DrawTitleBox(_DC* dc, int* err) {
+void _CHART_DRAW_Hcy::DrawTitleBox(_DC* dc, int* step, int* err) {
   *err = ERR_OK;
   _XLS_TEXT* title = cx_.chart->TitleText();
   if (!title || !title->string || !title->UsePos()) return;
@@ -139,9 +139,10 @@ void _CHART_DRAW_Hcy::DrawTitleBox(_DC* dc, int* err) {
   if (*err) return;
   DrawTextBox(dc, box.x, box.y, box.width, box.height, title->string->Text(), err);
   dc->ReleaseClip(clip);
+  if (!*err) ++*step;
 }
 
-void _CHART_DRAW_Hcy::DrawLegendArea(_DC* dc, int* err) {
+void _CHART_DRAW_Hcy::DrawLegendArea(_DC* dc, int* step, int* err) {
   *err = ERR_OK;
   _XLS_LEGEND* legend = Legend();
   if (!legend || !legend->UsePos()) return;
@@ -153,6 +154,7 @@ void _CHART_DRAW_Hcy::DrawLegendArea(_DC* dc, int* err) {
   if (*err) return;
   DrawLegendStr(dc, legend, box.x, box.y, box.width, box.height, err);
   dc->ReleaseClip(clip);
+  if (!*err) ++*step;
 }
 
 void _CHART_DRAW_Hcy::DrawLegendStr(_DC* dc, const _XLS_LEGEND* legend, int x, int y, int width, int height,

@@ -14,7 +14,7 @@ constexpr int kRowTwips = 270;
 
 }  // namespace
 
-void _CHART_DRAW_Hcy::DrawDataTable(_DC* dc, int* err) {
+void _CHART_DRAW_Hcy::DrawDataTable(_DC* dc, int* step, int* err) {
   *err = ERR_OK;
   const _XLS_DAT* dat = cx_.chart->dat.get();
   const ChartRect& f = cx_.frame;
@@ -36,6 +36,7 @@ void _CHART_DRAW_Hcy::DrawDataTable(_DC* dc, int* err) {
   if (!*err) DrawDatCategoryTitle(g, dc, err);
   if (!*err) DrawDatSeriesTitle(*dat, g, dc, err);
   if (!*err) DrawDatCellValues(g, dc, err);
+  if (!*err) ++*step;
 }
 
 void _CHART_DRAW_Hcy::DrawDatTableBorder(const _XLS_DAT& dat, const DataTableGrid& g, _DC* dc, int* err) {

@@ -270,6 +270,15 @@ void _LEGEND_MARKER::SetLinePalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FM
     SetChartPen(dc, viewer, nullptr, AutoColor(dc, format, series, point), err);
 }
 
+int _LEGEND_MARKER::Reach(_VIEWER* viewer, int series, int point) const {
+  // Half the marker's size, plus room for a wide pen and a shadowless outline's joins.
+  constexpr int kPenRoom = 100;
+  const _XLS_SERIES* s = chart ? chart->SeriesAt(vary_by_point ? fixed_series : series) : nullptr;
+  const _XLS_MARK_FMT* mark = MarkFormat(s ? s->DataFormat(point) : nullptr);
+  const int size = viewer->DocPixeltoViewerPixel(mark ? mark->size : 100);
+  return std::max(size, 0) / 2 + kPenRoom;
+}
+
 void _LEGEND_MARKER::DrawMarker(_DC* dc, _VIEWER* viewer, _PATH* path, int cx, int cy, int size, int series,
                                 int point, int* err) {
   *err = ERR_OK;

@@ -105,6 +105,8 @@ class _LEGEND_MARKER final : public _REF_CLASS {
                     int series, int point, int* err);
   void SetAreaPalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series, int point, int* err);
   void SetLinePalette(_DC* dc, _VIEWER* viewer, const _XLS_DATA_FMT* format, int series, int point, int* err);
+  /// How far from its centre the automatic-size marker of a point may ink, pen included.
+  int Reach(_VIEWER* viewer, int series, int point) const;
   /// A marker centred on (cx, cy), `size` document units across.
   void DrawMarker(_DC* dc, _VIEWER* viewer, _PATH* path, int cx, int cy, int size, int series, int point,
                   int* err);

@@ -180,7 +180,7 @@ void _2D_CHART_DRAW::CalcDataTableArea(const _XLS_CHART_TYPE* type, int* err) {
   cx_.data_table = ChartRect();
   cx_.key_column_width = cx_.header_row_height = 0;
   cx_.data_table_shown = table_shown_ = table_replaces_axis_ = false;
-  const _XLS_DAT* dat = cx_.chart->dat.get();
+  _XLS_DAT* dat = cx_.chart->dat.get();
   if (!dat || cx_.values->SeriesCount() == 0) return;
   cx_.data_table_shown = table_shown_ = true;
   cx_.between = true;
@@ -193,9 +193,11 @@ void _2D_CHART_DRAW::CalcDataTableArea(const _XLS_CHART_TYPE* type, int* err) {
   t.y = outer_bottom - t.height;
   t.x = outer_.x;
   t.width = outer_.width;
-  const _XLS_LEGEND* legend = dat->legend.get();
-  if (legend && legend->dx > 0 && legend->dy > 0) {
-    const int wk = ChartUnits(cx_.frame.width, legend->dx), hk = ChartUnits(cx_.frame.height, legend->dy);
+  _XLS_LEGEND* legend = dat->legend.get();
+  // The key column takes the legend's box, stored in the record itself or in its position record.
+  if (legend && legend->UsePos()) {
+    const int wk = std::max(ChartUnits(cx_.frame.width, legend->dx), 0);
+    const int hk = std::max(ChartUnits(cx_.frame.height, legend->dy), 0);
     t.x = ChartUnits(cx_.frame.width, legend->x);
     t.height = hk + r;
     t.y = outer_bottom - t.height;

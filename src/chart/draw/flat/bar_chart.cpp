@@ -35,7 +35,11 @@ void _2D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, in
   format_ = format;
   bar_ = static_cast<const _XLS_BAR*>(type);
   SeriesInfoInitial(group->Zorder(format), err);
-  if (*err || layout_.Empty()) return;
+  if (*err) return;
+  if (layout_.Empty()) {
+    ++*step;  // a format with nothing to draw still takes its step
+    return;
+  }
   vary_ = VariesByPoint(group, format, *cx_.values);
   // Only stacking sends pieces onto each other: a shadow leaves them side by side.
   const bool stacked = !vary_ && (bar_->stacked || bar_->percent) && cx_.values->Type() != CHART_VALUE_PLAIN;
@@ -134,7 +138,11 @@ void _2D_BAR_DRAW::Rect(int along0, int along1, int value0, int value1) {
 
 bool _2D_BAR_DRAW::InSight(int left, int right, int base, int top) const {
   if (right < 0 || left > d_.CategoryLength()) return false;
-  return std::max(base, top) >= 0 && std::min(base, top) <= d_.ValueLength();
+  const int length = d_.ValueLength();
+  // A piece that starts on the plot's edge and runs away from it would leave only its outline
+  // along that edge.
+  if ((base == 0 && top < 0) || (base == length && top > base)) return false;
+  return std::max(base, top) >= 0 && std::min(base, top) <= length;
 }
 
 void _2D_BAR_DRAW::DrawPiece(_DC* dc, int s, int point, double pos, int base, int top, int* err) {

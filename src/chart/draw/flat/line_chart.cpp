@@ -52,7 +52,11 @@ void _2D_LINE_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, i
   group_ = group;
   format_ = format;
   SeriesInfoInitial(group->Zorder(format), err);
-  if (*err || series_.Empty() || !d_.Categories()) return;
+  if (*err) return;
+  if (series_.Empty() || !d_.Categories()) {
+    ++*step;  // a format with nothing to draw still takes its step
+    return;
+  }
   DrawLines(dc, err);
   if (!*err) DropLines(d_, group->DropLine(format), series_, dc, err);
   if (!*err) HighLowLines(dc, err);
@@ -250,7 +254,8 @@ void _2D_LINE_DRAW::DrawMarkers(_DC* dc, int* err) {
     for (int j = 0; j < d_.CategoryCount() && !*err; ++j) {
       if (!std::isfinite(cx_.values->GetValue(s, d_.PointAt(j)))) continue;
       const int x = X(j), y = Y(s, j);
-      if (!dc->TestClip(x - 100, y - 100, 200, 200)) continue;  // markers stay within 100 units
+      const int reach = marker_->Reach(cx_.viewer, series, d_.PointAt(j));
+      if (!dc->TestClip(x - reach, y - reach, 2 * reach, 2 * reach)) continue;
       marker_->DrawMarker(dc, cx_.viewer, cx_.path.get(), x, y, -1, series, d_.PointAt(j), err);
     }
     if (*err) return;
