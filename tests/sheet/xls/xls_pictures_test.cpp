@@ -129,6 +129,13 @@ TEST(XlsPictures, ShapesGetTheirPicturesOnceAndMissingOnesAreNoted) {
     EXPECT_EQ(o.doc->ImageLoader()->Count(), queued + 2);
   }
   EXPECT_EQ(viewer->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+
+  // A damaged shape naming a picture below the first id has none in the store either.
+  OpenedBook other = OpenBook(bytes);
+  ASSERT_TRUE(other.doc);
+  other.doc->AddImageLoader(-5, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(other.doc->XlsViewer()->ImageState(), IMAGE_STATE_PICTURE_FAILED);
 }
 
 TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
