@@ -183,6 +183,9 @@ TEST_F(FormatTest, SectionKindsAndColours) {
   EXPECT_TRUE(FileFormat("DD/MM/YYYY")->IsDateTime());
   EXPECT_FALSE(FileFormat("General_)")->IsDateTime());
   EXPECT_FALSE(FileFormat("0.00E+00")->IsDateTime());
+  // A lower-case exponent is still scientific, not an era letter.
+  EXPECT_FALSE(FileFormat("0.00e+00")->IsDateTime());
+  EXPECT_FALSE(FileFormat("0.0e-0")->IsDateTime());
   EXPECT_EQ(FileFormat("[Red]0")->Section(0)->Colour(), 0x0000FF);
   EXPECT_EQ(FileFormat("[RED]0")->Section(0)->Colour(), -1);
   EXPECT_EQ(FileFormat("[$-411]ggge\"\xE5\xB9\xB4\"")->Section(0)->CountryCode(), 411);

@@ -55,12 +55,9 @@ void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
 
 void _XLS_DRAW_Hcy::DrawFindFrame(_DC* dc, int* err) {
   const int* r = area_.find_rect;
-  if (r[0] < 0 || !viewer_ || viewer_->FindOpacity() == 100) return;
-  if (viewer_->FindOpacity() < 0) {
-    dc->SetInvertPalette();
-  } else {
-    dc->SetSolidPalette(0xFF8000, viewer_->FindOpacity());
-  }
+  if (r[0] < 0 || !viewer_ || viewer_->FindOpacity() == 100 || !dc->find_highlight) return;
+  // Inverting, or the host's find colour at its transparency, as every viewer frames a find.
+  viewer_->SetSelectionPalette(dc);
   // Cells start after the heading bands.
   const int x = Clamp(int64_t{r[0]} + area_.heading_width), y = Clamp(int64_t{r[1]} + area_.heading_height);
   const int w = r[2] - r[0], height = r[3] - r[1];

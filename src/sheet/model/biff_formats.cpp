@@ -165,7 +165,8 @@ void ReadColRecord(_Xls_Sheet* sheet, ByteCursor in, int* err) {
   c.hidden = options & 1;
   c.outline = (options >> 8) & 7;
   c.collapsed = (options >> 12) & 1;
-  if (c.last < c.first) return;  // an empty range says nothing
+  // An empty range says nothing, and columns past the grid never show: neither costs the sheet.
+  if (c.last < c.first || c.first >= kMaxSheetCols) return;
   sheet->AddColInfo(c, err);
 }
 

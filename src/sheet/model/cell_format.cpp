@@ -241,7 +241,8 @@ bool _X_XF_STYLE::Visible(_VIEWER* viewer) const {
 
 int _X_XF_STYLE::TextColor(_IndexColor* table) {
   if (text_colour != -1) return text_colour;
-  if (!table || !text_ext.Present()) return -1;
+  if (!table) return -1;
+  if (!text_ext.Present()) return 0;  // automatic text is black
   text_colour = text_ext.Color(table, 81, false);
   return text_colour;
 }

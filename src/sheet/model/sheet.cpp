@@ -249,7 +249,12 @@ const XlsCell* _Xls_Sheet::QueryStringCell(int first_row, int last_row, int firs
     const auto cells = r.Cells();
     for (size_t j = static_cast<size_t>(r.LowerBound(first_col));
          j < cells.size() && cells[j].col <= last_col; ++j) {
-      if (cells[j].kind == CELL_TEXT && CellString(cells[j])) {
+      // Text cells, and formulas whose evaluated result is a text.
+      const XlsCell& c = cells[j];
+      const bool text = c.kind == CELL_TEXT ? CellString(c) != nullptr
+                                            : c.kind == CELL_NUMBER && c.Has(XlsCell::kExtra) &&
+                                                  Value(r.row, c).kind == CellValue::kText;
+      if (text) {
         if (row) *row = r.row;
         return &cells[j];
       }

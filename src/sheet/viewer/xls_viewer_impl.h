@@ -164,12 +164,13 @@ int XlsViewerBase<Base>::CapturePageFirstLine(int page, uint16_t* text, int size
   if (!PageCells(page, &sheet_index, &cells)) return 0;
   const _Xls_Sheet* sheet = book_->SheetAt(sheet_index);
   if (!sheet) return 0;
+  int row = -1;
   const XlsCell* cell =
-      sheet->QueryStringCell(cells.first_row, cells.last_row, cells.first_col, cells.last_col, nullptr);
-  const _X_STRING* s = cell ? sheet->CellString(*cell) : nullptr;
-  if (!s) return 0;
-  const int n = std::min(s->Length(), size - 1);
-  std::copy_n(s->Text().begin(), n, text);
+      sheet->QueryStringCell(cells.first_row, cells.last_row, cells.first_col, cells.last_col, &row);
+  if (!cell) return 0;
+  const CellValue value = sheet->Value(row, *cell);
+  const int n = static_cast<int>(std::min<size_t>(value.text.size(), static_cast<size_t>(size - 1)));
+  std::copy_n(value.text.begin(), n, text);
   text[n] = 0;
   return n;
 }

@@ -426,7 +426,7 @@ void _XLS_DOC::IndexPictures(int* err) {
 
 void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   *err = ERR_OK;
-  if (!viewer_ || blip_id <= 0 || pictures_queued_.Find(blip_id)) return;
+  if (!viewer_ || pictures_queued_.Find(blip_id)) return;
   const _X_PIC_LOADER* store =
       blip_id >= _X_PIC_LOADER::kHeaderFooterFirstId ? hf_pictures_.get() : pictures_.get();
   std::span<const uint8_t> entry = store ? store->Entry(blip_id) : std::span<const uint8_t>();

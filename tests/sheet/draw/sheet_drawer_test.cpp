@@ -368,6 +368,45 @@ TEST(SheetDrawer, FoundCellIsFramed) {
   EXPECT_EQ(c.At(40 + kCol / 2, 40 + kRow + kRow / 2), kWhite);
 }
 
+TEST(SheetDrawer, FoundCellFrameTakesTheHostsColourAndTheDevicesSwitch) {
+  const int found[4] = {kCol, kRow, 2 * kCol, 2 * kRow};  // B2
+  const int edge_x = 40 + kCol + kCol / 2, edge_y = 40 + kRow + 2;
+  {
+    // An opaque find colour: the frame is the host's red, not a fixed colour.
+    SheetCanvas c;
+    c.area.x = c.area.y = 40;
+    c.area.heading_width = c.area.heading_height = 40;
+    std::copy(found, found + 4, c.area.find_rect);
+    c.viewer->SetFindResultColor(0x0000FF, 0);
+    c.Draw();
+    EXPECT_EQ(c.At(edge_x, edge_y), kRed);
+    EXPECT_EQ(c.At(40 + kCol + kCol / 2, 40 + kRow + kRow / 2), kWhite);
+  }
+  {
+    // Half transparent: red over white keeps its red and lets half the white through.
+    SheetCanvas c;
+    c.area.x = c.area.y = 40;
+    c.area.heading_width = c.area.heading_height = 40;
+    std::copy(found, found + 4, c.area.find_rect);
+    c.viewer->SetFindResultColor(0x0000FF, 50);
+    c.Draw();
+    const int px = c.At(edge_x, edge_y);
+    EXPECT_EQ(px & 0xFF, 0xFF);
+    EXPECT_NEAR((px >> 8) & 0xFF, 0x80, 0x10);
+    EXPECT_NEAR(px >> 16, 0x80, 0x10);
+  }
+  {
+    // A device that draws no find blocks gets no frame.
+    SheetCanvas c;
+    c.area.x = c.area.y = 40;
+    c.area.heading_width = c.area.heading_height = 40;
+    std::copy(found, found + 4, c.area.find_rect);
+    c.dc->find_highlight = false;
+    c.Draw();
+    EXPECT_EQ(c.At(edge_x, edge_y), kWhite);
+  }
+}
+
 TEST(SheetDrawer, BackgroundPictureUnderTheCellsOrAPageToRedraw) {
   SheetCanvas c;
   Ref<_Image> picture = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &c.err);

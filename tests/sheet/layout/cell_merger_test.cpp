@@ -88,6 +88,36 @@ TEST(CellMerger, CentredTextOneUnitTooWideTakesANeighbourOnEachSide) {
   EXPECT_EQ(r.At(3)->a, r.s->ColWidth(2, 4, 10000));
 }
 
+TEST(CellMerger, IndentedTextThatFitsOnlyWithoutItsIndentSpills) {
+  // Left text spills right and right text spills left once its indent is counted, as it is
+  // drawn after the indent; a centred one ignores the indent.
+  const struct {
+    int align, col, first, last;
+  } cases[] = {{XF_H_LEFT, 2, 2, 3}, {XF_H_RIGHT, 4, 3, 4}, {XF_H_CENTER, 3, 3, 3}};
+  for (const auto& c : cases) {
+    Row r;
+    const int xf = r.b.Xf(c.align);
+    std::u16string text = u"x";
+    r.b.Text(r.s, 0, c.col, text, xf);
+    const int indent_units = 280 * 600 / 1440;  // one level of 280 twips
+    while (r.merger->CellTextWidth(r.s, 0, *r.s->FindCell(0, c.col), &r.b.err) + indent_units <= r.col_w) {
+      text += u'x';
+      r.b.Text(r.s, 0, c.col, text, xf);
+    }
+    ASSERT_FALSE(r.merger->Do_Merge(r.s, 0, c.col, &r.b.err)) << c.align;
+    Row indented;
+    const int xi = indented.b.Xf(c.align);
+    indented.b.XfAt(xi)->indent = 1;
+    indented.b.Text(indented.s, 0, c.col, text, xi);
+    EXPECT_EQ(indented.merger->Do_Merge(indented.s, 0, c.col, &indented.b.err), c.first != c.last) << c.align;
+    ASSERT_EQ(indented.b.err, 0);
+    if (c.first == c.last) continue;
+    const MergeInfo* owner = indented.At(c.col);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->a, indented.s->ColWidth(c.first, c.last, 10000)) << c.align;
+  }
+}
+
 TEST(CellMerger, NoOverflowForHiddenColumnsRotatedOrWrappedText) {
   for (int variant = 0; variant < 4; ++variant) {
     Row r;

@@ -185,6 +185,12 @@ TEST(BiffFormats, RowsColumnsSetupAndWindow) {
   EXPECT_EQ(s->ColUnits(4), 4096);
   EXPECT_EQ(s->IdxFe(5), 15);
   EXPECT_EQ(s->FindColInfo(2)->outline, 1);
+  // A range that starts past the last column the grid holds is passed over, not a failure.
+  Body far;
+  far.u16(20000).u16(20010).u16(512).u16(15).u16(0);
+  ReadColRecord(s, far.cursor(), &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(s->ColUnits(4), 4096);
 
   Body setup;
   setup.u16(8).u16(75).u16(1).u16(1).u16(0).u16(0x0000).u16(600).u16(600).f64(0.3).f64(1e300).u16(1);

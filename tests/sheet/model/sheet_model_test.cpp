@@ -85,6 +85,11 @@ TEST(SheetModel, UsedRangeIsLastRowAndColumnPlusOne) {
   EXPECT_FALSE(s->AddCell(3, XlsCell::Number(kMaxSheetCols + 4, -1, 1), &err));
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
   EXPECT_EQ(s->ColBound(), 300);
+  // A workbook with 16,384 columns announces them all: the used range is not cut at 10,000.
+  s->SetCellSize(0, 1, 0, 12000, &err);
+  EXPECT_EQ(s->ColBound(), 12000);
+  s->SetCellSize(0, 1, 0, 20000, &err);
+  EXPECT_EQ(s->ColBound(), kMaxSheetCols);
 }
 
 TEST(SheetModel, SizesMatchARowByRowSum) {

@@ -97,6 +97,13 @@ TEST(CellFormats, EqualFillsAndLinesAreSharedAndExtensionsCloneThem) {
   EXPECT_EQ(x1->borders->Top(false)->Color(book->ColorTable(), 0), 0x00FF00);
   EXPECT_FALSE(x1->borders->Left(false));
   EXPECT_EQ(x2->borders->Top(false)->Color(book->ColorTable(), 0), book->IndexColor(8));
+
+  // The text colour extension: its colour with a table, black without an extension, and
+  // nothing to answer without a table.
+  book->SetColorExtension(x1.get(), 13, {ColorExt::kRgb, 0, 0x3366CC}, &b.err);
+  EXPECT_EQ(x2->TextColor(book->ColorTable()), 0);
+  EXPECT_EQ(x2->TextColor(nullptr), -1);
+  EXPECT_EQ(x1->TextColor(book->ColorTable()), 0x3366CC);
 }
 
 TEST(CellFormats, PaletteAndColourResolution) {

@@ -292,6 +292,23 @@ TEST(XlsViewer, FirstTextAndSheetNameOfAPage) {
   EXPECT_EQ(x->GetPageSheetName(2, buffer), 3);
   EXPECT_EQ(std::u16string(buffer, buffer + 3), u"Two");
   EXPECT_EQ(x->GetPageSheetName(4, buffer), 0);
+
+  // A formula above "Total" whose result is a text counts once it has been evaluated.
+  constexpr int kUpper = 113;
+  s->AddCell(2, XlsCell::Number(3, -1, 0), &v.err);
+  Ref<_XLS_EXPRESSIONS> f = _XLS_EXPRESSIONS::New(nullptr, &v.err);
+  const std::u16string ab = u"ab";
+  f->AddFormula(
+      FormulaToken::Str(_STRING::New(nullptr, reinterpret_cast<const uint16_t*>(ab.data()), 2, &v.err)),
+      &v.err);
+  f->AddFormula(FormulaToken::Func(PTG_CLASS_VALUE, kUpper), &v.err);
+  s->SetFormula(2, 3, std::move(f), &v.err);
+  ASSERT_EQ(v.err, 0);
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 8, &err), 5);  // a number until evaluated
+  v.book->Evaluate(s, 2, 3, &v.err);
+  ASSERT_EQ(v.err, 0);
+  EXPECT_EQ(x->CapturePageFirstLine(2, buffer, 8, &err), 2);
+  EXPECT_EQ(std::u16string(buffer, buffer + 2), u"AB");
 }
 
 }  // namespace

@@ -129,6 +129,45 @@ TEST(XlsPictures, ShapesGetTheirPicturesOnceAndMissingOnesAreNoted) {
     EXPECT_EQ(o.doc->ImageLoader()->Count(), queued + 2);
   }
   EXPECT_EQ(viewer->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+
+  // A damaged shape naming a picture below the first id has none in the store either.
+  OpenedBook other = OpenBook(bytes);
+  ASSERT_TRUE(other.doc);
+  other.doc->AddImageLoader(-5, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(other.doc->XlsViewer()->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+}
+
+TEST(XlsPictures, ADamagedStoreKeepsItsFirstEntriesAndTheWorkbookReadsOn) {
+  // Two good entries, then one that claims more bytes than the store holds.
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3, 4};
+  OfficeArtBuilder entries;
+  Bse(entries, PngBlip(png));
+  Bse(entries, PngBlip(png));
+  entries.RawHeader(0xF007, 6, 4000, std::vector<uint8_t>(40, 0));
+  const std::vector<uint8_t> inner = entries.Bytes();
+  OfficeArtBuilder group;
+  group.RawHeader(0xF000, 0, static_cast<uint32_t>(inner.size() + 8));
+  group.RawHeader(0xF001, 3, static_cast<uint32_t>(inner.size()), inner);
+  BiffBuilder b;
+  b.Global(kDrawingGroup, BiffBody().Raw(group.Bytes()));
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 7);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.Cell(0, 0, 0), u"7");
+  ASSERT_TRUE(o.doc->Pictures());
+  EXPECT_EQ(o.doc->Pictures()->Count(), 2);
+  int err = ERR_OK;
+  const int queued = o.doc->ImageLoader()->Count();
+  o.doc->AddImageLoader(2, &err);
+  EXPECT_EQ(o.doc->ImageLoader()->Count(), queued + 1);
+  EXPECT_EQ(o.doc->XlsViewer()->ImageState(), 0);
+  o.doc->AddImageLoader(3, &err);  // the damaged entry is lost
+  EXPECT_EQ(o.doc->XlsViewer()->ImageState(), IMAGE_STATE_PICTURE_FAILED);
 }
 
 TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
