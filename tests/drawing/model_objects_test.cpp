@@ -147,6 +147,22 @@ TEST(ModelObjects, FlatCustomOutlineStaysInsideItsShape) {
   EXPECT_EQ(item->Path()->YAt(1), 220);
 }
 
+// A freeform whose outline holds no point draws nothing, not the default rectangle.
+TEST(ModelObjects, EmptyCustomOutlineIsNotARectangle) {
+  int err = ERR_OK;
+  Ref<TestViewer> viewer = TestViewer::New(&err);
+  Ref<_GEOMETRY_STYLE> geometry = _GEOMETRY_STYLE::New(nullptr, &err);
+  Ref<_PATH> outline = _PATH::New(nullptr, &err);
+  geometry->SetClientPath(outline.get());
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+  item->SetShapeType(0);
+  item->SetGeometryStyle(geometry.get());
+  item->MapRectBound(viewer.get(), nullptr, 10, 20, 300, 200, &err, 0);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_NE(item->Path(), nullptr);
+  EXPECT_EQ(item->Path()->Length(), 0);
+}
+
 TEST(ModelObjects, NestingIsLimited) {
   int err = ERR_OK;
   Ref<_DRAW_GROUP> top = _DRAW_GROUP::New(nullptr, &err);

@@ -196,16 +196,9 @@ TEST(PaintSteps, RenderersDrawOneShapeAtOnceWithoutChangingIt) {
 }
 
 TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
-  Scene s = MakeScene();
-  Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
-  item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
-  Draw(s, item.get());
-  EXPECT_EQ(s.dc->empty_blip, 1);
-  EXPECT_EQ(s.dc->fills, 1);
-  EXPECT_EQ(s.dc->lines, 0);
-
   struct Chart final : _DRAW_CHART {
-    bool IsDrawable() override { return true; }
+    bool drawable = true;
+    bool IsDrawable() override { return drawable; }
     Owned<_DRAW_Hcy> NewDrawNode(_VIEWER*, int, int, int w, int, int* err) override {
       *err = ERR_OK;
       width = w;
@@ -214,8 +207,38 @@ TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
     int width = 0;
   };
   int err = ERR_OK;
+  // A control frame with no chart behind it (a check box, a filter button) is a plain shape: with
+  // fill and line off it draws nothing, with them on it draws them, never the empty picture.
+  Ref<_MS_FILL_STYLE> noFill = _MS_FILL_STYLE::New(nullptr, &err);
+  noFill->booleans = 0x00100000;  // the "filled" flag given and cleared
+  noFill->mask |= FILL_MASK_BOOLEANS;
+  Ref<_MS_LINE_STYLE> noLine = _MS_LINE_STYLE::New(nullptr, nullptr, &err);
+  noLine->booleans = 0;
+  for (bool off : {true, false}) {
+    Scene s = MakeScene();
+    Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+    item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
+    if (off) item->SetFillStyle(noFill.get()), item->SetLineStyle(noLine.get());
+    Draw(s, item.get());
+    EXPECT_EQ(s.dc->empty_blip, 0) << off;
+    EXPECT_EQ(s.dc->fills, off ? 0 : 1) << off;
+    EXPECT_EQ(s.dc->lines, off ? 0 : 1) << off;
+  }
+
+  // A chart that cannot be drawn shows its frame with the empty picture.
+  Scene s = MakeScene();
+  Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+  item->SetShapeType(SHAPE_TYPE_HOST_CONTROL);
   Ref<Chart> chart = Make<Chart>(nullptr, &err);
+  chart->drawable = false;
   item->SetChart(chart.get());
+  Draw(s, item.get());
+  EXPECT_EQ(s.dc->empty_blip, 1);
+  EXPECT_EQ(s.dc->fills, 1);
+  EXPECT_EQ(s.dc->lines, 0);
+
+  // A drawable one replaces the shape.
+  chart->drawable = true;
   s.dc->fills = 0;
   Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &err);
   node->SetParent(s.page.get());

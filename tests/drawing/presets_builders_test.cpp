@@ -1,6 +1,7 @@
 // Outlines of single presets and the primitives they are built from, checked on their points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "drawing/presets/path_maker.h"
@@ -213,6 +214,39 @@ TEST(PresetBuildersTest, StarsSymbolsAndShadedFacets) {
   EXPECT_EQ(b2, r1);
   EXPECT_TRUE(Make(102, 2).shape.facets_below);
   EXPECT_FALSE(Make(103, 2).shape.facets_below);
+}
+
+TEST(PresetBuildersTest, ActionButtonSymbols) {
+  // The four arrow buttons stretch their symbol with the box: in a box twice as wide as high the
+  // forward triangle fills the 21600 square less a short-side inset of 675 across and 1350 down.
+  Corners_t c = Corners(Make(193, 0, {}, 2000, 1000).path.get());
+  for (std::pair<int, int> corner : {std::pair(18225, 10800), std::pair(3375, 4050), std::pair(3375, 17550)})
+    EXPECT_NE(std::find(c.begin(), c.end(), corner), c.end()) << corner.first << "," << corner.second;
+  // The Information button's i lies on the dark facet with its disc, and its dot also on the light.
+  for (auto [mode, extra] : {std::pair(3, 1), std::pair(5, 3)}) {
+    const int blank = SubPaths(Make(189, mode).path.get());
+    EXPECT_EQ(SubPaths(Make(192, mode).path.get()), blank + extra) << mode;
+  }
+}
+
+// Text rectangles in 1/10000 of the box.
+TEST(PresetBuildersTest, ArrowAndMathTextRectangles) {
+  // The down arrow's text is the right arrow's turned: it reaches halfway into the head, so it
+  // grows as the shaft grows.
+  for (int base : {5400, 16200, 21600}) {
+    const PresetShape right = Make(13, 0, {base}).shape, down = Make(67, 0, {base}).shape;
+    EXPECT_EQ(right.text[2], (S - (S - base) / 2) * c_TextRectScale / S) << base;
+    EXPECT_EQ(down.text[1], right.text[0]) << base;
+    EXPECT_EQ(down.text[3], right.text[2]) << base;
+  }
+  // Every math symbol, the multiplication sign too, keeps its text to the same span across.
+  for (int type : {223, 224, 225, 226, 227, 228}) {
+    for (int w : {1000, 3000}) {
+      const PresetShape m = Make(type, 0, {}, w, 1000).shape;
+      EXPECT_EQ(m.text[0], 1325) << type << " " << w;
+      EXPECT_EQ(m.text[2], 7349) << type << " " << w;
+    }
+  }
 }
 
 }  // namespace

@@ -122,6 +122,16 @@ TEST(GeometryStyleTest, OutlinesFromVertexAndSegmentArrays) {
     EXPECT_EQ(Points(geo->ClientPath())[0].x, -3);
   }
 
+  // Segments that make no point, and no vertices at all, still give the shape its (empty) outline.
+  for (const auto& [vertices, segments] :
+       {std::pair{Vertices({{0, 0}, {1, 1}}), Segments({kEnd, kEnd, kEnd})},
+        std::pair{Vertices({{5, 5}}, 4, 0), Bytes{}}}) {
+    geo = Built(vertices, segments, &err);
+    EXPECT_EQ(err, 0);
+    ASSERT_TRUE(geo->ClientPath());
+    EXPECT_EQ(geo->ClientPath()->Length(), 0);
+  }
+
   // An escape owns vertices (the count in its low byte): the line after it takes the point after them.
   const int ellipticalQuadrant = 0xA000 | (7 << 8) | 2;
   geo = Built(Vertices({{0, 0}, {1, 1}, {2, 2}, {30, 40}}), Segments({kMove, ellipticalQuadrant, Line(1)}),

@@ -273,6 +273,19 @@ TEST(RecordsWalker, DamagedStreams) {
   }
   {
     OfficeArtBuilder b;
+    b.Begin(kDg).Begin(kSp).Shape(1, 1).End();
+    b.RawHeader(0xF00B, 1, 0xFFFFFFF0, {1, 2, 3});  // a negative length is damage, not a cut atom
+    cases.push_back({"negative atom length", b.Bytes(), ERR_CORRUPT, 1});
+  }
+  {
+    OfficeArtBuilder b;
+    b.RawHeader(kDg, 0, 0x80000000).Begin(kSp).Shape(1, 1).End();
+    std::vector<uint8_t> bytes = b.Bytes();
+    bytes[0] = 0x0F;
+    cases.push_back({"negative container length", bytes, ERR_CORRUPT, 0});
+  }
+  {
+    OfficeArtBuilder b;
     b.Begin(kDg).Shape(1, 99).ChildAnchor(0, 0, 1, 1).Properties({{0x181, 1}}).End();
     cases.push_back({"shape records outside a shape container", b.Bytes(), ERR_OK, 0});
   }
@@ -290,6 +303,55 @@ TEST(RecordsWalker, DamagedStreams) {
     EXPECT_EQ(d.status, c.status);
     EXPECT_EQ(d.reader->objects.size(), c.objects);
   }
+}
+
+// What the host reports when a finished shape is handed to it ends the walk with that status.
+TEST(RecordsWalker, HostFailureOnAFinishedShapeEndsTheWalk) {
+  class RefusingReader final : public _DRAWOBJ_READER {
+   public:
+    void ClientAddDrawObject(_DRAW_BASE*, int* err) override {
+      ++offered;
+      *err = ERR_NO_MEMORY;
+    }
+    int offered = 0;
+  };
+  OfficeArtBuilder b;
+  b.Begin(kDg);
+  b.Begin(kSp).Shape(1, 1).End();
+  b.Begin(kSp).Shape(1, 2).End();
+  b.Begin(kSp).Shape(1, 3).End();
+  b.End();
+  int err = ERR_OK;
+  Ref<TestViewer> viewer = TestViewer::New(&err);
+  Owned<RefusingReader> reader = Make<RefusingReader>(nullptr, &err);
+  ASSERT_EQ(err, ERR_OK);
+  reader->AddRefViewer(viewer.get());
+  reader->ParsingBefore(&err);
+  const std::vector<uint8_t> bytes = b.Bytes();
+  EXPECT_EQ(reader->Parsing(std::span<const uint8_t>(bytes), 0, &err), -1);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  EXPECT_EQ(reader->offered, 1);
+}
+
+// A picture fill lies over the fill that was read, or over nothing; pictures without a fill of
+// their own share one style.
+TEST(RecordsWalker, PictureFillLiesOverTheFillReadOrNothing) {
+  OfficeArtBuilder b;
+  b.Begin(kDg);
+  b.Begin(kSp).Shape(75, 1).Properties({{0x104, 3}}).End();
+  b.Begin(kSp).Shape(75, 2).Properties({{0x104, 3}}).End();
+  b.Begin(kSp).Shape(75, 3).Properties({{0x104, 3}, {0x181, 0x00FF00}}).End();
+  b.End();
+  Drawing d = Read(b.Bytes());
+  ASSERT_EQ(d.status, ERR_OK);
+  ASSERT_EQ(d.reader->objects.size(), 3u);
+  auto fill = [&](int i) { return static_cast<_DRAW_ITEM*>(d.reader->objects[i].get())->FillStyle(); };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(fill(i)->Type(), FILL_STYLE_BLIP) << i;
+  auto base = [&](int i) { return static_cast<_MS_BLIP_FILL_STYLE*>(fill(i))->BaseFill(); };
+  EXPECT_EQ(base(0), nullptr);
+  EXPECT_EQ(fill(0), fill(1));
+  ASSERT_NE(base(2), nullptr);
+  EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(base(2))->colour, 0x00FF00);
 }
 
 // Every byte of a rich drawing changed in turn, and cut at every length: the walk ends, with or

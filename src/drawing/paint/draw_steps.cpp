@@ -85,8 +85,9 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
       return nullptr;
     }
     case kFrame: {
-      if (it->ShapeType() == SHAPE_TYPE_HOST_CONTROL) {
-        // A chart that cannot be drawn shows its frame.
+      if (it->ShapeType() == SHAPE_TYPE_HOST_CONTROL && chart) {
+        // A chart that cannot be drawn shows its frame. A control with no chart (a check box, a
+        // filter button) is drawn as the plain shape its styles make, which may be nothing.
         if (_PATH* path = it->FillPath()) {
           dc->EmptyBlipPalette();
           dc->DrawFill(path, x, y, err, 1);

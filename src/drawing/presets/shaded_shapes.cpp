@@ -10,16 +10,19 @@ namespace {
 
 bool Outline(const Build& b) { return !b.Is(PATH_MODE_FILL) && b.mode < PATH_MODE_LIGHT_GRAY; }
 
-/// Action buttons other than the blank one draw their symbols in a frame of the box's
-/// proportions whose shorter side is 21600, so the symbol keeps its shape.
+/// Most action buttons draw their symbols in a frame of the box's proportions whose shorter side
+/// is 21600, so the symbol keeps its shape; the four arrow buttons draw theirs in the 21600 square,
+/// so the symbol stretches with the box.
 struct ButtonFrame {
-  V w, h, n;    // frame and inset
-  V x0, y0, s;  // the symbol square
+  V w, h, n;        // frame and inset
+  V x0, y0, s, sy;  // the symbol square (a rectangle in the stretched square)
   V Cx() const { return x0 + s / 2; }
-  V Cy() const { return y0 + s / 2; }
+  V Cy() const { return y0 + sy / 2; }
   V X(double f) const { return x0 + static_cast<V>(s * f); }
-  V Y(double f) const { return y0 + static_cast<V>(s * f); }
+  V Y(double f) const { return y0 + static_cast<V>(sy * f); }
 };
+
+bool InSquare(int type) { return type >= 193 && type <= 196; }
 
 constexpr V kFrameLimit = S * 4096;  // bounds the frame of very flat boxes
 
@@ -31,8 +34,18 @@ ButtonFrame FrameOf(const Build& b, V inset) {
     f.w = S, f.h = Clamp(S * b.H() / b.W(), 1, kFrameLimit);
   }
   f.n = inset;
-  f.s = 16200 - 2 * inset;
+  f.s = f.sy = 16200 - 2 * inset;
   f.x0 = inset + f.w / 2 - 8100, f.y0 = inset + f.h / 2 - 8100;
+  return f;
+}
+
+/// The 21600 square with the inset taken by the short-side rule on each axis.
+ButtonFrame SquareOf(V dx, V dy) {
+  ButtonFrame f;
+  f.w = f.h = S;
+  f.n = dx;
+  f.s = 16200 - 2 * dx, f.sy = 16200 - 2 * dy;
+  f.x0 = dx + C - 8100, f.y0 = dy + C - 8100;
   return f;
 }
 
@@ -42,7 +55,7 @@ void ButtonSymbol(Build& b, Pen& p, const ButtonFrame& f) {
   const bool dark = all || mode == PATH_MODE_DARK_GRAY;
   const bool gray = all || mode == PATH_MODE_GRAY;
   const bool light = all || mode == PATH_MODE_LIGHT_GRAY;
-  const V x0 = f.x0, y0 = f.y0, s = f.s, cx = f.Cx(), cy = f.Cy();
+  const V x0 = f.x0, y0 = f.y0, s = f.s, sy = f.sy, cx = f.Cx(), cy = f.Cy();
   switch (b.shape.type) {
     case 190: {  // home
       const V hx = x0, g = y0, H2 = f.h / 2;
@@ -72,11 +85,11 @@ void ButtonSymbol(Build& b, Pen& p, const ButtonFrame& f) {
       p.Ellipse(cx - t, f.Y(0.78), t, t);
       return;
     }
-    case 192: {  // information: a disc with an i
+    case 192: {  // information: a disc with an i, the i on the dark facet and its dot also on the light
+      const V d = s * 14 / 100;
       if (dark) p.Ellipse(x0, y0, s, s);
-      if (light) {
-        const V d = s * 14 / 100;
-        p.Ellipse(cx - d / 2, f.Y(0.18), d, d);
+      if (dark || light) p.Ellipse(cx - d / 2, f.Y(0.18), d, d);
+      if (dark) {
         p.Poly({{f.X(0.40), f.Y(0.40)},
                 {f.X(0.56), f.Y(0.40)},
                 {f.X(0.56), f.Y(0.75)},
@@ -91,20 +104,20 @@ void ButtonSymbol(Build& b, Pen& p, const ButtonFrame& f) {
       return;
     }
     case 193:  // forward or next
-      if (dark) p.Poly({{x0 + s, cy}, {x0, y0}, {x0, y0 + s}});
+      if (dark) p.Poly({{x0 + s, cy}, {x0, y0}, {x0, y0 + sy}});
       return;
     case 194:  // back or previous
-      if (dark) p.Poly({{x0, cy}, {x0 + s, y0}, {x0 + s, y0 + s}});
+      if (dark) p.Poly({{x0, cy}, {x0 + s, y0}, {x0 + s, y0 + sy}});
       return;
     case 195:  // end
       if (!dark) return;
-      p.Poly({{x0, y0}, {x0 + 3 * s / 4, cy}, {x0, y0 + s}});
-      p.Poly({{x0 + 7 * s / 8, y0}, {x0 + s, y0}, {x0 + s, y0 + s}, {x0 + 7 * s / 8, y0 + s}});
+      p.Poly({{x0, y0}, {x0 + 3 * s / 4, cy}, {x0, y0 + sy}});
+      p.Poly({{x0 + 7 * s / 8, y0}, {x0 + s, y0}, {x0 + s, y0 + sy}, {x0 + 7 * s / 8, y0 + sy}});
       return;
     case 196:  // beginning
       if (!dark) return;
-      p.Poly({{x0, y0}, {x0 + s / 8, y0}, {x0 + s / 8, y0 + s}, {x0, y0 + s}});
-      p.Poly({{x0 + s, y0}, {x0 + s / 4, cy}, {x0 + s, y0 + s}});
+      p.Poly({{x0, y0}, {x0 + s / 8, y0}, {x0 + s / 8, y0 + sy}, {x0, y0 + sy}});
+      p.Poly({{x0 + s, y0}, {x0 + s / 4, cy}, {x0 + s, y0 + sy}});
       return;
     case 197: {  // return: a U-turn arrow pointing up
       if (!dark) return;
@@ -209,6 +222,11 @@ Ref<_PATH> ActionButton(Build& b) {
   Pen p(b, 48);
   if (b.shape.type == 189) {
     p.Bevel(dx, dy, b.mode, S, S);
+    return p.Done();
+  }
+  if (InSquare(b.shape.type)) {
+    p.Bevel(dx, dy, b.mode, S, S);
+    if (b.mode != PATH_MODE_FILL) ButtonSymbol(b, p, SquareOf(dx, dy));
     return p.Done();
   }
   const ButtonFrame f = FrameOf(b, inset);

@@ -276,9 +276,10 @@ Ref<_PATH> NoSmoking(Build& b) {
 namespace {
 
 constexpr V kMathLeft = 2863, kMathRight = 18737;
+constexpr V kMathTextLeft = 1325, kMathTextWidth = 7349;  // in 1/10000 of the box
 
 void MathText(Build& b, V top, V height) {
-  b.TextDirect(1325, top * c_TextRectScale / S, 7349, height * c_TextRectScale / S);
+  b.TextDirect(kMathTextLeft, top * c_TextRectScale / S, kMathTextWidth, height * c_TextRectScale / S);
 }
 
 void Bar(Pen& p, V top, V bottom) {
@@ -374,8 +375,9 @@ Ref<_PATH> MathMultiply(Build& b) {
           {Trunc(xa), Trunc(yg)},
           {Trunc(xl), Trunc(vc)}});
   if (p) p.path()->Sizing(Trunc(w), Trunc(h), S, S);
-  b.TextDirect(Trunc(xa * c_TextRectScale / w), Trunc(yb * c_TextRectScale / h),
-               Trunc((xe - xa) * c_TextRectScale / w), Trunc((yh - yb) * c_TextRectScale / h));
+  // Across, the text keeps to the span every math symbol gives it; down, to the bars' crossing.
+  b.TextDirect(kMathTextLeft, Trunc(yb * c_TextRectScale / h), kMathTextWidth,
+               Trunc((yh - yb) * c_TextRectScale / h));
   return p.Done();
 }
 

@@ -80,13 +80,12 @@ void _DRAWOBJ_READER::Consume(int64_t bytes, int* err) {
   }
 }
 
-void _DRAWOBJ_READER::PopFinished() {
+void _DRAWOBJ_READER::PopFinished(int* err) {
+  *err = ERR_OK;
   const int before = stack_.Size();
   while (!stack_.Empty() && stack_.Last().left == 0) stack_.RemoveAt(stack_.Size() - 1);
-  if (stack_.Size() != before) {
-    int status = ERR_OK;
-    maker_->SetRecordDepth(stack_.Size(), &status);
-  }
+  // Closing a shape hands it to the host: what the maker or the host reports ends the walk.
+  if (stack_.Size() != before) maker_->SetRecordDepth(stack_.Size(), err);
 }
 
 void _DRAWOBJ_READER::WalkAll(_MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
@@ -133,6 +132,8 @@ int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {
     ByteCursor in(data.subspan(static_cast<size_t>(pos), kRecordHeaderSize));
     _MS_RECORD record;
     record.Read(in);
+    // The length is a signed 32-bit field: a negative one is damage, not a long record.
+    if (record.length > static_cast<uint32_t>(INT32_MAX)) return Fail(err, ERR_CORRUPT, -1);
     uint64_t length = record.length;
     if (length + kRecordHeaderSize > remaining) {
       if (!CutsOverlongRecords()) return Fail(err, ERR_CORRUPT, -1);
@@ -149,7 +150,8 @@ int _DRAWOBJ_READER::Parsing(std::span<const uint8_t> data, int pos, int* err) {
     if (*err) return -1;
     Consume(consumed, err);
     if (*err) return -1;
-    PopFinished();
+    PopFinished(err);
+    if (*err) return -1;
     pos += static_cast<int>(kRecordHeaderSize + consumed);
     budget -= kRecordHeaderSize + consumed;
     if (budget <= 7) {

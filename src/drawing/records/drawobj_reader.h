@@ -163,7 +163,7 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   int QueueBlip(_MS_VIEWER* viewer, std::span<const uint8_t> record, bool clamp,
                 std::span<const uint8_t> name, int* err);
   void Consume(int64_t bytes, int* err);
-  void PopFinished();
+  void PopFinished(int* err);
 
   Owned<_DRAWOBJ_Maker> maker_;
   Owned<_DRAWOBJ_BSE> blips_;

@@ -163,7 +163,8 @@ void _DRAWOBJ_Maker::SetStyles(int* err) {
   item->SetShapeStyle(Interned(v, MS_STYLE_SHAPE, styles_.shape.get()));
   item->SetLineStyle(Interned(v, MS_STYLE_LINE, styles_.line.get()));
   if (styles_.blip_fill && !styles_.blip_fill->IsNull(v)) {
-    styles_.blip_fill->SetFillStyle(Interned(v, MS_STYLE_FILL, styles_.fill.get()));
+    // Under the picture lies the fill that was read, or nothing: never the default white.
+    if (styles_.fill) styles_.blip_fill->SetFillStyle(Interned(v, MS_STYLE_FILL, styles_.fill.get()));
     item->SetFillStyle(Interned(v, MS_STYLE_BLIP_FILL, styles_.blip_fill.get()));
   } else {
     item->SetFillStyle(Interned(v, MS_STYLE_FILL, styles_.fill.get()));

@@ -161,7 +161,8 @@ void _GEOMETRY_STYLE::NewClientPath(std::span<const uint8_t> vertices, std::span
     *err = status;
     return;
   }
-  if (status == ERR_OK && path->Length() > 0) client_path_ = std::move(path);
+  // An outline whose segments make no point is still the shape's outline: it draws nothing.
+  if (status == ERR_OK) client_path_ = std::move(path);
 }
 
 }  // namespace zq
