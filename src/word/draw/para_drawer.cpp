@@ -1,6 +1,7 @@
 // The paragraph drawer's walk: paragraph by paragraph through its range, each one's decorations,
 // then one line per call, and the pieces of table rows met on the way.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/viewer/viewer.h"
 #include "graphics/device/dc.h"
@@ -87,6 +88,8 @@ void _W_Para_Drawer::StartPara(_DC* dc, int* counter, int* err) {
     return;
   }
   if (para_->Type() != kParaText) return Fail(err, ERR_FAILED);
+  // Layout gave a wholly deleted paragraph no room; nothing of it is drawn.
+  if (_W_BASE_PARA::IsWhollyDeleted(para_)) return;
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(para_);
   if (!draw_frames && para->IsAbsolute()) return;
 
@@ -140,7 +143,7 @@ _DRAW_Hcy* _W_Para_Drawer::CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int* err
   const _W_Tbl_LInfo* line = static_cast<const _W_Tbl_LInfo*>(row->GetEndLineInfo(row_pos_));
   const int end = line ? std::min(para_end_, line->Bottom()) : para_end_;
   if ((column_flag_ && row->Table()) || !line || end <= row_pos_) {
-    Advance(std::max(0, para_end_ - row_pos_));
+    if (!(column_flag_ && row->Table())) Advance(std::max(0, para_end_ - row_pos_));
     state_ = kEndPara;
     return nullptr;
   }
@@ -217,7 +220,15 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
                                         viewer_ && viewer_->right_to_left.load(), props ? props->jc : 0);
   }
   CheckFindBlockLine();
-  for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) DrawItem(dc, item, err);
+  for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) {
+    // A page number drawn wider or narrower moves only the items that follow it closely: a tab
+    // or a gap takes the change up.
+    const _W_P_L_Item* prev = item->Prev();
+    if (shift_ != 0 &&
+        (item->Type() == kItemTab || (prev && std::abs(item->x - (prev->x + prev->width)) > 0.5f)))
+      shift_ = 0;
+    DrawItem(dc, item, err);
+  }
   if (!*err && find_.on) DrawFindBlock(dc, err);
   if (*err) return;
   ++*counter;

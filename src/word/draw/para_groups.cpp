@@ -109,7 +109,9 @@ void _W_Para_Drawer::DrawGroupLine(_DC* dc, const WItemChain& items, float along
   for (const _W_P_L_Item* it = items.First(); it && !*err; it = it->Next()) {
     if (!_W_P_L_Item::IsToString(it)) continue;
     const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(it);
-    float at = along + it->x * static_cast<float>(scale) / 1000.0f;
+    // Item positions inside a group are laid out at the group's own size already; turned text
+    // runs upwards from its start.
+    float at = rotated ? along - it->x : along + it->x;
     int i = str->first_idx;
     for (_W_BASE_CHAR* run = str->first_run; run && !*err; run = run->Next(), i = 0) {
       const int stop = run == str->end_run ? str->end_idx : run->Length();

@@ -7,6 +7,7 @@
 #include "graphics/device/dc.h"
 #include "graphics/font/font_lib.h"
 #include "word/draw/drawers.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 
@@ -135,10 +136,10 @@ float _W_Para_Drawer::MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err)
   number_length_ = 0;
   _W_CHAR_STYLE* style = item->CharStyle();
   if (!style) return item->width;
-  const _W_PAGE* page = QueryPage();
   const bool count = item->Type() == kItemNumPages;
   const int value = count ? (viewer_ ? viewer_->PageCount() : 1) : dc->page_number;
-  const int format = count || !page ? 0 : page->nfc;
+  // Each item keeps the format layout gave it: the section's in headers and footers.
+  const int format = std::max(0, static_cast<const _W_LInfo_FieldStr*>(item)->number_format);
   const int n = _StdLib::number_format(format, value, nullptr, 0);
   if (n <= 0 || n > kMaxNumber) return item->width;
   _StdLib::number_format(format, value, number_, 0);

@@ -224,6 +224,7 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     }
     if (bracketed) two->bracket_width = static_cast<int>(bracket);
     item->raw_height = 0;
+    item->width = static_cast<float>(two->Width());
     int a = two->ascent, h = two->height;
     if (measure_) measure_->calcLine(para->ParaStyle(), &a, &h);
     item->ascent = a;

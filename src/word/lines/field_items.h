@@ -64,6 +64,10 @@ class _W_LInfo_FieldStr final : public _W_LInfo_Str {
   bool IsSplitable(int) const override { return false; }
   _W_TEXT_CHAR* TextRun() const { return text_.get(); }
 
+  /// A page number's or count's format when drawn: the section's in headers and footers, -1
+  /// (Arabic) elsewhere.
+  int number_format = -1;
+
  private:
   int type_ = kItemFieldStr;
   Ref<_W_TEXT_CHAR> text_;

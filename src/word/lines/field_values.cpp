@@ -92,6 +92,7 @@ void _W_LInfo_Align::PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err) {
       _W_TEXT_CHAR* raw = run.get();
       Owned<_W_LInfo_FieldStr> item = _W_LInfo_FieldStr::New(app(), std::move(run), pen_x_, type, err);
       if (!item) return;
+      if (type != kItemFieldStr && IsHeader()) item->number_format = PageNumberFormat();
       return PlaceValueItem(Owned<_W_P_L_Item>(std::move(item)), raw, err);
     }
     case WValueKind::kSymbol: {

@@ -97,7 +97,7 @@ float _W_LInfo_Align::CharWidth(_W_CHAR_STYLE* props, int ch, int* err) {
 
 // --- opening a paragraph and a line ---
 
-void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
+void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err, int skip) {
   *err = ERR_OK;
   // A paragraph laid out again (another page, or after a failure) meets the fields that were
   // open where it began the first time.
@@ -115,6 +115,12 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err) {
   cur_para_ = para;
   cur_run_ = para->FirstRun();
   cur_idx_ = para->FirstOffset();
+  // The skipped characters stay before the paragraph mark.
+  for (; skip > 0 && cur_run_ && !para->IsEndCharacter(cur_run_, cur_idx_); --skip) {
+    if (++cur_idx_ < cur_run_->Length() || cur_run_ == para->LastRun()) continue;
+    cur_run_ = cur_run_->Next();
+    cur_idx_ = 0;
+  }
   cur_line_ = nullptr;
   cur_item_ = nullptr;
   cur_class_ = kClassNone;

@@ -63,9 +63,10 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
 
   // --- driving a paragraph ---
 
-  /// Starts `para`: its first run and offset, its lines cleared of any open state, the first line
+  /// Starts `para`: its first run and offset (`skip` characters on, so that a page break that
+  /// a section opens with makes no line), its lines cleared of any open state, the first line
   /// opened, heights 0 and the paragraph's top at `curY`.
-  void BeginPara(_W_TEXT_PARA* para, int* err);
+  void BeginPara(_W_TEXT_PARA* para, int* err, int skip = 0);
   /// Lays out the rest of the current paragraph. ERR_CONTINUE when text is not read or measured
   /// yet: every position is kept and the next call resumes at the same character. `steps` grows
   /// by one per line closed and per inline object.

@@ -291,6 +291,16 @@ bool _W_BASE_PARA::isDeleted(const _W_BASE_PARA* para) {
   return mark && mark->CharStyle() && mark->CharStyle()->fRMarkDel;
 }
 
+bool _W_BASE_PARA::IsWhollyDeleted(const _W_BASE_PARA* para) {
+  if (!isDeleted(para)) return false;
+  const auto* text = static_cast<const _W_TEXT_PARA*>(para);
+  for (const _W_BASE_CHAR* run = text->FirstRun(); run; run = run->Next()) {
+    if (!run->CharStyle() || !run->CharStyle()->fRMarkDel) return false;
+    if (run == text->LastRun()) break;
+  }
+  return true;
+}
+
 bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_BASE_PARA* para) {
   if (!para) return false;
   for (const _W_BASE_PARA* p = first; p; p = p->Next()) {

@@ -72,6 +72,9 @@ class _W_BASE_PARA : public _REF_CLASS {
   static bool IsEmptyPara(const _W_BASE_PARA* para);
   /// A text paragraph whose paragraph mark is deleted revision text.
   static bool isDeleted(const _W_BASE_PARA* para);
+  /// A deleted paragraph whose text is all deleted too. Layout and drawing pass over it; a
+  /// deleted mark after text that stays only joins that text to the next paragraph.
+  static bool IsWhollyDeleted(const _W_BASE_PARA* para);
 
   int32_t first_cp = -1;
   int32_t end_cp = -1;

@@ -1,5 +1,6 @@
 #include "word/model/table_nodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zq {
@@ -203,6 +204,35 @@ void _W_CELL_PARA::CleanLines() {
   cur_para = nullptr;
   cur_offset = -1;
   used_height = 0;
+}
+
+const _W_LINE_REC* QueryTextLine(const _W_BASE_PARA* para, int y, int* below) {
+  if (!para) return nullptr;
+  if (para->IsTextPara()) {
+    const auto* text = static_cast<const _W_TEXT_PARA*>(para);
+    if (!text->Line() || y >= std::max(0, text->height)) return nullptr;
+    _W_LINE_REC* first = nullptr;
+    _W_LINE_REC* last = nullptr;
+    text->ShownLines(y, -1, &first, &last);
+    if (!first) return nullptr;
+    *below = text->Dyabefore() + first->Bottom();
+    return first;
+  }
+  if (para->Type() != kParaRow) return nullptr;
+  const _W_CELL_PARA* cell = static_cast<const _W_TABLE_PARA*>(para)->BeginCell();
+  int top = 0;
+  for (const _W_BASE_PARA* child = cell ? cell->FirstPara() : nullptr; child; child = child->Next()) {
+    const int h = std::max(0, child->height);
+    if (top + h > y) {
+      int inner = 0;
+      if (const _W_LINE_REC* line = QueryTextLine(child, std::max(0, y - top), &inner)) {
+        *below = top + inner;
+        return line;
+      }
+    }
+    top += h;
+  }
+  return nullptr;
 }
 
 }  // namespace zq

@@ -160,4 +160,9 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   mutable _W_CELL_PARA* vert_top_ = nullptr;  // cache of `VertTopCell`, a cell of the same table
 };
 
+/// The first line at or below offset `y` (with the space before) of `para`: for a row, the line
+/// at that depth of its first cell's content. `*below` gets the offset just under the line, in
+/// `para`'s terms. Null past the node's lines.
+const _W_LINE_REC* QueryTextLine(const _W_BASE_PARA* para, int y, int* below);
+
 }  // namespace zq

@@ -163,12 +163,23 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
   for (_W_BASE_PARA* para = first; para && !*err; para = para->Next()) {
     // A floating table ends where something other than its rows follows.
     if (!para->IsTable()) table_.reset();
-    if (para->IsTextPara()) {
+    if (_W_BASE_PARA::IsWhollyDeleted(para)) {
+      static_cast<_W_TEXT_PARA*>(para)->DeleteLines(0);
+      para->height = 0;
+    } else if (para->IsTextPara()) {
+      auto* text = static_cast<_W_TEXT_PARA*>(para);
+      const int top = used_;
       // In a cell, a paragraph right after a nested row.
       const _W_BASE_PARA* prev = para->Prev();
       builder_->SetAfterTable(depth_ > 0 && prev && prev->IsTable());
-      WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_, this, steps, err);
+      WLayoutTextPara(text, builder_, this, steps, err);
       builder_->SetAfterTable(false);
+      // In a header or footer a framed paragraph stands at its own place, as in the body, and
+      // takes no room in the block.
+      if (!*err && objects_ && has_page_ && text->IsAbsolute() && !IsVerticalText()) {
+        used_ = top;
+        PlaceFrame(text, top, err);
+      }
     } else if (para->IsTable()) {
       auto* row = static_cast<_W_TABLE_PARA*>(para);
       MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
@@ -525,6 +536,23 @@ void WAddRowPiece(_W_TABLE_PARA* row, int height, int x, const int* ends, bool s
     cell->used_height = to;
   }
   row->AddLine(Owned<_W_LINE_REC>(std::move(line)));
+}
+
+void WBlockLayout::PlaceFrame(_W_TEXT_PARA* para, int top, int* err) {
+  const _W_PARA_STYLE* props = para->ParaStyle();
+  const int dx = props ? props->dxaAbs : 0;
+  const int dy = props ? props->dyaAbs : 0;
+  const int width = para->Width(), height = WLaidOutHeight(para);
+  int alt_x = -1, alt_y = -1;
+  // Negative values are position codes, the rest offsets in twips.
+  const int x = WFrameX(page_, width_, dx < 0 ? dx : Twips(dx), props ? props->Bx() : 2, width, &alt_x);
+  const int y = WFrameY(page_, top, dy < 0 ? dy : Twips(dy), props ? props->By() : 2, height, &alt_y);
+  Ref<_W_KEEP_PARA> frame = _W_KEEP_PARA::New(para->app(), para, x, y, width, height, dx, dy, err);
+  if (*err) return;
+  if (alt_x >= 0) frame->alt_x[0] = x, frame->alt_x[1] = alt_x;
+  if (alt_y >= 0) frame->alt_y[0] = y, frame->alt_y[1] = alt_y;
+  frame->wrap = props && props->wr == kFrameNoWrap ? 0 : 1;
+  objects_->Add(frame.get(), err);
 }
 
 void WBlockLayout::PlaceFloatingRow(_W_TABLE_PARA* row, int* err) {

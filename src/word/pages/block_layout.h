@@ -15,6 +15,9 @@
 
 namespace zq {
 
+/// The frame wrap code that keeps text above and below the frame.
+constexpr int kFrameNoWrap = 1;
+
 class WBlockLayout final : public WLineFrame {
  public:
   WBlockLayout(WLineBuilder* builder, _W_DOCUMENT* document, int x, int width, int depth)
@@ -42,6 +45,7 @@ class WBlockLayout final : public WLineFrame {
   void SetVertical(int length) { vertical_length_ = std::max(1, length); }
   bool IsVerticalText() override { return vertical_length_ > 0; }
   int LineAdvance() override { return used_; }
+  bool IsHeader() override { return header; }
 
   int CurColumnX() override { return x_; }
   int CurColumnY() override { return IsVerticalText() ? 0 : used_; }
@@ -77,6 +81,9 @@ class WBlockLayout final : public WLineFrame {
   /// row) and sets its content height; objects met go to `met` (null: dropped).
   static void LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
                          WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err);
+  /// A framed paragraph of a header or footer, laid out at `top` of the block: its frame joins
+  /// the block's objects, placed against the page like a body frame.
+  void PlaceFrame(_W_TEXT_PARA* para, int top, int* err);
 
   WLineBuilder* builder_;
   _W_DOCUMENT* document_;
@@ -88,6 +95,9 @@ class WBlockLayout final : public WLineFrame {
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
+
+ public:
+  bool header = false;   // a header or footer: page numbers take the section's format
   Ref<_W_TABLE> table_;  // the floating table being collected
 };
 

@@ -19,7 +19,7 @@ void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
   // knows: the opening waits until then.
   pending_ = para;
   resume_ = false;
-  (void)first;  // a leading page break of a continued section is skipped by the flow
+  skip_ = first;
   para->DeleteLines(0);
 }
 
@@ -33,7 +33,7 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
     aligner_->ResumeAtLine(line_mark_, err);
   } else if (pending_) {
     aligner_->SetParaY(0);
-    aligner_->BeginPara(pending_, err);
+    aligner_->BeginPara(pending_, err, skip_);
     pending_ = nullptr;
   }
   if (!*err) aligner_->DoLineinfoAlign(steps, err);
@@ -87,6 +87,8 @@ int WFlowLines::Aligner::Check_ColumnYPos(int height, int* err) {
 void WFlowLines::Aligner::UserLineHeight(int height, int* err) {
   if (!frame) return Fail(err, ERR_FAILED);
   frame->UserLineHeight(height, err);
+  // A flow without wrapping moves the builder's y itself: anchors below take it from there.
+  if (!IsCheckWrapping()) SetCurY(frame->LineAdvance());
 }
 
 void WFlowLines::Aligner::DoBreakChar(int cls, int* err) {

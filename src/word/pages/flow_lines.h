@@ -18,6 +18,8 @@ class WFlowLines final : public WLineBuilder {
   void Begin(_W_TEXT_PARA* para, int first, int* err) override;
   bool Build(WLineFrame* frame, int* steps, int* err) override;
   void BeginStory() override;
+  bool SkipsFirstChars() const override { return true; }
+  void SetPageNumbers(WPageNumbers* pages) override { aligner_->pages = pages; }
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
   bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
@@ -36,7 +38,15 @@ class WFlowLines final : public WLineBuilder {
     int Class_TypeInt() override { return kSectionAlignerType; }
     int CurColumnX() const override { return frame ? frame->CurColumnX() : 0; }
     int CurColumnY() const override { return frame ? frame->CurColumnY() : 0; }
-    bool IsCheckWrapping() const override { return true; }
+    bool IsCheckWrapping() const override { return frame && frame->IsCheckWrapping(); }
+    bool IsHeader() const override { return frame && frame->IsHeader(); }
+    int PageNumber() const override {
+      return pages ? pages->ShownPageNumber() : _W_LInfo_Align::PageNumber();
+    }
+    int PageCount() const override { return pages ? pages->PagesSoFar() : 1; }
+    /// Page numbers are written as they are drawn: in the section's format in headers and
+    /// footers, in Arabic elsewhere.
+    int PageNumberFormat() const override { return pages && IsHeader() ? pages->SectionPageFormat() : 0; }
     bool IsAbsolutePara() const override { return frame && frame->IsAbsolutePara(); }
     int Check_ColumnYPos(int height, int* err) override;
     void UserLineHeight(int height, int* err) override;
@@ -56,6 +66,7 @@ class WFlowLines final : public WLineBuilder {
     void SyncColumn();
 
     WLineFrame* frame = nullptr;  // the flow of the running call
+    WPageNumbers* pages = nullptr;
   };
 
   Owned<Aligner> aligner_;
@@ -64,6 +75,7 @@ class WFlowLines final : public WLineBuilder {
   bool mark_in_line_ = false;
   bool resume_ = false;              // the next build goes on from `line_mark_`
   _W_TEXT_PARA* pending_ = nullptr;  // begun, not opened yet
+  int skip_ = 0;                     // characters of `pending_` left out at its start
 };
 
 }  // namespace zq

@@ -16,6 +16,21 @@ struct WPageFrame;
 /// Character codes that end a line and move the flow on.
 enum WBreakKind : int { kBreakColumn = 4, kBreakPage = 5 };
 
+/// What page-number fields show while a flow is laid out: the section layout answers for the
+/// page it is filling.
+class WPageNumbers {
+ public:
+  /// The shown number of the page being laid out (restarts applied).
+  virtual int ShownPageNumber() = 0;
+  /// The page-number format of the section being laid out.
+  virtual int SectionPageFormat() = 0;
+  /// The pages made so far.
+  virtual int PagesSoFar() = 0;
+
+ protected:
+  ~WPageNumbers() = default;
+};
+
 class WLineFrame {
  public:
   /// The column rectangle that lines are laid out in (document units). A height of 0 means
@@ -44,6 +59,12 @@ class WLineFrame {
   virtual void DoBreakChar(int kind, int* err) = 0;
   /// The paragraph is a positioned frame: its lines are not placed in the column.
   virtual bool IsAbsolutePara() { return false; }
+  /// Whether lines go round the floating objects of the page. Only the body's flow answers true:
+  /// a cell, header, note or text box has its own coordinates, which the page's rectangles are
+  /// not in.
+  virtual bool IsCheckWrapping() { return false; }
+  /// Whether the flow is a header or footer, whose page numbers take the section's format.
+  virtual bool IsHeader() { return false; }
   /// A floating object met in the line, positioned on the page.
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
   /// A floating shape placed by its anchor: a flow on a page moves one that must stay on it
@@ -72,12 +93,17 @@ class WLineBuilder : public _BASE_CLASS {
  public:
   /// Starts `para` at character `first` of its slice, dropping lines it had.
   virtual void Begin(_W_TEXT_PARA* para, int first, int* err) = 0;
+  /// Whether `Begin` leaves out the first characters it is told to; a builder that does not
+  /// reports a section's opening page break, which the flow then drops.
+  virtual bool SkipsFirstChars() const { return false; }
   /// Builds further lines, adding one to `*steps` per line. True when the paragraph is done;
   /// status 2 when the builder waits for the reader (call again later).
   virtual bool Build(WLineFrame* frame, int* steps, int* err) = 0;
   /// The next paragraph begins a story of its own (a header, a note): fields left open by the
   /// story laid out before do not reach into it.
   virtual void BeginStory() {}
+  /// Where page-number fields take their values from; none keeps page 1 of 1.
+  virtual void SetPageNumbers(WPageNumbers* /*pages*/) {}
   /// A floating object the flow placed itself (a floating table) in `frame`'s column: later
   /// lines wrap around it.
   virtual void AddWrapObject(_W_SPEC_DRAW_ITEM* /*object*/, WLineFrame* /*frame*/, int* err) {

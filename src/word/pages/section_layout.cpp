@@ -13,10 +13,10 @@ namespace zq {
 namespace {
 
 constexpr int kPageBreakChar = kCharPageBreak;
+/// The character-width policy of horizontal text.
+constexpr int kHorizontalPolicy = 1;
 /// Page numbers a restart may set.
 constexpr int kMaxPageStart = 32767;
-/// The frame wrap code that keeps text above and below the frame.
-constexpr int kFrameNoWrap = 1;
 
 /// Whether a header's or footer's object stands down the page by the block's text, rather than
 /// by the page: a footer grows up from its edge, so such an object goes up with the text.
@@ -24,6 +24,10 @@ bool FollowsBlockText(const _W_SPEC_DRAW_ITEM* object) {
   if (object->Type() == kObjTable) {
     const _W_TABLE_PARA* row = static_cast<const _W_TABLE*>(object)->FirstRow();
     return row && row->TableStyle() && row->TableStyle()->By() == 2;
+  }
+  if (object->Type() == kObjKeepPara) {
+    const _W_BASE_PARA* para = static_cast<const _W_KEEP_PARA*>(object)->Para();
+    return !para || !para->ParaStyle() || para->ParaStyle()->By() == 2;
   }
   return WFollowsTextY(object);
 }
@@ -65,6 +69,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
+  if (!*err) builder_->SetPageNumbers(this);
 }
 
 // ---- Reading state -------------------------------------------------------------------------
@@ -155,10 +160,13 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
   return this;
 }
 
+int _W_Sec_Align::PagesSoFar() { return viewer_ ? std::max(viewer_->PageCount(), 1) : 1; }
+
 WLineBuilder* _W_Sec_Align::AuxBuilder(int* err) {
   *err = ERR_OK;
   if (!aux_builder_) aux_builder_ = maker_->NewLineBuilder(err);
   if (!*err && !aux_builder_) *err = ERR_FAILED;
+  if (!*err) aux_builder_->SetPageNumbers(this);
   return aux_builder_.get();
 }
 
@@ -233,6 +241,14 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
     AddWrapTable(err);
     if (*err) return;
   }
+  if (_W_BASE_PARA::IsWhollyDeleted(para_)) {
+    // Deleted with all its text: no lines, no room.
+    static_cast<_W_TEXT_PARA*>(para_)->DeleteLines(0);
+    para_->height = 0;
+    para_state_ = kParaStateDone;
+    skip_first_char_ = false;
+    return;
+  }
   if (para_->IsTextPara()) {
     auto* text = static_cast<_W_TEXT_PARA*>(para_);
     const _W_PARA_STYLE* props = text->ParaStyle();
@@ -241,7 +257,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       if (*err) return;
     }
     builder_->Begin(text, skip_first_char_ ? 1 : 0, err);
-    skip_break_pending_ = skip_first_char_;
+    skip_break_pending_ = skip_first_char_ && !builder_->SkipsFirstChars();
     if (*err) return;
     text->height = -1;
     para_top_ = column_->usedHeight;
@@ -508,6 +524,7 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     if (*err) return 0;
     int steps = 0;
     WBlockLayout block(aux, document_, body_left_, width, 0);
+    block.header = true;
     if (!set->objects) set->objects = _W_SPEC_DRAW_ARRAY::New(app(), err);
     if (*err) return 0;
     block.SetObjects(set->objects.get());
@@ -518,7 +535,13 @@ int _W_Sec_Align::LayoutHeaderFooter(bool footer, int* err) {
     aux->BeginStory();
     aux->ResetWrapObjects();  // the objects of another story push none of these lines
     const int had = set->objects->Count();
+    // Headers and footers run across the page whatever the section's flow: they are measured
+    // with the horizontal width policy, and the section's comes back after them.
+    const int policy = viewer_->CharWidthAlgorismType();
+    int ignored = ERR_OK;
+    viewer_->SetCharWidthAlgorism(kHorizontalPolicy, &ignored);
     height = block.Layout(set->First(), set->Last(), &steps, err);
+    viewer_->SetCharWidthAlgorism(policy, &ignored);
     if (*err) {
       height = -1;
       if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is not read yet stays out of the header

@@ -32,7 +32,7 @@ enum WParaState : int {
 /// Kind of the last column end: a new page or the next column.
 enum WLastBreak : int { kLastBreakNone = 255, kLastBreakPage = 1, kLastBreakColumn = 2 };
 
-class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
+class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNumbers {
  public:
   /// `viewer` receives the pages; `maker` makes the line builders. Both are borrowed.
   static Owned<_W_Sec_Align> New(void* app, _VIEWER* viewer, _W_DOCUMENT* document, WLineBuilderMaker* maker,
@@ -57,6 +57,12 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame {
   void UserLineHeight(int h, int* err) override;
   void DoBreakChar(int kind, int* err) override;
   bool IsAbsolutePara() override { return absolute_para_; }
+  bool IsCheckWrapping() override { return !absolute_para_; }
+
+  // ---- Page numbers of the page being laid out ----------------------------------------------
+  int ShownPageNumber() override { return page_ ? page_->shown_number : next_page_no_; }
+  int SectionPageFormat() override { return sec_style_ ? sec_style_->nfcPgn : 0; }
+  int PagesSoFar() override;
   bool IsVerticalText() override { return sec_style_ && sec_style_->IsVertical(); }
   /// How far the column's lines may reach from its start: its height, or in vertical text its
   /// width.

@@ -45,6 +45,7 @@ void _W_FIND_PROGRESS::SetFindEnd() {
   int ignored = ERR_OK;
   walk_.At(nullptr, false, &ignored);
   origin_ = nullptr;
+  if (host_) host_->CleanFindBlock();
 }
 
 bool _W_FIND_PROGRESS::StartStory(int kind, int* err) {

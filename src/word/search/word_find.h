@@ -24,6 +24,8 @@ class WFindHost {
   virtual _W_BASE_PARA* StartPara(bool backward) { return nullptr; }
   /// A match was found; the viewer shows it.
   virtual void OnMatch(const WFindMatch& match) {}
+  /// The search ended or starts again; the last match is no longer shown.
+  virtual void CleanFindBlock() {}
 
  protected:
   ~WFindHost() = default;

@@ -373,7 +373,15 @@ void WWordView::OnMatch(const WFindMatch& match) {
   find_box_[1] = box.y1;
   find_box_[2] = box.x2;
   find_box_[3] = box.y2;
+  // Scrolled into view, with a little room beside the match.
+  viewer_->ScrollToShow(box.x1, box.y1, box.x2, box.y2, kFindScrollMargin);
   viewer_->DrawProgressStart(nullptr);
+}
+
+void WWordView::UpdateUndrawnTextBoxes(_UN_DRAW_ID_LIST* boxes) const {
+  if (!boxes) return;
+  for (int i = 0; i < boxes->UnDrawedCount(); ++i)
+    if (document_->TextBoxAt(boxes->IdAt(i))) boxes->SetDrawable(boxes->IdAt(i));
 }
 
 int WWordView::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* err) {
@@ -384,15 +392,16 @@ int WWordView::CapturePageFirstLine(int page, uint16_t* buffer, int size, int* e
   const _PAGE_COLUMN* column = p ? p->FirstColumn() : nullptr;
   if (!column) return 0;
   for (const _W_BASE_PARA* para = column->firstPara.get(); para; para = para->Next()) {
-    if (para->IsTextPara()) {
-      const int from = para == column->firstPara.get() ? std::max(0, column->firstY) : 0;
-      const int to = para == column->lastPara.get() ? column->lastY : -1;
-      for (const _W_LINE_REC* line = static_cast<const _W_TEXT_PARA*>(para)->Line(); line;
-           line = line->Next()) {
-        if (line->Top() < from) continue;
-        if (to >= 0 && line->Top() >= to) break;
-        if (static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, size) > 0) return 1;
-      }
+    // Line by line from where the column takes the node up, through rows into their first cell.
+    int y = para == column->firstPara.get() ? std::max(0, column->firstY) : 0;
+    const int to = para == column->lastPara.get() ? column->lastY : -1;
+    while (to < 0 || y < to) {
+      int below = y;
+      const _W_LINE_REC* line = QueryTextLine(para, y, &below);
+      if (!line) break;
+      if (static_cast<const _W_P_Line*>(line)->Query_Strings(buffer, size) > 0) return 1;
+      if (below <= y) break;
+      y = below;
     }
     if (para == column->lastPara.get()) break;
   }

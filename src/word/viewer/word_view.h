@@ -89,6 +89,9 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
                              int* err, bool more = false);
   void AddLinkedTextBox(int head_id, const LinkedBox& box, int* err);
   void CloseLinkedTextBoxes(int head_id);
+  /// Marks drawable every box of `boxes` that has been laid out since the page skipped it, so
+  /// that a page recorded after its boxes were laid out is still reported updated.
+  void UpdateUndrawnTextBoxes(_UN_DRAW_ID_LIST* boxes) const;
   /// One step of the first queued chain that can go on; a finished chain leaves the queue.
   void AdvanceLinkedChains(int* err);
   bool HasLinkedChains() const { return !chains_.Empty(); }
@@ -152,6 +155,8 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
 
  private:
   static constexpr int kMinTab = 41;
+  /// Device pixels kept beside a search match scrolled into view.
+  static constexpr int kFindScrollMargin = 10;
   void AlignStep(int* err);
   /// The queued chain with head box `head_id` that still takes boxes; none when there is none.
   WLinkedChain* OpenChain(int head_id) const;

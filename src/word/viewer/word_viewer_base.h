@@ -63,6 +63,10 @@ class WWordViewer : public Base {
     word_->AddLinkedTextBox(head_id, box, err);
   }
   void CloseLinkedTextBoxes(int head_id) { word_->CloseLinkedTextBoxes(head_id); }
+  void updateUnDrawed(_PAGE_UnDrawedImages* record) override {
+    if (record) word_->UpdateUndrawnTextBoxes(record->TextBoxes());
+    Base::updateUnDrawed(record);
+  }
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override {
     word_->DrawTxtbox(node, dc, style, item, x, y, w, h, err);

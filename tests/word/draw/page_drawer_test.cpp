@@ -290,6 +290,24 @@ TEST_F(PageDrawerTest, ParagraphsWithEqualBordersShareOneFrame) {
   EXPECT_EQ(canvas.InkCount(150, 175, 150, 200), 0) << "the unbordered third";
 }
 
+// A paragraph deleted with all its text draws nothing: not its shading, not its text.
+TEST_F(PageDrawerTest, AWhollyDeletedParagraphIsNotDrawn) {
+  const int grey = d.Shd(1, kGrey, -1);
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "kept");
+    viewer->DeletePagesFrom(1);
+    _W_PAGE* page = AddPage();
+    style = d.Char([deleted](_W_CHAR_STYLE& c) { c.fRMarkDel = deleted ? 1 : 0; });
+    _W_TEXT_PARA* p = Para({50}, Props(0, grey), "Wo");
+    style = nullptr;
+    const auto* item = static_cast<const _W_LInfo_Str*>(static_cast<const _W_P_Line*>(p->Line())->First());
+    p->AssignText(item->first_run, 0, -1);
+    Column(page, 1, p, 0, p, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(1), 0);
+    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, deleted);
+  }
+}
+
 TEST_F(PageDrawerTest, FootnoteBlockDrawsItsSeparatorAndNotes) {
   _W_PAGE* page = AddPage();
   int err = 0;
@@ -508,12 +526,6 @@ TEST_F(PageDrawerTest, AVerticalCellStandsAgainstItsRightEdgeAndRunsDownIt) {
 namespace zq {
 namespace {
 
-/// A page-number field item as layout leaves it: the number of the page it was laid out on.
-class PageNumberItem final : public _W_P_L_Item {
- public:
-  int Type() const override { return kItemFieldPage; }
-};
-
 TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   int err = 0;
   style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
@@ -524,7 +536,9 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   line->ascent = 80;
   _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
   laid_out->AddWidth(30, &err);
-  Owned<PageNumberItem> number = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  // A page-number field item as layout leaves it: the number of the page it was laid out on.
+  Owned<_W_LInfo_FieldStr> number =
+      _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
   number->width = 30;
   line->Items().Append(Owned<_W_P_L_Item>(number.release()));
   _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
@@ -560,6 +574,54 @@ TEST_F(PageDrawerTest, PageNumberIsThatOfThePageDrawnAndMovesWhatFollows) {
   }
   EXPECT_EQ(laid_out->Length(), 1) << "the model keeps the laid-out text";
   EXPECT_EQ(laid_out->CharAt(0), '1');
+}
+
+// A tab after a page number takes up its change of width: what follows the tab stays at its
+// stop. Each number is written in its item's format, Arabic when the item has none.
+TEST_F(PageDrawerTest, PageNumberChangesStopAtATabAndFollowTheItemsFormat) {
+  int err = 0;
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  section->SecStyle()->nfcPgn = 1;  // upper-case Roman for the section
+  for (int format : {-1, 1}) {
+    SCOPED_TRACE(format);
+    viewer->DeletePagesFrom(1);
+    Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+    Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+    line->SetLineHeight(100);
+    line->ascent = 80;
+    _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
+    laid_out->AddWidth(30, &err);
+    Owned<_W_LInfo_FieldStr> number =
+        _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
+    number->width = 30;
+    number->number_format = format;
+    line->Items().Append(Owned<_W_P_L_Item>(number.release()));
+    _W_TEXT_CHAR* tab = AddRun(story, d.doc->BaseCStyle(), "\t", 1);
+    line->Items().Append(
+        Owned<_W_P_L_Item>(_W_LInfo_Tab::New(nullptr, tab, 0, 30, 200, 0, 0, &err).release()));
+    _W_TEXT_CHAR* after = AddRun(story, style, "x", 1);
+    after->AddWidth(40, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, after, 0, 200, kClassWord, &err);
+    text->UpdateEnd(after, 1);
+    text->width = 40;
+    line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+    para->AddLine(Owned<_W_LINE_REC>(line.release()));
+    para->height = 100;
+    story->AppendPara(para.get());
+    _W_PAGE* page = AddPage();
+    page->shown_number = 8;
+    page->nfc = 1;
+    Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+    ASSERT_EQ(Draw(1), 0);
+    const std::string row = canvas.Row(10 + 86, 0, 400);
+    EXPECT_NEAR(static_cast<int>(row.find_last_of('#')), 10 + 200 + 40, 3) << row;
+    // "8" against "VIII": the underline under the number shows how wide it was drawn.
+    _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), style, nullptr, 1, 1, &err, -1);
+    float w = 0;
+    for (const char* c = format < 0 ? "8" : "VIII"; *c; ++c) w += font->CharWidth(static_cast<uint16_t>(*c));
+    const std::string under = canvas.Row(10 + 86, 0, 200);
+    EXPECT_NEAR(static_cast<int>(under.find_first_of('.', 10)), 10 + static_cast<int>(w), 3) << under;
+  }
 }
 
 }  // namespace
@@ -618,14 +680,17 @@ namespace {
 
 TEST_F(PageDrawerTest, FloatingTablesAreDrawnAtTheirPlaceNotInTheColumn) {
   _W_TABLE_PARA* row = TableRow(*this, true);
+  // The text after the row stands where the row was, as layout gave the row no room.
+  _W_TEXT_PARA* after = Para({50}, Props(0, d.Shd(1, kGrey, -1)));
   _W_PAGE* page = AddPage();
-  Column(page, 1, row, 0, row, -1, 40, 40, 700, 400);
+  Column(page, 1, row, 0, after, -1, 40, 40, 700, 400);
   int err = 0;
   Ref<_W_TABLE> table = _W_TABLE::New(nullptr, row, 100, 300, 600, -1, -1, &err);
   row->SetTable(table);  // layout links the rows it collected to their table
   page->AddDrawing(table.get(), &err);
   ASSERT_EQ(Draw(1), 0);
-  EXPECT_EQ(canvas.At(150, 100), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(150, 140), 0xFFFFFF) << "nothing at the row's place in the flow";
+  EXPECT_EQ(canvas.At(600, 75), kGrey) << "the next paragraph at the column's top";
   EXPECT_EQ(canvas.At(210, 360), kGrey) << "the first cell at (110, 310)";
   EXPECT_EQ(canvas.At(210, 310), 0x0000FF) << "its outer top border";
 }
@@ -789,6 +854,44 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
 }
 
+// Items after the first in a half-size line stand at their laid-out offset, which is already at
+// half size: a second word is not drawn back over the first.
+TEST_F(PageDrawerTest, TwoLinesInOneKeepsLaterItemsAtTheirOffsets) {
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, 0, &err);
+  for (int k = 0; k < 2; ++k) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->x = static_cast<float>(k * 150);  // 300 at full size, 150 at half
+    text->width = 150;
+    group->first.Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 700, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // The group starts at the column's left, 10: the second word covers 160 to 310.
+  EXPECT_GT(canvas.InkCount(240, 20, 310, 209), 50) << "the second word, after the first";
+  EXPECT_EQ(canvas.InkCount(315, 20, 700, 209), 0) << "nothing past the group";
+}
+
 // Horizontal text in a vertical group is turned in horizontal lines: it runs up across the line's
 // middle from the group's ascent; underlined, the item gets one line across it.
 TEST_F(PageDrawerTest, UprightGroupIsTurnedInHorizontalText) {
@@ -871,7 +974,8 @@ TEST_F(PageDrawerTest, PagesDrawnOnSeveralThreadsAtOnceAreThePagesDrawnAlone) {
   line->ascent = 80;
   _W_TEXT_CHAR* laid_out = AddRun(story, style, "1", 0);
   laid_out->AddWidth(30, &err);
-  Owned<PageNumberItem> field = Make<PageNumberItem>(nullptr, &err, laid_out, 0, 0.0f);
+  Owned<_W_LInfo_FieldStr> field =
+      _W_LInfo_FieldStr::New(nullptr, Ref<_W_TEXT_CHAR>(laid_out), 0.0f, kItemFieldPage, &err);
   field->width = 30;
   line->Items().Append(Owned<_W_P_L_Item>(field.release()));
   _W_TEXT_CHAR* after = AddRun(story, style, "Wx", 1);

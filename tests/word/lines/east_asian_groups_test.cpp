@@ -45,11 +45,12 @@ TEST(EastAsianGroups, TwoLinesInOneSplitsAtTheMiddleSpace) {
     EXPECT_EQ(!group->second.Empty(), c.two_lines) << c.text;
     EXPECT_EQ(group->Width(), c.width) << c.text;
     EXPECT_FLOAT_EQ(groups[0]->x, 100) << c.text;
+    EXPECT_FLOAT_EQ(groups[0]->width, c.width) << c.text;
     EXPECT_EQ(group->height, c.two_lines ? 100 : 50) << c.text;
     // The text after the group follows it on the same line.
     const _W_P_L_Item* after = groups[0]->Next();
     ASSERT_NE(after, nullptr);
-    EXPECT_FLOAT_EQ(after->x, 100 + groups[0]->width) << c.text;
+    EXPECT_FLOAT_EQ(after->x, 100 + c.width) << c.text;
   }
 }
 

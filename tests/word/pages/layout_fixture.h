@@ -68,6 +68,7 @@ class FixedLineBuilder final : public WLineBuilder {
       last_page_ = page;
       if (frames) (*frames)[para_] = page;
     }
+    if (policies && viewer) (*policies)[para_] = viewer->CharWidthAlgorismType();
     if (wait_once && !waited_) {
       waited_ = true;
       *err = ERR_CONTINUE;
@@ -152,6 +153,8 @@ class FixedLineBuilder final : public WLineBuilder {
   bool wait_once = false;
   int space_after = 0;  // counted in the column after a paragraph's last line, in none of its lines
   std::map<const _W_TEXT_PARA*, WPageFrame>* frames = nullptr;  // the page each paragraph saw
+  std::map<const _W_TEXT_PARA*, int>* policies = nullptr;
+  _VIEWER* viewer = nullptr;
   int shapes_made = 0;
 
  private:
@@ -171,12 +174,16 @@ class FixedMaker final : public WLineBuilderMaker {
     builder->wait_once = wait_once;
     builder->space_after = space_after;
     builder->frames = &frames;
+    builder->policies = &policies;
+    builder->viewer = viewer;
     return Owned<WLineBuilder>(std::move(builder));
   }
   int lines_per_call = 3;
   bool wait_once = false;
   int space_after = 0;
   std::map<const _W_TEXT_PARA*, WPageFrame> frames;
+  _VIEWER* viewer = nullptr;
+  std::map<const _W_TEXT_PARA*, int> policies;  // the width policy each paragraph was built with
 };
 
 /// A Word viewer over a document that the test fills paragraph by paragraph.
@@ -193,6 +200,7 @@ struct LayoutDoc {
     source.reading = reading;
     viewer = _W_VIEWER::New(nullptr, &source, &err);
     viewer->SetLineBuilderMaker(&maker);
+    maker.viewer = viewer.get();
     doc = viewer->Document();
     main = doc->Story(kStoryMain);
   }

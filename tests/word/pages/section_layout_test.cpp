@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/platform/memory.h"
 #include "layout_fixture.h"
+#include "word/lines/field_items.h"
 
 namespace zq {
 namespace {
@@ -394,11 +396,26 @@ TEST(WordSectionLayout, ASectionOpeningWithAPageBreakAddsNoBlankPage) {
       LayoutDoc d;
       if (real) d.viewer->SetLineBuilderMaker(nullptr);
       d.AddPara(d.AddSection(), "one");
-      d.AddPara(d.AddSection(1, bkc),
-                "\x0c"
-                "two");
+      _W_TEXT_PARA* two = d.AddPara(d.AddSection(1, bkc),
+                                    "\x0c"
+                                    "two");
       d.RunToEnd();
       EXPECT_EQ(d.Pages(), 2);
+      // Dropped, the break makes no line: the text stands on the page's first line.
+      if (real && bkc == 2) {
+        // Only the opening break is dropped: a second one still begins a page.
+        LayoutDoc twice;
+        twice.viewer->SetLineBuilderMaker(nullptr);
+        twice.AddPara(twice.AddSection(), "one");
+        twice.AddPara(twice.AddSection(1, bkc), "\x0c\x0ctwo");
+        twice.RunToEnd();
+        EXPECT_EQ(twice.Pages(), 3);
+        ASSERT_NE(two->Line(), nullptr);
+        EXPECT_EQ(two->Line()->Next(), nullptr);
+        uint16_t text[8] = {};
+        EXPECT_EQ(static_cast<const _W_P_Line*>(two->Line())->Query_Strings(text, 8), 3);
+        EXPECT_EQ(text[0], 't');
+      }
     }
   }
 }
@@ -423,6 +440,61 @@ TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
   EXPECT_EQ(shapes->At(1)->y, 300) << "against the page";
   EXPECT_EQ(shapes->At(2)->y, 6600 - 300 - 200 + 100) << "on the footer's second line";
   EXPECT_EQ(shapes->At(3)->y, 300) << "against the page, from the footer too";
+}
+
+// A framed paragraph of a header stands at its own place as a page object, as it would in the
+// body, and the header's other text takes the room it leaves.
+TEST(WordSectionLayout, HeaderFramesArePlacedLikeBodyFrames) {
+  auto header_height = [](bool framed, const _W_SPEC_DRAW_ITEM** frame) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    Ref<_W_PARA_STYLE> props = d.Style(0);
+    props->grfPos = kPosDxaAbs;
+    props->dxaAbs = 2880;  // two inches right of the column's left
+    Ref<_W_TEXT_PARA> boxed = d.MakePara("12", props);
+    Ref<_W_TEXT_PARA> text = d.MakePara("header");
+    if (framed) {
+      d.SetHeader(sec, kOddHeader, {boxed.get(), text.get()});
+    } else {
+      d.SetHeader(sec, kOddHeader, {text.get()});
+    }
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    _W_PAGE* page = d.Page(1);
+    *frame = nullptr;
+    _W_SPEC_DRAW_ARRAY* objects = page->HeaderFooterDrawings();
+    for (int i = 0; objects && i < objects->Count(); ++i)
+      if (objects->At(i)->Type() == kObjKeepPara) *frame = objects->At(i);
+    EXPECT_EQ(page->HeaderFooterColumns().Count(), 1);
+    return page->HeaderFooterColumns().At(0)->height;
+  };
+  const _W_SPEC_DRAW_ITEM* frame = nullptr;
+  const int plain = header_height(false, &frame);
+  EXPECT_EQ(frame, nullptr);
+  EXPECT_EQ(header_height(true, &frame), plain) << "the frame takes no room in the header";
+  ASSERT_NE(frame, nullptr);
+  // 1440 twips of margin and 2880 from there: 1800 units from the page's left; the header
+  // stands 720 twips (300 units) below the page's top.
+  EXPECT_EQ(frame->x, 600 + 1200);
+  EXPECT_EQ(frame->y, 300);
+  EXPECT_GT(frame->width, 0);
+}
+
+// A header runs across the page in a vertical section too: it is measured with the horizontal
+// width policy, and the body with the section's.
+TEST(WordSectionLayout, HeadersAreMeasuredAsHorizontalTextInVerticalSections) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->textFlow = 1;
+  Ref<_W_TEXT_PARA> header = d.MakePara("header");
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  _W_TEXT_PARA* body = d.AddPara(sec, "body");
+  d.RunToEnd();
+  const int vertical = sec->SecStyle()->GetCharWidthAlgorism();
+  ASSERT_NE(vertical, 1);
+  EXPECT_EQ(d.maker.policies[header.get()], 1);
+  EXPECT_EQ(d.maker.policies[body], vertical);
 }
 
 TEST(WordSectionLayout, FooterShapesInAFloatingTablesCellGoWhereTheirTableGoes) {
@@ -618,6 +690,157 @@ TEST(WordSectionLayout, LaterTextFlowsBesideAWrappingFrame) {
   // The frame stands at the column's top left; the next paragraph's text starts right of it.
   EXPECT_EQ(item->x, 600);
   EXPECT_GE(line->First()->x, item->width);
+}
+
+// A cell lays its lines out in its own coordinates: the page's wrapping frame, which stands at
+// the top of the column, is no obstacle to the lines of a row placed further down, however far
+// the cell's own offsets reach.
+TEST(WordSectionLayout, CellLinesDoNotWrapAroundThePagesFrames) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  Ref<_W_PARA_STYLE> frame = d.Style(0);
+  frame->grfPos = kPosDxaAbs;
+  frame->wr = 0;
+  d.AddPara(sec, "FFFF", frame);
+  for (int i = 0; i < 6; ++i) d.AddPara(sec, "after");
+  std::vector<std::string> cell;
+  for (int i = 0; i < 12; ++i) cell.push_back("c" + std::to_string(i));
+  _W_TABLE_PARA* row = testing_support::AddRow(d, sec, {{{"a"}}, {cell}, {cell}});
+  d.RunToEnd();
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+  const _W_SPEC_DRAW_ITEM* item = d.Page(1)->Drawings()->At(0);
+  ASSERT_TRUE(item->WrapObject());
+  for (const _W_CELL_PARA* c = row->BeginCell(); c; c = c->NextCell())
+    for (const _W_BASE_PARA* p = c->FirstPara(); p; p = p->Next()) {
+      const auto* para = static_cast<const _W_TEXT_PARA*>(p);
+      ASSERT_NE(para->Line(), nullptr);
+      EXPECT_EQ(para->Line()->Next(), nullptr) << "one line, no gap";
+      const _W_P_L_Item* first = static_cast<const _W_P_Line*>(para->Line())->First();
+      ASSERT_NE(first, nullptr);
+      EXPECT_FLOAT_EQ(first->x, 0) << "at the cell's left";
+    }
+}
+
+// A paragraph of `before`, then a field of `instruction` whose stored result is "9".
+Ref<_W_TEXT_PARA> FieldPara(LayoutDoc& d, const std::string& before, const std::string& instruction) {
+  int err = ERR_OK;
+  auto text = [&](const std::string& t) {
+    _W_TEXT_CHAR* run = AddRun(d.main, d.doc->BaseCStyle(), t, d.cp);
+    d.cp += static_cast<int>(t.size());
+    return run;
+  };
+  auto spec = [&](int c) {
+    Ref<_W_SPEC_CHAR> run = _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp++, &err);
+    run->CreateStr(kStrUnicode, &err);
+    run->AddChar(c, &err);
+    d.main->AppendRun(run.get());
+  };
+  const int cp = d.cp;
+  _W_TEXT_CHAR* first = text(before + "n");
+  spec(kSpecFieldBegin);
+  text(" " + instruction + " ");
+  spec(kSpecFieldSeparator);
+  text("9");
+  spec(kSpecFieldEnd);
+  _W_TEXT_CHAR* last = text("\r");
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  para->first_cp = cp;
+  para->end_cp = d.cp;
+  para->AssignBeginText(first, 0);
+  para->AssignText(first, 0, -1);
+  para->AssignText(last, 0, -1);
+  return para;
+}
+
+/// The text and format of the first page-number or count item of `para`.
+std::pair<std::string, int> PageItem(const _W_TEXT_PARA* para) {
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next())
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next()) {
+      if (i->Type() != kItemFieldPage && i->Type() != kItemNumPages) continue;
+      const auto* item = static_cast<const _W_LInfo_FieldStr*>(i);
+      std::string text;
+      for (int k = 0; k < item->TextRun()->Length(); ++k)
+        text += static_cast<char>(item->TextRun()->CharAt(k));
+      return {text, item->number_format};
+    }
+  return {"", -2};
+}
+
+// Page fields are laid out with the page they are on: its shown number and the pages so far,
+// written in Arabic in the body and in the section's format in headers and footers.
+TEST(WordSectionLayout, PageFieldsShowThePageBeingLaidOut) {
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->nfcPgn = 2;  // lower-case Roman
+  Ref<_W_TEXT_PARA> header = FieldPara(d, "", "PAGE");
+  d.SetHeader(sec, kOddHeader, {header.get()});
+  d.AddPara(sec, "one");
+  d.AddPara(sec, "\x0ctwo");
+  Ref<_W_TEXT_PARA> number = FieldPara(d, "\x0c", "PAGE");
+  d.main->AppendPara(number.get());
+  sec->AssignPara2(number.get());
+  Ref<_W_TEXT_PARA> count = FieldPara(d, "", "NUMPAGES");
+  d.main->AppendPara(count.get());
+  sec->AssignPara2(count.get());
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 3);
+  EXPECT_EQ(PageItem(number.get()), (std::pair<std::string, int>{"3", -1}));
+  EXPECT_EQ(PageItem(count.get()), (std::pair<std::string, int>{"3", -1}));
+  EXPECT_EQ(PageItem(header.get()), (std::pair<std::string, int>{"i", 2})) << "the first page's header";
+}
+
+// A paragraph deleted with all its text takes no room, in the body as in a cell; one whose
+// mark alone is deleted keeps its text.
+TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
+  struct Case {
+    bool text_deleted, mark_deleted, room;
+  } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
+  auto used = [](const Case* c, bool in_cell) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    int err = ERR_OK;
+    Ref<_W_CHAR_STYLE> gone = d.doc->BaseCStyle()->CloneRecord(&err);
+    gone->fRMarkDel = 1;
+    Ref<_W_TEXT_PARA> middle = d.MakePara("deleted");
+    if (c) {
+      _W_BASE_CHAR* run = middle->FirstRun();
+      // The text and its mark as two runs of their own.
+      _W_BASE_CHAR* mark = middle->CreateBreakChar(d.main, run, 7, &err, false);
+      if (c->text_deleted) run->SetCharStyle(gone);
+      if (c->mark_deleted) mark->SetCharStyle(gone);
+    }
+    if (in_cell) {
+      Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{"one"}}});
+      row->BeginCell()->AppendPara(middle.get());
+      row->BeginCell()->AppendPara(d.MakePara("three").get());
+      d.main->AppendPara(row.get());
+      sec->AssignPara2(row.get());
+    } else {
+      d.AddPara(sec, "one");
+      d.main->AppendPara(middle.get());
+      sec->AssignPara2(middle.get());
+      d.AddPara(sec, "three");
+    }
+    d.RunToEnd();
+    EXPECT_EQ(err, ERR_OK);
+    return d.Page(1)->FirstColumn()->usedHeight;
+  };
+  for (bool in_cell : {false, true}) {
+    const int plain = used(nullptr, in_cell);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.text_deleted) + std::to_string(c.mark_deleted) +
+                   (in_cell ? " cell" : ""));
+      const int height = used(&c, in_cell);
+      if (c.room) {
+        EXPECT_EQ(height, plain);
+      } else {
+        EXPECT_LT(height, plain);
+      }
+    }
+  }
 }
 
 /// A shape at a fixed place of the page that text wraps around on both sides.

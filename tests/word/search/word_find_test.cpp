@@ -17,9 +17,14 @@ using Hit = std::pair<int, int>;  // paragraph number, first character
 class Host final : public WFindHost {
  public:
   _W_BASE_PARA* StartPara(bool) override { return start; }
-  void OnMatch(const WFindMatch& m) override { last = m; }
+  void OnMatch(const WFindMatch& m) override {
+    last = m;
+    shown = true;
+  }
+  void CleanFindBlock() override { shown = false; }
   _W_BASE_PARA* start = nullptr;
   WFindMatch last;
+  bool shown = false;  // a match is highlighted
 };
 
 struct Search {
@@ -73,6 +78,29 @@ TEST(WordFind, ForwardFindsOverlappingMatchesInOrder) {
   EXPECT_TRUE(none.hits.empty());
   EXPECT_EQ(none.end, ERR_NOT_FOUND);
   EXPECT_EQ(FindAll(d, {a, b}, u"ab", FIND_FLAG_DOWN).end, ERR_FIND_END);
+}
+
+// The last match stays highlighted only while the search goes on: the end of a search, one that
+// finds nothing and a cancelled one all take the highlight away.
+TEST(WordFind, TheHighlightGoesWhenTheSearchEnds) {
+  SearchDoc d;
+  auto* a = d.Para({u"ab"});
+  for (const char16_t* pattern : {u"ab", u"zz"}) {
+    Host host;
+    EXPECT_NE(FindAll(d, {a}, pattern, FIND_FLAG_DOWN, &host).end, ERR_OK);
+    EXPECT_FALSE(host.shown) << "after the search ends";
+  }
+  Host host;
+  int err = ERR_OK;
+  Ref<_W_FIND_PROGRESS> job = _W_FIND_PROGRESS::New(nullptr, d.doc.get(), &host, &err);
+  job->FindBegin(reinterpret_cast<const uint16_t*>(u"ab"), 2, FIND_FLAG_DOWN, &err, 0);
+  for (int i = 0; i < 100 && !host.shown; ++i) {
+    err = ERR_OK;
+    job->Progress(&err);
+  }
+  ASSERT_TRUE(host.shown);
+  job->FindCancel(&err);
+  EXPECT_FALSE(host.shown) << "after a cancel";
 }
 
 TEST(WordFind, BackwardWalksFromTheEndAndStopsWhereItBegan) {

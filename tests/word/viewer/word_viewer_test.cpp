@@ -103,6 +103,58 @@ TEST(WordViewer, TheFamilysLineBuilderFillsPagesWithoutLosingText) {
   }
 }
 
+std::string Captured(LayoutDoc& d, int page) {
+  uint16_t buffer[64];
+  int err = ERR_OK;
+  if (d.viewer->CapturePageFirstLine(page, buffer, 64, &err) != 1) return "";
+  std::string out;
+  for (int i = 0; i < 64 && buffer[i]; ++i) out += static_cast<char>(buffer[i]);
+  while (!out.empty() && out.back() <= ' ') out.pop_back();
+  return out;
+}
+
+// The captured line is the page's first shown line: the first line of a table's first cell when
+// the page opens with a row, and the line at the column's offset when the page opens inside a
+// paragraph with space before.
+TEST(WordViewer, TheCapturedFirstLineIsThePagesFirstShownLine) {
+  {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    d.AddPara(d.AddSection(), "one");
+    _W_SEC_SHEET* next = d.AddSection();
+    testing_support::AddRow(d, next, {{{"cell"}}, {{"other"}}});
+    d.AddPara(next, "after");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 2);
+    EXPECT_EQ(Captured(d, 2), "cell");
+  }
+  {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    int err = ERR_OK;
+    Ref<_W_PARA_STYLE> spaced = d.doc->BasePStyle()->CloneRecord(&err);
+    spaced->dyaBefore = 240;
+    std::string text;
+    for (int w = 0; w < 2000; ++w) text += "w" + std::to_string(w) + " ";
+    _W_TEXT_PARA* para = d.AddPara(sec, text, spaced);
+    d.RunToEnd();
+    ASSERT_GE(d.Pages(), 2);
+    const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+    ASSERT_EQ(column->firstPara.get(), para);
+    const _W_LINE_REC* at = nullptr;
+    for (const _W_LINE_REC* line = para->Line(); line; line = line->Next())
+      if (para->LinePos(line) == column->firstY) at = line;
+    ASSERT_NE(at, nullptr);
+    uint16_t buffer[64];
+    const int n = static_cast<const _W_P_Line*>(at)->Query_Strings(buffer, 64);
+    std::string expected;
+    for (int i = 0; i < n && buffer[i]; ++i) expected += static_cast<char>(buffer[i]);
+    while (!expected.empty() && expected.back() <= ' ') expected.pop_back();
+    EXPECT_EQ(Captured(d, 2), expected);
+  }
+}
+
 TEST(WordViewer, TheFirstParagraphOpensAtTheColumnsWidth) {
   LayoutDoc d;
   d.viewer->SetLineBuilderMaker(nullptr);
@@ -137,6 +189,10 @@ TEST(WordViewer, SearchFindsTextOnALaterPageAndShowsIt) {
   EXPECT_LE(box[3], column->y + column->height);
   EXPECT_LT(box[0], box[2]);
   EXPECT_EQ(d.viewer->CurrentPage(), d.viewer->FindPage());
+  // Scrolled to the match: its top at the view's top, its left 10 pixels in.
+  EXPECT_EQ(d.viewer->ScrollY(), static_cast<int>(d.viewer->View_Size(box[1])));
+  EXPECT_EQ(d.viewer->ScrollX(), std::max(0, static_cast<int>(d.viewer->View_Size(box[0])) - 10));
+  EXPECT_GT(d.viewer->ScrollY(), 0);
   d.viewer->CleanFindBlock();
   EXPECT_EQ(d.viewer->FindPage(), -1);
 }
@@ -234,6 +290,17 @@ TEST(WordViewer, TextBoxesAreLaidOutOnceAndDrawnWhenReady) {
   d.viewer->DrawTxtbox(nullptr, again.get(), nullptr, shape.get(), 0, 0, 50, 50, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_FALSE(again->HasTxboxUndrawed());
+
+  // A page drawn while box 7 was not laid out, whose record arrives only after it was: the box
+  // counts as ready at once, box 8 still waits.
+  Ref<_UN_DRAW_ID_LIST> skipped = _UN_DRAW_ID_LIST::New(nullptr, &err);
+  skipped->AddUnDrawID(7, &err);
+  skipped->AddUnDrawID(8, &err);
+  Ref<_PAGE_UnDrawedImages> record = _PAGE_UnDrawedImages::New(nullptr, 1, nullptr, skipped.get(), &err);
+  d.viewer->AddUndrawedPage(record.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_TRUE(record->IsReDrawable());
+  EXPECT_FALSE(record->IsAllDrawable());
 }
 
 TEST(WordViewer, AVerticalTextBoxRunsItsLinesDownItsHeight) {
