@@ -743,6 +743,53 @@ TEST_F(PageDrawerTest, GeneratedFieldTextIsDrawnWithItsDecorations) {
 namespace zq {
 namespace {
 
+/// Shaded, underlined runs: an equation takes the shading but no underline, and an item pushed
+/// to the line's end (where trailing spaces go) takes neither.
+TEST_F(PageDrawerTest, ItemDecorationsCoverEquationsAndStopAtTheLineEnd) {
+  int err = 0;
+  const int grey = d.Shd(1, kGrey, -1);
+  _W_CHAR_STYLE* shaded = d.Char([&](_W_CHAR_STYLE& c) {
+    c.shd = grey;
+    c.kul = 1;
+  });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  // No characters drawn: only decorations can ink the line.
+  _W_TEXT_CHAR* run = AddRun(story, shaded, "  ", 0);
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  for (float x : {0.0f, 600.0f}) {  // the column is 600 long
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, x > 0 ? 1 : 0, x, kClassWord, &err);
+    text->UpdateEnd(run, x > 0 ? 2 : 1);
+    text->width = 100;
+    line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 300, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage(800);
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  auto dark = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 10; y < 110; ++y)
+      for (int x = x0; x < x1; ++x) n += canvas.At(x, y) != kGrey && canvas.At(x, y) != 0xFFFFFF;
+    return n;
+  };
+  EXPECT_EQ(canvas.At(60, 30), kGrey) << "the first item's shading";
+  EXPECT_GT(dark(20, 100), 0) << "and its underline";
+  EXPECT_EQ(canvas.At(370, 30), kGrey) << "the equation's shading over its width";
+  EXPECT_EQ(canvas.At(435, 30), 0xFFFFFF);
+  EXPECT_EQ(dark(315, 425), 0) << "no underline under an equation";
+  EXPECT_EQ(canvas.InkCount(612, 10, 720, 110), 0) << "nothing for the item past the line's end";
+}
+
 TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
   int err = 0;
   Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
