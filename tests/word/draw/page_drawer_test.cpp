@@ -1146,6 +1146,17 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->Kind(), kLinkWeb);
   EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
+
+  // A shape with neither fill, line nor text is passed over: it leaves no hit area.
+  Ref<_DRAW_BASE> empty =
+      ShapeOf(viewer.get(), 1027, 0xA00, {{0x01BF, 0x00100000}, {0x01FF, 0x00080000}}, 100, 60);
+  empty->SetHyperlink(link.get());
+  ASSERT_TRUE(empty->IsEmptyDrawing(viewer.get()));
+  Ref<_W_DRAW> nothing = Floating(empty.get(), 400, 300, 100, 60, false);
+  page->AddDrawing(nothing.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(page->HyperlinkCount(), 1);
+  EXPECT_EQ(page->Hyperlink(450, 330, 451, 331), nullptr);
 }
 
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
