@@ -123,7 +123,8 @@ _DRAW_Hcy* _W_Drawer::ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, in
                       err);
   }
   if (object->Type() == kObjDraw) {
-    // A shape at its place on the page.
+    // A shape at its place on the page, at the size it now has.
+    static_cast<_W_DRAW*>(object)->ReSize_TxboxSizeChanged();
     Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x0 + object->x, y0 + object->y, err);
     if (*err) {
       // A shape that cannot be drawn is left out; the page goes on.

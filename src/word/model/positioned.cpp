@@ -231,6 +231,14 @@ void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
   y = anchor.off_y;
 }
 
+void _W_DRAW::ReSize_TxboxSizeChanged() {
+  const _DRAW_BASE* shape = Shape();
+  if (!shape || shape->IsGroup() || shape->Rotate() != 0) return;
+  if (shape->width <= 0 || shape->height <= 0) return;
+  width = shape->width;
+  height = shape->height;
+}
+
 void _W_DRAW::destruct() {
   fspa_.reset();
   _W_SHAPE_OBJECT::destruct();

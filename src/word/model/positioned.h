@@ -257,6 +257,9 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   int ZOrder() const override { return z_order; }
   int WrapMargin() const override { return wrap_margin; }
   _W_FSPA* Fspa() const { return fspa_.get(); }
+  /// A shape that grew to fit its text (and is neither a group nor turned) gives the object its
+  /// new size, so that the page clips and hit-tests the box it draws.
+  void ReSize_TxboxSizeChanged();
 
   /// Text keeps 1/12 inch from a floating .doc shape; a .docx anchor gives its own distances.
   static constexpr int kDrawWrapMargin = 50;

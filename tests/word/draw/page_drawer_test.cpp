@@ -1159,6 +1159,24 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   EXPECT_EQ(page->Hyperlink(450, 330, 451, 331), nullptr);
 }
 
+// A shape that grew to fit its text after its anchor was read is clipped and hit-tested at the
+// size it draws.
+TEST_F(PageDrawerTest, AGrownShapeTakesItsNewSizeOnThePage) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  Ref<_DRAW_BASE> grown = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 150);
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  grown->SetHyperlink(link.get());
+  Ref<_W_DRAW> object = Floating(grown.get(), 100, 60, 100, 60, false);
+  page->AddDrawing(object.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(object->height, 150);
+  EXPECT_EQ(canvas.At(160, 200), 0x0000FF) << "drawn down to its new foot";
+  EXPECT_NE(page->Hyperlink(160, 200, 161, 201), nullptr) << "the hit area covers the grown part";
+}
+
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
 // header's text, front ones over it, and the body's behind-text objects over both.
 TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
