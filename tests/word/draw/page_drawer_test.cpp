@@ -1177,6 +1177,24 @@ TEST_F(PageDrawerTest, AGrownShapeTakesItsNewSizeOnThePage) {
   EXPECT_NE(page->Hyperlink(160, 200, 161, 201), nullptr) << "the hit area covers the grown part";
 }
 
+// A shape aligned inside or outside has a second place, taken on even pages.
+TEST_F(PageDrawerTest, InsideAlignedShapesTakeTheirEvenPagePlaceOnEvenPages) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  Ref<_DRAW_BASE> shape = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 60);
+  Ref<_W_DRAW> object = Floating(shape.get(), 100, 60, 100, 60, false);
+  object->anchor.h_align = 4;
+  object->anchor.alt_x = 400;
+  page->AddDrawing(object.get(), &err);
+  for (int shown : {1, 2}) {
+    page->shown_number = shown;
+    ASSERT_EQ(Draw(1), 0);
+    const bool even = shown == 2;
+    EXPECT_EQ(canvas.At(160, 100), even ? 0xFFFFFF : 0x0000FF) << shown;
+    EXPECT_EQ(canvas.At(460, 100), even ? 0x0000FF : 0xFFFFFF) << shown;
+  }
+}
+
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
 // header's text, front ones over it, and the body's behind-text objects over both.
 TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
