@@ -53,7 +53,8 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
     case kObjDraw:
     case kObjEmbedDraw: {
       _DRAW_BASE* shape = static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
-      if (!shape || shape->IsHidden()) return nullptr;
+      // A shape with neither line, fill nor text draws nothing and takes no hit area.
+      if (!shape || shape->IsEmptyDrawing(viewer)) return nullptr;
       if (!dc->TestClip(x, y, object->width, object->height)) return nullptr;
       Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(app, static_cast<_MS_VIEWER*>(viewer), shape, x, y, err);
       // An object the shape steps do not draw is left out.

@@ -123,15 +123,18 @@ _DRAW_Hcy* _W_Drawer::ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, in
                       err);
   }
   if (object->Type() == kObjDraw) {
-    // A shape at its place on the page.
-    Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x0 + object->x, y0 + object->y, err);
+    // A shape at its place on the page, at the size it now has.
+    _W_DRAW* drawing = static_cast<_W_DRAW*>(object);
+    drawing->ReSize_TxboxSizeChanged();
+    const int x = x0 + drawing->XPos(side), y = y0 + drawing->YPos(side);
+    Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
     if (*err) {
       // A shape that cannot be drawn is left out; the page goes on.
       if (*err != ERR_NO_MEMORY) *err = ERR_OK;
       return nullptr;
     }
     if (!node) return nullptr;
-    AddShapeLink(object, x0 + object->x, y0 + object->y, err);
+    AddShapeLink(object, x, y, err);
     if (*err) return nullptr;
     return AdoptChild(std::move(node), err);
   }

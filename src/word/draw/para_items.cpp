@@ -60,13 +60,17 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     width = MakePageNumber(dc, item, err);
     if (*err) return;
   }
+  // An equation takes its runs' shading and borders over its whole width; its pieces carry
+  // their own underlines.
   const bool decorated = type == kItemString || type == kItemDraw || type == kItemTab || type == kItemNum ||
-                         type == kItemSymbol || type == kItemFieldStr || page_field;
-  if (decorated && width > 0) {
+                         type == kItemSymbol || type == kItemFieldStr || type == kItemEquation || page_field;
+  // An item pushed to or past the line's end (trailing spaces) shows no decorations.
+  const bool past_end = rtl_ ? along <= place_.origin : along >= place_.origin + place_.length;
+  if (decorated && width > 0 && !past_end) {
     WDecoRun runs[kMaxDecoRuns];
     const int n = DecoRuns(item, width, runs, kMaxDecoRuns);
     deco_.DrawRunBoxes(dc, line, along, runs, n, NextItemBrc(item), err);
-    if (!*err) deco_.DrawUnderlines(dc, line, along, runs, n, err);
+    if (!*err && type != kItemEquation) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
   if (link_ && width > 0) AddLinkRect(ItemLeft(item, width), width);

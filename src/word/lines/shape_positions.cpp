@@ -80,9 +80,11 @@ void _W_LInfo_Align::CalcObjPosition_v(_W_SPEC_DRAW_ITEM* object) {
       x = f.margin_left + a.off_x;
       break;
     case 13:
+      a.h_align = kAlignInside;
       x = AlignIn(f.margin_left, column_width_, w, kAlignInside, -1, 0, &a.alt_x);
       break;
     case 14:
+      a.h_align = kAlignOutside;
       x = AlignIn(f.margin_left, column_width_, w, kAlignOutside, -1, 0, &a.alt_x);
       break;
     case 101: {

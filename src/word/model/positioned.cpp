@@ -231,6 +231,20 @@ void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
   y = anchor.off_y;
 }
 
+void _W_DRAW::Move(int dx, int dy) {
+  _W_SPEC_DRAW_ITEM::Move(dx, dy);
+  if (anchor.alt_x != -1) anchor.alt_x += dx;
+  if (anchor.alt_y != -1) anchor.alt_y += dy;
+}
+
+void _W_DRAW::ReSize_TxboxSizeChanged() {
+  const _DRAW_BASE* shape = Shape();
+  if (!shape || shape->IsGroup() || shape->Rotate() != 0) return;
+  if (shape->width <= 0 || shape->height <= 0) return;
+  width = shape->width;
+  height = shape->height;
+}
+
 void _W_DRAW::destruct() {
   fspa_.reset();
   _W_SHAPE_OBJECT::destruct();

@@ -257,6 +257,14 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   int ZOrder() const override { return z_order; }
   int WrapMargin() const override { return wrap_margin; }
   _W_FSPA* Fspa() const { return fspa_.get(); }
+  /// A shape that grew to fit its text (and is neither a group nor turned) gives the object its
+  /// new size, so that the page clips and hit-tests the box it draws.
+  void ReSize_TxboxSizeChanged();
+  /// The place on a page of `side` (1: even): an inside or outside alignment has a second
+  /// position for even pages.
+  int XPos(int side) const { return side && anchor.alt_x != -1 ? anchor.alt_x : x; }
+  int YPos(int side) const { return side && anchor.alt_y != -1 ? anchor.alt_y : y; }
+  void Move(int dx, int dy) override;
 
   /// Text keeps 1/12 inch from a floating .doc shape; a .docx anchor gives its own distances.
   static constexpr int kDrawWrapMargin = 50;

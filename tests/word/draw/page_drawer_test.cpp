@@ -743,6 +743,53 @@ TEST_F(PageDrawerTest, GeneratedFieldTextIsDrawnWithItsDecorations) {
 namespace zq {
 namespace {
 
+/// Shaded, underlined runs: an equation takes the shading but no underline, and an item pushed
+/// to the line's end (where trailing spaces go) takes neither.
+TEST_F(PageDrawerTest, ItemDecorationsCoverEquationsAndStopAtTheLineEnd) {
+  int err = 0;
+  const int grey = d.Shd(1, kGrey, -1);
+  _W_CHAR_STYLE* shaded = d.Char([&](_W_CHAR_STYLE& c) {
+    c.shd = grey;
+    c.kul = 1;
+  });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  // No characters drawn: only decorations can ink the line.
+  _W_TEXT_CHAR* run = AddRun(story, shaded, "  ", 0);
+  run->AddWidth(100, &err);
+  run->AddWidth(100, &err);
+  for (float x : {0.0f, 600.0f}) {  // the column is 600 long
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, x > 0 ? 1 : 0, x, kClassWord, &err);
+    text->UpdateEnd(run, x > 0 ? 2 : 1);
+    text->width = 100;
+    line->Items().Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 300, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage(800);
+  Column(page, 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  auto dark = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 10; y < 110; ++y)
+      for (int x = x0; x < x1; ++x) n += canvas.At(x, y) != kGrey && canvas.At(x, y) != 0xFFFFFF;
+    return n;
+  };
+  EXPECT_EQ(canvas.At(60, 30), kGrey) << "the first item's shading";
+  EXPECT_GT(dark(20, 100), 0) << "and its underline";
+  EXPECT_EQ(canvas.At(370, 30), kGrey) << "the equation's shading over its width";
+  EXPECT_EQ(canvas.At(435, 30), 0xFFFFFF);
+  EXPECT_EQ(dark(315, 425), 0) << "no underline under an equation";
+  EXPECT_EQ(canvas.InkCount(612, 10, 720, 110), 0) << "nothing for the item past the line's end";
+}
+
 TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
   int err = 0;
   Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
@@ -1099,6 +1146,53 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->Kind(), kLinkWeb);
   EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
+
+  // A shape with neither fill, line nor text is passed over: it leaves no hit area.
+  Ref<_DRAW_BASE> empty =
+      ShapeOf(viewer.get(), 1027, 0xA00, {{0x01BF, 0x00100000}, {0x01FF, 0x00080000}}, 100, 60);
+  empty->SetHyperlink(link.get());
+  ASSERT_TRUE(empty->IsEmptyDrawing(viewer.get()));
+  Ref<_W_DRAW> nothing = Floating(empty.get(), 400, 300, 100, 60, false);
+  page->AddDrawing(nothing.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(page->HyperlinkCount(), 1);
+  EXPECT_EQ(page->Hyperlink(450, 330, 451, 331), nullptr);
+}
+
+// A shape that grew to fit its text after its anchor was read is clipped and hit-tested at the
+// size it draws.
+TEST_F(PageDrawerTest, AGrownShapeTakesItsNewSizeOnThePage) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  Ref<_DRAW_BASE> grown = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 150);
+  Ref<_MS_Hyperlink> link = _MS_Hyperlink::New(nullptr, &err);
+  const uint16_t url[] = {'h', 't', 't', 'p', ':', '/', '/', 'a'};
+  link->Set_Target(_STRING::New(nullptr, url, 8, &err).get(), 0);
+  grown->SetHyperlink(link.get());
+  Ref<_W_DRAW> object = Floating(grown.get(), 100, 60, 100, 60, false);
+  page->AddDrawing(object.get(), &err);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(object->height, 150);
+  EXPECT_EQ(canvas.At(160, 200), 0x0000FF) << "drawn down to its new foot";
+  EXPECT_NE(page->Hyperlink(160, 200, 161, 201), nullptr) << "the hit area covers the grown part";
+}
+
+// A shape aligned inside or outside has a second place, taken on even pages.
+TEST_F(PageDrawerTest, InsideAlignedShapesTakeTheirEvenPagePlaceOnEvenPages) {
+  int err = 0;
+  _W_PAGE* page = AddPage();
+  Ref<_DRAW_BASE> shape = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 60);
+  Ref<_W_DRAW> object = Floating(shape.get(), 100, 60, 100, 60, false);
+  object->anchor.h_align = 4;
+  object->anchor.alt_x = 400;
+  page->AddDrawing(object.get(), &err);
+  for (int shown : {1, 2}) {
+    page->shown_number = shown;
+    ASSERT_EQ(Draw(1), 0);
+    const bool even = shown == 2;
+    EXPECT_EQ(canvas.At(160, 100), even ? 0xFFFFFF : 0x0000FF) << shown;
+    EXPECT_EQ(canvas.At(460, 100), even ? 0x0000FF : 0xFFFFFF) << shown;
+  }
 }
 
 // Header and footer objects stand in their own layers under the body: behind-text ones under the

@@ -194,6 +194,23 @@ TEST(LineBuilderFloating, ShapePositionsFromTheirAnchors) {
     EXPECT_EQ(shape->y, c.y) << c.name;
     EXPECT_EQ(shape->anchor.alt_y, c.alt_y) << c.name;
   }
+  // Codes 13 and 14 are inside and outside in the text area: a second place for even pages,
+  // and the shape's alignment says which.
+  struct Side {
+    int h_rel, x, alt_x, align;
+  } sides[] = {{13, 1000, 1000 + 3100 - 400, 4}, {14, 1000 + 3100 - 400, 1000, 5}};
+  for (const Side& c : sides) {
+    int e = ERR_OK;
+    Ref<ShapeObject> shape = Make<ShapeObject>(nullptr, &e);
+    shape->width = 400;
+    shape->height = 200;
+    shape->anchor.set = 1;
+    shape->anchor.h_rel = static_cast<int16_t>(c.h_rel);
+    a->CalcObjectPosition(shape.get());
+    EXPECT_EQ(shape->x, c.x) << c.h_rel;
+    EXPECT_EQ(shape->anchor.alt_x, c.alt_x) << c.h_rel;
+    EXPECT_EQ(shape->anchor.h_align, c.align) << c.h_rel;
+  }
 }
 
 }  // namespace
