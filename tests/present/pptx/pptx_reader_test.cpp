@@ -235,19 +235,76 @@ TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
     bool filled;
   } cases[] = {{"<p:bgPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></p:bgPr>", true},
                {"<p:bgRef idx=\"1000\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false},
+               {"<p:bgRef idx=\"1001\"><a:srgbClr val=\"00FF00\"/></p:bgRef>", true},
+               {"<p:bgRef idx=\"1002\"><a:srgbClr val=\"00FF00\"/></p:bgRef>", false},
                {"<p:bgPr><a:noFill/></p:bgPr>", false}};
+  // The theme has one background fill: 1001 selects it, 1002 lies past the list.
+  std::string theme = kTheme;
+  theme.insert(theme.find("</a:themeElements>"),
+               "<a:fmtScheme><a:bgFillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+               "</a:bgFillStyleLst></a:fmtScheme>");
   for (const Case& c : cases) {
     DeckParts deck;
     std::string slide = SlideOf("");
     slide.insert(slide.find("<p:spTree>"), std::string("<p:bg>") + c.bg + "</p:bg>");
     deck.slides = {slide};
-    ReadPptx read = ReadDeck(deck);
+    std::map<std::string, std::string> parts = Parts(deck);
+    parts["ppt/theme/theme1.xml"] = theme;
+    ReadPptx read = ReadParts(parts);
     ASSERT_EQ(read.status, 0) << c.bg;
     const _PPT_SLIDE* page = read.Slide(1);
     ASSERT_TRUE(page->Background()) << c.bg;
     EXPECT_FALSE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.bg;
     auto* item = static_cast<_DRAW_ITEM*>(page->Background()->Object());
     EXPECT_EQ(item->FillStyle() != nullptr, c.filled) << c.bg;
+  }
+}
+
+// Layouts and slides follow their master's objects, scheme and background unless they say
+// otherwise; a master follows nothing unless its root asks for its master's objects.
+TEST(PptxReader, PagesFollowTheirMasterByKindAndRoot) {
+  constexpr int kAll =
+      _P_Slide_Drawer::kFollowObjects | _P_Slide_Drawer::kFollowScheme | _P_Slide_Drawer::kFollowBackground;
+  const std::string override_map =
+      "<p:clrMapOvr><a:overrideClrMapping bg1=\"dk1\" tx1=\"lt1\"/></p:clrMapOvr>";
+  struct Case {
+    const char* what;
+    std::string extra, attrs;
+    int flags;
+  } cases[] = {
+      {"plain slide", "", "", kAll},
+      {"hidden master shapes", "", " showMasterSp=\"0\"", kAll & ~_P_Slide_Drawer::kFollowObjects},
+      {"own map", kMasterMap, "", kAll & ~_P_Slide_Drawer::kFollowScheme},
+      {"override map", override_map, "", kAll & ~_P_Slide_Drawer::kFollowScheme},
+      {"map then master mapping",
+       std::string(kMasterMap) + "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>", "", kAll},
+  };
+  for (const Case& c : cases) {
+    DeckParts deck;
+    deck.slides = {SlideOf("", c.extra, c.attrs)};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    EXPECT_EQ(read.Slide(1)->slide_flags & kAll, c.flags) << c.what;
+  }
+  for (const bool shows : {false, true}) {
+    DeckParts deck;
+    deck.slides = {SlideOf("")};
+    std::map<std::string, std::string> parts = Parts(deck);
+    if (shows)
+      parts["ppt/slideMasters/slideMaster1.xml"] = Page("sldMaster", "", kMasterMap, " showMasterSp=\"1\"");
+    ReadPptx read = ReadParts(parts);
+    ASSERT_EQ(read.status, 0);
+    int masters = 0;
+    for (int i = 0; i < read.Viewer()->MasterCount(); ++i) {
+      const _PPT_SLIDE* page = read.Viewer()->MasterAt(i);
+      // A layout names its master; the master names none of the list.
+      const _PPT_SLIDE* parent = read.Viewer()->FindMaster(page->master_id);
+      const bool master = !parent || parent == page;
+      masters += master;
+      EXPECT_EQ(page->slide_flags & kAll, master ? (shows ? _P_Slide_Drawer::kFollowObjects : 0) : kAll)
+          << shows;
+    }
+    EXPECT_EQ(masters, 1);
   }
 }
 
