@@ -236,6 +236,38 @@ TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
   EXPECT_EQ(target(data->hyperlink.get()), "ppaction://hlinksldjump?7");
 }
 
+// Jumps within the show keep their action, whatever slide they name, so that the host can
+// follow them; other actions keep the relationship's target.
+TEST(PptxText, ShowJumpsKeepTheirAction) {
+  const struct {
+    const char* action;
+    const char* target;
+  } kCases[] = {
+      {"ppaction://hlinkshowjump?jump=nextslide", "ppaction://hlinkshowjump?jump=nextslide"},
+      {"ppaction://hlinkshowjump?jump=previousslide", "ppaction://hlinkshowjump?jump=previousslide"},
+      {"ppaction://hlinkshowjump?jump=firstslide", "ppaction://hlinkshowjump?jump=firstslide"},
+      {"ppaction://hlinkshowjump?jump=lastslide", "ppaction://hlinkshowjump?jump=lastslide"},
+      {"ppaction://noaction", "https://example.org/"},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    deck.slides = {SlideOf(Shape("", std::string("<a:p><a:r><a:rPr><a:hlinkClick r:id=\"rId2\" action=\"") +
+                                         c.action + "\"/></a:rPr><a:t>go</a:t></a:r></a:p>"))};
+    std::map<std::string, std::string> parts = Parts(deck);
+    parts["ppt/slides/_rels/slide1.xml.rels"] =
+        Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"hyperlink", "https://example.org/"}});
+    ReadPptx read = ReadParts(parts);
+    ASSERT_EQ(read.status, 0) << c.action;
+    int err = 0;
+    const _MS_Hyperlink* link =
+        BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
+    std::string out;
+    for (int i = 0; link && link->Target() && i < link->Target()->Length(); ++i)
+      out += static_cast<char>(link->Target()->GetAt(i));
+    EXPECT_EQ(out, c.target) << c.action;
+  }
+}
+
 TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {
   DeckParts deck;
   const std::string link = "<a:rPr><a:hlinkClick r:id=\"rId2\"/></a:rPr>";
