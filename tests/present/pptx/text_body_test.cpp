@@ -141,6 +141,33 @@ TEST(PptxText, RunPropertiesAndParagraphProperties) {
   EXPECT_EQ(chars->colour, ppt_colour::Rgb(0x0000FF));
 }
 
+// A paragraph's tab list replaces the stops its level gives, and one written empty leaves none.
+TEST(PptxText, ParagraphTabListsReplaceTheLevelsStops) {
+  DeckParts deck;
+  deck.slides = {SlideOf(
+      Shape("",
+            "<a:lstStyle><a:lvl1pPr><a:tabLst><a:tab pos=\"914400\" "
+            "algn=\"l\"/></a:tabLst></a:lvl1pPr></a:lstStyle>"
+            "<a:p><a:r><a:t>a</a:t></a:r></a:p>"
+            "<a:p><a:pPr><a:tabLst/></a:pPr><a:r><a:t>b</a:t></a:r></a:p>"
+            "<a:p><a:pPr><a:tabLst><a:tab pos=\"457200\" algn=\"l\"/><a:tab pos=\"1828800\" algn=\"l\"/>"
+            "</a:tabLst></a:pPr><a:r><a:t>c</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 3);
+  int err = 0;
+  // A paragraph without a style of its own takes its level's.
+  auto stops = [&](int p) {
+    _PPT_PARA_STYLE* para = box->TextProp()->Para(p)->Update_Style(nullptr, 0, &err);
+    if (!para) para = box->StyleLevelItem(0) ? box->StyleLevelItem(0)->para.get() : nullptr;
+    return para ? para->tabs.stops.Size() : -1;
+  };
+  EXPECT_EQ(stops(0), 1);
+  EXPECT_EQ(stops(1), 0);
+  EXPECT_EQ(stops(2), 2);
+}
+
 // A typeface naming the theme's minor font adds no font, so the run keeps the face it inherits;
 // any other name, a major-font reference included, is added.
 TEST(PptxText, MinorFontReferencesAddNoFont) {
