@@ -308,6 +308,40 @@ TEST(PptxReader, PagesFollowTheirMasterByKindAndRoot) {
   }
 }
 
+// Elements written empty say nothing: the page is read on, with the text after them.
+TEST(PptxReader, ElementsWrittenEmptyAreReadAsEmpty) {
+  const std::string after = Shape("", "<a:p><a:r><a:t>ok</a:t></a:r></a:p>");
+  std::string empty_body = Shape("", "x");
+  empty_body.replace(empty_body.find("<p:txBody>"), std::string("<p:txBody><a:bodyPr/>x</p:txBody>").size(),
+                     "<p:txBody/>");
+  const struct {
+    const char* what;
+    std::string tree, extra;
+    bool background;
+  } kCases[] = {
+      {"text body", empty_body + after, "", false},
+      {"run", Shape("", "<a:p><a:r/></a:p>") + after, "", false},
+      {"background", after, "", true},
+      {"colour map override", after, "<p:clrMapOvr/>", false},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    std::string slide = SlideOf(c.tree, c.extra);
+    if (c.background) slide.insert(slide.find("<p:spTree>"), "<p:bg/>");
+    deck.slides = {slide};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    ASSERT_EQ(read.Viewer()->PageCount(), 1) << c.what;
+    const _PPT_SLIDE* page = read.Slide(1);
+    const _PPT_DRAW_ITEM* last = page->Shapes().At(page->Shapes().Count() - 1);
+    ASSERT_TRUE(last && last->Object() && last->Object()->Drawtype() == DRAW_TYPE_ITEM) << c.what;
+    auto* item = static_cast<_DRAW_ITEM*>(last->Object());
+    EXPECT_EQ(BoxText(static_cast<_PPT_TxBx*>(item->ClientTextbox())), "ok") << c.what;
+    EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowScheme) << c.what;
+    EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.what;
+  }
+}
+
 TEST(PptxReader, ThemeReferencesKeepTheThemeOfTheirPage) {
   // Two masters with themes whose first fill differs; a slide of each fills a shape with it.
   auto theme = [](const char* rgb) {
