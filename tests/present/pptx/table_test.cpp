@@ -208,7 +208,7 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =
       Cell("wide", " gridSpan=\"2\" rowSpan=\"2\"",
-           "<a:tcPr marL=\"0\" marT=\"91440\"><a:lnB w=\"12700\"><a:solidFill><a:srgbClr "
+           "<a:tcPr marL=\"0\" marT=\"91440\" anchor=\"ctr\"><a:lnB w=\"12700\"><a:solidFill><a:srgbClr "
            "val=\"000000\"/></a:solidFill></a:lnB></a:tcPr>");
   deck.slides = {SlideOf(
       Frame("<a:tblPr><a:tableStyleId>{00000000-0000-0000-0000-000000000000}</a:tableStyleId></a:tblPr>", 2,
@@ -228,6 +228,10 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   const auto* style = static_cast<const _MS_TEXT_STYLE*>(text->TextStyle());
   EXPECT_EQ(style->inset_left, 0);
   EXPECT_EQ(style->inset_top, 90000);
+  // What the cell gives is marked as its own; the other insets stay unmarked.
+  EXPECT_EQ(
+      style->mask & (TEXT_MASK_LEFT | TEXT_MASK_TOP | TEXT_MASK_RIGHT | TEXT_MASK_BOTTOM | TEXT_MASK_ANCHOR),
+      TEXT_MASK_LEFT | TEXT_MASK_TOP | TEXT_MASK_ANCHOR);
 }
 
 TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeight) {
