@@ -2,6 +2,8 @@
 // inherit from their layout, colours through the theme, and how damaged packages end.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/colour/index_color.h"
 #include "pptx_fixture.h"
 #include "present/view/slide_drawer.h"
@@ -340,6 +342,16 @@ TEST(PptxReader, ElementsWrittenEmptyAreReadAsEmpty) {
     EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowScheme) << c.what;
     EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.what;
   }
+  // A shape tree written empty is a slide without shapes.
+  DeckParts deck;
+  std::string slide = SlideOf("");
+  const size_t from = slide.find("<p:spTree>"), to = slide.find("</p:spTree>") + strlen("</p:spTree>");
+  slide.replace(from, to - from, "<p:spTree/>");
+  deck.slides = {slide};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Viewer()->PageCount(), 1);
+  EXPECT_EQ(read.Slide(1)->Shapes().Count(), 0);
 }
 
 TEST(PptxReader, ThemeReferencesKeepTheThemeOfTheirPage) {
