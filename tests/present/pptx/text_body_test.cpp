@@ -168,6 +168,27 @@ TEST(PptxText, ParagraphTabListsReplaceTheLevelsStops) {
   EXPECT_EQ(stops(2), 2);
 }
 
+// An empty paragraph still takes its level's paragraph style, so that its line is spaced and
+// aligned as the level says, not as whatever paragraph was resolved before it.
+TEST(PptxText, EmptyParagraphsTakeTheirLevelsStyle) {
+  DeckParts deck;
+  deck.slides = {SlideOf(Shape("",
+                               "<a:lstStyle><a:lvl1pPr algn=\"ctr\"/></a:lstStyle>"
+                               "<a:p><a:pPr algn=\"r\"/><a:r><a:t>a</a:t></a:r></a:p>"
+                               "<a:p><a:endParaRPr sz=\"2400\"/></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 2 && box->StyleLevelItem(0));
+  int err = 0;
+  const int centred = box->StyleLevelItem(0)->para->alignment;
+  _PPT_PARA_STYLE* first = box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err);
+  _PPT_PARA_STYLE* empty = box->TextProp()->Para(1)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(first && empty);
+  EXPECT_NE(first->alignment, centred);
+  EXPECT_EQ(empty->alignment, centred);
+}
+
 // A typeface naming the theme's minor font adds no font, so the run keeps the face it inherits;
 // any other name, a major-font reference included, is added.
 TEST(PptxText, MinorFontReferencesAddNoFont) {
