@@ -42,7 +42,8 @@ Ref<H> Prepare(void* app, V* viewer, Ref<H>* slot, int* err) {
 
 Ref<_STRING> PptxLinkTarget(void* app, AttrText action, std::string_view target, int* err) {
   *err = ERR_OK;
-  // Jumps to a slide part by number, and to the next or previous slide, keep the action.
+  // Jumps within the show (next, previous, first, last slide ...) keep the action for the host to
+  // follow; jumps to a slide part name the slide by number.
   if (action && action->starts_with("ppaction://hlinkshowjump?jump=")) return Utf8String(app, action, err);
   if (action && action->starts_with("ppaction://hlinksldjump")) {
     const size_t slash = target.rfind('/');

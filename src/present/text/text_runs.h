@@ -49,7 +49,7 @@ class _P_BlipFinder_Hcy final : public _XML_Prog_Hcy {
 class _7_GradFill_Hcy;
 
 /// The target a link of Open XML text or shapes keeps: "ppaction://hlinksldjump?N" for a jump to
-/// the slide part numbered N, the action itself for jumps to the next or previous slide, else the
+/// the slide part numbered N, the action itself for other jumps within the show, else the
 /// relationship's target (none when empty).
 Ref<_STRING> PptxLinkTarget(void* app, AttrText action, std::string_view target, int* err);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../graphics/image/picture_builders.h"
 #include "graphics/image/image_loader.h"
 #include "present/ppt/ppt_doc.h"
@@ -287,6 +289,52 @@ TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
     EXPECT_EQ(runs->Para(i)->end, expected[i][1]);
     EXPECT_EQ(runs->Para(i)->level, expected[i][2]);
   }
+}
+
+// Field records name a character of the text; one that names none is dropped, and a record of
+// the wrong size is damage. The ruler's fields come in their fixed order, tab sizes in 1/1152 inch.
+TEST(PptReader, FieldAndRulerRecords) {
+  const struct {
+    int type;
+    std::vector<uint8_t> body;
+    int status;
+    int at;  // the position that holds the field, -1 none
+  } kFields[] = {
+      {PPT_RECORD_SLIDE_NUMBER_FIELD, OfficeArtBuilder::Ints({1}), ERR_OK, 1},
+      {PPT_RECORD_SLIDE_NUMBER_FIELD, OfficeArtBuilder::Ints({3}), ERR_OK, -1},
+      {PPT_RECORD_SLIDE_NUMBER_FIELD, OfficeArtBuilder::Ints({-1}), ERR_OK, -1},
+      {PPT_RECORD_SLIDE_NUMBER_FIELD, {1, 0, 0, 0, 0}, ERR_CORRUPT, -1},
+      {PPT_RECORD_DATE_TIME_FIELD, OfficeArtBuilder::Ints({2, 7}), ERR_OK, 2},
+  };
+  for (const auto& c : kFields) {
+    int err = 0;
+    Ref<_PPT_TxBx> box = _PPT_TxBx::New(nullptr, &err);
+    for (char ch : std::string("abc")) box->Add_Char(static_cast<uint16_t>(ch), &err);
+    PptReadField(box.get(), c.type, c.body, &err);
+    EXPECT_EQ(err, c.status) << c.type << " " << c.at;
+    EXPECT_EQ(box->FieldCount(), c.at >= 0 ? 1 : 0) << c.type << " " << c.at;
+    EXPECT_EQ(box->FieldAt(std::max(c.at, 0)), c.at >= 0 ? c.type : 0) << c.type;
+  }
+  auto ruler = [](std::vector<uint8_t> body, int* err) {
+    Ref<_PPT_StyleTxProp> runs = _PPT_StyleTxProp::New(nullptr, false, err);
+    PptReadRuler(runs.get(), body, err);
+    return runs;
+  };
+  int err = 0;
+  // Level count 2, default tab 576, then level 1's margin and indent and level 2's margin.
+  std::vector<uint8_t> body = OfficeArtBuilder::Ints({0x3 | 0x8 | 0x100 | 0x10});
+  body.insert(body.end(), {2, 0, 0x40, 0x02, 10, 0, 20, 0, 30, 0});
+  Ref<_PPT_StyleTxProp> runs = ruler(body, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(runs->LevelCount(), 2);
+  EXPECT_EQ(runs->default_tab, 1152);
+  EXPECT_EQ(runs->LevelMargin(0), 10);
+  EXPECT_EQ(runs->LevelIndent(0), 20);
+  EXPECT_EQ(runs->LevelMargin(1), 30);
+  EXPECT_EQ(runs->LevelIndent(1), -1);
+  body.resize(body.size() - 1);  // the last field cut short
+  ruler(body, &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
 }
 
 // Interactive records of the mouse passing over a shape or its text are not click links: the

@@ -2,6 +2,8 @@
 // inherit from their layout, colours through the theme, and how damaged packages end.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "graphics/colour/index_color.h"
 #include "pptx_fixture.h"
 #include "present/view/slide_drawer.h"
@@ -235,13 +237,22 @@ TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
     bool filled;
   } cases[] = {{"<p:bgPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></p:bgPr>", true},
                {"<p:bgRef idx=\"1000\"><a:schemeClr val=\"bg1\"/></p:bgRef>", false},
+               {"<p:bgRef idx=\"1001\"><a:srgbClr val=\"00FF00\"/></p:bgRef>", true},
+               {"<p:bgRef idx=\"1002\"><a:srgbClr val=\"00FF00\"/></p:bgRef>", false},
                {"<p:bgPr><a:noFill/></p:bgPr>", false}};
+  // The theme has one background fill: 1001 selects it, 1002 lies past the list.
+  std::string theme = kTheme;
+  theme.insert(theme.find("</a:themeElements>"),
+               "<a:fmtScheme><a:bgFillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
+               "</a:bgFillStyleLst></a:fmtScheme>");
   for (const Case& c : cases) {
     DeckParts deck;
     std::string slide = SlideOf("");
     slide.insert(slide.find("<p:spTree>"), std::string("<p:bg>") + c.bg + "</p:bg>");
     deck.slides = {slide};
-    ReadPptx read = ReadDeck(deck);
+    std::map<std::string, std::string> parts = Parts(deck);
+    parts["ppt/theme/theme1.xml"] = theme;
+    ReadPptx read = ReadParts(parts);
     ASSERT_EQ(read.status, 0) << c.bg;
     const _PPT_SLIDE* page = read.Slide(1);
     ASSERT_TRUE(page->Background()) << c.bg;
@@ -249,6 +260,98 @@ TEST(PptxReader, BackgroundsOfTheirOwnStopFollowingTheMaster) {
     auto* item = static_cast<_DRAW_ITEM*>(page->Background()->Object());
     EXPECT_EQ(item->FillStyle() != nullptr, c.filled) << c.bg;
   }
+}
+
+// Layouts and slides follow their master's objects, scheme and background unless they say
+// otherwise; a master follows nothing unless its root asks for its master's objects.
+TEST(PptxReader, PagesFollowTheirMasterByKindAndRoot) {
+  constexpr int kAll =
+      _P_Slide_Drawer::kFollowObjects | _P_Slide_Drawer::kFollowScheme | _P_Slide_Drawer::kFollowBackground;
+  const std::string override_map =
+      "<p:clrMapOvr><a:overrideClrMapping bg1=\"dk1\" tx1=\"lt1\"/></p:clrMapOvr>";
+  struct Case {
+    const char* what;
+    std::string extra, attrs;
+    int flags;
+  } cases[] = {
+      {"plain slide", "", "", kAll},
+      {"hidden master shapes", "", " showMasterSp=\"0\"", kAll & ~_P_Slide_Drawer::kFollowObjects},
+      {"own map", kMasterMap, "", kAll & ~_P_Slide_Drawer::kFollowScheme},
+      {"override map", override_map, "", kAll & ~_P_Slide_Drawer::kFollowScheme},
+      {"map then master mapping",
+       std::string(kMasterMap) + "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>", "", kAll},
+  };
+  for (const Case& c : cases) {
+    DeckParts deck;
+    deck.slides = {SlideOf("", c.extra, c.attrs)};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    EXPECT_EQ(read.Slide(1)->slide_flags & kAll, c.flags) << c.what;
+  }
+  for (const bool shows : {false, true}) {
+    DeckParts deck;
+    deck.slides = {SlideOf("")};
+    std::map<std::string, std::string> parts = Parts(deck);
+    if (shows)
+      parts["ppt/slideMasters/slideMaster1.xml"] = Page("sldMaster", "", kMasterMap, " showMasterSp=\"1\"");
+    ReadPptx read = ReadParts(parts);
+    ASSERT_EQ(read.status, 0);
+    int masters = 0;
+    for (int i = 0; i < read.Viewer()->MasterCount(); ++i) {
+      const _PPT_SLIDE* page = read.Viewer()->MasterAt(i);
+      // A layout names its master; the master names none of the list.
+      const _PPT_SLIDE* parent = read.Viewer()->FindMaster(page->master_id);
+      const bool master = !parent || parent == page;
+      masters += master;
+      EXPECT_EQ(page->slide_flags & kAll, master ? (shows ? _P_Slide_Drawer::kFollowObjects : 0) : kAll)
+          << shows;
+    }
+    EXPECT_EQ(masters, 1);
+  }
+}
+
+// Elements written empty say nothing: the page is read on, with the text after them.
+TEST(PptxReader, ElementsWrittenEmptyAreReadAsEmpty) {
+  const std::string after = Shape("", "<a:p><a:r><a:t>ok</a:t></a:r></a:p>");
+  std::string empty_body = Shape("", "x");
+  empty_body.replace(empty_body.find("<p:txBody>"), std::string("<p:txBody><a:bodyPr/>x</p:txBody>").size(),
+                     "<p:txBody/>");
+  const struct {
+    const char* what;
+    std::string tree, extra;
+    bool background;
+  } kCases[] = {
+      {"text body", empty_body + after, "", false},
+      {"run", Shape("", "<a:p><a:r/></a:p>") + after, "", false},
+      {"background", after, "", true},
+      {"colour map override", after, "<p:clrMapOvr/>", false},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    std::string slide = SlideOf(c.tree, c.extra);
+    if (c.background) slide.insert(slide.find("<p:spTree>"), "<p:bg/>");
+    deck.slides = {slide};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    ASSERT_EQ(read.Viewer()->PageCount(), 1) << c.what;
+    const _PPT_SLIDE* page = read.Slide(1);
+    const _PPT_DRAW_ITEM* last = page->Shapes().At(page->Shapes().Count() - 1);
+    ASSERT_TRUE(last && last->Object() && last->Object()->Drawtype() == DRAW_TYPE_ITEM) << c.what;
+    auto* item = static_cast<_DRAW_ITEM*>(last->Object());
+    EXPECT_EQ(BoxText(static_cast<_PPT_TxBx*>(item->ClientTextbox())), "ok") << c.what;
+    EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowScheme) << c.what;
+    EXPECT_TRUE(page->slide_flags & _P_Slide_Drawer::kFollowBackground) << c.what;
+  }
+  // A shape tree written empty is a slide without shapes.
+  DeckParts deck;
+  std::string slide = SlideOf("");
+  const size_t from = slide.find("<p:spTree>"), to = slide.find("</p:spTree>") + strlen("</p:spTree>");
+  slide.replace(from, to - from, "<p:spTree/>");
+  deck.slides = {slide};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Viewer()->PageCount(), 1);
+  EXPECT_EQ(read.Slide(1)->Shapes().Count(), 0);
 }
 
 TEST(PptxReader, ThemeReferencesKeepTheThemeOfTheirPage) {

@@ -141,6 +141,49 @@ TEST(PptxTable, PartsWithoutAColourElementKeepTheWholeTablesColour) {
   EXPECT_TRUE(RunStyle(TextShape(TableOf(read), 2))->style_bits & PPT_BOLD);
 }
 
+// Each cell takes one part of the style: the header, then alternating bands counted from the
+// row below it; the last-row part goes to the row that reaches the frame's bottom, found from
+// the heights, so a frame shorter than the rows reaches it early and a taller one never.
+TEST(PptxTable, CellsTakeTheHeaderBandsAndTheRowThatReachesTheFrameBottom) {
+  auto part = [](const char* name, const char* rgb) {
+    return std::string("<a:") + name + "><a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\"" + rgb +
+           "\"/></a:solidFill></a:fill></a:tcStyle></a:" + name + ">";
+  };
+  const std::string styles =
+      "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:tblStyle styleId=\"{7}\">" +
+      part("wholeTbl", "000099") + part("band1H", "000011") + part("band2H", "000022") +
+      part("lastRow", "000033") + part("firstRow", "000044") + "</a:tblStyle></a:tblStyleLst>";
+  // Fills as stored: blue, green, red.
+  constexpr uint32_t kHead = 0x440000, kBand1 = 0x110000, kBand2 = 0x220000, kLast = 0x330000;
+  constexpr int64_t kRow = 370840;
+  const struct Case {
+    const char* what;
+    int64_t cy;
+    uint32_t fills[5];
+  } kCases[] = {
+      {"frame of the rows' height", kRow * 5, {kHead, kBand1, kBand2, kBand1, kLast}},
+      {"frame taller than the rows", kRow * 8, {kHead, kBand1, kBand2, kBand1, kBand2}},
+      {"frame of two rows", kRow * 2, {kHead, kLast, kLast, kLast, kLast}},
+  };
+  for (const Case& c : kCases) {
+    DeckParts deck;
+    deck.more["ppt/tableStyles.xml"] = styles;
+    deck.slides = {SlideOf(Frame(
+        "<a:tblPr firstRow=\"1\" lastRow=\"1\" bandRow=\"1\"><a:tableStyleId>{7}</a:tableStyleId></a:tblPr>",
+        1, {{Cell("a")}, {Cell("b")}, {Cell("c")}, {Cell("d")}, {Cell("e")}}, c.cy))};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    const _DRAW_GROUP* table = TableOf(read);
+    ASSERT_TRUE(table && table->ChildCount() == 5) << c.what;
+    for (int row = 0; row < 5; ++row) {
+      _FILL_STYLE* fill = TextShape(table, row)->FillStyle();
+      ASSERT_TRUE(fill && fill->Type() == FILL_STYLE_MS) << c.what << " row " << row;
+      EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(fill)->colour, c.fills[row]) << c.what << " row " << row;
+    }
+  }
+}
+
 TEST(PptxTable, ThemeReferencesOutOfRangeChooseNoThemeStyle) {
   for (const char* idx : {"-2147483648", "0", "1", "2147483647"}) {
     SCOPED_TRACE(idx);
@@ -165,7 +208,7 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   DeckParts deck;
   const std::string merged =
       Cell("wide", " gridSpan=\"2\" rowSpan=\"2\"",
-           "<a:tcPr marL=\"0\" marT=\"91440\"><a:lnB w=\"12700\"><a:solidFill><a:srgbClr "
+           "<a:tcPr marL=\"0\" marT=\"91440\" anchor=\"ctr\"><a:lnB w=\"12700\"><a:solidFill><a:srgbClr "
            "val=\"000000\"/></a:solidFill></a:lnB></a:tcPr>");
   deck.slides = {SlideOf(
       Frame("<a:tblPr><a:tableStyleId>{00000000-0000-0000-0000-000000000000}</a:tableStyleId></a:tblPr>", 2,
@@ -185,6 +228,10 @@ TEST(PptxTable, MergedCellsInsetsAndUnknownStyles) {
   const auto* style = static_cast<const _MS_TEXT_STYLE*>(text->TextStyle());
   EXPECT_EQ(style->inset_left, 0);
   EXPECT_EQ(style->inset_top, 90000);
+  // What the cell gives is marked as its own; the other insets stay unmarked.
+  EXPECT_EQ(
+      style->mask & (TEXT_MASK_LEFT | TEXT_MASK_TOP | TEXT_MASK_RIGHT | TEXT_MASK_BOTTOM | TEXT_MASK_ANCHOR),
+      TEXT_MASK_LEFT | TEXT_MASK_TOP | TEXT_MASK_ANCHOR);
 }
 
 TEST(PptxTable, SpansToTheLastColumnTakeTheRightBorderAndEmptyRowsKeepTheirHeight) {

@@ -141,6 +141,54 @@ TEST(PptxText, RunPropertiesAndParagraphProperties) {
   EXPECT_EQ(chars->colour, ppt_colour::Rgb(0x0000FF));
 }
 
+// A paragraph's tab list replaces the stops its level gives, and one written empty leaves none.
+TEST(PptxText, ParagraphTabListsReplaceTheLevelsStops) {
+  DeckParts deck;
+  deck.slides = {SlideOf(
+      Shape("",
+            "<a:lstStyle><a:lvl1pPr><a:tabLst><a:tab pos=\"914400\" "
+            "algn=\"l\"/></a:tabLst></a:lvl1pPr></a:lstStyle>"
+            "<a:p><a:r><a:t>a</a:t></a:r></a:p>"
+            "<a:p><a:pPr><a:tabLst/></a:pPr><a:r><a:t>b</a:t></a:r></a:p>"
+            "<a:p><a:pPr><a:tabLst><a:tab pos=\"457200\" algn=\"l\"/><a:tab pos=\"1828800\" algn=\"l\"/>"
+            "</a:tabLst></a:pPr><a:r><a:t>c</a:t></a:r></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 3);
+  int err = 0;
+  // A paragraph without a style of its own takes its level's.
+  auto stops = [&](int p) {
+    _PPT_PARA_STYLE* para = box->TextProp()->Para(p)->Update_Style(nullptr, 0, &err);
+    if (!para) para = box->StyleLevelItem(0) ? box->StyleLevelItem(0)->para.get() : nullptr;
+    return para ? para->tabs.stops.Size() : -1;
+  };
+  EXPECT_EQ(stops(0), 1);
+  EXPECT_EQ(stops(1), 0);
+  EXPECT_EQ(stops(2), 2);
+}
+
+// An empty paragraph still takes its level's paragraph style, so that its line is spaced and
+// aligned as the level says, not as whatever paragraph was resolved before it.
+TEST(PptxText, EmptyParagraphsTakeTheirLevelsStyle) {
+  DeckParts deck;
+  deck.slides = {SlideOf(Shape("",
+                               "<a:lstStyle><a:lvl1pPr algn=\"ctr\"/></a:lstStyle>"
+                               "<a:p><a:pPr algn=\"r\"/><a:r><a:t>a</a:t></a:r></a:p>"
+                               "<a:p><a:endParaRPr sz=\"2400\"/></a:p>"))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  _PPT_TxBx* box = BoxOf(read);
+  ASSERT_TRUE(box && box->TextProp()->ParaCount() == 2 && box->StyleLevelItem(0));
+  int err = 0;
+  const int centred = box->StyleLevelItem(0)->para->alignment;
+  _PPT_PARA_STYLE* first = box->TextProp()->Para(0)->Update_Style(nullptr, 0, &err);
+  _PPT_PARA_STYLE* empty = box->TextProp()->Para(1)->Update_Style(nullptr, 0, &err);
+  ASSERT_TRUE(first && empty);
+  EXPECT_NE(first->alignment, centred);
+  EXPECT_EQ(empty->alignment, centred);
+}
+
 // A typeface naming the theme's minor font adds no font, so the run keeps the face it inherits;
 // any other name, a major-font reference included, is added.
 TEST(PptxText, MinorFontReferencesAddNoFont) {
@@ -234,6 +282,38 @@ TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
   const auto* data = static_cast<const _PPT_CLIENT_DATA*>(FirstItem(shapes.Slide(1))->ClientData());
   ASSERT_TRUE(data);
   EXPECT_EQ(target(data->hyperlink.get()), "ppaction://hlinksldjump?7");
+}
+
+// Jumps within the show keep their action, whatever slide they name, so that the host can
+// follow them; other actions keep the relationship's target.
+TEST(PptxText, ShowJumpsKeepTheirAction) {
+  const struct {
+    const char* action;
+    const char* target;
+  } kCases[] = {
+      {"ppaction://hlinkshowjump?jump=nextslide", "ppaction://hlinkshowjump?jump=nextslide"},
+      {"ppaction://hlinkshowjump?jump=previousslide", "ppaction://hlinkshowjump?jump=previousslide"},
+      {"ppaction://hlinkshowjump?jump=firstslide", "ppaction://hlinkshowjump?jump=firstslide"},
+      {"ppaction://hlinkshowjump?jump=lastslide", "ppaction://hlinkshowjump?jump=lastslide"},
+      {"ppaction://noaction", "https://example.org/"},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    deck.slides = {SlideOf(Shape("", std::string("<a:p><a:r><a:rPr><a:hlinkClick r:id=\"rId2\" action=\"") +
+                                         c.action + "\"/></a:rPr><a:t>go</a:t></a:r></a:p>"))};
+    std::map<std::string, std::string> parts = Parts(deck);
+    parts["ppt/slides/_rels/slide1.xml.rels"] =
+        Rels({{"slideLayout", "../slideLayouts/slideLayout1.xml"}, {"hyperlink", "https://example.org/"}});
+    ReadPptx read = ReadParts(parts);
+    ASSERT_EQ(read.status, 0) << c.action;
+    int err = 0;
+    const _MS_Hyperlink* link =
+        BoxOf(read)->TextProp()->Char(0)->Update_Style(nullptr, 0, &err)->hyperlink.get();
+    std::string out;
+    for (int i = 0; link && link->Target() && i < link->Target()->Length(); ++i)
+      out += static_cast<char>(link->Target()->GetAt(i));
+    EXPECT_EQ(out, c.target) << c.action;
+  }
 }
 
 TEST(PptxText, HyperlinksOfRunsAreMadeOncePerRelationship) {

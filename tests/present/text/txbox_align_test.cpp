@@ -387,6 +387,31 @@ TEST(TxboxAlign, FieldsAndPictureBullets) {
   EXPECT_EQ(field->deferred, 0);
 }
 
+// A date field in text whose host has no date formats of its own (a workbook's text box, a .ppt
+// slide) still shows the day, as year-month-day, rather than failing the whole box.
+TEST(TxboxAlign, DateFieldsShowTheDayWithoutFormatsOfTheHost) {
+  for (const int kind : {PPT_FIELD_DATETIME, PPT_FIELD_DATE_FIRST, PPT_FIELD_DATE_LAST}) {
+    TextBox t;
+    t.box->Add_Field(kind, &t.err);
+    t.Build({{u" x"}});
+    ASSERT_EQ(t.Align(5000), 0) << kind;
+    const _PPT_LInfo* line = t.Line(0, 0);
+    ASSERT_GE(line->Count(), 1) << kind;
+    const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(line->Item(0));
+    ASSERT_EQ(field->Type(), PPT_ITEM_FIELD) << kind;
+    ASSERT_TRUE(field->text) << kind;
+    ASSERT_EQ(field->text->Length(), 10) << kind;
+    for (int i = 0; i < 10; ++i) {
+      const int c = field->text->GetAt(i);
+      if (i == 4 || i == 7)
+        EXPECT_EQ(c, '-') << kind;
+      else
+        EXPECT_TRUE(c >= '0' && c <= '9') << kind << " at " << i;
+    }
+    EXPECT_GT(field->width, 0) << kind;
+  }
+}
+
 // Open XML text may run downwards; .ppt text only turned (flow 1). Anchoring moves vertical
 // lines across the width, from the right edge.
 TEST(TxboxAlign, TextFlowChoosesTheDirectionAndAnchoring) {

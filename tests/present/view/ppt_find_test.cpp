@@ -173,5 +173,48 @@ TEST(PptFind, BulletsAndFieldsAreFound) {
   EXPECT_LT(number.left, number.right);
 }
 
+// Search runs from the current page to the last, then from the first up to the page before it;
+// from the first page it ends after the last without coming round again.
+TEST(PptFind, SearchGoesRoundFromTheCurrentPage) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  for (int i = 0; i < 5; ++i) b.AddSlide(master, TextShapes({"mark"}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  using Hits = std::vector<std::pair<int, int>>;
+  o.viewer()->SetCurPageIndex(3);
+  EXPECT_EQ(Find(o.viewer(), u"mark", 0), (Hits{{3, 0}, {4, 0}, {5, 0}, {1, 0}, {2, 0}}));
+  o.viewer()->SetCurPageIndex(1);
+  EXPECT_EQ(Find(o.viewer(), u"mark", 0), (Hits{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+}
+
+// Without "match width" full-width letters fold to their ASCII forms; without "match case" ASCII
+// capitals fold to small letters.
+TEST(PptFind, CaseAndWidthFoldByTheirFlags) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  b.AddSlide(master, TextShapes({"world", "WORLD"}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  using Hits = std::vector<std::pair<int, int>>;
+  const std::u16string wide = u"\uFF57\uFF4F\uFF52\uFF4C\uFF44";  // full-width "world"
+  const struct {
+    const char* what;
+    std::u16string text;
+    int flags;
+    size_t hits;
+  } kCases[] = {
+      {"fold both", wide, 0, 2},
+      {"fold width only", wide, FIND_FLAG_MATCH_CASE, 1},
+      {"fold case only", wide, FIND_FLAG_MATCH_WIDTH, 0},
+      {"fold case only, ASCII", u"world", FIND_FLAG_MATCH_WIDTH, 2},
+      {"fold nothing", wide, FIND_FLAG_MATCH_CASE | FIND_FLAG_MATCH_WIDTH, 0},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Find(o.viewer(), c.text, c.flags).size(), c.hits) << c.what;
+  EXPECT_EQ(Find(o.viewer(), wide, FIND_FLAG_MATCH_CASE), (Hits{{1, 0}}));
+}
+
 }  // namespace
 }  // namespace zq

@@ -208,19 +208,34 @@ class _P_TableCell_Hcy final : public _XML_Prog_Hcy {
   void ReadInsets(_XML_Element_Tag* tag, int* err) {
     _MS_TEXT_STYLE* style = TextStyle(err);
     if (!style) return;
-    auto inset = [&](const char* name, int* field) {
-      if (const AttrText v = AttrOf(tag, name)) *field = Saturate(_XML_Value::ToInt(v, 0) * kInsetScale);
+    // Each property given marks its bit, as the cell's own.
+    auto inset = [&](const char* name, int* field, uint32_t bit) {
+      if (const AttrText v = AttrOf(tag, name)) {
+        *field = Saturate(_XML_Value::ToInt(v, 0) * kInsetScale);
+        style->mask |= bit;
+      }
     };
-    inset("marL", &style->inset_left);
-    inset("marT", &style->inset_top);
-    inset("marR", &style->inset_right);
-    inset("marB", &style->inset_bottom);
-    if (const AttrText anchor = AttrOf(tag, "anchor")) style->anchor = _XML_Value::ToTextAnchor(anchor, 0);
+    inset("marL", &style->inset_left, TEXT_MASK_LEFT);
+    inset("marT", &style->inset_top, TEXT_MASK_TOP);
+    inset("marR", &style->inset_right, TEXT_MASK_RIGHT);
+    inset("marB", &style->inset_bottom, TEXT_MASK_BOTTOM);
+    if (const AttrText anchor = AttrOf(tag, "anchor")) {
+      style->anchor = _XML_Value::ToTextAnchor(anchor, 0);
+      style->mask |= TEXT_MASK_ANCHOR;
+    }
     // Centred horizontally: top, middle and bottom become their centred forms.
-    if (_XML_Value::ToBool(AttrOf(tag, "anchorCtr"), 0) && style->anchor >= 0 && style->anchor <= 2)
+    if (_XML_Value::ToBool(AttrOf(tag, "anchorCtr"), 0) && style->anchor >= 0 && style->anchor <= 2) {
       style->anchor += 3;
-    if (const AttrText vert = AttrOf(tag, "vert")) style->flow = _XML_Value::ToTextboxFlow(vert, 0);
-    if (const AttrText wrap = AttrOf(tag, "wrap")) style->wrap = _XML_Value::ToWrappingType(wrap, 0);
+      style->mask |= TEXT_MASK_ANCHOR;
+    }
+    if (const AttrText vert = AttrOf(tag, "vert")) {
+      style->flow = _XML_Value::ToTextboxFlow(vert, 0);
+      style->mask |= TEXT_MASK_FLOW;
+    }
+    if (const AttrText wrap = AttrOf(tag, "wrap")) {
+      style->wrap = _XML_Value::ToWrappingType(wrap, 0);
+      style->mask |= TEXT_MASK_WRAP;
+    }
   }
 
   _7_P_VIEWER* viewer_ = nullptr;
