@@ -707,5 +707,73 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
   EXPECT_EQ(row_of(farther), 40001);
 }
 
+TEST(XlsxLegacyDrawing, FillPicturesFramesTextAnchorsAndNoteAnchors) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  // Widths tell the shapes apart: 1 to 4 inches.
+  auto shape = [](int inches, const std::string& attrs, const std::string& style, const std::string& inner) {
+    return "<v:shape " + attrs +
+           " style=\"position:absolute;margin-left:0;margin-top:0;width:" + std::to_string(inches) +
+           "in;height:1in" + style + "\">" + inner + "</v:shape>";
+  };
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+      // A shape filled with a picture stays the shape it is; its focus is a fraction of the box.
+      shape(1, "", ";v-text-anchor:middle",
+            "<v:fill type=\"frame\" r:id=\"rId2\" focusposition=\".5,.25\"/>") +
+      // A picture frame whose element turns its line on, and one that only colours it.
+      shape(2, "type=\"#_x0000_t75\" stroked=\"t\" strokecolor=\"#ff0000\"", "",
+            "<v:imagedata o:relid=\"rId2\"/>") +
+      shape(3, "type=\"#_x0000_t75\" strokecolor=\"#ff0000\"", "", "<v:imagedata o:relid=\"rId2\"/>") +
+      // A note's shape without a comment stands where its cell anchor says.
+      shape(4, "type=\"#_x0000_t202\"", "",
+            "<x:ClientData ObjectType=\"Note\"><x:Anchor>3, 0, 5, 0, 6, 0, 9, 0</x:Anchor>"
+            "<x:Row>40</x:Row><x:Column>0</x:Column></x:ClientData>") +
+      "</xml>";
+  parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/image1.png\"/></Relationships>";
+  parts["xl/media/image1.png"] = "not really a picture";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  auto item = [&](int i) { return static_cast<_DRAW_ITEM*>(drawings->At(i)->shape.get()); };
+
+  _DRAW_ITEM* filled = item(0);
+  EXPECT_NE(filled->shape_type, SHAPE_TYPE_PICTURE_FRAME);
+  ASSERT_TRUE(filled->FillStyle() && filled->FillStyle()->Type() == FILL_STYLE_MS);
+  auto* fill = static_cast<_MS_FILL_STYLE*>(filled->FillStyle());
+  EXPECT_GT(fill->blip, 0);
+  EXPECT_EQ(fill->to_left, 32768);
+  EXPECT_EQ(fill->to_top, 16384);
+  ASSERT_TRUE(filled->TextStyle() && filled->TextStyle()->Type() == TEXT_STYLE_MS);
+  EXPECT_EQ(static_cast<_MS_TEXT_STYLE*>(filled->TextStyle())->anchor, 1);
+
+  struct Frame {
+    int index, booleans;
+  } frames[] = {{1, 0x100010}, {2, 0}};
+  for (const Frame& f : frames) {
+    _DRAW_ITEM* frame = item(f.index);
+    EXPECT_EQ(frame->shape_type, SHAPE_TYPE_PICTURE_FRAME) << f.index;
+    ASSERT_TRUE(frame->LineStyle() && frame->LineStyle()->Type() == LINE_STYLE_MS) << f.index;
+    auto* line = static_cast<_MS_LINE_STYLE*>(frame->LineStyle());
+    EXPECT_EQ(line->booleans, f.booleans) << f.index;
+    EXPECT_EQ(line->colour & 0xFFFFFF, 0x0000FF) << f.index;
+  }
+
+  _CLIENT_ANCHOR* given = item(3)->ClientAnchor();
+  ASSERT_TRUE(given && given->Type() == CLIENT_ANCHOR_XLS);
+  auto* anchor = static_cast<_XLS_CLIENT_ANCHOR*>(given);
+  EXPECT_EQ(anchor->first_column, 3);
+  EXPECT_EQ(anchor->first_row, 5);
+  EXPECT_EQ(anchor->last_column, 6);
+  EXPECT_EQ(anchor->last_row, 9);
+}
+
 }  // namespace
 }  // namespace zq

@@ -22,8 +22,8 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   AddWorkbook(&parts, {"One", "Two &amp; more"});
   parts["xl/sharedStrings.xml"] = kStrings;
   // Rows and cells without a position continue from the one before; a cell outside the grid
-  // and a shared index beyond the table are dropped; any boolean but 0 is true; an escape in
-  // plain ASCII text is decoded as in any other.
+  // is dropped, and a shared index beyond the table leaves a blank cell; any boolean but 0 is true; an escape
+  // in plain ASCII text is decoded as in any other.
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<dimension ref=\"Z9:A1\"/><sheetData>"
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
@@ -71,7 +71,7 @@ TEST(XlsxReader, SheetsStringsAndCells) {
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
   EXPECT_TRUE(sheet->FindCell(1, 1)->kind == CELL_BOOL && sheet->FindCell(1, 1)->code == 1);
   EXPECT_TRUE(sheet->FindCell(1, 2)->IsError() && sheet->FindCell(1, 2)->code == 0x07);
-  EXPECT_FALSE(sheet->FindCell(4, 3));
+  EXPECT_TRUE(sheet->FindCell(4, 3) && sheet->FindCell(4, 3)->IsBlank());
   EXPECT_TRUE(sheet->IsComplete());
   EXPECT_EQ(read.Cell(1, 1, 2), u"7");
 }
@@ -580,7 +580,9 @@ TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) 
       "<rPh sb=\"5\" eb=\"9\"><t>ka</t></rPh><phoneticPr fontId=\"0\" type=\"Hiragana\" "
       "alignment=\"center\"/></si>"
       // Properties alone make no guide.
-      "<si><t>x</t><phoneticPr fontId=\"0\"/></si></sst>";
+      "<si><t>x</t><phoneticPr fontId=\"0\"/></si>"
+      // Text inside an element of another vocabulary is not the string's.
+      "<si><w14:placeholder xmlns:w14=\"urn:w14\"><t>ddd</t></w14:placeholder><t>abc</t></si></sst>";
   parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\" ph=\"1\"><v>1</v></c>"
       "</row></sheetData>");
@@ -609,6 +611,8 @@ TEST(XlsxReader, RunsWithoutPropertiesTakeTheCellFontAndPhoneticRunsMakeAGuide) 
   EXPECT_EQ(guide.align, PhoneticGuide::kCenter);
   EXPECT_EQ(guide.font, 0);
   EXPECT_TRUE(read.Book()->String(2)->Phonetic().empty());
+  const _X_STRING* foreign = read.Book()->String(3);
+  EXPECT_EQ(std::u16string(foreign->Text().begin(), foreign->Text().end()), u"abc");
 }
 
 }  // namespace
@@ -712,6 +716,158 @@ TEST(XlsxReader, NameScopedPastEverySheetIsNoSheets) {
   ASSERT_EQ(read.status, 0);
   CellRange area;
   EXPECT_FALSE(read.Book()->PrintArea(read.Book()->SheetAt(0), &area));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxReader, CellValuesOfEachType) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<cellXfs><xf/><xf/></cellXfs></styleSheet>";
+  parts["xl/sharedStrings.xml"] =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<si><t>first</t></si><si><t>second</t></si></sst>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"s\"><v>1.7</v></c>"
+      "<c r=\"B1\" t=\"s\" s=\"1\"><f>ABS(A1)</f><v>9</v></c>"
+      "<c r=\"C1\" t=\"s\" s=\"1\"><v>x</v></c>"
+      "<c r=\"D1\" t=\"d\"><v>2024-03-05T12:00:00Z</v></c>"
+      "<c r=\"E1\" t=\"d\"><v>2024-03-05</v></c>"
+      "<c r=\"F1\" t=\"d\"><v>45000.25</v></c>"
+      "<c r=\"G1\" t=\"d\"><v>soon</v></c><c r=\"N1\" t=\"d\"><v>18:00:00.250</v></c>"
+      "<c r=\"H1\" t=\"e\"><v>7</v></c><c r=\"I1\" t=\"e\"><v>43</v></c>"
+      "<c r=\"J1\" t=\"e\"><v>#N/A</v></c><c r=\"K1\" t=\"e\"><v>#n/a</v></c>"
+      "<c r=\"L1\" t=\"s\"><is><t>own</t></is></c>"
+      "<c r=\"M1\" t=\"str\"><f>A1</f><is><t>result</t></is></c>"
+      "</row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+
+  // A shared index is truncated; one beyond the table or no number leaves a blank cell that
+  // keeps its format.
+  EXPECT_EQ(read.Cell(0, 0, 0), u"second");
+  for (int col : {1, 2}) {
+    const XlsCell* cell = sheet->FindCell(0, col);
+    ASSERT_TRUE(cell) << col;
+    EXPECT_TRUE(cell->IsBlank()) << col;
+    EXPECT_EQ(cell->Xf(), 1) << col;
+  }
+
+  // Dates are serial numbers, from calendar texts too; a text that is no date stays.
+  struct Number {
+    int col;
+    double serial;
+  } dates[] = {{3, 45356.5}, {4, 45356}, {5, 45000.25}, {13, 0.75}};
+  for (const Number& d : dates) {
+    const XlsCell* cell = sheet->FindCell(0, d.col);
+    ASSERT_TRUE(cell && cell->kind == CELL_NUMBER) << d.col;
+    EXPECT_DOUBLE_EQ(cell->number, d.serial) << d.col;
+  }
+  EXPECT_EQ(read.Cell(0, 6, 0), u"soon");
+
+  // Error codes written as numbers are taken when they are codes; anything else is #VALUE!.
+  struct Error {
+    int col, code;
+  } errors[] = {{7, 7}, {8, 15}, {9, 42}, {10, 15}};
+  for (const Error& e : errors) {
+    const XlsCell* cell = sheet->FindCell(0, e.col);
+    ASSERT_TRUE(cell && cell->IsError()) << e.col;
+    EXPECT_EQ(cell->code, e.code) << e.col;
+  }
+
+  // A string of the cell's own serves the shared and formula string types as well.
+  EXPECT_EQ(read.Cell(0, 11, 0), u"own");
+  EXPECT_EQ(read.Cell(0, 12, 0), u"result");
+}
+
+TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      // A format without a code leaves the one of its id: a built-in one and one of the part.
+      "<numFmts><numFmt numFmtId=\"14\"/><numFmt numFmtId=\"170\" formatCode=\"0.0\"/>"
+      "<numFmt numFmtId=\"170\"/></numFmts>"
+      "<fonts><font><sz val=\"8.33\"/></font><font><sz val=\"5000\"/></font><font><sz val=\"0\"/></font>"
+      "<font><vertAlign val=\"superscript\"/></font><font><vertAlign val=\"high\"/></font></fonts>"
+      // A pattern fill without a pattern is solid with colours and no fill without.
+      "<fills><fill><patternFill/></fill><fill><patternFill><fgColor rgb=\"FFFF0000\"/></patternFill></fill>"
+      "</fills>"
+      "<borders><border><left style=\"mediumDashDotDot\"/><right style=\"wavy\"/></border></borders>"
+      "<cellXfs><xf borderId=\"0\"><alignment vertical=\"middle\" horizontal=\"centre\"/></xf>"
+      "<xf><alignment vertical=\"top\" horizontal=\"centerContinuous\"/></xf><xf/>"
+      "<xf fillId=\"0\"/><xf fillId=\"1\"/></cellXfs></styleSheet>";
+  parts["xl/sharedStrings.xml"] =
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<si><t>ab</t><rPh sb=\"0\" eb=\"2\"><t>x</t></rPh><phoneticPr type=\"halfwidthKatakana\"/></si>"
+      "<si><t>ab</t><rPh sb=\"0\" eb=\"2\"><t>x</t></rPh><phoneticPr type=\"katakana\"/></si>"
+      "<si><t>ab</t><rPh sb=\"0\" eb=\"2\"><t>x</t></rPh></si></sst>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _X_WORKBOOK* book = read.Book();
+
+  ASSERT_TRUE(book->NumFormat(14) && book->NumFormat(170));
+  EXPECT_GT(book->NumFormat(14)->Code().size(), 0u);
+  EXPECT_EQ(book->NumFormat(170)->Code().size(), 3u);
+
+  // Sizes are truncated to twips and held to 409 points; a size of nothing keeps the default.
+  struct FontCase {
+    int id, height, escapement;
+  } fonts[] = {{0, 166, 0}, {1, 409 * 20, 0}, {2, 220, 0}, {3, 220, 1}, {4, 220, 0}};
+  for (const FontCase& c : fonts) {
+    const _X_FONT* f = book->FindFont(c.id);
+    ASSERT_TRUE(f) << c.id;
+    EXPECT_EQ(f->height, c.height) << c.id;
+    EXPECT_EQ(f->escapement, c.escapement) << c.id;
+  }
+
+  const _X_XF_STYLE* unknown = book->FindXF(0);
+  ASSERT_TRUE(unknown && unknown->borders);
+  EXPECT_EQ(unknown->v_align, XF_V_CENTER);  // an unknown vertical name centres
+  EXPECT_EQ(unknown->h_align, XF_H_GENERAL);
+  ASSERT_TRUE(unknown->borders->Line(_X_BORDERS_7::kLeft));
+  EXPECT_EQ(unknown->borders->Line(_X_BORDERS_7::kLeft)->style, BORDER_MEDIUM_DASH_DOT_DOT);
+  EXPECT_FALSE(unknown->borders->Line(_X_BORDERS_7::kRight));
+  EXPECT_EQ(book->FindXF(1)->v_align, XF_V_TOP);
+  EXPECT_EQ(book->FindXF(1)->h_align, XF_H_CENTER_ACROSS);
+  EXPECT_EQ(book->FindXF(2)->v_align, XF_V_BOTTOM);  // no alignment: the bottom of the cell
+  for (int i : {3, 4}) ASSERT_TRUE(book->FindXF(i) && book->FindXF(i)->fill) << i;
+  EXPECT_EQ(book->FindXF(3)->fill->pattern, 0);
+  EXPECT_EQ(book->FindXF(4)->fill->pattern, 1);
+
+  // The phonetic script; an unknown or absent one converts nothing.
+  const int types[] = {PhoneticGuide::kHalfKatakana, PhoneticGuide::kNoConversion,
+                       PhoneticGuide::kNoConversion};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(book->String(i)->Guide().type, types[i]) << i;
+}
+
+TEST(XlsxReader, ASheetIdOfAnotherPrefixBoundToRelationshipsIsFound) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"One", "Two"});
+  // The first sheet's id is written with a prefix of its own, declared on the sheet list; the
+  // second with a prefix bound elsewhere, which names no relationship.
+  parts["xl/workbook.xml"] =
+      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:o=\"urn:other\"><sheets "
+      "xmlns:ns=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<sheet name=\"One\" sheetId=\"1\" ns:id=\"rId1\"/><sheet name=\"Two\" sheetId=\"2\" o:id=\"rId2\"/>"
+      "</sheets></workbook>";
+  parts["xl/worksheets/sheet1.xml"] =
+      testing::Worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>5</v></c></row></sheetData>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Book()->SheetCount(), 1);
+  EXPECT_EQ(read.Cell(0, 0, 0), u"5");
 }
 
 }  // namespace

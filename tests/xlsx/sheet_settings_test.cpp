@@ -393,3 +393,79 @@ TEST(XlsxSheet, ACellKeepsItsWholeTextWhileTheSheetsBudgetLasts) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxSheet, SettingsOfCustomViewsAreNotTheSheets) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"S"});
+  // A custom view carries page settings and texts of its own; the sheet's own header is written
+  // as an empty tag and its footer without content, so the sheet has neither.
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData/><headerFooter><oddHeader/><oddFooter></oddFooter></headerFooter>"
+      "<customSheetViews><customSheetView guid=\"{0}\">"
+      "<pageMargins left=\"2\" right=\"2\" top=\"2\" bottom=\"2\" header=\"1\" footer=\"1\"/>"
+      "<printOptions gridLines=\"1\"/><pageSetup orientation=\"landscape\" paperSize=\"8\"/>"
+      "<headerFooter differentFirst=\"1\"><oddHeader>View</oddHeader><firstHeader>F</firstHeader>"
+      "</headerFooter></customSheetView></customSheetViews>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  EXPECT_EQ(sheet->HeaderStr(0), nullptr);
+  EXPECT_EQ(sheet->FooterStr(0), nullptr);
+  EXPECT_EQ(sheet->HeaderStr(1), nullptr);
+  EXPECT_NE(sheet->left_margin, 2.0);
+  EXPECT_EQ(sheet->print_grid, 0);
+  EXPECT_NE(sheet->FilePageInfo().paper, 8);
+  EXPECT_FALSE(sheet->PaperLandscape());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(XlsxSheet, AViewReadAfterDrawingBeganDrawsAgain) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"First", "Later"});
+  parts["xl/worksheets/sheet1.xml"] =
+      Worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>");
+  // Its view shows gridlines and headings, which the sheet without one did not. It is long enough
+  // to be read over several slices, so that its view comes well before its end.
+  std::string rows;
+  for (int r = 1; r <= 600; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+            std::to_string(r) + "</v></c></row>";
+  parts["xl/worksheets/sheet2.xml"] = Worksheet(
+      "<sheetViews><sheetView showGridLines=\"0\"/></sheetViews><sheetData>" + rows + "</sheetData>");
+  testing::PackageBuilder builder;
+  for (const auto& [path, data] : parts) builder.Add(path, data);
+  testing::OpenedPackage package = testing::OpenPackage(builder.Build());
+  int err = package.status;
+  ASSERT_EQ(err, 0);
+  Ref<_7_X_DOC> reader = _7_X_DOC::New(nullptr, package.archive.get(), &err);
+  ASSERT_EQ(err, 0);
+  _7_X_VIEWER* viewer = reader->XViewer();
+  Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
+  ASSERT_EQ(err, 0);
+  viewer->SetViewDrawJob(job.get());
+  _X_WORKBOOK* book = reader->Book();
+  int steps = 0;
+  auto step = [&] {
+    err = 0;
+    reader->Reading(&err);
+    ++steps;
+  };
+  while (steps < 1000 && !(book->SheetCount() == 2 && book->SheetAt(0)->IsComplete())) step();
+  for (int i = 0; i < 1000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+  ASSERT_TRUE(job->IsDoing());  // drawing has begun
+  job->Stop();
+  while (steps < 1000 && !book->SheetAt(1)->Window()) step();
+  ASSERT_FALSE(book->SheetAt(1)->IsComplete());
+  EXPECT_TRUE(job->IsDoing());
+}
+
+}  // namespace
+}  // namespace zq

@@ -297,6 +297,8 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   _DRAW_PROGRESS* ViewDrawJob() const { return view_job_.get(); }
   void SetViewDrawingEnabled(bool on) { view_drawing_enabled_ = on; }
   bool ViewDrawingEnabled() const { return view_drawing_enabled_; }
+  /// Drawing of the view has been started at least once.
+  bool ViewDrawingStarted() const { return view_drawing_started_; }
   void SetDrawingSuspended(bool on) { drawing_suspended_ = on; }
   void DrawProgressStart(_PATH* clip);
   void DrawProgress(int* err);

@@ -9,6 +9,7 @@
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
 #include "graphics/geometry/path.h"
+#include "ooxml/values/number_text.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
@@ -165,10 +166,15 @@ void ReadVmlFill(_DRAW_ITEM* item, const _XML_Element_Tag* tag, bool element, in
     fill->focus = _XML_Value::ToPercent(focus, 0);
     fill->mask |= FILL_MASK_FOCUS;
   }
-  int fx = 0, fy = 0;
-  if (ReadVmlPair(tag->AttrView("focusposition"), &fx, &fy)) {
-    fill->to_left = ClampToInt(int64_t{fx} * 65536);
-    fill->to_top = ClampToInt(int64_t{fy} * 65536);
+  // Fractions of the box (".5,.5" is its centre), in 16.16 fixed point.
+  const std::string_view focus = tag->AttrView("focusposition");
+  if (const size_t comma = focus.find(','); comma != std::string_view::npos) {
+    auto fixed = [](std::string_view part) {
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      return Saturate<int>(xml_number::LeadingNumber(part) * 65536);
+    };
+    fill->to_left = fixed(focus.substr(0, comma));
+    fill->to_top = fixed(focus.substr(comma + 1));
     fill->mask |= FILL_MASK_TO_LEFT | FILL_MASK_TO_TOP;
   }
   ParseShadeColors(fill, tag->AttrView("colors"), err);

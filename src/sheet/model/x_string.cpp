@@ -83,6 +83,9 @@ void _X_STRING::SetPhonetic(const PhoneticGuide& guide, int* err) {
   extra_->phonetic.Append(guide.text, err);
   extra_->phonetic_font = guide.font;
   extra_->phonetic_align = guide.align >= 0 && guide.align <= PhoneticGuide::kDistributed ? guide.align : 0;
+  extra_->phonetic_type = guide.type >= 0 && guide.type <= PhoneticGuide::kNoConversion
+                              ? guide.type
+                              : PhoneticGuide::kNoConversion;
   guide.ForEachSoundRun(text_.Size(), [&](const PhoneticRun& r) {
     extra_->phonetic_runs.Add(r, err);
     return !*err;
@@ -96,6 +99,7 @@ PhoneticGuide _X_STRING::Guide() const {
   g.runs = extra_->phonetic_runs.Span();
   g.font = extra_->phonetic_font;
   g.align = extra_->phonetic_align;
+  g.type = extra_->phonetic_type;
   return g;
 }
 

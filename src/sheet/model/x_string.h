@@ -27,13 +27,15 @@ struct PhoneticRun {
 };
 
 /// The phonetic guide of a string: its text, the runs that tie it to the base text, its font
-/// (-1: the base text's) and its alignment over the base characters.
+/// (-1: the base text's), its alignment over the base characters and its script.
 struct PhoneticGuide {
   enum Align : int { kGeneral = 0, kLeft = 1, kCenter = 2, kDistributed = 3 };
+  enum Type : int { kHalfKatakana = 0, kKatakana = 1, kHiragana = 2, kNoConversion = 3 };
   std::span<const uint16_t> text;
   std::span<const PhoneticRun> runs;
   int font = -1;
   int align = kGeneral;
+  int type = kNoConversion;
 
   /// Calls `keep` with each run that ascends in both texts and lies inside them, over a base
   /// text of `base_length` units; the others are passed over.
@@ -96,6 +98,7 @@ class _X_STRING final : public _REF_CLASS {
     Array<PhoneticRun> phonetic_runs;
     int phonetic_font = -1;
     int phonetic_align = PhoneticGuide::kGeneral;
+    int phonetic_type = PhoneticGuide::kNoConversion;
   };
   bool MakeExtra(int* err);
 

@@ -105,6 +105,12 @@ class XlsViewerBase : public Base, public SheetFindHost {
   void SetRowColHeader(int mode);
   void SetGridLines(int mode);
   void SetScrollOption(bool on);
+  /// Draws the pages again when drawing has begun: a sheet read later changed what they show.
+  void RedrawBegun() {
+    if (!this->ViewDrawingStarted()) return;
+    this->CalcCurPageSize();
+    this->DrawProgressStart(nullptr);
+  }
   /// The host's page settings for one sheet, or every sheet with -1 (sizes in 0.1 mm); an
   /// index outside the sheets is ERR_BAD_ARGUMENT.
   void SetUserPageInfo(int sheet, bool on, int* err);

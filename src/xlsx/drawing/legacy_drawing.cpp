@@ -11,6 +11,7 @@
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/shape_styles.h"
+#include "drawing/style/text_style.h"
 #include "ooxml/values/word_value.h"
 #include "ooxml/values/xml_value.h"
 #include "ooxml/vml/vml_shape.h"
@@ -122,6 +123,12 @@ void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style, int* err) 
       if (value.find("fd") != std::string_view::npos) degrees >>= 16;
       open->object->TransformStyle()->SetRotation(degrees);
     }
+    if (name == "v-text-anchor" && open->item) {
+      _MS_TEXT_STYLE* text = TextStyle(open->item, err);
+      if (!text) return false;
+      text->anchor = _XML_Value::ToTextAnchor(value, 0);
+      text->mask |= TEXT_MASK_ANCHOR;
+    }
     if (name == "flip" && open->item) {
       open->object->TransformStyle()->SetFlipH(value.find('x') != std::string_view::npos);
       open->object->TransformStyle()->SetFlipV(value.find('y') != std::string_view::npos);
@@ -129,6 +136,15 @@ void XlsxLegacyDrawing::ReadStyle(Open* open, std::string_view style, int* err) 
     return true;
   });
   if (nested && open->hidden) open->object->hidden = 1;
+}
+
+_MS_TEXT_STYLE* XlsxLegacyDrawing::TextStyle(_DRAW_ITEM* item, int* err) {
+  _TEXT_STYLE* current = item->TextStyle();
+  if (current && current->Type() == TEXT_STYLE_MS) return static_cast<_MS_TEXT_STYLE*>(current);
+  Ref<_MS_TEXT_STYLE> made = _MS_TEXT_STYLE::New(app(), viewer_, err);
+  if (*err) return nullptr;
+  item->SetTextStyle(made.get());
+  return made.get();
 }
 
 void XlsxLegacyDrawing::Position(_DRAW_BASE* object, std::string_view name, std::string_view value,
@@ -167,6 +183,7 @@ bool XlsxLegacyDrawing::ReadShape(Open* open, _XML_Element_Tag* tag, int* err) {
     item->SetFillStyle(fill.get());
   }
   item->shape_type = type;
+  if (type == SHAPE_TYPE_PICTURE_FRAME && !PictureLine(item, tag, false, err)) return false;
   ReadVmlStroke(item, tag, false);
   ReadVmlFill(item, tag, false, err);
   if (!*err) ReadVmlAdjust(item, tag->AttrView("adj"));
@@ -200,10 +217,10 @@ void XlsxLegacyDrawing::ShapeChild(Open* open, _XML_Element_Tag* tag, int* err) 
     const std::string_view id = tag->AttrView("o:relid");
     Picture(item, id.empty() ? tag->AttrView("r:id") : id, err);
   } else if (tag->IsTag("v:stroke")) {
-    ReadVmlStroke(item, tag, true);
+    if (PictureLine(item, tag, true, err)) ReadVmlStroke(item, tag, true);
   } else if (tag->IsTag("v:fill")) {
     ReadVmlFill(item, tag, true, err);
-    if (!*err && tag->HasAttr("r:id")) Picture(item, tag->AttrView("r:id"), err);
+    if (!*err && tag->HasAttr("r:id")) FillPicture(item, tag->AttrView("r:id"), err);
   } else if (tag->IsTag("v:path")) {
     if (tag->HasAttr("v")) {
       ReadVmlPath(item, tag, "v", err);
@@ -214,12 +231,45 @@ void XlsxLegacyDrawing::ShapeChild(Open* open, _XML_Element_Tag* tag, int* err) 
   }
 }
 
-void XlsxLegacyDrawing::Picture(_DRAW_ITEM* item, std::string_view relation, int* err) {
+bool XlsxLegacyDrawing::PictureLine(_DRAW_ITEM* item, const _XML_Element_Tag* tag, bool element, int* err) {
+  if (item->LineStyle()) return true;
+  static constexpr std::string_view kShapeAttrs[] = {"strokecolor", "strokeweight", "stroked"};
+  bool given = element && tag->AttrCount() > 0;
+  for (std::string_view name : kShapeAttrs) given = given || (!element && tag->HasAttr(name));
+  if (!given) return true;
+  Ref<_MS_LINE_STYLE> line = _MS_LINE_STYLE::New(app(), viewer_, err);
+  if (*err) return false;
+  // A picture's frame is drawn only where the file turns it on: pictures have none of their own.
+  line->booleans = 0;
+  item->SetLineStyle(line.get());
+  return true;
+}
+
+int XlsxLegacyDrawing::PictureId(std::string_view relation, int* err) {
   _ZIP_Stream* entry = Rels()->RelationshipStream(relation);
-  if (!entry) return;
+  if (!entry) return 0;
   const int id = viewer_->RelationBlipID(entry, err);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a picture that cannot be queued is marked, not fatal
-  if (*err || id <= 0) return;
+  return *err || id <= 0 ? 0 : id;
+}
+
+void XlsxLegacyDrawing::FillPicture(_DRAW_ITEM* item, std::string_view relation, int* err) {
+  // The picture of a fill fills the shape as its fill type says; the shape keeps its kind.
+  const int id = PictureId(relation, err);
+  if (id <= 0) return;
+  _FILL_STYLE* current = item->FillStyle();
+  if (current && current->Type() == FILL_STYLE_BLIP) {
+    static_cast<_MS_BLIP_FILL_STYLE*>(current)->blip = id;
+  } else if (current && current->Type() == FILL_STYLE_MS) {
+    auto* fill = static_cast<_MS_FILL_STYLE*>(current);
+    fill->blip = id;
+    fill->mask |= FILL_MASK_BLIP;
+  }
+}
+
+void XlsxLegacyDrawing::Picture(_DRAW_ITEM* item, std::string_view relation, int* err) {
+  const int id = PictureId(relation, err);
+  if (id <= 0) return;
   _FILL_STYLE* current = item->FillStyle();
   if (current && current->Type() == FILL_STYLE_BLIP) {
     static_cast<_MS_BLIP_FILL_STYLE*>(current)->blip = id;
@@ -309,6 +359,19 @@ void XlsxLegacyDrawing::EndNoteField(Open* open) {
   }
 }
 
+Ref<_XLS_CLIENT_ANCHOR> XlsxLegacyDrawing::NoteAnchor(const Open* open, int* err) {
+  Ref<_XLS_CLIENT_ANCHOR> anchor = _XLS_CLIENT_ANCHOR::New(app(), err);
+  if (*err) return nullptr;
+  constexpr double kUnitsPerPixel = 15.65;
+  const int* v = open->anchor;
+  anchor->flags = 6;  // both corners given
+  anchor->first_column = v[0], anchor->first_column_offset = Saturate<int>(v[1] * kUnitsPerPixel);
+  anchor->first_row = v[2], anchor->first_row_offset = Saturate<int>(v[3] * kUnitsPerPixel);
+  anchor->last_column = v[4], anchor->last_column_offset = Saturate<int>(v[5] * kUnitsPerPixel);
+  anchor->last_row = v[6], anchor->last_row_offset = Saturate<int>(v[7] * kUnitsPerPixel);
+  return anchor;
+}
+
 bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
   // A note too far down for a key is looked for in the note list.
   const int key = _X_NoteSh::KeyOf(open->note_row, open->note_col);
@@ -321,15 +384,8 @@ bool XlsxLegacyDrawing::PlaceNote(Open* open, int* err) {
   std::copy(std::begin(values), std::end(values), info->values);
   _DRAW_BASE* object = open->object.get();
   if (open->has_anchor) {
-    Ref<_XLS_CLIENT_ANCHOR> anchor = _XLS_CLIENT_ANCHOR::New(a, err);
+    Ref<_XLS_CLIENT_ANCHOR> anchor = NoteAnchor(open, err);
     if (*err) return true;
-    constexpr double kUnitsPerPixel = 15.65;
-    const int* v = open->anchor;
-    anchor->flags = 6;  // both corners given
-    anchor->first_column = v[0], anchor->first_column_offset = Saturate<int>(v[1] * kUnitsPerPixel);
-    anchor->first_row = v[2], anchor->first_row_offset = Saturate<int>(v[3] * kUnitsPerPixel);
-    anchor->last_column = v[4], anchor->last_column_offset = Saturate<int>(v[5] * kUnitsPerPixel);
-    anchor->last_row = v[6], anchor->last_row_offset = Saturate<int>(v[7] * kUnitsPerPixel);
     anchor->SetNote(info.get());
     object->SetClientAnchor(anchor.get());
   } else {
@@ -354,14 +410,23 @@ void XlsxLegacyDrawing::Place(Open* open, int* err) {
   // A comment's shape joins its comment; one without shows like any other object. Hidden objects
   // are not drawn, and one without a place or size is passed over.
   if (open->note && PlaceNote(open, err)) return;
-  if (open->hidden || open->left < 0 || open->top < 0 || open->width <= 0 || open->height <= 0) return;
+  if (*err || open->hidden) return;
+  _DRAW_BASE* object = open->object.get();
+  object->order = kLegacyOrder + std::clamp(open->z_index, -kZIndexSpan, kZIndexSpan);
+  if (open->has_anchor) {
+    // A note's shape without its comment stands where its cell anchor puts it.
+    Ref<_XLS_CLIENT_ANCHOR> anchor = NoteAnchor(open, err);
+    if (*err) return;
+    object->SetClientAnchor(anchor.get());
+    return AddObject(object, err);
+  }
+  if (open->left < 0 || open->top < 0 || open->width <= 0 || open->height <= 0) return;
   Ref<_XLS_CLIENT_ANCHOR2> position = _XLS_CLIENT_ANCHOR2::New(app(), err);
   if (*err) return;
   position->x = TwipsToUnits(open->left);
   position->y = TwipsToUnits(open->top);
   position->width = TwipsToUnits(open->width);
   position->height = TwipsToUnits(open->height);
-  _DRAW_BASE* object = open->object.get();
   object->SetClientAnchor(position.get());
   if (open->group) {
     // The group's box is its coordinate space (its children are placed from its origin), which
@@ -372,7 +437,10 @@ void XlsxLegacyDrawing::Place(Open* open, int* err) {
   } else {
     object->SetFrame(0, 0, position->width, position->height);
   }
-  object->order = kLegacyOrder + std::clamp(open->z_index, -kZIndexSpan, kZIndexSpan);
+  AddObject(object, err);
+}
+
+void XlsxLegacyDrawing::AddObject(_DRAW_BASE* object, int* err) {
   _XLS_SHEET_DRAWINGS* drawings = viewer_->Drawings()->Get(sheet_, err);
   if (!drawings) return;
   drawings->AddDrawItem(viewer_, sheet_, object, err);

@@ -11,6 +11,8 @@
 
 #include "base/containers/array.h"
 #include "drawing/model/draw_object.h"
+#include "drawing/style/client_anchor.h"
+#include "drawing/style/text_style.h"
 #include "sheet/model/sheet.h"
 #include "xlsx/part/part.h"
 #include "xlsx/viewer/xlsx_viewer.h"
@@ -73,8 +75,21 @@ class XlsxLegacyDrawing final : public XlsxPart {
   /// A comment's shape is joined to the comment of its cell; false when the cell has none.
   bool PlaceNote(Open* open, int* err);
   void EndNoteField(Open* open);
+  /// The cell anchor of a note's "x:Anchor" (offsets in pixels).
+  Ref<_XLS_CLIENT_ANCHOR> NoteAnchor(const Open* open, int* err);
+  /// Hands a placed top-level object to the sheet.
+  void AddObject(_DRAW_BASE* object, int* err);
+  /// The shape's text style, made when it has none of the kind.
+  _MS_TEXT_STYLE* TextStyle(_DRAW_ITEM* item, int* err);
+  /// A picture frame gets a line style, no line drawn, when its element sets line properties;
+  /// false on failure.
+  bool PictureLine(_DRAW_ITEM* item, const _XML_Element_Tag* tag, bool element, int* err);
+  /// The picture id of a relationship of the part; 0 for none.
+  int PictureId(std::string_view relation, int* err);
   /// A picture ("v:imagedata", "o:relid" or "r:id"): the shape shows it.
   void Picture(_DRAW_ITEM* item, std::string_view relation, int* err);
+  /// The picture of a "v:fill": the shape's fill takes it, the shape keeps its kind.
+  void FillPicture(_DRAW_ITEM* item, std::string_view relation, int* err);
 
   _7_X_VIEWER* viewer_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;

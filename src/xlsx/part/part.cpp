@@ -165,4 +165,36 @@ bool XlsxCachedBool(std::string_view text) {
   return text == "true";
 }
 
+std::string_view XlsxRelationshipId(const _XML_Element_Tag* tag) {
+  if (tag->HasAttr("r:id")) return tag->AttrView("r:id");
+  static constexpr std::string_view kNamespaces[] = {
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+      "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+  for (int i = 0; i < tag->AttrCount(); ++i) {
+    const std::string_view name = tag->AttrName(i);
+    if (name.size() <= 3 || !name.ends_with(":id")) continue;
+    const std::string_view prefix = name.substr(0, name.size() - 3);
+    if (prefix == "xmlns") continue;
+    // The nearest declaration of the prefix holds.
+    for (const _XML_Element* at = tag; at; at = at->Parent()) {
+      const _XML_Element_Tag* around = AsTag(const_cast<_XML_Element*>(at));
+      if (!around) continue;
+      const int decl = [&] {
+        for (int j = 0; j < around->AttrCount(); ++j) {
+          const std::string_view attr = around->AttrName(j);
+          if (attr.size() == prefix.size() + 6 && attr.starts_with("xmlns:") && attr.substr(6) == prefix)
+            return j;
+        }
+        return -1;
+      }();
+      if (decl < 0) continue;
+      const std::string_view uri = around->AttrView(decl);
+      if (std::find(std::begin(kNamespaces), std::end(kNamespaces), uri) != std::end(kNamespaces))
+        return tag->AttrView(i);
+      break;
+    }
+  }
+  return {};
+}
+
 }  // namespace zq

@@ -64,6 +64,10 @@ class XlsxText {
   Array<uint8_t> bytes_;
 };
 
+/// The relationship id of `tag`: its "r:id", or else the "id" of another prefix that the tag or a
+/// tag around it binds to the relationships namespace; empty for none.
+std::string_view XlsxRelationshipId(const _XML_Element_Tag* tag);
+
 /// A decimal attribute value as a double; false when it is not a number.
 bool ParseXlsxNumber(std::string_view text, double* value);
 /// A boolean attribute: "1" or "true".

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "xlsx/styles/styles_part.h"
 
 namespace zq {
@@ -80,6 +82,7 @@ void XlsxRichText::Begin(int depth) {
   has_sound_ = false;
   sound_font_ = -1;
   sound_align_ = PhoneticGuide::kGeneral;
+  sound_type_ = PhoneticGuide::kNoConversion;
 }
 
 void XlsxRichText::StartTag(_XML_Element_Tag* tag, int* err) {
@@ -91,10 +94,12 @@ void XlsxRichText::StartTag(_XML_Element_Tag* tag, int* err) {
   } else if (name == "phoneticPr" && level == 1) {
     ReadPhoneticProperties(tag);
   } else if (name == "t" && phonetic_ > 0) {
-    in_sound_text_ = sound_from_ >= 0;
+    in_sound_text_ = sound_from_ >= 0 && level == 2 && tag->IsParentTag("rPh");
     sound_text_.Clear();
   } else if (name == "t") {
-    in_text_ = true;
+    // The item's own text and its runs' texts; one inside an element of another vocabulary is
+    // not the item's.
+    in_text_ = level == 1 || (level == 2 && tag->IsParentTag("r"));
     text_.Clear();
   } else if (name == "r" && level == 1) {
     run_start_ = units_.Size();
@@ -142,18 +147,8 @@ void XlsxRichText::Text(_XML_Element_Value* text, int* err) {
 }
 
 void XlsxRichText::ReadPhoneticProperties(_XML_Element_Tag* tag) {
-  struct Align {
-    std::string_view name;
-    int align;
-  };
-  static constexpr Align kAligns[] = {{"noControl", PhoneticGuide::kGeneral},
-                                      {"left", PhoneticGuide::kLeft},
-                                      {"center", PhoneticGuide::kCenter},
-                                      {"distributed", PhoneticGuide::kDistributed}};
-  sound_align_ = PhoneticGuide::kGeneral;
-  for (const Align& a : kAligns) {
-    if (tag->AttrView("alignment") == a.name) sound_align_ = a.align;
-  }
+  sound_align_ = _XML_X_Value::ToPhoneticAlign(AttrOf(tag, "alignment"), PhoneticGuide::kGeneral);
+  sound_type_ = _XML_X_Value::ToPhoneticType(AttrOf(tag, "type"), PhoneticGuide::kNoConversion);
   int32_t font = -1;
   sound_font_ = tag->AttrInt("fontId", &font) && font >= 0 ? font : -1;
 }
@@ -188,6 +183,7 @@ void XlsxRichText::FinishPhonetic(_X_STRING* text, int* err) {
   guide.runs = sound_runs_.Span();
   guide.font = sound_font_;  // fonts of the styles part keep their index as id
   guide.align = sound_align_;
+  guide.type = sound_type_;
   text->SetPhonetic(guide, err);
 }
 

@@ -57,6 +57,7 @@ class XlsxRichText {
   int sound_from_ = -1, sound_to_ = -1;
   int sound_font_ = -1;
   int sound_align_ = PhoneticGuide::kGeneral;
+  int sound_type_ = PhoneticGuide::kNoConversion;
 };
 
 }  // namespace zq

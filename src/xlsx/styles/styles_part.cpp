@@ -15,50 +15,9 @@ namespace {
 constexpr int kDefaultFontHeight = 220;  // 11 points, in twips
 constexpr int kPaletteTag = 0x08000000;
 
-int BorderStyle(std::string_view name) {
-  struct Style {
-    std::string_view name;
-    int style;
-  };
-  static constexpr Style kStyles[] = {
-      {"thin", BORDER_THIN},
-      {"medium", BORDER_MEDIUM},
-      {"dashed", BORDER_DASHED},
-      {"dotted", BORDER_DOTTED},
-      {"thick", BORDER_THICK},
-      {"double", BORDER_DOUBLE},
-      {"hair", BORDER_HAIR},
-      {"mediumDashed", BORDER_MEDIUM_DASHED},
-      {"dashDot", BORDER_DASH_DOT},
-      {"mediumDashDot", BORDER_MEDIUM_DASH_DOT},
-      {"dashDotDot", BORDER_DASH_DOT_DOT},
-      {"mediumDashDotDot", BORDER_MEDIUM_DASH_DOT_DOT},
-      {"slantDashDot", BORDER_SLANTED_DASH_DOT},
-  };
-  for (const Style& s : kStyles) {
-    if (s.name == name) return s.style;
-  }
-  return BORDER_NONE;
-}
-
-int HAlign(std::string_view name) {
-  if (name == "left") return XF_H_LEFT;
-  if (name == "center") return XF_H_CENTER;
-  if (name == "right") return XF_H_RIGHT;
-  if (name == "fill") return XF_H_FILL;
-  if (name == "justify") return XF_H_JUSTIFY;
-  if (name == "centerContinuous") return XF_H_CENTER_ACROSS;
-  if (name == "distributed") return XF_H_DISTRIBUTED;
-  return XF_H_GENERAL;
-}
-
-int VAlign(std::string_view name) {
-  if (name == "top") return XF_V_TOP;
-  if (name == "center") return XF_V_CENTER;
-  if (name == "justify") return XF_V_JUSTIFY;
-  if (name == "distributed") return XF_V_DISTRIBUTED;
-  return XF_V_BOTTOM;
-}
+// The authoring program offers font sizes up to 409 points; a larger size is damage, and each of
+// its letters would be rendered whole although a page shows a slice of it.
+constexpr int kLargestFontTwips = 409 * 20;
 
 /// A switch attribute into `flag`; unchanged when absent.
 void ReadFlag(const _XML_Element_Tag* tag, std::string_view name, uint8_t* flag) {
@@ -96,22 +55,13 @@ void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_T
     return;
   }
   if (name == "sz") {
-    double size = 0;
-    if (ParseXlsxNumber(val, &size) && size > 0 && size < 4096)
-      font->height = static_cast<int>(size * 20 + 0.5);
+    // A size of no height keeps the default: its text would vanish.
+    const int twips = _XML_X_Value::XlsFontSize(AttrOf(tag, "val"), 0);
+    if (twips > 0) font->height = std::min(twips, kLargestFontTwips);
   } else if (name == "u") {
-    struct Underline {
-      std::string_view name;
-      int code;
-    };
-    static constexpr Underline kUnderlines[] = {
-        {"single", 1}, {"double", 2}, {"singleAccounting", 1}, {"doubleAccounting", 0x22}};
-    font->underline = tag->HasAttr("val") ? 0 : 1;
-    for (const Underline& u : kUnderlines) {
-      if (u.name == val) font->underline = u.code;
-    }
+    font->underline = _XML_X_Value::ToUnderline(AttrOf(tag, "val"), 1);
   } else if (name == "vertAlign") {
-    font->escapement = val == "superscript" ? 1 : (val == "subscript" ? 2 : 0);
+    font->escapement = _XML_X_Value::ToFontVAlign(AttrOf(tag, "val"), 0);
   } else if (name == "color") {
     font->SetColor(ReadXlsxColor(viewer, tag, true));
   } else if (name == "name" || name == "rFont") {
@@ -199,7 +149,8 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return ReadPaletteEntry(tag, err);
   if (Level(tag) == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
     int32_t id = 0;
-    if (!tag->AttrInt("numFmtId", &id) || id < 0) return;
+    // A format without a code leaves the one of its id, built-in or not.
+    if (!tag->AttrInt("numFmtId", &id) || id < 0 || !tag->HasAttr("formatCode")) return;
     Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
     if (!*err && code) AddNumFormat(id, code->Text(), err);
     return;
@@ -245,6 +196,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
   const std::string_view name = tag->LocalName();
   if (Level(tag) == depth) {
     fill_ = name == "fill" ? _X_FILL_97::New(app(), err) : nullptr;
+    untyped_pattern_ = false;
     return;
   }
   if (!fill_) return;
@@ -259,8 +211,9 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
     for (int i = 0; i < static_cast<int>(std::size(kPatterns)); ++i) {
       if (kPatterns[i] == type) fill_->pattern = i;
     }
-    // A fill with colours but no type is solid, as the writers that omit it mean.
-    if (type.empty()) fill_->pattern = 1;
+    // A fill with colours but no type is solid, as the writers that omit it mean; without colours
+    // it is no fill.
+    untyped_pattern_ = !tag->HasAttr("patternType");
   } else if (name == "gradientFill") {
     StartGradient(tag, err);
   } else if (name == "stop" && gradient_) {
@@ -272,6 +225,7 @@ void XlsxStylesPart::StartFill(_XML_Element_Tag* tag, int depth, int* err) {
     gradient_->AddColor(stop_, ReadXlsxColor(viewer_, tag, false), 65536, err);
   } else if (name == "fgColor" || name == "bgColor") {
     const int colour = ReadXlsxColor(viewer_, tag, false);
+    if (untyped_pattern_) fill_->pattern = 1;
     const bool fore = name == "fgColor";
     if (colour != kAutoColor && (colour & 0xFF000000) == kPaletteTag) {
       (fore ? fill_->fore_index : fill_->back_index) = colour & 0xFFFF;
@@ -338,7 +292,7 @@ void XlsxStylesPart::StartBorder(_XML_Element_Tag* tag, int depth, int* err) {
             : name == "vertical"   ? _X_BORDERS_7::kInnerV
                                    : -1;
     if (edge_ < 0) return;
-    const int style = BorderStyle(tag->AttrView("style"));
+    const int style = _XML_X_Value::ToBorderStyle(AttrOf(tag, "style"), BORDER_NONE);
     if (style == BORDER_NONE) {
       edge_ = -1;
       return;
@@ -379,8 +333,11 @@ void XlsxStylesPart::StartXf(_XML_Element_Tag* tag, int* err) {
 void XlsxStylesPart::ReadXfPart(_X_XF_STYLE* xf, const _XML_Element_Tag* tag) {
   const std::string_view name = tag->LocalName();
   if (name == "alignment") {
-    if (tag->HasAttr("horizontal")) xf->h_align = static_cast<uint8_t>(HAlign(tag->AttrView("horizontal")));
-    if (tag->HasAttr("vertical")) xf->v_align = static_cast<uint8_t>(VAlign(tag->AttrView("vertical")));
+    // Each changes its field only where given; an unknown name is general, or centred.
+    if (const AttrText h = AttrOf(tag, "horizontal"))
+      xf->h_align = static_cast<uint8_t>(_XML_X_Value::ToHAlignment(h, XF_H_GENERAL));
+    if (const AttrText v = AttrOf(tag, "vertical"))
+      xf->v_align = static_cast<uint8_t>(_XML_X_Value::ToVAlignment(v, XF_V_CENTER));
     ReadFlag(tag, "wrapText", &xf->wrap);
     ReadFlag(tag, "shrinkToFit", &xf->shrink);
     ReadFlag(tag, "justifyLastLine", &xf->justify_last);

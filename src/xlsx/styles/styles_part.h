@@ -74,6 +74,7 @@ class XlsxStylesPart final : public XlsxPart {
   Ref<_X_FILL_97> fill_;
   Ref<_SHADE_FILL_STYLE> gradient_;  // of the fill being read
   int stop_ = 0;                     // the position of its stop being read, in 1/65536
+  bool untyped_pattern_ = false;     // the pattern fill being read names no pattern
   Ref<_X_BORDERS_7> border_;
   int edge_ = -1;  // the border edge being read
   Ref<_X_XF_STYLE> xf_;

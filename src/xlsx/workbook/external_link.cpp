@@ -1,5 +1,7 @@
 #include "xlsx/workbook/external_link.h"
 
+#include "ooxml/values/sheet_value.h"
+
 #include <cmath>
 
 #include "xlsx/worksheet/sheet_part.h"
@@ -102,11 +104,9 @@ void XlsxExternalLinkPart::EndCell(int* err) {
     case FormulaValue::kBool:
       cell.number = XlsxCachedBool(raw) ? 1 : 0;
       break;
-    case FormulaValue::kError: {
-      const int code = XlsxSheetPart::ErrorCode(raw);
-      cell.number = code >= 0 ? code : CELL_ERROR_VALUE;
+    case FormulaValue::kError:
+      cell.number = _XML_X_Value::XlsError(raw);
       break;
-    }
     default:
       if (!ParseXlsxNumber(raw, &cell.number) || !std::isfinite(cell.number)) return;
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/numbers/saturate.h"
+#include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "sheet/formula/expressions.h"
 #include "xlsx/workbook/reference_formula.h"
 
@@ -27,14 +29,14 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (name == "externalReference" && tag->IsParentTag("externalReferences")) {
-    const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+    const _Rship* rship = Rels()->Relationship(XlsxRelationshipId(tag));
     externals_.Add(Ref<_ZIP_Stream>(rship ? Rels()->RelationshipStream(rship) : nullptr), err);
     return;
   }
   if (name != "sheet" || !tag->IsParentTag("sheets")) return;
   // Worksheets and dialog sheets hold cells, chart sheets one chart; other kinds are not listed.
   // A sheet without a relationship or without its part is not listed.
-  const _Rship* rship = Rels()->Relationship(tag->AttrView("r:id"));
+  const _Rship* rship = Rels()->Relationship(XlsxRelationshipId(tag));
   Ref<_ZIP_Stream> part(rship ? Rels()->RelationshipStream(rship) : nullptr);
   if (!part) return;
   const int type = rship->SchemaType();
@@ -43,8 +45,7 @@ void XlsxWorkbookPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (!entry) return;
   entry->name = XlsxText::Decode(app(), tag->AttrView("name"), err);
   if (*err) return;
-  const std::string_view state = tag->AttrView("state");
-  entry->hidden = state == "hidden" ? 1 : (state == "veryHidden" ? 2 : 0);
+  entry->hidden = _XML_X_Value::ToSheetState(AttrOf(tag, "state"), 0);
   entry->kind = type == SCHEMA_CHARTSHEET ? _X_SHEET_INFO::kChart : _X_SHEET_INFO::kWorksheet;
   parts_.Add(std::move(part), err);
   if (!*err) book_->AddSheetEntry(std::move(entry), err);

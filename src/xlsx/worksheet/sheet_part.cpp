@@ -1,9 +1,13 @@
 #include "xlsx/worksheet/sheet_part.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "drawing/style/hyperlink.h"
+#include "ooxml/values/sheet_value.h"
+#include "ooxml/values/tag_attr.h"
 #include "sheet/format/cell_text.h"
+#include "sheet/format/serial_date.h"
 #include "sheet/formula/formula_text.h"
 
 namespace zq {
@@ -16,19 +20,6 @@ constexpr int kMaxCols = 16384;
 constexpr int kFirstPage = 1, kEvenPages = 2;
 
 }  // namespace
-
-int XlsxSheetPart::ErrorCode(std::string_view text) {
-  struct Code {
-    std::string_view text;
-    int code;
-  };
-  static constexpr Code kCodes[] = {{"#NULL!", 0x00}, {"#DIV/0!", 0x07}, {"#VALUE!", 0x0F}, {"#REF!", 0x17},
-                                    {"#NAME?", 0x1D}, {"#NUM!", 0x24},   {"#N/A", 0x2A}};
-  for (const Code& c : kCodes) {
-    if (c.text == text) return c.code;
-  }
-  return -1;
-}
 
 bool XlsxSheetPart::ReadAddress(std::string_view text, int* col, int* row) {
   *col = *row = -1;
@@ -95,7 +86,10 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   const std::string_view name = tag->LocalName();
   if (in_cell_) {
     if (inline_.Open()) return inline_.StartTag(tag, err);
-    if (name == "is" && type_ == CellType::kInline && !tag->IsEmptyTag()) {
+    // A cell's own string serves the string types.
+    const bool text_type =
+        type_ == CellType::kInline || type_ == CellType::kShared || type_ == CellType::kFormulaText;
+    if (name == "is" && text_type && !tag->IsEmptyTag()) {
       inline_.Begin(tag->Depth());
       has_value_ = true;
     } else if (name == "v") {
@@ -107,7 +101,9 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
     return;
   }
   if (hf_text_ >= 0) return;
-  if (tag->IsParentTag("headerFooter")) {
+  if (tag->Depth() == 2 && tag->IsParentTag("headerFooter")) {
+    // A text written as an empty tag sets none.
+    if (tag->IsEmptyTag()) return;
     static constexpr std::string_view kTexts[] = {"oddHeader",   "oddFooter",  "firstHeader",
                                                   "firstFooter", "evenHeader", "evenFooter"};
     for (int i = 0; i < 6; ++i) {
@@ -144,10 +140,12 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "dimension" && tag->Depth() == 1) return ReadDimension(tag, err);
   if (name == "picture" && tag->Depth() == 1) return ReadBackground(tag, err);
+  if (name == "pageSetUpPr" && tag->Depth() == 2 && tag->IsParentTag("sheetPr")) return ReadFitToPage(tag);
+  // The sheet's own page settings; those of custom views, deeper down, are not the sheet's.
+  if (tag->Depth() != 1) return;
   if (name == "pageMargins") return ReadMargins(tag);
   if (name == "pageSetup") return ReadPageSetup(tag);
   if (name == "printOptions") return ReadPrintOptions(tag);
-  if (name == "pageSetUpPr" && tag->IsParentTag("sheetPr")) return ReadFitToPage(tag);
   if (name == "headerFooter") return StartHeaderFooter(tag);
   if (name == "sheetFormatPr") {
     double height = 0;
@@ -235,7 +233,7 @@ void XlsxSheetPart::EndTag(_XML_Element_Tag* tag, int* err) {
   }
   if (name == "v") in_value_ = false;
   if (name == "f") in_formula_ = false;
-  if (hf_text_ >= 0 && tag->IsParentTag("headerFooter")) EndHeaderFooterText(err);
+  if (hf_text_ >= 0 && tag->Depth() == 2 && tag->IsParentTag("headerFooter")) EndHeaderFooterText(err);
   if (name == "headerFooter" && tag->Depth() == 1) EndHeaderFooter(err);
 }
 
@@ -263,43 +261,34 @@ void XlsxSheetPart::EndCell(int* err) {
     std::string_view raw = {reinterpret_cast<const char*>(value_.Bytes().data()), value_.Bytes().size()};
     switch (type_) {
       case CellType::kShared: {
-        double index = -1;
-        // The index is checked as a number first: a double beyond the table is no index.
-        if (!ParseXlsxNumber(raw, &index) || index < 0 || index >= book_->StringCount() ||
-            index != std::floor(index)) {
-          return;
+        if (inline_text_) {
+          cell = OwnText(std::move(inline_text_), err);
+          break;
         }
-        cell = XlsCell::Text(col_, xf_, static_cast<uint32_t>(index));
+        // The index is truncated; one beyond the table, or no number, leaves a cell without text
+        // that keeps its format and formula.
+        double index = -1;
+        if (ParseXlsxNumber(raw, &index) && index >= 0 && index < book_->StringCount())
+          cell = XlsCell::Text(col_, xf_, static_cast<uint32_t>(index));
         break;
       }
-      case CellType::kInline: {
-        // A cell's own string, with its runs; some writers put it in "v" instead.
-        Ref<_X_STRING> text = std::move(inline_text_);
-        if (!text) text = value_.Make(app(), err);
-        if (!*err) text = ShownText(std::move(text), err);
-        if (*err) return;
-        const uint32_t index = book_->AddString(std::move(text), err);
-        if (*err) return;
-        cell = XlsCell::Text(col_, xf_, index);
-        break;
-      }
+      case CellType::kInline:
       case CellType::kFormulaText:
+        // A cell's own string, with its runs; some writers put it in "v" instead.
+        cell = OwnText(inline_text_ ? std::move(inline_text_) : value_.Make(app(), err), err);
+        break;
       case CellType::kDate: {
-        Ref<_X_STRING> text = ShownText(value_.Make(app(), err), err);
-        if (*err) return;
-        const uint32_t index = book_->AddString(std::move(text), err);
-        if (*err) return;
-        cell = XlsCell::Text(col_, xf_, index);
+        // A date of the calendar is its serial; a text that is none stays as it stands.
+        const std::optional<double> serial = DateCellSerial(raw);
+        cell = serial ? XlsCell::Number(col_, xf_, *serial) : OwnText(value_.Make(app(), err), err);
         break;
       }
       case CellType::kBool:
         cell = XlsCell::Bool(col_, xf_, XlsxCachedBool(raw));
         break;
-      case CellType::kError: {
-        const int code = ErrorCode(raw);
-        cell = code >= 0 ? XlsCell::Error(col_, xf_, code) : XlsCell::Error(col_, xf_, 0x0F);
+      case CellType::kError:
+        cell = XlsCell::Error(col_, xf_, _XML_X_Value::XlsError(raw));
         break;
-      }
       case CellType::kNumber: {
         double value = 0;
         if (!ParseXlsxNumber(raw, &value) || !std::isfinite(value)) break;  // stays blank
@@ -307,6 +296,7 @@ void XlsxSheetPart::EndCell(int* err) {
         break;
       }
     }
+    if (*err) return;
   }
   // Every formula is compiled, whatever its result's kind. A number or text formula without a
   // stored result is worked out (the evaluator answers either kind), and stays blank when the
@@ -319,6 +309,45 @@ void XlsxSheetPart::EndCell(int* err) {
   if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
   if (!*err && formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
+}
+
+XlsCell XlsxSheetPart::OwnText(Ref<_X_STRING> text, int* err) {
+  if (!*err) text = ShownText(std::move(text), err);
+  if (*err) return XlsCell::Blank(col_, xf_);
+  const uint32_t index = book_->AddString(std::move(text), err);
+  return *err ? XlsCell::Blank(col_, xf_) : XlsCell::Text(col_, xf_, index);
+}
+
+std::optional<double> XlsxSheetPart::DateCellSerial(std::string_view raw) const {
+  double number = 0;
+  if (ParseXlsxNumber(raw, &number) && std::isfinite(number)) return number;
+  // "2024-03-05T14:30:00", a date alone or a time of day alone ("14:30:00"); a zone mark of UTC
+  // and fractions of a second are dropped.
+  if (raw.size() > 40) return std::nullopt;
+  if (!raw.empty() && raw.back() == 'Z') raw.remove_suffix(1);
+  const size_t fraction = raw.find('.');
+  if (fraction != std::string_view::npos && raw.find(':') < fraction) raw = raw.substr(0, fraction);
+  if (raw.find('-') == std::string_view::npos) {
+    // A time of day: hours, minutes and seconds of digits.
+    int parts[3] = {0, 0, 0}, count = 0, digits = 0;
+    for (char ch : raw) {
+      if (ch == ':' && digits > 0 && count < 2) {
+        ++count;
+        digits = 0;
+      } else if (ch >= '0' && ch <= '9' && digits < 4) {
+        parts[count] = parts[count] * 10 + (ch - '0');
+        ++digits;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (count == 0 || digits == 0) return std::nullopt;
+    return TimeFunction(parts[0], parts[1], parts[2]);
+  }
+  uint16_t units[40];
+  size_t n = 0;
+  for (char ch : raw) units[n++] = static_cast<uint16_t>(ch == 'T' ? ' ' : static_cast<unsigned char>(ch));
+  return DateTextSerial(std::span<const uint16_t>(units, n), book_->Date1904());
 }
 
 Ref<_X_STRING> XlsxSheetPart::ShownText(Ref<_X_STRING> text, int* err) {
@@ -366,7 +395,10 @@ void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
     info.top_row = row;
     info.left_col = col;
   }
+  // Pages drawn while the sheet is read show its gridlines and headings as they were.
+  const bool grid = book_->ShowGrid(sheet_), headings = book_->ShowHeadings(sheet_);
   sheet_->SetWindowInfo(info);
+  if (grid != book_->ShowGrid(sheet_) || headings != book_->ShowHeadings(sheet_)) viewer_->RedrawBegun();
 }
 
 void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
@@ -476,15 +508,9 @@ void XlsxSheetPart::ReadPageSetup(_XML_Element_Tag* tag) {
   int scale = info.scale;
   ReadInt(tag, "scale", &scale);
   if (scale >= 10 && scale <= 400) info.scale = scale;
-  const std::string_view errors = tag->AttrView("errors");
-  if (errors == "displayed")
-    info.error_printing = 0;
-  else if (errors == "blank")
-    info.error_printing = 1;
-  else if (errors == "dash")
-    info.error_printing = 2;
-  else if (errors == "NA")
-    info.error_printing = 3;
+  // An unknown name keeps what the page setup holds.
+  info.error_printing =
+      static_cast<uint8_t>(_XML_X_Value::ToPrintError(AttrOf(tag, "errors"), info.error_printing));
   // Fit counts of 0 mean "as many pages as it takes"; they hold whatever the switch below says.
   for (auto [name, count] :
        {std::pair{"fitToWidth", &info.fit_width}, std::pair{"fitToHeight", &info.fit_height}}) {
@@ -492,11 +518,9 @@ void XlsxSheetPart::ReadPageSetup(_XML_Element_Tag* tag) {
     int32_t v = 1;
     *count = tag->AttrInt(name, &v) && v >= 0 && v <= 32767 ? v : 1;
   }
-  const std::string_view orientation = tag->AttrView("orientation");
-  if (orientation == "landscape")
-    info.portrait = 0;
-  else if (orientation == "portrait")
-    info.portrait = 1;
+  // "default" (-1) leaves the orientation as it is.
+  const int orientation = _XML_X_Value::ToOrientation(AttrOf(tag, "orientation"), info.portrait);
+  if (orientation >= 0) info.portrait = static_cast<uint8_t>(orientation);
   int32_t paper = 1;
   info.paper = tag->AttrInt("paperSize", &paper) && paper > 0 ? paper : 1;
   if (tag->HasAttr("usePrinterDefaults")) {
@@ -563,7 +587,7 @@ void XlsxSheetPart::EndHeaderFooterText(int* err) {
   const int kind = which / 2 == 0 ? 0 : which / 2 == 1 ? kFirstPage : kEvenPages;
   if ((kind == kFirstPage && !different_first_) || (kind == kEvenPages && !different_odd_even_)) return;
   Ref<_X_STRING> text = hf_.Make(app(), err);
-  if (*err) return;
+  if (*err || !text || text->Length() == 0) return;  // a text without content sets none
   if (which % 2 == 0) {
     sheet_->SetHeader(kind, std::move(text));
   } else {

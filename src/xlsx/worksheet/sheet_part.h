@@ -4,6 +4,8 @@
 // read as ranges.
 #pragma once
 
+#include <optional>
+
 #include "sheet/model/page_setup.h"
 #include "sheet/model/workbook.h"
 #include "xlsx/part/part.h"
@@ -37,8 +39,6 @@ class XlsxSheetPart final : public XlsxPart {
   static bool ReadRange(void* app, std::string_view text, CellRange* range, int* err);
   /// A cell address ("B7", "$B$7") of the whole text, within the grid; false otherwise.
   static bool ReadAddress(std::string_view text, int* col, int* row);
-  /// The BIFF code of an error text ("#N/A"); -1 for an unknown one.
-  static int ErrorCode(std::string_view text);
 
  protected:
   void Begun(int* err) override;
@@ -65,6 +65,10 @@ class XlsxSheetPart final : public XlsxPart {
   void EndHeaderFooter(int* err);
   /// A cell's own text (inline, formula result or date) as the sheet keeps it: whole while the
   /// sheet's own texts stay within `kOwnTextUnits`, afterwards its first `kShownUnits` units.
+  /// A text cell of the cell's own string, which is shortened as `ShownText` says.
+  XlsCell OwnText(Ref<_X_STRING> text, int* err);
+  /// The serial of a date cell's value: a serial number, or a calendar date with its time.
+  std::optional<double> DateCellSerial(std::string_view raw) const;
   Ref<_X_STRING> ShownText(Ref<_X_STRING> text, int* err);
   /// The cell's formula as tokens; null for one the engine does not read.
   Ref<_XLS_EXPRESSIONS> CompileFormula(int* err);
