@@ -427,6 +427,18 @@ TEST(XlsxReader, SheetKindsComeFromTheirRelationships) {
   ASSERT_EQ(read.Book()->SheetCount(), 2);  // the macro sheet is not listed
   EXPECT_EQ(read.Book()->SheetAt(0)->Kind(), _Xls_Sheet::kWorksheet);
   EXPECT_EQ(read.Book()->SheetAt(1)->Kind(), _Xls_Sheet::kChartSheet);
+
+  // In sheet view only the chart sheet's page makes a thumbnail; printed pages all do.
+  _7_X_VIEWER* viewer = read.reader->XViewer();
+  int err = 0;
+  for (int i = 0; i < 1000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+  ASSERT_TRUE(viewer->IsAlignDone());
+  ASSERT_GE(viewer->PageCount(), 2);
+  EXPECT_FALSE(viewer->IsThumbnailable(1));
+  EXPECT_TRUE(viewer->IsThumbnailable(2));
+  EXPECT_FALSE(viewer->IsThumbnailable(9));
+  viewer->SetSheetViewMode(1);
+  EXPECT_TRUE(viewer->IsThumbnailable(1));
 }
 
 }  // namespace
