@@ -440,7 +440,7 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(fixed);
   EXPECT_EQ(text(fixed->content.get()), u"fixed");
   EXPECT_FALSE(sheet->NoteAt(5, 6));
-  EXPECT_EQ(sheet->NoteCount(), 6);
+  EXPECT_EQ(sheet->NoteCount(), 5);
 }
 
 }  // namespace
@@ -666,7 +666,8 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
               "Target=\"../comments1.xml\"/>");
   parts["xl/comments1.xml"] =
       "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author/>"
-      "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
+      "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>first</t></text></comment>"
+      "<comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
       "<comment ref=\"A40001\" authorId=\"0\"><text><t>far</t></text></comment>"
       "<comment ref=\"B40002\" authorId=\"0\"><text><t>farther</t></text></comment>"
       "</commentList></comments>";
@@ -694,8 +695,11 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  // The later of two comments on a cell is the one its note shape joins.
   const _X_NoteSh* joined = sheet->NoteAt(1, 1);
   ASSERT_TRUE(joined && joined->shape);
+  EXPECT_EQ(std::u16string(joined->content->Text().begin(), joined->content->Text().end()), u"note");
+  EXPECT_EQ(sheet->NoteCount(), 3);
   _CLIENT_ANCHOR* given = joined->shape->ClientAnchor();
   ASSERT_TRUE(given && given->Type() == CLIENT_ANCHOR_XLS);
   auto* anchor = static_cast<_XLS_CLIENT_ANCHOR*>(given);
