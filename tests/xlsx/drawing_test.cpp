@@ -399,6 +399,9 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
       "<comment authorId=\"0\"><text><t>no cell</t></text></comment>"
       "<comment ref=\"A70001\" authorId=\"7\"><text><t>far down</t></text></comment>"
       "<comment ref=\"B2\" authorId=\"0\"><text><t>later</t></text></comment>"
+      "<comment ref=\"D3:E4\" authorId=\"1\"><text><t>range</t></text></comment>"
+      "<comment ref=\"$F$5\"><text><t>fixed</t></text></comment>"
+      "<comment ref=\"g6\"><text><t>lower</t></text></comment>"
       "<comment ref=\"C1\"><text><r><rPr><b/><sz val=\"9\"/></rPr><t>Bold</t></r><r><t>plain</t></r>"
       "<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></text></comment>"
       "</commentList></comments>";
@@ -427,7 +430,17 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(bold);
   EXPECT_EQ(bold->height, 180);
   EXPECT_EQ(bold->weight, 700);
-  EXPECT_EQ(sheet->NoteCount(), 4);
+  // A range is read as its first cell; dollar signs are passed over; a lower-case letter names no cell.
+  const _X_NoteSh* range = sheet->NoteAt(2, 3);
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->id, 0x20003);
+  EXPECT_EQ(text(range->content.get()), u"range");
+  EXPECT_EQ(text(range->author.get()), u"Ann");
+  const _X_NoteSh* fixed = sheet->NoteAt(4, 5);
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(text(fixed->content.get()), u"fixed");
+  EXPECT_FALSE(sheet->NoteAt(5, 6));
+  EXPECT_EQ(sheet->NoteCount(), 5);
 }
 
 }  // namespace
@@ -653,7 +666,8 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
               "Target=\"../comments1.xml\"/>");
   parts["xl/comments1.xml"] =
       "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><authors><author/>"
-      "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
+      "</authors><commentList><comment ref=\"B2\" authorId=\"0\"><text><t>first</t></text></comment>"
+      "<comment ref=\"B2\" authorId=\"0\"><text><t>note</t></text></comment>"
       "<comment ref=\"A40001\" authorId=\"0\"><text><t>far</t></text></comment>"
       "<comment ref=\"B40002\" authorId=\"0\"><text><t>farther</t></text></comment>"
       "</commentList></comments>";
@@ -681,8 +695,11 @@ TEST(XlsxLegacyDrawing, NoteShapesJoinTheCommentsOfTheirCells) {
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
+  // The later of two comments on a cell is the one its note shape joins.
   const _X_NoteSh* joined = sheet->NoteAt(1, 1);
   ASSERT_TRUE(joined && joined->shape);
+  EXPECT_EQ(std::u16string(joined->content->Text().begin(), joined->content->Text().end()), u"note");
+  EXPECT_EQ(sheet->NoteCount(), 3);
   _CLIENT_ANCHOR* given = joined->shape->ClientAnchor();
   ASSERT_TRUE(given && given->Type() == CLIENT_ANCHOR_XLS);
   auto* anchor = static_cast<_XLS_CLIENT_ANCHOR*>(given);

@@ -427,6 +427,18 @@ TEST(XlsxReader, SheetKindsComeFromTheirRelationships) {
   ASSERT_EQ(read.Book()->SheetCount(), 2);  // the macro sheet is not listed
   EXPECT_EQ(read.Book()->SheetAt(0)->Kind(), _Xls_Sheet::kWorksheet);
   EXPECT_EQ(read.Book()->SheetAt(1)->Kind(), _Xls_Sheet::kChartSheet);
+
+  // In sheet view only the chart sheet's page makes a thumbnail; printed pages all do.
+  _7_X_VIEWER* viewer = read.reader->XViewer();
+  int err = 0;
+  for (int i = 0; i < 1000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+  ASSERT_TRUE(viewer->IsAlignDone());
+  ASSERT_GE(viewer->PageCount(), 2);
+  EXPECT_FALSE(viewer->IsThumbnailable(1));
+  EXPECT_TRUE(viewer->IsThumbnailable(2));
+  EXPECT_FALSE(viewer->IsThumbnailable(9));
+  viewer->SetSheetViewMode(1);
+  EXPECT_TRUE(viewer->IsThumbnailable(1));
 }
 
 }  // namespace
@@ -495,6 +507,34 @@ TEST(XlsxReader, GradientCellFills) {
 
 namespace zq {
 namespace {
+
+TEST(XlsxReader, GradientCellFillDegreesTurnTheGradient) {
+  // The eight directions of the authoring program, and between them the nearest one: a cell gradient at 30
+  // degrees is drawn as the one at 45, not as an unturned one.
+  struct Case {
+    int degree, angle;
+  } cases[] = {{0, 900},    {45, 450}, {90, 1800},  {135, 3150}, {180, 2700},
+               {225, 2250}, {270, 0},  {315, 1350}, {30, 450}};
+  std::string fills, xfs;
+  for (const Case& c : cases) {
+    fills += "<fill><gradientFill degree=\"" + std::to_string(c.degree) +
+             "\"><stop position=\"0\"><color rgb=\"FFFF0000\"/></stop></gradientFill></fill>";
+    xfs += "<xf fillId=\"" + std::to_string(&c - cases) + "\"/>";
+  }
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"G"});
+  parts["xl/styles.xml"] = std::string("<styleSheet ") + testing::kSheetNs + "><fills>" + fills +
+                           "</fills><cellXfs>" + xfs + "</cellXfs></styleSheet>";
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  for (const Case& c : cases) {
+    const int xf = static_cast<int>(&c - cases);
+    const _X_FILL_97* fill = read.Book()->FindXF(xf)->fill.get();
+    ASSERT_TRUE(fill && fill->style && fill->style->Type() == FILL_STYLE_SHADE) << c.degree;
+    EXPECT_EQ(static_cast<const _SHADE_FILL_STYLE*>(fill->style.get())->angle, c.angle) << c.degree;
+  }
+}
 
 TEST(XlsxReader, BuiltInNamesBelongToTheirSheets) {
   std::map<std::string, std::string> parts;

@@ -136,7 +136,7 @@ TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
       "</sheetNames><sheetDataSet><sheetData sheetId=\"1\"><row r=\"2\"><cell r=\"B2\" t=\"str\"><v>hello</v>"
       "</cell><cell r=\"C2\"><v>-7.5</v></cell><sheetNames>" +
       more_names +
-      "</sheetNames><cell t=\"b\"><v>1</v></cell></row></sheetData>"
+      "</sheetNames><cell t=\"b\"><v>1</v></cell><cell r=\"F2\" t=\"s\"><v>1.7</v></cell></row></sheetData>"
       "<sheetData sheetId=\"5\"><row r=\"1\"><cell r=\"A1\"><v>1</v></cell></row></sheetData>"
       "</sheetDataSet></externalBook></externalLink>";
   parts["xl/externalLinks/_rels/externalLink1.xml.rels"] =
@@ -160,7 +160,11 @@ TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
       "<c r=\"E1\"><f>ABS([3]Alpha!C2)</f><v>5</v></c>"
       "<c r=\"F1\"><f>ABS([1]Beta!C2)</f><v>6</v></c>"
       "<c r=\"G1\"><f>ABS('[1]My ''own'''!D2)</f><v>0</v></c>"
+      "<c r=\"H1\"><f>CODE('[1]My ''own'''!F2)</f><v>0</v></c>"
       "</row></sheetData>");
+  // A cached cell of type "s" holds an index of this workbook's shared strings.
+  parts["xl/sharedStrings.xml"] =
+      std::string("<sst ") + testing::kSheetNs + "><si><t>zero</t></si><si><t>one</t></si></sst>";
   testing::ReadXlsx read = ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   _X_WORKBOOK* book = read.Book();
@@ -168,12 +172,12 @@ TEST(XlsxSheet, FormulasReadOtherWorkbooksFromTheirCachedCells) {
   _Xls_Sheet* sheet = book->SheetAt(0);
   // Book and sheet names that reach a listed sheet compile; the rest keep their stored results.
   // "[1]'My ''own'''" quotes only the sheet, which is not how sheet names are written: no sheet.
-  const bool compiled[] = {true, false, true, false, false, false, true};
-  for (int c = 0; c < 7; ++c) EXPECT_EQ(sheet->Formula(0, c) != nullptr, compiled[c]) << c;
+  const bool compiled[] = {true, false, true, false, false, false, true, true};
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(sheet->Formula(0, c) != nullptr, compiled[c]) << c;
   struct Case {
     int col;
     std::u16string shown;
-  } cases[] = {{0, u"104"}, {1, u"0"}, {2, u"0"}, {3, u"4"}, {4, u"5"}, {5, u"6"}, {6, u"1"}};
+  } cases[] = {{0, u"104"}, {1, u"0"}, {2, u"0"}, {3, u"4"}, {4, u"5"}, {5, u"6"}, {6, u"1"}, {7, u"111"}};
   for (const Case& c : cases) EXPECT_EQ(read.Shown(0, c.col, 0), c.shown) << c.col;
 }
 

@@ -640,7 +640,15 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
   }
   // A note without a key (a .xlsx note too far down) is found by its cell only: shapes without
   // an id must not join it.
-  if (note->id >= 0 && !note_ids_.Find(note->id)) note_ids_.Put(note->id, notes_.Size(), err);
+  if (note->id >= 0) {
+    // The later of two notes under one key takes the earlier one's place, so that the shape
+    // joined by that key reaches the note its cell shows.
+    if (const int* at = note_ids_.Find(note->id)) {
+      notes_[*at] = std::move(note);
+      return;
+    }
+    note_ids_.Put(note->id, notes_.Size(), err);
+  }
   if (*err) return;
   notes_.Add(std::move(note), err);
 }

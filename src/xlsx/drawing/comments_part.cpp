@@ -25,7 +25,9 @@ void XlsxCommentsPart::StartComment(_XML_Element_Tag* tag, int* err) {
                                    static_cast<int>(ref.size()), 1, err);
   if (*err) return;
   const int end = text ? ParseCellAddress(text.get(), 0, text->Length(), &col, &row) : -1;
-  if (end < 0 || end != text->Length()) return;  // no cell: the comment is passed over
+  // The cell is read up to the first character that is neither its letters nor its digits, so a range
+  // such as "B3:C4" is read as its first cell; a "ref" that names no cell is passed over.
+  if (end < 0) return;
   note_ = _X_NoteSh::New(app(), err);
   if (*err) return;
   note_->row = row;

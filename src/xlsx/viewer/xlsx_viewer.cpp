@@ -5,6 +5,7 @@
 #include "drawing/style/text_style.h"
 #include "present/text/txbox_align.h"
 #include "present/text/txbox_draw.h"
+#include "sheet/layout/sheet_page.h"
 #include "sheet/viewer/xls_viewer_impl.h"
 #include "xlsx/viewer/text_body.h"
 
@@ -59,6 +60,12 @@ void AlignTree(PptTextHost* host, _DRAW_BASE* object, int* err) {
 }  // namespace
 
 void _7_X_VIEWER::TxboxAlign(_DRAW_BASE* object, int* err) { AlignTree(&text_host_, object, err); }
+
+bool _7_X_VIEWER::IsThumbnailable(int page) {
+  if (Workbook()->Settings().view_mode != 0) return true;
+  const _XLS_PAGE* shown = _XLS_PAGE::Of(GetPage(page));
+  return shown && shown->Sheet() && shown->Sheet()->Kind() == _Xls_Sheet::kChartSheet;
+}
 
 bool _7_X_VIEWER::HasString(_TEXT_STYLE*, _DRAW_ITEM* item) { return TextBoxOf(item) != nullptr; }
 

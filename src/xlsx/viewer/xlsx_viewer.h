@@ -55,6 +55,9 @@ class _7_X_VIEWER final : public XlsViewerBase<_7_VIEWER> {
   /// the objects were placed in; objects without text are passed over.
   void TxboxAlign(_DRAW_BASE* object, int* err);
   bool HasString(_TEXT_STYLE* style, _DRAW_ITEM* item) override;
+  /// In sheet view a worksheet's page is the whole sheet, of no fixed size: only a chart sheet makes a
+  /// thumbnail. Printed pages all do.
+  bool IsThumbnailable(int page) override;
   void DrawTxtbox(_DRAW_Hcy* step, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override;
   PptTextHost* PresentationText() override { return &text_host_; }

@@ -82,6 +82,7 @@ void XlsxExternalLinkPart::StartCell(_XML_Element_Tag* tag) {
     col_ = -1;  // not a place in the grid: the cell is dropped
   }
   const std::string_view t = tag->AttrView("t");
+  shared_ = t == "s";
   type_ = t == "s" || t == "str" || t == "inlineStr" ? FormulaValue::kText
           : t == "b"                                 ? FormulaValue::kBool
           : t == "e"                                 ? FormulaValue::kError
@@ -98,6 +99,14 @@ void XlsxExternalLinkPart::EndCell(int* err) {
   cell.type = type_;
   switch (type_) {
     case FormulaValue::kText:
+      if (shared_) {
+        // As in a sheet's cells: the index is truncated, and one beyond the table gives no cell.
+        double index = -1;
+        if (!ParseXlsxNumber(raw, &index) || !(index >= 0 && index < book_->StringCount())) return;
+        cell.text = Ref<_X_STRING>(book_->String(static_cast<uint32_t>(index)));
+        if (!cell.text) return;
+        break;
+      }
       cell.text = value_.Make(app(), err);
       if (*err) return;
       break;

@@ -44,6 +44,7 @@ class XlsxExternalLinkPart final : public XlsxPart {
   int row_ = -1, col_ = -1;
   bool in_cell_ = false, in_value_ = false, has_value_ = false;
   int type_ = FormulaValue::kNumber;  // from the cell's "t"
+  bool shared_ = false;               // "s": the value is an index of the workbook's shared strings
   XlsxText value_;
 };
 
