@@ -89,11 +89,26 @@ int _CHARSET_CONVERT::Convert(const uint8_t* bytes, int position, int available,
                               int* err) {
   *err = ERR_OK;
   if (!bytes || !run || available <= 0) return position;
+  const uint16_t* units = nullptr;
+  int count = 0;
+  bool wide = false;
+  const int next = ConvertUnits(bytes, position, available, last, &units, &count, &wide);
+  if (count > 0) run->AddUniStr(units, 0, err, count);
+  return next;
+}
+
+int _CHARSET_CONVERT::ConvertUnits(const uint8_t* bytes, int position, int available, bool last,
+                                   const uint16_t** units, int* count, bool* wide) {
+  *units = units_;
+  *count = 0;
+  *wide = false;
+  if (!bytes || available <= 0) return position;
   count_ = 0;
   // A carriage return that ended the last call still swallows a line feed that starts this one;
   // when this call takes nothing, it stays pending.
   const int taken = Decode(bytes + position, available, last);
-  if (count_ > 0) run->AddUniStr(units_, 0, err, count_);
+  *count = count_;
+  for (int i = 0; i < count_ && !*wide; ++i) *wide = units_[i] > 0xFF;
   return position + taken;
 }
 
