@@ -242,6 +242,46 @@ TEST_F(TextViewerTest, SearchFindsWholeWordsAtBothEndsAndRetriesWildcards) {
   EXPECT_EQ(FindAll(viewer_.get(), u"a*bc", FIND_FLAG_WILDCARD), (std::vector<int>{1, 5, 8}));
 }
 
+// A match that runs onto the next line is marked on its first line only: its right edge is that
+// line's end, not the widths of the next line's characters added past it.
+TEST_F(TextViewerTest, AMatchAcrossALineBreakIsMarkedToTheEndOfItsFirstLine) {
+  Open({u"some text"});
+  int err = 0;
+  viewer_->EventSetFontSize(1500, &err);  // 750 units a character: "some " and "text"
+  Run();
+  ASSERT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
+  EXPECT_EQ(FindAll(viewer_.get(), u"e t", 0), (std::vector<int>{3}));
+  viewer_->SetFindBlock(3, 6, &err);
+  const TextFindRect rect = viewer_->FindRect();
+  EXPECT_EQ(rect.right - rect.left, 2 * 750);
+  EXPECT_EQ(rect.bottom - rect.top, viewer_->PageLines(1)->line_height);
+}
+
+// In reflow the view scrolls in device pixels to the match, and a later relayout keeps the match
+// on screen instead of going back to where the view was before the search.
+TEST_F(TextViewerTest, ReflowScrollsToTheMatchAndARelayoutKeepsIt) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"line\n";
+  text += u"needle\n";
+  for (int i = 0; i < 20; ++i) text += u"line\n";
+  Open({text}, TEXT_VIEW_REFLOW, 400);
+  const int at = 300 * 5;
+  EXPECT_EQ(FindAll(viewer_.get(), u"needle", 0), (std::vector<int>{at}));
+  int err = 0;
+  viewer_->SetFindBlock(at, at + 6, &err);
+  // 96 dpi: a device pixel is 6.25 units; the view stops 10 pixels above the match.
+  EXPECT_EQ(viewer_->ScrollY(), viewer_->FindRect().top * 96 / 600 - 10);
+  viewer_->EventSetFontSize(182, &err);
+  ASSERT_EQ(err, 0);
+  Run();
+  TextPageLines* lines = viewer_->PageLines(1);
+  TextLinePlace place;
+  ASSERT_TRUE(LineHolding(*lines, at, &place));
+  const int top = (lines->top_margin + place.block_y + place.item * lines->line_height) * 96 / 600;
+  EXPECT_GE(top, viewer_->ScrollY());
+  EXPECT_LT(top, viewer_->ScrollY() + 3 * lines->line_height * 96 / 600);
+}
+
 TEST_F(TextViewerTest, DrawsPiecesAtTabStopsAndHighlightsTheMatch) {
   Open({u"pq\trs\nnext"});
   int err = 0;
