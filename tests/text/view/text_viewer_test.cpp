@@ -339,6 +339,31 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   EXPECT_GT(viewer_->ScrollY(), 0);
 }
 
+// Resumed near the end of a long text, the reflow layout reaches the end long before the text above
+// the resumed part is laid out: the page waits for it, so no line is lost.
+TEST_F(TextViewerTest, AReflowResumedNearTheEndWaitsForTheTextAbove) {
+  std::vector<std::u16string> runs;
+  for (int r = 0; r < 40; ++r) {
+    std::u16string piece;
+    for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
+    runs.push_back(piece);
+  }
+  Open(runs);
+  int err = 0;
+  viewer_->EventSetPage(viewer_->PageCount(), &err);
+  viewer_->EventScrollPos(0, 100);
+  viewer_->SetReflowWidth(400);
+  viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
+  ASSERT_EQ(err, 0);
+  Run();
+  ASSERT_EQ(viewer_->PageCount(), 1);
+  const std::vector<std::u16string> lines = Lines(1);
+  ASSERT_EQ(lines.size(), 400u);
+  EXPECT_EQ(lines.front(), u"line a\n");
+  EXPECT_EQ(lines.back(), u"line j\n");
+  EXPECT_GT(viewer_->ScrollY(), 0);
+}
+
 TEST_F(TextViewerTest, DrawingWaitsForLayoutToFillTheReflowPage) {
   // The converter has not finished: layout stops before the last run.
   Open({u"one\ntwo\n", u"three\n", u"four"}, TEXT_VIEW_REFLOW, 400, false);
