@@ -192,7 +192,8 @@ int _UTF8_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
     }
     if (valid && present < extra) {
       if (!last) break;  // the next call has the rest of the sequence
-      valid = false;
+      i += 1 + present;  // cut by the end of the text: nothing to show for it
+      continue;
     }
     // Overlong forms, surrogates and values beyond U+10FFFF are no characters.
     if (valid && ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
@@ -240,6 +241,8 @@ int _UTF7_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
       i = end + 1;
       continue;
     }
+    // The accumulator keeps every bit shifted in (the oldest fall off the top); a unit is the top
+    // 16 pending bits, and 8 or more bits left at the end of the run give its low 16 bits.
     uint32_t bits = 0;
     int pending = 0;
     for (int k = i + 1; k < end && Room() > 0; ++k) {
@@ -247,11 +250,10 @@ int _UTF7_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
       pending += 6;
       if (pending >= 16) {
         pending -= 16;
-        Push(static_cast<uint16_t>(bits >> pending), false);
-        bits &= (1u << pending) - 1;
+        Push(static_cast<uint16_t>((bits >> pending) & 0xFFFF), false);
       }
     }
-    if (pending >= 8) Push(static_cast<uint16_t>(bits), false);
+    if (pending >= 8) Push(static_cast<uint16_t>(bits & 0xFFFF), false);
     i = end + 1;
   }
   return i;

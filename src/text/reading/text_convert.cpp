@@ -92,11 +92,7 @@ void _TEXT_CHAR_CONVERT::Progress(int* err) {
         return;
       }
     }
-    if (filled_ == 0 && left_ == 0) {
-      End(err);
-      return;
-    }
-    *err = ERR_CONTINUE;
+    *err = ERR_CONTINUE;  // even an empty file ends only in the next step
     return;
   }
   const int consumed = filled_ > 0 ? ConvertBuffer(0, err) : 0;

@@ -146,15 +146,15 @@ TEST_F(TextDocTest, DoubleByteCharactersAcrossBlockEndsAndBadUtf8Bytes) {
   ASSERT_TRUE(l.doc);
   EXPECT_EQ(l.doc->CodePage(), 949);
   EXPECT_EQ(AllText(l.doc->TextViewer()), u"a" + std::u16string(2100, u'\uAC00'));
-  // A stray continuation, a lead without its continuation and a sequence cut by the end of the
-  // file: one replacement for each byte, and the line feed after a lead stays a line feed.
+  // A stray continuation and a lead without its continuation: one replacement for each byte, and
+  // the line feed after a lead stays a line feed. A sequence cut by the end of the file is dropped.
   Loaded u = LoadBytes(
       "\xEF\xBB\xBF"
       "a\x80"
       "b\xC3\n"
       "c\xE2\x82");
   ASSERT_TRUE(u.doc);
-  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc\uFFFD\uFFFD");
+  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc");
 }
 
 TEST_F(TextDocTest, LastLineWithoutLineFeedKeepsItsLastWord) {
@@ -229,6 +229,17 @@ TEST_F(TextDocTest, AWideSubstituteWidensTheByteRunThatReceivesIt) {
 TEST_F(TextDocTest, AnEmptyFileEndsWithARunOrWithTheShortage) {
   int err = 0;
   Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(""), 0, false, &err);
+  {
+    // The first step always asks for another; the second ends with the empty run.
+    Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(nullptr, Make<FixedFont>(nullptr, &err), &err);
+    Owned<_TEXT_CHAR_CONVERT> convert =
+        _TEXT_CHAR_CONVERT::New(nullptr, viewer.get(), file.get(), -1, 0, &err);
+    convert->Progress(&err);
+    EXPECT_EQ(err, ERR_CONTINUE);
+    convert->Progress(&err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_NE(viewer->FirstRun(), nullptr);
+  }
   bool short_of_memory = false;
   for (int n = 1; n < 60; ++n) {
     Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(nullptr, Make<FixedFont>(nullptr, &err), &err);
