@@ -6,6 +6,7 @@
 #include "base/platform/memory.h"
 #include "framework/search/find_progress.h"
 #include "graphics/device/dc.h"
+#include "graphics/device/image_dc.h"
 #include "text/view/text_jobs.h"
 #include "text/view/text_viewer.h"
 
@@ -18,8 +19,9 @@ class FakeFont final : public _FontLib {
   float CharWidth(uint16_t) override { return static_cast<float>(CharSize()) / 2; }
   int CharHeight() override { return CharSize(); }
   int BaseLine() override { return CharSize() * 4 / 5; }
-  float DrawText_Unicode(_DC*, float x, int y, const uint16_t* text, int start, int count, int, int* err,
+  float DrawText_Unicode(_DC* dc, float x, int y, const uint16_t* text, int start, int count, int, int* err,
                          char) override {
+    device_width = dc->Width();
     Record(
         x, y, [&](int i) { return text[start + i]; }, count);
     *err = ERR_OK;
@@ -38,6 +40,7 @@ class FakeFont final : public _FontLib {
     int y;
   };
   static inline std::vector<Drawn> drawn;
+  static inline int device_width = 0;
 
  private:
   template <class At>
@@ -307,6 +310,30 @@ TEST_F(TextViewerTest, DrawsPiecesAtTabStopsAndHighlightsTheMatch) {
   EXPECT_EQ(FakeFont::drawn[2].text, u"next");
   EXPECT_EQ(FakeFont::drawn[2].y, FakeFont::drawn[0].y + 109);
   EXPECT_EQ(dc->highlights, 1);
+}
+
+// A landscape page shown upright draws on a device turned a quarter, whose pixels then go into
+// the host's portrait picture.
+TEST_F(TextViewerTest, ALandscapePageShownUprightDrawsOnATurnedDevice) {
+  Open({u"turned"});
+  int err = 0;
+  for (const bool rotated : {false, true}) {
+    Ref<_IMAGE_DC> target = _IMAGE_DC::NewDC(nullptr, 60, 80, 11, &err);
+    ASSERT_EQ(err, 0);
+    Ref<_DRAW_PROGRESS> job = viewer_->Create_DrawProgress(&err);
+    ASSERT_EQ(err, 0);
+    job->SetDC(target.get());
+    job->page = 1;
+    job->zoom = 10;
+    job->rotated = rotated;
+    FakeFont::device_width = 0;
+    job->Start();
+    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(job->IsDone());
+    EXPECT_EQ(FakeFont::device_width, rotated ? 80 : 60);
+    EXPECT_EQ(job->DeviceDC(), target.get());  // the host's device is back
+  }
 }
 
 TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
