@@ -89,11 +89,26 @@ int _CHARSET_CONVERT::Convert(const uint8_t* bytes, int position, int available,
                               int* err) {
   *err = ERR_OK;
   if (!bytes || !run || available <= 0) return position;
+  const uint16_t* units = nullptr;
+  int count = 0;
+  bool wide = false;
+  const int next = ConvertUnits(bytes, position, available, last, &units, &count, &wide);
+  if (count > 0) run->AddUniStr(units, 0, err, count);
+  return next;
+}
+
+int _CHARSET_CONVERT::ConvertUnits(const uint8_t* bytes, int position, int available, bool last,
+                                   const uint16_t** units, int* count, bool* wide) {
+  *units = units_;
+  *count = 0;
+  *wide = false;
+  if (!bytes || available <= 0) return position;
   count_ = 0;
   // A carriage return that ended the last call still swallows a line feed that starts this one;
   // when this call takes nothing, it stays pending.
   const int taken = Decode(bytes + position, available, last);
-  if (count_ > 0) run->AddUniStr(units_, 0, err, count_);
+  *count = count_;
+  for (int i = 0; i < count_ && !*wide; ++i) *wide = units_[i] > 0xFF;
   return position + taken;
 }
 
@@ -177,7 +192,8 @@ int _UTF8_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
     }
     if (valid && present < extra) {
       if (!last) break;  // the next call has the rest of the sequence
-      valid = false;
+      i += 1 + present;  // cut by the end of the text: nothing to show for it
+      continue;
     }
     // Overlong forms, surrogates and values beyond U+10FFFF are no characters.
     if (valid && ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
@@ -225,6 +241,8 @@ int _UTF7_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
       i = end + 1;
       continue;
     }
+    // The accumulator keeps every bit shifted in (the oldest fall off the top); a unit is the top
+    // 16 pending bits, and 8 or more bits left at the end of the run give its low 16 bits.
     uint32_t bits = 0;
     int pending = 0;
     for (int k = i + 1; k < end && Room() > 0; ++k) {
@@ -232,11 +250,10 @@ int _UTF7_CONVERT::Decode(const uint8_t* bytes, int available, bool last) {
       pending += 6;
       if (pending >= 16) {
         pending -= 16;
-        Push(static_cast<uint16_t>(bits >> pending), false);
-        bits &= (1u << pending) - 1;
+        Push(static_cast<uint16_t>((bits >> pending) & 0xFFFF), false);
       }
     }
-    if (pending >= 8) Push(static_cast<uint16_t>(bits), false);
+    if (pending >= 8) Push(static_cast<uint16_t>(bits & 0xFFFF), false);
     i = end + 1;
   }
   return i;

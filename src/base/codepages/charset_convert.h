@@ -26,6 +26,10 @@ class _CHARSET_CONVERT : public _BASE_CLASS {
   /// Converts from `position` some of the `available` bytes that follow it, appends the text to
   /// `run` and returns the position after the last byte taken. `last` says no more bytes follow.
   int Convert(const uint8_t* bytes, int position, int available, bool last, _TEXT_STR* run, int* err);
+  /// The same conversion, handing back the units instead of appending them: they stay valid until
+  /// the next call. `wide` says whether a unit above 255 is among them, which byte storage cannot hold.
+  int ConvertUnits(const uint8_t* bytes, int position, int available, bool last, const uint16_t** units,
+                   int* count, bool* wide);
   int Convert(const uint8_t* bytes, int position, int available, bool last, _STRING* string, int* err) {
     return Convert(bytes, position, available, last, string ? string->Text() : nullptr, err);
   }

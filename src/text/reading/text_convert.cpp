@@ -48,8 +48,14 @@ int _TEXT_CHAR_CONVERT::ConvertBuffer(int position, int* err) {
       run_ = run.get();
       viewer_->Link_String(std::move(run));
     }
-    const int next =
-        converter_->Convert(buffer_.Data(), position, filled_ - position, left_ == 0, run_->Storage(), err);
+    const uint16_t* units = nullptr;
+    int count = 0;
+    bool wide = false;
+    const int next = converter_->ConvertUnits(buffer_.Data(), position, filled_ - position, left_ == 0,
+                                              &units, &count, &wide);
+    // A byte run takes a unit above 255 (a wide substitute) only once it is widened to UTF-16.
+    if (wide) run_->CharType_Compare(TEXT_STORAGE_UTF16, err);
+    if (!*err && count > 0) run_->Storage()->AddUniStr(units, 0, err, count);
     if (*err) return 0;
     if (next <= position) break;
     position = next;
@@ -59,13 +65,12 @@ int _TEXT_CHAR_CONVERT::ConvertBuffer(int position, int* err) {
   return position - start;
 }
 
-void _TEXT_CHAR_CONVERT::End() {
+void _TEXT_CHAR_CONVERT::End(int* err) {
   state_ = kEnded;
-  // Every document has at least one run, so that layout gives it a page.
+  // Every document has at least one run, so that layout gives it a page; without it the reading fails.
   if (!viewer_->FirstRun()) {
-    int err = 0;
-    Ref<_TEXT_STRING> run = _TEXT_STRING::New(app(), TEXT_STORAGE_BYTES, 0, &err);
-    if (!err) viewer_->Link_String(std::move(run));
+    Ref<_TEXT_STRING> run = _TEXT_STRING::New(app(), TEXT_STORAGE_BYTES, 0, err);
+    if (!*err) viewer_->Link_String(std::move(run));
   }
 }
 
@@ -87,11 +92,7 @@ void _TEXT_CHAR_CONVERT::Progress(int* err) {
         return;
       }
     }
-    if (filled_ == 0 && left_ == 0) {
-      End();
-      return;
-    }
-    *err = ERR_CONTINUE;
+    *err = ERR_CONTINUE;  // even an empty file ends only in the next step
     return;
   }
   const int consumed = filled_ > 0 ? ConvertBuffer(0, err) : 0;
@@ -101,7 +102,7 @@ void _TEXT_CHAR_CONVERT::Progress(int* err) {
   }
   // The end of the file, or a full buffer that nothing can be made of: what is left is dropped.
   if (left_ == 0 || (consumed == 0 && filled_ == kBufferSize)) {
-    End();
+    End(err);
     return;
   }
   *err = ERR_CONTINUE;

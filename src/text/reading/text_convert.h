@@ -42,7 +42,7 @@ class _TEXT_CHAR_CONVERT final : public _BASE_CLASS {
   void Fill(int* err);
   /// Converts the buffer from `position`; returns the bytes consumed.
   int ConvertBuffer(int position, int* err);
-  void End();
+  void End(int* err);
 
   _TEXT_VIEWER* viewer_ = nullptr;
   _File* file_ = nullptr;

@@ -220,11 +220,16 @@ void _TEXT_DRAW_PROGRESS::Construct(_DC* dc, _TEXT_VIEWER* viewer, int* err) {
 
 void _TEXT_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
+  const bool reflow = text_viewer_->ViewMode() != TEXT_VIEW_PAGE;
+  // A landscape page shown upright is drawn on a turned device; the one reflow page never is.
+  if (rotated && !reflow) {
+    StartPortrait(err);
+    if (*err) return;
+  }
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();
   text_viewer_->SetPageIncomplete(false);
-  const bool reflow = text_viewer_->ViewMode() != TEXT_VIEW_PAGE;
   const double job_zoom = zoom > 0 ? zoom : text_viewer_->Zoom();
   dc->SetDeviceZoom(reflow ? 100.0 : job_zoom, err);
   if (*err) return;

@@ -572,6 +572,7 @@ bool _TEXT_VIEWER::CalcFindBlock(int start, int end) {
   const bool tabs = view_mode_ == TEXT_VIEW_PAGE;
   const float scale = WidthScale();
   const int start_x = LineAdvanceTo(line, start, scale, tabs);
+  // A match that runs onto the next line is marked to the end of its first line.
   const int end_x = LineAdvanceTo(line, end, scale, tabs);
   find_page_ = page;
   SetCurPageIndex(page);
@@ -587,6 +588,7 @@ bool _TEXT_VIEWER::CalcFindBlock(int start, int end) {
   const int w = DeviceWidth(), h = DeviceHeight();
   if (l < x || l > x + w || (r > x + w && r - l < w)) x = l;
   if (t < y || t > y + h || (b > y + h && b - t < h)) y = t;
+  // As a move of the view, so that a later relayout keeps the match on screen.
   EventScrollPos(std::max(0, x), std::max(0, y));
   return true;
 }

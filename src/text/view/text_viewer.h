@@ -120,6 +120,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   /// Marks the match [start, end) (document indices) and brings it into view.
   void SetFindBlock(int start, int end, int* err);
   TextMatchRange FindMatch() const { return find_match_; }
+  TextFindRect FindRect() const { return find_rect_; }
   /// Where search begins: the first line of the current page, or in reflow mode the line at the
   /// top of the view. -1 when there is none.
   int FindBeginIndex();

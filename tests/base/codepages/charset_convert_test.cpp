@@ -45,6 +45,8 @@ TEST(CharsetConvertTest, LineEndsAndControlsFollowOneRule) {
   EXPECT_EQ(ConvertBlocks(CODEPAGE_UTF16LE, {std::string("\xFF\xFEh\0\r\0", 6), std::string("\n\0i\0", 4)}),
             u"h\ni");
   EXPECT_EQ(ConvertBlocks(CODEPAGE_UTF16BE, {std::string("\xFE\xFF\0h\0i", 6)}), u"hi");
+  // A call that can take nothing (half a unit) keeps the carriage return pending for the next one.
+  EXPECT_EQ(ConvertBlocks(CODEPAGE_UTF16LE, {std::string("h\0\r\0\n", 5), std::string("\0i\0", 3)}), u"h\ni");
 }
 
 TEST(CharsetConvertTest, DecodesEachEncoding) {
@@ -56,6 +58,7 @@ TEST(CharsetConvertTest, DecodesEachEncoding) {
       {CODEPAGE_UTF7, {"Hi+AGEAYgBj-"}, u"Hiabc"},
       {CODEPAGE_UTF7, {"1+-1"}, u"1+1"},
       {CODEPAGE_UTF7, {"Hi+AGE", "AYgBj-!"}, u"Hiabc!"},
+      {CODEPAGE_UTF7, {"+AGEA-"}, u"a\u6100"},  // 8 bits left over: the low 16 of every bit read
       {CODEPAGE_UTF8,
        {"\xEF\xBB\xBF"
         "caf\xC3\xA9 \xF0\x9F\x98\x80"},
@@ -65,7 +68,7 @@ TEST(CharsetConvertTest, DecodesEachEncoding) {
        {"a\x80"
         "b\xC3\nc"},
        u"a\uFFFDb\uFFFD\nc"},                              // bad bytes, one each
-      {CODEPAGE_UTF8, {"z\xE2\x82"}, u"z\uFFFD\uFFFD"},    // cut at the end of the file
+      {CODEPAGE_UTF8, {"z\xE2\x82"}, u"z"},                // cut at the end of the file: dropped
       {949, {"A\xB0\xA1\xB0", "\xA1"}, u"A\uAC00\uAC00"},  // a pair split between blocks
       {932, {"\xB1\x82\xA0"}, u"\uFF71\u3042"},
       {1252, {"\x93quoted\x94"}, u"\u201Cquoted\u201D"},

@@ -8,6 +8,7 @@
 #include "base/platform/memory.h"
 #include "graphics/colour/color.h"
 #include "graphics/device/image_dc.h"
+#include "text/reading/text_convert.h"
 #include "text/reading/text_doc.h"
 
 namespace zq {
@@ -145,15 +146,15 @@ TEST_F(TextDocTest, DoubleByteCharactersAcrossBlockEndsAndBadUtf8Bytes) {
   ASSERT_TRUE(l.doc);
   EXPECT_EQ(l.doc->CodePage(), 949);
   EXPECT_EQ(AllText(l.doc->TextViewer()), u"a" + std::u16string(2100, u'\uAC00'));
-  // A stray continuation, a lead without its continuation and a sequence cut by the end of the
-  // file: one replacement for each byte, and the line feed after a lead stays a line feed.
+  // A stray continuation and a lead without its continuation: one replacement for each byte, and
+  // the line feed after a lead stays a line feed. A sequence cut by the end of the file is dropped.
   Loaded u = LoadBytes(
       "\xEF\xBB\xBF"
       "a\x80"
       "b\xC3\n"
       "c\xE2\x82");
   ASSERT_TRUE(u.doc);
-  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc\uFFFD\uFFFD");
+  EXPECT_EQ(AllText(u.doc->TextViewer()), u"a\uFFFDb\uFFFD\nc");
 }
 
 TEST_F(TextDocTest, LastLineWithoutLineFeedKeepsItsLastWord) {
@@ -197,6 +198,69 @@ TEST_F(TextDocTest, ControlBytesBecomeNul) {
   std::u16string text;
   for (int i = 0; i < run->Length(); ++i) text += static_cast<char16_t>(run->GetAt(i));
   EXPECT_EQ(text, std::u16string(u"a\0\0\0\uAC00z\u3000\u3000", 8));
+}
+
+// Byte runs keep one byte per character, so a substitute above 255 must widen the run before it lands.
+TEST_F(TextDocTest, AWideSubstituteWidensTheByteRunThatReceivesIt) {
+  const std::string bytes =
+      "ab\x07"
+      "c\x01";
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                   static_cast<int32_t>(bytes.size()), false, &err);
+  for (const int substitute : {0x3F, 0x2022}) {
+    Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(nullptr, Make<FixedFont>(nullptr, &err), &err);
+    ASSERT_EQ(err, 0);
+    Owned<_TEXT_CHAR_CONVERT> convert =
+        _TEXT_CHAR_CONVERT::New(nullptr, viewer.get(), file.get(), -1, substitute, &err);
+    ASSERT_EQ(err, 0);
+    for (int i = 0; i < 10; ++i) {
+      convert->Progress(&err);
+      if (err != ERR_CONTINUE) break;
+    }
+    ASSERT_EQ(err, 0);
+    const char16_t s = static_cast<char16_t>(substitute);
+    EXPECT_EQ(AllText(viewer.get()), (std::u16string{u'a', u'b', s, u'c', s})) << substitute;
+    EXPECT_EQ(viewer->FirstRun()->Kind(), substitute > 0xFF ? TEXT_STORAGE_UTF16 : TEXT_STORAGE_BYTES);
+  }
+}
+
+// An empty file still gets its one run; when that run cannot be made, loading reports the shortage.
+TEST_F(TextDocTest, AnEmptyFileEndsWithARunOrWithTheShortage) {
+  int err = 0;
+  Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(""), 0, false, &err);
+  {
+    // The first step always asks for another; the second ends with the empty run.
+    Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(nullptr, Make<FixedFont>(nullptr, &err), &err);
+    Owned<_TEXT_CHAR_CONVERT> convert =
+        _TEXT_CHAR_CONVERT::New(nullptr, viewer.get(), file.get(), -1, 0, &err);
+    convert->Progress(&err);
+    EXPECT_EQ(err, ERR_CONTINUE);
+    convert->Progress(&err);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_NE(viewer->FirstRun(), nullptr);
+  }
+  bool short_of_memory = false;
+  for (int n = 1; n < 60; ++n) {
+    Ref<_TEXT_VIEWER> viewer = _TEXT_VIEWER::New(nullptr, Make<FixedFont>(nullptr, &err), &err);
+    ASSERT_EQ(err, 0);
+    Owned<_TEXT_CHAR_CONVERT> convert =
+        _TEXT_CHAR_CONVERT::New(nullptr, viewer.get(), file.get(), -1, 0, &err);
+    ASSERT_EQ(err, 0);
+    zq::testing::FailAllocationAfter(n);
+    for (int i = 0; i < 10; ++i) {
+      convert->Progress(&err);
+      if (err != ERR_CONTINUE) break;
+    }
+    zq::testing::FailAllocationAfter(0);
+    if (err == ERR_OK) {
+      EXPECT_NE(viewer->FirstRun(), nullptr) << n;
+    } else {
+      EXPECT_EQ(err, ERR_NO_MEMORY) << n;
+      short_of_memory = true;
+    }
+  }
+  EXPECT_TRUE(short_of_memory);
 }
 
 TEST_F(TextDocTest, ShortAndFailingFilesEndLoadingAndKeepWhatWasRead) {

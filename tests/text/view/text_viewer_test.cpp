@@ -6,6 +6,7 @@
 #include "base/platform/memory.h"
 #include "framework/search/find_progress.h"
 #include "graphics/device/dc.h"
+#include "graphics/device/image_dc.h"
 #include "text/view/text_jobs.h"
 #include "text/view/text_viewer.h"
 
@@ -18,8 +19,9 @@ class FakeFont final : public _FontLib {
   float CharWidth(uint16_t) override { return static_cast<float>(CharSize()) / 2; }
   int CharHeight() override { return CharSize(); }
   int BaseLine() override { return CharSize() * 4 / 5; }
-  float DrawText_Unicode(_DC*, float x, int y, const uint16_t* text, int start, int count, int, int* err,
+  float DrawText_Unicode(_DC* dc, float x, int y, const uint16_t* text, int start, int count, int, int* err,
                          char) override {
+    device_width = dc->Width();
     Record(
         x, y, [&](int i) { return text[start + i]; }, count);
     *err = ERR_OK;
@@ -38,6 +40,7 @@ class FakeFont final : public _FontLib {
     int y;
   };
   static inline std::vector<Drawn> drawn;
+  static inline int device_width = 0;
 
  private:
   template <class At>
@@ -242,6 +245,46 @@ TEST_F(TextViewerTest, SearchFindsWholeWordsAtBothEndsAndRetriesWildcards) {
   EXPECT_EQ(FindAll(viewer_.get(), u"a*bc", FIND_FLAG_WILDCARD), (std::vector<int>{1, 5, 8}));
 }
 
+// A match that runs onto the next line is marked on its first line only: its right edge is that
+// line's end, not the widths of the next line's characters added past it.
+TEST_F(TextViewerTest, AMatchAcrossALineBreakIsMarkedToTheEndOfItsFirstLine) {
+  Open({u"some text"});
+  int err = 0;
+  viewer_->EventSetFontSize(1500, &err);  // 750 units a character: "some " and "text"
+  Run();
+  ASSERT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
+  EXPECT_EQ(FindAll(viewer_.get(), u"e t", 0), (std::vector<int>{3}));
+  viewer_->SetFindBlock(3, 6, &err);
+  const TextFindRect rect = viewer_->FindRect();
+  EXPECT_EQ(rect.right - rect.left, 2 * 750);
+  EXPECT_EQ(rect.bottom - rect.top, viewer_->PageLines(1)->line_height);
+}
+
+// In reflow the view scrolls in device pixels to the match, and a later relayout keeps the match
+// on screen instead of going back to where the view was before the search.
+TEST_F(TextViewerTest, ReflowScrollsToTheMatchAndARelayoutKeepsIt) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"line\n";
+  text += u"needle\n";
+  for (int i = 0; i < 20; ++i) text += u"line\n";
+  Open({text}, TEXT_VIEW_REFLOW, 400);
+  const int at = 300 * 5;
+  EXPECT_EQ(FindAll(viewer_.get(), u"needle", 0), (std::vector<int>{at}));
+  int err = 0;
+  viewer_->SetFindBlock(at, at + 6, &err);
+  // 96 dpi: a device pixel is 6.25 units; the view stops 10 pixels above the match.
+  EXPECT_EQ(viewer_->ScrollY(), viewer_->FindRect().top * 96 / 600 - 10);
+  viewer_->EventSetFontSize(182, &err);
+  ASSERT_EQ(err, 0);
+  Run();
+  TextPageLines* lines = viewer_->PageLines(1);
+  TextLinePlace place;
+  ASSERT_TRUE(LineHolding(*lines, at, &place));
+  const int top = (lines->top_margin + place.block_y + place.item * lines->line_height) * 96 / 600;
+  EXPECT_GE(top, viewer_->ScrollY());
+  EXPECT_LT(top, viewer_->ScrollY() + 3 * lines->line_height * 96 / 600);
+}
+
 TEST_F(TextViewerTest, DrawsPiecesAtTabStopsAndHighlightsTheMatch) {
   Open({u"pq\trs\nnext"});
   int err = 0;
@@ -267,6 +310,30 @@ TEST_F(TextViewerTest, DrawsPiecesAtTabStopsAndHighlightsTheMatch) {
   EXPECT_EQ(FakeFont::drawn[2].text, u"next");
   EXPECT_EQ(FakeFont::drawn[2].y, FakeFont::drawn[0].y + 109);
   EXPECT_EQ(dc->highlights, 1);
+}
+
+// A landscape page shown upright draws on a device turned a quarter, whose pixels then go into
+// the host's portrait picture.
+TEST_F(TextViewerTest, ALandscapePageShownUprightDrawsOnATurnedDevice) {
+  Open({u"turned"});
+  int err = 0;
+  for (const bool rotated : {false, true}) {
+    Ref<_IMAGE_DC> target = _IMAGE_DC::NewDC(nullptr, 60, 80, 11, &err);
+    ASSERT_EQ(err, 0);
+    Ref<_DRAW_PROGRESS> job = viewer_->Create_DrawProgress(&err);
+    ASSERT_EQ(err, 0);
+    job->SetDC(target.get());
+    job->page = 1;
+    job->zoom = 10;
+    job->rotated = rotated;
+    FakeFont::device_width = 0;
+    job->Start();
+    for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
+    EXPECT_EQ(err, 0);
+    EXPECT_TRUE(job->IsDone());
+    EXPECT_EQ(FakeFont::device_width, rotated ? 80 : 60);
+    EXPECT_EQ(job->DeviceDC(), target.get());  // the host's device is back
+  }
 }
 
 TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
@@ -296,6 +363,31 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
   const int top = lines->top_margin + place.block_y + place.item * lines->line_height;
   // Scroll positions are device pixels in reflow mode.
   EXPECT_EQ(viewer_->ScrollY(), top * 96 / 600);
+  EXPECT_GT(viewer_->ScrollY(), 0);
+}
+
+// Resumed near the end of a long text, the reflow layout reaches the end long before the text above
+// the resumed part is laid out: the page waits for it, so no line is lost.
+TEST_F(TextViewerTest, AReflowResumedNearTheEndWaitsForTheTextAbove) {
+  std::vector<std::u16string> runs;
+  for (int r = 0; r < 40; ++r) {
+    std::u16string piece;
+    for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
+    runs.push_back(piece);
+  }
+  Open(runs);
+  int err = 0;
+  viewer_->EventSetPage(viewer_->PageCount(), &err);
+  viewer_->EventScrollPos(0, 100);
+  viewer_->SetReflowWidth(400);
+  viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
+  ASSERT_EQ(err, 0);
+  Run();
+  ASSERT_EQ(viewer_->PageCount(), 1);
+  const std::vector<std::u16string> lines = Lines(1);
+  ASSERT_EQ(lines.size(), 400u);
+  EXPECT_EQ(lines.front(), u"line a\n");
+  EXPECT_EQ(lines.back(), u"line j\n");
   EXPECT_GT(viewer_->ScrollY(), 0);
 }
 
