@@ -555,6 +555,19 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
     EXPECT_GT(painted, 2) << kind;
     EXPECT_TRUE(k.GuardsIntact());
   }
+  // A kind beyond the table draws the oval about the tip and is cut back as the oval is: the
+  // line reaches the head (unit 12, length 24: the oval spans 12 either side of the tip at 10).
+  for (int kind : {static_cast<int>(ARROW_OVAL), 42}) {
+    Canvas k(120, 40);
+    k.dc->SetSolidPalette(kRed, 0);
+    k.dc->DCLineStyle()->Close();
+    k.dc->DCLineStyle()->width = 2;
+    k.dc->DCLineStyle()->cap = CAP_FLAT;
+    k.dc->DCLineStyle()->start_arrow = kind;
+    k.dc->DrawLine(line.get(), 0, 0, &err, 0);
+    EXPECT_EQ(err, 0) << kind;
+    for (int x = 10; x < 40; ++x) EXPECT_TRUE(k.Painted(x, 20)) << kind << " at " << x;
+  }
 }
 
 TEST(DeviceTest, HostileCoordinatesStridesAndClipsStayInsideTheBuffer) {
