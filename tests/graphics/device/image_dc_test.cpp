@@ -478,6 +478,14 @@ TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   // The offset of 12 starts inside the first gap: 3 pixels of gap, then a dash from 3 to 13, whose
   // end column is covered too.
   EXPECT_EQ(c.Row(5, 0, 30), "...###########....###########..");
+  // A negative offset is the same phase one period on: -3 draws as 12 does, where taking the
+  // remainder's sign would open with one dash 13 pixels long.
+  Canvas n(100, 10);
+  n.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*n.dc->DCLineStyle(), &err);
+  n.dc->DCLineStyle()->dash_offset = -3;
+  n.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  EXPECT_EQ(n.Row(5, 0, 30), c.Row(5, 0, 30));
 
   // All-zero lengths never end a phase search: the line is solid.
   Canvas d(100, 10);
