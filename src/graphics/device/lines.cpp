@@ -31,6 +31,8 @@ int ArrowDist(int kind, int length, int unit) {
     case ARROW_TRIANGLE:
       return length;
     default:
+      // Kinds beyond the table draw the oval about the tip, so they are cut back as the oval:
+      // cutting the whole length would leave a gap between the line and its head.
       return kind > ARROW_RECT_OUTLINE ? length / 2 - unit : length;
   }
 }
@@ -223,7 +225,7 @@ _DC_PATH* _IMAGE_DC::MakeDashingPath(_DC_PATH& line, int* err) {
   _DC_PATH& out = *dash_path_;
   out.RemoveAllItems();
   double phase0 = std::fmod(static_cast<double>(style.dash_offset), static_cast<double>(total));
-  if (phase0 < 0) phase0 += static_cast<double>(total);
+  if (phase0 < 0) phase0 += static_cast<double>(total);  // a phase before the start wraps round
   // The pattern state at the start of a sub-path.
   int start_entry = 0;
   double start_left = 0;

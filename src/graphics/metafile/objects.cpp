@@ -122,7 +122,9 @@ int EmfObjectTable::Create(Ref<_EMF_OBJECT> object, int index, int* err) {
   int at = 0;
   while (at < entries_.Size() && entries_[at].index < index) ++at;
   if (at < entries_.Size() && entries_[at].index == index) {
-    entries_[at].object = std::move(object);  // a record that reuses an index replaces it
+    // A record that reuses an index replaces it, as the writer's player overwrites its handle
+    // slot: deleting the index later leaves nothing there, not the older object.
+    entries_[at].object = std::move(object);
     return index;
   }
   if (!entries_.Insert(at, Entry{index, std::move(object)}, err)) return -1;

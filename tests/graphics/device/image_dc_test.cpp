@@ -478,6 +478,14 @@ TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   // The offset of 12 starts inside the first gap: 3 pixels of gap, then a dash from 3 to 13, whose
   // end column is covered too.
   EXPECT_EQ(c.Row(5, 0, 30), "...###########....###########..");
+  // A negative offset is the same phase one period on: -3 draws as 12 does, where taking the
+  // remainder's sign would open with one dash 13 pixels long.
+  Canvas n(100, 10);
+  n.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*n.dc->DCLineStyle(), &err);
+  n.dc->DCLineStyle()->dash_offset = -3;
+  n.dc->DrawLine(line.get(), 0, 0, &err, 0);
+  EXPECT_EQ(n.Row(5, 0, 30), c.Row(5, 0, 30));
 
   // All-zero lengths never end a phase search: the line is solid.
   Canvas d(100, 10);
@@ -554,6 +562,19 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
     for (int y = 5; y < 35; ++y) painted += k.Painted(12, y);
     EXPECT_GT(painted, 2) << kind;
     EXPECT_TRUE(k.GuardsIntact());
+  }
+  // A kind beyond the table draws the oval about the tip and is cut back as the oval is: the
+  // line reaches the head (unit 12, length 24: the oval spans 12 either side of the tip at 10).
+  for (int kind : {static_cast<int>(ARROW_OVAL), 42}) {
+    Canvas k(120, 40);
+    k.dc->SetSolidPalette(kRed, 0);
+    k.dc->DCLineStyle()->Close();
+    k.dc->DCLineStyle()->width = 2;
+    k.dc->DCLineStyle()->cap = CAP_FLAT;
+    k.dc->DCLineStyle()->start_arrow = kind;
+    k.dc->DrawLine(line.get(), 0, 0, &err, 0);
+    EXPECT_EQ(err, 0) << kind;
+    for (int x = 10; x < 40; ++x) EXPECT_TRUE(k.Painted(x, 20)) << kind << " at " << x;
   }
 }
 

@@ -141,6 +141,27 @@ TEST_F(MetafileTest, EqualObjectsAreSharedAcrossRecordsAndPictures) {
   EXPECT_EQ(static_cast<_EMF_OBJECT_POOL*>(registry_->MetafileObjects())->Count(), pooled);
 }
 
+// An object made again at an index in use takes that index's place, as the writer's own player
+// overwrites its handle slot: once deleted, the index holds nothing, not the object made first.
+TEST_F(MetafileTest, AnIndexMadeTwiceHoldsOnlyItsLastObject) {
+  Emf emf;
+  emf.Record(39, {1, 0, 0x0000FF, 0})   // red brush at 1
+      .Record(39, {1, 0, 0xFF0000, 0})  // blue brush at 1
+      .Record(37, {1})
+      .Record(43, {0, 0, 10, 10})
+      .Record(40, {1})              // delete 1
+      .Record(37, {INT32_MIN + 5})  // the stock null brush
+      .Record(37, {1})              // nothing left at 1: the null brush stays
+      .Record(43, {20, 0, 30, 10});
+  _EMF_DRAW* d = Play(emf.Finish());
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 2);
+  ASSERT_TRUE(DrawAt(d, 0) && DrawAt(d, 0)->HasBrush());
+  EXPECT_EQ(DrawAt(d, 0)->brush->colour, 0xFF0000);
+  ASSERT_TRUE(DrawAt(d, 1));
+  EXPECT_FALSE(DrawAt(d, 1)->HasBrush());
+}
+
 TEST_F(MetafileTest, PolyRecordsAndTheirChecks) {
   Emf emf;
   emf.Poly(2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6})  // 7 points: two Beziers
