@@ -50,9 +50,20 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
   switch (object->Type()) {
     case kObjPicture:
       return PictureNode(app, viewer, dc, static_cast<_W_PICTURE*>(object), x, y, err);
-    case kObjDraw:
-    case kObjEmbedDraw: {
-      _DRAW_BASE* shape = static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
+    case kObjEmbedDraw:
+      // The shape shows the picture it was read with: until that is decoded the page waits for
+      // it, as for a picture in the line.
+      if (_W_PICTURE* picture = static_cast<_W_EMBED_DRAW*>(object)->Picture()) {
+        if (picture->Image() && !picture->Image()->Finished()) {
+          dc->AddImageUndrawID(picture->ImageId(), err);
+          return nullptr;
+        }
+      }
+      [[fallthrough]];
+    case kObjDraw: {
+      _DRAW_BASE* shape = object->Type() == kObjEmbedDraw
+                              ? static_cast<_W_EMBED_DRAW*>(object)->SetEmbedImage()
+                              : static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
       if (!shape || shape->IsHidden()) return nullptr;
       if (!dc->TestClip(x, y, object->width, object->height)) return nullptr;
       Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(app, static_cast<_MS_VIEWER*>(viewer), shape, x, y, err);

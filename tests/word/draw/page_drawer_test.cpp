@@ -1105,6 +1105,53 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
   }
 }
 
+// An inline shape whose fill asks for its host's picture shows the picture it was read with,
+// once that is decoded; until then the page waits for that picture, not for picture 1 of the
+// file's store.
+TEST_F(PageDrawerTest, InlineShapeFilledWithItsOwnPictureShowsItOnceDecoded) {
+  int err = 0;
+  for (bool decoded : {true, false}) {
+    SCOPED_TRACE(decoded ? "decoded" : "still decoding");
+    Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
+    props->dxaGoal = 240;  // 100 x 50 units
+    props->dyaGoal = 120;
+    props->mx = props->my = 1000;
+    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), decoded ? 11 : 12, 0xFF, 0, 0, decoded);
+    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), decoded ? 11 : 12, &err);
+    // Picture fill of picture 1, which for an inline shape is the picture its host gives it.
+    Ref<_DRAW_BASE> shape =
+        ShapeOf(viewer.get(), 1030 + decoded, 0xA00,
+                {{0x0180, 3}, {0x4186, 1}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}}, 100, 50);
+    ASSERT_TRUE(shape);
+    Ref<_W_EMBED_DRAW> drawing = _W_EMBED_DRAW::New(nullptr, shape.get(), props.get(), picture.get(), &err);
+    ASSERT_EQ(drawing->width, 100);
+    _W_TEXT_PARA* para = Para({80});
+    _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+    ASSERT_TRUE(line);
+    _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "x", cp++);
+    Owned<_W_LInfo_Draw> item = _W_LInfo_Draw::New(nullptr, run, 0, drawing.get(), 20, &err);
+    item->width = 100;
+    line->ascent = 60;
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+    _W_PAGE* page = AddPage();
+    Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // Origin (50, 50): the shape spans x 70-170 and y 60-110.
+    EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
+    EXPECT_EQ(shape->EmbedImage() != nullptr, decoded);
+    EXPECT_EQ(shape->has_embed_image != 0, decoded);
+    Ref<_UN_DRAW_ID_LIST> waiting, boxes;
+    canvas.dc->TakeUndrawnLists(&waiting, &boxes, &err);
+    if (decoded) {
+      EXPECT_FALSE(waiting) << "picture 1 of the store is not waited for";
+    } else {
+      ASSERT_TRUE(waiting);
+      ASSERT_EQ(waiting->UnDrawedCount(), 1);
+      EXPECT_EQ(waiting->IdAt(0), 12) << "the page waits for the shape's picture, not picture 1";
+    }
+  }
+}
+
 TEST_F(PageDrawerTest, PictureBulletShowsItsRegisteredPictureInPlaceOfTheNumber) {
   int err = 0;
   Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
