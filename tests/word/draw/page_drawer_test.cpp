@@ -9,6 +9,7 @@
 #include "../lines/line_fixture.h"
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/draw/object_drawer.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 #include "word/viewer/word_view.h"
@@ -37,6 +38,10 @@ class PageViewer final : public _MS_VIEWER {
   _W_DOCUMENT* WordDocument() override { return doc_; }
   bool IsDrawablePage() override { return false; }  // no view drawing starts on its own
   WWordView* WordView() override { return word_.get(); }
+  void DrawGeoText(_DC* dc, _DRAW_ITEM* item, _MS_GEOTEXT_STYLE* style, int x, int y, _PATH* path,
+                   char outline, int* err) override {
+    WDrawGeoText(this, dc, item, style, x, y, path, outline, err);
+  }
   /// Gives the document a background shape and shows it.
   void ShowBackground(_DRAW_BASE* shape, int* err) {
     if (!word_) word_ = WWordView::New(nullptr, this, &source_, err);
@@ -924,9 +929,9 @@ using testing_support::OfficeArtBuilder;
 /// A rectangle of the drawing layer with shape flags `flags` and the given properties, placed at
 /// w x h.
 Ref<_DRAW_BASE> ShapeOf(_MS_VIEWER* viewer, int id, int flags, const std::vector<OartProperty>& properties,
-                        int w, int h) {
+                        int w, int h, int type = 1) {
   OfficeArtBuilder art;
-  art.Begin(0xF004).Shape(1, id, flags).Properties(properties);
+  art.Begin(0xF004).Shape(static_cast<uint16_t>(type), id, flags).Properties(properties);
   art.End();
   int err = 0;
   Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(nullptr, &err);
@@ -995,6 +1000,49 @@ TEST_F(PageDrawerTest, FloatingShapesDrawBehindOrInFrontOfTheText) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->Kind(), kLinkWeb);
   EXPECT_EQ(page->Hyperlink(300, 230, 301, 231), nullptr) << "the shape without a link";
+}
+
+// WordArt keeps whole glyphs in one line along its shape, turned with the shape, as large as the
+// shape's depth and length allow and centred in it: a single tall letter in a flat shape is one
+// upright glyph of the shape's depth in its middle, and lies on its side when the shape is
+// turned a quarter; it is neither stretched over the shape nor drawn at the style's point size
+// past its edges.
+TEST_F(PageDrawerTest, WordArtStandsInOneLineAlongItsTurnedShape) {
+  constexpr int kTextPlain = 136;
+  const std::vector<uint8_t> letter = {'I', 0, 0, 0};
+  for (int degrees : {0, 90}) {
+    SCOPED_TRACE(degrees);
+    int err = 0;
+    canvas.Clear();
+    Ref<_DRAW_BASE> art = ShapeOf(viewer.get(), 1040 + degrees, 0xA00,
+                                  {{0x0004, degrees << 16},
+                                   {0x00C0, 0, letter},
+                                   {0x0181, 0x0000FF},
+                                   {0x01BF, 0x00100010},
+                                   {0x01FF, 0x00080000}},
+                                  400, 60, kTextPlain);
+    ASSERT_TRUE(art);
+    Ref<_W_DRAW> over = Floating(art.get(), 100, 200, 400, 60, false);
+    _W_PAGE* page = AddPage();
+    page->AddDrawing(over.get(), &err);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // The page's origin is (10, 10): the shape's centre is at (310, 240).
+    int left = 800, top = 600, right = -1, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (canvas.Ink(x, y) && canvas.At(x, y) != 0x808080) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "the letter is drawn";
+    EXPECT_LT(std::abs((left + right) / 2 - 310), 20) << "centred along the shape";
+    EXPECT_LT(std::abs((top + bottom) / 2 - 240), 20) << "centred across it";
+    EXPECT_LE(std::max(right - left, bottom - top), 60) << "one glyph no larger than the shape's depth";
+    if (degrees == 0)
+      EXPECT_GT(bottom - top, right - left) << "upright";
+    else
+      EXPECT_GT(right - left, bottom - top) << "on its side with the shape";
+  }
 }
 
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
