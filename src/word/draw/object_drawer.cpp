@@ -73,6 +73,11 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
                               : static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
       if (!shape || shape->IsHidden()) return nullptr;
       if (!dc->TestClip(x, y, object->width, object->height)) return nullptr;
+      if (object->Type() == kObjDraw) {
+        const _W_DRAW* draw = static_cast<const _W_DRAW*>(object);
+        x = ClampToInt(int64_t{x} + draw->shape_dx);
+        y = ClampToInt(int64_t{y} + draw->shape_dy);
+      }
       Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(app, static_cast<_MS_VIEWER*>(viewer), shape, x, y, err);
       // An object the shape steps do not draw is left out.
       if (*err == ERR_FAILED) *err = ERR_OK;

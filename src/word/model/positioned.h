@@ -263,6 +263,8 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
 
   int32_t z_order = 0;
   int32_t wrap_margin = 0;  // on every side, document units
+  /// Where the shape is drawn from the box's corner: its placed box stands centred in the box.
+  int32_t shape_dx = 0, shape_dy = 0;
 
  private:
   Ref<_W_FSPA> fspa_;
