@@ -130,7 +130,8 @@ void WDrawGeoText(_VIEWER* viewer, _DC* dc, _DRAW_ITEM* /*item*/, _MS_GEOTEXT_ST
   // them with the edge about that point.
   const int angle = _StdLib::exp_angle(_StdLib::get_exp_angle(x0, y0, x1, y1) - 900);
   const int sx = ClampToInt(int64_t{x} + x0), sy = ClampToInt(int64_t{y} + y0);
-  font->DrawTextBefore(dc, 0, 1);
+  // The glyphs take the palette the caller set from the shape's fill or line, not a text colour.
+  font->DrawTextBefore(dc, 0, 0);
   dc->PaletteInit();
   if (angle) dc->Set_Glyph_Rotate(angle, sx, sy);
   double pen = sx + std::max(0.0, (along - width) / 2);
