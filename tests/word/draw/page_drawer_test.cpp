@@ -1027,14 +1027,16 @@ TEST_F(PageDrawerTest, WordArtStandsInOneLineAlongItsTurnedShape) {
     page->AddDrawing(over.get(), &err);
     ASSERT_EQ(Draw(viewer->PageCount()), 0);
     // The page's origin is (10, 10): the shape's centre is at (310, 240).
-    int left = 800, top = 600, right = -1, bottom = -1;
+    int left = 800, top = 600, right = -1, bottom = -1, in_fill = 0;
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x)
         if (canvas.Ink(x, y) && canvas.At(x, y) != 0x808080) {
           left = std::min(left, x), right = std::max(right, x);
           top = std::min(top, y), bottom = std::max(bottom, y);
+          in_fill += canvas.At(x, y) == 0x0000FF;
         }
     ASSERT_GE(right, 0) << "the letter is drawn";
+    EXPECT_GT(in_fill, 0) << "in the shape's fill colour";
     EXPECT_LT(std::abs((left + right) / 2 - 310), 20) << "centred along the shape";
     EXPECT_LT(std::abs((top + bottom) / 2 - 240), 20) << "centred across it";
     EXPECT_LE(std::max(right - left, bottom - top), 60) << "one glyph no larger than the shape's depth";
