@@ -148,8 +148,9 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Ref<_IMG_DECODER> BlipJob(StreamWindow& window, int64_t at, int64_t limit, int id, int* err);
   Ref<_W_SPEC_DRAW_ITEM> CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
                                          _W_PICTURE* picture, int* err);
-  /// Places `shape` at width x height and queues its pictures and text.
-  void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err);
+  /// Places `shape` in a width x height box and queues its pictures and text boxes. `centre`,
+  /// when given, receives the offset that centres the shape's first placed box in the box.
+  void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err, int (*centre)[2] = nullptr);
   /// Flows one story through the chain of linked boxes that starts with `head_id` (inner size
   /// width x height) and goes on with `next_id`.
   void LayoutLinkedBoxes(int head_id, int width, int height, int next_id, _W_BASE_PARA* first,

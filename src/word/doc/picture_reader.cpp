@@ -305,12 +305,16 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDrawParse(_W_PICTURE_STYLE* props, std::spa
 
 // ---- floating shapes -------------------------------------------------------------------------
 
-void _W_DOC::PrepareShape(_DRAW_BASE* shape, int width, int height, int* err) {
+void _W_DOC::PrepareShape(_DRAW_BASE* shape, int width, int height, int* err, int (*centre)[2]) {
   *err = ERR_OK;
   _VIEWER* viewer = Viewer();
   shape->MapRectBound(viewer, nullptr, 0, 0, std::max(width, 1), std::max(height, 1), err, 0);
   if (*err) return;
   const int placed_width = shape->width, placed_height = shape->height;
+  if (centre) {
+    (*centre)[0] = ClampToInt(int64_t{width} / 2 - placed_width / 2 - shape->x);
+    (*centre)[1] = ClampToInt(int64_t{height} / 2 - placed_height / 2 - shape->y);
+  }
   shape->AddImageLoaderTo(this, err);
   // A shape that grew to fit its text is placed again at its new size, so that its outline and
   // fill are made for that size.
@@ -345,7 +349,10 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
       a.v_align = static_cast<int8_t>(std::clamp(pos->pos_v, 0, 5));
     }
   }
-  PrepareShape(shape, drawing->width, drawing->height, err);
+  int centre[2] = {0, 0};
+  PrepareShape(shape, drawing->width, drawing->height, err, &centre);
+  drawing->shape_dx = centre[0];
+  drawing->shape_dy = centre[1];
   // A shape that grew to fit its text is placed, and pushes text aside, at its new size (a
   // turned shape keeps its size).
   if (shape->Rotate() == 0) {

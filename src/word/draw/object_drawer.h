@@ -9,6 +9,14 @@
 namespace zq {
 
 class _VIEWER;
+class _DRAW_ITEM;
+class _MS_GEOTEXT_STYLE;
+
+/// WordArt text as Word draws it: whole glyphs in one line along the first edge of the shape's
+/// path, turned with that edge, as large as the edge and the shape's depth allow and centred in
+/// the shape. `outline` draws outline glyphs (the line pass); the palette is set.
+void WDrawGeoText(_VIEWER* viewer, _DC* dc, _DRAW_ITEM* item, _MS_GEOTEXT_STYLE* style, int x, int y,
+                  _PATH* path, char outline, int* err);
 
 /// The drawing node of `object` with its box at (x, y) (device document units); null without a
 /// status when nothing is to be drawn now (a table, a frame, a picture not decoded yet).

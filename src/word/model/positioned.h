@@ -271,6 +271,8 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
 
   int32_t z_order = 0;
   int32_t wrap_margin = 0;  // on every side, document units
+  /// Where the shape is drawn from the box's corner: its placed box stands centred in the box.
+  int32_t shape_dx = 0, shape_dy = 0;
 
  private:
   Ref<_W_FSPA> fspa_;
@@ -285,6 +287,11 @@ class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
   void destruct() override;
   int Type() const override { return kObjEmbedDraw; }
   _W_PICTURE* Picture() const { return picture_.get(); }
+  /// The shape to draw. With a picture, the shape shows it where its fill asks for the picture
+  /// given by its host: the shape is marked so, and takes the picture's raster image once that
+  /// is decoded. It writes into the shape, so the caller holds the layout mutex, as every Word
+  /// drawing step and layout turn does.
+  _DRAW_BASE* SetEmbedImage();
 
  private:
   Ref<_W_PICTURE_STYLE> style_;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "word/draw/object_drawer.h"
 #include "word/viewer/word_view.h"
 
 namespace zq {
@@ -70,6 +71,11 @@ class WWordViewer : public Base {
   void DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_ITEM* item, int x, int y, int w, int h,
                   int* err) override {
     word_->DrawTxtbox(node, dc, style, item, x, y, w, h, err);
+  }
+  /// WordArt keeps its size and runs along its shape, turned with it, rather than filling it.
+  void DrawGeoText(_DC* dc, _DRAW_ITEM* item, _MS_GEOTEXT_STYLE* style, int x, int y, _PATH* path,
+                   char outline, int* err) override {
+    WDrawGeoText(this, dc, item, style, x, y, path, outline, err);
   }
 
   // ---- Drawing and search

@@ -9,6 +9,7 @@
 #include "../lines/line_fixture.h"
 #include "draw_fixture.h"
 #include "graphics/font/freetype_lib.h"
+#include "word/draw/object_drawer.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 #include "word/viewer/word_view.h"
@@ -37,6 +38,10 @@ class PageViewer final : public _MS_VIEWER {
   _W_DOCUMENT* WordDocument() override { return doc_; }
   bool IsDrawablePage() override { return false; }  // no view drawing starts on its own
   WWordView* WordView() override { return word_.get(); }
+  void DrawGeoText(_DC* dc, _DRAW_ITEM* item, _MS_GEOTEXT_STYLE* style, int x, int y, _PATH* path,
+                   char outline, int* err) override {
+    WDrawGeoText(this, dc, item, style, x, y, path, outline, err);
+  }
   /// Gives the document a background shape and shows it.
   void ShowBackground(_DRAW_BASE* shape, int* err) {
     if (!word_) word_ = WWordView::New(nullptr, this, &source_, err);
@@ -1075,9 +1080,9 @@ using testing_support::OfficeArtBuilder;
 /// A rectangle of the drawing layer with shape flags `flags` and the given properties, placed at
 /// w x h.
 Ref<_DRAW_BASE> ShapeOf(_MS_VIEWER* viewer, int id, int flags, const std::vector<OartProperty>& properties,
-                        int w, int h) {
+                        int w, int h, int type = 1) {
   OfficeArtBuilder art;
-  art.Begin(0xF004).Shape(1, id, flags).Properties(properties);
+  art.Begin(0xF004).Shape(static_cast<uint16_t>(type), id, flags).Properties(properties);
   art.End();
   int err = 0;
   Owned<_W_EMBED_DRAW_READER> walker = _W_EMBED_DRAW_READER::New(nullptr, &err);
@@ -1195,6 +1200,51 @@ TEST_F(PageDrawerTest, InsideAlignedShapesTakeTheirEvenPagePlaceOnEvenPages) {
   }
 }
 
+// WordArt keeps whole glyphs in one line along its shape, turned with the shape, as large as the
+// shape's depth and length allow and centred in it: a single tall letter in a flat shape is one
+// upright glyph of the shape's depth in its middle, and lies on its side when the shape is
+// turned a quarter; it is neither stretched over the shape nor drawn at the style's point size
+// past its edges.
+TEST_F(PageDrawerTest, WordArtStandsInOneLineAlongItsTurnedShape) {
+  constexpr int kTextPlain = 136;
+  const std::vector<uint8_t> letter = {'I', 0, 0, 0};
+  for (int degrees : {0, 90}) {
+    SCOPED_TRACE(degrees);
+    int err = 0;
+    canvas.Clear();
+    Ref<_DRAW_BASE> art = ShapeOf(viewer.get(), 1040 + degrees, 0xA00,
+                                  {{0x0004, degrees << 16},
+                                   {0x00C0, 0, letter},
+                                   {0x0181, 0x0000FF},
+                                   {0x01BF, 0x00100010},
+                                   {0x01FF, 0x00080000}},
+                                  400, 60, kTextPlain);
+    ASSERT_TRUE(art);
+    Ref<_W_DRAW> over = Floating(art.get(), 100, 200, 400, 60, false);
+    _W_PAGE* page = AddPage();
+    page->AddDrawing(over.get(), &err);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // The page's origin is (10, 10): the shape's centre is at (310, 240).
+    int left = 800, top = 600, right = -1, bottom = -1, in_fill = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (canvas.Ink(x, y) && canvas.At(x, y) != 0x808080) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          in_fill += canvas.At(x, y) == 0x0000FF;
+        }
+    ASSERT_GE(right, 0) << "the letter is drawn";
+    EXPECT_GT(in_fill, 0) << "in the shape's fill colour";
+    EXPECT_LT(std::abs((left + right) / 2 - 310), 20) << "centred along the shape";
+    EXPECT_LT(std::abs((top + bottom) / 2 - 240), 20) << "centred across it";
+    EXPECT_LE(std::max(right - left, bottom - top), 60) << "one glyph no larger than the shape's depth";
+    if (degrees == 0)
+      EXPECT_GT(bottom - top, right - left) << "upright";
+    else
+      EXPECT_GT(right - left, bottom - top) << "on its side with the shape";
+  }
+}
+
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
 // header's text, front ones over it, and the body's behind-text objects over both.
 TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
@@ -1300,6 +1350,53 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
     EXPECT_FALSE(canvas.Ink(120, 115)) << "nothing below the baseline";
     EXPECT_FALSE(canvas.Ink(65, 85));
     EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
+  }
+}
+
+// An inline shape whose fill asks for its host's picture shows the picture it was read with,
+// once that is decoded; until then the page waits for that picture, not for picture 1 of the
+// file's store.
+TEST_F(PageDrawerTest, InlineShapeFilledWithItsOwnPictureShowsItOnceDecoded) {
+  int err = 0;
+  for (bool decoded : {true, false}) {
+    SCOPED_TRACE(decoded ? "decoded" : "still decoding");
+    Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
+    props->dxaGoal = 240;  // 100 x 50 units
+    props->dyaGoal = 120;
+    props->mx = props->my = 1000;
+    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), decoded ? 11 : 12, 0xFF, 0, 0, decoded);
+    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), decoded ? 11 : 12, &err);
+    // Picture fill of picture 1, which for an inline shape is the picture its host gives it.
+    Ref<_DRAW_BASE> shape =
+        ShapeOf(viewer.get(), 1030 + decoded, 0xA00,
+                {{0x0180, 3}, {0x4186, 1}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}}, 100, 50);
+    ASSERT_TRUE(shape);
+    Ref<_W_EMBED_DRAW> drawing = _W_EMBED_DRAW::New(nullptr, shape.get(), props.get(), picture.get(), &err);
+    ASSERT_EQ(drawing->width, 100);
+    _W_TEXT_PARA* para = Para({80});
+    _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+    ASSERT_TRUE(line);
+    _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "x", cp++);
+    Owned<_W_LInfo_Draw> item = _W_LInfo_Draw::New(nullptr, run, 0, drawing.get(), 20, &err);
+    item->width = 100;
+    line->ascent = 60;
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+    _W_PAGE* page = AddPage();
+    Column(page, 1, para, 0, para, -1, 40, 40, 300, 300);
+    ASSERT_EQ(Draw(viewer->PageCount()), 0);
+    // Origin (50, 50): the shape spans x 70-170 and y 60-110.
+    EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
+    EXPECT_EQ(shape->EmbedImage() != nullptr, decoded);
+    EXPECT_EQ(shape->has_embed_image != 0, decoded);
+    Ref<_UN_DRAW_ID_LIST> waiting, boxes;
+    canvas.dc->TakeUndrawnLists(&waiting, &boxes, &err);
+    if (decoded) {
+      EXPECT_FALSE(waiting) << "picture 1 of the store is not waited for";
+    } else {
+      ASSERT_TRUE(waiting);
+      ASSERT_EQ(waiting->UnDrawedCount(), 1);
+      EXPECT_EQ(waiting->IdAt(0), 12) << "the page waits for the shape's picture, not picture 1";
+    }
   }
 }
 
