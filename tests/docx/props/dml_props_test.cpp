@@ -114,6 +114,8 @@ TEST_F(DrawingTextPropsTest, ParagraphSpacingAndTabs) {
   EXPECT_EQ(p->TabPosAt(0), 1440);
   EXPECT_EQ(p->TabTypeAt(0), 0);
   EXPECT_EQ(p->TabTypeAt(1), 1);
+  // An empty list still says the paragraph has no stops of its own; Word drops the inherited ones.
+  EXPECT_EQ(Read(ppr.get(), "<a:pPr><a:tabLst/></a:pPr>", base.get())->TabCount(), 0);
 }
 
 }  // namespace
