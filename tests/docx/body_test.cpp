@@ -69,6 +69,10 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
        "<w:rt><w:r><w:t>R</w:t><w:t>S</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase>"
        "</w:ruby></w:r></w:p>",
        {"<19>EQ \\* jc0 \\* hps20 \\o\\ad(\\s\\up 18(RS),B)<21><13>"}},
+      // A guide over no base text is still shown, above an empty base.
+      {"ruby without base",
+       "<w:p><w:r><w:ruby><w:rt><w:r><w:t>R</w:t></w:r></w:rt><w:rubyBase/></w:ruby></w:r></w:p>",
+       {"<19>EQ \\o\\ad(\\s\\up 18(R),)<21><13>"}},
       {"ruby without guide",
        "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
        {"B<13>"}},
