@@ -88,7 +88,9 @@ TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
            "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
            "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
            "<w:tcBorders><w:bottom w:val=\"double\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
-           "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>"
+           "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
+           // An empty condition states nothing: it must not replace the style's look in its cells.
+           "<w:tblStylePr w:type=\"lastRow\"/></w:style>"
            "<w:style w:type=\"paragraph\" w:styleId=\"After\"/>"),
       ERR_OK);
   EXPECT_EQ(Style("Twice")->ParaStyle()->jc, 2);
