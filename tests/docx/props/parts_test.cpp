@@ -61,8 +61,16 @@ TEST_F(StylesPartTest, BasesResolveInAnyOrderAndLoopsAreCut) {
                  "<w:pPr><w:ind w:left=\"100\"/></w:pPr></w:style>"
                  "<w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
                  "<w:pPr><w:jc w:val=\"right\"/></w:pPr></w:style>"
-                 "<w:style w:type=\"character\" w:styleId=\"Mixed\"><w:basedOn w:val=\"Base\"/></w:style>"),
+                 "<w:style w:type=\"character\" w:styleId=\"Mixed\"><w:basedOn w:val=\"Base\"/></w:style>"
+                 // Word takes the base wherever it is written, after the properties too.
+                 "<w:style w:type=\"paragraph\" w:styleId=\"Late\"><w:rPr><w:i/></w:rPr>"
+                 "<w:basedOn w:val=\"Base\"/></w:style>"),
             ERR_OK);
+  const _7_W_STYLE* late = Style("Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->ParaStyle()->jc, 1);
+  EXPECT_EQ(late->CharStyle()->hps, 32);
+  EXPECT_EQ(late->CharStyle()->fItalic, 1);
   const _7_W_STYLE* heading = Style("Heading1");
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->ParaStyle()->jc, 1);
