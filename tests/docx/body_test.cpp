@@ -40,6 +40,8 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
       {"simple field",
        "<w:p><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
        {"<19>PAGE<20>3<21><13>"}},
+      // A field without a stored result is kept: page fields are worked out when pages are made.
+      {"empty simple field", "<w:p><w:fldSimple w:instr=\"PAGE\"/></w:p>", {"<19>PAGE<21><13>"}},
       {"simple field without instruction",
        "<w:p><w:fldSimple><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
        {"3<13>"}},
