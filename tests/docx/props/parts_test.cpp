@@ -94,7 +94,8 @@ TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
            "<w:style w:type=\"numbering\" w:styleId=\"List\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
            "</w:numPr></w:pPr></w:style>"
            "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
-           "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
+           "</w:tblBorders></w:tblPr><w:tcPr><w:vAlign w:val=\"center\"/></w:tcPr><w:tblStylePr "
+           "w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
            "<w:tcBorders><w:bottom w:val=\"double\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
            "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
            // An empty condition states nothing: it must not replace the style's look in its cells.
@@ -111,6 +112,9 @@ TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
   ASSERT_NE(grid, nullptr);
   ASSERT_NE(grid->TableStyle(), nullptr);
   EXPECT_EQ(doc_->BrcAt(grid->TableStyle()->brcTop)->brcType, 1);
+  // Word applies a table style's own cell properties to every cell of its tables.
+  ASSERT_NE(grid->Tc(), nullptr);
+  EXPECT_EQ(grid->Tc()->f.vertAlign, 1);
   const _7_W_STYLE* first_row = grid->Condition(k7CondFirstRow);
   ASSERT_NE(first_row, nullptr);
   EXPECT_EQ(first_row->CharStyle()->fBold, 1);
