@@ -40,6 +40,8 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
       {"simple field",
        "<w:p><w:fldSimple w:instr=\"PAGE\"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
        {"<19>PAGE<20>3<21><13>"}},
+      // A field without a stored result is kept: page fields are worked out when pages are made.
+      {"empty simple field", "<w:p><w:fldSimple w:instr=\"PAGE\"/></w:p>", {"<19>PAGE<21><13>"}},
       {"simple field without instruction",
        "<w:p><w:fldSimple><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>",
        {"3<13>"}},
@@ -69,6 +71,10 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
        "<w:rt><w:r><w:t>R</w:t><w:t>S</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase>"
        "</w:ruby></w:r></w:p>",
        {"<19>EQ \\* jc0 \\* hps20 \\o\\ad(\\s\\up 18(RS),B)<21><13>"}},
+      // A guide over no base text is still shown, above an empty base.
+      {"ruby without base",
+       "<w:p><w:r><w:ruby><w:rt><w:r><w:t>R</w:t></w:r></w:rt><w:rubyBase/></w:ruby></w:r></w:p>",
+       {"<19>EQ \\o\\ad(\\s\\up 18(R),)<21><13>"}},
       {"ruby without guide",
        "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
        {"B<13>"}},

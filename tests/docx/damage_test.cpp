@@ -157,5 +157,37 @@ TEST(DocxDamage, ADamagedSecondaryPartCostsOnlyThatPart) {
   }
 }
 
+TEST(DocxDamage, ADamagedHeaderCostsOnlyThatHeader) {
+  // A header part that cannot be parsed leaves its section without that header; the body, the
+  // section's footer and later sections are read.
+  const std::string ns = std::string(" ") + kWordNs;
+  const std::string body = Para("one") +
+                           "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"h\"/>"
+                           "<w:footerReference w:type=\"default\" r:id=\"f\"/></w:sectPr></w:pPr></w:p>" +
+                           Para("two") + "<w:sectPr/>";
+  const std::string rel = "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  testing::ReadDocx read = testing::ReadPackage(
+      {{"word/document.xml", Document(body)},
+       {"word/_rels/document.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"h\" " +
+            rel +
+            "header\" Target=\"header1.xml\"/>"
+            "<Relationship Id=\"f\" " +
+            rel + "footer\" Target=\"footer1.xml\"/></Relationships>"},
+       {"word/header1.xml", "<w:hdr" + ns + "><w:p><w:r><w:t>he&&<"},
+       {"word/footer1.xml", "<w:ftr" + ns + ">" + Para("foot") + "</w:ftr>"}});
+  ASSERT_TRUE(read.reader);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE);
+  std::vector<std::string> main;
+  for (const _W_BASE_PARA* para = read.Doc()->Story(kStoryMain)->FirstPara(); para; para = para->Next())
+    main.push_back(testing::ParaText(para));
+  EXPECT_EQ(main, (std::vector<std::string>{"one<13>", "<13>", "two<13>"}));
+  const _W_BASE_PARA* headers = read.Doc()->Story(kStoryHeaders)->FirstPara();
+  ASSERT_TRUE(headers);
+  EXPECT_EQ(testing::ParaText(headers), "foot<13>") << "the footer is the only header story";
+}
+
 }  // namespace
 }  // namespace zq

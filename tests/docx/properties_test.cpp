@@ -48,6 +48,22 @@ TEST(DocxProperties, RunsStartFromTheParagraphStyleAndTheMarkKeepsItsOwn) {
   EXPECT_EQ(runs[0]->CharStyle(), runs[2]->CharStyle());
 }
 
+TEST(DocxProperties, FieldMarksAndBookmarksTakeTheStyleInForce) {
+  // Field marks, the instruction and a bookmark take the style of the run before them; the
+  // field's end takes that of its result's last run. Runs themselves start from the paragraph's.
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:sz w:val=\"40\"/></w:rPr><w:t>a</w:t></w:r>"
+      "<w:hyperlink w:anchor=\"x\"><w:r><w:rPr><w:sz w:val=\"28\"/></w:rPr><w:t>go</w:t></w:r></w:hyperlink>"
+      "<w:bookmarkStart w:id=\"0\" w:name=\"m\"/><w:r><w:t>b</w:t></w:r></w:p>";
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(body)}});
+  ASSERT_EQ(read.status, 0);
+  std::vector<int> sizes;
+  for (const _W_BASE_CHAR* run : Runs(read.Doc()))
+    sizes.push_back(run->CharStyle() ? run->CharStyle()->hps : -1);
+  // a, field begin, instruction, separator, go, field end, bookmark, b, mark.
+  EXPECT_EQ(sizes, (std::vector<int>{40, 40, 40, 40, 28, 28, 28, 20, 20}));
+}
+
 TEST(DocxProperties, ADeletedMarkTakesOnlyAParagraphOfNothingButItsMark) {
   const std::string deleted = "<w:pPr><w:rPr><w:del w:id=\"1\" w:author=\"A\"/></w:rPr></w:pPr>";
   testing::ReadDocx read = ReadPackage(

@@ -68,12 +68,15 @@ void _W_TextPrty_Hcy::ParseAttributes(const _XML_Element_Tag* tag) {
   if (const AttrText v = AttrOf(tag, "i")) r->fItalic = _XML_Value::ToBool(v, 0);
   const int baseline = _XML_Value::ToInt(AttrOf(tag, "baseline"), 0);
   if (baseline) r->iss = baseline > 0 ? 1 : 2;
-  if (const AttrText cap = AttrOf(tag, "cap")) {
+  // "cap" and "strike" each pick one of their forms, so a form chosen replaces an inherited other
+  // form; a value of neither form leaves both as they were.
+  if (const AttrText cap = AttrOf(tag, "cap"); cap && (*cap == "all" || *cap == "small" || *cap == "none")) {
     r->fCaps = *cap == "all" ? 1 : 0;
     r->fSmallCaps = *cap == "small" ? 1 : 0;
   }
   if (const AttrText v = AttrOf(tag, "spc")) r->dxaSpace = To16(int64_t{_XML_Value::ToInt(v, 0)} / 5);
-  if (const AttrText strike = AttrOf(tag, "strike")) {
+  if (const AttrText strike = AttrOf(tag, "strike");
+      strike && (*strike == "dblStrike" || *strike == "sngStrike" || *strike == "noStrike")) {
     r->fDStrike = *strike == "dblStrike" ? 1 : 0;
     r->fStrike = *strike == "sngStrike" ? 1 : 0;
   }

@@ -159,7 +159,8 @@ _XML_Prog_Hcy* _7_W_Char_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       bit = kSetCv;
       break;
     case kDeleted:
-      r->fRMarkDel = 1;
+      // A deletion is a revision record: one without its id and author deletes nothing.
+      if (tag->AttrCount() > 0) r->fRMarkDel = 1;
       bit = kSetRMarkDel;
       break;
     case kAsianLayout:

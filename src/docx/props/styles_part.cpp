@@ -95,7 +95,8 @@ _XML_Prog_Hcy* _7_W_Style_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       return Begin_Child(cell_, tag, err);
     case kCondition: {
       const int code = kConditions.Lookup(AttrOf(tag, "w:type"), -1, -1);
-      if (condition_ || s->Type() != k7StyleTable || code < 0) break;  // other conditions are dropped
+      // Other conditions, and empty ones, are dropped.
+      if (condition_ || s->Type() != k7StyleTable || code < 0 || tag->IsClosed()) break;
       if (!nested_) nested_ = Make<_7_W_Style_P_Hcy>(app(), err, props_, true);
       Ref<_7_W_STYLE> format =
           *err ? nullptr : _7_W_STYLE::New(app(), k7StyleCondition, *AttrOf(tag, "w:type"), err);

@@ -130,7 +130,8 @@ _XML_Prog_Hcy* _7_W_Table_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       r->fBiDi = On(tag) ? 1 : 0;
       break;
     case kJustify:
-      r->jc = static_cast<int16_t>(Val(tag) ? WordParaAlign(Val(tag)) : 0);
+      // Without a value the table is justified (3), which places it at the left like 0.
+      r->jc = static_cast<int16_t>(WordParaAlign(Val(tag)));
       break;
     case kShading: {
       Ref<_W_SHD> shd = NewWordShading(app(), tag, err);

@@ -30,27 +30,28 @@ void _W_Para_Hcy::BeginParagraph(_W_Char_Creater* creater, _XML_Element_Tag* tag
 }
 
 void _W_Para_Hcy::BeginField(int mode, _W_Char_Creater* creater, _W_CHAR_STYLE* run_base,
-                             _XML_Element_Tag* tag, int* err) {
+                             _W_CHAR_STYLE* current, _XML_Element_Tag* tag, int* err) {
   Close();
   ResetWrappers();
   creater_ = creater;
   mode_ = mode;
   run_base_ = Ref<_W_CHAR_STYLE>(run_base);
+  if (current != run_base) last_run_ = Ref<_W_CHAR_STYLE>(current);
   if (mode == kSimpleField && !tag->HasAttr(_W_CStr::c_w_instr)) return;
   WriteInstruction(tag, err);
   if (*err) return;
   field_begun_ = true;
   // An empty element has no result: the field ends at once.
   if (!tag->IsClosed()) {
-    Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(run_base_.get(), err);
+    Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(CurrentStyle(), err);
     if (!*err) creater_->AddSpecial(special.get(), kSpecFieldSeparator, err);
   }
 }
 
 void _W_Para_Hcy::WriteInstruction(_XML_Element_Tag* tag, int* err) {
   using namespace _W_CStr;
-  Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(run_base_.get(), err);
-  Ref<_W_CHAR_STYLE> plain = context_->InternRun(run_base_.get());
+  Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(CurrentStyle(), err);
+  Ref<_W_CHAR_STYLE> plain = context_->InternRun(CurrentStyle());
   if (*err) return;
   creater_->AddSpecial(special.get(), kSpecFieldBegin, err);
   if (*err) return;
@@ -101,7 +102,7 @@ _XML_Prog_Hcy* _W_Para_Hcy::StartRun(_XML_Element_Tag* tag, int* err) {
 _XML_Prog_Hcy* _W_Para_Hcy::StartField(int mode, _XML_Element_Tag* tag, int* err) {
   if (!nested_) nested_ = New(app(), context_, err);
   if (*err) return this;
-  nested_->BeginField(mode, creater_, run_base_.get(), tag, err);
+  nested_->BeginField(mode, creater_, run_base_.get(), CurrentStyle(), tag, err);
   if (*err) return this;
   return Begin_Child(nested_, tag, err);
 }
@@ -109,7 +110,7 @@ _XML_Prog_Hcy* _W_Para_Hcy::StartField(int mode, _XML_Element_Tag* tag, int* err
 void _W_Para_Hcy::Bookmark(_XML_Element_Tag* tag, int* err) {
   if (!tag->HasAttr(_W_CStr::c_w_name)) return;
   Ref<_STRING> name(tag->Attr_Value(_W_CStr::c_w_name, err));
-  Ref<_W_CHAR_STYLE> props = context_->InternRun(run_base_.get());
+  Ref<_W_CHAR_STYLE> props = context_->InternRun(CurrentStyle());
   if (*err) return;
   context_->Document()->BookmarkNames().Add(name, err);
   if (!*err) creater_->AddBookmark(props.get(), std::move(name), err);
@@ -118,6 +119,9 @@ void _W_Para_Hcy::Bookmark(_XML_Element_Tag* tag, int* err) {
 void _W_Para_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == run_.get()) {
     last_run_ = Ref<_W_CHAR_STYLE>(run_->RunStyle(err));
+  } else if (child == nested_.get()) {
+    // The field's last run stays the style in force after it.
+    if (nested_->last_run_) last_run_ = nested_->last_run_;
   } else if (child == props_.get() && props_->Result()) {
     _W_TEXT_PARA* para = creater_->OpenPara();
     if (para) para->SetParaStyle(context_->Document()->InternPara(props_->Result()));
@@ -146,7 +150,7 @@ void _W_Para_Hcy::End(int* err) {
     return;
   }
   if (!field_begun_) return;
-  Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(run_base_.get(), err);
+  Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(CurrentStyle(), err);
   if (!*err) creater_->AddSpecial(special.get(), kSpecFieldEnd, err);
 }
 

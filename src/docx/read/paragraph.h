@@ -37,13 +37,16 @@ class _W_Para_Hcy final : public _W_Container_Hcy {
 
  private:
   /// A hyperlink or simple field inside this container: its field begin is written now.
-  void BeginField(int mode, _W_Char_Creater* creater, _W_CHAR_STYLE* run_base, _XML_Element_Tag* tag,
-                  int* err);
+  /// Its marks and instruction take `current`, the style of the run before it (or its base).
+  void BeginField(int mode, _W_Char_Creater* creater, _W_CHAR_STYLE* run_base, _W_CHAR_STYLE* current,
+                  _XML_Element_Tag* tag, int* err);
   void WriteInstruction(_XML_Element_Tag* tag, int* err);
   _XML_Prog_Hcy* StartRun(_XML_Element_Tag* tag, int* err);
   _XML_Prog_Hcy* StartField(int mode, _XML_Element_Tag* tag, int* err);
   void Bookmark(_XML_Element_Tag* tag, int* err);
   _W_CHAR_STYLE* MarkStyle() const;
+  /// The style in force: the last finished run's, else what runs start from.
+  _W_CHAR_STYLE* CurrentStyle() const { return last_run_ ? last_run_.get() : run_base_.get(); }
 
   _7_W_CONTEXT* context_ = nullptr;
   _W_Char_Creater* creater_ = nullptr;
@@ -52,7 +55,7 @@ class _W_Para_Hcy final : public _W_Container_Hcy {
   bool field_begun_ = false;
   Ref<_W_CHAR_STYLE> run_base_;    // what runs start from: the paragraph style's run properties
   Ref<_W_CHAR_STYLE> mark_props_;  // the paragraph mark's own properties
-  Ref<_W_CHAR_STYLE> last_run_;    // the last run's properties, for the field marks
+  Ref<_W_CHAR_STYLE> last_run_;    // the last run's properties, for field marks and bookmarks
   Ref<_W_TEXT_PARA> done_;
   Ref<_W_Run_Hcy> run_;
   Ref<_W_Para_Hcy> nested_;  // hyperlinks and simple fields inside this container

@@ -52,6 +52,31 @@ TEST_F(DrawingTextPropsTest, RunAttributesAndFill) {
   EXPECT_EQ(Read(rpr.get(), "<a:rPr><a:noFill/></a:rPr>", base.get())->cv, -1) << "no fill, no colour";
 }
 
+TEST_F(DrawingTextPropsTest, CapsAndStrikePickOneFormEach) {
+  Ref<_W_TextPrty_Hcy> rpr = _W_TextPrty_Hcy::New(nullptr, props_.get(), &err_);
+  Ref<_W_CHAR_STYLE> base = _W_CHAR_STYLE::New(nullptr, &err_);
+  base->fSmallCaps = 1;
+  base->fStrike = 1;
+  struct Case {
+    const char* xml;
+    int caps, small_caps, strike, double_strike;
+  };
+  const Case cases[] = {
+      // The author's choice of all capitals or a double line replaces the inherited other form.
+      {"<a:rPr cap=\"all\" strike=\"dblStrike\"/>", 1, 0, 0, 1},
+      {"<a:rPr cap=\"none\" strike=\"noStrike\"/>", 0, 0, 0, 0},
+      {"<a:rPr cap=\"bogus\" strike=\"bogus\"/>", 0, 1, 1, 0},
+      {"<a:rPr/>", 0, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Ref<_W_CHAR_STYLE> r = Read(rpr.get(), c.xml, base.get());
+    EXPECT_EQ(r->fCaps, c.caps) << c.xml;
+    EXPECT_EQ(r->fSmallCaps, c.small_caps) << c.xml;
+    EXPECT_EQ(r->fStrike, c.strike) << c.xml;
+    EXPECT_EQ(r->fDStrike, c.double_strike) << c.xml;
+  }
+}
+
 TEST_F(DrawingTextPropsTest, ParagraphSpacingAndTabs) {
   Ref<_W_ParaPrty_Hcy> ppr = _W_ParaPrty_Hcy::New(nullptr, props_.get(), &err_);
   Ref<_W_PARA_STYLE> base = _W_PARA_STYLE::New(nullptr, &err_);
@@ -89,6 +114,8 @@ TEST_F(DrawingTextPropsTest, ParagraphSpacingAndTabs) {
   EXPECT_EQ(p->TabPosAt(0), 1440);
   EXPECT_EQ(p->TabTypeAt(0), 0);
   EXPECT_EQ(p->TabTypeAt(1), 1);
+  // An empty list still says the paragraph has no stops of its own; Word drops the inherited ones.
+  EXPECT_EQ(Read(ppr.get(), "<a:pPr><a:tabLst/></a:pPr>", base.get())->TabCount(), 0);
 }
 
 }  // namespace

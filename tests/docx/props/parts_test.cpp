@@ -61,8 +61,16 @@ TEST_F(StylesPartTest, BasesResolveInAnyOrderAndLoopsAreCut) {
                  "<w:pPr><w:ind w:left=\"100\"/></w:pPr></w:style>"
                  "<w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
                  "<w:pPr><w:jc w:val=\"right\"/></w:pPr></w:style>"
-                 "<w:style w:type=\"character\" w:styleId=\"Mixed\"><w:basedOn w:val=\"Base\"/></w:style>"),
+                 "<w:style w:type=\"character\" w:styleId=\"Mixed\"><w:basedOn w:val=\"Base\"/></w:style>"
+                 // Word takes the base wherever it is written, after the properties too.
+                 "<w:style w:type=\"paragraph\" w:styleId=\"Late\"><w:rPr><w:i/></w:rPr>"
+                 "<w:basedOn w:val=\"Base\"/></w:style>"),
             ERR_OK);
+  const _7_W_STYLE* late = Style("Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->ParaStyle()->jc, 1);
+  EXPECT_EQ(late->CharStyle()->hps, 32);
+  EXPECT_EQ(late->CharStyle()->fItalic, 1);
   const _7_W_STYLE* heading = Style("Heading1");
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->ParaStyle()->jc, 1);
@@ -86,9 +94,12 @@ TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
            "<w:style w:type=\"numbering\" w:styleId=\"List\"><w:pPr><w:numPr><w:numId w:val=\"1\"/>"
            "</w:numPr></w:pPr></w:style>"
            "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblPr><w:tblBorders><w:top w:val=\"single\"/>"
-           "</w:tblBorders></w:tblPr><w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
+           "</w:tblBorders></w:tblPr><w:tcPr><w:vAlign w:val=\"center\"/></w:tcPr><w:tblStylePr "
+           "w:type=\"firstRow\"><w:rPr><w:b/></w:rPr><w:tcPr>"
            "<w:tcBorders><w:bottom w:val=\"double\"/></w:tcBorders></w:tcPr></w:tblStylePr>"
-           "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr></w:style>"
+           "<w:tblStylePr w:type=\"wholeTable\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
+           // An empty condition states nothing: it must not replace the style's look in its cells.
+           "<w:tblStylePr w:type=\"lastRow\"/></w:style>"
            "<w:style w:type=\"paragraph\" w:styleId=\"After\"/>"),
       ERR_OK);
   EXPECT_EQ(Style("Twice")->ParaStyle()->jc, 2);
@@ -101,6 +112,9 @@ TEST_F(StylesPartTest, DuplicatesUnknownKindsAndTableConditions) {
   ASSERT_NE(grid, nullptr);
   ASSERT_NE(grid->TableStyle(), nullptr);
   EXPECT_EQ(doc_->BrcAt(grid->TableStyle()->brcTop)->brcType, 1);
+  // Word applies a table style's own cell properties to every cell of its tables.
+  ASSERT_NE(grid->Tc(), nullptr);
+  EXPECT_EQ(grid->Tc()->f.vertAlign, 1);
   const _7_W_STYLE* first_row = grid->Condition(k7CondFirstRow);
   ASSERT_NE(first_row, nullptr);
   EXPECT_EQ(first_row->CharStyle()->fBold, 1);

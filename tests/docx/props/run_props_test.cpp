@@ -49,6 +49,9 @@ TEST_F(RunPropsTest, ElementsSetTheirFieldsAndMaskBits) {
       {"<w:em w:val=\"comma\"/>", [](const _W_CHAR_STYLE& c) { return int{c.kcd}; }, 3, kSetKcd},
       {"<w:eastAsianLayout w:combine=\"1\" w:combineBrackets=\"round\"/>",
        [](const _W_CHAR_STYLE& c) { return int{c.ufel}; }, 0x102, kSetUfel},
+      {"<w:del w:id=\"4\" w:author=\"A\"/>", [](const _W_CHAR_STYLE& c) { return int{c.fRMarkDel}; }, 1,
+       kSetRMarkDel},
+      {"<w:del/>", [](const _W_CHAR_STYLE& c) { return int{c.fRMarkDel}; }, 0, kSetRMarkDel},
       // Switches are read as booleans: combine off leaves the vertical layout to decide.
       {"<w:eastAsianLayout w:combine=\"0\" w:vert=\"1\"/>",
        [](const _W_CHAR_STYLE& c) { return int{c.ufel}; }, 1, kSetUfel},

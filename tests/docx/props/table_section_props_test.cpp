@@ -164,6 +164,37 @@ TEST_F(TablePropsTest, TableStyleThenOwnBorders) {
   EXPECT_EQ(t->pcHorz, 2);
 }
 
+TEST_F(TablePropsTest, AlignmentAndFloatingPosition) {
+  struct Case {
+    const char* xml;
+    int jc, grf_pos, x, y;
+  };
+  const Case cases[] = {
+      // A justification without a value is justified (3), laid out at the left.
+      {"<w:jc/>", 3, 0, 0, 0},
+      {"<w:jc w:val=\"end\"/>", 2, 0, 0, 0},
+      // Word lets the named place win over the offset when a file gives both.
+      {"<w:tblpPr w:tblpX=\"300\" w:tblpXSpec=\"center\" w:tblpY=\"90\" w:tblpYSpec=\"bottom\"/>", 0, 3, -4,
+       -12},
+      {"<w:tblpPr w:tblpX=\"300\"/>", 0, 1, 300, 0},
+      {"<w:tblpPr w:tblpYSpec=\"outside\"/>", 0, 2, 0, -20},
+  };
+  for (const Case& c : cases) {
+    Ref<_7_W_Table_P_Hcy> tbl = _7_W_Table_P_Hcy::New(nullptr, props_.get(), &err_);
+    tbl->Begin(nullptr, &err_);
+    ASSERT_EQ(Feed(tbl.get(), std::string("<w:tblPr>") + c.xml + "</w:tblPr>"), ERR_OK) << c.xml;
+    const _W_TABLE_STYLE* t = tbl->Result();
+    EXPECT_EQ(t->jc, c.jc) << c.xml;
+    EXPECT_EQ(t->grfPos, c.grf_pos) << c.xml;
+    if (c.grf_pos & 1) {
+      EXPECT_EQ(t->dxaAbs, c.x) << c.xml;
+    }
+    if (c.grf_pos & 2) {
+      EXPECT_EQ(t->dyaAbs, c.y) << c.xml;
+    }
+  }
+}
+
 TEST_F(TablePropsTest, CellProperties) {
   Ref<_W_Cell_Tc_P_Hcy> cell = _W_Cell_Tc_P_Hcy::New(nullptr, props_.get(), &err_);
   cell->Begin(nullptr, &err_);
