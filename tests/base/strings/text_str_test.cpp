@@ -31,6 +31,16 @@ TEST(TextStrTest, ByteStorageKeepsLowBytesAndReadsLatin1) {
   EXPECT_EQ(bytes->GetAt(2), 0);
   EXPECT_EQ(bytes->BufferSize(), 5);
   EXPECT_STREQ(bytes->AString(), "\xE9-");
+
+  // The buffer readers agree with the storage: a byte is its own character (0x93 stays 0x93,
+  // not a code page's quotation mark), a UTF-16 unit is read little-endian at a byte offset.
+  const uint8_t raw[] = {0x41, 0x93, 0xE9, 0x2D, 0x4E};
+  Ref<_BUFFER_TO_ASCII> narrow = _BUFFER_TO_ASCII::New(nullptr, &err);
+  Ref<_BUFFER_TO_UNICODE> wide = _BUFFER_TO_UNICODE::New(nullptr, &err);
+  EXPECT_EQ(narrow->GetText(raw, 1), 0x93);
+  EXPECT_EQ(narrow->GetText(raw, 2), 0xE9);
+  EXPECT_EQ(wide->GetText(raw, 3), 0x4E2D);
+  EXPECT_EQ(wide->GetText(raw, 0), 0x9341);
 }
 
 TEST(TextStrTest, CapacityRulesOfSetSizePackAndEmpty) {
