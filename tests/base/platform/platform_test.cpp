@@ -66,7 +66,9 @@ TEST_F(BudgetTest, ShortfallDispatchesAndFreedBytesComeBack) {
   // A huge request cannot wrap around the budget.
   EXPECT_EQ(ext_alloc(nullptr, SIZE_MAX - 8), nullptr);
 
-  // Growing a block in place is charged its growth only.
+  // Growing a block is charged its growth only, and a growth that does not fit is refused even
+  // while a little budget is left: letting such a resize through would let one block overshoot
+  // the ceiling by any amount.
   void* block = ext_alloc(nullptr, 500);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(ext_re_alloc(nullptr, block, 5000), nullptr);  // the old block stays valid
