@@ -172,6 +172,65 @@ TEST(TextStrTest, NumbersAndClasses) {
   EXPECT_EQ(wide->MakeHashKey(), ((uint32_t{'a'} * 16 + 9) * 16 + 'b'));
 }
 
+// The smaller rules of the text operations, each against its stated result.
+TEST(TextStrTest, RangesKeysClassesAndCopies) {
+  int err = 0;
+  Owned<_TEXT_STR> text = Text("ab12 c");
+  EXPECT_EQ(text->MakeHashKey(0, 2), uint32_t{'a' * 16 + 'b'});
+  EXPECT_EQ(text->MakeHashKey(-3, 0), text->MakeHashKey());  // n <= 0: to the end, start clamped
+  EXPECT_EQ(text->SkipDigit(2, 99), 4);
+  EXPECT_EQ(text->Skip(0, 6, 'a'), 1);
+  EXPECT_EQ(text->SkipNotEqual(0, 6, ' '), 4);
+  EXPECT_EQ(text->Skip(0, 1, 'a'), 1);  // none differs: the end of the range
+  EXPECT_EQ(text->Compare(0, Text("ab").get(), 0, 0), 0);
+  EXPECT_EQ(text->Compare(4, Text(" c").get(), 0, -1), 1);
+  EXPECT_EQ(text->Compare(4, Text(" cd").get(), 0, 3), 0);  // too short on this side
+  EXPECT_EQ(text->FindString(Text("").get()), -1);
+  EXPECT_EQ(text->ReplaceChar('c', 'C'), 1);
+  EXPECT_EQ(text->FindAndReplace('1', '!', 3), -1);
+  text->SetLength(9);  // beyond the length: ignored
+  EXPECT_EQ(Str(text.get()), u"ab12 C");
+
+  Owned<_TEXT_STR> more = Text("x");
+  more->AddString(text.get(), 4, 5, &err);  // passes the end: nothing, and no failure
+  EXPECT_EQ(err, ERR_OK);
+  more->AddString(text.get(), -2, 2, &err);
+  more->InsertString(0, nullptr, &err);
+  EXPECT_EQ(Str(more.get()), u"xab");
+  const uint8_t le[] = {0x2D, 0x4E, 0x41, 0x00};
+  more->AddUniStr2(le, 1, &err);  // fewer than two units: nothing
+  EXPECT_EQ(err, ERR_OK);
+  more->AddUniStr2(le, 2, &err);
+  EXPECT_EQ(Str(more.get()), u"xab\u4E2DA");
+
+  Owned<_TEXT_STR> wide = Text("a");
+  EXPECT_EQ(wide->HasBanja(), 1);
+  EXPECT_EQ(wide->HasJunja(), 0);
+  wide->Add(0xFF21, &err);
+  EXPECT_EQ(wide->HasJunja(), 1);
+  uint16_t out[6] = {9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(wide->CopyToWStr(out, 2, 6), 4);
+  EXPECT_EQ(out[2], 'a');
+  EXPECT_EQ(out[3], 0xFF21);
+  EXPECT_EQ(out[4], 9);
+  EXPECT_EQ(wide->CopyToWStr(out, 3, 3), 3);
+
+  // Filled from outside: byte storage stops at the first byte below 32, UTF-16 storage only at
+  // one that is not a tab, line feed or 1.
+  Owned<_TEXT_STR> bytes = Text("", _TEXT_STR::kAscii);
+  bytes->SetSize(4, &err);
+  for (int i = 0; i < 4; ++i) bytes->SetAt(i, "a\tb\0"[i]);
+  bytes->CalcLength();
+  EXPECT_EQ(bytes->Length(), 1);
+
+  // Emptying keeps a block of up to 2048 characters for the next use.
+  Owned<_TEXT_STR> reused = Text("abc");
+  reused->SetSize(2048, &err);
+  reused->Empty();
+  EXPECT_EQ(reused->Length(), 0);
+  EXPECT_EQ(reused->BufferSize(), 2048);
+}
+
 TEST(StringTest, SharedStringsAndTheirArray) {
   int err = 0;
   Ref<_STRING> bytes = _STRING::New(nullptr, 1, &err);
