@@ -676,16 +676,8 @@ void _TEXT_STR::MakeLower() {
 
 // ---- buffer converters
 
-uint16_t Cp1252Char(uint8_t byte) {
-  // Windows-1252 at 0x80-0x9F; its five holes keep the byte.
-  static constexpr uint16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-  };
-  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
-}
-
-int _BUFFER_TO_ASCII::GetText(const uint8_t* buffer, int offset) { return Cp1252Char(buffer[offset]); }
+// A byte reads as the character of the same value, as in byte storage: code-page text goes
+// through the code-page converters instead.
+int _BUFFER_TO_ASCII::GetText(const uint8_t* buffer, int offset) { return buffer[offset]; }
 
 }  // namespace zq

@@ -255,8 +255,7 @@ class _BASE_BUFFER_TO_TEXT : public _REF_CLASS {
   virtual int GetText(const uint8_t* buffer, int offset) { return 0; }
 };
 
-/// Byte text of Western documents: bytes 0x80-0x9F are Windows-1252's punctuation (dashes,
-/// quotes, bullet, trade mark), the rest Latin-1.
+/// One byte per character, read as Latin-1.
 class _BUFFER_TO_ASCII final : public _BASE_BUFFER_TO_TEXT {
  public:
   static Ref<_BUFFER_TO_ASCII> New(void* app, int* err) { return Make<_BUFFER_TO_ASCII>(app, err); }
@@ -268,9 +267,6 @@ class _BUFFER_TO_UNICODE final : public _BASE_BUFFER_TO_TEXT {
   static Ref<_BUFFER_TO_UNICODE> New(void* app, int* err) { return Make<_BUFFER_TO_UNICODE>(app, err); }
   int GetText(const uint8_t* buffer, int offset) override { return buffer[offset] | buffer[offset + 1] << 8; }
 };
-
-/// The character of Windows-1252 byte `byte` (Latin-1 outside 0x80-0x9F and for its holes).
-uint16_t Cp1252Char(uint8_t byte);
 
 /// Whether a character is drawn with the Latin font rather than the East Asian one.
 constexpr bool IsLatinFontChar(int ch) {

@@ -218,6 +218,23 @@ TEST(HashListTest, InterningSharesEqualItemsWithinTheWindow) {
   EXPECT_EQ(wide->TableRootItem(3)->Next(), low.get());
   EXPECT_EQ(wide->RemoveItem(low.get()), 1);
   EXPECT_EQ(low->RefCount(), 1);
+
+  // A bucket count of 0 or less still gives one working bucket rather than a division by zero,
+  // and negative keys find their bucket in the id and pointer tables.
+  for (int buckets : {0, -5}) {
+    Owned<_HASH_LIST> none = _HASH_LIST::New(nullptr, buckets, &err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(none->AddItem(low.get()), low.get());
+    EXPECT_EQ(none->FindItem(low.get()), low.get());
+    Ref<_ID_HASH_LIST> ids = _ID_HASH_LIST::New(nullptr, buckets, &err);
+    Ref<_ID_HASH_ITEM> item = Make<_ID_HASH_ITEM>(nullptr, &err);
+    item->id = -9;
+    ids->AddItem(item.get());
+    EXPECT_EQ(ids->FindItem(-9), item.get());
+    Owned<_BASECLS_HASH_LIST> map = _BASECLS_HASH_LIST::New(nullptr, buckets, &err);
+    map->Add(-3, none.get(), &err);
+    EXPECT_EQ(map->LookUp(-3), none.get());
+  }
 }
 
 Ref<_ID_HASH_ITEM> NewIdItem(int id) {

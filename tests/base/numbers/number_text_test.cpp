@@ -100,7 +100,8 @@ TEST(NumberFormatTest, FixedPointText) {
   EXPECT_EQ(Fixed(1e16, 2), "10000000000000000.00");
   EXPECT_EQ(Fixed(12345678901234567.0, 0), "12345678901234600");
   EXPECT_EQ(Fixed(9.99999, 2), "10.00");
-  // 0 decimals round half up like the others.
+  // 0 decimals round half up like the others: a sheet's 0-decimal percentage of 0.555 and its
+  // FIXED(5.5;0) show 56% and 6 in the program that wrote the file, not the truncated 55% and 5.
   EXPECT_EQ(Fixed(9.99999, 0), "10");
   EXPECT_EQ(Fixed(5.5, 0), "6");
   EXPECT_EQ(Fixed(5.123, 0), "5");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,13 +66,32 @@ TEST_F(BudgetTest, ShortfallDispatchesAndFreedBytesComeBack) {
   // A huge request cannot wrap around the budget.
   EXPECT_EQ(ext_alloc(nullptr, SIZE_MAX - 8), nullptr);
 
-  // Growing a block in place is charged its growth only.
+  // Growing a block is charged its growth only, and a growth that does not fit is refused even
+  // while a little budget is left: letting such a resize through would let one block overshoot
+  // the ceiling by any amount.
   void* block = ext_alloc(nullptr, 500);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(ext_re_alloc(nullptr, block, 5000), nullptr);  // the old block stays valid
   void* same = ext_re_alloc(nullptr, block, 0);
   EXPECT_NE(same, nullptr);
   ext_free(nullptr, same);
+}
+
+// The budget counts the engine's own blocks, not the process heap: memory the host application
+// takes for itself after the budget was set leaves the engine's room alone, where a measure of the
+// whole heap would refuse the engine because of its host.
+TEST_F(BudgetTest, TheHostsOwnHeapDoesNotEatTheBudget) {
+  ext_set_useable_space(1000);
+  std::vector<void*> host_blocks;
+  for (int i = 0; i < 256; ++i) {  // 256 KiB in small blocks, well below the heap's mmap threshold
+    host_blocks.push_back(std::malloc(1024));
+    static_cast<char*>(host_blocks.back())[0] = 1;
+  }
+  void* block = ext_alloc(nullptr, 600);
+  EXPECT_NE(block, nullptr);
+  EXPECT_EQ(g_calls.counters.size(), 0u);  // no shortfall, no dispatch
+  ext_free(nullptr, block);
+  for (void* b : host_blocks) std::free(b);
 }
 
 // A block lengthened by a few hundred bytes at a time moves step by step while it is small, and then

@@ -31,6 +31,16 @@ TEST(TextStrTest, ByteStorageKeepsLowBytesAndReadsLatin1) {
   EXPECT_EQ(bytes->GetAt(2), 0);
   EXPECT_EQ(bytes->BufferSize(), 5);
   EXPECT_STREQ(bytes->AString(), "\xE9-");
+
+  // The buffer readers agree with the storage: a byte is its own character (0x93 stays 0x93,
+  // not a code page's quotation mark), a UTF-16 unit is read little-endian at a byte offset.
+  const uint8_t raw[] = {0x41, 0x93, 0xE9, 0x2D, 0x4E};
+  Ref<_BUFFER_TO_ASCII> narrow = _BUFFER_TO_ASCII::New(nullptr, &err);
+  Ref<_BUFFER_TO_UNICODE> wide = _BUFFER_TO_UNICODE::New(nullptr, &err);
+  EXPECT_EQ(narrow->GetText(raw, 1), 0x93);
+  EXPECT_EQ(narrow->GetText(raw, 2), 0xE9);
+  EXPECT_EQ(wide->GetText(raw, 3), 0x4E2D);
+  EXPECT_EQ(wide->GetText(raw, 0), 0x9341);
 }
 
 TEST(TextStrTest, CapacityRulesOfSetSizePackAndEmpty) {
@@ -160,6 +170,65 @@ TEST(TextStrTest, NumbersAndClasses) {
   wide->CalcLength();
   EXPECT_EQ(wide->Length(), 3);
   EXPECT_EQ(wide->MakeHashKey(), ((uint32_t{'a'} * 16 + 9) * 16 + 'b'));
+}
+
+// The smaller rules of the text operations, each against its stated result.
+TEST(TextStrTest, RangesKeysClassesAndCopies) {
+  int err = 0;
+  Owned<_TEXT_STR> text = Text("ab12 c");
+  EXPECT_EQ(text->MakeHashKey(0, 2), uint32_t{'a' * 16 + 'b'});
+  EXPECT_EQ(text->MakeHashKey(-3, 0), text->MakeHashKey());  // n <= 0: to the end, start clamped
+  EXPECT_EQ(text->SkipDigit(2, 99), 4);
+  EXPECT_EQ(text->Skip(0, 6, 'a'), 1);
+  EXPECT_EQ(text->SkipNotEqual(0, 6, ' '), 4);
+  EXPECT_EQ(text->Skip(0, 1, 'a'), 1);  // none differs: the end of the range
+  EXPECT_EQ(text->Compare(0, Text("ab").get(), 0, 0), 0);
+  EXPECT_EQ(text->Compare(4, Text(" c").get(), 0, -1), 1);
+  EXPECT_EQ(text->Compare(4, Text(" cd").get(), 0, 3), 0);  // too short on this side
+  EXPECT_EQ(text->FindString(Text("").get()), -1);
+  EXPECT_EQ(text->ReplaceChar('c', 'C'), 1);
+  EXPECT_EQ(text->FindAndReplace('1', '!', 3), -1);
+  text->SetLength(9);  // beyond the length: ignored
+  EXPECT_EQ(Str(text.get()), u"ab12 C");
+
+  Owned<_TEXT_STR> more = Text("x");
+  more->AddString(text.get(), 4, 5, &err);  // passes the end: nothing, and no failure
+  EXPECT_EQ(err, ERR_OK);
+  more->AddString(text.get(), -2, 2, &err);
+  more->InsertString(0, nullptr, &err);
+  EXPECT_EQ(Str(more.get()), u"xab");
+  const uint8_t le[] = {0x2D, 0x4E, 0x41, 0x00};
+  more->AddUniStr2(le, 1, &err);  // fewer than two units: nothing
+  EXPECT_EQ(err, ERR_OK);
+  more->AddUniStr2(le, 2, &err);
+  EXPECT_EQ(Str(more.get()), u"xab\u4E2DA");
+
+  Owned<_TEXT_STR> wide = Text("a");
+  EXPECT_EQ(wide->HasBanja(), 1);
+  EXPECT_EQ(wide->HasJunja(), 0);
+  wide->Add(0xFF21, &err);
+  EXPECT_EQ(wide->HasJunja(), 1);
+  uint16_t out[6] = {9, 9, 9, 9, 9, 9};
+  EXPECT_EQ(wide->CopyToWStr(out, 2, 6), 4);
+  EXPECT_EQ(out[2], 'a');
+  EXPECT_EQ(out[3], 0xFF21);
+  EXPECT_EQ(out[4], 9);
+  EXPECT_EQ(wide->CopyToWStr(out, 3, 3), 3);
+
+  // Filled from outside: byte storage stops at the first byte below 32, UTF-16 storage only at
+  // one that is not a tab, line feed or 1.
+  Owned<_TEXT_STR> bytes = Text("", _TEXT_STR::kAscii);
+  bytes->SetSize(4, &err);
+  for (int i = 0; i < 4; ++i) bytes->SetAt(i, "a\tb\0"[i]);
+  bytes->CalcLength();
+  EXPECT_EQ(bytes->Length(), 1);
+
+  // Emptying keeps a block of up to 2048 characters for the next use.
+  Owned<_TEXT_STR> reused = Text("abc");
+  reused->SetSize(2048, &err);
+  reused->Empty();
+  EXPECT_EQ(reused->Length(), 0);
+  EXPECT_EQ(reused->BufferSize(), 2048);
 }
 
 TEST(StringTest, SharedStringsAndTheirArray) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "framework/fake_family.h"
 #include "framework/viewer/styles.h"
 #include "graphics/device/image_dc.h"
@@ -107,6 +108,30 @@ TEST(StyleBases, TransformRectWithoutAChain) {
   EXPECT_EQ((std::vector<int>{t->left, t->top, t->width, t->height}), (std::vector<int>{0, 0, 100, 50}));
   EXPECT_EQ((std::vector<int>{t->x1, t->y1, t->x4, t->y4, t->x2, t->y2}),
             (std::vector<int>{0, 0, 100, 0, 0, 50}));
+}
+
+// A damaged file can link a transform chain back onto itself: the walk ends after one link per
+// possible group level and the shape, instead of turning for ever.
+class CountingTransform final : public _TRANSFORM_STYLE {
+ public:
+  void TransformPath(_PATH*) override { ++calls; }
+  int calls = 0;
+};
+
+TEST(StyleBases, ALoopedTransformChainEnds) {
+  int err = 0;
+  Ref<CountingTransform> a = Make<CountingTransform>(nullptr, &err);
+  Ref<CountingTransform> b = Make<CountingTransform>(nullptr, &err);
+  a->next = b.get();
+  b->next = a.get();
+  Ref<_PATH> path = _PATH::New(nullptr, &err);
+  _TRANSFORM_STYLE::AllTransformPath2(a.get(), path.get());
+  EXPECT_EQ(a->calls + b->calls, limits::kGroupDepth + 1);
+  a->next = nullptr;
+  b->calls = a->calls = 0;
+  _TRANSFORM_STYLE::AllTransformPath2(b.get(), path.get());  // an ordinary chain: each link once
+  EXPECT_EQ(b->calls, 1);
+  EXPECT_EQ(a->calls, 1);
 }
 
 }  // namespace
