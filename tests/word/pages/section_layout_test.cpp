@@ -445,7 +445,12 @@ TEST(WordSectionLayout, HeaderAndFooterShapesFollowTheirTextOrStayOnThePage) {
 // A framed paragraph of a header stands at its own place as a page object, as it would in the
 // body, and the header's other text takes the room it leaves.
 TEST(WordSectionLayout, HeaderFramesArePlacedLikeBodyFrames) {
-  auto header_height = [](bool framed, const _W_SPEC_DRAW_ITEM** frame) {
+  struct Frame {
+    bool found = false;
+    int x = 0, y = 0, width = 0;
+  };
+  // The frame's place is copied out: the page objects go with the document.
+  auto header_height = [](bool framed, Frame* frame) {
     LayoutDoc d;
     d.viewer->SetLineBuilderMaker(nullptr);
     _W_SEC_SHEET* sec = d.AddSection();
@@ -462,23 +467,25 @@ TEST(WordSectionLayout, HeaderFramesArePlacedLikeBodyFrames) {
     d.AddPara(sec, "body");
     d.RunToEnd();
     _W_PAGE* page = d.Page(1);
-    *frame = nullptr;
+    *frame = Frame{};
     _W_SPEC_DRAW_ARRAY* objects = page->HeaderFooterDrawings();
-    for (int i = 0; objects && i < objects->Count(); ++i)
-      if (objects->At(i)->Type() == kObjKeepPara) *frame = objects->At(i);
+    for (int i = 0; objects && i < objects->Count(); ++i) {
+      const _W_SPEC_DRAW_ITEM* item = objects->At(i);
+      if (item->Type() == kObjKeepPara) *frame = Frame{true, item->x, item->y, item->width};
+    }
     EXPECT_EQ(page->HeaderFooterColumns().Count(), 1);
     return page->HeaderFooterColumns().At(0)->height;
   };
-  const _W_SPEC_DRAW_ITEM* frame = nullptr;
+  Frame frame;
   const int plain = header_height(false, &frame);
-  EXPECT_EQ(frame, nullptr);
+  EXPECT_FALSE(frame.found);
   EXPECT_EQ(header_height(true, &frame), plain) << "the frame takes no room in the header";
-  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame.found);
   // 1440 twips of margin and 2880 from there: 1800 units from the page's left; the header
   // stands 720 twips (300 units) below the page's top.
-  EXPECT_EQ(frame->x, 600 + 1200);
-  EXPECT_EQ(frame->y, 300);
-  EXPECT_GT(frame->width, 0);
+  EXPECT_EQ(frame.x, 600 + 1200);
+  EXPECT_EQ(frame.y, 300);
+  EXPECT_GT(frame.width, 0);
 }
 
 // A header runs across the page in a vertical section too: it is measured with the horizontal
