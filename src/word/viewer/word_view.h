@@ -120,7 +120,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   /// The find job over the laid-out text, kept as the viewer's find job.
   void CreateFindProgress(int* err);
   static bool SupportFindFlag(int flag);
-  void CleanFindBlock();
+  void CleanFindBlock() override;
   /// Search starts at the first (last) paragraph of the page shown; in the continuous view, of
   /// the band that the search's start value names.
   _W_BASE_PARA* StartPara(bool backward) override;
