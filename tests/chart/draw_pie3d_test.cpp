@@ -175,6 +175,21 @@ TEST(Pie3DDrawer, EmptySlicesAtOneAngleShowTheEarliestPoint) {
   EXPECT_EQ(shaded(1), 0);
 }
 
+// Without varied colours a slice takes the colour of the series its own format names.
+TEST(Pie3DDrawer, ASliceFormatNamesTheSeriesColour) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie())
+                              .Series({1, 1, 2})
+                              .Format(1, _XLS_DATA_FMT::New(nullptr, 1, 0, 5, &err))
+                              .ThreeD(View(30))
+                              .Build();
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  ASSERT_EQ(canvas.err, 0);
+  EXPECT_EQ(canvas.Fills(0).size(), 2u);  // the tops of points 0 and 2
+  EXPECT_EQ(canvas.Fills(5).size(), 1u);
+}
+
 TEST(Pie3DDrawer, LabelsNameTheCategoryAndPercent) {
   int err = 0;
   Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);

@@ -288,7 +288,11 @@ void _3D_PIE_DRAW::FillAndStroke(_DC* dc, int point, bool shade, int* err) {
 
 void _3D_PIE_DRAW::SetSliceFill(_DC* dc, int point, bool shade, int* err) {
   const _XLS_AREA_FMT* format = PieAreaFormat(cx_, series_, point);
-  const int colour = dc->XlsIndexColor(PieColorIndex(cx_, vary_, series_, point));
+  // A slice's own format may name the series whose colour it takes.
+  const int index =
+      vary_ ? PieColorIndex(cx_, true, series_, point)
+            : kAutoFillBase + cx_.chart->SeriesColorIndex(cx_.values->SeriesIndex(series_), point);
+  const int colour = dc->XlsIndexColor(index);
   if (shade) return SetAreaGrayPalette(dc, format, colour, kShadeLevel, err);
   SetAreaPalette(dc, format, colour, err);
 }
