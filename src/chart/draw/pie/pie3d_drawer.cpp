@@ -253,7 +253,7 @@ void _3D_PIE_DRAW::DrawAxisChart(_DC* dc, int format, int* err) {
 
 void _3D_PIE_DRAW::Draw3DPie(_DC* dc, int* err) {
   _PATH* path = cx_.path.get();
-  const auto empty = [](const Slice& s) { return s.start == s.end && s.share < 1.0; };
+  const auto empty = [](const Slice& s) { return s.start == s.end && !(s.share >= 1.0); };
   for (int i = 0; i < slices_.Size(); ++i) {
     const Slice& s = slices_[i];
     const bool line = empty(s);
