@@ -152,6 +152,59 @@ TEST(FlatCharts, ColumnsAndAreasStartWhereTheCategoryAxisCrosses) {
   }
 }
 
+// A secondary group whose value axis crosses at its maximum: with its category axis shown its
+// columns hang from the crossing, with that axis hidden they stand on the base line.
+TEST(FlatCharts, SecondaryColumnsWithAHiddenCategoryAxisStandOnTheBase) {
+  for (bool shown : {true, false}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    b.Series({2, 2}).Series({1, 3}).Secondary(_XLS_BAR::New(nullptr, 0, 150, 0, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    FixAxes(b.primary(), 0, 4, 1);
+    _XLS_AXIS_GROUP* second = chart->secondary_group.get();
+    second->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.2, 0,
+                             _XLS_VALUERANGE::kAutoCross | _XLS_VALUERANGE::kCrossMax, &err)
+            .get());
+    second->category_axis->axis_line =
+        _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, shown ? _XLS_LINE_FMT::kAxisShown : 0, &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    const std::vector<Column> first = Boxes(canvas.Fills(0)), cols = Boxes(canvas.Fills(1));
+    ASSERT_EQ(first.size(), 2u) << shown;
+    ASSERT_EQ(cols.size(), 2u) << shown;
+    const int unit = (first[0].bottom - first[0].top) / 2;  // 2 on the primary 0..4
+    if (shown) {
+      EXPECT_EQ(cols[0].top, cols[1].top);  // both hang from 4
+      EXPECT_NEAR(cols[0].bottom - cols[0].top, 3 * unit, 3);
+    } else {
+      EXPECT_EQ(cols[0].bottom, first[0].bottom);  // both stand on 0
+      EXPECT_EQ(cols[1].bottom, first[0].bottom);
+      EXPECT_NEAR(cols[1].bottom - cols[1].top, 3 * unit, 3);
+    }
+  }
+}
+
+// Beside a second axis group a stacked group holds plain values: each piece of a category runs on
+// from the top of the piece before it while both lie on one side of the base line.
+TEST(FlatCharts, StackedColumnsBesideASecondGroupChainTheirPieces) {
+  int err = 0;
+  ChartBuilder b(_XLS_BAR::New(nullptr, -100, 150, 0x2, &err));
+  b.Series({1, 2}).Series({3, -1}).Series({1, 1}).Secondary(_XLS_LINE::New(nullptr, &err));
+  Ref<_XLS_CHART> chart = b.Build();
+  FixAxes(b.primary(), -2, 6, 1);
+  ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  const std::vector<Column> a = Boxes(canvas.Fills(0)), c = Boxes(canvas.Fills(1));
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(c.size(), 2u);
+  const double unit = (a[1].bottom - a[1].top) / 2.0;  // 0..2
+  EXPECT_EQ(c[0].bottom, a[0].top);                    // 3 runs on from the top of 1
+  EXPECT_NEAR(c[0].bottom - c[0].top, 2 * unit, 2);
+  EXPECT_EQ(c[1].top, a[1].bottom);  // -1 starts again at the base line
+  EXPECT_NEAR(c[1].bottom - c[1].top, unit, 2);
+}
+
 // Stacked areas: each series fills from the top of the ones below it to its running sum; a 100 %
 // stack fills the plot to its top.
 TEST(FlatCharts, StackedAreasLieOnEachOther) {
@@ -426,6 +479,31 @@ TEST(FlatCharts, MinorValueGridlinesSkipOnlyTheMajorOnes) {
     for (const auto& k : canvas.dc->Of('l'))
       if (k.colour == 0x00FF00) drawn += k.points / 2;
     EXPECT_EQ(drawn, lines) << minor;
+  }
+}
+
+// Major value gridlines fall on each major step strictly inside the range, twenty at most: 0..100
+// by 20 has four; 0..21 by 1 has twenty (1 to 20), as has 0..100 by 1.
+TEST(FlatCharts, MajorValueGridlinesStopInsideTheRangeAtTwenty) {
+  struct Case {
+    double max, major;
+    int lines;
+  };
+  for (const Case& c : {Case{100, 20, 4}, Case{21, 1, 20}, Case{100, 1, 20}}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BAR::New(nullptr, &err));
+    b.Series({1, 2});
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, c.max, c.major, c.major, 0, 0, &err).get());
+    b.primary()->value_axis->major_grid =
+        _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    ChartCanvas canvas;
+    canvas.Draw(chart.get());
+    int drawn = 0;
+    for (const auto& k : canvas.dc->Of('l'))
+      if (k.colour == 0x00FF00) drawn += k.points / 2;
+    EXPECT_EQ(drawn, c.lines) << c.max << " by " << c.major;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/numbers/std_lib.h"
 #include "chart/draw/pie/pie3d_drawer.h"
 #include "chart/model/chart.h"
 #include "graphics/geometry/path.h"
@@ -154,6 +155,39 @@ TEST(Pie3DDrawer, OddDataDrawsInBoundedTime) {
   testing::ChartCanvas canvas;
   canvas.Draw(one.get());
   EXPECT_EQ(canvas.Fills(0).size(), 1u);
+}
+
+// Empty slices at one angle are painted one over the other, the earlier point last: its cut face
+// is the one that shows, drawn once.
+TEST(Pie3DDrawer, EmptySlicesAtOneAngleShowTheEarliestPoint) {
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie()).Series({0, 0, 3}).ThreeD(View(30)).Varied().Build();
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  ASSERT_EQ(canvas.err, 0);
+  auto shaded = [&](int point) {
+    const int colour =
+        static_cast<int>(_StdLib::GrayColor(canvas.dc->XlsIndexColor(kAutoFillBase + point), 128));
+    int n = 0;
+    for (const Call& c : canvas.dc->Of('f')) n += c.colour == colour;
+    return n;
+  };
+  EXPECT_EQ(shaded(0), 1);
+  EXPECT_EQ(shaded(1), 0);
+}
+
+// Without varied colours a slice takes the colour of the series its own format names.
+TEST(Pie3DDrawer, ASliceFormatNamesTheSeriesColour) {
+  int err = 0;
+  Ref<_XLS_CHART> chart = ChartBuilder(Pie())
+                              .Series({1, 1, 2})
+                              .Format(1, _XLS_DATA_FMT::New(nullptr, 1, 0, 5, &err))
+                              .ThreeD(View(30))
+                              .Build();
+  testing::ChartCanvas canvas;
+  canvas.Draw(chart.get());
+  ASSERT_EQ(canvas.err, 0);
+  EXPECT_EQ(canvas.Fills(0).size(), 2u);  // the tops of points 0 and 2
+  EXPECT_EQ(canvas.Fills(5).size(), 1u);
 }
 
 TEST(Pie3DDrawer, LabelsNameTheCategoryAndPercent) {

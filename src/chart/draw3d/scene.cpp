@@ -1,6 +1,7 @@
 #include "chart/draw3d/scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/numbers/saturate.h"
 #include "base/numbers/std_lib.h"
@@ -28,7 +29,10 @@ bool Nearer(const T& a, const T& b) {
 
 }  // namespace
 
-int SceneCoord(float scale, float value) { return ToCoord(static_cast<double>(scale) * value); }
+int SceneCoord(float scale, float value) {
+  // A single-precision product, truncated towards zero as every scene point is.
+  return ToCoord(std::trunc(static_cast<double>(scale * value)));
+}
 
 Turn Turn::Of(int tenths) {
   const int a = _StdLib::exp_angle(tenths);

@@ -91,6 +91,17 @@ TEST(SceneExtent, EmptySceneHasZeroCorners) {
   EXPECT_FLOAT_EQ(scene->Max().y, 1);
 }
 
+// A scene point lands on its single-precision product with the scale, truncated towards zero.
+TEST(ScenePaint, PointsTruncateTheirScaledCoordinates) {
+  struct Case {
+    float scale, value;
+    int at;
+  };
+  for (const Case& c : {Case{1000, 0.0006f, 0}, Case{1000, -0.0006f, 0}, Case{1000, 0.7f, 700},
+                        Case{1000, 0.2509f, 250}, Case{3, -0.9f, -2}})
+    EXPECT_EQ(SceneCoord(c.scale, c.value), c.at) << c.scale << " x " << c.value;
+}
+
 TEST(ScenePaint, FarthestFirstWithDepthShadingAndABlackFloor) {
   int err = 0;
   Owned<_3D_OBJ_GROUP> scene = _3D_OBJ_GROUP::New(nullptr, &err);

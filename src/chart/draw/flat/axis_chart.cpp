@@ -1,6 +1,7 @@
 #include "chart/draw/flat/axis_chart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/draw/flat/area_chart.h"
 #include "chart/draw/flat/bar_chart.h"
@@ -18,6 +19,7 @@ constexpr int kLabelGapTwips = 150;
 constexpr int kTableRowTwips = 270;
 constexpr int kLabelSpacing = 40;  // document units around an axis's labels
 constexpr int kMaxMinorTicks = 200;
+constexpr int kMaxMajorGridLines = 20;
 // Widths of the legend keys each type adds (percent of the item height): line with marker, box.
 constexpr int kLineKeyWidth = 140, kBoxKeyWidth = 80;
 
@@ -455,9 +457,11 @@ void _2D_CHART_DRAW::DrawValueGridLines(const _XLS_AXIS& axis, _DC* dc, int* err
         AddCross(true, ClampToInt(int64_t{value_length_} * i / s.major_count), 0, across, err);
     } else {
       // Not at the minimum nor at the maximum: the frame and the axis lie there.
-      for (int i = 1; i < s.MajorTickCount() && !*err; ++i) {
+      const bool steps = s.major_unit > 0 && std::isfinite(s.major_unit);
+      const double slack = std::fabs(s.range) * 1e-9;
+      for (int i = 1; steps && i <= kMaxMajorGridLines && !*err; ++i) {
         const double v = s.MajorValue(i);
-        if (v >= s.maximum) break;
+        if (!(v < s.maximum - slack)) break;
         AddCross(true, ValuePos(v), 0, across, err);
       }
     }

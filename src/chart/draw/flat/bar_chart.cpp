@@ -41,10 +41,12 @@ void _2D_BAR_DRAW::DrawAxisChart(_XLS_AXIS_GROUP* group, int format, _DC* dc, in
     return;
   }
   vary_ = VariesByPoint(group, format, *cx_.values);
-  // Only stacking sends pieces onto each other: a shadow leaves them side by side.
-  const bool stacked = !vary_ && (bar_->stacked || bar_->percent) && cx_.values->Type() != CHART_VALUE_PLAIN;
-  DrawBars(stacked, dc, err);
-  if (!*err && stacked) SeriesLines(dc, err);
+  // Only stacking sends pieces onto each other: a shadow leaves them side by side. Beside a second
+  // axis group the table holds plain values, and each piece runs on from the top of the one before.
+  const bool piled = !vary_ && (bar_->stacked || bar_->percent);
+  const bool stacked = piled && cx_.values->Type() != CHART_VALUE_PLAIN;
+  DrawBars(stacked, piled && !stacked, dc, err);
+  if (!*err && piled) SeriesLines(dc, err);
   if (!*err) ++*step;
 }
 
@@ -83,7 +85,7 @@ void _2D_BAR_DRAW::SeriesInfoInitial(int z_order, int* err) {
   cx_.keys->Add(key.get(), err);
 }
 
-void _2D_BAR_DRAW::DrawBars(bool stacked, _DC* dc, int* err) {
+void _2D_BAR_DRAW::DrawBars(bool stacked, bool chained, _DC* dc, int* err) {
   _CATEGORY_TEXT_VALUES* categories = d_.Categories();
   const _SERIES_VALUES& values = *cx_.values;
   const int base = d_.ValuePos(d_.BarBase());
@@ -98,16 +100,25 @@ void _2D_BAR_DRAW::DrawBars(bool stacked, _DC* dc, int* err) {
   for (int i = 0; i < d_.CategoryCount() && !*err; ++i) {
     const int point = d_.PointAt(i);
     const double pos = categories->GetPos(i, cx_.between);
+    int run_end = base;  // where a chained piece starts
     for (int k = 0; k < layout_.Size() && !*err; ++k) {
       const _SERIES_INFO_ITEM& item = layout_[k];
       const double v = values.GetValue(item.series, point);
       if (!std::isfinite(v)) continue;
-      // A stacked piece runs from the sum of the series below it (of its sign) to its own sum.
-      const int from = stacked ? d_.ValuePos(values.GetStackStart(item.series, point)) : base;
+      const int top = d_.ValuePos(v);
+      // A stacked piece runs from the sum of the series below it (of its sign) to its own sum; a
+      // chained one from the top before it while both lie on one side of the base.
+      int from = base;
+      if (stacked) {
+        from = d_.ValuePos(values.GetStackStart(item.series, point));
+      } else if (chained) {
+        if ((run_end < base) == (top < base) && run_end != base && top != base) from = run_end;
+        run_end = top;
+      }
       if (runs_.Empty()) {
-        DrawPiece(dc, item.series, point, pos + item.offset, from, d_.ValuePos(v), err);
+        DrawPiece(dc, item.series, point, pos + item.offset, from, top, err);
       } else {
-        AddToRun(dc, runs_[k], item.series, point, pos + item.offset, from, d_.ValuePos(v), err);
+        AddToRun(dc, runs_[k], item.series, point, pos + item.offset, from, top, err);
       }
     }
   }

@@ -20,8 +20,9 @@ class _2D_BAR_DRAW {
  private:
   /// The place of each series in its category slot, and the legend key of the group.
   void SeriesInfoInitial(int z_order, int* err);
-  /// Clustered pieces from the base line, or stacked pieces from the sum below each.
-  void DrawBars(bool stacked, _DC* dc, int* err);
+  /// Clustered pieces from the base line, stacked pieces from the sum below each, or chained
+  /// pieces (plain values of a stacked group) from the top of the piece before.
+  void DrawBars(bool stacked, bool chained, _DC* dc, int* err);
   /// One piece from offset `base` to offset `top` along the value axis, at category position
   /// `pos`; then its error bars.
   void DrawPiece(_DC* dc, int s, int point, double pos, int base, int top, int* err);

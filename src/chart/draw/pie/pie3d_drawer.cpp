@@ -226,10 +226,11 @@ void _3D_PIE_DRAW::DrawAxisChart(_DC* dc, int format, int* err) {
   disc_ = PieDisc::LayOut(plot_, view->elevation, view->height, room_,
                           PieExplosion(cx_, axes, format, series_, -1));
   const int first = Norm(int64_t{view->rotation} * 10);
-  slices_.clear();
-  slices_.reserve(static_cast<size_t>(std::max(points, 0)));
+  slices_.SetApp(app());
+  slices_.Clear();
+  slices_.Reserve(std::max(points, 0), err);
   double cum = 0;
-  for (int p = 0; p < points; ++p) {
+  for (int p = 0; p < points && !*err; ++p) {
     Slice s;
     s.point = p;
     s.share = PieShare(cx_, series_, p);
@@ -238,8 +239,9 @@ void _3D_PIE_DRAW::DrawAxisChart(_DC* dc, int format, int* err) {
     s.end = PieAngles::Angle(cum, first);
     s.explode = PieExplosion(cx_, axes, format, series_, p);
     s.key = disc_.Key(s.start, s.end);
-    slices_.push_back(s);
+    slices_.Add(s, err);
   }
+  if (*err) return;
   // Back to front; of two at one height the later point first.
   std::stable_sort(slices_.begin(), slices_.end(), [](const Slice& a, const Slice& b) {
     return a.key != b.key ? a.key < b.key : a.point > b.point;
@@ -251,12 +253,16 @@ void _3D_PIE_DRAW::DrawAxisChart(_DC* dc, int format, int* err) {
 
 void _3D_PIE_DRAW::Draw3DPie(_DC* dc, int* err) {
   _PATH* path = cx_.path.get();
-  const Slice* face = nullptr;  // the last empty slice drawn: others at its angle add nothing
-  for (const Slice& s : slices_) {
-    const bool whole = s.share >= 1.0;
-    const bool line = s.start == s.end && !whole;
-    if (line && face && face->start == s.start && face->explode == s.explode) continue;
-    if (line) face = &s;
+  const auto empty = [](const Slice& s) { return s.start == s.end && !(s.share >= 1.0); };
+  for (int i = 0; i < slices_.Size(); ++i) {
+    const Slice& s = slices_[i];
+    const bool line = empty(s);
+    // Of empty slices drawn one after another at one angle only the last shows: the others
+    // would be painted over by the same face.
+    if (line && i + 1 < slices_.Size()) {
+      const Slice& next = slices_[i + 1];
+      if (empty(next) && next.start == s.start && next.explode == s.explode) continue;
+    }
     path->SetZeroLength();
     if (line) {
       disc_.CutFace(path, s.explode, s.start, err);
@@ -282,7 +288,11 @@ void _3D_PIE_DRAW::FillAndStroke(_DC* dc, int point, bool shade, int* err) {
 
 void _3D_PIE_DRAW::SetSliceFill(_DC* dc, int point, bool shade, int* err) {
   const _XLS_AREA_FMT* format = PieAreaFormat(cx_, series_, point);
-  const int colour = dc->XlsIndexColor(PieColorIndex(cx_, vary_, series_, point));
+  // A slice's own format may name the series whose colour it takes.
+  const int index =
+      vary_ ? PieColorIndex(cx_, true, series_, point)
+            : kAutoFillBase + cx_.chart->SeriesColorIndex(cx_.values->SeriesIndex(series_), point);
+  const int colour = dc->XlsIndexColor(index);
   if (shade) return SetAreaGrayPalette(dc, format, colour, kShadeLevel, err);
   SetAreaPalette(dc, format, colour, err);
 }

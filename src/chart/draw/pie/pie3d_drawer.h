@@ -83,7 +83,7 @@ class _3D_PIE_DRAW final : public _CHART_DRAW_Hcy {
   int series_ = -1;  // the series array drawn
   int format_ = 0;   // the chart group drawn
   bool vary_ = false;
-  std::vector<Slice> slices_;  // in drawing order
+  Array<Slice> slices_;  // in drawing order
 };
 
 }  // namespace zq
