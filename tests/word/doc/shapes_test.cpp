@@ -431,41 +431,48 @@ TEST(DocShapes, OnlyShapesWithAStoryRangeAreQueued) {
 
 // A box that grows to fit its text takes the height of its lines, not of the closing mark.
 TEST(DocShapes, ATextBoxGrowsToFitItsText) {
-  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}, {0x00BE, 0x00010001}}});
-  static Bytes file;
-  DocBuilder b;
-  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
-  b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
-  b.Drawings(drawings);
-  b.TextBox(1025, u"one\rtwo\rthree\r\r");
-  file = b.Build();
-  int err = 0;
-  Ref<_W_DOC> doc = OpenDoc(file, &err);
-  ASSERT_EQ(err, 0);
-  ASSERT_EQ(ReadAll(doc.get()), 0);
-  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
-  ASSERT_EQ(err, 0);
-  ASSERT_TRUE(object);
-  ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
-  const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
-  ASSERT_TRUE(box);
-  int lines = 0;
-  for (const _W_BASE_PARA* p = box->first; p != box->last; p = p->Next()) lines += p->height;
-  ASSERT_GT(box->last->height, 0);
-  // Default insets: 0.05 inch above and below.
-  const int grown = lines + 2 * (45720 / 1500);
-  _DRAW_ITEM* shape = ShapeOf(doc.get(), 1025);
-  ASSERT_TRUE(shape);
-  EXPECT_EQ(shape->height, grown);
-  // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
-  ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
-  EXPECT_GT(shape->Path()->Length(), 0);
-  // The drawing placed before takes the size when it is drawn; one made after has it at once.
-  static_cast<_W_DRAW*>(object.get())->ReSize_TxboxSizeChanged();
-  EXPECT_EQ(object->height, grown);
-  Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->height, grown);
+  for (const bool fits : {true, false}) {
+    // Without the setting a text box keeps the size it was saved with, as in its authoring
+    // program: its text is cut at the box's edge.
+    SCOPED_TRACE(fits ? "resized to fit its text" : "a text box without the setting");
+    std::vector<OartProperty> props = {{0x0080, 0x00010000}};
+    if (fits) props.push_back({0x00BE, 0x00010001});
+    const Bytes drawings = TextBoxDrawings({props});
+    static Bytes file;
+    DocBuilder b;
+    b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+    b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+    b.Drawings(drawings);
+    b.TextBox(1025, u"one\rtwo\rthree\r\r");
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+    const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+    ASSERT_TRUE(box);
+    int lines = 0;
+    for (const _W_BASE_PARA* p = box->first; p != box->last; p = p->Next()) lines += p->height;
+    ASSERT_GT(box->last->height, 0);
+    // Default insets: 0.05 inch above and below.
+    const int height = fits ? lines + 2 * (45720 / 1500) : 144 * 600 / 1440;
+    _DRAW_ITEM* shape = ShapeOf(doc.get(), 1025);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->height, height);
+    // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
+    ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
+    EXPECT_GT(shape->Path()->Length(), 0);
+    // The drawing placed before takes the size when it is drawn; one made after has it at once.
+    static_cast<_W_DRAW*>(object.get())->ReSize_TxboxSizeChanged();
+    EXPECT_EQ(object->height, height);
+    Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->height, height);
+  }
 }
 
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
