@@ -42,6 +42,8 @@ void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err
   dgg_bytes_.SetApp(app());
   data_.SetApp(app());
   style_chpx_.SetApp(app());
+  boxes_queued_.SetApp(app());
+  chains_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
   SetStorage(storage);

@@ -25,6 +25,7 @@
 namespace zq {
 
 class _IMG_DECODER;
+class _W_TXTBOX_READER;
 
 /// Header steps, in the order they run.
 enum WDocStep : int {
@@ -79,7 +80,12 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void NoteImageFailure(int status) override;
   // Shapes ask for their pictures and text.
   void AddImageLoader(int index, int* err) override;
+  /// Registers the text-box shape `item` and, when its text lies in a text-box story, queues
+  /// the job that lays the text out within width x height; answers the text's first CP or -1.
   int AddTextboxReader(_DRAW_ITEM* item, _TEXT_STYLE* style, int width, int height, int* err) override;
+  void ExtendLinkedChains(int* err) override;
+  /// The step of a queued text-box job: lays the box out, or queues the chain it begins.
+  void TextboxReading(_W_TXTBOX_READER* job, int* err);
   int CurrentNoteNumber() const override { return note_number_; }
   int CurrentNoteFormat() const override { return note_format_; }
 
@@ -151,10 +157,19 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   /// Places `shape` in a width x height box and queues its pictures and text boxes. `centre`,
   /// when given, receives the offset that centres the shape's first placed box in the box.
   void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err, int (*centre)[2] = nullptr);
-  /// Flows one story through the chain of linked boxes that starts with `head_id` (inner size
-  /// width x height) and goes on with `next_id`.
-  void LayoutLinkedBoxes(int head_id, int width, int height, int next_id, _W_BASE_PARA* first,
-                         _W_BASE_PARA* last, int* err);
+  /// A chain of linked boxes being followed: the ids of the boxes it has so far.
+  struct WOpenChain {
+    static constexpr int kMaxBoxes = 64;
+    int ids[kMaxBoxes] = {};
+    int count = 0;
+  };
+  enum class WLinkedStep : uint8_t { kWaiting, kEnded };
+  /// Queues the chain that begins with box `head` (inner size width x height) over the story's
+  /// paragraphs first..last, with the boxes after it that are known.
+  void CreateLinkedAligner(_DRAW_ITEM* head, int width, int height, _W_BASE_PARA* first, _W_BASE_PARA* last,
+                           int* err);
+  /// Adds to `chain` the boxes that follow it and are known; kEnded when the chain has all.
+  WLinkedStep ExtendLinkedChain(WOpenChain* chain, WTextBoxShapes& shapes, int* err);
 
   _W_DOCUMENT* doc_ = nullptr;  // the viewer's
   Owned<_W_FIB> fib_;
@@ -179,7 +194,10 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   WTextBoxTable boxes_main_, boxes_headers_;
   _W_PLCF_BKD box_breaks_main_, box_breaks_headers_;
   HashMap<int32_t, int8_t> blips_queued_;
-  bool laying_out_box_ = false;  // pictures are made as layout meets them, after reading
+  // Text boxes whose job is queued, by shape id: the text's extent once a shape grew to fit it,
+  // else -1.
+  HashMap<int32_t, int32_t> boxes_queued_;
+  Array<WOpenChain> chains_;  // linked chains still waiting for boxes
 };
 
 }  // namespace zq

@@ -56,6 +56,9 @@ class _W_SOURCE {
   virtual bool IsReadingRun(const _W_BASE_CHAR* /*run*/) const { return false; }
   /// Records that a picture could not be made (`status` ERR_NO_MEMORY or another failure).
   virtual void NoteImageFailure(int /*status*/) {}
+  /// Adds to the queued chains of linked text boxes the boxes that layout has met since; called
+  /// between the chains' steps.
+  virtual void ExtendLinkedChains(int* err) { *err = ERR_OK; }
 
  protected:
   ~_W_SOURCE() = default;

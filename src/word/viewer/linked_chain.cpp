@@ -26,7 +26,11 @@ void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* f
 WLinkedChain::StepResult WLinkedChain::Step(_VIEWER* viewer, bool more_may_come, int* err) {
   *err = ERR_OK;
   if (!builder_ || boxes_.Empty() || !first_) return kStepDone;
-  if (!more_may_come) open_ = false;
+  if (!more_may_come && open_) {
+    // The box the chain waits for was never read: the text that does not fit is not placed.
+    open_ = false;
+    next_missing_ = true;
+  }
   if (starts_.Empty()) starts_.Add(0, err);
   int steps = 0;
   int n = 0;
@@ -69,7 +73,10 @@ void WLinkedChain::PlaceRow(_W_TABLE_PARA* row, int* err) {
     const int rest = WRowRemainingHeight(row);
     const int room = Room() - used_;
     // The last box takes the rest.
-    if (rest <= room || box_ + 1 >= boxes_.Size()) return PlacePiece(row, rest, nullptr, err);
+    if (rest <= room || box_ + 1 >= boxes_.Size()) {
+      if (rest > room && used_ > 0) NoteOverflow();
+      return PlacePiece(row, rest, nullptr, err);
+    }
     const bool empty = used_ == 0;
     int piece = 0;
     const bool progress = WRowCut(row, room, empty, &ends, &piece, err);
@@ -95,7 +102,13 @@ void WLinkedChain::PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, i
 
 bool WLinkedChain::MoveOn(int h) {
   if (used_ <= 0 || used_ + h <= Room()) return false;
-  return NextBox();
+  if (NextBox()) return true;
+  NoteOverflow();
+  return false;
+}
+
+void WLinkedChain::NoteOverflow() {
+  if (next_missing_ && overflow_ < 0) overflow_ = done_ + para_used_;
 }
 
 bool WLinkedChain::NextBox() {
@@ -120,7 +133,8 @@ void WLinkedChain::UserLineHeight(int h, int* err) {
 }
 
 void WLinkedChain::FillBoxes(_VIEWER* viewer, int* err) {
-  const int total = done_;
+  // Without the box that should follow, the last box shows what fits in it.
+  const int total = overflow_ >= 0 ? std::min(done_, overflow_) : done_;
   const int count = boxes_.Size();
   for (int i = 0; i < count && !*err; ++i) {
     // Boxes the text did not reach show an empty range at its end.

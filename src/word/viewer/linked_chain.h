@@ -8,7 +8,8 @@
 // A reader may queue a chain before it has read all of its boxes. The chain then waits before
 // each paragraph while the box after the one it fills is not known yet: a later box's size
 // decides which lines go where. Once the main layout has ended no box can come any more, and the
-// chain goes on with the boxes it has; the last of them takes the rest.
+// chain goes on with the boxes it has; the text that does not fit into them is not shown. A
+// chain whose last box links nowhere lets that box take the rest.
 #pragma once
 
 #include <algorithm>
@@ -85,6 +86,8 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   /// Whether `h` more does not fit into the current box, which already holds something, and a
   /// box follows: the flow then begins that box.
   bool MoveOn(int h);
+  /// Where the text stops showing: the last box is full and the box after it was never read.
+  void NoteOverflow();
   /// Begins the next box, when there is one.
   bool NextBox();
   /// Registers every box with the range of the text it took.
@@ -101,6 +104,8 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   int para_used_ = 0;             // what that paragraph has placed so far
   bool vertical_ = false;
   bool open_ = false;
+  bool next_missing_ = false;  // the chain ended waiting for a box that never came
+  int overflow_ = -1;          // content offset where the text stops showing; -1 all shows
   _W_DOCUMENT* document_ = nullptr;
   Owned<WLineBuilder> builder_;
 };

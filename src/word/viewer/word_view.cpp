@@ -5,6 +5,7 @@
 
 #include "drawing/model/draw_object.h"
 #include "drawing/style/text_style.h"
+#include "framework/reader/doc_reader.h"
 #include "graphics/device/dc.h"
 #include "word/draw/drawers.h"
 #include "word/pages/block_layout.h"
@@ -85,8 +86,9 @@ void WWordView::AlignStep(int* err) {
   int chain_err = ERR_OK;
   AdvanceLinkedChains(&chain_err);
   if (!*err) *err = chain_err;
+  // A queued text box may still begin a chain: layout has ended once it has been laid out.
   const bool main_done = MainLayoutEnded();
-  if (main_done && !chains_.Empty()) return;
+  if (main_done && !TextBoxesSettled()) return;
   if (main_done) {
     SetAlignFinish(true);
     if (!first_finish_done_) {
@@ -199,12 +201,22 @@ void WWordView::CloseLinkedTextBoxes(int head_id) {
   if (WLinkedChain* chain = OpenChain(head_id)) chain->Close();
 }
 
+bool WWordView::TextBoxesSettled() const {
+  if (!chains_.Empty()) return false;
+  const _DOC_READER* reader = viewer_->DocReader();
+  return !reader || !reader->TextBoxQueue() || reader->TextBoxQueue()->IsEmpty();
+}
+
 bool WWordView::MainLayoutEnded() const {
   return !align_job_ || !align_job_->IsDoing() || align_job_->IsDone() || align_job_->IsStop();
 }
 
 void WWordView::AdvanceLinkedChains(int* err) {
   *err = ERR_OK;
+  if (chains_.Empty()) return;
+  // The boxes layout has met join their chains before the chains go on.
+  if (document_->Source()) document_->Source()->ExtendLinkedChains(err);
+  if (*err) return;
   // Until the main layout has ended a box may still be read; after it, none can come.
   const bool more_may_come = !MainLayoutEnded();
   // The first chain that can go on takes the step; chains waiting for a box let it pass.

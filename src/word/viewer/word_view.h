@@ -95,6 +95,8 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   /// One step of the first queued chain that can go on; a finished chain leaves the queue.
   void AdvanceLinkedChains(int* err);
   bool HasLinkedChains() const { return !chains_.Empty(); }
+  /// No text box waits for its job or its chain: none of them can change a page any more.
+  bool TextBoxesSettled() const;
   /// The main layout job has ended (or never began): no more text or boxes come.
   bool MainLayoutEnded() const;
   /// Draws a laid-out text box into the shape's box; a box not laid out yet is recorded on the

@@ -34,7 +34,8 @@ class WWordViewer : public Base {
   void AlignStart(int* err) override { word_->AlignStart(err); }
   void DoProgress(int* err) override { word_->DoProgress(err); }
   void StopAligning(int* err) override { word_->StopAligning(err); }
-  bool IsAligning() override { return word_ && word_->IsAligning(); }
+  /// Layout goes on while the main layout runs or a text box waits for its job or its chain.
+  bool IsAligning() override { return word_ && (word_->IsAligning() || !word_->TextBoxesSettled()); }
   _W_ALIGN_PROGRESS* AlignJob() const { return word_ ? word_->AlignJob() : nullptr; }
   bool IsAlignFinished() const { return word_ && word_->IsAlignFinished(); }
   void SetLineBuilderMaker(WLineBuilderMaker* maker) { word_->SetLineBuilderMaker(maker); }
@@ -46,6 +47,10 @@ class WWordViewer : public Base {
   }
   bool HasString(_TEXT_STYLE*, _DRAW_ITEM*) override { return true; }
   bool IsPrintView() override { return !word_ || word_->IsPrintView(); }
+  /// A page may still change while a text box waits to be laid out: its page is drawn whole.
+  bool IsPageFinal(int page) override {
+    return Base::IsPageFinal(page) && (!word_ || word_->TextBoxesSettled());
+  }
 
   // ---- Drawing objects and text boxes
   void AddDrawObject(_DRAW_BASE* object, int* err) override { word_->AddDrawObject(object, err); }

@@ -8,6 +8,7 @@
 #include "graphics/image/image_loader.h"
 #include "support/doc_builder.h"
 #include "support/officeart_builder.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 namespace {
@@ -338,6 +339,31 @@ Bytes TextBoxDrawings(const std::vector<std::vector<OartProperty>>& boxes) {
   return drawings;
 }
 
+/// Runs the queued text-box jobs, as the loading turns do.
+int RunTextBoxJobs(_W_DOC* doc) {
+  int err = ERR_OK;
+  for (int n = 0; n < 100 && !doc->TextBoxQueue()->IsEmpty() && !err; ++n)
+    doc->TextBoxQueue()->DoProgress(&err);
+  return err;
+}
+
+/// Lays the document out to the end, the text-box jobs taking their turns between layout steps.
+void LayOut(_W_DOC* doc) {
+  int err = ERR_OK;
+  _VIEWER* viewer = doc->Viewer();
+  viewer->AlignStart(&err);
+  for (int n = 0; n < 1000 && !viewer->IsAlignDone(); ++n) {
+    doc->TextBoxQueue()->DoProgress(&err);
+    viewer->DoProgress(&err);
+  }
+}
+
+_DRAW_ITEM* ShapeOf(_W_DOC* doc, int id) {
+  return static_cast<_DRAW_ITEM*>(static_cast<_MS_VIEWER*>(doc->Viewer())->Objects()->FindItem(id));
+}
+
+// A text box's anchor queues its job: the box is laid out when the job runs, once however often
+// layout meets the anchor, and until then its pages are not final.
 TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
   const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}}});
   static Bytes file;
@@ -356,6 +382,15 @@ TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
   Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(run, 0, &err);
   ASSERT_EQ(err, 0);
   ASSERT_TRUE(object);
+  EXPECT_EQ(doc->Document()->TextBoxShapes().FindItem(1025), ShapeOf(doc.get(), 1025));
+  EXPECT_FALSE(doc->Document()->TextBoxAt(1025)) << "the box waits for its turn";
+  EXPECT_EQ(doc->TextBoxQueue()->Count(), 1);
+  EXPECT_TRUE(doc->Viewer()->IsAligning()) << "layout goes on while a box waits";
+  // Meeting the anchor again queues nothing more.
+  EXPECT_TRUE(doc->CreateDraw(run, 0, &err));
+  EXPECT_EQ(doc->TextBoxQueue()->Count(), 1);
+  ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+  EXPECT_TRUE(doc->TextBoxQueue()->IsEmpty());
   const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
   ASSERT_TRUE(box) << "the box's text is laid out for drawing";
   EXPECT_EQ(Narrow(TextOf(box->first)), "inside the box/");
@@ -364,39 +399,80 @@ TEST(DocShapes, TextBoxesAreLaidOutFromTheirStory) {
   // Meeting the anchor again keeps the layout.
   Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(run, 0, &err);
   EXPECT_TRUE(again);
+  EXPECT_TRUE(doc->TextBoxQueue()->IsEmpty());
   EXPECT_EQ(doc->Document()->TextBoxAt(1025), box);
 }
 
-// A box that grows to fit its text takes the height of its lines, not of the closing mark.
-TEST(DocShapes, ATextBoxGrowsToFitItsText) {
-  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}, {0x00BE, 0x00010001}}});
+// A shape that carries no text is known as a text-box shape all the same, but gets no job; nor
+// does one whose id no text-box table names.
+TEST(DocShapes, OnlyShapesWithAStoryRangeAreQueued) {
+  const Bytes drawings = TextBoxDrawings({{}, {{0x0080, 0x00010000}}});
   static Bytes file;
   DocBuilder b;
-  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
-  b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+  b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 1440, Flags(1, 1, 3, false));
+  b.ShapeAnchor(1, 1026, 0, 2000, 2880, 1440, Flags(1, 1, 3, false));
   b.Drawings(drawings);
-  b.TextBox(1025, u"one\rtwo\rthree\r\r");
   file = b.Build();
   int err = 0;
   Ref<_W_DOC> doc = OpenDoc(file, &err);
   ASSERT_EQ(err, 0);
   ASSERT_EQ(ReadAll(doc.get()), 0);
-  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
-  ASSERT_EQ(err, 0);
-  ASSERT_TRUE(object);
-  const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
-  ASSERT_TRUE(box);
-  int lines = 0;
-  for (const _W_BASE_PARA* p = box->first; p != box->last; p = p->Next()) lines += p->height;
-  ASSERT_GT(box->last->height, 0);
-  // Default insets: 0.05 inch above and below.
-  EXPECT_EQ(object->height, lines + 2 * (45720 / 1500));
-  // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
-  auto* shape = static_cast<_DRAW_ITEM*>(static_cast<_MS_VIEWER*>(doc->Viewer())->Objects()->FindItem(1025));
-  ASSERT_TRUE(shape);
-  EXPECT_EQ(shape->height, object->height);
-  ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
-  EXPECT_GT(shape->Path()->Length(), 0);
+  _W_SPEC_CHAR* run = SpecRun(doc.get());
+  ASSERT_TRUE(run);
+  for (int cp : {0, 1}) EXPECT_TRUE(doc->CreateDraw(run, cp, &err));
+  _DRAW_ITEM* plain = ShapeOf(doc.get(), 1025);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(doc->AddTextboxReader(plain, plain->TextStyle(), 100, 100, &err), -1);
+  EXPECT_EQ(doc->Document()->TextBoxShapes().FindItem(1025), plain);
+  EXPECT_TRUE(doc->TextBoxQueue()->IsEmpty()) << "1026 has text but no range in the text-box story";
+  EXPECT_EQ(doc->Document()->TextBoxShapes().FindItem(1026), ShapeOf(doc.get(), 1026));
+}
+
+// A box that grows to fit its text takes the height of its lines, not of the closing mark.
+TEST(DocShapes, ATextBoxGrowsToFitItsText) {
+  for (const bool fits : {true, false}) {
+    // Without the setting a text box keeps the size it was saved with, as in its authoring
+    // program: its text is cut at the box's edge.
+    SCOPED_TRACE(fits ? "resized to fit its text" : "a text box without the setting");
+    std::vector<OartProperty> props = {{0x0080, 0x00010000}};
+    if (fits) props.push_back({0x00BE, 0x00010001});
+    const Bytes drawings = TextBoxDrawings({props});
+    static Bytes file;
+    DocBuilder b;
+    b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+    b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+    b.Drawings(drawings);
+    b.TextBox(1025, u"one\rtwo\rthree\r\r");
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+    const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+    ASSERT_TRUE(box);
+    int lines = 0;
+    for (const _W_BASE_PARA* p = box->first; p != box->last; p = p->Next()) lines += p->height;
+    ASSERT_GT(box->last->height, 0);
+    // Default insets: 0.05 inch above and below.
+    const int height = fits ? lines + 2 * (45720 / 1500) : 144 * 600 / 1440;
+    _DRAW_ITEM* shape = ShapeOf(doc.get(), 1025);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->height, height);
+    // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
+    ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
+    EXPECT_GT(shape->Path()->Length(), 0);
+    // The drawing placed before takes the size when it is drawn; one made after has it at once.
+    static_cast<_W_DRAW*>(object.get())->ReSize_TxboxSizeChanged();
+    EXPECT_EQ(object->height, height);
+    Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->height, height);
+  }
 }
 
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
@@ -420,10 +496,8 @@ TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
   Ref<_W_SPEC_DRAW_ITEM> head = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
   ASSERT_EQ(err, 0);
   ASSERT_TRUE(head);
-  // The chain is laid out in the loading steps.
-  _VIEWER* viewer = doc->Viewer();
-  viewer->AlignStart(&err);
-  for (int n = 0; n < 1000 && !viewer->IsAlignDone(); ++n) viewer->DoProgress(&err);
+  // The head's job queues the chain, which the loading steps lay out.
+  LayOut(doc.get());
   const _W_TXTBOX_INFO* first = doc->Document()->TextBoxAt(1025);
   const _W_TXTBOX_INFO* second = doc->Document()->TextBoxAt(1026);
   ASSERT_TRUE(first);
@@ -433,14 +507,55 @@ TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
   EXPECT_EQ(Narrow(TextOf(second->first)), "two/");
   EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
   // The second box sets no fill and shows the first box's.
-  auto* objects = static_cast<_MS_VIEWER*>(doc->Viewer())->Objects();
-  auto shape = [&](int id) { return static_cast<_DRAW_ITEM*>(objects->FindItem(id)); };
-  ASSERT_TRUE(shape(1025)->FillStyle());
-  EXPECT_EQ(shape(1026)->FillStyle(), shape(1025)->FillStyle());
+  ASSERT_TRUE(ShapeOf(doc.get(), 1025)->FillStyle());
+  EXPECT_EQ(ShapeOf(doc.get(), 1026)->FillStyle(), ShapeOf(doc.get(), 1025)->FillStyle());
   // Meeting the second box's anchor keeps the chain's layout.
   Ref<_W_SPEC_DRAW_ITEM> next = doc->CreateDraw(SpecRun(doc.get()), 1, &err);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(doc->Document()->TextBoxAt(1026), second);
+}
+
+// A chain waits for a box whose anchor layout has not met yet, and takes it once layout meets
+// it; a box that never comes leaves the rest of the text unplaced once the main layout has ended.
+TEST(DocShapes, ALinkedChainWaitsForItsNextBox) {
+  const Bytes drawings = TextBoxDrawings({{{0x0080, 0x00010000}, {0x008A, 1026}}, {{0x0080, 0x00010001}}});
+  for (const bool met : {true, false}) {
+    SCOPED_TRACE(met ? "the next box is met" : "the next box never comes");
+    static Bytes file;
+    DocBuilder b;
+    b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+    b.ShapeAnchor(0, 1025, 0, 0, 2880, 144 + 200, Flags(1, 1, 3, false));
+    if (met) b.ShapeAnchor(1, 1026, 0, 2000, 2880, 8000, Flags(1, 1, 3, false));
+    b.Drawings(drawings);
+    b.TextBox(1025, u"one\rtwo\rthree\r");
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    _VIEWER* viewer = doc->Viewer();
+    ASSERT_TRUE(doc->CreateDraw(SpecRun(doc.get()), 0, &err));
+    ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+    WWordView* word = viewer->WordView();
+    ASSERT_TRUE(word->HasLinkedChains());
+    // While the main layout runs, the chain does not go on without its next box.
+    viewer->AlignStart(&err);
+    ASSERT_FALSE(word->MainLayoutEnded());
+    for (int n = 0; n < 20; ++n) word->AdvanceLinkedChains(&err);
+    EXPECT_TRUE(word->HasLinkedChains());
+    EXPECT_FALSE(doc->Document()->TextBoxAt(1025));
+    EXPECT_TRUE(viewer->IsAligning());
+    LayOut(doc.get());
+    EXPECT_FALSE(word->HasLinkedChains());
+    const _W_TXTBOX_INFO* first = doc->Document()->TextBoxAt(1025);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Narrow(TextOf(first->last)), "one/");
+    const _W_TXTBOX_INFO* second = doc->Document()->TextBoxAt(1026);
+    ASSERT_EQ(second != nullptr, met);
+    if (second) {
+      EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
+    }
+  }
 }
 
 }  // namespace

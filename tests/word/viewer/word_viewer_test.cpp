@@ -365,7 +365,7 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
 TEST(WordViewer, ALinkedChainWaitsForItsNextBoxWhileTheDocumentIsRead) {
   // The reader queues the chain with its first box only. While the document is read the chain
   // waits; a box read later takes its share, and once the main layout has ended the chain goes on
-  // with the boxes it has, its last taking the rest.
+  // with the boxes it has: what does not fit into them is not shown.
   for (const bool box_comes : {true, false}) {
     SCOPED_TRACE(box_comes ? "the next box is read" : "no more box is read");
     LayoutDoc d(/*reading=*/true);
@@ -389,10 +389,9 @@ TEST(WordViewer, ALinkedChainWaitsForItsNextBoxWhileTheDocumentIsRead) {
     EXPECT_TRUE(d.viewer->IsAlignFinished());
     const _W_TXTBOX_INFO* first = d.doc->TextBoxAt(11);
     ASSERT_NE(first, nullptr);
-    const std::string all = std::string(49, 'a') + "|";
     const std::string shown =
         testing_support::RangeText(first->first, first->first_pos, first->last, first->last_pos);
-    EXPECT_EQ(shown, box_comes ? std::string(30, 'a') : all);
+    EXPECT_EQ(shown, std::string(30, 'a'));
     if (box_comes) {
       const _W_TXTBOX_INFO* second = d.doc->TextBoxAt(12);
       ASSERT_NE(second, nullptr);
