@@ -281,6 +281,22 @@ TEST(ChartPart, GroupSettingsAreClampedAndTyped) {
   }
 }
 
+// The second plot's points are indexes as the part writes them: one too large for a short or
+// below zero names no point, and never wraps onto a point of the series.
+TEST(ChartPart, ACustomSplitNamesItsPointsWhole) {
+  ReadChart r = Read(
+      Space("<c:chart><c:plotArea><c:ofPieChart><c:ofPieType val=\"pie\"/><c:splitType val=\"cust\"/>"
+            "<c:custSplit><c:secondPiePt val=\"65537\"/><c:secondPiePt val=\"-1\"/><c:secondPiePt val=\"2\"/>"
+            "</c:custSplit></c:ofPieChart></c:plotArea></c:chart>"));
+  ASSERT_EQ(r.status, ERR_OK);
+  _BOPPOP_CUSTOM* split = r.chart()->primary_group->BopPopCustom(0);
+  ASSERT_NE(split, nullptr);
+  struct Case {
+    int point, second;
+  } cases[] = {{2, 1}, {1, 0}, {-1, 0}, {65537, 1}, {0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(split->PositionType(c.point), c.second) << c.point;
+}
+
 TEST(ChartPart, ViewTitleLegendAndLayouts) {
   ReadChart r = Read(Space(
       "<c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales</a:t></a:r></a:p>"
