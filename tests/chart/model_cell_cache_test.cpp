@@ -64,9 +64,12 @@ TEST(ChartCellCache, DropsCellsThatCannotBeDrawnAndRefusesUnknownKinds) {
   for (const Case& c : cases) {
     chart->AddCell(c.kind, c.series, c.point, Number(1), &err);
     EXPECT_EQ(err, c.status) << c.kind << " " << c.series << " " << c.point;
-    EXPECT_EQ(chart->FindCell(c.kind, c.series, c.point) != nullptr, c.kept)
+    // Kind -1 stores values; a lookup names the kind itself.
+    const int kind = c.kind == -1 ? CHART_CELLS_VALUES : c.kind;
+    EXPECT_EQ(chart->FindCell(kind, c.series, c.point) != nullptr, c.kept)
         << c.kind << " " << c.series << " " << c.point;
   }
+  EXPECT_EQ(chart->FindCell(-1, 1, 2), nullptr);
 }
 
 TEST(ChartCellCache, CapsDeclaredCountsAndTheCellsKept) {

@@ -67,6 +67,21 @@ TEST(ChartRecords, AreaAndFrameFills) {
   EXPECT_EQ(fill(), 0x11);
   frame->SetLinePalette(dc.get(), nullptr, 0x22, &err);
   EXPECT_EQ(fill(), 0x22);  // no line format: automatic outline
+  auto line = [&] {
+    dc->DrawLine(path.get(), 0, 0, &err, 1);
+    return dc->calls.back().colour;
+  };
+  // An automatic line format draws in the automatic colour, a set one in its own.
+  frame->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0x33, 0, 0, _XLS_LINE_FMT::kAuto, &err).get());
+  frame->SetLinePalette(dc.get(), nullptr, 0x22, &err);
+  EXPECT_EQ(line(), 0x22);
+  frame->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0x33, 0, 0, 0, &err).get());
+  frame->SetLinePalette(dc.get(), nullptr, 0x22, &err);
+  EXPECT_EQ(line(), 0x33);
+  // An automatic area format takes the automatic colour even over a fill of the frame.
+  frame->SetAreaFormat(_XLS_AREA_FMT::New(nullptr, 0x11, 0, 1, _XLS_AREA_FMT::kAuto, &err).get());
+  frame->SetAreaPalette(dc.get(), nullptr, 0xABCDEF, &err);
+  EXPECT_EQ(fill(), 0xABCDEF);
 }
 
 TEST(ChartRecords, LogarithmicRangeStoresExponents) {

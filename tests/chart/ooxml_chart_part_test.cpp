@@ -63,7 +63,8 @@ struct ReadChart {
   _XLS_CHART* chart() const { return parse ? parse->Chart() : nullptr; }
 };
 
-ReadChart Read(const std::string& chart_xml, const std::string& drawing = "", int type = VIEWER_TYPE_DOCX) {
+ReadChart Read(const std::string& chart_xml, const std::string& drawing = "", int type = VIEWER_TYPE_DOCX,
+               Ref<_7_TextBody_Hcy> text_body = nullptr) {
   ReadChart r;
   testing::PackageBuilder builder;
   builder.Add("word/document.xml", "<w:document/>");
@@ -85,6 +86,7 @@ ReadChart Read(const std::string& chart_xml, const std::string& drawing = "", in
   r.host = _XML_Rship_Parse::New(nullptr, &err);
   r.host->Begin(r.archive->Stream("word/document.xml"), &err);
   r.viewer = testing::TestViewer::New(&err, type);
+  r.viewer->text_body = std::move(text_body);
   r.viewer->SetRelationship(r.host.get());
   r.parse = _CHART_PARSE::New(nullptr, r.viewer.get(), &err);
   r.parse->Begin(r.host->Relationship("rId5"), &err);
@@ -279,6 +281,22 @@ TEST(ChartPart, GroupSettingsAreClampedAndTyped) {
       EXPECT_EQ(group->_3D(0)->elevation, 90);
     }
   }
+}
+
+// The second plot's points are indexes as the part writes them: one too large for a short or
+// below zero names no point, and never wraps onto a point of the series.
+TEST(ChartPart, ACustomSplitNamesItsPointsWhole) {
+  ReadChart r = Read(
+      Space("<c:chart><c:plotArea><c:ofPieChart><c:ofPieType val=\"pie\"/><c:splitType val=\"cust\"/>"
+            "<c:custSplit><c:secondPiePt val=\"65537\"/><c:secondPiePt val=\"-1\"/><c:secondPiePt val=\"2\"/>"
+            "</c:custSplit></c:ofPieChart></c:plotArea></c:chart>"));
+  ASSERT_EQ(r.status, ERR_OK);
+  _BOPPOP_CUSTOM* split = r.chart()->primary_group->BopPopCustom(0);
+  ASSERT_NE(split, nullptr);
+  struct Case {
+    int point, second;
+  } cases[] = {{2, 1}, {1, 0}, {-1, 0}, {65537, 1}, {0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(split->PositionType(c.point), c.second) << c.point;
 }
 
 TEST(ChartPart, ViewTitleLegendAndLayouts) {
@@ -485,6 +503,42 @@ TEST(ChartPart, UserShapesAreAnchoredInTheChart) {
   ASSERT_EQ(static_cast<_DRAW_GROUP*>(absolute)->ChildCount(), 1);
   EXPECT_EQ(static_cast<_DRAW_GROUP*>(static_cast<_DRAW_GROUP*>(absolute)->ChildAt(0))->ChildCount(), 1);
   EXPECT_EQ(r.viewer->CurrentRelationship(), r.host.get());
+}
+
+/// A shape's text body as the family would receive it: how its characters are to be decoded.
+class TextBodyProbe final : public _7_TextBody_Hcy {
+ public:
+  void Begin(_DRAW_ITEM*, _XML_Element_Tag*, int, int* err) override { *err = ERR_OK; }
+  void Text(_XML_Element_Value* text, int* err) override { decoding = text->Decoding(); }
+  int decoding = XML_DECODING_NONE;
+};
+
+// Each part is read in the encoding it declares itself: a drawing in UTF-8 under a chart part
+// that declares a single-byte encoding keeps its accented letters, and the other way round.
+TEST(ChartPart, UserShapesAreReadInTheirOwnEncoding) {
+  struct Case {
+    const char *chart, *drawing;
+    int want;
+  } cases[] = {
+      {"windows-1252", "UTF-8", XML_DECODING_UTF8},
+      {"UTF-8", "windows-1252", XML_DECODING_BYTES},
+  };
+  auto declared = [](const char* encoding) {
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>";
+  };
+  for (const Case& c : cases) {
+    const std::string drawing =
+        declared(c.drawing) +
+        "<c:userShapes xmlns:c=\"c\" xmlns:a=\"a\" xmlns:cdr=\"cdr\"><cdr:relSizeAnchor>"
+        "<cdr:sp><cdr:txBody>caf\xC3\xA9</cdr:txBody></cdr:sp></cdr:relSizeAnchor></c:userShapes>";
+    int err = 0;
+    Ref<TextBodyProbe> probe = Make<TextBodyProbe>(nullptr, &err);
+    ReadChart r = Read(declared(c.chart) + Space("<c:chart><c:plotArea><c:barChart/></c:plotArea></c:chart>"
+                                                 "<c:userShapes r:id=\"rId1\"/>"),
+                       drawing, VIEWER_TYPE_DOCX, probe);
+    ASSERT_EQ(r.status, ERR_OK) << c.chart;
+    EXPECT_EQ(probe->decoding, c.want) << c.chart;
+  }
 }
 
 }  // namespace

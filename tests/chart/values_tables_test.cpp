@@ -374,5 +374,42 @@ TEST(PieSplit, PointsGoWhereTheSplitSays) {
   }
 }
 
+// A custom split moves the points its record marks, up to the last one it describes; it is the
+// split of the chart group that draws the bar of pie, wherever that group stands.
+TEST(PieSplit, CustomSplitsComeFromTheirOwnChartGroup) {
+  const uint8_t every_point[] = {0x0F};  // four points after four padding bits, all marked
+  struct Case {
+    const char* what;
+    bool custom;
+    bool behind_a_column_group;
+    std::vector<int> second;
+  } cases[] = {
+      {"every point marked", true, false, {0, 1, 2}},  // the last described point stays
+      {"no custom record", false, false, {2, 3}},      // falls back to the automatic split
+      {"second chart group", true, true, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_XLS_BOPPOP> type = _XLS_BOPPOP::New(nullptr, 2, 0, 0, _XLS_BOPPOP::kCustom, 2, 10, 75, 100, 0, &err);
+    Ref<_XLS_CHART_TYPE> first = c.behind_a_column_group
+                                     ? Ref<_XLS_CHART_TYPE>(_XLS_BAR::New(nullptr, 0, 150, 0, &err))
+                                     : Ref<_XLS_CHART_TYPE>(type);
+    Ref<_XLS_CHART> chart = ChartBuilder(first).Series({1, 2, 3, 4}).Build();
+    _XLS_AXIS_GROUP* group = chart->primary_group.get();
+    _XLS_CHARTFORMAT* own = group->FormatAt(0);
+    if (c.behind_a_column_group) {
+      Ref<_XLS_CHARTFORMAT> second = _XLS_CHARTFORMAT::New(nullptr, 1, 0, &err);
+      second->SetType(type.get());
+      group->AddFormat(second.get(), &err);
+      own = second.get();
+    }
+    if (c.custom) own->SetBopPopCustom(_BOPPOP_CUSTOM_97::New(nullptr, 4, every_point, &err).get());
+    Ref<_SERIES_VALUES> t = Table(chart.get());
+    Owned<_PIE_C_INDEX> split = _PIE_C_INDEX::New(nullptr, group, type.get(), t.get(), 0, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(std::vector<int>(split->second_points.begin(), split->second_points.end()), c.second) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -23,7 +23,13 @@ class TestViewer final : public _7_VIEWER {
   int ThemeColor(int n) override {
     return type == VIEWER_TYPE_PPTX ? kThemeColorToken | n : _7_VIEWER::ThemeColor(n);
   }
+  Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override {
+    *err = ERR_OK;
+    return text_body;
+  }
   int type = VIEWER_TYPE_DOCX;
+  /// What reads the text bodies of shapes; none unless a test gives one.
+  Ref<_7_TextBody_Hcy> text_body;
 };
 
 using RootFn = std::function<_XML_Prog_Hcy*(_XML_Element_Tag*, int*)>;

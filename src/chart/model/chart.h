@@ -74,7 +74,9 @@ class _XLS_CHART final : public _DRAW_CHART {
   /// A cached cell; kind 1 or -1 values, 2 categories, 3 bubble sizes. Status 1 for any other
   /// kind; a cell the cache cannot keep (see `ChartCellCache::Put`) is dropped.
   void AddCell(int kind, int series, int point, const ChartCell& cell, int* err);
+  /// The cached cell of kind 1, 2 or 3; null for any other kind (-1 only stores values).
   const ChartCell* FindCell(int kind, int series, int point) const {
+    if (kind < CHART_CELLS_VALUES || kind > CHART_CELLS_BUBBLES) return nullptr;
     return cells_->Find(kind, series, point);
   }
 
