@@ -387,6 +387,23 @@ TEST(TxboxAlign, FieldsAndPictureBullets) {
   EXPECT_EQ(field->deferred, 0);
 }
 
+// A slide number left to the page being drawn holds the room of two digits, so that a
+// right-aligned number of slides 10 to 99 ends where the text area ends, as typed digits do.
+TEST(TxboxAlign, DeferredSlideNumbersHoldTwoDigitsOfRoom) {
+  TextBox field;
+  field.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &field.err);
+  field.Build({{u"", TextBox::Style(2)}});
+  ASSERT_EQ(field.Align(3000, 2000, -1), 0);
+  const auto* item = static_cast<const _PPT_LInfo_MCAtom*>(field.Line(0, 0)->Item(0));
+  ASSERT_EQ(item->Type(), PPT_ITEM_FIELD);
+  EXPECT_EQ(item->deferred, 1);
+  TextBox typed;
+  typed.Build({{u"12", TextBox::Style(2)}});
+  ASSERT_EQ(typed.Align(3000), 0);
+  EXPECT_EQ(item->x, typed.Line(0, 0)->Item(0)->x);
+  EXPECT_EQ(item->width, typed.Width(u"12"));
+}
+
 // A date field in text whose host has no date formats of its own (a workbook's text box, a .ppt
 // slide) still shows the day, as year-month-day, rather than failing the whole box.
 TEST(TxboxAlign, DateFieldsShowTheDayWithoutFormatsOfTheHost) {
