@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "drawing/style/fill_style.h"
@@ -719,6 +720,27 @@ TEST(SlideDrawing, OpenXmlTextOfTheOlderVerticalFlowIsDrawn) {
       EXPECT_GT(wide, tall);
     else
       EXPECT_GT(tall, wide) << "down a column";
+  }
+}
+
+// A slide whose layout relationship is missing follows no master, but its scheme colours still
+// come from the deck's theme rather than from none at all.
+TEST(SlideDrawing, OpenXmlSlideWithoutALayoutKeepsTheDecksTheme) {
+  std::string shape = testing::Shape("", "", 0, 0, 914400, 914400);
+  shape.insert(shape.find("</p:spPr>"), "<a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill>");
+  testing::DeckParts deck;
+  deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"914400\"/>";
+  deck.slides = {testing::SlideOf(shape), testing::SlideOf(shape)};
+  std::map<std::string, std::string> parts = testing::Parts(deck);
+  parts["ppt/slides/_rels/slide2.xml.rels"] = testing::Rels({});
+  testing::ReadPptx read = testing::ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Viewer()->PageCount(), 2);
+  constexpr int kAccent2 = 0x4D50C0;  // C0504D as 0xBBGGRR
+  for (int page : {1, 2}) {
+    Canvas canvas(read.Viewer(), 600, 600);
+    canvas.Draw(page);
+    EXPECT_EQ(canvas.At(300, 300), kAccent2) << page;
   }
 }
 
