@@ -92,6 +92,38 @@ TEST(PptxReader, ShapesAreInDocumentUnitsAndPlaceholdersInherit) {
   EXPECT_EQ(plain->top, 0);  // 1 EMU is less than a unit
 }
 
+// A centred title or subtitle that matches no placeholder up the chain, by kind or by index, takes
+// the top master's title or body, passing over the layout's; other kinds take nothing.
+TEST(PptxReader, CentredTitlesAndSubtitlesFallBackToTheMastersTitleAndBody) {
+  DeckParts deck;
+  deck.layout_tree = Shape("type=\"title\" idx=\"5\"", "", 0, 0, 914400, 914400);
+  deck.master_tree = Shape("type=\"title\" idx=\"7\"", "", 914400, 457200, 1828800, 914400) +
+                     Shape("type=\"body\" idx=\"1\"", "", 457200, 1828800, 2743200, 1828800);
+  const std::string text = "<a:p><a:r><a:t>T</a:t></a:r></a:p>";
+  deck.slides = {SlideOf(Shape("type=\"ctrTitle\"", text, 0, 0, 0, 0) +
+                         Shape("type=\"subTitle\"", text, 0, 0, 0, 0) +
+                         Shape("type=\"dt\"", text, 0, 0, 0, 0))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _PPT_SLIDE* slide = read.Slide(1);
+  ASSERT_EQ(slide->Shapes().Count(), 3);
+  const struct {
+    const char* what;
+    int left, top, width, height;
+  } kExpected[] = {
+      {"centred title: the master's title", 600, 300, 1200, 600},
+      {"subtitle: the master's body", 300, 1200, 1800, 1200},
+      {"date: nothing to follow", 0, 0, 0, 0},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const _PPT_DRAW_ITEM* shape = slide->Shapes().At(i);
+    EXPECT_EQ(shape->left, kExpected[i].left) << kExpected[i].what;
+    EXPECT_EQ(shape->top, kExpected[i].top) << kExpected[i].what;
+    EXPECT_EQ(shape->width, kExpected[i].width) << kExpected[i].what;
+    EXPECT_EQ(shape->height, kExpected[i].height) << kExpected[i].what;
+  }
+}
+
 TEST(PptxReader, OutlinesGivenOrImpliedAreDrawn) {
   struct Case {
     const char* line;
