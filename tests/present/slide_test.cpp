@@ -198,6 +198,31 @@ TEST(PresentSlide, ShapesPlacementAndOrder) {
   array.Clear();
 }
 
+// A shape keeps its outline's geometry once placed: a master placeholder is placed again at the
+// size of every slide that shows it.
+TEST(PresentSlide, PlacedShapesCanBePlacedAgain) {
+  int err = 0;
+  auto master = _PPT_MASTER_SLIDE::New(nullptr, nullptr, 0, &err);
+  auto slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
+  Ref<_DRAW_ITEM> footer = Shape(9);
+  Ref<_DRAW_ITEM> oval = Shape(-1);
+  for (_DRAW_ITEM* item : {footer.get(), oval.get()}) item->SetShapeType(3);  // an ellipse
+  master->AddDrawItem(nullptr, footer.get(), &err);
+  slide->AddDrawItem(nullptr, oval.get(), &err);
+  ASSERT_EQ(err, 0);
+  _PPT_DRAW_STYLE* placeholder = master->FindMasterDrawStyle(9);
+  ASSERT_TRUE(placeholder);
+  ASSERT_EQ(slide->Shapes().Count(), 1);
+  for (_PPT_DRAW_ITEM* item : {static_cast<_PPT_DRAW_ITEM*>(placeholder), slide->Shapes().At(0)}) {
+    for (int width : {1200, 300}) {
+      item->SetSize(nullptr, 10, 20, width, 600, &err);
+      EXPECT_EQ(err, 0);
+      EXPECT_EQ(item->width, width);
+      EXPECT_EQ(static_cast<_DRAW_ITEM*>(item->Object())->width, width);
+    }
+  }
+}
+
 TEST(PresentSlide, FirstTextboxIsTheTopmost) {
   int err = 0;
   auto slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
@@ -259,6 +284,21 @@ TEST(PresentSlide, RecordLengths) {
   EXPECT_EQ(master->ExtSchemeCount(), 2);
   master->AddExtColorScheme(std::vector<uint8_t>(8, 0), &err);
   EXPECT_EQ(err, ERR_CORRUPT);
+}
+
+// Scheme colours are plain colours: whatever a record holds in a colour's top byte, the device
+// would read as the kind of colour word (a palette entry, a computed colour) and draw another
+// colour or none.
+TEST(PresentSlide, SchemeColoursKeepOnlyTheirColour) {
+  int err = 0;
+  auto slide = _PPT_PAGE_SLIDE::New(nullptr, nullptr, 0, &err);
+  slide->AddColorScheme(Ints({0x080000FF, 0x04FF0000, static_cast<int>(0xFE00FF00u), 0x00123456, 0, 0, 0, 0}),
+                        &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(slide->SchemeColour(0), 0x0000FFu);
+  EXPECT_EQ(slide->SchemeColour(1), 0xFF0000u);
+  EXPECT_EQ(slide->SchemeColour(2), 0x00FF00u);
+  EXPECT_EQ(slide->SchemeColour(3), 0x123456u);
 }
 
 TEST(PresentSlide, HeadersAndFootersFollowTheDocument) {

@@ -31,12 +31,17 @@ enum PptFoundBullet : int {
 };
 
 /// Found text to highlight: characters [first, end) of one text box, fields standing for their
-/// character; a match that begins in a paragraph's bullet says so.
+/// character; a match that begins in a paragraph's bullet says so. A match may begin or end
+/// inside the text shown by a bullet or field: `lead` and `tail` say where.
 struct PptFindBlock {
   const void* box = nullptr;  // the text box the match lies in
   int first = 0;
   int end = 0;
   int bullet = kFoundText;
+  int lead = 0;                 // shown characters of the bullet or field it begins in, before it
+  int tail = -1;                // shown characters of the bullet or field it ends in, up to its end;
+                                // -1 when it ends in stored text
+  bool tail_in_bullet = false;  // it ends in the bullet shown before character `end`
 };
 
 class PptTextHost {

@@ -415,12 +415,20 @@ void _P_Txbx_Align::EndLine(bool final, int* err) {
 }
 
 void _P_Txbx_Align::WidestLine() {
-  int length = 0;
+  // A line is as long as its items and the gaps between them; the text reaches at least as far
+  // as its farthest item's end, indents and alignment included, so that both the overflow of a
+  // centred line and the end of an indented one stay inside the drawn band.
+  int64_t length = 0, reach = 0;
   for (int i = 0; i < line_->Count(); ++i) {
     const _PPT_L_Item* item = line_->Item(i);
-    length = std::max(length, ClampToInt(int64_t{item->x} + item->width));
+    length += std::max(item->width, 0);
+    if (i > 0) {
+      const _PPT_L_Item* previous = line_->Item(i - 1);
+      length += std::max<int64_t>(0, int64_t{item->x} - previous->x - previous->width);
+    }
+    reach = std::max(reach, int64_t{item->x} + item->width);
   }
-  box_->text_width = std::max(box_->text_width, length);
+  box_->text_width = std::max(box_->text_width, ClampToInt(std::max(length, reach)));
 }
 
 void _P_Txbx_Align::AlignLine(bool final) {

@@ -26,33 +26,71 @@ int Add(int a, int64_t b) { return ClampToInt(int64_t{a} + b); }
 
 // ---- Where text lies
 
-bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to,
-                   int bullet) {
+namespace {
+
+/// The character that the bullet item `i` of `line` stands before: the start of the next string
+/// or field item; -1 without one.
+int BulletBefore(const _PPT_LInfo* line, int i) {
+  for (int j = i + 1; j < line->Count(); ++j) {
+    const _PPT_L_Item* next = line->Item(j);
+    if (next->Type() == PPT_ITEM_STRING) return static_cast<const _PPT_LInfo_Str*>(next)->first;
+    if (next->Type() == PPT_ITEM_FIELD) return static_cast<const _PPT_LInfo_MCAtom*>(next)->position;
+  }
+  return -1;
+}
+
+/// Without a font at hand the characters of a bullet or field share its width evenly.
+int64_t EvenPrefix(const _PPT_L_Item* item, int n) {
+  const _STRING* text =
+      item->Type() == PPT_ITEM_BULLET  ? static_cast<const _PPT_LInfo_Bullet*>(item)->text.get()
+      : item->Type() == PPT_ITEM_FIELD ? static_cast<const _PPT_LInfo_MCAtom*>(item)->text.get()
+                                       : nullptr;
+  const int length = text ? text->Length() : 0;
+  if (length <= 0) return item->width;
+  return int64_t{item->width} * std::clamp(n, 0, length) / length;
+}
+
+}  // namespace
+
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, const PptFindBlock& found, int* from,
+                   int* to, PptMarkWidth* marks) {
   int64_t lo = INT64_MAX, hi = INT64_MIN;
   auto take = [&](int64_t a, int64_t b) {
     lo = std::min(lo, a);
     hi = std::max(hi, b);
   };
-  const int text_first = first;
-  if (bullet == kFoundInBullet) end = first;  // no stored character is part of it
+  auto prefix = [&](const _PPT_L_Item* item, int n) {
+    return int64_t{item->x} + (marks ? marks->Prefix(item, n) : EvenPrefix(item, n));
+  };
+  const int first = found.first;
+  const int bullet = found.bullet;
+  // With the match wholly in a bullet, no stored character is part of it.
+  const int end = bullet == kFoundInBullet ? first : found.end;
+  const bool tail_in_field = found.tail >= 0 && !found.tail_in_bullet;
   for (int i = 0; i < line->Count(); ++i) {
     const _PPT_L_Item* item = line->Item(i);
     if (item->Type() == PPT_ITEM_FIELD) {
+      // A match may begin or end inside the text a field shows.
       const int at = static_cast<const _PPT_LInfo_MCAtom*>(item)->position;
-      if (at >= first && at < end) take(item->x, int64_t{item->x} + item->width);
+      if (at < first || at >= end) continue;
+      const int64_t a =
+          at == first && bullet == kFoundText && found.lead > 0 ? prefix(item, found.lead) : item->x;
+      const int64_t b =
+          at == end - 1 && tail_in_field ? prefix(item, found.tail) : int64_t{item->x} + item->width;
+      take(a, std::max(a, b));
       continue;
     }
     if (item->Type() == PPT_ITEM_BULLET) {
-      if (bullet == kFoundText || !item->visible) continue;
-      // The bullet of the paragraph whose first shown character is `first`.
-      for (int j = i + 1; j < line->Count(); ++j) {
-        const _PPT_L_Item* next = line->Item(j);
-        const int type = next->Type();
-        if (type != PPT_ITEM_STRING && type != PPT_ITEM_FIELD) continue;
-        const int at = type == PPT_ITEM_STRING ? static_cast<const _PPT_LInfo_Str*>(next)->first
-                                               : static_cast<const _PPT_LInfo_MCAtom*>(next)->position;
-        if (at == text_first) take(item->x, int64_t{item->x} + item->width);
-        break;
+      if (!item->visible) continue;
+      const int before = BulletBefore(line, i);
+      if (bullet != kFoundText && before == first) {
+        // The bullet the match begins in, from its character where it begins.
+        const int64_t a = prefix(item, found.lead);
+        const int64_t b = bullet == kFoundInBullet && found.tail_in_bullet ? prefix(item, found.tail)
+                                                                           : int64_t{item->x} + item->width;
+        take(a, std::max(a, b));
+      } else if (found.tail_in_bullet && bullet != kFoundInBullet && before == found.end && before > first) {
+        take(item->x, prefix(item, found.tail));  // the bullet the match ends in
       }
       continue;
     }
@@ -73,10 +111,10 @@ bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int 
   return true;
 }
 
-bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span, int bullet) {
+bool PptTextSpanOf(const _PPT_TxBx* box, const PptFindBlock& found, int line_length, PptTextSpan* span) {
   const _PPT_StyleTxProp* runs = box ? box->TextProp() : nullptr;
-  if (!runs || end <= first) return false;
-  bool found = false, wrapped = false;
+  if (!runs || found.end <= found.first) return false;
+  bool found_any = false, wrapped = false;
   int64_t top = 0;
   for (int p = 0; p < runs->ParaCount(); ++p) {
     const auto* lines = static_cast<const _PPT_ParaLines*>(runs->Para(p)->lines.get());
@@ -84,22 +122,22 @@ bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, Pp
       const _PPT_LInfo* line = lines->Line(l);
       const int64_t bottom = top + std::max(line->height, 0);
       int from = 0, to = 0;
-      if (PptLineExtent(box, line, first, end, &from, &to, bullet)) {
-        if (!found) {
+      if (PptLineExtent(box, line, found, &from, &to)) {
+        if (!found_any) {
           span->along0 = from;
           span->across0 = ClampToInt(top);
         } else {
           wrapped = true;
         }
-        found = true;
+        found_any = true;
         span->along1 = to;
         span->across1 = ClampToInt(bottom);
       }
       top = bottom;
     }
   }
-  if (found && wrapped && span->along1 < span->along0) span->along1 = line_length;
-  return found;
+  if (found_any && wrapped && span->along1 < span->along0) span->along1 = line_length;
+  return found_any;
 }
 
 // ---- What both directions share -----------------------------------------------------------
@@ -143,8 +181,37 @@ void _P_Drawer::ForEachPara(_DC* dc, int* err) {
   }
 }
 
-bool _P_Drawer::FoundExtent(const _PPT_LInfo* line, int* from, int* to) const {
-  return has_found_ && PptLineExtent(box_, line, found_.first, found_.end, from, to, found_.bullet);
+bool _P_Drawer::FoundExtent(_DC* dc, const _PPT_LInfo* line, int* from, int* to) {
+  if (!has_found_) return false;
+  FontMarks marks(this, dc);
+  return PptLineExtent(box_, line, found_, from, to, &marks);
+}
+
+int64_t _P_Drawer::FontMarks::Prefix(const _PPT_L_Item* item, int n) {
+  Ref<_STRING> text;
+  _PPT_CHAR_STYLE* style = nullptr;
+  int err = ERR_OK;
+  if (item->Type() == PPT_ITEM_BULLET) {
+    const auto* bullet = static_cast<const _PPT_LInfo_Bullet*>(item);
+    text = bullet->text;
+    style = bullet->style.get();
+  } else if (item->Type() == PPT_ITEM_FIELD) {
+    const auto* field = static_cast<const _PPT_LInfo_MCAtom*>(item);
+    text = drawer_->FieldText(dc_, field, &err);
+    style = field->style.get();
+  }
+  if (err || !text || !style || !drawer_->font_) return EvenPrefix(item, n);
+  n = std::clamp(n, 0, text->Length());
+  if (n == 0) return 0;
+  if (n == text->Length()) return item->width;
+  // Measured as drawn: in the mark's own style, a bullet trying the symbol font first.
+  drawer_->work_->CopyFrom(style, -1);
+  drawer_->work_->symbol_first = item->Type() == PPT_ITEM_BULLET ? 1 : 0;
+  _DRAW_Hcy::SetFontStyle(drawer_->viewer_, dc_, drawer_->work_.get(), drawer_->text_style_,
+                          drawer_->WidthType(), text->IsAscii(0, n) ? 1 : 0, &err, -1);
+  const uint16_t* units = err ? nullptr : drawer_->Units(text.get(), 0, n, &err);
+  if (err || !units) return EvenPrefix(item, n);
+  return static_cast<int64_t>(drawer_->font_->CharWidths(units, 0, n));
 }
 
 _PPT_CHAR_STYLE* _P_Drawer::RunStyle(int i, int* stop, int* err) {
@@ -330,7 +397,7 @@ void _PPT_Txbx_Draw_Horz::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
       if (dc->TestClip(ItemLeft(item), line_top_, Add(item->width, h), h)) DrawItem(dc, line, item, err);
     }
     int from = 0, to = 0;
-    if (!*err && FoundExtent(line, &from, &to)) {
+    if (!*err && FoundExtent(dc, line, &from, &to)) {
       if (rtl_line_) std::tie(from, to) = std::pair(mirror_ - to, mirror_ - from);
       viewer_->Draw_FindBlock(dc, Add(left_, from), line_top_, Add(left_, to), Add(line_top_, h), err);
     }
@@ -485,7 +552,7 @@ void _PPT_Txbx_Draw_Vert::DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) {
   line_x_ = Add(line_x_, -int64_t{std::max(line->height, 0)});
   if (!dc->TestClip(line_x_, visible_top_, h, visible_height_)) return;
   int from = 0, to = 0;
-  if (FoundExtent(line, &from, &to)) {
+  if (FoundExtent(dc, line, &from, &to)) {
     viewer_->Draw_FindBlock(dc, line_x_, Add(top_, from), Add(line_x_, h), Add(top_, to), err);
     if (*err) return;
   }

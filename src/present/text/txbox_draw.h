@@ -9,6 +9,7 @@
 #include "base/objects/object.h"
 #include "framework/jobs/draw_progress.h"
 #include "graphics/font/arabic_shaping.h"
+#include "graphics/font/char_width.h"
 #include "present/text/text_box.h"
 #include "present/text/text_host.h"
 #include "present/text/text_lines.h"
@@ -19,6 +20,13 @@ class _DRAW_ITEM;
 class _FontLib;
 class _MS_TEXT_STYLE;
 class _MS_VIEWER;
+
+/// The width of the first `n` characters a bullet or field item shows.
+class PptMarkWidth {
+ public:
+  virtual ~PptMarkWidth() = default;
+  virtual int64_t Prefix(const _PPT_L_Item* item, int n) = 0;
+};
 
 /// What the drawers of both directions share: the host, the styles of this drawing and the
 /// walk over runs and link ranges.
@@ -50,7 +58,19 @@ class _P_Drawer : public _DRAW_Hcy {
   Ref<_STRING> FieldText(_DC* dc, const _PPT_LInfo_MCAtom* field, int* err);
   void ForEachPara(_DC* dc, int* err);
   /// The extent along `line` of the found characters on it; false when none are on it.
-  bool FoundExtent(const _PPT_LInfo* line, int* from, int* to) const;
+  bool FoundExtent(_DC* dc, const _PPT_LInfo* line, int* from, int* to);
+  /// The writing direction the device font is set up for.
+  virtual int WidthType() const = 0;
+  /// Measures bullet and field text with the drawing's font, as it is drawn.
+  class FontMarks final : public PptMarkWidth {
+   public:
+    FontMarks(_P_Drawer* drawer, _DC* dc) : drawer_(drawer), dc_(dc) {}
+    int64_t Prefix(const _PPT_L_Item* item, int n) override;
+
+   private:
+    _P_Drawer* drawer_;
+    _DC* dc_;
+  };
   virtual void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) = 0;
   /// Draws a bullet, picture bullet or field item that starts `along` the line (a position on
   /// the page in the line's direction); other items draw nothing.
@@ -105,6 +125,7 @@ class _PPT_Txbx_Draw_Horz final : public _P_Drawer {
   void Draw(_DC* dc, int* err) override;
 
  private:
+  int WidthType() const override { return CHAR_WIDTH_HORZ; }
   void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) override;
   void DrawItem(_DC* dc, const _PPT_LInfo* line, const _PPT_L_Item* item, int* err);
   void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
@@ -154,6 +175,7 @@ class _PPT_Txbx_Draw_Vert final : public _P_Drawer {
   void Draw(_DC* dc, int* err) override;
 
  private:
+  int WidthType() const override { return type_; }
   void DrawLine(_DC* dc, const _PPT_LInfo* line, int* err) override;
   void DrawText(_DC* dc, const _PPT_LInfo* line, const _PPT_LInfo_Str* item, int* err);
   void DrawDigits(_DC* dc, const _PPT_LInfo* line, int y, const uint16_t* units, int count, int extra,
@@ -182,15 +204,15 @@ struct PptTextSpan {
   int along1 = 0, across1 = 0;  // the end of the last character, at its line's bottom
 };
 
-/// The extent along `line` of the characters [first, end) of `box` that it holds, a field
-/// whose character is among them whole, and with `bullet` (a `PptFoundBullet`) the bullet shown
-/// before character `first`; false when it holds none of them.
-bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, int first, int end, int* from, int* to,
-                   int bullet = kFoundText);
-/// The span of characters [first, end) of `box`; false when none of them is laid out. A span
-/// that ends on a later line left of where it starts reaches to `line_length` instead.
-bool PptTextSpanOf(const _PPT_TxBx* box, int first, int end, int line_length, PptTextSpan* span,
-                   int bullet = kFoundText);
+/// The extent along `line` of the found text of `box` that it holds: its stored characters, the
+/// fields among them and the bullets it takes in, from the character where it begins to the one
+/// where it ends; false when it holds none of them. `marks` measures bullet and field text; without
+/// it their characters share the item's width evenly.
+bool PptLineExtent(const _PPT_TxBx* box, const _PPT_LInfo* line, const PptFindBlock& found, int* from,
+                   int* to, PptMarkWidth* marks = nullptr);
+/// The span of the found text of `box`; false when none of it is laid out. A span that ends on a
+/// later line left of where it starts reaches to `line_length` instead.
+bool PptTextSpanOf(const _PPT_TxBx* box, const PptFindBlock& found, int line_length, PptTextSpan* span);
 
 /// Lays out nothing: draws `box` with the drawer of its writing direction in the text area at
 /// (x, y) of size w x h, its vertical offset included. The drawer hangs below `caller`, through

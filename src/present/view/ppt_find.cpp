@@ -39,6 +39,7 @@ void _PPT_FIND_PROGRESS::Construct(PptDeck* viewer, int* err) {
   boxes_.SetApp(app());
   chars_.SetApp(app());
   sources_.SetApp(app());
+  offsets_.SetApp(app());
   *err = ERR_OK;
 }
 
@@ -85,19 +86,22 @@ void _PPT_FIND_PROGRESS::Collect(_DRAW_BASE* object, int x, int y, int depth, in
   if (box && box->Length() > 0 && box->IsLaidOut()) boxes_.Add(Found{item, box, x, y}, err);
 }
 
-bool _PPT_FIND_PROGRESS::AddChar(uint16_t c, int source, int* err) {
-  return chars_.Add(c, err) && sources_.Add(source, err);
+bool _PPT_FIND_PROGRESS::AddChar(uint16_t c, int source, int offset, int* err) {
+  return chars_.Add(c, err) && sources_.Add(source, err) && offsets_.Add(offset, err);
 }
 
 bool _PPT_FIND_PROGRESS::AddChars(const _STRING* text, int first, int end, int source, int* err) {
-  for (int k = first; k < end; ++k)
-    if (!AddChar(static_cast<uint16_t>(text->GetAt(k)), source == kOwnSource ? k : source, err)) return false;
+  for (int k = first; k < end; ++k) {
+    const bool own = source == kOwnSource;
+    if (!AddChar(static_cast<uint16_t>(text->GetAt(k)), own ? k : source, own ? -1 : k, err)) return false;
+  }
   return true;
 }
 
 void _PPT_FIND_PROGRESS::ReadBox(const _PPT_TxBx* box, int* err) {
   chars_.Clear();
   sources_.Clear();
+  offsets_.Clear();
   const _STRING* text = box->String();
   const _PPT_StyleTxProp* runs = box->TextProp();
   for (int p = 0; p < runs->ParaCount(); ++p) {
@@ -114,7 +118,7 @@ void _PPT_FIND_PROGRESS::ReadBox(const _PPT_TxBx* box, int* err) {
       if (!AddChars(text, at, to, kOwnSource, err)) return false;
       at = to;
       if (bullet && (!AddChars(bullet, 0, bullet->Length(), BulletSource(at), err) ||
-                     !AddChar(kBreak, BulletSource(at), err)))
+                     !AddChar(kBreak, BulletSource(at), -1, err)))
         return false;
       bullet = nullptr;
       return true;
@@ -187,7 +191,17 @@ void _PPT_FIND_PROGRESS::DoFindProgress(int* err) {
       bullet = kFoundInBullet;
       end = first + 1;
     }
-    viewer_->SetFindBlock(page_, found.item, found.x, found.y, box, first, std::max(end, first + 1), bullet);
+    PptFindBlock block;
+    block.box = box;
+    block.first = first;
+    block.end = std::max(end, first + 1);
+    block.bullet = bullet;
+    // A bullet's or field's characters are found one by one, as the stored ones are.
+    block.lead = std::max(offsets_[at], 0);
+    const int tail = offsets_[comparer.MatchEnd() - 1];
+    block.tail = tail >= 0 ? tail + 1 : -1;
+    block.tail_in_bullet = tail >= 0 && last < 0;
+    viewer_->SetFindBlock(page_, found.item, found.x, found.y, block);
     return Fail(err, ERR_FOUND);
   }
   *err = ERR_CONTINUE;

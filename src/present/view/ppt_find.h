@@ -37,8 +37,9 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   void Collect(_DRAW_BASE* object, int x, int y, int depth, int* err);
   /// The characters of a text box as laid out, into `chars_` and `sources_`.
   void ReadBox(const _PPT_TxBx* box, int* err);
-  /// Appends a character shown for stored character `source`.
-  bool AddChar(uint16_t c, int source, int* err);
+  /// Appends a character shown for stored character `source`, the `offset`-th of the bullet or
+  /// field text it belongs to (-1 for a stored character).
+  bool AddChar(uint16_t c, int source, int offset, int* err);
   /// Appends characters [first, end) of `text`, each for `source`, or for itself with `kOwnSource`; a
   /// bullet's characters name the character they stand before through `BulletSource`.
   bool AddChars(const _STRING* text, int first, int end, int source, int* err);
@@ -64,6 +65,7 @@ class _PPT_FIND_PROGRESS final : public _FIND_PROGRESS {
   // character keeps the index of the stored character it shows, which the highlight uses.
   Array<uint16_t> chars_;
   Array<int> sources_;
+  Array<int> offsets_;  // where in its bullet or field text each character stands, else -1
 };
 
 }  // namespace zq

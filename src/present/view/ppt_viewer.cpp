@@ -187,14 +187,10 @@ void PptDeck::DeckFindProgress(int* err) {
   Viewer()->SetFindJob(job.get());
 }
 
-void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
-                           int bullet) {
-  find_block_.box = box;
-  find_block_.first = first;
-  find_block_.end = end;
-  find_block_.bullet = bullet;
+void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const PptFindBlock& block) {
+  find_block_ = block;
   found_page_ = page;
-  found_rect_ = FindRect(page, item, x, y, box, first, end, bullet);
+  found_rect_ = FindRect(page, item, x, y, static_cast<const _PPT_TxBx*>(block.box), block);
   if (found_rect_.left != -1) {
     Viewer()->SetCurPageIndex(page);
     Viewer()->ScrollToShow(found_rect_.left, found_rect_.top, found_rect_.right, found_rect_.bottom,
@@ -204,7 +200,7 @@ void PptDeck::SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_
 }
 
 HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y, const _PPT_TxBx* box,
-                          int first, int end, int bullet) {
+                          const PptFindBlock& block) {
   const HitRect none{-1, -1, -1, -1};
   _PAGE_STYLE* slide = Viewer()->GetPage(page);
   _TEXT_STYLE* style = item ? item->TextStyle() : nullptr;
@@ -222,7 +218,7 @@ HitRect PptDeck::FindRect(int page, _DRAW_ITEM* item, int origin_x, int origin_y
   }
   const ShapeTextArea a = ShapeTextAreaOf(item, box, static_cast<_MS_TEXT_STYLE*>(style), x, y, w, h);
   PptTextSpan span;
-  if (!PptTextSpanOf(box, first, end, a.vertical ? a.height : a.width, &span, bullet)) return none;
+  if (!PptTextSpanOf(box, block, a.vertical ? a.height : a.width, &span)) return none;
   if (a.vertical) {
     // Columns run from the right edge leftwards, characters downwards.
     const int64_t right = int64_t{a.left} + a.width - box->vertical_offset;

@@ -94,11 +94,9 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
 
   // ---- Search
 
-  /// The found characters [first, end) of `box`, the text of shape `item` on `page` whose drawing
-  /// the slide places at (x, y), become the highlight; the found page becomes the current page
-  /// and is drawn again.
-  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
-                    int bullet = kFoundText);
+  /// The found text `block`, in the text of shape `item` on `page` whose drawing the slide places
+  /// at (x, y), becomes the highlight; the found page becomes the current page and is drawn again.
+  void SetFindBlock(int page, _DRAW_ITEM* item, int x, int y, const PptFindBlock& block);
   void CleanDeckFindBlock();
   int FoundPage() const { return found_page_; }
   /// Where the found text lies on its page, in document units, as drawn without the shape's
@@ -181,8 +179,7 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   void DrawPicture(_DC* dc, _IMG_DRAW_ITEM* picture, int x, int y, int w, int h, int* err);
 
  private:
-  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, int first, int end,
-                   int bullet);
+  HitRect FindRect(int page, _DRAW_ITEM* item, int x, int y, const _PPT_TxBx* box, const PptFindBlock& block);
 
   Array<Owned<_PPT_SLIDE>> masters_;
   std::atomic<_PPT_SLIDE*> current_master_{nullptr};

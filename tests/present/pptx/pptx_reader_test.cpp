@@ -49,6 +49,30 @@ TEST(PptxReader, SlideSizeOutsideTheRangeKeepsTheDefault) {
   EXPECT_EQ(read.Slide(1)->width, PptDeck::kDefaultWidth);
 }
 
+// Sizes are worked out exactly: 918,972 EMU is 603 units, where a floating-point quotient falls
+// just short of it and would lose a unit.
+TEST(PptxReader, SlideSizesAreExactInDocumentUnits) {
+  const struct {
+    const char* cx;
+    const char* cy;
+    int width, height;
+  } kCases[] = {
+      {"918972", "963168", 603, 632},
+      {"9144000", "6858000", 6000, 4500},
+      {"12192000", "6858000", 8000, 4500},
+      {"914401", "51206400", 600, 33600},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    deck.slides = {SlideOf("")};
+    deck.presentation_extra = std::string("<p:sldSz cx=\"") + c.cx + "\" cy=\"" + c.cy + "\"/>";
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.cx;
+    EXPECT_EQ(read.Slide(1)->width, c.width) << c.cx;
+    EXPECT_EQ(read.Slide(1)->height, c.height) << c.cy;
+  }
+}
+
 TEST(PptxReader, ShapesAreInDocumentUnitsAndPlaceholdersInherit) {
   DeckParts deck;
   deck.layout_tree = Shape("type=\"title\"", "", 914400, 457200, 1828800, 914400);
@@ -66,6 +90,38 @@ TEST(PptxReader, ShapesAreInDocumentUnitsAndPlaceholdersInherit) {
   const _PPT_DRAW_ITEM* plain = slide->Shapes().At(1);
   EXPECT_EQ(plain->left, 600);
   EXPECT_EQ(plain->top, 0);  // 1 EMU is less than a unit
+}
+
+// A centred title or subtitle that matches no placeholder up the chain, by kind or by index, takes
+// the top master's title or body, passing over the layout's; other kinds take nothing.
+TEST(PptxReader, CentredTitlesAndSubtitlesFallBackToTheMastersTitleAndBody) {
+  DeckParts deck;
+  deck.layout_tree = Shape("type=\"title\" idx=\"5\"", "", 0, 0, 914400, 914400);
+  deck.master_tree = Shape("type=\"title\" idx=\"7\"", "", 914400, 457200, 1828800, 914400) +
+                     Shape("type=\"body\" idx=\"1\"", "", 457200, 1828800, 2743200, 1828800);
+  const std::string text = "<a:p><a:r><a:t>T</a:t></a:r></a:p>";
+  deck.slides = {SlideOf(Shape("type=\"ctrTitle\"", text, 0, 0, 0, 0) +
+                         Shape("type=\"subTitle\"", text, 0, 0, 0, 0) +
+                         Shape("type=\"dt\"", text, 0, 0, 0, 0))};
+  ReadPptx read = ReadDeck(deck);
+  ASSERT_EQ(read.status, 0);
+  const _PPT_SLIDE* slide = read.Slide(1);
+  ASSERT_EQ(slide->Shapes().Count(), 3);
+  const struct {
+    const char* what;
+    int left, top, width, height;
+  } kExpected[] = {
+      {"centred title: the master's title", 600, 300, 1200, 600},
+      {"subtitle: the master's body", 300, 1200, 1800, 1200},
+      {"date: nothing to follow", 0, 0, 0, 0},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const _PPT_DRAW_ITEM* shape = slide->Shapes().At(i);
+    EXPECT_EQ(shape->left, kExpected[i].left) << kExpected[i].what;
+    EXPECT_EQ(shape->top, kExpected[i].top) << kExpected[i].what;
+    EXPECT_EQ(shape->width, kExpected[i].width) << kExpected[i].what;
+    EXPECT_EQ(shape->height, kExpected[i].height) << kExpected[i].what;
+  }
 }
 
 TEST(PptxReader, OutlinesGivenOrImpliedAreDrawn) {
@@ -408,6 +464,40 @@ TEST(PptxReader, DamagedDecksEndWithAStatusAndFinishLoading) {
     EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_FAILED) << c.what;
     EXPECT_NE(read.status, 0) << c.what;
     EXPECT_TRUE(read.Viewer()->IsAlignDone()) << c.what;
+  }
+}
+
+// A presentation part kept under another name is found through the package's own
+// relationship, as the authoring program finds it; a table-style part that cannot be read leaves
+// the tables to the built-in styles and the slides are read all the same.
+TEST(PptxReader, OtherPartNamesAndABadTableStylePart) {
+  const struct {
+    const char* what;
+    bool renamed;
+    const char* table_styles;  // none when null
+    int pages;
+  } kCases[] = {
+      {"presentation part renamed", true, nullptr, 2},
+      {"table styles not XML", false, "\x01\x02 not xml <<<", 2},
+      {"table styles cut short", false, "<?xml version=\"1.0\"?><a:tblStyleLst xmlns:a=\"x\"><a:tblStyle", 2},
+      {"both", true, "<a:tblStyleLst", 2},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    deck.slides = {SlideOf(""), SlideOf("")};
+    std::map<std::string, std::string> parts = Parts(deck);
+    if (c.renamed) {
+      parts["ppt/main.xml"] = parts["ppt/presentation.xml"];
+      parts["ppt/_rels/main.xml.rels"] = parts["ppt/_rels/presentation.xml.rels"];
+      parts.erase("ppt/presentation.xml");
+      parts.erase("ppt/_rels/presentation.xml.rels");
+      parts["_rels/.rels"] = Rels({{"officeDocument", "ppt/main.xml"}});
+    }
+    if (c.table_styles) parts["ppt/tableStyles.xml"] = c.table_styles;
+    ReadPptx read = ReadParts(parts);
+    EXPECT_EQ(read.status, 0) << c.what;
+    EXPECT_EQ(read.reader->Phase(), ZIP_PHASE_DONE) << c.what;
+    EXPECT_EQ(read.Viewer()->PageCount(), c.pages) << c.what;
   }
 }
 

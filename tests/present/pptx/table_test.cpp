@@ -184,6 +184,37 @@ TEST(PptxTable, CellsTakeTheHeaderBandsAndTheRowThatReachesTheFrameBottom) {
   }
 }
 
+// In a table style a part's fill stands inside "a:fill" (or is a theme fill reference); a fill
+// element directly in the cell style or the table background is not one of its fills.
+TEST(PptxTable, StyleFillsStandInsideTheirFillElement) {
+  const struct {
+    const char* what;
+    const char* cell_style;
+    bool filled;
+  } kCases[] = {
+      {"inside a:fill", "<a:fill><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:fill>", true},
+      {"directly in the cell style", "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>", false},
+  };
+  for (const auto& c : kCases) {
+    DeckParts deck;
+    deck.more["ppt/tableStyles.xml"] =
+        std::string(
+            "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+            "<a:tblStyle styleId=\"{9}\"><a:wholeTbl><a:tcStyle>") +
+        c.cell_style + "</a:tcStyle></a:wholeTbl></a:tblStyle></a:tblStyleLst>";
+    deck.slides = {
+        SlideOf(Frame("<a:tblPr><a:tableStyleId>{9}</a:tableStyleId></a:tblPr>", 1, {{Cell("a")}}))};
+    ReadPptx read = ReadDeck(deck);
+    ASSERT_EQ(read.status, 0) << c.what;
+    const _DRAW_GROUP* table = TableOf(read);
+    ASSERT_TRUE(table && table->ChildCount() == 1) << c.what;
+    _FILL_STYLE* fill = TextShape(table, 0)->FillStyle();
+    const bool blue =
+        fill && fill->Type() == FILL_STYLE_MS && static_cast<_MS_FILL_STYLE*>(fill)->colour == 0xFF0000;
+    EXPECT_EQ(blue, c.filled) << c.what;
+  }
+}
+
 TEST(PptxTable, ThemeReferencesOutOfRangeChooseNoThemeStyle) {
   for (const char* idx : {"-2147483648", "0", "1", "2147483647"}) {
     SCOPED_TRACE(idx);

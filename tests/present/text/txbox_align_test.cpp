@@ -254,6 +254,53 @@ TEST(TxboxAlign, JustifyWidensSpacesButNotTheLastLine) {
 
 // Damaged text may leave a bulleted paragraph without a character run: it is laid out without
 // its bullet, also after a paragraph that has one.
+// The laid-out width is the widest line: its items and the gaps between them, and at least as far
+// as its last item reaches from the area's start.
+TEST(TxboxAlign, TheWidestLineCoversItsItemsAndTheirReach) {
+  const struct {
+    const char* what;
+    int alignment;
+    int indent, margin;  // of a bulleted paragraph, in master units; -1 for none
+  } kCases[] = {
+      {"centred, wider than its area", 1, -1, -1},
+      {"right-aligned, wider than its area", 2, -1, -1},
+      {"bullet indented, text beyond the area", 0, 576, 1152},
+  };
+  for (const auto& c : kCases) {
+    TextBox t;
+    Ref<_PPT_PARA_STYLE> s = TextBox::Style(c.alignment);
+    if (c.indent >= 0) {
+      s->has_bullet = 1;
+      s->indent = c.indent;
+      s->margin_left = c.margin;
+    }
+    t.Build({{u"WWWWWWWW", s}});
+    PptAlignRequest r;
+    r.width_type = CHAR_WIDTH_HORZ;
+    r.host = t.host.get();
+    r.width = 1000;
+    r.height = 2000;
+    r.wrap = false;
+    int status = 0;
+    TxboxAlign(t.box.get(), nullptr, r, &status);
+    ASSERT_EQ(status, 0) << c.what;
+    ASSERT_EQ(t.Lines(0)->Count(), 1) << c.what;
+    const _PPT_LInfo* line = t.Line(0, 0);
+    int64_t items = 0;
+    for (int i = 0; i < line->Count(); ++i) items += line->Item(i)->width;
+    const _PPT_L_Item* first = line->Item(0);
+    const _PPT_L_Item* last = line->Item(line->Count() - 1);
+    const int64_t along = int64_t{last->x} + last->width - first->x;
+    EXPECT_GE(t.box->text_width, items) << c.what;
+    EXPECT_GE(t.box->text_width, along) << c.what;
+    EXPECT_GE(t.box->text_width, int64_t{last->x} + last->width) << c.what;
+    EXPECT_EQ(t.box->text_width, std::max<int64_t>(along, int64_t{last->x} + last->width)) << c.what;
+    if (c.indent >= 0) {
+      EXPECT_EQ(first->x, 600) << c.what;
+    }
+  }
+}
+
 TEST(TxboxAlign, ABulletedParagraphWithoutARunHasNoBullet) {
   TextBox t;
   Ref<_PPT_PARA_STYLE> s = TextBox::Style();
@@ -385,6 +432,23 @@ TEST(TxboxAlign, FieldsAndPictureBullets) {
   EXPECT_EQ(field->text->Length(), 2);
   EXPECT_EQ(field->text->GetAt(0), '1');
   EXPECT_EQ(field->deferred, 0);
+}
+
+// A slide number left to the page being drawn holds the room of two digits, so that a
+// right-aligned number of slides 10 to 99 ends where the text area ends, as typed digits do.
+TEST(TxboxAlign, DeferredSlideNumbersHoldTwoDigitsOfRoom) {
+  TextBox field;
+  field.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &field.err);
+  field.Build({{u"", TextBox::Style(2)}});
+  ASSERT_EQ(field.Align(3000, 2000, -1), 0);
+  const auto* item = static_cast<const _PPT_LInfo_MCAtom*>(field.Line(0, 0)->Item(0));
+  ASSERT_EQ(item->Type(), PPT_ITEM_FIELD);
+  EXPECT_EQ(item->deferred, 1);
+  TextBox typed;
+  typed.Build({{u"12", TextBox::Style(2)}});
+  ASSERT_EQ(typed.Align(3000), 0);
+  EXPECT_EQ(item->x, typed.Line(0, 0)->Item(0)->x);
+  EXPECT_EQ(item->width, typed.Width(u"12"));
 }
 
 // A date field in text whose host has no date formats of its own (a workbook's text box, a .ppt

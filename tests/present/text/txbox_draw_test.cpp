@@ -268,6 +268,77 @@ TEST(TxboxDraw, FoundTextIsHighlightedExactly) {
   EXPECT_FALSE(d.Ink(left + 1, y));
 }
 
+// Search reads across paragraph marks: a match that runs into the next paragraph is dark on
+// both, up to its last character.
+TEST(TxboxDraw, FoundTextAcrossParagraphsIsHighlightedOnEach) {
+  TextBox t;
+  t.Build({{u"ab"}, {u"cd"}});
+  ASSERT_EQ(t.Align(3000), 0);
+  t.host->found = {t.box.get(), 1, 4};  // "b", the mark, "c"
+  Canvas c(1200, 800);
+  int err = 0;
+  DrawTxtbox(t.host.get(), c.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 800, &err);
+  ASSERT_EQ(err, 0);
+  const int second = t.Lines(0)->height + 3;
+  const int a = t.Width(u"a"), ab = t.Width(u"ab");
+  EXPECT_FALSE(c.Ink(a - 2, 3));
+  EXPECT_TRUE(c.Ink(ab - 2, 3)) << "the end of the first paragraph";
+  ASSERT_EQ(t.Line(1, 0)->Item(0)->Type(), PPT_ITEM_STRING);
+  const int cx = t.Line(1, 0)->Item(0)->x;
+  EXPECT_TRUE(c.Ink(cx + 2, second)) << "the start of the second";
+  const int c_end = cx + t.box->widths[3];
+  EXPECT_TRUE(c.Ink(c_end - 2, second));
+  EXPECT_FALSE(c.Ink(c_end + t.box->widths[4] / 2, second)) << "\"d\" is not part of it";
+}
+
+// A match may begin or end inside a numbered bullet or a field: only its own characters turn
+// dark, measured as they are drawn ("1" is two thirds of "1.", the digits of "1234" a quarter
+// each).
+TEST(TxboxDraw, FoundBulletAndFieldTextIsHighlightedByCharacter) {
+  Ref<_PPT_PARA_STYLE> numbered = TextBox::Style();
+  numbered->has_bullet = 1;
+  numbered->has_numbering = 1;
+  numbered->numbering_scheme = 3;
+  numbered->numbering_start = 1;
+  struct Case {
+    const char* what;
+    bool field;
+    PptFindBlock found;  // its box is set below
+    double dark, light;  // fractions across the bullet or field
+  } kCases[] = {
+      {"from the bullet's second character",
+       false,
+       {nullptr, 0, 1, kFoundFromBullet, 1, -1, false},
+       0.85,
+       0.6},
+      {"within the bullet", false, {nullptr, 0, 1, kFoundInBullet, 0, 1, true}, 0.6, 0.85},
+      {"the middle digits of a field", true, {nullptr, 0, 1, kFoundText, 1, 3, false}, 0.5, 0.1},
+      {"the middle digits, past the last", true, {nullptr, 0, 1, kFoundText, 1, 3, false}, 0.6, 0.9},
+  };
+  for (const Case& c : kCases) {
+    TextBox t;
+    if (c.field) {
+      t.box->Add_Field(PPT_FIELD_SLIDE_NUMBER, &t.err);
+      t.Build({{u"ab"}});
+    } else {
+      t.Build({{u"ab", numbered}});
+    }
+    ASSERT_EQ(t.Align(3000, 2000, 1234), 0) << c.what;
+    const _PPT_L_Item* mark = t.Line(0, 0)->Item(0);
+    ASSERT_EQ(mark->Type(), c.field ? PPT_ITEM_FIELD : PPT_ITEM_BULLET) << c.what;
+    t.host->found = c.found;
+    t.host->found.box = t.box.get();
+    Canvas canvas(1200, 400);
+    int err = 0;
+    DrawTxtbox(t.host.get(), canvas.dc.get(), t.box.get(), nullptr, 0, 0, 3000, 400, &err);
+    ASSERT_EQ(err, 0);
+    const int y = 3;
+    auto at = [&](double f) { return mark->x + static_cast<int>(mark->width * f); };
+    EXPECT_TRUE(canvas.Ink(at(c.dark), y)) << c.what;
+    EXPECT_FALSE(canvas.Ink(at(c.light), y)) << c.what;
+  }
+}
+
 TEST(TxboxDraw, ParallelDrawingsOfOneBoxAgree) {
   // Eight pages drawn at once from one laid-out box, each device with an engine of its own:
   // drawers write only into their own styles and strings.

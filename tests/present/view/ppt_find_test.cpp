@@ -173,6 +173,45 @@ TEST(PptFind, BulletsAndFieldsAreFound) {
   EXPECT_LT(number.left, number.right);
 }
 
+// A match that begins or ends inside the text a field shows says where, so that only its own
+// digits are highlighted.
+TEST(PptFind, MatchesInsideAFieldKeepTheirCharacters) {
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  const int master = b.AddMaster();
+  for (int i = 0; i < 12; ++i) b.AddSlide(master, TextShapes({{"# of 9", {}, PPT_FIELD_SLIDE_NUMBER}}));
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  _PPT_VIEWER* v = o.viewer();
+  const struct {
+    std::u16string text;
+    int lead, tail;
+  } kCases[] = {
+      {u"2 of", 1, -1},  // from the second digit, on into the stored text
+      {u"12", 0, 2},     // the whole number
+      {u"1", 0, 1},      // its first digit only
+      {u"2", 1, 2},      // its second digit only
+  };
+  for (const auto& c : kCases) {
+    v->SetCurPageIndex(12);
+    const auto hits = Find(v, c.text, 0);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0], (std::pair<int, int>{12, 0}));
+    // The search stopped at its last hit: search again for the first one.
+    v->SetCurPageIndex(12);
+    int err = 0;
+    v->CreateFindProgress(&err);
+    auto* job = static_cast<_PPT_FIND_PROGRESS*>(v->FindJob());
+    job->FindBegin(reinterpret_cast<const uint16_t*>(c.text.data()), static_cast<int>(c.text.size()), 0, &err,
+                   0);
+    for (int steps = 0; steps < 100 && !(err & ERR_FOUND); ++steps) job->DoProgress(&err);
+    ASSERT_TRUE(err & ERR_FOUND);
+    ASSERT_EQ(v->FoundPage(), 12);
+    EXPECT_EQ(v->FindBlock()->lead, c.lead) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(v->FindBlock()->tail, c.tail) << std::string(c.text.begin(), c.text.end());
+  }
+}
+
 // Search runs from the current page to the last, then from the first up to the page before it;
 // from the first page it ends after the last without coming round again.
 TEST(PptFind, SearchGoesRoundFromTheCurrentPage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "drawing/style/fill_style.h"
@@ -683,6 +685,62 @@ TEST(SlideDrawing, OpenXmlVerticalDigitsAndTheLaidOutTextSize) {
     EXPECT_EQ(item->content_height, vertical ? box->text_width : box->text_height);
     // Six lines of 18-point text overflow an inch.
     EXPECT_GT(vertical ? item->content_width : item->content_height, item->width);
+  }
+}
+
+// Text whose flow carries the older "vertical" name is still shown, down its column as the
+// other downward flows are, rather than dropped from the slide.
+TEST(SlideDrawing, OpenXmlTextOfTheOlderVerticalFlowIsDrawn) {
+  for (const char* flow : {"horz", "vert", "vertical"}) {
+    SCOPED_TRACE(flow);
+    std::string shape = testing::Shape("", "<a:p><a:r><a:t>WWWW</a:t></a:r></a:p>", 0, 0, 914400, 914400);
+    shape.replace(shape.find("<a:bodyPr/>"), 11, std::string("<a:bodyPr vert=\"") + flow + "\"/>");
+    testing::DeckParts deck;
+    deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"914400\"/>";
+    deck.slides = {testing::SlideOf(shape)};
+    testing::ReadPptx read = testing::ReadParts(testing::Parts(deck), 100000, testing_support::kDeckFont);
+    ASSERT_EQ(read.status, 0);
+    Canvas canvas(read.Viewer(), 600, 600);
+    canvas.Draw(1);
+    int ink = 0, wide = 0, tall = 0;
+    int left = 600, right = -1, top = 600, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 600; ++x) {
+        if (canvas.At(x, y) == kWhite) continue;
+        ++ink;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(ink, 200) << "the text is drawn";
+    wide = right - left;
+    tall = bottom - top;
+    if (std::string(flow) == "horz")
+      EXPECT_GT(wide, tall);
+    else
+      EXPECT_GT(tall, wide) << "down a column";
+  }
+}
+
+// A slide whose layout relationship is missing follows no master, but its scheme colours still
+// come from the deck's theme rather than from none at all.
+TEST(SlideDrawing, OpenXmlSlideWithoutALayoutKeepsTheDecksTheme) {
+  std::string shape = testing::Shape("", "", 0, 0, 914400, 914400);
+  shape.insert(shape.find("</p:spPr>"), "<a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill>");
+  testing::DeckParts deck;
+  deck.presentation_extra = "<p:sldSz cx=\"914400\" cy=\"914400\"/>";
+  deck.slides = {testing::SlideOf(shape), testing::SlideOf(shape)};
+  std::map<std::string, std::string> parts = testing::Parts(deck);
+  parts["ppt/slides/_rels/slide2.xml.rels"] = testing::Rels({});
+  testing::ReadPptx read = testing::ReadParts(parts);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_EQ(read.Viewer()->PageCount(), 2);
+  constexpr int kAccent2 = 0x4D50C0;  // C0504D as 0xBBGGRR
+  for (int page : {1, 2}) {
+    Canvas canvas(read.Viewer(), 600, 600);
+    canvas.Draw(page);
+    EXPECT_EQ(canvas.At(300, 300), kAccent2) << page;
   }
 }
 

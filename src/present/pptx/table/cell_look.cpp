@@ -151,6 +151,8 @@ _XML_Prog_Hcy* _P_CellLook_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     if (*err) return this;
     return Begin_Child(PrepareNested(app(), &nested_[kBorders], this, kBorders, err), tag, err);
   }
+  // A style's fills stand inside `a:fill`; only a theme fill reference stands on its own.
+  if (PptxFills::IsFill(tag)) return Start_NoDefinition(tag, err);
   return ParseLook(this, tag, false, err);
 }
 
