@@ -47,6 +47,22 @@ TEST(ObjectTest, RefCountsAndFailedConstructFreesEverything) {
   EXPECT_EQ(ext_bytes_in_use(), before);
 }
 
+TEST(ObjectTest, ReleaseCountsDownAndNeverBelowZero) {
+  g_destructs = 0;
+  int err = 0;
+  Ref<Counted> made = Make<Counted>(nullptr, &err, 1);
+  Counted* raw = made.Detach();
+  EXPECT_EQ(raw->AddRef(), 2);
+  EXPECT_EQ(raw->Release(), 1);
+  EXPECT_EQ(raw->Release(), 0);  // the second one frees it
+  EXPECT_EQ(g_destructs, 1);
+  // An object that nobody holds yet is not freed by a stray release.
+  Counted unheld;
+  EXPECT_EQ(unheld.Release(), -1);
+  EXPECT_EQ(unheld.RefCount(), 0);
+  EXPECT_EQ(g_destructs, 1);
+}
+
 TEST(ObjectTest, InjectedShortageReportsNoMemory) {
   int err = 0;
   testing::FailAllocationAfter(1);

@@ -58,7 +58,10 @@ int32_t _EMBED_DATA_READER::Read(uint8_t* buffer, int32_t offset, int32_t count,
 
 int32_t _EMBED_DATA_READER::Seek(int32_t position, int* err) {
   if (position < 0 || position > length_) return Fail(err, ERR_BAD_ARGUMENT, -1);
-  const int32_t reached = source_->Seek(start_ + position, err);
+  // A window that a file places past every 32-bit position cannot be reached.
+  const int64_t target = int64_t{start_} + position;
+  if (target > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, -1);
+  const int32_t reached = source_->Seek(static_cast<int32_t>(target), err);
   if (reached < 0) return -1;
   position_ = reached - start_;
   return position_;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/numbers/saturate.h"
+
 namespace zq {
 namespace {
 
@@ -108,9 +110,9 @@ double ext_round(double x, int digits, int mode) {
   const double down = std::floor(a);
   switch (mode) {
     case kRoundHalfUpTolerant: {
-      int k = a > 0 ? 15 - static_cast<int>(std::floor(std::log10(a))) : 15;
-      if (k > 15) k = 15;
-      if (k <= 1) k = 0;
+      // An infinite magnitude has no decimals to keep: the count saturates and floor keeps it.
+      const int64_t digits_left = a > 0 ? 15 - int64_t{Saturate(std::floor(std::log10(a)))} : 15;
+      const int k = digits_left > 15 ? 15 : digits_left <= 1 ? 0 : static_cast<int>(digits_left);
       a = std::floor(a + 0.5 + kTolerance[k]);
       break;
     }

@@ -89,6 +89,12 @@ TEST(DataReaderTest, WindowsStopAtTheirLength) {
   EXPECT_EQ(embed->Seek(2, &err), 2);
   EXPECT_EQ(embed->Read(out, 0, 16, &err), 1);
   EXPECT_EQ(out[0], 5);
+
+  // A window placed by a file near the end of the 32-bit range is refused, not wrapped round.
+  Ref<_EMBED_DATA_READER> far = _EMBED_DATA_READER::New(nullptr, buffer.get(), INT32_MAX - 2, 10, &err);
+  ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(far->Seek(5, &err), -1);
+  EXPECT_EQ(err, ERR_BAD_ARGUMENT);
 }
 
 }  // namespace

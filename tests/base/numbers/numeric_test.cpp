@@ -26,6 +26,12 @@ TEST(NumericTest, ApproximateArithmeticAndRounding) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(ext_round(c.x, c.digits, c.mode), c.want) << c.x << " " << c.mode;
   EXPECT_EQ(ext_round(1.23456, 21, 0), 1.23456);
+  // Infinities and NaN go through every mode unharmed.
+  for (int mode = 0; mode <= 7; ++mode) {
+    EXPECT_EQ(ext_round(INFINITY, 0, mode), INFINITY) << mode;
+    EXPECT_EQ(ext_round(-INFINITY, 0, mode), -INFINITY) << mode;
+    EXPECT_TRUE(std::isnan(ext_round(NAN, 0, mode))) << mode;
+  }
   EXPECT_EQ(ext_n10exp(-3), 1e-3);
   EXPECT_EQ(ext_n10exp(20), 1e20);
 }

@@ -347,6 +347,13 @@ TEST(StreamDataReaderTest, ReadsAWindowOfAStream) {
   EXPECT_EQ(reader->Read(out, 0, 3000, &err), 1000);  // the stream ends first
   EXPECT_EQ(out[0], Pattern(6000, 5)[5000]);
   EXPECT_EQ(reader->Seek(2000, &err), 2000);
+
+  // A window that a file places near the end of the 32-bit range reads nothing.
+  Ref<_STREAM_DATA_READER> far = _STREAM_DATA_READER::New(nullptr, stream.get(), INT32_MAX - 1, 100, &err);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->Seek(50, &err), 50);
+  EXPECT_EQ(far->Read(out, 0, 10, &err), 0);
+  EXPECT_NE(err, ERR_OK);
 }
 
 TEST(StreamWindowTest, ReadsAroundTheLastReadOnly) {

@@ -122,6 +122,22 @@ TEST(Viewer, FindEventsWithoutAJob) {
   EXPECT_EQ(err, ERR_OK);
 }
 
+TEST(Viewer, HostEventsActOnlyWhenTheyCan) {
+  int err = 0;
+  auto v = NewViewer(&err);
+  struct Row {
+    int event;
+    bool without_pages, with_pages;
+  } rows[] = {
+      {0, false, false}, {1, false, true}, {2, false, true}, {3, false, false},
+      {4, false, false}, {5, false, true}, {6, false, true}, {7, false, false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(v->ISEnableEventID(row.event), row.without_pages) << row.event;
+  AddPages(v.get(), {10});
+  // Search events need a search that has begun; this viewer has none.
+  for (const Row& row : rows) EXPECT_EQ(v->ISEnableEventID(row.event), row.with_pages) << row.event;
+}
+
 TEST(Viewer, PageCountCallbackOnlyOnChange) {
   int err = 0;
   auto v = NewViewer(&err);
