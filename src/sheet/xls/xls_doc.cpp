@@ -44,18 +44,22 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   *err = ERR_OK;
   records_.SetApp(app());
   record_.breaks.SetApp(app());
+  record_.pieces.SetApp(app());
   record_.drawing.SetApp(app());
   read_entries_.SetApp(app());
   pictures_queued_.SetApp(app());
   hf_drawing_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
-  pictures_ = _X_PIC_LOADER::New(app(), err);
-  if (*err) return;
-  context_.pictures = pictures_.get();
   SetStorage(storage);
   OpenMainStream(entry, err);
   if (*err) return;
+  // Kept after reading: picture jobs read their data from the stream.
+  stream_ = _XLS_STREAM::New(app(), MainStream(), err);
+  if (*err) return;
+  pictures_ = _X_PIC_LOADER::New(app(), stream_.get(), err);
+  if (*err) return;
+  context_.pictures = pictures_.get();
   Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(app(), err);
   if (*err) return;
   SetViewer(viewer.get());
@@ -96,7 +100,7 @@ void _XLS_DOC::Reading_Header(int* err) {
 }
 
 void _XLS_DOC::ReadDocBOF(int* err) {
-  records_.Open(MainStream(), err);
+  records_.Open(stream_.get(), err);
   if (*err) return;
   if (!records_.Read(&record_, err)) return Fail(err, *err ? *err : ERR_UNKNOWN_FORMAT);
   const int id = record_.id;
@@ -332,13 +336,13 @@ bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
   if (record_.id != BIFF_HFPICTURE || context_.biff < kBiff8 || (!in_sheet && part_ != Part::kGlobals))
     return false;
   if (record_.body.size() <= static_cast<size_t>(kHeaderFooterFixed)) return true;
-  const std::span<const uint8_t> data = record_.body.subspan(kHeaderFooterFixed);
   if (in_sheet) {
-    hf_drawing_.Append(data, err);
+    hf_drawing_.Append(record_.body.subspan(kHeaderFooterFixed), err);
     return true;
   }
-  if (!hf_pictures_) hf_pictures_ = _X_PIC_LOADER::New(app(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
-  if (hf_pictures_) hf_pictures_->AddDataBlock(data, err);
+  if (!hf_pictures_)
+    hf_pictures_ = _X_PIC_LOADER::New(app(), stream_.get(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
+  if (hf_pictures_) hf_pictures_->AddDataBlock(record_.pieces.Span(), kHeaderFooterFixed, err);
   return true;
 }
 
@@ -429,19 +433,39 @@ void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   if (!viewer_ || pictures_queued_.Find(blip_id)) return;
   const _X_PIC_LOADER* store =
       blip_id >= _X_PIC_LOADER::kHeaderFooterFirstId ? hf_pictures_.get() : pictures_.get();
-  std::span<const uint8_t> entry = store ? store->Entry(blip_id) : std::span<const uint8_t>();
+  const int64_t blip_size = store ? int64_t{store->EntryLength(blip_id)} - _X_PIC_LOADER::kEntryFixed : 0;
+  // The blip record's first bytes tell the picture's kind and where its data starts; the job
+  // then reads the data from the stream as it decodes.
+  constexpr int kPeek = 512;
+  uint8_t peek[kPeek];
+  const int32_t peeked =
+      blip_size > 0 ? store->ReadEntry(blip_id, _X_PIC_LOADER::kEntryFixed, peek,
+                                       static_cast<int32_t>(std::min<int64_t>(blip_size, kPeek)), err)
+                    : 0;
+  if (*err == ERR_NO_MEMORY) return;
+  *err = ERR_OK;
   BlipType type;
-  if (entry.size() <= static_cast<size_t>(_X_PIC_LOADER::kEntryFixed) ||
-      !TestBlipType(entry.subspan(_X_PIC_LOADER::kEntryFixed), true, &type) || !ImageLoader()) {
+  if (peeked < 8 || !TestBlipType(std::span<const uint8_t>(peek, static_cast<size_t>(peeked)), true, &type) ||
+      !ImageLoader()) {
     viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
     return;
   }
+  // The picture runs to the blip record's end, or to the entry's end where that comes first.
+  const int64_t record =
+      std::min<int64_t>(ByteCursor(std::span<const uint8_t>(peek + 4, 4)).U32(), blip_size - 8);
+  const int64_t size = record + 8 - type.offset;
   pictures_queued_.Put(blip_id, 1, err);
   if (*err) return;
-  std::span<const uint8_t> blip = entry.subspan(_X_PIC_LOADER::kEntryFixed);
-  Ref<_IMG_DECODER> job =
-      _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind,
-                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  Ref<_IMG_DECODER> job;
+  if (size <= 0) {
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind, std::span<const uint8_t>(), err);
+  } else {
+    Ref<_X_PIC_Strm_Reader> source =
+        store->EntryReader(blip_id, static_cast<int32_t>(_X_PIC_LOADER::kEntryFixed + type.offset),
+                           static_cast<int32_t>(size), err);
+    if (*err) return;
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind, source.get(), err);
+  }
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);

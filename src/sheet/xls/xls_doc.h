@@ -117,6 +117,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects
+  Ref<_XLS_STREAM> stream_;
   Ref<_X_PIC_LOADER> pictures_;
   Ref<_X_PIC_LOADER> hf_pictures_;  // made by the first header/footer picture record
   Array<uint8_t> hf_drawing_;       // the sheet's header and footer drawing
