@@ -1088,10 +1088,10 @@ using namespace testing_support;
 TEST(XlsReader, PhoneticTextOfSharedStrings) {
   BiffBody sst;
   sst.U32(3).U32(3);
-  // Reserved, size, font, settings (alignment in bits 2-3), run count, length, the text with
-  // its own length, then the runs (guide start, base start, base count).
+  // Reserved, size, font, settings (kind of characters in bits 0-1, alignment in bits 2-3), run
+  // count, length, the text with its own length, then the runs (guide start, base start, base count).
   sst.U16(2).U8(0x04).U32(24).Raw({'A', 'B'});
-  sst.U16(1).U16(20).U16(5).U16(3 << 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
+  sst.U16(1).U16(20).U16(5).U16(3 << 2 | 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
   sst.U16(2).U8(0x04).U32(18).Raw({'C', 'D'});
   sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // counts disagree
   sst.U16(2).U8(0x04).U32(18).Raw({'E', 'F'});
@@ -1114,11 +1114,13 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"ab");
   EXPECT_EQ(guide.font, 5);
   EXPECT_EQ(guide.align, PhoneticGuide::kDistributed);
+  EXPECT_EQ(guide.type, PhoneticGuide::kHiragana);
   ASSERT_EQ(guide.runs.size(), 1u);
   EXPECT_EQ(guide.runs[0].base_start, 1);
   EXPECT_EQ(guide.runs[0].base_count, 1);
   const PhoneticGuide second = o.book()->String(1)->Guide();
   EXPECT_EQ(std::u16string(second.text.begin(), second.text.end()), u"cd");
+  EXPECT_EQ(second.type, PhoneticGuide::kHalfKatakana);
   EXPECT_TRUE(o.book()->String(2)->Phonetic().empty());
   EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
