@@ -133,6 +133,8 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   bool joined_any = false;
   int taken = 0;
   bool to_drawing = false;
+  // A continuation of no bytes goes on the record too: ending the record there would leave
+  // the continuations after it on their own, and their data lost.
   while (next_ + 4 <= size_ && U16At(next_) == BIFF_CONTINUE) {
     const size_t len = std::min<size_t>(U16At(next_ + 2), size_ - next_ - 4);
     if (!Load(next_ + 4 + len + 4, err)) return false;

@@ -226,6 +226,12 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
     part_ = Part::kSkip;
     return;
   }
+  // A further globals substream is read as the first was: its sheet entries name the sheets
+  // that follow it.
+  if (type == SUBSTREAM_GLOBALS) {
+    part_ = Part::kGlobals;
+    return;
+  }
   if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
     _X_SHEET_INFO* entry = EntryAt(bof.start, type == SUBSTREAM_CHART);
     if (!entry) return Fail(err, ERR_FAILED);
@@ -417,7 +423,9 @@ void _XLS_DOC::EndReading() {
 // ---- pictures --------------------------------------------------------------------------------
 
 void _XLS_DOC::IndexPictures(int* err) {
-  context_.pictures = nullptr;  // later drawing-group records are out of place
+  // Once: the store's ids stand, and later drawing-group records are out of place.
+  if (!context_.pictures) return;
+  context_.pictures = nullptr;
   // A damaged store keeps the entries read before the damage; the workbook reads on, and the
   // pictures it lost show in the image state when their shapes ask for them.
   for (_X_PIC_LOADER* store : {pictures_.get(), hf_pictures_.get()}) {

@@ -25,9 +25,9 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
  public:
   static constexpr std::u16string_view c_Excel_Workbook = u"Workbook";
   static constexpr std::u16string_view c_Excel_Book = u"Book";
-  /// Bytes of records one body step reads (headers included): a step stays near a
-  /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
-  static constexpr int kStepBudget = 32768;
+  /// Bytes of records one body step reads (headers included), so that the loading thread's
+  /// turns stay short; a record that begins inside the budget is read whole.
+  static constexpr int kStepBudget = 8192;
   /// The bytes of shared strings read in the step of their record.
   static constexpr int kFirstStringsSlice = 1024;
 

@@ -476,6 +476,92 @@ TEST(XlsReader, SharedStringsAreReadInSlices) {
   EXPECT_EQ(o.Cell(0, 0, 0), u"s19999");
 }
 
+// A continuation of no bytes between two others does not end the record: the strings after
+// it are the table's too, not lost with a stray CONTINUE record.
+TEST(XlsReader, AnEmptyContinuationKeepsTheRecordGoing) {
+  BiffBody sst;
+  sst.U32(3).U32(3).Str(u"one");
+  const size_t cut = sst.Size();
+  sst.Str(u"two").Str(u"three");
+  BiffBuilder b;
+  b.Global(0x00FC, sst, {cut, cut});  // an empty CONTINUE, then the rest in another
+  const int s = b.AddSheet(u"S");
+  for (int i = 0; i < 3; ++i) b.LabelSst(s, i, 0, static_cast<uint32_t>(i));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.book()->StringCount(), 3);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"one");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"two");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"three");
+}
+
+// One reading step takes records up to 8192 bytes, headers included: a sheet of 18-byte
+// NUMBER records gets as many rows in its first step as fit in what the globals left.
+TEST(XlsReader, AStepReadsAboutEightKilobytesOfRecords) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  for (int row = 0; row < 5000; ++row) b.Number(s, row, 0, row);
+  const std::vector<uint8_t> stream = b.Stream();
+  // The sheet's BOF follows the globals: its position is the first sheet entry's.
+  size_t sheet_at = 0;
+  for (size_t at = 0; at + 4 <= stream.size(); at += 4 + (stream[at + 2] | stream[at + 3] << 8)) {
+    if (stream[at] == 0x85 && stream[at + 1] == 0x00) {
+      sheet_at = stream[at + 4] | stream[at + 5] << 8 | stream[at + 6] << 16;
+      break;
+    }
+  }
+  ASSERT_GT(sheet_at, 0u);
+  ASSERT_LT(sheet_at, 4000u);
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes, 3);  // the header, then one step of records
+  ASSERT_TRUE(o.sheet(0));
+  constexpr int kRecord = 4 + 14;
+  const int64_t left = 8192 - static_cast<int64_t>(sheet_at) - 4 - 16;  // the sheet's BOF
+  const int64_t rows = o.sheet(0)->RowCount();
+  EXPECT_GE(rows, left / kRecord - 2);
+  EXPECT_LE(rows, left / kRecord + 2);
+  EXPECT_EQ(ReadAll(o.doc.get()), ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, 4999), u"4999");
+}
+
+// A further globals substream is read as the first: the sheet it names, after it, is found
+// and read.
+TEST(XlsReader, ASecondGlobalsSubstreamNamesTheSheetsAfterIt) {
+  BiffBuilder first;
+  first.Number(first.AddSheet(u"A"), 0, 0, 1);
+  BiffBuilder second;
+  second.Number(second.AddSheet(u"B"), 0, 0, 2);
+  std::vector<uint8_t> stream = first.Stream();
+  const size_t shift = stream.size();
+  std::vector<uint8_t> more = second.Stream();
+  // The second part's sheet entry names its sheet where the joined stream has it.
+  bool moved = false;
+  for (size_t at = 0; at + 8 <= more.size(); at += 4 + (more[at + 2] | more[at + 3] << 8)) {
+    if (more[at] != 0x85 || more[at + 1] != 0x00) continue;
+    uint32_t pos =
+        more[at + 4] | more[at + 5] << 8 | more[at + 6] << 16 | static_cast<uint32_t>(more[at + 7]) << 24;
+    pos += static_cast<uint32_t>(shift);
+    for (int k = 0; k < 4; ++k) more[at + 4 + k] = static_cast<uint8_t>(pos >> (8 * k));
+    moved = true;
+  }
+  ASSERT_TRUE(moved);
+  stream.insert(stream.end(), more.begin(), more.end());
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->SheetCount(), 2);
+  EXPECT_EQ(o.SheetName(1), u"B");
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+  EXPECT_EQ(o.Cell(1, 0, 0), u"2");
+}
+
 // The stream is held a window at a time: a workbook far larger than the memory left reads
 // whole when its records are not, here a macro sheet of 12 MB passed over before the sheet.
 TEST(XlsReader, AStreamLargerThanTheMemoryLeftReads) {
