@@ -72,7 +72,8 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
 }
 
 void _XLS_DOC::destruct() {
-  chart_.reset();  // a chart's drawing walk holds the viewer
+  chart_.reset();  // a chart's drawing walk holds the viewer, and so does a sheet's
+  walker_.reset();
   sheet_reader_.reset();
   sheet_ = nullptr;
   book_ = nullptr;
@@ -144,13 +145,18 @@ void _XLS_DOC::ReadRecords(int* err) {
 void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
   if (ending_chart_ && !EndChart(err)) return;
+  // A sheet's end goes on in this step; no record is read until its drawings are walked.
+  if (sheet_end_ != SheetEnd::kNone) {
+    budget -= SheetEndSlices(budget, err);
+    if (*err || sheet_end_ != SheetEnd::kNone) return;
+  }
   // The shared strings go on in this step; no record is read until they are done, so the
   // table's record stays in place.
   if (strings_.Pending()) {
     budget -= strings_.Step(book_, budget, err);
     if (*err || strings_.Pending()) return;
   }
-  while (budget > 0 && !*err) {
+  while (budget > 0 && !*err && sheet_end_ == SheetEnd::kNone) {
     if (!records_.Read(&record_, err)) {
       if (*err) return;
       return ReadingDone();  // the end of the stream
@@ -310,20 +316,67 @@ void _XLS_DOC::EndSubstream(int* err) {
     if (*err) return;
     StartLayout();
   }
-  if (part_ == Part::kSheet) ReadDrawings(err);
-  if (!*err) ReadHeaderPictures(err);
+  sheet_end_ = SheetEnd::kDrawing;
+  BeginSheetEndWalk(err);
+}
+
+std::span<const uint8_t> _XLS_DOC::SheetEndData() const {
+  if (sheet_end_ == SheetEnd::kDrawing)
+    return part_ == Part::kSheet && sheet_reader_ ? sheet_reader_->Drawing() : std::span<const uint8_t>();
+  return sheet_end_ == SheetEnd::kHeaderPictures ? hf_drawing_.Span() : std::span<const uint8_t>();
+}
+
+void _XLS_DOC::BeginSheetEndWalk(int* err) {
+  while (sheet_end_ != SheetEnd::kNone && !walker_ && !*err) {
+    if (!SheetEndData().empty() && sheet_) {
+      int step = ERR_OK;
+      if (sheet_end_ == SheetEnd::kDrawing) {
+        walker_ = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
+      } else {
+        Owned<_XLS_HF_DRAW_READER> pictures = _XLS_HF_DRAW_READER::New(app(), this, viewer_, sheet_, &step);
+        walker_ = Owned<_XLS_DRAW_READER>(pictures.release());
+      }
+      if (walker_ && !step) walker_->BeginWalk(viewer_, &step);
+      if (!step && walker_) return;
+      EndSheetEndPhase(step, err);
+      continue;
+    }
+    EndSheetEndPhase(ERR_OK, err);
+  }
+  if (sheet_end_ == SheetEnd::kNone) FinishSheet();
+}
+
+void _XLS_DOC::EndSheetEndPhase(int step, int* err) {
+  walker_.reset();
+  // A damaged drawing loses what was not finished; the sheet stays.
+  if (step == ERR_NO_MEMORY) *err = step;
+  sheet_end_ = sheet_end_ == SheetEnd::kDrawing ? SheetEnd::kHeaderPictures : SheetEnd::kNone;
+}
+
+int _XLS_DOC::SheetEndSlices(int budget, int* err) {
+  int used = 0;
+  while (sheet_end_ != SheetEnd::kNone && used < budget && !*err) {
+    const std::span<const uint8_t> data = SheetEndData();
+    const int from = walker_->WalkPosition();
+    int step = ERR_OK;
+    const bool more = walker_->WalkSlice(data, &step);
+    // Charged by the data walked, and at least a byte, so the budget always runs out.
+    const int to = more ? walker_->WalkPosition() : static_cast<int>(data.size());
+    used += std::max(1, to - from);
+    if (more && !step) continue;
+    EndSheetEndPhase(step, err);
+    BeginSheetEndWalk(err);
+  }
+  return used;
+}
+
+void _XLS_DOC::FinishSheet() {
+  walker_.reset();
+  sheet_end_ = SheetEnd::kNone;
+  hf_drawing_.Free();
   CompleteSheet();
   sheet_reader_.reset();
   part_ = Part::kBetween;
-}
-
-void _XLS_DOC::ReadDrawings(int* err) {
-  if (!sheet_reader_ || sheet_reader_->Drawing().empty() || !sheet_) return;
-  int step = ERR_OK;
-  Owned<_XLS_DRAW_READER> walker = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
-  if (walker) walker->Walk(sheet_reader_->Drawing(), &step);
-  // Damaged drawings lose what was not finished; the sheet stays.
-  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
@@ -350,16 +403,6 @@ bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
     hf_pictures_ = _X_PIC_LOADER::New(app(), stream_.get(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
   if (hf_pictures_) hf_pictures_->AddDataBlock(record_.pieces.Span(), kHeaderFooterFixed, err);
   return true;
-}
-
-void _XLS_DOC::ReadHeaderPictures(int* err) {
-  if (hf_drawing_.Empty() || !sheet_) return;
-  int step = ERR_OK;
-  Owned<_XLS_HF_DRAW_READER> walker = _XLS_HF_DRAW_READER::New(app(), this, viewer_, sheet_, &step);
-  if (walker) walker->Walk(hf_drawing_.Span(), &step);
-  hf_drawing_.Free();
-  // A damaged picture drawing loses its pictures; the sheet stays.
-  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 _X_SHEET_INFO* _XLS_DOC::EntryAt(uint32_t position, bool chart) {
@@ -411,6 +454,8 @@ void _XLS_DOC::ReadingDone() {
 void _XLS_DOC::EndReading() {
   chart_.reset();
   ending_chart_ = false;
+  walker_.reset();
+  sheet_end_ = SheetEnd::kNone;
   CompleteSheet();
   sheet_reader_.reset();
   // The stream's bytes are not needed any more: their memory goes to layout and drawing.

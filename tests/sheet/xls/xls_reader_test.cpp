@@ -1381,6 +1381,73 @@ BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   return b;
 }
 
+// A sheet's drawing is walked after its EOF in steps of about 8192 bytes, so a large drawing
+// does not hold up one loading turn: its shapes arrive over several steps, and the sheet is
+// complete once the last has.
+TEST(XlsReader, ALargeDrawingIsWalkedInSteps) {
+  constexpr int kShapes = 400;
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  std::vector<BiffBody> shapes;
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes);
+  const size_t first_shape = group.Size();
+  for (int i = 0; i < kShapes; ++i) {
+    BiffBody rect;
+    rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025 + i).U32(0xA00)).bytes);
+    rect.Raw(
+        Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(i).U16(0).U16(4).U16(0).U16(i + 1).U16(0))
+            .bytes);
+    rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+    shapes.push_back(Art(0x000F, 0xF004, rect));
+    group.Raw(shapes.back().bytes);
+  }
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(kShapes + 1).U32(1025 + kShapes)).bytes);
+  dg.Raw(Art(0x000F, 0xF003, group).bytes);
+  const std::vector<uint8_t> drawing = Art(0x000F, 0xF002, dg).bytes;
+  // As writers give it: each shape's data in a drawing record of its own, then its object.
+  const size_t lead = drawing.size() - group.Size() + first_shape;
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  size_t at = 0;
+  for (int i = 0; i < kShapes; ++i) {
+    const size_t end = (i == 0 ? lead : at) + shapes[static_cast<size_t>(i)].Size();
+    b.Record(s, 0x00EC,
+             BiffBody().Raw(std::vector<uint8_t>(drawing.begin() + static_cast<long>(at),
+                                                 drawing.begin() + static_cast<long>(end))));
+    b.Record(
+        s, 0x005D,
+        BiffBody().U16(0x15).U16(0x12).U16(2).U16(i + 1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+    at = end;
+  }
+  ASSERT_EQ(at, drawing.size());
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes, 2);  // the header
+  ASSERT_TRUE(o.doc);
+  auto shown = [&] {
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* d = all && o.sheet(0) ? all->Find(o.sheet(0)) : nullptr;
+    return d ? d->Count() : 0;
+  };
+  int partial_steps = 0;  // steps after which some shapes, not all, were there
+  for (int n = 0; n < 1000 && !o.doc->IsReadingEnded(); ++n) {
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    const int count = shown();
+    if (count > 0 && count < kShapes) {
+      ++partial_steps;
+      EXPECT_FALSE(o.sheet(0)->IsComplete());
+    }
+  }
+  EXPECT_GE(partial_steps, static_cast<int>(drawing.size() / 8192) - 1);
+  EXPECT_EQ(shown(), kShapes);
+  EXPECT_TRUE(o.sheet(0)->IsComplete());
+}
+
 // A rectangle anchored to cells joins the sheet's drawing objects at its anchor cell.
 TEST(XlsReader, ShapesJoinTheSheetsDrawings) {
   BiffBody patriarch;
