@@ -329,6 +329,17 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
     EXPECT_TRUE(o.doc->IsReadingEnded());
     EXPECT_EQ(o.book()->SheetCount(), 0);
   }
+  {
+    // A BIFF5/7 FILEPASS holds the key and its hash, no method word: whatever its first word,
+    // the workbook is encrypted.
+    BiffBuilder b5(7);
+    b5.Global(0x002F, BiffBody().U16(0x3A7C).U16(0x91E5));
+    b5.Number(b5.AddSheet(u"S"), 0, 0, 1);
+    const auto book5 = b5.Build();
+    OpenedBook o5 = OpenBook(book5);
+    ASSERT_TRUE(o5.doc);
+    EXPECT_EQ(o5.read_status, ERR_PASSWORD_REQUIRED);
+  }
   // A BIFF5 "Book" stream whose first substream is of a type no workbook has (the charting
   // applets' 0x8000) is another program's document, not a damaged workbook.
   BiffBuilder b(7);
@@ -936,6 +947,21 @@ TEST(XlsReader, SupportingBooksKeepTheFileNameAndFindSheetsByName) {
     EXPECT_EQ(tab(other, u""), -1);
     EXPECT_EQ(tab(o.book()->SupBookAt(0), u"Data"), -1);  // a book of its own names no sheets
   }
+  // Sheet names that run past the record keep the names before them, and the workbook reads on:
+  // a reference list nobody may use does not cost the sheets.
+  BiffBuilder b;
+  b.Global(0x01AE, BiffBody().U16(3).Str(u"x.xls").Str(u"Data").Str(u"Sums").U16(40).U8(0).Raw({'a', 'b'}));
+  b.Number(b.AddSheet(u"S"), 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+  ASSERT_EQ(o.book()->SupBookCount(), 1);
+  const std::u16string_view sums = u"Sums";
+  EXPECT_EQ(o.book()->SupBookAt(0)->QueryTabIdx(
+                std::span<const uint16_t>(reinterpret_cast<const uint16_t*>(sums.data()), sums.size())),
+            1);
 }
 
 // The print area of the second sheet, named through this workbook's external-sheet entry; an
@@ -1045,6 +1071,11 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   rgb.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(13).U16(0).U16(3);
   rgb.U16(0).U16(8).U32(0x00445566).U16(1).U16(8).U32(0x00778899).U16(1).U16(6).U16(0);  // the last too short
   b.Global(0x087D, rgb);
+  // A gradient too short for its fixed part loses only itself: the indent after it stays.
+  BiffBody short_grad;
+  short_grad.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(12).U16(0).U16(2);
+  short_grad.U16(6).U16(4 + 10).U32(0).U32(0).U16(0).U16(15).U16(6).U16(3);
+  b.Global(0x087D, short_grad);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -1074,6 +1105,8 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   EXPECT_EQ(rgb_xf->fill->back, 0x00778899);
   ASSERT_TRUE(o.book()->FindXF(12) && o.book()->FindXF(12)->fill);
   EXPECT_NE(o.book()->FindXF(12)->fill->fore, 0x00445566);
+  EXPECT_EQ(o.book()->FindXF(12)->indent, 3);
+  ASSERT_EQ(o.book()->SheetCount(), 1);
 }
 
 }  // namespace
